@@ -1,0 +1,122 @@
+# Build helpers shared by every folder. Each folder's CMakeLists.txt calls one or more of:
+#
+#   sondrel_library(NAME [SOURCES globs...] [DEPENDS targets...] [INTERFACE])
+#   sondrel_program(NAME OUTPUT_NAME file SUITE_FOLDER folder [SOURCES globs...] [DEPENDS targets...])
+#   sondrel_tests(NAME [SOURCES globs...] [DEPENDS targets...])
+#   sondrel_suite_data(FOLDER folder FILES files...)
+#
+# Sources default to every .cpp/.c file of the calling folder; SOURCES takes glob patterns
+# relative to the folder, so several programs can share one folder by file-name prefix. Globs
+# use CONFIGURE_DEPENDS: a new file is picked up without touching any build file.
+
+set(SONDREL_SUITE_DIR ${CMAKE_BINARY_DIR}/suite CACHE INTERNAL "The installed suite tree")
+set(SONDREL_SUITE_FOLDERS dravik lumara tessam rivvel brisan cases inm kaldo orvat/bin tools
+    CACHE INTERNAL "Folders of the suite tree")
+
+function(sondrel_make_suite_tree)
+    foreach(_f IN LISTS SONDREL_SUITE_FOLDERS)
+        file(MAKE_DIRECTORY ${SONDREL_SUITE_DIR}/${_f})
+    endforeach()
+endfunction()
+
+function(_sondrel_glob out)
+    set(_files "")
+    if(ARGN)
+        foreach(_pattern IN LISTS ARGN)
+            file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_pattern})
+            if(NOT _found)
+                message(FATAL_ERROR "No source matches '${_pattern}' in ${CMAKE_CURRENT_SOURCE_DIR}")
+            endif()
+            list(APPEND _files ${_found})
+        endforeach()
+    else()
+        file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    endif()
+    list(REMOVE_DUPLICATES _files)
+    list(SORT _files)
+    set(${out} ${_files} PARENT_SCOPE)
+endfunction()
+
+function(sondrel_library NAME)
+    cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;DEPENDS" ${ARGN})
+    if(ARG_INTERFACE)
+        add_library(${NAME} INTERFACE)
+        target_include_directories(${NAME} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        if(ARG_DEPENDS)
+            target_link_libraries(${NAME} INTERFACE ${ARG_DEPENDS})
+        endif()
+        return()
+    endif()
+    _sondrel_glob(_srcs ${ARG_SOURCES})
+    add_library(${NAME} STATIC ${_srcs})
+    target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_DEPENDS)
+        target_link_libraries(${NAME} PUBLIC ${ARG_DEPENDS})
+    endif()
+endfunction()
+
+function(sondrel_program NAME)
+    cmake_parse_arguments(ARG "" "OUTPUT_NAME;SUITE_FOLDER" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_SUITE_FOLDER)
+        message(FATAL_ERROR "sondrel_program(${NAME}) needs SUITE_FOLDER")
+    endif()
+    _sondrel_glob(_srcs ${ARG_SOURCES})
+    add_executable(${NAME} ${_srcs})
+    target_include_directories(${NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_DEPENDS)
+        target_link_libraries(${NAME} PRIVATE ${ARG_DEPENDS})
+    endif()
+    if(NOT ARG_OUTPUT_NAME)
+        set(ARG_OUTPUT_NAME ${NAME})
+    endif()
+    set_target_properties(${NAME} PROPERTIES
+        OUTPUT_NAME ${ARG_OUTPUT_NAME}
+        RUNTIME_OUTPUT_DIRECTORY ${SONDREL_SUITE_DIR}/${ARG_SUITE_FOLDER})
+    set_property(GLOBAL APPEND PROPERTY SONDREL_PROGRAMS ${NAME})
+endfunction()
+
+# Test executables get the source folder of their fixtures and the suite tree as definitions:
+#   SONDREL_TEST_DATA_DIR  this folder's data/ (fixtures)
+#   SONDREL_SOURCE_DIR     the source root (examples/, data/)
+#   SONDREL_SUITE_DIR      the built suite tree
+#   SONDREL_BINARY_DIR     the build root (fakes live in tests/fakes there)
+function(sondrel_tests NAME)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT SONDREL_BUILD_TESTS)
+        return()
+    endif()
+    _sondrel_glob(_srcs ${ARG_SOURCES})
+    add_executable(${NAME} ${_srcs})
+    target_include_directories(${NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${NAME} PRIVATE
+        SONDREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        SONDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        SONDREL_SUITE_DIR="${SONDREL_SUITE_DIR}"
+        SONDREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin)
+    gtest_discover_tests(${NAME}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Copies shipped data files beside the programs of a suite folder at build time.
+function(sondrel_suite_data)
+    cmake_parse_arguments(ARG "" "FOLDER;TARGET" "FILES" ${ARGN})
+    set(_outs "")
+    foreach(_f IN LISTS ARG_FILES)
+        get_filename_component(_abs ${_f} ABSOLUTE)
+        get_filename_component(_name ${_f} NAME)
+        set(_out ${SONDREL_SUITE_DIR}/${ARG_FOLDER}/${_name})
+        add_custom_command(OUTPUT ${_out}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_abs} ${_out}
+            DEPENDS ${_abs} VERBATIM)
+        list(APPEND _outs ${_out})
+    endforeach()
+    if(NOT ARG_TARGET)
+        string(MAKE_C_IDENTIFIER "suite_data_${ARG_FOLDER}_${CMAKE_CURRENT_SOURCE_DIR}" ARG_TARGET)
+    endif()
+    add_custom_target(${ARG_TARGET} ALL DEPENDS ${_outs})
+endfunction()
