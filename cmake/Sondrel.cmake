@@ -120,3 +120,29 @@ function(sondrel_suite_data)
     endif()
     add_custom_target(${ARG_TARGET} ALL DEPENDS ${_outs})
 endfunction()
+
+# Compiles a resource manifest (lines of NAME TYPE FILE, see platform/tools/rc/rc.cpp) into the
+# target. A program gets the generated source directly; a library passes the resources on to
+# every program that links it (as object code, so the registration is never dropped by the
+# static linker).
+function(sondrel_resources TARGET MANIFEST)
+    get_filename_component(_manifest ${MANIFEST} ABSOLUTE)
+    set(_out ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_resources.cpp)
+    set(_dep ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_resources.d)
+    add_custom_command(OUTPUT ${_out}
+        COMMAND sondrel_rc ${_manifest} ${_out} ${_dep}
+        DEPENDS sondrel_rc ${_manifest}
+        DEPFILE ${_dep}
+        COMMENT "Compiling resources of ${TARGET}"
+        VERBATIM)
+    get_target_property(_type ${TARGET} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+        target_sources(${TARGET} PRIVATE ${_out})
+        target_link_libraries(${TARGET} PRIVATE platform_tools)
+    else()
+        add_library(${TARGET}_resources OBJECT ${_out})
+        target_link_libraries(${TARGET}_resources PRIVATE platform_tools)
+        target_link_libraries(${TARGET} INTERFACE $<TARGET_OBJECTS:${TARGET}_resources> platform_tools)
+        add_dependencies(${TARGET} ${TARGET}_resources)
+    endif()
+endfunction()
