@@ -1,0 +1,191 @@
+#pragma once
+// The Win32 kernel functions of the suite, under their Win32 names and signatures (ANSI forms),
+// implemented over POSIX. Paths accept '/' and '\\'; a path whose exact spelling names no entry
+// finds an existing entry whose name differs only in ASCII letter case, component by component.
+// Share modes hold between handles of this process (a table of open files by device and inode)
+// and between processes (advisory byte-range locks that end with the handle or the process).
+// Failures set the calling thread's last-error code to the Win32 code; FormatMessageA has an
+// English text for each code of w32_error.h. Functions of the stand-in's own carry W32SI_.
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "w32_kernel_types.h"
+
+// Errors.
+DWORD GetLastError();
+void SetLastError(DWORD dwErrCode);
+DWORD FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                     DWORD nSize, va_list *Arguments);
+
+// Handles and files.
+BOOL CloseHandle(HANDLE hObject);
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+              LPOVERLAPPED lpOverlapped);
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+               LPOVERLAPPED lpOverlapped);
+DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod);
+BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                      DWORD dwMoveMethod);
+BOOL SetEndOfFile(HANDLE hFile);
+DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
+BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize);
+BOOL FlushFileBuffers(HANDLE hFile);
+BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                 LPFILETIME lpLastWriteTime);
+BOOL SetFileTime(HANDLE hFile, const FILETIME *lpCreationTime, const FILETIME *lpLastAccessTime,
+                 const FILETIME *lpLastWriteTime);
+
+// Files and folders by name.
+BOOL DeleteFileA(LPCSTR lpFileName);
+BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+BOOL RemoveDirectoryA(LPCSTR lpPathName);
+DWORD GetFileAttributesA(LPCSTR lpFileName);
+BOOL GetFileAttributesExA(LPCSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation);
+BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
+HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
+BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
+BOOL FindClose(HANDLE hFindFile);
+DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR *lpFilePart);
+DWORD GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffer);
+DWORD GetLongPathNameA(LPCSTR lpszShortPath, LPSTR lpszLongPath, DWORD cchBuffer);
+DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
+UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName);
+DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
+BOOL SetCurrentDirectoryA(LPCSTR lpPathName);
+DWORD SearchPathA(LPCSTR lpPath, LPCSTR lpFileName, LPCSTR lpExtension, DWORD nBufferLength, LPSTR lpBuffer,
+                  LPSTR *lpFilePart);
+
+// The program's own module.
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+HMODULE GetModuleHandleA(LPCSTR lpModuleName);
+
+// File mappings.
+HANDLE CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttributes, DWORD flProtect,
+                          DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow, LPCSTR lpName);
+LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
+                     DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap);
+BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);
+
+// Memory.
+HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+LPVOID GlobalLock(HGLOBAL hMem);
+BOOL GlobalUnlock(HGLOBAL hMem);
+HGLOBAL GlobalFree(HGLOBAL hMem);
+SIZE_T GlobalSize(HGLOBAL hMem);
+HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes);
+LPVOID LocalLock(HLOCAL hMem);
+BOOL LocalUnlock(HLOCAL hMem);
+HLOCAL LocalFree(HLOCAL hMem);
+SIZE_T LocalSize(HLOCAL hMem);
+BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX lpBuffer);
+
+// Processes.
+BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
+                    LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
+                    LPVOID lpEnvironment, LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
+                    LPPROCESS_INFORMATION lpProcessInformation);
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
+HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
+HANDLE GetCurrentProcess();
+DWORD GetCurrentProcessId();
+DWORD GetProcessId(HANDLE Process);
+[[noreturn]] void ExitProcess(UINT uExitCode);
+LPSTR GetCommandLineA();
+DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
+BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
+void Sleep(DWORD dwMilliseconds);
+
+// Access tokens. The stand-in grants what is asked (there is no privilege model to enforce).
+BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle);
+BOOL LookupPrivilegeValueA(LPCSTR lpSystemName, LPCSTR lpName, PLUID lpLuid);
+BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges, PTOKEN_PRIVILEGES NewState,
+                           DWORD BufferLength, PTOKEN_PRIVILEGES PreviousState, PDWORD ReturnLength);
+
+// Time.
+void GetSystemTime(LPSYSTEMTIME lpSystemTime);
+void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);
+BOOL FileTimeToSystemTime(const FILETIME *lpFileTime, LPSYSTEMTIME lpSystemTime);
+BOOL SystemTimeToFileTime(const SYSTEMTIME *lpSystemTime, LPFILETIME lpFileTime);
+BOOL FileTimeToLocalFileTime(const FILETIME *lpFileTime, LPFILETIME lpLocalFileTime);
+BOOL LocalFileTimeToFileTime(const FILETIME *lpLocalFileTime, LPFILETIME lpFileTime);
+BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION *lpTimeZoneInformation,
+                                     const SYSTEMTIME *lpUniversalTime, LPSYSTEMTIME lpLocalTime);
+BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION *lpTimeZoneInformation,
+                                     const SYSTEMTIME *lpLocalTime, LPSYSTEMTIME lpUniversalTime);
+DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation);
+DWORD GetTickCount();
+ULONGLONG GetTickCount64();
+BOOL QueryPerformanceCounter(LARGE_INTEGER *lpPerformanceCount);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER *lpFrequency);
+
+// System information.
+BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
+BOOL GetSystemPowerStatus(LPSYSTEM_POWER_STATUS lpSystemPowerStatus);
+void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo);
+BOOL GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize);
+BOOL GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer);
+
+// Resources of the program (the table of w32si_resources.h). hModule may be null or any module
+// handle of the program.
+HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
+HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
+LPVOID LockResource(HGLOBAL hResData);
+DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
+BOOL FreeResource(HGLOBAL hResData);
+
+// Small helpers of the same family.
+int MulDiv(int nNumber, int nNumerator, int nDenominator);
+LPSTR lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
+
+// ---- Functions of the stand-in's own ----
+
+// The Win32 error code for an errno value, and SetLastError of it.
+DWORD W32SI_ErrorFromErrno(int errnoValue);
+void W32SI_SetLastErrorFromErrno(int errnoValue);
+
+// The existing entry that a path names: separators become '/', and every component that does not
+// exist as spelled is replaced by the existing entry of the same name ignoring ASCII case (the
+// first in byte order when several match). Components that match nothing are kept as given, so
+// the result can be used to create the entry. A relative path stays relative.
+std::string W32SI_ResolvePath(const char *path);
+
+// Windows wildcard matching of one file name, as FindFirstFileA matches: ignoring case; '*' any
+// run of characters; '?' one character, or none at the end of the name or before a '.'; "*.*"
+// everything; a pattern ending in "." or ".*" also matches names without an extension.
+bool W32SI_MatchFileName(const char *pattern, const char *name);
+
+// Command lines. Splitting follows the Windows rules: arguments are separated by blanks and
+// tabs; inside double quotes blanks are kept; 2n backslashes before a quote give n backslashes and
+// the quote delimits, 2n+1 give n backslashes and a literal quote; other backslashes are literal;
+// "" inside quotes is a literal quote. The first argument (the program) ends at the first blank,
+// or at the closing quote when it begins with one, without backslash rules. Quoting produces
+// the text that splits back into exactly the given arguments.
+std::vector<std::string> W32SI_SplitCommandLine(const char *commandLine);
+std::string W32SI_QuoteArgument(const std::string &argument);
+std::string W32SI_BuildCommandLine(const std::vector<std::string> &arguments);
+
+// Lock files. A lock file is created with CREATE_NEW, share mode 0 and FILE_FLAG_DELETE_ON_CLOSE;
+// its handle holds an advisory lock until it is closed or its process ends. When the holder died
+// without closing it, the file is left behind: W32SI_IsLockFileHeld answers FALSE for it, and
+// W32SI_RemoveStaleLockFileA deletes it (only when no handle of any process holds it, checked and
+// deleted as one step) so that a new CREATE_NEW can succeed. W32SI_RemoveStaleLockFileA answers
+// TRUE when it removed a stale file; FALSE with ERROR_SHARING_VIOLATION when the lock is held, or
+// with the error of the file (ERROR_FILE_NOT_FOUND ...) otherwise.
+BOOL W32SI_IsLockFileHeld(LPCSTR lpFileName);
+BOOL W32SI_RemoveStaleLockFileA(LPCSTR lpFileName);
+
+// How the resource table spells a resource's type and name: a predefined type number by its name
+// (RT_BITMAP gives "BITMAP"), any other number as "#N", a text as it is.
+std::string W32SI_ResourceTypeName(LPCSTR type);
+std::string W32SI_ResourceIdName(LPCSTR name);
