@@ -1,0 +1,402 @@
+#include "zgrid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+// The surface is the minimiser of a discrete energy over the node values v:
+//
+//   E(v) = sum (second differences along x)^2 sx^4 + sum (along y)^2 sy^4
+//        + 2 sum (cross differences per cell)^2 sx^2 sy^2
+//        + cay * (sum (first differences along x)^2 sx^2 + along y sy^2)
+//        + W sum_k (bilinear value of v at point k - z_k)^2
+//
+// where sx, sy scale the node spacings to their geometric mean. The first three sums are the
+// thin-plate (total squared curvature) energy with its natural free-edge conditions; the last term
+// ties the surface to the data with a weight far above the curvature terms. E is quadratic, so its
+// minimiser solves a symmetric positive definite system with a 13-point stencil; it is solved by
+// conjugate gradients preconditioned with symmetric Gauss-Seidel. A least-squares plane is removed
+// from the data first and added back after, so planar data give an exact plane and the iteration
+// only resolves the departures from it.
+
+namespace {
+
+constexpr double kDataWeight = 1.0e3;
+constexpr double kTolerance = 1.0e-9;
+
+// The 13 stencil offsets, row-major by (dj, di); index 6 is the centre.
+constexpr int kStencil = 13;
+constexpr std::array<std::array<int, 2>, kStencil> kOffsets = {{{0, -2},
+                                                                {-1, -1},
+                                                                {0, -1},
+                                                                {1, -1},
+                                                                {-2, 0},
+                                                                {-1, 0},
+                                                                {0, 0},
+                                                                {1, 0},
+                                                                {2, 0},
+                                                                {-1, 1},
+                                                                {0, 1},
+                                                                {1, 1},
+                                                                {0, 2}}};
+constexpr int kCentre = 6;
+
+int OffsetIndex(int di, int dj) {
+    for (int k = 0; k < kStencil; ++k)
+        if (kOffsets[k][0] == di && kOffsets[k][1] == dj)
+            return k;
+    return -1;
+}
+
+// Symmetric sparse operator stored as one 13-entry stencil row per node.
+class StencilSystem {
+public:
+    StencilSystem(int nx, int ny) : nx_(nx), ny_(ny), a_(static_cast<size_t>(nx) * ny * kStencil, 0.0) {
+        for (int k = 0; k < kStencil; ++k)
+            delta_[k] = kOffsets[k][0] + kOffsets[k][1] * nx;
+    }
+
+    int Size() const { return nx_ * ny_; }
+
+    // Adds weight * (sum c[m] v[node m] - target)^2 to the energy; the rhs receives the linear part.
+    void AddTerm(int count, const int *ni, const int *nj, const double *c, double weight, double target,
+                 std::vector<double> &rhs) {
+        for (int p = 0; p < count; ++p) {
+            const int row = ni[p] + nj[p] * nx_;
+            rhs[row] += weight * c[p] * target;
+            for (int q = 0; q < count; ++q) {
+                const int k = OffsetIndex(ni[q] - ni[p], nj[q] - nj[p]);
+                a_[static_cast<size_t>(row) * kStencil + k] += weight * c[p] * c[q];
+            }
+        }
+    }
+
+    double Diagonal(int row) const { return a_[static_cast<size_t>(row) * kStencil + kCentre]; }
+    void AddDiagonal(int row, double value) { a_[static_cast<size_t>(row) * kStencil + kCentre] += value; }
+
+    void Multiply(const std::vector<double> &x, std::vector<double> &y) const {
+        for (int j = 0; j < ny_; ++j)
+            for (int i = 0; i < nx_; ++i) {
+                const int row = i + j * nx_;
+                const double *r = &a_[static_cast<size_t>(row) * kStencil];
+                double sum = 0.0;
+                for (int k = 0; k < kStencil; ++k)
+                    if (r[k] != 0.0 && Inside(i, j, k))
+                        sum += r[k] * x[row + delta_[k]];
+                y[row] = sum;
+            }
+    }
+
+    // z = M^-1 r with M = (D + L) D^-1 (D + U), the symmetric Gauss-Seidel preconditioner.
+    void Precondition(const std::vector<double> &r, std::vector<double> &z) const {
+        for (int j = 0; j < ny_; ++j)
+            for (int i = 0; i < nx_; ++i) {
+                const int row = i + j * nx_;
+                const double *a = &a_[static_cast<size_t>(row) * kStencil];
+                double sum = r[row];
+                for (int k = 0; k < kCentre; ++k)
+                    if (a[k] != 0.0 && Inside(i, j, k))
+                        sum -= a[k] * z[row + delta_[k]];
+                z[row] = sum / a[kCentre];
+            }
+        for (int j = ny_ - 1; j >= 0; --j)
+            for (int i = nx_ - 1; i >= 0; --i) {
+                const int row = i + j * nx_;
+                const double *a = &a_[static_cast<size_t>(row) * kStencil];
+                double sum = 0.0;
+                for (int k = kCentre + 1; k < kStencil; ++k)
+                    if (a[k] != 0.0 && Inside(i, j, k))
+                        sum += a[k] * z[row + delta_[k]];
+                z[row] -= sum / a[kCentre];
+            }
+    }
+
+private:
+    bool Inside(int i, int j, int k) const {
+        const int ii = i + kOffsets[k][0], jj = j + kOffsets[k][1];
+        return ii >= 0 && ii < nx_ && jj >= 0 && jj < ny_;
+    }
+
+    int nx_, ny_;
+    std::vector<double> a_;
+    std::array<int, kStencil> delta_{};
+};
+
+double Dot(const std::vector<double> &a, const std::vector<double> &b) {
+    double s = 0.0;
+    for (size_t k = 0; k < a.size(); ++k)
+        s += a[k] * b[k];
+    return s;
+}
+
+// Preconditioned conjugate gradients from the guess in x. Returns false when it does not converge.
+bool SolvePCG(const StencilSystem &A, const std::vector<double> &b, std::vector<double> &x,
+              int maxIterations) {
+    const size_t n = b.size();
+    const double bnorm = std::sqrt(Dot(b, b));
+    if (bnorm == 0.0) {
+        x.assign(n, 0.0);
+        return true;
+    }
+    std::vector<double> r(n), z(n), p(n), q(n);
+    A.Multiply(x, q);
+    for (size_t k = 0; k < n; ++k)
+        r[k] = b[k] - q[k];
+    if (std::sqrt(Dot(r, r)) <= kTolerance * bnorm)
+        return true;
+    A.Precondition(r, z);
+    p = z;
+    double rz = Dot(r, z);
+    for (int it = 0; it < maxIterations; ++it) {
+        A.Multiply(p, q);
+        const double pq = Dot(p, q);
+        if (!(pq > 0.0))
+            return false;
+        const double alpha = rz / pq;
+        for (size_t k = 0; k < n; ++k) {
+            x[k] += alpha * p[k];
+            r[k] -= alpha * q[k];
+        }
+        if (std::sqrt(Dot(r, r)) <= kTolerance * bnorm)
+            return true;
+        A.Precondition(r, z);
+        const double rzNew = Dot(r, z);
+        const double beta = rzNew / rz;
+        rz = rzNew;
+        for (size_t k = 0; k < n; ++k)
+            p[k] = z[k] + beta * p[k];
+    }
+    return false;
+}
+
+// Least-squares plane z = c0 + c1 u + c2 w through the points in node coordinates (u, w). Falls
+// back to the mean when the points do not fix a plane (fewer than three, or all on one line).
+void FitPlane(const std::vector<double> &u, const std::vector<double> &w, const std::vector<double> &zz,
+              double c[3]) {
+    const size_t n = zz.size();
+    double mu = 0, mw = 0, mz = 0;
+    for (size_t k = 0; k < n; ++k) {
+        mu += u[k];
+        mw += w[k];
+        mz += zz[k];
+    }
+    mu /= n;
+    mw /= n;
+    mz /= n;
+    double suu = 0, sww = 0, suw = 0, suz = 0, swz = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const double du = u[k] - mu, dw = w[k] - mw, dz = zz[k] - mz;
+        suu += du * du;
+        sww += dw * dw;
+        suw += du * dw;
+        suz += du * dz;
+        swz += dw * dz;
+    }
+    const double det = suu * sww - suw * suw;
+    double c1 = 0.0, c2 = 0.0;
+    if (det > 1.0e-9 * std::max(suu * sww, 1.0e-300)) {
+        c1 = (suz * sww - swz * suw) / det;
+        c2 = (swz * suu - suz * suw) / det;
+    }
+    c[0] = mz - c1 * mu - c2 * mw;
+    c[1] = c1;
+    c[2] = c2;
+}
+
+struct DataPoint {
+    double u, w; // position in node units of the finest grid
+    double r;    // value to fit (departure from the plane)
+};
+
+// Assembles the energy of one level: a grid of nx by ny nodes whose node k lies at fine node
+// k * factor. Curvature terms scale with 1/factor^2 so that every level discretises the same
+// continuous energy; tension and data terms do not depend on the spacing.
+void Assemble(int nx, int ny, double sx, double sy, double factor, double cay,
+              const std::vector<DataPoint> &data, StencilSystem &A, std::vector<double> &rhs) {
+    int ni[4], nj[4];
+    double c[4];
+    const double scale = 1.0 / (factor * factor);
+    const double wxx = scale * std::pow(sx, 4), wyy = scale * std::pow(sy, 4),
+                 wxy = scale * 2.0 * sx * sx * sy * sy;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            if (i > 0 && i < nx - 1) {
+                ni[0] = i - 1, ni[1] = i, ni[2] = i + 1, nj[0] = nj[1] = nj[2] = j;
+                c[0] = 1.0, c[1] = -2.0, c[2] = 1.0;
+                A.AddTerm(3, ni, nj, c, wxx, 0.0, rhs);
+            }
+            if (j > 0 && j < ny - 1) {
+                nj[0] = j - 1, nj[1] = j, nj[2] = j + 1, ni[0] = ni[1] = ni[2] = i;
+                c[0] = 1.0, c[1] = -2.0, c[2] = 1.0;
+                A.AddTerm(3, ni, nj, c, wyy, 0.0, rhs);
+            }
+            if (i < nx - 1 && j < ny - 1) {
+                ni[0] = i, ni[1] = i + 1, ni[2] = i, ni[3] = i + 1;
+                nj[0] = j, nj[1] = j, nj[2] = j + 1, nj[3] = j + 1;
+                c[0] = 1.0, c[1] = -1.0, c[2] = -1.0, c[3] = 1.0;
+                A.AddTerm(4, ni, nj, c, wxy, 0.0, rhs);
+            }
+            if (cay > 0.0) {
+                c[0] = -1.0, c[1] = 1.0;
+                if (i < nx - 1) {
+                    ni[0] = i, ni[1] = i + 1, nj[0] = nj[1] = j;
+                    A.AddTerm(2, ni, nj, c, cay * sx * sx, 0.0, rhs);
+                }
+                if (j < ny - 1) {
+                    ni[0] = ni[1] = i, nj[0] = j, nj[1] = j + 1;
+                    A.AddTerm(2, ni, nj, c, cay * sy * sy, 0.0, rhs);
+                }
+            }
+        }
+    for (const DataPoint &p : data) {
+        const double u = p.u / factor, w = p.w / factor;
+        const int ci = std::min(static_cast<int>(u), nx - 2), cj = std::min(static_cast<int>(w), ny - 2);
+        const double fu = u - ci, fw = w - cj;
+        ni[0] = ci, ni[1] = ci + 1, ni[2] = ci, ni[3] = ci + 1;
+        nj[0] = cj, nj[1] = cj, nj[2] = cj + 1, nj[3] = cj + 1;
+        c[0] = (1 - fu) * (1 - fw), c[1] = fu * (1 - fw), c[2] = (1 - fu) * fw, c[3] = fu * fw;
+        A.AddTerm(4, ni, nj, c, kDataWeight, p.r, rhs);
+    }
+    // A tiny ridge keeps the system definite when the data leave a direction free (points on one
+    // line); it pulls that direction toward the plane and changes nothing else measurably.
+    double mean = 0.0;
+    for (int row = 0; row < A.Size(); ++row)
+        mean += A.Diagonal(row);
+    mean /= A.Size();
+    for (int row = 0; row < A.Size(); ++row)
+        A.AddDiagonal(row, 1.0e-12 * mean);
+}
+
+// Solves one level, starting from the bilinear interpolation of the solution on a grid of half
+// the resolution (solved the same way), so that the iteration only has to remove the short-wave
+// part of the error. Coarsening stops at grids of a few nodes.
+bool SolveLevel(int nx, int ny, double sx, double sy, double factor, double cay,
+                const std::vector<DataPoint> &data, std::vector<double> &v) {
+    const size_t n = static_cast<size_t>(nx) * ny;
+    v.assign(n, 0.0);
+    if (nx >= 9 && ny >= 9) {
+        const int cx = nx / 2 + 1, cy = ny / 2 + 1; // coarse node k at fine node 2k, covering the grid
+        std::vector<double> coarse;
+        if (!SolveLevel(cx, cy, sx, sy, 2.0 * factor, cay, data, coarse))
+            return false;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int ci = std::min(i / 2, cx - 2), cj = std::min(j / 2, cy - 2);
+                const double fu = i / 2.0 - ci, fw = j / 2.0 - cj;
+                const double *c0 = &coarse[ci + static_cast<size_t>(cj) * cx];
+                const double *c1 = c0 + cx;
+                v[i + static_cast<size_t>(j) * nx] =
+                    (1 - fw) * ((1 - fu) * c0[0] + fu * c0[1]) + fw * ((1 - fu) * c1[0] + fu * c1[1]);
+            }
+    }
+    StencilSystem A(nx, ny);
+    std::vector<double> rhs(n, 0.0);
+    Assemble(nx, ny, sx, sy, factor, cay, data, A, rhs);
+    return SolvePCG(A, rhs, v, 50 * std::max(nx, ny) + 1000);
+}
+
+void Report(const char *text) {
+    std::printf("ZGRID: %s\n", text);
+    std::fflush(stdout);
+}
+
+void SetAll(float *z, int32_t ldx, int32_t nx, int32_t ny, float value) {
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            z[i + static_cast<size_t>(j) * ldx] = value;
+}
+
+} // namespace
+
+ZGRID_Status ZGRID(float *z, int32_t ldx, int32_t ldy, int32_t nx, int32_t ny, float xmin, float ymin,
+                   float xmax, float ymax, const float *xp, const float *yp, const float *zp, int32_t npts,
+                   float cay, int32_t nrng, float *work1, int32_t *work2) {
+    if (nx < 3 || ny < 3) {
+        Report("the grid needs at least 3 nodes in each direction; grid not computed");
+        return ZGRID_TOO_SMALL;
+    }
+    if (!z || ldx < nx || ldy < ny || npts < 0 || (npts > 0 && (!xp || !yp || !zp || !work1 || !work2)) ||
+        !(xmax > xmin) || !(ymax > ymin) || !(cay >= 0.0f) || nrng < 0 || !std::isfinite(cay)) {
+        Report("invalid grid frame, sizes or parameters; grid not computed");
+        return ZGRID_BAD_ARGUMENT;
+    }
+    const double hx = (static_cast<double>(xmax) - xmin) / (nx - 1);
+    const double hy = (static_cast<double>(ymax) - ymin) / (ny - 1);
+
+    // Place the points: work2 holds each point's cell (-1 when unused), work1 its residual from
+    // the plane. Coordinates are in node units.
+    std::vector<double> pu, pw, pz;
+    for (int k = 0; k < npts; ++k) {
+        work2[k] = -1;
+        work1[k] = 0.0f;
+        const double u = (xp[k] - static_cast<double>(xmin)) / hx;
+        const double w = (yp[k] - static_cast<double>(ymin)) / hy;
+        if (!std::isfinite(u) || !std::isfinite(w) || !std::isfinite(zp[k]) || u < 0.0 || u > nx - 1 ||
+            w < 0.0 || w > ny - 1)
+            continue;
+        const int ci = std::min(static_cast<int>(u), nx - 2), cj = std::min(static_cast<int>(w), ny - 2);
+        work2[k] = ci + cj * (nx - 1);
+        pu.push_back(u);
+        pw.push_back(w);
+        pz.push_back(zp[k]);
+    }
+    if (pz.empty()) {
+        SetAll(z, ldx, nx, ny, ZGRID_UNDEFINED);
+        Report("no data point lies inside the grid; every node undefined");
+        return ZGRID_NO_DATA;
+    }
+    double plane[3];
+    FitPlane(pu, pw, pz, plane);
+
+    std::vector<DataPoint> data;
+    data.reserve(pu.size());
+    for (size_t k = 0; k < pu.size(); ++k)
+        data.push_back({pu[k], pw[k], pz[k] - (plane[0] + plane[1] * pu[k] + plane[2] * pw[k])});
+    for (int k = 0, used = 0; k < npts; ++k)
+        if (work2[k] >= 0)
+            work1[k] = static_cast<float>(data[used++].r);
+
+    std::vector<double> v;
+    if (!SolveLevel(nx, ny, std::sqrt(hx * hy) / hx, std::sqrt(hx * hy) / hy, 1.0, cay, data, v)) {
+        SetAll(z, ldx, nx, ny, ZGRID_UNDEFINED);
+        Report("the iteration did not converge; every node undefined");
+        return ZGRID_NO_CONVERGENCE;
+    }
+
+    // Chebyshev distance in nodes from the nearest node of a data point, by two chamfer sweeps.
+    const int big = nx + ny + 1;
+    std::vector<int> dist(static_cast<size_t>(nx) * ny, big);
+    for (size_t k = 0; k < pu.size(); ++k) {
+        const int i = std::clamp(static_cast<int>(std::lround(pu[k])), 0, nx - 1);
+        const int j = std::clamp(static_cast<int>(std::lround(pw[k])), 0, ny - 1);
+        dist[i + static_cast<size_t>(j) * nx] = 0;
+    }
+    auto relax = [&](int i, int j, int di, int dj, int &d) {
+        const int ii = i + di, jj = j + dj;
+        if (ii >= 0 && ii < nx && jj >= 0 && jj < ny)
+            d = std::min(d, dist[ii + static_cast<size_t>(jj) * nx] + 1);
+    };
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            int &d = dist[i + static_cast<size_t>(j) * nx];
+            relax(i, j, -1, 0, d), relax(i, j, -1, -1, d), relax(i, j, 0, -1, d), relax(i, j, 1, -1, d);
+        }
+    for (int j = ny - 1; j >= 0; --j)
+        for (int i = nx - 1; i >= 0; --i) {
+            int &d = dist[i + static_cast<size_t>(j) * nx];
+            relax(i, j, 1, 0, d), relax(i, j, 1, 1, d), relax(i, j, 0, 1, d), relax(i, j, -1, 1, d);
+        }
+
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const size_t node = i + static_cast<size_t>(j) * nx;
+            float &out = z[i + static_cast<size_t>(j) * ldx];
+            if (dist[node] > nrng)
+                out = ZGRID_UNDEFINED;
+            else
+                out = static_cast<float>(plane[0] + plane[1] * i + plane[2] * j + v[node]);
+        }
+    return ZGRID_OK;
+}

@@ -1,0 +1,276 @@
+#include "terrain_tervox.h"
+
+#include <cctype>
+#include <cmath>
+#include <new>
+
+#include "fortrt.h"
+#include "terrain_files.h"
+#include "terrain_utm.h"
+#include "zgrid.h"
+
+namespace terrain {
+
+namespace {
+
+constexpr float kFeetPerMetre = 3.2808f;
+constexpr std::size_t kCaseLength = 8;
+constexpr std::size_t kOptionsLength = 5;
+constexpr float kTension = 0.0f;
+constexpr int32_t kSearchRange = 20;
+constexpr fortrt::Unit kInUnit = 10;
+constexpr fortrt::Unit kOutUnit = 11;
+
+// Splits |value| degrees into whole degrees, whole minutes and seconds, truncating each step.
+void SplitDegrees(double value, int &degrees, int &minutes, double &seconds) {
+    const double v = std::fabs(value);
+    degrees = static_cast<int>(v);
+    const double minutesFraction = (v - degrees) * 60.0;
+    minutes = static_cast<int>(minutesFraction);
+    seconds = (minutesFraction - minutes) * 60.0;
+}
+
+void ReadGridDescription(const std::string &file, TERVOX_Grid &g) {
+    OpenExisting(kInUnit, file);
+    fortrt::read(kInUnit, "(2F15.0)", g.refLongitude, g.refLatitude);
+    fortrt::read(kInUnit, "(2F10.0)", g.XR, g.YR);
+    fortrt::read(kInUnit, "(2F10.0)", g.DI, g.DJ);
+    fortrt::read(kInUnit, "(2I5)", g.NI, g.NJ);
+    fortrt::read(kInUnit, "(2I5)", g.IR, g.JR);
+    fortrt::close(kInUnit);
+    if (g.NI < 1 || g.NJ < 1)
+        Fail("The grid in " + file + " has " + std::to_string(g.NI) + " by " + std::to_string(g.NJ) +
+             " nodes; both counts must be at least 1");
+    g.Xmin = g.XR - (g.IR - 1) * g.DI;
+    g.Ymin = g.YR - (g.JR - 1) * g.DJ;
+    g.Xmax = g.XR + (g.NI - g.IR) * g.DI;
+    g.Ymax = g.YR + (g.NJ - g.JR) * g.DJ;
+}
+
+} // namespace
+
+void REFTOUTM(double longitude, double latitude, int zone, float &X0, float &Y0) {
+    char latChar = latitude < 0.0 ? '-' : '+';
+    char lonChar = longitude > 0.0 ? '-' : '+';
+    int latDeg = 0, latMin = 0, lonDeg = 0, lonMin = 0;
+    double latSec = 0.0, lonSec = 0.0;
+    SplitDegrees(latitude, latDeg, latMin, latSec);
+    SplitDegrees(longitude, lonDeg, lonMin, lonSec);
+    double northing = 0.0, easting = 0.0;
+    int z = zone;
+    UTMCONV(latChar, latDeg, latMin, latSec, lonChar, lonDeg, lonMin, lonSec, northing, easting, z, 0, zone);
+    X0 = static_cast<float>(easting);
+    Y0 = static_cast<float>(northing);
+}
+
+float FILLEMPTY(const std::vector<float> &Z, const std::vector<uint8_t> &flags, int32_t NI, int32_t NJ,
+                int32_t i, int32_t j, float fallback) {
+    auto at = [&](int32_t ii, int32_t jj) {
+        return static_cast<std::size_t>(ii - 1) + static_cast<std::size_t>(jj - 1) * NI;
+    };
+    auto usable = [&](int32_t ii, int32_t jj) {
+        return Z[at(ii, jj)] < kTervoxEmpty && flags[at(ii, jj)] == 1;
+    };
+    struct Side {
+        int32_t di, dj;
+    };
+    constexpr Side sides[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    double sum = 0.0, weights = 0.0;
+    int contributing = 0;
+    bool differ = false;
+    float firstValue = 0.0f;
+    for (const Side &s : sides) {
+        int32_t ii = i, jj = j, distance = 0;
+        while (!usable(ii, jj)) {
+            const int32_t ni = ii + s.di, nj = jj + s.dj;
+            if (ni < 1 || ni > NI || nj < 1 || nj > NJ)
+                break; // stopped at the edge
+            ii = ni, jj = nj, ++distance;
+        }
+        if (!usable(ii, jj))
+            continue; // weight 0
+        const double weight = distance == 0 ? 1.0 : 1.0 / distance;
+        const float value = Z[at(ii, jj)];
+        sum += weight * value;
+        weights += weight;
+        if (contributing == 0)
+            firstValue = value;
+        else if (value != firstValue)
+            differ = true;
+        ++contributing;
+    }
+    if (weights == 0.0)
+        return fallback;
+    const float value = static_cast<float>(sum / weights);
+    return differ ? value : value - 1.0f;
+}
+
+void FillEmptyNodes(std::vector<float> &Z, std::vector<uint8_t> &flags, int32_t NI, int32_t NJ) {
+    std::fill(flags.begin(), flags.end(), uint8_t{1});
+    // A node whose row and column hold no usable node takes the mean of the usable nodes of the
+    // grid (0 when there are none).
+    double total = 0.0;
+    std::size_t count = 0;
+    for (float z : Z)
+        if (z < kTervoxEmpty)
+            total += z, ++count;
+    const float fallback = count > 0 ? static_cast<float>(total / count) : 0.0f;
+    for (int32_t i = 1; i <= NI; ++i)
+        for (int32_t j = 1; j <= NJ; ++j) {
+            const std::size_t node = static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * NI;
+            if (Z[node] > kTervoxEmpty) {
+                Z[node] = FILLEMPTY(Z, flags, NI, NJ, i, j, fallback);
+                flags[node] = 0;
+            }
+        }
+}
+
+void WriteTextGrid(const std::string &file, const TERVOX_Grid &g, const std::vector<float> &Z) {
+    OpenReplacing(kOutUnit, file, fortrt::Access::Sequential);
+    fortrt::write(kOutUnit, "(2I10)", g.NI, g.NJ);
+    fortrt::write(kOutUnit, "(4F10.0)", g.Xmin, g.Ymin, g.Xmax, g.Ymax);
+    fortrt::write(kOutUnit, "(2I5,4F15.1)", g.IR, g.JR, g.XR, g.YR, g.DI, g.DJ);
+    static const fortrt::Format values("(6E13.4)");
+    fortrt::write(kOutUnit, values, Z);
+    fortrt::close(kOutUnit);
+}
+
+void WriteBinaryGrid(const std::string &file, const TERVOX_Grid &g, const std::vector<float> &Z,
+                     const std::vector<uint8_t> &flags) {
+    OpenReplacing(kOutUnit, file, fortrt::Access::Stream);
+    fortrt::write_binary(kOutUnit, g.NI, g.NJ, g.Xmin, g.Ymin, g.Xmax, g.Ymax);
+    fortrt::write_bytes(kOutUnit, Z.data(), Z.size() * sizeof(float));
+    Say("   Binary grid written");
+    fortrt::write_bytes(kOutUnit, flags.data(), flags.size());
+    fortrt::close(kOutUnit);
+    Say("   Fill flags written");
+}
+
+void WriteElevationGrid(const std::string &file, const TERVOX_Grid &g, const std::vector<float> &Z) {
+    OpenReplacing(kOutUnit, file, fortrt::Access::Stream);
+    const fortrt::Unit u = kOutUnit;
+    auto words = [&](const char *tag, int32_t count) { fortrt::write_binary(u, std::string(tag, 4), count); };
+    words("TITL", 4);
+    fortrt::write_binary(u, std::string("GridVers"), int32_t{1}, int32_t{0});
+    words("CASE", 6);
+    fortrt::write_binary(u, int32_t{20}, std::string("KRNTB Elevation grid"));
+    words("DECM", 2);
+    fortrt::write_binary(u, std::string("FLOT"), int32_t{1});
+    words("FEET", 0);
+    words("DIDJ", 2);
+    fortrt::write_binary(u, g.DI, g.DJ);
+    words("IRJR", 2);
+    fortrt::write_binary(u, g.IR, g.JR);
+    words("NINJ", 2);
+    fortrt::write_binary(u, g.NI, g.NJ);
+    words("MTRC", 2);
+    fortrt::write_binary(u, int32_t{4}, std::string("Zalt"));
+    words("XRYR", 2);
+    fortrt::write_binary(u, g.XR, g.YR);
+    const std::size_t count = Z.size();
+    words("ZALT", static_cast<int32_t>(count));
+    // The elevation section runs with j fastest: Z(1,1), Z(1,2), ..., Z(1,NJ), Z(2,1), ...
+    std::vector<float> transposed(count);
+    std::size_t k = 0;
+    for (int32_t i = 0; i < g.NI; ++i)
+        for (int32_t j = 0; j < g.NJ; ++j)
+            transposed[k++] = Z[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * g.NI];
+    fortrt::write_bytes(u, transposed.data(), count * sizeof(float));
+    words("ENDF", 0);
+    fortrt::close(u);
+}
+
+int TERVOX_MAIN(int argc, char **argv) {
+    fortrt::init(argc, argv);
+    if (fortrt::iargc() < 1) {
+        for (const char *line :
+             {"Correct usage is:", "", "tervox case", "", "where  case = name of current case", "",
+              "Files case.XYZ and case.SIZ must exist.", "SRBGF file case.ELV will be created."})
+            Say(line);
+        fortrt::stop({}, 1);
+    }
+    const std::string caseName = fortrt::getarg(1);
+    CheckNameLength("Case name", caseName, kCaseLength);
+    std::string options = "e";
+    if (fortrt::iargc() >= 2) {
+        options = fortrt::getarg(2);
+        if (options.size() > kOptionsLength)
+            Fail("Options \"" + options + "\" are longer than 5 characters");
+    }
+    auto wants = [&](char letter) {
+        for (char c : options)
+            if (std::tolower(static_cast<unsigned char>(c)) == letter)
+                return true;
+        return false;
+    };
+
+    TERVOX_Grid g;
+    ReadGridDescription(caseName + ".siz", g);
+
+    OpenExisting(kInUnit, caseName + ".xyz");
+    float theta = 0.0f;
+    int32_t zone = 0, count = 0;
+    fortrt::read(kInUnit, "(F15.0,I5,I10)", theta, zone, count);
+
+    std::vector<float> Z, px, py, pz;
+    std::vector<uint8_t> flags;
+    const std::size_t nodes = static_cast<std::size_t>(g.NI) * static_cast<std::size_t>(g.NJ);
+    try {
+        Z.assign(nodes, ZGRID_UNDEFINED);
+        flags.assign(nodes, uint8_t{1});
+        // The header's count is only a capacity hint: points beyond it are kept as well.
+        const std::size_t hint =
+            count > 0 ? std::min<std::size_t>(static_cast<std::size_t>(count), 1u << 24) : 0;
+        px.reserve(hint), py.reserve(hint), pz.reserve(hint);
+    } catch (const std::bad_alloc &) {
+        Fail("Not enough memory for a grid of " + std::to_string(g.NI) + " by " + std::to_string(g.NJ) +
+             " nodes");
+    }
+
+    const float S = std::sin(theta), C = std::cos(theta);
+    float X0 = 0.0f, Y0 = 0.0f;
+    REFTOUTM(g.refLongitude, g.refLatitude, zone, X0, Y0);
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    while (fortrt::read_list(fortrt::on_end, kInUnit, x, y, z) == fortrt::OK) {
+        const float dx = x - X0, dy = y - Y0;
+        const float xr = dx * C - dy * S, yr = dy * C + dx * S;
+        const float X = xr * kFeetPerMetre + g.XR, Y = yr * kFeetPerMetre + g.YR;
+        if (X < g.Xmin || X > g.Xmax || Y < g.Ymin || Y > g.Ymax)
+            continue;
+        px.push_back(X);
+        py.push_back(Y);
+        pz.push_back(z * kFeetPerMetre);
+    }
+    fortrt::close(kInUnit);
+    const int32_t npts = static_cast<int32_t>(px.size());
+    fortrt::write_list(fortrt::star, "Input data read; npts =", npts);
+    Say("Creating grid...be patient....");
+
+    {
+        std::vector<float> work1(px.size());
+        std::vector<int32_t> work2(px.size());
+        ZGRID(Z.data(), g.NI, g.NJ, g.NI, g.NJ, g.Xmin, g.Ymin, g.Xmax, g.Ymax, px.data(), py.data(),
+              pz.data(), npts, kTension, kSearchRange, work1.data(), work2.data());
+    }
+    std::vector<float>().swap(px), std::vector<float>().swap(py), std::vector<float>().swap(pz);
+    Say("Gridding done; writing it out");
+
+    if (wants('a')) {
+        WriteTextGrid(caseName + ".asc", g, Z);
+        Say("   ASCII grid written");
+    }
+    FillEmptyNodes(Z, flags, g.NI, g.NJ);
+    Say("Empty points filled");
+    if (wants('b')) {
+        Say("Writing binary grid file");
+        WriteBinaryGrid(caseName + ".bin", g, Z, flags);
+    }
+    if (wants('e')) {
+        Say("Writing SRBGF grid file");
+        WriteElevationGrid(caseName + ".elv", g, Z);
+    }
+    Say("All done");
+    return 0;
+}
+
+} // namespace terrain
