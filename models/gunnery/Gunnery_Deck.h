@@ -1,0 +1,31 @@
+#pragma once
+// The gunnery deck (tempdrvk.dek) that the case editor writes for each attack run: the probability
+// file and output grid paths, the receiver grid's node counts, the weather and the noise cutoff.
+// Brisan reads all seven records and an optional eighth (the maximum-level switch); Felmark reads
+// the first six. A missing deck or a bad number ends the run through the run-time's read error.
+
+#include <string>
+
+namespace gunnery {
+
+struct GunneryDeck {
+    std::string probabilityFile; // trailing blanks removed
+    std::string outputFile;      // trailing blanks removed
+    int NX = 0;
+    int NY = 0;
+    float temperature = 0.0f;      // degrees Fahrenheit
+    float relativeHumidity = 0.0f; // percent
+    float cutoff = 0.0f;           // dB (Brisan only)
+    bool maximumLevel = false;     // Brisan only
+};
+
+// Brisan: records 1 to 7 and, when present and a logical value, record 8.
+GunneryDeck readBrisanDeck(const std::string &path);
+
+// Felmark: records 1 to 6.
+GunneryDeck readFelmarkDeck(const std::string &path);
+
+// A fixed-length text field without its trailing blanks.
+std::string trimTrailing(const std::string &text);
+
+} // namespace gunnery

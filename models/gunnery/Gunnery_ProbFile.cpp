@@ -1,0 +1,106 @@
+#include "Gunnery_ProbFile.h"
+
+#include "Gunnery_Deck.h"
+#include "Gunnery_FileReplace.h"
+#include "Gunnery_Units.h"
+
+#include <fortrt.h>
+
+#include <algorithm>
+
+namespace gunnery {
+
+namespace {
+
+void skipRecords(fortrt::Unit u, int n) {
+    for (int i = 0; i < n; ++i) {
+        fortrt::skip_record(u);
+    }
+}
+
+std::string readName(fortrt::Unit u) {
+    static const fortrt::Format nameFmt("(16X,A255)");
+    std::string name;
+    fortrt::read(u, nameFmt, fortrt::chars(name, 255));
+    return trimTrailing(name);
+}
+
+void readTarget(fortrt::Unit u, Target &target) {
+    static const fortrt::Format targetFmt("(10X,3F10.1,A8)");
+    std::string name;
+    fortrt::read(u, targetFmt, target.x, target.y, target.z, fortrt::chars(name, 8));
+    target.name = name;
+    target.name.resize(64, ' ');
+}
+
+int32_t readCount(fortrt::Unit u) {
+    static const fortrt::Format countFmt("(36X,I7)");
+    int32_t count = 0;
+    fortrt::read(u, countFmt, count);
+    return count;
+}
+
+// The firing points from line 19 on, each six numbers in free form: x, y, z, probability, heading,
+// dive angle. The array grows as the records are read, so a count larger than the file allocates
+// nothing before the read error ends the run.
+void readFiringPoints(fortrt::Unit u, int32_t count, std::vector<FiringPoint> &points) {
+    points.reserve(static_cast<size_t>(std::clamp<int32_t>(count, 0, 100000)));
+    for (int32_t k = 0; k < count; ++k) {
+        FiringPoint fp;
+        fortrt::read_list(u, fp.x, fp.y, fp.z, fp.probability, fp.heading, fp.dive);
+        points.push_back(fp);
+    }
+}
+
+// Line 8 (the target) to the last firing point.
+void readTargetAndFiringPoints(fortrt::Unit u, ProbabilityFile &pf) {
+    readTarget(u, pf.target);
+    skipRecords(u, 8);
+    const int32_t count = readCount(u);
+    skipRecords(u, 1);
+    readFiringPoints(u, count, pf.firingPoints);
+}
+
+} // namespace
+
+ProbabilityFile RDPROBFILE(const std::string &name) {
+    ProbabilityFile pf;
+    const fortrt::Unit u = kProbabilityUnit;
+    fortrt::open(u, {.file = name, .status = fortrt::FileStatus::Old, .action = fortrt::Action::Read});
+    skipRecords(u, 3);
+    pf.elevationFile = readName(u);
+    pf.impedanceFile = readName(u);
+    pf.receiverFile = readName(u);
+    pf.sourceFile = readName(u);
+    readTargetAndFiringPoints(u, pf);
+
+    // The mark takes the place of the records that follow the last firing point.
+    long long following = 0;
+    std::string line;
+    while (fortrt::read_record(fortrt::on_end, u, line) == fortrt::OK) {
+        ++following;
+    }
+    fortrt::close(u);
+    replaceTrailingRecords(name, following, kCompletionMark);
+    return pf;
+}
+
+ProbabilityFile RDBOOMPROB(const std::string &name) {
+    ProbabilityFile pf;
+    const fortrt::Unit u = kProbabilityUnit;
+    fortrt::open(u, {.file = name, .status = fortrt::FileStatus::Old, .action = fortrt::Action::Read});
+    skipRecords(u, 3);
+    pf.elevationFile = readName(u);
+    skipRecords(u, 1);
+    static const fortrt::Format nameFmt("(16X,A255)");
+    std::string poi;
+    fortrt::read(u, nameFmt, fortrt::chars(poi, 255));
+    fortrt::write_list(fortrt::star, poi);
+    pf.receiverFile = trimTrailing(poi);
+    pf.sourceFile = readName(u);
+    readTargetAndFiringPoints(u, pf);
+    fortrt::close(u);
+    return pf;
+}
+
+} // namespace gunnery

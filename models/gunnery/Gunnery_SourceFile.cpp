@@ -1,0 +1,100 @@
+#include "Gunnery_SourceFile.h"
+
+#include "Gunnery_Units.h"
+
+#include <fortrt.h>
+
+#include <algorithm>
+
+namespace gunnery {
+
+namespace {
+
+void openText(fortrt::Unit u, const std::string &name) {
+    fortrt::open(u, {.file = name, .status = fortrt::FileStatus::Old, .action = fortrt::Action::Read});
+}
+
+} // namespace
+
+WeaponSource RDSOURCE(const std::string &name) {
+    WeaponSource src;
+    const fortrt::Unit u = kSourceUnit;
+    openText(u, name);
+    fortrt::skip_record(u);
+    Directivity &d = src.directivity;
+    fortrt::read_list(u, d.a[0], d.a[1], d.a[2], d.a[3], d.a[4]);
+    fortrt::read_list(u, d.b[1], d.b[2], d.b[3], d.b[4]);
+    int32_t NB = 0;
+    fortrt::read_list(u, NB);
+    src.bands.reserve(static_cast<size_t>(std::clamp<int32_t>(NB, 0, 1000)));
+    for (int32_t b = 0; b < NB; ++b) {
+        Band band;
+        fortrt::read_list(u, band.frequency, band.level);
+        src.bands.push_back(band);
+    }
+    fortrt::close(u);
+    return src;
+}
+
+std::vector<PointOfInterest> RDPOI(const std::string &name) {
+    static const fortrt::Format pointFmt("(10X,F10.0,F10.0,F10.5,A64)");
+    std::vector<PointOfInterest> points;
+    const fortrt::Unit u = kReceiverUnit;
+    openText(u, name);
+    int32_t count = 0;
+    fortrt::read(u, "(I6)", count);
+    if (count > kMaxPointsOfInterest) {
+        fortrt::close(u);
+        throw RunStop("The receiver file " + name + " holds " + std::to_string(count) +
+                          " points of interest; at most " + std::to_string(kMaxPointsOfInterest) +
+                          " are allowed",
+                      1);
+    }
+    for (int32_t p = 0; p < count; ++p) {
+        PointOfInterest poi;
+        std::string pointName;
+        fortrt::read(u, pointFmt, poi.x, poi.y, poi.z, fortrt::chars(pointName, 64));
+        poi.z /= 3.2808f;
+        poi.name = pointName;
+        points.push_back(poi);
+    }
+    fortrt::close(u);
+    return points;
+}
+
+ProjectileData RDPROJFILE(const std::string &name) {
+    ProjectileData pd;
+    const fortrt::Unit u = kSourceUnit;
+    openText(u, name);
+    for (int k = 0; k < 3; ++k) {
+        fortrt::skip_record(u);
+    }
+    int32_t n = 0;
+    fortrt::read_list(u, n);
+    for (int64_t k = 0; k < static_cast<int64_t>(n) + 1; ++k) {
+        fortrt::skip_record(u);
+    }
+    fortrt::read(u, "(5X,F6.4)", pd.Ks);
+    fortrt::read(u, "(13X,F6.4)", pd.length);
+    int32_t M = 0;
+    fortrt::read(u, "(9X,I2)", M);
+    if (M < 2) {
+        fortrt::close(u);
+        throw RunStop("The Mach number table of " + name + " has " + std::to_string(M) +
+                          " points; at least 2 are needed",
+                      1);
+    }
+    pd.mach.resize(static_cast<size_t>(M));
+    pd.distance.resize(static_cast<size_t>(M));
+    fortrt::read_list(u, pd.mach);
+    fortrt::read_list(u, pd.distance);
+    fortrt::close(u);
+    for (size_t k = 1; k < pd.distance.size(); ++k) {
+        if (!(pd.distance[k] > pd.distance[k - 1])) {
+            throw RunStop("The distances of the Mach number table of " + name + " do not ascend", 1);
+        }
+    }
+    return pd;
+}
+
+} // namespace gunnery

@@ -1,0 +1,38 @@
+#pragma once
+// Readers of the weapon source file and the receiver file. The weapon source file holds the
+// directivity coefficients and band spectrum of one burst (Brisan) followed by the projectile data
+// (Felmark); the receiver file holds the points of interest at which levels are reported.
+
+#include "Gunnery_Types.h"
+
+#include <string>
+#include <vector>
+
+namespace gunnery {
+
+struct WeaponSource {
+    Directivity directivity;
+    std::vector<Band> bands; // absorption left 0 for ATMABS
+};
+
+// The projectile's shape factor, length (m) and Mach number against distance along the trajectory.
+struct ProjectileData {
+    float Ks = 0.0f;
+    float length = 0.0f;
+    std::vector<float> mach;
+    std::vector<float> distance;
+};
+
+// Brisan: the directivity coefficients and the band spectrum.
+WeaponSource RDSOURCE(const std::string &name);
+
+// The points of interest of the receiver file (z given in feet, returned in metres). More than
+// kMaxPointsOfInterest points end the run with a message.
+std::vector<PointOfInterest> RDPOI(const std::string &name);
+
+// Felmark: the projectile data after Brisan's part of the source file. A Mach table of fewer than
+// two points, or whose distances do not ascend, ends the run with a message, since it cannot be
+// interpolated.
+ProjectileData RDPROJFILE(const std::string &name);
+
+} // namespace gunnery

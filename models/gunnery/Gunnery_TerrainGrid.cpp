@@ -1,0 +1,290 @@
+#include "Gunnery_TerrainGrid.h"
+
+#include "Gunnery_Units.h"
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace gunnery {
+
+namespace {
+
+// Sequential reading of one grid file's sections with every length checked against the file size.
+class SectionReader {
+public:
+    explicit SectionReader(fortrt::Unit u) : unit_(u), name_(fortrt::inquire_name(u)) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(fortrt::find_file(name_), ec);
+        size_ = ec ? 0 : static_cast<long long>(size);
+    }
+
+    std::string tag() {
+        char t[4];
+        need(4, "section tag");
+        fortrt::read_bytes(unit_, t, 4);
+        return std::string(t, 4);
+    }
+    int32_t integer() {
+        int32_t v = 0;
+        need(4, "integer");
+        fortrt::read_binary(unit_, v);
+        return v;
+    }
+    float real() {
+        float v = 0.0f;
+        need(4, "real");
+        fortrt::read_binary(unit_, v);
+        return v;
+    }
+    void skipWords(int32_t count, const std::string &tag) {
+        if (count < 0) {
+            fail("negative word count of section " + tag);
+        }
+        need(4LL * count, "body of section " + tag);
+        fortrt::seek(unit_, fortrt::tell(unit_) + 4LL * count);
+    }
+    // Reads NI x NJ reals stored with the first index outer; returns them with i varying fastest.
+    void values(int32_t NI, int32_t NJ, bool iMajor, std::vector<float> &out, const std::string &tag) {
+        if (NI < 1 || NJ < 1) {
+            fail("data section " + tag + " before valid grid dimensions");
+        }
+        const long long n = static_cast<long long>(NI) * NJ;
+        if (n > remaining() / 4) {
+            fail("file ends inside the values of section " + tag);
+        }
+        std::vector<float> raw(static_cast<size_t>(n));
+        fortrt::read_bytes(unit_, raw.data(), raw.size() * sizeof(float));
+        out.assign(static_cast<size_t>(n), 0.0f);
+        const size_t ni = static_cast<size_t>(NI);
+        const size_t nj = static_cast<size_t>(NJ);
+        for (size_t i = 0; i < ni; ++i) {
+            for (size_t j = 0; j < nj; ++j) {
+                out[i + j * ni] = iMajor ? raw[i * nj + j] : raw[j * ni + i];
+            }
+        }
+    }
+    [[noreturn]] void fail(const std::string &what) const {
+        throw RunStop("Read error in grid file " + name_ + " at byte " + std::to_string(fortrt::tell(unit_)) +
+                          ": " + what,
+                      2);
+    }
+
+private:
+    long long remaining() const { return size_ - fortrt::tell(unit_); }
+    void need(long long bytes, const std::string &what) const {
+        if (bytes > remaining()) {
+            fail("file ends inside the " + what);
+        }
+    }
+
+    fortrt::Unit unit_;
+    std::string name_;
+    long long size_ = 0;
+};
+
+// The IRJR section's indices: a word whose value as an integer lies within 1 to 16000 is that
+// integer, any other word is the same four bytes read as a real.
+float indexWord(int32_t word) {
+    if (word >= 1 && word <= 16000) {
+        return static_cast<float>(word);
+    }
+    return std::bit_cast<float>(word);
+}
+
+void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid &grid, GridReference &ref,
+                   bool echoReference) {
+    SectionReader in(u);
+    ref.userX = ref.userY = 0.0f;
+    ref.refX = ref.refY = 0.0f;
+    ref.zone = 0;
+    float IR = 1.0f;
+    float JR = 1.0f;
+    bool iMajor = true;
+    GridHeader &h = grid.hdr;
+    for (;;) {
+        const std::string tag = in.tag();
+        const int32_t count = in.integer();
+        if (tag == "METR") {
+            in.skipWords(count, tag);
+            unitFactor = 1.0f;
+        } else if (tag == "FEET") {
+            in.skipWords(count, tag);
+            unitFactor = kFeetToMetres;
+        } else if (tag == "DIDJ") {
+            h.DX = in.real() * unitFactor;
+            h.DY = in.real() * unitFactor;
+        } else if (tag == "IRJR") {
+            const int32_t wi = in.integer();
+            const int32_t wj = in.integer();
+            IR = indexWord(wi);
+            JR = indexWord(wj);
+            if (echoReference) {
+                fortrt::write_list(fortrt::star, IR, JR);
+            }
+        } else if (tag == "NINJ") {
+            h.NI = in.integer();
+            h.NJ = in.integer();
+            iMajor = true;
+        } else if (tag == "NJNI") {
+            h.NJ = in.integer();
+            h.NI = in.integer();
+            iMajor = false;
+        } else if (tag == "XRYR") {
+            ref.refX = in.real();
+            ref.refY = in.real();
+            if (echoReference) {
+                fortrt::write_list(fortrt::star, ref.refX, ref.refY);
+            }
+        } else if (tag == "LRLR") {
+            ref.lrlr[0] = in.real();
+            ref.lrlr[1] = in.real();
+            if (echoReference) {
+                fortrt::write_list(fortrt::star, ref.lrlr[0], ref.lrlr[1]);
+            }
+        } else if (tag == "UTMZ") {
+            ref.zone = in.integer();
+        } else if (tag == "GEO4") {
+            for (int k = 0; k < 8; ++k) {
+                in.real();
+            }
+        } else if (tag == "USER") {
+            ref.userX = in.real();
+            ref.userY = in.real();
+            in.real();
+            in.integer();
+        } else if (tag == dataTag || tag == "GRID") {
+            in.values(h.NI, h.NJ, iMajor, grid.values, tag);
+        } else if (tag == "ENDF") {
+            h.X0 = ref.userX - (IR - 1.0f) * h.DX;
+            h.Y0 = ref.userY - (JR - 1.0f) * h.DY;
+            break;
+        } else {
+            in.skipWords(count, tag);
+        }
+    }
+    if (grid.values.size() !=
+            static_cast<size_t>(std::max(h.NI, 0)) * static_cast<size_t>(std::max(h.NJ, 0)) ||
+        grid.values.empty()) {
+        in.fail(std::string("no ") + dataTag + " values for a grid of " + std::to_string(h.NI) + " x " +
+                std::to_string(h.NJ) + " nodes");
+    }
+}
+
+} // namespace
+
+void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr) {
+    SectionReader in(u);
+    for (;;) {
+        const std::string tag = in.tag();
+        const int32_t count = in.integer();
+        if (tag == "NINJ" || tag == "NXNY") {
+            hdr.NI = in.integer();
+            hdr.NJ = in.integer();
+            return;
+        }
+        if (tag == "NJNI" || tag == "NYNX") {
+            hdr.NJ = in.integer();
+            hdr.NI = in.integer();
+            return;
+        }
+        if (tag == "TITL" && count == 4) {
+            in.tag();
+            in.tag();
+            in.integer();
+            in.integer();
+        } else if (tag == "ZALT") {
+            throw RunStop(" ", 1);
+        } else if (tag == "WEAT") {
+            hdr.NI = hdr.NJ = -2;
+            return;
+        } else {
+            in.skipWords(count, tag);
+        }
+    }
+}
+
+void RDZALT(fortrt::Unit u, float &unitFactor, Grid &grid, GridReference &ref) {
+    readWholeGrid(u, "ZALT", unitFactor, grid, ref, false);
+}
+
+void RDFLOW(fortrt::Unit u, float &unitFactor, Grid &grid, GridReference &ref) {
+    readWholeGrid(u, "FLOW", unitFactor, grid, ref, true);
+}
+
+void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
+    const fortrt::Unit u = kGridUnit;
+    fortrt::open(u, {.file = name,
+                     .status = fortrt::FileStatus::Old,
+                     .action = fortrt::Action::Read,
+                     .access = fortrt::Access::Stream});
+    SectionReader in(u);
+    // A spacing before any unit section is taken as metres.
+    float unitFactor = 1.0f;
+    int32_t IR = 1;
+    int32_t JR = 1;
+    for (;;) {
+        const std::string tag = in.tag();
+        const int32_t count = in.integer();
+        if (tag == "DIDJ") {
+            hdr.DX = in.real() * unitFactor;
+            hdr.DY = in.real() * unitFactor;
+        } else if (tag == "NINJ") {
+            hdr.NI = in.integer();
+            hdr.NJ = in.integer();
+        } else if (tag == "NJNI") {
+            hdr.NJ = in.integer();
+            hdr.NI = in.integer();
+        } else if (tag == "UTMZ") {
+            ref.zone = in.integer();
+        } else if (tag == "USER") {
+            ref.userX = in.real();
+            ref.userY = in.real();
+            in.real();
+            in.integer();
+        } else if (tag == "XRYR") {
+            ref.refX = in.real();
+            ref.refY = in.real();
+        } else if (tag == "LRLR") {
+            ref.lrlr[0] = in.real();
+            ref.lrlr[1] = in.real();
+        } else if (tag == "IRJR") {
+            IR = in.integer();
+            JR = in.integer();
+        } else if (tag == "METR") {
+            in.skipWords(count, tag);
+            unitFactor = 1.0f;
+        } else if (tag == "FEET") {
+            in.skipWords(count, tag);
+            unitFactor = kFeetToMetres;
+        } else if (tag == "ENDF") {
+            break;
+        } else {
+            in.skipWords(count, tag);
+        }
+    }
+    fortrt::close(u);
+    hdr.X0 = ref.userX - static_cast<float>(IR - 1) * hdr.DX;
+    hdr.Y0 = ref.userY - static_cast<float>(JR - 1) * hdr.DY;
+}
+
+void readTerrainGrid(const std::string &name, const char *dataTag, float &unitFactor, Grid &grid,
+                     GridReference &ref) {
+    const fortrt::Unit u = kGridUnit;
+    fortrt::open(u, {.file = name,
+                     .status = fortrt::FileStatus::Old,
+                     .action = fortrt::Action::Read,
+                     .access = fortrt::Access::Stream});
+    RDGRIDHDR(u, grid.hdr);
+    fortrt::rewind(u);
+    if (std::string(dataTag) == "FLOW") {
+        RDFLOW(u, unitFactor, grid, ref);
+    } else {
+        RDZALT(u, unitFactor, grid, ref);
+    }
+    fortrt::close(u);
+}
+
+} // namespace gunnery

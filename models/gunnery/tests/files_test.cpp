@@ -1,0 +1,452 @@
+// The models' input files: the gunnery deck, the probability file and its completion mark, the
+// terrain grids of the 1.x form (dimensions, orders, units, origin, damaged files), the weapon
+// source file, the receiver file and the projectile data.
+
+#include "Gunnery_Deck.h"
+#include "Gunnery_ProbFile.h"
+#include "Gunnery_SourceFile.h"
+#include "Gunnery_TerrainGrid.h"
+#include "Gunnery_Units.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace gunnery;
+using namespace gunnery::test;
+
+namespace {
+
+const std::string kDeck = "Probability File: run1.prb\n"
+                          "Output File:      tempdrvk.grd\n"
+                          "NX:  21\n"
+                          "NY:  31\n"
+                          "Temp:  590\n"
+                          "RH: 70.0\n"
+                          "Cutoff:  65.5\n";
+
+TEST(Deck, SevenRecordsAsTheEditorWritesThem) {
+    ScratchDir dir;
+    writeText(dir.file("tempdrvk.dek"), kDeck);
+    const GunneryDeck d = readBrisanDeck(dir.file("tempdrvk.dek"));
+    EXPECT_EQ(d.probabilityFile, "run1.prb");
+    EXPECT_EQ(d.outputFile, "tempdrvk.grd");
+    EXPECT_EQ(d.NX, 21);
+    EXPECT_EQ(d.NY, 31);
+    EXPECT_FLOAT_EQ(d.temperature, 59.0f); // digits without a point: one implied decimal
+    EXPECT_FLOAT_EQ(d.relativeHumidity, 70.0f);
+    EXPECT_FLOAT_EQ(d.cutoff, 65.5f);
+    EXPECT_FALSE(d.maximumLevel);
+}
+
+TEST(Deck, EighthRecordSwitchesTheMaximumLevel) {
+    struct Case {
+        const char *record;
+        bool expected;
+    };
+    for (const Case c : {Case{"T\n", true}, Case{".TRUE.\n", true}, Case{"F\n", false},
+                         Case{".FALSE.\n", false}, Case{"maybe\n", false}, Case{"\n", false}}) {
+        ScratchDir dir;
+        writeText(dir.file("tempdrvk.dek"), kDeck + c.record);
+        EXPECT_EQ(readBrisanDeck(dir.file("tempdrvk.dek")).maximumLevel, c.expected) << c.record;
+    }
+}
+
+TEST(Deck, FelmarkReadsTheFirstSixRecords) {
+    ScratchDir dir;
+    writeText(dir.file("deck.dek"), kDeck.substr(0, kDeck.find("Cutoff")));
+    const GunneryDeck d = readFelmarkDeck(dir.file("deck.dek"));
+    EXPECT_EQ(d.outputFile, "tempdrvk.grd");
+    EXPECT_EQ(d.NY, 31);
+    EXPECT_FLOAT_EQ(d.relativeHumidity, 70.0f);
+}
+
+TEST(DeckDeathTest, BadNumberIsAReadError) {
+    ScratchDir dir;
+    std::string bad = kDeck;
+    bad.replace(bad.find("NX:  21"), 7, "NX:  2A");
+    writeText(dir.file("tempdrvk.dek"), bad);
+    EXPECT_EXIT(readBrisanDeck(dir.file("tempdrvk.dek")), testing::ExitedWithCode(2), "tempdrvk.dek");
+    EXPECT_EXIT(readBrisanDeck(dir.file("missing.dek")), testing::ExitedWithCode(2), "missing.dek");
+}
+
+// A probability file with the given firing-point lines and what follows them.
+std::string probabilityFile(int count, const std::string &records, const std::string &after,
+                            const std::string &eol = "\n") {
+    std::string s;
+    const auto line = [&](const std::string &l) { s += l + eol; };
+    line("Quorlin run definition");
+    line("Attack run 1");
+    line("---");
+    line("Elevation File: range.elv");
+    line("Impedance File: range.imp");
+    line("Receiver File:  C:\\runs\\points.rcv");
+    line("Source File:    EXCANNA.SRC");
+    line("Target:       1000.0     20000       5.0TGT-01  more text");
+    for (int k = 9; k <= 16; ++k) {
+        line("header " + std::to_string(k));
+    }
+    char countLine[64];
+    std::snprintf(countLine, sizeof countLine, "%-36s%7d", "Number of probability points:", count);
+    line(countLine);
+    line("   X   Y   Z   P   H   D");
+    s += records;
+    s += after;
+    return s;
+}
+
+TEST(ProbabilityFile, FieldsByColumnAndFreeFormFiringPoints) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    writeText(name, probabilityFile(2, "100 200 300 0.25 45 10\n1.5,2.5,3.5,0.75,90,5 99 99\n", ""));
+    const ProbabilityFile pf = RDPROBFILE(name);
+    EXPECT_EQ(pf.elevationFile, "range.elv");
+    EXPECT_EQ(pf.impedanceFile, "range.imp");
+    EXPECT_EQ(pf.receiverFile, "C:\\runs\\points.rcv");
+    EXPECT_EQ(pf.sourceFile, "EXCANNA.SRC");
+    EXPECT_FLOAT_EQ(pf.target.x, 1000.0f);
+    EXPECT_FLOAT_EQ(pf.target.y, 2000.0f); // no point written: one implied decimal
+    EXPECT_FLOAT_EQ(pf.target.z, 5.0f);
+    EXPECT_EQ(pf.target.name, std::string("TGT-01  ") + std::string(56, ' '));
+    ASSERT_EQ(pf.firingPoints.size(), 2u);
+    const FiringPoint &a = pf.firingPoints[0];
+    EXPECT_FLOAT_EQ(a.x, 100.0f);
+    EXPECT_FLOAT_EQ(a.z, 300.0f);
+    EXPECT_FLOAT_EQ(a.probability, 0.25f);
+    EXPECT_FLOAT_EQ(a.heading, 45.0f);
+    EXPECT_FLOAT_EQ(a.dive, 10.0f);
+    EXPECT_FLOAT_EQ(pf.firingPoints[1].probability, 0.75f);
+    EXPECT_FLOAT_EQ(pf.firingPoints[1].dive, 5.0f);
+}
+
+TEST(ProbabilityFile, MarkReplacesWhatFollowsTheLastFiringPoint) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    const std::string records = "1 1 100 1 0 10\n2 2 100 1 0 10\n3 3 100 1 0 10\n";
+    writeText(name, probabilityFile(3, records, "Noise not computed yet!\nmore\nand more\n"));
+    RDPROBFILE(name);
+    const std::vector<std::string> lines = readLines(name);
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[20], "3 3 100 1 0 10");
+    EXPECT_EQ(lines[21], "Completed Noise Calculation!");
+    EXPECT_EQ(readBytes(name), probabilityFile(3, records, "Completed Noise Calculation!\n"));
+}
+
+TEST(ProbabilityFile, RecordSplitOverTwoLines) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    writeText(name, probabilityFile(1, "10 20 30\n0.5 180 15\n", "Noise not computed yet!\n"));
+    const ProbabilityFile pf = RDPROBFILE(name);
+    ASSERT_EQ(pf.firingPoints.size(), 1u);
+    EXPECT_FLOAT_EQ(pf.firingPoints[0].probability, 0.5f);
+    EXPECT_FLOAT_EQ(pf.firingPoints[0].dive, 15.0f);
+    const std::vector<std::string> lines = readLines(name);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[20], "Completed Noise Calculation!");
+}
+
+TEST(ProbabilityFile, NoFiringPointsPutsTheMarkOnLineNineteen) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    writeText(name, probabilityFile(0, "", "Noise not computed yet!\n"));
+    EXPECT_TRUE(RDPROBFILE(name).firingPoints.empty());
+    const std::vector<std::string> lines = readLines(name);
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[18], "Completed Noise Calculation!");
+}
+
+TEST(ProbabilityFile, CrLfFileKeepsItsLineEndsAndAFileWithoutAFinalLineEnd) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    writeText(name, probabilityFile(1, "1 2 3 1 0 0\r\n", "Noise not computed yet!\r\n", "\r\n"));
+    RDPROBFILE(name);
+    EXPECT_EQ(readBytes(name),
+              probabilityFile(1, "1 2 3 1 0 0\r\n", "Completed Noise Calculation!\r\n", "\r\n"));
+
+    writeText(name, probabilityFile(1, "1 2 3 1 0 0", ""));
+    RDPROBFILE(name);
+    EXPECT_EQ(readBytes(name), probabilityFile(1, "1 2 3 1 0 0\n", "Completed Noise Calculation!\n"));
+}
+
+TEST(ProbabilityFile, FelmarkLeavesTheFileAloneAndEchoesThePointFile) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    const std::string content = probabilityFile(1, "1 2 3 1 0 0\n", "Noise not computed yet!\n");
+    writeText(name, content);
+    testing::internal::CaptureStdout();
+    const ProbabilityFile pf = RDBOOMPROB(name);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readBytes(name), content);
+    EXPECT_EQ(pf.receiverFile, "C:\\runs\\points.rcv");
+    EXPECT_NE(console.find("C:\\runs\\points.rcv"), std::string::npos);
+    EXPECT_EQ(pf.firingPoints.size(), 1u);
+}
+
+TEST(ProbabilityFileDeathTest, EndingBeforeTheLastFiringPointLeavesTheFileUnmarked) {
+    ScratchDir dir;
+    const std::string name = dir.file("run.prb");
+    const std::string content = probabilityFile(3, "1 2 3 1 0 0\n", "");
+    writeText(name, content);
+    EXPECT_EXIT(RDPROBFILE(name), testing::ExitedWithCode(2), "run.prb");
+    EXPECT_EQ(readBytes(name), content);
+}
+
+// A grid of 3 x 2 nodes with value 10 i + j, written with NINJ (i outer) or NJNI (j outer).
+std::string terrainGrid(bool jMajor, const char *dataTag = "ZALT") {
+    Words w;
+    w.section("TITL", 4).tag("Grid").tag("Vers").i32(1).i32(0);
+    w.section("CASE", 3).i32(8).tag("TEST").tag("CASE");
+    w.section("METR", 0);
+    w.section("DIDJ", 2).f32(100.0f).f32(50.0f);
+    w.section("IRJR", 2).i32(11).i32(21);
+    if (jMajor) {
+        w.section("NJNI", 2).i32(2).i32(3);
+    } else {
+        w.section("NINJ", 2).i32(3).i32(2);
+    }
+    w.section("MTRC", 2).i32(4).tag("Zalt");
+    w.section("XRYR", 2).f32(5.0f).f32(6.0f);
+    w.section("LRLR", 2).f32(-117.0f).f32(35.0f);
+    w.section(dataTag, 6);
+    if (jMajor) {
+        for (int j = 1; j <= 2; ++j) {
+            for (int i = 1; i <= 3; ++i) {
+                w.f32(10.0f * i + j);
+            }
+        }
+    } else {
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 2; ++j) {
+                w.f32(10.0f * i + j);
+            }
+        }
+    }
+    w.section("ENDF", 0);
+    return w.bytes;
+}
+
+Grid readGrid(const std::string &path, const char *tag, GridReference &ref) {
+    Grid g;
+    float unitFactor = 1.0f;
+    // The flow grid's reader echoes its reference values on the console.
+    testing::internal::CaptureStdout();
+    try {
+        readTerrainGrid(path, tag, unitFactor, g, ref);
+    } catch (...) {
+        testing::internal::GetCapturedStdout();
+        throw;
+    }
+    testing::internal::GetCapturedStdout();
+    return g;
+}
+
+TEST(TerrainGrid, BothValueOrdersReadIntoTheSameArray) {
+    ScratchDir dir;
+    writeText(dir.file("a.elv"), terrainGrid(false));
+    writeText(dir.file("b.elv"), terrainGrid(true));
+    GridReference ref;
+    const Grid a = readGrid(dir.file("a.elv"), "ZALT", ref);
+    const Grid b = readGrid(dir.file("b.elv"), "ZALT", ref);
+    EXPECT_EQ(a.hdr.NI, 3);
+    EXPECT_EQ(a.hdr.NJ, 2);
+    EXPECT_EQ(b.hdr.NI, 3);
+    EXPECT_EQ(b.hdr.NJ, 2);
+    EXPECT_EQ(a.values, b.values);
+    EXPECT_FLOAT_EQ(a.at(3, 1), 31.0f);
+    EXPECT_FLOAT_EQ(a.at(2, 2), 22.0f);
+    // No USER section, reference node (11, 21): the origin lies 10 and 20 spacings before it.
+    EXPECT_FLOAT_EQ(a.hdr.X0, -1000.0f);
+    EXPECT_FLOAT_EQ(a.hdr.Y0, -1000.0f);
+    EXPECT_FLOAT_EQ(ref.refX, 5.0f);
+    EXPECT_FLOAT_EQ(ref.lrlr[0], -117.0f);
+}
+
+TEST(TerrainGrid, GridTagIsAcceptedByBothReaders) {
+    ScratchDir dir;
+    writeText(dir.file("g.elv"), terrainGrid(false, "GRID"));
+    GridReference ref;
+    EXPECT_FLOAT_EQ(readGrid(dir.file("g.elv"), "ZALT", ref).at(3, 2), 32.0f);
+    EXPECT_FLOAT_EQ(readGrid(dir.file("g.elv"), "FLOW", ref).at(3, 2), 32.0f);
+    writeText(dir.file("f.imp"), terrainGrid(false, "FLOW"));
+    EXPECT_FLOAT_EQ(readGrid(dir.file("f.imp"), "FLOW", ref).at(1, 1), 11.0f);
+}
+
+TEST(TerrainGrid, FeetSpacingUnscaledValuesUserOriginAndRealIndices) {
+    ScratchDir dir;
+    Words w;
+    w.section("FEET", 0);
+    w.section("DIDJ", 2).f32(500.0f).f32(500.0f);
+    w.section("NINJ", 2).i32(2).i32(2);
+    w.section("USER", 4).f32(1000.0f).f32(2000.0f).f32(0.0f).i32(0);
+    w.section("IRJR", 2).f32(2.0f).f32(1.0f); // indices written as reals
+    w.section("ZALT", 4).f32(100.0f).f32(200.0f).f32(300.0f).f32(400.0f);
+    w.section("ENDF", 0);
+    writeText(dir.file("feet.elv"), w.bytes);
+    GridReference ref;
+    const Grid g = readGrid(dir.file("feet.elv"), "ZALT", ref);
+    EXPECT_FLOAT_EQ(g.hdr.DX, 152.400314f);
+    EXPECT_FLOAT_EQ(g.at(2, 2), 400.0f);
+    EXPECT_FLOAT_EQ(g.hdr.X0, 1000.0f - 152.400314f);
+    EXPECT_FLOAT_EQ(g.hdr.Y0, 2000.0f);
+}
+
+TEST(TerrainGrid, ReferenceValuesOfTheLastReader) {
+    ScratchDir dir;
+    writeText(dir.file("a.elv"), terrainGrid(false));
+    Words w;
+    w.section("NINJ", 2).i32(1).i32(1);
+    w.section("DIDJ", 2).f32(1.0f).f32(1.0f);
+    w.section("FLOW", 1).f32(300.0f);
+    w.section("ENDF", 0);
+    writeText(dir.file("a.imp"), w.bytes);
+    GridReference ref;
+    readGrid(dir.file("a.elv"), "ZALT", ref);
+    readGrid(dir.file("a.imp"), "FLOW", ref);
+    EXPECT_FLOAT_EQ(ref.refX, 0.0f);       // the flow grid's reader starts from 0 and has no XRYR
+    EXPECT_FLOAT_EQ(ref.lrlr[0], -117.0f); // the LRLR of the grid that last had one
+}
+
+TEST(TerrainGrid, DamagedFilesStopWithAReadError) {
+    ScratchDir dir;
+    const std::string whole = terrainGrid(false);
+    struct Case {
+        const char *what;
+        std::string bytes;
+    };
+    Words huge;
+    huge.section("NINJ", 2).i32(100000).i32(100000).section("ZALT", 0).f32(1.0f).section("ENDF", 0);
+    Words negative;
+    negative.section("NINJ", 2).i32(2).i32(2).section("JUNK", -5).section("ENDF", 0);
+    Words noDims;
+    noDims.section("CASE", 1).i32(0);
+    const Case cases[] = {
+        {"cut inside the values", whole.substr(0, whole.size() - 20)},
+        {"no end section", whole.substr(0, whole.size() - 8)},
+        {"dimensions larger than the file", huge.bytes},
+        {"negative word count", negative.bytes},
+        {"no dimension section", noDims.bytes},
+    };
+    for (const Case &c : cases) {
+        writeText(dir.file("bad.elv"), c.bytes);
+        try {
+            readGrid(dir.file("bad.elv"), "ZALT", *std::make_unique<GridReference>());
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const RunStop &stop) {
+            EXPECT_EQ(stop.status(), 2) << c.what;
+            EXPECT_NE(std::string(stop.what()).find("bad.elv"), std::string::npos)
+                << c.what << ": " << stop.what();
+        }
+        fortrt::close(kGridUnit);
+    }
+}
+
+TEST(TerrainGrid, ValuesBeforeAnyDimensionStopWithABlankMessage) {
+    ScratchDir dir;
+    Words w;
+    w.section("ZALT", 1).f32(1.0f).section("NINJ", 2).i32(1).i32(1).section("ENDF", 0);
+    writeText(dir.file("z.elv"), w.bytes);
+    try {
+        GridReference ref;
+        readGrid(dir.file("z.elv"), "ZALT", ref);
+        ADD_FAILURE() << "no stop";
+    } catch (const RunStop &stop) {
+        EXPECT_STREQ(stop.what(), " ");
+    }
+    fortrt::close(kGridUnit);
+}
+
+TEST(TerrainGrid, FelmarkReadsOnlyTheHeader) {
+    ScratchDir dir;
+    writeText(dir.file("a.elv"), terrainGrid(true));
+    GridHeader h;
+    GridReference ref;
+    RDGRID(dir.file("a.elv"), h, ref);
+    EXPECT_EQ(h.NI, 3);
+    EXPECT_EQ(h.NJ, 2);
+    EXPECT_FLOAT_EQ(h.DX, 100.0f);
+    EXPECT_FLOAT_EQ(h.DY, 50.0f);
+    EXPECT_FLOAT_EQ(h.X0, -1000.0f);
+    EXPECT_FLOAT_EQ(h.Y0, -1000.0f);
+}
+
+TEST(SourceFile, TheGeneratedExampleCannon) {
+    const std::string name = std::string(SONDREL_SOURCE_DIR) + "/data/gunnery/EXCANNA.SRC";
+    const WeaponSource src = RDSOURCE(name);
+    EXPECT_FLOAT_EQ(src.directivity.a[1], 4.0f);
+    EXPECT_FLOAT_EQ(src.directivity.b[4], 0.0f);
+    ASSERT_EQ(src.bands.size(), 24u);
+    EXPECT_FLOAT_EQ(src.bands[0].frequency, 25.0f);
+    EXPECT_FLOAT_EQ(src.bands[10].level, 138.0f);
+    const ProjectileData p = RDPROJFILE(name);
+    EXPECT_FLOAT_EQ(p.Ks, 0.095f);
+    EXPECT_FLOAT_EQ(p.length, 0.1f);
+    ASSERT_EQ(p.mach.size(), 12u);
+    EXPECT_FLOAT_EQ(p.mach[0], 3.1f);
+    EXPECT_FLOAT_EQ(p.distance[11], 6000.0f);
+}
+
+TEST(SourceFile, RecordsSplitOverLinesAndImpliedDecimalsOfTheProjectile) {
+    ScratchDir dir;
+    const std::string split = dir.file("split.src");
+    writeText(split, "title\n1 2 3\n4 5\n6 7 8 9\n2\n100 90\n200\n80\n");
+    const WeaponSource src = RDSOURCE(split);
+    EXPECT_FLOAT_EQ(src.directivity.a[4], 5.0f);
+    EXPECT_FLOAT_EQ(src.directivity.b[1], 6.0f);
+    ASSERT_EQ(src.bands.size(), 2u);
+    EXPECT_FLOAT_EQ(src.bands[1].frequency, 200.0f);
+    EXPECT_FLOAT_EQ(src.bands[1].level, 80.0f);
+
+    const std::string name = dir.file("w.src");
+    writeText(name, "t\n0 0 0 0 0\n0 0 0 0\n2\n100 90\n200 80\nsep\nKs =   950\nLength (m) =  1500\n"
+                    "Points =  3\n2.0 1.8\n1.5\n0 100 200\n");
+    const ProjectileData p = RDPROJFILE(name);
+    EXPECT_FLOAT_EQ(p.Ks, 0.095f);
+    EXPECT_FLOAT_EQ(p.length, 0.15f);
+    EXPECT_EQ(p.mach, (std::vector<float>{2.0f, 1.8f, 1.5f}));
+    EXPECT_EQ(p.distance, (std::vector<float>{0.0f, 100.0f, 200.0f}));
+}
+
+TEST(SourceFile, MachTablesThatCannotBeInterpolatedAreRefused) {
+    ScratchDir dir;
+    const std::string name = dir.file("w.src");
+    const std::string head = "t\n0 0 0 0 0\n0 0 0 0\n1\n100 90\nsep\nKs = 0.1000\nLength (m) = 0.1500\n";
+    for (const char *table : {"Points =  1\n2.0\n0\n", "Points =  3\n2.0 1.9 1.8\n0 500 500\n",
+                              "Points =  2\n2.0 1.9\n500 0\n"}) {
+        writeText(name, head + table);
+        EXPECT_THROW(RDPROJFILE(name), RunStop) << table;
+        fortrt::close(kSourceUnit);
+    }
+}
+
+TEST(ReceiverFile, PointsWithFeetAndImpliedDecimals) {
+    ScratchDir dir;
+    const std::string name = dir.file("p.rcv");
+    writeText(name, "    3\n"
+                    "               2000.     2600.    328.08 RANGE TOWER\n"
+                    "                -10.       20.     32808 FARM\n"
+                    "                  1.        2.        0. " +
+                        std::string(70, 'N') + "\n");
+    const std::vector<PointOfInterest> p = RDPOI(name);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_FLOAT_EQ(p[0].x, 2000.0f);
+    EXPECT_FLOAT_EQ(p[0].y, 2600.0f);
+    EXPECT_NEAR(p[0].z, 100.0f, 1e-4f);
+    EXPECT_NEAR(p[1].z, 0.1f, 1e-6f);
+    EXPECT_FLOAT_EQ(p[1].x, -10.0f);
+    EXPECT_EQ(p[0].name, (" RANGE TOWER" + std::string(52, ' ')));
+    EXPECT_EQ(p[2].name, " " + std::string(63, 'N'));
+}
+
+TEST(ReceiverFile, MoreThanAHundredPointsIsRefused) {
+    ScratchDir dir;
+    const std::string name = dir.file("p.rcv");
+    std::string text = "  101\n";
+    for (int k = 0; k < 101; ++k) {
+        text += "                  1.        2.        0. P\n";
+    }
+    writeText(name, text);
+    EXPECT_THROW(RDPOI(name), RunStop);
+}
+
+} // namespace

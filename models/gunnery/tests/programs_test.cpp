@@ -1,0 +1,236 @@
+// End-to-end runs of the installed Brisan and Felmark on copies of the example attack run
+// (examples/gunnery) and variants of it: the files they write, their console lines and exit codes.
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+using namespace gunnery::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+// Runs the suite's program with the arguments in folder dir and waits for it.
+RunResult run(const fs::path &dir, const std::string &program, const std::vector<std::string> &args) {
+    const std::string exe = std::string(SONDREL_SUITE_DIR) + "/brisan/" + program;
+    const std::string log = (dir / "run.log").string();
+    std::vector<std::string> argv = {exe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char *> cargv;
+        for (std::string &a : argv) {
+            cargv.push_back(a.data());
+        }
+        cargv.push_back(nullptr);
+        execv(exe.c_str(), cargv.data());
+        _exit(127);
+    }
+    RunResult r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.output = readBytes(log);
+    fs::remove(log);
+    return r;
+}
+
+// A copy of the example attack run with the example cannon's source file beside the deck.
+class ExampleRun : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path example = fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery";
+        for (const auto &entry : fs::directory_iterator(example)) {
+            fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+        }
+        fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "data" / "gunnery" / "EXCANNA.SRC",
+                      dir.path() / "EXCANNA.SRC");
+    }
+    std::string file(const std::string &name) const { return dir.file(name); }
+    bool exists(const std::string &name) const { return fs::exists(dir.path() / name); }
+
+    // Rewrites the probability file with these firing-point lines (and the count to match).
+    void setFiringPoints(const std::vector<std::string> &records) {
+        std::vector<std::string> lines = readLines(file("tempdrvk.prb"));
+        lines.resize(18);
+        char count[64];
+        std::snprintf(count, sizeof count, "%-36s%7zu", "Number of probability points:", records.size());
+        lines[16] = count;
+        std::string text;
+        for (const std::string &l : lines) {
+            text += l + "\n";
+        }
+        for (const std::string &r : records) {
+            text += r + "\n";
+        }
+        text += "Noise not computed yet!\n";
+        writeText(file("tempdrvk.prb"), text);
+    }
+
+    ScratchDir dir;
+};
+
+TEST_F(ExampleRun, BrisanWritesItsGridAndMarksTheProbabilityFile) {
+    const RunResult r = run(dir.path(), "Brisan", {"x"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Grid Analysis 100.0% complete."), std::string::npos) << r.output;
+    const GridFile g(file("tempdrvk.grd"));
+    EXPECT_EQ(g.sections.back().tag, "ENDF");
+    EXPECT_EQ(g.NX(), 21);
+    EXPECT_EQ(g.NY(), 21);
+    EXPECT_FLOAT_EQ(g.gridSpacingX(), 200.0f);
+    EXPECT_EQ(g.countOf("PNTS"), 1 + 2 + 1);
+    // The loudest node lies in the line of fire between the firing point and the target, and the
+    // field is symmetric about that line.
+    EXPECT_GT(g.gridValue(11, 8), g.gridValue(11, 20));
+    EXPECT_FLOAT_EQ(g.gridValue(5, 9), g.gridValue(17, 9));
+    for (int i = 1; i <= 21; ++i) {
+        for (int j = 1; j <= 21; ++j) {
+            EXPECT_TRUE(std::isfinite(g.gridValue(i, j))) << i << ", " << j;
+        }
+    }
+    const std::vector<std::string> prb = readLines(file("tempdrvk.prb"));
+    ASSERT_EQ(prb.size(), 20u);
+    EXPECT_EQ(prb.back(), "Completed Noise Calculation!");
+}
+
+TEST_F(ExampleRun, FelmarkWritesTheCselAndPeakGrids) {
+    const RunResult r = run(dir.path(), "Felmark", {"tempdrvk.dek"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Sonic boom analysis for: tempdrvk.prb\n\n"), std::string::npos) << r.output;
+    const GridFile csel(file("tempdrvk_boom.grd"));
+    const GridFile peak(file("tempdrvk_boom_peak.grd"));
+    EXPECT_EQ(csel.text(csel.find("MTRC")->offset + 20, 4), "CSEL");
+    EXPECT_EQ(peak.text(peak.find("MTRC")->offset + 20, 4), "Peak");
+    EXPECT_EQ(csel.sections.back().tag, "ENDF");
+    EXPECT_EQ(peak.sections.back().tag, "ENDF");
+    // Far behind the firing point no boom arrives; at the target the projectile is still supersonic.
+    EXPECT_NEAR(csel.gridValue(1, 1), -100.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(peak.gridValue(1, 1), -99.9f);
+    EXPECT_NEAR(peak.gridValue(11, 11), 168.0f, 0.05f);
+    EXPECT_FALSE(exists("tempdrvk.grd"));
+    EXPECT_EQ(readLines(file("tempdrvk.prb")).back(), "Noise not computed yet!");
+}
+
+TEST_F(ExampleRun, WithoutAnArgumentNothingIsTouched) {
+    const std::string before = readBytes(file("tempdrvk.prb"));
+    for (const char *program : {"Brisan", "Felmark"}) {
+        const RunResult r = run(dir.path(), program, {});
+        EXPECT_NE(r.exitCode, 0) << program;
+        EXPECT_NE(r.output.find("Not enough command line arguments!"), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(readBytes(file("tempdrvk.prb")), before);
+    EXPECT_FALSE(exists("tempdrvk.grd"));
+    EXPECT_FALSE(exists("tempdrvk_boom.grd"));
+}
+
+TEST_F(ExampleRun, BrisanWithoutAnImpedanceGridUsesTwoHundredEverywhere) {
+    ASSERT_EQ(run(dir.path(), "Brisan", {"tempdrvk.dek"}).exitCode, 0);
+    const std::string withoutGrid = readBytes(file("tempdrvk.grd"));
+    // The same range with a ground-impedance grid of 200 everywhere.
+    Words w;
+    w.section("METR", 0).section("DIDJ", 2).f32(200.0f).f32(200.0f).section("IRJR", 2).i32(1).i32(1);
+    w.section("NINJ", 2).i32(21).i32(21).section("FLOW", 21 * 21);
+    for (int k = 0; k < 21 * 21; ++k) {
+        w.f32(200.0f);
+    }
+    w.section("ENDF", 0);
+    writeText(file("range.imp"), w.bytes);
+    writeText(file("tempdrvk.prb"),
+              readBytes(fs::path(SONDREL_SOURCE_DIR) / "examples/gunnery/tempdrvk.prb"));
+    const RunResult r = run(dir.path(), "Brisan", {"tempdrvk.dek"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readBytes(file("tempdrvk.grd")), withoutGrid);
+}
+
+TEST_F(ExampleRun, BrisanWithAMissingElevationGridFailsWithoutAGrid) {
+    fs::remove(dir.path() / "range.elv");
+    const RunResult r = run(dir.path(), "Brisan", {"tempdrvk.dek"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("range.elv"), std::string::npos) << r.output;
+    EXPECT_FALSE(exists("tempdrvk.grd"));
+}
+
+TEST_F(ExampleRun, BrisanMaximumLevelModeWritesNoFiringPoints) {
+    writeText(file("tempdrvk.dek"), readBytes(file("tempdrvk.dek")) + "T\n");
+    const RunResult r = run(dir.path(), "Brisan", {"tempdrvk.dek"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const GridFile g(file("tempdrvk.grd"));
+    EXPECT_EQ(g.countOf("PNTS"), 1 + 2);
+    EXPECT_GE(g.gridValue(1, 1), 0.0f);
+}
+
+TEST_F(ExampleRun, FelmarkStopsForAFiringPointTooNearTheTarget) {
+    setFiringPoints({"2000.0 800.0 400.0 1.0 0.0 18.43", "2000.0 1900.0 100.0 1.0 0.0 45.0"});
+    const RunResult r = run(dir.path(), "Felmark", {"tempdrvk.dek"});
+    EXPECT_NE(r.exitCode, 0);
+    // Free-format lines: their leading blank is the console's carriage control.
+    EXPECT_NE(r.output.find("\nERROR: FIRE POINT IS DEFINED AS (X,Y,Z) = (-x,0,z)\n"
+                            "WHERE THE TARGET POINT (X,Y,Z) = (0,0,0)\n"
+                            "X FIRE POINT MUST BE NEGATIVE AND GREATER THAN\n"
+                            "150.0m\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(exists("tempdrvk_boom.grd"));
+    EXPECT_FALSE(exists("tempdrvk_boom_peak.grd"));
+}
+
+TEST_F(ExampleRun, FelmarkReportsProgressEveryFiftyFiringPoints) {
+    struct Case {
+        size_t count;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {{49, {}},
+                          {50, {"Calculating firing point     50 out of     50."}},
+                          {120,
+                           {"Calculating firing point     50 out of    120.",
+                            "Calculating firing point    100 out of    120."}}};
+    for (const Case &c : cases) {
+        setFiringPoints(std::vector<std::string>(c.count, "2000.0 800.0 400.0 0.01 0.0 18.43"));
+        const RunResult r = run(dir.path(), "Felmark", {"tempdrvk.dek"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        size_t found = 0;
+        for (size_t at = r.output.find("Calculating"); at != std::string::npos;
+             at = r.output.find("Calculating", at + 1)) {
+            ASSERT_LT(found, c.lines.size()) << r.output;
+            EXPECT_EQ(r.output.substr(at, c.lines[found].size()), c.lines[found]);
+            ++found;
+        }
+        EXPECT_EQ(found, c.lines.size()) << c.count;
+    }
+}
+
+TEST_F(ExampleRun, FelmarkIgnoresTheTargetHeightAndNamesShortOutputPaths) {
+    ASSERT_EQ(run(dir.path(), "Felmark", {"tempdrvk.dek"}).exitCode, 0);
+    const std::string first = readBytes(file("tempdrvk_boom.grd"));
+    std::string prb = readBytes(file("tempdrvk.prb"));
+    prb.replace(prb.find("       0.0TGT-01"), 16, "     150.0TGT-01");
+    writeText(file("tempdrvk.prb"), prb);
+    std::string deck = readBytes(file("tempdrvk.dek"));
+    deck.replace(deck.find("tempdrvk.grd"), 12, ".grd");
+    writeText(file("tempdrvk.dek"), deck);
+    ASSERT_EQ(run(dir.path(), "Felmark", {"tempdrvk.dek"}).exitCode, 0);
+    EXPECT_EQ(readBytes(file("_boom.grd")), first);
+    EXPECT_TRUE(exists("_boom_peak.grd"));
+}
+
+} // namespace
