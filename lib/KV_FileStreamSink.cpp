@@ -1,0 +1,149 @@
+#include "KV_FileStreamSink.h"
+
+#include "KVLOW_WINBASE.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_StackTrace.h"
+#include "KV_StringSubroutines.h"
+
+#include <w32_kernel.h>
+
+namespace {
+const char *const SourceFile = "lib/KV_FileStreamSink";
+}
+
+KV_String KV_FileStreamPathName(const KV_String &fileName) {
+    KV_TRACE_FUNCTION();
+    // Quotes around a name (or inside it) are not part of the file's name.
+    const KV_String unquoted = KV_StringSubs::StripQuotes(fileName, '"', '"');
+    char buffer[4096];
+    const DWORD length = KVLOW_WINBASE::GetFullPathName_PartialErrorChecking(unquoted.GetCharPtr(),
+                                                                             sizeof buffer, buffer, nullptr);
+    if (length == 0 || length >= sizeof buffer)
+        return unquoted;
+    return KV_String(buffer, static_cast<int32_t>(length));
+}
+
+KV_FileStreamSinkReference::KV_FileStreamSinkReference(const KV_String &fileName, uint32_t options)
+    : FileHandle(INVALID_HANDLE_VALUE) {
+    Open(fileName, options);
+}
+
+KV_FileStreamSinkReference::~KV_FileStreamSinkReference() {
+    Close();
+}
+
+void KV_FileStreamSinkReference::Close() {
+    if (FileHandle != INVALID_HANDLE_VALUE) {
+        const HANDLE h = FileHandle;
+        FileHandle = INVALID_HANDLE_VALUE;
+        ::CloseHandle(h);
+    }
+}
+
+void KV_FileStreamSinkReference::Open(const KV_String &fileName, uint32_t options) {
+    KV_TRACE_FUNCTION();
+    FileHandle = INVALID_HANDLE_VALUE;
+    PathName = KV_FileStreamPathName(fileName);
+    DWORD flags = FILE_FLAG_SEQUENTIAL_SCAN;
+    if (options & 1)
+        flags |= FILE_FLAG_WRITE_THROUGH;
+    if (options & 2)
+        flags |= FILE_ATTRIBUTE_TEMPORARY;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    try {
+        h = KVLOW_WINBASE::CreateFileA(PathName.GetCharPtr(), GENERIC_WRITE, 0, nullptr,
+                                       (options & 4) ? OPEN_ALWAYS : CREATE_ALWAYS, flags, nullptr);
+    } catch (...) {
+        h = INVALID_HANDLE_VALUE;
+    }
+    // A failure that the report method only logged is still a failure to open.
+    if (h == INVALID_HANDLE_VALUE)
+        throw KV_Exception("Error occurred while opening file",
+                           KV_Format("The file \"{$1}\" could not be opened for output.", PathName));
+    FileHandle = h;
+    if (options & 4) {
+        // The constructor leaves by this exception, so the destructor would not close the file.
+        try {
+            SetPosition(0, KV_SeekableStreamSink::PositionReferencePoint_End);
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+}
+
+void KV_FileStreamSinkReference::ThrowWriteError() const {
+    throw KV_Exception("Error occurred while writing to file",
+                       KV_Format("An error occured while writing to the file \"{$1}\".", PathName));
+}
+
+void KV_FileStreamSinkReference::Put(const void *data, int32_t count) {
+    KV_TRACE_FUNCTION();
+    if (count <= 0)
+        return;
+    BOOL ok = FALSE;
+    try {
+        DWORD written = 0;
+        ok = KVLOW_WINBASE::WriteFile(FileHandle, data, static_cast<DWORD>(count), &written, nullptr);
+    } catch (...) {
+        ok = FALSE;
+    }
+    if (!ok)
+        ThrowWriteError();
+}
+
+void KV_FileStreamSinkReference::Flush() {
+    KV_TRACE_FUNCTION();
+    BOOL ok = FALSE;
+    try {
+        ok = KVLOW_WINBASE::FlushFileBuffers(FileHandle);
+    } catch (...) {
+        ok = FALSE;
+    }
+    if (!ok)
+        ThrowWriteError();
+}
+
+void KV_FileHandle_SetPosition(HANDLE fileHandle, int64_t offset, int32_t referencePoint,
+                               const char *sourceFile) {
+    KV_TRACE_FUNCTION();
+    KV_AssertText(static_cast<uint32_t>(referencePoint) < 3, "false", sourceFile);
+    if (static_cast<uint32_t>(referencePoint) >= 3)
+        return;
+    LONG high = static_cast<LONG>(offset >> 32);
+    KVLOW_WINBASE::SetFilePointer(fileHandle, static_cast<LONG>(offset & 0xFFFFFFFF), &high,
+                                  static_cast<DWORD>(referencePoint));
+}
+
+int64_t KV_FileHandle_GetPosition(HANDLE fileHandle) {
+    KV_TRACE_FUNCTION();
+    LONG high = 0;
+    const DWORD low = KVLOW_WINBASE::SetFilePointer(fileHandle, 0, &high, FILE_CURRENT);
+    return (static_cast<int64_t>(high) << 32) | low;
+}
+
+int64_t KV_FileHandle_GetLength(HANDLE fileHandle) {
+    KV_TRACE_FUNCTION();
+    LARGE_INTEGER size;
+    size.QuadPart = 0;
+    KVLOW_WINBASE::GetFileSizeEx(fileHandle, &size);
+    return size.QuadPart;
+}
+
+void KV_FileStreamSinkReference::SetPosition(int64_t offset, int32_t referencePoint) {
+    KV_FileHandle_SetPosition(FileHandle, offset, referencePoint, SourceFile);
+}
+
+int64_t KV_FileStreamSinkReference::GetPosition() const {
+    return KV_FileHandle_GetPosition(FileHandle);
+}
+
+int64_t KV_FileStreamSinkReference::GetLength() const {
+    return KV_FileHandle_GetLength(FileHandle);
+}
+
+KV_SeekableStreamSink KV_CreateFileStreamSink(const KV_String &fileName, uint32_t options) {
+    return KV_SeekableStreamSink(new KV_FileStreamSinkReference(fileName, options));
+}

@@ -1,0 +1,118 @@
+#pragma once
+// KV_Map, the chained hash map. Keys hash and match by KV_HashTraits (strings by their string hash,
+// KV_CaseInsensitiveString ignoring case, numbers and pointers by KV_Quick32BitHash). A missing
+// key is never used to read or write, whatever the assertion action.
+
+#include "KV_HashTable.h"
+
+#include <utility>
+
+template <class K, class V> struct KV_MapKeyValuePair {
+    K Key;
+    V Value;
+};
+
+namespace KV_MapDetail {
+inline constexpr char SourceFile[] = "lib/KV_Map";
+
+template <class K, class V> struct Link {
+    template <class KK, class VV>
+    Link(KK &&key, VV &&value) : Pair{std::forward<KK>(key), std::forward<VV>(value)} {}
+    Link(const Link &other) : Pair(other.Pair) {}
+    Link *Next = nullptr;
+    KV_MapKeyValuePair<K, V> Pair;
+    static const K &KeyOf(const Link &link) { return link.Pair.Key; }
+};
+} // namespace KV_MapDetail
+
+template <class K, class V>
+class KV_Map : public KV_HashTable<KV_MapDetail::Link<K, V>, K, KV_MapDetail::SourceFile> {
+    using Link = KV_MapDetail::Link<K, V>;
+    using Base = KV_HashTable<Link, K, KV_MapDetail::SourceFile>;
+    struct ProjectPair {
+        static KV_MapKeyValuePair<K, V> &Get(Link &l) { return l.Pair; }
+    };
+    struct ProjectKey {
+        static K &Get(Link &l) { return l.Pair.Key; }
+    };
+    struct ProjectValue {
+        static V &Get(Link &l) { return l.Pair.Value; }
+    };
+
+public:
+    using KV_MapIteratorReference =
+        typename Base::template LinkIteratorReference<KV_MapKeyValuePair<K, V>, ProjectPair>;
+    using KV_MapKeyIteratorReference = typename Base::template LinkIteratorReference<K, ProjectKey>;
+    using KV_MapValueIteratorReference = typename Base::template LinkIteratorReference<V, ProjectValue>;
+
+    V &operator[](const K &key) {
+        this->InsureTable();
+        if (Link *found = this->Find(key))
+            return found->Pair.Value;
+        this->Grow();
+        return this->LinkAtHead(new Link(key, V()))->Pair.Value;
+    }
+
+    V &AddNew(const K &key, V &&value) {
+        this->InsureTable();
+        this->Grow();
+        Link *existing = this->Find(key);
+        KV_AssertText(!existing, "not FindMatchingLink (Table [TableIndex], Key)", KV_MapDetail::SourceFile);
+        if (existing)
+            return existing->Pair.Value;
+        return this->LinkAtHead(new Link(key, std::move(value)))->Pair.Value;
+    }
+    V &AddNew(const K &key, const V &value) {
+        V copy(value);
+        return AddNew(key, std::move(copy));
+    }
+
+    // Updates an existing key and answers null, or adds the key and answers its new value.
+    V *AddOrUpdate(const K &key, const V &value) {
+        this->InsureTable();
+        if (Link *found = this->Find(key)) {
+            found->Pair.Value = value;
+            return nullptr;
+        }
+        this->Grow();
+        return &this->LinkAtHead(new Link(key, value))->Pair.Value;
+    }
+
+    void UpdateExisting(const K &key, const V &value) {
+        Link *MatchingLink = this->Find(key);
+        KV_Assert(MatchingLink, KV_MapDetail::SourceFile);
+        if (MatchingLink)
+            MatchingLink->Pair.Value = value;
+    }
+
+    bool GetValue(const K &key, V &out) const {
+        if (Link *found = this->Find(key)) {
+            out = found->Pair.Value;
+            return true;
+        }
+        return false;
+    }
+    bool ContainsKey(const K &key) const { return this->Find(key) != nullptr; }
+    V *GetPointerToValue(const K &key) const {
+        Link *found = this->Find(key);
+        return found ? &found->Pair.Value : nullptr;
+    }
+
+    V &GetExistingValue(const K &key) const {
+        KV_AssertText(this->Table, "Table", KV_MapDetail::SourceFile);
+        Link *MatchingLink = this->Find(key);
+        KV_Assert(MatchingLink, KV_MapDetail::SourceFile);
+        return MatchingLink ? MatchingLink->Pair.Value : KV_ContainerDummyElement<V>();
+    }
+
+    bool RemoveImp(const K &key, bool mustExist) { return this->RemoveLink(key, mustExist); }
+    void RemoveExisting(const K &key) { this->RemoveLink(key, true); }
+
+    KV_Iterator<KV_MapKeyValuePair<K, V>> GetIterator() const {
+        return KV_Iterator<KV_MapKeyValuePair<K, V>>(new KV_MapIteratorReference(this));
+    }
+    KV_ReadOnlyIterator<K> GetKeyIterator() const {
+        return KV_ReadOnlyIterator<K>(new KV_MapKeyIteratorReference(this));
+    }
+    KV_Iterator<V> GetValueIterator() const { return KV_Iterator<V>(new KV_MapValueIteratorReference(this)); }
+};

@@ -1,0 +1,264 @@
+#include "KV_ToString.h"
+
+#include "KVLOW_Char.h"
+#include "KVLOW_StdLib.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_SetFormat.h"
+#include "KV_StackTrace.h"
+#include "KV_StringStream.h"
+
+#include <cstring>
+
+namespace {
+
+template <class T> KV_String ToStringImp(const T &value, const KV_String &format) {
+    KV_StringStream stream(0);
+    if (!format.IsEmpty())
+        stream << KV_SetFormat(format);
+    stream << value;
+    return stream;
+}
+
+enum NumberCategoryType {
+    NumberCategory_Integer = 0,
+    NumberCategory_HexUnsigned = 1,
+    NumberCategory_Float = 2
+};
+
+[[noreturn]] void ThrowStringToNumberErrorException(const KV_String &text, NumberCategoryType category) {
+    KV_TRACE("void ThrowStringToNumberErrorException(const KV_String &, NumberCategoryType)");
+    const char *expected = category == NumberCategory_Integer ? "an integer"
+                           : category == NumberCategory_HexUnsigned
+                               ? "an unsigned integer specified in hexadecimal notation"
+                               : "a floating-point number";
+    throw KV_Exception("Cannot recognize number",
+                       KV_Format("The text '{$1}' cannot be recognized as {$2}.", text, expected));
+}
+
+// Copies a range of 1 to 255 characters into a terminated buffer; false for any other length.
+bool CopyRange(const char *text, int32_t n, char (&buffer)[256]) {
+    if (text == nullptr || n <= 0 || n >= 256)
+        return false;
+    std::memcpy(buffer, text, n);
+    buffer[n] = 0;
+    return true;
+}
+
+bool ParseInt32(const char *text, int32_t n, int32_t base, int32_t &value) {
+    char buffer[256];
+    if (!CopyRange(text, n, buffer))
+        return false;
+    char *end = nullptr;
+    value = KVLOW_StdLib::strtol(buffer, &end, base);
+    return end == buffer + n;
+}
+
+bool ParseDouble(const char *text, int32_t n, double &value) {
+    char buffer[256];
+    if (!CopyRange(text, n, buffer))
+        return false;
+    char *end = nullptr;
+    value = KVLOW_StdLib::strtod(buffer, &end);
+    return end == buffer + n;
+}
+
+bool ParseHex32(const char *text, int32_t n, uint32_t &value) {
+    value = 0;
+    if (text == nullptr || n <= 0 || n > 8)
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!KVLOW_Char::IsHexDigit(text[i])) {
+            value = 0;
+            return false;
+        }
+        value = value * 16 + static_cast<uint32_t>(KVLOW_Char::GetNumericValueOfHexDigitChar(text[i]));
+    }
+    return true;
+}
+
+bool AllHexDigits(const KV_String &text) {
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        if (!KVLOW_Char::IsHexDigit(text[i]))
+            return false;
+    return true;
+}
+
+uint64_t ReadHex64(const KV_String &text) {
+    uint64_t value = 0;
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        value = value * 16 + static_cast<uint64_t>(KVLOW_Char::GetNumericValueOfHexDigitChar(text[i]));
+    return value;
+}
+
+} // namespace
+
+KV_String KV_ToString(char value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(signed char value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(short value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(int value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(long value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(long long value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(unsigned char value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(unsigned short value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(unsigned int value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(unsigned long value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(unsigned long long value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(float value, const KV_String &format) {
+    return ToStringImp(static_cast<double>(value), format);
+}
+KV_String KV_ToString(double value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(bool value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+KV_String KV_ToString(const KV_String &value, const KV_String &format) {
+    return ToStringImp(value, format);
+}
+
+namespace KV_StringSubs {
+
+int32_t StringToInt32(const char *text, int32_t n, BaseType base) {
+    KV_TRACE_FUNCTION();
+    int32_t value = 0;
+    if (!ParseInt32(text, n, base, value))
+        ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0), NumberCategory_Integer);
+    return value;
+}
+
+int32_t StringToInt32(const char *text, int32_t n, bool &error, BaseType base) {
+    KV_TRACE_FUNCTION();
+    int32_t value = 0;
+    error = !ParseInt32(text, n, base, value);
+    return error ? IntegerConversionFailureValue : value;
+}
+
+int32_t StringToInt32(const KV_String &text, BaseType base) {
+    KV_TRACE_FUNCTION();
+    // Parsed in place: the terminator ends the number, so there is no length limit.
+    char *end = nullptr;
+    const int32_t value = text.IsEmpty() ? 0 : KVLOW_StdLib::strtol(text.GetCharPtr(), &end, base);
+    if (text.IsEmpty() || end != text.GetCharPtr() + text.GetLength())
+        ThrowStringToNumberErrorException(text, NumberCategory_Integer);
+    return value;
+}
+
+int32_t StringToInt32(const KV_String &text, bool &error, BaseType base) {
+    KV_TRACE_FUNCTION();
+    return StringToInt32(text.GetCharPtr(), text.GetLength(), error, base);
+}
+
+int64_t StringToInt64(const KV_String &text) {
+    KV_TRACE_FUNCTION();
+    const char *p = text.GetCharPtr();
+    const int32_t n = text.GetLength();
+    int32_t i = 0;
+    bool ok = n > 0;
+    if (ok && p[0] == '-') {
+        i = 1;
+        ok = n > 1;
+    }
+    for (; ok && i < n && p[i] != 0; ++i)
+        if (!KVLOW_Char::IsDigit(p[i]))
+            ok = false;
+    if (!ok)
+        ThrowStringToNumberErrorException(text, NumberCategory_Integer);
+    return KVLOW_StdLib::atoi64(p);
+}
+
+double StringToDouble(const char *text, int32_t n) {
+    KV_TRACE_FUNCTION();
+    double value = 0;
+    if (!ParseDouble(text, n, value))
+        ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0), NumberCategory_Float);
+    return value;
+}
+
+double StringToDouble(const char *text, int32_t n, bool &error) {
+    KV_TRACE_FUNCTION();
+    double value = 0;
+    error = !ParseDouble(text, n, value);
+    return error ? DoubleConversionFailureValue : value;
+}
+
+double StringToDouble(const KV_String &text) {
+    KV_TRACE_FUNCTION();
+    char *end = nullptr;
+    const double value = text.IsEmpty() ? 0 : KVLOW_StdLib::strtod(text.GetCharPtr(), &end);
+    if (text.IsEmpty() || end != text.GetCharPtr() + text.GetLength())
+        ThrowStringToNumberErrorException(text, NumberCategory_Float);
+    return value;
+}
+
+double StringToDouble(const KV_String &text, bool &error) {
+    KV_TRACE_FUNCTION();
+    return StringToDouble(text.GetCharPtr(), text.GetLength(), error);
+}
+
+uint32_t HexStringToUInt32(const char *text, int32_t n, bool &error) {
+    KV_TRACE_FUNCTION();
+    uint32_t value = 0;
+    error = !ParseHex32(text, n, value);
+    return value;
+}
+
+uint32_t HexStringToUInt32(const char *text, int32_t n) {
+    KV_TRACE_FUNCTION();
+    uint32_t value = 0;
+    if (!ParseHex32(text, n, value))
+        ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0),
+                                          NumberCategory_HexUnsigned);
+    return value;
+}
+
+uint32_t HexStringToUInt32(const KV_String &text) {
+    KV_TRACE_FUNCTION();
+    return HexStringToUInt32(text.GetCharPtr(), text.GetLength());
+}
+
+uint64_t HexStringToUInt64(const KV_String &text) {
+    KV_TRACE_FUNCTION();
+    if (text.GetLength() < 1 || text.GetLength() > 16 || !AllHexDigits(text))
+        ThrowStringToNumberErrorException(text, NumberCategory_HexUnsigned);
+    return ReadHex64(text);
+}
+
+void *StringToPointer(const KV_String &text) {
+    KV_TRACE_FUNCTION();
+    if (text.IsEmpty() || !AllHexDigits(text))
+        throw KV_Exception("Cannot recognize pointer",
+                           "The text '" + text + "' cannot be recognized as pointer.");
+    return reinterpret_cast<void *>(static_cast<uintptr_t>(ReadHex64(text)));
+}
+
+KV_String PointerToString(const void *pointer) {
+    KV_TRACE_FUNCTION();
+    KV_StringStream stream(0);
+    stream << pointer;
+    return stream;
+}
+
+} // namespace KV_StringSubs
