@@ -1,0 +1,531 @@
+// The airspace sections of the input deck: operating areas, tracks, specific points, avoidance areas,
+// missions and the two kinds of operation sets, each read by line position from the line after its
+// keyword card.
+
+#include <cmath>
+
+#include "RIV_InputDeck.h"
+#include "RIV_Io.h"
+#include "RIV_Polygon.h"
+
+namespace rivvel {
+
+namespace {
+
+// Reads the section's count line (after skipping `before` lines); the failure handler stops the run.
+template <class Fail> int CountLine(DeckReader &dr, int before, int col, Fail fail) {
+    std::string line;
+    if (!dr.Skip(before) || !dr.Next(line))
+        fail();
+    int n = 0;
+    if (!ReadWhole(line, col, n))
+        fail();
+    return n;
+}
+
+std::string NameAt(const std::string &line) {
+    return NormaliseName(Columns(line, 8, 47));
+}
+
+} // namespace
+
+void ReadMOAS(DeckReader &dr) {
+    Run &run = dr.run();
+    std::string name = Pad("", NameWidth);
+    auto fail = [&]() {
+        dr.Fail({"Input format problem detected in MOA SPECIFICATION.", "Problem detected in >" + name});
+    };
+    int count = CountLine(dr, 1, 18, fail);
+    if (count > MaxAreas)
+        dr.Fail({"Number of MOAs must not exceed 50.", "Input deck shows " + Int(count, 5) + " MOAs.",
+                 "Check MOAS Section. See input file.", ""},
+                false);
+    if (!dr.Skip(2))
+        fail();
+    run.declaredAreas = std::max(count, 0);
+    run.areas.resize(run.declaredAreas);
+    run.areaResults.resize(run.declaredAreas);
+    std::string line;
+    for (int a = 0; a < count; ++a) {
+        ++run.areaCards;
+        if (run.areaCards > count)
+            dr.Fail({"Number of MOAs appearing in SETUP PARAMETERS does not",
+                     "agree with the number of MOA and AREA SPECIFICATION",
+                     "cards. Count the number of MOA and AREA SPECIFICATION",
+                     "cards. Compare this total with the number specified in", "SETUP PARAMETER."},
+                    false);
+        if (!dr.Next(line))
+            fail();
+        name = NameAt(line);
+        OperatingArea area;
+        area.name = name;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 20, area.floorFt) || !dr.Next(line) ||
+            !ReadWhole(line, 20, area.ceilingFt))
+            fail();
+        area.floor = area.floorFt;
+        area.ceiling = area.ceilingFt;
+        int nv = 0;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 29, nv))
+            fail();
+        if (nv > MaxVertices)
+            dr.Fail({"Number of segments appearing in MOA SPECIFICATION >" + name,
+                     "exceeds" + Int(MaxVertices, 5) + " You have entered >" + Int(nv, 5)},
+                    true, " Process Stopped");
+        nv = std::max(nv, 0);
+        if (!dr.Skip(4))
+            fail();
+        for (int v = 0; v < nv; ++v) {
+            double x = 0, y = 0;
+            if (!dr.Next(line) || !ReadFree(line, x, y))
+                fail();
+            x = WholeOf(x);
+            y = WholeOf(y);
+            if (v > 0 && x == area.x.back() && y == area.y.back())
+                fail();
+            area.x.push_back(x);
+            area.y.push_back(y);
+        }
+        area.vertexCount = nv;
+        double sum = 0.0, perim = 0.0;
+        for (int v = 0; v + 1 < nv; ++v) {
+            sum += area.x[v] * area.y[v + 1] - area.x[v + 1] * area.y[v];
+            perim += std::hypot(area.x[v + 1] - area.x[v], area.y[v + 1] - area.y[v]);
+        }
+        bool open = nv > 0 && (area.x[nv - 1] != area.x[0] || area.y[nv - 1] != area.y[0]);
+        if (open) {
+            sum += area.x[nv - 1] * area.y[0] - area.x[0] * area.y[nv - 1];
+            perim += std::hypot(area.x[0] - area.x[nv - 1], area.y[0] - area.y[nv - 1]);
+        }
+        area.area = 0.5 * std::fabs(sum);
+        area.perimeter = perim;
+        AreaResult res;
+        res.name = name;
+        POLYLABEL(nv, area.x.data(), area.y.data(), res.refX, res.refY);
+        if (open) {
+            area.x.push_back(area.x[0]);
+            area.y.push_back(area.y[0]);
+        }
+        if (!dr.Skip(2))
+            fail();
+        run.areas[run.areaCards - 1] = std::move(area);
+        run.areaResults[run.areaCards - 1] = std::move(res);
+    }
+    if (!dr.Skip(2))
+        fail();
+}
+
+void ReadMTRS(DeckReader &dr) {
+    Run &run = dr.run();
+    std::string name = Pad("", NameWidth);
+    auto fail = [&]() {
+        dr.Fail({"Input format problem detected in TRACK SPECIFICATION.", "Check airspace >" + name});
+    };
+    int count = CountLine(dr, 1, 18, fail);
+    if (count < 1) {
+        if (!dr.Skip(4))
+            fail();
+        return;
+    }
+    if (count > MaxTracks)
+        dr.Fail({"Number of Tracks must not exceed 50.", "Input deck shows " + Int(count, 5) + " Tracks.",
+                 "Check SETUP PARAMETERS. See input file.", ""},
+                false);
+    run.declaredTracks = count;
+    run.tracks.resize(count);
+    std::string line;
+    for (int t = 0; t < count; ++t) {
+        ++run.trackCounter;
+        if (run.trackCounter > count) {
+            Log("***  READ ERROR FROM  RIVVEL  ***");
+            dr.Fail({"Number of tracks appearing in SETUP PARAMETERS does not",
+                     "agree with the number of TRACK SPECIFICATION cards.",
+                     "Count the number the number of TRACK SPECIFICATION cards.",
+                     "Compare the total with the number specified in SETUP", "PARAMETERS."},
+                    false, " Process Stopped.", false);
+        }
+        if (!dr.Skip(2) || !dr.Next(line))
+            fail();
+        name = NameAt(line);
+        Track tr;
+        tr.name = name;
+        int np = 0;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 20, np))
+            fail();
+        if (np > MaxTrackPoints)
+            dr.Fail({"Number of segments appearing in TRACK SPECIFICATION >" + name,
+                     "exceeds" + Int(MaxTrackPoints, 5) + " You have entered >" + Int(np, 5)});
+        if (!dr.Skip(5))
+            fail();
+        for (int p = 0; p < np; ++p) {
+            double x = 0, y = 0, l = 0, r = 0, f = 0;
+            std::string wv, fv;
+            if (!dr.Next(line) || !ReadFree(line, x, y, l, r, wv, f, fv))
+                fail();
+            wv = Pad(wv, 8);
+            fv = Pad(fv, 8);
+            tr.x.push_back(WholeOf(x));
+            tr.y.push_back(WholeOf(y));
+            tr.left.push_back(WholeOf(l));
+            tr.right.push_back(WholeOf(r));
+            tr.floor.push_back(WholeOf(f));
+            tr.flag.push_back(wv == "CONSTANT" ? "LW" : "NW");
+            tr.widthConstant.push_back(wv == "CONSTANT" ? 1 : 0);
+            tr.floorConstant.push_back(fv == "CONSTANT" ? 1 : 0);
+        }
+        run.tracks[run.trackCounter - 1] = std::move(tr);
+    }
+    if (!dr.Skip(4))
+        fail();
+}
+
+namespace {
+
+// A table of places (specific points or avoidance areas): the count line, 4 heading lines, one free-
+// format line per place read by readLine, and 4 lines after the table.
+template <class ReadLine>
+void ReadPlaces(DeckReader &dr, int countCol, int limit, const char *limitText, const char *problem,
+                ReadLine readLine) {
+    auto fail = [&]() { dr.Fail({problem}); };
+    int count = CountLine(dr, 1, countCol, fail);
+    if (count > limit)
+        dr.Fail({limitText + Int(limit, 5), " You have entered >" + Int(count, 5)});
+    if (!dr.Skip(4))
+        fail();
+    std::string line;
+    for (int p = 0; p < count; ++p) {
+        PlaceResult pr;
+        if (!dr.Next(line) || !readLine(line, pr))
+            fail();
+    }
+    if (!dr.Skip(4))
+        fail();
+}
+
+} // namespace
+
+void ReadSpecificPoints(DeckReader &dr) {
+    Run &run = dr.run();
+    ReadPlaces(dr, 41, MaxSpecificPoints, "Number of Specific Points exceeds ",
+               "Input format problem detected in SPECIFIC POINT.",
+               [&](const std::string &line, PlaceResult &pr) {
+                   SpecificPoint sp;
+                   std::string name;
+                   if (!ReadFree(line, name, sp.x, sp.y))
+                       return false;
+                   sp.name = pr.name = NormaliseName(name);
+                   pr.x = sp.x;
+                   pr.y = sp.y;
+                   run.points.push_back(sp);
+                   run.pointResults.push_back(pr);
+                   return true;
+               });
+}
+
+void ReadAvoidanceAreas(DeckReader &dr) {
+    Run &run = dr.run();
+    ReadPlaces(dr, 29, MaxAvoidance, "Number of Avoidance areas exceeds ",
+               "Input format problem detected in AVOIDANCE.", [&](const std::string &line, PlaceResult &pr) {
+                   AvoidanceArea av;
+                   std::string name;
+                   if (!ReadFree(line, name, av.x, av.y, av.radius, av.ceiling))
+                       return false;
+                   av.name = pr.name = NormaliseName(name);
+                   pr.x = av.x;
+                   pr.y = av.y;
+                   run.avoidance.push_back(av);
+                   run.avoidResults.push_back(pr);
+                   return true;
+               });
+}
+
+void ReadMissions(DeckReader &dr) {
+    Run &run = dr.run();
+    std::string name = Pad("", NameWidth);
+    auto fail = [&]() {
+        dr.Fail(
+            {"Input format problem detected in MISSION.", "Problem detected under mission name >" + name});
+    };
+    int count = CountLine(dr, 1, 22, fail);
+    if (count < 1) {
+        if (!dr.Skip(4))
+            fail();
+        return;
+    }
+    if (count > MaxMissions)
+        dr.Fail({"Number of Missions exceeds " + Int(MaxMissions, 5), " You have entered >" + Int(count, 5)},
+                false);
+    std::string line;
+    for (int k = 0; k < count; ++k) {
+        ++run.missionCounter;
+        if (!dr.Skip(2) || !dr.Next(line))
+            fail();
+        name = NameAt(line);
+        Mission m;
+        m.name = name;
+        if (!dr.Skip(1))
+            fail();
+        auto text = [&](std::string &v, int width) {
+            if (!dr.Next(line))
+                fail();
+            v = Columns(line, 28, 27 + width);
+        };
+        auto number = [&](double &v) {
+            if (!dr.Next(line) || !ReadNumberField(line, 28, v))
+                fail();
+        };
+        text(m.id, 9);
+        text(m.aircraft, 20);
+        text(m.engine, 20);
+        if (!dr.Next(line) || !ReadWhole(line, 28, m.powerCode))
+            fail();
+        text(m.powerName, 20);
+        text(m.interp, 8);
+        number(m.power);
+        text(m.units, 10);
+        number(m.airspeed);
+        number(m.standoff);
+        // The airspeed divides the speed correction of every level.
+        if (!(m.airspeed > 0.0))
+            dr.Fail({"Input format problem detected in MISSION.",
+                     "Problem detected under mission name >" + name,
+                     "The airspeed must be greater than 0 knots."});
+        int np = 0;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 26, np))
+            fail();
+        if (np > MaxAltitudePairs)
+            dr.Fail({"Number of altitude pairs appearing in MISSION >" + name,
+                     "exceeds 10. You have entered >" + Int(np, 5)});
+        if (!dr.Skip(5))
+            fail();
+        for (int p = 0; p < np; ++p) {
+            double lo = 0, hi = 0, u = 0;
+            if (!dr.Next(line) || !ReadFree(line, lo, hi, u))
+                fail();
+            m.lo.push_back(lo);
+            m.hi.push_back(hi);
+            m.util.push_back(u);
+            m.loFt.push_back(Trunc(lo));
+            m.hiFt.push_back(Trunc(hi));
+        }
+        int pn = 0;
+        std::string digits = m.id.substr(2, 7);
+        // An identifier whose characters 3 to 9 are not a number has no profile number (0).
+        if (fortrt::read(fortrt::iostat, digits, "(I7)", pn) != fortrt::OK)
+            pn = 0;
+        m.profileNumber = pn;
+        int ds = LookupName(run.datasets, m.id, [](const NoiseDataset &d) { return d.id; });
+        if (ds == 0)
+            dr.Fail({"*** ERROR IDENTIFYING PROFILE ID ***", "The profile IDs listed in the input deck",
+                     "do not match those listed from the ZEPHAL10R",
+                     "output.  The code missing from the ZEPHAL10R", "output is: " + m.id},
+                    true, " Process Stopped.", false);
+        m.dataset = ds;
+        if (run.missionCounter > static_cast<int>(run.missions.size()))
+            run.missions.resize(run.missionCounter);
+        run.missions[run.missionCounter - 1] = std::move(m);
+    }
+    if (!dr.Skip(4))
+        fail();
+}
+
+namespace {
+
+// The parts common to both kinds of operation sets.
+struct SetRow {
+    std::string mission;
+    double day = 0, evening = 0, night = 0, time = 0;
+};
+
+// The set's airspace table: na lines of a name (looked up in table) and a percentage.
+template <class Table, class Fail>
+void ReadSetAirspaces(DeckReader &dr, int na, const Table &table, Fail fail, std::vector<std::string> &names,
+                      std::vector<double> &pct, std::vector<int> &index, std::vector<int> &wholePct) {
+    std::string line;
+    for (int a = 0; a < na; ++a) {
+        std::string name;
+        double p = 0;
+        if (!dr.Next(line) || !ReadFree(line, name, p))
+            fail();
+        name = NormaliseName(name);
+        int k = LookupName(table, name, [](const auto &x) { return x.name; });
+        if (k == 0)
+            dr.NoMatch(name);
+        names.push_back(name);
+        pct.push_back(p);
+        index.push_back(k);
+        wholePct.push_back(Trunc(p));
+    }
+}
+
+// A mission row: yearly counts to monthly ones (the evening joins the day unless the metric is CNEL),
+// minutes to seconds; the mission must exist.
+template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail) {
+    Run &run = dr.run();
+    std::string line;
+    SetRow row;
+    bool ok =
+        dr.Next(line) && (withTime ? ReadFree(line, row.mission, row.day, row.evening, row.night, row.time)
+                                   : ReadFree(line, row.mission, row.day, row.evening, row.night));
+    if (!ok)
+        fail();
+    row.mission = NormaliseName(row.mission);
+    row.time *= 60.0;
+    if (!run.opt.cnel) {
+        row.day += row.evening;
+        row.evening = 0.0;
+    }
+    row.day /= 12.0;
+    row.evening /= 12.0;
+    row.night /= 12.0;
+    if (LookupName(run.missions, row.mission, [](const Mission &x) { return x.name; }) == 0)
+        dr.NoMatch(row.mission);
+    return row;
+}
+
+} // namespace
+
+void ReadMoaOperationSets(DeckReader &dr) {
+    Run &run = dr.run();
+    auto fail = [&]() { dr.Fail({"Input format problem detected in MOA OPS."}); };
+    int count = CountLine(dr, 1, 32, fail);
+    if (!dr.Skip(2))
+        fail();
+    if (count < 1) {
+        if (!dr.Skip(2))
+            fail();
+        return;
+    }
+    // The result records of the places hold one value per MOA operation set.
+    if (count + static_cast<int>(run.moaSets.size()) > MaxSetSlots)
+        dr.Fail({"Number of MOA Operation Sets exceeds " + Int(MaxSetSlots, 5),
+                 " You have entered >" + Int(count, 5)},
+                false);
+    std::string line;
+    for (int s = 0; s < count; ++s) {
+        MoaSet set;
+        if (!dr.Next(line))
+            fail();
+        set.name = Columns(line, 8, 47);
+        int na = 0;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, na))
+            fail();
+        if (na > run.NumAreas())
+            dr.Fail({"Number total number of MOAs specified under MOA OPS",
+                     "exceeded the number of MOAs specified.",
+                     "Check that the MOA names appearing in MOA OPS match the",
+                     "names appearing under MOA and AREA SPECIFICATION, and the",
+                     "total number of MOAs agrees with the number specified in", "SETUP PARAMETERS."});
+        if (!dr.Skip(4))
+            fail();
+        std::vector<int> areaIdx, wholePct;
+        ReadSetAirspaces(dr, na, run.areas, fail, set.areaNames, set.pct, areaIdx, wholePct);
+        set.areaNums.assign(set.areaNames.size(), 0);
+        int nm = 0;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm))
+            fail();
+        if (nm > MaxMissions)
+            dr.Fail({"Number of missions exceed the mission limit."});
+        if (!dr.Skip(5))
+            fail();
+        for (std::size_t a = 0; a < areaIdx.size(); ++a)
+            run.areas[areaIdx[a] - 1].slots.resize(std::max<std::size_t>(nm, 0));
+        for (int r = 0; r < nm; ++r) {
+            SetRow row = ReadSetRow(dr, true, fail);
+            const std::string &mn = row.mission;
+            set.missionNames.push_back(mn);
+            set.missionNums.push_back(0);
+            set.day.push_back(row.day);
+            set.evening.push_back(row.evening);
+            set.night.push_back(row.night);
+            set.timeSec.push_back(row.time);
+            for (std::size_t a = 0; a < areaIdx.size(); ++a) {
+                OperatingArea::Slot &slot = run.areas[areaIdx[a] - 1].slots[r];
+                double f = wholePct[a] / 100.0;
+                slot.mission = mn;
+                slot.day = row.day * f;
+                slot.evening = row.evening * f;
+                slot.night = row.night * f;
+                slot.timeSec = Trunc(row.time);
+            }
+        }
+        for (int k : areaIdx)
+            run.areas[k - 1].slotCount = nm;
+        run.moaMissionTotal += static_cast<long>(na) * nm;
+        if (!dr.Skip(2))
+            fail();
+        run.moaSets.push_back(std::move(set));
+    }
+    if (!dr.Skip(2))
+        fail();
+}
+
+void ReadMtrOperationSets(DeckReader &dr) {
+    Run &run = dr.run();
+    auto fail = [&]() { dr.Fail({"Input format problem detected in TRACK OPS."}); };
+    int count = CountLine(dr, 1, 32, fail);
+    if (!dr.Skip(2))
+        fail();
+    if (count < 1) {
+        if (!dr.Skip(2))
+            fail();
+        return;
+    }
+    std::string line;
+    for (int s = 0; s < count; ++s) {
+        MtrSet set;
+        if (!dr.Next(line))
+            fail();
+        set.name = Columns(line, 8, 47);
+        int nt = 0;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, nt))
+            fail();
+        if (nt > run.NumTracks()) {
+            Log("*** READ ERROR FROM RIVVEL  ***");
+            dr.Fail({"Number total number of tracks specified under TRACK OPS",
+                     "exceeded the number of tracks specified in SETUP PARAMETERS.",
+                     "Check that the track names appearing in TRACK OPS match",
+                     "the names appearing under TRACK SPECIFICATION and the",
+                     "total number of tracks agrees with the number specified in", "SETUP PARAMETERS."},
+                    true, " Process Stopped.", false);
+        }
+        if (!dr.Skip(4))
+            fail();
+        std::vector<int> trackIdx, wholePct;
+        ReadSetAirspaces(dr, nt, run.tracks, fail, set.trackNames, set.pct, trackIdx, wholePct);
+        int nm = 0;
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm))
+            fail();
+        if (nm > MaxMissions)
+            dr.Fail({"Number of missions exceed the mission limit."});
+        if (!dr.Skip(4))
+            fail();
+        for (int k : trackIdx)
+            run.tracks[k - 1].slots.resize(std::max(nm, 0));
+        for (int r = 0; r < nm; ++r) {
+            SetRow row = ReadSetRow(dr, false, fail);
+            const std::string &mn = row.mission;
+            set.missionNames.push_back(mn);
+            set.day.push_back(row.day);
+            set.evening.push_back(row.evening);
+            set.night.push_back(row.night);
+            for (std::size_t t = 0; t < trackIdx.size(); ++t) {
+                Track::Slot &slot = run.tracks[trackIdx[t] - 1].slots[r];
+                double f = wholePct[t] / 100.0;
+                slot.mission = mn;
+                slot.day = row.day * f;
+                slot.evening = row.evening * f;
+                slot.night = row.night * f;
+            }
+        }
+        for (int k : trackIdx)
+            run.tracks[k - 1].slotCount = nm;
+        run.mtrMissionTotal += static_cast<long>(nt) * nm;
+        if (!dr.Skip(2))
+            fail();
+        run.mtrSets.push_back(std::move(set));
+    }
+    if (!dr.Skip(2))
+        fail();
+}
+
+} // namespace rivvel

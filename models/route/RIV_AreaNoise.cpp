@@ -1,0 +1,289 @@
+#include "RIV_AreaNoise.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "RIV_AreaMask.h"
+#include "RIV_Io.h"
+#include "RIV_SpecificPoints.h"
+
+namespace rivvel {
+
+namespace {
+
+constexpr double FeetPerSecondPerKnot = 1.68781;
+constexpr double SubBandRatio = 1.1220185; // 10^(1/20)
+
+const OperatingArea &Area(const Run &run, int k) {
+    return run.areas[k - 1];
+}
+
+// Adds w, scaled by the share of the area's flown cells within g of each place, to the places' events.
+void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &mask, double A, double g,
+                 double s, double w, int k) {
+    const CaseValues &cv = run.cv;
+    const OperatingArea &area = Area(run, k);
+    const double pi = 3.1415;
+    double Ae = A - 2.0 * s * std::sqrt(pi * A) + pi * s * s;
+    for (PlaceResult &p : places) {
+        int i0 = std::max(Trunc((p.x - g - cv.leftX) / cv.dx), 1);
+        int i1 = std::min(Trunc((p.x + g - cv.leftX) / cv.dx) + 1, cv.nx);
+        int j0 = std::max(Trunc((p.y - g - cv.lowerY) / cv.dy), 1);
+        int j1 = std::min(Trunc((p.y + g - cv.lowerY) / cv.dy) + 1, cv.ny);
+        double sum = 0.0;
+        for (int j = j0; j <= j1; ++j) {
+            double y = cv.lowerY + (j - 1) * cv.dy;
+            for (int i = i0; i <= i1; ++i) {
+                if (mask.at(i, j) <= 0)
+                    continue;
+                double x = cv.leftX + (i - 1) * cv.dx;
+                if (std::hypot(x - p.x, y - p.y) > g)
+                    continue;
+                double d;
+                POLYDIST(area.x.data(), area.y.data(), area.PolygonSize(), x, y, d);
+                sum += (d > s || s <= 0.0) ? 1.0 : d / s;
+            }
+        }
+        // The area less its standoff band is a square (sqrt(A) - s sqrt(pi))^2, never negative; when it
+        // vanishes every flown cell near the place counts fully.
+        double fraction = Ae > 0.0 ? sum * cv.dx * cv.dy / Ae : (sum > 0.0 ? 1.0 : 0.0);
+        p.events += std::min(1.0, fraction) * w;
+    }
+}
+
+double ThresholdDistance(const Run &run, const Mission &m, double z, double T, bool lmax) {
+    double g;
+    DISTTHRESH(run.datasets[m.dataset - 1], z, g, T, m.airspeed, lmax ? ModeMaximum : ModeExposure);
+    return g;
+}
+
+} // namespace
+
+void AREAWINDOW(const Run &run, int k, int &ilo, int &ihi, int &jlo, int &jhi) {
+    const CaseValues &cv = run.cv;
+    const OperatingArea &a = Area(run, k);
+    double xmin = 3.4e38, xmax = -3.4e38, ymin = 3.4e38, ymax = -3.4e38;
+    for (int v = 0; v < a.PolygonSize(); ++v) {
+        xmin = std::min(xmin, a.x[v]);
+        xmax = std::max(xmax, a.x[v]);
+        ymin = std::min(ymin, a.y[v]);
+        ymax = std::max(ymax, a.y[v]);
+    }
+    ilo = std::clamp(Nint((xmin - 50000.0 - cv.leftX) / cv.dx) - 1, 1, cv.nx);
+    ihi = std::clamp(Nint((xmax + 50000.0 - cv.leftX) / cv.dx) + 2, 1, cv.nx);
+    jlo = std::clamp(Nint((ymin - 50000.0 - cv.lowerY) / cv.dy) - 1, 1, cv.ny);
+    jhi = std::clamp(Nint((ymax + 50000.0 - cv.lowerY) / cv.dy) + 2, 1, cv.ny);
+}
+
+void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s, int k,
+             double z, const Table201 &R1, const Table201 &R2) {
+    const CaseValues &cv = run.cv;
+    const OperatingArea &area = Area(run, k);
+    std::fill(relative.begin(), relative.end(), 1.0e-34);
+    double count = 0.0;
+    A = 0.0;
+    if (area.PolygonSize() == 0)
+        return;
+    int ilo, ihi, jlo, jhi;
+    AREAWINDOW(run, k, ilo, ihi, jlo, jhi);
+    const double *px = area.x.data();
+    const double *py = area.y.data();
+    int n = area.PolygonSize();
+    for (int j = jlo; j <= jhi; ++j) {
+        double y = cv.lowerY + (j - 1) * cv.dy;
+        for (int i = ilo; i <= ihi; ++i) {
+            double x = cv.leftX + (i - 1) * cv.dx;
+            double d;
+            POLYDIST(px, py, n, x, y, d);
+            double rel;
+            if (mask.at(i, j) > 0) {
+                rel = RELLEV(-d, R1);
+                count += d <= s ? 0.5 : 1.0;
+            } else {
+                const AvoidanceArea *hole = nullptr;
+                for (const AvoidanceArea &av : run.avoidance)
+                    if (std::hypot(av.x - x, av.y - y) < av.radius + 1.5 * cv.dx && av.ceiling >= z) {
+                        hole = &av;
+                        break;
+                    }
+                if (hole != nullptr) {
+                    double dm;
+                    MASKDIST(mask, cv.dx, i, j, dm);
+                    if (d < 25000.0) {
+                        int p = -1;
+                        PNPOLY(x, y, px, py, n, p);
+                        double I = s > 0.0 ? RELLEV(-p * d, R1) : 1.0;
+                        rel = std::min(RELLEV(dm, R2), I);
+                    } else {
+                        rel = RELLEV(dm, R2);
+                    }
+                } else {
+                    rel = RELLEV(d, R1);
+                }
+            }
+            relative[static_cast<std::size_t>(j - 1) * cv.nx + (i - 1)] = rel;
+        }
+    }
+    A = count * cv.dx * cv.dy;
+}
+
+void AREAEVENTS(Run &run, const Mask &mask, double A, double N, double z, double T, const Mission &m, int k,
+                double D, bool lmax) {
+    double g = ThresholdDistance(run, m, z, T, lmax);
+    if (g <= 0.0)
+        return;
+    double root = std::sqrt(A);
+    double w = D * N * std::min(1.0, 2.0 * g / root) / root;
+    run.areaResults[k - 1].events += w;
+    PlaceEvents(run, run.pointResults, mask, A, g, m.standoff, w, k);
+}
+
+void AVOIDEVENTS(Run &run, const Mask &mask, double A, double N, double z, double T, const Mission &m, int k,
+                 double D, bool lmax) {
+    double g = ThresholdDistance(run, m, z, T, lmax);
+    if (g <= 0.0)
+        return;
+    // The width of the area less the standoff; an area no wider than the standoff has no flown width
+    // across which aircraft could pass the avoidance area.
+    double width = std::sqrt(A) - m.standoff;
+    if (width <= 0.0)
+        return;
+    double w = D * N * std::min(1.0, 2.0 * g / width) / width;
+    PlaceEvents(run, run.avoidResults, mask, A, g, m.standoff, w, k);
+}
+
+void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
+    const CaseValues &cv = run.cv;
+    const Options &opt = run.opt;
+    std::size_t cells = static_cast<std::size_t>(cv.nx) * static_cast<std::size_t>(cv.ny);
+    std::vector<double> energy(cells, 1.0e-34), setGrid(cells, 0.0), relative(cells, 1.0e-34);
+    Mask mask;
+    std::vector<int32_t> scratch;
+    Table201 R1, R2, X;
+    const bool lmax = opt.lmax;
+    int numSets = static_cast<int>(run.moaSets.size());
+    for (int si = 1; si <= numSets; ++si) {
+        MoaSet &set = run.moaSets[si - 1];
+        std::fill(setGrid.begin(), setGrid.end(), 0.0);
+        for (int r = 1; r <= set.MissionCount(); ++r) {
+            // Row r flies in the set's r-th area; rows beyond the set's areas fly in its first area.
+            if (set.AreaCount() == 0)
+                break;
+            int k = set.areaNums[r <= set.AreaCount() ? r - 1 : 0];
+            int mi = set.missionNums[r - 1];
+            if (k < 1 || mi < 1)
+                continue;
+            OperatingArea &area = run.areas[k - 1];
+            const Mission &m = run.missions[mi - 1];
+            double day = set.day[r - 1], eve = set.evening[r - 1], night = set.night[r - 1];
+            double P = day + eve + night;
+            if (P == 0.0)
+                continue;
+            area.opsTotal += P;
+            double Q;
+            if (opt.cnel)
+                Q = day + 3.0 * eve + 10.0 * night;
+            else if (opt.sel || opt.leq)
+                Q = P;
+            else
+                Q = day + eve + 10.0 * night;
+            double lowest = 1000000.0, highest = -1000000.0;
+            for (int b = 0; b < m.PairCount(); ++b) {
+                lowest = std::min(lowest, double(m.loFt[b]));
+                highest = std::max(highest, double(m.hiFt[b]));
+            }
+            if (area.floor > highest || area.ceiling < lowest) {
+                set.altitudeFit = false;
+                continue;
+            }
+            if (!area.HasBoundary())
+                continue;
+            std::vector<double> U = m.util;
+            double time = set.timeSec[r - 1];
+            double V = m.airspeed;
+            double s = m.standoff;
+            const NoiseDataset &ds = run.datasets[m.dataset - 1];
+            for (int b = 0; b < m.PairCount(); ++b) {
+                double M = m.loFt[b], H = m.hiFt[b];
+                if (area.floor <= H && M <= area.floor) {
+                    M = area.floor;
+                } else if (H < area.floor) {
+                    if (b + 1 < m.PairCount())
+                        U[b + 1] += U[b];
+                    continue;
+                }
+                if (M <= 0.0 || H <= 0.0)
+                    continue;
+                int n = static_cast<int>(20.0 * std::log10(H / M)) + 1;
+                if (n <= 0)
+                    continue;
+                double fsum = 0.0;
+                for (int c = 1; c <= n; ++c) {
+                    double z = M * std::pow(SubBandRatio, c - 1);
+                    double Z = c == n ? H : M * std::pow(SubBandRatio, c);
+                    if (z >= 0.999109 * H && M != H)
+                        continue;
+                    double f = M == H ? 1.0 : (Z - M) / (H - M) - fsum;
+                    fsum += f;
+                    double O =
+                        time * FeetPerSecondPerKnot * V * Q / (cv.flyingDays * 86400.0) * f * U[b] / 100.0;
+                    int mnx, mny;
+                    MOAMASK(run, kit, mask, mnx, mny, si, z, scratch);
+                    double E1, E2;
+                    LEVTABLE(ds, z, s, R1, X, E1, V, opt);
+                    LEVTABLE(ds, z, 0.0, R2, X, E2, V, opt);
+                    if (lmax)
+                        R1 = R2;
+                    double A;
+                    AREASUM(run, relative, A, mask, s, k, z, R1, R2);
+                    area.rasterArea += A;
+                    if (A > 0.0)
+                        A -= cv.dx * 0.5 * area.perimeter;
+                    double N = f * 12.0 * P * U[b] / 100.0;
+                    double D = time * FeetPerSecondPerKnot * V;
+                    if (A > 0.0 && N > 0.0) {
+                        AREAEVENTS(run, mask, A, N, z, cv.cutoff, m, k, D, lmax);
+                        if (!run.avoidance.empty())
+                            AVOIDEVENTS(run, mask, A, N, z, cv.cutoff, m, k, D, lmax);
+                    }
+                    if (lmax) {
+                        area.energy = std::max(area.energy, E1);
+                        for (std::size_t q = 0; q < cells; ++q) {
+                            double e = relative[q] * E1;
+                            setGrid[q] = std::max(setGrid[q], e);
+                            energy[q] = std::max(energy[q], e);
+                        }
+                    } else if (A > 0.0) {
+                        double scale = E1 * O / A;
+                        for (std::size_t q = 0; q < cells; ++q) {
+                            double e = relative[q] * scale;
+                            energy[q] += e;
+                            setGrid[q] += e;
+                        }
+                        area.energy += scale;
+                    }
+                }
+            }
+        }
+        SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.pointResults, si);
+        SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.avoidResults, si);
+        double peak = cells == 0 ? -3.40282e38 : *std::max_element(setGrid.begin(), setGrid.end());
+        if (set.AreaCount() > 0 && set.areaNums[0] >= 1) {
+            AreaResult &res = run.areaResults[set.areaNums[0] - 1];
+            res.setLevelEnergy = lmax ? std::max(res.setLevelEnergy, peak) : res.setLevelEnergy + peak;
+        }
+    }
+    level.nx = cv.nx;
+    level.ny = cv.ny;
+    level.v.resize(cells);
+    for (std::size_t q = 0; q < cells; ++q)
+        level.v[q] = static_cast<float>(std::max(10.0 * std::log10(energy[q]), 35.0));
+    for (PlaceResult &av : run.avoidResults) {
+        double sum = 0.0;
+        for (int si = 1; si <= numSets && si <= MaxSetSlots; ++si)
+            sum += av.set[si];
+        av.set[1] = 10.0 * std::log10(sum);
+    }
+}
+
+} // namespace rivvel

@@ -1,0 +1,133 @@
+#include "RIV_GridOutput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "RIV_Io.h"
+#include "w32_platform.h"
+
+namespace rivvel {
+
+namespace {
+
+void Put(const std::string &s) {
+    fortrt::write_record(GridUnit, s);
+}
+
+std::string Quoted(const std::string &s) {
+    return "\"" + s + "\"";
+}
+
+std::string Coord(double x, double y) {
+    return "(" + Minimal(x) + "," + Minimal(y) + ")";
+}
+
+// Lines 5 to 8 of the input file, trailing blanks removed (blank when the file is shorter).
+std::vector<std::string> DescriptionLines(const std::string &file) {
+    std::vector<std::string> out(4);
+    fortrt::OpenSpec spec;
+    spec.file = file;
+    spec.status = fortrt::FileStatus::Old;
+    spec.action = fortrt::Action::Read;
+    if (fortrt::open(fortrt::iostat, EchoUnit, spec) != fortrt::OK)
+        return out;
+    std::string line;
+    for (int n = 1; n <= 8; ++n) {
+        if (fortrt::read_record(fortrt::iostat, EchoUnit, line) != fortrt::OK)
+            break;
+        if (n >= 5)
+            out[n - 5] = TrimRight(line);
+    }
+    fortrt::close(fortrt::iostat, EchoUnit);
+    return out;
+}
+
+} // namespace
+
+void WRTEXTGRID(Run &run, LevelGrid &grid) {
+    const CaseValues &cv = run.cv;
+    int nx = grid.nx, ny = grid.ny;
+    for (float &v : grid.v)
+        v = std::max(v, 35.0f);
+    if (nx >= 2 && ny >= 2)
+        grid.at(1, 1) = (grid.at(1, 2) + grid.at(2, 1) + grid.at(2, 2)) / 3.0f;
+    fortrt::DateTime now = fortrt::now();
+    Put("{TITL Grid Vers 2 5}");
+    Put("{SORC " + Quoted("Model"));
+    Put("   {PROG " + Quoted("Rivvel") + " " + Quoted(std::string("Rivvel") + W32SI_ExeSuffix) + " 1.001}");
+    Put("   {DATE " + IntZero(now.day, 2) + " " + IntZero(now.month, 2) + " " + IntZero(now.year, 4) + "}");
+    Put("   {TIME " + IntZero(now.hour, 2) + " " + IntZero(now.minute, 2) + " " + IntZero(now.second, 2) +
+        "}");
+    Put("{DESL \"");
+    Put("   #Case File Name: " + TrimRight(run.inputName));
+    for (const std::string &l : DescriptionLines(run.inputName))
+        Put("   " + l);
+    Put("");
+    Put("#Temperature       :" + Int(cv.temperature, 3));
+    Put("#Relative Humidity :" + Int(cv.humidity, 3));
+    Put("   \"}");
+    Put("}");
+    Put("{MTRC " + Quoted(Pad(cv.metric, 5)) + " " + Quoted("dB") + "}");
+    Put("{CART " + Minimal(cv.refLon) + " " + Minimal(cv.refLat) + " " + Minimal(cv.refX) + " " +
+        Minimal(cv.refY) + " FEET 0.0 }");
+    Put("   {PNTM " + Quoted("Grid Corners"));
+    Put("     4");
+    Put(Coord(cv.leftX, cv.lowerY));
+    Put(Coord(cv.leftX, cv.upperY));
+    Put(Coord(cv.rightX, cv.upperY));
+    Put(Coord(cv.rightX, cv.lowerY));
+    Put("}");
+    auto nameLine = [](const std::string &name) { Put("{DESS " + Quoted(TrimRight(name)) + "}"); };
+    for (const Track &t : run.tracks) {
+        Put("{LINS " + Quoted("Military Training Route"));
+        Put("    " + std::to_string(t.PointCount()));
+        for (int p = 0; p < t.PointCount(); ++p)
+            Put(Coord(t.x[p], t.y[p]));
+        nameLine(t.name);
+        Put("}");
+    }
+    for (const OperatingArea &a : run.areas) {
+        // An area given only by its size has no boundary to draw.
+        if (!a.HasBoundary())
+            continue;
+        Put("{ARES " + Quoted("Military Operating Area"));
+        Put("    " + std::to_string(a.vertexCount));
+        for (int v = 0; v < a.vertexCount; ++v)
+            Put(Coord(a.x[v], a.y[v]));
+        nameLine(a.name);
+        Put("}");
+    }
+    for (const AvoidanceArea &av : run.avoidance) {
+        Put("{ARES " + Quoted("Avoidance Area"));
+        Put("    36");
+        for (int k = 0; k < 36; ++k) {
+            double ang = k * 31.415295 / 180.0;
+            Put(Coord(av.x + av.radius * std::cos(ang), av.y + av.radius * std::sin(ang)));
+        }
+        nameLine(av.name);
+        Put("{ZCRD " + Minimal(av.ceiling) + " FAGL}");
+        Put("}");
+    }
+    for (const SpecificPoint &p : run.points) {
+        Put("{PNTS " + Quoted("Point of Interest"));
+        Put(Coord(p.x, p.y));
+        Put("{DESS " + Quoted(TrimRight(p.name)) + "}}");
+    }
+    Put("{GRID  " + Quoted("Primary Receiver Grid"));
+    Put("   " + Int(nx, 5) + " " + Int(ny, 5) + " " + Minimal(cv.dx) + " " + Minimal(cv.dy));
+    Put("FEET");
+    Put(Coord(cv.leftX, cv.lowerY) + " 0.0000000");
+    static const fortrt::Format levelFmt("(F5.1)");
+    std::string text;
+    for (int i = 1; i <= nx; ++i)
+        for (int j = 1; j <= ny; ++j) {
+            fortrt::write(text, levelFmt, grid.at(i, j));
+            Put(text);
+        }
+    Put("}");
+    Put("{ENDF}");
+    fortrt::close(GridUnit);
+    run.gridFileOpen = false;
+}
+
+} // namespace rivvel

@@ -1,0 +1,609 @@
+#include "RIV_InputDeck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "RIV_InputEcho.h"
+#include "RIV_Io.h"
+
+namespace rivvel {
+
+// ---------------------------------------------------------------------------------------------
+// Field readers
+// ---------------------------------------------------------------------------------------------
+
+bool ReadWhole(std::string_view line, int col, int &value, int width) {
+    std::string field = Columns(line, col, col + width - 1);
+    int v = 0;
+    fortrt::Status st = fortrt::read(fortrt::iostat, field, "(I" + std::to_string(width) + ")", v);
+    if (st == fortrt::OK) {
+        value = v;
+        return true;
+    }
+    double r = 0.0;
+    if (st == fortrt::ERR_BAD_INTEGER &&
+        fortrt::read(fortrt::iostat, field, "(F" + std::to_string(width) + ".0)", r) == fortrt::OK) {
+        value = Nint(r);
+        return true;
+    }
+    return false;
+}
+
+bool ReadReal(std::string_view line, int col, double &value, int width, int decimals) {
+    std::string field = Columns(line, col, col + width - 1);
+    double r = 0.0;
+    if (fortrt::read(fortrt::iostat, field,
+                     "(F" + std::to_string(width) + "." + std::to_string(decimals) + ")", r) != fortrt::OK)
+        return false;
+    value = r;
+    return true;
+}
+
+bool ReadNumberField(std::string_view line, int col, double &value, int width) {
+    std::string field = Columns(line, col, col + width - 1);
+    int v = 0;
+    fortrt::Status st = fortrt::read(fortrt::iostat, field, "(I" + std::to_string(width) + ")", v);
+    if (st == fortrt::OK) {
+        value = v;
+        return true;
+    }
+    return st == fortrt::ERR_BAD_INTEGER && ReadReal(line, col, value, width, 0);
+}
+
+int WholeOf(double v) {
+    return Nint(v);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deck lines and messages
+// ---------------------------------------------------------------------------------------------
+
+bool DeckReader::Next(std::string &line) {
+    ++lineCounter;
+    return fortrt::read_record(fortrt::iostat, DeckUnit, line) == fortrt::OK;
+}
+
+bool DeckReader::Skip(int n) {
+    std::string line;
+    for (int k = 0; k < n; ++k)
+        if (!Next(line))
+            return false;
+    return true;
+}
+
+void DeckReader::Locate() {
+    fortrt::rewind(fortrt::iostat, DeckUnit);
+    std::string line, last;
+    for (int k = 0; k < lineCounter; ++k) {
+        if (fortrt::read_record(fortrt::iostat, DeckUnit, line) != fortrt::OK)
+            break;
+        last = line;
+    }
+    Log("Problem detected at line number >" + Int(lineCounter, 5));
+    Log("Error located at or above this line >" + Pad(last, 80));
+}
+
+void DeckReader::Fail(std::initializer_list<std::string> lines, bool locate, std::string stopText,
+                      bool header) {
+    if (header)
+        Log("***  READ ERROR FROM RIVVEL  ***");
+    for (const std::string &l : lines)
+        Log(l);
+    if (locate)
+        Locate();
+    StopRun(std::move(stopText));
+}
+
+void DeckReader::NoMatch(const std::string &name) {
+    Fail({"Unable to find a match between the MOA names appearing",
+          "under the MOA SPEC and the MOA names appearing", "under the operation cards.", "",
+          "Is the name spelled the same in both places?", "Did you include a MOA SPEC ?",
+          "Problem detected with >" + name},
+         false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command line and output names
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void CommandLineError(const std::string &note = std::string()) {
+    if (!note.empty())
+        Log(note);
+    auto line = [](const std::string &s) { Log(s.size() < 40 ? Pad(s, 40) : s); };
+    line("***  ERROR IN COMMAND-LINE-ARGUMENT  ***");
+    line("Command line syntax ===> RIVVEL  Input File ");
+    line(std::string(36, ' ') + "Name");
+    line("<or>");
+    line("");
+    line("Command line syntax ===> RIVVEL  Input File  METRIC");
+    line(std::string(36, ' ') + "Name");
+    line("");
+    line("where METRIC is one of the following:");
+    line("LDN, LDNMR, LEQ, LMAX, CNEL, SEL, SELR, or SELU.");
+    line("");
+    line("Please try again.");
+    line(" ");
+    StopRun(" Process Stopped.");
+}
+
+bool MetricAccepted(const std::string &m) {
+    auto is = [&](std::size_t n, const char *up) {
+        if (m.size() < n)
+            return false;
+        std::string head = m.substr(0, n);
+        std::string low(up);
+        for (char &c : low)
+            c = static_cast<char>(c - 'A' + 'a');
+        return head == up || head == low;
+    };
+    return is(3, "SEL") || is(3, "LEQ") || is(3, "LDN") || is(4, "LMAX") || is(4, "CNEL") || is(4, "SELR") ||
+           is(4, "SELU") || is(5, "LDNMR") || is(5, "CNELR");
+}
+
+// Derives the metric flags from the metric name.
+void MetricStep(Run &run) {
+    std::string m = run.cv.metricFromCommandLine ? Upper(run.cv.metric) : run.cv.metric;
+    Options &o = run.opt;
+    auto head = [&](std::size_t n, const char *t) { return m.compare(0, n, t) == 0 && m.size() >= n; };
+    if (head(3, "SEL"))
+        o.sel = true;
+    if (head(3, "LEQ"))
+        o.leq = true;
+    if (head(4, "LMAX"))
+        o.lmax = true;
+    if (head(4, "CNEL"))
+        o.cnel = true;
+    if (head(5, "CNELR"))
+        o.onsetRate = true;
+    if (head(3, "LDN"))
+        o.ldn = true;
+    if (head(4, "SELR") || head(5, "LDNMR")) {
+        o.onsetRate = true;
+        o.pha = true;
+    }
+    if (head(4, "SELU")) {
+        o.sel = false;
+        o.selu = true;
+    }
+}
+
+bool MetricChosen(const Options &o) {
+    return o.sel || o.leq || o.lmax || o.cnel || o.ldn;
+}
+
+void OpenOutput(fortrt::Unit unit, const std::string &name) {
+    fortrt::OpenSpec spec;
+    spec.file = name;
+    spec.status = fortrt::FileStatus::Replace;
+    spec.action = fortrt::Action::Write;
+    if (fortrt::open(fortrt::iostat, unit, spec) != fortrt::OK) {
+        Log("***  ERROR FROM RIVVEL  ***");
+        Log("Unable to create the file >" + name);
+        StopRun(" Process Stopped.");
+    }
+}
+
+void CommandLine(Run &run) {
+    int nargs = fortrt::iargc();
+    if (nargs < 1 || nargs > 2)
+        CommandLineError();
+    std::string arg1 = fortrt::getarg(1);
+    std::string arg2 = nargs == 2 ? fortrt::getarg(2) : std::string();
+    fortrt::OpenSpec deck;
+    deck.file = arg1;
+    deck.status = fortrt::FileStatus::Old;
+    deck.action = fortrt::Action::Read;
+    if (arg1.empty() || arg1.size() > 80 || fortrt::open(fortrt::iostat, DeckUnit, deck) != fortrt::OK) {
+        Log("***  READ ERROR FROM RIVVEL  ***");
+        Log("File Not Found > " + Pad(arg1, 80));
+        StopRun(" Process Stopped. Please try again.");
+    }
+    run.inputName = arg1;
+    std::string base = BaseName(arg1);
+    if (nargs == 2) {
+        // The metric is also part of the output names: a longer argument would be cut, and the outputs
+        // would go under a different name than the one typed.
+        if (arg2.size() > 5)
+            CommandLineError("The METRIC argument is limited to 5 characters; \"" + arg2 + "\" is longer.");
+        if (!MetricAccepted(arg2))
+            CommandLineError();
+        run.metricArg = arg2;
+        run.cv.metric = Pad(arg2, 5);
+        run.cv.metricFromCommandLine = true;
+        if (!base.empty())
+            base = base.substr(0, base.size() - 1) + "_" + TrimRight(arg2) + ".";
+    }
+    if (base.empty())
+        CommandLineError();
+    run.baseName = base;
+    run.logName = base + "txt";
+    run.gridName = base + "grd";
+    run.mapName = base + "map";
+    fortrt::OpenSpec log;
+    log.file = run.logName;
+    log.status = fortrt::FileStatus::Replace;
+    log.action = fortrt::Action::Write;
+    if (fortrt::open(fortrt::iostat, LogUnit, log) != fortrt::OK)
+        CommandLineError();
+    fortrt::DateTime now = fortrt::now();
+    run.startYear = now.year;
+    run.startMonth = now.month;
+    run.startDay = now.day;
+    run.startHour = now.hour;
+    run.startMinute = now.minute;
+    run.startSecond = now.second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cards without a section of their own
+// ---------------------------------------------------------------------------------------------
+
+void ReadHeader(DeckReader &dr) {
+    Run &run = dr.run();
+    std::string line;
+    auto fail = [&]() {
+        LogRaw("Error reading input file on line:" + Int(dr.lineCounter, 6));
+        StopRun(" Process Stopped.");
+    };
+    if (!dr.Skip(1) || !dr.Next(line) || !ReadReal(line, 10, run.cv.version, 4, 1))
+        fail();
+    if (!dr.Skip(3) || !dr.Next(line))
+        fail();
+    run.cv.caseName = Columns(line, 24, 103);
+    if (!dr.Next(line))
+        fail();
+    run.cv.siteName = Columns(line, 24, 103);
+    if (!dr.Skip(5))
+        fail();
+}
+
+void ReadCase(DeckReader &dr) {
+    Run &run = dr.run();
+    CaseValues &cv = run.cv;
+    auto fail = [&]() { dr.Fail({"Input format problem detected in CASE Section."}); };
+    std::string line;
+    auto next = [&]() {
+        if (!dr.Next(line))
+            fail();
+    };
+    auto skip = [&](int n) {
+        if (!dr.Skip(n))
+            fail();
+    };
+    // Each value is on the next line, in its own field.
+    auto number = [&](int col, double &v) {
+        next();
+        if (!ReadNumberField(line, col, v))
+            fail();
+    };
+    auto whole = [&](int col, int &v, int width) {
+        next();
+        if (!ReadWhole(line, col, v, width))
+            fail();
+    };
+    auto real = [&](int col, double &v, int width) {
+        next();
+        if (!ReadReal(line, col, v, width))
+            fail();
+    };
+    skip(1);
+    next();
+    if (!cv.metricFromCommandLine)
+        cv.metric = Columns(line, 16, 20);
+    skip(1);
+    number(40, cv.refLon);
+    number(40, cv.refLat);
+    skip(1);
+    number(26, cv.refX);
+    number(26, cv.refY);
+    skip(1);
+    for (double *v : {&cv.leftX, &cv.rightX, &cv.lowerY, &cv.upperY})
+        real(20, *v, 9);
+    skip(1);
+    whole(21, cv.nx, 12);
+    whole(21, cv.ny, 12);
+    skip(1);
+    whole(31, cv.temperature, 10);
+    whole(31, cv.humidity, 10);
+    real(31, cv.pressure, 15);
+    skip(1);
+    whole(33, cv.flyingDays, 12);
+    skip(1);
+    number(33, cv.cutoff);
+    skip(1);
+    next();
+    cv.calcGrid = Columns(line, 29, 31);
+    next();
+    cv.calcPoints = Columns(line, 29, 31);
+    skip(4);
+    // The grid and the monthly counts are divisors everywhere: values that would divide by zero or
+    // give a grid without cells are refused here rather than turned into meaningless levels.
+    if (cv.nx < 2 || cv.ny < 2 || !(cv.rightX > cv.leftX) || !(cv.upperY > cv.lowerY))
+        dr.Fail({"Input format problem detected in CASE Section.",
+                 "The grid needs at least 2 points in X and in Y, and Right X and Upper Y",
+                 "must be greater than Left X and Lower Y."});
+    if (cv.flyingDays < 1)
+        dr.Fail({"Input format problem detected in CASE Section.",
+                 "Average Flying Days per Month must be at least 1."});
+    cv.dx = (cv.rightX - cv.leftX) / (cv.nx - 1);
+    cv.dy = (cv.upperY - cv.lowerY) / (cv.ny - 1);
+    cv.spacing = std::min(cv.dx, cv.dy);
+}
+
+bool ReadCorner(const std::string &line, Corner &c) {
+    double latSec = 0, lonSec = 0;
+    if (!ReadWhole(line, 1, c.latDeg, 3) || !ReadWhole(line, 5, c.latMin, 2) ||
+        !ReadReal(line, 8, latSec, 7, 4) || !ReadWhole(line, 21, c.lonDeg, 3) ||
+        !ReadWhole(line, 25, c.lonMin, 2) || !ReadReal(line, 28, lonSec, 7, 4))
+        return false;
+    c.latHem = Columns(line, 16, 16)[0];
+    c.lonHem = Columns(line, 36, 36)[0];
+    c.latSec = Trunc(latSec);
+    c.lonSec = Trunc(lonSec);
+    c.lat = c.latDeg + c.latMin / 60.0 + latSec / 3600.0;
+    c.lon = c.lonDeg + c.lonMin / 60.0 + lonSec / 3600.0;
+    if (c.latHem == 'S' || c.latHem == 's')
+        c.lat = -c.lat;
+    if (c.lonHem == 'W' || c.lonHem == 'w')
+        c.lon = -c.lon;
+    return true;
+}
+
+void ReadLocation(DeckReader &dr) {
+    Run &run = dr.run();
+    Location &loc = run.loc;
+    std::string line;
+    auto fail = [&]() {
+        dr.Fail({"Input format problem detected in LOCATION."}, true, " Process Stopped.", false);
+    };
+    for (Corner &c : loc.corner)
+        if (!dr.Next(line) || !ReadCorner(line, c)) {
+            Log("*** READ ERROR FROM RIVVEL ***");
+            fail();
+        }
+    if (!dr.Skip(1)) {
+        Log("*** READ ERROR FROM RIVVEL ***");
+        fail();
+    }
+    loc.present = true;
+    double lon1 = loc.corner[0].lon, lon2 = loc.corner[1].lon;
+    loc.utmZone = Trunc(((lon1 + lon2) / 2.0 + 180.0) / 6.0 + 1.0);
+    double cm = 6.0 * loc.utmZone - 183.0;
+    loc.cmLetter = cm < 0 ? 'W' : 'E';
+    if (std::fabs(cm - lon1) > 9.0 || std::fabs(lon2 - cm) > 9.0) {
+        Log("*** WARNING FROM RIVVEL ***");
+        Log("The UTM grid zone is found to be " + Int(loc.utmZone, 3));
+        Log("The central meridian for this zone is " + Fixed(std::fabs(cm), 5, 0) + " " +
+            (cm < 0 ? "W" : "E") + " decimal degrees.");
+        Log("");
+        Log("Under the location keyword appear the longitudes that");
+        Log("define the two corners of the grid. These longitudes");
+        Log("must be within 9 degress of the central meridian.");
+        Log("Otherwise, significant errors may be introduced");
+        Log("when mapping from a spherical coordinate system");
+        Log("to a flat earth coordinate system.");
+        Log("");
+        Log("This warning can be ignored if a REM, *, or COMMENT");
+        Log("statement is inserted before the LOCATION keyword.");
+        Log("EXAMPLE INSERT ==> REM LOCATION");
+        Log("Rerun RIVVEL.");
+        Log("");
+        Log("Note - Remember to restore the LOCATION keyword to its");
+        Log("       original form before opening the input file");
+        Log("       using RIVOPS.");
+        StopRun(" Process Stopped.");
+    }
+}
+
+void ReadAreaSpec(DeckReader &dr) {
+    Run &run = dr.run();
+    ++run.areaCards;
+    if (run.areaCards > run.declaredAreas)
+        dr.Fail({"Number of MOAs appearing in SETUP PARAMETERS does not",
+                 "agree with the total number of MOA and AREA SPECIFICATION",
+                 "cards. Count the number of MOA and AREA SPECIFICATION",
+                 "cards. Compare this total with the number specified in", "SETUP PARAMETERS."},
+                false);
+    std::string line;
+    std::string name = Pad("", NameWidth);
+    auto fail = [&]() {
+        dr.Fail({"Input format problem detected in AREA SPECIFICATION.",
+                 "Check airspace >" + Pad(name, NameWidth)});
+    };
+    if (!dr.Next(line))
+        fail();
+    name = Pad(Upper(TrimLeft(line)), NameWidth);
+    OperatingArea &a = run.areas[run.areaCards - 1];
+    a = OperatingArea();
+    a.name = name;
+    a.vertexCount = AreaWithoutBoundary;
+    double size = 0, floor = 0, ceiling = 0;
+    if (!dr.Next(line) || !ReadFree(line, size))
+        fail();
+    if (!dr.Next(line) || !ReadFree(line, floor, ceiling))
+        fail();
+    a.area = size;
+    a.floorFt = Trunc(floor);
+    a.ceilingFt = Trunc(ceiling);
+    a.floor = a.floorFt;
+    a.ceiling = a.ceilingFt;
+    AreaResult &r = run.areaResults[run.areaCards - 1];
+    r = AreaResult();
+    r.name = name;
+}
+
+void ReadImportSel(DeckReader &dr) {
+    Run &run = dr.run();
+    std::string line;
+    std::string name = Pad("", NameWidth);
+    auto fail = [&]() {
+        dr.Fail(
+            {"Input format problem detected in IMPORT SEL.", "Problem detected under mission name >" + name});
+    };
+    if (!dr.Next(line))
+        fail();
+    name = Pad(Upper(TrimLeft(line)), NameWidth);
+    int mi = LookupName(run.missions, name, [](const Mission &m) { return m.name; });
+    if (mi == 0)
+        dr.NoMatch(name);
+    Mission &m = run.missions[mi - 1];
+    if (m.profileNumber != 999)
+        dr.Fail({"Mission name >" + name + " has a raw SEL dataset. The ID code",
+                 "should be set to 999 but instead is >" + Int(m.profileNumber, 5),
+                 "Please correct discrepancy in the input file."},
+                false);
+    for (int l = 0; l < 10; ++l) {
+        double *t = l < 5 ? &m.importSel1[l * 5] : &m.importSel2[(l - 5) * 5];
+        if (!dr.Next(line) || !ReadFree(line, t[0], t[1], t[2], t[3], t[4]))
+            fail();
+    }
+}
+
+void EndOfDeck(Run &run, bool endCard) {
+    if (!endCard && run.opt.diagnostics) {
+        Log("***  WARNING FROM RIVVEL  ***");
+        Log("Keyword END was not found.");
+        Log("");
+    }
+    fortrt::close(fortrt::iostat, DeckUnit);
+    if (run.NumPoints() > 0 && run.moaMissionTotal + run.mtrMissionTotal > MaxContributors) {
+        Log("*** Exceeded RIVVEL Program Limitation ***");
+        Log("The specific point analysis feature limits the total");
+        Log("number of missions - summed over all airspaces - to 5000.");
+        Log("");
+        Log("If the current case can not be run with a lower");
+        Log("number of airspaces or aircraft missions,");
+        Log("please ask the maintainers of the Sondrel suite");
+        Log("for a version built with larger tables.");
+        Log("");
+        StopRun(" Process Stopped.");
+    }
+    if (run.cv.metricFromCommandLine)
+        MetricStep(run);
+    Options &o = run.opt;
+    if (!(o.sel || o.leq || o.lmax || o.cnel || o.ldn || o.selu)) {
+        o.ldn = true;
+        o.onsetRate = true;
+    }
+    if (!o.noGrid && !o.onlySpecificPoint) {
+        OpenOutput(GridUnit, run.gridName);
+        run.gridFileOpen = true;
+        if (o.asciiGrid)
+            OpenOutput(MapUnit, run.mapName);
+    }
+    if (!o.noReport)
+        ECHOINPUT(run);
+    LinkOperationSets(run);
+}
+
+// The section cards, in the order they are tried, and their readers.
+struct SectionCard {
+    const char *keyword;
+    void (*read)(DeckReader &);
+};
+const SectionCard SectionCards[] = {
+    {"RIVVEL INPUT FILE", ReadHeader},
+    {"CASE", ReadCase},
+    {"MOAS", ReadMOAS},
+    {"MTRS", ReadMTRS},
+    {"SPECIFIC CALCULATION", ReadSpecificPoints},
+    {"AVOIDANCE AREAS", ReadAvoidanceAreas},
+    {"MISSIONS", ReadMissions},
+    {"MOA OPERATION SETS", ReadMoaOperationSets},
+    {"MTR OPERATION SETS", ReadMtrOperationSets},
+};
+
+// The option cards and the flag each sets.
+struct OptionCard {
+    const char *keyword;
+    bool Options::*flag;
+};
+const OptionCard OptionCards[] = {
+    {"DIAGNOSTICS", &Options::diagnostics}, {"NO REPORT", &Options::noReport},
+    {"ONLY TRACK", &Options::onlyTrack},    {"ONLY MOA", &Options::onlyMoa},
+    {"NO GRID", &Options::noGrid},          {"TAPER 1", &Options::taper1},
+    {"TAPER 2", &Options::taper2},          {"TAPER 5", &Options::taper5},
+    {"ASCII GRID", &Options::asciiGrid},    {"ONLY SPECIFIC POINT", &Options::onlySpecificPoint},
+};
+
+bool Starts(const std::string &card, const char *key) {
+    return card.compare(0, std::strlen(key), key) == 0;
+}
+
+} // namespace
+
+std::string BaseName(std::string_view inputName) {
+    std::size_t sep = inputName.find_last_of("/\\");
+    std::size_t from = sep == std::string_view::npos ? 0 : sep + 1;
+    std::size_t dot = inputName.find_last_of('.');
+    if (dot == std::string_view::npos || dot < from)
+        return std::string();
+    return std::string(inputName.substr(0, dot + 1));
+}
+
+void LinkOperationSets(Run &run) {
+    for (MoaSet &set : run.moaSets) {
+        for (int a = 0; a < set.AreaCount(); ++a) {
+            int k = LookupName(run.areas, set.areaNames[a], [](const OperatingArea &x) { return x.name; });
+            if (k > 0)
+                set.areaNums[a] = k;
+        }
+        for (int m = 0; m < set.MissionCount(); ++m) {
+            int k = LookupName(run.missions, set.missionNames[m], [](const Mission &x) { return x.name; });
+            if (k > 0)
+                set.missionNums[m] = k;
+        }
+    }
+}
+
+void ReadInputDeck(Run &run) {
+    CommandLine(run);
+    DeckReader dr(run);
+    std::string line;
+    bool endCard = false;
+    for (;;) {
+        ++dr.lineCounter;
+        fortrt::Status st = fortrt::read_record(fortrt::iostat, DeckUnit, line);
+        if (st == fortrt::END)
+            break;
+        if (st != fortrt::OK) {
+            LogRaw("Error reading input file on line:" + Int(dr.lineCounter, 6));
+            StopRun(" Process Stopped.");
+        }
+        std::string card = Upper(TrimLeft(Pad(line, 80)));
+        for (const SectionCard &sc : SectionCards)
+            if (Starts(card, sc.keyword))
+                sc.read(dr);
+        if (Starts(card, "FLIGHTNOISE"))
+            break;
+        if (run.cv.calcGrid == "YES")
+            run.opt.noGrid = false;
+        else if (run.cv.calcGrid.compare(0, 2, "NO") == 0)
+            run.opt.noGrid = true;
+        if (Starts(card, "AREA SPEC"))
+            ReadAreaSpec(dr);
+        if (Starts(card, "IMPORT SEL"))
+            ReadImportSel(dr);
+        if (Starts(card, "LOCATION"))
+            ReadLocation(dr);
+        if (Starts(card, "COMMENT") || Starts(card, "REM") || Starts(card, "*") || Starts(card, "CLEAR"))
+            continue;
+        for (const OptionCard &oc : OptionCards)
+            if (Starts(card, oc.keyword))
+                run.opt.*oc.flag = true;
+        if (Starts(card, "PHA"))
+            run.opt.pha = true;
+        else if (Starts(card, "END")) {
+            endCard = true;
+            break;
+        }
+        if (!MetricChosen(run.opt))
+            MetricStep(run);
+    }
+    EndOfDeck(run, endCard);
+}
+
+} // namespace rivvel

@@ -1,0 +1,302 @@
+// End-to-end runs of the installed program on the decks of tests/data.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "RIV_Io.h"
+#include "TestSupport.h"
+
+namespace rivvel {
+namespace {
+
+using test::ReadFile;
+using test::ReadLines;
+using test::RunProgram;
+
+const std::string Data = SONDREL_TEST_DATA_DIR;
+
+bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A folder holding a copy of one of the decks under the given name.
+std::string Prepare(const std::string &folder, const std::string &deck, const std::string &as) {
+    std::string dir = test::ScratchDir(folder);
+    std::filesystem::path target = std::filesystem::path(dir) / as;
+    std::filesystem::create_directories(target.parent_path());
+    test::CopyFile(Data + "/" + deck, target.string());
+    return dir;
+}
+
+TEST(Program, CompletedRunWritesLogAndTextGrid) {
+    std::string dir = Prepare("basic", "basic.inx", "case.inx");
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> log = ReadLines(dir + "/case.txt");
+    ASSERT_GT(log.size(), 10u);
+    EXPECT_EQ(log[0], "                      ***** MOA RANGE SONDREL *****");
+    std::string text = ReadFile(dir + "/case.txt");
+    EXPECT_TRUE(Contains(text, "     Case Name:Route test case"));
+    EXPECT_TRUE(Contains(text, "     The noise metric is Ldnmr."));
+    EXPECT_TRUE(Contains(text, "                              SPECIFIC POINT RESULTS"));
+    EXPECT_FALSE(Contains(text, "ERROR"));
+    // The case editor reads the contributors and the total from fixed columns.
+    auto contributor = std::find_if(log.begin(), log.end(), [](const std::string &l) {
+        return l.size() > 100 && l.compare(4, 9, "ALPHA MOA") == 0;
+    });
+    ASSERT_NE(contributor, log.end());
+    EXPECT_EQ(contributor->substr(4, 40), Pad("ALPHA MOA", 40));
+    EXPECT_EQ(contributor->substr(50, 40), Pad("ALPHA LOW", 40));
+    EXPECT_EQ(contributor->substr(92, 10), Pad("RV-10", 10));
+    EXPECT_EQ((*contributor)[107], '.');
+    auto total = std::find_if(log.begin(), log.end(), [](const std::string &l) {
+        return l.size() > 100 && l.compare(80, 20, "Total Level ........") == 0;
+    });
+    ASSERT_NE(total, log.end());
+    EXPECT_EQ((*total)[107], '.');
+    // The run log closes the file: its last lines carry the completion texts the editor looks for.
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 1], "");
+    EXPECT_EQ(log[log.size() - 2].rfind("     Total Running Time: ", 0), 0u);
+    EXPECT_EQ(log[log.size() - 3].rfind("     Stop Time:             ", 0), 0u);
+
+    std::vector<std::string> grd = ReadLines(dir + "/case.grd");
+    ASSERT_GT(grd.size(), 441u);
+    EXPECT_EQ(grd.front(), "{TITL Grid Vers 2 5}");
+    EXPECT_EQ(grd.back(), "{ENDF}");
+    EXPECT_EQ(grd[grd.size() - 2], "}");
+    // 21 x 21 level lines of five characters after the grid header.
+    auto header = std::find(grd.begin(), grd.end(), "{GRID  \"Primary Receiver Grid\"");
+    ASSERT_NE(header, grd.end());
+    EXPECT_EQ(*(header + 1), "      21    21 2000.0 2000.0");
+    EXPECT_EQ(*(header + 2), "FEET");
+    EXPECT_EQ(*(header + 3), "(0.0,0.0) 0.0000000");
+    // Five columns, one decimal: "  35.0", " 104.2".
+    auto isLevel = [](const std::string &s) {
+        return s.size() == 5 && s[3] == '.' && std::isdigit(static_cast<unsigned char>(s[2])) &&
+               std::isdigit(static_cast<unsigned char>(s[4]));
+    };
+    int levels = 0;
+    for (auto it = header + 4; it != grd.end() - 2; ++it) {
+        EXPECT_TRUE(isLevel(*it)) << *it;
+        EXPECT_GE(std::stod(*it), 35.0);
+        ++levels;
+    }
+    EXPECT_EQ(levels, 441);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/case.map"));
+}
+
+TEST(Program, MetricArgumentOverridesTheDeckAndNamesTheOutputs) {
+    std::string dir = Prepare("metric", "basic.inx", "case.inx");
+    test::ProgramResult r = RunProgram(dir, {"case.inx", "ldn"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string text = ReadFile(dir + "/case_ldn.txt");
+    EXPECT_TRUE(Contains(text, "     The noise metric is Ldn.\n"));
+    EXPECT_FALSE(Contains(text, "Ldnmr"));
+    EXPECT_TRUE(Contains(ReadFile(dir + "/case_ldn.grd"), "{MTRC \"ldn  \" \"dB\"}"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/case.txt"));
+
+    test::ProgramResult sel = RunProgram(dir, {"case.inx", "SELR"});
+    ASSERT_EQ(sel.status, 0) << sel.output;
+    std::string s = ReadFile(dir + "/case_SELR.txt");
+    EXPECT_TRUE(Contains(s, "     The noise metric is rate adjusted SEL."));
+    EXPECT_TRUE(Contains(s, "SEL Invalid for MOA Ops"));
+}
+
+TEST(Program, OutputNamesCutAtTheLastDotOfTheFileName) {
+    struct Case {
+        std::string input, log;
+    } cases[] = {{"north.base.inx", "north.base.txt"}, {"with.dot/case.inx", "with.dot/case.txt"}};
+    for (const Case &c : cases) {
+        std::string dir = Prepare("names", "basic.inx", c.input);
+        test::ProgramResult r = RunProgram(dir, {c.input});
+        ASSERT_EQ(r.status, 0) << c.input << r.output;
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + c.log)) << c.input;
+    }
+    // A dot only in the folder name: no output name can be formed.
+    std::string dir = Prepare("names2", "basic.inx", "with.dot/case");
+    test::ProgramResult r = RunProgram(dir, {"with.dot/case"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(Contains(r.output, "***  ERROR IN COMMAND-LINE-ARGUMENT  ***"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/with.txt"));
+}
+
+TEST(Program, CommandLineErrors) {
+    std::string dir = Prepare("cmdline", "basic.inx", "case.inx");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message, stop;
+    } cases[] = {
+        {{}, "***No Noise data available***", "***Process ending!***"},
+        {{"case.inx", "SelR"}, "***  ERROR IN COMMAND-LINE-ARGUMENT  ***", " Process Stopped."},
+        {{"case.inx", "ldn", "x"}, "***  ERROR IN COMMAND-LINE-ARGUMENT  ***", " Process Stopped."},
+        {{"case.inx", "LDNMRX"}, "limited to 5 characters", " Process Stopped."},
+    };
+    for (const Case &c : cases) {
+        test::ProgramResult r = RunProgram(dir, c.args);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_TRUE(Contains(r.output, c.message)) << r.output;
+        EXPECT_TRUE(Contains(r.output, c.stop));
+    }
+    test::ProgramResult missing = RunProgram(dir, {"nowhere.inx"});
+    EXPECT_NE(missing.status, 0);
+    EXPECT_TRUE(Contains(missing.output, "***No Noise data available***")) << missing.output;
+}
+
+TEST(Program, CalculateGridNoGivesTenByTenAndNoGridFile) {
+    std::string dir = test::ScratchDir("nogrid");
+    std::string deck = ReadFile(Data + "/basic.inx");
+    std::size_t at = deck.find("Calculate Grid            = YES");
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, 31, "Calculate Grid            = NO ");
+    test::WriteFile(dir + "/case.inx", deck);
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/case.grd"));
+    std::string text = ReadFile(dir + "/case.txt");
+    EXPECT_TRUE(Contains(text, "    Warning:  Grid points spaced greater than 1000 feet"));
+    EXPECT_TRUE(Contains(text, "     Total Running Time: "));
+}
+
+TEST(Program, DeckErrorsNameTheLine) {
+    std::string dir = test::ScratchDir("deckerr");
+    std::string deck = ReadFile(Data + "/basic.inx");
+    // A repeated boundary vertex.
+    std::size_t at = deck.find("  26000  22000\n");
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, 15, "  26000   6000\n");
+    test::WriteFile(dir + "/case.inx", deck);
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.output, " Process Stopped."));
+    std::string log = ReadFile(dir + "/case.txt");
+    EXPECT_TRUE(Contains(log, "     ***  READ ERROR FROM RIVVEL  ***\n"
+                              "     Input format problem detected in MOA SPECIFICATION.\n"
+                              "     Problem detected in >ALPHA MOA"))
+        << log;
+    EXPECT_TRUE(Contains(log, "     Problem detected at line number >   88\n"
+                              "     Error located at or above this line >  26000   6000"))
+        << log;
+}
+
+TEST(Program, MaskCaseRunsWithLowerLeftArea) {
+    std::string dir = Prepare("mask", "mask.inx", "mask.inx");
+    test::ProgramResult r = RunProgram(dir, {"mask.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string text = ReadFile(dir + "/mask.txt");
+    EXPECT_TRUE(Contains(text, "     The noise metric is Ldn."));
+    EXPECT_TRUE(Contains(text, "No operations on this MOA!"));
+}
+
+} // namespace
+} // namespace rivvel
+
+namespace rivvel {
+namespace {
+
+// The basic deck with text put in front of the line that starts with `before`.
+std::string DeckWith(const std::string &folder, const std::string &before, const std::string &text) {
+    std::string dir = test::ScratchDir(folder);
+    std::string deck = ReadFile(Data + "/basic.inx");
+    std::size_t at = deck.find("\n" + before);
+    EXPECT_NE(at, std::string::npos) << before;
+    deck.insert(at + 1, text);
+    test::WriteFile(dir + "/case.inx", deck);
+    return dir;
+}
+
+TEST(ProgramCards, LocationShowsPositionsInDegreesMinutesSeconds) {
+    std::string dir = DeckWith("location", "SPECIFIC CALCULATION",
+                               "LOCATION\n 35 15 00.0000 N    116 30 00.0000 W\n"
+                               " 35 25 00.0000 N    116 20 00.0000 W\n\n");
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string log = ReadFile(dir + "/case.txt");
+    EXPECT_TRUE(Contains(log, "     Lower Left  Corner of Grid (Lat/Long) =  35 15 00 N  116 30 00 W"))
+        << log;
+    EXPECT_TRUE(Contains(log, "      Latitude     Longitude\n"));
+
+    std::string far = DeckWith("location2", "SPECIFIC CALCULATION",
+                               "LOCATION\n 35 15 00.0000 N    116 30 00.0000 W\n"
+                               " 35 25 00.0000 N    100 20 00.0000 W\n\n");
+    test::ProgramResult w = RunProgram(far, {"case.inx"});
+    EXPECT_EQ(w.status, 1);
+    EXPECT_TRUE(Contains(ReadFile(far + "/case.txt"), "     *** WARNING FROM RIVVEL ***\n"
+                                                      "     The UTM grid zone is found to be  12"));
+}
+
+TEST(ProgramCards, ImportSelNeedsTheRawProfileNumber) {
+    std::string dir = DeckWith("importsel", "MOA OPERATION SETS", "IMPORT SEL\nAlpha Low\n");
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(ReadFile(dir + "/case.txt"), "     Mission name >" + Pad("ALPHA LOW", 40) +
+                                                          " has a raw SEL dataset. The ID code\n"
+                                                          "     should be set to 999 but instead is >    0"));
+}
+
+TEST(ProgramCards, AreaSpecAfterACompleteMoasSectionStops) {
+    std::string dir = DeckWith("areaspec", "MTRS", "AREA SPEC\nBravo\n1000000\n500 5000\n");
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(
+        Contains(ReadFile(dir + "/case.txt"), "     Number of MOAs appearing in SETUP PARAMETERS does not"));
+}
+
+TEST(ProgramCards, OnlySpecificPointAndDiagnostics) {
+    std::string dir = DeckWith("onlypoint", "SPECIFIC CALCULATION", "ONLY SPECIFIC POINT\nDIAGNOSTICS\n");
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string log = ReadFile(dir + "/case.txt");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/case.grd"));
+    EXPECT_FALSE(Contains(log, "MOA RESULTS"));
+    EXPECT_FALSE(Contains(log, "Noise levels on the MOAs and ranges were successfully calculated."));
+    EXPECT_TRUE(Contains(log, "     The noise metric is Ldnmr.\n"));
+    EXPECT_TRUE(Contains(log, "    Specific Point:  TOWN NORTH"));
+    EXPECT_TRUE(Contains(log, "     Total Running Time: "));
+
+    std::string tracks = DeckWith("onlytrack", "SPECIFIC CALCULATION", "ONLY TRACK\nDIAGNOSTICS\n");
+    r = RunProgram(tracks, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    log = ReadFile(tracks + "/case.txt");
+    EXPECT_TRUE(Contains(log, "     Noise levels on the tracks were successfully calculated."));
+    EXPECT_FALSE(Contains(log, "MOAs and ranges were successfully"));
+    EXPECT_TRUE(Contains(log, "     Keyword END was not found."));
+}
+
+TEST(ProgramCards, NoReportLeavesOutEchoAndResults) {
+    std::string dir = DeckWith("noreport", "SPECIFIC CALCULATION", "NO REPORT\n");
+    std::string deck = ReadFile(dir + "/case.inx");
+    deck.replace(deck.find("Calculate Specific Points = YES"), 31, "Calculate Specific Points = NO ");
+    test::WriteFile(dir + "/case.inx", deck);
+    test::ProgramResult r = RunProgram(dir, {"case.inx"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string log = ReadFile(dir + "/case.txt");
+    EXPECT_FALSE(Contains(log, "MOA RANGE SONDREL"));
+    EXPECT_FALSE(Contains(log, "Run Log"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/case.grd"));
+}
+
+} // namespace
+} // namespace rivvel
+
+namespace rivvel {
+namespace {
+
+TEST(ProgramExample, BundledExampleCompletes) {
+    std::string dir = test::ScratchDir("example");
+    test::CopyFile(std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx", dir + "/example.inx");
+    test::ProgramResult r = RunProgram(dir, {"example.inx", "cnel"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string log = ReadFile(dir + "/example_cnel.txt");
+    EXPECT_TRUE(Contains(log, "     The noise metric is CNEL."));
+    EXPECT_TRUE(Contains(log, "    Specific Point:  FARM EAST"));
+    EXPECT_TRUE(Contains(log, "     Total Running Time: "));
+    std::vector<std::string> grd = ReadLines(dir + "/example_cnel.grd");
+    ASSERT_FALSE(grd.empty());
+    EXPECT_EQ(grd.back(), "{ENDF}");
+}
+
+} // namespace
+} // namespace rivvel
