@@ -1,0 +1,155 @@
+// Zephal10R, the route build of the flight noise-data preprocessor: reads the flight input deck
+// named by its argument, looks every aircraft line up in "Flight02.dat", and writes the
+// noise-data deck and listing named from the argument and the comdeck file "IN". Its messages
+// go to the listing and leave the exit status 0; status 2 reports a run that could not go on
+// (missing files, an unreadable deck, an aircraft missing from the database).
+
+#include "Zephal10R_Files.h"
+#include "Zephal10R_Output.h"
+#include "Zephal10_Noise.h"
+#include "ZephalShared_Files.h"
+#include "ZephalShared_Format.h"
+
+#include <fortrt.h>
+
+#include <memory>
+
+namespace {
+
+constexpr size_t kArgumentLength = 255;
+constexpr size_t kListingNameLength = 52;
+constexpr float kMaxAirspeed = 650.0f;
+
+[[noreturn]] void fail(const std::string &message) {
+    fortrt::write_record(fortrt::star, message);
+    fortrt::stop(2);
+}
+
+void closeAll() {
+    for (int u : {Zephal10R_ComdeckUnit, Zephal10R_DeckUnit, Zephal_InputUnit, Zephal_ListingUnit,
+                  Zephal_DatabaseUnit})
+        fortrt::close(fortrt::iostat, u);
+}
+
+void airspeedMessage(const Zephal10_Group &g, const Zephal10_PowerSetting &ps, Zephal_Report &report) {
+    report.Line("\f    FOR AIRCRAFT CODE: " + g.code + ", POWER SETTING: " + Zephal_A(ps.psText, 5) + " " +
+                Zephal_A(g.units, 6) + ", REFERENCE OPC: " + ps.referenceOpc);
+    report.Line("    WARNING --- DATA WILL BE OMITTED FOR THIS POWER SETTING.");
+    report.Line("    PROGRAM CANNOT EXTRAPOLATE TO SUPERSONIC AIRSPEEDS.");
+    report.Line("    THE REQUESTED AIRSPEED IS " + Zephal_F(ps.airspeed, 5, 1) + " KNOTS");
+}
+
+// Returns false when a record of the input deck could not be read. missingCode receives the
+// first aircraft code that the database does not hold.
+bool run(Zephal_Report &report, std::string &missingCode) {
+    std::string date;
+    if (!Zephal10R_ReadDate(date))
+        return true;
+    auto line = std::make_unique<Zephal10R_Line>();
+    auto aircraft = std::make_unique<Zephal10_Aircraft>();
+    auto results = std::make_unique<Zephal10_GroupResults>();
+    std::string units(10, ' ');
+    std::string prevCode = "      ", prevUnits = units;
+    bool prevOk = false;
+    int runCount = 0;
+    for (;;) {
+        Zephal10_Group &g = line->group;
+        Zephal10_Aircraft &a = *aircraft;
+        const std::string lastCode = g.code.empty() ? prevCode : g.code;
+        const Zephal10R_Read st = Zephal10R_ReadLine(*line, lastCode, units, report);
+        if (st != Zephal10R_Read::Ok)
+            return st == Zephal10R_Read::End;
+        if (line->runCount > 0)
+            runCount = line->runCount;
+        for (int i = 1; i <= g.nps; ++i) {
+            Zephal10_PowerSetting &ps = g.ps[i];
+            if (ps.referenceOpc == "  ")
+                ps.referenceOpc = std::to_string(80 + i);
+            if (ps.airspeed > kMaxAirspeed)
+                airspeedMessage(g, ps, report);
+        }
+        const bool reuse = prevOk && g.code == prevCode && g.units == prevUnits;
+        prevCode = g.code;
+        prevUnits = g.units;
+        if (!reuse) {
+            const std::string code = g.code;
+            bool notFound = false;
+            prevOk = Zephal10R_ReadAircraft(
+                g, a, [&](const Zephal10_Aircraft &first) { Zephal10R_WriteHeader(first, code, runCount); },
+                notFound, report);
+            if (!prevOk) {
+                if (notFound && missingCode.empty())
+                    missingCode = g.code;
+                continue;
+            }
+            Zephal10_PrepareSpectra(a);
+        } else if (g.allDatasets()) {
+            g.units = a.ds[1].units;
+        }
+        for (int k = 1; k <= a.nds; ++k)
+            a.ds[k].needed = false;
+        results->count = g.allDatasets() ? a.nds : g.nps;
+        for (int i = 1; i <= results->count; ++i) {
+            if (!g.allDatasets() && g.ps[i].airspeed > kMaxAirspeed) {
+                results->r[i] = Zephal10_Result{};
+                continue;
+            }
+            Zephal10_ChooseReference(g, a, i, results->r[i], report);
+        }
+        if (!Zephal10_ComputeTables(g, a, report))
+            continue;
+        for (int i = 1; i <= results->count; ++i) {
+            Zephal10_Result &r = results->r[i];
+            if (r.status < 0)
+                continue;
+            Zephal10_Interpolate(g, a, r);
+            Zephal10R_WriteBlock(date, g, a, i, r);
+        }
+        Zephal10R_WriteSummary(date, g, a, *results, report);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    fortrt::init(argc, argv);
+    if (fortrt::nargs() < 2)
+        fail(" ERROR: Zephal10R" + std::string(Zephal_ExeSuffix) + " NEEDS THE INPUT DECK AS ITS ARGUMENT.");
+    std::string input = fortrt::getarg(1);
+    input.erase(input.find_last_not_of(' ') + 1);
+    if (input.size() > kArgumentLength)
+        fail(" ERROR: THE INPUT DECK NAME IS LONGER THAN 255 CHARACTERS: " + input);
+    const std::string base = input.size() < 3 ? std::string() : input.substr(0, input.size() - 3);
+    const std::string deck = base + "o10", listing = base + "l10";
+    if (listing.size() > kListingNameLength)
+        fail(" ERROR: THE LISTING FILE NAME WOULD BE LONGER THAN 52 CHARACTERS: " + listing);
+    if (!Zephal_OpenExisting(Zephal_InputUnit, input))
+        fail(" ERROR: THE INPUT DECK " + input + " CANNOT BE OPENED.");
+    if (!Zephal_OpenWrite(Zephal10R_ComdeckUnit, "IN"))
+        fail(" ERROR: THE COMDECK FILE IN CANNOT BE WRITTEN.");
+    if (!Zephal_OpenWrite(Zephal10R_DeckUnit, deck))
+        fail(" ERROR: THE NOISE-DATA DECK " + deck + " CANNOT BE WRITTEN.");
+    fortrt::write_record(Zephal10R_DeckUnit, "FLIGHTNOISE");
+    if (!Zephal_OpenExisting(Zephal_DatabaseUnit, Zephal10R_Database))
+        fail(std::string(" ERROR: THE FLIGHT NOISE DATABASE ") + Zephal10R_Database + " CANNOT BE OPENED.");
+    if (!Zephal_OpenWrite(Zephal_ListingUnit, listing))
+        fail(" ERROR: THE LISTING " + listing + " CANNOT BE WRITTEN.");
+    Zephal_ListingReport report;
+    bool ok = true;
+    std::string missingCode;
+    try {
+        ok = run(report, missingCode);
+    } catch (const Zephal10R_MissingAircraft &missing) {
+        report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +
+                    Zephal10R_Database + "; THE RUN CANNOT GO ON.");
+        closeAll();
+        fail(" ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN " + Zephal10R_Database + ".");
+    }
+    closeAll();
+    if (!ok)
+        fail(" ERROR: THE INPUT DECK " + input + " COULD NOT BE READ; SEE THE LISTING " + listing + ".");
+    // An aircraft without data leaves no block in the deck: the run has failed, not succeeded.
+    if (!missingCode.empty())
+        fail(" ERROR: AIRCRAFT CODE " + missingCode + " IS NOT IN " + Zephal10R_Database + ".");
+    return 0;
+}

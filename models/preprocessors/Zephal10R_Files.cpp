@@ -1,0 +1,308 @@
+#include "Zephal10R_Files.h"
+
+#include "Zephal10_Database.h"
+
+#include "ZephalShared_Files.h"
+#include "ZephalShared_Format.h"
+
+#include <fortrt.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kDb = Zephal_DatabaseUnit;
+
+// Records of the input deck consumed so far. Counting the aircraft run steps back over the
+// records it read; when it met the end of the deck it comes back by record count instead, so as
+// not to depend on where stepping back from the end-of-file position lands.
+long inputRecords = 0;
+
+int readInput(const fortrt::Format &fmt, std::string &code) {
+    const int st = fortrt::read(fortrt::iostat, Zephal_InputUnit, fmt, fortrt::chars(code, 6));
+    if (st == fortrt::OK)
+        ++inputRecords;
+    return st;
+}
+
+bool skipInput() {
+    if (fortrt::skip_record(fortrt::iostat, Zephal_InputUnit) != fortrt::OK)
+        return false;
+    ++inputRecords;
+    return true;
+}
+
+bool skip(int unit, int n) {
+    for (int i = 0; i < n; ++i)
+        if (fortrt::skip_record(fortrt::iostat, unit) != fortrt::OK)
+            return false;
+    return true;
+}
+
+float freeFormat(const std::string &text) {
+    float v = 0.0f;
+    if (fortrt::read_list(fortrt::iostat, text, v) != fortrt::OK)
+        return 0.0f;
+    return v;
+}
+
+// Counts the aircraft lines (one power-setting line each) that follow one another with the
+// code of the line just read, and comes back to just after that line.
+int countRun() {
+    static const fortrt::Format codeFmt("(A6)");
+    const int u = Zephal_InputUnit;
+    const long afterLine = inputRecords;
+    std::string code, next;
+    fortrt::backspace(fortrt::iostat, u);
+    --inputRecords;
+    readInput(codeFmt, code);
+    skipInput();
+    int count = 1;
+    bool atEnd = false;
+    for (;;) {
+        if (readInput(codeFmt, next) != fortrt::OK) {
+            atEnd = true;
+            break;
+        }
+        if (next != code)
+            break;
+        ++count;
+        if (!skipInput()) {
+            atEnd = true;
+            break;
+        }
+    }
+    if (atEnd) {
+        fortrt::rewind(fortrt::iostat, u);
+        inputRecords = 0;
+        while (inputRecords < afterLine && skipInput()) {
+        }
+    } else {
+        for (int i = 0; i < 2 * count; ++i)
+            fortrt::backspace(fortrt::iostat, u);
+        inputRecords -= 2 * count;
+    }
+    return count;
+}
+
+} // namespace
+
+Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, const std::string &previousCode, std::string &units,
+                                  Zephal_Report &report) {
+    static const fortrt::Format aircraftFmt("(A6,I4,I5,3X,I2,F5.0)");
+    static const fortrt::Format settingFmt("(7X,A2,1X,A9,1X,A10,1X,A1,8X,F5.0)");
+    Zephal10_Group &g = line.group;
+    int temperature = 0, humidity = 0, nps = 0;
+    float deln = 0.0f;
+    const int st = fortrt::read(fortrt::iostat, Zephal_InputUnit, aircraftFmt, fortrt::chars(g.code, 6),
+                                temperature, humidity, nps, deln);
+    if (st == fortrt::END)
+        return Zephal10R_Read::End;
+    if (st != fortrt::OK) {
+        report.Line(" ERROR READING THE INPUT DECK: AIRCRAFT LINE (" + fortrt::last_error().message + ")");
+        return Zephal10R_Read::Failed;
+    }
+    ++inputRecords;
+    g.grid = &Zephal10_RouteGrid();
+    line.runCount = g.code != previousCode ? countRun() : 0;
+    g.nps = std::min(nps, Zephal10_MaxPowerSettings);
+    g.deln = std::fabs(deln) < 0.000001f ? 0.0f : deln;
+    g.version = 'W';
+    g.toneMetrics = true;
+    g.civil = false;
+    const std::string digits = g.code.substr(1, 5);
+    g.aircraftNumber = digits.find_first_not_of("0123456789") == std::string::npos ? std::stoi(digits) : -1;
+    if (temperature < 1) {
+        g.temperature = 59, g.humidity = 70, g.standardDay = true;
+        g.alpha = Zephal_ALPHASTD();
+    } else {
+        g.temperature = temperature, g.humidity = humidity, g.standardDay = false;
+        g.alpha = Zephal_ALPHA(static_cast<float>(temperature), static_cast<float>(humidity));
+    }
+    for (int i = 1; i <= g.nps; ++i) {
+        Zephal10_PowerSetting &ps = g.ps[i];
+        char letter = ' ';
+        std::string opc;
+        const int s =
+            fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),
+                         fortrt::chars(ps.psText, 9), fortrt::chars(units, 10), letter, ps.airspeed);
+        if (s == fortrt::OK)
+            ++inputRecords;
+        if (s != fortrt::OK) {
+            report.Line(std::string(" ERROR READING THE INPUT DECK: ") +
+                        (s == fortrt::END ? "IT ENDS AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
+                                          : "POWER-SETTING LINE (" + fortrt::last_error().message + ")"));
+            return Zephal10R_Read::Failed;
+        }
+        ps.profileId = "F" + g.code + opc;
+        ps.type = letter;
+        ps.ps = freeFormat(ps.psText);
+        float lookupValue = 0.0f;
+        fortrt::read(fortrt::iostat, ps.psText, "(F9.2)", lookupValue);
+        ps.referenceOpc = Zephal10R_LookupReference(g.code, lookupValue, letter, units);
+        ps.outputOpc = (i < 10 ? "0" : "") + std::to_string(i);
+    }
+    g.units = units;
+    return Zephal10R_Read::Ok;
+}
+
+bool Zephal10R_ReadDate(std::string &date) {
+    static const fortrt::Format dateFmt("(A11)");
+    inputRecords = 0;
+    if (fortrt::read(fortrt::iostat, Zephal_InputUnit, dateFmt, fortrt::chars(date, 11)) != fortrt::OK)
+        return false;
+    ++inputRecords;
+    return true;
+}
+
+std::string Zephal10R_LookupReference(const std::string &code, float ps, char letter,
+                                      const std::string &units) {
+    static const fortrt::Format headerFmt("(10X,A6,A2,1X,A1)");
+    static const fortrt::Format powerFmt("(20X,F9.2,1X,A10,19X,F9.2,1X,A10,19X,F9.2,1X,A10)");
+    fortrt::rewind(fortrt::iostat, kDb);
+    std::string c, opc;
+    char l = ' ';
+    for (;;) {
+        if (fortrt::read(fortrt::iostat, kDb, headerFmt, fortrt::chars(c, 6), fortrt::chars(opc, 2), l) !=
+            fortrt::OK)
+            throw Zephal10R_MissingAircraft{code};
+        if (c == code)
+            break;
+        skip(kDb, 4);
+    }
+    std::vector<std::pair<float, std::string>> lists[3]; // P, F, V, ascending
+    for (;;) {
+        float v[3] = {};
+        std::string u[3];
+        skip(kDb, 1);
+        fortrt::read(fortrt::iostat, kDb, powerFmt, v[0], fortrt::chars(u[0], 10), v[1],
+                     fortrt::chars(u[1], 10), v[2], fortrt::chars(u[2], 10));
+        const float value = u[0] == units ? v[0] : (u[1] == units ? v[1] : v[2]);
+        const int which = l == 'P' ? 0 : (l == 'F' ? 1 : (l == 'V' ? 2 : -1));
+        if (which >= 0 && lists[which].size() < Zephal10_MaxDatasets) {
+            auto &list = lists[which];
+            auto at = list.begin();
+            while (at != list.end() && at->first <= value)
+                ++at;
+            list.insert(at, {value, opc});
+        }
+        skip(kDb, 2);
+        if (fortrt::read(fortrt::iostat, kDb, headerFmt, fortrt::chars(c, 6), fortrt::chars(opc, 2), l) !=
+                fortrt::OK ||
+            c != code)
+            break;
+    }
+    if (letter == 'F') {
+        for (const auto &[value, code2] : lists[1])
+            if (value == ps)
+                return code2;
+        return "--";
+    }
+    if (letter != 'P' && letter != 'V')
+        return "--";
+    const auto &list = lists[letter == 'P' ? 0 : 2];
+    if (list.empty())
+        return "--";
+    for (const auto &[value, code2] : list)
+        if (value == ps)
+            return code2;
+    if (ps < list.front().first)
+        return list.front().second;
+    std::string below = list.front().second;
+    for (const auto &[value, code2] : list)
+        if (value < ps)
+            below = code2;
+    return below;
+}
+
+bool Zephal10R_ReadAircraft(Zephal10_Group &g, Zephal10_Aircraft &a,
+                            const std::function<void(const Zephal10_Aircraft &)> &header, bool &notFound,
+                            Zephal_Report &report) {
+    static const fortrt::Format headerFmt("(10X,A6,A2,1X,A1)");
+    static const fortrt::Format line2Fmt("(A10,10X,A15,6X,I2,A25,10X,A10,4X,A10,I5,3X,I5)");
+    static const fortrt::Format line3Fmt("(A20,A9,1X,A10,19X,A9,1X,A10,19X,A9,1X,A10)");
+    static const fortrt::Format line4Fmt("(I4,9F6.1)");
+    static const fortrt::Format line5Fmt("(31F4.1)");
+    const bool firstUnits = g.units.find_first_not_of(' ') == std::string::npos && g.allDatasets();
+    a.nds = 0;
+    a.code = g.code;
+    fortrt::rewind(fortrt::iostat, kDb);
+    for (;;) {
+        std::string code, opc;
+        char letter = ' ';
+        if (fortrt::read(fortrt::iostat, kDb, headerFmt, fortrt::chars(code, 6), fortrt::chars(opc, 2),
+                         letter) != fortrt::OK)
+            break;
+        if (code != g.code) {
+            skip(kDb, 4);
+            continue;
+        }
+        if (a.nds == Zephal10_MaxDatasets) {
+            report.Line("\f  NOT ALL REFERENCE DATA WERE READ FOR AIRCRAFT CODE=" + g.code.substr(0, 3));
+            report.Line("   THERE ARE MORE THAN THE MAXIMUM NUMBER (" + Zephal_I(Zephal10_MaxDatasets, 2) +
+                        ") OF REFERENCE DATASETS IN THE FILE.");
+            break;
+        }
+        Zephal10_Dataset &ds = a.ds[++a.nds];
+        ds = Zephal10_Dataset{};
+        ds.opc = opc;
+        ds.cls = letter == 'P' ? 'P' : (letter == 'F' ? 'N' : 'I');
+        ds.type = letter == 'P' ? 'P' : (letter == 'F' ? 'F' : 'V');
+        ds.prefix = ' ';
+        ds.name = code + opc + "  ";
+        std::string texts[3], units[3];
+        float ref[9] = {};
+        float spl[Zephal_NumBands] = {};
+        bool ok = fortrt::read(fortrt::iostat, kDb, line2Fmt, fortrt::chars(a.name, 10),
+                               fortrt::chars(a.engine, 15), a.engines, fortrt::chars(ds.drag, 25),
+                               fortrt::chars(a.source, 10), fortrt::chars(a.date, 10), ds.dref,
+                               ds.vref) == fortrt::OK;
+        if (ok && a.nds == 1)
+            header(a);
+        ok = ok && fortrt::read(fortrt::iostat, kDb, line3Fmt, fortrt::chars(ds.powerDesc, 20),
+                                fortrt::chars(texts[0], 9), fortrt::chars(units[0], 10),
+                                fortrt::chars(texts[1], 9), fortrt::chars(units[1], 10),
+                                fortrt::chars(texts[2], 9), fortrt::chars(units[2], 10)) == fortrt::OK;
+        ok = ok && fortrt::read(fortrt::iostat, kDb, line4Fmt, ds.nrec, ref) == fortrt::OK;
+        ok = ok && fortrt::read(fortrt::iostat, kDb, line5Fmt, spl) == fortrt::OK;
+        if (!ok) {
+            report.Line(std::string(" ERROR READING THE FLIGHT NOISE DATABASE ") + Zephal10R_Database + ": " +
+                        fortrt::last_error().message);
+            return false;
+        }
+        const int group = Zephal10_UnitsGroup(units, g.units, firstUnits);
+        if (group < 0) {
+            Zephal10_UnitsMessage(g, opc, units, 6, false, report);
+            a.nds = 0;
+            return false;
+        }
+        ds.rpsText = texts[group];
+        ds.rps = freeFormat(texts[group]);
+        ds.units = units[group];
+        ds.theta = ref[0], ds.pnl = ref[1], ds.pnlt = ref[2], ds.al = ref[3], ds.alt = ref[4];
+        ds.epnl = ref[5], ds.sel = ref[6], ds.selt = ref[7], ds.c = ref[8];
+        for (int n = 1; n <= Zephal_NumBands; ++n)
+            ds.spl[n] = spl[n - 1];
+    }
+    if (a.nds == 0) {
+        notFound = true;
+        report.Line("\f   NO POWER SETTINGS WERE FOUND FOR AIRCRAFT CODE = " + g.code.substr(0, 3));
+        return false;
+    }
+    if (firstUnits)
+        g.units = a.ds[1].units;
+    return true;
+}
+
+std::string Zephal10R_PowerText(float ps) {
+    std::string t;
+    if (ps < 10.0f)
+        t = Zephal_F(ps, 5, 2);
+    else if (ps <= 999.0f)
+        t = Zephal_F(ps, 5, 1);
+    else
+        t = Zephal_I(Zephal_Round(ps), 5);
+    return Zephal_A(t, 9);
+}

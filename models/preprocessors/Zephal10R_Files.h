@@ -1,0 +1,52 @@
+#pragma once
+// Input side of the route build of the flight preprocessor: its reading of the flight input
+// deck (aircraft runs counted while reading, power settings kept as text, the power code taken
+// from the profile identifier), and of its flight noise database "Flight02.dat" (the lookup of a
+// reference power code and the read of an aircraft's datasets).
+
+#include "Zephal10_Data.h"
+#include "ZephalShared_Report.h"
+
+#include <functional>
+#include <string>
+
+inline constexpr int Zephal10R_ComdeckUnit = 3;
+inline constexpr int Zephal10R_DeckUnit = 4;
+inline constexpr const char *Zephal10R_Database = "Flight02.dat";
+
+// Thrown when the database holds no dataset of an aircraft whose power code is looked up: the
+// run cannot go on.
+struct Zephal10R_MissingAircraft {
+    std::string code;
+};
+
+struct Zephal10R_Line {
+    Zephal10_Group group;
+    int runCount = 0; // aircraft lines of this run (when the line starts one)
+};
+
+// Reads the date of the first record; false when the deck is empty.
+bool Zephal10R_ReadDate(std::string &date);
+
+enum class Zephal10R_Read { Ok, End, Failed };
+
+// Reads the next aircraft line and its power-setting lines, counting the aircraft run when the
+// code differs from previousCode and looking up each reference power code. End at the end of
+// the deck; Failed (message in the listing) for a record that cannot be read. The units are one
+// field for the whole run: a line without power-setting lines keeps them.
+Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, const std::string &previousCode, std::string &units,
+                                  Zephal_Report &report);
+
+// The reference power code of a requested power setting, "--" when none.
+std::string Zephal10R_LookupReference(const std::string &code, float ps, char letter,
+                                      const std::string &units);
+
+// Reads the aircraft's datasets; header(aircraft) is called once the first dataset's
+// description is read. False (after its message) when the line produces nothing; notFound is
+// set when the database holds no dataset of the aircraft.
+bool Zephal10R_ReadAircraft(Zephal10_Group &group, Zephal10_Aircraft &aircraft,
+                            const std::function<void(const Zephal10_Aircraft &)> &header, bool &notFound,
+                            Zephal_Report &report);
+
+// The limited power setting as the route deck writes it (5 characters at the start of 9).
+std::string Zephal10R_PowerText(float ps);

@@ -1,0 +1,32 @@
+#pragma once
+// Writer of the flight noise-data deck: the "FLIGHTNOISE" record, one header per block of
+// consecutive groups of an aircraft code, and per computed power setting a block with SEL,
+// EPNL, maximum A-weighted level and PNLT against the 22 standard distances for both paths.
+
+#include "Zephal10_Data.h"
+#include "ZephalShared_Files.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr int Zephal10_DeckUnit = 3;
+
+class Zephal10_Deck {
+public:
+    explicit Zephal10_Deck(std::vector<Zephal_PrescanEntry> prescan) : prescan_(std::move(prescan)) {}
+    void WriteStart();
+    // Block of requested power setting i (1-based; in all-datasets mode dataset i).
+    void WriteBlock(const Zephal10_Group &group, const Zephal10_Aircraft &aircraft, int i,
+                    const Zephal10_Result &r);
+
+private:
+    std::vector<Zephal_PrescanEntry> prescan_;
+    size_t next_ = 0;
+    std::string lastCode_ = "      ";
+    bool first_ = true;
+};
+
+// The profile identifier, type code and airspeed of a block as the deck and listing show them.
+std::string Zephal10_ProfileId(const Zephal10_Group &group, int i);
+char Zephal10_TypeCode(const Zephal10_Group &group, const Zephal10_Aircraft &aircraft, int i);
+const char *Zephal10_TypeName(char code);

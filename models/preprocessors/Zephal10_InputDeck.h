@@ -1,0 +1,28 @@
+#pragma once
+// The flight preprocessor's input deck: the header record with the date and the two listing and
+// deck switches, and the aircraft groups (an aircraft line with its weather, level adjustment
+// and units, followed by its power-setting lines), with the defaults the program applies.
+
+#include "Zephal10_Data.h"
+#include "ZephalShared_Report.h"
+
+#include <string>
+
+struct Zephal10_Header {
+    std::string date;         // 11 characters
+    bool fullListing = false; // "Y" in column 13
+    bool writeDeck = true;    // "Y" or blank in column 15
+};
+
+// Reads record 1. Returns false (with a message) when the deck has none.
+bool Zephal10_ReadHeader(Zephal10_Header &header, Zephal_Report &report);
+
+enum class Zephal10_GroupRead { Ok, End, Failed };
+
+// Reads the next aircraft group and applies its defaults and weather rule (absorption included).
+// End: the deck has ended where an aircraft line was expected. Failed: a record could not be
+// read (the message is in the listing and the error flag set).
+Zephal10_GroupRead Zephal10_ReadGroup(Zephal10_Group &group, Zephal_Report &report);
+
+// Applies the weather rule: chooses the standard-day table or computes the absorption.
+void Zephal10_SetWeather(Zephal10_Group &group, int temperature, int humidity);

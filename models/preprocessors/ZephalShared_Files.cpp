@@ -1,0 +1,182 @@
+#include "ZephalShared_Files.h"
+
+#include <fortrt.h>
+
+void Zephal_ListingReport::Write(std::string_view record) {
+    fortrt::write_record(Zephal_ListingUnit, record);
+}
+
+std::vector<Zephal_PrescanEntry> Zephal_Prescan(int countColumn, const char *continuation) {
+    std::vector<Zephal_PrescanEntry> table;
+    const fortrt::Format fmt("(A6,T" + std::to_string(countColumn) + ",I2)");
+    if (fortrt::skip_record(fortrt::iostat, Zephal_InputUnit) == fortrt::OK) {
+        std::string code;
+        int n = 0;
+        while (fortrt::read(fortrt::iostat, Zephal_InputUnit, fmt, fortrt::chars(code, 6), n) == fortrt::OK) {
+            if (!table.empty() && (table.back().code == code || (continuation && code == continuation)))
+                table.back().count += n;
+            else
+                table.push_back({code, n});
+            bool ended = false;
+            for (int i = 0; i < n && !ended; ++i)
+                ended = fortrt::skip_record(fortrt::iostat, Zephal_InputUnit) != fortrt::OK;
+            if (ended)
+                break;
+        }
+    }
+    fortrt::rewind(fortrt::iostat, Zephal_InputUnit);
+    return table;
+}
+
+int Zephal_PrescanCount(const std::vector<Zephal_PrescanEntry> &table, size_t &next, const std::string &code,
+                        int ownCount) {
+    for (size_t i = next; i < table.size(); ++i)
+        if (table[i].code == code) {
+            next = i + 1;
+            return table[i].count;
+        }
+    return ownCount;
+}
+
+std::string Zephal_DateCode(const std::string &date) {
+    static const char *const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *const kUpper[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    std::string d = date;
+    d.resize(11, ' ');
+    const std::string mon = d.substr(3, 3);
+    std::string month = "00";
+    for (int m = 0; m < 12; ++m)
+        if (mon == kMonths[m] || mon == kUpper[m]) {
+            month = (m < 9 ? "0" : "") + std::to_string(m + 1);
+            break;
+        }
+    return d.substr(0, 2) + month + d.substr(9, 2);
+}
+
+namespace {
+// A blank name would make the run-time ask for one on the console; a batch run must not wait.
+bool blank(const std::string &name) {
+    return name.find_first_not_of(' ') == std::string::npos;
+}
+} // namespace
+
+bool Zephal_OpenExisting(int unit, const std::string &name) {
+    if (blank(name))
+        return false;
+    fortrt::OpenSpec spec;
+    spec.file = name;
+    spec.status = fortrt::FileStatus::Old;
+    spec.action = fortrt::Action::Read;
+    return fortrt::open(fortrt::iostat, unit, spec) == fortrt::OK;
+}
+
+bool Zephal_OpenWrite(int unit, const std::string &name) {
+    if (blank(name))
+        return false;
+    fortrt::OpenSpec spec;
+    spec.file = name;
+    spec.status = fortrt::FileStatus::Replace;
+    spec.action = fortrt::Action::Write;
+    return fortrt::open(fortrt::iostat, unit, spec) == fortrt::OK;
+}
+
+bool Zephal_NameFits(const std::string &name, size_t width, const char *what) {
+    if (name.size() <= width)
+        return true;
+    fortrt::write_record(fortrt::star, std::string(" ERROR: THE ") + what + " FILE NAME IS LONGER THAN " +
+                                           std::to_string(width) + " CHARACTERS: " + name);
+    return false;
+}
+
+namespace {
+void twice(const std::vector<std::string> &lines, Zephal_Report &report) {
+    for (const auto &l : lines)
+        report.Line(l);
+    fortrt::close(fortrt::iostat, Zephal_ListingUnit);
+    for (const auto &l : lines)
+        report.Line(l);
+    report.ERRFLG = true;
+}
+
+std::string field(const std::string &name, size_t width) {
+    std::string s = name.substr(0, width);
+    s.resize(width, ' ');
+    return s;
+}
+} // namespace
+
+bool Zephal_DefaultSetup(const Zephal_Setup &s, Zephal_Report &report) {
+    Zephal_OpenWrite(Zephal_ListingUnit, s.listing);
+    const std::string terminate = std::string(" TERMINATE ") + s.job + Zephal_ExeSuffix + " JOB!";
+    if (!fortrt::inquire_exists(s.input)) {
+        twice({"", " SETUP FILE DOES NOT EXIST; FILENAME: " + field(s.input, Zephal_DatabaseNameLength),
+               terminate},
+              report);
+        return false;
+    }
+    Zephal_OpenExisting(Zephal_InputUnit, s.input);
+    Zephal_OpenWrite(s.deckUnit, s.deck);
+    if (!fortrt::inquire_exists(s.database)) {
+        twice({"", " DATABASE FILE DOES NOT EXIST; FILENAME: " + field(s.database, Zephal_DatabaseNameLength),
+               terminate},
+              report);
+        return false;
+    }
+    return true;
+}
+
+bool Zephal_CommandLineSetup(Zephal_Setup &s, Zephal_Report &report) {
+    s.input = fortrt::getarg(1);
+    s.listing = fortrt::getarg(2);
+    s.deck = fortrt::getarg(3);
+    bool failed = false;
+    failed |= !(Zephal_NameFits(s.input, Zephal_ArgumentNameLength, "INPUT DECK") &&
+                Zephal_OpenExisting(Zephal_InputUnit, s.input));
+    failed |= !(Zephal_NameFits(s.listing, Zephal_ArgumentNameLength, "LISTING") &&
+                Zephal_OpenWrite(Zephal_ListingUnit, s.listing));
+    failed |= !(Zephal_NameFits(s.deck, Zephal_ArgumentNameLength, "NOISE-DATA DECK") &&
+                Zephal_OpenWrite(s.deckUnit, s.deck));
+    if (fortrt::nargs() > 4) {
+        const std::string db = fortrt::getarg(4);
+        if (Zephal_NameFits(db, Zephal_DatabaseNameLength, "DATABASE"))
+            s.database = db;
+        else
+            failed = true;
+    }
+    failed |= !fortrt::inquire_exists(s.database);
+    if (failed) {
+        twice({"", " ERROR SETTING UP FILES FROM THE COMMAND LINE.", " UNABLE TO OPEN ONE OR MORE FILES."},
+              report);
+        return false;
+    }
+    return true;
+}
+
+int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
+                void (*run)(const Zephal_Setup &setup, Zephal_Report &report)) {
+    fortrt::init(argc, argv);
+    fortrt::set_window_autoclose(true);
+    Zephal_ListingReport report;
+    const std::string k = kind;
+    fortrt::write_record(fortrt::star, " Running " + k + " data with " + setup.job + Zephal_ExeSuffix + ".");
+    const bool ok =
+        fortrt::nargs() <= 1 ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
+    if (ok) {
+        run(setup, report);
+        fortrt::close(fortrt::iostat, Zephal_ListingUnit);
+        fortrt::close(fortrt::iostat, Zephal_InputUnit);
+    }
+    fortrt::close(fortrt::iostat, setup.deckUnit);
+    if (!report.ERRFLG) {
+        fortrt::write_record(fortrt::star, " " + k + " data job complete!");
+        fortrt::write_record(fortrt::star, " No errors detected.");
+    } else {
+        fortrt::write_record(fortrt::star, " " + k + " data job terminated!");
+        fortrt::write_record(fortrt::star, " Error flag was set.");
+        fortrt::write_record(fortrt::star,
+                             std::string(" Check file ") + setup.job + ".OUT for error messages.");
+    }
+    return report.ExitStatus();
+}

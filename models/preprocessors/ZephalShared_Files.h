@@ -1,0 +1,79 @@
+#pragma once
+// File set-up and record reading shared by the flight and static preprocessors: the pre-scan
+// of an input deck (requested power settings per run of one aircraft code), the command-line
+// name fields, the listing as a report sink, and the date code of the listing.
+
+#include "ZephalShared_Report.h"
+
+#include <w32_platform.h>
+
+#include <string>
+#include <vector>
+
+// Units of the preprocessors' files.
+inline constexpr int Zephal_InputUnit = 5;
+inline constexpr int Zephal_ListingUnit = 6;
+inline constexpr int Zephal_DatabaseUnit = 7;
+
+// Width of the name fields that command-line arguments are taken into.
+inline constexpr size_t Zephal_ArgumentNameLength = 30;
+inline constexpr size_t Zephal_DatabaseNameLength = 24;
+
+// The executable-name suffix of this platform, used where messages name a program file.
+inline constexpr const char *Zephal_ExeSuffix = W32SI_ExeSuffix;
+
+// The listing unit as a report: every record goes to unit 6 (the console before the listing is
+// opened and after it is closed).
+class Zephal_ListingReport : public Zephal_Report {
+protected:
+    void Write(std::string_view record) override;
+};
+
+// One entry of the pre-scan: an aircraft code and the power settings its consecutive aircraft
+// lines request in total.
+struct Zephal_PrescanEntry {
+    std::string code;
+    int count = 0;
+};
+
+// Reads the input deck on unit 5 from its second record: each aircraft line's code (columns
+// 1-6) and count (at the given column), skipping that many lines; then rewinds the deck. A code
+// equal to continuation (when given) continues the previous aircraft and adds to its entry, as
+// its settings go under the same deck header.
+std::vector<Zephal_PrescanEntry> Zephal_Prescan(int countColumn, const char *continuation = nullptr);
+
+// The pre-scan total of the block that starts at the given entry index, matched by code.
+int Zephal_PrescanCount(const std::vector<Zephal_PrescanEntry> &table, size_t &next, const std::string &code,
+                        int ownCount);
+
+// The six-character date code (day, month number, two-digit year) of an 11-character date.
+std::string Zephal_DateCode(const std::string &date);
+
+// Opens a file on a unit: existing (must exist) or written from its start. Returns success.
+bool Zephal_OpenExisting(int unit, const std::string &name);
+bool Zephal_OpenWrite(int unit, const std::string &name);
+
+// Checks a command-line name against its field width. A longer name would be cut to a
+// different file, so it is refused with a message to the console naming the field and limit.
+bool Zephal_NameFits(const std::string &name, size_t width, const char *what);
+
+// The files of a run: the defaults (used without arguments) and the unit of the noise-data deck.
+struct Zephal_Setup {
+    std::string input, listing, deck, database;
+    int deckUnit = 0;
+    const char *job = ""; // the program tag of the set-up messages, "ZEPHL109" or "ZEPHL115"
+};
+
+// Opens the default files: the listing, then the input deck and the noise-data deck; a missing
+// input deck or database is reported to the listing and again to the console.
+bool Zephal_DefaultSetup(const Zephal_Setup &setup, Zephal_Report &report);
+
+// Opens arguments 1 to 3 as input deck, listing and noise-data deck and takes argument 4 as the
+// database name. Any failure is reported to the listing (when open) and the console.
+bool Zephal_CommandLineSetup(Zephal_Setup &setup, Zephal_Report &report);
+
+// The frame of a preprocessor program: start message, file set-up (default names without
+// arguments), the run, closing the files, the closing messages and the exit status. kind is
+// "Flight" or "Static".
+int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
+                void (*run)(const Zephal_Setup &setup, Zephal_Report &report));

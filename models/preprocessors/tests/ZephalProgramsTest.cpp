@@ -1,0 +1,240 @@
+// End-to-end runs of the built preprocessors from the suite tree on the example decks and on
+// small decks written here, with the shipped example databases beside them.
+
+#include "ZephalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const std::string kZephal10 = SuiteProgram("tessam", "Zephal10");
+const std::string kZephal11 = SuiteProgram("tessam", "Zephal11");
+
+// A scratch folder holding the example databases, as the program's own folder does.
+struct RunDir : ScratchDir {
+    explicit RunDir(const std::string &name) : ScratchDir(name) {
+        for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
+            CopyIn(SourcePath(std::string("data/aircraft/") + db));
+    }
+};
+
+size_t CountIf(const std::vector<std::string> &lines, const std::function<bool(const std::string &)> &pred) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), pred));
+}
+
+// A power-setting line of the flight input deck.
+std::string Setting(const char *id, double value, const char *units, const char *type, int speed) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-9s %9.2f %-10s %-8s%5d\n", id, value, units, type, speed);
+    return line;
+}
+
+bool Holds(const std::vector<std::string> &lines, const std::string &text) {
+    return CountIf(lines, [&](const std::string &l) { return l.find(text) != std::string::npos; }) > 0;
+}
+
+TEST(Zephal10Program, ExampleDeck) {
+    RunDir run("z10-example");
+    run.CopyIn(SourcePath("examples/preprocessors/flight.i10"));
+    ASSERT_EQ(RunIn(run.path(), kZephal10, {"flight.i10", "flight.l10", "flight.o10"}), 0)
+        << ReadText(run / "flight.l10");
+    const auto deck = ReadLines(run / "flight.o10");
+    ASSERT_FALSE(deck.empty());
+    EXPECT_EQ(deck[0], "FLIGHTNOISE");
+    // Five aircraft blocks; twelve power settings of 22 distance rows each.
+    EXPECT_EQ(CountIf(deck, [](const std::string &l) { return l.rfind("PROFILE ID", 0) == 0; }), 5u);
+    EXPECT_EQ(CountIf(deck, [](const std::string &l) { return l.size() == 71; }), 12u * 22u);
+    // The two consecutive groups of the fighter share one header.
+    EXPECT_TRUE(Holds(deck, " NUMBER OF POWER SETTINGS REQUESTED:  4"));
+    const auto listing = ReadLines(run / "flight.l10");
+    EXPECT_TRUE(Holds(listing, " < POWER SETTING EXTRAPOLATION LIMITED BY XR/PLDT, K-RNTB."));
+    EXPECT_TRUE(Holds(listing, "* INTEGRATED NOISE MEASURES TAKEN FROM THE FAA INM DATABASE."));
+    EXPECT_FALSE(Holds(listing, "ERROR"));
+    // The civil aircraft's maximum levels are not available: -1.0 in its ALM columns.
+    const auto civil = std::find_if(deck.begin(), deck.end(),
+                                    [](const std::string &l) { return l.rfind("CJ7APP", 0) == 0; });
+    ASSERT_NE(civil, deck.end());
+    EXPECT_EQ((civil + 12)->substr(39, 16), "     -1.0   -1.0");
+    // Its weather is not the standard day: the notice file says so.
+    EXPECT_NE(ReadText(run / "INM10SEL.ERR").find("CAN NOT BE ADJUSTED TO NONSTANDARD WEATHER"),
+              std::string::npos);
+    EXPECT_NE(ReadText(run / "console.txt").find(" Flight data job complete!"), std::string::npos);
+}
+
+TEST(Zephal10Program, UnknownAircraftFailsButLaterGroupsRun) {
+    RunDir run("z10-unknown");
+    run.Write("deck.i10", std::string("19 Dec 2026 N Y\n"
+                                      "M99999  59   70 W  1  0.0\n") +
+                              Setting("X1", 85.0, "%NC", "VARIABLE", 300) + "M01600  59   70 W  1  0.0\n" +
+                              Setting("X2", 85.0, "%NC", "VARIABLE", 300));
+    const int status = RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"});
+    EXPECT_GE(status, 2); // the message holds no "ERROR": the status must show the failure
+    EXPECT_TRUE(
+        Holds(ReadLines(run / "deck.l10"), "   NO POWER SETTINGS WERE FOUND FOR AIRCRAFT CODE = M99999"));
+    const auto deck = ReadLines(run / "deck.o10");
+    EXPECT_TRUE(Holds(deck, "FLIGHT AIRCRAFT ID: FM01600"));
+    EXPECT_FALSE(Holds(deck, "M99999"));
+    const std::string console = ReadText(run / "console.txt");
+    EXPECT_NE(console.find(" Flight data job terminated!"), std::string::npos);
+    EXPECT_NE(console.find(" Check file ZEPHL109.OUT for error messages."), std::string::npos);
+}
+
+TEST(Zephal10Program, OmittedPowerSettingIsAnErrorLine) {
+    RunDir run("z10-omit");
+    run.Write("deck.i10",
+              "19 Dec 2026 N Y\nM01600  59   70 W  1  0.0\n" + Setting("X1", 105.0, "%NC", "FIXED", 300));
+    EXPECT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"}), 1);
+    const auto listing = ReadLines(run / "deck.l10");
+    EXPECT_TRUE(Holds(listing, "ERROR--OMIT OPCC= X1"));
+    EXPECT_TRUE(Holds(listing, " > NO PROFILE DATA COMPUTED FOR THIS OPC; SEE PROGRAM ERROR MESSAGES."));
+    EXPECT_EQ(ReadLines(run / "deck.o10"), std::vector<std::string>{"FLIGHTNOISE"});
+}
+
+TEST(Zephal10Program, DecksWithoutBlocks) {
+    const std::pair<const char *, std::string> cases[] = {
+        {"header only", "19 Dec 2026 N Y\n"},
+        {"deck switch off",
+         "19 Dec 2026 N N\nM01600  59   70 W  1  0.0\n" + Setting("X1", 85.0, "%NC", "VARIABLE", 300)},
+    };
+    for (const auto &[what, text] : cases) {
+        RunDir run("z10-empty");
+        run.Write("deck.i10", text);
+        EXPECT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"}), 0) << what;
+        EXPECT_EQ(ReadText(run / "deck.o10"), "FLIGHTNOISE\n") << what;
+    }
+}
+
+TEST(Zephal10Program, AllDatasetsModeAndFullListing) {
+    RunDir run("z10-all");
+    run.Write("deck.i10", "19 Dec 2026 Y Y\nM00380  59   70 W  0  0.0\n");
+    ASSERT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"}), 0);
+    const auto deck = ReadLines(run / "deck.o10");
+    for (const char *id : {"FM0038001", "FM0038005"})
+        EXPECT_TRUE(Holds(deck, id)) << id;
+    EXPECT_EQ(CountIf(deck, [](const std::string &l) { return l.size() == 71; }), 5u * 22u);
+    const auto listing = ReadLines(run / "deck.l10");
+    EXPECT_TRUE(Holds(listing, "NOISE PRODUCED ON THE GROUND BY"));
+    EXPECT_TRUE(Holds(listing, "MEAN VALUE OF NORMALIZED 1/3 OB SPL IN DB"));
+    EXPECT_TRUE(Holds(listing, "  S = SEL"));
+    EXPECT_TRUE(Holds(listing, "SUMMARY OF I/O FOR AIRCRAFT: TX-38"));
+}
+
+TEST(Zephal10Program, SetUpFailures) {
+    {
+        RunDir run("z10-longname");
+        run.Write("deck.i10", "19 Dec 2026 N Y\n");
+        const std::string longName = std::string(31, 'l') + ".l10";
+        EXPECT_NE(RunIn(run.path(), kZephal10, {"deck.i10", longName, "deck.o10"}), 0);
+        EXPECT_FALSE(std::filesystem::exists(run / longName));
+        EXPECT_FALSE(std::filesystem::exists(run / longName.substr(0, 30)));
+        EXPECT_NE(ReadText(run / "console.txt").find("LISTING FILE NAME IS LONGER THAN 30 CHARACTERS"),
+                  std::string::npos);
+        EXPECT_NE(ReadText(run / "console.txt").find(" ERROR SETTING UP FILES FROM THE COMMAND LINE."),
+                  std::string::npos);
+    }
+    {
+        RunDir run("z10-nodb");
+        run.Write("deck.i10", "19 Dec 2026 N Y\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10", "NONE.DAT"}), 1);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l10"), " UNABLE TO OPEN ONE OR MORE FILES."));
+    }
+    {
+        RunDir run("z10-default"); // no arguments and no ..\TEMP\FLIGHT.INP
+        std::filesystem::create_directories(run / "work");
+        std::filesystem::create_directories(run / "TEMP");
+        EXPECT_NE(RunIn(run / "work", kZephal10, {}), 0);
+        EXPECT_TRUE(
+            Holds(ReadLines(run / "TEMP" / "ZEPHL109.OUT"), " SETUP FILE DOES NOT EXIST; FILENAME: "));
+    }
+}
+
+TEST(Zephal11Program, ExampleDeck) {
+    RunDir run("z11-example");
+    run.CopyIn(SourcePath("examples/preprocessors/static.i11"));
+    ASSERT_EQ(RunIn(run.path(), kZephal11, {"static.i11", "static.l11", "static.o11"}), 0)
+        << ReadText(run / "static.l11");
+    const auto deck = ReadLines(run / "static.o11");
+    ASSERT_GE(deck.size(), 2u);
+    EXPECT_EQ(deck.front(), "STATICNOISE");
+    EXPECT_EQ(deck.back(), "ENDNOISE");
+    // The fighter's profile and its "***" continuation share one header of 4 settings.
+    EXPECT_TRUE(Holds(deck, "NUMBER OF POWER SETTINGS REQUESTED:  4"));
+    EXPECT_EQ(CountIf(deck,
+                      [](const std::string &l) {
+                          return l.find("STATIC AIRCRAFT ID: RM01600") != std::string::npos;
+                      }),
+              1u);
+    // 4 + 1 + 4 (every dataset of the trainer) + 1 settings, each with and without attenuation.
+    EXPECT_EQ(CountIf(deck, [](const std::string &l) { return l.rfind("ALM dBA", 0) == 0; }), 10u);
+    EXPECT_EQ(CountIf(deck, [](const std::string &l) { return l.rfind("PNLTX PNdB", 0) == 0; }), 10u);
+    EXPECT_TRUE(Holds(deck, "RM0038001")); // default identifiers of the all-datasets profile
+    EXPECT_TRUE(Holds(deck, "RM6060001")); // and of a blank identifier
+    EXPECT_NE(ReadText(run / "console.txt").find(" Static data job complete!"), std::string::npos);
+}
+
+TEST(Zephal11Program, FailuresOfProfiles) {
+    struct Case {
+        const char *what, *deck, *message;
+    };
+    const Case cases[] = {
+        {"unknown aircraft", "M99999  59   70 29.92   W    1  0.0\nS1            80.00 %NC        V\n",
+         "   NO NORMALIZED DATASETS WERE FOUND FOR AIRCRAFT CODE= M99999"},
+        {"outside the data", "M01600  59   70 29.92   W    1  0.0\nS1            50.00 %NC        V\n",
+         "    SEE SUB. RANK --- IERR= 2    DATA FOR ACC= M01600 DELETED FROM THIS JOB."},
+        {"no fixed data", "M01300  59   70 29.92   W    1  0.0\nS1          4000.00 ESHP       F\n",
+         "   NO DATA FOR AFTERBURNER, WET OR WITH JETS (IFC>0) FOUND IN THE NORMALIZED REFERENCE FILE."},
+    };
+    for (const auto &c : cases) {
+        RunDir run("z11-fail");
+        run.Write("deck.i11", std::string("19 Dec 2026 N Y N\n") + c.deck +
+                                  "M60600  59   70 29.92   W    1  0.0\nS2            50.00 %Q         V\n");
+        EXPECT_GE(RunIn(run.path(), kZephal11, {"deck.i11", "deck.l11", "deck.o11"}), 1) << c.what;
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l11"), c.message)) << c.what;
+        const auto deck = ReadLines(run / "deck.o11");
+        EXPECT_TRUE(Holds(deck, "STATIC AIRCRAFT ID: RM60600")) << c.what; // the next profile still runs
+        EXPECT_EQ(CountIf(deck, [](const std::string &l) { return l.rfind("ALMX", 0) == 0; }), 0u) << c.what;
+        EXPECT_EQ(deck.back(), "ENDNOISE") << c.what;
+    }
+}
+
+TEST(Zephal11Program, DeckLimits) {
+    {
+        RunDir run("z11-header");
+        run.Write("deck.i11", "19 Dec 2026 N Y\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal11, {"deck.i11", "deck.l11", "deck.o11"}), 0);
+        EXPECT_EQ(ReadText(run / "deck.o11"), "STATICNOISE\nENDNOISE\n");
+    }
+    {
+        RunDir run("z11-empty");
+        run.Write("deck.i11", "");
+        EXPECT_NE(RunIn(run.path(), kZephal11, {"deck.i11", "deck.l11", "deck.o11"}), 0);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l11"), " ZEPHAL11 INPUT FILE EMPTY"));
+        EXPECT_EQ(ReadText(run / "deck.o11"), "STATICNOISE\nENDNOISE\n");
+    }
+    {
+        RunDir run("z11-nine");
+        std::string text = "19 Dec 2026 N Y\nM01600  59   70 29.92   W    9  0.0\n";
+        for (int i = 0; i < 9; ++i)
+            text += "S             80.00 %NC        V\n";
+        run.Write("deck.i11", text);
+        EXPECT_NE(RunIn(run.path(), kZephal11, {"deck.i11", "deck.l11", "deck.o11"}), 0);
+        EXPECT_TRUE(Holds(ReadLines(run / "deck.l11"), "CONDITIONS WAS EXCEEDED.  NUMBER REQUESTED IS:  9"));
+    }
+    {
+        RunDir run("z11-fulllisting");
+        run.Write("deck.i11",
+                  "19 Dec 2026 Y Y\nM01300  59   70 29.92   W    1  0.0\nS1          3000.00 ESHP       V\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal11, {"deck.i11", "deck.l11", "deck.o11"}), 0);
+        const auto listing = ReadLines(run / "deck.l11");
+        for (const char *text :
+             {"DURING GROUND RUN-UP OPERATIONS", "NORMALIZED SOUND PRESSURE LEVEL (DB)",
+              "TONE-CORRECTED, PERCEIVED NOISE LEVEL (PNDB)", "NOISE LEVEL IN PNDB OR DBA"})
+            EXPECT_TRUE(Holds(listing, text)) << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The route build of the flight preprocessor: its distance grid and power setting texts, and
+// end-to-end runs of the built program beside the route database.
+
+#include "Zephal10R_Files.h"
+#include "ZephalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const std::string kZephal10R = SuiteProgram("rivvel", "Zephal10R");
+
+TEST(Zephal10RGrid, TwentyFiveDistancesFrom100Feet) {
+    const Zephal10_Grid &route = Zephal10_RouteGrid();
+    const Zephal10_Grid &airfield = Zephal10_AirfieldGrid();
+    EXPECT_EQ(route.n, 25);
+    EXPECT_NEAR(route.D[1], 100.0f, 0.01f);
+    EXPECT_NEAR(route.D[route.Index1000()], 1000.0f, 0.01f);
+    EXPECT_NEAR(route.D[route.Index250()], 251.19f, 0.01f);
+    for (int i = 4; i <= 25; ++i)
+        EXPECT_FLOAT_EQ(route.D[i], airfield.D[route.Airfield(i)]) << i;
+    EXPECT_EQ(route.limitDb, 10.0f);
+    EXPECT_EQ(airfield.limitDb, 5.0f);
+}
+
+TEST(Zephal10RGrid, LimitedPowerSettingText) {
+    const std::pair<float, const char *> cases[] = {
+        {7.256f, " 7.26    "}, {112.54f, "112.5    "}, {999.0f, "999.0    "}, {2345.6f, " 2346    "}};
+    for (const auto &[ps, text] : cases)
+        EXPECT_EQ(Zephal10R_PowerText(ps), text) << ps;
+}
+
+struct RouteDir : ScratchDir {
+    explicit RouteDir(const std::string &name, bool withDatabase = true) : ScratchDir(name) {
+        if (withDatabase)
+            CopyIn(SourcePath("data/aircraft/Flight02.dat"));
+    }
+};
+
+std::string Line(const char *code, int t, int h) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%-6s%4d%5d W  1  0.0\n", code, t, h);
+    return s;
+}
+
+std::string Setting(const char *id, double value, const char *units, const char *type, int speed) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%-9s %9.2f %-10s %-8s%5d\n", id, value, units, type, speed);
+    return s;
+}
+
+size_t Rows(const std::vector<std::string> &deck) {
+    return static_cast<size_t>(
+        std::count_if(deck.begin(), deck.end(), [](const std::string &l) { return l.size() == 71; }));
+}
+
+bool Holds(const std::vector<std::string> &lines, const std::string &text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string &l) { return l.find(text) != std::string::npos; });
+}
+
+TEST(Zephal10RProgram, ExampleDeck) {
+    RouteDir run("z10r-example");
+    run.CopyIn(SourcePath("examples/preprocessors/route.i10"));
+    ASSERT_EQ(RunIn(run.path(), kZephal10R, {"route.i10"}), 0);
+    const auto deck = ReadLines(run / "route.o10");
+    ASSERT_FALSE(deck.empty());
+    EXPECT_EQ(deck[0], "FLIGHTNOISE");
+    // Six computed power settings of 25 rows; the one at 700 knots is left out.
+    EXPECT_EQ(Rows(deck), 6u * 25u);
+    EXPECT_TRUE(Holds(deck, "    100 "));
+    EXPECT_TRUE(Holds(deck, "FM0160003         PARALLEL"));
+    EXPECT_TRUE(Holds(deck, " NUMBER OF POWER SETTINGS REQUESTED:  3"));
+    for (const auto &l : deck) {
+        if (l.size() == 71) {
+            EXPECT_EQ(l.substr(55), "      0.0    0.0"); // PNLT is not computed by this build
+        }
+    }
+    EXPECT_EQ(ReadLines(run / "IN").size(), 6u * 36u);
+    const auto listing = ReadLines(run / "route.l10");
+    EXPECT_TRUE(Holds(listing, "    WARNING --- DATA WILL BE OMITTED FOR THIS POWER SETTING."));
+    EXPECT_TRUE(Holds(listing, " > NO PROFILE DATA COMPUTED FOR THIS OPC; SEE PROGRAM ERROR MESSAGES."));
+    EXPECT_TRUE(Holds(listing, " PROGRAM:  ZEPHAL 10.8R"));
+}
+
+TEST(Zephal10RProgram, NamesComeFromTheFirstArgument) {
+    RouteDir run("z10r-names");
+    std::filesystem::create_directories(run / "sub");
+    run.Write("sub/x.i10", "19 Dec 2026 N Y\n" + Line("M00380", 59, 70) +
+                               Setting("T38    01", 90.0, "%RPM", "VARIABLE", 300));
+    ASSERT_EQ(RunIn(run.path(), kZephal10R, {"sub/x.i10", "other.l10", "other.o10"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(run / "sub" / "x.o10"));
+    EXPECT_TRUE(std::filesystem::exists(run / "sub" / "x.l10"));
+    EXPECT_TRUE(std::filesystem::exists(run / "IN"));
+    EXPECT_FALSE(std::filesystem::exists(run / "other.o10"));
+    EXPECT_EQ(Rows(ReadLines(run / "sub" / "x.o10")), 25u);
+}
+
+TEST(Zephal10RProgram, LimitedExtrapolationRewritesThePowerSetting) {
+    RouteDir run("z10r-limit");
+    run.Write("t.i10", "19 Dec 2026 N Y\n" + Line("M01600", 59, 70) +
+                           Setting("F16    01", 140.0, "%NC", "VARIABLE", 300));
+    ASSERT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 0);
+    const auto deck = ReadLines(run / "t.o10");
+    const auto profile = std::find_if(deck.begin(), deck.end(),
+                                      [](const std::string &l) { return l.rfind("FM0160001", 0) == 0; });
+    ASSERT_NE(profile, deck.end());
+    const std::string text = profile->substr(32, 9);
+    EXPECT_EQ(text.substr(5), "    ");
+    EXPECT_LT(std::stof(text), 140.0f);
+    EXPECT_GT(std::stof(text), 100.0f);
+    EXPECT_EQ(ReadLines(run / "IN").size(), 39u); // one extra comment record per metric
+    EXPECT_TRUE(
+        Holds(ReadLines(run / "t.l10"), " < POWER SETTING EXTRAPOLATION LIMITED BY XR/PLDT, K-RNTB."));
+}
+
+TEST(Zephal10RProgram, Failures) {
+    {
+        RouteDir run("z10r-nodb", false);
+        run.Write("t.i10", "19 Dec 2026 N Y\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 2);
+        EXPECT_EQ(ReadText(run / "t.o10"), "FLIGHTNOISE\n");
+        EXPECT_FALSE(std::filesystem::exists(run / "t.l10"));
+        EXPECT_NE(ReadText(run / "console.txt").find("Flight02.dat CANNOT BE OPENED"), std::string::npos);
+    }
+    {
+        RouteDir run("z10r-unknown");
+        run.Write("t.i10", "19 Dec 2026 N Y\n" + Line("M99999", 59, 70) +
+                               Setting("X      01", 90.0, "%NC", "VARIABLE", 300));
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 2);
+        EXPECT_TRUE(Holds(ReadLines(run / "t.l10"),
+                          "ERROR: AIRCRAFT CODE M99999 IS NOT IN THE FLIGHT NOISE DATABASE"));
+    }
+    {
+        RouteDir run("z10r-alldata"); // every dataset of a known aircraft, then a missing one
+        run.Write("t.i10", "19 Dec 2026 N Y\nM00380  59   70 W  0  0.0\nM99999  59   70 W  0  0.0\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 2);
+        EXPECT_EQ(Rows(ReadLines(run / "t.o10")), 5u * 25u);
+        EXPECT_TRUE(
+            Holds(ReadLines(run / "t.l10"), "   NO POWER SETTINGS WERE FOUND FOR AIRCRAFT CODE = M99"));
+    }
+    {
+        RouteDir run("z10r-header");
+        run.Write("t.i10", "19 Dec 2026 N Y\n");
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 0);
+        EXPECT_EQ(ReadText(run / "t.o10"), "FLIGHTNOISE\n");
+        EXPECT_EQ(ReadText(run / "t.l10"), "");
+        EXPECT_EQ(ReadText(run / "IN"), "");
+    }
+    {
+        RouteDir run("z10r-noarg");
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {}), 2);
+    }
+}
+
+} // namespace
