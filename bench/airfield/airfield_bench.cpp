@@ -1,0 +1,162 @@
+// Flight stage of the airfield model on a generated case: one runway, departures and arrivals on
+// straight-and-turning tracks, N flight profiles over an n x n receptor grid covering 60000 ft
+// square. Reports the time per run and per receptor-segment evaluation (FLTEVENT calls times the
+// segments of the merged flight path).
+#include "TESSAM_Data.h"
+#include "TESSAM_Flight.h"
+#include "TESSAM_Flyover.h"
+#include "TESSAM_Output.h"
+#include "TESSAM_Runway.h"
+#include "TESSAM_Setup.h"
+#include "TESSAM_Text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+using namespace tessam;
+
+namespace {
+
+// A 101 x 101 node terrain over the grid: a plain with a ridge north of the runway, soft ground.
+void addTerrain(TESSAM_Program &p) {
+    p.run.topoSwitch = fixedWidth("COMPUTETOP", 10);
+    for (TESSAM_TerrainGrid *g : {&p.elevation, &p.impedance}) {
+        g->nx = g->ny = 101;
+        g->dx = g->dy = 600;
+        g->x0 = g->y0 = -30000;
+        g->values.assign(101 * 101, 0.0f);
+    }
+    for (int i = 1; i <= 101; ++i)
+        for (int j = 1; j <= 101; ++j) {
+            const double y = -30000 + (j - 1) * 600.0;
+            p.elevation.at(i, j) = static_cast<float>(100 + 200 * std::exp(-std::pow((y - 8000) / 1500, 2)));
+            p.impedance.at(i, j) = 150;
+        }
+}
+
+std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, std::ostream &console,
+                                         TESSAM_Output &out) {
+    auto prog = std::make_unique<TESSAM_Program>();
+    TESSAM_Program &p = *prog;
+    p.out = &out;
+    (void)console;
+    TESSAM_Run &r = p.run;
+    r.metric = fixedWidth("DNL", 9);
+    r.gridSwitch = fixedWidth("COMPUTEGRD", 10);
+    r.topoSwitch = fixedWidth("IGNORETOP", 10);
+    r.poiSwitch = fixedWidth("IGNOREPOI", 10);
+    r.xmin = r.ymin = -30000;
+    r.dx = r.dy = 60000.0f / static_cast<float>(n - 1);
+    r.nx = r.ny = n;
+    p.grid.create(n, n);
+    p.cs.airfield.elevation = 100;
+    p.cs.nRunways = 1;
+    p.cs.runways[1].x1 = -4000;
+    p.cs.runways[1].x2 = 4000;
+    p.cs.runways[1].z1 = p.cs.runways[1].z2 = 100;
+    // Tracks: a departure turning right and an arrival with a left base turn.
+    p.cs.nTracks = 2;
+    TESSAM_Track &dep = p.cs.tracks[1];
+    dep.type = kDeparture;
+    dep.nSegments = 3;
+    dep.value = {12000, 6000, 20000};
+    dep.angle = {0, 90, 0};
+    TESSAM_Track &arr = p.cs.tracks[2];
+    arr.type = kArrival;
+    arr.nSegments = 3;
+    arr.value = {15000, 5000, 15000};
+    arr.angle = {0, -90, 0};
+    p.cs.nFlightAircraft = 1;
+    p.cs.flightAc[1].firstProfile = 1;
+    p.cs.flightAc[1].lastProfile = profiles;
+    p.cs.flightAc[1].firstNoise = 1;
+    p.cs.flightAc[1].lastNoise = 2;
+    p.cs.nFlightProfiles = profiles;
+    for (int i = 1; i <= profiles; ++i) {
+        TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(i)];
+        const bool departure = i % 2 == 1;
+        f.trackType = departure ? kDeparture : kArrival;
+        // Departures are civil (their start of roll comes from the flight data), arrivals based.
+        f.type = departure ? kCivilian : kBased;
+        f.day = 1 + i % 7;
+        f.evening = 0.5;
+        f.night = 0.2;
+        f.nSegments = 4;
+        const float dist[4] = {0, 6000, 25000, 60000};
+        const float alt[4] = {departure ? 100.0f : 100.0f, departure ? 100.0f : 400.0f,
+                              departure ? 3100.0f : 1600.0f, departure ? 8000.0f : 3500.0f};
+        for (size_t j = 0; j < 4; ++j) {
+            f.seg[j].dist = dist[j];
+            f.seg[j].alt = alt[j];
+            f.seg[j].speed = j == 0 && departure ? 0.0f : 160.0f;
+            f.seg[j].power = 90;
+            f.seg[j].noiseId = fixedWidth(departure ? "TO" : "AP", 10);
+        }
+    }
+    p.noise.create(2, 0);
+    p.noise.flightIds[1] = fixedWidth("TO", 10);
+    p.noise.flightIds[2] = fixedWidth("AP", 10);
+    for (int k = 1; k <= 2; ++k)
+        for (int m = 1; m <= kDistances; ++m) {
+            const double d = std::pow(10.0, (22.0 + m) / 10.0);
+            const float level =
+                static_cast<float>((k == 1 ? 112.0 : 102.0) - 20 * std::log10(d / 200) - 2e-3 * d);
+            p.noise.flightLevel(m, k, 0) = level;
+            p.noise.flightLevel(m, k, 1) = level - 4;
+        }
+    if (withTerrain)
+        addTerrain(p);
+    INTLZE(p);
+    p.marked.reserve(p.grid.layer1.size());
+    return prog;
+}
+
+void FlightStage(benchmark::State &state) {
+    const int profiles = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
+    const bool withTerrain = state.range(2) != 0;
+    std::ostringstream console;
+    TESSAM_Output out(&console);
+    long long receptorSegments = 0, evaluations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto prog = makeCase(profiles, n, withTerrain, console, out);
+        TESSAM_Program &p = *prog;
+        state.ResumeTiming();
+        FLTPREP(p, 1);
+        for (int i = 1; i <= profiles; ++i) {
+            const int track = p.cs.flightProf[static_cast<size_t>(i)].trackType == kDeparture ? 1 : 2;
+            RWYGEOM(p, 1, i);
+            FLTTRK(p, i, track);
+            FPRFSTOR(p, i);
+            const long long before = p.fw.evaluations;
+            FLYOVER(p, 1, i);
+            receptorSegments += (p.fw.evaluations - before) * (p.fw.ns - 1);
+        }
+        evaluations += p.fw.evaluations;
+        benchmark::DoNotOptimize(p.grid.layer1.data());
+    }
+    state.counters["receptors/run"] =
+        benchmark::Counter(static_cast<double>(evaluations) / state.iterations());
+    state.counters["ns/receptor-segment"] =
+        benchmark::Counter(static_cast<double>(receptorSegments) / state.iterations(),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+// Arguments: profiles, receptors along each side, terrain (0 flat, 1 terrain cut per evaluation).
+BENCHMARK(FlightStage)
+    ->ArgsProduct({{10, 100}, {50, 200, 500}, {0}})
+    ->Args({1000, 50, 0})
+    ->Args({1000, 200, 0})
+    ->Args({1000, 500, 0})
+    ->Args({10, 50, 1})
+    ->Args({10, 200, 1})
+    ->Args({100, 50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK_MAIN();

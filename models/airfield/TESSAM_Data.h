@@ -1,0 +1,418 @@
+// Program-wide tables of the airfield noise model Tessam: run settings, the case tables of the
+// operations file, the noise tables, the terrain grids, the metric settings with the energy working
+// set, the receptor grids and the ranked-event lists. The readers fill them once, the computing
+// stages read them; one `TESSAM_Program` holds everything that lives for one run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tessam {
+
+// Fixed table limits. Stored files and the case editor rely on them, and every reader refuses a
+// count above its limit with its own message.
+inline constexpr int kMaxRunDescr = 5;
+inline constexpr int kMaxAltPoints = 100;
+inline constexpr int kMaxMapFiles = 10;
+inline constexpr int kMaxPoints = 100;
+inline constexpr int kMaxNavaids = 100;
+inline constexpr int kMaxRunways = 50;
+inline constexpr int kMaxVtolPads = 50;
+inline constexpr int kMaxStaticPads = 150;
+inline constexpr int kMaxTracks = 400;
+inline constexpr int kMaxTrackSegments = 100;
+inline constexpr int kMaxComments = 15;
+inline constexpr int kMaxFlightAircraft = 200;
+inline constexpr int kMaxFlightProfiles = 2000;
+inline constexpr int kMaxFlightSegments = 30;
+inline constexpr int kMaxStaticAircraft = 200;
+inline constexpr int kMaxStaticProfiles = 500;
+inline constexpr int kMaxStaticSegments = 20;
+inline constexpr int kMaxCaseDescr = 5;
+inline constexpr int kMaxAirfieldDescr = 15;
+inline constexpr int kMaxPowerSettings = 99;
+inline constexpr int kMaxTrackPoints = 100;
+
+inline constexpr int kDistances = 22; // standard distances of every noise table
+inline constexpr int kAngles = 19;    // directivity angles 0, 10, ..., 180 degrees
+inline constexpr int kMaxEnergyEntries = 99;
+inline constexpr int kMaxFlightEvents = 99;
+inline constexpr int kMaxStaticEvents = 20;
+inline constexpr int kEventPoints = 100;
+
+// The 22 standard distances (ft) of the flight and static noise tables.
+inline constexpr std::array<double, kDistances> kStandardDistance = {
+    200,  250,  315,  400,  500,  630,  800,   1000,  1250,  1600,  2000,
+    2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000, 25000};
+
+// One alternative point of the run file, or one point of interest of the OPS section POINT.
+struct TESSAM_Point {
+    std::string id = std::string(10, ' ');
+    float x = 0, y = 0, z = 0;
+    double lon = 0, lat = 0;
+    char lonHem = ' ', latHem = ' ';
+    std::string descr; // 42 characters for alternative points, 36 for OPS points
+    int nrOpen = 0, nrClosed = 0;
+};
+
+struct TESSAM_MapFile {
+    std::string path, text1, text2;
+};
+
+// Run settings, filled by the run file reader and adjusted by the main routine.
+struct TESSAM_Run {
+    std::string runfilename = std::string(12, ' ');
+    float version = 0;
+    std::string runDate = std::string(11, ' '), runTime = std::string(8, ' ');
+    int nDescr = 0;
+    std::vector<std::string> descr; // up to 5 lines of 60
+    std::string ioPath = std::string(243, ' ');
+    std::string opsfil = std::string(12, ' ');
+    std::string errfil = std::string(12, ' ');
+    std::string poiSwitch = std::string(10, ' ');
+    std::string poiFile = std::string(12, ' ');
+    std::string reportMode = std::string(5, ' ');
+    int nAltPoints = 0;
+    std::vector<TESSAM_Point> altPoints;
+    std::string topoSwitch = std::string(10, ' ');
+    std::string elvFile = std::string(12, ' '), impFile = std::string(12, ' ');
+    std::string gridSwitch = std::string(10, ' ');
+    std::string gridFile = std::string(12, ' ');
+    std::string metric = std::string(9, ' ');     // `metric text`
+    std::string eventLabel = std::string(9, ' '); // `event level label`
+    std::string maxLabel = std::string(9, ' ');   // `maximum level label`
+    std::string profileId = std::string(10, ' '); // `profile identifier`
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    float dx = 0, dy = 0;
+    float declination = 0;
+    char declLetter = ' ';
+    int nMaps = 0;
+    std::vector<TESSAM_MapFile> maps;
+
+    // Derived by the main routine.
+    float threshold = 0; // `threshold level`
+    float leqHours = 0;  // `equivalent-level hours`
+    int singleEvent = 0; // `single-event flag`
+    int paFlag = 0;      // `PA flag`
+    int nx = 1, ny = 1;
+    int selProfile = 0, almFlightProfile = 0, almRunupProfile = 0;
+    int selTrack = 0, almTrack = 0;
+};
+
+struct TESSAM_CaseHeader {
+    std::string file = std::string(12, ' ');
+    float version = 0;
+    std::string date = std::string(11, ' '), time = std::string(8, ' ');
+    int nDescr = 0;
+    std::string title = std::string(60, ' ');
+    std::vector<std::string> descr;
+};
+
+struct TESSAM_Airfield {
+    std::string name = std::string(60, ' ');
+    float x = 0, y = 0, elevation = 0;
+    double lon = 0, lat = 0;
+    char lonHem = ' ', latHem = ' ';
+    std::string refName = std::string(60, ' ');
+    float declination = 0;
+    int periods = 0;
+    int nDescr = 0;
+    std::vector<std::string> descr;
+    std::string dataFile = std::string(12, ' '), dataDate = std::string(11, ' '),
+                dataTime = std::string(8, ' ');
+};
+
+// Navaids, VTOL pads and static pads share one record layout.
+struct TESSAM_Site {
+    std::string id = std::string(10, ' ');
+    float x = 0, y = 0, z = 0;
+    double lon = 0, lat = 0;
+    char lonHem = ' ', latHem = ' ';
+    std::string descr = std::string(42, ' ');
+};
+
+struct TESSAM_Runway {
+    std::string id = std::string(10, ' ');
+    float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
+    char lon1Hem = ' ', lat1Hem = ' ', lon2Hem = ' ', lat2Hem = ' ';
+    float width = 0;
+};
+
+enum TESSAM_TrackType { kArrival = 0, kPattern = 1, kDeparture = 2, kInterfacility = 3 };
+
+struct TESSAM_Track {
+    std::string id = std::string(10, ' ');
+    int type = 0;
+    std::string rwyId = std::string(10, ' '), secId = std::string(10, ' ');
+    float padHeading = 0;
+    int nComments = 0, nSegments = 0;
+    std::array<std::string, kMaxComments> comments;
+    std::array<float, kMaxTrackSegments> value{}; // length, or radius of a turn
+    std::array<float, kMaxTrackSegments> angle{}; // signed turn angle, right positive
+};
+
+struct TESSAM_FlightAircraft {
+    std::string id = std::string(10, ' ');
+    std::string name = std::string(20, ' '), engine = std::string(20, ' ');
+    int firstProfile = 0, lastProfile = 0;
+    int firstNoise = 0, lastNoise = 0;
+    int nEngines = 0;
+};
+
+struct TESSAM_FlightPoint {
+    float dist = 0, alt = 0, power = 0;
+    std::string interp = std::string(8, ' ');
+    float speed = 0;
+    std::string noiseId = std::string(10, ' ');
+};
+
+enum TESSAM_ProfileType { kBased = 0, kTransient = 1, kCivilian = 2, kHelicopter = 3 };
+
+struct TESSAM_FlightProfile {
+    std::string id = std::string(10, ' ');
+    int type = 0;
+    std::string acId = std::string(10, ' '), runupAcId = std::string(10, ' ');
+    int runupDuration = 0;
+    std::string powerUnits = std::string(10, ' ');
+    std::string trackId = std::string(10, ' ');
+    int trackType = 0;
+    float takeoffDisp = 0, landingDisp = 0;
+    float day = 0, evening = 0, night = 0;
+    int nComments = 0, nSegments = 0;
+    std::array<std::string, kMaxComments> comments;
+    std::array<TESSAM_FlightPoint, kMaxFlightSegments> seg;
+};
+
+struct TESSAM_StaticAircraft {
+    std::string id = std::string(10, ' ');
+    std::string name = std::string(20, ' '), engine = std::string(20, ' '), suppressor = std::string(20, ' ');
+    int firstProfile = 0, lastProfile = 0;
+    int firstNoise = 0, lastNoise = 0;
+};
+
+struct TESSAM_StaticSegment {
+    float power = 0;
+    int nEngines = 0;
+    std::string interp = std::string(8, ' ');
+    float day = 0, evening = 0, night = 0;
+    float duration = 0;
+    std::string noiseId = std::string(10, ' ');
+};
+
+struct TESSAM_StaticProfile {
+    std::string id = std::string(10, ' ');
+    std::string acId = std::string(10, ' '), padId = std::string(10, ' ');
+    float heading = 0;
+    std::string powerUnits = std::string(10, ' ');
+    int nComments = 0, nSegments = 0;
+    std::array<std::string, kMaxComments> comments;
+    std::array<TESSAM_StaticSegment, kMaxStaticSegments> seg;
+};
+
+// The tables of the operations part of the OPX file. Every vector holds its table's fixed size
+// plus one, so that the 1-based indices of the messages and later stages are used directly.
+struct TESSAM_Case {
+    TESSAM_CaseHeader header;
+    TESSAM_Airfield airfield;
+    int nPoints = 0, nNavaids = 0, nRunways = 0, nVtolPads = 0, nStaticPads = 0, nTracks = 0;
+    int nFlightAircraft = 0, nFlightProfiles = 0, nStaticAircraft = 0, nStaticProfiles = 0;
+    std::vector<TESSAM_Point> points = std::vector<TESSAM_Point>(kMaxPoints + 1);
+    std::vector<TESSAM_Site> navaids = std::vector<TESSAM_Site>(kMaxNavaids + 1);
+    std::vector<TESSAM_Runway> runways = std::vector<TESSAM_Runway>(kMaxRunways + 1);
+    std::vector<TESSAM_Site> vtolPads = std::vector<TESSAM_Site>(kMaxVtolPads + 1);
+    std::vector<TESSAM_Site> staticPads = std::vector<TESSAM_Site>(kMaxStaticPads + 1);
+    std::vector<TESSAM_Track> tracks = std::vector<TESSAM_Track>(kMaxTracks + 1);
+    std::vector<TESSAM_FlightAircraft> flightAc = std::vector<TESSAM_FlightAircraft>(kMaxFlightAircraft + 1);
+    std::vector<TESSAM_FlightProfile> flightProf = std::vector<TESSAM_FlightProfile>(kMaxFlightProfiles + 1);
+    std::vector<TESSAM_StaticAircraft> staticAc = std::vector<TESSAM_StaticAircraft>(kMaxStaticAircraft + 1);
+    std::vector<TESSAM_StaticProfile> staticProf = std::vector<TESSAM_StaticProfile>(kMaxStaticProfiles + 1);
+    // Receptor elevation of each point of interest, set by INTLZE.
+    std::vector<float> pointElevation = std::vector<float>(kMaxPoints + 1, 0.0f);
+};
+
+// Noise tables sized by the noise-data index. Flight levels are indexed (distance m, entry k,
+// column c) with c = 0 air-to-ground and c = 1 ground-to-ground; static levels (angle a, distance
+// m, entry k). All indices of the accessors are 1-based like the entries they name.
+struct TESSAM_NoiseTables {
+    int nFlight = 0, nStatic = 0; // N1 and N2
+    std::vector<std::string> flightIds, staticIds;
+    std::vector<float> flight, statics;
+
+    void create(int n1, int n2);
+    float &flightLevel(int m, int k, int c) { return flight[((k - 1) * kDistances + (m - 1)) * 2 + c]; }
+    float &staticLevel(int a, int m, int k) {
+        return statics[((k - 1) * kDistances + (m - 1)) * kAngles + (a - 1)];
+    }
+};
+
+// One terrain grid (elevation or ground impedance).
+struct TESSAM_TerrainGrid {
+    int nx = 1, ny = 1;
+    std::vector<float> values = std::vector<float>(1, 0.0f); // node (i, j) at (i-1) * ny + (j-1)
+    float dx = 0, dy = 0, x0 = 0, y0 = 0;
+    float unitFactor = 0;
+    float refX = 0, refY = 0;
+    float ir = 1, jr = 1;
+    std::string xymode = std::string(4, ' ');
+    int utmZone = 0;
+    std::string title;
+    int titleWords = 0;
+
+    float &at(int i, int j) { return values[static_cast<size_t>(i - 1) * ny + (j - 1)]; }
+    float at(int i, int j) const { return values[static_cast<size_t>(i - 1) * ny + (j - 1)]; }
+};
+
+struct TESSAM_Weighting {
+    double evening = 0, night = 0, normaliser = 0;
+};
+
+// Metric settings of INTLZE and the per-aircraft energy working set.
+struct TESSAM_Metric {
+    int code = 0;
+    int family = 1;
+    std::array<double, 2> cutoff{}; // by family
+    double flightCumulative = 0, runupCumulative = 0;
+    TESSAM_Weighting flight, runup;
+    double flightCutoff = 0, runupCutoff = 0;
+    double energyFloor = 0;
+    float elevationAdjustment = 0;
+};
+
+struct TESSAM_FlightEnergy {
+    std::string id = std::string(10, ' ');
+    std::array<double, kDistances> ag{}, gg{};
+};
+
+struct TESSAM_StaticEnergy {
+    std::string id = std::string(10, ' ');
+    int nAngles = 0;
+    std::array<std::array<double, kDistances>, kAngles> v{}; // [angle][distance]
+};
+
+struct TESSAM_EnergySet {
+    int nFlight = 0;
+    std::vector<TESSAM_FlightEnergy> flight = std::vector<TESSAM_FlightEnergy>(kMaxEnergyEntries + 1);
+    int nStaticRef = 0; // static entries named by the current flight aircraft's profiles
+    int nStatic = 0;    // static entries of the current static aircraft
+    std::vector<TESSAM_StaticEnergy> statics = std::vector<TESSAM_StaticEnergy>(kMaxEnergyEntries + 1);
+    std::array<double, kAngles> angle{};                               // `angle table`, radians
+    std::array<std::array<double, kDistances>, kAngles> directivity{}; // `directivity table`
+};
+
+// Ranked-event lists: values and labels per point and entry, sized by INTLZE.
+struct TESSAM_EventList {
+    int entries = 0, nValues = 0, nLabels = 0;
+    std::vector<double> values;
+    std::vector<std::string> labels;
+    std::vector<int> count = std::vector<int>(kEventPoints + 1, 0);
+
+    void create(int nEntries, int valuesPerEntry, int labelsPerEntry);
+    double &value(int point, int entry, int v) {
+        return values[((static_cast<size_t>(point) - 1) * entries + (entry - 1)) * nValues + (v - 1)];
+    }
+    std::string &label(int point, int entry, int l) {
+        return labels[((static_cast<size_t>(point) - 1) * entries + (entry - 1)) * nLabels + (l - 1)];
+    }
+};
+
+// The receptor grid (two layers) and its height grid.
+struct TESSAM_ReceptorGrid {
+    int nx = 0, ny = 0;
+    std::vector<double> layer1, layer2;
+    std::vector<float> height;
+
+    void create(int nxIn, int nyIn);
+    size_t index(int i, int j) const { return static_cast<size_t>(i - 1) * ny + (j - 1); }
+};
+
+// Runway geometry of the profile being computed, set by RWYGEOM.
+struct TESSAM_RunwayGeometry {
+    double heading = 0, sinH = 0, cosH = 0; // radians, in [0, 2 pi)
+    float x1 = 0, y1 = 0;                   // first runway end
+    float takeoffX = 0, takeoffY = 0, takeoffZ = 0;
+    float landingX = 0, landingY = 0;
+};
+
+// Capacities of the per-profile working tables.
+inline constexpr int kMaxPolyline = 400; // track points, with the subflight boundaries inserted
+inline constexpr int kMaxMergedPoints = 300;
+inline constexpr int kMaxSubflights = kMaxFlightSegments + 1;
+
+// The flight work area of the profile being computed: its track polyline, its profile tables, its
+// subflights and its merged flight path with the segment attributes. Rebuilt for every profile.
+struct TESSAM_FlightWork {
+    // Track polyline (1-based).
+    int ndist = 0;
+    double trackEnd = 0;
+    std::array<double, kMaxPolyline + 2> x{}, y{}, dist{}, heading{}, length{}, turn{}, cx{}, cy{};
+    // Profile tables.
+    int nProf = 0, nAsplc = 0, nRoll = 0;
+    std::array<double, kMaxFlightSegments + 1> profDist{}, profAlt{}, asplc{};
+    std::array<double, 5> rollDist{}, rollFactor{};
+    bool takeoffRoll = false;
+    // Subflights.
+    int nSub = 0;
+    std::array<double, kMaxSubflights + 1> subStart{}, subEnd{}, subBoundary{};
+    std::array<std::string, kMaxSubflights + 1> subId;
+    std::array<int, kMaxSubflights + 1> subEnergy{}, subLast{};
+    // Merged flight path (1-based) and the attributes of segment k (from point k to k + 1).
+    int ns = 0;
+    std::array<double, kMaxMergedPoints + 2> mx{}, my{}, ms{}, mz{}, mheading{}, mweight{}, mturn{}, mcx{},
+        mcy{}, mlength{};
+    std::array<double, kMaxMergedPoints + 1> segSin{}, segCos{}, segL2{}, segRg{}, seg2R{}, segRg2{},
+        segSqrt{};
+    // Heading at the start of an arc piece.
+    std::array<double, kMaxMergedPoints + 1> segStartSin{}, segStartCos{};
+    std::array<int, kMaxMergedPoints + 1> segEnergy{};
+    double opsMultiplier = 0;
+    // Per-segment working values of one FLTEVENT call (indexed by the segment's end point).
+    std::array<double, kMaxMergedPoints + 2> evE{}, evD{}, evFactor{}, evC1{}, evC2{};
+    // Results of the last FLTEVENT call.
+    double eventLevel = 0;
+    double closestSlant = 0, closestS = 0, closestAlt = 0;
+    // Receptor evaluations (FLTEVENT calls) since the program started, for the benchmark's figures.
+    long long evaluations = 0;
+};
+
+// The static noise source that RUP evaluates: a run-up on its pad, or a start of roll.
+struct TESSAM_Source {
+    double x0 = 0, y0 = 0, z0 = 0;
+    double c = 1, s = 0;
+    int irdeck = 0;
+    double weight = 0;
+    // Left by every RUP evaluation.
+    double slant = 0, angleDeg = 0, level = 0;
+};
+
+// Where the program's console and log lines go. The console is the process's standard output
+// unless a test redirects it; the log is open from its creation to the end of the run.
+class TESSAM_Output;
+
+struct TESSAM_Program {
+    TESSAM_Run run;
+    TESSAM_Case cs;
+    TESSAM_NoiseTables noise;
+    TESSAM_TerrainGrid elevation, impedance;
+    TESSAM_Metric metric;
+    TESSAM_EnergySet energy;
+    TESSAM_EventList flightEvents, staticEvents;
+    TESSAM_ReceptorGrid grid;
+    TESSAM_RunwayGeometry rwy;
+    TESSAM_FlightWork fw;
+    TESSAM_Source src;
+    // Point-of-interest totals of the flight and the run-up stages.
+    std::array<double, kMaxPoints + 1> poiFlight{}, poiStatic{};
+    // Probability of awakening per point, windows open [0] and closed [1], set by PACALC.
+    std::array<double, kMaxPoints + 1> paOpen{}, paClosed{};
+    std::array<bool, kMaxPoints + 1> loudOpen{}, loudClosed{};
+    // Nodes marked during a flight profile's grid pass, unmarked when it ends.
+    std::vector<size_t> marked;
+    float groundLastGood = 0; // last good value returned by GROUND, shared by both grids
+    TESSAM_Output *out = nullptr;
+};
+
+} // namespace tessam

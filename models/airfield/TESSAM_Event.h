@@ -1,0 +1,42 @@
+// Event metrics of one flight at one receptor: the closed-form exposure integrals of straight and
+// arc segments of the merged flight path, the lateral attenuation over flat ground, the flight
+// noise curve read at the governing distance of each subflight, the start-of-roll source of
+// departures, and the time above a threshold.
+#pragma once
+
+#include <array>
+
+namespace tessam {
+
+struct TESSAM_Program;
+
+struct TESSAM_LineResult {
+    double share = 0, perpendicular = 0, slant = 0, c1 = 0, c2 = 0;
+    double fx = 0, fy = 0, fz = 0; // closest point
+};
+
+// Exposure share (the integral of the weight over r cubed) of a straight segment.
+TESSAM_LineResult SEGLINE(double x1, double y1, double z1, double x2, double y2, double z2, double length,
+                          double length2, double w1, double w2, double cosH, double sinH, double xr,
+                          double yr, double zr, double airfieldElevation);
+
+struct TESSAM_ArcResult {
+    double share = 0, closest = 0, closestAlt = 0;
+};
+
+TESSAM_ArcResult SEGARC(double twoR, double r2, double theta, double rg, double rg2, double sqrt1g2,
+                        double w1, double w2, double xr, double yr, double zr, double cosH, double sinH,
+                        double cx, double cy, double zStart);
+
+// A 22-value table read at distance d: linear in energy between the standard distances, extrapolated
+// in level beyond the last.
+double TESSAM_StandardLookup(const std::array<double, 22> &table, double d);
+
+double LATATTEN(TESSAM_Program &p, int profile, int energyEntry, double d, double z);
+
+// The event at a receptor: odd mode the metric's value, even mode the time above the threshold.
+double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, double zr);
+
+void SORSETUP(TESSAM_Program &p, int aircraft, int profile);
+
+} // namespace tessam

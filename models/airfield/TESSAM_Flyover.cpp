@@ -1,0 +1,160 @@
+#include "TESSAM_Flyover.h"
+
+#include "TESSAM_Accumulate.h"
+#include "TESSAM_Data.h"
+#include "TESSAM_Event.h"
+#include "TESSAM_Flight.h"
+#include "TESSAM_Output.h"
+#include "TESSAM_Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessam {
+
+namespace {
+
+// Scans of one grid pass: columns outwards from a seed, each column up and down from its start row.
+class Scanner {
+public:
+    Scanner(TESSAM_Program &p, int mode, int profile)
+        : p_(p), mode_(mode), profile_(profile), limit_(static_cast<int>(std::floor(6076.0 / p.run.dx)) + 1),
+          cutoff_(p.metric.flightCutoff) {}
+
+    void seed(double x, double y) {
+        const TESSAM_ReceptorGrid &g = p_.grid;
+        const int c0 = clampIndex(std::floor((x - p_.run.xmin) / p_.run.dx), g.nx);
+        const int r0 = clampIndex(std::floor((y - p_.run.ymin) / p_.run.dy), g.ny);
+        phase(c0, r0, -1);
+        if (c0 < g.nx)
+            phase(c0 + 1, r0, +1);
+    }
+
+private:
+    static int clampIndex(double v, int n) {
+        if (!(v >= 0))
+            return 1;
+        return static_cast<int>(std::min(v, static_cast<double>(n - 1))) + 1;
+    }
+
+    double event(int ix, int iy) {
+        double x, y, z;
+        GRIDNODE(p_, ix, iy, x, y, z);
+        return FLTEVENT(p_, mode_, profile_, x, y, z);
+    }
+
+    // Scans a column from the row after `start` in direction `step` until the edge, a node already
+    // computed for this profile, or more than the limit of negligible nodes in a row; returns the
+    // row where the scan ended (0 or ny + 1 at an edge).
+    int scan(int ix, int start, int step) {
+        const int ny = p_.grid.ny;
+        int counter = 0, r = start + step;
+        for (; r >= 1 && r <= ny; r += step) {
+            if (TESSAM_NodeMarked(p_, ix, r))
+                return r - step;
+            const double v = event(ix, r);
+            counter = v < cutoff_ ? counter + 1 : 0;
+            if (counter > limit_)
+                return r;
+            GRIDUPD(p_, 1, ix, r, v);
+        }
+        return r;
+    }
+
+    // Scans one column from `start` (already computed with value `v0`) upwards and downwards;
+    // returns the end rows of the two scans, an edge counting as row ny above and 0 below.
+    void column(int ix, int start, double v0, int &upEnd, int &downEnd) {
+        GRIDUPD(p_, 1, ix, start, v0);
+        upEnd = std::min(scan(ix, start, +1), p_.grid.ny);
+        downEnd = std::max(scan(ix, start, -1), 0);
+    }
+
+    void phase(int c, int r0, int step) {
+        const TESSAM_ReceptorGrid &g = p_.grid;
+        int start = r0, counter = 0;
+        for (int ix = c; ix >= 1 && ix <= g.nx; ix += step) {
+            if (TESSAM_NodeMarked(p_, ix, start))
+                return;
+            const double v0 = event(ix, start);
+            counter = v0 < cutoff_ ? counter + 1 : 0;
+            if (counter > limit_)
+                return;
+            int upEnd = start, downEnd = start;
+            column(ix, start, v0, upEnd, downEnd);
+            start = std::min(std::max((upEnd + downEnd) / 2, 1), g.ny);
+        }
+    }
+
+    TESSAM_Program &p_;
+    int mode_, profile_, limit_;
+    double cutoff_;
+};
+
+// The profile point that governs the closest approach at distance flown s.
+int closestPoint(const TESSAM_FlightProfile &f, double s) {
+    for (int j = 1; j <= f.nSegments; ++j)
+        if (f.seg[static_cast<size_t>(j - 1)].dist + 100.0 >= s)
+            return f.trackType == kArrival ? j : std::max(j - 1, 1);
+    return std::max(f.nSegments, 1);
+}
+
+} // namespace
+
+void GRIDPASS(TESSAM_Program &p, int mode, int profile) {
+    const TESSAM_FlightWork &w = p.fw;
+    Scanner scan(p, mode, profile);
+    for (int i = 1; i < w.ns; ++i) {
+        const size_t a = static_cast<size_t>(i), b = a + 1;
+        scan.seed(w.mx[a], w.my[a]);
+        scan.seed(0.5 * (w.mx[a] + w.mx[b]), 0.5 * (w.my[a] + w.my[b]));
+    }
+    TESSAM_ClearMarks(p);
+}
+
+void POIPASS(TESSAM_Program &p, int profile) {
+    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    const std::string &m = p.run.metric;
+    for (int r = 1; r <= p.cs.nPoints; ++r) {
+        const TESSAM_Point &pt = p.cs.points[static_cast<size_t>(r)];
+        const double z = p.cs.pointElevation[static_cast<size_t>(r)];
+        double e = FLTEVENT(p, 1, profile, pt.x, pt.y, z);
+        const int j = closestPoint(f, p.fw.closestS);
+        const double speed = f.seg[static_cast<size_t>(j - 1)].speed;
+        const double power = f.seg[static_cast<size_t>(j - 1)].power;
+        if (textAt(m, 1, "NA") || textAt(m, 1, "TA")) {
+            const double level = e > 0 ? 10.0 * std::log10(e) : 0.0;
+            if (level < p.run.threshold)
+                continue;
+            if (textAt(m, 1, "TA")) {
+                const double keepLevel = p.fw.eventLevel, keepSlant = p.fw.closestSlant,
+                             keepAlt = p.fw.closestAlt;
+                e = FLTEVENT(p, 0, profile, pt.x, pt.y, z);
+                p.fw.eventLevel = keepLevel;
+                p.fw.closestSlant = keepSlant;
+                p.fw.closestAlt = keepAlt;
+            }
+        }
+        if (p.run.paFlag)
+            LOADEM(p, r, e, profile, power, speed);
+        else
+            UPFLSP(p, r, e, profile, power, speed);
+    }
+}
+
+void FLYOVER(TESSAM_Program &p, int aircraft, int profile) {
+    FLYPATH(p, aircraft, profile);
+    if (p.fw.takeoffRoll)
+        SORSETUP(p, aircraft, profile);
+    const std::string &m = p.run.metric;
+    if (!sameTrimmed(p.run.gridSwitch, "IGNOREGRD")) {
+        GRIDPASS(p, 1, profile);
+        if (textAt(m, 1, "NA"))
+            NACOMPL(p, profile, 0);
+        if (textAt(m, 1, "TA"))
+            TACOMPL(p, profile, 0);
+    }
+    if (!sameTrimmed(p.run.poiSwitch, "IGNOREPOI"))
+        POIPASS(p, profile);
+}
+
+} // namespace tessam

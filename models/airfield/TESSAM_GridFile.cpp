@@ -1,0 +1,353 @@
+#include "TESSAM_GridFile.h"
+
+#include "TESSAM_Data.h"
+#include "TESSAM_Files.h"
+#include "TESSAM_Output.h"
+#include "TESSAM_Text.h"
+
+#include <fortrt.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace tessam {
+
+namespace {
+
+// Builds the word sequence; a section's word count is patched when the section is closed.
+class Words {
+public:
+    void literal(const char *tag) {
+        uint32_t w = 0;
+        std::memcpy(&w, tag, 4);
+        words.push_back(w);
+    }
+    void integer(int32_t v) { words.push_back(static_cast<uint32_t>(v)); }
+    void real(double v) {
+        const float f = static_cast<float>(v);
+        uint32_t w;
+        std::memcpy(&w, &f, 4);
+        words.push_back(w);
+    }
+    // A string of `length` characters padded with blanks to whole words.
+    void string(const std::string &text) {
+        integer(static_cast<int32_t>(text.size()));
+        std::string padded = text;
+        padded.resize((text.size() + 3) / 4 * 4, ' ');
+        for (size_t i = 0; i < padded.size(); i += 4)
+            literal(padded.c_str() + i);
+    }
+    void open(const char *tag) {
+        literal(tag);
+        words.push_back(0);
+        starts.push_back(words.size());
+    }
+    void close() {
+        const size_t start = starts.back();
+        starts.pop_back();
+        words[start - 1] = static_cast<uint32_t>(words.size() - start);
+    }
+    void empty(const char *tag) {
+        open(tag);
+        close();
+    }
+    std::vector<uint32_t> words;
+    std::vector<size_t> starts;
+};
+
+std::string block(const std::vector<std::string> &lines) {
+    std::string s;
+    for (const std::string &l : lines)
+        s += l + '\n';
+    return s;
+}
+
+void zcrd(Words &w, double z, const char *ref) {
+    w.open("ZCRD");
+    w.real(z);
+    w.literal(ref);
+    w.close();
+}
+
+void dess(Words &w, const std::string &text) {
+    w.open("DESS");
+    w.string(text);
+    w.close();
+}
+
+void desl(Words &w, const std::string &text) {
+    w.open("DESL");
+    w.string(text);
+    w.close();
+}
+
+// A point feature with its height, identifier and description.
+void point(Words &w, const char *category, double x, double y, double z, const char *reference,
+           const std::string &id, const std::string &descr) {
+    w.open("PNTS");
+    w.string(category);
+    w.real(x);
+    w.real(y);
+    zcrd(w, z, reference);
+    dess(w, fixedWidth(id, 10));
+    desl(w, descr);
+    w.close();
+}
+
+void site(Words &w, const char *category, const TESSAM_Site &s) {
+    point(w, category, s.x, s.y, s.z, "FMSL", s.id, fixedWidth(s.descr, 42));
+}
+
+} // namespace
+
+std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
+    TESSAM_Run &r = p.run;
+    const TESSAM_Case &c = p.cs;
+    Words w;
+    w.open("TITL");
+    w.literal("Grid");
+    w.literal("Vers");
+    w.integer(2);
+    w.integer(21);
+    w.close();
+
+    // Source: run, program, date and time, case and airfield texts.
+    w.open("SORC");
+    w.string("Model");
+    {
+        std::string topo = r.topoSwitch, elv = r.elvFile, imp = r.impFile;
+        if (trimRight(topo).size() < 4 || static_cast<unsigned char>(topo[0]) < 32) {
+            topo = "IGNORETOP ";
+            elv = imp = std::string(12, ' ');
+        }
+        std::vector<std::string> lines = {
+            "RUNF " + fixedWidth(r.runfilename, 12) + " " + fixedWidth(r.runDate, 11) + " " +
+                fixedWidth(r.runTime, 8),
+            "OPSF " + fixedWidth(r.opsfil, 12) + " " + fixedWidth(c.header.date, 11) + " " +
+                fixedWidth(c.header.time, 8),
+            fixedWidth(topo, 10) + " " + fixedWidth(elv, 12) + " " + fixedWidth(imp, 12)};
+        for (const std::string &d : r.descr)
+            lines.push_back(fixedWidth(d, 60));
+        desl(w, block(lines));
+    }
+    w.open("PROG");
+    w.string("TESSAM");
+    w.string("tessam73.exe");
+    w.real(7.3);
+    w.close();
+    w.open("DATE");
+    w.integer(start[0]);
+    w.integer(start[1]);
+    w.integer(start[2]);
+    w.close();
+    w.open("TIME");
+    w.integer(start[3]);
+    w.integer(start[4]);
+    w.integer(start[5]);
+    w.close();
+    {
+        std::vector<std::string> lines = {fixedWidth(c.header.title, 60)};
+        for (int i = 0; i < c.header.nDescr && i < static_cast<int>(c.header.descr.size()); ++i)
+            lines.push_back(fixedWidth(c.header.descr[static_cast<size_t>(i)], 60));
+        desl(w, block(lines));
+        lines = {fixedWidth(c.airfield.name, 60)};
+        const int n = static_cast<int>(c.airfield.nDescr + 0.1);
+        for (int i = 0; i < n && i < static_cast<int>(c.airfield.descr.size()); ++i)
+            lines.push_back(fixedWidth(c.airfield.descr[static_cast<size_t>(i)], 60));
+        desl(w, block(lines));
+    }
+    w.close();
+
+    w.open("MTRC");
+    w.string("Aircraft Noise");
+    w.string(fixedWidth(r.metric, 9));
+    w.close();
+
+    const double rotation = r.declLetter == 'W' ? std::fabs(r.declination) : -std::fabs(r.declination);
+    w.open("CART");
+    w.real(c.airfield.lonHem == 'W' ? -c.airfield.lon : c.airfield.lon);
+    w.real(c.airfield.latHem == 'S' ? -c.airfield.lat : c.airfield.lat);
+    w.real(c.airfield.x);
+    w.real(c.airfield.y);
+    w.literal("FEET");
+    w.real(rotation);
+    w.close();
+
+    for (const TESSAM_MapFile &m : r.maps) {
+        w.open("BKMP");
+        w.string(fixedWidth(m.path, 60));
+        w.string(fixedWidth(m.text2, 60));
+        dess(w, fixedWidth(m.text1, 60));
+        w.close();
+    }
+
+    if (r.metric.compare(0, 3, "ALM") == 0 || r.singleEvent) {
+        const TESSAM_FlightWork &f = p.fw;
+        for (int i = 1; i <= f.ns; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            w.open("PNTS");
+            w.string("FLITPATH");
+            w.real(f.mx[k]);
+            w.real(f.my[k]);
+            zcrd(w, f.mz[k], "FMSL");
+            const double z = std::round(f.mz[k]);
+            char label[16];
+            if (std::fabs(z) > 9999 || z < -999)
+                std::snprintf(label, sizeof label, "Z=  ****");
+            else
+                std::snprintf(label, sizeof label, "Z=  %4d", static_cast<int>(z));
+            dess(w, label);
+            w.open("ATRF");
+            w.string("FLPPL=");
+            w.real(f.mweight[k]);
+            w.close();
+            w.close();
+        }
+    }
+
+    for (int i = 1; i <= c.nPoints; ++i) {
+        const TESSAM_Point &pt = c.points[static_cast<size_t>(i)];
+        point(w, "Point of Interest", pt.x, pt.y, pt.z, "FAGL", pt.id, fixedWidth(pt.descr, 36));
+    }
+    for (int i = 1; i <= c.nNavaids; ++i)
+        site(w, "Navigational Aid", c.navaids[static_cast<size_t>(i)]);
+    std::vector<double> rwyHeading(static_cast<size_t>(c.nRunways) + 1, 0.0);
+    for (int i = 1; i <= c.nRunways; ++i) {
+        const TESSAM_Runway &rw = c.runways[static_cast<size_t>(i)];
+        w.open("LINS");
+        w.string("Runway");
+        w.integer(2);
+        w.real(rw.x1);
+        w.real(rw.y1);
+        w.real(rw.x2);
+        w.real(rw.y2);
+        zcrd(w, 0.5 * (rw.z1 + rw.z2), "FMSL");
+        w.open("ATRF");
+        w.string("WIDTH");
+        w.real(rw.width);
+        w.close();
+        dess(w, fixedWidth(rw.id, 10));
+        w.close();
+        rwyHeading[static_cast<size_t>(i)] = 90.0 - std::atan2(rw.y2 - rw.y1, rw.x2 - rw.x1) * 57.29578;
+    }
+    for (int i = 1; i <= c.nVtolPads; ++i)
+        site(w, "VTOL Pad", c.vtolPads[static_cast<size_t>(i)]);
+    for (int i = 1; i <= c.nStaticPads; ++i)
+        site(w, "Static Pad", c.staticPads[static_cast<size_t>(i)]);
+
+    for (int i = 1; i <= c.nTracks; ++i) {
+        const TESSAM_Track &t = c.tracks[static_cast<size_t>(i)];
+        const std::string &want = t.type == kArrival ? t.secId : t.rwyId;
+        double x = 0, y = 0, base = 0;
+        int found = 0;
+        for (int k = 1; k <= c.nRunways && !found; ++k)
+            if (c.runways[static_cast<size_t>(k)].id == want)
+                found = k;
+        if (found) {
+            x = c.runways[static_cast<size_t>(found)].x1;
+            y = c.runways[static_cast<size_t>(found)].y1;
+            base = rwyHeading[static_cast<size_t>(found)];
+        } else {
+            int pad = 0;
+            for (int k = 1; k <= c.nVtolPads && !pad; ++k) {
+                const std::string &id = c.vtolPads[static_cast<size_t>(k)].id;
+                if (id == t.rwyId || id == t.secId)
+                    pad = k;
+            }
+            if (!pad) {
+                if (p.out) {
+                    p.out->console("Can't match " + t.rwyId + " or " + t.secId);
+                    p.out->console("Flight track #" + std::to_string(i));
+                }
+                ERRMSG(p, kComputeError, 0, "GRD file must have a runway or VTOL pad");
+            }
+            x = c.vtolPads[static_cast<size_t>(pad)].x;
+            y = c.vtolPads[static_cast<size_t>(pad)].y;
+            base = c.airfield.declination + t.padHeading;
+        }
+        double heading = t.type == kArrival ? base - 180.0 : base;
+        if (heading < 0)
+            heading += 360.0;
+        const char *category = "Flight Track";
+        if (r.singleEvent && i == r.selTrack)
+            category = "SEL Track ON";
+        else if (r.metric.compare(0, 3, "ALM") == 0 && i == r.almTrack)
+            category = "ALM Track ON";
+        w.open("LINC");
+        w.string(category);
+        w.literal("FEET");
+        w.real(x);
+        w.real(y);
+        w.real(heading);
+        w.integer(t.nSegments);
+        for (int s = 0; s < t.nSegments; ++s) {
+            const double angle = t.angle[static_cast<size_t>(s)];
+            if (std::fabs(angle) > 0.1) {
+                w.literal("DARR");
+                w.real(angle);
+                w.real(t.value[static_cast<size_t>(s)]);
+            } else {
+                w.literal("DSTR");
+                w.real(t.value[static_cast<size_t>(s)]);
+            }
+        }
+        dess(w, fixedWidth(t.id, 10));
+        const char *typeName = t.type == kArrival     ? "Arrival"
+                               : t.type == kPattern   ? "Closed Pattern"
+                               : t.type == kDeparture ? "Departure"
+                                                      : "Interfacility";
+        std::vector<std::string> lines = {fixedWidth(typeName, 14), fixedWidth(t.rwyId, 10),
+                                          fixedWidth(t.secId, 10)};
+        for (int k = 0; k < t.nComments; ++k)
+            lines.push_back(fixedWidth(t.comments[static_cast<size_t>(k)], 60));
+        desl(w, block(lines));
+        w.close();
+    }
+
+    w.open("GRID");
+    w.string("TSAMGRID");
+    w.integer(p.grid.nx);
+    w.integer(p.grid.ny);
+    w.real(r.dx);
+    w.real(r.dy);
+    w.literal("FEET");
+    w.real(r.xmin);
+    w.real(r.ymin);
+    w.real(rotation);
+    for (int i = 1; i <= p.grid.nx; ++i)
+        for (int j = 1; j <= p.grid.ny; ++j)
+            w.real(p.grid.layer1[p.grid.index(i, j)]);
+    w.close();
+    w.empty("ENDF");
+    return std::move(w.words);
+}
+
+void GRIDOUT(TESSAM_Program &p, const int start[6]) {
+    const std::vector<uint32_t> words = TESSAM_GridWords(p, start);
+    std::string path = trimRight(p.run.ioPath) + trimRight(p.run.gridFile);
+    for (char &ch : path)
+        if (ch == '\\')
+            ch = '/';
+    // Written beside the final name and renamed over it, so that a failed write leaves no
+    // half-written grid for the editor or the plotter to read.
+    const std::string temporary = path + ".tmp";
+    fortrt::OpenSpec spec;
+    spec.file = temporary;
+    spec.status = fortrt::FileStatus::Replace;
+    spec.action = fortrt::Action::Write;
+    spec.access = fortrt::Access::Stream;
+    bool ok = fortrt::open(fortrt::iostat, kUnitGrid, spec) == fortrt::OK;
+    ok = ok && fortrt::write_bytes(fortrt::iostat, kUnitGrid, words.data(), words.size() * 4) == fortrt::OK;
+    ok = fortrt::close(fortrt::iostat, kUnitGrid) == fortrt::OK && ok;
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(temporary, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        ERRMSG(p, kComputeError, 0, "Cannot write the grid file " + path);
+    }
+}
+
+} // namespace tessam

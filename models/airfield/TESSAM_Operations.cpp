@@ -1,0 +1,540 @@
+#include "TESSAM_Operations.h"
+
+#include "TESSAM_Data.h"
+#include "TESSAM_Files.h"
+#include "TESSAM_Output.h"
+#include "TESSAM_Text.h"
+
+#include <cmath>
+
+namespace tessam {
+
+int TESSAM_TrackTypeCode(const std::string &text3) {
+    if (text3 == "PAT")
+        return kPattern;
+    if (text3 == "DEP")
+        return kDeparture;
+    if (text3 == "ITF")
+        return kInterfacility;
+    return kArrival; // "ARR" and anything unknown
+}
+
+int TESSAM_ProfileTypeCode(const std::string &text10) {
+    if (text10 == "TRANSIENT ")
+        return kTransient;
+    if (text10 == "CIVILIAN  ")
+        return kCivilian;
+    if (text10 == "HELICOPTER")
+        return kHelicopter;
+    return kBased;
+}
+
+namespace {
+
+class OpsReader {
+public:
+    explicit OpsReader(TESSAM_Program &p) : p_(p), cs_(p.cs) {}
+
+    void run() {
+        const std::string path = TESSAM_FilePath(p_.run.ioPath, p_.run.opsfil);
+        if (p_.out)
+            p_.out->opsPath = path;
+        if (!file_.open(path))
+            fail("File not found");
+        std::string line;
+        for (;;) {
+            if (!next(line))
+                fail("Keyword ENDOPS was not found");
+            std::string key = fixedWidth(line, 80);
+            UPADJ(key);
+            if (textBegins(key, "CASE"))
+                caseHeader();
+            else if (textBegins(key, "AIRFIELD"))
+                airfield();
+            else if (textBegins(key, "POINT"))
+                points(count(key, 18, 20, "POINT"));
+            else if (textBegins(key, "NAVAID"))
+                sites(count(key, 19, 20, "NAVAID"), kMaxNavaids, cs_.nNavaids, cs_.navaids, "NAVAID",
+                      "Excessive no. of NAVAIDs", false);
+            else if (textBegins(key, "RUNWAY"))
+                runways(count(key, 19, 20, "RWYKEY"));
+            else if (textBegins(key, "VTOLPAD"))
+                sites(count(key, 19, 20, "VTOLPAD"), kMaxVtolPads, cs_.nVtolPads, cs_.vtolPads, "VTOLPAD",
+                      "Excessive no. of VTOLPADs", true);
+            else if (textBegins(key, "STATICPAD"))
+                sites(count(key, 19, 20, "STATICPAD"), kMaxStaticPads, cs_.nStaticPads, cs_.staticPads,
+                      "STATICPAD", "Excessive no. of STATICPADs", false);
+            else if (textBegins(key, "TRACK"))
+                tracks(count(key, 18, 20, "TRACK"));
+            else if (textBegins(key, "FLIGHTAC"))
+                flightAircraft(count(key, 18, 20, "FLIGHTAC"));
+            else if (textBegins(key, "FLIGHTPROF"))
+                flightProfiles(count(key, 17, 20, "FLIGHTPROF"));
+            else if (textBegins(key, "STATICAC"))
+                staticAircraft(count(key, 18, 20, "STATICAC"));
+            else if (textBegins(key, "STATICPROF"))
+                staticProfiles(count(key, 18, 20, "STATICPROF"));
+            else if (textBegins(key, "ENDOPS"))
+                break;
+        }
+        file_.close();
+    }
+
+private:
+    bool next(std::string &line) {
+        ++number_;
+        return file_.read(line);
+    }
+
+    [[noreturn]] void fail(const std::string &message) {
+        ERRMSG(p_, kOpxError, number_, message);
+        throw TESSAM_Stop{1};
+    }
+
+    void check(const TESSAM_Record &rec, const char *section) {
+        if (!rec.ok)
+            fail(std::string("Input format problem detected in ") + section);
+    }
+
+    // Checks a section's record count against its table size and keeps it; false for an empty
+    // section, which is then skipped.
+    bool sized(int n, int limit, const char *excessive, int &count) {
+        if (n <= 0)
+            return false;
+        if (n > limit)
+            fail(excessive);
+        count = n;
+        return true;
+    }
+
+    int count(const std::string &key, int c1, int c2, const char *section) {
+        TESSAM_Record rec(key);
+        const int n = rec.integer(c1, c2);
+        check(rec, section);
+        return n;
+    }
+
+    void caseHeader() {
+        TESSAM_CaseHeader &h = cs_.header;
+        std::string line;
+        if (!next(line))
+            return;
+        TESSAM_Record rec(line);
+        h.file = rec.text(1, 12);
+        h.version = rec.real(27, 29, 1);
+        h.date = rec.text(31, 41);
+        h.time = rec.text(43, 50);
+        h.nDescr = rec.integer(59, 60);
+        check(rec, "CASE");
+        if (h.nDescr > kMaxCaseDescr)
+            fail("Ignoring excessive OPS case description lines.");
+        if (!next(line))
+            return;
+        h.title = columns(line, 11, 70);
+        h.descr.clear();
+        for (int i = 0; i < h.nDescr; ++i) {
+            if (!next(line))
+                return;
+            h.descr.push_back(columns(line, 11, 70));
+        }
+    }
+
+    void airfield() {
+        TESSAM_Airfield &a = cs_.airfield;
+        std::string line;
+        if (!next(line))
+            return;
+        a.name = columns(line, 11, 70);
+        if (!next(line))
+            return;
+        {
+            TESSAM_Record rec(line);
+            a.x = rec.real(11, 20);
+            a.y = rec.real(21, 30);
+            a.elevation = rec.real(31, 40);
+            a.lon = rec.real8(41, 59, 12);
+            a.lonHem = rec.letter(60);
+            a.lat = rec.real8(61, 79, 12);
+            a.latHem = rec.letter(80);
+            check(rec, "AIRFIELD");
+        }
+        if (!next(line))
+            return;
+        a.refName = columns(line, 11, 70);
+        if (!next(line))
+            return;
+        float nDescr = 0;
+        {
+            TESSAM_Record rec(line);
+            a.declination = rec.real(4, 9, 2);
+            std::string letter = rec.text(10, 10);
+            a.periods = rec.integer(19, 20);
+            nDescr = rec.real(29, 30);
+            check(rec, "AIRFIELD");
+            UPADJ(letter);
+            if (letter == "W")
+                a.declination = -a.declination;
+        }
+        a.nDescr = static_cast<int>(nDescr);
+        if (a.nDescr > kMaxAirfieldDescr)
+            fail("Excessive no. of airfield description lines");
+        a.descr.clear();
+        for (int i = 0; i < a.nDescr; ++i) {
+            if (!next(line))
+                return;
+            a.descr.push_back(columns(line, 11, 70));
+        }
+        if (!next(line))
+            return;
+        a.dataFile = columns(line, 1, 12);
+        a.dataDate = columns(line, 21, 31);
+        a.dataTime = columns(line, 33, 40);
+        // The weather lines are not used by the model but must still be well formed.
+        if (!next(line))
+            return;
+        {
+            TESSAM_Record rec(line);
+            rec.real(16, 19, 1);
+            rec.real(24, 27, 1);
+            rec.real(32, 36, 2);
+            check(rec, "AIRFIELD");
+        }
+        for (int month = 0; month < 12; ++month) {
+            if (!next(line))
+                return;
+            TESSAM_Record rec(line);
+            rec.real(16, 19, 1);
+            rec.real(24, 27, 1);
+            rec.real(32, 36, 2);
+            check(rec, "AIRFIELD");
+        }
+    }
+
+    void points(int n) {
+        if (!sized(n, kMaxPoints, "Excessive no. of POINTS", cs_.nPoints))
+            return;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            if (!next(line))
+                return;
+            TESSAM_Record rec(line);
+            TESSAM_Point &pt = cs_.points[i];
+            pt.id = rec.text(1, 10);
+            pt.x = rec.real(11, 20);
+            pt.y = rec.real(21, 30);
+            pt.z = rec.real(31, 40);
+            pt.lon = rec.real8(41, 59, 12);
+            pt.lonHem = rec.letter(60);
+            pt.lat = rec.real8(61, 79, 12);
+            pt.latHem = rec.letter(80);
+            pt.descr = rec.text(82, 117);
+            pt.nrOpen = rec.integer(119, 120);
+            pt.nrClosed = rec.integer(122, 123);
+            check(rec, "POINT");
+        }
+    }
+
+    void sites(int n, int limit, int &count, std::vector<TESSAM_Site> &table, const char *section,
+               const char *excessive, bool normaliseId) {
+        if (!sized(n, limit, excessive, count))
+            return;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            if (!next(line))
+                return;
+            TESSAM_Record rec(line);
+            TESSAM_Site &s = table[i];
+            s.id = rec.text(1, 10);
+            s.x = rec.real(11, 20);
+            s.y = rec.real(21, 30);
+            s.z = rec.real(31, 40);
+            s.lon = rec.real8(41, 59, 12);
+            s.lonHem = rec.letter(60);
+            s.lat = rec.real8(61, 79, 12);
+            s.latHem = rec.letter(80);
+            s.descr = rec.text(82, 123);
+            check(rec, section);
+            if (normaliseId)
+                UPADJ(s.id);
+        }
+    }
+
+    void runways(int n) {
+        if (!sized(n, kMaxRunways, "Excessive no. of runways", cs_.nRunways))
+            return;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            TESSAM_Runway &r = cs_.runways[i];
+            if (!next(line))
+                return;
+            {
+                TESSAM_Record rec(line);
+                r.id = rec.text(1, 10);
+                r.x1 = rec.real(11, 20);
+                r.y1 = rec.real(21, 30);
+                r.z1 = rec.real(31, 40);
+                r.x2 = rec.real(41, 50);
+                r.y2 = rec.real(51, 60);
+                r.z2 = rec.real(61, 70);
+                check(rec, "RWYKEY");
+            }
+            if (!next(line))
+                return;
+            TESSAM_Record rec(line);
+            r.lon1 = rec.real8(1, 19, 12);
+            r.lon1Hem = rec.letter(20);
+            r.lat1 = rec.real8(21, 39, 12);
+            r.lat1Hem = rec.letter(40);
+            r.lon2 = rec.real8(41, 59, 12);
+            r.lon2Hem = rec.letter(60);
+            r.lat2 = rec.real8(61, 79, 12);
+            r.lat2Hem = rec.letter(80);
+            r.width = rec.real(81, 83);
+            check(rec, "RWYKEY");
+        }
+    }
+
+    bool comments(int n, std::array<std::string, kMaxComments> &into) {
+        std::string line;
+        for (int c = 0; c < n; ++c) {
+            if (!next(line))
+                return false;
+            into[static_cast<size_t>(c)] = columns(line, 11, 70);
+        }
+        return true;
+    }
+
+    void tracks(int n) {
+        if (!sized(n, kMaxTracks, "Excessive no. of TRACKs", cs_.nTracks))
+            return;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            TESSAM_Track &t = cs_.tracks[i];
+            if (!next(line))
+                return;
+            {
+                TESSAM_Record rec(line);
+                t.id = rec.text(1, 10);
+                const std::string type = rec.text(18, 20);
+                t.rwyId = rec.text(21, 30);
+                t.secId = rec.text(31, 40);
+                t.padHeading = rec.real(45, 50, 2);
+                t.nComments = rec.integer(59, 60);
+                t.nSegments = rec.integer(69, 70);
+                check(rec, "TRACK");
+                UPADJ(t.id);
+                UPADJ(t.rwyId);
+                UPADJ(t.secId);
+                t.type = TESSAM_TrackTypeCode(type);
+            }
+            if (t.nComments > kMaxComments)
+                fail("Excessive no. of track comment lines");
+            if (t.nSegments > kMaxTrackSegments)
+                fail("Excessive no. of track segments");
+            if (!comments(t.nComments, t.comments))
+                return;
+            for (int s = 0; s < t.nSegments; ++s) {
+                if (!next(line))
+                    return;
+                TESSAM_Record rec(line);
+                t.value[static_cast<size_t>(s)] = rec.real(11, 20);
+                float angle = rec.real(24, 29, 1);
+                std::string dir = rec.text(30, 30);
+                rec.real(31, 40);
+                rec.real(41, 50);
+                check(rec, "TRACK");
+                UPADJ(dir);
+                if (dir == "R")
+                    angle = std::fabs(angle);
+                else if (dir == "L")
+                    angle = -std::fabs(angle);
+                t.angle[static_cast<size_t>(s)] = angle;
+            }
+        }
+    }
+
+    void flightAircraft(int n) {
+        if (!sized(n, kMaxFlightAircraft, "Excessive no. of flight aircraft", cs_.nFlightAircraft))
+            return;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            if (!next(line))
+                return;
+            TESSAM_FlightAircraft &a = cs_.flightAc[i];
+            a.id = columns(line, 1, 10);
+            a.name = columns(line, 11, 30);
+            a.engine = columns(line, 31, 50);
+        }
+    }
+
+    void staticAircraft(int n) {
+        if (!sized(n, kMaxStaticAircraft, "Excessive no. of static aircraft", cs_.nStaticAircraft))
+            return;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            if (!next(line))
+                return;
+            TESSAM_StaticAircraft &a = cs_.staticAc[i];
+            a.id = columns(line, 1, 10);
+            a.name = columns(line, 11, 30);
+            a.engine = columns(line, 31, 50);
+            a.suppressor = columns(line, 51, 70);
+        }
+    }
+
+    // Links profile i to its aircraft: consecutive profiles of one aircraft extend its run, any
+    // other profile starts a new run at the first aircraft with that identifier.
+    template <class Aircraft>
+    bool linkAircraft(int i, const std::string &acId, std::vector<Aircraft> &aircraft, int nAircraft,
+                      int &previous, const std::string &previousId) {
+        if (i != 1 && previous > 0 && acId == previousId) {
+            aircraft[static_cast<size_t>(previous)].lastProfile = i;
+            return true;
+        }
+        for (int j = 1; j <= nAircraft; ++j) {
+            if (aircraft[static_cast<size_t>(j)].id == acId) {
+                aircraft[static_cast<size_t>(j)].firstProfile = i;
+                aircraft[static_cast<size_t>(j)].lastProfile = i;
+                previous = j;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void flightProfiles(int n) {
+        if (!sized(n, kMaxFlightProfiles, "Excessive no. of Flight profiles", cs_.nFlightProfiles))
+            return;
+        std::string line;
+        int previous = 0;
+        for (int i = 1; i <= n; ++i) {
+            TESSAM_FlightProfile &f = cs_.flightProf[static_cast<size_t>(i)];
+            if (!next(line))
+                return;
+            {
+                TESSAM_Record rec(line);
+                f.id = rec.text(1, 10);
+                std::string type = rec.text(11, 20);
+                f.acId = rec.text(21, 30);
+                f.runupAcId = rec.text(31, 40);
+                f.runupDuration = rec.integer(48, 50);
+                f.powerUnits = rec.text(61, 70);
+                check(rec, "FLIGHTPROF");
+                UPADJ(f.id);
+                UPADJ(type);
+                f.type = TESSAM_ProfileTypeCode(type);
+                if (f.runupDuration == 0)
+                    f.runupDuration = 1;
+            }
+            const std::string previousId =
+                i > 1 ? cs_.flightProf[static_cast<size_t>(i - 1)].acId : std::string();
+            if (!linkAircraft(i, f.acId, cs_.flightAc, cs_.nFlightAircraft, previous, previousId))
+                fail("Aircraft ID in flight profile not in aircraft ID list");
+            if (!next(line))
+                return;
+            {
+                TESSAM_Record rec(line);
+                f.trackId = rec.text(1, 10);
+                f.takeoffDisp = rec.real(11, 20);
+                f.landingDisp = rec.real(21, 30);
+                f.day = rec.real(33, 40, 3);
+                f.evening = rec.real(43, 50, 3);
+                f.night = rec.real(53, 60, 3);
+                f.nComments = rec.integer(69, 70);
+                f.nSegments = rec.integer(79, 80);
+                check(rec, "FLIGHTPROF");
+                UPADJ(f.trackId);
+            }
+            if (f.nComments > kMaxComments)
+                fail("Excessive no. of flight profile comment lines");
+            if (f.nSegments > kMaxFlightSegments)
+                fail("Excessive no. of flight profile segments");
+            bool found = false;
+            for (int t = 1; t <= cs_.nTracks && !found; ++t) {
+                if (cs_.tracks[static_cast<size_t>(t)].id == f.trackId) {
+                    f.trackType = cs_.tracks[static_cast<size_t>(t)].type;
+                    found = true;
+                }
+            }
+            if (!found)
+                fail("Track ID in profile not present in TRACK list");
+            if (!comments(f.nComments, f.comments))
+                return;
+            for (int s = 0; s < f.nSegments; ++s) {
+                if (!next(line))
+                    return;
+                TESSAM_Record rec(line);
+                TESSAM_FlightPoint &pt = f.seg[static_cast<size_t>(s)];
+                pt.dist = rec.real(11, 20);
+                pt.alt = rec.real(21, 30);
+                pt.power = rec.real(32, 40, 2);
+                pt.interp = rec.text(43, 50);
+                pt.speed = rec.real(58, 60);
+                pt.noiseId = rec.text(71, 80);
+                check(rec, "FLIGHTPROF");
+            }
+        }
+    }
+
+    void staticProfiles(int n) {
+        if (!sized(n, kMaxStaticProfiles, "Excessive no. of static profiles", cs_.nStaticProfiles))
+            return;
+        std::string line;
+        int previous = 0;
+        for (int i = 1; i <= n; ++i) {
+            TESSAM_StaticProfile &s = cs_.staticProf[static_cast<size_t>(i)];
+            if (!next(line))
+                return;
+            {
+                TESSAM_Record rec(line);
+                s.id = rec.text(1, 10);
+                s.acId = rec.text(11, 20);
+                s.padId = rec.text(21, 30);
+                s.heading = rec.real(35, 40, 2);
+                s.nComments = rec.integer(49, 50);
+                s.nSegments = rec.integer(59, 60);
+                s.powerUnits = rec.text(71, 80);
+                check(rec, "STATICPROF");
+                UPADJ(s.id);
+            }
+            if (s.nComments > kMaxComments)
+                fail("Excessive no. of static profile comment lines");
+            if (s.nSegments > kMaxStaticSegments)
+                fail("Excessive no. static profile segments");
+            const std::string previousId =
+                i > 1 ? cs_.staticProf[static_cast<size_t>(i - 1)].acId : std::string();
+            if (!linkAircraft(i, s.acId, cs_.staticAc, cs_.nStaticAircraft, previous, previousId))
+                fail("Aircraft ID in static profile not in aircraft ID list");
+            if (!comments(s.nComments, s.comments))
+                return;
+            for (int k = 0; k < s.nSegments; ++k) {
+                if (!next(line))
+                    return;
+                TESSAM_Record rec(line);
+                TESSAM_StaticSegment &g = s.seg[static_cast<size_t>(k)];
+                g.power = rec.real(12, 20, 2);
+                g.nEngines = rec.integer(23, 24);
+                g.interp = rec.text(27, 34);
+                g.day = rec.real(37, 44, 3);
+                g.evening = rec.real(47, 54, 3);
+                g.night = rec.real(57, 64, 3);
+                g.duration = rec.real(70, 74);
+                g.noiseId = rec.text(85, 94);
+                check(rec, "STATICPROF");
+            }
+        }
+    }
+
+    TESSAM_Program &p_;
+    TESSAM_Case &cs_;
+    TESSAM_LineFile file_{kUnitOpx};
+    int number_ = 0;
+};
+
+} // namespace
+
+void TESSAM_ReadOperations(TESSAM_Program &p) {
+    OpsReader(p).run();
+}
+
+} // namespace tessam

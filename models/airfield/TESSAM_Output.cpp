@@ -1,0 +1,91 @@
+#include "TESSAM_Output.h"
+
+#include "TESSAM_Data.h"
+#include "TESSAM_Files.h"
+#include "TESSAM_Text.h"
+
+#include <fortrt.h>
+
+#include <cstdio>
+#include <ostream>
+#include <vector>
+
+namespace tessam {
+
+void TESSAM_Output::console(std::string_view line) {
+    if (console_) {
+        *console_ << line << '\n';
+        console_->flush();
+    } else {
+        fortrt::write_record(fortrt::iostat, fortrt::star, line);
+    }
+}
+
+bool TESSAM_Output::openLog(const std::string &path) {
+    closeLog();
+    fortrt::OpenSpec spec;
+    spec.file = path;
+    spec.status = fortrt::FileStatus::Replace;
+    spec.action = fortrt::Action::Write;
+    logOpen_ = !path.empty() && fortrt::open(fortrt::iostat, kUnitLog, spec) == fortrt::OK;
+    return logOpen_;
+}
+
+void TESSAM_Output::log(std::string_view line) {
+    if (logOpen_)
+        fortrt::write_record(fortrt::iostat, kUnitLog, line);
+}
+
+void TESSAM_Output::closeLog() {
+    if (logOpen_)
+        fortrt::close(fortrt::iostat, kUnitLog);
+    logOpen_ = false;
+}
+
+void ERRMSG(TESSAM_Program &p, int kind, int lineNumber, std::string_view message) {
+    const std::string five(5, ' ');
+    std::string fileName;
+    switch (kind) {
+    case kRunFileError:
+        fileName = p.run.runfilename;
+        break;
+    case kElevationError:
+        fileName = p.run.elvFile;
+        break;
+    case kImpedanceError:
+        fileName = p.run.impFile;
+        break;
+    default:
+        fileName = p.run.opsfil;
+        break;
+    }
+    std::vector<std::string> block;
+    block.push_back(five);
+    if (kind == kComputeError)
+        block.emplace_back("***  COMPUTE ERROR FROM TESSAM  ***");
+    else if (kind == kWarning)
+        block.emplace_back("*** WARNING FROM TESSAM ***");
+    else
+        block.emplace_back("***  READ ERROR FROM TESSAM  ***");
+    block.push_back(five + (kind == kWarning ? "Concerning the file:" : "Problem in the following file:"));
+    block.push_back(fixedWidth(five + fixedWidth(fileName, 12), 80));
+    block.push_back(five + std::string(message));
+    if ((kind == kRunFileError || kind == kOpxError) && p.out) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%5d", lineNumber);
+        block.push_back(five + "Problem detected at line number >" + number);
+        block.push_back(five + "Error located at or above this line:");
+        const std::string &path = kind == kRunFileError ? p.out->runPath : p.out->opsPath;
+        block.push_back(fixedWidth(TESSAM_ReadLineAt(path, lineNumber), 80));
+    }
+    if (p.out) {
+        for (const std::string &line : block)
+            p.out->console(line);
+        for (const std::string &line : block)
+            p.out->log(line);
+    }
+    if (kind != kWarning)
+        throw TESSAM_Stop{1};
+}
+
+} // namespace tessam

@@ -1,0 +1,222 @@
+#include "TESSAM_RunFile.h"
+
+#include "TESSAM_Data.h"
+#include "TESSAM_Files.h"
+#include "TESSAM_Output.h"
+#include "TESSAM_Text.h"
+
+#include <cmath>
+
+namespace tessam {
+
+namespace {
+
+// The run file being read, with the line count that every message carries.
+class RunReader {
+public:
+    explicit RunReader(TESSAM_Program &p) : p_(p) {}
+
+    void open() {
+        const std::string path = TESSAM_FilePath("", p_.run.runfilename);
+        if (p_.out)
+            p_.out->runPath = path;
+        if (!file_.open(path))
+            fail(0, "File not found");
+    }
+
+    // The next line; at the end of the file the run stops with `eofMessage`, on a read error with
+    // `readMessage`.
+    std::string next(const char *eofMessage, const char *readMessage) {
+        std::string line;
+        ++number_;
+        if (!file_.read(line))
+            fail(number_, file_.failed() ? readMessage : eofMessage);
+        return line;
+    }
+
+    [[noreturn]] void fail(int line, const char *message) {
+        ERRMSG(p_, kRunFileError, line, message);
+        throw TESSAM_Stop{1}; // not reached: run-file errors always stop
+    }
+
+    int number() const { return number_; }
+    void close() { file_.close(); }
+
+private:
+    TESSAM_Program &p_;
+    TESSAM_LineFile file_{kUnitRun};
+    int number_ = 0;
+};
+
+} // namespace
+
+bool TESSAM_FitExtent(float &minimum, float &maximum, float spacing) {
+    if (!(spacing > 0))
+        return false;
+    if (std::fmod(maximum - minimum, spacing) == 0.0f)
+        return true;
+    minimum = std::trunc(minimum);
+    maximum = std::trunc(maximum);
+    // Multiples of a spacing p/q (in lowest terms) fall on whole feet every p feet, so a search
+    // over a few spacings' worth of whole feet finds one whenever one exists.
+    const double limit = std::min(10.0 * std::ceil(spacing) + 10.0, 1.0e7);
+    for (double step = 0; step <= limit; ++step) {
+        if (std::fmod(maximum - minimum, spacing) == 0.0f)
+            return true;
+        maximum += 1.0f;
+    }
+    return false;
+}
+
+void RDRUN(TESSAM_Program &p) {
+    TESSAM_Run &r = p.run;
+    RunReader in(p);
+    in.open();
+
+    // Record 1: the keyword line.
+    {
+        std::string line = in.next("Early EOF", "Error reading RUN keyword");
+        UPADJ(line);
+        if (line.compare(0, 3, "RUN") != 0)
+            in.fail(in.number(), "RUN keyword expected & not found.");
+    }
+
+    // Record 2: name, version, date, time, description count.
+    {
+        const std::string line = in.next("Early EOF", "Error reading Line");
+        std::string name = columns(line, 1, 12);
+        if (!readReal(line, 27, 29, 1, r.version) || !readInt(line, 59, 60, r.nDescr))
+            in.fail(in.number(), "Error reading Line");
+        r.runDate = columns(line, 31, 41);
+        r.runTime = columns(line, 43, 50);
+        LOWADJ(name);
+        if (name != r.runfilename)
+            in.fail(in.number(),
+                    "The Run file on the command line does not match the filename in the Run file");
+        if (static_cast<int>(r.version) != 7)
+            in.fail(in.number(), "Tessam 7.x not being reported on Line");
+        if (r.nDescr > kMaxRunDescr)
+            in.fail(in.number(), "Too many Run case lines in file, Line");
+    }
+
+    // Record 3: description lines.
+    r.descr.clear();
+    for (int i = 0; i < r.nDescr; ++i)
+        r.descr.push_back(columns(in.next("Early EOF", "Error reading in Run case descrip, Line"), 1, 60));
+    r.nDescr = static_cast<int>(r.descr.size());
+
+    // Records 4-6: folder, OPX file, log file.
+    r.ioPath = columns(in.next("Early EOF", "Error reading in I/O files path, Line"), 1, 243);
+    r.opsfil = columns(in.next("Early EOF", "Error reading in opsfil, Line"), 1, 12);
+    r.errfil = columns(in.next("Early EOF", "Error reading in errfil, (LOG file) Line"), 1, 12);
+
+    // Record 7: points of interest.
+    {
+        const std::string line = in.next("Early EOF", "Error reading Line");
+        r.poiSwitch = columns(line, 1, 10);
+        r.poiFile = columns(line, 21, 32);
+        r.reportMode = columns(line, 46, 50);
+        if (!readInt(line, 58, 60, r.nAltPoints))
+            in.fail(in.number(), "Error reading Line");
+        UPADJ(r.poiSwitch);
+        UPADJ(r.reportMode);
+        if (r.nAltPoints > kMaxAltPoints)
+            in.fail(in.number(), "Exceeded Max # alternative pts. Line");
+    }
+
+    // Record 8: alternative points.
+    r.altPoints.clear();
+    for (int i = 0; i < r.nAltPoints; ++i) {
+        const std::string line = in.next("Early EOF", "Error reading Line");
+        TESSAM_Point pt;
+        pt.id = columns(line, 1, 10);
+        if (!readReal(line, 11, 20, 0, pt.x) || !readReal(line, 21, 30, 0, pt.y) ||
+            !readReal(line, 31, 40, 0, pt.z) || !readReal(line, 41, 59, 12, pt.lon) ||
+            !readReal(line, 61, 79, 12, pt.lat))
+            in.fail(in.number(), "Error reading Line");
+        pt.lonHem = columns(line, 60, 60)[0];
+        pt.latHem = columns(line, 80, 80)[0];
+        pt.descr = columns(line, 82, 123);
+        r.altPoints.push_back(pt);
+    }
+    r.nAltPoints = static_cast<int>(r.altPoints.size());
+
+    // Record 9: topography.
+    {
+        const std::string line = in.next("Early EOF", "Error reading Line");
+        r.topoSwitch = columns(line, 1, 10);
+        r.elvFile = columns(line, 21, 32);
+        r.impFile = columns(line, 41, 52);
+        UPADJ(r.topoSwitch);
+    }
+
+    // Record 10: grid, metric, profile.
+    {
+        const std::string line = in.next("Early EOF", "Error reading Line");
+        r.gridSwitch = columns(line, 1, 10);
+        r.gridFile = columns(line, 21, 32);
+        r.metric = columns(line, 46, 54);
+        r.profileId = columns(line, 55, 64);
+        UPADJ(r.gridSwitch);
+        UPADJ(r.metric);
+        if (r.reportMode == "DAILY" &&
+            (r.metric.compare(0, 3, "ALM") == 0 || r.metric.compare(0, 3, "SEL") == 0))
+            r.reportMode = "EVENT";
+    }
+
+    // Records 11 and 12: grid area and spacing.
+    if (r.gridSwitch != "IGNOREGRD ") {
+        {
+            const std::string line = in.next("Early EOF", "Error reading Line");
+            if (!readReal(line, 1, 10, 0, r.xmin) || !readReal(line, 11, 20, 0, r.ymin) ||
+                !readReal(line, 21, 30, 0, r.xmax) || !readReal(line, 31, 40, 0, r.ymax))
+                in.fail(in.number(), "Error reading Line");
+        }
+        const std::string line = in.next("Early EOF", "Error reading Line");
+        if (!readReal(line, 1, 10, 0, r.dx) || !readReal(line, 11, 20, 0, r.dy) ||
+            !readReal(line, 27, 29, 0, r.declination))
+            in.fail(in.number(), "Error reading Line");
+        std::string letter = columns(line, 30, 30);
+        UPADJ(letter);
+        r.declLetter = letter[0];
+        if (r.declLetter == 'W')
+            r.declination = -r.declination;
+        if (!TESSAM_FitExtent(r.xmin, r.xmax, r.dx))
+            in.fail(in.number(), "Error with the grid data along the x-axis");
+        if (!TESSAM_FitExtent(r.ymin, r.ymax, r.dy))
+            in.fail(in.number(), "Error with the grid data along the y-axis");
+    }
+
+    // Record 13: map header; records 14: three lines per map file.
+    {
+        const std::string line =
+            in.next("Early EOF, MAP section, Line #1", "Error reading in MAP section, Line #1");
+        if (!readInt(line, 19, 20, r.nMaps))
+            in.fail(in.number(), "Error reading in MAP section, Line #1");
+        if (r.nMaps > kMaxMapFiles)
+            in.fail(in.number(), "Exceeded Number of Map files, Map Section, Line #1");
+    }
+    r.maps.clear();
+    for (int i = 0; i < r.nMaps; ++i) {
+        TESSAM_MapFile map;
+        map.path = columns(
+            in.next("Early EOF, MAP section, Line #2", "Error reading in MAP section, Line #2"), 1, 243);
+        map.text1 = columns(
+            in.next("Early EOF, MAP section, Line #3", "Error reading in MAP section, Line #3"), 1, 60);
+        map.text2 = columns(
+            in.next("Early EOF, MAP section, Line #4", "Error reading in MAP section, Line #4"), 1, 60);
+        r.maps.push_back(map);
+    }
+    r.nMaps = static_cast<int>(r.maps.size());
+
+    // Record 15: the end line.
+    {
+        std::string line = in.next("Early EOF, ENDRUN keyword expected", "Error reading ENDRUN keyword");
+        UPADJ(line);
+        if (line.compare(0, 6, "ENDRUN") != 0)
+            in.fail(in.number(), "Error reading ENDRUN keyword");
+    }
+    in.close();
+}
+
+} // namespace tessam

@@ -1,0 +1,21 @@
+// Metric set-up and profile preparation. INTLZE turns the metric text into the metric code and its
+// settings (labels, cut-off energy, day-evening-night weights and normalisers), creates the
+// ranked-event lists, prepares the directivity factors and initialises the receptor grid and the
+// receptor heights. FLTPREP and STATPREP convert one aircraft's noise entries from dB to energy
+// before its profiles are computed.
+#pragma once
+
+#include <string>
+
+namespace tessam {
+
+struct TESSAM_Program;
+
+void INTLZE(TESSAM_Program &p);
+void FLTPREP(TESSAM_Program &p, int aircraft);
+void STATPREP(TESSAM_Program &p, int aircraft);
+
+// The metric code of a metric text (0 when none applies).
+int TESSAM_MetricCode(const std::string &metric9);
+
+} // namespace tessam

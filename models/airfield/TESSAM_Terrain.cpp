@@ -1,0 +1,340 @@
+#include "TESSAM_Terrain.h"
+
+#include "TESSAM_Data.h"
+#include "TESSAM_Files.h"
+#include "TESSAM_Output.h"
+#include "TESSAM_Text.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tessam {
+
+namespace {
+
+constexpr float kFeetPerMetre = 3.280833f;
+
+// A binary grid file held as its 4-byte words, read with bounds checks: a damaged file ends the
+// run with a message instead of reading past its end.
+class WordFile {
+public:
+    WordFile(TESSAM_Program &p, int kind) : p_(p), kind_(kind) {}
+
+    bool load(const std::string &path) {
+        pos_ = 0;
+        return TESSAM_ReadWords(path, kind_ == kElevationError ? kUnitElevation : kUnitImpedance, words_);
+    }
+
+    bool atEnd() const { return pos_ >= words_.size(); }
+    size_t size() const { return words_.size(); }
+    size_t remaining() const { return words_.size() - pos_; }
+
+    uint32_t word() {
+        if (pos_ >= words_.size())
+            fail("Grid file ends before its ENDF section");
+        return words_[pos_++];
+    }
+    int32_t integer() { return static_cast<int32_t>(word()); }
+    float real() {
+        const uint32_t w = word();
+        float f;
+        std::memcpy(&f, &w, 4);
+        return f;
+    }
+    std::string text() {
+        const uint32_t w = word();
+        char c[4];
+        std::memcpy(c, &w, 4);
+        return std::string(c, 4);
+    }
+    void skip(int32_t count) {
+        if (count < 0 || static_cast<size_t>(count) > remaining())
+            fail("Grid file section runs past the end of the file");
+        pos_ += static_cast<size_t>(count);
+    }
+    // A string element: its length in characters, the characters, padding to whole words.
+    std::string string() {
+        const int32_t n = integer();
+        if (n < 0 || static_cast<size_t>(n) > remaining() * 4)
+            fail("Grid file string runs past the end of the file");
+        std::string s;
+        for (int32_t w = 0; w < (n + 3) / 4; ++w)
+            s += text();
+        s.resize(static_cast<size_t>(n));
+        return s;
+    }
+
+    [[noreturn]] void fail(const char *message) {
+        ERRMSG(p_, kind_, 0, message);
+        throw TESSAM_Stop{1};
+    }
+
+private:
+    TESSAM_Program &p_;
+    int kind_;
+    std::vector<uint32_t> words_;
+    size_t pos_ = 0;
+};
+
+struct Version {
+    std::string words;
+    int major = 0, minor = 0;
+    bool v10() const { return words == "GridVers" && major == 1 && minor == 0; }
+    bool v25() const { return words == "GridVers" && major == 2 && minor == 5; }
+};
+
+void readTitle(WordFile &f, Version &v) {
+    v.words = f.text();
+    v.words += f.text();
+    v.major = f.integer();
+    v.minor = f.integer();
+}
+
+float unitFactor(const std::string &unit, float current) {
+    if (unit == "METR")
+        return kFeetPerMetre;
+    if (unit == "FEET")
+        return 1.0f;
+    return current;
+}
+
+// Reads the node counts of one grid; returns false when the grid is not in an accepted form.
+bool readDimensions(TESSAM_Program &p, WordFile &f, TESSAM_TerrainGrid &g) {
+    Version v;
+    g.nx = 0;
+    g.ny = 0;
+    bool accepted = false;
+    while (!f.atEnd()) {
+        const std::string tag = f.text();
+        const int32_t count = f.integer();
+        if (tag == "TITL") {
+            readTitle(f, v);
+            continue;
+        }
+        accepted = v.v10() || v.v25();
+        if (!accepted)
+            break;
+        if (v.v10()) {
+            if (tag == "NXNY" || tag == "NINJ") {
+                g.nx = f.integer();
+                g.ny = f.integer();
+                return true;
+            }
+            if (tag == "NYNX" || tag == "NJNI") {
+                g.ny = f.integer();
+                g.nx = f.integer();
+                return true;
+            }
+            if (tag == "ZALT")
+                f.fail("Data dimensions  not found in ELV file");
+            if (tag == "WEAT") {
+                g.nx = g.ny = -2;
+                return true;
+            }
+        } else if (tag == "GRID") {
+            f.string();
+            g.nx = f.integer();
+            g.ny = f.integer();
+            return true;
+        }
+        if (tag == "ENDF")
+            break;
+        f.skip(count);
+    }
+    if (p.out) {
+        p.out->console(" Version = " + std::to_string(v.major) + "." + std::to_string(v.minor));
+        p.out->console(" nx = " + std::to_string(g.nx) + " and ny = " + std::to_string(g.ny));
+    }
+    return accepted;
+}
+
+void readValues(WordFile &f, TESSAM_TerrainGrid &g, int32_t count, bool iFastest) {
+    const size_t n = static_cast<size_t>(g.nx) * static_cast<size_t>(g.ny);
+    if (count < 0 || static_cast<size_t>(count) < n || n > f.remaining())
+        f.fail("Grid data section holds fewer values than the grid has nodes");
+    if (iFastest) {
+        for (int j = 1; j <= g.ny; ++j)
+            for (int i = 1; i <= g.nx; ++i)
+                g.at(i, j) = f.real();
+    } else {
+        for (int i = 1; i <= g.nx; ++i)
+            for (int j = 1; j <= g.ny; ++j)
+                g.at(i, j) = f.real();
+    }
+    f.skip(count - static_cast<int32_t>(n));
+}
+
+void readGrid(WordFile &f, TESSAM_TerrainGrid &g, const char *dataTag) {
+    g.titleWords = 0;
+    g.utmZone = 0;
+    g.xymode = "    ";
+    g.ir = 1;
+    g.jr = 1;
+    Version v;
+    const int nx = g.nx, ny = g.ny;
+    bool ended = false;
+    while (!ended) {
+        if (f.atEnd())
+            f.fail("Grid file ends before its ENDF section");
+        const std::string tag = f.text();
+        const int32_t count = f.integer();
+        if (tag == "TITL") {
+            readTitle(f, v);
+        } else if (tag == "ENDF") {
+            ended = true;
+        } else if (v.v25()) {
+            if (tag == "CART") {
+                f.word();
+                f.word();
+                g.refX = f.real();
+                g.refY = f.real();
+                const float factor = unitFactor(f.text(), 1.0f);
+                g.refX *= factor;
+                g.refY *= factor;
+                f.skip(count - 5);
+            } else if (tag == "GRID") {
+                g.title = f.string().substr(0, 200);
+                const int gx = f.integer(), gy = f.integer();
+                if (gx != nx || gy != ny)
+                    f.fail("Grid node counts differ between the two passes");
+                g.dx = f.real();
+                g.dy = f.real();
+                g.unitFactor = unitFactor(f.text(), 1.0f);
+                g.dx *= g.unitFactor;
+                g.dy *= g.unitFactor;
+                // The origin of the node (1, 1) is written directly in this form.
+                g.refX = f.real() * g.unitFactor;
+                g.refY = f.real() * g.unitFactor;
+                f.real(); // rotation: the model's grids are not rotated
+                readValues(f, g, static_cast<int32_t>(f.remaining()), false);
+                break;
+            } else if (tag == "UTMC") {
+                g.utmZone = f.integer();
+                f.skip(count - 1);
+            } else {
+                f.skip(count);
+            }
+        } else if (tag == "CASE") {
+            f.integer();
+            std::string title;
+            for (int32_t w = 0; w < count - 1; ++w)
+                title += f.text();
+            g.title = title.substr(0, 200);
+            g.titleWords = count - 1;
+        } else if (tag == "METR" || tag == "FEET") {
+            g.unitFactor = unitFactor(tag, g.unitFactor);
+            f.skip(count);
+        } else if (tag == "XRYR") {
+            g.refX = f.real() * g.unitFactor;
+            g.refY = f.real() * g.unitFactor;
+            f.skip(count - 2);
+        } else if (tag == "DIDJ") {
+            g.dx = f.real() * g.unitFactor;
+            g.dy = f.real() * g.unitFactor;
+            f.skip(count - 2);
+        } else if (tag == "IRJR") {
+            float index[2];
+            for (float &x : index) {
+                const uint32_t w = f.word();
+                const int32_t asInt = static_cast<int32_t>(w);
+                if (asInt >= 1 && asInt <= 16000) {
+                    x = static_cast<float>(asInt);
+                } else {
+                    std::memcpy(&x, &w, 4);
+                }
+            }
+            g.ir = index[0];
+            g.jr = index[1];
+            f.skip(count - 2);
+        } else if (tag == "NINJ" || tag == "NJNI") {
+            const int a = f.integer(), b = f.integer();
+            const int gx = tag == "NINJ" ? a : b, gy = tag == "NINJ" ? b : a;
+            if (gx != nx || gy != ny)
+                f.fail("Grid node counts differ between the two passes");
+            g.xymode = tag == "NINJ" ? "xy  " : "yx  ";
+            f.skip(count - 2);
+        } else if (tag == "UTMZ") {
+            g.utmZone = f.integer();
+            f.skip(count - 1);
+        } else if (tag == dataTag || tag == "GRID") {
+            readValues(f, g, count, g.xymode == "yx  ");
+        } else {
+            f.skip(count);
+        }
+    }
+    g.x0 = g.refX - (g.ir - 1) * g.dx;
+    g.y0 = g.refY - (g.jr - 1) * g.dy;
+}
+
+std::string gridPath(const TESSAM_Program &p, const std::string &name) {
+    return TESSAM_FilePath(p.run.ioPath, name);
+}
+
+} // namespace
+
+void TESSAM_TerrainDimensions(TESSAM_Program &p) {
+    struct Which {
+        const std::string &name;
+        TESSAM_TerrainGrid &grid;
+        int kind;
+    };
+    for (Which w : {Which{p.run.elvFile, p.elevation, kElevationError},
+                    Which{p.run.impFile, p.impedance, kImpedanceError}}) {
+        WordFile f(p, w.kind);
+        if (!f.load(gridPath(p, w.name)))
+            ERRMSG(p, w.kind, 0, "File not found");
+        if (!readDimensions(p, f, w.grid))
+            ERRMSG(p, w.kind, 0, "Improper file format. Need SRGRD format.");
+        if (w.grid.nx < 2 || w.grid.ny < 2)
+            ERRMSG(p, w.kind, 0, "Grid needs at least 2 nodes in each direction");
+        // The arrays are sized from the node counts: a file too short to hold that many values is
+        // refused before anything is allocated.
+        if (static_cast<unsigned long long>(w.grid.nx) * static_cast<unsigned long long>(w.grid.ny) >
+            f.size())
+            ERRMSG(p, w.kind, 0, "Grid data section holds fewer values than the grid has nodes");
+    }
+}
+
+void TESSAM_TerrainRead(TESSAM_Program &p) {
+    struct Which {
+        const std::string &name;
+        TESSAM_TerrainGrid &grid;
+        int kind;
+        const char *tag;
+    };
+    for (Which w : {Which{p.run.elvFile, p.elevation, kElevationError, "ZALT"},
+                    Which{p.run.impFile, p.impedance, kImpedanceError, "FLOW"}}) {
+        WordFile f(p, w.kind);
+        if (!f.load(gridPath(p, w.name)))
+            ERRMSG(p, w.kind, 0, "File not found");
+        w.grid.values.assign(static_cast<size_t>(w.grid.nx) * static_cast<size_t>(w.grid.ny), 0.0f);
+        readGrid(f, w.grid, w.tag);
+    }
+}
+
+float GROUND(TESSAM_Program &p, const TESSAM_TerrainGrid &g, float x, float y) {
+    if (g.dx == 0.0f || g.dy == 0.0f)
+        ERRMSG(p, kComputeError, 0, "dx and/or dy in GROUND function cannot be zero.");
+    const float u = (x - g.x0) / g.dx;
+    const float v = (y - g.y0) / g.dy;
+    if (g.nx < 2 || g.ny < 2 || !std::isfinite(u) || !std::isfinite(v))
+        return p.groundLastGood;
+    // Cell of the point, limited to the grid; the fractions are taken within that cell, so that
+    // the last node line reads its own nodes and points outside extrapolate the edge cell.
+    const float ui = std::trunc(u), vj = std::trunc(v);
+    const int ii = static_cast<int>(std::min(std::max(ui + 1.0f, 1.0f), static_cast<float>(g.nx - 1)));
+    const int jj = static_cast<int>(std::min(std::max(vj + 1.0f, 1.0f), static_cast<float>(g.ny - 1)));
+    const float fu = u - static_cast<float>(ii - 1);
+    const float fv = v - static_cast<float>(jj - 1);
+    const float z00 = g.at(ii, jj), z10 = g.at(ii + 1, jj), z01 = g.at(ii, jj + 1),
+                z11 = g.at(ii + 1, jj + 1);
+    const float value = ((z10 - z00) + (z11 + z00 - z10 - z01) * fv) * fu + (z00 + (z01 - z00) * fv);
+    if (value < 1.0e20f) {
+        p.groundLastGood = value;
+        return value;
+    }
+    return p.groundLastGood;
+}
+
+} // namespace tessam

@@ -1,0 +1,23 @@
+// Terrain grids: the elevation grid and the ground-impedance grid, binary grid files read in two
+// passes (node counts first, so the arrays can be sized, then the values and the geometry), and
+// GROUND, the bilinear lookup of either grid at a point of the airfield plane.
+#pragma once
+
+#include <string>
+
+namespace tessam {
+
+struct TESSAM_Program;
+struct TESSAM_TerrainGrid;
+
+// Dimension pass: node counts of both grids (elevation and impedance file of the run).
+void TESSAM_TerrainDimensions(TESSAM_Program &p);
+// Data pass: values and geometry of both grids; the arrays are sized from the dimension pass.
+void TESSAM_TerrainRead(TESSAM_Program &p);
+
+// The grid value at (x, y). Values of 1.0e20 and above (or not numbers) stand for missing data:
+// the last good value returned by any call is given instead (0 before any). A grid spacing of 0
+// is a compute error.
+float GROUND(TESSAM_Program &p, const TESSAM_TerrainGrid &grid, float x, float y);
+
+} // namespace tessam

@@ -1,0 +1,260 @@
+// The operations file reader: the tables it fills from the example case, its keyword handling, and
+// every check that ends the run with its message at the offending line.
+#include "TESSAM_Operations.h"
+#include "TessamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessam;
+using namespace tessam::test;
+
+namespace {
+
+class Operations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lines = readLines(fixture("demo.ops"));
+        lines.push_back("FLIGHTNOISE");
+        prog.p->run.opsfil = fixedWidth("case.opx", 12);
+        prog.p->run.ioPath = fixedWidth(dir.path().string() + "/", 243);
+    }
+
+    void read() {
+        writeLines(dir.file("case.opx"), lines);
+        prog.console.str("");
+        stopped = false;
+        try {
+            TESSAM_ReadOperations(*prog.p);
+        } catch (const TESSAM_Stop &) {
+            stopped = true;
+        }
+    }
+
+    // Reads and expects the run to stop with `message` at (1-based) line `lineNumber`.
+    void expectError(const std::string &message, size_t lineNumber) {
+        read();
+        ASSERT_TRUE(stopped) << message;
+        const std::string text = prog.text();
+        EXPECT_NE(text.find("\n     " + message + "\n"), std::string::npos) << text;
+        char number[64];
+        std::snprintf(number, sizeof number, "line number >%5zu\n", lineNumber);
+        EXPECT_NE(text.find(number), std::string::npos) << text;
+        EXPECT_NE(text.find("     case.opx"), std::string::npos);
+    }
+
+    size_t at(const std::string &prefix, size_t from = 0) { return lineStarting(lines, prefix, from); }
+
+    ScratchDir dir;
+    ProgramUnderTest prog;
+    std::vector<std::string> lines;
+    bool stopped = false;
+};
+
+} // namespace
+
+TEST_F(Operations, FillsTheTablesOfTheExample) {
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    const TESSAM_Case &c = prog.p->cs;
+    EXPECT_EQ(trimRight(c.header.title), "EXAMPLE AIRFIELD CASE");
+    EXPECT_EQ(trimRight(c.airfield.name), "EXAMPLE FIELD");
+    EXPECT_FLOAT_EQ(c.airfield.elevation, 100);
+    EXPECT_FLOAT_EQ(c.airfield.declination, -2);
+    EXPECT_DOUBLE_EQ(c.airfield.lat, 35.2);
+    ASSERT_EQ(c.nPoints, 2);
+    EXPECT_EQ(c.points[1].id, "SCHOOL    ");
+    EXPECT_FLOAT_EQ(c.points[2].x, 12000);
+    EXPECT_EQ(c.points[1].nrClosed, 25);
+    ASSERT_EQ(c.nRunways, 1);
+    EXPECT_FLOAT_EQ(c.runways[1].x2, 8000);
+    EXPECT_FLOAT_EQ(c.runways[1].width, 150);
+    EXPECT_EQ(c.nStaticPads, 1);
+    ASSERT_EQ(c.nTracks, 2);
+    EXPECT_EQ(c.tracks[1].type, kDeparture);
+    EXPECT_EQ(c.tracks[2].type, kArrival);
+    EXPECT_EQ(c.tracks[2].secId, "RW09      ");
+    EXPECT_FLOAT_EQ(c.tracks[1].angle[1], 90);
+    ASSERT_EQ(c.nFlightAircraft, 2);
+    ASSERT_EQ(c.nFlightProfiles, 3);
+    EXPECT_EQ(c.flightAc[1].firstProfile, 1);
+    EXPECT_EQ(c.flightAc[1].lastProfile, 2);
+    EXPECT_EQ(c.flightAc[2].firstProfile, 3);
+    const TESSAM_FlightProfile &f = c.flightProf[1];
+    EXPECT_EQ(f.id, "JETDEP    ");
+    EXPECT_EQ(f.trackType, kDeparture);
+    EXPECT_EQ(f.runupDuration, 30);
+    EXPECT_FLOAT_EQ(f.day, 10);
+    EXPECT_FLOAT_EQ(f.landingDisp, 1000);
+    ASSERT_EQ(f.nSegments, 4);
+    EXPECT_FLOAT_EQ(f.seg[3].alt, 6100);
+    EXPECT_FLOAT_EQ(f.seg[3].power, 95);
+    EXPECT_FLOAT_EQ(f.seg[3].speed, 160);
+    EXPECT_EQ(f.seg[0].noiseId, "RMIL01    ");
+    EXPECT_EQ(c.flightProf[3].type, kTransient);
+    ASSERT_EQ(c.nStaticProfiles, 1);
+    const TESSAM_StaticProfile &s = c.staticProf[1];
+    EXPECT_FLOAT_EQ(s.heading, 270);
+    ASSERT_EQ(s.nSegments, 2);
+    EXPECT_FLOAT_EQ(s.seg[1].evening, 0.5f);
+    EXPECT_FLOAT_EQ(s.seg[1].duration, 600);
+    EXPECT_EQ(s.seg[1].noiseId, "RIDL01    ");
+    EXPECT_EQ(c.staticAc[1].firstProfile, 1);
+}
+
+TEST_F(Operations, KeywordsInSmallLettersIndentedOrLonger) {
+    // The count is read from the normalised line, so an indented line carries it further right.
+    lines[at("POINT")] = put("   points", 21, "  2");
+    lines[at("TRACK")] = put("tracks", 18, "  2");
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    EXPECT_EQ(prog.p->cs.nPoints, 2);
+    EXPECT_EQ(prog.p->cs.nTracks, 2);
+}
+
+TEST_F(Operations, TableLimits) {
+    struct Case {
+        const char *keyword;
+        int col;
+        const char *count;
+        const char *message;
+    } cases[] = {
+        {"POINT", 18, "101", "Excessive no. of POINTS"},
+        {"RUNWAY", 19, "51", "Excessive no. of runways"},
+        {"TRACK", 18, "401", "Excessive no. of TRACKs"},
+        {"FLIGHTAC", 18, "201", "Excessive no. of flight aircraft"},
+        {"FLIGHTPROF", 17, "2001", "Excessive no. of Flight profiles"},
+        {"STATICAC", 18, "201", "Excessive no. of static aircraft"},
+        {"STATICPROF", 18, "501", "Excessive no. of static profiles"},
+    };
+    const std::vector<std::string> original = lines;
+    for (const Case &c : cases) {
+        lines = original;
+        const size_t i = at(c.keyword);
+        lines[i] = put(lines[i], c.col, c.count);
+        expectError(c.message, i + 1);
+    }
+    lines = original;
+    lines.insert(lines.begin(), "VTOLPAD           51");
+    expectError("Excessive no. of VTOLPADs", 1);
+}
+
+TEST_F(Operations, PerRecordLimits) {
+    const std::vector<std::string> original = lines;
+    const size_t track = at("DEP09");
+    lines[track] = put(lines[track], 59, "16");
+    expectError("Excessive no. of track comment lines", track + 1);
+    lines = original;
+    const size_t prof = at("JETDEP") + 1;
+    lines[prof] = put(lines[prof], 79, "31");
+    expectError("Excessive no. of flight profile segments", prof + 1);
+    lines = original;
+    const size_t run = at("RUNUP1");
+    lines[run] = put(lines[run], 59, "21");
+    expectError("Excessive no. static profile segments", run + 1);
+    lines = original;
+    lines[1] = put(lines[1], 59, " 6");
+    expectError("Ignoring excessive OPS case description lines.", 2);
+    lines = original;
+    const size_t decl = at("AIRFIELD") + 4;
+    lines[decl] = put(lines[decl], 29, "16");
+    expectError("Excessive no. of airfield description lines", decl + 1);
+}
+
+TEST_F(Operations, FieldsThatCannotBeConverted) {
+    struct Case {
+        const char *line;
+        size_t offset;
+        int col;
+        const char *text;
+        const char *section;
+    } cases[] = {
+        {"CASE", 1, 27, "7.X", "CASE"},          {"AIRFIELD", 2, 11, "    1..0  ", "AIRFIELD"},
+        {"AIRFIELD", 8, 24, "7O.0", "AIRFIELD"}, {"SCHOOL", 0, 21, "  3000.0Y ", "POINT"},
+        {"RW09", 0, 41, "  8000,0  ", "RWYKEY"}, {"PAD1", 0, 11, "   2000.0X", "STATICPAD"},
+        {"DEP09", 3, 41, "   1.0.0  ", "TRACK"}, {"JETDEP", 1, 33, "  1O.000", "FLIGHTPROF"},
+        {"RUNUP1", 1, 23, " A", "STATICPROF"},
+    };
+    const std::vector<std::string> original = lines;
+    for (const Case &c : cases) {
+        lines = original;
+        const size_t i = at(c.line) + c.offset;
+        lines[i] = put(lines[i], c.col, c.text);
+        expectError(std::string("Input format problem detected in ") + c.section, i + 1);
+    }
+}
+
+TEST_F(Operations, IdentifierCrossChecks) {
+    const std::vector<std::string> original = lines;
+    const size_t prof = at("JETDEP");
+    lines[prof] = put(lines[prof], 21, "NOSUCHAC  ");
+    expectError("Aircraft ID in flight profile not in aircraft ID list", prof + 1);
+    lines = original;
+    lines[prof + 1] = put(lines[prof + 1], 1, "NOTRACK   ");
+    expectError("Track ID in profile not present in TRACK list", prof + 2);
+    lines = original;
+    const size_t run = at("RUNUP1");
+    lines[run] = put(lines[run], 11, "RNOSUCH   ");
+    expectError("Aircraft ID in static profile not in aircraft ID list", run + 1);
+}
+
+TEST_F(Operations, MissingEndAndMissingFile) {
+    lines.erase(lines.begin() + static_cast<long>(at("ENDOPS")), lines.end());
+    expectError("Keyword ENDOPS was not found", lines.size() + 1);
+    prog.p->run.opsfil = fixedWidth("absent.opx", 12);
+    EXPECT_THROW(TESSAM_ReadOperations(*prog.p), TESSAM_Stop);
+    EXPECT_NE(prog.text().find("     File not found\n"), std::string::npos);
+}
+
+TEST_F(Operations, TypeCodesAndTurnDirections) {
+    // Track types are matched as written; profile types after normalising.
+    const size_t arr = at("ARR09");
+    lines[arr] = put(lines[arr], 18, "pat");
+    const size_t prop = at("PROPDEP");
+    lines[prop] = put(lines[prop], 11, " civilian ");
+    const size_t turn = at("DEP09") + 3;
+    lines[turn] = put(lines[turn], 30, "l");
+    const size_t straight = at("DEP09") + 2;
+    lines[straight] = put(lines[straight], 24, " -12.5");
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    EXPECT_EQ(prog.p->cs.tracks[2].type, kArrival);
+    EXPECT_EQ(prog.p->cs.flightProf[3].type, kCivilian);
+    EXPECT_FLOAT_EQ(prog.p->cs.tracks[1].angle[1], -90);
+    EXPECT_FLOAT_EQ(prog.p->cs.tracks[1].angle[0], -12.5f); // blank letter keeps the written sign
+    EXPECT_EQ(TESSAM_ProfileTypeCode("BASEDX    "), kBased);
+    EXPECT_EQ(TESSAM_ProfileTypeCode("HELICOPTER"), kHelicopter);
+    EXPECT_EQ(TESSAM_TrackTypeCode("ITF"), kInterfacility);
+}
+
+TEST_F(Operations, ProfilesOfOneAircraftSplitIntoRuns) {
+    // Profiles A, A, B, A: aircraft A describes only its last run.
+    const size_t prof = at("FLIGHTPROF");
+    lines[prof] = put(lines[prof], 17, "   4");
+    const size_t statics = at("STATICAC");
+    const std::vector<std::string> extra = {lines[at("JETARR")], lines[at("JETARR") + 1],
+                                            lines[at("JETARR") + 2], lines[at("JETARR") + 3]};
+    lines.insert(lines.begin() + static_cast<long>(statics), extra.begin(), extra.end());
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    EXPECT_EQ(prog.p->cs.flightAc[1].firstProfile, 4);
+    EXPECT_EQ(prog.p->cs.flightAc[1].lastProfile, 4);
+    EXPECT_EQ(prog.p->cs.flightAc[2].firstProfile, 3);
+}
+
+TEST_F(Operations, ZeroCountSectionsAndRepeatedSections) {
+    const size_t points = at("POINT");
+    lines[points] = put(lines[points], 18, "  0");
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    EXPECT_EQ(prog.p->cs.nPoints, 0);
+    // A second POINT section refills from index 1.
+    lines[points] = put(lines[points], 18, "  2");
+    const size_t end = at("ENDOPS");
+    lines.insert(lines.begin() + static_cast<long>(end),
+                 {put("POINT", 18, "  1"), put("TOWN", 11, "     100.0     200.0       0.0")});
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    EXPECT_EQ(prog.p->cs.nPoints, 1);
+    EXPECT_EQ(prog.p->cs.points[1].id, "TOWN      ");
+    EXPECT_EQ(prog.p->cs.points[2].id, "FARM      ");
+}

@@ -1,0 +1,149 @@
+// The program as the case editor starts it: command line, exit status, console and log, run on the
+// example case from the installed suite tree.
+#include "TESSAM_Main.h"
+#include "TessamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessam;
+using namespace tessam::test;
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char *f : {"demo.run", "demotop.run", "demo.opx", "demo.elv", "demo.imp"})
+            dir.copyFixture(f);
+    }
+
+    int run(const std::vector<std::string> &args) { return runInstalled(dir.path(), args, console); }
+
+    ScratchDir dir;
+    std::string console;
+};
+
+} // namespace
+
+TEST_F(Program, WithoutArgumentShowsTheSyntaxAndFails) {
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(console, " SYNTAX: TESSAM731 runfilename\nError: incomplete command line argument\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("demo.log")));
+}
+
+TEST_F(Program, RunFileNameLongerThanItsFieldIsRefused) {
+    // Cut to 12 characters the name would be that of another file.
+    std::filesystem::copy_file(dir.file("demo.run"), dir.file("demo.run.bak"));
+    EXPECT_EQ(run({"demo.run.bak2"}), 1);
+    EXPECT_NE(console.find("longer than the 12 characters"), std::string::npos) << console;
+    EXPECT_EQ(console.find("Reading the .RUN file"), std::string::npos);
+}
+
+TEST_F(Program, RunFileThatDoesNotNameItself) {
+    std::filesystem::copy_file(dir.file("demo.run"), dir.file("copy.run"));
+    EXPECT_EQ(run({"copy.run"}), 1);
+    EXPECT_NE(
+        console.find("***  READ ERROR FROM TESSAM  ***\n     Problem in the following file:\n     copy.run"),
+        std::string::npos)
+        << console;
+    EXPECT_NE(
+        console.find("     The Run file on the command line does not match the filename in the Run file\n"
+                     "     Problem detected at line number >    2\n"),
+        std::string::npos)
+        << console;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("demo.log"))); // the log is not yet open
+}
+
+TEST_F(Program, ExtraArgumentsAreIgnoredWithAWarning) {
+    run({"DEMO.RUN", "extra"});
+    EXPECT_NE(console.find(" Warning: arguments beyond runfilename ignored.\n"), std::string::npos);
+    EXPECT_NE(console.find(" Reading the .RUN file ..."), std::string::npos);
+}
+
+TEST_F(Program, OpxErrorsReachConsoleAndLog) {
+    auto opx = readLines(dir.file("demo.opx"));
+    const size_t school = lineStarting(opx, "SCHOOL");
+    opx[school] = put(opx[school], 11, "    4O00.0");
+    writeLines(dir.file("demo.opx"), opx);
+    EXPECT_EQ(run({"demo.run"}), 1);
+    const std::string block =
+        "     Input format problem detected in POINT\n"
+        "     Problem detected at line number >" +
+        std::string(std::to_string(school + 1).size() < 5 ? 5 - std::to_string(school + 1).size() : 0, ' ') +
+        std::to_string(school + 1) + "\n     Error located at or above this line:\n" +
+        fixedWidth(opx[school], 80) + "\n";
+    EXPECT_NE(console.find(block), std::string::npos) << console;
+    EXPECT_NE(readText(dir.file("demo.log")).find(block), std::string::npos);
+}
+
+TEST_F(Program, ReadsTheExampleCaseCompletely) {
+    std::string text;
+    const int status = runInProcess({"demo.run"}, text);
+    EXPECT_NE(text.find(" Now reading the FLIGHT noise data ..."), std::string::npos) << text;
+    EXPECT_NE(text.find(" Now reading the STATIC noise data ..."), std::string::npos);
+    EXPECT_NE(text.find(" Initializing data and files...."), std::string::npos);
+    EXPECT_EQ(text.find("ERROR FROM TESSAM"), std::string::npos) << text;
+    EXPECT_EQ(status, 0);
+    const auto log = readLines(dir.file("demo.log"));
+    ASSERT_GE(log.size(), 10u);
+    EXPECT_EQ(log[0], "File: demo.log    ");
+    EXPECT_EQ(log[1].rfind("Date of start of TESSAM run: ", 0), 0u);
+    EXPECT_EQ(log[4], " TESSAM Version 7.3");
+    EXPECT_EQ(log[6], " Run Case File: demo.run    ");
+    EXPECT_EQ(trimRight(log[8]), "        Example airfield case");
+    EXPECT_EQ(log[11], std::string(22, ' ') + std::string(32, '-'));
+}
+
+TEST_F(Program, ReadsTheTerrainGridsWhenAskedFor) {
+    std::string text;
+    EXPECT_EQ(runInProcess({"demotop.run"}, text), 0) << text;
+    EXPECT_NE(text.find(" Counting the ELEVATION and RESISTIVITY data from .ELV and .IMP files"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" Now reading the .ELV and .IMP files ..."), std::string::npos);
+    EXPECT_NE(text.find(" Initializing data and files...."), std::string::npos) << text;
+    EXPECT_EQ(text.find("ERROR FROM TESSAM"), std::string::npos) << text;
+    EXPECT_EQ(readLines(dir.file("demotop.log")).back(), "TESSAM Completed.");
+    EXPECT_NE(readText(dir.file("demotop.poi")).find(" CALCULATIONS INCLUDE ATTENUATION DUE TO TOPOGRAPHY"),
+              std::string::npos);
+}
+
+TEST(RunDuration, AcrossMidnightAndWholeHours) {
+    const TESSAM_Duration a = TESSAM_RunDuration(23, 50, 0, 0, 10, 0);
+    EXPECT_EQ(a.hours, 0);
+    EXPECT_EQ(a.minutes, 20);
+    EXPECT_EQ(a.seconds, 0);
+    const TESSAM_Duration b = TESSAM_RunDuration(10, 0, 0, 11, 0, 0);
+    EXPECT_EQ(b.hours, 1);
+    EXPECT_EQ(b.minutes, 0);
+    const TESSAM_Duration c = TESSAM_RunDuration(10, 0, 0, 10, 0, 20);
+    EXPECT_EQ(c.minutes, 0);
+    EXPECT_EQ(c.seconds, 20);
+}
+
+TEST_F(Program, EveryMetricFamilyRunsTheExampleToTheEnd) {
+    struct Case {
+        const char *metric;
+        const char *profile;
+        bool grid; // whether a grid file is written
+    } cases[] = {
+        {"DNL", "", true},       {"CNEL", "", true},      {"LEQ08", "", true},     {"NEF", "", true},
+        {"WECPNL", "", true},    {"NA065ALM", "", true},  {"NA065SEL", "", true},  {"TA065ALM", "", true},
+        {"ALM", "JETDEP", true}, {"ALM", "RUNUP1", true}, {"SEL", "JETARR", true}, {"PA", "", false},
+        {"NA090PNLT", "", true},
+    };
+    const std::vector<std::string> original = readLines(dir.file("demo.run"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.metric) + " " + c.profile);
+        std::vector<std::string> run = original;
+        const size_t grid = lineStarting(run, "COMPUTEGRD");
+        run[grid] = put(put(run[grid], 46, fixedWidth(c.metric, 9)), 55, fixedWidth(c.profile, 10));
+        writeLines(dir.file("demo.run"), run);
+        std::filesystem::remove(dir.file("demo.grd"));
+        std::string text;
+        ASSERT_EQ(runInProcess({"demo.run"}, text), 0) << text;
+        EXPECT_EQ(readLines(dir.file("demo.log")).back(), "TESSAM Completed.");
+        EXPECT_EQ(std::filesystem::exists(dir.file("demo.grd")), c.grid);
+        EXPECT_TRUE(std::filesystem::exists(dir.file("demo.poi")));
+    }
+}

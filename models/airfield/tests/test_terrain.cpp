@@ -1,0 +1,224 @@
+// Terrain grids: the two reading passes on grid files written word by word here, and GROUND.
+#include "TESSAM_Terrain.h"
+#include "TessamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+using namespace tessam;
+using namespace tessam::test;
+
+namespace {
+
+// Builds a binary grid file as 4-byte little-endian words.
+class GridWriter {
+public:
+    GridWriter &text(const char *s) {
+        uint32_t w = 0;
+        std::memcpy(&w, s, 4);
+        words.push_back(w);
+        return *this;
+    }
+    GridWriter &integer(int32_t v) {
+        words.push_back(static_cast<uint32_t>(v));
+        return *this;
+    }
+    GridWriter &real(float v) {
+        uint32_t w;
+        std::memcpy(&w, &v, 4);
+        words.push_back(w);
+        return *this;
+    }
+    GridWriter &section(const char *tag, int32_t count) { return text(tag).integer(count); }
+    GridWriter &title(int major, int minor) {
+        return section("TITL", 4).text("Grid").text("Vers").integer(major).integer(minor);
+    }
+    void save(const std::string &path) const {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(words.data()),
+                  static_cast<std::streamsize>(words.size() * 4));
+    }
+    std::vector<uint32_t> words;
+};
+
+// The 1.0 grid of the edge cases: 3 by 2 nodes 100 ft apart, node (1, 1) at (500, 800).
+GridWriter smallGrid(const char *unit, float spacing, const char *dataTag, bool indicesAsReals = false) {
+    GridWriter g;
+    g.title(1, 0).section("CASE", 3).integer(8).text("Smal").text("l hi");
+    g.section(unit, 0).section("DIDJ", 2).real(spacing).real(spacing);
+    if (indicesAsReals)
+        g.section("IRJR", 2).real(2.0f).real(3.0f);
+    else
+        g.section("IRJR", 2).integer(1).integer(1);
+    g.section("NINJ", 2).integer(3).integer(2).section("XRYR", 2).real(500).real(800);
+    g.section("UTMZ", 1).integer(16);
+    g.section(dataTag, 6);
+    for (float v : {10.f, 20.f, 30.f, 40.f, 50.f, 60.f}) // (1,1) (1,2) (2,1) (2,2) (3,1) (3,2)
+        g.real(v);
+    g.section("ENDF", 0);
+    return g;
+}
+
+class Terrain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prog.p->run.ioPath = fixedWidth(dir.path().string() + "/", 243);
+        prog.p->run.elvFile = fixedWidth("t.elv", 12);
+        prog.p->run.impFile = fixedWidth("t.imp", 12);
+        smallGrid("FEET", 100, "FLOW").save(dir.file("t.imp"));
+    }
+
+    bool read() {
+        prog.console.str("");
+        try {
+            TESSAM_TerrainDimensions(*prog.p);
+            TESSAM_TerrainRead(*prog.p);
+        } catch (const TESSAM_Stop &) {
+            return false;
+        }
+        return true;
+    }
+
+    ScratchDir dir;
+    ProgramUnderTest prog;
+};
+
+} // namespace
+
+TEST_F(Terrain, NodesLieWhereTheFileSays) {
+    smallGrid("FEET", 100, "ZALT").save(dir.file("t.elv"));
+    ASSERT_TRUE(read()) << prog.text();
+    const TESSAM_TerrainGrid &g = prog.p->elevation;
+    EXPECT_EQ(g.nx, 3);
+    EXPECT_EQ(g.ny, 2);
+    EXPECT_FLOAT_EQ(g.x0, 500);
+    EXPECT_FLOAT_EQ(g.y0, 800);
+    EXPECT_EQ(g.utmZone, 16);
+    EXPECT_EQ(g.title, "Small hi");
+    EXPECT_FLOAT_EQ(g.at(2, 2), 40); // the fourth value: j runs fastest
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, g, 600, 900), 40);
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, g, 600, 800), 30);
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, g, 550, 850), 25); // mean of the four nodes around
+    // The last node lines read their own nodes.
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, g, 700, 900), 60);
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, g, 700, 850), 55);
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, prog.p->impedance, 600, 900), 40);
+}
+
+TEST_F(Terrain, MetresAndIndicesWrittenAsReals) {
+    smallGrid("METR", 30, "ZALT", true).save(dir.file("t.elv"));
+    ASSERT_TRUE(read()) << prog.text();
+    const TESSAM_TerrainGrid &g = prog.p->elevation;
+    EXPECT_FLOAT_EQ(g.dx, 98.424995f);
+    EXPECT_FLOAT_EQ(g.ir, 2);
+    EXPECT_FLOAT_EQ(g.jr, 3);
+    EXPECT_FLOAT_EQ(g.x0, 500 * 3.280833f - 98.424995f);
+    EXPECT_FLOAT_EQ(g.y0, 800 * 3.280833f - 2 * 98.424995f);
+}
+
+TEST_F(Terrain, ValuesInJMajorOrderAfterNJNI) {
+    GridWriter g;
+    g.title(1, 0)
+        .section("FEET", 0)
+        .section("DIDJ", 2)
+        .real(10)
+        .real(10)
+        .section("NJNI", 2)
+        .integer(2)
+        .integer(3);
+    g.section("XRYR", 2).real(0).real(0).section("ZALT", 6);
+    for (float v : {1.f, 2.f, 3.f, 4.f, 5.f, 6.f}) // (1,1) (2,1) (3,1) (1,2) (2,2) (3,2)
+        g.real(v);
+    g.section("ENDF", 0).save(dir.file("t.elv"));
+    ASSERT_TRUE(read()) << prog.text();
+    EXPECT_EQ(prog.p->elevation.nx, 3);
+    EXPECT_FLOAT_EQ(prog.p->elevation.at(3, 1), 3);
+    EXPECT_FLOAT_EQ(prog.p->elevation.at(1, 2), 4);
+}
+
+TEST_F(Terrain, MissingDataGivesTheLastGoodValue) {
+    GridWriter g;
+    g.title(1, 0)
+        .section("FEET", 0)
+        .section("DIDJ", 2)
+        .real(10)
+        .real(10)
+        .section("NINJ", 2)
+        .integer(2)
+        .integer(2);
+    g.section("XRYR", 2).real(0).real(0).section("ZALT", 4).real(1).real(1).real(1).real(1e30f);
+    g.section("ENDF", 0).save(dir.file("t.elv"));
+    ASSERT_TRUE(read()) << prog.text();
+    prog.p->groundLastGood = 0;
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, prog.p->elevation, 5, 5), 0); // no good value yet
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, prog.p->elevation, 0, 0), 1);
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, prog.p->elevation, 5, 5), 1);
+}
+
+TEST_F(Terrain, RefusedGrids) {
+    struct Case {
+        const char *what;
+        GridWriter grid;
+        const char *message;
+    };
+    GridWriter v20 = smallGrid("FEET", 100, "ZALT");
+    v20.words[4] = 2; // major version
+    GridWriter untitled;
+    untitled.section("FEET", 0).section("NINJ", 2).integer(2).integer(2).section("ENDF", 0);
+    GridWriter dataFirst;
+    dataFirst.title(1, 0).section("ZALT", 1).real(0).section("ENDF", 0);
+    GridWriter tooSmall;
+    tooSmall.title(1, 0).section("NINJ", 2).integer(1).integer(5).section("ENDF", 0);
+    GridWriter truncated = smallGrid("FEET", 100, "ZALT");
+    truncated.words.resize(truncated.words.size() - 5);
+    GridWriter huge;
+    huge.title(1, 0).section("NINJ", 2).integer(100000).integer(100000).section("ENDF", 0);
+    GridWriter shortData = smallGrid("FEET", 100, "ZALT");
+    shortData.words[shortData.words.size() - 9] = 2; // data section count below nx * ny
+    const Case cases[] = {
+        {"version 2.0", v20, "Improper file format. Need SRGRD format."},
+        {"no title", untitled, "Improper file format. Need SRGRD format."},
+        {"data before counts", dataFirst, "Data dimensions  not found in ELV file"},
+        {"one node in i", tooSmall, "Grid needs at least 2 nodes in each direction"},
+        {"cut short", truncated, "Grid data section holds fewer values"},
+        {"short data section", shortData, "Grid data section holds fewer values"},
+        {"counts beyond the file", huge, "Grid data section holds fewer values"},
+    };
+    for (const Case &c : cases) {
+        c.grid.save(dir.file("t.elv"));
+        EXPECT_FALSE(read()) << c.what;
+        EXPECT_NE(prog.text().find(c.message), std::string::npos) << c.what << "\n" << prog.text();
+        EXPECT_NE(prog.text().find("     t.elv"), std::string::npos) << c.what;
+    }
+    untitled.save(dir.file("t.elv"));
+    read();
+    EXPECT_NE(prog.text().find("Version = 0.0"), std::string::npos); // shown for a refused grid
+    v20.save(dir.file("t.elv"));
+    read();
+    EXPECT_NE(prog.text().find("Version = 2.0"), std::string::npos);
+    std::filesystem::remove(dir.file("t.elv"));
+    EXPECT_FALSE(read());
+    EXPECT_NE(prog.text().find("     File not found\n"), std::string::npos);
+}
+
+TEST_F(Terrain, ZeroSpacingIsAComputeError) {
+    TESSAM_TerrainGrid flat;
+    EXPECT_THROW(GROUND(*prog.p, flat, 0, 0), TESSAM_Stop);
+    EXPECT_NE(prog.text().find("COMPUTE ERROR"), std::string::npos);
+    EXPECT_NE(prog.text().find("dx and/or dy in GROUND function cannot be zero."), std::string::npos);
+}
+
+TEST_F(Terrain, ReadsTheExampleGrids) {
+    dir.copyFixture("demo.elv", "t.elv");
+    dir.copyFixture("demo.imp", "t.imp");
+    ASSERT_TRUE(read()) << prog.text();
+    EXPECT_EQ(prog.p->elevation.nx, 41);
+    EXPECT_EQ(prog.p->elevation.ny, 21);
+    EXPECT_NEAR(GROUND(*prog.p, prog.p->elevation, 6000, 4000), 250, 1e-3); // top of the hill
+    EXPECT_NEAR(GROUND(*prog.p, prog.p->elevation, -10000, -10000), 100, 1e-3);
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, prog.p->impedance, 0, -5000), 150);
+    EXPECT_FLOAT_EQ(GROUND(*prog.p, prog.p->impedance, 0, 5000), 300);
+}
