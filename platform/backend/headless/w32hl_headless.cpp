@@ -1,0 +1,119 @@
+// The headless world's clock and message boxes. Both are process-wide and guarded by one lock,
+// since a program may show a box or read the clock from any thread.
+
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "w32si_headless.h"
+
+namespace {
+
+std::atomic<ULONGLONG> g_now{0};
+
+struct MessageBoxes {
+    std::mutex mutex;
+    std::deque<int> answers;
+    std::vector<W32SI_MessageBoxRecord> records;
+};
+
+MessageBoxes &Boxes() {
+    static auto *boxes = new MessageBoxes; // never destroyed: a box may be shown during exit
+    return *boxes;
+}
+
+const char *ButtonName(int id) {
+    switch (id) {
+    case IDOK:
+        return "OK";
+    case IDCANCEL:
+        return "Cancel";
+    case IDABORT:
+        return "Abort";
+    case IDRETRY:
+        return "Retry";
+    case IDIGNORE:
+        return "Ignore";
+    case IDYES:
+        return "Yes";
+    case IDNO:
+        return "No";
+    case IDTRYAGAIN:
+        return "Try Again";
+    case IDCONTINUE:
+        return "Continue";
+    default:
+        return "no button";
+    }
+}
+
+} // namespace
+
+namespace w32hl {
+
+ULONGLONG ClockNow() {
+    return g_now.load();
+}
+
+void ClockAdvanceTo(ULONGLONG time) {
+    ULONGLONG now = g_now.load();
+    while (now < time && !g_now.compare_exchange_weak(now, time)) {
+    }
+}
+
+int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT type, const int *buttons,
+                     int buttonCount, int defaultIndex) {
+    MessageBoxes &b = Boxes();
+    int answer = buttons[defaultIndex];
+    bool scripted = false;
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        if (!b.answers.empty()) {
+            answer = b.answers.front();
+            b.answers.pop_front();
+            scripted = true;
+            bool isButton = false;
+            for (int i = 0; i < buttonCount; ++i)
+                isButton = isButton || buttons[i] == answer;
+            if (!isButton)
+                answer = 0;
+        }
+        b.records.push_back(W32SI_MessageBoxRecord{owner, text, caption, type, answer});
+    }
+    if (answer == 0)
+        std::fprintf(stderr,
+                     "Message box \"%s\" refused: the scripted answer is not one of its buttons:\n%s\n",
+                     caption, text);
+    else
+        std::fprintf(stderr, "Message box \"%s\" (answered %s%s):\n%s\n", caption, ButtonName(answer),
+                     scripted ? " by script" : "", text);
+    std::fflush(stderr);
+    return answer;
+}
+
+} // namespace w32hl
+
+void W32SI_PushMessageBoxAnswer(int answer) {
+    MessageBoxes &b = Boxes();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.answers.push_back(answer);
+}
+
+void W32SI_ClearMessageBoxAnswers() {
+    MessageBoxes &b = Boxes();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.answers.clear();
+}
+
+std::vector<W32SI_MessageBoxRecord> W32SI_GetMessageBoxRecords() {
+    MessageBoxes &b = Boxes();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    return b.records;
+}
+
+void W32SI_ClearMessageBoxRecords() {
+    MessageBoxes &b = Boxes();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.records.clear();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The Win32 window-manager functions of the suite, under their Win32 names and signatures (ANSI
+// forms): window classes and windows, the message queue, window timers, the clipboard and message
+// boxes. Everything runs over a display back end chosen once per process from SONDREL_DISPLAY
+// ("headless" or "x11"; x11 when DISPLAY is set); only the headless back end exists so far, so x11
+// falls back to it with a note on standard error. Windows, queues and the clipboard belong to
+// this process: there are no windows of other processes to find or message. Failures set the
+// last-error code as Windows does; functions of the stand-in's own carry W32SI_.
+
+#include "w32_user.h"
+#include "w32si_headless.h"
+
+// Window classes.
+ATOM RegisterClassA(const WNDCLASSA *lpWndClass);
+int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
+
+// Windows.
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                     LPVOID lpParam);
+BOOL DestroyWindow(HWND hWnd);
+BOOL IsWindow(HWND hWnd);
+LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+HWND GetParent(HWND hWnd);
+HWND GetWindow(HWND hWnd, UINT uCmd);
+BOOL IsChild(HWND hWndParent, HWND hWnd);
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
+DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+BOOL IsWindowVisible(HWND hWnd);
+BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
+int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
+int GetWindowTextLengthA(HWND hWnd);
+LONG GetWindowLongA(HWND hWnd, int nIndex);
+LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData);
+HANDLE GetPropA(HWND hWnd, LPCSTR lpString);
+HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
+
+// Messages. Posted messages go to the queue of the thread that created the window; a sent message
+// calls the window procedure at once, on the calling thread. When GetMessageA finds nothing
+// queued it waits for the thread's next timer (the virtual clock jumps to it); with no timer set
+// nothing can ever arrive, and it fails with ERROR_POSSIBLE_DEADLOCK rather than wait forever.
+BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+BOOL TranslateMessage(const MSG *lpMsg);
+LRESULT DispatchMessageA(const MSG *lpMsg);
+BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int nExitCode);
+UINT RegisterWindowMessageA(LPCSTR lpString);
+
+// Timers.
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+// The clipboard.
+BOOL OpenClipboard(HWND hWndNewOwner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE GetClipboardData(UINT uFormat);
+BOOL IsClipboardFormatAvailable(UINT format);
+UINT RegisterClipboardFormatA(LPCSTR lpszFormat);
+
+// Message boxes.
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+// ---- Functions of the stand-in's own ----
+
+// The name of the display back end in use ("headless").
+const char *W32SI_GetDisplayBackendName();
+
+// The display clock in milliseconds: the time of messages and timers. Under the headless back end
+// it is the virtual clock; GetTickCount of the kernel should answer the same.
+ULONGLONG W32SI_GetTickCount64();
+DWORD W32SI_GetTickCount();
+
+// Lets the given milliseconds of virtual time pass while the calling thread's message loop runs:
+// the clock stops at each instant at which a timer of the thread falls due, and the thread's
+// queue is emptied there (PeekMessageA with PM_REMOVE, TranslateMessage, DispatchMessageA), so
+// every timer fires as often and in the order it would in real time. A quit message ends the
+// dispatching (it stays queued for the program's own loop) but not the passing of time. Answers
+// the number of messages dispatched.
+UINT W32SI_AdvanceVirtualClock(DWORD milliseconds);
+
+// Returns the window manager to its state at start-up, for tests: destroys the calling thread's
+// windows (their procedures receive WM_DESTROY and WM_NCDESTROY), forgets every other window,
+// every window class, timer and queued message, empties and closes the clipboard and clears the message-box
+// script and records. The clock and the registered format and message names are kept.
+void W32SI_ResetUserState();
