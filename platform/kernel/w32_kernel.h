@@ -126,6 +126,9 @@ BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION *lpTimeZoneInfo
 DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation);
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
+// Makes GetTickCount/GetTickCount64 read another clock (nullptr: the system's again). The
+// window layer installs its virtual clock here when it runs headless.
+void W32SI_SetTickCountSource(ULONGLONG (*source)());
 BOOL QueryPerformanceCounter(LARGE_INTEGER *lpPerformanceCount);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *lpFrequency);
 

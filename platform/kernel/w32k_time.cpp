@@ -337,7 +337,19 @@ BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION *lpTimeZoneInfo
     return TRUE;
 }
 
+namespace {
+// Set by the display layer when its clock is virtual (the headless back end), so that the tick
+// count and the timers it drives agree and tests never wait for real time.
+ULONGLONG (*gTickCountSource)() = nullptr;
+} // namespace
+
+void W32SI_SetTickCountSource(ULONGLONG (*source)()) {
+    gTickCountSource = source;
+}
+
 ULONGLONG GetTickCount64() {
+    if (gTickCountSource)
+        return gTickCountSource();
     struct timespec ts;
     clock_gettime(CLOCK_BOOTTIME, &ts); // counts the time asleep too, like the Windows tick count
     return ULONGLONG(ts.tv_sec) * 1000 + ULONGLONG(ts.tv_nsec) / 1000000;

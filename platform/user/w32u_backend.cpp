@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "w32_kernel.h"
 #include "w32si_headless.h"
 
 namespace w32u {
@@ -29,6 +30,9 @@ Backend *Choose() {
     if (requested && *requested && std::strcmp(requested, "headless") != 0)
         std::fprintf(stderr, "SONDREL_DISPLAY=%s: this build has only the headless display; using it.\n",
                      requested);
+    // The kernel's tick count follows the virtual clock, so that code timing itself with
+    // GetTickCount sees the same time as the timers.
+    W32SI_SetTickCountSource(&w32hl::ClockNow);
     return new HeadlessBackend;
 }
 
@@ -38,6 +42,13 @@ Backend &TheBackend() {
     static Backend *backend = Choose(); // never destroyed: windows may be used during exit
     return *backend;
 }
+
+namespace {
+// Chooses the back end at start-up, before a program's first GetTickCount.
+struct ChooseAtStartUp {
+    ChooseAtStartUp() { TheBackend(); }
+} gChooseAtStartUp;
+} // namespace
 
 } // namespace w32u
 

@@ -222,3 +222,15 @@ TEST_F(Timers, GetMessageWaitsForTheNextTimerByMovingTheClock) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VirtualClock, TheKernelTickCountFollowsIt) {
+    const ULONGLONG kernelStart = GetTickCount64();
+    EXPECT_EQ(kernelStart, W32SI_GetTickCount64());
+    W32SI_AdvanceVirtualClock(1234);
+    EXPECT_EQ(GetTickCount64(), kernelStart + 1234);
+    EXPECT_EQ(GetTickCount(), DWORD(kernelStart + 1234));
+}
+
+} // namespace
