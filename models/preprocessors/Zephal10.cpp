@@ -32,7 +32,7 @@ std::string trimmed(const std::string &s) {
 }
 
 void run(const Zephal_Setup &files, Zephal_Report &report) {
-    Zephal10_Deck deck(Zephal_Prescan(19));
+    Zephal10_Deck deck;
     deck.WriteStart();
     Zephal10_Header header;
     if (!Zephal10_ReadHeader(header, report))
@@ -48,7 +48,7 @@ void run(const Zephal_Setup &files, Zephal_Report &report) {
         Zephal10_Aircraft &a = *aircraft;
         const Zephal10_GroupRead st = Zephal10_ReadGroup(g, report);
         if (st != Zephal10_GroupRead::Ok)
-            return;
+            break;
         const std::string inputUnits = g.units;
         const bool reuse = prevReadOk && g.code == prevCode && inputUnits == prevUnits;
         prevCode = g.code;
@@ -82,12 +82,13 @@ void run(const Zephal_Setup &files, Zephal_Report &report) {
                 continue;
             Zephal10_Interpolate(g, a, r);
             if (header.fullListing)
-                Zephal10_WriteSettingPages(header, g, i, r, report);
+                Zephal10_WriteSettingPages(header, g, a, i, r, report);
             if (header.writeDeck)
                 deck.WriteBlock(g, a, i, r);
         }
         Zephal10_WriteSummary(header, g, a, *results, report);
     }
+    deck.Finish();
 }
 
 } // namespace

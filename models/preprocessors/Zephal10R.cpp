@@ -41,7 +41,7 @@ void airspeedMessage(const Zephal10_Group &g, const Zephal10_PowerSetting &ps, Z
 
 // Returns false when a record of the input deck could not be read. missingCode receives the
 // first aircraft code that the database does not hold.
-bool run(Zephal_Report &report, std::string &missingCode) {
+bool run(Zephal_DeckHold &deck, Zephal_Report &report, std::string &missingCode) {
     std::string date;
     if (!Zephal10R_ReadDate(date))
         return true;
@@ -51,16 +51,12 @@ bool run(Zephal_Report &report, std::string &missingCode) {
     std::string units(10, ' ');
     std::string prevCode = "      ", prevUnits = units;
     bool prevOk = false;
-    int runCount = 0;
     for (;;) {
         Zephal10_Group &g = line->group;
         Zephal10_Aircraft &a = *aircraft;
-        const std::string lastCode = g.code.empty() ? prevCode : g.code;
-        const Zephal10R_Read st = Zephal10R_ReadLine(*line, lastCode, units, report);
+        const Zephal10R_Read st = Zephal10R_ReadLine(*line, units, report);
         if (st != Zephal10R_Read::Ok)
             return st == Zephal10R_Read::End;
-        if (line->runCount > 0)
-            runCount = line->runCount;
         for (int i = 1; i <= g.nps; ++i) {
             Zephal10_PowerSetting &ps = g.ps[i];
             if (ps.referenceOpc == "  ")
@@ -75,7 +71,7 @@ bool run(Zephal_Report &report, std::string &missingCode) {
             const std::string code = g.code;
             bool notFound = false;
             prevOk = Zephal10R_ReadAircraft(
-                g, a, [&](const Zephal10_Aircraft &first) { Zephal10R_WriteHeader(first, code, runCount); },
+                g, a, [&](const Zephal10_Aircraft &first) { Zephal10R_WriteHeader(deck, first, code); },
                 notFound, report);
             if (!prevOk) {
                 if (notFound && missingCode.empty())
@@ -103,7 +99,7 @@ bool run(Zephal_Report &report, std::string &missingCode) {
             if (r.status < 0)
                 continue;
             Zephal10_Interpolate(g, a, r);
-            Zephal10R_WriteBlock(date, g, a, i, r);
+            Zephal10R_WriteBlock(deck, date, g, a, i, r);
         }
         Zephal10R_WriteSummary(date, g, a, *results, report);
     }
@@ -120,31 +116,34 @@ int main(int argc, char **argv) {
     if (input.size() > kArgumentLength)
         fail(" ERROR: THE INPUT DECK NAME IS LONGER THAN 255 CHARACTERS: " + input);
     const std::string base = input.size() < 3 ? std::string() : input.substr(0, input.size() - 3);
-    const std::string deck = base + "o10", listing = base + "l10";
+    const std::string deckName = base + "o10", listing = base + "l10";
     if (listing.size() > kListingNameLength)
         fail(" ERROR: THE LISTING FILE NAME WOULD BE LONGER THAN 52 CHARACTERS: " + listing);
     if (!Zephal_OpenExisting(Zephal_InputUnit, input))
         fail(" ERROR: THE INPUT DECK " + input + " CANNOT BE OPENED.");
     if (!Zephal_OpenWrite(Zephal10R_ComdeckUnit, "IN"))
         fail(" ERROR: THE COMDECK FILE IN CANNOT BE WRITTEN.");
-    if (!Zephal_OpenWrite(Zephal10R_DeckUnit, deck))
-        fail(" ERROR: THE NOISE-DATA DECK " + deck + " CANNOT BE WRITTEN.");
+    if (!Zephal_OpenWrite(Zephal10R_DeckUnit, deckName))
+        fail(" ERROR: THE NOISE-DATA DECK " + deckName + " CANNOT BE WRITTEN.");
     fortrt::write_record(Zephal10R_DeckUnit, "FLIGHTNOISE");
     if (!Zephal_OpenExisting(Zephal_DatabaseUnit, Zephal10R_Database))
         fail(std::string(" ERROR: THE FLIGHT NOISE DATABASE ") + Zephal10R_Database + " CANNOT BE OPENED.");
     if (!Zephal_OpenWrite(Zephal_ListingUnit, listing))
         fail(" ERROR: THE LISTING " + listing + " CANNOT BE WRITTEN.");
     Zephal_ListingReport report;
+    Zephal_DeckHold deck(Zephal10R_DeckUnit);
     bool ok = true;
     std::string missingCode;
     try {
-        ok = run(report, missingCode);
+        ok = run(deck, report, missingCode);
     } catch (const Zephal10R_MissingAircraft &missing) {
+        deck.Finish();
         report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +
                     Zephal10R_Database + "; THE RUN CANNOT GO ON.");
         closeAll();
         fail(" ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN " + Zephal10R_Database + ".");
     }
+    deck.Finish();
     closeAll();
     if (!ok)
         fail(" ERROR: THE INPUT DECK " + input + " COULD NOT BE READ; SEE THE LISTING " + listing + ".");

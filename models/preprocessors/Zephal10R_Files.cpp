@@ -15,25 +15,6 @@ namespace {
 
 constexpr int kDb = Zephal_DatabaseUnit;
 
-// Records of the input deck consumed so far. Counting the aircraft run steps back over the
-// records it read; when it met the end of the deck it comes back by record count instead, so as
-// not to depend on where stepping back from the end-of-file position lands.
-long inputRecords = 0;
-
-int readInput(const fortrt::Format &fmt, std::string &code) {
-    const int st = fortrt::read(fortrt::iostat, Zephal_InputUnit, fmt, fortrt::chars(code, 6));
-    if (st == fortrt::OK)
-        ++inputRecords;
-    return st;
-}
-
-bool skipInput() {
-    if (fortrt::skip_record(fortrt::iostat, Zephal_InputUnit) != fortrt::OK)
-        return false;
-    ++inputRecords;
-    return true;
-}
-
 bool skip(int unit, int n) {
     for (int i = 0; i < n; ++i)
         if (fortrt::skip_record(fortrt::iostat, unit) != fortrt::OK)
@@ -48,49 +29,9 @@ float freeFormat(const std::string &text) {
     return v;
 }
 
-// Counts the aircraft lines (one power-setting line each) that follow one another with the
-// code of the line just read, and comes back to just after that line.
-int countRun() {
-    static const fortrt::Format codeFmt("(A6)");
-    const int u = Zephal_InputUnit;
-    const long afterLine = inputRecords;
-    std::string code, next;
-    fortrt::backspace(fortrt::iostat, u);
-    --inputRecords;
-    readInput(codeFmt, code);
-    skipInput();
-    int count = 1;
-    bool atEnd = false;
-    for (;;) {
-        if (readInput(codeFmt, next) != fortrt::OK) {
-            atEnd = true;
-            break;
-        }
-        if (next != code)
-            break;
-        ++count;
-        if (!skipInput()) {
-            atEnd = true;
-            break;
-        }
-    }
-    if (atEnd) {
-        fortrt::rewind(fortrt::iostat, u);
-        inputRecords = 0;
-        while (inputRecords < afterLine && skipInput()) {
-        }
-    } else {
-        for (int i = 0; i < 2 * count; ++i)
-            fortrt::backspace(fortrt::iostat, u);
-        inputRecords -= 2 * count;
-    }
-    return count;
-}
-
 } // namespace
 
-Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, const std::string &previousCode, std::string &units,
-                                  Zephal_Report &report) {
+Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zephal_Report &report) {
     static const fortrt::Format aircraftFmt("(A6,I4,I5,3X,I2,F5.0)");
     static const fortrt::Format settingFmt("(7X,A2,1X,A9,1X,A10,1X,A1,8X,F5.0)");
     Zephal10_Group &g = line.group;
@@ -104,9 +45,7 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, const std::string &previ
         report.Line(" ERROR READING THE INPUT DECK: AIRCRAFT LINE (" + fortrt::last_error().message + ")");
         return Zephal10R_Read::Failed;
     }
-    ++inputRecords;
     g.grid = &Zephal10_RouteGrid();
-    line.runCount = g.code != previousCode ? countRun() : 0;
     g.nps = std::min(nps, Zephal10_MaxPowerSettings);
     g.deln = std::fabs(deln) < 0.000001f ? 0.0f : deln;
     g.version = 'W';
@@ -128,8 +67,6 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, const std::string &previ
         const int s =
             fortrt::read(fortrt::iostat, Zephal_InputUnit, settingFmt, fortrt::chars(opc, 2),
                          fortrt::chars(ps.psText, 9), fortrt::chars(units, 10), letter, ps.airspeed);
-        if (s == fortrt::OK)
-            ++inputRecords;
         if (s != fortrt::OK) {
             report.Line(std::string(" ERROR READING THE INPUT DECK: ") +
                         (s == fortrt::END ? "IT ENDS AMONG THE POWER-SETTING LINES OF AN AIRCRAFT"
@@ -150,11 +87,7 @@ Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, const std::string &previ
 
 bool Zephal10R_ReadDate(std::string &date) {
     static const fortrt::Format dateFmt("(A11)");
-    inputRecords = 0;
-    if (fortrt::read(fortrt::iostat, Zephal_InputUnit, dateFmt, fortrt::chars(date, 11)) != fortrt::OK)
-        return false;
-    ++inputRecords;
-    return true;
+    return fortrt::read(fortrt::iostat, Zephal_InputUnit, dateFmt, fortrt::chars(date, 11)) == fortrt::OK;
 }
 
 std::string Zephal10R_LookupReference(const std::string &code, float ps, char letter,

@@ -22,7 +22,6 @@ struct Zephal10R_MissingAircraft {
 
 struct Zephal10R_Line {
     Zephal10_Group group;
-    int runCount = 0; // aircraft lines of this run (when the line starts one)
 };
 
 // Reads the date of the first record; false when the deck is empty.
@@ -30,12 +29,11 @@ bool Zephal10R_ReadDate(std::string &date);
 
 enum class Zephal10R_Read { Ok, End, Failed };
 
-// Reads the next aircraft line and its power-setting lines, counting the aircraft run when the
-// code differs from previousCode and looking up each reference power code. End at the end of
+// Reads the next aircraft line and its power-setting lines, looking up each reference power
+// code. End at the end of
 // the deck; Failed (message in the listing) for a record that cannot be read. The units are one
 // field for the whole run: a line without power-setting lines keeps them.
-Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, const std::string &previousCode, std::string &units,
-                                  Zephal_Report &report);
+Zephal10R_Read Zephal10R_ReadLine(Zephal10R_Line &line, std::string &units, Zephal_Report &report);
 
 // The reference power code of a requested power setting, "--" when none.
 std::string Zephal10R_LookupReference(const std::string &code, float ps, char letter,

@@ -80,19 +80,18 @@ Zephal10R_Setting Zephal10R_SettingOf(const Zephal10_Group &g, const Zephal10_Ai
     return s;
 }
 
-void Zephal10R_WriteHeader(const Zephal10_Aircraft &a, const std::string &code, int runCount) {
-    const int u = Zephal10R_DeckUnit;
-    fortrt::write_record(u, Zephal_X(17) + "FLIGHT AIRCRAFT ID: F" + Zephal_A(code, 6));
-    fortrt::write_record(u, Zephal_X(15) + "FLIGHT AIRCRAFT NAME: " + Zephal_A(a.name, 10));
-    fortrt::write_record(u, Zephal_X(24) + "ENGINE NAME: " + Zephal_A(a.engine, 15));
-    fortrt::write_record(u, Zephal_X(18) + "NUMBER OF ENGINES: " + Zephal_I(a.engines, 1));
-    fortrt::write_record(u, " MEASURED FLIGHT NOISE DATA UPDATED: " + Zephal_A(a.date, 10));
-    fortrt::write_record(u, Zephal_X(8) + "SOURCE OF FLIGHT NOISE DATA: " + Zephal_A(a.source, 10));
-    fortrt::write_record(u, " NUMBER OF POWER SETTINGS REQUESTED: " + Zephal_I(runCount, 2));
+void Zephal10R_WriteHeader(Zephal_DeckHold &deck, const Zephal10_Aircraft &a, const std::string &code) {
+    deck.StartBlock({Zephal_X(17) + "FLIGHT AIRCRAFT ID: F" + Zephal_A(code, 6),
+                     Zephal_X(15) + "FLIGHT AIRCRAFT NAME: " + Zephal_A(a.name, 10),
+                     Zephal_X(24) + "ENGINE NAME: " + Zephal_A(a.engine, 15),
+                     Zephal_X(18) + "NUMBER OF ENGINES: " + Zephal_I(a.engines, 1),
+                     " MEASURED FLIGHT NOISE DATA UPDATED: " + Zephal_A(a.date, 10),
+                     Zephal_X(8) + "SOURCE OF FLIGHT NOISE DATA: " + Zephal_A(a.source, 10)},
+                    {});
 }
 
-void Zephal10R_WriteBlock(const std::string &date, const Zephal10_Group &g, const Zephal10_Aircraft &a, int i,
-                          const Zephal10_Result &r) {
+void Zephal10R_WriteBlock(Zephal_DeckHold &deck, const std::string &date, const Zephal10_Group &g,
+                          const Zephal10_Aircraft &a, int i, const Zephal10_Result &r) {
     static const fortrt::Format row("(2X,I5,4(4X,F5.1,2X,F5.1))");
     const Zephal10R_Setting s = Zephal10R_SettingOf(g, a, i, r);
     const std::string code = Zephal_A(g.code, 6);
@@ -139,21 +138,18 @@ void Zephal10R_WriteBlock(const std::string &date, const Zephal10_Group &g, cons
                              Zephal_X(6) + values(gg[m.metric], 23, 25) + Zephal_X(40) + name.substr(0, 7));
     }
 
-    const int u = Zephal10R_DeckUnit;
-    fortrt::write_record(u, "");
-    fortrt::write_record(
-        u, "PROFILE ID   INTERPOLATION TYPE    POWER SETTING    SPEED (KNOTS)   POWER DESCRIPTION");
-    fortrt::write_record(u, "");
-    fortrt::write_record(u, Zephal_A(s.profileId, 9) + Zephal_X(9) + Zephal_A(typeName(s.letter), 8) +
-                                Zephal_X(6) + Zephal_A(s.text, 9) + " " + Zephal_A(g.units, 10) +
-                                Zephal_X(4) + Zephal_I(static_cast<long>(s.airspeed), 4) + Zephal_X(8) +
-                                Zephal_A(r.powerDesc, 20));
-    fortrt::write_record(u, "");
-    fortrt::write_record(u, " Distance    SEL (dB)      EPNL (EPNdB)      ALM (dBA)     PNLT (PNdB)");
-    fortrt::write_record(u, "   (ft)     A-G    G-G      A-G    G-G      A-G    G-G      A-G    G-G");
+    std::string block =
+        "\nPROFILE ID   INTERPOLATION TYPE    POWER SETTING    SPEED (KNOTS)   POWER DESCRIPTION\n\n";
+    block += Zephal_A(s.profileId, 9) + Zephal_X(9) + Zephal_A(typeName(s.letter), 8) + Zephal_X(6) +
+             Zephal_A(s.text, 9) + " " + Zephal_A(g.units, 10) + Zephal_X(4) +
+             Zephal_I(static_cast<long>(s.airspeed), 4) + Zephal_X(8) + Zephal_A(r.powerDesc, 20);
+    block += "\n\n Distance    SEL (dB)      EPNL (EPNdB)      ALM (dBA)     PNLT (PNdB)";
+    block += "\n   (ft)     A-G    G-G      A-G    G-G      A-G    G-G      A-G    G-G";
     for (int d = 1; d <= kDistances; ++d)
-        fortrt::write(u, row, kLabels[d], ag[Zephal10_SEL][d], gg[Zephal10_SEL][d], ag[Zephal10_EPNL][d],
-                      gg[Zephal10_EPNL][d], ag[Zephal10_AL][d], gg[Zephal10_AL][d], 0.0f, 0.0f);
+        block += '\n' + fortrt::format(row, kLabels[d], ag[Zephal10_SEL][d], gg[Zephal10_SEL][d],
+                                       ag[Zephal10_EPNL][d], gg[Zephal10_EPNL][d], ag[Zephal10_AL][d],
+                                       gg[Zephal10_AL][d], 0.0f, 0.0f);
+    deck.AddEntry(block);
 }
 
 void Zephal10R_WriteSummary(const std::string &date, const Zephal10_Group &g, const Zephal10_Aircraft &a,

@@ -6,15 +6,16 @@
 
 #include "Zephal10_Data.h"
 #include "Zephal10_Listing.h"
+#include "ZephalShared_Deck.h"
 #include "ZephalShared_Report.h"
 
 #include <string>
 
-// The aircraft header of the deck.
-void Zephal10R_WriteHeader(const Zephal10_Aircraft &aircraft, const std::string &code, int runCount);
+// The aircraft header of the deck; its power-setting count is that of the blocks added under it.
+void Zephal10R_WriteHeader(Zephal_DeckHold &deck, const Zephal10_Aircraft &aircraft, const std::string &code);
 
 // The comdeck records and the deck block of power setting i.
-void Zephal10R_WriteBlock(const std::string &date, const Zephal10_Group &group,
+void Zephal10R_WriteBlock(Zephal_DeckHold &deck, const std::string &date, const Zephal10_Group &group,
                           const Zephal10_Aircraft &aircraft, int i, const Zephal10_Result &r);
 
 // The summary of one aircraft line.

@@ -35,6 +35,9 @@ using Zephal10_Row = std::array<float, Zephal10_MaxDistances + 1>;
 // Metric tables of one path: [metric 1..7][distance 1..n].
 using Zephal10_Table = std::array<Zephal10_Row, Zephal10_NumMetrics + 1>;
 
+// One-third-octave band levels of one path: [distance 1..n][band 1..31].
+using Zephal10_Levels = std::array<Zephal_Bands, Zephal10_MaxDistances + 1>;
+
 // The distance grid of a build and what depends on it: the distances, the number of leading
 // distances below 200 ft (which have no excess ground attenuation), the helicopter numbers whose
 // data may stand at 250 ft, the extrapolation limit, the metrics computed and the message texts.
@@ -74,6 +77,7 @@ struct Zephal10_Dataset {
     Zephal_Bands spl{};
     bool needed = false;
     Zephal10_Table table[2]{};
+    Zephal10_Levels levels[2]{}; // the band levels the tables were computed from
 };
 
 struct Zephal10_Aircraft {

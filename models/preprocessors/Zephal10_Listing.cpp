@@ -1,10 +1,13 @@
 #include "Zephal10_Listing.h"
 
 #include "Zephal10_Deck.h"
+#include "Zephal10_Noise.h"
 #include "ZephalShared_Files.h"
 #include "ZephalShared_Format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -22,16 +25,24 @@ std::string version() {
     return std::string("ZEPHAL 10.") + Zephal10_VersionDigit;
 }
 
+// A line of a report table: the frame's "(" in column 11 and ")" in column 118.
+std::string framed(const std::string &text) {
+    return Zephal_X(10) + "(" + Zephal_A(text, 106) + ")";
+}
+
+// The page of a table is named by the table's letter and the number of the dataset or power
+// setting it shows ("I-3").
 void pageHeader(const Zephal10_Header &h, const Zephal10_Group &g, const std::string &ops,
-                const std::string &title, const std::string &ident, int page, Zephal_Report &report) {
+                const std::string &title, const std::string &ident, char letter, int number,
+                Zephal_Report &report) {
     report.Line("\f" + Zephal_X(114) + version());
     report.Line(Zephal_X(114) + "A/C CODE: " + g.code);
     report.Line(Zephal_X(114) + "OPS CODE: " + ops);
     report.Line(Zephal_X(114) + "PROFILE VER: " + std::string(1, g.version));
     report.Line(Zephal_X(114) + "DATE: " + h.date);
-    report.Line(Zephal_X(114) + "PAGE  " + Zephal_I(page, 2));
-    report.Line(Zephal_X(10) + "( TABLE:   " + Zephal_A(title, 60) +
-                "IDENTIFICATION:    " + Zephal_A(ident, 10) + " " + Zephal_DateCode(h.date) + "   )");
+    report.Line(Zephal_X(114) + "PAGE  " + std::string(1, letter) + "-" + std::to_string(number));
+    report.Line(framed(" TABLE:   " + Zephal_A(title, 59) + "IDENTIFICATION:    " + Zephal_A(ident, 10) +
+                       " " + Zephal_DateCode(h.date)));
 }
 
 // The identification of a power setting's pages.
@@ -47,10 +58,47 @@ void settingNotes(const Zephal10_Group &g, const Zephal10_Result &r, const std::
         report.Line(Zephal_X(10) + "NOTE: POWER SETTING EXTRAPOLATION LIMITED BY XR/PLDT, K-RNTB.");
 }
 
+const char *const kPathNames[2] = {"AIR-TO-GROUND PROPAGATION", "GROUND-TO-GROUND PROPAGATION"};
+
+// Letters of a power setting's tables per path: the single-event chart, the two band-level pages
+// and the table of the metrics.
+struct PathTables {
+    char chart, levels[2], metrics;
+};
+constexpr PathTables kTables[2] = {{'H', {'I', 'J'}, 'K'}, {'L', {'M', 'N'}, 'O'}};
+
+constexpr int kDistancesPerPage = 11;
+
+// The band levels of one path at eleven standard distances from the first given: a row per band
+// in use, each level an integer marked "<" where its band determines the tone correction.
+void bandLevelPage(const Zephal10_Spectra &s, int path, int firstBand, int first, Zephal_Report &report) {
+    const auto &nominal = Zephal_NominalDistances();
+    const int last = std::min(first + kDistancesPerPage - 1, Zephal_NumDistances);
+    const std::string heading = "SLANT DISTANCE (FEET) *";
+    const int width = (last - first + 1) * 9;
+    report.Line(framed(" FREQ" + Zephal_X((width - static_cast<int>(heading.size())) / 2) + heading));
+    std::string distances = " BAND";
+    for (int d = first; d <= last; ++d)
+        distances += Zephal_I(nominal[d], 7) + Zephal_X(2);
+    report.Line(framed(distances));
+    report.Line(framed("  NO."));
+    for (int n = firstBand; n <= Zephal_NumBands; ++n) {
+        std::string row = Zephal_I(n, 4) + " ";
+        for (int d = first; d <= last; ++d)
+            row += Zephal_X(4) + Zephal_I(Zephal_Round(s.levels[path][d][n]), 3) +
+                   (s.toneBand[path][d] == n ? "<" : " ") + " ";
+        report.Line(framed(row));
+        if (n >= 15 && n % 5 == 0)
+            report.Line(framed(""));
+    }
+    report.Line(Zephal_X(10) + "* EXTRAPOLATED FROM MEAN VALUES FOR LEVEL FLIGHTS.");
+    report.Line(Zephal_X(10) + "< BAND WHICH DETERMINES THE TONE CORRECTION (C). ");
+}
+
 // Line-printer chart of the seven metrics against slant distance: one row per decibel, one
 // plot column per standard distance, a legend beside the top rows.
 void singleEventChart(const Zephal10_Header &h, const Zephal10_Group &g, const Zephal10_Result &r, int path,
-                      const std::string &id, int page, Zephal_Report &report) {
+                      const std::string &id, char letter, int number, Zephal_Report &report) {
     static const struct {
         int metric;
         char symbol;
@@ -72,7 +120,8 @@ void singleEventChart(const Zephal10_Header &h, const Zephal10_Group &g, const Z
         return;
     const long hi = 10 * (Zephal_Round(top) / 10 + 1);
     const long lo = std::max(hi - 120, 10 * (Zephal_Round(bottom) / 10));
-    pageHeader(h, g, r.opc, "SINGLE EVENT MEASURES", id, page, report);
+    pageHeader(h, g, r.opc, std::string("SINGLE EVENT MEASURES, ") + kPathNames[path], id, letter, number,
+               report);
     report.Line(Zephal_X(10) + "NOISE LEVEL IN DB");
     int row = 0;
     for (long level = hi; level >= lo; --level, ++row) {
@@ -168,55 +217,53 @@ void Zephal10_WriteSummary(const Zephal10_Header &h, const Zephal10_Group &g, co
 void Zephal10_WriteCover(const Zephal10_Header &h, const Zephal10_Group &g, const Zephal10_Aircraft &a,
                          Zephal_Report &report) {
     const std::string border = "  XX ";
-    const auto framed = [&](const std::string &text) {
+    const auto centred = [&](const std::string &text) {
         const int pad = std::max(0, static_cast<int>(110 - text.size()) / 2);
         report.Line(border + Zephal_A(Zephal_X(pad) + text, 110) + " XX");
     };
     report.Line("\f" + border + std::string(110, '-') + " XX");
     for (int i = 0; i < 3; ++i)
-        framed(a.name + "  AIRCRAFT");
-    framed("");
-    framed("NOISE PRODUCED ON THE GROUND BY");
-    framed(a.name + " AIRCRAFT ");
-    framed("DURING FLIGHT OPERATIONS");
-    framed("FLYOVER MEASUREMENTS");
-    framed("");
-    framed("AIRCRAFT CODE: " + g.code);
-    framed("PROFILE VERSION: " + std::string(1, g.version));
-    framed("COMPUTER PROGRAM " + version());
-    framed("");
-    framed("PAGE");
-    framed("NOISE LEVELS AS A FUNCTION OF SLANT DISTANCE FROM AIRCRAFT");
-    framed("AIR-TO-GROUND PROPAGATION");
-    framed("SINGLE EVENT MEASURES ............................ H");
-    framed("SOUND PRESSURE LEVEL SPECTRA ..................... I,J,K");
-    framed("GROUND-TO-GROUND PROPAGATION");
-    framed("SINGLE EVENT MEASURES ............................ L");
-    framed("SOUND PRESSURE LEVEL SPECTRA ..................... M,N,O");
-    framed("NORMALIZED SPL SPECTRUM .......................... G");
-    framed("");
-    framed(h.date);
-    framed("S O N D R E L   N O I S E   L A B O R A T O R Y");
-    framed("A I R F I E L D   N O I S E   S E C T I O N");
+        centred(a.name + "  AIRCRAFT");
+    centred("");
+    centred("NOISE PRODUCED ON THE GROUND BY");
+    centred(a.name + " AIRCRAFT ");
+    centred("DURING FLIGHT OPERATIONS");
+    centred("FLYOVER MEASUREMENTS");
+    centred("");
+    centred("AIRCRAFT CODE: " + g.code);
+    centred("PROFILE VERSION: " + std::string(1, g.version));
+    centred("COMPUTER PROGRAM " + version());
+    centred("");
+    centred("PAGE");
+    centred("NOISE LEVELS AS A FUNCTION OF SLANT DISTANCE FROM AIRCRAFT");
+    centred("AIR-TO-GROUND PROPAGATION");
+    centred("SINGLE EVENT MEASURES ............................ H");
+    centred("SOUND PRESSURE LEVEL SPECTRA ..................... I,J,K");
+    centred("GROUND-TO-GROUND PROPAGATION");
+    centred("SINGLE EVENT MEASURES ............................ L");
+    centred("SOUND PRESSURE LEVEL SPECTRA ..................... M,N,O");
+    centred("NORMALIZED SPL SPECTRUM .......................... G");
+    centred("");
+    centred(h.date);
+    centred("S O N D R E L   N O I S E   L A B O R A T O R Y");
+    centred("A I R F I E L D   N O I S E   S E C T I O N");
     report.Line(border + std::string(110, '-') + " XX");
 
-    int page = 0;
     for (int k = 1; k <= a.nds; ++k) {
         const Zephal10_Dataset &ds = a.ds[k];
         if (!ds.needed)
             continue;
         pageHeader(h, g, std::string(1, ds.prefix) + ds.opc, "NORMALIZED 1/3 OCTAVE BAND SPECTRUM", ds.name,
-                   ++page, report);
-        report.Line(Zephal_X(10) + "( FREQUENCY IN HZ    MEAN VALUE OF NORMALIZED 1/3 OB SPL IN DB" +
-                    Zephal_X(47) + ")");
+                   'G', k, report);
+        report.Line(framed(" FREQUENCY IN HZ    MEAN VALUE OF NORMALIZED 1/3 OB SPL IN DB"));
         for (int n = a.firstBand; n <= Zephal_NumBands; ++n) {
             std::string plot(75, ' ');
             const long col = Zephal_Round(ds.spl[n]) - 50;
             if (col >= 0 && col < 75)
                 plot[static_cast<size_t>(col)] = '*';
             const float f = std::pow(10.0f, static_cast<float>(n + 9) / 10.0f);
-            report.Line(Zephal_X(10) + "(" + Zephal_I(Zephal_Round(f), 8) + "  (" + plot + ")" +
-                        Zephal_F(ds.spl[n], 7, 1) + Zephal_X(11) + ")");
+            report.Line(
+                framed(Zephal_I(Zephal_Round(f), 8) + "  (" + plot + ")" + Zephal_F(ds.spl[n], 7, 1)));
         }
         report.Line(Zephal_X(12) + Zephal_A(a.name, 20) + "  " + Zephal_A(ds.powerDesc, 20) +
                     Zephal_F(ds.rps, 9, 2) + " " + ds.units);
@@ -239,28 +286,48 @@ void Zephal10_WriteCover(const Zephal10_Header &h, const Zephal10_Group &g, cons
     }
 }
 
-void Zephal10_WriteSettingPages(const Zephal10_Header &h, const Zephal10_Group &g, int i,
-                                const Zephal10_Result &r, Zephal_Report &report) {
-    static const char *const kPaths[2] = {"AIR-TO-GROUND PROPAGATION", "GROUND-TO-GROUND PROPAGATION"};
+void Zephal10_WriteSettingPages(const Zephal10_Header &h, const Zephal10_Group &g, const Zephal10_Aircraft &a,
+                                int i, const Zephal10_Result &r, Zephal_Report &report) {
     const auto &nominal = Zephal_NominalDistances();
     const std::string id = Zephal10_ProfileId(g, i);
+    // The civil special-case data carry no spectra: their pages hold the metrics only.
+    std::unique_ptr<Zephal10_Spectra> spectra;
+    if (!g.civil) {
+        spectra = std::make_unique<Zephal10_Spectra>();
+        Zephal10_SettingSpectra(g, a, r, *spectra);
+    }
     for (int path = 0; path < 2; ++path) {
         const Zephal10_Table &t = r.table[path];
-        pageHeader(h, g, r.opc, std::string("SINGLE EVENT MEASURES, ") + kPaths[path], id, path + 1, report);
-        const char *tone = path == 1 ? "**" : "  ";
-        report.Line(Zephal_X(10) + "( SLANT DISTANCE      AL   ALT" + tone + "   PNL  PNLT" + tone +
-                    "   SEL  SELT" + tone + "  EPNL" + tone);
-        report.Line(Zephal_X(10) + "(     (FEET)        (DBA) (DBA)  (PNDB) (PNDB)  (DB)  (DB) (EPNDB)");
+        const PathTables &letters = kTables[path];
+        const std::string title = std::string("SOUND PRESSURE LEVEL SPECTRA, ") + kPathNames[path];
+        for (int half = 0; spectra && half < 2; ++half) {
+            pageHeader(h, g, r.opc, title, id, letters.levels[half], i, report);
+            bandLevelPage(*spectra, path, a.firstBand, 1 + half * kDistancesPerPage, report);
+            if (r.status == 1)
+                report.Line(Zephal_X(10) + "NOTE: POWER SETTING EXTRAPOLATION LIMITED BY XR/PLDT, K-RNTB.");
+        }
+        pageHeader(h, g, r.opc, title, id, letters.metrics, i, report);
+        // Column headings right-aligned over their values; "**" marks the smoothed tone terms of
+        // the ground-to-ground path.
+        const std::string tone = path == 1 ? "**" : "";
+        const auto over = [](const std::string &text, int width) {
+            return Zephal_X(width - static_cast<int>(text.size())) + text;
+        };
+        report.Line(framed(Zephal_A(" SLANT DISTANCE", 17) + over("AL", 8) + over("ALT" + tone, 8) +
+                           over("PNL", 8) + over("PNLT" + tone, 8) + over("SEL", 8) + over("SELT" + tone, 8) +
+                           over("EPNL" + tone, 8)));
+        report.Line(framed(Zephal_A("     (FEET)", 17) + over("(DBA)", 8) + over("(DBA)", 8) +
+                           over("(PNDB)", 8) + over("(PNDB)", 8) + over("(DB)", 8) + over("(DB)", 8) +
+                           over("(EPNDB)", 8)));
         for (int d = 1; d <= Zephal_NumDistances; ++d)
-            report.Line(Zephal_X(10) + "(" + Zephal_I(nominal[d], 12) + Zephal_X(6) +
-                        Zephal_F(t[Zephal10_AL][d], 6, 1) + Zephal_F(t[Zephal10_ALT][d], 6, 1) +
-                        Zephal_F(t[Zephal10_PNL][d], 7, 1) + Zephal_F(t[Zephal10_PNLT][d], 7, 1) +
-                        Zephal_F(t[Zephal10_SEL][d], 6, 1) + Zephal_F(t[Zephal10_SELT][d], 6, 1) +
-                        Zephal_F(t[Zephal10_EPNL][d], 7, 1));
+            report.Line(framed(Zephal_I(nominal[d], 12) + Zephal_X(5) + Zephal_F(t[Zephal10_AL][d], 8, 1) +
+                               Zephal_F(t[Zephal10_ALT][d], 8, 1) + Zephal_F(t[Zephal10_PNL][d], 8, 1) +
+                               Zephal_F(t[Zephal10_PNLT][d], 8, 1) + Zephal_F(t[Zephal10_SEL][d], 8, 1) +
+                               Zephal_F(t[Zephal10_SELT][d], 8, 1) + Zephal_F(t[Zephal10_EPNL][d], 8, 1)));
         report.Line(Zephal_X(10) + "* EXTRAPOLATED FROM MEAN VALUES FOR LEVEL FLIGHTS.");
         if (path == 1)
             report.Line(Zephal_X(10) + "** BASED ON SMOOTHED TONE CORRECTION FUNCTION.");
         settingNotes(g, r, id, report);
-        singleEventChart(h, g, r, path, id, path + 3, report);
+        singleEventChart(h, g, r, path, id, letters.chart, i, report);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The flight preprocessor's listing beyond its messages: the summary of inputs and outputs of
 // every aircraft group, and with the full-listing switch the report pages (cover page, the
-// normalized spectrum of every dataset, and per power setting the single-event tables).
+// normalized spectrum of every dataset, and per power setting the band-level spectra, the metric
+// tables and the single-event charts).
 
 #include "Zephal10_Data.h"
 #include "Zephal10_InputDeck.h"
@@ -23,6 +24,9 @@ void Zephal10_WriteSummary(const Zephal10_Header &header, const Zephal10_Group &
 // Full listing: cover page and the normalized-spectrum page of every dataset.
 void Zephal10_WriteCover(const Zephal10_Header &header, const Zephal10_Group &group,
                          const Zephal10_Aircraft &aircraft, Zephal_Report &report);
-// Full listing: the single-event table pages of one power setting, both paths.
-void Zephal10_WriteSettingPages(const Zephal10_Header &header, const Zephal10_Group &group, int i,
-                                const Zephal10_Result &r, Zephal_Report &report);
+// Full listing: the pages of power setting i (in all-datasets mode dataset i), per path: the band
+// levels at the standard distances on two pages (tables I and J, ground-to-ground M and N), the
+// metrics at each distance (K, O) and the single-event chart (H, L).
+void Zephal10_WriteSettingPages(const Zephal10_Header &header, const Zephal10_Group &group,
+                                const Zephal10_Aircraft &aircraft, int i, const Zephal10_Result &r,
+                                Zephal_Report &report);

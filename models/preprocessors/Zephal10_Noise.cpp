@@ -11,8 +11,6 @@ namespace {
 constexpr float kDeg = 57.29583f;
 constexpr int kMinToneRun = 9;
 
-using BandLevels = std::array<Zephal_Bands, Zephal10_MaxDistances + 1>;
-
 // Weight of the reference tone terms at airfield distance index i: 1 up to 3150 ft, fading to 0
 // at 10000 ft.
 float toneWeight(int i) {
@@ -41,8 +39,8 @@ void distanceMessage(const Zephal10_Group &group, const Zephal10_Dataset &ds, Ze
 }
 
 // One path's metric tables from its band levels L[i][n].
-void metricTables(const Zephal10_Grid &grid, const Zephal10_Dataset &ds, const BandLevels &L, int firstBand,
-                  int refIndex, Zephal10_Table &t) {
+void metricTables(const Zephal10_Grid &grid, const Zephal10_Dataset &ds, const Zephal10_Levels &L,
+                  int firstBand, int refIndex, Zephal10_Table &t) {
     const Zephal10_Row &D = grid.D;
     const Zephal_Bands &W = Zephal_AWeightingFlight();
     Zephal10_Row seltRaw{};
@@ -137,11 +135,36 @@ float value(const Zephal10_Aircraft &a, int k, int path, int metric, int i) {
     return a.ds[k].table[path][metric][i];
 }
 
-// Line through the pair (c, d) evaluated at x from anchor e.
-float line(const Zephal10_Aircraft &a, int c, int d, int e, int path, int metric, int i, float x) {
-    const float tc = value(a, c, path, metric, i), td = value(a, d, path, metric, i);
-    const float te = value(a, e, path, metric, i);
+// Line through the pair (c, d) evaluated at x from anchor e; get(k) is dataset k's entry.
+template <class Get> float lineOf(const Zephal10_Aircraft &a, int c, int d, int e, float x, const Get &get) {
+    const float tc = get(c), td = get(d);
+    const float te = get(e);
     return (x - a.ds[e].rps) * (td - tc) / (a.ds[d].rps - a.ds[c].rps) + te;
+}
+
+float line(const Zephal10_Aircraft &a, int c, int d, int e, int path, int metric, int i, float x) {
+    return lineOf(a, c, d, e, x, [&](int k) { return value(a, k, path, metric, i); });
+}
+
+// One table entry of a result at its power setting from its reference record: copied from a
+// single dataset, or along the pair's line from the anchor, for the parallel scheme less the
+// change of the variable curve between the parallel dataset's power setting and the result's.
+// missing tells whether any entry used has no data.
+template <class Get>
+float powerSettingValue(const Zephal10_Aircraft &a, const Zephal10_Result &r, const Get &get, bool &missing) {
+    if (r.d == 0) {
+        const float v = get(r.c);
+        missing = noData(v);
+        return v;
+    }
+    const int e = std::abs(r.e);
+    missing = noData(get(r.c)) || noData(get(r.d)) || noData(get(e));
+    float v = lineOf(a, r.c, r.d, e, r.ps, get);
+    if (r.p != 0) {
+        missing = missing || noData(get(r.cp)) || noData(get(r.dp)) || noData(get(r.p));
+        v -= lineOf(a, r.cp, r.dp, r.cp, a.ds[r.p].rps, get) - get(r.p);
+    }
+    return v;
 }
 
 // SEL at 1000 ft along the variable datasets' piecewise-linear curve.
@@ -209,11 +232,12 @@ bool Zephal10_ComputeTables(const Zephal10_Group &group, Zephal10_Aircraft &a, Z
     const Zephal10_Row &D = grid.D;
     const int i1000 = grid.Index1000();
     const Zephal_Bands &astd = Zephal_ALPHASTD();
-    BandLevels L{}, Lgg{};
     for (int k = 1; k <= a.nds; ++k) {
         Zephal10_Dataset &ds = a.ds[k];
         if (!ds.needed)
             continue;
+        Zephal10_Levels &L = ds.levels[Zephal10_AirToGround];
+        Zephal10_Levels &Lgg = ds.levels[Zephal10_GroundToGround];
         Zephal10_RecomputeReferenceValues(ds, a.firstBand, group.toneMetrics);
         const int status = Zephal10_ReferenceDistanceStatus(ds.dref, grid);
         const float dref = static_cast<float>(ds.dref);
@@ -233,8 +257,7 @@ bool Zephal10_ComputeTables(const Zephal10_Group &group, Zephal10_Aircraft &a, Z
                     L[i][n] - (i > grid.offset ? Zephal_GroundAttenuation(n, grid.Airfield(i)) : 0.0f);
 
         for (int path : {Zephal10_AirToGround, Zephal10_GroundToGround}) {
-            metricTables(grid, ds, path == Zephal10_AirToGround ? L : Lgg, a.firstBand, status,
-                         ds.table[path]);
+            metricTables(grid, ds, ds.levels[path], a.firstBand, status, ds.table[path]);
             if (status == 0) {
                 distanceMessage(group, ds, report);
                 report.Line(std::string(grid.route ? "    ALL DATA OMITTEDFOR" : "    ALL DATA OMITTED FOR") +
@@ -441,26 +464,31 @@ void Zephal10_Interpolate(const Zephal10_Group &group, const Zephal10_Aircraft &
                 continue;
             }
             for (int i = 1; i <= grid.n; ++i) {
-                float v;
-                bool missing;
-                if (r.d == 0) {
-                    v = value(a, r.c, path, m, i);
-                    missing = noData(v);
-                } else {
-                    const int e = std::abs(r.e);
-                    missing = noData(value(a, r.c, path, m, i)) || noData(value(a, r.d, path, m, i)) ||
-                              noData(value(a, e, path, m, i));
-                    v = line(a, r.c, r.d, e, path, m, i, r.ps);
-                    if (r.p != 0) {
-                        missing = missing || noData(value(a, r.cp, path, m, i)) ||
-                                  noData(value(a, r.dp, path, m, i)) || noData(value(a, r.p, path, m, i));
-                        v -= line(a, r.cp, r.dp, r.cp, path, m, i, a.ds[r.p].rps) - value(a, r.p, path, m, i);
-                    }
-                }
+                bool missing = false;
+                float v = powerSettingValue(
+                    a, r, [&](int k) { return value(a, k, path, m, i); }, missing);
                 if (!missing && m <= Zephal10_SEL && !(group.civil && v < 0.0f))
                     v -= speedTerm;
                 out[i] = missing || noData(v) ? Zephal_NoData : v;
             }
         }
     }
+}
+
+void Zephal10_SettingSpectra(const Zephal10_Group &group, const Zephal10_Aircraft &a,
+                             const Zephal10_Result &r, Zephal10_Spectra &out) {
+    out = Zephal10_Spectra{};
+    if (r.status < 0)
+        return;
+    const Zephal10_Grid &grid = *group.grid;
+    for (int path : {Zephal10_AirToGround, Zephal10_GroundToGround})
+        for (int i = 1; i <= grid.n; ++i) {
+            Zephal_Bands &L = out.levels[path][i];
+            for (int n = a.firstBand; n <= Zephal_NumBands; ++n) {
+                bool missing = false;
+                L[n] = powerSettingValue(
+                    a, r, [&](int k) { return a.ds[k].levels[path][i][n]; }, missing);
+            }
+            Zephal_TONCOR(L, a.firstBand, kMinToneRun, &out.toneBand[path][i]);
+        }
 }

@@ -26,6 +26,19 @@ bool Zephal10_ComputeTables(const Zephal10_Group &group, Zephal10_Aircraft &airc
 void Zephal10_ChooseReference(const Zephal10_Group &group, Zephal10_Aircraft &aircraft, int i,
                               Zephal10_Result &result, Zephal_Report &report);
 
+// The spectra of a power setting at the standard distances, both paths, and per distance the band
+// that determines the tone correction (0 when no band gives one).
+struct Zephal10_Spectra {
+    Zephal10_Levels levels[2]{};
+    std::array<int, Zephal10_MaxDistances + 1> toneBand[2]{};
+};
+
+// The band levels of an interpolated result: its reference datasets' levels carried to its power
+// setting as the maximum metrics are (no airspeed term). Call after Zephal10_Interpolate; the
+// datasets' levels come from Zephal10_ComputeTables.
+void Zephal10_SettingSpectra(const Zephal10_Group &group, const Zephal10_Aircraft &aircraft,
+                             const Zephal10_Result &result, Zephal10_Spectra &spectra);
+
 // Interpolates (or copies) the reference tables to the result's power setting, applying the
 // extrapolation limit and the airspeed term. Requires the tables of the needed datasets.
 void Zephal10_Interpolate(const Zephal10_Group &group, const Zephal10_Aircraft &aircraft,

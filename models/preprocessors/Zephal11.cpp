@@ -25,7 +25,7 @@ struct Work {
 };
 
 void run(const Zephal_Setup &files, Zephal_Report &report) {
-    Zephal11_Deck deck(Zephal_Prescan(29, "***   "));
+    Zephal11_Deck deck;
     deck.WriteStart();
     Zephal11_Header header;
     if (!Zephal11_ReadHeader(header)) {

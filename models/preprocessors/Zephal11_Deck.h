@@ -1,19 +1,20 @@
 #pragma once
 // Writer of the static noise-data deck: "STATICNOISE", an aircraft header per block of profiles
 // of one aircraft code, per power setting and attenuation case the A-weighted level and PNLT
-// tables over 19 angles and 22 distances, and "ENDNOISE".
+// tables over 19 angles and 22 distances, and "ENDNOISE". A header's power-setting count is the
+// number of settings written under it (the airfield model reads that many), so each aircraft
+// block is held until the next header or the end.
 
 #include "Zephal11_Data.h"
+#include "ZephalShared_Deck.h"
 #include "ZephalShared_Files.h"
 
 #include <string>
-#include <vector>
 
 inline constexpr int Zephal11_DeckUnit = 2;
 
 class Zephal11_Deck {
 public:
-    explicit Zephal11_Deck(std::vector<Zephal_PrescanEntry> prescan) : prescan_(std::move(prescan)) {}
     void WriteStart();
     void WriteEnd();
     // WRDECK: the block of position pos for one attenuation case. Levels below -990 are set to
@@ -22,8 +23,7 @@ public:
                 const Zephal11_Pairs &pairs, int pos, int attenuationCase, Zephal11_Tables &tables);
 
 private:
-    std::vector<Zephal_PrescanEntry> prescan_;
-    size_t next_ = 0;
+    Zephal_DeckHold hold_{Zephal11_DeckUnit};
     std::string lastCode_ = "      ";
 };
 

@@ -2,40 +2,10 @@
 
 #include <fortrt.h>
 
+#include <vector>
+
 void Zephal_ListingReport::Write(std::string_view record) {
     fortrt::write_record(Zephal_ListingUnit, record);
-}
-
-std::vector<Zephal_PrescanEntry> Zephal_Prescan(int countColumn, const char *continuation) {
-    std::vector<Zephal_PrescanEntry> table;
-    const fortrt::Format fmt("(A6,T" + std::to_string(countColumn) + ",I2)");
-    if (fortrt::skip_record(fortrt::iostat, Zephal_InputUnit) == fortrt::OK) {
-        std::string code;
-        int n = 0;
-        while (fortrt::read(fortrt::iostat, Zephal_InputUnit, fmt, fortrt::chars(code, 6), n) == fortrt::OK) {
-            if (!table.empty() && (table.back().code == code || (continuation && code == continuation)))
-                table.back().count += n;
-            else
-                table.push_back({code, n});
-            bool ended = false;
-            for (int i = 0; i < n && !ended; ++i)
-                ended = fortrt::skip_record(fortrt::iostat, Zephal_InputUnit) != fortrt::OK;
-            if (ended)
-                break;
-        }
-    }
-    fortrt::rewind(fortrt::iostat, Zephal_InputUnit);
-    return table;
-}
-
-int Zephal_PrescanCount(const std::vector<Zephal_PrescanEntry> &table, size_t &next, const std::string &code,
-                        int ownCount) {
-    for (size_t i = next; i < table.size(); ++i)
-        if (table[i].code == code) {
-            next = i + 1;
-            return table[i].count;
-        }
-    return ownCount;
 }
 
 std::string Zephal_DateCode(const std::string &date) {

@@ -1,6 +1,5 @@
 #pragma once
-// File set-up and record reading shared by the flight and static preprocessors: the pre-scan
-// of an input deck (requested power settings per run of one aircraft code), the command-line
+// File set-up and record reading shared by the flight and static preprocessors: the command-line
 // name fields, the listing as a report sink, and the date code of the listing.
 
 #include "ZephalShared_Report.h"
@@ -8,7 +7,6 @@
 #include <w32_platform.h>
 
 #include <string>
-#include <vector>
 
 // Units of the preprocessors' files.
 inline constexpr int Zephal_InputUnit = 5;
@@ -28,23 +26,6 @@ class Zephal_ListingReport : public Zephal_Report {
 protected:
     void Write(std::string_view record) override;
 };
-
-// One entry of the pre-scan: an aircraft code and the power settings its consecutive aircraft
-// lines request in total.
-struct Zephal_PrescanEntry {
-    std::string code;
-    int count = 0;
-};
-
-// Reads the input deck on unit 5 from its second record: each aircraft line's code (columns
-// 1-6) and count (at the given column), skipping that many lines; then rewinds the deck. A code
-// equal to continuation (when given) continues the previous aircraft and adds to its entry, as
-// its settings go under the same deck header.
-std::vector<Zephal_PrescanEntry> Zephal_Prescan(int countColumn, const char *continuation = nullptr);
-
-// The pre-scan total of the block that starts at the given entry index, matched by code.
-int Zephal_PrescanCount(const std::vector<Zephal_PrescanEntry> &table, size_t &next, const std::string &code,
-                        int ownCount);
 
 // The six-character date code (day, month number, two-digit year) of an 11-character date.
 std::string Zephal_DateCode(const std::string &date);

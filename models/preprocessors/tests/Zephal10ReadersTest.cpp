@@ -7,25 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
-// One five-line dataset of the flight noise database.
 std::string Dataset(const char *code, int opc, char type, double value, const char *units) {
-    char buf[512];
-    std::string s;
-    std::snprintf(buf, sizeof buf, "MILITARY F%-6s%02dA%c\n", code, opc, type);
-    s += buf;
-    std::snprintf(buf, sizeof buf, "%-20s%-20s 1 %-25s%-10s%-12s%-11s%5d   %5d\n", "TEST AIRCRAFT",
-                  "TEST ENGINE", "CLEAN", "", "TEST SOURCE", "01 Jan 2024", 1000, 250);
-    s += buf;
-    std::snprintf(buf, sizeof buf, "%-20s%9.2f %-10s\n", "TEST POWER", value, units);
-    s += buf;
-    s += "   1  90.0 100.0 100.0  90.0  90.0 100.0  95.0  95.0   0.0\n";
-    for (int n = 0; n < 31; ++n)
-        s += " 800";
-    return s + "\n";
+    return FlightDataset(code, opc, type, value, units, std::vector<int>(31, 800));
 }
 
 struct Reader {

@@ -26,13 +26,6 @@ size_t CountIf(const std::vector<std::string> &lines, const std::function<bool(c
     return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), pred));
 }
 
-// A power-setting line of the flight input deck.
-std::string Setting(const char *id, double value, const char *units, const char *type, int speed) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%-9s %9.2f %-10s %-8s%5d\n", id, value, units, type, speed);
-    return line;
-}
-
 bool Holds(const std::vector<std::string> &lines, const std::string &text) {
     return CountIf(lines, [&](const std::string &l) { return l.find(text) != std::string::npos; }) > 0;
 }

@@ -46,12 +46,6 @@ std::string Line(const char *code, int t, int h) {
     return s;
 }
 
-std::string Setting(const char *id, double value, const char *units, const char *type, int speed) {
-    char s[64];
-    std::snprintf(s, sizeof s, "%-9s %9.2f %-10s %-8s%5d\n", id, value, units, type, speed);
-    return s;
-}
-
 size_t Rows(const std::vector<std::string> &deck) {
     return static_cast<size_t>(
         std::count_if(deck.begin(), deck.end(), [](const std::string &l) { return l.size() == 71; }));

@@ -4,6 +4,7 @@
 
 #include "ZephalShared_Report.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,4 +103,34 @@ inline std::string SuiteProgram(const std::string &folder, const std::string &na
 
 inline std::filesystem::path SourcePath(const std::string &relative) {
     return std::filesystem::path(SONDREL_SOURCE_DIR) / relative;
+}
+
+// One five-line dataset of the flight noise database "FLIGHT01.DAT": reference distance 1000 ft,
+// reference airspeed 250 knots, THETA 90 degrees, the reference SEL and SELT given, and the 31
+// band levels in tenths of a decibel.
+inline std::string FlightDataset(const char *code, int opc, char type, double value, const char *units,
+                                 const std::vector<int> &tenthsDb, double sel = 95.0) {
+    char buf[512];
+    std::string s;
+    std::snprintf(buf, sizeof buf, "MILITARY F%-6s%02dA%c\n", code, opc, type);
+    s += buf;
+    std::snprintf(buf, sizeof buf, "%-20s%-20s 1 %-25s%-10s%-12s%-11s%5d   %5d\n", "TEST AIRCRAFT",
+                  "TEST ENGINE", "CLEAN", "", "TEST SOURCE", "01 Jan 2024", 1000, 250);
+    s += buf;
+    std::snprintf(buf, sizeof buf, "%-20s%9.2f %-10s\n", "TEST POWER", value, units);
+    s += buf;
+    std::snprintf(buf, sizeof buf, "   1  90.0 100.0 100.0  90.0  90.0 100.0%6.1f%6.1f   0.0\n", sel, sel);
+    s += buf;
+    for (int v : tenthsDb) {
+        std::snprintf(buf, sizeof buf, "%4d", v);
+        s += buf;
+    }
+    return s + "\n";
+}
+
+// A power-setting line of the flight input deck.
+inline std::string Setting(const char *id, double value, const char *units, const char *type, int speed) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-9s %9.2f %-10s %-8s%5d\n", id, value, units, type, speed);
+    return line;
 }
