@@ -1,0 +1,613 @@
+// Lines, polygons, rectangles and paths. One-pixel cosmetic pens are drawn by the stand-in's own
+// line stepper (the last pixel of each line left out, styles counted along the line); wide and
+// geometric pens are stroked through cairo without antialiasing. Fills sample pixel centres, so
+// right and bottom edges are left out.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <cairo.h>
+
+#include "gdi_internal.h"
+
+namespace w32gdi {
+
+namespace {
+
+using Poly = std::vector<std::pair<double, double>>;
+
+struct Edge {
+    double x0, y0, x1, y1;
+    int dir;
+};
+
+} // namespace
+
+void rasterPolygons(const std::vector<Poly> &polys, int mode, Spans *out, int top, int bottom) {
+    std::vector<Edge> edges;
+    double minY = 1e300, maxY = -1e300;
+    for (const Poly &p : polys) {
+        for (size_t i = 0; i < p.size(); ++i) {
+            auto a = p[i], b = p[(i + 1) % p.size()];
+            if (a.second == b.second)
+                continue;
+            edges.push_back(a.second < b.second ? Edge{a.first, a.second, b.first, b.second, 1}
+                                                : Edge{b.first, b.second, a.first, a.second, -1});
+            minY = std::min(minY, std::min(a.second, b.second));
+            maxY = std::max(maxY, std::max(a.second, b.second));
+        }
+    }
+    if (edges.empty())
+        return;
+    std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.y0 < b.y0; });
+    // Rows whose centre y + 0.5 lies in [minY, maxY).
+    int y0 = (int)std::ceil(std::max(minY, (double)top) - 0.5);
+    int y1 = (int)std::ceil(std::min(maxY, (double)bottom) - 0.5);
+    std::vector<const Edge *> active;
+    std::vector<std::pair<double, int>> xs;
+    size_t next = 0;
+    for (int y = y0; y < y1; ++y) {
+        double yc = y + 0.5;
+        while (next < edges.size() && edges[next].y0 <= yc)
+            active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge *e) { return e->y1 <= yc; }),
+                     active.end());
+        xs.clear();
+        for (const Edge *e : active) {
+            if (e->y0 > yc)
+                continue;
+            xs.emplace_back(e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir);
+        }
+        std::sort(xs.begin(), xs.end());
+        auto pixelFrom = [](double x) { return (int)std::ceil(std::clamp(x, -1e9, 1e9) - 0.5); };
+        if (mode == WINDING) {
+            int wind = 0;
+            for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                wind += xs[i].second;
+                if (wind != 0)
+                    out->add(y, pixelFrom(xs[i].first), pixelFrom(xs[i + 1].first));
+            }
+        } else {
+            for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+                out->add(y, pixelFrom(xs[i].first), pixelFrom(xs[i + 1].first));
+            }
+        }
+    }
+}
+
+namespace {
+
+// Cosmetic style patterns, in pixels: on, off, on, off ...
+std::vector<int> cosmeticPattern(const Pen &pen) {
+    switch (pen.style) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    case PS_USERSTYLE:
+        return std::vector<int>(pen.userStyle.begin(), pen.userStyle.end());
+    default:
+        return {};
+    }
+}
+
+// Steps one-pixel lines and sorts their pixels into those of the pen and those of the gaps.
+// Lines far longer than the visible area are stepped only where they cross it.
+class LineStepper {
+public:
+    LineStepper(const Pen &pen, const DC &dc) : pattern_(cosmeticPattern(pen)) {
+        for (int v : pattern_)
+            total_ += std::max(0, v);
+        if (total_ == 0)
+            pattern_.clear();
+        hasClip_ = visibleDeviceBox(dc, &clip_);
+    }
+    // The line from (x0, y0) up to but not including (x1, y1), device pixels.
+    void line(int x0, int y0, int x1, int y1) {
+        int64_t n = std::max(std::abs((int64_t)x1 - x0), std::abs((int64_t)y1 - y0));
+        if (n <= kLongLine) {
+            step(x0, y0, x1, y1);
+            return;
+        }
+        // Parameters where the line is inside the visible box grown by two pixels.
+        double t0 = 0, t1 = 1;
+        double d[2] = {(double)x1 - x0, (double)y1 - y0}, p[2] = {(double)x0, (double)y0};
+        double lo[2] = {clip_.x1 - 2.0, clip_.y1 - 2.0}, hi[2] = {clip_.x2 + 2.0, clip_.y2 + 2.0};
+        for (int k = 0; k < 2 && hasClip_; ++k) {
+            if (d[k] == 0) {
+                if (p[k] < lo[k] || p[k] > hi[k])
+                    t1 = -1;
+                continue;
+            }
+            double a = (lo[k] - p[k]) / d[k], b = (hi[k] - p[k]) / d[k];
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
+        }
+        if (!hasClip_ || t1 <= t0) {
+            phase_ += n;
+            return;
+        }
+        int64_t i0 = std::max<int64_t>(0, (int64_t)std::floor(t0 * n) - 1);
+        int64_t i1 = std::min<int64_t>(n, (int64_t)std::ceil(t1 * n) + 1);
+        auto at = [&](int64_t i, int a, int b) { return (int)(a + std::llround((double)i * (b - a) / n)); };
+        phase_ += i0;
+        step(at(i0, x0, x1), at(i0, y0, y1), at(i1, x0, x1), at(i1, y0, y1));
+        phase_ += n - i1;
+    }
+    Spans on, gaps;
+
+private:
+    static constexpr int64_t kLongLine = 1 << 15;
+    void step(int x0, int y0, int x1, int y1) {
+        int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+        int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int n = std::max(dx, dy);
+        int err = (dx > dy ? dx : -dy) / 2;
+        int x = x0, y = y0;
+        for (int i = 0; i < n; ++i) {
+            plot(x, y);
+            int e = err;
+            if (e > -dx) {
+                err -= dy;
+                x += sx;
+            }
+            if (e < dy) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+    void plot(int x, int y) {
+        bool draw = true;
+        if (!pattern_.empty()) {
+            int p = (int)(phase_ % total_), k = 0;
+            while (p >= pattern_[(size_t)k])
+                p -= pattern_[(size_t)k++];
+            draw = (k % 2) == 0;
+            ++phase_;
+        }
+        (draw ? on : gaps).add(y, x, x + 1);
+    }
+    std::vector<int> pattern_;
+    int total_ = 0;
+    int64_t phase_ = 0;
+    bool hasClip_ = false;
+    pixman_box32_t clip_{0, 0, 0, 0};
+};
+
+// Logical to device coordinates, kept within a range where no later sum overflows.
+POINT toDevice(const DC &dc, int x, int y) {
+    auto clamp = [](int64_t v) {
+        return (LONG)std::clamp<int64_t>(v, -(int64_t(1) << 30), int64_t(1) << 30);
+    };
+    return {clamp((int64_t)x + dc.viewportOrg.x), clamp((int64_t)y + dc.viewportOrg.y)};
+}
+
+// Polylines of device pixels as path figures through the pixel centres.
+void appendLines(std::vector<PathSegment> &path, const std::vector<std::vector<POINT>> &lines, bool close) {
+    for (const auto &l : lines) {
+        for (size_t i = 0; i < l.size(); ++i) {
+            path.push_back(
+                {i == 0 ? PathSegment::Move : PathSegment::Line, {l[i].x + 0.5, 0, 0}, {l[i].y + 0.5, 0, 0}});
+        }
+        if (close && !l.empty())
+            path.push_back({PathSegment::Close, {0, 0, 0}, {0, 0, 0}});
+    }
+}
+
+void paintSpans(DC &dc, const Spans &spans, const PatternSource &src, int rop2) {
+    if (spans.boxes.empty())
+        return;
+    pixman_region32_t rgn;
+    spansToRegion(spans, &rgn);
+    paintRegion(dc, &rgn, src, rop2);
+    pixman_region32_fini(&rgn);
+}
+
+// Polylines in device pixels, drawn with the selected pen (or added to the open path).
+void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
+    const Pen &pen = *dc.pen;
+    if (dc.pathOpen) {
+        appendLines(dc.path, lines, false);
+        return;
+    }
+    if (pen.style == PS_NULL || !dc.bitmap)
+        return;
+    if (pen.wide() || pen.geometric) {
+        std::vector<PathSegment> path;
+        appendLines(path, lines, false);
+        pixman_region32_t rgn;
+        strokeWithCairo(dc, path, pen, &rgn);
+        paintRegion(dc, &rgn, solidSource(dc, pen.color), dc.rop2);
+        pixman_region32_fini(&rgn);
+        return;
+    }
+    for (const auto &l : lines) {
+        LineStepper st(pen, dc);
+        for (size_t i = 0; i + 1 < l.size(); ++i)
+            st.line(l[i].x, l[i].y, l[i + 1].x, l[i + 1].y);
+        if (dc.bkMode == OPAQUE)
+            paintSpans(dc, st.gaps, solidSource(dc, dc.bkColor), dc.rop2);
+        paintSpans(dc, st.on, solidSource(dc, pen.color), dc.rop2);
+    }
+}
+
+// Fills polygons with the selected brush, leaving out the pixels the outline covers so that
+// no pixel is combined twice.
+void fillPolygons(DC &dc, const std::vector<Poly> &polys, int mode, const pixman_region32_t *outline) {
+    PatternSource src;
+    pixman_box32_t vis;
+    if (!dc.bitmap || !visibleDeviceBox(dc, &vis) || !brushSource(dc, *dc.brush, &src))
+        return;
+    Spans spans;
+    rasterPolygons(polys, mode, &spans, vis.y1, vis.y2);
+    pixman_region32_t rgn;
+    spansToRegion(spans, &rgn);
+    if (outline)
+        pixman_region32_subtract(&rgn, &rgn, const_cast<pixman_region32_t *>(outline));
+    paintRegion(dc, &rgn, src, dc.rop2);
+    pixman_region32_fini(&rgn);
+}
+
+// Outline of closed figures: draws the pen first into a region to know which pixels it covers,
+// then the fill, then the outline.
+void drawClosedFigures(DC &dc, const std::vector<std::vector<POINT>> &rings, const std::vector<Poly> &fill) {
+    if (dc.pathOpen) {
+        appendLines(dc.path, rings, true);
+        return;
+    }
+    std::vector<std::vector<POINT>> closed;
+    for (auto ring : rings) {
+        if (ring.empty())
+            continue;
+        ring.push_back(ring.front());
+        closed.push_back(std::move(ring));
+    }
+    // The outline's pixels, found without drawing by stepping (or stroking) into a region.
+    pixman_region32_t outline;
+    pixman_region32_init(&outline);
+    const Pen &pen = *dc.pen;
+    if (pen.style != PS_NULL && dc.bitmap) {
+        if (pen.wide() || pen.geometric) {
+            std::vector<PathSegment> path;
+            appendLines(path, closed, true);
+            pixman_region32_fini(&outline);
+            strokeWithCairo(dc, path, pen, &outline);
+        } else {
+            Spans all;
+            for (const auto &l : closed) {
+                LineStepper st(pen, dc);
+                for (size_t i = 0; i + 1 < l.size(); ++i)
+                    st.line(l[i].x, l[i].y, l[i + 1].x, l[i + 1].y);
+                all.boxes.insert(all.boxes.end(), st.on.boxes.begin(), st.on.boxes.end());
+                all.boxes.insert(all.boxes.end(), st.gaps.boxes.begin(), st.gaps.boxes.end());
+            }
+            pixman_region32_fini(&outline);
+            spansToRegion(all, &outline);
+        }
+    }
+    fillPolygons(dc, fill, ALTERNATE, &outline);
+    if (pen.style != PS_NULL && dc.bitmap) {
+        if (pen.wide() || pen.geometric) {
+            paintRegion(dc, &outline, solidSource(dc, pen.color), dc.rop2);
+        } else {
+            drawPolylines(dc, closed);
+        }
+    }
+    pixman_region32_fini(&outline);
+}
+
+} // namespace
+
+void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen,
+                     pixman_region32_t *out) {
+    pixman_region32_init(out);
+    if (path.empty() || !dc.bitmap)
+        return;
+    // The area that can be drawn, in device pixels, bounds the mask.
+    pixman_region32_t vis;
+    bool any = visibleRegion(dc, &vis);
+    const pixman_box32_t ext = *pixman_region32_extents(&vis);
+    pixman_region32_fini(&vis);
+    if (!any)
+        return;
+    int bx = ext.x1 - dc.origin.x, by = ext.y1 - dc.origin.y;
+    int w = ext.x2 - ext.x1, h = ext.y2 - ext.y1;
+    cairo_surface_t *mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_t *cr = cairo_create(mask);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, -bx, -by);
+    for (const PathSegment &s : path) {
+        switch (s.op) {
+        case PathSegment::Move:
+            cairo_move_to(cr, s.x[0], s.y[0]);
+            break;
+        case PathSegment::Line:
+            cairo_line_to(cr, s.x[0], s.y[0]);
+            break;
+        case PathSegment::Curve:
+            cairo_curve_to(cr, s.x[0], s.y[0], s.x[1], s.y[1], s.x[2], s.y[2]);
+            break;
+        case PathSegment::Close:
+            cairo_close_path(cr);
+            break;
+        }
+    }
+    double width = std::max(1, pen.width);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, pen.endCap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
+                           : pen.endCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                            : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, pen.join == PS_JOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
+                            : pen.join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER
+                                                        : CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr, 10.0);
+    std::vector<double> dashes;
+    if (pen.style == PS_USERSTYLE) {
+        for (DWORD v : pen.userStyle)
+            dashes.push_back(v); // logical units
+    } else {
+        static const std::vector<double> styles[] = {{}, {3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
+        if (pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT) {
+            for (double v : styles[pen.style])
+                dashes.push_back(v * width);
+        }
+    }
+    double sum = 0;
+    for (double d : dashes)
+        sum += d;
+    if (sum > 0)
+        cairo_set_dash(cr, dashes.data(), (int)dashes.size(), 0);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+    const unsigned char *data = cairo_image_surface_get_data(mask);
+    int stride = cairo_image_surface_get_stride(mask);
+    Spans spans;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *r = data + (size_t)y * (size_t)stride;
+        int x = 0;
+        while (x < w) {
+            while (x < w && r[x] < 128)
+                ++x;
+            int start = x;
+            while (x < w && r[x] >= 128)
+                ++x;
+            spans.add(by + y, bx + start, bx + x);
+        }
+    }
+    cairo_surface_destroy(mask);
+    pixman_region32_fini(out);
+    spansToRegion(spans, out);
+}
+
+} // namespace w32gdi
+
+using namespace w32gdi;
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (lppt)
+        *lppt = dc->currentPos;
+    dc->currentPos = {x, y};
+    if (dc->pathOpen) {
+        POINT d = toDevice(*dc, x, y);
+        dc->path.push_back({PathSegment::Move, {d.x + 0.5, 0, 0}, {d.y + 0.5, 0, 0}});
+    }
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    POINT a = toDevice(*dc, dc->currentPos.x, dc->currentPos.y), b = toDevice(*dc, x, y);
+    if (dc->pathOpen) {
+        if (dc->path.empty())
+            dc->path.push_back({PathSegment::Move, {a.x + 0.5, 0, 0}, {a.y + 0.5, 0, 0}});
+        dc->path.push_back({PathSegment::Line, {b.x + 0.5, 0, 0}, {b.y + 0.5, 0, 0}});
+    } else {
+        drawPolylines(*dc, {{a, b}});
+    }
+    dc->currentPos = {x, y};
+    return TRUE;
+}
+
+BOOL PolyPolyline(HDC hdc, const POINT *apt, const DWORD *asz, DWORD csz) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (!apt || !asz) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<std::vector<POINT>> lines;
+    const POINT *p = apt;
+    for (DWORD i = 0; i < csz; ++i) {
+        if (asz[i] < 2) {
+            failWith(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        std::vector<POINT> l;
+        for (DWORD k = 0; k < asz[i]; ++k, ++p)
+            l.push_back(toDevice(*dc, p->x, p->y));
+        lines.push_back(std::move(l));
+    }
+    drawPolylines(*dc, lines);
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT *apt, int cpt) {
+    if (cpt < 2) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DWORD n = (DWORD)cpt;
+    return PolyPolyline(hdc, apt, &n, 1);
+}
+
+BOOL PolyPolygon(HDC hdc, const POINT *apt, const INT *asz, int csz) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (!apt || !asz || csz <= 0) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<std::vector<POINT>> rings;
+    std::vector<Poly> fill;
+    const POINT *p = apt;
+    for (int i = 0; i < csz; ++i) {
+        if (asz[i] < 2) {
+            failWith(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        std::vector<POINT> ring;
+        Poly poly;
+        for (int k = 0; k < asz[i]; ++k, ++p) {
+            POINT d = toDevice(*dc, p->x, p->y);
+            ring.push_back(d);
+            poly.emplace_back(d.x, d.y);
+        }
+        rings.push_back(std::move(ring));
+        fill.push_back(std::move(poly));
+    }
+    drawClosedFigures(*dc, rings, fill);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    POINT a = toDevice(*dc, std::min(left, right), std::min(top, bottom));
+    POINT b = toDevice(*dc, std::max(left, right), std::max(top, bottom));
+    if (b.x - a.x < 2 || b.y - a.y < 2)
+        return TRUE;
+    // The frame runs through the outermost pixels, right and bottom edges left out; the
+    // interior fill stops one pixel short of them too.
+    std::vector<POINT> ring{{a.x, a.y}, {b.x - 1, a.y}, {b.x - 1, b.y - 1}, {a.x, b.y - 1}};
+    Poly fill{{a.x, a.y}, {b.x - 1.0, a.y}, {b.x - 1.0, b.y - 1.0}, {a.x, b.y - 1.0}};
+    drawClosedFigures(*dc, {ring}, {fill});
+    return TRUE;
+}
+
+int FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
+    auto dc = lookupDC(hDC);
+    auto brush = lookup<Brush>(hbr, Kind::Brush);
+    if (!dc || !brush)
+        return 0;
+    if (!lprc) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto saved = dc->brush;
+    dc->brush = brush;
+    stretchBlit(*dc, lprc->left, lprc->top, lprc->right - lprc->left, lprc->bottom - lprc->top, nullptr, 0, 0,
+                0, 0, PATCOPY, false);
+    dc->brush = saved;
+    return 1;
+}
+
+BOOL DrawFocusRect(HDC hDC, const RECT *lprc) {
+    auto dc = lookupDC(hDC);
+    if (!dc)
+        return FALSE;
+    if (!lprc) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    POINT a = toDevice(*dc, lprc->left, lprc->top), b = toDevice(*dc, lprc->right, lprc->bottom);
+    if (b.x <= a.x || b.y <= a.y)
+        return TRUE;
+    // Every other pixel of the frame is inverted, so drawing it twice removes it.
+    pixman_region32_t frame, inner;
+    pixman_region32_init_rect(&frame, a.x, a.y, (unsigned)(b.x - a.x), (unsigned)(b.y - a.y));
+    pixman_region32_init(&inner);
+    if (b.x - a.x > 2 && b.y - a.y > 2) {
+        pixman_region32_fini(&inner);
+        pixman_region32_init_rect(&inner, a.x + 1, a.y + 1, (unsigned)(b.x - a.x - 2),
+                                  (unsigned)(b.y - a.y - 2));
+    }
+    pixman_region32_subtract(&frame, &frame, &inner);
+    Spans dots;
+    int n = 0;
+    const pixman_box32_t *boxes = pixman_region32_rectangles(&frame, &n);
+    for (int i = 0; i < n; ++i) {
+        for (int y = boxes[i].y1; y < boxes[i].y2; ++y) {
+            for (int x = boxes[i].x1; x < boxes[i].x2; ++x) {
+                if (((x + y) & 1) == 0)
+                    dots.add(y, x, x + 1);
+            }
+        }
+    }
+    paintSpans(*dc, dots, solidSource(*dc, 0), R2_NOT);
+    pixman_region32_fini(&frame);
+    pixman_region32_fini(&inner);
+    return TRUE;
+}
+
+// Paths.
+
+BOOL BeginPath(HDC hdc) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->path.clear();
+    dc->pathOpen = true;
+    dc->pathReady = false;
+    return TRUE;
+}
+
+BOOL EndPath(HDC hdc) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (!dc->pathOpen) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    dc->pathOpen = false;
+    dc->pathReady = true;
+    return TRUE;
+}
+
+BOOL AbortPath(HDC hdc) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->path.clear();
+    dc->pathOpen = dc->pathReady = false;
+    return TRUE;
+}
+
+BOOL StrokePath(HDC hdc) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (!dc->pathReady) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (dc->pen->style != PS_NULL) {
+        pixman_region32_t rgn;
+        strokeWithCairo(*dc, dc->path, *dc->pen, &rgn);
+        paintRegion(*dc, &rgn, solidSource(*dc, dc->pen->color), dc->rop2);
+        pixman_region32_fini(&rgn);
+    }
+    dc->path.clear();
+    dc->pathReady = false;
+    return TRUE;
+}

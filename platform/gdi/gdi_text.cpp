@@ -1,0 +1,731 @@
+// Fonts and text: LOGFONTs matched through fontconfig with the suite's own font configuration,
+// faces loaded with FreeType, metrics and width tables, text output, text outlines for paths,
+// and DrawText. Text is Windows-1252; glyphs are rendered without hinting, greyscale (or
+// monochrome on palette bitmaps and for non-antialiased fonts), so the same text gives the same
+// pixels on every run.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "gdi_internal.h"
+
+namespace w32gdi {
+
+struct FontData {
+    FT_Face face = nullptr;
+    TEXTMETRICA tm{};
+    int widths[256] = {};
+    int underlinePos = 0; // below the baseline, pixels
+    int underlineThickness = 1;
+    int strikePos = 0; // above the baseline, pixels
+    double angle = 0;  // escapement, radians counter-clockwise
+    bool mono = false;
+};
+
+namespace {
+
+// Set while the FreeType library lives; at exit the library goes first and takes every face
+// with it.
+bool g_freetypeAlive = false;
+
+class FontSystem {
+public:
+    static FontSystem &get() {
+        static FontSystem fs;
+        return fs;
+    }
+    ~FontSystem() {
+        g_freetypeAlive = false;
+        if (library_)
+            FT_Done_FreeType(library_);
+        if (config_)
+            FcConfigDestroy(config_);
+        FcFini();
+    }
+    FT_Library library() { return library_; }
+
+    // The font file and face index fontconfig picks for a LOGFONT.
+    bool match(const LOGFONTA &lf, std::string *file, int *index) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!config_)
+            return false;
+        std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+        if (face.empty()) {
+            int family = lf.lfPitchAndFamily & 0xF0, pitch = lf.lfPitchAndFamily & 3;
+            face = (family == FF_MODERN || pitch == FIXED_PITCH) ? "Courier New"
+                   : family == FF_ROMAN                          ? "Times New Roman"
+                                                                 : "Arial";
+        }
+        bool bold = lf.lfWeight >= 600, italic = lf.lfItalic != 0;
+        std::string key = face + (bold ? "|b" : "|") + (italic ? "i" : "");
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            FcPattern *pat = FcPatternCreate();
+            FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8 *>(face.c_str()));
+            FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+            FcConfigSubstitute(config_, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult result;
+            FcPattern *found = FcFontMatch(config_, pat, &result);
+            FcPatternDestroy(pat);
+            std::pair<std::string, int> entry{"", 0};
+            FcChar8 *path = nullptr;
+            if (found && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
+                entry.first = reinterpret_cast<const char *>(path);
+                FcPatternGetInteger(found, FC_INDEX, 0, &entry.second);
+            }
+            if (found)
+                FcPatternDestroy(found);
+            it = cache_.emplace(key, entry).first;
+        }
+        if (it->second.first.empty())
+            return false;
+        *file = it->second.first;
+        *index = it->second.second;
+        return true;
+    }
+
+private:
+    FontSystem() {
+        if (FT_Init_FreeType(&library_) != 0)
+            library_ = nullptr;
+        g_freetypeAlive = library_ != nullptr;
+        config_ = loadConfig();
+    }
+
+    static FcConfig *loadConfig() {
+        std::vector<std::string> candidates;
+        if (const char *env = std::getenv("SONDREL_FONTS_CONF"))
+            candidates.emplace_back(env);
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n > 0) {
+            std::string dir(exe, (size_t)n);
+            dir = dir.substr(0, dir.rfind('/') + 1);
+            candidates.push_back(dir + "sondrel-fonts.conf");
+        }
+#ifdef SONDREL_GDI_FONTS_CONF
+        candidates.emplace_back(SONDREL_GDI_FONTS_CONF);
+#endif
+        for (const std::string &c : candidates) {
+            if (access(c.c_str(), R_OK) != 0)
+                continue;
+            FcConfig *cfg = FcConfigCreate();
+            if (FcConfigParseAndLoad(cfg, reinterpret_cast<const FcChar8 *>(c.c_str()), FcTrue) &&
+                FcConfigBuildFonts(cfg)) {
+                return cfg;
+            }
+            FcConfigDestroy(cfg);
+        }
+        // Without the suite's configuration the system's own is the best there is.
+        return FcInitLoadConfigAndFonts();
+    }
+
+    FT_Library library_ = nullptr;
+    FcConfig *config_ = nullptr;
+    std::mutex mutex_;
+    std::map<std::string, std::pair<std::string, int>> cache_;
+};
+
+// Windows-1252 to Unicode.
+uint32_t toUnicode(unsigned char c) {
+    static const uint16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return (c >= 0x80 && c < 0xA0) ? high[c - 0x80] : c;
+}
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
+FontData *realize(const LOGFONTA &lf) {
+    FontSystem &fs = FontSystem::get();
+    std::string file;
+    int index = 0;
+    if (!fs.library() || !fs.match(lf, &file, &index))
+        return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(fs.library(), file.c_str(), index, &face) != 0)
+        return nullptr;
+    auto *fd = new FontData;
+    fd->face = face;
+    const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const TT_HoriHeader *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    double upem = face->units_per_EM ? face->units_per_EM : 2048;
+    double winAscent = os2 ? os2->usWinAscent : face->ascender;
+    double winDescent = os2 ? os2->usWinDescent : -face->descender;
+    // A negative height asks for the character (em) height, a positive one for the cell height.
+    int ppem;
+    if (lf.lfHeight < 0) {
+        ppem = -lf.lfHeight;
+    } else {
+        int cell = lf.lfHeight > 0 ? lf.lfHeight : 16;
+        ppem = (int)std::lround(cell * upem / (winAscent + winDescent));
+    }
+    ppem = std::clamp(ppem, 1, 16384);
+    FT_Set_Pixel_Sizes(face, 0, (FT_UInt)ppem);
+    double scale = ppem / upem;
+    TEXTMETRICA &tm = fd->tm;
+    tm.tmAscent = (LONG)std::lround(winAscent * scale);
+    tm.tmDescent = (LONG)std::lround(winDescent * scale);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - ppem);
+    if (hhea) {
+        double gap = hhea->Line_Gap + (hhea->Ascender - hhea->Descender) - (winAscent + winDescent);
+        tm.tmExternalLeading = std::max<LONG>(0, (LONG)std::lround(gap * scale));
+    }
+    tm.tmAveCharWidth = os2 ? (LONG)std::lround(os2->xAvgCharWidth * scale) : ppem / 2;
+    tm.tmMaxCharWidth = (LONG)std::lround(face->max_advance_width * scale);
+    tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    bool fixed = FT_IS_FIXED_WIDTH(face);
+    tm.tmPitchAndFamily =
+        (BYTE)((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE);
+    tm.tmCharSet = lf.lfCharSet;
+    for (int c = 0; c < 256; ++c) {
+        FT_UInt g = FT_Get_Char_Index(face, toUnicode((unsigned char)c));
+        if (FT_Load_Glyph(face, g, kLoadFlags) == 0) {
+            fd->widths[c] = (int)((face->glyph->linearHoriAdvance + 0x8000) >> 16);
+        }
+    }
+    fd->underlinePos = std::max(1, (int)std::lround(-face->underline_position * scale));
+    fd->underlineThickness = std::max(1, (int)std::lround(face->underline_thickness * scale));
+    fd->strikePos = os2 ? (int)std::lround(os2->yStrikeoutPosition * scale) : tm.tmAscent / 3;
+    fd->angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
+    fd->mono = lf.lfQuality == NONANTIALIASED_QUALITY;
+    return fd;
+}
+
+FontData *selectedFont(const DC &dc) {
+    FontData *fd = realizeFont(*dc.font);
+    if (!fd)
+        failWith(ERROR_INVALID_PARAMETER);
+    return fd;
+}
+
+// The placement of a line of text: baseline start in device coordinates (doubles), direction
+// of advance and of "down".
+struct Placement {
+    double x, y;
+    double dx, dy; // advance direction
+    double ux, uy; // down direction
+    int width;
+};
+
+Placement place(const DC &dc, const FontData &fd, int x, int y, int width) {
+    Placement p;
+    p.dx = std::cos(fd.angle);
+    p.dy = -std::sin(fd.angle);
+    p.ux = -p.dy;
+    p.uy = p.dx;
+    p.width = width;
+    double rx = x + dc.viewportOrg.x, ry = y + dc.viewportOrg.y;
+    UINT h = dc.textAlign & TA_CENTER;
+    double back = h == TA_CENTER ? width / 2.0 : h == TA_RIGHT ? width : 0.0;
+    UINT v = dc.textAlign & TA_BASELINE;
+    double down = v == TA_BASELINE ? 0.0 : v == TA_BOTTOM ? -fd.tm.tmDescent : fd.tm.tmAscent;
+    p.x = rx - back * p.dx + down * p.ux;
+    p.y = ry - back * p.dy + down * p.uy;
+    return p;
+}
+
+// A band along the baseline, from offset a to b below it (negative: above), as a polygon.
+std::vector<std::pair<double, double>> band(const Placement &p, double from, double to, double a, double b) {
+    auto at = [&](double along, double below) {
+        return std::make_pair(p.x + along * p.dx + below * p.ux, p.y + along * p.dy + below * p.uy);
+    };
+    return {at(from, a), at(to, a), at(to, b), at(from, b)};
+}
+
+void fillBand(DC &dc, const std::vector<std::pair<double, double>> &poly, COLORREF color,
+              const pixman_region32_t *limit) {
+    pixman_box32_t vis;
+    if (!visibleDeviceBox(dc, &vis))
+        return;
+    Spans spans;
+    rasterPolygons({poly}, ALTERNATE, &spans, vis.y1, vis.y2);
+    pixman_region32_t rgn;
+    spansToRegion(spans, &rgn);
+    if (limit)
+        pixman_region32_intersect(&rgn, &rgn, const_cast<pixman_region32_t *>(limit));
+    paintRegion(dc, &rgn, solidSource(dc, color), R2_COPYPEN);
+    pixman_region32_fini(&rgn);
+}
+
+// Paints glyph coverage in the text colour: blended on colour bitmaps, thresholded on palette
+// bitmaps and for monochrome rendering.
+void paintGlyph(DC &dc, const FT_Bitmap &bm, int left, int top, const pixman_region32_t &allowed) {
+    Bitmap &b = *dc.bitmap;
+    COLORREF tc = plainColor(dc.textColor);
+    uint32_t textNative = b.fromColor(tc);
+    bool blend = b.bpp >= 16 && bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+    for (unsigned r = 0; r < bm.rows; ++r) {
+        const unsigned char *row = bm.buffer + (ptrdiff_t)r * bm.pitch;
+        for (unsigned c = 0; c < bm.width; ++c) {
+            unsigned cov =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[c >> 3] >> (7 - (c & 7))) & 1) * 255u : row[c];
+            if (cov == 0)
+                continue;
+            int bx = left + (int)c + dc.origin.x, by = top + (int)r + dc.origin.y;
+            if (!pixman_region32_contains_point(const_cast<pixman_region32_t *>(&allowed), bx, by, nullptr)) {
+                continue;
+            }
+            if (!blend) {
+                if (cov >= 128)
+                    b.set(bx, by, textNative);
+                continue;
+            }
+            COLORREF d = b.toColor(b.get(bx, by));
+            auto mix = [&](unsigned t, unsigned o) { return (t * cov + o * (255 - cov) + 127) / 255; };
+            b.set(bx, by,
+                  b.fromColor(RGB(mix(GetRValue(tc), GetRValue(d)), mix(GetGValue(tc), GetGValue(d)),
+                                  mix(GetBValue(tc), GetBValue(d)))));
+        }
+    }
+}
+
+std::vector<int> advancesOf(const FontData &fd, const char *s, int n, const INT *dx) {
+    std::vector<int> adv((size_t)n);
+    for (int i = 0; i < n; ++i)
+        adv[(size_t)i] = dx ? dx[i] : fd.widths[(unsigned char)s[i]];
+    return adv;
+}
+
+void setTransform(const FontData &fd, double fracX, double fracY) {
+    FT_Matrix m;
+    double c = std::cos(fd.angle), s = std::sin(fd.angle);
+    m.xx = (FT_Fixed)std::lround(c * 65536);
+    m.xy = (FT_Fixed)std::lround(-s * 65536);
+    m.yx = (FT_Fixed)std::lround(s * 65536);
+    m.yy = (FT_Fixed)std::lround(c * 65536);
+    FT_Vector delta{(FT_Pos)std::lround(fracX * 64), (FT_Pos)std::lround(-fracY * 64)};
+    FT_Set_Transform(fd.face, &m, &delta);
+}
+
+struct OutlineSink {
+    std::vector<PathSegment> *path;
+    double ox, oy; // baseline origin in device coordinates
+    double cx = 0, cy = 0;
+    bool open = false;
+    std::pair<double, double> pt(const FT_Vector *v) const { return {ox + v->x / 64.0, oy - v->y / 64.0}; }
+};
+
+int outlineMove(const FT_Vector *to, void *user) {
+    auto *s = static_cast<OutlineSink *>(user);
+    if (s->open)
+        s->path->push_back({PathSegment::Close, {0, 0, 0}, {0, 0, 0}});
+    auto p = s->pt(to);
+    s->path->push_back({PathSegment::Move, {p.first, 0, 0}, {p.second, 0, 0}});
+    s->cx = p.first;
+    s->cy = p.second;
+    s->open = true;
+    return 0;
+}
+int outlineLine(const FT_Vector *to, void *user) {
+    auto *s = static_cast<OutlineSink *>(user);
+    auto p = s->pt(to);
+    s->path->push_back({PathSegment::Line, {p.first, 0, 0}, {p.second, 0, 0}});
+    s->cx = p.first;
+    s->cy = p.second;
+    return 0;
+}
+int outlineCubic(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *user) {
+    auto *s = static_cast<OutlineSink *>(user);
+    auto a = s->pt(c1), b = s->pt(c2), p = s->pt(to);
+    s->path->push_back({PathSegment::Curve, {a.first, b.first, p.first}, {a.second, b.second, p.second}});
+    s->cx = p.first;
+    s->cy = p.second;
+    return 0;
+}
+int outlineConic(const FT_Vector *control, const FT_Vector *to, void *user) {
+    auto *s = static_cast<OutlineSink *>(user);
+    auto q = s->pt(control), p = s->pt(to);
+    // The quadratic as a cubic.
+    double x1 = s->cx + 2.0 / 3.0 * (q.first - s->cx), y1 = s->cy + 2.0 / 3.0 * (q.second - s->cy);
+    double x2 = p.first + 2.0 / 3.0 * (q.first - p.first), y2 = p.second + 2.0 / 3.0 * (q.second - p.second);
+    s->path->push_back({PathSegment::Curve, {x1, x2, p.first}, {y1, y2, p.second}});
+    s->cx = p.first;
+    s->cy = p.second;
+    return 0;
+}
+
+int sumOf(const std::vector<int> &v) {
+    long long s = 0;
+    for (int a : v)
+        s += a;
+    return (int)std::clamp<long long>(s, INT32_MIN, INT32_MAX);
+}
+
+} // namespace
+
+Font::~Font() {
+    if (data) {
+        if (g_freetypeAlive)
+            FT_Done_Face(data->face);
+        delete data;
+    }
+}
+
+FontData *realizeFont(Font &font) {
+    if (!font.data)
+        font.data = realize(font.lf);
+    return font.data;
+}
+
+bool textOut(DC &dc, int x, int y, UINT options, const RECT *rect, const char *s, int n, const INT *dx) {
+    FontData *fd = selectedFont(dc);
+    if (!fd)
+        return false;
+    bool updateCP = (dc.textAlign & TA_UPDATECP) != 0;
+    if (updateCP) {
+        x = dc.currentPos.x;
+        y = dc.currentPos.y;
+    }
+    std::vector<int> adv = advancesOf(*fd, s, n, dx);
+    int width = sumOf(adv);
+    if (updateCP) {
+        UINT h = dc.textAlign & TA_CENTER;
+        dc.currentPos.x += h == TA_RIGHT ? -width : h == TA_CENTER ? 0 : width;
+    }
+    if (dc.pathOpen) {
+        appendTextPath(dc, x, y, s, n);
+        return true;
+    }
+    if (!dc.bitmap)
+        return true;
+    pixman_region32_t allowed;
+    if (!visibleRegion(dc, &allowed)) {
+        pixman_region32_fini(&allowed);
+        return true;
+    }
+    // The limit of the rectangle, in device pixels, for opaque filling and clipping.
+    pixman_region32_t rectRgn;
+    pixman_region32_init(&rectRgn);
+    if (rect) {
+        int l = std::min(rect->left, rect->right) + dc.viewportOrg.x;
+        int t = std::min(rect->top, rect->bottom) + dc.viewportOrg.y;
+        int r = std::max(rect->left, rect->right) + dc.viewportOrg.x;
+        int b = std::max(rect->top, rect->bottom) + dc.viewportOrg.y;
+        if (r > l && b > t) {
+            pixman_region32_fini(&rectRgn);
+            pixman_region32_init_rect(&rectRgn, l, t, (unsigned)(r - l), (unsigned)(b - t));
+        }
+        if (options & ETO_OPAQUE)
+            paintRegion(dc, &rectRgn, solidSource(dc, dc.bkColor), R2_COPYPEN);
+        if (options & ETO_CLIPPED) {
+            pixman_region32_t clipBitmap;
+            pixman_region32_init(&clipBitmap);
+            pixman_region32_copy(&clipBitmap, &rectRgn);
+            pixman_region32_translate(&clipBitmap, dc.origin.x, dc.origin.y);
+            pixman_region32_intersect(&allowed, &allowed, &clipBitmap);
+            pixman_region32_fini(&clipBitmap);
+        }
+    }
+    Placement p = place(dc, *fd, x, y, width);
+    const pixman_region32_t *limit = (rect && (options & ETO_CLIPPED)) ? &rectRgn : nullptr;
+    if (dc.bkMode == OPAQUE && n > 0) {
+        fillBand(dc, band(p, 0, width, -fd->tm.tmAscent, fd->tm.tmDescent), dc.bkColor, limit);
+    }
+    bool mono = fd->mono || dc.bitmap->bpp <= 8;
+    double along = 0;
+    for (int i = 0; i < n; ++i) {
+        double gx = p.x + along * p.dx, gy = p.y + along * p.dy;
+        along += adv[(size_t)i];
+        double ix = std::floor(gx), iy = std::floor(gy);
+        setTransform(*fd, gx - ix, gy - iy);
+        FT_UInt g = FT_Get_Char_Index(fd->face, toUnicode((unsigned char)s[i]));
+        if (FT_Load_Glyph(fd->face, g, kLoadFlags | (mono ? FT_LOAD_TARGET_MONO : 0)) != 0)
+            continue;
+        if (FT_Render_Glyph(fd->face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+            continue;
+        const FT_GlyphSlot slot = fd->face->glyph;
+        paintGlyph(dc, slot->bitmap, (int)ix + slot->bitmap_left, (int)iy - slot->bitmap_top, allowed);
+    }
+    FT_Set_Transform(fd->face, nullptr, nullptr);
+    if (fd->tm.tmUnderlined) {
+        double a = fd->underlinePos - fd->underlineThickness / 2.0;
+        fillBand(dc, band(p, 0, width, a, a + fd->underlineThickness), dc.textColor, limit);
+    }
+    if (fd->tm.tmStruckOut) {
+        double a = -fd->strikePos - fd->underlineThickness / 2.0;
+        fillBand(dc, band(p, 0, width, a, a + fd->underlineThickness), dc.textColor, limit);
+    }
+    pixman_region32_fini(&rectRgn);
+    pixman_region32_fini(&allowed);
+    return true;
+}
+
+void appendTextPath(DC &dc, int x, int y, const char *s, int n) {
+    FontData *fd = selectedFont(dc);
+    if (!fd)
+        return;
+    std::vector<int> adv = advancesOf(*fd, s, n, nullptr);
+    Placement p = place(dc, *fd, x, y, sumOf(adv));
+    FT_Outline_Funcs funcs{outlineMove, outlineLine, outlineConic, outlineCubic, 0, 0};
+    setTransform(*fd, 0, 0);
+    double along = 0;
+    for (int i = 0; i < n; ++i) {
+        OutlineSink sink{&dc.path, p.x + along * p.dx, p.y + along * p.dy};
+        along += adv[(size_t)i];
+        FT_UInt g = FT_Get_Char_Index(fd->face, toUnicode((unsigned char)s[i]));
+        if (FT_Load_Glyph(fd->face, g, kLoadFlags) != 0 ||
+            fd->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+            continue;
+        }
+        FT_Outline_Decompose(&fd->face->glyph->outline, &funcs, &sink);
+        if (sink.open)
+            dc.path.push_back({PathSegment::Close, {0, 0, 0}, {0, 0, 0}});
+    }
+    FT_Set_Transform(fd->face, nullptr, nullptr);
+}
+
+} // namespace w32gdi
+
+using namespace w32gdi;
+
+HFONT CreateFontIndirectA(const LOGFONTA *lplf) {
+    if (!lplf) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto f = std::make_shared<Font>();
+    f->lf = *lplf;
+    f->lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return (HFONT)registerObject(f);
+}
+
+BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    FontData *fd = selectedFont(*dc);
+    if (!fd || !lptm)
+        return FALSE;
+    *lptm = fd->tm;
+    lptm->tmDigitizedAspectX = dc->device.dpiX;
+    lptm->tmDigitizedAspectY = dc->device.dpiY;
+    return TRUE;
+}
+
+BOOL GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (!lpBuffer || iFirst > iLast || iLast > 255) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    FontData *fd = selectedFont(*dc);
+    if (!fd)
+        return FALSE;
+    for (UINT c = iFirst; c <= iLast; ++c)
+        lpBuffer[c - iFirst] = fd->widths[c];
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (c < 0 || (c > 0 && !lpString) || !psizl) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    FontData *fd = selectedFont(*dc);
+    if (!fd)
+        return FALSE;
+    psizl->cx = sumOf(advancesOf(*fd, lpString, c, nullptr));
+    psizl->cy = fd->tm.tmHeight;
+    return TRUE;
+}
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+    if (c < 0) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return ExtTextOutA(hdc, x, y, 0, nullptr, lpString, (UINT)c, nullptr);
+}
+
+BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCSTR lpString, UINT c,
+                 const INT *lpDx) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if ((c > 0 && !lpString) || c > (UINT)INT32_MAX) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return textOut(*dc, x, y, options, lprect, lpString, (int)c, lpDx) ? TRUE : FALSE;
+}
+
+namespace {
+
+struct TextLine {
+    std::string text;
+    std::vector<int> adv;
+    int width = 0;
+};
+
+// The advance of a character at x in a line; a tab moves to the next stop of eight average
+// characters.
+int advanceAt(const FontData &fd, char ch, int x, bool expandTabs) {
+    if (ch == '\t' && expandTabs) {
+        int tab = std::max<LONG>(1, 8 * fd.tm.tmAveCharWidth);
+        return tab - x % tab;
+    }
+    return fd.widths[(unsigned char)ch];
+}
+
+TextLine measureLine(const FontData &fd, const std::string &text, bool expandTabs) {
+    TextLine l;
+    l.text = text;
+    for (char ch : text) {
+        int a = advanceAt(fd, ch, l.width, expandTabs);
+        l.adv.push_back(a);
+        l.width += a;
+    }
+    return l;
+}
+
+std::vector<TextLine> layout(const FontData &fd, std::string text, UINT format, int maxWidth) {
+    if (!(format & DT_NOPREFIX)) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '&' && i + 1 < text.size())
+                ++i;
+            else if (text[i] == '&')
+                continue;
+            out += text[i];
+        }
+        text = out;
+    }
+    std::vector<std::string> paragraphs;
+    if (format & DT_SINGLELINE) {
+        paragraphs.push_back(text);
+    } else {
+        std::string cur;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                paragraphs.push_back(cur);
+                cur.clear();
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            } else {
+                cur += text[i];
+            }
+        }
+        paragraphs.push_back(cur);
+    }
+    bool tabs = (format & DT_EXPANDTABS) != 0;
+    bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    std::vector<TextLine> lines;
+    for (const std::string &para : paragraphs) {
+        if (!wrap) {
+            lines.push_back(measureLine(fd, para, tabs));
+            continue;
+        }
+        // Greedy breaking at spaces; a word wider than the rectangle keeps a line of its own.
+        // Widths are summed as the line grows (tabs depend on the position in the line).
+        size_t start = 0;
+        while (true) {
+            int width = 0;
+            size_t i = start, breakAt = std::string::npos;
+            for (; i < para.size(); ++i) {
+                if (para[i] == ' ')
+                    breakAt = i;
+                int a = advanceAt(fd, para[i], width, tabs);
+                if (width + a > maxWidth && para[i] != ' ' && breakAt != std::string::npos)
+                    break;
+                width += a;
+            }
+            size_t end = i < para.size() ? breakAt : para.size();
+            lines.push_back(measureLine(fd, para.substr(start, end - start), tabs));
+            if (end >= para.size())
+                break;
+            start = end;
+            while (start < para.size() && para[start] == ' ')
+                ++start;
+            if (start >= para.size())
+                break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+    auto dc = lookupDC(hdc);
+    if (!dc)
+        return 0;
+    if (!lprc || (!lpchText && cchText != 0)) {
+        failWith(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    FontData *fd = selectedFont(*dc);
+    if (!fd)
+        return 0;
+    std::string text =
+        cchText < 0 ? std::string(lpchText) : std::string(lpchText ? lpchText : "", (size_t)cchText);
+    if (text.empty()) {
+        if (format & DT_CALCRECT) {
+            lprc->right = lprc->left;
+            lprc->bottom = lprc->top;
+        }
+        return 0;
+    }
+    int lineHeight = fd->tm.tmHeight + ((format & DT_EXTERNALLEADING) ? fd->tm.tmExternalLeading : 0);
+    std::vector<TextLine> lines = layout(*fd, text, format, lprc->right - lprc->left);
+    int total = lineHeight * (int)lines.size();
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const TextLine &l : lines)
+            widest = std::max(widest, l.width);
+        lprc->right = lprc->left + widest;
+        lprc->bottom = lprc->top + total;
+        return total;
+    }
+    int top = lprc->top;
+    if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+        top = lprc->top + (lprc->bottom - lprc->top - total) / 2;
+    if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+        top = lprc->bottom - total;
+    UINT savedAlign = std::exchange(dc->textAlign, TA_LEFT | TA_TOP);
+    UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
+    int y = top;
+    for (const TextLine &l : lines) {
+        int x = lprc->left;
+        if (format & DT_CENTER)
+            x = lprc->left + (lprc->right - lprc->left - l.width) / 2;
+        else if (format & DT_RIGHT)
+            x = lprc->right - l.width;
+        std::string shown = l.text;
+        std::replace(shown.begin(), shown.end(), '\t', ' ');
+        textOut(*dc, x, y, options, lprc, shown.data(), (int)shown.size(), l.adv.data());
+        y += lineHeight;
+    }
+    dc->textAlign = savedAlign;
+    return top - lprc->top + total;
+}
