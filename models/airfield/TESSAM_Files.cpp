@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace tessam {
 
@@ -28,8 +26,7 @@ bool TESSAM_LineFile::open(const std::string &path) {
     close();
     lineNumber_ = 0;
     failed_ = false;
-    std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec))
+    if (path.empty() || fortrt::is_directory(path))
         return false;
     fortrt::OpenSpec spec;
     spec.file = path;
@@ -73,11 +70,10 @@ std::string TESSAM_ReadLineAt(const std::string &path, int number) {
 
 bool TESSAM_ReadWords(const std::string &path, int unit, std::vector<uint32_t> &words) {
     words.clear();
-    std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec))
+    if (path.empty())
         return false;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
+    const long long size = fortrt::file_size(path);
+    if (size < 0)
         return false;
     fortrt::OpenSpec spec;
     spec.file = path;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace tessam {
 
@@ -332,22 +331,18 @@ void GRIDOUT(TESSAM_Program &p, const int start[6]) {
             ch = '/';
     // Written beside the final name and renamed over it, so that a failed write leaves no
     // half-written grid for the editor or the plotter to read.
-    const std::string temporary = path + ".tmp";
     fortrt::OpenSpec spec;
-    spec.file = temporary;
-    spec.status = fortrt::FileStatus::Replace;
     spec.action = fortrt::Action::Write;
     spec.access = fortrt::Access::Stream;
-    bool ok = fortrt::open(fortrt::iostat, kUnitGrid, spec) == fortrt::OK;
-    ok = ok && fortrt::write_bytes(fortrt::iostat, kUnitGrid, words.data(), words.size() * 4) == fortrt::OK;
-    ok = fortrt::close(fortrt::iostat, kUnitGrid) == fortrt::OK && ok;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(temporary, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
-        ERRMSG(p, kComputeError, 0, "Cannot write the grid file " + path);
+    bool ok = fortrt::open_replacement(kUnitGrid, path, spec) == fortrt::OK;
+    if (ok && fortrt::write_bytes(fortrt::iostat, kUnitGrid, words.data(), words.size() * 4) != fortrt::OK) {
+        fortrt::abandon_replacement(kUnitGrid);
+        ok = false;
+    } else if (ok) {
+        ok = fortrt::commit_replacement(kUnitGrid) == fortrt::OK;
     }
+    if (!ok)
+        ERRMSG(p, kComputeError, 0, "Cannot write the grid file " + path);
 }
 
 } // namespace tessam

@@ -5,8 +5,6 @@
 
 #include <fortrt.h>
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace gunnery {
@@ -14,10 +12,9 @@ namespace gunnery {
 namespace {
 
 std::string readWhole(const std::string &path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        throw RunStop("Cannot read " + path + ": " + ec.message(), 1);
+    const long long size = fortrt::file_size(path);
+    if (size < 0) {
+        throw RunStop("Cannot read " + path, 1);
     }
     std::string bytes(static_cast<size_t>(size), '\0');
     fortrt::open(kCopyUnit, {.file = path,
@@ -69,34 +66,19 @@ void replaceTrailingRecords(const std::string &path, long long dropRecords, cons
     content += record;
     content += crlf ? "\r\n" : "\n";
 
-    std::string temp;
-    for (int attempt = 0;; ++attempt) {
-        temp = actual + ".new" + std::to_string(attempt);
-        const fortrt::Status st = fortrt::open(fortrt::iostat, kCopyUnit,
-                                               {.file = temp,
-                                                .status = fortrt::FileStatus::New,
-                                                .action = fortrt::Action::Write,
-                                                .access = fortrt::Access::Stream});
-        if (st == fortrt::OK) {
-            break;
-        }
-        if (st != fortrt::ERR_FILE_EXISTS || attempt >= 99) {
-            throw RunStop("Cannot create a new copy of " + actual + ": " + fortrt::status_text(st), 1);
-        }
+    // The new contents go to a temporary file beside the old one, renamed over it when complete.
+    const fortrt::Status st = fortrt::open_replacement(
+        kCopyUnit, actual, {.file = {}, .action = fortrt::Action::Write, .access = fortrt::Access::Stream});
+    if (st != fortrt::OK) {
+        throw RunStop("Cannot create a new copy of " + actual + ": " + fortrt::status_text(st), 1);
     }
-    const fortrt::Status written =
-        fortrt::write_bytes(fortrt::iostat, kCopyUnit, content.data(), content.size());
-    const fortrt::Status closed = fortrt::close(fortrt::iostat, kCopyUnit);
-    std::error_code ec;
-    if (written != fortrt::OK || closed != fortrt::OK) {
-        std::filesystem::remove(temp, ec);
-        throw RunStop("Cannot write " + temp, 1);
+    if (fortrt::write_bytes(fortrt::iostat, kCopyUnit, content.data(), content.size()) != fortrt::OK) {
+        fortrt::abandon_replacement(kCopyUnit);
+        throw RunStop("Cannot write the new copy of " + actual, 1);
     }
-    std::filesystem::rename(temp, actual, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw RunStop("Cannot replace " + actual + ": " + ec.message(), 1);
+    const fortrt::Status committed = fortrt::commit_replacement(kCopyUnit);
+    if (committed != fortrt::OK) {
+        throw RunStop("Cannot replace " + actual + ": " + fortrt::status_text(committed), 1);
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include <bit>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace gunnery {
@@ -16,9 +14,8 @@ namespace {
 class SectionReader {
 public:
     explicit SectionReader(fortrt::Unit u) : unit_(u), name_(fortrt::inquire_name(u)) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(fortrt::find_file(name_), ec);
-        size_ = ec ? 0 : static_cast<long long>(size);
+        const long long size = fortrt::file_size(name_);
+        size_ = size < 0 ? 0 : size;
     }
 
     std::string tag() {

@@ -196,6 +196,26 @@ std::string inquire_name(Unit u);           // NAME=: the path it is connected t
 // The actual path of an existing file under the platform rules above ("" when none exists).
 std::string find_file(std::string_view file);
 
+// File operations of the run-time's library extensions (INQUIRE SIZE=, RENAME, UNLINK), under
+// the same platform rules. They never stop the program: the caller tests the result.
+long long file_size(std::string_view file); // bytes of an existing plain file; -1 otherwise
+bool is_directory(std::string_view file);   // an existing folder
+Status rename_file(std::string_view from, std::string_view to); // replaces an existing `to`
+Status delete_file(std::string_view file);                      // OK also when there was no such file
+
+// Writing a file in place safely: the records go to a new temporary file beside `target`
+// (created exclusively, never through a link), and commit_replacement renames it over the
+// target once it is complete, so a failed or interrupted run leaves the old file (or none)
+// rather than a half-written one. The unit is opened with `spec` (its file name is ignored).
+// abandon_replacement closes the unit and deletes the temporary file; a replacement still open
+// when the program ends (STOP, the run-time stop, return from main) is abandoned.
+Status open_replacement(Unit u, std::string_view target, const OpenSpec &spec);
+// The temporary file of the unit's replacement ("" when none), for a writer that closes the unit
+// and reopens the file (to complete a header) before it commits.
+std::string replacement_name(Unit u);
+Status commit_replacement(Unit u);
+void abandon_replacement(Unit u);
+
 // ---------------------------------------------------------------------------------------------
 // Carriage control and the console ("text window")
 // ---------------------------------------------------------------------------------------------

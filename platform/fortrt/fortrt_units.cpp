@@ -209,7 +209,10 @@ void flush_all() {
     t.con_err.flush();
 }
 
+void abandon_all_replacements();
+
 void close_all() {
+    abandon_all_replacements(); // a run that ends before committing leaves the old file
     auto &t = table();
     while (!t.units.empty()) {
         int n = t.units.begin()->first;
@@ -714,6 +717,110 @@ std::string inquire_name(Unit u) {
 std::string find_file(std::string_view file) {
     std::string n = normalise_name(file);
     return n.empty() ? std::string() : resolve(n, false);
+}
+
+long long file_size(std::string_view file) {
+    const std::string path = find_file(file);
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+bool is_directory(std::string_view file) {
+    const std::string path = find_file(file);
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Status rename_file(std::string_view from, std::string_view to) {
+    const std::string source = find_file(from);
+    if (source.empty())
+        return ERR_FILE_NOT_FOUND;
+    const std::string n = normalise_name(to);
+    if (n.empty())
+        return ERR_BAD_ARGUMENT;
+    const std::string target = resolve(n, true);
+    return ::rename(source.c_str(), target.c_str()) == 0 ? OK : ERR_OPEN_FAILED;
+}
+
+Status delete_file(std::string_view file) {
+    const std::string path = find_file(file);
+    if (path.empty())
+        return OK;
+    return ::unlink(path.c_str()) == 0 ? OK : ERR_OPEN_FAILED;
+}
+
+namespace {
+// Units writing a replacement: unit -> (temporary path, target path).
+std::map<Unit, std::pair<std::string, std::string>> &replacements() {
+    static auto *r = new std::map<Unit, std::pair<std::string, std::string>>(); // used from atexit
+    return *r;
+}
+} // namespace
+
+namespace detail {
+void abandon_all_replacements() {
+    while (!replacements().empty())
+        abandon_replacement(replacements().begin()->first);
+}
+} // namespace detail
+
+Status open_replacement(Unit u, std::string_view target, const OpenSpec &spec) {
+    const std::string n = normalise_name(target);
+    if (n.empty())
+        return ERR_BAD_ARGUMENT;
+    const std::string final_path = resolve(n, true);
+    std::string temporary = final_path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data()); // exclusive create, no link followed
+    if (fd < 0)
+        return ERR_OPEN_FAILED;
+    // mkstemp makes the file private; the finished file gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    OpenSpec s = spec;
+    s.file = temporary;
+    s.status = FileStatus::Replace;
+    if (s.action == Action::Read)
+        s.action = Action::Write;
+    const Status st = open(Catch::all, u, s);
+    if (st != OK) {
+        ::unlink(temporary.c_str());
+        return st;
+    }
+    replacements()[u] = {temporary, final_path};
+    return OK;
+}
+
+std::string replacement_name(Unit u) {
+    auto it = replacements().find(u);
+    return it == replacements().end() ? std::string() : it->second.first;
+}
+
+Status commit_replacement(Unit u) {
+    auto it = replacements().find(u);
+    if (it == replacements().end())
+        return ERR_NOT_CONNECTED;
+    const auto [temporary, final_path] = it->second;
+    replacements().erase(it);
+    Status st = close(Catch::all, u);
+    if (st == OK && ::rename(temporary.c_str(), final_path.c_str()) != 0)
+        st = ERR_WRITE_FAILED;
+    if (st != OK)
+        ::unlink(temporary.c_str());
+    return st;
+}
+
+void abandon_replacement(Unit u) {
+    auto it = replacements().find(u);
+    if (it == replacements().end())
+        return;
+    const std::string temporary = it->second.first;
+    replacements().erase(it);
+    close(Catch::all, u);
+    ::unlink(temporary.c_str());
 }
 
 void set_console_carriage_control(bool on) {

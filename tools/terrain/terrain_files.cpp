@@ -1,25 +1,6 @@
 #include "terrain_files.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <set>
-#include <unistd.h>
-
 namespace terrain {
-
-namespace {
-
-std::set<std::string> &PendingTemporaries() {
-    static auto *pending = new std::set<std::string>(); // never destroyed: used from atexit
-    return *pending;
-}
-
-void RemovePendingTemporaries() {
-    for (const std::string &name : PendingTemporaries())
-        std::remove(name.c_str());
-}
-
-} // namespace
 
 void Say(std::string_view text) {
     fortrt::write_list(fortrt::star, text);
@@ -61,36 +42,19 @@ ReplacedFile::ReplacedFile(std::string target) : target_(std::move(target)) {
 }
 
 void ReplacedFile::Open(fortrt::Unit unit, fortrt::Access access) {
-    static bool registered = false;
-    if (!registered) {
-        std::atexit(RemovePendingTemporaries);
-        registered = true;
-    }
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string name =
-            target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-        fortrt::OpenSpec spec;
-        spec.file = name;
-        spec.status = fortrt::FileStatus::New; // exclusive create: never reuses or follows a file
-        spec.action = fortrt::Action::Write;
-        spec.access = access;
-        const fortrt::Status st = fortrt::open(fortrt::iostat, unit, spec);
-        if (st == fortrt::OK) {
-            temp_ = name;
-            PendingTemporaries().insert(temp_);
-            return;
-        }
-        if (st != fortrt::ERR_FILE_EXISTS)
-            fortrt::runtime_stop(fortrt::last_error());
-    }
-    Fail("Cannot create a temporary file beside " + target_);
+    fortrt::OpenSpec spec;
+    spec.action = fortrt::Action::Write;
+    spec.access = access;
+    const fortrt::Status st = fortrt::open_replacement(unit, target_, spec);
+    if (st != fortrt::OK)
+        Fail("Cannot create a temporary file beside " + target_ + ": " + fortrt::status_text(st));
+    temp_ = fortrt::replacement_name(unit);
 }
 
 void ReplacedFile::Commit(fortrt::Unit unit) {
-    fortrt::close(unit);
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
-        Fail("Cannot write " + target_ + " (rename from " + temp_ + " failed)");
-    PendingTemporaries().erase(temp_);
+    const fortrt::Status st = fortrt::commit_replacement(unit);
+    if (st != fortrt::OK)
+        Fail("Cannot write " + target_ + ": " + fortrt::status_text(st));
 }
 
 } // namespace terrain

@@ -135,6 +135,51 @@ TEST_F(FortrtUnit, CaseInsensitiveLookupAndBackslashes) {
     EXPECT_EQ(slurp(dir_ / "Temp" / "FLIGHT.OUT"), "FLIGHTNOISE\n");
 }
 
+TEST_F(FortrtUnit, FileSizeRenameAndDeleteFollowThePathRules) {
+    spit(dir_ / "Grid.DAT", "12345");
+    const std::string lower = (dir_ / "grid.dat").string();
+    EXPECT_EQ(fortrt::file_size(lower), 5);
+    EXPECT_EQ(fortrt::file_size((dir_ / "none").string()), -1);
+    EXPECT_EQ(fortrt::file_size(dir_.string()), -1);
+    EXPECT_TRUE(fortrt::is_directory(dir_.string()));
+    EXPECT_FALSE(fortrt::is_directory(lower));
+
+    spit(dir_ / "other", "x");
+    EXPECT_EQ(fortrt::rename_file(lower, (dir_ / "other").string()), fortrt::OK);
+    EXPECT_EQ(slurp(dir_ / "other"), "12345");
+    EXPECT_FALSE(fs::exists(dir_ / "Grid.DAT"));
+    EXPECT_EQ(fortrt::rename_file(lower, (dir_ / "x").string()), fortrt::ERR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(fortrt::delete_file((dir_ / "OTHER").string()), fortrt::OK);
+    EXPECT_FALSE(fs::exists(dir_ / "other"));
+    EXPECT_EQ(fortrt::delete_file((dir_ / "other").string()), fortrt::OK);
+}
+
+TEST_F(FortrtUnit, AReplacementAppearsWholeOrNotAtAll) {
+    const fs::path target = dir_ / "deck.grd";
+    spit(target, "old contents");
+    fortrt::OpenSpec spec;
+    spec.action = fortrt::Action::Write;
+
+    ASSERT_EQ(fortrt::open_replacement(31, target.string(), spec), fortrt::OK);
+    fortrt::write_record(31, "new record");
+    EXPECT_EQ(slurp(target), "old contents") << "the old file stands until the new one is complete";
+    ASSERT_EQ(fortrt::commit_replacement(31), fortrt::OK);
+    EXPECT_EQ(slurp(target), "new record\n");
+    EXPECT_EQ((fs::status(target).permissions() & fs::perms::group_read), fs::perms::group_read)
+        << "the finished file is not private";
+
+    ASSERT_EQ(fortrt::open_replacement(31, target.string(), spec), fortrt::OK);
+    fortrt::write_record(31, "half");
+    fortrt::abandon_replacement(31);
+    EXPECT_EQ(slurp(target), "new record\n");
+    int files = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+    EXPECT_EQ(fortrt::commit_replacement(31), fortrt::ERR_NOT_CONNECTED);
+}
+
 TEST_F(FortrtUnit, WritingCutsTheOldContentsAtThePosition) {
     // An existing file opened with the default status: the first write replaces it.
     spit(dir_ / "deck.out", "old line 1\nold line 2\nold line 3\n");
