@@ -1,6 +1,23 @@
 #include "KV_DebugLog.h"
 
+#include "KVLOW_WINBASE.h"
+#include "KVPORT_OperatingSystem.h"
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_Assert.h"
+#include "KV_DateAndTime.h"
+#include "KV_FatalError.h"
+#include "KV_FileStreamSink.h"
+#include "KV_FileUtils.h"
+#include "KV_InitializationService.h"
+#include "KV_Math.h"
+#include "KV_ToString.h"
+
+#include <exception>
+#include <w32_kernel.h>
+
 namespace {
+
+const char *const SourceFile = "lib/KV_DebugLog";
 
 KV_DebugStreamSinkReference *DebugStreamSinkReferenceInstance = nullptr;
 bool DebugStreamSinkReferenceValid = false;
@@ -11,9 +28,26 @@ KV_DebugStreamSinkReference *CreateDebugStreamSinkReference() {
     return DebugStreamSinkReferenceInstance;
 }
 
+KV_String CompanyEmailAddress;
+KV_FileName ContainingExecutableFileName;
+KV_String AppName;
+std::terminate_handler OrigSystemTerminateHandler = nullptr;
+
+KV_Debug_DumpFunctionType DebugDumpFunTable[MaxNumDebugDumpFuns] = {};
+int32_t NumRegisteredDebugDumpFuns = 0;
+
+// Runs one step of the standard debug information; a failure loses the rest of that step only.
+template <class F> void Guarded(F &&step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 void (*KV_DebugStreamContentsUpdateNotificationFun)() = nullptr;
+bool KV_Debug_CustomMathErrorHandling = false;
 
 void KV_DebugStreamSinkReference::Put(const void *data, int32_t count) {
     FileSink.Put(data, count);
@@ -32,6 +66,37 @@ KV_DebugStreamSinkReference::~KV_DebugStreamSinkReference() {
     DebugStreamSinkReferenceInstance = nullptr;
 }
 
+void KV_DebugStreamSinkReference::TurnFileLoggingOn() {
+    KV_FileName name;
+    try {
+        name = KV_GetContainingExecutableFileName().GetAbsolutePathName();
+        name.SetExtension("log");
+        FileSink = KV_CreateFileStreamSink(name.GetPathName(), 0);
+        LogFileName = name;
+    } catch (...) {
+        try {
+            if (name.IsNull() || !name.HasBase())
+                name = "KV_DebugLog.log";
+            name.SetPath(KV_FileUtils::GetTemporaryDirectory());
+            FileSink = KV_CreateFileStreamSink(name.GetPathName(), 0);
+            LogFileName = name;
+        } catch (...) {
+            FileSink = KV_StreamSink();
+            LogFileName = KV_FileName();
+        }
+    }
+    static const char Intro[] = "\nDebugging Log\n\n\n";
+    Put(Intro, sizeof Intro - 1);
+}
+
+void KV_DebugStreamSinkReference::TurnFileLoggingOff() {
+    static const char Closing[] = "\n\nEnd of Debugging Log\n\n";
+    Put(Closing, sizeof Closing - 1);
+    Flush();
+    FileSink = KV_StreamSink();
+    LogFileName = KV_FileName();
+}
+
 // Built before the ordinary static initializers of other units, which may already write to it.
 __attribute__((init_priority(150))) KV_StreamSink DebugStreamSink(CreateDebugStreamSinkReference());
 __attribute__((init_priority(150))) KV_TextStreamFormatter KV_Log(DebugStreamSink);
@@ -40,4 +105,121 @@ KV_String KV_GetDebugStreamContents() {
     if (!DebugStreamSinkReferenceValid || DebugStreamSinkReferenceInstance == nullptr)
         return KV_String();
     return DebugStreamSinkReferenceInstance->Contents;
+}
+
+KV_DebugStreamSinkReference *KV_GetDebugStreamSinkReference() {
+    return DebugStreamSinkReferenceValid ? DebugStreamSinkReferenceInstance : nullptr;
+}
+
+const KV_String &KV_Debug_GetCompanyEmailAddress() {
+    return CompanyEmailAddress;
+}
+const KV_FileName &KV_Debug_GetContainingExecutableFileName() {
+    return ContainingExecutableFileName;
+}
+const KV_String &KV_Debug_GetAppName() {
+    return AppName;
+}
+
+void KV_InitializeDebuggingSupport() {
+    static int32_t CallCount = 0;
+    ++CallCount;
+    KV_Assert(CallCount == 1, SourceFile);
+    if (DebugStreamSinkReferenceValid && DebugStreamSinkReferenceInstance)
+        DebugStreamSinkReferenceInstance->TurnFileLoggingOn();
+    KV_SetBadAssertAction(KV_BadAssertAction_FatalError);
+    // Structured exceptions have no counterpart here: a crash signal is not turned into a fatal
+    // error report, so KV_UnhandledExceptionCallback has no system filter to be installed as.
+    KV_Debug_CustomMathErrorHandling = true;
+    OrigSystemTerminateHandler = std::set_terminate(&KV_TerminateCallback);
+    Guarded([] {
+        CompanyEmailAddress = KV_GetApplicationMetrics()->GetCompanyEmailAddress();
+        ContainingExecutableFileName = KV_GetContainingExecutableFileName();
+        AppName = ContainingExecutableFileName.GetBase();
+    });
+}
+
+void KV_DeinitializeDebuggingSupport() {
+    KV_SetBadAssertAction(KV_BadAssertAction_MessageBox);
+    KV_Debug_CustomMathErrorHandling = false;
+    std::set_terminate(OrigSystemTerminateHandler);
+    if (DebugStreamSinkReferenceValid && DebugStreamSinkReferenceInstance)
+        DebugStreamSinkReferenceInstance->TurnFileLoggingOff();
+}
+
+void KV_Debug_RegisterDumpFunction(KV_Debug_DumpFunctionType function) {
+    KV_Assert(NumRegisteredDebugDumpFuns < MaxNumDebugDumpFuns, SourceFile);
+    if (NumRegisteredDebugDumpFuns >= MaxNumDebugDumpFuns)
+        return;
+    DebugDumpFunTable[NumRegisteredDebugDumpFuns++] = function;
+}
+
+KV_String KV_Debug_GetCompilerName() {
+    return "Clang64";
+}
+
+void KV_Debug_DumpStandardDebugInformation(KV_TextStreamFormatter &f) {
+    Guarded([&] { f << nl << "Execution Environment:" << nl << nl; });
+    Guarded([&] {
+        const KV_ApplicationMetrics *metrics = KV_GetApplicationMetrics();
+        f << "    App Version         = " << metrics->GetAppName() << " " << metrics->GetAppVersion()
+          << ", build " << metrics->GetAppBuildNumber() << nl;
+    });
+    Guarded([&] { f << "    Executable Filename = " << KV_GetContainingExecutableFileName() << nl << nl; });
+    Guarded([&] {
+        f << "    Local Date and Time = "
+          << KV_PointInTime::GetCurrentLocal().Format("{DayOfWeek}, {Date}, {12HourTime}") << nl;
+    });
+    Guarded([&] {
+        const double hours = KV_GetCoordinatedUniversalTimeBias().GetAsMilliseconds() / 1000.0 / -3600.0;
+        f << "    Local Time Offset   = "
+          << "GMT" << KV_ToString(hours, "[ShowPlus=Yes]") << nl << nl;
+    });
+    Guarded([&] { f << "    Current Directory  = " << KV_FileUtils::GetCurrentDirectoryA() << nl; });
+    Guarded([&] {
+        f << "    App Home Directory = " << KV_GetApplicationMetrics()->GetHomeDirectory() << nl << nl;
+    });
+    Guarded([&] { f << "    Operating System = " << KVPORT_GetOperatingSystemName() << nl << nl; });
+    Guarded([&] {
+        MEMORYSTATUSEX memory;
+        memory.dwLength = sizeof memory;
+        if (!::GlobalMemoryStatusEx(&memory))
+            return;
+        f << "    Memory Load               = " << static_cast<uint32_t>(memory.dwMemoryLoad) << "%" << nl;
+        f << "    Total Physical Memory     = " << KV_FormatByteCount(memory.ullTotalPhys) << nl;
+        f << "    Available Physical Memory = " << KV_FormatByteCount(memory.ullAvailPhys) << nl;
+        f << "    Total Page File           = " << KV_FormatByteCount(memory.ullTotalPageFile) << nl;
+        f << "    Available Page File       = " << KV_FormatByteCount(memory.ullAvailPageFile) << nl;
+        f << "    Total Virtual Memory      = " << KV_FormatByteCount(memory.ullTotalVirtual) << nl;
+        f << "    Available Virtual Memory  = " << KV_FormatByteCount(memory.ullAvailVirtual) << nl;
+        f << nl;
+    });
+    Guarded([&] { f << "    Process Id = " << static_cast<uint32_t>(::GetCurrentProcessId()) << nl << nl; });
+    Guarded([&] {
+        const uint32_t control = KV_GetFloatingPointControlWord();
+        f << "    Floating Point Control Word = 0x" << KV_ToString(control, "h") << "   "
+          << KV_GetFloatingPointControlWordMessage(control) << nl;
+        const uint32_t status = KV_GetFloatingPointStatusWord();
+        f << "    Floating Point Status Word  = 0x" << KV_ToString(status, "h") << "   "
+          << KV_GetFloatingPointControlWordMessage(status) << nl << nl;
+    });
+    Guarded([&] { f << "    Compiler = " << KV_Debug_GetCompilerName() << nl << nl; });
+    Guarded([&] { f << "    Service Mode         = " << KV_GetAreInServiceMode() << nl; });
+    Guarded([&] {
+        f << "    Initialization State = " << KV_InitializationService::GetMostRecentStageStarted() << " - "
+          << KV_InitializationService::GetStageCurrentlyExecuting() << " - "
+          << KV_InitializationService::GetMostRecentStageCompleted() << nl << nl;
+    });
+    Guarded([&] {
+        f << "    Startup Time = "
+          << KV_ToString(KV_InitializationService::GetStartupTimeInMicroseconds() / 1000.0, ".1,") << " ms"
+          << nl << nl;
+    });
+    for (int32_t i = 0; i < NumRegisteredDebugDumpFuns; ++i) {
+        try {
+            DebugDumpFunTable[i](f);
+        } catch (...) {
+            Guarded([&] { f << nl << nl; });
+        }
+    }
 }

@@ -1,9 +1,15 @@
 #pragma once
-// Fatal error processing: the end of everything that cannot continue. The message and the trace
-// stack go to the debug log and to the standard error stream, and the process ends with exit
-// code 1. While a fatal error is being processed, every failed assertion is ignored.
+// Fatal error processing: the orderly end of everything that cannot continue. The message, the
+// trace stack and the standard debug information go to the debug log; a report file beside the
+// executable (or in the temporary folder) receives an explanation and the whole log; registered
+// callbacks receive the message and the log; a program in batch error mode writes the batch error
+// flag file, an interactive one shows the error dialog; then the process exits with code 1. Every
+// step is guarded, so a failing step never prevents the next. While a fatal error is being
+// processed, failed assertions are ignored and error-report callbacks are skipped.
 
 #include "KV_String.h"
+
+#include <cstdint>
 
 class KV_Exception;
 
@@ -12,3 +18,15 @@ extern bool KV_CurrentlyProcessingFatalError;
 [[noreturn]] void KV_ProcessFatalError(const char *message);
 [[noreturn]] void KV_ProcessFatalError(const KV_String &message);
 [[noreturn]] void KV_ProcessFatalError(const KV_Exception &exception);
+
+using KV_ProcessFatalError_CallbackFunType = void (*)(const KV_String &message,
+                                                      const KV_String &additionalInformation);
+constexpr int32_t MaxNumFatalErrorCallbackFuns = 8;
+void KV_ProcessFatalError_RegisterCallbackFun(KV_ProcessFatalError_CallbackFunType callback);
+
+// The fatal error of a structured exception that nothing handled, named by its code.
+[[noreturn]] void KV_UnhandledExceptionCallback(uint32_t exceptionCode);
+// The message that KV_UnhandledExceptionCallback reports for a code.
+KV_String KV_StructuredExceptionMessage(uint32_t exceptionCode);
+// The terminate handler while debugging support is initialized.
+[[noreturn]] void KV_TerminateCallback();

@@ -8,7 +8,10 @@
 #include "KV_String.h"
 #include "KV_TextStreamFormatter.h"
 
+#include <concepts>
+
 class KV_SeekableStreamSource;
+class KV_FileName;
 
 class KV_StringStream : public KV_String, public KV_TextStreamFormatter {
 public:
@@ -26,6 +29,9 @@ class KV_TextOutputFileStream : public KV_TextStreamFormatter {
 public:
     // The options are those of KV_CreateFileStreamSink: 0 creates or replaces the file, 4 appends.
     KV_TextOutputFileStream(const KV_String &fileName, uint32_t options = 0);
+    template <std::same_as<KV_FileName> F>
+    KV_TextOutputFileStream(const F &fileName, uint32_t options = 0)
+        : KV_TextOutputFileStream(fileName.GetPathName(), options) {}
 };
 
 void KV_SaveStringAsFile(const KV_String &text, const KV_String &fileName);

@@ -1,0 +1,725 @@
+#include "KVCG_PolygonClip.h"
+
+#include "KV_Assert.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace KVCG_PolygonClip {
+
+const double Delta = 9.999999999999985e-12;
+const double DeltaTweek1 = 0.9999999999899;
+const double DeltaTweek2 = 1.0000000000101;
+const double DistanceTypeMin = -DBL_MAX;
+const double DistanceTypeMax = DBL_MAX;
+double TweekMagnitude = 1e-8;
+bool ReverseSubjectInside = false;
+bool ReverseClipInside = false;
+KV_QuickUniformDistributionRandomGenerator RandomNumberGenerator(2870170285u);
+
+namespace {
+
+const char *const SourceFile = "lib/KVCG/KVCG_PolygonClip";
+
+// Numbers of the checks that end an attempt.
+enum FailureCheck : int {
+    Failure_PairIsOneEdge = 1,
+    Failure_PairXBotDiffers,
+    Failure_PairTypeDiffers,
+    Failure_MinimumSidesEqual,
+    Failure_MinimaTableExhausted,
+    Failure_ImpossibleCrossing,
+    Failure_OneCurveAtSelfCrossing,
+    Failure_MaximumEdgesApart,
+    Failure_MergedSidesEqual,
+    Failure_OtherEdgeMissing,
+    Failure_CrossingNotAdjacent,
+    Failure_BadCurve,
+    Failure_MaximumWithoutCurve,
+    Failure_ActiveEdgesOutOfOrder,
+};
+
+[[noreturn]] void Fail(int check) {
+    throw KVCG_PolygonBinopAttemptFailureException(check);
+}
+
+KV_MemoryPool EdgePool(sizeof(EdgeType), 64, true);
+KV_MemoryPool LMTNodePool(sizeof(LMTNode), 64, true);
+KV_MemoryPool PolygonCurveNodePool(sizeof(CurveNode), 64, false);
+KV_MemoryPool PolygonCurveObjPool(sizeof(PolygonCurveObj), 64, false);
+KV_MemoryPool ITNodePool(sizeof(ITNode), 64, false);
+
+EdgeType *NewEdge() {
+    return static_cast<EdgeType *>(EdgePool.Allocate());
+}
+
+CurveNode *NewNode(double x, double y) {
+    auto *node = static_cast<CurveNode *>(PolygonCurveNodePool.Allocate());
+    node->x = x;
+    node->y = y;
+    node->Info = nullptr;
+    node->Next = nullptr;
+    return node;
+}
+
+// Whether a new local minimum starts an output curve: [code * 8 + type * 4 + S * 2 + C].
+const unsigned char Contributing[16] = {0, 1, 0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0};
+
+// What a crossing does: [code * 16 + E1.side * 8 + E1.type * 4 + E2.side * 2 + E2.type].
+const unsigned char IntersectionClassification[32] = {
+    7, 0, 6, 5, 0, 7, 5, 6, 6, 4, 7, 1, 4, 6, 1, 7, // intersection
+    7, 2, 6, 4, 2, 7, 4, 6, 6, 5, 7, 3, 5, 6, 3, 7, // union
+};
+
+void PrependTo(PolygonCurveObj *curve, double x, double y, KVCG_Info info) {
+    if (curve)
+        curve->AddToBeginning(x, y)->Info = info;
+}
+
+void AppendTo(PolygonCurveObj *curve, double x, double y, KVCG_Info info) {
+    if (curve)
+        curve->AddToEnd(x, y)->Info = info;
+}
+
+} // namespace
+
+double Nudge(double v) {
+    const uint32_t r = RandomNumberGenerator.Random(2);
+    if (v < Delta && v > -Delta)
+        return r == 1 ? v + Delta : v - Delta;
+    return r == 1 ? v * DeltaTweek1 : v * DeltaTweek2;
+}
+
+double Tweak(double v) {
+    const double t = RandomNumberGenerator.Random() * TweekMagnitude;
+    if (v < Delta && v > -Delta)
+        return v + t;
+    return v * (1 + t);
+}
+
+void ClearPools() {
+    EdgePool.Clear();
+    LMTNodePool.Clear();
+    PolygonCurveNodePool.Clear();
+    PolygonCurveObjPool.Clear();
+    ITNodePool.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curves
+
+CurveNode *PolygonCurveObj::AddToEnd(double x, double y) {
+    x = Tweak(x);
+    y = Tweak(y);
+    if (Head)
+        while (DeltaEqual(Tail->y, y))
+            y = Nudge(y);
+    CurveNode *node = NewNode(x, y);
+    if (!Head)
+        Head = node;
+    else
+        Tail->Next = node;
+    Tail = node;
+    return node;
+}
+
+CurveNode *PolygonCurveObj::AddToBeginning(double x, double y) {
+    x = Tweak(x);
+    y = Tweak(y);
+    CurveNode *node = NewNode(x, y);
+    node->Next = Head;
+    Head = node;
+    if (!Tail)
+        Tail = node;
+    return node;
+}
+
+void PolygonCurveObj::Append(PolygonCurveObj &other) {
+    if (!other.Head)
+        return;
+    if (!Head)
+        Head = other.Head;
+    else
+        Tail->Next = other.Head;
+    Tail = other.Tail;
+    other.Head = other.Tail = nullptr;
+}
+
+void PolygonCurveObj::Prepend(PolygonCurveObj &other) {
+    if (!other.Head)
+        return;
+    other.Tail->Next = Head;
+    Head = other.Head;
+    if (!Tail)
+        Tail = other.Tail;
+    other.Head = other.Tail = nullptr;
+}
+
+bool PolygonCurveObj::CheckEndpoints() {
+    if (!Head || Head == Tail)
+        return false;
+    if (Head->Next == Tail) {
+        KV_AssertFailed("(Head != Tail) and (Head->Next != Tail)", SourceFile);
+        return false;
+    }
+    if (DeltaEqual(Head->x, Tail->x) && DeltaEqual(Head->y, Tail->y))
+        Head = Head->Next;
+    if (Head == Tail || Head->Next == Tail)
+        return false;
+    while (DeltaEqual(Head->y, Tail->y) || DeltaEqual(Head->y, Head->Next->y))
+        Head->y = Nudge(Head->y);
+    return true;
+}
+
+bool PolygonCurveObj::VerifyAllSegmentsAreNotDegenerate() const {
+    const bool ok = Head && Head != Tail && Head->Next != Tail;
+    KV_AssertText(ok, "(Head != Tail) and (Head->Next != Tail)", SourceFile);
+    return ok;
+}
+
+void PolygonCurveObj::ComputeBounds(LocalMinimaTableObj &table, PolygonType type) {
+    if (!VerifyAllSegmentsAreNotDegenerate())
+        Fail(Failure_BadCurve);
+    int64_t count = 0;
+    for (CurveNode *p = Head; p; p = p->Next)
+        ++count;
+    auto next = [this](CurveNode *p) { return p->Next ? p->Next : Head; };
+
+    // A local maximum to start from.
+    CurveNode *top = nullptr;
+    if (Head->y > Tail->y && Head->y > Head->Next->y) {
+        top = Head;
+    } else {
+        CurveNode *previous = Head;
+        CurveNode *p = Head->Next;
+        for (int64_t k = 0; k < count; ++k) {
+            if (p->y > previous->y && p->y > next(p)->y) {
+                top = p;
+                break;
+            }
+            previous = p;
+            p = next(p);
+        }
+    }
+    if (!top)
+        Fail(Failure_BadCurve);
+
+    // Every step walks one node on; a walk longer than the curve means the curve is not a proper
+    // alternation of rising and falling chains (non-finite or equal y values).
+    int64_t steps = 0;
+    CurveNode *current = top;
+    do {
+        // Falling chain from a maximum down to the next minimum; each new edge's successor is the
+        // edge above it.
+        EdgeType *falling = nullptr;
+        CurveNode *p = current;
+        for (CurveNode *q = next(p); !(q->y > p->y); q = next(p)) {
+            if (++steps > count + 2)
+                Fail(Failure_BadCurve);
+            EdgeType *e = NewEdge();
+            e->XBot = q->x;
+            e->YTop = p->y;
+            e->Slope = (p->x - q->x) / (p->y - q->y);
+            e->Info = p->Info;
+            e->Type = type;
+            e->Successor = falling;
+            falling = e;
+            p = q;
+        }
+        CurveNode *minimum = p;
+        // Rising chain from the minimum up to the next maximum.
+        EdgeType *first = nullptr, *last = nullptr;
+        for (CurveNode *q = next(p); !(q->y < p->y); q = next(p)) {
+            if (++steps > count + 2)
+                Fail(Failure_BadCurve);
+            EdgeType *e = NewEdge();
+            e->XBot = p->x;
+            e->YTop = q->y;
+            e->Slope = (q->x - p->x) / (q->y - p->y);
+            e->Info = p->Info;
+            e->Type = type;
+            if (last)
+                last->Successor = e;
+            else
+                first = e;
+            last = e;
+            p = q;
+        }
+        if (!first || !falling)
+            Fail(Failure_BadCurve);
+        table.AddLocalMinima(minimum->y, first, falling);
+        current = p;
+    } while (current != top);
+}
+
+PolygonCurveObj *PolygonObj::NewCurve() {
+    auto *curve = static_cast<PolygonCurveObj *>(PolygonCurveObjPool.Allocate());
+    curve->Initialize();
+    return curve;
+}
+
+void PolygonObj::Add(PolygonCurveObj *curve) {
+    if (curve->CheckEndpoints())
+        PushFront(curve);
+}
+
+void PolygonObj::ComputeBounds(LocalMinimaTableObj &table, PolygonType type) {
+    for (PolygonCurveObj *c = Head; c; c = c->Next)
+        c->ComputeBounds(table, type);
+}
+
+bool PolygonObj::VerifyAllSegmentsAreNotDegenerate() const {
+    bool ok = true;
+    for (PolygonCurveObj *c = Head; c; c = c->Next)
+        ok = c->VerifyAllSegmentsAreNotDegenerate() && ok;
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+LocalMinimaTableObj::LocalMinimaTableObj() {
+    Head = static_cast<LMTNode *>(LMTNodePool.Allocate());
+    Tail = static_cast<LMTNode *>(LMTNodePool.Allocate());
+    Head->Y = DistanceTypeMin;
+    Tail->Y = DistanceTypeMax;
+    Head->Next = Tail;
+}
+
+void LocalMinimaTableObj::AddLocalMinima(double y, EdgeType *first, EdgeType *second) {
+    Collected.push_back(Pending{y, static_cast<int32_t>(Collected.size()), first, second});
+}
+
+void LocalMinimaTableObj::Finish() {
+    // Sorting once gives the table an insertion in order would build: increasing y, and at one y
+    // the pair added last first.
+    std::sort(Collected.begin(), Collected.end(), [](const Pending &a, const Pending &b) {
+        if (a.Y != b.Y)
+            return a.Y < b.Y;
+        return a.Sequence > b.Sequence;
+    });
+    LMTNode *last = Head;
+    EdgeType *lastBound = nullptr;
+    for (const Pending &m : Collected) {
+        if (last == Head || last->Y != m.Y) {
+            auto *node = static_cast<LMTNode *>(LMTNodePool.Allocate());
+            node->Y = m.Y;
+            node->Head = m.First;
+            last->Next = node;
+            last = node;
+        } else {
+            lastBound->Next = m.First;
+        }
+        m.First->Next = m.Second;
+        m.Second->Next = nullptr;
+        lastBound = m.Second;
+    }
+    last->Next = Tail;
+    Collected.clear();
+}
+
+namespace {
+
+// Reports a violated invariant of a table.
+bool Require(bool condition, const char *text) {
+    if (!condition)
+        KV_AssertFailed(text, SourceFile);
+    return condition;
+}
+
+// Coordinates of the sweep stay far below the sentinels.
+bool IsReasonableValue(double v) {
+    return std::fabs(v) < 9.9e29 || v == DistanceTypeMin || v == DistanceTypeMax;
+}
+
+} // namespace
+
+bool LocalMinimaTableObj::Check() const {
+    if (!Require(Head && Head->Next, "Head and Head->Next"))
+        return false;
+    bool ok = Require(Head->Y == DistanceTypeMin, "Head->Y == DistanceTypeMin");
+    ok = Require(Head->Head == nullptr, "Head->Head == nullptr") && ok;
+    const LMTNode *last = Head;
+    for (const LMTNode *node = Head->Next; node; last = node, node = node->Next) {
+        if (!node->Next) {
+            ok = Require(node->Y == DistanceTypeMax, "Node->Y == DistanceTypeMax") && ok;
+            ok = Require(node->Head == nullptr, "Node->Head == nullptr") && ok;
+            break;
+        }
+        ok = Require(last->Y < node->Y, "LastNode->Y < Node->Y") && ok;
+        ok = Require(node->Head != nullptr, "BoundHead") && ok;
+        for (const EdgeType *bound = node->Head; bound; bound = bound->Next) {
+            double lastYTop = node->Y;
+            for (const EdgeType *e = bound; e; e = e->Successor) {
+                ok = Require(lastYTop < e->YTop, "LastYTop < Head->YTop") && ok;
+                ok = Require(IsReasonableValue(e->XBot), "IsReasonableValue (Head->XBot)") && ok;
+                lastYTop = e->YTop;
+            }
+        }
+    }
+    return ok;
+}
+
+bool ScanBeamTableObj::Check() const {
+    return Require(std::is_heap(Heap.begin(), Heap.end(), std::greater<double>()), "LastNode->Y < Node->Y");
+}
+
+bool IntersectionTableObj::Check() const {
+    if (!Require(Head && Head->Next, "Head and Head->Next"))
+        return false;
+    bool ok = Require(Head->Y == DistanceTypeMin, "Head->Point.Y == DistanceTypeMin");
+    const ITNode *last = Head;
+    for (const ITNode *node = Head->Next; node != Tail && node; last = node, node = node->Next)
+        ok = Require(last->Y <= node->Y, "LastNode->Point.Y < Node->Point.Y") && ok;
+    return Require(Tail->Y == DistanceTypeMax, "Node->Point.Y == DistanceTypeMax") && ok;
+}
+
+bool ActiveEdgeTableObj::Check() const {
+    bool ok = Require(Head->XBot == DistanceTypeMin, "Head->XBot == DistanceTypeMin");
+    for (const EdgeType *e = Head->Next; e && e != Tail; e = e->Next) {
+        ok = Require(e->Prev->Next == e, "Edge->Prev->Next == Edge") && ok;
+        ok = Require(e->Prev->XBot <= e->XBot, "Edge->Prev->XBot <= Edge->XBot") && ok;
+        ok = Require(IsReasonableValue(e->XBot), "IsReasonableValue (Head->XBot)") && ok;
+    }
+    return Require(Tail->XBot == DistanceTypeMax, "Edge->XBot == DistanceTypeMax") && ok;
+}
+
+void ScanBeamTableObj::Mark(double y) {
+    Heap.push_back(y);
+    std::push_heap(Heap.begin(), Heap.end(), std::greater<double>());
+}
+
+double ScanBeamTableObj::TakeLowest() {
+    if (Heap.empty())
+        return DistanceTypeMax;
+    const double y = Heap.front();
+    while (!Heap.empty() && Heap.front() == y) {
+        std::pop_heap(Heap.begin(), Heap.end(), std::greater<double>());
+        Heap.pop_back();
+    }
+    return y;
+}
+
+IntersectionTableObj::IntersectionTableObj() {
+    Head = static_cast<ITNode *>(ITNodePool.Allocate());
+    Tail = static_cast<ITNode *>(ITNodePool.Allocate());
+    std::memset(Head, 0, sizeof *Head);
+    std::memset(Tail, 0, sizeof *Tail);
+    Head->Y = DistanceTypeMin;
+    Tail->Y = DistanceTypeMax;
+    Head->Next = Tail;
+}
+
+void IntersectionTableObj::Add(EdgeType *e1, EdgeType *e2, double x, double y) {
+    ITNode *p = Head;
+    // Crossings at one height are all kept, in the order found: near-parallel edges all cross at
+    // the bottom of the beam, and dropping any of them would leave its edges out of order.
+    while (p->Next != Tail && p->Next->Y <= y)
+        p = p->Next;
+    auto *node = static_cast<ITNode *>(ITNodePool.Allocate());
+    node->X = x;
+    node->Y = y;
+    node->E1 = e1;
+    node->E2 = e2;
+    node->Next = p->Next;
+    p->Next = node;
+}
+
+ActiveEdgeTableObj::ActiveEdgeTableObj() {
+    Head = NewEdge();
+    Tail = NewEdge();
+    Head->XBot = Head->XTop = DistanceTypeMin;
+    Tail->XBot = Tail->XTop = DistanceTypeMax;
+    Head->Next = Tail;
+    Tail->Prev = Head;
+    SortedTail = NewEdge();
+    SortedTail->XBot = SortedTail->XTop = DistanceTypeMin;
+    SortedHead = SortedTail;
+}
+
+EdgeType *ActiveEdgeTableObj::FindInsertationLocation(double &x) {
+    for (;;) {
+        EdgeType *e = Head->Next;
+        while (e != Tail && e->XBot < x)
+            e = e->Next;
+        if (e != Tail && e->XBot == x) {
+            x = Nudge(x);
+            continue;
+        }
+        return e;
+    }
+}
+
+void ActiveEdgeTableObj::AddEdgePair(EdgeType *a, EdgeType *b, double y, PolygonOperationCodeType code) {
+    if (a == b)
+        Fail(Failure_PairIsOneEdge);
+    if (a->XBot != b->XBot)
+        Fail(Failure_PairXBotDiffers);
+    if (a->Type != b->Type)
+        Fail(Failure_PairTypeDiffers);
+    double x = a->XBot;
+    EdgeType *location = FindInsertationLocation(x);
+    a->XBot = x;
+    b->XBot = x;
+    EdgeType *left = a, *right = b;
+    if (!(a->Slope < b->Slope)) {
+        left = b;
+        right = a;
+    }
+    int32_t counts[2] = {0, 0};
+    for (EdgeType *e = Head->Next; e != location; e = e->Next)
+        ++counts[e->Type & 1];
+    const int32_t s = ((counts[0] & 1) != 0) != ReverseSubjectInside ? 1 : 0;
+    const int32_t c = ((counts[1] & 1) != 0) != ReverseClipInside ? 1 : 0;
+    const int32_t type = a->Type & 1;
+    left->Side = type == Polygon_Subject ? s : c;
+    right->Side = 1 - left->Side;
+
+    EdgeType *before = location->Prev;
+    before->Next = left;
+    left->Prev = before;
+    left->Next = right;
+    right->Prev = left;
+    right->Next = location;
+    location->Prev = right;
+
+    if (Contributing[code * 8 + type * 4 + s * 2 + c])
+        AddLocalMin(a, b, x, y);
+    else
+        a->Curve = b->Curve = nullptr;
+}
+
+void ActiveEdgeTableObj::SwapEdges(EdgeType *e1, EdgeType *e2) {
+    if (e1->Next != e2)
+        Fail(Failure_CrossingNotAdjacent);
+    EdgeType *before = e1->Prev, *after = e2->Next;
+    before->Next = e2;
+    e2->Prev = before;
+    e2->Next = e1;
+    e1->Prev = e2;
+    e1->Next = after;
+    after->Prev = e1;
+}
+
+void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, IntersectionTableObj &table) {
+    if (std::fabs(yt - yb) > DistanceTypeMax / 10)
+        return;
+    const double dy = yt - yb;
+    SortedHead = SortedTail;
+    for (EdgeType *e = Head->Next; e != Tail; e = e->Next) {
+        e->XTop = e->XBot + e->Slope * dy;
+        EdgeType **link = &SortedHead;
+        EdgeType *n = SortedHead;
+        while (n != SortedTail && n->XTop > e->XTop) {
+            const double d = e->Slope - n->Slope;
+            const double l = (d < Delta && d > -Delta) ? 0 : (n->XBot - e->XBot) / d;
+            const double px = n->XBot + n->Slope * l;
+            const double py = yb + l;
+            if (!(DeltaEqual(yt, py) && n->YTop == yt && !n->Successor))
+                table.Add(n, e, px, py);
+            link = &n->SortedNext;
+            n = n->SortedNext;
+        }
+        e->SortedNext = n;
+        *link = e;
+    }
+}
+
+void ActiveEdgeTableObj::ReplaceEdge(EdgeType *oldEdge, EdgeType *newEdge) {
+    newEdge->Prev = oldEdge->Prev;
+    newEdge->Next = oldEdge->Next;
+    oldEdge->Prev->Next = newEdge;
+    oldEdge->Next->Prev = newEdge;
+}
+
+void ActiveEdgeTableObj::DeleteEdgePair(EdgeType *e, EdgeType *f) {
+    e->Prev->Next = f->Next;
+    f->Next->Prev = e->Prev;
+}
+
+void ActiveEdgeTableObj::ProcessTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output) {
+    // Every crossing of the beam has been processed, so the edges that go on must be in order at
+    // its top; edges out of order beyond rounding mean that the attempt lost its consistency.
+    double lastX = DistanceTypeMin;
+    auto inOrder = [&lastX](double x) {
+        if (lastX - x > 1e-9 * (std::fabs(x) + 1))
+            Fail(Failure_ActiveEdgesOutOfOrder);
+        lastX = x;
+    };
+    EdgeType *e = Head->Next;
+    while (e != Tail) {
+        if (e->YTop != yt) {
+            e->XBot = e->XTop;
+            inOrder(e->XBot);
+            e = e->Next;
+            continue;
+        }
+        if (EdgeType *s = e->Successor) {
+            if (e->Side == 1)
+                AppendTo(e->Curve, e->XTop, yt, s->Info);
+            else
+                PrependTo(e->Curve, e->XTop, yt, e->Info);
+            ReplaceEdge(e, s);
+            s->Curve = e->Curve;
+            s->Side = e->Side;
+            scanBeams.Mark(s->YTop);
+            inOrder(s->XBot);
+            e = s->Next;
+            continue;
+        }
+        EdgeType *f = e->Next;
+        if (f == Tail || !DeltaEqual(e->XTop, f->XTop))
+            Fail(Failure_MaximumEdgesApart);
+        EdgeType *after = f->Next;
+        AddLocalMax(e, f, e->XTop, yt, *this, output);
+        DeleteEdgePair(e, f);
+        e = after;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Minima, maxima and the sweep
+
+void AddLocalMin(EdgeType *a, EdgeType *b, double x, double y) {
+    if (a->Side == b->Side)
+        Fail(Failure_MinimumSidesEqual);
+    PolygonCurveObj *curve = PolygonObj::NewCurve();
+    curve->AddToEnd(x, y)->Info = (a->Side == 1 ? a : b)->Info;
+    a->Curve = b->Curve = curve;
+}
+
+void AddLocalMax(EdgeType *e, EdgeType *f, double x, double y, ActiveEdgeTableObj &aet, PolygonObj &output) {
+    PolygonCurveObj *curve = e->Curve;
+    if (!curve)
+        return;
+    if (e->Side == 1)
+        AppendTo(curve, x, y, f->Info);
+    else
+        PrependTo(curve, x, y, e->Info);
+    if (curve == f->Curve) {
+        if (curve->CheckEndpoints())
+            output.PushFront(curve);
+    } else {
+        if (!f->Curve)
+            Fail(Failure_MaximumWithoutCurve);
+        if (e->Side == f->Side)
+            Fail(Failure_MergedSidesEqual);
+        // The other end of e's curve is fed by one more active edge; it takes over f's curve.
+        auto feeds = [&](EdgeType *x) { return x && x != e && x != f && x->Curve == curve; };
+        EdgeType *other = nullptr;
+        if (feeds(e->Prev))
+            other = e->Prev;
+        else if (f->Next != aet.Tail && feeds(f->Next->Next))
+            other = f->Next->Next;
+        else {
+            for (EdgeType *x = e->Prev; x && x != aet.Head && !other; x = x->Prev)
+                if (feeds(x))
+                    other = x;
+            for (EdgeType *x = f->Next; x && x != aet.Tail && !other; x = x->Next)
+                if (feeds(x))
+                    other = x;
+        }
+        if (!other)
+            Fail(Failure_OtherEdgeMissing);
+        other->Curve = f->Curve;
+        if (e->Side == 1)
+            f->Curve->Prepend(*curve);
+        else
+            f->Curve->Append(*curve);
+    }
+    e->Curve = f->Curve = nullptr;
+}
+
+void PerformPolygonBinaryOperation(PolygonObj &subject, PolygonObj &clip, PolygonOperationCodeType code,
+                                   PolygonObj &output) {
+    LocalMinimaTableObj minima;
+    subject.ComputeBounds(minima, Polygon_Subject);
+    clip.ComputeBounds(minima, Polygon_Clip);
+    minima.Finish();
+    ScanBeamTableObj scanBeams;
+    ActiveEdgeTableObj active;
+    IntersectionTableObj crossings;
+
+    LMTNode *minimum = minima.First();
+    if (minimum != minima.GetTail())
+        scanBeams.Mark(minimum->Y);
+    while (scanBeams.HasValue() && scanBeams.PeekLowest() < DistanceTypeMax) {
+        const double yb = scanBeams.TakeLowest();
+        if (minimum->Y == yb) {
+            for (EdgeType *a = minimum->Head; a;) {
+                EdgeType *b = a->Next;
+                if (!b)
+                    Fail(Failure_PairIsOneEdge);
+                EdgeType *nextPair = b->Next;
+                active.AddEdgePair(a, b, yb, code);
+                scanBeams.Mark(a->YTop);
+                scanBeams.Mark(b->YTop);
+                a = nextPair;
+            }
+            if (!minimum->Next)
+                Fail(Failure_MinimaTableExhausted);
+            minimum = minimum->Next;
+            if (minimum != minima.GetTail())
+                scanBeams.Mark(minimum->Y);
+        }
+        const double yt = scanBeams.PeekLowest();
+
+        for (ITNode *n = crossings.Head->Next; n != crossings.Tail;) {
+            ITNode *next = n->Next;
+            ITNodePool.Release(n);
+            n = next;
+        }
+        crossings.Head->Next = crossings.Tail;
+        active.FillIntersectionTable(yt, yb, crossings);
+
+        for (ITNode *n = crossings.Head->Next; n != crossings.Tail; n = n->Next) {
+            EdgeType *e1 = n->E1, *e2 = n->E2;
+            const double x = n->X, y = n->Y;
+            const int index = code * 16 + e1->Side * 8 + e1->Type * 4 + e2->Side * 2 + e2->Type;
+            switch (IntersectionClassification[index]) {
+            case 0:
+                PrependTo(e2->Curve, x, y, e2->Info);
+                break;
+            case 1:
+                AppendTo(e1->Curve, x, y, e2->Info);
+                break;
+            case 2:
+                PrependTo(e1->Curve, x, y, e1->Info);
+                break;
+            case 3:
+                AppendTo(e2->Curve, x, y, e1->Info);
+                break;
+            case 4:
+                AddLocalMin(e1, e2, x, y);
+                break;
+            case 5:
+                AddLocalMax(e1, e2, x, y, active, output);
+                break;
+            case 6:
+                if ((e1->Curve != nullptr) != (e2->Curve != nullptr))
+                    Fail(Failure_OneCurveAtSelfCrossing);
+                if (e1->Curve) {
+                    if (e1->Side == 1) {
+                        AppendTo(e1->Curve, x, y, e2->Info);
+                        PrependTo(e2->Curve, x, y, e2->Info);
+                    } else {
+                        PrependTo(e1->Curve, x, y, e1->Info);
+                        AppendTo(e2->Curve, x, y, e1->Info);
+                    }
+                }
+                std::swap(e1->Side, e2->Side);
+                break;
+            default:
+                Fail(Failure_ImpossibleCrossing);
+            }
+            active.SwapEdges(e1, e2);
+            std::swap(e1->Curve, e2->Curve);
+        }
+        active.ProcessTerminatingEdges(yt, scanBeams, output);
+    }
+}
+
+} // namespace KVCG_PolygonClip

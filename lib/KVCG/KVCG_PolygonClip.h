@@ -1,0 +1,206 @@
+#pragma once
+// The scan-beam sweep (Vatti's algorithm, for doubles) under the polygon boolean operations. It
+// takes two sets of closed curves, the subject and the clip, already placed in a working frame,
+// and an operation (intersection or union, either operand optionally counted as its complement);
+// it sweeps a horizontal line up through every vertex and crossing and assembles the closed
+// boundary curves of the result. Ties are broken by random nudges of about 1e-11 relative, and any
+// inconsistency ends the attempt with KVCG_PolygonBinopAttemptFailureException, so that the caller
+// can retry in another frame. All working storage comes from process-wide pools emptied after each
+// attempt: one sweep at a time in a process.
+
+#include "KVCG_Line.h"
+#include "KV_MemoryPool.h"
+#include "KV_RandomGenerator.h"
+
+#include <cstdint>
+#include <vector>
+
+// Thrown inside an attempt; the number names the check that failed.
+class KVCG_PolygonBinopAttemptFailureException {
+public:
+    explicit KVCG_PolygonBinopAttemptFailureException(int check) : Check(check) {}
+    int Check;
+};
+
+namespace KVCG_PolygonClip {
+
+extern const double Delta;
+extern const double DeltaTweek1;
+extern const double DeltaTweek2;
+extern const double DistanceTypeMin;
+extern const double DistanceTypeMax;
+extern double TweekMagnitude;
+extern bool ReverseSubjectInside;
+extern bool ReverseClipInside;
+extern KV_QuickUniformDistributionRandomGenerator RandomNumberGenerator;
+
+enum PolygonType : int32_t { Polygon_Subject = 0, Polygon_Clip = 1 };
+enum PolygonOperationCodeType : int32_t { Operation_Intersection = 0, Operation_Union = 1 };
+
+// Delta-equality of b to a, relative to a.
+inline bool DeltaEqual(double a, double b) {
+    const double d = a - b;
+    if (a < Delta && a > -Delta)
+        return d <= Delta && d >= -Delta;
+    const double r = d / a;
+    return r <= Delta && r >= -Delta;
+}
+double Nudge(double v);
+double Tweak(double v);
+
+struct CurveNode {
+    double x;
+    double y;
+    KVCG_Info Info;
+    CurveNode *Next;
+};
+
+class LocalMinimaTableObj;
+
+class PolygonCurveObj {
+public:
+    void Initialize() {
+        Head = Tail = Cursor = nullptr;
+        Next = nullptr;
+    }
+    // Appends a tweaked point, separated in y from the tail; returns its node for the info.
+    CurveNode *AddToEnd(double x, double y);
+    CurveNode *AddToBeginning(double x, double y);
+    CurveNode *Add(double x, double y) { return AddToEnd(x, y); }
+    // Splice another curve after or before this one; the other is left empty.
+    void Append(PolygonCurveObj &other);
+    void Prepend(PolygonCurveObj &other);
+    // Closes the curve; false when it is too small to keep.
+    bool CheckEndpoints();
+    void ComputeBounds(LocalMinimaTableObj &table, PolygonType type);
+    bool VerifyAllSegmentsAreNotDegenerate() const;
+
+    CurveNode *Head;
+    CurveNode *Tail;
+    CurveNode *Cursor;
+    PolygonCurveObj *Next;
+};
+
+class PolygonObj {
+public:
+    PolygonObj() = default;
+    // A new curve from the pool, not yet in the list.
+    static PolygonCurveObj *NewCurve();
+    // Pushes the curve to the front when its end points close it, else drops it.
+    void Add(PolygonCurveObj *curve);
+    void PushFront(PolygonCurveObj *curve) {
+        curve->Next = Head;
+        Head = curve;
+    }
+    void ComputeBounds(LocalMinimaTableObj &table, PolygonType type);
+    bool VerifyAllSegmentsAreNotDegenerate() const;
+
+    PolygonCurveObj *Head = nullptr;
+    PolygonCurveObj *Current = nullptr;
+};
+
+struct EdgeType {
+    double XBot;
+    double XTop;
+    double YTop;
+    double Slope;
+    KVCG_Info Info;
+    int32_t Type;
+    int32_t Side;
+    PolygonCurveObj *Curve;
+    EdgeType *Next;
+    EdgeType *Prev;
+    EdgeType *Successor;
+    EdgeType *SortedNext;
+};
+
+struct LMTNode {
+    double Y;
+    EdgeType *Head;
+    LMTNode *Next;
+};
+
+// The local minima in increasing y, each with its pairs of bounds.
+class LocalMinimaTableObj {
+public:
+    LocalMinimaTableObj();
+    void AddLocalMinima(double y, EdgeType *first, EdgeType *second);
+    // Links the collected minima into the table; called once after the last AddLocalMinima.
+    void Finish();
+    LMTNode *First() const { return Head->Next; }
+    // Reports each violated invariant; answers whether the table is sound.
+    bool Check() const;
+    LMTNode *GetTail() const { return Tail; }
+
+private:
+    struct Pending {
+        double Y;
+        int32_t Sequence;
+        EdgeType *First;
+        EdgeType *Second;
+    };
+    std::vector<Pending> Collected;
+    LMTNode *Head;
+    LMTNode *Tail;
+};
+
+// Distinct y values still to be swept, lowest first.
+class ScanBeamTableObj {
+public:
+    void Mark(double y);
+    bool HasValue() const { return !Heap.empty(); }
+    // Removes and returns the lowest value (DistanceTypeMax when empty).
+    double TakeLowest();
+    double PeekLowest() const { return Heap.empty() ? DistanceTypeMax : Heap.front(); }
+    bool Check() const;
+
+private:
+    std::vector<double> Heap;
+};
+
+struct ITNode {
+    double X;
+    double Y;
+    EdgeType *E1;
+    EdgeType *E2;
+    ITNode *Next;
+};
+
+class IntersectionTableObj {
+public:
+    IntersectionTableObj();
+    void Add(EdgeType *e1, EdgeType *e2, double x, double y);
+    bool Check() const;
+    ITNode *Head;
+    ITNode *Tail;
+};
+
+class ActiveEdgeTableObj {
+public:
+    ActiveEdgeTableObj();
+    EdgeType *FindInsertationLocation(double &x);
+    void AddEdgePair(EdgeType *a, EdgeType *b, double y, PolygonOperationCodeType code);
+    void SwapEdges(EdgeType *e1, EdgeType *e2);
+    void FillIntersectionTable(double yt, double yb, IntersectionTableObj &table);
+    void ProcessTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
+    void ReplaceEdge(EdgeType *oldEdge, EdgeType *newEdge);
+    void DeleteEdgePair(EdgeType *e, EdgeType *f);
+    bool Check() const;
+
+    EdgeType *Head;
+    EdgeType *Tail;
+    EdgeType *SortedHead;
+    EdgeType *SortedTail;
+};
+
+void AddLocalMin(EdgeType *a, EdgeType *b, double x, double y);
+void AddLocalMax(EdgeType *e, EdgeType *f, double x, double y, ActiveEdgeTableObj &aet, PolygonObj &output);
+
+// The sweep: output receives the closed result curves, valid until ClearPools.
+void PerformPolygonBinaryOperation(PolygonObj &subject, PolygonObj &clip, PolygonOperationCodeType code,
+                                   PolygonObj &output);
+
+// Frees every item of the six pools at once.
+void ClearPools();
+
+} // namespace KVCG_PolygonClip

@@ -1,0 +1,455 @@
+#include "KVCG_RegularGridScalarField.h"
+
+#include "KVLOW_NumericLimits.h"
+#include "KV_Assert.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const char *const SourceFile = "lib/KVCG/KVCG_RegularGridScalarField";
+
+// Cell sides as bits: 1 is A-D (at j + 1), 2 is C-D (at i + 1), 4 is B-C (at j), 8 is A-B (at i).
+enum : int { Side1 = 1, Side2 = 2, Side4 = 4, Side8 = 8 };
+
+// The side pair crossed in a non-saddle cell, by cell code 1 to 7 (5 is the saddle).
+const unsigned char CodeSides[8][2] = {{0, 0}, {8, 4}, {4, 2}, {8, 2}, {2, 1}, {0, 0}, {4, 1}, {8, 1}};
+
+// Traces the contour rings of one level over the framed grid in index space.
+class ContourTracer {
+public:
+    ContourTracer(KVCG_RegularGridScalarFieldImp &imp, double level, KVCG_Polygon &result)
+        : Imp(imp), Level(level), NI(imp.NI), NJ(imp.NJ), Result(result) {}
+
+    void Scan() {
+        Imp.VisitedTable.SetDimensions(NI + 2, NJ + 2);
+        Visited = Imp.VisitedTable.GetElements();
+        std::memset(Visited, 0, static_cast<size_t>(NI + 2) * static_cast<size_t>(NJ + 2));
+        for (int32_t i = -1; i <= NI; ++i)
+            for (int32_t j = -1; j <= NJ; ++j) {
+                const unsigned char byte = VisitedByte(i, j);
+                if (byte == 15)
+                    continue;
+                switch (CellCode(i, j)) {
+                case 1:
+                case 2:
+                    Trace(i, j, Side4);
+                    break;
+                case 3:
+                    Trace(i, j, Side2);
+                    break;
+                case 4:
+                case 6:
+                case 7:
+                    Trace(i, j, Side1);
+                    break;
+                case 5:
+                    if (byte == 0) {
+                        Trace(i, j, Side1);
+                        if (VisitedByte(i, j) != 15)
+                            Trace(i, j, Side4);
+                    } else if (byte == 3 || byte == 9) {
+                        Trace(i, j, Side4);
+                    } else if (byte == 6 || byte == 12) {
+                        Trace(i, j, Side1);
+                    }
+                    break;
+                default:
+                    break;
+                }
+            }
+        Imp.VisitedTable.SetDimensions(0, 0);
+    }
+
+private:
+    KVCG_RegularGridScalarFieldImp &Imp;
+    const double Level;
+    const int32_t NI;
+    const int32_t NJ;
+    KVCG_Polygon &Result;
+    unsigned char *Visited = nullptr;
+
+    double V(int32_t i, int32_t j) const { return Imp.ComputeContour_GetPoint(i, j); }
+    bool Above(int32_t i, int32_t j) const { return V(i, j) > Level; }
+    unsigned char &VisitedByte(int32_t i, int32_t j) {
+        return Visited[static_cast<int64_t>(i + 1) * (NJ + 2) + (j + 1)];
+    }
+
+    // b + 2c + 4d: which of B (i, j), C (i+1, j) and D (i+1, j+1) differ from A (i, j+1).
+    int CellCode(int32_t i, int32_t j) const {
+        const bool a = Above(i, j + 1);
+        return (Above(i, j) != a ? 1 : 0) | (Above(i + 1, j) != a ? 2 : 0) |
+               (Above(i + 1, j + 1) != a ? 4 : 0);
+    }
+
+    // The exit side for an entry side, and the visited bits the passage uses; 0 when the cell
+    // does not cross the entry side.
+    int ExitSide(int32_t i, int32_t j, int entry, unsigned char &bits) const {
+        const int code = CellCode(i, j);
+        if (code == 5) {
+            const bool joinAC = V(i, j + 1) + V(i + 1, j) > V(i, j) + V(i + 1, j + 1);
+            const int pairs[2][2] = {{Side1, joinAC ? Side2 : Side8}, {Side4, joinAC ? Side8 : Side2}};
+            for (const auto &pair : pairs) {
+                if (entry == pair[0] || entry == pair[1]) {
+                    bits = static_cast<unsigned char>(pair[0] | pair[1]);
+                    return entry == pair[0] ? pair[1] : pair[0];
+                }
+            }
+            return 0;
+        }
+        if (code < 1 || code > 7)
+            return 0;
+        bits = 15;
+        if (entry == CodeSides[code][0])
+            return CodeSides[code][1];
+        if (entry == CodeSides[code][1])
+            return CodeSides[code][0];
+        return 0;
+    }
+
+    // The crossing of a side in index coordinates; frame crossings lie 0.1 cell from the outer
+    // corner.
+    KV_Point<double> CrossingOnSide(int32_t i, int32_t j, int side) const {
+        if (side == Side1 || side == Side4) {
+            const int32_t jj = side == Side1 ? j + 1 : j;
+            return KV_Point<double>(Interpolate(i, NI, V(i, jj), V(i + 1, jj)), jj);
+        }
+        const int32_t ii = side == Side2 ? i + 1 : i;
+        return KV_Point<double>(ii, Interpolate(j, NJ, V(ii, j), V(ii, j + 1)));
+    }
+
+    // The crossing's index along one axis between cell index k and k + 1, of n grid points.
+    double Interpolate(int32_t k, int32_t n, double v0, double v1) const {
+        if (k < 0)
+            return k + 0.1;
+        if (k + 1 >= n)
+            return k + 0.9;
+        const double d = v1 - v0;
+        return d == 0 ? k + 0.5 : k + (Level - v0) / d;
+    }
+
+    void Append(int32_t i, int32_t j, int side) {
+        const KV_Point<double> p = CrossingOnSide(i, j, side);
+        Result.AddPoint(Imp.IndicesToUser(p.x, p.y));
+    }
+
+    void Trace(int32_t i, int32_t j, int startSide) {
+        Result.BeginSegment();
+        Append(i, j, startSide);
+        int entry = startSide;
+        // Each passage marks a cell; a ring passes a cell at most twice (saddles), so a longer walk
+        // could only come from an inconsistency.
+        const int64_t maxSteps = 2 * static_cast<int64_t>(NI + 2) * (NJ + 2) + 4;
+        for (int64_t step = 0; step < maxSteps; ++step) {
+            unsigned char bits = 0;
+            const int exit = ExitSide(i, j, entry, bits);
+            if (exit == 0) {
+                KV_AssertFailed("false", SourceFile);
+                break;
+            }
+            VisitedByte(i, j) |= bits;
+            Append(i, j, exit);
+            switch (exit) {
+            case Side1:
+                ++j;
+                entry = Side4;
+                break;
+            case Side2:
+                ++i;
+                entry = Side8;
+                break;
+            case Side4:
+                --j;
+                entry = Side1;
+                break;
+            default:
+                --i;
+                entry = Side2;
+                break;
+            }
+            if (i < -1 || i > NI || j < -1 || j > NJ) {
+                KV_AssertFailed("false", SourceFile);
+                break;
+            }
+            if (VisitedByte(i, j) & entry)
+                break;
+        }
+        Result.InsureLastPointEqualsFirst();
+        Result.EndSegment();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Body
+
+KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(int32_t aNI, int32_t aNJ, double aDI,
+                                                               double aDJ, const KV_Point<double> &origin,
+                                                               double angle)
+    : Values(aNI, aNJ), NI(aNI), NJ(aNJ), Origin(origin), DI(aDI), DJ(aDJ), Angle(angle),
+      Data(Values.GetElements()) {
+    KV_Assert(aNI >= 2 and aNJ >= 2, SourceFile);
+    KV_Assert(aDI > 0 and aDJ > 0, SourceFile);
+    // The stored dimensions are those of the value array, so a refused size never indexes
+    // outside it.
+    NI = Values.GetNI();
+    NJ = Values.GetNJ();
+    const double a = Angle * 0.017453292519943295;
+    const double c = std::cos(a), s = std::sin(a);
+    IndicesToUserMatrix[0][0] = DI * c;
+    IndicesToUserMatrix[0][1] = -DJ * s;
+    IndicesToUserMatrix[1][0] = DI * s;
+    IndicesToUserMatrix[1][1] = DJ * c;
+    UserToIndicesMatrix[0][0] = c / DI;
+    UserToIndicesMatrix[0][1] = s / DI;
+    UserToIndicesMatrix[1][0] = -s / DJ;
+    UserToIndicesMatrix[1][1] = c / DJ;
+}
+
+KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(const KVCG_RegularGridScalarFieldImp &other)
+    : Values(other.Values), NI(other.NI), NJ(other.NJ), Origin(other.Origin), DI(other.DI), DJ(other.DJ),
+      Angle(other.Angle), CacheValid(other.CacheValid), MinimumFieldValue(other.MinimumFieldValue),
+      MaximumFieldValue(other.MaximumFieldValue), Checksum(other.Checksum), Data(Values.GetElements()) {
+    std::memcpy(IndicesToUserMatrix, other.IndicesToUserMatrix, sizeof IndicesToUserMatrix);
+    std::memcpy(UserToIndicesMatrix, other.UserToIndicesMatrix, sizeof UserToIndicesMatrix);
+}
+
+KVCG_RegularGridScalarFieldImp::~KVCG_RegularGridScalarFieldImp() {
+    KV_Assert(ReferenceCount == 0, SourceFile);
+    ClearContourCellTable();
+}
+
+void KVCG_RegularGridScalarFieldImp::DecrementReferenceCount(KVCG_RegularGridScalarFieldImp *imp) {
+    KV_AssertText(imp->ReferenceCount > 0, "ReferenceCount > 0", SourceFile);
+    if (--imp->ReferenceCount <= 0) {
+        imp->ReferenceCount = 0;
+        delete imp;
+    }
+}
+
+void KVCG_RegularGridScalarFieldImp::SetValue(int32_t i, int32_t j, double v) {
+    Values(i, j) = v;
+    InvalidateCaches();
+}
+
+void KVCG_RegularGridScalarFieldImp::ValidateCache() {
+    KV_Assert(not CacheValid, SourceFile);
+    CacheValid = true;
+    KV_Hasher hasher;
+    hasher << NI << NJ << Origin.x << Origin.y << DI << DJ << Angle;
+    double minimum = KVLOW_NumericLimits<double>::MaxValue();
+    double maximum = KVLOW_NumericLimits<double>::MinValue();
+    for (int32_t i = 0; i < NI; ++i) {
+        const double *row = Data + static_cast<int64_t>(i) * NJ;
+        hasher.Update(row, static_cast<int32_t>(NJ * sizeof(double)));
+        for (int32_t j = 0; j < NJ; ++j) {
+            const double v = row[j];
+            if (!(minimum < v))
+                minimum = v;
+            if (!(maximum > v))
+                maximum = v;
+        }
+    }
+    MinimumFieldValue = minimum;
+    MaximumFieldValue = maximum;
+    Checksum = hasher.GetHash();
+}
+
+void KVCG_RegularGridScalarFieldImp::ClearContourCellTable() {
+    for (int32_t k = 0; k < ContourCellTable.GetLength(); ++k)
+        delete ContourCellTable[k];
+    ContourCellTable = KV_Array<KVCG_DiscretePointScalarField::ContourCellInfoType *>();
+}
+
+void KVCG_RegularGridScalarFieldImp::CalculateContourCellTable() {
+    KV_Assert(not ContourCellTableCalculated, SourceFile);
+    ClearContourCellTable();
+    ContourCellTable = KV_Array<KVCG_DiscretePointScalarField::ContourCellInfoType *>((NI - 1) * (NJ - 1));
+    for (int32_t i = 0; i < NI - 1; ++i)
+        for (int32_t j = 0; j < NJ - 1; ++j)
+            ContourCellTable[i * (NJ - 1) + j] =
+                new KVCG_RegularGridScalarFieldContourCellInfoType(this, i, j);
+    ContourCellTableCalculated = true;
+}
+
+KVCG_Polygon KVCG_RegularGridScalarFieldImp::ComputeNonclippedContour(double level) {
+    KVCG_Polygon result;
+    ContourTracer tracer(*this, level, result);
+    tracer.Scan();
+    return result;
+}
+
+KVCG_DiscretePointScalarField::PointType
+KVCG_RegularGridScalarFieldContourCellInfoType::GetPoint(int32_t Index) const {
+    KV_Assert(0 <= Index and Index < 4, SourceFile);
+    const int32_t k = Index & 3;
+    const int32_t i = I + ((k + 1) % 4) / 2, j = J + k / 2;
+    KVCG_DiscretePointScalarField::PointType point;
+    point.Location = Imp->IndicesToUser(i, j);
+    point.Z = Imp->GetValue(i, j);
+    return point;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handle
+
+KVCG_RegularGridScalarField::KVCG_RegularGridScalarField(int32_t NI, int32_t NJ, double DI, double DJ,
+                                                         const KV_Point<double> &Origin, double Angle)
+    : Imp(new KVCG_RegularGridScalarFieldImp(NI, NJ, DI, DJ, Origin, Angle)) {
+    Imp->IncrementReferenceCount();
+}
+
+KVCG_RegularGridScalarField::KVCG_RegularGridScalarField(const KVCG_RegularGridScalarField &other)
+    : KVCG_DiscretePointScalarField(other), Imp(other.Imp) {
+    Imp->IncrementReferenceCount();
+}
+
+KVCG_RegularGridScalarField &
+KVCG_RegularGridScalarField::operator=(const KVCG_RegularGridScalarField &other) {
+    other.Imp->IncrementReferenceCount();
+    KVCG_RegularGridScalarFieldImp::DecrementReferenceCount(Imp);
+    Imp = other.Imp;
+    return *this;
+}
+
+KVCG_RegularGridScalarField::~KVCG_RegularGridScalarField() {
+    KVCG_RegularGridScalarFieldImp::DecrementReferenceCount(Imp);
+}
+
+void KVCG_RegularGridScalarField::MakeDistinct() {
+    KV_Assert(Imp->GetReferenceCount() > 1, SourceFile);
+    auto *copy = new KVCG_RegularGridScalarFieldImp(*Imp);
+    copy->IncrementReferenceCount();
+    KVCG_RegularGridScalarFieldImp::DecrementReferenceCount(Imp);
+    Imp = copy;
+    KV_Assert(Imp->GetReferenceCount() == 1, SourceFile);
+}
+
+void KVCG_RegularGridScalarField::SetPoint(int32_t i, int32_t j, double value) {
+    MakePrivate();
+    Imp->SetValue(i, j, value);
+}
+
+KVCG_Scalar KVCG_RegularGridScalarField::ComputeFieldValue(const KV_Point<double> &p) const {
+    const KV_Point<double> f = Imp->UserToIndices(p);
+    const int32_t ni = Imp->NI, nj = Imp->NJ;
+    const double fi = std::fmin(std::fmax(f.x, 0.0), ni - 1.0);
+    const double fj = std::fmin(std::fmax(f.y, 0.0), nj - 1.0);
+    int32_t i0 = static_cast<int32_t>(std::floor(fi));
+    int32_t j0 = static_cast<int32_t>(std::floor(fj));
+    i0 = std::min(ni - 2, std::max(0, i0));
+    j0 = std::min(nj - 2, std::max(0, j0));
+    const double ti = fi - i0, tj = fj - j0;
+    return (1 - ti) * (1 - tj) * Imp->GetValue(i0, j0) + (1 - ti) * tj * Imp->GetValue(i0, j0 + 1) +
+           ti * (1 - tj) * Imp->GetValue(i0 + 1, j0) + ti * tj * Imp->GetValue(i0 + 1, j0 + 1);
+}
+
+KVCG_Polygon KVCG_RegularGridScalarField::ComputeNonclippedContour(KVCG_Scalar Level) const {
+    return Imp->ComputeNonclippedContour(Level);
+}
+
+bool KVCG_RegularGridScalarField::FieldDefinedAt(const KV_Point<double> &p) const {
+    const KV_Point<double> f = Imp->UserToIndices(p);
+    return f.x >= -0.001 && f.y >= -0.001 && f.x <= Imp->NI - 0.999 && f.y <= Imp->NJ - 0.999;
+}
+
+KVCG_Polygon KVCG_RegularGridScalarField::GetDefinedArea() const {
+    const int32_t ni = Imp->NI - 1, nj = Imp->NJ - 1;
+    KVCG_Polygon area;
+    area.BeginSegment_Fast(5);
+    area.AddPoint(Imp->IndicesToUser(0, 0));
+    area.AddPoint(Imp->IndicesToUser(0, nj));
+    area.AddPoint(Imp->IndicesToUser(ni, nj));
+    area.AddPoint(Imp->IndicesToUser(ni, 0));
+    area.InsureLastPointEqualsFirst();
+    area.EndSegment();
+    return area;
+}
+
+KV_Rectangle<double> KVCG_RegularGridScalarField::GetBoundingBox() const {
+    const int32_t ni = Imp->NI - 1, nj = Imp->NJ - 1;
+    KV_Rectangle<double> box(Imp->IndicesToUser(0, 0), KV_Point<double>(0, 0));
+    box = KV_Union(box, Imp->IndicesToUser(ni, 0));
+    box = KV_Union(box, Imp->IndicesToUser(ni, nj));
+    box = KV_Union(box, Imp->IndicesToUser(0, nj));
+    return box;
+}
+
+KV_UID KVCG_RegularGridScalarField::GetChecksum() const {
+    if (!Imp->CacheValid)
+        Imp->ValidateCache();
+    return Imp->Checksum;
+}
+
+KVCG_Scalar KVCG_RegularGridScalarField::GetMinimumFieldValue() const {
+    if (!Imp->CacheValid)
+        Imp->ValidateCache();
+    return Imp->MinimumFieldValue;
+}
+
+KVCG_Scalar KVCG_RegularGridScalarField::GetMaximumFieldValue() const {
+    if (!Imp->CacheValid)
+        Imp->ValidateCache();
+    return Imp->MaximumFieldValue;
+}
+
+KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::PointType>
+KVCG_RegularGridScalarField::GetPointIterator() const {
+    return KV_ReadOnlyIterator<PointType>(new KVCG_RegularGridScalarFieldIteratorReference(Imp));
+}
+
+KVCG_DiscretePointScalarField::PointType
+KVCG_RegularGridScalarField::ComputeClosestPoint(const KV_Point<double> &p) const {
+    const KV_Point<double> f = Imp->UserToIndices(p);
+    auto nearest = [](double v, int32_t n) -> int32_t {
+        if (v <= 0)
+            return 0;
+        if (v >= n - 1)
+            return n - 1;
+        return static_cast<int32_t>(std::ceil(v - 0.5));
+    };
+    const int32_t i = nearest(f.x, Imp->NI), j = nearest(f.y, Imp->NJ);
+    PointType point;
+    point.Location = Imp->IndicesToUser(i, j);
+    point.Z = Imp->GetValue(i, j);
+    return point;
+}
+
+void KVCG_RegularGridScalarField::Apply(ZValueManipulator &manipulator) {
+    MakePrivate();
+    Imp->InvalidateCaches();
+    for (int32_t i = 0; i < Imp->NI; ++i)
+        for (int32_t j = 0; j < Imp->NJ; ++j) {
+            PointType point;
+            point.Location = Imp->IndicesToUser(i, j);
+            point.Z = Imp->GetValue(i, j);
+            Imp->Values(i, j) = manipulator.Apply(point);
+        }
+}
+
+KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::ContourCellInfoType *>
+KVCG_RegularGridScalarField::GetContourCellInfo() const {
+    if (!Imp->ContourCellTableCalculated)
+        Imp->CalculateContourCellTable();
+    return KV_ReadOnlyIterator<ContourCellInfoType *>(new KV_ArrayIteratorReference<ContourCellInfoType *>(
+        Imp->ContourCellTable.GetElements(), Imp->ContourCellTable.GetLength()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Point iterator
+
+bool KVCG_RegularGridScalarFieldIteratorReference::Increment() {
+    if (++J >= Imp->NJ) {
+        J = 0;
+        ++I;
+    }
+    return IsValid();
+}
+
+KVCG_DiscretePointScalarField::PointType &KVCG_RegularGridScalarFieldIteratorReference::Value() {
+    Current.Location = Imp->IndicesToUser(I, J);
+    Current.Z = Imp->GetValue(I, J);
+    return Current;
+}

@@ -1,0 +1,309 @@
+#include "KVCG_RegularGridScalarField.h"
+
+#include "KV_Exception.h"
+#include "KV_ProgressReportService.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Ring = std::vector<KV_Point<double>>;
+
+// A grid whose index space is its user space.
+KVCG_RegularGridScalarField Grid(int32_t ni, int32_t nj,
+                                 const std::function<double(int32_t, int32_t)> &value) {
+    KVCG_RegularGridScalarField field(ni, nj, 1, 1, KV_Point<double>(0, 0), 0);
+    for (int32_t i = 0; i < ni; ++i)
+        for (int32_t j = 0; j < nj; ++j)
+            field.SetPoint(i, j, value(i, j));
+    return field;
+}
+
+std::vector<Ring> RingsOf(const KVCG_Polygon &p) {
+    std::vector<Ring> rings;
+    KVCG_LineIterator it(p);
+    for (; it.IsAnotherSegment(); it.NextSegment()) {
+        rings.emplace_back();
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            rings.back().push_back(it.GetPoint());
+    }
+    return rings;
+}
+
+void ExpectRing(const Ring &actual, const Ring &expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_NEAR(actual[k].x, expected[k].x, 1e-12) << "point " << k;
+        EXPECT_NEAR(actual[k].y, expected[k].y, 1e-12) << "point " << k;
+    }
+}
+
+// Signed area of a stored closed ring: positive when counter-clockwise.
+double SignedArea(const Ring &r) {
+    double sum = 0;
+    for (size_t k = 0; k + 1 < r.size(); ++k)
+        sum += r[k].x * r[k + 1].y - r[k + 1].x * r[k].y;
+    return sum / 2;
+}
+
+class SquareManipulator : public KVCG_DiscretePointScalarField::ZValueManipulator {
+public:
+    KVCG_Scalar Apply(KVCG_DiscretePointScalarField::PointType point) override {
+        return point.Z * point.Z + point.Location.x;
+    }
+};
+
+} // namespace
+
+TEST(KVCG_RegularGridScalarField, EdgeCaseGridsGiveTheExpectedRings) {
+    struct Case {
+        const char *name;
+        int32_t ni, nj;
+        std::function<double(int32_t, int32_t)> value;
+        double level;
+        std::vector<Ring> rings;
+    };
+    const Case cases[] = {
+        {"single peak",
+         5,
+         5,
+         [](int32_t i, int32_t j) { return i == 2 && j == 2 ? 1.0 : 0.0; },
+         0.5,
+         {{{1.5, 2}, {2, 1.5}, {2.5, 2}, {2, 2.5}, {1.5, 2}}}},
+        {"saddle, high on the diagonal",
+         2,
+         2,
+         [](int32_t i, int32_t j) { return i == j ? 1.0 : 0.0; },
+         0.5,
+         {{{-0.9, 0}, {0, -0.9}, {0.5, 0}, {1, 0.5}, {1.9, 1}, {1, 1.9}, {0.5, 1}, {0, 0.5}, {-0.9, 0}}}},
+        {"saddle, high on the other diagonal",
+         2,
+         2,
+         [](int32_t i, int32_t j) { return i != j ? 1.0 : 0.0; },
+         0.5,
+         {{{-0.9, 1}, {0, 0.5}, {0.5, 0}, {1, -0.9}, {1.9, 0}, {1, 0.5}, {0.5, 1}, {0, 1.9}, {-0.9, 1}}}},
+        {"everything equal to the level", 3, 4, [](int32_t, int32_t) { return 2.0; }, 2.0, {}},
+        {"everything above",
+         2,
+         2,
+         [](int32_t, int32_t) { return 3.0; },
+         2.0,
+         {{{-0.9, 0}, {0, -0.9}, {1, -0.9}, {1.9, 0}, {1.9, 1}, {1, 1.9}, {0, 1.9}, {-0.9, 1}, {-0.9, 0}}}},
+        {"level not a number", 2, 2, [](int32_t, int32_t) { return 3.0; }, std::nan(""), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Ring> rings = RingsOf(Grid(c.ni, c.nj, c.value).ComputeNonclippedContour(c.level));
+        ASSERT_EQ(rings.size(), c.rings.size());
+        for (size_t k = 0; k < rings.size(); ++k)
+            ExpectRing(rings[k], c.rings[k]);
+    }
+}
+
+TEST(KVCG_RegularGridScalarField, PitGivesTwoCounterClockwiseRings) {
+    const KVCG_RegularGridScalarField field =
+        Grid(5, 5, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? 0.0 : 1.0; });
+    const KVCG_Polygon contour = field.ComputeNonclippedContour(0.5);
+    const std::vector<Ring> rings = RingsOf(contour);
+    ASSERT_EQ(rings.size(), 2u);
+    for (const Ring &r : rings)
+        EXPECT_GT(SignedArea(r), 0);
+    // The outer ring passes 0.9 cell outside the grid; the five-point ring reads as a hole.
+    const Ring *inner = rings[0].size() == 5 ? &rings[0] : &rings[1];
+    ExpectRing(*inner, {{1.5, 2}, {2, 1.5}, {2.5, 2}, {2, 2.5}, {1.5, 2}});
+    EXPECT_FALSE(contour.Contains(KVCG_Point(2, 2)));
+    EXPECT_TRUE(contour.Contains(KVCG_Point(0.5, 3.5)));
+
+    const KVCG_Polygon clipped = field.ComputeContour(0.5);
+    EXPECT_NEAR(clipped.ComputeArea(), 16 - 0.5, 1e-5);
+    EXPECT_TRUE(clipped.ContainsInfo(nullptr));
+    EXPECT_TRUE(clipped.ContainsInfo(&KVCG_ScalarField::ComputeContour_InteriorContourSegmentInfo_DummyVar));
+}
+
+TEST(KVCG_RegularGridScalarField, ContourMarking) {
+    const KVCG_Info marker = &KVCG_ScalarField::ComputeContour_InteriorContourSegmentInfo_DummyVar;
+    // Wholly inside: every edge is marked.
+    const KVCG_RegularGridScalarField peak =
+        Grid(5, 5, [](int32_t i, int32_t j) { return i == 2 && j == 2 ? 1.0 : 0.0; });
+    const KVCG_Polygon inside = peak.ComputeContour(0.5);
+    EXPECT_NEAR(inside.ComputeArea(), 0.5, 1e-6);
+    EXPECT_TRUE(inside.ContainsInfo(marker));
+    EXPECT_FALSE(inside.ContainsInfo(nullptr));
+
+    // Everything above: the defined area itself, all edges on the border.
+    const KVCG_RegularGridScalarField high = Grid(3, 4, [](int32_t, int32_t) { return 5.0; });
+    const KVCG_Polygon all = high.ComputeContour(1);
+    EXPECT_NEAR(all.ComputeArea(), 6, 1e-5);
+    EXPECT_FALSE(all.ContainsInfo(marker));
+    EXPECT_TRUE(all.ContainsInfo(nullptr));
+    EXPECT_TRUE(high.ComputeContour(5).IsEmpty());
+
+    // A ramp crossing the grid: border edges lie on the border, marked ones on the contour.
+    const KVCG_RegularGridScalarField ramp =
+        Grid(5, 3, [](int32_t i, int32_t) { return static_cast<double>(i); });
+    const KVCG_Polygon half = ramp.ComputeContour(1.5);
+    EXPECT_NEAR(half.ComputeArea(), 2.5 * 2, 1e-5);
+    EXPECT_TRUE(ramp.ComputeContour(1.5) == half); // the same points and infos every time
+    KVCG_LineIterator it(half);
+    for (; it.IsAnotherSegment(); it.NextSegment()) {
+        KVCG_Point p = it.GetPoint();
+        KVCG_Info info = it.GetInfo();
+        for (it.NextPoint(); it.IsAnotherPoint(); it.NextPoint()) {
+            const KVCG_Point q = it.GetPoint();
+            if (info == marker) {
+                EXPECT_NEAR(p.x, 1.5, 1e-6);
+                EXPECT_NEAR(q.x, 1.5, 1e-6);
+            } else {
+                const KVCG_Point m((p.x + q.x) / 2, (p.y + q.y) / 2);
+                EXPECT_TRUE(std::fabs(m.x - 4) < 1e-6 || std::fabs(m.y) < 1e-6 || std::fabs(m.y - 2) < 1e-6);
+            }
+            p = q;
+            info = it.GetInfo();
+        }
+    }
+}
+
+// On a random grid every grid point not on the border must be inside the contour exactly when its
+// value is above the level: saddles, nested rings and holes all read right by the even-odd rule.
+TEST(KVCG_RegularGridScalarField, RandomGridPointsClassifyByTheirValues) {
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> value(0, 9);
+    for (int trial = 0; trial < 6; ++trial) {
+        const int32_t ni = 12 + trial * 3, nj = 9 + trial * 4;
+        KVCG_RegularGridScalarField field(ni, nj, 2, 3, KV_Point<double>(-40, 7), trial * 17.0);
+        for (int32_t i = 0; i < ni; ++i)
+            for (int32_t j = 0; j < nj; ++j)
+                field.SetPoint(i, j, value(random));
+        for (double level : {0.5, 2.5, 4.5, 7.25}) {
+            const KVCG_Polygon contour = field.ComputeContour(level);
+            for (int32_t i = 1; i < ni - 1; ++i)
+                for (int32_t j = 1; j < nj - 1; ++j)
+                    EXPECT_EQ(contour.Contains(field.IndicesToUser(i, j)), field.GetPoint(i, j) > level)
+                        << "trial " << trial << " level " << level << " at " << i << ", " << j;
+        }
+    }
+}
+
+TEST(KVCG_RegularGridScalarField, ConeContoursEncloseCircles) {
+    // A cone of slope 1 around the grid centre on a rotated, shifted grid.
+    const int32_t n = 121;
+    const double spacing = 0.25, angle = 30;
+    const KV_Point<double> origin(1000, -500);
+    KVCG_RegularGridScalarField field(n, n, spacing, spacing, origin, angle);
+    const KV_Point<double> centre = field.IndicesToUser(60, 60);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            field.SetPoint(i, j, 100 - KV_Distance(field.IndicesToUser(i, j), centre));
+    for (double radius : {2.0, 5.5, 9.0, 13.0}) {
+        const KVCG_Polygon contour = field.ComputeContour(100 - radius);
+        EXPECT_NEAR(contour.ComputeArea(), M_PI * radius * radius, 0.01 * M_PI * radius * radius) << radius;
+        EXPECT_TRUE(contour.Contains(centre));
+    }
+}
+
+TEST(KVCG_RegularGridScalarField, CancelledOperationGivesNoContour) {
+    const KVCG_RegularGridScalarField field = Grid(3, 3, [](int32_t, int32_t) { return 1.0; });
+    KV_CancelCurrentOperation();
+    const KVCG_Polygon contour = field.ComputeContour(0);
+    KV_ResetCancelCurrentOperation();
+    EXPECT_TRUE(contour.IsEmpty());
+    EXPECT_FALSE(field.ComputeContour(0).IsEmpty());
+}
+
+TEST(KVCG_RegularGridScalarField, ValuesAtPoints) {
+    const KVCG_RegularGridScalarField field = Grid(3, 4, [](int32_t i, int32_t j) { return i * 10.0 + j; });
+    double out = -1;
+    field.ComputeFieldValueAtPoint(KV_Point<double>(1.5, 2.25), out);
+    EXPECT_DOUBLE_EQ(out, 17.25);
+    EXPECT_EQ(field.ComputeFieldValue(KV_Point<double>(1.5, 2.25)), out);
+    EXPECT_EQ(field.ComputeFieldValue(KV_Point<double>(2, 3)), 23);
+    EXPECT_EQ(field.ComputeFieldValue(KV_Point<double>(7, -5)), 20); // clamped to the border
+    EXPECT_EQ(field.ComputeFieldValue(KV_Point<double>(-1, 1.5)), 1.5);
+
+    EXPECT_EQ(field.ComputeClosestPoint(KV_Point<double>(2.5, 0)).Location.x, 2);
+    EXPECT_EQ(field.ComputeClosestPoint(KV_Point<double>(1.5, 2.5)).Location, KV_Point<double>(1, 2));
+    EXPECT_EQ(field.ComputeClosestPoint(KV_Point<double>(1.5000001, 2.5000001)).Location,
+              KV_Point<double>(2, 3));
+    EXPECT_EQ(field.ComputeClosestPoint(KV_Point<double>(1.5000001, 2.5000001)).Z, 23);
+
+    EXPECT_TRUE(field.FieldDefinedAt(KV_Point<double>(-0.001, 0)));
+    EXPECT_FALSE(field.FieldDefinedAt(KV_Point<double>(-0.0011, 0)));
+    EXPECT_TRUE(field.FieldDefinedAt(KV_Point<double>(3 - 0.999, 4 - 0.999)));
+    EXPECT_FALSE(field.FieldDefinedAt(KV_Point<double>(3 - 0.998, 0)));
+
+    EXPECT_EQ(field.GetMinimumFieldValue(), 0);
+    EXPECT_EQ(field.GetMaximumFieldValue(), 23);
+    EXPECT_EQ(field.GetBoundingBox(), KV_Rectangle<double>(0, 0, 2, 3));
+    EXPECT_EQ(field.GetDefinedArea().ComputeArea(), 6);
+    EXPECT_EQ(field.GetNumPoints(), 12);
+}
+
+TEST(KVCG_RegularGridScalarField, RotatedGridGeometry) {
+    const KVCG_RegularGridScalarField field(3, 3, 1, 2, KV_Point<double>(10, 20), 90);
+    const KV_Point<double> p10 = field.IndicesToUser(1, 0), p01 = field.IndicesToUser(0, 1);
+    EXPECT_NEAR(p10.x, 10, 1e-12);
+    EXPECT_NEAR(p10.y, 21, 1e-12);
+    EXPECT_NEAR(p01.x, 8, 1e-12);
+    EXPECT_NEAR(p01.y, 20, 1e-12);
+    const KV_Point<double> back = field.UserToIndices(KV_Point<double>(8, 21));
+    EXPECT_NEAR(back.x, 1, 1e-12);
+    EXPECT_NEAR(back.y, 1, 1e-12);
+}
+
+TEST(KVCG_RegularGridScalarField, CopiesAndChecksums) {
+    KVCG_RegularGridScalarField a = Grid(4, 4, [](int32_t i, int32_t j) { return i + 2.0 * j; });
+    const KVCG_RegularGridScalarField same = Grid(4, 4, [](int32_t i, int32_t j) { return i + 2.0 * j; });
+    EXPECT_EQ(a.GetChecksum(), same.GetChecksum());
+    KV_Hasher h1, h2;
+    h1 << a;
+    h2 << same;
+    EXPECT_EQ(h1.GetHash(), h2.GetHash());
+
+    const KV_UID before = a.GetChecksum();
+    const double areaBefore = a.ComputeContour(4.5).ComputeArea();
+    KVCG_RegularGridScalarField b(a);
+    b.SetPoint(0, 0, 100);
+    EXPECT_EQ(a.GetPoint(0, 0), 0);
+    EXPECT_EQ(a.GetChecksum(), before);
+    EXPECT_NE(b.GetChecksum(), before);
+    EXPECT_EQ(b.GetMaximumFieldValue(), 100);
+    EXPECT_EQ(a.ComputeContour(4.5).ComputeArea(), areaBefore);
+
+    SquareManipulator square;
+    KVCG_RegularGridScalarField c(a);
+    c.Apply(square);
+    EXPECT_EQ(c.GetPoint(1, 1), 10);
+    EXPECT_EQ(a.GetPoint(1, 1), 3);
+    EXPECT_EQ(c.GetMaximumFieldValue(), 84);
+
+    EXPECT_THROW(a.GetPoint(4, 0), KV_Exception);
+}
+
+TEST(KVCG_RegularGridScalarField, IteratorAndCells) {
+    const KVCG_RegularGridScalarField field = Grid(2, 3, [](int32_t i, int32_t j) { return i * 10.0 + j; });
+    std::vector<double> values;
+    for (KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::PointType> it = field.GetPointIterator();
+         it.IsValid(); it.Increment())
+        values.push_back(it.Value().Z);
+    EXPECT_EQ(values, (std::vector<double>{0, 1, 2, 10, 11, 12}));
+
+    int cells = 0;
+    for (auto it = field.GetContourCellInfo(); it.IsValid(); it.Increment(), ++cells) {
+        const KVCG_DiscretePointScalarField::ContourCellInfoType *cell = it.Value();
+        ASSERT_EQ(cell->GetNumPoints(), 4);
+        if (cells == 1) {
+            // Corners counter-clockwise from the lower one: (0,1), (1,1), (1,2), (0,2).
+            EXPECT_EQ(cell->GetPoint(0).Z, 1);
+            EXPECT_EQ(cell->GetPoint(1).Z, 11);
+            EXPECT_EQ(cell->GetPoint(2).Z, 12);
+            EXPECT_EQ(cell->GetPoint(3).Z, 2);
+            EXPECT_TRUE(cell->IsEdgeActive(3));
+            EXPECT_THROW(cell->GetPoint(4), KV_Exception);
+        }
+    }
+    EXPECT_EQ(cells, 2);
+}

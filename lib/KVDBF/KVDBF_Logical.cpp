@@ -1,0 +1,3 @@
+#include "KVDBF_Logical.h"
+
+KVADT_Datatype KVADT_KVDBF_Logical = KVADT_KVDBF_LogicalDatatype::GetInstance();

@@ -1,0 +1,1595 @@
+#include "KVXML_Parser.h"
+
+#include "KVXML_Tree.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_ResourceStreamSource.h"
+#include "KV_StringStream.h"
+#include "KV_StringSubroutines.h"
+#include "KV_ToString.h"
+#include "KV_URI.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+using MarkType = KV_AbstractTextStreamParser::MarkType;
+
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsExtNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsExtNameChar(char c) {
+    return IsExtNameStart(c) || (c >= '0' && c <= '9');
+}
+
+KV_String ExpandName(const KV_String &name) {
+    const int32_t colon = name.FindIndexOfFirstOccurrence(':');
+    if (colon < 0)
+        return name;
+    return ":" + name.Remainder(colon + 1);
+}
+
+const char NameExpected[] =
+    "An XML name was expected.  The first character in an XML name must be a letter 'A'-'Z''a'-z', an "
+    "underscore "
+    "'_', or a colon ':'.  Each subsequent character must be a letter 'A'-'Z''a'-z', a digit '0'-'9', an "
+    "underscore '_', a colon ':', a period '.', or a dash '-'.";
+
+// Lexically normalized absolute path: "." and ".." removed, single separators.
+KV_String NormalizePath(const KV_String &path) {
+    std::vector<KV_String> parts;
+    const int32_t n = path.GetLength();
+    int32_t i = 0;
+    while (i <= n) {
+        int32_t j = i;
+        while (j < n && path[j] != '/' && path[j] != '\\')
+            ++j;
+        const KV_String part(path.GetCharPtr() + i, j - i);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.IsEmpty() && !(part == "."))
+            parts.push_back(part);
+        i = j + 1;
+    }
+    if (parts.empty())
+        return "/";
+    KV_String result;
+    for (const auto &part : parts) {
+        result += '/';
+        result += part;
+    }
+    return result;
+}
+
+KV_String RealPath(const KV_String &path) {
+    char *resolved = realpath(path.GetCharPtr(), nullptr);
+    if (!resolved)
+        return KV_String();
+    KV_String result(resolved);
+    free(resolved);
+    return result;
+}
+
+bool IsInside(const KV_String &path, const KV_String &folder) {
+    if (folder == "/")
+        return true;
+    return path.BeginsWith(folder) && path.GetLength() > folder.GetLength() &&
+           path[folder.GetLength()] == '/';
+}
+
+KV_String FolderOf(const KV_String &absoluteFile) {
+    const int32_t slash = absoluteFile.FindIndexOfLastOccurrence('/');
+    return slash <= 0 ? KV_String("/") : absoluteFile.Left(slash);
+}
+
+} // namespace
+
+KV_String KVXML_ResolveReference(const KV_String &reference, const std::vector<KV_String> &contexts) {
+    if (KV_ToLower(reference).BeginsWith("intres:")) {
+        const KV_AbsoluteURI uri(reference, 0);
+        if (!uri.ResourceExists())
+            throw KV_Exception("Error reading " + reference, reference + " could not be found.");
+        return "intres:" + KV_URI_SchemeImp_IntRes::Util_TranslateToResourceName(uri);
+    }
+    // References are URIs: "%" and two hexadecimal digits stand for a character.
+    KV_String ref = KV_URI::DecodeSpecialCharacters(reference);
+    if (ref.BeginsWith("file://"))
+        ref = ref.Remainder(7);
+    else if (ref.BeginsWith("file:"))
+        ref = ref.Remainder(5);
+    const bool absolute = ref.BeginsWith("/") || ref.BeginsWith("\\");
+    bool anyFolder = false;
+    for (const KV_String &context : contexts) {
+        if (context.IsEmpty() || context.BeginsWith("intres:"))
+            continue;
+        anyFolder = true;
+        const KV_String folder = NormalizePath(context);
+        const KV_String candidate = NormalizePath(absolute ? ref : folder + "/" + ref);
+        if (!IsInside(candidate, folder))
+            continue;
+        if (!KV_FileUtils::FileExists(KV_FileName(candidate)))
+            continue;
+        // A link inside the folder may still point elsewhere.
+        const KV_String real = RealPath(candidate), realFolder = RealPath(folder);
+        if (real.IsEmpty() || realFolder.IsEmpty() || !IsInside(real, realFolder))
+            continue;
+        return candidate;
+    }
+    for (const KV_String &context : contexts)
+        if (context.BeginsWith("intres:") && !absolute) {
+            const KV_AbsoluteURI uri("intres:" + ref, 0);
+            if (uri.ResourceExists())
+                return "intres:" + KV_URI_SchemeImp_IntRes::Util_TranslateToResourceName(uri);
+        }
+    if (!anyFolder && !absolute)
+        throw KV_Exception("Error reading " + reference, reference + " could not be found.");
+    for (const KV_String &context : contexts) {
+        if (context.IsEmpty() || context.BeginsWith("intres:"))
+            continue;
+        const KV_String folder = NormalizePath(context);
+        const KV_String candidate = NormalizePath(absolute ? ref : folder + "/" + ref);
+        if (!IsInside(candidate, folder) && KV_FileUtils::FileExists(KV_FileName(candidate)))
+            throw KV_Exception(
+                "Error reading " + reference,
+                "The reference \"" + reference +
+                    "\" names a file outside the folder of the document; only files inside that "
+                    "folder and built-in resources are read.");
+    }
+    if (!anyFolder)
+        throw KV_Exception("Error reading " + reference,
+                           "The reference \"" + reference +
+                               "\" names a file, but the document does not come from a folder; only built-in "
+                               "resources are read.");
+    throw KV_Exception("Error reading " + reference, reference + " could not be found.");
+}
+
+KV_String KVXML_LoadReference(const KV_String &reference, const std::vector<KV_String> &contexts) {
+    const KV_String resolved = KVXML_ResolveReference(reference, contexts);
+    if (resolved.BeginsWith("intres:"))
+        return KV_LoadResourceIntoString(resolved.Remainder(7), KV_String());
+    return KV_LoadFileIntoString(resolved);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class KVXML_ParserImp {
+public:
+    KVXML_Parser &Owner;
+    KV_AbstractTextStreamParser Scanner;
+    std::vector<KV_String> ContextURIs{KV_String()};
+    bool PassElementContentWhitespace = false;
+    bool ProcessExtensionCommands = true;
+    bool ExpandEntities = true;
+    bool AllowMultipleDocumentElements = false;
+    bool ParseDocumentSubset = false;
+    KVXML_DocumentTypeDefinition DTD;
+    KV_String DocTypeName;
+    int64_t InsertedCharacters = 0;
+    int32_t ElementDepth = 0;
+
+    // Entity-variable scopes, one per data source on the scanner's chain.
+    struct ValueRecordType {
+        KV_String Name;
+        KV_String Value;
+        int32_t ScopeLevel;
+        int32_t PreviousIndex;
+    };
+    std::unordered_map<KV_String, int32_t, KVXML_StringHash> NameTable;
+    std::vector<ValueRecordType> Values;
+    std::vector<KV_AbstractTextStreamParser::DataSourceType *> ScopeChain;
+    KV_AutosizeArray<KV_AbstractTextStreamParser::DataSourceType *> ChainWork;
+
+    std::vector<KVXML_Parser::AttributeInfoStruct> Attributes;
+    struct NameValuePairType {
+        KV_String Name;
+        KV_String Value;
+    };
+    std::vector<NameValuePairType> Parameters;
+
+    template <class... A>
+    KVXML_ParserImp(KVXML_Parser &owner, const KV_String &contextURI, A &&...args)
+        : Owner(owner), Scanner(std::forward<A>(args)...) {
+        ContextURIs[0] = contextURI;
+        UpdateScopes();
+        DefineValue("ContextURI", contextURI);
+        static const char *const predefined[][2] = {
+            {"lt", "&#60;"},   {"gt", "&#62;"},   {"amp", "&#38;"},         {"apos", "&#39;"},
+            {"quot", "&#34;"}, {"dash", "&#45;"}, {"openbracket", "&#91;"}, {"closebracket", "&#93;"},
+        };
+        for (const auto &p : predefined)
+            DefineValue(p[0], p[1]);
+    }
+
+    // --- scanner basics ---
+    char Cur() const { return Scanner.GetCurrentChar(); }
+    bool More() const { return Scanner.DataAvailable(); }
+    void Adv() { Scanner.AdvanceChar(); }
+    MarkType Pos() const { return Scanner.GetCurrentPosition(); }
+    [[noreturn]] void Error(const KV_String &message) { Scanner.RaiseError(message); }
+    [[noreturn]] void Error(const KV_String &message, const MarkType &mark) {
+        Scanner.RaiseError(message, mark);
+    }
+    [[noreturn]] void EndOfFile() { Scanner.RaiseEndOfFileError(); }
+    void Need() {
+        if (!More())
+            EndOfFile();
+    }
+
+    void SkipWhitespace() {
+        while (More() && IsWhite(Cur()))
+            Adv();
+    }
+    void ParseS() {
+        if (!More() || !IsWhite(Cur()))
+            Error("A sequence of one or more whitespace characters (i.e., space, newline, return, and tab "
+                  "characters) was expected.");
+        SkipWhitespace();
+    }
+    bool NextCharsMatch(const char *literal) {
+        const MarkType start = Pos();
+        for (const char *l = literal; *l; ++l) {
+            if (!More() || (*l == ' ' ? !IsWhite(Cur()) : Cur() != *l)) {
+                Scanner.GotoMark(start);
+                return false;
+            }
+            Adv();
+        }
+        return true;
+    }
+    void Match(const char *literal) {
+        if (!NextCharsMatch(literal))
+            Error(KV_String("The literal text \"") + literal + "\" was expected.");
+    }
+    KV_String ParseQuotedString() {
+        if (!More() || (Cur() != '"' && Cur() != '\''))
+            Error("A quote-delimited string was expected.  Either single quotes ' or double quotes \" can be "
+                  "used "
+                  "to delimit strings.");
+        const char q = Cur();
+        const MarkType open = Pos();
+        Adv();
+        const MarkType start = Pos();
+        while (More() && Cur() != q)
+            Adv();
+        if (!More())
+            QuoteNotClosed(q, open);
+        KV_String text = Scanner.GetText(start, Pos());
+        Adv();
+        return text;
+    }
+    [[noreturn]] void QuoteNotClosed(char q, const MarkType &open) {
+        const KV_String d = q == '"' ? "double-quote (\")" : "single-quote (')";
+        Error("The closing " + d + " for a " + d + "-delimited string was missing.", open);
+    }
+    // Whitespace, "=", whitespace.
+    void ParseEq() {
+        SkipWhitespace();
+        Match("=");
+        SkipWhitespace();
+    }
+    // One name = 'value' of an XML or text declaration; false at the closing "?>".
+    bool ParsePseudoAttribute(KV_String &name, KV_String &value, MarkType &valueMark) {
+        if (NextCharsMatch("?>"))
+            return false;
+        Need();
+        name = ParseName();
+        ParseEq();
+        valueMark = Pos();
+        value = ParseQuotedString();
+        SkipWhitespace();
+        return true;
+    }
+    // A name of the given first and further characters; the input may not end inside it.
+    KV_String ParseNameOf(bool (*isStart)(char), bool (*isContinuation)(char)) {
+        if (!More() || !isStart(Cur()))
+            Error(NameExpected);
+        const MarkType start = Pos();
+        while (More() && isContinuation(Cur()))
+            Adv();
+        if (!More())
+            Error(NameExpected);
+        return Scanner.GetText(start, Pos());
+    }
+    KV_String ParseName() { return ParseNameOf(KVXML_IsNameStartChar, KVXML_IsNameContinuationChar); }
+    KV_String ParseExtensionName() { return ParseNameOf(IsExtNameStart, IsExtNameChar); }
+
+    // Inserts a text in place of the stretch between two marks, checking the nesting and the
+    // total of inserted text first.
+    void Insert(const MarkType &begin, const MarkType &end, const KV_String &text, const KV_String &name,
+                uint32_t options, const MarkType &errorMark, bool counted = true) {
+        // The depth of the text that holds the reference: the position may already have left it.
+        MarkType at = begin;
+        at.Normalize();
+        int32_t depth = 1;
+        for (const auto *s = at.SectionP ? at.SectionP->DataSource : nullptr; s; s = s->Parent)
+            ++depth;
+        if (depth > KVXML_MaximumDataSourceNesting)
+            Error("The XML text nests entities, variables or included files more than " +
+                      KV_ToString(KVXML_MaximumDataSourceNesting) +
+                      " deep; a text that includes or refers to itself never ends.",
+                  errorMark);
+        if (counted)
+            InsertedCharacters += text.GetLength();
+        if (InsertedCharacters > KVXML_MaximumInsertedCharacters)
+            Error("The XML entities and variables of this document expand to more than " +
+                      KV_ToString(static_cast<long long>(KVXML_MaximumInsertedCharacters)) + " characters.",
+                  errorMark);
+        Scanner.Splice(begin, end, text, name, options);
+    }
+
+    // Replaces a reference by its entity's text (loading an external one on first use); a
+    // failure to load becomes a parse error at the entity's name.
+    int32_t InsertEntityText(const KVXML_DTDParsedEntityDeclaration &entity, const MarkType &begin,
+                             const MarkType &end, const MarkType &nameMark) {
+        KV_String text;
+        try {
+            text = entity.GetReplacementText();
+        } catch (const KV_AbstractTextStreamParserException &) {
+            throw;
+        } catch (const KV_Exception &e) {
+            Error(e.GetDescription(), nameMark);
+        }
+        Insert(begin, end, text, "parsing " + entity.GetDescription(), 0, nameMark);
+        return text.GetLength();
+    }
+
+    // --- entity-variable scopes ---
+    void UpdateScopes() {
+        const int32_t level = Scanner.GetDataSourceNestingChain(ChainWork);
+        const size_t n = static_cast<size_t>(level - 1);
+        size_t common = 0;
+        while (common < n && common < ScopeChain.size() && ScopeChain[common] == ChainWork[common + 1])
+            ++common;
+        if (common == 0 && !ScopeChain.empty())
+            common = 1; // the outermost scope is never closed
+        while (ScopeChain.size() > common) {
+            PopScope(static_cast<int32_t>(ScopeChain.size()));
+            ScopeChain.pop_back();
+        }
+        for (size_t i = ScopeChain.size(); i < n; ++i)
+            ScopeChain.push_back(ChainWork[static_cast<int32_t>(i + 1)]);
+    }
+    void PopScope(int32_t level) {
+        while (!Values.empty() && Values.back().ScopeLevel >= level) {
+            const ValueRecordType &v = Values.back();
+            if (v.PreviousIndex >= 0)
+                NameTable[v.Name] = v.PreviousIndex;
+            else
+                NameTable.erase(v.Name);
+            Values.pop_back();
+        }
+    }
+    int32_t CurrentLevel() const { return static_cast<int32_t>(ScopeChain.size()); }
+    void DefineValue(const KV_String &name, const KV_String &value) {
+        auto found = NameTable.find(name);
+        if (found != NameTable.end() && Values[found->second].ScopeLevel == CurrentLevel()) {
+            Values[found->second].Value = value;
+            return;
+        }
+        const int32_t previous = found == NameTable.end() ? -1 : found->second;
+        Values.push_back({name, value, CurrentLevel(), previous});
+        NameTable[name] = static_cast<int32_t>(Values.size() - 1);
+    }
+    bool GetValue(const KV_String &name, KV_String &value) const {
+        auto found = NameTable.find(name);
+        if (found == NameTable.end())
+            return false;
+        value = Values[found->second].Value;
+        return true;
+    }
+    std::vector<KV_String> GetContextURIs() {
+        UpdateScopes();
+        KV_String context;
+        GetValue("ContextURI", context);
+        std::vector<KV_String> result = ContextURIs;
+        result[0] = FolderOrResource(context);
+        return result;
+    }
+    static KV_String FolderOrResource(const KV_String &uri) {
+        if (uri.IsEmpty() || uri.BeginsWith("intres:"))
+            return uri.IsEmpty() ? uri : KV_String("intres:");
+        KV_String path = uri;
+        if (KV_ToLower(path).BeginsWith("file:")) {
+            path = KV_URI::DecodeSpecialCharacters(path.Remainder(5));
+            if (path.BeginsWith("///"))
+                path = path.Remainder(2);
+        }
+        return FolderOf(NormalizePath(path));
+    }
+    KV_String LoadExternal(const KV_String &reference, const MarkType &mark) {
+        try {
+            return KVXML_LoadReference(reference, GetContextURIs());
+        } catch (const KV_AbstractTextStreamParserException &) {
+            throw;
+        } catch (const KV_Exception &e) {
+            if (mark.IsNull())
+                throw;
+            Error(e.GetDescription(), mark);
+        }
+    }
+
+    // --- references ---
+    // At "&#": parses the reference and answers its byte.
+    char ParseCharReference() {
+        Adv(); // '&'
+        Adv(); // '#'
+        Need();
+        bool hex = false;
+        if (Cur() == 'x') {
+            hex = true;
+            Adv();
+        }
+        const MarkType digitsStart = Pos();
+        int32_t count = 0;
+        for (;;) {
+            Need();
+            const char c = Cur();
+            if (c == ';' && count > 0)
+                break;
+            const bool ok = hex ? ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                                : (c >= '0' && c <= '9');
+            if (!ok)
+                Error(hex ? "A hexidecimal digit character was expected.  Hexidecimal digits consist of the "
+                            "characters '0'...'9', 'a'...'f', and 'A'...'F'."
+                          : "A digit character '0'...'9' was expected.");
+            ++count;
+            Adv();
+        }
+        const KV_String digits = Scanner.GetText(digitsStart, Pos());
+        Adv(); // ';'
+        int32_t value;
+        try {
+            value = KV_StringSubs::StringToInt32(digits, hex ? 16 : 10);
+        } catch (const KV_Exception &e) {
+            Error(e.GetDescription(), digitsStart);
+        }
+        return static_cast<char>(value & 0xff);
+    }
+
+    // At "&" followed by a name start: replaces the reference by its text and leaves the
+    // position at the text's start.
+    void ExpandEntityReference() {
+        const MarkType begin = Pos();
+        Adv();
+        const MarkType nameMark = Pos();
+        const KV_String name = ParseName();
+        if (Cur() != ';')
+            Error("A semicolon character ';' denoting the end of an XML entity was expected.");
+        Adv();
+        const MarkType end = Pos();
+        UpdateScopes();
+        KV_String value;
+        if (GetValue(name, value)) {
+            Insert(begin, end, value, "parsing entity variable " + name, 0, nameMark);
+            return;
+        }
+        if (const KVXML_DTDParsedEntityDeclaration *entity = DTD.GetGeneralParsedEntity(name)) {
+            InsertEntityText(*entity, begin, end, nameMark);
+            return;
+        }
+        if (DTD.IsValidatingDTD())
+            Error("The XML entity \"&" + name + ";\" is not defined.", nameMark);
+        Scanner.SpliceOut(begin, end);
+    }
+
+    bool AtEntityStart() {
+        // Looks at the character after the current "&".
+        const MarkType here = Pos();
+        Adv();
+        const bool result = More() && (Cur() == '#' || KVXML_IsNameStartChar(Cur()));
+        Scanner.GotoMark(here);
+        return result;
+    }
+    char PeekNext() {
+        const MarkType here = Pos();
+        Adv();
+        const char c = More() ? Cur() : '\0';
+        Scanner.GotoMark(here);
+        return c;
+    }
+
+    // --- document ---
+    void Parse();
+    void ParseProlog();
+    void ParseXMLDecl();
+    void ParseMisc(bool allowElements);
+    void ParseDocTypeDecl();
+    void ParseDocumentElement();
+    void ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent);
+    KV_String ParseAttributeValue();
+    void ParseContent(KVXML_DTDElementDeclaration::ContentValidator &validator, bool topLevel,
+                      const KVXML_DTDElementDeclaration *declaration);
+    void ReportText(const MarkType &start, const MarkType &end, bool sawCR,
+                    KVXML_DTDElementDeclaration::ContentValidator &validator, bool hasElementContent);
+    void ParseCDATA(const MarkType &lt, KVXML_DTDElementDeclaration::ContentValidator &validator,
+                    bool hasElementContent);
+    void ParseComment();
+    void ParseProcessingInstruction();
+    void ParseExtensionCommand();
+    KV_String ParseExtensionString(const MarkType &start);
+    void ParseParameters();
+
+    // --- DTD ---
+    KVXML_Parser::TextDeclInfoStruct ParseOptionalTextDecl();
+    void ParseInternalSubset();
+    void ParseExtSubsetDecl();
+    bool ParseMarkupDecl();
+    int32_t ParsePEReference();
+    void ParsePEReferenceIfPresent() {
+        while (More() && Cur() == '%') {
+            ParsePEReference();
+            SkipWhitespace();
+        }
+    }
+    void SkipWhitespaceAndPE() {
+        SkipWhitespace();
+        ParsePEReferenceIfPresent();
+    }
+    bool ParseOptionalExternalID(KV_String &uri, MarkType &mark);
+    void ParseElementDecl();
+    void ParseContentParticle(KVXML_ElementContentModel &model);
+    void ParseAttlistDecl();
+    void ParseEntityDecl();
+    KV_String ParseEntityValue();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Document level
+
+void KVXML_ParserImp::Parse() {
+    Owner.NoteStartOfParse({Pos()});
+    ParseProlog();
+    if (ParseDocumentSubset) {
+        auto validator = KVXML_DTDElementDeclaration::GetAnyElementContentValidator();
+        ParseContent(validator, true, nullptr);
+        return;
+    }
+    ParseDocumentElement();
+    ParseMisc(AllowMultipleDocumentElements);
+}
+
+void KVXML_ParserImp::ParseProlog() {
+    if (NextCharsMatch("\xEF\xBB\xBF") && !More())
+        EndOfFile();
+    if (NextCharsMatch("<?xml "))
+        ParseXMLDecl();
+    ParseMisc(false);
+    const MarkType begin = Pos();
+    bool present = false;
+    MarkType end = begin;
+    if (NextCharsMatch("<!DOCTYPE")) {
+        present = true;
+        ParseDocTypeDecl();
+        end = Pos();
+        ParseMisc(false);
+    }
+    Owner.NoteDTD({DTD, present, begin, end});
+}
+
+void KVXML_ParserImp::ParseXMLDecl() {
+    KVXML_Parser::XMLDeclInfoStruct info;
+    SkipWhitespace();
+    Match("version");
+    ParseEq();
+    info.Version = ParseQuotedString();
+    SkipWhitespace();
+    KV_String name, value;
+    MarkType valueMark;
+    while (ParsePseudoAttribute(name, value, valueMark)) {
+        if (name == "encoding")
+            info.Encoding = value;
+        else if (name == "standalone") {
+            if (!(value == "yes") && !(value == "no"))
+                Error("Standalone must have a value of either \"yes\" or \"no\".", valueMark);
+            info.Standalone = value == "yes";
+        }
+    }
+    Owner.NoteXMLDecl(info);
+}
+
+void KVXML_ParserImp::ParseMisc(bool allowElements) {
+    for (;;) {
+        SkipWhitespace();
+        if (!More())
+            return;
+        if (NextCharsMatch("<!--"))
+            ParseComment();
+        else if (NextCharsMatch("<?"))
+            ParseProcessingInstruction();
+        else if (NextCharsMatch("[-"))
+            ParseExtensionCommand();
+        else if (allowElements && Cur() == '<' && KVXML_IsNameStartChar(PeekNext())) {
+            Adv();
+            auto validator = KVXML_DTDElementDeclaration::GetAnyElementContentValidator();
+            ParseElement(validator);
+        } else
+            return;
+    }
+}
+
+void KVXML_ParserImp::ParseDocTypeDecl() {
+    ParseS();
+    DocTypeName = ParseName();
+    KV_String uri;
+    MarkType uriMark;
+    const bool external = ParseOptionalExternalID(uri, uriMark);
+    SkipWhitespace();
+    if (More() && Cur() == '[') {
+        Adv();
+        ParseInternalSubset();
+    }
+    SkipWhitespace();
+    if (external) {
+        const KV_String subset = LoadExternal(uri, uriMark);
+        const MarkType here = Pos();
+        Insert(here, here, " EndExtSubset", "EndExtSubset", 0, uriMark);
+        const MarkType again = Pos();
+        Insert(again, again, subset, "loading external DTD subset \"" + uri + "\"", 0, uriMark);
+        ParseOptionalTextDecl();
+        ParseExtSubsetDecl();
+        Match("EndExtSubset");
+        SkipWhitespace();
+    }
+    Match(">");
+}
+
+void KVXML_ParserImp::ParseDocumentElement() {
+    if (!More() || Cur() != '<')
+        Error("Missing XML document root element");
+    Adv();
+    if (!DocTypeName.IsEmpty()) {
+        const MarkType nameMark = Pos();
+        const KV_String name = ParseName();
+        if (!(name == DocTypeName))
+            Error("The XML document type definition name, \"" + DocTypeName +
+                      "\", does not match the element type, \"" + name + "\", of the document root element.",
+                  nameMark);
+        Scanner.GotoMark(nameMark);
+    }
+    auto validator = KVXML_DTDElementDeclaration::GetAnyElementContentValidator();
+    ParseElement(validator);
+}
+
+void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent) {
+    const MarkType nameMark = Pos();
+    if (!More() || !KVXML_IsNameStartChar(Cur()))
+        Error("The name of an XML element type was expected.");
+    if (++ElementDepth > KVXML_MaximumElementNesting)
+        Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
+    const KV_String name = ParseName();
+    SkipWhitespace();
+    Attributes.clear();
+    while (More() && KVXML_IsNameStartChar(Cur())) {
+        KVXML_Parser::AttributeInfoStruct a;
+        a.NameMark = Pos();
+        a.Name = ParseName();
+        SkipWhitespace();
+        Match("=");
+        SkipWhitespace();
+        a.ValueMark = Pos();
+        a.Value = ParseAttributeValue();
+        SkipWhitespace();
+        Attributes.push_back(std::move(a));
+    }
+    KV_String id;
+    if (name.BeginsWith("undefined")) {
+        DTD.DeclareAnyElement(name);
+    }
+    const KVXML_DTDElementDeclaration *declaration =
+        static_cast<const KVXML_DocumentTypeDefinition &>(DTD).GetElementDeclaration(name);
+    if (!name.BeginsWith("undefined")) {
+        if (!declaration)
+            Error("\"" + name + "\" is not a recognized XML element type.", nameMark);
+        if (!parent.ValidateElement(name)) {
+            MarkType lt = nameMark;
+            lt -= 1;
+            Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription(), lt);
+        }
+        const bool validating = DTD.IsValidatingDTD();
+        for (size_t i = 0; i < Attributes.size(); ++i) {
+            auto &a = Attributes[i];
+            for (size_t j = 0; j < i; ++j)
+                if (Attributes[j].Name == a.Name)
+                    Error("The attribute \"" + a.Name +
+                              "\" is defined more than once in the same XML element.",
+                          a.NameMark);
+            if (!validating)
+                continue;
+            const KVXML_DTDAttributeDeclaration *ad = declaration->GetAttributeDeclaration(a.Name);
+            if (!ad)
+                Error("\"" + a.Name + "\" is not a recognized attribute name for the XML element \"" + name +
+                          "\".",
+                      a.NameMark);
+            if (!ad->CheckValue(a.Value))
+                Error(KVXML_DTDAttributeDeclaration::GetLastErrorDescription(), a.NameMark);
+            if (ad->GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID)
+                id = a.Value;
+        }
+        const size_t written = Attributes.size();
+        for (const auto &ad : declaration->GetAttributeDeclarations()) {
+            if (!ad.HasDefaultValue() &&
+                ad.GetDefaultConstraint() != KVXML_DTDAttributeDeclaration::AttDefault_Required)
+                continue;
+            bool present = false;
+            for (size_t j = 0; j < written && !present; ++j)
+                present = Attributes[j].Name == ad.GetName();
+            if (present)
+                continue;
+            if (ad.GetDefaultConstraint() == KVXML_DTDAttributeDeclaration::AttDefault_Required)
+                Error("Missing XML attribute.  The XML attribute \"" + ad.GetName() +
+                      "\" is required, and must appear in every \"" + name + "\" element.");
+            KVXML_Parser::AttributeInfoStruct a;
+            a.Name = ad.GetName();
+            a.Value = ad.GetDefaultValue();
+            Attributes.push_back(std::move(a));
+        }
+    } else {
+        for (size_t i = 0; i < Attributes.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (Attributes[j].Name == Attributes[i].Name)
+                    Error("The attribute \"" + Attributes[i].Name +
+                              "\" is defined more than once in the same XML element.",
+                          Attributes[i].NameMark);
+    }
+    const KV_String expanded = ExpandName(name);
+    for (auto &a : Attributes)
+        a.ExpandedName = ExpandName(a.Name);
+    Owner.NoteElementBegin({name, expanded, id, nameMark});
+    // Callbacks may parse nothing further, but copy the records in case they reenter.
+    const std::vector<KVXML_Parser::AttributeInfoStruct> attributes = Attributes;
+    for (const auto &a : attributes)
+        Owner.NoteAttribute(a);
+    bool empty = false;
+    Need();
+    MarkType tagEnd = Pos();
+    if (NextCharsMatch(">"))
+        empty = false;
+    else if (NextCharsMatch("/>"))
+        empty = true;
+    else
+        Error("Text marking the end of an XML element tag was expected: either \">\" to mark the end of a "
+              "start "
+              "tag, or \"/>\" to mark the end of an empty element tag.");
+    Owner.NoteCloseOfElementBegin({name, expanded, empty, Pos()});
+    if (empty) {
+        Owner.NoteElementEnd({name, expanded, true, tagEnd});
+        --ElementDepth;
+        return;
+    }
+    if (!declaration)
+        declaration = KVXML_DocumentTypeDefinition::GetNonvalidatingElementDecleration();
+    auto validator = declaration->GetContentValidator();
+    ParseContent(validator, false, declaration);
+    const MarkType endName = Pos();
+    const KV_String endNameText = ParseName();
+    if (!(endNameText == name))
+        Error("The XML element type specified in an end tag, \"" + endNameText +
+                  "\", does not match the type of the corresponding start tag, \"" + name + "\".",
+              endName);
+    SkipWhitespace();
+    Match(">");
+    Owner.NoteElementEnd({name, expanded, false, endName});
+    --ElementDepth;
+}
+
+KV_String KVXML_ParserImp::ParseAttributeValue() {
+    if (!More() || (Cur() != '"' && Cur() != '\''))
+        Error("A quote-delimited attribute value was expected.  Either single quotes ' or double quotes \" "
+              "can be "
+              "used to delimit attribute values.");
+    const char q = Cur();
+    Adv();
+    const KV_AbstractTextStreamParser::DataSourceType *home = Pos().SectionP->DataSource;
+    KV_String value;
+    MarkType runStart = Pos();
+    auto flush = [&]() {
+        if (!(runStart == Pos()))
+            value += Scanner.GetText(runStart, Pos());
+    };
+    for (;;) {
+        Need();
+        const char c = Cur();
+        if (c == q) {
+            MarkType here = Pos();
+            here.Normalize();
+            if (here.SectionP->DataSource == home) {
+                flush();
+                Adv();
+                return value;
+            }
+            Adv();
+        } else if (c == '&' && ExpandEntities) {
+            const char next = PeekNext();
+            if (next == '#') {
+                flush();
+                value += ParseCharReference();
+                runStart = Pos();
+            } else if (KVXML_IsNameStartChar(next)) {
+                flush();
+                ExpandEntityReference();
+                runStart = Pos();
+            } else
+                Adv();
+        } else
+            Adv();
+    }
+}
+
+void KVXML_ParserImp::ReportText(const MarkType &start, const MarkType &end, bool sawCR,
+                                 KVXML_DTDElementDeclaration::ContentValidator &validator,
+                                 bool hasElementContent) {
+    if (start == end)
+        return;
+    KV_String text = Scanner.GetText(start, end);
+    if (text.IsEmpty())
+        return;
+    if (!validator.ValidatePCData(text)) {
+        MarkType at = start;
+        at += KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorLocation();
+        Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription(), at);
+    }
+    if (hasElementContent && !PassElementContentWhitespace)
+        return;
+    if (sawCR)
+        text = KV_StringSubs::RemoveCarriageReturns(text);
+    Owner.NoteText({text, start, end});
+}
+
+void KVXML_ParserImp::ParseContent(KVXML_DTDElementDeclaration::ContentValidator &validator, bool topLevel,
+                                   const KVXML_DTDElementDeclaration *declaration) {
+    const bool hasElementContent = declaration && declaration->HasElementContent();
+    MarkType runStart = Pos();
+    bool sawCR = false;
+    for (;;) {
+        if (!More()) {
+            if (topLevel) {
+                ReportText(runStart, Pos(), sawCR, validator, hasElementContent);
+                return;
+            }
+            EndOfFile();
+        }
+        const char c = Cur();
+        if (c == '\r') {
+            sawCR = true;
+            Adv();
+        } else if (c == '&' && ExpandEntities) {
+            const char next = PeekNext();
+            if (next == '#') {
+                const MarkType begin = Pos();
+                const char byte = ParseCharReference();
+                const KV_String digits = Scanner.GetText(begin, Pos());
+                Insert(begin, Pos(), KV_String(byte),
+                       "parsing XML character reference " + digits.Remainder(2).Left(digits.GetLength() - 3),
+                       KV_AbstractTextStreamParser::Option_ContinueAfterSplice, begin, false);
+            } else if (KVXML_IsNameStartChar(next)) {
+                ExpandEntityReference();
+            } else
+                Adv();
+        } else if (c == '<') {
+            const MarkType lt = Pos();
+            ReportText(runStart, lt, sawCR, validator, hasElementContent);
+            Adv();
+            Need();
+            const char d = Cur();
+            if (d == '/') {
+                if (!validator.ValidateEndOfContent())
+                    Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription());
+                Adv();
+                if (topLevel) {
+                    // An end tag at the top level of a subset ends the parse.
+                    while (More())
+                        Adv();
+                }
+                return;
+            } else if (KVXML_IsNameStartChar(d)) {
+                ParseElement(validator);
+            } else if (d == '!') {
+                Adv();
+                Need();
+                if (Cur() == '-') {
+                    Adv();
+                    Match("-");
+                    ParseComment();
+                } else if (Cur() == '[') {
+                    Adv();
+                    Match("CDATA[");
+                    ParseCDATA(lt, validator, hasElementContent);
+                } else
+                    Error(KV_String("Unexpected character '") + KV_String(Cur()) + "'.");
+            } else if (d == '?') {
+                Adv();
+                ParseProcessingInstruction();
+            } else
+                Error("The greater-than character '<' can only be used to denote the start of XML "
+                      "markup.\n\nIf you "
+                      "intended for a literal greater-than character to appear at this location, use the "
+                      "&lt; entity "
+                      "in place of the greater-than character.");
+            runStart = Pos();
+            sawCR = false;
+        } else if (c == '[' && PeekNext() == '-') {
+            ReportText(runStart, Pos(), sawCR, validator, hasElementContent);
+            Adv();
+            Adv();
+            ParseExtensionCommand();
+            runStart = Pos();
+            sawCR = false;
+        } else
+            Adv();
+    }
+}
+
+void KVXML_ParserImp::ParseCDATA(const MarkType &lt, KVXML_DTDElementDeclaration::ContentValidator &validator,
+                                 bool hasElementContent) {
+    Owner.NoteCDATABegin({lt});
+    const MarkType start = Pos();
+    bool sawCR = false;
+    int32_t brackets = 0;
+    MarkType last, beforeLast;
+    for (;;) {
+        if (!More())
+            Error("The text \"]]>\", marking the close of an XML CDATA section, was not found.", lt);
+        const char c = Cur();
+        if (c == ']') {
+            beforeLast = last;
+            last = Pos();
+            ++brackets;
+        } else if (c == '>' && brackets >= 2) {
+            const MarkType end = beforeLast;
+            Adv();
+            ReportText(start, end, sawCR, validator, hasElementContent);
+            Owner.NoteCDATAEnd({Pos()});
+            return;
+        } else {
+            if (c == '\r')
+                sawCR = true;
+            brackets = 0;
+        }
+        Adv();
+    }
+}
+
+void KVXML_ParserImp::ParseComment() {
+    const MarkType start = Pos();
+    for (;;) {
+        if (!More())
+            Error("The closing \"-->\" on an XML comment was not found.", start);
+        if (Cur() == '-') {
+            const MarkType dashes = Pos();
+            Adv();
+            if (More() && Cur() == '-') {
+                Adv();
+                Need();
+                if (Cur() == '>') {
+                    const KV_String text = Scanner.GetText(start, dashes);
+                    Adv();
+                    Owner.NoteComment({text, start, dashes});
+                    return;
+                }
+            }
+            continue;
+        }
+        Adv();
+    }
+}
+
+void KVXML_ParserImp::ParseProcessingInstruction() {
+    const MarkType targetMark = Pos();
+    const KV_String target = ParseName();
+    if (KV_ToLower(target) == "xml")
+        Error("An XML Declaration can only appear at the start of an XML document.", targetMark);
+    KV_String data;
+    MarkType dataMark;
+    if (!More() || !IsWhite(Cur())) {
+        Match("?>");
+    } else {
+        SkipWhitespace();
+        dataMark = Pos();
+        for (;;) {
+            if (!More())
+                Error("The closing \"?>\" on an XML processing instruction was not found.", targetMark);
+            if (Cur() == '?' && PeekNext() == '>')
+                break;
+            Adv();
+        }
+        data = Scanner.GetText(dataMark, Pos());
+        Adv();
+        Adv();
+    }
+    Owner.NoteProcessingInstruction({target, data, targetMark, dataMark});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extension commands
+
+KV_String KVXML_ParserImp::ParseExtensionString(const MarkType &start) {
+    const MarkType textStart = Pos();
+    int32_t depth = 1;
+    char previous = '\0';
+    for (;;) {
+        if (!More())
+            Error("The closing \"-]\" on an XML command was not found.", start);
+        const char c = Cur();
+        if (c == '-' && previous == '[') {
+            ++depth;
+            previous = '\0';
+        } else if (c == ']' && previous == '-') {
+            if (--depth == 0) {
+                MarkType end = Pos();
+                end -= 1;
+                const KV_String text = Scanner.GetText(textStart, end);
+                Adv();
+                return text;
+            }
+            previous = '\0';
+        } else
+            previous = c;
+        Adv();
+    }
+}
+
+void KVXML_ParserImp::ParseParameters() {
+    Parameters.clear();
+    for (;;) {
+        SkipWhitespace();
+        if (NextCharsMatch("-]"))
+            return;
+        const KV_String name = ParseExtensionName();
+        SkipWhitespace();
+        Match("=");
+        SkipWhitespace();
+        const KV_String value = ParseQuotedString();
+        Parameters.push_back({name, value});
+    }
+}
+
+void KVXML_ParserImp::ParseExtensionCommand() {
+    const MarkType start = Pos();
+    if (!ProcessExtensionCommands) {
+        const KV_String text = ParseExtensionString(start);
+        Owner.NoteExtensionCommand({text, start});
+        return;
+    }
+    const KV_String name = ParseExtensionName();
+    SkipWhitespace();
+    if (name == "include") {
+        const MarkType argument = Pos();
+        const KV_String file = ParseQuotedString();
+        KV_String resolved;
+        try {
+            resolved = KVXML_ResolveReference(file, GetContextURIs());
+        } catch (const KV_Exception &e) {
+            if (e.GetDescription().Contains("could not be found"))
+                Error("The file \"" + file + "\" could not be found.", argument);
+            Error(e.GetDescription(), argument);
+        }
+        if (resolved.BeginsWith("intres:"))
+            Error("The file \"" + file + "\" could not be found.", argument);
+        ParseParameters();
+        Owner.NoteExtensionCommand_Include({file, argument});
+        KV_String text;
+        try {
+            text = KV_LoadFileIntoString(resolved);
+        } catch (const KV_Exception &e) {
+            Error(e.GetDescription(), argument);
+        }
+        const MarkType here = Pos();
+        Insert(here, here, text, "reading file \"" + file + "\"", 0, argument);
+        UpdateScopes();
+        DefineValue("ContextURI", KV_AbsoluteURI(KV_FileName(resolved)).GetURI());
+        for (const auto &p : Parameters)
+            DefineValue(p.Name, p.Value);
+    } else if (name == "call") {
+        const MarkType nameMark = Pos();
+        const KV_String variable = ParseExtensionName();
+        UpdateScopes();
+        KV_String value;
+        if (!GetValue(variable, value))
+            Error("The XML entity \"" + variable + "\" is not defined.", nameMark);
+        SkipWhitespace();
+        ParseParameters();
+        const MarkType here = Pos();
+        Insert(here, here, value, "parsing entity variable " + variable, 0, nameMark);
+        UpdateScopes();
+        for (const auto &p : Parameters)
+            DefineValue(p.Name, p.Value);
+    } else if (name == "define" || name == "defdefine") {
+        UpdateScopes();
+        const KV_String variable = ParseExtensionName();
+        SkipWhitespace();
+        Need();
+        KV_String value;
+        if (Cur() == '"' || Cur() == '\'') {
+            value = ParseQuotedString();
+            SkipWhitespace();
+            Match("-]");
+        } else
+            value = KV_StringSubs::StripWhiteSpace(ParseExtensionString(start), Strip_Trailing);
+        KV_String existing;
+        if (name == "define" || !GetValue(variable, existing))
+            DefineValue(variable, value);
+    } else
+        Error("Unrecognized KV extension command \"" + name + "\".", start);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DTD markup declarations
+
+KVXML_Parser::TextDeclInfoStruct KVXML_ParserImp::ParseOptionalTextDecl() {
+    const MarkType start = Pos();
+    if (!NextCharsMatch("<?xml"))
+        return {"UTF-8", 0};
+    KVXML_Parser::TextDeclInfoStruct info;
+    SkipWhitespace();
+    if (NextCharsMatch("version")) {
+        ParseEq();
+        ParseQuotedString();
+        SkipWhitespace();
+    }
+    KV_String name, value;
+    MarkType valueMark;
+    while (ParsePseudoAttribute(name, value, valueMark))
+        if (name == "encoding")
+            info.Encoding = value;
+    info.Length = Pos() - start;
+    if (info.Encoding.IsEmpty())
+        Error("An XML Text Declaration must specify the character encoding.  Example of a valid text "
+              "declaration:  "
+              "<?xml encoding=\"UTF-8\"?>");
+    return info;
+}
+
+bool KVXML_ParserImp::ParseMarkupDecl() {
+    if (NextCharsMatch("<!ELEMENT"))
+        ParseElementDecl();
+    else if (NextCharsMatch("<!ATTLIST"))
+        ParseAttlistDecl();
+    else if (NextCharsMatch("<!ENTITY"))
+        ParseEntityDecl();
+    else if (NextCharsMatch("<!NOTATION"))
+        SkipWhitespace(); // not supported: the next character is then unrecognized
+    else if (NextCharsMatch("<!--"))
+        ParseComment();
+    else if (NextCharsMatch("<?"))
+        ParseProcessingInstruction();
+    else if (More() && Cur() == '%')
+        ParsePEReference();
+    else
+        return false;
+    return true;
+}
+
+void KVXML_ParserImp::ParseInternalSubset() {
+    SkipWhitespace();
+    if (NextCharsMatch("]"))
+        return;
+    for (;;) {
+        if (!ParseMarkupDecl()) {
+            if (!More())
+                Error("The closing square bracket \"]\" marking the end of the XML DTD internal subset was "
+                      "not found.");
+            Error("Unrecognized DTD markup declaration found.");
+        }
+        SkipWhitespace();
+        if (NextCharsMatch("]"))
+            return;
+    }
+}
+
+void KVXML_ParserImp::ParseExtSubsetDecl() {
+    for (;;) {
+        SkipWhitespace();
+        if (!More())
+            return;
+        {
+            const MarkType here = Pos();
+            if (NextCharsMatch("EndExtSubset")) {
+                Scanner.GotoMark(here);
+                return;
+            }
+        }
+        if (!ParseMarkupDecl())
+            Error("Unrecognized DTD markup declaration found.");
+    }
+}
+
+int32_t KVXML_ParserImp::ParsePEReference() {
+    const MarkType begin = Pos();
+    Match("%");
+    const MarkType nameMark = Pos();
+    const KV_String name = ParseName();
+    Match(";");
+    const MarkType end = Pos();
+    if (const KVXML_DTDParsedEntityDeclaration *entity = DTD.GetParameterParsedEntity(name))
+        return InsertEntityText(*entity, begin, end, nameMark);
+    if (DTD.IsValidatingDTD())
+        Error("The XML parameter entity \"%" + name + ";\" is not defined.", nameMark);
+    Scanner.SpliceOut(begin, end);
+    return 0;
+}
+
+bool KVXML_ParserImp::ParseOptionalExternalID(KV_String &uri, MarkType &mark) {
+    SkipWhitespace();
+    if (NextCharsMatch("SYSTEM")) {
+        SkipWhitespace();
+    } else if (NextCharsMatch("PUBLIC")) {
+        SkipWhitespace();
+        ParseQuotedString();
+        SkipWhitespace();
+    } else
+        return false;
+    mark = Pos();
+    uri = ParseQuotedString();
+    return true;
+}
+
+void KVXML_ParserImp::ParseElementDecl() {
+    ParseS();
+    ParsePEReferenceIfPresent();
+    const KV_String name = ParseName();
+    ParseS();
+    ParsePEReferenceIfPresent();
+    const MarkType specMark = Pos();
+    if (NextCharsMatch("EMPTY"))
+        DTD.DeclareEmptyElement(name);
+    else if (NextCharsMatch("ANY"))
+        DTD.DeclareAnyElement(name);
+    else if (More() && Cur() == '(') {
+        Adv();
+        SkipWhitespaceAndPE();
+        const bool mixed = More() && Cur() == '#';
+        Scanner.GotoMark(specMark);
+        if (mixed) {
+            Match("(");
+            SkipWhitespaceAndPE();
+            Match("#PCDATA");
+            SkipWhitespace();
+            std::vector<KV_String> names;
+            while (!NextCharsMatch(")")) {
+                SkipWhitespaceAndPE();
+                Match("|");
+                SkipWhitespaceAndPE();
+                names.push_back(ParseName());
+                SkipWhitespace();
+            }
+            NextCharsMatch("*");
+            DTD.DeclareMixedElement(name, names);
+        } else {
+            KVXML_ElementContentModel model;
+            ParseContentParticle(model);
+            model.FinishDefinition();
+            DTD.DeclareElementContentElement(name, model);
+        }
+    } else
+        Error("Expected an element content specification: either EMPTY, ANY, Mixed, or Element Content.",
+              specMark);
+    SkipWhitespace();
+    Match(">");
+}
+
+void KVXML_ParserImp::ParseContentParticle(KVXML_ElementContentModel &model) {
+    SkipWhitespaceAndPE();
+    if (More() && Cur() == '(') {
+        Adv();
+        SkipWhitespaceAndPE();
+        ParseContentParticle(model);
+        SkipWhitespaceAndPE();
+        int32_t count = 1;
+        char kind = '\0';
+        for (;;) {
+            Need();
+            const char c = Cur();
+            if (c == ')') {
+                Adv();
+                break;
+            }
+            if (c != ',' && c != '|')
+                Error(kind == ','   ? "\",\" expected."
+                      : kind == '|' ? "\"|\" expected."
+                                    : "\",\" or \"|\" expected.");
+            if (kind == '\0')
+                kind = c;
+            else if (c != kind)
+                Error(kind == ',' ? "\",\" expected." : "\"|\" expected.");
+            Adv();
+            SkipWhitespaceAndPE();
+            ParseContentParticle(model);
+            SkipWhitespaceAndPE();
+            ++count;
+        }
+        if (count > 1) {
+            if (kind == '|')
+                model.ApplyOrOperator(count);
+            else
+                model.ApplySequenceOperator(count);
+        }
+    } else
+        model.PushElement(ParseName());
+    SkipWhitespaceAndPE();
+    if (NextCharsMatch("?"))
+        model.ApplyZeroOrOneOperator();
+    else if (NextCharsMatch("*"))
+        model.ApplyZeroOrMoreOperator();
+    else if (NextCharsMatch("+"))
+        model.ApplyOneOrMoreOperator();
+}
+
+void KVXML_ParserImp::ParseAttlistDecl() {
+    SkipWhitespaceAndPE();
+    const MarkType nameMark = Pos();
+    const KV_String elementName = ParseName();
+    KVXML_DTDElementDeclaration *element =
+        DTD.IsValidatingDTD() ? DTD.GetElementDeclaration(elementName) : nullptr;
+    if (!element)
+        Error("\"" + elementName + "\" is not a recognized XML element type.", nameMark);
+    SkipWhitespaceAndPE();
+    while (!NextCharsMatch(">")) {
+        SkipWhitespaceAndPE();
+        KVXML_DTDAttributeDeclaration a(ParseName());
+        SkipWhitespaceAndPE();
+        auto parseList = [&]() {
+            std::vector<KV_String> names;
+            SkipWhitespaceAndPE();
+            for (;;) {
+                names.push_back(ParseName());
+                SkipWhitespaceAndPE();
+                if (NextCharsMatch(")"))
+                    break;
+                Match("|");
+                SkipWhitespaceAndPE();
+            }
+            return names;
+        };
+        if (NextCharsMatch("CDATA"))
+            a.SetAttType_String();
+        else if (NextCharsMatch("("))
+            a.SetAttType_Enumerated_Enumeration(parseList());
+        else if (NextCharsMatch("NOTATION")) {
+            ParseS();
+            ParsePEReferenceIfPresent();
+            Match("(");
+            SkipWhitespace();
+            a.SetAttType_Enumerated_Notation(parseList());
+        } else if (NextCharsMatch("IDREFS"))
+            a.SetAttType_Tokenized_IDREFS();
+        else if (NextCharsMatch("IDREF"))
+            a.SetAttType_Tokenized_IDREF();
+        else if (NextCharsMatch("ID"))
+            a.SetAttType_Tokenized_ID();
+        else if (NextCharsMatch("ENTITY"))
+            a.SetAttType_Tokenized_ENTITY();
+        else if (NextCharsMatch("ENTITIES"))
+            a.SetAttType_Tokenized_ENTITIES();
+        else if (NextCharsMatch("NMTOKENS"))
+            a.SetAttType_Tokenized_NMTOKENS();
+        else if (NextCharsMatch("NMTOKEN"))
+            a.SetAttType_Tokenized_NMTOKEN();
+        else
+            Error("Attribute type specification expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
+                  "ENTITIES, NMTOKEN, NMTOKENS, or an enumeration.");
+        SkipWhitespaceAndPE();
+        const MarkType defaultMark = Pos();
+        Need();
+        if (Cur() == '#') {
+            Adv();
+            const bool required = NextCharsMatch("REQUIRED");
+            if (required || NextCharsMatch("IMPLIED")) {
+                if (required)
+                    a.SetAttDefaultConstraint_Required();
+                else
+                    a.SetAttDefaultConstraint_Implied();
+                SkipWhitespaceAndPE();
+                if (More() && (Cur() == '"' || Cur() == '\''))
+                    Error(
+                        "A default attribute value cannot be supplied for attributes that are declared to be "
+                        "#REQUIRED or #IMPLIED.");
+            } else if (NextCharsMatch("FIXED")) {
+                ParseS();
+                ParsePEReferenceIfPresent();
+                a.SetAttDefaultConstraint_Fixed(ParseAttributeValue());
+            } else
+                Error("Expected a attribute default declaration type: either #REQUIRED, #IMPLIED, or #FIXED.",
+                      defaultMark);
+        } else if (Cur() == '"' || Cur() == '\'')
+            a.SetAttDefaultConstraint_Defaulted(ParseAttributeValue());
+        if (a.GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID && a.HasDefaultValue())
+            Error("ID attributes must be declared as either #REQUIRED or #IMPLIED.  They cannot have a "
+                  "default value.",
+                  defaultMark);
+        element->DeclareAttribute(a);
+        SkipWhitespaceAndPE();
+    }
+}
+
+KV_String KVXML_ParserImp::ParseEntityValue() {
+    if (!More() || (Cur() != '"' && Cur() != '\''))
+        Error("A quote-delimited string was expected.  Either single quotes ' or double quotes \" can be "
+              "used to "
+              "delimit strings.");
+    const char q = Cur();
+    const MarkType open = Pos();
+    Adv();
+    const KV_AbstractTextStreamParser::DataSourceType *home = Pos().SectionP->DataSource;
+    KV_String value;
+    for (;;) {
+        if (!More())
+            QuoteNotClosed(q, open);
+        const char c = Cur();
+        if (c == q) {
+            MarkType here = Pos();
+            here.Normalize();
+            if (here.SectionP->DataSource == home) {
+                Adv();
+                return value;
+            }
+            value += c;
+            Adv();
+        } else if (c == '%' && KVXML_IsNameStartChar(PeekNext())) {
+            ParsePEReference();
+        } else if (c == '&' && PeekNext() == '#') {
+            value += ParseCharReference();
+        } else {
+            value += c;
+            Adv();
+        }
+    }
+}
+
+namespace {
+KV_String LoadEntityText(const KV_String &systemIdentifier, const std::vector<KV_String> &contexts) {
+    KV_String text = KVXML_LoadReference(systemIdentifier, contexts);
+    KVXML_Parser declParser(text, "reading " + systemIdentifier, 1);
+    const KVXML_Parser::TextDeclInfoStruct info = declParser.ParseOptionalTextDecl();
+    return text.Remainder(info.Length);
+}
+} // namespace
+
+void KVXML_ParserImp::ParseEntityDecl() {
+    ParseS();
+    const bool parameter = NextCharsMatch("%");
+    if (parameter) {
+        ParseS();
+        ParsePEReferenceIfPresent();
+    }
+    const KV_String name = ParseName();
+    ParseS();
+    ParsePEReferenceIfPresent();
+    KV_String uri;
+    MarkType uriMark;
+    if (ParseOptionalExternalID(uri, uriMark)) {
+        const std::vector<KV_String> contexts = GetContextURIs();
+        if (parameter)
+            DTD.DeclareExternalParameterParsedEntity(name, uri, contexts, LoadEntityText);
+        else
+            DTD.DeclareExternalGeneralParsedEntity(name, uri, contexts, LoadEntityText);
+    } else {
+        const KV_String value = ParseEntityValue();
+        if (parameter)
+            DTD.DeclareInternalParameterParsedEntity(name, value);
+        else
+            DTD.DeclareInternalGeneralParsedEntity(name, value);
+    }
+    SkipWhitespace();
+    Match(">");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The public face
+
+namespace {
+KV_String NameOr(const KV_String &name, const char *fallback) {
+    return name.IsEmpty() ? KV_String(fallback) : name;
+}
+KV_String FileContext(const KV_FileName &fileName) {
+    return KV_AbsoluteURI(KV_FileName(NormalizePath(fileName.GetAbsolutePathName()))).GetURI();
+}
+} // namespace
+
+KVXML_Parser::KVXML_Parser(const char *text, int32_t length, const KV_String &sourceName, uint32_t options)
+    : Imp(new KVXML_ParserImp(*this, KV_String(), text, length,
+                              NameOr(sourceName, "parsing internal XML data"), options)) {}
+KVXML_Parser::KVXML_Parser(const KV_String &text, const KV_String &sourceName, uint32_t options)
+    : Imp(new KVXML_ParserImp(*this, KV_String(), text, NameOr(sourceName, "parsing internal XML data"),
+                              options)) {}
+KVXML_Parser::KVXML_Parser(const KV_SeekableStreamSource &source, const KV_String &sourceName,
+                           uint32_t options)
+    : Imp(new KVXML_ParserImp(*this, KV_String(), source, NameOr(sourceName, "parsing internal XML data"),
+                              options)) {}
+KVXML_Parser::KVXML_Parser(const KV_FileName &fileName, const KV_String &sourceName, uint32_t options)
+    : Imp(new KVXML_ParserImp(*this, FileContext(fileName), fileName, sourceName, options)) {}
+KVXML_Parser::KVXML_Parser(const KV_AbsoluteURI &uri, const KV_String &sourceName, uint32_t options)
+    : Imp(new KVXML_ParserImp(*this, uri.GetURI(true), uri, sourceName, options)) {}
+KVXML_Parser::~KVXML_Parser() {
+    delete Imp;
+}
+
+void KVXML_Parser::SetDTD(const KVXML_DocumentTypeDefinition &dtd) {
+    Imp->DTD = dtd;
+}
+void KVXML_Parser::DefineEntityVariable(const KV_String &name, const KV_String &value) {
+    Imp->DefineValue(name, value);
+}
+void KVXML_Parser::AddAdditionalContextURI(const KV_String &context) {
+    // A plain folder name, or a URI whose last part is a file name (a folder URI ends in "/").
+    const bool uri = KV_ToLower(context).BeginsWith("file:") || KV_ToLower(context).BeginsWith("intres:");
+    Imp->ContextURIs.push_back(KVXML_ParserImp::FolderOrResource(uri ? context : context + "/x"));
+}
+void KVXML_Parser::AddAdditionalContextURI(const KV_AbsoluteURI &context) {
+    AddAdditionalContextURI(context.GetURI(true));
+}
+void KVXML_Parser::SetPassElementContentWhitespace(bool flag) {
+    Imp->PassElementContentWhitespace = flag;
+}
+void KVXML_Parser::SetProcessExtensionCommands(bool flag) {
+    Imp->ProcessExtensionCommands = flag;
+}
+void KVXML_Parser::SetExpandEntities(bool flag) {
+    Imp->ExpandEntities = flag;
+}
+void KVXML_Parser::SetParseDocumentSubset(bool flag) {
+    Imp->ParseDocumentSubset = flag;
+}
+void KVXML_Parser::SetAllowMultipleDocumentElements(bool flag) {
+    Imp->AllowMultipleDocumentElements = flag;
+}
+void KVXML_Parser::Parse() {
+    Imp->Parse();
+}
+KVXML_DocumentTypeDefinition KVXML_Parser::ParseDTD() {
+    Imp->ParseOptionalTextDecl();
+    Imp->ParseExtSubsetDecl();
+    if (Imp->More())
+        Imp->Error("Unrecognized DTD markup declaration found.");
+    return Imp->DTD;
+}
+KVXML_Parser::TextDeclInfoStruct KVXML_Parser::ParseOptionalTextDecl() {
+    return Imp->ParseOptionalTextDecl();
+}
+void KVXML_Parser::RaiseError(const KV_String &message) {
+    Imp->Error(message);
+}
+void KVXML_Parser::RaiseError(const KV_String &message, const MarkType &mark) {
+    Imp->Error(message, mark);
+}
+KV_String KVXML_Parser::Util_GetText(const MarkType &begin, const MarkType &end) {
+    return Imp->Scanner.GetText(begin, end);
+}
+std::vector<KV_String> KVXML_Parser::Util_GetContextURIs() {
+    return Imp->GetContextURIs();
+}
+
+KVXML_DocumentTypeDefinitionParser::KVXML_DocumentTypeDefinitionParser(const char *text, int32_t length,
+                                                                       const KV_String &sourceName)
+    : KVXML_Parser(text, length,
+                   NameOr(sourceName, "loading XML document type definition (DTD) from internal buffer"), 0) {
+}
+KVXML_DocumentTypeDefinitionParser::KVXML_DocumentTypeDefinitionParser(const KV_String &text,
+                                                                       const KV_String &sourceName)
+    : KVXML_Parser(text,
+                   NameOr(sourceName, "loading XML document type definition (DTD) from internal buffer"), 0) {
+}
+KVXML_DocumentTypeDefinitionParser::KVXML_DocumentTypeDefinitionParser(const KV_SeekableStreamSource &source,
+                                                                       const KV_String &sourceName)
+    : KVXML_Parser(source,
+                   NameOr(sourceName, "loading XML document type definition (DTD) from internal buffer"), 0) {
+}
+KVXML_DocumentTypeDefinitionParser::KVXML_DocumentTypeDefinitionParser(const KV_FileName &fileName,
+                                                                       const KV_String &sourceName)
+    : KVXML_Parser(fileName,
+                   sourceName.IsEmpty()
+                       ? "loading XML document type definition (DTD) file " + fileName.GetPathName()
+                       : sourceName,
+                   0) {}
+KVXML_DocumentTypeDefinitionParser::KVXML_DocumentTypeDefinitionParser(const KV_AbsoluteURI &uri,
+                                                                       const KV_String &sourceName)
+    : KVXML_Parser(uri,
+                   sourceName.IsEmpty() ? "loading XML document type definition (DTD) from " + uri.GetURI()
+                                        : sourceName,
+                   0) {}

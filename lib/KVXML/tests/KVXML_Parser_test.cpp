@@ -1,0 +1,327 @@
+#include "KVXML_TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KVXML_Parser, CallbackOrderOfASmallDocument) {
+    const auto o = KVXML_TryParse("<a x='1' y=\"2\">t<b/></a>");
+    ASSERT_TRUE(o.Ok()) << o.Message;
+    EXPECT_EQ(o.Log, "start;nodtd;<a;@x=1;@y=2;>;'t';<b;/>;</b;</a;");
+}
+
+TEST(KVXML_Parser, TextAndReferences) {
+    const struct {
+        const char *document;
+        const char *log;
+    } cases[] = {
+        {"<a>x&lt;y</a>", "'x<y'"},
+        {"<a>&#60;&#x3C;&#65;</a>", "'<<A'"},
+        {"<a>&#321;</a>", "'A'"},    // the low eight bits
+        {"<a>a & b</a>", "'a & b'"}, // "&" before a space stays text
+        {"<a v='a & b'/>", "@v=a & b"},
+        {"<a v='&lt;&amp;&#10;'/>", "@v=<&\n"},
+        {"<a>one\r\ntwo</a>", "'one\ntwo'"},
+        {"<a>&undefined;x</a>", "'x'"}, // removed without trace without a DTD
+        {"<a><![CDATA[<x>]]]></a>", "cdata;'<x>]';/cdata"},
+        {"<a><!-- a -- b --></a>", "! a -- b ;"},
+        {"<a><?pi?><?pi  data ?></a>", "?pi|;?pi|data ;"},
+        {"\xEF\xBB\xBF<a/>", "<a;/>;</a"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><a/>", "xml 1.0 ISO-8859-1;"},
+        {"<p:q xmlns:p='u'/>", "<p:q;@xmlns:p=u;"},
+        {"<a>[x] [-define v 'V'-]&v;</a>", "'[x] ';'V'"},
+        {"<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT b EMPTY><!ENTITY e '<b/>'>]><a>&e;</a>", "<b;/>;</b;"},
+    };
+    for (const auto &c : cases) {
+        const auto o = KVXML_TryParse(c.document);
+        EXPECT_TRUE(o.Ok()) << c.document << ": " << o.Message;
+        EXPECT_NE(o.Log.find(c.log), std::string::npos) << c.document << " gave " << o.Log;
+    }
+}
+
+TEST(KVXML_Parser, ExpandEntitiesOffKeepsReferences) {
+    KVXML_RecordingParser p(KV_String("<a>&lt;</a>"), KV_String(), 0);
+    const auto o = KVXML_TryParse(p, [](KVXML_Parser &q) { q.SetExpandEntities(false); });
+    EXPECT_NE(o.Log.find("'&lt;'"), std::string::npos) << o.Log;
+}
+
+TEST(KVXML_Parser, MalformedDocumentsNameLineAndColumn) {
+    const struct {
+        const char *document;
+        const char *message;
+        int32_t line, column;
+    } cases[] = {
+        {"<a>\n<b>\n</a>",
+         "The XML element type specified in an end tag, \"a\", does not match the type of the "
+         "corresponding start tag, \"b\".",
+         3, 3},
+        {"<a>text", "Unexpected end of file", 1, 8},
+        {"<a>\n  &#x4G;</a>", "A hexidecimal digit character was expected.", 2, 7},
+        {"<a>&#;</a>", "A digit character '0'...'9' was expected.", 1, 6},
+        {"<a>&b c</a>", "A semicolon character ';' denoting the end of an XML entity was expected.", 1, 6},
+        {"<a x='1' x='2'/>", "The attribute \"x\" is defined more than once in the same XML element.", 1, 10},
+        {"<a x=1/>", "A quote-delimited attribute value was expected.", 1, 6},
+        {"<a>< b</a>", "The greater-than character '<' can only be used to denote the start of XML markup.",
+         1, 5},
+        {"<a><!x</a>", "Unexpected character 'x'.", 1, 6},
+        {"<a><![CDATA[x</a>", "The text \"]]>\", marking the close of an XML CDATA section, was not found.",
+         1, 4},
+        {"<a><!-- x --->", "The closing \"-->\" on an XML comment was not found.", 1, 8},
+        {"<a><?Xml x?></a>", "An XML Declaration can only appear at the start of an XML document.", 1, 6},
+        {"  text", "Missing XML document root element", 1, 3},
+        {"<a x='1'", "Unexpected end of file", 1, 9},
+        {"<a b>", "The literal text \"=\" was expected.", 1, 5},
+        {"<?xml version='1.0' standalone='maybe'?><a/>",
+         "Standalone must have a value of either \"yes\" or \"no\".", 1, 32},
+        {"<a>[-import 'x'-]</a>", "Unrecognized KV extension command \"import\".", 1, 6},
+        {"<a>[-call nothing-]</a>", "The XML entity \"nothing\" is not defined.", 1, 11},
+        {"<a>[-define v x</a>", "The closing \"-]\" on an XML command was not found.", 1, 6},
+        {"<undefinedX/>", "ok", 0, 0},
+    };
+    for (const auto &c : cases) {
+        const auto o = KVXML_TryParse(c.document);
+        EXPECT_EQ(o.Message.substr(0, std::string(c.message).size()), c.message) << c.document;
+        EXPECT_EQ(o.Line, c.line) << c.document;
+        EXPECT_EQ(o.Column, c.column) << c.document;
+    }
+}
+
+// Documents checked against one internal subset; the verdicts follow the DTD.
+TEST(KVXML_Parser, ValidationAgreesWithTheDTD) {
+    const std::string dtd = "<!DOCTYPE list [\n"
+                            "<!ENTITY % item 'item'>\n"
+                            "<!ELEMENT list (title?, (%item;)+)>\n"
+                            "<!ELEMENT title (#PCDATA)>\n"
+                            "<!ELEMENT item (#PCDATA | b)*>\n"
+                            "<!ELEMENT b EMPTY>\n"
+                            "<!ATTLIST list kind (short|long) 'short' key ID #IMPLIED>\n"
+                            "<!ATTLIST item n NMTOKEN #REQUIRED>\n"
+                            "<!ENTITY who 'world'>\n"
+                            "]>\n";
+    const struct {
+        const char *body;
+        const char *message;
+    } cases[] = {
+        {"<list><item n='1'/></list>", "ok"},
+        {"<list>\n  <title>T</title>\n  <item n='1'>x<b/>y</item>\n  <item n=' 2 '/>\n</list>", "ok"},
+        {"<list kind='long' key='k1'><item n='1'>&who;</item></list>", "ok"},
+        {"<list></list>", "Additional XML elements expected before the close of element \"list\"."},
+        {"<list><item n='1'/><title/></list>", "The XML element \"title\" cannot appear at this location."},
+        {"<list>text<item n='1'/></list>",
+         "The XML element \"list\" cannot contain any text other than whitespace"},
+        {"<list><item/></list>", "Missing XML attribute.  The XML attribute \"n\" is required"},
+        {"<list><item n='a b'/></list>", "The value of attribute \"n\" must be an XML Nmtoken."},
+        {"<list kind='medium'><item n='1'/></list>", "Invalid XML attribute value."},
+        {"<list><item n='1' m='2'/></list>",
+         "\"m\" is not a recognized attribute name for the XML element \"item\"."},
+        {"<list><item n='1'><c/></item></list>", "\"c\" is not a recognized XML element type."},
+        {"<list><item n='1'><title/></item></list>",
+         "The XML element \"title\" cannot appear in the content of the XML element \"item\"."},
+        {"<list><item n='1'><b>x</b></item></list>", "The XML element \"b\" cannot contain any content."},
+        {"<list><item n='1'>&nobody;</item></list>", "The XML entity \"&nobody;\" is not defined."},
+        {"<item n='1'/>", "The XML document type definition name, \"list\", does not match the element type"},
+    };
+    for (const auto &c : cases) {
+        const std::string document = dtd + c.body;
+        const auto o = KVXML_TryParse(document.c_str());
+        EXPECT_EQ(o.Message.substr(0, std::string(c.message).size()), c.message) << c.body;
+        if (!o.Ok()) {
+            EXPECT_GT(o.Line, 10) << c.body; // errors point into the document, not the subset
+        }
+    }
+    // Defaulted attributes are reported after the written ones, and the ID is the element's.
+    const auto o = KVXML_TryParse((dtd + "<list key='k'><item n='1'/></list>").c_str());
+    EXPECT_NE(o.Log.find("<list id=k;@key=k;@kind=short;"), std::string::npos) << o.Log;
+}
+
+TEST(KVXML_Parser, MarkupDeclarationErrors) {
+    const struct {
+        const char *document;
+        const char *message;
+    } cases[] = {
+        {"<!DOCTYPE a [<!ELEMENT a (b | c , d)>]><a/>", "\"|\" expected."},
+        {"<!DOCTYPE a [<!ELEMENT a (b , c | d)>]><a/>", "\",\" expected."},
+        {"<!DOCTYPE a [<!ELEMENT a (b c)>]><a/>", "\",\" or \"|\" expected."},
+        {"<!DOCTYPE a [<!ATTLIST x a CDATA #IMPLIED>]><a/>", "\"x\" is not a recognized XML element type."},
+        {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v CDATA #REQUIRED 'x'>]><a/>",
+         "A default attribute value cannot be supplied"},
+        {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v ID 'x'>]><a/>",
+         "ID attributes must be declared as either"},
+        {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v CDATA #OTHER>]><a/>", "Expected a attribute default"},
+        {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v FOO #IMPLIED>]><a/>",
+         "Attribute type specification expected"},
+        {"<!DOCTYPE a [<!ELEMENT a WHAT>]><a/>", "Expected an element content specification"},
+        {"<!DOCTYPE a [<!ELEMENT a EMPTY> %missing;]><a/>",
+         "The XML parameter entity \"%missing;\" is not defined."},
+        {"<!DOCTYPE a [%missing; <!ELEMENT a EMPTY>]><a/>", "ok"},
+        {"<!DOCTYPE a [<!ELEMENT a EMPTY>", "The closing square bracket \"]\""},
+        {"<!DOCTYPE a [<!BOGUS>]><a/>", "Unrecognized DTD markup declaration found."},
+        {"<!DOCTYPE a [<!ELEMENT a (#PCDATA | b | c)><!ELEMENT b EMPTY><!ELEMENT c EMPTY>]><a><b/>x<c/></a>",
+         "ok"},
+        {"<!DOCTYPE a [<!ENTITY % p '<!ELEMENT a EMPTY>'> %p;]><a/>", "ok"},
+    };
+    for (const auto &c : cases) {
+        const auto o = KVXML_TryParse(c.document);
+        EXPECT_EQ(o.Message.substr(0, std::string(c.message).size()), c.message) << c.document;
+    }
+    // An entity value keeps general references and replaces character references, also two in a
+    // row and one next to a parameter entity.
+    KVXML_DocumentTypeDefinitionParser p(
+        KV_String("<!ENTITY % p 'P'><!ENTITY e 'a&#38;b&amp;c'><!ENTITY f '&#65;&#66;&#67;%p;'>"),
+        KV_String());
+    const KVXML_DocumentTypeDefinition dtd = p.Parse();
+    EXPECT_EQ(dtd.GetGeneralParsedEntity("e")->GetReplacementText(), KV_String("a&b&amp;c"));
+    EXPECT_EQ(dtd.GetGeneralParsedEntity("f")->GetReplacementText(), KV_String("ABCP"));
+}
+
+TEST(KVXML_Parser, ExtensionCommandsDefineAndCall) {
+    const struct {
+        const char *document;
+        const char *log;
+    } cases[] = {
+        {"<a>[-define greeting  Hello there  -]&greeting;</a>", "'Hello there'"},
+        {"<a>[-define size '12'-][-defdefine size '10'-]&size;</a>", "'12'"},
+        {"<a>[-defdefine size '10'-]&size;[-define size '12'-]&size;</a>", "'10';'12'"},
+        {"<a>[-define item <li>&label;</li>-][-call item label='One'-][-call item label='Two'-]&label;</a>",
+         "<li;>;'One';</li;<li;>;'Two';</li;"},
+    };
+    for (const auto &c : cases) {
+        const auto o = KVXML_TryParse(c.document);
+        EXPECT_TRUE(o.Ok()) << c.document << ": " << o.Message;
+        EXPECT_NE(o.Log.find(c.log), std::string::npos) << c.document << " gave " << o.Log;
+    }
+    // With commands off they are reported as text, nested pairs kept.
+    KVXML_RecordingParser p(KV_String("<a>[-include 'a.xml' -][-a [-b-] c-]</a>"), KV_String(), 0);
+    const auto o = KVXML_TryParse(p, [](KVXML_Parser &q) { q.SetProcessExtensionCommands(false); });
+    EXPECT_NE(o.Log.find("[include 'a.xml' ];[a [-b-] c];"), std::string::npos) << o.Log;
+}
+
+TEST(KVXML_Parser, IncludesResolveInsideTheDocumentFolderOnly) {
+    KVXML_ScratchFolder folder;
+    KVXML_ScratchFolder outside;
+    outside.Write("secret.xml", "<secret/>");
+    folder.Write("part.xml", "<p>&title;|&ContextURI;</p>");
+    folder.Write("self.xml", "<a>[-include 'self.xml'-]</a>");
+    const std::string main = folder.Write("main.xml", "<a>[-include 'part.xml' title='T'-]</a>");
+    {
+        KVXML_RecordingParser p(KV_FileName(main.c_str()), KV_String(), 0);
+        const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+        ASSERT_TRUE(o.Ok()) << o.Message;
+        EXPECT_NE(o.Log.find("'T|file:" + folder.File("part.xml") + "'"), std::string::npos) << o.Log;
+    }
+    {
+        // An external subset in the folder; the internal subset is read first and wins.
+        folder.Write("a.dtd",
+                     "<?xml encoding='UTF-8'?><!ELEMENT a (b)><!ELEMENT b EMPTY><!ENTITY e 'outer'>");
+        const std::string doc =
+            folder.Write("ext.xml", "<!DOCTYPE a SYSTEM 'a.dtd' [<!ENTITY e 'inner'>]><a><b/></a>");
+        KVXML_RecordingParser p(KV_FileName(doc.c_str()), KV_String(), 0);
+        EXPECT_TRUE(KVXML_TryParse(p, [](KVXML_Parser &) {}).Ok());
+        const std::string bad = folder.Write("ext2.xml", "<!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>");
+        KVXML_RecordingParser q(KV_FileName(bad.c_str()), KV_String(), 0);
+        EXPECT_EQ(KVXML_TryParse(q, [](KVXML_Parser &) {}).Message.substr(0, 31),
+                  "The XML element \"a\" cannot cont");
+    }
+    {
+        // The same through a file URI, and a reference with an escaped space.
+        folder.Write("my part.xml", "<q/>");
+        const std::string spaced = folder.Write("spaced.xml", "<a>[-include 'my%20part.xml'-]</a>");
+        KVXML_RecordingParser p(KV_AbsoluteURI(KV_FileName(spaced.c_str())), KV_String(), 0);
+        const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+        EXPECT_NE(o.Log.find("<q;"), std::string::npos) << o.Message;
+    }
+    const struct {
+        std::string document;
+        std::string message;
+    } cases[] = {
+        {"<a>[-include 'missing.xml'-]</a>", "The file \"missing.xml\" could not be found."},
+        {"<a>[-include '" + outside.File("secret.xml") + "'-]</a>", "The reference \""},
+        {"<a>[-include '../" + outside.Path.filename().string() + "/secret.xml'-]</a>", "The reference \""},
+        {"<a>[-include 'self.xml'-]</a>",
+         "The XML text nests entities, variables or included files more than"},
+        {"<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e SYSTEM '" + outside.File("secret.xml") + "'>]><a>&e;</a>",
+         "The reference \""},
+        {"<!DOCTYPE a SYSTEM '../" + outside.Path.filename().string() + "/secret.xml'><a/>",
+         "The reference \"../"},
+        {"<!DOCTYPE a SYSTEM 'nothing.dtd'><a/>", "nothing.dtd could not be found."},
+    };
+    for (const auto &c : cases) {
+        const std::string file = folder.Write("case.xml", c.document);
+        KVXML_RecordingParser p(KV_FileName(file.c_str()), KV_String(), 0);
+        const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+        EXPECT_EQ(o.Message.substr(0, c.message.size()), c.message) << c.document << " gave " << o.Message;
+    }
+}
+
+TEST(KVXML_Parser, SelfReferringAndExplodingEntitiesEnd) {
+    const auto self = KVXML_TryParse("<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e '&e;'>]><a>&e;</a>");
+    EXPECT_EQ(self.Message.substr(0, 30), "The XML text nests entities, v");
+    std::string laughs = "<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY l0 '" + std::string(400, 'h') + "'>";
+    for (int i = 1; i < 9; ++i)
+        laughs += "<!ENTITY l" + std::to_string(i) + " '" + std::string() + [&] {
+            std::string s;
+            for (int k = 0; k < 10; ++k)
+                s += "&l" + std::to_string(i - 1) + ";";
+            return s;
+        }() + "'>";
+    laughs += "]><a>&l8;</a>";
+    const auto boom = KVXML_TryParse(laughs.c_str());
+    EXPECT_EQ(boom.Message.substr(0, 48), "The XML entities and variables of this document ");
+}
+
+TEST(KVXML_Parser, SubsetAndMultipleDocumentElements) {
+    KVXML_RecordingParser subset(KV_String("a<b/>c"), KV_String(), 0);
+    auto o = KVXML_TryParse(subset, [](KVXML_Parser &q) { q.SetParseDocumentSubset(true); });
+    EXPECT_EQ(o.Log, "start;nodtd;'a';<b;/>;</b;'c';");
+    KVXML_RecordingParser one(KV_String("<a/><b/>"), KV_String(), 0);
+    o = KVXML_TryParse(one, [](KVXML_Parser &) {});
+    EXPECT_EQ(o.Log, "start;nodtd;<a;/>;</a;");
+    KVXML_RecordingParser two(KV_String("<a/> <b/>"), KV_String(), 0);
+    o = KVXML_TryParse(two, [](KVXML_Parser &q) { q.SetAllowMultipleDocumentElements(true); });
+    EXPECT_EQ(o.Log, "start;nodtd;<a;/>;</a;<b;/>;</b;");
+}
+
+TEST(KVXML_Parser, EntityVariablesAndElementContentWhitespace) {
+    KVXML_RecordingParser p(KV_String("<a>&v;&w;</a>"), KV_String(), 0);
+    auto o = KVXML_TryParse(p, [](KVXML_Parser &q) {
+        q.DefineEntityVariable("v", "text");
+        q.DefineEntityVariable("w", "<b/>");
+    });
+    EXPECT_EQ(o.Log, "start;nodtd;<a;>;'text';<b;/>;</b;</a;");
+    const char *doc = "<!DOCTYPE a [<!ELEMENT a (b*)><!ELEMENT b EMPTY>]><a> <b/> </a>";
+    EXPECT_EQ(KVXML_TryParse(doc).Log, "start;dtd;<a;>;<b;/>;</b;</a;");
+    KVXML_RecordingParser q(KV_String(doc), KV_String(), 0);
+    o = KVXML_TryParse(q, [](KVXML_Parser &r) { r.SetPassElementContentWhitespace(true); });
+    EXPECT_EQ(o.Log, "start;dtd;<a;>;' ';<b;/>;</b;' ';</a;");
+}
+
+TEST(KVXML_Parser, DeepNestingIsAnErrorNotACrash) {
+    std::string doc;
+    for (int i = 0; i < 2000; ++i)
+        doc += "<a>";
+    const auto o = KVXML_TryParse(doc.c_str());
+    EXPECT_EQ(o.Message.substr(0, 22), "XML elements nest more");
+    std::string ok;
+    for (int i = 0; i < 1000; ++i)
+        ok += "<a>";
+    for (int i = 0; i < 1000; ++i)
+        ok += "</a>";
+    EXPECT_TRUE(KVXML_TryParse(ok.c_str()).Ok());
+}
+
+TEST(KVXML_Parser, StandAloneDTD) {
+    KVXML_DocumentTypeDefinitionParser p(
+        KV_String("<?xml version='1.0' encoding='UTF-8'?><!ELEMENT a EMPTY>"), KV_String());
+    const KVXML_DocumentTypeDefinition dtd = p.Parse();
+    EXPECT_NE(dtd.GetElementDeclaration("a"), nullptr);
+    KVXML_DocumentTypeDefinitionParser bad(KV_String("<?xml version='1.0'?><!ELEMENT a EMPTY>"), KV_String());
+    try {
+        bad.Parse();
+        ADD_FAILURE();
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(KVXML_FirstParagraph(e.GetDescription()).substr(0, 48),
+                  "An XML Text Declaration must specify the charact");
+    }
+}
+
+} // namespace

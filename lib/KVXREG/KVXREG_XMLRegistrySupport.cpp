@@ -1,0 +1,474 @@
+#include "KVXREG_XMLRegistrySupport.h"
+
+#include "KVXML_Parser.h"
+#include "KVXML_Tree.h"
+#include "KV_Assert.h"
+#include "KV_BinaryStreamFormatter.h"
+#include "KV_DateAndTime.h"
+#include "KV_Exception.h"
+#include "KV_FileStreamSource.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
+#include "KV_RegistryBinaryStream.h"
+#include "KV_ResourceStreamSource.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStream.h"
+#include "KV_StringStreamSource.h"
+#include "KV_StringSubroutines.h"
+#include "KV_ToString.h"
+#include "KV_URI.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+static const char SourceFile[] = "KVXREG_XMLRegistrySupport.cpp";
+
+namespace {
+
+constexpr uint32_t TextFlags = 0x61f;
+constexpr uint32_t AttributeFlags = 0x71f;
+constexpr int32_t DateClassId = 13;
+constexpr int32_t TimeClassId = 14;
+
+// The class id an item writes first in its binary form; tells the calendar items apart, whose
+// classes are private to the date and time unit.
+int32_t ClassIdOf(const KV_RegistryItem *item) {
+    KV_String bytes;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
+        item->Write(f);
+    }
+    if (bytes.GetLength() < 4)
+        return -1;
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(bytes));
+    return p.GetInt32();
+}
+
+// A private copy of an item, through its binary form.
+KV_RegistryItem *CopyItem(const KV_RegistryItem *item) {
+    KV_String bytes;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
+        item->Write(f);
+    }
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(bytes));
+    return KV_Registry_ReadItemFromStream(p);
+}
+
+KV_String Hex(uint64_t v) {
+    static const char digits[] = "0123456789abcdef";
+    char buffer[17];
+    int32_t n = 16;
+    buffer[n] = '\0';
+    do {
+        buffer[--n] = digits[v & 15];
+        v >>= 4;
+    } while (v);
+    return KV_String(buffer + n);
+}
+
+KV_String DateText(const KV_Date &d) {
+    int32_t day, month, year;
+    d.Get(day, month, year);
+    return KV_ToString(year) + "-" + KV_ToString(month) + "-" + KV_ToString(day);
+}
+
+KV_String TimeText(const KV_Time &t) {
+    int32_t h, m, s, ms;
+    t.Get(h, m, s, ms);
+    KV_String text = t.Format("{24Hour2Digit}:{Minute}:{Second}");
+    if (ms != 0)
+        text += t.Format(".{Millisecond}");
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void KVXREG_XMLRegistrySupport_Writer::Indent() {
+    if (Indentation > 0)
+        Formatter << KV_String(' ', Indentation);
+}
+
+void KVXREG_XMLRegistrySupport_Writer::WriteNameAttribute(const KV_String &key) {
+    if (!key.IsEmpty())
+        Formatter << " name='" << KVXML_EncodeSpecialCharacters(key, TextFlags) << "'";
+}
+
+void KVXREG_XMLRegistrySupport_Writer::WriteSimple(const char *element, const KV_String &key,
+                                                   const KV_String &value) {
+    Indent();
+    Formatter << "<" << element;
+    WriteNameAttribute(key);
+    Formatter << " value='" << value << "'/>" << nl;
+}
+
+void KVXREG_XMLRegistrySupport_Writer::Write(const KV_RegistryFolder &folder) {
+    Formatter << KV_Push << KV_SetStateToDefault << KV_TextFormatterAttributeType_Precision(17);
+    Formatter << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << nl;
+    WriteItem(&folder, TypeName);
+    Formatter << KV_Pop;
+}
+
+void KVXREG_XMLRegistrySupport_Writer::WriteItem(const KV_RegistryItem *item, const KV_String &key) {
+    Indentation += 4;
+    if (const auto *folder = dynamic_cast<const KV_RegistryFolder *>(item)) {
+        Indent();
+        if (Indentation == 0)
+            Formatter << "<registry type='" << KVXML_EncodeSpecialCharacters(TypeName, TextFlags)
+                      << "' type_id='" << TypeUID.GetTextRepresentation() << "'>" << nl;
+        else {
+            Formatter << "<folder";
+            WriteNameAttribute(key);
+            Formatter << ">" << nl;
+        }
+        std::vector<std::pair<KV_String, const KV_RegistryItem *>> entries;
+        for (auto pairs = folder->GetKeyItemPairs(); pairs.IsValid(); pairs.Increment())
+            entries.emplace_back(pairs.Value().Key, pairs.Value().Value.Get());
+        std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+            return a.first.CompareTo(b.first, KV_String::CaseCompare_Ignore) < 0;
+        });
+        for (const auto &e : entries)
+            WriteItem(e.second, e.first);
+        Indent();
+        Formatter << (Indentation == 0 ? "</registry>" : "</folder>") << nl;
+    } else if (const auto *s = dynamic_cast<const KV_RegString *>(item))
+        WriteSimple("text", key, KVXML_EncodeSpecialCharacters(s->Value, AttributeFlags));
+    else if (const auto *i = dynamic_cast<const KV_RegInt32 *>(item))
+        WriteSimple("int", key, KV_ToString(i->Value));
+    else if (const auto *d = dynamic_cast<const KV_RegDouble *>(item)) {
+        KV_StringStream text;
+        text << KV_TextFormatterAttributeType_Precision(17) << d->Value;
+        WriteSimple("float", key, text);
+    } else if (const auto *b = dynamic_cast<const KV_RegBool *>(item))
+        WriteSimple("bool", key, b->Value ? "true" : "false");
+    else if (const auto *q = dynamic_cast<const KV_RegistryItemSequence *>(item)) {
+        Indent();
+        Formatter << "<sequence";
+        WriteNameAttribute(key);
+        Formatter << ">" << nl;
+        for (int32_t k = 0; k < q->GetNumItems(); ++k)
+            WriteItem(q->GetItem(k), KV_String());
+        Indent();
+        Formatter << "</sequence>" << nl;
+    } else if (const auto *u = dynamic_cast<const KV_RegUInt32 *>(item))
+        WriteSimple("uint", key, Hex(u->Value));
+    else if (const auto *l = dynamic_cast<const KV_RegInt64 *>(item))
+        WriteSimple("int64", key, KV_ToString(static_cast<long long>(l->Value)));
+    else if (const auto *ul = dynamic_cast<const KV_RegUInt64 *>(item))
+        WriteSimple("uint64", key, Hex(ul->Value));
+    else if (const auto *data = dynamic_cast<const KV_BinaryDataRegistryItem *>(item)) {
+        Indent();
+        Formatter << "<data";
+        WriteNameAttribute(key);
+        Formatter << ">";
+        Indentation += 4;
+        static const char digits[] = "0123456789ABCDEF";
+        const KV_String &bytes = data->GetData();
+        KV_String line;
+        for (int32_t k = 0; k < bytes.GetLength(); ++k) {
+            if (k % 32 == 0) {
+                Formatter << line << nl;
+                line = KV_String(' ', Indentation > 0 ? Indentation : 0);
+            }
+            const unsigned char c = static_cast<unsigned char>(bytes[k]);
+            line += digits[c >> 4];
+            line += digits[c & 15];
+        }
+        Formatter << line << nl;
+        Indentation -= 4;
+        Indent();
+        Formatter << "</data>" << nl;
+    } else {
+        // The calendar items: their classes are private, so they are told by their class id and
+        // their value read through a scratch folder.
+        const int32_t id = ClassIdOf(item);
+        if (id == DateClassId || id == TimeClassId) {
+            KV_RegistryFolder scratch;
+            scratch.AddNewItem("v", CopyItem(item));
+            if (id == DateClassId)
+                WriteSimple("date", key, DateText(KV_GetDate(&scratch, "v", KV_Date())));
+            else
+                WriteSimple("time", key, TimeText(KV_GetTime(&scratch, "v", KV_Time())));
+        } else
+            KV_AssertFailed("false", SourceFile);
+    }
+    Indentation -= 4;
+}
+
+void KVXREG_SaveFolderToStreamInXMLFormat(KV_TextStreamFormatter &formatter, const KV_RegistryFolder &folder,
+                                          const KV_String &typeName, const KV_UID &typeUID) {
+    formatter << KV_Push << KV_SetStateToDefault;
+    KVXREG_XMLRegistrySupport_Writer(formatter, typeName, typeUID).Write(folder);
+    formatter << KV_Pop;
+}
+
+void KVXREG_SaveFolderToStreamInXMLFormat(KV_StreamSink sink, const KV_RegistryFolder &folder,
+                                          const KV_String &typeName, const KV_UID &typeUID) {
+    KV_TextStreamFormatter f(sink);
+    KVXREG_XMLRegistrySupport_Writer(f, typeName, typeUID).Write(folder);
+    f.GetSink().Flush();
+}
+
+void KVXREG_SaveFolderToFileInXMLFormat(const KV_FileName &fileName, const KV_RegistryFolder &folder,
+                                        const KV_String &typeName, const KV_UID &typeUID) {
+    // The document is built in memory and saved beside the old file, which it replaces only once
+    // complete: a failed save leaves the old configuration or case file as it was.
+    KV_StringStream text;
+    KVXREG_XMLRegistrySupport_Writer(text, typeName, typeUID).Write(folder);
+    KV_SaveStringAsFile(text, fileName.GetPathName());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detection
+
+bool KVXREG_StreamContainsRegistryDocument(KV_SeekableStreamSource source, const KV_UID &typeUID) {
+    try {
+        const KV_String uid = typeUID.GetTextRepresentation();
+        const int64_t position = source.GetPosition();
+        int64_t n = source.GetLength() - position;
+        if (n > 4096)
+            n = 4096;
+        if (n < uid.GetLength())
+            return false;
+        KV_String head(static_cast<int32_t>(n));
+        char *buffer = head.GetExactBuffer(static_cast<int32_t>(n));
+        source.Get(buffer, static_cast<int32_t>(n));
+        source.SetPosition(position, KV_SeekableStreamSource::PositionReferencePoint_Start);
+        return head.Index(uid.GetCharPtr(), uid.GetLength(), 0) >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool KVXREG_FileContainsRegistryDocument(const KV_FileName &fileName, const KV_UID &typeUID) {
+    try {
+        if (!KV_FileUtils::FileExists(fileName))
+            return false;
+        return KVXREG_StreamContainsRegistryDocument(KV_CreateFileStreamSource(fileName.GetPathName(), 0),
+                                                     typeUID);
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+KVXML_DocumentTypeDefinition KVXREG_GetRegistryDTD() {
+    static std::unique_ptr<KVXML_DocumentTypeDefinition> dtd;
+    if (!dtd) {
+        KVXML_DocumentTypeDefinitionParser parser(KV_AbsoluteURI("intres:KVXREG_RegistryDTD", 0),
+                                                  KV_String());
+        dtd = std::make_unique<KVXML_DocumentTypeDefinition>(parser.Parse());
+    }
+    return *dtd;
+}
+
+namespace {
+
+class KVXREG_XMLParser : public KVXML_Parser {
+public:
+    template <class Input>
+    KVXREG_XMLParser(const Input &input, KV_RegistryFolder &target, const KV_String &typeName,
+                     const KV_UID &typeUID)
+        : KVXML_Parser(input, KV_String(), 0), Target(target), TypeName(typeName), TypeUID(typeUID) {}
+    ~KVXREG_XMLParser() override { KV_Assert(ParentItemStack.empty(), SourceFile); }
+
+    void Initialize() {
+        Target.DeleteAll();
+        SetDTD(KVXREG_GetRegistryDTD());
+    }
+    void Run() {
+        try {
+            Parse();
+        } catch (...) {
+            ParentItemStack.clear();
+            Target.DeleteAll();
+            throw;
+        }
+    }
+
+    void NoteElementBegin(const ElementBeginInfoStruct &info) override {
+        HasName = false;
+        HasValue = false;
+        Element = info.ExpandedName;
+    }
+    void NoteAttribute(const AttributeInfoStruct &info) override {
+        if (info.ExpandedName == "name") {
+            Name = info;
+            HasName = true;
+        } else if (info.ExpandedName == "value") {
+            Value = info;
+            HasValue = true;
+        }
+    }
+    void NoteCloseOfElementBegin(const CloseOfElementBeginInfoStruct &info) override {
+        if (Element == "registry") {
+            ParentItemStack.push_back({&Target, false});
+            return;
+        }
+        std::unique_ptr<KV_RegistryItem> item(CreateItem());
+        if (ParentItemStack.empty())
+            RaiseError("\"" + Element + "\" cannot appear outside the registry element.", info.Mark);
+        KV_RegistryItem *parent = ParentItemStack.back().Item;
+        KV_RegistryItem *raw = item.get();
+        if (auto *folder = dynamic_cast<KV_RegistryFolder *>(parent)) {
+            if (!HasName)
+                RaiseError(
+                    "Missing \"name\" attribute.  All items, except for those in a sequence, must be named.",
+                    info.Mark);
+            if (folder->DoesExist(Name.Value))
+                RaiseError("More than one element in this folder has the name \"" + Name.Value + "\".",
+                           Name.ValueMark);
+            folder->AddNewItem(Name.Value, item.release());
+        } else if (auto *sequence = dynamic_cast<KV_RegistryItemSequence *>(parent)) {
+            if (HasName)
+                RaiseError("Items in a sequence are unnamed, and therefore cannot have \"name\" attributes.",
+                           Name.NameMark);
+            sequence->AddItem(item.release());
+        } else
+            RaiseError("\"" + Element + "\" cannot appear inside a value.", info.Mark);
+        ParentItemStack.push_back({raw, Element == "data"});
+    }
+    void NoteText(const TextInfoStruct &info) override {
+        if (ParentItemStack.empty() || !ParentItemStack.back().IsData)
+            return;
+        const KV_String digits = KV_StringSubs::PassChars(info.Text, 8);
+        if (digits.GetLength() % 2 != 0)
+            RaiseError("Bad binary data.  Binary data should be encoded as a series of two-digit hexadecimal "
+                       "numbers.",
+                       info.BeginMark);
+        KV_String bytes(digits.GetLength() / 2);
+        for (int32_t i = 0; i + 1 < digits.GetLength(); i += 2)
+            bytes += static_cast<char>(HexValue(digits[i]) * 16 + HexValue(digits[i + 1]));
+        auto *data = static_cast<KV_BinaryDataRegistryItem *>(ParentItemStack.back().Item);
+        // The formatter starts the bytes afresh, so earlier text of the element is written again.
+        const KV_String all = data->GetData() + bytes;
+        KV_BinaryStreamFormatter f = data->OpenForWriting();
+        for (int32_t i = 0; i < all.GetLength(); ++i)
+            f.PutUint8(static_cast<uint8_t>(all[i]));
+    }
+    void NoteElementEnd(const ElementEndInfoStruct &) override {
+        if (!ParentItemStack.empty())
+            ParentItemStack.pop_back();
+    }
+
+private:
+    struct StackEntry {
+        KV_RegistryItem *Item;
+        bool IsData;
+    };
+    KV_RegistryFolder &Target;
+    KV_String TypeName;
+    KV_UID TypeUID;
+    std::vector<StackEntry> ParentItemStack;
+    KV_String Element;
+    AttributeInfoStruct Name;
+    AttributeInfoStruct Value;
+    bool HasName = false;
+    bool HasValue = false;
+
+    static int32_t HexValue(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return c - 'A' + 10;
+    }
+
+    template <class F> auto Convert(F convert) {
+        try {
+            return convert(Value.Value);
+        } catch (const KV_Exception &e) {
+            RaiseError(e.GetDescription(), Value.ValueMark);
+        }
+    }
+
+    KV_RegistryItem *CreateItem() {
+        if (Element == "folder")
+            return new KV_RegistryFolder;
+        if (Element == "sequence")
+            return new KV_RegistryItemSequence;
+        if (Element == "data")
+            return new KV_BinaryDataRegistryItem;
+        if (Element == "text")
+            return new KV_RegString(Value.Value);
+        if (Element == "int")
+            return new KV_RegInt32(
+                Convert([](const KV_String &v) { return KV_StringSubs::StringToInt32(v, 10); }));
+        if (Element == "int64")
+            return new KV_RegInt64(
+                Convert([](const KV_String &v) { return KV_StringSubs::StringToInt64(v); }));
+        if (Element == "uint")
+            return new KV_RegUInt32(
+                Convert([](const KV_String &v) { return KV_StringSubs::HexStringToUInt32(v); }));
+        if (Element == "uint64")
+            return new KV_RegUInt64(
+                Convert([](const KV_String &v) { return KV_StringSubs::HexStringToUInt64(v); }));
+        if (Element == "float")
+            return new KV_RegDouble(
+                Convert([](const KV_String &v) { return KV_StringSubs::StringToDouble(v); }));
+        if (Element == "bool")
+            return new KV_RegBool(Value.Value == "true");
+        KV_RegistryFolder scratch;
+        if (Element == "date") {
+            KV_Date date;
+            if (!KV_Date::Parse(Value.Value, date, 0))
+                RaiseError(
+                    "The text \"" + Value.Value +
+                        "\" cannot be recognized as a date.\nDates must be expressed in Year-Month-Day "
+                        "format, as in \"2002-10-25\".",
+                    Value.ValueMark);
+            KV_SetDate(&scratch, "v", date);
+        } else if (Element == "time") {
+            KV_Time time;
+            if (!KV_Time::Parse(Value.Value, time, 0))
+                RaiseError(
+                    "The text \"" + Value.Value +
+                        "\" cannot be recognized as a time.\nTimes must be expressed in 24-hour "
+                        "hour-minute-second format, as in \"13:45:25\".  Milliseconds can optionally be "
+                        "added, as in \"13:45:25.045\".",
+                    Value.ValueMark);
+            KV_SetTime(&scratch, "v", time);
+        } else
+            RaiseError("\"" + Element + "\" is not a recognized XML element type.");
+        return scratch.ReleaseOwnership("v");
+    }
+};
+
+template <class Input>
+void Load(const Input &input, KV_RegistryFolder &target, const KV_String &typeName, const KV_UID &typeUID) {
+    target.DeleteAll();
+    KVXREG_XMLParser parser(input, target, typeName, typeUID);
+    parser.Initialize();
+    parser.Run();
+}
+
+} // namespace
+
+void KVXREG_LoadFolderFromStreamInXMLFormat(KV_SeekableStreamSource source, KV_RegistryFolder &target,
+                                            const KV_String &typeName, const KV_UID &typeUID) {
+    Load(source, target, typeName, typeUID);
+}
+
+void KVXREG_LoadFolderFromStringInXMLFormat(const KV_String &document, KV_RegistryFolder &target,
+                                            const KV_String &typeName, const KV_UID &typeUID) {
+    Load(document, target, typeName, typeUID);
+}
+
+void KVXREG_LoadFolderFromFileInXMLFormat(const KV_FileName &fileName, KV_RegistryFolder &target,
+                                          const KV_String &typeName, const KV_UID &typeUID) {
+    target.DeleteAll();
+    if (!KV_FileUtils::FileExists(fileName))
+        throw KV_Exception("File does not exist",
+                           KV_Format("The file \"{$1}\" does not exist.", fileName.GetPathName()));
+    if (!KVXREG_FileContainsRegistryDocument(fileName, typeUID))
+        throw KV_Exception("Wrong file type",
+                           KV_Format("The file \"{$1}\" does not appear to be a {$2} file.",
+                                     fileName.GetPathName(), typeName));
+    Load(fileName, target, typeName, typeUID);
+}

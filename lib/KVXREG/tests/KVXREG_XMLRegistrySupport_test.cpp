@@ -1,0 +1,349 @@
+#include "KVXREG_XMLRegistrySupport.h"
+
+#include "KVLOW_WIN_Core.h"
+#include "KVZIP_ZLib.h"
+#include "KV_AbstractTextStreamParser.h"
+#include "KV_DateAndTime.h"
+#include "KV_Exception.h"
+#include "KV_ResourceStreamSource.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <w32_kernel.h>
+
+namespace {
+
+// The built-in resources are found through the program's instance handle, as in the programs.
+const bool InstanceHandleSet = [] {
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    return true;
+}();
+
+const KV_UID SampleUID(0x12345678, 0x9abcdef0, 0x0fedcba9, 0x87654321);
+
+std::string Std(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+KV_String Save(const KV_RegistryFolder &folder, const char *type = "Sample") {
+    KV_String text;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, type, SampleUID);
+    return text;
+}
+
+std::string Uid() {
+    return Std(SampleUID.GetTextRepresentation());
+}
+
+struct TempDir {
+    std::filesystem::path Path;
+    TempDir() {
+        static int n = 0;
+        Path = std::filesystem::temp_directory_path() /
+               ("kvxreg_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+        std::filesystem::create_directories(Path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    std::string File(const char *name) const { return (Path / name).string(); }
+};
+
+TEST(KVXREG_Writer, WorkedExampleByteForByte) {
+    KV_RegistryFolder folder;
+    KV_SetInt32(&folder, "Width", 640);
+    KV_SetString(&folder, "Title", "a<b");
+    KV_SetDouble(&folder, "Ratio", 0.5);
+    KV_SetBool(&folder, "Enabled", true);
+    KV_RegistryItemSequence *points = folder.AddSequence("Points");
+    points->AddItem(new KV_RegInt32(1));
+    points->AddItem(new KV_RegInt32(2));
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<registry type='Sample' type_id='" +
+                                 Uid() +
+                                 "'>\n"
+                                 "    <bool name='Enabled' value='true'/>\n"
+                                 "    <sequence name='Points'>\n"
+                                 "        <int value='1'/>\n"
+                                 "        <int value='2'/>\n"
+                                 "    </sequence>\n"
+                                 "    <float name='Ratio' value='0.5'/>\n"
+                                 "    <text name='Title' value='a&#60;b'/>\n"
+                                 "    <int name='Width' value='640'/>\n"
+                                 "</registry>\n";
+    EXPECT_EQ(Std(Save(folder)), expected);
+}
+
+TEST(KVXREG_Writer, EmptyFolderAndKeyOrder) {
+    KV_RegistryFolder empty;
+    EXPECT_EQ(Std(Save(empty)),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<registry type='Sample' type_id='" + Uid() +
+                  "'>\n</registry>\n");
+    KV_RegistryFolder keys;
+    KV_SetInt32(&keys, "b", 1);
+    KV_SetInt32(&keys, "A", 2);
+    KV_SetInt32(&keys, "a_c", 3);
+    const std::string text = Std(Save(keys));
+    EXPECT_LT(text.find("'A'"), text.find("'a_c'"));
+    EXPECT_LT(text.find("'a_c'"), text.find("'b'"));
+}
+
+TEST(KVXREG_Writer, ValueForms) {
+    KV_RegistryFolder f;
+    KV_SetUInt32(&f, "u", 255);
+    KV_SetUInt64(&f, "u64", 0x1234abcdULL << 20);
+    KV_SetInt64(&f, "i64", -12345678901LL);
+    KV_SetInt32(&f, "neg", -7);
+    KV_SetDouble(&f, "d1", 0.1);
+    KV_SetDouble(&f, "d2", 1.0);
+    KV_SetDouble(&f, "d3", 1e17);
+    KV_SetDouble(&f, "d4", 1.5e-10);
+    KV_SetString(&f, "s", "line\nit's");
+    KV_SetTime(&f, "t1", KV_Time(13, 45, 25, 0));
+    KV_SetTime(&f, "t2", KV_Time(13, 45, 25, 45));
+    KV_SetDate(&f, "dt1", KV_Date(25, 10, 2002));
+    KV_SetDate(&f, "dt2", KV_Date(5, 3, 2002));
+    const std::string text = Std(Save(f));
+    const char *expected[] = {
+        "<uint name='u' value='ff'/>",
+        "<uint64 name='u64' value='1234abcd00000'/>",
+        "<int64 name='i64' value='-12345678901'/>",
+        "<int name='neg' value='-7'/>",
+        "<float name='d1' value='0.10000000000000001'/>",
+        "<float name='d2' value='1'/>",
+        "<float name='d3' value='1E17'/>",
+        "<float name='d4' value='1.5E-10'/>",
+        "<text name='s' value='line&#10;it&#39;s'/>",
+        "<time name='t1' value='13:45:25'/>",
+        "<time name='t2' value='13:45:25.045'/>",
+        "<date name='dt1' value='2002-10-25'/>",
+        "<date name='dt2' value='2002-3-5'/>",
+    };
+    for (const char *line : expected)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+TEST(KVXREG_Writer, BinaryDataLines) {
+    KV_RegistryFolder f;
+    {
+        KV_BinaryStreamFormatter w = f.OpenBinaryDataForWriting("b");
+        for (int i = 0; i < 33; ++i)
+            w.PutUint8(static_cast<uint8_t>(i * 7));
+    }
+    f.OpenBinaryDataForWriting("e");
+    const std::string text = Std(Save(f));
+    std::string line1, line2;
+    for (int i = 0; i < 32; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", (i * 7) & 0xff);
+        line1 += hex;
+    }
+    char last[3];
+    std::snprintf(last, sizeof last, "%02X", (32 * 7) & 0xff);
+    line2 = last;
+    EXPECT_NE(text.find("    <data name='b'>\n        " + line1 + "\n        " + line2 + "\n    </data>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    <data name='e'>\n    </data>\n"), std::string::npos) << text;
+}
+
+KV_RegistryFolder RichFolder() {
+    KV_RegistryFolder f;
+    KV_SetInt32(&f, "Int", -2147483647 - 1);
+    KV_SetUInt32(&f, "UInt", 0xffffffffu);
+    KV_SetInt64(&f, "Int64", INT64_MIN);
+    KV_SetUInt64(&f, "UInt64", UINT64_MAX);
+    KV_SetDouble(&f, "Pi", 3.141592653589793);
+    KV_SetDouble(&f, "Tiny", 4.9406564584124654e-324);
+    KV_SetDouble(&f, "Huge", -1.7976931348623157e308);
+    KV_SetBool(&f, "No", false);
+    KV_SetString(&f, "Text", "tab\there <&> \"q\" 'a' \r\n \xE9\x01 end");
+    KV_SetString(&f, "Empty", "");
+    KV_SetDate(&f, "Day", KV_Date(29, 2, 2024));
+    KV_SetTime(&f, "Noon", KV_Time(12, 0, 0, 1));
+    KV_RegistryFolder *sub = f.GetFolder("Sub.Folder-1:x");
+    KV_SetString(sub, "Inner", "value");
+    sub->GetFolder("Deeper");
+    KV_RegistryItemSequence *seq = f.AddSequence("Seq");
+    seq->AddItem(new KV_RegString("first"));
+    seq->AddItem(new KV_RegDouble(-0.25));
+    auto *nestedFolder = new KV_RegistryFolder;
+    KV_SetInt32(nestedFolder, "n", 5);
+    seq->AddItem(nestedFolder);
+    seq->AddItem(new KV_RegistryItemSequence);
+    {
+        KV_BinaryStreamFormatter w = f.OpenBinaryDataForWriting("Bytes");
+        for (int i = 0; i < 300; ++i)
+            w.PutUint8(static_cast<uint8_t>(i));
+    }
+    return f;
+}
+
+TEST(KVXREG_Document, RoundTripKeepsEveryValue) {
+    const KV_RegistryFolder original = RichFolder();
+    const KV_String text = Save(original);
+    KV_RegistryFolder back;
+    KVXREG_LoadFolderFromStringInXMLFormat(text, back, "Sample", SampleUID);
+    // The document is canonical: saving what was read gives the same text.
+    EXPECT_EQ(Std(Save(back)), Std(text));
+    // And the loaded folders hash alike however often they pass through the document (folders
+    // hash in the order of their entries, which loading makes the sorted order).
+    KV_RegistryFolder again;
+    KVXREG_LoadFolderFromStringInXMLFormat(Save(back), again, "Sample", SampleUID);
+    EXPECT_TRUE(again.GetChecksum() == back.GetChecksum());
+    EXPECT_EQ(KV_GetInt64(&back, "Int64", 0), INT64_MIN);
+    EXPECT_EQ(KV_GetUInt64(&back, "UInt64", 0), UINT64_MAX);
+    EXPECT_EQ(KV_GetDouble(&back, "Pi", 0), 3.141592653589793);
+    EXPECT_EQ(KV_GetDouble(&back, "Tiny", 0), 4.9406564584124654e-324);
+    EXPECT_TRUE(KV_GetString(&back, "Text", "") == KV_GetString(&original, "Text", "x"));
+    EXPECT_TRUE(KV_GetDate(&back, "Day", KV_Date()) == KV_Date(29, 2, 2024));
+    EXPECT_TRUE(back.OpenBinaryDataForReading("Bytes").GetSource().IsDataAvailable());
+    EXPECT_TRUE(back.GetFolder("Sub.Folder-1:x")->GetFolderIfExists("Deeper") != nullptr);
+    ASSERT_NE(back.GetSequenceIfExists("Seq"), nullptr);
+    EXPECT_EQ(back.GetSequenceIfExists("Seq")->GetNumItems(), 4);
+}
+
+TEST(KVXREG_Document, ValidatesWithXmllint) {
+    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    TempDir dir;
+    const std::string doc = dir.File("doc.xml"), dtd = dir.File("registry.dtd");
+    // Control characters other than tab, line feed and carriage return are written as character
+    // references, which XML 1.0 does not allow and an outside validator refuses; leave them out.
+    KV_RegistryFolder folder = RichFolder();
+    KV_SetString(&folder, "Text", "tab\there <&> \"q\" 'a' \r\n \xE9 end");
+    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(doc.c_str()), folder, "Sample", SampleUID);
+    std::ofstream(dtd) << Std(KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String()));
+    EXPECT_EQ(std::system(("xmllint --noout --dtdvalid " + dtd + " " + doc).c_str()), 0);
+    // And the validator refuses what our loader refuses.
+    std::ofstream(dir.File("bad.xml"))
+        << "<registry type='x' type_id='y'><int name='a b' value='1'/></registry>";
+    EXPECT_NE(std::system(
+                  ("xmllint --noout --dtdvalid " + dtd + " " + dir.File("bad.xml") + " 2>/dev/null").c_str()),
+              0);
+}
+
+TEST(KVXREG_Document, LoadErrorsLeaveTheTargetEmpty) {
+    const std::string head = "<registry type='Sample' type_id='" + Uid() + "'>\n";
+    const struct {
+        const char *body;
+        const char *message;
+    } cases[] = {
+        {"<int value='1'/>",
+         "Missing \"name\" attribute.  All items, except for those in a sequence, must be named."},
+        {"<int name='a' value='1'/><text name='a' value='x'/>",
+         "More than one element in this folder has the name \"a\"."},
+        {"<sequence name='s'><int name='x' value='1'/></sequence>",
+         "Items in a sequence are unnamed, and therefore cannot have \"name\" attributes."},
+        {"<int name='a' value='12x'/>", ""},
+        {"<date name='a' value='yesterday'/>", "The text \"yesterday\" cannot be recognized as a date."},
+        {"<time name='a' value='25 o clock'/>", "The text \"25 o clock\" cannot be recognized as a time."},
+        {"<data name='a'>ABC</data>", "Bad binary data."},
+        {"<bool name='a' value='yes'/>", "Invalid XML attribute value."},
+        {"<int name='a b' value='1'/>", "The value of attribute \"name\" must be an XML Nmtoken."},
+        {"<int name='a'/>", "Missing XML attribute."},
+        {"<colour name='a'/>", "\"colour\" is not a recognized XML element type."},
+        {"<text name='a' value='1'>x</text>", "The XML element \"text\" cannot contain any content."},
+        {"<folder name='f'>", "The XML element type specified in an end tag"},
+    };
+    for (const auto &c : cases) {
+        KV_RegistryFolder target;
+        KV_SetInt32(&target, "Old", 1);
+        try {
+            KVXREG_LoadFolderFromStringInXMLFormat((head + c.body + "\n</registry>\n").c_str(), target,
+                                                   "Sample", SampleUID);
+            ADD_FAILURE() << c.body << " loaded";
+        } catch (const KV_AbstractTextStreamParserException &e) {
+            EXPECT_EQ(Std(e.GetDescription()).substr(0, std::string(c.message).size()), c.message) << c.body;
+            EXPECT_EQ(e.GetSourceLine(), std::string(c.body).find("<folder name='f'>") == 0 ? 3 : 2)
+                << c.body;
+        }
+        EXPECT_EQ(target.GetNumItems(), 0) << c.body;
+    }
+    KV_RegistryFolder target;
+    EXPECT_THROW(
+        KVXREG_LoadFolderFromStringInXMLFormat("<registry type='x'></registry>", target, "Sample", SampleUID),
+        KV_Exception);
+}
+
+TEST(KVXREG_Document, HexDigitsInEitherCaseAndSpacing) {
+    const std::string doc =
+        "<registry type='Other' type_id='" + Uid() +
+        "'><uint name='u' value='7FFFFFFF'/><data name='d'>\n 0a Ff\n 10 </data></registry>";
+    KV_RegistryFolder target;
+    KVXREG_LoadFolderFromStringInXMLFormat(doc.c_str(), target, "Sample", SampleUID);
+    EXPECT_EQ(KV_GetUInt32(&target, "u", 0), 0x7fffffffu);
+    KV_BinaryStreamParser p = target.OpenBinaryDataForReading("d");
+    EXPECT_EQ(p.GetUint8(), 0x0a);
+    EXPECT_EQ(p.GetUint8(), 0xff);
+    EXPECT_EQ(p.GetUint8(), 0x10);
+}
+
+TEST(KVXREG_Detection, UidInTheFirst4096Bytes) {
+    const KV_String uid = SampleUID.GetTextRepresentation();
+    EXPECT_TRUE(KVXREG_StreamContainsRegistryDocument(KV_CreateStringStreamSource("not xml at all " + uid),
+                                                      SampleUID));
+    EXPECT_FALSE(KVXREG_StreamContainsRegistryDocument(
+        KV_CreateStringStreamSource(KV_String(' ', 4096) + uid), SampleUID));
+    EXPECT_FALSE(KVXREG_StreamContainsRegistryDocument(KV_CreateStringStreamSource("short"), SampleUID));
+    KV_SeekableStreamSource s = KV_CreateStringStreamSource("xx" + uid);
+    s.SetPosition(1, KV_SeekableStreamSource::PositionReferencePoint_Start);
+    EXPECT_TRUE(KVXREG_StreamContainsRegistryDocument(s, SampleUID));
+    EXPECT_EQ(s.GetPosition(), 1);
+}
+
+TEST(KVXREG_Detection, FileLoadChecks) {
+    TempDir dir;
+    KV_RegistryFolder target;
+    KV_SetInt32(&target, "Old", 1);
+    try {
+        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(dir.File("none.xml").c_str()), target, "Sample",
+                                             SampleUID);
+        ADD_FAILURE();
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Std(e.GetName()), "File does not exist");
+    }
+    EXPECT_EQ(target.GetNumItems(), 0);
+    std::ofstream(dir.File("other.xml")) << "<registry type='Sample' type_id='0'/>";
+    try {
+        KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(dir.File("other.xml").c_str()), target, "Sample",
+                                             SampleUID);
+        ADD_FAILURE();
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Std(e.GetName()), "Wrong file type");
+        EXPECT_EQ(Std(e.GetDescription()),
+                  "The file \"" + dir.File("other.xml") + "\" does not appear to be a Sample file.");
+    }
+    // Saving replaces an existing file whole, and leaves no temporary file behind.
+    std::ofstream(dir.File("good.xml")) << std::string(100000, 'x');
+    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(dir.File("good.xml").c_str()), RichFolder(), "Sample",
+                                       SampleUID);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("good.xml")),
+              static_cast<uintmax_t>(Save(RichFolder()).GetLength()));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.Path), std::filesystem::directory_iterator()),
+        2);
+    EXPECT_TRUE(KVXREG_FileContainsRegistryDocument(KV_FileName(dir.File("good.xml").c_str()), SampleUID));
+    KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(dir.File("good.xml").c_str()), target, "Sample",
+                                         SampleUID);
+    EXPECT_EQ(KV_GetInt32(&target, "Int", 0), -2147483647 - 1);
+}
+
+TEST(KVXREG_Document, DeflatedDocumentRoundTrips) {
+    const KV_String text = Save(RichFolder());
+    const KV_String packed = ZLib_Deflate(text, ZLib_DeflateOptions());
+    KV_RegistryFolder back;
+    KVXREG_LoadFolderFromStringInXMLFormat(ZLib_Inflate(packed), back, "Sample", SampleUID);
+    EXPECT_EQ(Std(Save(back)), Std(text));
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Compression of byte streams in the zlib format (two-byte header, deflate data, Adler-32
+// trailer) between the framework's stream sources, sinks and strings. Data moves in chunks of
+// 2048 bytes; every zlib failure becomes a KV_Exception titled "Error in ZLib Compression
+// Library". Inflation stops with that exception once its output passes a size limit, so that a
+// damaged or hostile stream cannot exhaust memory.
+
+#include "KV_SeekableStreamSource.h"
+#include "KV_StreamSink.h"
+#include "KV_String.h"
+
+#include <cstdint>
+
+struct ZLib_DeflateOptions {
+    // 0 stores, 9 compresses most.
+    int32_t CompressionLevel = 6;
+};
+
+// The most bytes one inflation writes before it gives up: 1 GiB unless changed.
+int64_t ZLib_GetMaximumInflatedSize();
+void ZLib_SetMaximumInflatedSize(int64_t maximumBytes);
+
+void ZLib_Deflate(KV_SeekableStreamSource source, KV_StreamSink sink, const ZLib_DeflateOptions &options);
+void ZLib_Deflate(const KV_String &text, KV_StreamSink sink, const ZLib_DeflateOptions &options);
+KV_String ZLib_Deflate(KV_SeekableStreamSource source, const ZLib_DeflateOptions &options);
+KV_String ZLib_Deflate(const KV_String &text, const ZLib_DeflateOptions &options);
+
+void ZLib_Inflate(KV_SeekableStreamSource source, KV_StreamSink sink);
+void ZLib_Inflate(const KV_String &text, KV_StreamSink sink);
+KV_String ZLib_Inflate(KV_SeekableStreamSource source);
+KV_String ZLib_Inflate(const KV_String &text);

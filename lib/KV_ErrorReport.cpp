@@ -1,0 +1,186 @@
+#include "KV_ErrorReport.h"
+
+#include "KV_Assert.h"
+#include "KV_CommandLine.h"
+#include "KV_DebugLog.h"
+#include "KV_Exception.h"
+#include "KV_FatalError.h"
+#include "KV_FileUtils.h"
+#include "KV_List.h"
+#include "KV_StackTrace.h"
+
+#include <cstdio>
+
+namespace {
+
+const char *const SourceFile = "lib/KV_ErrorReport";
+
+void StandardBatchReportFun(const KV_Exception &exception, KV_ReportErrorLevelType level);
+void StandardInteractiveReportFun(const KV_Exception &exception, KV_ReportErrorLevelType level);
+
+KV_ErrorReportFunType ErrorReportFun = &StandardInteractiveReportFun;
+KV_ReportError_CallbackFunType CallbackFunTable[MaxNumCallbackFuns] = {};
+int32_t NumCallbackFuns = 0;
+int32_t InhibitErrorReportingNestingCount = 0;
+bool BatchErrorModeFlag = false;
+
+struct QueuedError {
+    QueuedError() : Exception(KV_String(), KV_String()) {}
+    QueuedError(const KV_Exception &e, KV_ReportErrorLevelType level) : Exception(e), Level(level) {}
+    KV_Exception Exception;
+    KV_ReportErrorLevelType Level = KV_ReportErrorLevel_Error;
+};
+KV_Queue<QueuedError> &QueuedErrors() {
+    static KV_Queue<QueuedError> queue;
+    return queue;
+}
+int32_t NumQueuedErrors = 0;
+
+KV_OneParameterFlagCommandLineElement BatchErrorModeFlagFileCommandLineElement("BatchErrorModeFlagFile", "");
+
+void CallRegisteredCallbacks(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    if (KV_CurrentlyProcessingFatalError)
+        return;
+    for (int32_t i = 0; i < NumCallbackFuns; ++i) {
+        try {
+            CallbackFunTable[i](exception, level);
+        } catch (...) {
+        }
+    }
+}
+
+void ReportNow(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    if (BatchErrorModeFlag)
+        KV_ProcessFatalError(exception);
+    CallRegisteredCallbacks(exception, level);
+    ErrorReportFun(exception, level);
+}
+
+void WriteBatchBlock(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    KV_Log << nl << nl << nl;
+    if (level == KV_ReportErrorLevel_Error)
+        KV_Log << "*****  "
+               << "ERROR"
+               << " *****";
+    else if (level == KV_ReportErrorLevel_Warning)
+        KV_Log << "*****  "
+               << "WARNING"
+               << " *****";
+    else
+        KV_AssertFailed("false", SourceFile);
+    KV_Log << nl;
+    KV_Log << nl << exception.GetName() << nl << nl << exception.GetDescription() << nl << nl;
+}
+
+void StandardBatchReportFun(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    try {
+        WriteBatchBlock(exception, level);
+    } catch (const KV_CancelCurrentOperationException &) {
+    } catch (...) {
+        KV_TRACE("StandardBatchReportFun");
+        KV_TraceScope.Marker("StandardBatchReportFun", 137);
+        KV_ProcessFatalError(exception);
+    }
+}
+
+void StandardInteractiveReportFun(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    try {
+        StandardBatchReportFun(exception, level);
+        KV_Log << KV_Flush;
+        // The task-modal warning box needs the window layer; until it is there the title and text
+        // go to the standard error stream.
+        std::fputs(exception.GetName().GetCharPtr(), stderr);
+        std::fputs("\n", stderr);
+        std::fputs(exception.GetDescription().GetCharPtr(), stderr);
+        std::fputs("\n", stderr);
+        std::fflush(stderr);
+    } catch (const KV_CancelCurrentOperationException &) {
+    } catch (...) {
+        KV_TRACE("StandardInteractiveReportFun");
+        KV_TraceScope.Marker("StandardInteractiveReportFun", 175);
+        KV_ProcessFatalError(exception);
+    }
+}
+
+} // namespace
+
+void KV_ReportError(const KV_String &name, const KV_String &description, KV_ReportErrorLevelType level) {
+    KV_TRACE_FUNCTION();
+    KV_TRACE_NAMED_VARIABLE("ErrorName", name);
+    KV_ReportError(KV_Exception(name, description), level);
+}
+
+void KV_ReportError(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    if (InhibitErrorReportingNestingCount > 0) {
+        QueuedErrors().Enqueue(QueuedError{exception, level});
+        ++NumQueuedErrors;
+        return;
+    }
+    ReportNow(exception, level);
+}
+
+int32_t KV_ReportError_GetNumQueuedErrors() {
+    return NumQueuedErrors;
+}
+
+void KV_ReportError_RegisterCallbackFun(KV_ReportError_CallbackFunType callback) {
+    KV_Assert(NumCallbackFuns < MaxNumCallbackFuns, SourceFile);
+    if (NumCallbackFuns >= MaxNumCallbackFuns)
+        return;
+    CallbackFunTable[NumCallbackFuns++] = callback;
+}
+
+void KV_SetErrorReportFunction(KV_ErrorReportFunType ReportFun) {
+    KV_Assert(ReportFun, SourceFile);
+    if (ReportFun)
+        ErrorReportFun = ReportFun;
+}
+
+void KV_SetErrorReportFunctionToStandardInteractive() {
+    ErrorReportFun = &StandardInteractiveReportFun;
+}
+
+void KV_SetErrorReportFunctionToStandardBatch() {
+    ErrorReportFun = &StandardBatchReportFun;
+}
+
+KV_InhibitErrorReporting::KV_InhibitErrorReporting() {
+    ++InhibitErrorReportingNestingCount;
+}
+
+KV_InhibitErrorReporting::~KV_InhibitErrorReporting() {
+    if (--InhibitErrorReportingNestingCount > 0)
+        return;
+    KV_Queue<QueuedError> &queue = QueuedErrors();
+    while (!queue.IsEmpty()) {
+        QueuedError error = queue.Dequeue();
+        --NumQueuedErrors;
+        ReportNow(error.Exception, error.Level);
+    }
+}
+
+void KV_EnterBatchErrorMode() {
+    if (BatchErrorModeFlag)
+        return;
+    KV_FileUtils::SafeDelete(KV_GetBatchErrorModeFlagFile());
+    BatchErrorModeFlag = true;
+}
+
+bool KV_AreInBatchErrorMode() {
+    return BatchErrorModeFlag;
+}
+
+KV_FileName KV_GetBatchErrorModeFlagFile() {
+    static KV_FileName FlagFile;
+    static bool Computed = false;
+    if (!Computed) {
+        if (BatchErrorModeFlagFileCommandLineElement.WasPresent()) {
+            FlagFile = BatchErrorModeFlagFileCommandLineElement.GetFirstParameterText();
+        } else {
+            const KV_FileName exe = KV_GetContainingExecutableFileName();
+            FlagFile = exe.GetAbsolutePath() + exe.GetBase() + "BatchErrorFlagFile.txt";
+        }
+        Computed = true;
+    }
+    return FlagFile;
+}

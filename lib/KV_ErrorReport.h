@@ -1,0 +1,46 @@
+#pragma once
+// Error reporting: an exception that an operation caught and wants shown to the user without ending
+// the program goes to KV_ReportError, which hands it to the registered error callbacks and then to
+// the one installed report function (a message box in interactive use, a log block in batch use).
+// While a KV_InhibitErrorReporting object lives, reported errors are queued and reported together
+// when the last one ends. In batch error mode every reported error, warnings included, becomes a
+// fatal error that writes the batch error flag file and ends the process with exit code 1.
+
+#include "KV_FileName.h"
+#include "KV_String.h"
+
+#include <cstdint>
+
+class KV_Exception;
+
+enum KV_ReportErrorLevelType : int32_t { KV_ReportErrorLevel_Error = 0, KV_ReportErrorLevel_Warning = 1 };
+
+using KV_ReportError_CallbackFunType = void (*)(const KV_Exception &exception, KV_ReportErrorLevelType level);
+using KV_ErrorReportFunType = KV_ReportError_CallbackFunType;
+constexpr int32_t MaxNumCallbackFuns = 8;
+
+void KV_ReportError(const KV_String &name, const KV_String &description,
+                    KV_ReportErrorLevelType level = KV_ReportErrorLevel_Error);
+void KV_ReportError(const KV_Exception &exception, KV_ReportErrorLevelType level = KV_ReportErrorLevel_Error);
+int32_t KV_ReportError_GetNumQueuedErrors();
+void KV_ReportError_RegisterCallbackFun(KV_ReportError_CallbackFunType callback);
+
+void KV_SetErrorReportFunction(KV_ErrorReportFunType reportFun);
+void KV_SetErrorReportFunctionToStandardInteractive();
+void KV_SetErrorReportFunctionToStandardBatch();
+
+class KV_InhibitErrorReporting {
+public:
+    KV_InhibitErrorReporting();
+    KV_InhibitErrorReporting(const KV_InhibitErrorReporting &) = delete;
+    KV_InhibitErrorReporting &operator=(const KV_InhibitErrorReporting &) = delete;
+    // The last scope to end reports the queued errors in the order they were reported.
+    ~KV_InhibitErrorReporting();
+};
+
+// Deletes a flag file left by an earlier run, then makes every reported error fatal.
+void KV_EnterBatchErrorMode();
+bool KV_AreInBatchErrorMode();
+// The option "BatchErrorModeFlagFile", else the executable's base name followed by
+// "BatchErrorFlagFile.txt" in its folder.
+KV_FileName KV_GetBatchErrorModeFlagFile();

@@ -1,0 +1,120 @@
+#include "KV_LockFile.h"
+
+#include "KVLOW_WINBASE.h"
+#include "KVLOW_WIN_Core.h"
+#include "KV_Assert.h"
+#include "KV_DebugLog.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_StringStream.h"
+#include "KV_TextStreamFormatter.h"
+
+#include <w32_kernel.h>
+
+namespace {
+
+const char SourceFile[] = "lib/KV_LockFile";
+
+// The companion of run.lock is run.lock_id; of a name without extension, run._id.
+KV_FileName GetLockerIdFileName(const KV_FileName &lockFileName) {
+    KV_FileName name(lockFileName);
+    name.SetExtension(lockFileName.GetExtension() + "_id");
+    return name;
+}
+
+HANDLE CreateLockFile(const KV_String &path) {
+    return KVLOW_WINBASE::CreateFile_DoNotThrowException(path.GetCharPtr(), GENERIC_WRITE, 0, nullptr,
+                                                         CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+} // namespace
+
+KV_LockFile::KV_LockFile() : hLockFile(INVALID_HANDLE_VALUE), ReportOtherErrors(true) {}
+
+KV_LockFile::KV_LockFile(const KV_FileName &lockFileName, const KV_String &lockerIdInformation,
+                         bool reportOtherErrors)
+    : hLockFile(INVALID_HANDLE_VALUE), ReportOtherErrors(reportOtherErrors) {
+    Lock(lockFileName, lockerIdInformation);
+}
+
+KV_LockFile::~KV_LockFile() {
+    // An exception must not leave a destructor; what went wrong goes to the debug log.
+    try {
+        Unlock();
+    } catch (const KV_Exception &e) {
+        KV_Log << nl << "KV_LockFile: " << e.GetNameAndDescription() << nl;
+    }
+}
+
+bool KV_LockFile::Lock(const KV_FileName &lockFileName, const KV_String &lockerIdInformation) {
+    const KV_String path = lockFileName.GetAbsolutePathName();
+    try {
+        if (IsLocked())
+            Unlock();
+        KV_Assert(hLockFile == INVALID_HANDLE_VALUE, SourceFile);
+
+        hLockFile = CreateLockFile(path);
+        if (hLockFile == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS) {
+            // The file is there. It is a live lock while its holder keeps it open; a holder that
+            // died could not delete it, and such a stale file is removed and the lock taken once
+            // more. A file that vanished meanwhile was just released: try once more too.
+            if (W32SI_RemoveStaleLockFileA(path.GetCharPtr()) || ::GetLastError() == ERROR_FILE_NOT_FOUND)
+                hLockFile = CreateLockFile(path);
+            else
+                ::SetLastError(ERROR_FILE_EXISTS);
+        }
+        if (hLockFile == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (ReportOtherErrors && error != ERROR_FILE_EXISTS) {
+                ::SetLastError(error);
+                KVLOW_WIN_ReportAPIFunctionFailure("CreateFile", nullptr, 0);
+            }
+            return false;
+        }
+
+        // Kept absolute, so that the lock is released in its own folder whatever the current
+        // directory is by then.
+        LockFileName = KV_FileName(path);
+        if (!lockerIdInformation.IsEmpty()) {
+            try {
+                KV_SaveStringAsFile(lockerIdInformation, GetLockerIdFileName(LockFileName));
+            } catch (const KV_Exception &) {
+                // Only a courtesy to others: the lock is held all the same.
+            }
+        }
+        return true;
+    } catch (KV_Exception &e) {
+        KV_String sentence = "This error occurred while attempting to create lock file \"" + path + "\"";
+        if (!lockerIdInformation.IsEmpty())
+            sentence += "\nLockerIdInformation = \"" + lockerIdInformation + "\"";
+        e.AppendToDescription(sentence);
+        throw;
+    }
+}
+
+void KV_LockFile::Unlock() {
+    if (!IsLocked())
+        return;
+    try {
+        const HANDLE handle = hLockFile;
+        hLockFile = INVALID_HANDLE_VALUE;
+        // The system deletes the lock file as its handle closes.
+        KVLOW_WINBASE::CloseHandle(handle);
+        KV_FileUtils::SafeDelete(LockFileName);
+        KV_FileUtils::SafeDelete(GetLockerIdFileName(LockFileName));
+        LockFileName = KV_FileName();
+    } catch (KV_Exception &e) {
+        e.AppendToDescription("This error occurred while attempting to delete lock file \"" +
+                              LockFileName.GetAbsolutePathName() + "\"");
+        LockFileName = KV_FileName();
+        throw;
+    }
+}
+
+KV_String KV_LockFile::GetLockerIdInformation(const KV_FileName &lockFileName) {
+    try {
+        return KV_LoadFileIntoString(GetLockerIdFileName(lockFileName));
+    } catch (...) {
+        return KV_String();
+    }
+}

@@ -1,0 +1,473 @@
+#include "KV_Registry.h"
+
+#include "KVLOW_Char.h"
+#include "KV_Assert.h"
+#include "KV_DebugLog.h"
+#include "KV_RegistryBinaryStream.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_Set.h"
+#include "KV_StringStreamSource.h"
+#include "KV_StringSubroutines.h"
+#include "KV_Vector.h"
+
+namespace {
+
+const char *const SourceFile = "lib/KV_Registry";
+
+bool IsKeyChar(char c) {
+    if (static_cast<unsigned char>(c) >= 128)
+        return false;
+    return KVLOW_Char::IsLetterOrDigit(c) || c == '-' || c == '.' || c == ':' || c == '_';
+}
+
+KV_Set<KV_String> &BadKeysFoundSet() {
+    static KV_Set<KV_String> set;
+    return set;
+}
+
+// The item classes that only reading makes: each converts itself into the wider current class.
+void UpdateInt16(KV_RegistryFolder *folder, const KV_String &key) {
+    KV_SetInt32(folder, key, KV_GetInt32(folder, key, 0));
+}
+void UpdateUInt16(KV_RegistryFolder *folder, const KV_String &key) {
+    KV_SetUInt32(folder, key, KV_GetUInt32(folder, key, 0));
+}
+void UpdateFloat(KV_RegistryFolder *folder, const KV_String &key) {
+    KV_SetDouble(folder, key, KV_GetDouble(folder, key, 0.0));
+}
+using KV_RegInt16 = KV_LegacyRegValueItem<int16_t, 11, &UpdateInt16>;
+using KV_RegUInt16 = KV_LegacyRegValueItem<uint16_t, 16, &UpdateUInt16>;
+using KV_RegFloat = KV_LegacyRegValueItem<float, 5, &UpdateFloat>;
+
+template <class T> KV_RegistryItem *Create() {
+    return new T;
+}
+
+struct RegisterCoreClasses {
+    RegisterCoreClasses() {
+        KV_Registry_RegisterClassID(2, &KV_BinaryDataRegistryItem::CreateInstance);
+        KV_Registry_RegisterClassID(3, &Create<KV_RegInt32>);
+        KV_Registry_RegisterClassID(4, &Create<KV_RegBool>);
+        KV_Registry_RegisterClassID(5, &KV_RegFloat::CreateInstance);
+        KV_Registry_RegisterClassID(6, &Create<KV_RegDouble>);
+        KV_Registry_RegisterClassID(7, &Create<KV_RegString>);
+        KV_Registry_RegisterClassID(8, &Create<KV_RegInt32>);
+        KV_Registry_RegisterClassID(11, &KV_RegInt16::CreateInstance);
+        KV_Registry_RegisterClassID(16, &KV_RegUInt16::CreateInstance);
+        KV_Registry_RegisterClassID(17, &Create<KV_RegUInt32>);
+        KV_Registry_RegisterClassID(21, &Create<KV_RegDouble>);
+        KV_Registry_RegisterClassID(38, &Create<KV_RegUInt32>);
+        KV_Registry_RegisterClassID(44, &Create<KV_RegInt64>);
+        KV_Registry_RegisterClassID(45, &Create<KV_RegUInt64>);
+        KV_Registry_RegisterClassID(1000, &KV_RegistryItemSequence::CreateInstance);
+        KV_Registry_RegisterClassID(311415863, &KV_RegistryFolder::CreateInstance);
+    }
+} RegisterCoreClassesInstance;
+
+// The bytes of a binary data item, read in place from index 0 to its length.
+class StringSourceReference : public KV_MemoryBlockStreamSourceReference {
+public:
+    explicit StringSourceReference(const KV_String &data)
+        : KV_MemoryBlockStreamSourceReference(
+              {SourceFile, "(Index + NumBytes) <= Length", "0 <= Index and Index <= Length"}),
+          Bytes(data.GetCharPtr()), Length(data.GetLength()) {}
+
+protected:
+    const char *Data() const override { return Bytes; }
+    int32_t DataLength() const override { return Length; }
+
+private:
+    const char *Bytes;
+    int32_t Length;
+};
+
+// Read-only lookups hand these out for missing entries; they are never changed.
+const KV_RegistryFolder &DummyEmptyFolder() {
+    static const KV_RegistryFolder folder;
+    return folder;
+}
+const KV_RegistryItemSequence &DummyEmptySequence() {
+    static const KV_RegistryItemSequence sequence;
+    return sequence;
+}
+const KV_BinaryDataRegistryItem &DummyBinaryDataRegistryItem() {
+    static const KV_BinaryDataRegistryItem item;
+    return item;
+}
+
+} // namespace
+
+void KV_RegistryItem::UpdateLegacyFormat(KV_RegistryFolder *, const KV_String &) {
+    KV_AssertFailed("false", SourceFile);
+}
+
+// --- keys ---
+
+KV_String KV_LegacyUpdateToNMToken(const KV_String &key) {
+    KV_String repaired(key.GetLength());
+    for (int32_t i = 0; i < key.GetLength(); ++i)
+        if (IsKeyChar(key[i]))
+            repaired += key[i];
+    return repaired;
+}
+
+KV_String KV_LegacyUpdateToNMToken_CheckKey(const KV_String &key) {
+    const int32_t n = key.GetLength();
+    KV_AssertText(n > 0, "n > 0", SourceFile);
+    bool valid = true;
+    for (int32_t i = 0; i < n && valid; ++i)
+        valid = IsKeyChar(key[i]);
+    if (valid)
+        return key;
+    if (BadKeysFoundSet().Add(key))
+        KV_Log << "Bad RegistryFolder Key \"" << key << "\".  Is not a XML NMTOKEN." << nl;
+    return KV_LegacyUpdateToNMToken(key);
+}
+
+// --- sequence ---
+
+void KV_RegistryItemSequence::AddItem(KV_RegistryItem *item) {
+    Items[NumItems] = item;
+    ++NumItems;
+}
+
+void KV_RegistryItemSequence::Clear() {
+    for (int32_t i = 0; i < NumItems; ++i) {
+        delete Items[i];
+        Items[i] = nullptr;
+    }
+    NumItems = 0;
+}
+
+KV_RegistryItem *KV_RegistryItemSequence::GetItem(int32_t index) const {
+    KV_AssertText(index >= 0 && index < NumItems, "Index >= 0 and Index < N", SourceFile);
+    if (index < 0 || index >= NumItems)
+        return nullptr;
+    return Items.GetElements()[index];
+}
+
+void KV_RegistryItemSequence::Write(KV_BinaryStreamFormatter &f) const {
+    f.PutInt32(ClassId);
+    f.PutInt32(NumItems);
+    for (int32_t i = 0; i < NumItems; ++i)
+        Items.GetElements()[i]->Write(f);
+}
+
+void KV_RegistryItemSequence::Hash(KV_Hasher &h) const {
+    h << ClassId << NumItems;
+    for (int32_t i = 0; i < NumItems; ++i)
+        Items.GetElements()[i]->Hash(h);
+}
+
+// --- binary data ---
+
+KV_BinaryStreamFormatter KV_BinaryDataRegistryItem::OpenForWriting() {
+    Data = KV_String();
+    return KV_BinaryStreamFormatter(KV_CreateStringStreamSink(Data));
+}
+
+KV_BinaryStreamParser KV_BinaryDataRegistryItem::OpenForReading() const {
+    return KV_BinaryStreamParser(KV_SeekableStreamSource(new StringSourceReference(Data)));
+}
+
+void KV_BinaryDataRegistryItem::Write(KV_BinaryStreamFormatter &f) const {
+    f.PutInt32(ClassId);
+    f.PutString(Data);
+}
+
+void KV_BinaryDataRegistryItem::Read(KV_BinaryStreamParser &p) {
+    Data = p.GetString();
+}
+
+void KV_BinaryDataRegistryItem::Hash(KV_Hasher &h) const {
+    h << ClassId << Data;
+}
+
+// --- folder ---
+
+KV_RegistryFolder::KV_RegistryFolder(const KV_RegistryFolder &other) : KV_RegistryItem() {
+    *this = other;
+}
+
+KV_RegistryFolder &KV_RegistryFolder::operator=(const KV_RegistryFolder &other) {
+    if (this == &other)
+        return *this;
+    const KV_String stream = other.WriteToString();
+    DeleteAll();
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(stream));
+    p.GetInt32();
+    Read(p);
+    return *this;
+}
+
+KV_RegistryItem *KV_RegistryFolder::Lookup(const KV_String &checkedKey) const {
+    KV_UniquePtr<KV_RegistryItem> *found = ItemMap.GetPointerToValue(checkedKey);
+    return found ? found->Get() : nullptr;
+}
+
+bool KV_RegistryFolder::DoesExist(KV_String key) const {
+    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key)) != nullptr;
+}
+
+KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) {
+    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+}
+
+const KV_RegistryItem *KV_RegistryFolder::FindItem(KV_String key) const {
+    return Lookup(KV_LegacyUpdateToNMToken_CheckKey(key));
+}
+
+bool KV_RegistryFolder::IsFolder(KV_String key) const {
+    return dynamic_cast<const KV_RegistryFolder *>(FindItem(key)) != nullptr;
+}
+
+const KV_RegistryFolder *KV_RegistryFolder::GetFolder(KV_String key) const {
+    const KV_RegistryFolder *folder = GetFolderIfExists(key);
+    return folder ? folder : &DummyEmptyFolder();
+}
+
+void KV_RegistryFolder::ReplaceItem(const KV_String &key, KV_RegistryItem *item) {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    if (KV_UniquePtr<KV_RegistryItem> *found = ItemMap.GetPointerToValue(checked)) {
+        found->Reset(item);
+        return;
+    }
+    ItemMap.AddNew(checked, KV_UniquePtr<KV_RegistryItem>(item));
+}
+
+template <class T> T *KV_RegistryFolder::GetOrReplace(KV_String key) {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    if (T *existing = dynamic_cast<T *>(Lookup(checked)))
+        return existing;
+    T *fresh = new T;
+    ReplaceItem(checked, fresh);
+    return fresh;
+}
+
+KV_RegistryFolder *KV_RegistryFolder::GetFolder(KV_String key) {
+    return GetOrReplace<KV_RegistryFolder>(key);
+}
+
+KV_RegistryFolder *KV_RegistryFolder::GetFolderIfExists(KV_String key) {
+    return dynamic_cast<KV_RegistryFolder *>(FindItem(key));
+}
+
+const KV_RegistryFolder *KV_RegistryFolder::GetFolderIfExists(KV_String key) const {
+    return dynamic_cast<const KV_RegistryFolder *>(FindItem(key));
+}
+
+KV_RegistryFolder *KV_RegistryFolder::GetExistingFolder(KV_String key) {
+    return const_cast<KV_RegistryFolder *>(
+        static_cast<const KV_RegistryFolder *>(this)->GetExistingFolder(key));
+}
+
+const KV_RegistryFolder *KV_RegistryFolder::GetExistingFolder(KV_String key) const {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    const KV_RegistryItem *item = Lookup(checked);
+    KV_AssertText(item, "DoesExist (Key)", SourceFile);
+    const auto *RF = dynamic_cast<const KV_RegistryFolder *>(item);
+    if (item)
+        KV_Assert(RF, SourceFile);
+    return RF ? RF : &DummyEmptyFolder();
+}
+
+KV_RegistryFolder *KV_RegistryFolder::AddFolder(KV_String key) {
+    auto *folder = new KV_RegistryFolder;
+    AddNewItem(key, folder);
+    return folder;
+}
+
+KV_RegistryItemSequence *KV_RegistryFolder::AddSequence(KV_String key) {
+    auto *sequence = new KV_RegistryItemSequence;
+    AddNewItem(key, sequence);
+    return sequence;
+}
+
+const KV_RegistryItemSequence *KV_RegistryFolder::GetSequenceIfExists(KV_String key) const {
+    return dynamic_cast<const KV_RegistryItemSequence *>(FindItem(key));
+}
+
+const KV_RegistryItemSequence *KV_RegistryFolder::GetSequence(KV_String key) const {
+    const KV_RegistryItemSequence *sequence = GetSequenceIfExists(key);
+    return sequence ? sequence : &DummyEmptySequence();
+}
+
+KV_RegistryItemSequence *KV_RegistryFolder::GetSequence(KV_String key) {
+    return GetOrReplace<KV_RegistryItemSequence>(key);
+}
+
+KV_BinaryStreamFormatter KV_RegistryFolder::OpenBinaryDataForWriting(KV_String key) {
+    return GetOrReplace<KV_BinaryDataRegistryItem>(key)->OpenForWriting();
+}
+
+KV_BinaryStreamParser KV_RegistryFolder::OpenBinaryDataForReading(KV_String key) const {
+    const auto *item = dynamic_cast<const KV_BinaryDataRegistryItem *>(FindItem(key));
+    return (item ? item : &DummyBinaryDataRegistryItem())->OpenForReading();
+}
+
+void KV_RegistryFolder::AddNewItem(KV_String key, KV_RegistryItem *item) {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    if (Lookup(checked) != nullptr) {
+        // The map's own assertion; the item handed in is not lost but destroyed.
+        KV_AssertFailed("not FindMatchingLink (Table [TableIndex], Key)", "lib/KV_Map");
+        delete item;
+        return;
+    }
+    ItemMap.AddNew(checked, KV_UniquePtr<KV_RegistryItem>(item));
+}
+
+void KV_RegistryFolder::AssumeOwnership(KV_String key, KV_RegistryItem *item) {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    KV_AssertText(Lookup(checked) == nullptr, "not DoesExist (Key)", SourceFile);
+    AddNewItem(checked, item);
+}
+
+KV_RegistryItem *KV_RegistryFolder::ReleaseOwnership(KV_String key) {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    KV_UniquePtr<KV_RegistryItem> *found = ItemMap.GetPointerToValue(checked);
+    KV_AssertText(found, "DoesExist (Key)", SourceFile);
+    if (!found)
+        return nullptr;
+    KV_RegistryItem *item = found->Release();
+    ItemMap.RemoveExisting(checked);
+    return item;
+}
+
+KV_RegistryFolder *KV_RegistryFolder::ReleaseFolderOwnership(KV_String key) {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    KV_AssertText(dynamic_cast<KV_RegistryFolder *>(Lookup(checked)), "IsFolder (Key)", SourceFile);
+    if (!dynamic_cast<KV_RegistryFolder *>(Lookup(checked)))
+        return nullptr;
+    auto *Result = dynamic_cast<KV_RegistryFolder *>(ReleaseOwnership(checked));
+    KV_Assert(Result, SourceFile);
+    return Result;
+}
+
+void KV_RegistryFolder::Delete(KV_String key) {
+    const KV_String checked = KV_LegacyUpdateToNMToken_CheckKey(key);
+    KV_AssertText(Lookup(checked), "DoesExist (Key)", SourceFile);
+    if (Lookup(checked))
+        ItemMap.RemoveExisting(checked);
+}
+
+KV_ReadOnlyIterator<KV_String> KV_RegistryFolder::GetKeys() const {
+    // A snapshot, so that the folder may change while the keys are walked.
+    struct SnapshotReference : KV_ReadOnlyIteratorReference<KV_String> {
+        KV_Vector<KV_String> Keys;
+        int32_t Index = 0;
+        bool Increment() override {
+            if (Index < Keys.GetNumElements())
+                ++Index;
+            return IsValid();
+        }
+        bool IsValid() const override { return Index < Keys.GetNumElements(); }
+        void Reset() override { Index = 0; }
+        KV_String &Value() override {
+            KV_Assert(IsValid(), SourceFile);
+            return IsValid() ? Keys.GetElements()[Index] : KV_ContainerDummyElement<KV_String>();
+        }
+        SnapshotReference *Clone() const override { return new SnapshotReference(*this); }
+    };
+    auto *reference = new SnapshotReference;
+    for (auto keys = ItemMap.GetKeyIterator(); keys.IsValid(); keys.Increment())
+        reference->Keys.Append(keys.Value());
+    return KV_ReadOnlyIterator<KV_String>(reference);
+}
+
+void KV_RegistryFolder::Write(KV_BinaryStreamFormatter &f) const {
+    f.PutInt32(ClassId);
+    f.PutInt32(ItemMap.GetNumElements());
+    for (auto pairs = ItemMap.GetIterator(); pairs.IsValid(); pairs.Increment()) {
+        f.PutString(pairs.Value().Key);
+        pairs.Value().Value->Write(f);
+    }
+}
+
+void KV_RegistryFolder::Hash(KV_Hasher &h) const {
+    h << ClassId;
+    for (auto pairs = ItemMap.GetIterator(); pairs.IsValid(); pairs.Increment()) {
+        h << pairs.Value().Key;
+        pairs.Value().Value->Hash(h);
+    }
+}
+
+KV_UID KV_RegistryFolder::GetChecksum() const {
+    KV_Hasher h;
+    Hash(h);
+    return h.GetHash();
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const KV_RegistryFolder &folder) {
+    folder.Hash(h);
+    return h;
+}
+
+// --- typed helpers ---
+
+namespace {
+
+template <class Item, class T>
+void SetValue(KV_RegistryFolder *folder, const KV_String &key, const T &value) {
+    if (auto *existing = dynamic_cast<Item *>(folder->FindItem(key))) {
+        existing->Value = value;
+        return;
+    }
+    folder->ReplaceItem(key, new Item(value));
+}
+
+template <class Item, class Legacy, class T>
+T GetValue(const KV_RegistryFolder *folder, const KV_String &key, const T &defaultValue) {
+    const KV_RegistryItem *item = folder->FindItem(key);
+    if (const auto *exact = dynamic_cast<const Item *>(item))
+        return exact->Value;
+    if constexpr (!std::is_same_v<Legacy, void>) {
+        if (const auto *legacy = dynamic_cast<const Legacy *>(item))
+            return static_cast<T>(legacy->Value);
+    }
+    return defaultValue;
+}
+
+} // namespace
+
+void KV_SetInt32(KV_RegistryFolder *folder, const KV_String &key, int32_t value) {
+    SetValue<KV_RegInt32>(folder, key, value);
+}
+int32_t KV_GetInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue) {
+    return GetValue<KV_RegInt32, KV_RegInt16>(folder, key, defaultValue);
+}
+void KV_SetUInt32(KV_RegistryFolder *folder, const KV_String &key, uint32_t value) {
+    SetValue<KV_RegUInt32>(folder, key, value);
+}
+uint32_t KV_GetUInt32(const KV_RegistryFolder *folder, const KV_String &key, uint32_t defaultValue) {
+    return GetValue<KV_RegUInt32, KV_RegUInt16>(folder, key, defaultValue);
+}
+void KV_SetInt64(KV_RegistryFolder *folder, const KV_String &key, int64_t value) {
+    SetValue<KV_RegInt64>(folder, key, value);
+}
+int64_t KV_GetInt64(const KV_RegistryFolder *folder, const KV_String &key, int64_t defaultValue) {
+    return GetValue<KV_RegInt64, void>(folder, key, defaultValue);
+}
+void KV_SetUInt64(KV_RegistryFolder *folder, const KV_String &key, uint64_t value) {
+    SetValue<KV_RegUInt64>(folder, key, value);
+}
+uint64_t KV_GetUInt64(const KV_RegistryFolder *folder, const KV_String &key, uint64_t defaultValue) {
+    return GetValue<KV_RegUInt64, void>(folder, key, defaultValue);
+}
+void KV_SetDouble(KV_RegistryFolder *folder, const KV_String &key, double value) {
+    SetValue<KV_RegDouble>(folder, key, value);
+}
+double KV_GetDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue) {
+    return GetValue<KV_RegDouble, KV_RegFloat>(folder, key, defaultValue);
+}
+void KV_SetBool(KV_RegistryFolder *folder, const KV_String &key, bool value) {
+    SetValue<KV_RegBool>(folder, key, value);
+}
+bool KV_GetBool(const KV_RegistryFolder *folder, const KV_String &key, bool defaultValue) {
+    return GetValue<KV_RegBool, void>(folder, key, defaultValue);
+}
+void KV_SetString(KV_RegistryFolder *folder, const KV_String &key, const KV_String &value) {
+    SetValue<KV_RegString>(folder, key, value);
+}
+KV_String KV_GetString(const KV_RegistryFolder *folder, const KV_String &key, const KV_String &defaultValue) {
+    return GetValue<KV_RegString, void>(folder, key, defaultValue);
+}

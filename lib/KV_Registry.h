@@ -1,0 +1,199 @@
+#pragma once
+// The registry: the framework's one store for structured values. A KV_RegistryFolder maps checked
+// string keys to owned items: typed values, ordered sequences of items, raw bytes or other
+// folders. The free KV_Set.../KV_Get... helpers store and fetch typed values under a key, each get
+// with a default. Every item writes itself to a binary stream, reads itself back and feeds a
+// hasher (KV_RegistryBinaryStream.h has the stream functions); older item kinds are converted to
+// their current form as they are read, and keys that are not name tokens are repaired.
+
+#include "KV_Array.h"
+#include "KV_BinaryStreamFormatter.h"
+#include "KV_Iterator.h"
+#include "KV_MD4.h"
+#include "KV_Map.h"
+#include "KV_String.h"
+#include "KV_UID.h"
+#include "KV_UniquePtr.h"
+
+#include <cstdint>
+
+class KV_RegistryFolder;
+
+class KV_RegistryItem {
+public:
+    KV_RegistryItem() = default;
+    KV_RegistryItem(const KV_RegistryItem &) = delete;
+    KV_RegistryItem &operator=(const KV_RegistryItem &) = delete;
+    virtual ~KV_RegistryItem() = default;
+    // The 32-bit class id, then the payload.
+    virtual void Write(KV_BinaryStreamFormatter &f) const = 0;
+    // The payload; the class id has been read already.
+    virtual void Read(KV_BinaryStreamParser &p) = 0;
+    virtual void Hash(KV_Hasher &h) const = 0;
+    virtual bool IsLegacyDatatype() const { return false; }
+    // Replaces the item, in the folder that holds it under the key, by the current form of its value.
+    virtual void UpdateLegacyFormat(KV_RegistryFolder *folder, const KV_String &key);
+};
+
+// An item holding one value of a plain type, written after its class id in the binary encoding
+// and hashed as the class id and the value's bytes.
+template <class T, int32_t ClassID> class KV_RegValueItem : public KV_RegistryItem {
+public:
+    static constexpr int32_t ClassId = ClassID;
+    KV_RegValueItem() = default;
+    explicit KV_RegValueItem(const T &value) : Value(value) {}
+    void Write(KV_BinaryStreamFormatter &f) const override {
+        f.PutInt32(ClassID);
+        f << Value;
+    }
+    void Read(KV_BinaryStreamParser &p) override { p >> Value; }
+    void Hash(KV_Hasher &h) const override { h << ClassID << Value; }
+    T Value{};
+};
+
+// A value item of a class that is no longer written: right after it is read into a folder, Update
+// (folder, key) stores its value again in the current form, which replaces the item.
+template <class T, int32_t ClassID, void (*Update)(KV_RegistryFolder *, const KV_String &)>
+class KV_LegacyRegValueItem : public KV_RegValueItem<T, ClassID> {
+public:
+    static KV_RegistryItem *CreateInstance() { return new KV_LegacyRegValueItem; }
+    bool IsLegacyDatatype() const override { return true; }
+    void UpdateLegacyFormat(KV_RegistryFolder *folder, const KV_String &key) override { Update(folder, key); }
+};
+
+using KV_RegInt32 = KV_RegValueItem<int32_t, 3>;
+using KV_RegBool = KV_RegValueItem<bool, 4>;
+using KV_RegDouble = KV_RegValueItem<double, 6>;
+using KV_RegString = KV_RegValueItem<KV_String, 7>;
+using KV_RegUInt32 = KV_RegValueItem<uint32_t, 17>;
+using KV_RegInt64 = KV_RegValueItem<int64_t, 44>;
+using KV_RegUInt64 = KV_RegValueItem<uint64_t, 45>;
+
+class KV_RegistryItemSequence : public KV_RegistryItem {
+public:
+    static constexpr int32_t ClassId = 1000;
+    static KV_RegistryItem *CreateInstance() { return new KV_RegistryItemSequence; }
+    KV_RegistryItemSequence() = default;
+    ~KV_RegistryItemSequence() override { Clear(); }
+
+    // Appends the item and takes ownership of it.
+    void AddItem(KV_RegistryItem *item);
+    void Clear();
+    int32_t GetNumItems() const { return NumItems; }
+    // Bounds-checked; null for an index outside the items.
+    KV_RegistryItem *GetItem(int32_t index) const;
+
+    void Write(KV_BinaryStreamFormatter &f) const override;
+    void Read(KV_BinaryStreamParser &p) override;
+    void Hash(KV_Hasher &h) const override;
+
+private:
+    int32_t NumItems = 0;
+    KV_AutosizeArray<KV_RegistryItem *> Items;
+};
+
+class KV_BinaryDataRegistryItem : public KV_RegistryItem {
+public:
+    static constexpr int32_t ClassId = 2;
+    static KV_RegistryItem *CreateInstance() { return new KV_BinaryDataRegistryItem; }
+
+    // Empties the bytes and answers a formatter that appends to them.
+    KV_BinaryStreamFormatter OpenForWriting();
+    // A parser over the bytes in place: the item must outlive it and stay unchanged.
+    KV_BinaryStreamParser OpenForReading() const;
+    const KV_String &GetData() const { return Data; }
+
+    void Write(KV_BinaryStreamFormatter &f) const override;
+    void Read(KV_BinaryStreamParser &p) override;
+    void Hash(KV_Hasher &h) const override;
+
+private:
+    KV_String Data;
+};
+
+class KV_RegistryFolder : public KV_RegistryItem {
+public:
+    static constexpr int32_t ClassId = 311415863;
+    static KV_RegistryItem *CreateInstance() { return new KV_RegistryFolder; }
+    using ItemMapType = KV_Map<KV_String, KV_UniquePtr<KV_RegistryItem>>;
+    using KeyItemPair = KV_MapKeyValuePair<KV_String, KV_UniquePtr<KV_RegistryItem>>;
+
+    KV_RegistryFolder() = default;
+    // A deep copy through the binary form; it may list its items in another order.
+    KV_RegistryFolder(const KV_RegistryFolder &other);
+    KV_RegistryFolder &operator=(const KV_RegistryFolder &other);
+
+    void DeleteAll() { ItemMap.Clear(); }
+    bool DoesExist(KV_String key) const;
+    KV_RegistryItem *FindItem(KV_String key);
+    const KV_RegistryItem *FindItem(KV_String key) const;
+    bool IsFolder(KV_String key) const;
+
+    // The folder under the key; a shared empty folder when there is none.
+    const KV_RegistryFolder *GetFolder(KV_String key) const;
+    // The folder under the key, made (replacing another kind of item) when there is none.
+    KV_RegistryFolder *GetFolder(KV_String key);
+    KV_RegistryFolder *GetFolderIfExists(KV_String key);
+    const KV_RegistryFolder *GetFolderIfExists(KV_String key) const;
+    KV_RegistryFolder *GetExistingFolder(KV_String key);
+    const KV_RegistryFolder *GetExistingFolder(KV_String key) const;
+    KV_RegistryFolder *AddFolder(KV_String key);
+    KV_RegistryItemSequence *AddSequence(KV_String key);
+    const KV_RegistryItemSequence *GetSequenceIfExists(KV_String key) const;
+    const KV_RegistryItemSequence *GetSequence(KV_String key) const;
+    KV_RegistryItemSequence *GetSequence(KV_String key);
+
+    KV_BinaryStreamFormatter OpenBinaryDataForWriting(KV_String key);
+    // A parser over the bytes under the key in place, or over no bytes.
+    KV_BinaryStreamParser OpenBinaryDataForReading(KV_String key) const;
+
+    void AddNewItem(KV_String key, KV_RegistryItem *item);
+    void AssumeOwnership(KV_String key, KV_RegistryItem *item);
+    KV_RegistryItem *ReleaseOwnership(KV_String key);
+    KV_RegistryFolder *ReleaseFolderOwnership(KV_String key);
+    void Delete(KV_String key);
+    int32_t GetNumItems() const { return ItemMap.GetNumElements(); }
+
+    KV_ReadOnlyIterator<KV_String> GetKeys() const;
+    KV_Iterator<KeyItemPair> GetKeyItemPairs() const { return ItemMap.GetIterator(); }
+
+    void Write(KV_BinaryStreamFormatter &f) const override;
+    void Read(KV_BinaryStreamParser &p) override;
+    void Hash(KV_Hasher &h) const override;
+    KV_UID GetChecksum() const;
+    KV_String WriteToString() const;
+    void ReadFromString(const KV_String &text);
+
+    // Replaces whatever the key holds by the item (owned from now on).
+    void ReplaceItem(const KV_String &key, KV_RegistryItem *item);
+
+private:
+    ItemMapType ItemMap;
+
+    KV_RegistryItem *Lookup(const KV_String &checkedKey) const;
+    void ReadEntries(KV_BinaryStreamParser &p);
+    template <class T> T *GetOrReplace(KV_String key);
+};
+
+KV_Hasher &operator<<(KV_Hasher &h, const KV_RegistryFolder &folder);
+
+// The key check of every folder operation: a key of characters outside the ASCII letters, digits
+// and "-", ".", ":", "_" is reported once in the debug log and used with those characters removed.
+KV_String KV_LegacyUpdateToNMToken_CheckKey(const KV_String &key);
+// The repair alone, without the report.
+KV_String KV_LegacyUpdateToNMToken(const KV_String &key);
+
+void KV_SetInt32(KV_RegistryFolder *folder, const KV_String &key, int32_t value);
+int32_t KV_GetInt32(const KV_RegistryFolder *folder, const KV_String &key, int32_t defaultValue);
+void KV_SetUInt32(KV_RegistryFolder *folder, const KV_String &key, uint32_t value);
+uint32_t KV_GetUInt32(const KV_RegistryFolder *folder, const KV_String &key, uint32_t defaultValue);
+void KV_SetInt64(KV_RegistryFolder *folder, const KV_String &key, int64_t value);
+int64_t KV_GetInt64(const KV_RegistryFolder *folder, const KV_String &key, int64_t defaultValue);
+void KV_SetUInt64(KV_RegistryFolder *folder, const KV_String &key, uint64_t value);
+uint64_t KV_GetUInt64(const KV_RegistryFolder *folder, const KV_String &key, uint64_t defaultValue);
+void KV_SetDouble(KV_RegistryFolder *folder, const KV_String &key, double value);
+double KV_GetDouble(const KV_RegistryFolder *folder, const KV_String &key, double defaultValue);
+void KV_SetBool(KV_RegistryFolder *folder, const KV_String &key, bool value);
+bool KV_GetBool(const KV_RegistryFolder *folder, const KV_String &key, bool defaultValue);
+void KV_SetString(KV_RegistryFolder *folder, const KV_String &key, const KV_String &value);
+KV_String KV_GetString(const KV_RegistryFolder *folder, const KV_String &key, const KV_String &defaultValue);

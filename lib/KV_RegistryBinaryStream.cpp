@@ -1,0 +1,147 @@
+#include "KV_RegistryBinaryStream.h"
+
+#include "KV_Assert.h"
+#include "KV_DebugLog.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_Map.h"
+#include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
+
+namespace {
+
+const char *const SourceFile = "lib/KV_RegistryBinaryStream";
+
+KV_Map<int32_t, KV_RegistryItemCreationFunction> *&ClassTable() {
+    static KV_Map<int32_t, KV_RegistryItemCreationFunction> *table = nullptr;
+    return table;
+}
+
+struct ClassTableDestroyer {
+    ~ClassTableDestroyer() {
+        delete ClassTable();
+        ClassTable() = nullptr;
+    }
+};
+
+[[noreturn]] void ThrowStreamError(const KV_String &detail) {
+    KV_Exception e("Error reading binary stream",
+                   "An error occured while reading a registry folder from a binary stream.");
+    e.AppendToDescription(detail);
+    throw e;
+}
+
+// Folders and sequences being read, outermost first; a damaged stream cannot nest without bound.
+int32_t ReadNestingDepth = 0;
+
+class NestingScope {
+public:
+    NestingScope() {
+        if (ReadNestingDepth >= KV_RegistryStreamMaximumNesting)
+            ThrowStreamError(KV_Format("Folders and sequences nest more than {$1} levels deep.",
+                                       KV_RegistryStreamMaximumNesting));
+        ++ReadNestingDepth;
+    }
+    NestingScope(const NestingScope &) = delete;
+    NestingScope &operator=(const NestingScope &) = delete;
+    ~NestingScope() { --ReadNestingDepth; }
+};
+
+} // namespace
+
+void KV_Registry_RegisterClassID(int32_t classID, KV_RegistryItemCreationFunction create) {
+    static ClassTableDestroyer destroyer;
+    if (ClassTable() == nullptr)
+        ClassTable() = new KV_Map<int32_t, KV_RegistryItemCreationFunction>;
+    ClassTable()->AddNew(classID, create);
+}
+
+KV_RegistryItem *KV_Registry_ReadItemFromStream(KV_BinaryStreamParser &p) {
+    const int32_t classID = p.GetInt32();
+    KV_RegistryItemCreationFunction ItemCreationFunction = nullptr;
+    if (ClassTable() != nullptr)
+        ClassTable()->GetValue(classID, ItemCreationFunction);
+    if (ItemCreationFunction == nullptr) {
+        // An id that no class registered comes from a damaged stream (or one of a program that
+        // knows more classes); nothing after it can be parsed.
+        KV_Log << "ClassID = " << classID << nl;
+        ThrowStreamError(KV_Format("The stream holds the unknown class id {$1}.", classID));
+    }
+    KV_UniquePtr<KV_RegistryItem> item(ItemCreationFunction());
+    item->Read(p);
+    return item.Release();
+}
+
+void KV_SaveRegistryFolderToBinaryStream(KV_BinaryStreamFormatter &f, const KV_RegistryFolder &folder) {
+    folder.Write(f);
+}
+
+void KV_LoadRegistryFolderFromBinaryStream(KV_BinaryStreamParser &p, KV_RegistryFolder &folder) {
+    if (p.GetInt32() != KV_RegistryFolder::ClassId)
+        throw KV_Exception("Error reading binary stream",
+                           "An error occured while reading a registry folder from a binary stream.");
+    folder.Read(p);
+}
+
+void KV_RegistryFolder::Read(KV_BinaryStreamParser &p) {
+    NestingScope nesting;
+    DeleteAll();
+    try {
+        ReadEntries(p);
+    } catch (...) {
+        // A stream that fails part way leaves no half-read folder behind.
+        DeleteAll();
+        throw;
+    }
+}
+
+void KV_RegistryFolder::ReadEntries(KV_BinaryStreamParser &p) {
+    const int32_t n = p.GetInt32();
+    for (int32_t i = 0; i < n; ++i) {
+        const KV_String NewItemKey = KV_LegacyUpdateToNMToken(p.GetString());
+        if (NewItemKey.IsEmpty())
+            ThrowStreamError("The stream holds an empty key.");
+        KV_UniquePtr<KV_RegistryItem> item(KV_Registry_ReadItemFromStream(p));
+        if (Lookup(NewItemKey) != nullptr)
+            ThrowStreamError(KV_Format("The stream holds the key \"{$1}\" twice in one folder.", NewItemKey));
+        KV_RegistryItem *added = item.Release();
+        ItemMap.AddNew(NewItemKey, KV_UniquePtr<KV_RegistryItem>(added));
+        if (added->IsLegacyDatatype()) {
+            added->UpdateLegacyFormat(this, NewItemKey);
+            const KV_RegistryItem *now = Lookup(NewItemKey);
+            KV_AssertText(!(now && now->IsLegacyDatatype()), "not ItemMap[NewItemKey]->IsLegacyDatatype()",
+                          SourceFile);
+        }
+    }
+}
+
+void KV_RegistryItemSequence::Read(KV_BinaryStreamParser &p) {
+    NestingScope nesting;
+    Clear();
+    const int32_t n = p.GetInt32();
+    try {
+        for (int32_t i = 0; i < n; ++i) {
+            AddItem(KV_Registry_ReadItemFromStream(p));
+            KV_AssertText(!Items.GetElements()[i]->IsLegacyDatatype(), "not Items[i]->IsLegacyDatatype()",
+                          SourceFile);
+        }
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+KV_String KV_RegistryFolder::WriteToString() const {
+    KV_String text;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(text));
+        KV_SaveRegistryFolderToBinaryStream(f, *this);
+    }
+    return text;
+}
+
+void KV_RegistryFolder::ReadFromString(const KV_String &text) {
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(text));
+    KV_LoadRegistryFolderFromBinaryStream(p, *this);
+}

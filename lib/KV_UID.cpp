@@ -1,0 +1,207 @@
+#include "KV_UID.h"
+
+#include "KVLOW_Char.h"
+#include "KV_BinaryStreamFormatter.h"
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_RegistryBinaryStream.h"
+#include "KV_StringStream.h"
+#include "KV_TextStreamFormatter.h"
+
+#include <cstdio>
+#include <w32_kernel.h>
+
+namespace {
+
+void AppendHexWord(KV_String &text, uint32_t value, int digits) {
+    static const char Hex[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        text += Hex[(value >> shift) & 0xF];
+}
+
+[[noreturn]] void ThrowParseError(const KV_String &stripped) {
+    KV_StringStream d(0);
+    d << "The text \"" << stripped << "\" is not " << nl
+      << "a valid UID value.  A valid UID will be 39 characters long, " << nl
+      << "and will have the form ####-####-####-####-####-####-####-####, where" << nl
+      << "each # represents a digit '0'-'9' or a letter 'a'-'f' or 'A'-'F'." << nl
+      << "For example, 0123-4567-89ab-cdef-0000-0000-0000-1357 is a valid UID." << nl;
+    throw KV_Exception("Error reading UID", d);
+}
+
+// The identifier once stored as a single registry item; folders convert it to a string item.
+void UpdateUID(KV_RegistryFolder *folder, const KV_String &key) {
+    KV_SetUID(folder, key, KV_GetUID(folder, key, KV_UID()));
+}
+using KV_RegUID = KV_LegacyRegValueItem<KV_UID, 43, &UpdateUID>;
+
+struct RegisterUIDClasses {
+    RegisterUIDClasses() { KV_Registry_RegisterClassID(KV_RegUID::ClassId, &KV_RegUID::CreateInstance); }
+} RegisterUIDClassesInstance;
+
+KV_String FormatUID(const void *variable) {
+    return static_cast<const KV_UID *>(variable)->GetTextRepresentation();
+}
+KV_String FormatNamedUID(const void *variable) {
+    const auto *named = static_cast<const KV_NamedUID *>(variable);
+    return KV_String("\"") + named->Name + "\"  (" + named->UID.GetTextRepresentation() + ")";
+}
+const KV_StackTrace_VarTypeRegisterer UIDRegisterers[] = {{19, &FormatUID}, {20, &FormatNamedUID}};
+
+// The per-run value from which every generated identifier is hashed.
+KV_UID CreateModelID() {
+    KV_Hasher h;
+    h << static_cast<uint64_t>(0x536f6e6472656c31ull) << static_cast<uint8_t>(1);
+    {
+        auto *block = new uint64_t;
+        const uintptr_t address = reinterpret_cast<uintptr_t>(&block) ^ reinterpret_cast<uintptr_t>(block);
+        delete block;
+        h << static_cast<uint64_t>(address);
+    }
+    h << static_cast<uint32_t>(GetCurrentProcessId());
+    h << KV_GetContainingExecutableFileName();
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    h << now.dwLowDateTime << now.dwHighDateTime;
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    h << static_cast<int64_t>(zone.Bias) * -60000;
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    h << static_cast<int64_t>(counter.QuadPart);
+    MEMORYSTATUSEX memory;
+    memory.dwLength = sizeof memory;
+    if (GlobalMemoryStatusEx(&memory))
+        h << memory.ullTotalPhys << memory.ullAvailPhys << memory.ullTotalPageFile << memory.ullAvailPageFile
+          << memory.ullTotalVirtual << memory.ullAvailVirtual;
+    return h.GetHash();
+}
+
+} // namespace
+
+KV_UID::KV_UID(const KV_String &text) {
+    *this = ParseTextRepresentation(text, nullptr);
+}
+
+bool operator<(const KV_UID &a, const KV_UID &b) {
+    for (int i = 0; i < 4; ++i)
+        if (a.Words[i] != b.Words[i])
+            return a.Words[i] < b.Words[i];
+    return false;
+}
+
+KV_String KV_UID::GetTextRepresentation() const {
+    KV_String text(39);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            text += '-';
+        AppendHexWord(text, Words[i] >> 16, 4);
+        text += '-';
+        AppendHexWord(text, Words[i] & 0xFFFF, 4);
+    }
+    return text;
+}
+
+KV_String KV_UID::GetCTextRepresentation() const {
+    KV_String text(48);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += "0x";
+        AppendHexWord(text, Words[i], 8);
+    }
+    return text;
+}
+
+KV_UID KV_UID::ParseTextRepresentation(const KV_String &text, const KV_UID *defaultUID) {
+    const KV_String stripped = KV_Strip(text, Strip_Both, ' ');
+    bool valid = stripped.GetLength() == 39;
+    for (int32_t i = 0; i < stripped.GetLength() && valid; ++i)
+        valid = (i % 5 == 4) ? stripped[i] == '-' : KVLOW_Char::IsHexDigit(stripped[i]);
+    if (!valid) {
+        if (defaultUID)
+            return *defaultUID;
+        ThrowParseError(stripped);
+    }
+    uint32_t groups[8];
+    for (int g = 0; g < 8; ++g) {
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k)
+            v = (v << 4) |
+                static_cast<uint32_t>(KVLOW_Char::GetNumericValueOfHexDigitChar(stripped[5 * g + k]));
+        groups[g] = v;
+    }
+    return KV_UID((groups[0] << 16) | groups[1], (groups[2] << 16) | groups[3], (groups[4] << 16) | groups[5],
+                  (groups[6] << 16) | groups[7]);
+}
+
+KV_UID KV_UID::GenerateUnique() {
+    static KV_UID ModelID = CreateModelID();
+    for (;;) {
+        ++ModelID.Words[3];
+        KV_Hasher h;
+        h << ModelID;
+        const KV_UID result = h.GetHash();
+        if (!result.IsNull())
+            return result;
+    }
+}
+
+KV_UID KV_PointerToUID(const void *address) {
+    const uint64_t a = reinterpret_cast<uintptr_t>(address);
+    return KV_UID(0, static_cast<uint32_t>(a >> 32), 3, static_cast<uint32_t>(a));
+}
+
+KV_TextStreamFormatter &operator<<(KV_TextStreamFormatter &f, const KV_UID &uid) {
+    return f << uid.GetTextRepresentation();
+}
+
+KV_BinaryStreamFormatter &operator<<(KV_BinaryStreamFormatter &f, const KV_UID &uid) {
+    for (int i = 0; i < 4; ++i)
+        f.PutUint32(uid.GetWord(i));
+    return f;
+}
+
+KV_BinaryStreamParser &operator>>(KV_BinaryStreamParser &p, KV_UID &uid) {
+    uint32_t w[4];
+    for (uint32_t &word : w)
+        word = p.GetUint32();
+    uid = KV_UID(w[0], w[1], w[2], w[3]);
+    return p;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const KV_UID &uid) {
+    for (int i = 0; i < 4; ++i)
+        h << uid.GetWord(i);
+    return h;
+}
+
+void KV_SetUID(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &uid) {
+    KV_SetString(folder, key, uid.GetTextRepresentation());
+}
+
+KV_UID KV_GetUID(const KV_RegistryFolder *folder, const KV_String &key, const KV_UID &defaultUID) {
+    if (const auto *legacy = dynamic_cast<const KV_RegUID *>(folder->FindItem(key)))
+        return legacy->Value;
+    return KV_UID::ParseTextRepresentation(KV_GetString(folder, key, KV_String()), &defaultUID);
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const KV_NamedUID &named) {
+    return h << named.Name << named.UID;
+}
+
+void KV_SetNamedUID(KV_RegistryFolder *folder, const KV_String &key, const KV_NamedUID &named) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    KV_SetString(sub, "Name", named.Name);
+    KV_SetUID(sub, "UID", named.UID);
+}
+
+KV_NamedUID KV_GetNamedUID(const KV_RegistryFolder *folder, const KV_String &key,
+                           const KV_NamedUID &defaultNamed) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (sub == nullptr)
+        return defaultNamed;
+    return KV_NamedUID(KV_GetString(sub, "Name", defaultNamed.Name), KV_GetUID(sub, "UID", defaultNamed.UID));
+}

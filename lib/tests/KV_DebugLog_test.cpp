@@ -1,0 +1,90 @@
+#include "KV_DebugLog.h"
+
+#include "KV_FileUtils.h"
+#include "KV_StringStream.h"
+#include "KV_TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int DumpsCalled = 0;
+void ThrowingDump(KV_TextStreamFormatter &f) {
+    f << "half";
+    throw 1;
+}
+void FollowingDump(KV_TextStreamFormatter &f) {
+    ++DumpsCalled;
+    f << "after";
+}
+
+} // namespace
+
+TEST(KV_DebugLog, EverythingWrittenIsKeptInMemory) {
+    DebugLogCapture capture;
+    KV_Log << "line " << 7 << nl;
+    EXPECT_EQ(capture.Text(), "line 7\n");
+    EXPECT_NE(Str(KV_GetDebugStreamContents()).find("line 7\n"), std::string::npos);
+}
+
+TEST(KV_DebugLogDeathTest, TheLogFileLiesBesideTheProgramBetweenInitAndDeinit) {
+    const std::string token = "marker-" + std::to_string(::getpid());
+    EXPECT_EXIT(
+        {
+            KV_Log << "before " << token.c_str() << nl;
+            KV_InitializeDebuggingSupport();
+            KV_Log << "during " << token.c_str() << nl;
+            const KV_FileName name = KV_GetDebugStreamSinkReference()->GetFileName();
+            KV_SaveStringAsFile(name.GetPathName(), KV_String(("/tmp/kv_debuglog_name_" + token).c_str()));
+            const bool fatal = KV_GetBadAssertAction() == KV_BadAssertAction_FatalError;
+            KV_DeinitializeDebuggingSupport();
+            std::exit(fatal && KV_GetBadAssertAction() == KV_BadAssertAction_MessageBox ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+    const std::string nameFile = "/tmp/kv_debuglog_name_" + token;
+    const std::string logName = ReadFile(nameFile);
+    std::remove(nameFile.c_str());
+    const KV_FileName log(logName.c_str());
+    EXPECT_EQ(Str(log.GetBase()), "KV_tests");
+    EXPECT_EQ(Str(log.GetExtension()), ".log");
+    // Beside the program, or in the temporary folder when another test holds that file.
+    const std::string besides = Str(KV_GetContainingExecutableFileName().GetPath()) + "KV_tests.log";
+    const std::string temporary = Str(KV_FileUtils::GetTemporaryDirectory()) + "KV_tests.log";
+    EXPECT_TRUE(logName == besides || logName == temporary) << logName;
+    const std::string text = ReadFile(logName);
+    EXPECT_EQ(text.rfind("\nDebugging Log\n\n\n", 0), 0u);
+    EXPECT_NE(text.find("during " + token), std::string::npos);
+    EXPECT_EQ(text.find("before " + token), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 24), "\n\nEnd of Debugging Log\n\n");
+}
+
+TEST(KV_DebugLog, StandardDebugInformationGoesOnPastAFailingDumpFunction) {
+    KV_Debug_RegisterDumpFunction(&ThrowingDump);
+    KV_Debug_RegisterDumpFunction(&FollowingDump);
+    KV_StringStream text(0);
+    KV_Debug_DumpStandardDebugInformation(text);
+    const std::string s = Str(text);
+    EXPECT_EQ(s.rfind("\nExecution Environment:\n\n", 0), 0u);
+    EXPECT_NE(s.find("    App Version         = Generic Application 1.0, build 1\n"), std::string::npos);
+    EXPECT_NE(s.find("    Compiler = Clang64\n\n"), std::string::npos);
+    EXPECT_NE(s.find("    Process Id = "), std::string::npos);
+    EXPECT_NE(s.find("half\n\nafter"), std::string::npos) << s;
+    EXPECT_EQ(DumpsCalled, 1);
+}
+
+TEST(KV_DebugLog, ATableOfDumpFunctionsIsNeverOverrun) {
+    ScopedBadAssertAction action(KV_BadAssertAction_Ignore);
+    for (int i = 0; i < MaxNumDebugDumpFuns + 3; ++i)
+        KV_Debug_RegisterDumpFunction(&FollowingDump);
+    KV_StringStream text(0);
+    KV_Debug_DumpStandardDebugInformation(text);
+    EXPECT_EQ(DumpsCalled, MaxNumDebugDumpFuns);
+}

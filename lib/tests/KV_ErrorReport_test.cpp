@@ -1,0 +1,122 @@
+#include "KV_ErrorReport.h"
+
+#include "KV_CommandLine.h"
+#include "KV_Exception.h"
+#include "KV_FatalError.h"
+#include "KV_TestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Reported;
+void RecordingReportFun(const KV_Exception &e, KV_ReportErrorLevelType level) {
+    Reported.push_back(Str(e.GetName()) + (level == KV_ReportErrorLevel_Warning ? "/w" : "/e"));
+}
+
+int CallbackCalls = 0;
+std::string CallbackMarker;
+void CountingCallback(const KV_Exception &, KV_ReportErrorLevelType) {
+    ++CallbackCalls;
+    if (!CallbackMarker.empty())
+        std::ofstream(CallbackMarker) << "called";
+}
+void ThrowingCallback(const KV_Exception &, KV_ReportErrorLevelType) {
+    throw KV_Exception("callback", "fails");
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct RecordingReports : testing::Test {
+    void SetUp() override {
+        Reported.clear();
+        KV_SetErrorReportFunction(&RecordingReportFun);
+    }
+    void TearDown() override { KV_SetErrorReportFunctionToStandardInteractive(); }
+};
+
+} // namespace
+
+TEST_F(RecordingReports, InhibitedErrorsAreReportedInOrderWhenTheOuterScopeEnds) {
+    KV_ReportError("before", "", KV_ReportErrorLevel_Error);
+    {
+        KV_InhibitErrorReporting outer;
+        KV_ReportError("first", "", KV_ReportErrorLevel_Warning);
+        {
+            KV_InhibitErrorReporting inner;
+            KV_ReportError("second", "");
+        }
+        EXPECT_EQ(KV_ReportError_GetNumQueuedErrors(), 2);
+        EXPECT_EQ(Reported, (std::vector<std::string>{"before/e"}));
+    }
+    EXPECT_EQ(KV_ReportError_GetNumQueuedErrors(), 0);
+    KV_ReportError("after", "");
+    EXPECT_EQ(Reported, (std::vector<std::string>{"before/e", "first/w", "second/e", "after/e"}));
+}
+
+TEST_F(RecordingReports, CallbacksRunFirstAndAreSkippedDuringAFatalError) {
+    KV_ReportError_RegisterCallbackFun(&ThrowingCallback);
+    KV_ReportError_RegisterCallbackFun(&CountingCallback);
+    KV_ReportError("one", "");
+    EXPECT_EQ(CallbackCalls, 1);
+    KV_CurrentlyProcessingFatalError = true;
+    KV_ReportError("two", "");
+    KV_CurrentlyProcessingFatalError = false;
+    EXPECT_EQ(CallbackCalls, 1);
+    EXPECT_EQ(Reported, (std::vector<std::string>{"one/e", "two/e"}));
+}
+
+TEST(KV_ErrorReport, TheBatchBlockFramesTheLevelWithAsterisks) {
+    KV_SetErrorReportFunctionToStandardBatch();
+    DebugLogCapture log;
+    KV_ReportError("Name of it", "What happened", KV_ReportErrorLevel_Warning);
+    KV_ReportError("Other", "Text", KV_ReportErrorLevel_Error);
+    KV_SetErrorReportFunctionToStandardInteractive();
+    EXPECT_EQ(log.Text(), "\n\n\n*****  WARNING *****\n\nName of it\n\nWhat happened\n\n"
+                          "\n\n\n*****  ERROR *****\n\nOther\n\nText\n\n");
+}
+
+TEST(KV_ErrorReportDeathTest, InBatchModeAWarningIsFatalAndWritesTheFlagFile) {
+    TemporaryFolder folder;
+    const std::string flag = folder.Path("flag.txt");
+    const std::string marker = folder.Path("callback.txt");
+    std::ofstream(flag) << "left by an earlier run";
+    EXPECT_EXIT(
+        {
+            KV_CommandLineParser::ParseCommandLineText(
+                KV_String(("prog -BatchErrorModeFlagFile \"" + flag + "\"").c_str()));
+            CallbackMarker = marker;
+            KV_ReportError_RegisterCallbackFun(&CountingCallback);
+            KV_SetErrorReportFunction(&RecordingReportFun);
+            KV_EnterBatchErrorMode();
+            if (std::filesystem::exists(flag))
+                std::exit(5);
+            std::ofstream(flag) << "written after entering";
+            KV_EnterBatchErrorMode();
+            if (!std::filesystem::exists(flag))
+                std::exit(6);
+            KV_ReportError("Export failed", "The plot could not be exported.", KV_ReportErrorLevel_Warning);
+            std::exit(7);
+        },
+        testing::ExitedWithCode(1), "");
+    const std::string text = ReadFile(flag);
+    EXPECT_EQ(text.rfind("An error occurred while running ", 0), 0u) << text;
+    EXPECT_NE(text.find("\n\nError Message:\n\nThe plot could not be exported.\n"), std::string::npos);
+    EXPECT_NE(text.find("\n\nCommand Line:\n\n    "), std::string::npos);
+    EXPECT_NE(text.find("Execution Environment:"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(KV_ErrorReport, TheFlagFileIsNamedAfterTheProgramWithoutTheOption) {
+    const KV_FileName exe = KV_GetContainingExecutableFileName();
+    EXPECT_EQ(Str(KV_GetBatchErrorModeFlagFile().GetPathName()),
+              Str(exe.GetAbsolutePath()) + "KV_testsBatchErrorFlagFile.txt");
+    EXPECT_FALSE(KV_AreInBatchErrorMode());
+}

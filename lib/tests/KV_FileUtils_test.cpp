@@ -1,0 +1,223 @@
+#include "KV_FileUtils.h"
+
+#include "KV_Exception.h"
+#include "KV_StringStream.h"
+#include "KV_TestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const std::string &path, const std::string &text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Read(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+KV_String K(const std::string &s) {
+    return KV_String(s.c_str());
+}
+
+} // namespace
+
+TEST(KV_FileUtils, ExistenceOfFilesAndFolders) {
+    TemporaryFolder folder;
+    Write(folder.Path("f.txt"), "x");
+    fs::create_directories(folder.Path("d"));
+    const KV_String before = KV_FileUtils::GetCurrentDirectoryA();
+    EXPECT_TRUE(KV_FileUtils::FileExists(K(folder.Path("f.txt"))));
+    EXPECT_TRUE(KV_FileUtils::FileExists(K(folder.Path("F.TXT"))));
+    EXPECT_FALSE(KV_FileUtils::FileExists(K(folder.Path("d"))));
+    EXPECT_FALSE(KV_FileUtils::FileExists(KV_FileName()));
+    EXPECT_FALSE(KV_FileUtils::FileExists(K(folder.Path("none"))));
+    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.Path("d"))));
+    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.Path("d") + "/")));
+    EXPECT_TRUE(KV_FileUtils::DirectoryExists(K(folder.Path("d") + "\\")));
+    EXPECT_FALSE(KV_FileUtils::DirectoryExists(K(folder.Path("f.txt"))));
+    EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), Str(before));
+    EXPECT_TRUE(KV_FileUtils::CanBeOpenedForReading(K(folder.Path("f.txt"))));
+    EXPECT_FALSE(KV_FileUtils::CanBeOpenedForReading(K(folder.Path("none"))));
+    EXPECT_EQ(KV_FileUtils::GetFileSize(K(folder.Path("f.txt"))), 1);
+    EXPECT_NE(DescribeFailure([&] {
+                  KV_FileUtils::GetFileSize(K(folder.Path("none")));
+              }).find("This error occurred while attempting to determine the size of file"),
+              std::string::npos);
+}
+
+TEST(KV_FileUtils, DeletingFilesAndTrees) {
+    TemporaryFolder folder;
+    KV_FileUtils::SafeDelete(KV_FileName(K(folder.Path("none"))));
+    const std::string failure = DescribeFailure(
+        [&] { KV_FileUtils::Delete(K(folder.Path("none")), KV_FileUtils::ActionIfError_Throw); });
+    EXPECT_EQ(failure.rfind("Function DeleteFile Failed|", 0), 0u) << failure;
+    EXPECT_NE(failure.find("This error occurred while attempting to delete the file"), std::string::npos);
+
+    Write(folder.Path("tree/a.txt"), "a");
+    Write(folder.Path("tree/sub/b.txt"), "b");
+    Write(folder.Path("tree/sub/deeper/c.txt"), "c");
+    KV_FileUtils::DeleteTree(K(folder.Path("tree")), KV_FileUtils::ActionIfError_Throw);
+    EXPECT_FALSE(fs::exists(folder.Path("tree")));
+    EXPECT_EQ(DescribeFailure([&] {
+                  KV_FileUtils::DeleteTree(K(folder.Path("tree")), KV_FileUtils::ActionIfError_Throw);
+              }),
+              "Directory does not exist|Cannot delete nonexistent directory \"" + folder.Path("tree") + "\"");
+    Write(folder.Path("t2/x/y.txt"), "y");
+    KV_FileUtils::SafeDelete(K(folder.Path("t2")));
+    EXPECT_FALSE(fs::exists(folder.Path("t2")));
+}
+
+TEST(KV_FileUtils, FolderChainsAreCreatedPartByPart) {
+    TemporaryFolder folder;
+    KV_FileUtils::CreateDirectoryChain(K(folder.Path("a/b\\c/")), KV_FileUtils::ActionIfError_Throw);
+    EXPECT_TRUE(fs::is_directory(folder.Path("a/b/c")));
+    KV_FileUtils::SafeCreateDirectory(K(folder.Path("a/b/c")));
+    // A doubled separator marks a server name, which is never created.
+    const std::string failure = DescribeFailure([&] {
+        KV_FileUtils::CreateDirectoryChain(K(folder.Path("n/m//o")), KV_FileUtils::ActionIfError_Throw);
+    });
+    EXPECT_FALSE(fs::exists(folder.Path("n/m")));
+    EXPECT_TRUE(fs::is_directory(folder.Path("n")));
+}
+
+TEST(KV_FileUtils, CopyAndMove) {
+    TemporaryFolder folder;
+    Write(folder.Path("src.txt"), "new");
+    Write(folder.Path("dst.txt"), "old");
+    const KV_FileName src(K(folder.Path("src.txt"))), dst(K(folder.Path("dst.txt")));
+    EXPECT_NE(DescribeFailure([&] {
+                  KV_FileUtils::Copy(src, dst, KV_FileUtils::ActionIfDestExists_Fail);
+              }).find("This error occurred while attempting to copy the file"),
+              std::string::npos);
+    EXPECT_EQ(Read(folder.Path("dst.txt")), "old");
+    KV_FileUtils::Copy(src, dst, KV_FileUtils::ActionIfDestExists_Overwrite);
+    EXPECT_EQ(Read(folder.Path("dst.txt")), "new");
+    KV_FileUtils::SafeCopy(src, K(folder.Path("made/on/the/way.txt")));
+    EXPECT_EQ(Read(folder.Path("made/on/the/way.txt")), "new");
+    KV_FileUtils::SafeMove(src, dst);
+    EXPECT_FALSE(fs::exists(folder.Path("src.txt")));
+    EXPECT_EQ(Read(folder.Path("dst.txt")), "new");
+
+    Write(folder.Path("tree/a.txt"), "a");
+    Write(folder.Path("tree/sub/b.txt"), "b");
+    fs::create_directories(folder.Path("tree/empty"));
+    KV_FileUtils::SafeCopyDirectory(K(folder.Path("tree")), K(folder.Path("copy")));
+    EXPECT_EQ(Read(folder.Path("copy/a.txt")), "a");
+    EXPECT_EQ(Read(folder.Path("copy/sub/b.txt")), "b");
+    EXPECT_FALSE(fs::exists(folder.Path("copy/empty")));
+}
+
+TEST(KV_FileUtils, FoldersHandedOutEndWithTheSeparator) {
+    for (const KV_String &f : {KV_FileUtils::GetCurrentDirectoryA(), KV_FileUtils::GetTemporaryDirectory(),
+                               KV_FileUtils::GetHomeDirectory(), KV_FileUtils::GetDesktopDirectory()}) {
+        ASSERT_FALSE(f.IsEmpty());
+        EXPECT_EQ(f.GetLastChar(), '/') << Str(f);
+    }
+    EXPECT_EQ(Str(KV_FileUtils::GetHomeDirectory()), Str(KV_GetContainingExecutableFileName().GetPath()));
+    EXPECT_TRUE(KV_FileUtils::FileExists(KV_FileUtils::GetHomeDirectory() + "KV_tests"));
+}
+
+TEST(KV_FileUtils, UniqueNamesCountUp) {
+    TemporaryFolder folder;
+    Write(folder.Path("report.txt"), "");
+    Write(folder.Path("report~2.txt"), "");
+    EXPECT_EQ(Str(KV_FileUtils::InsureFilenameIsUnique(K(folder.Path("report.txt"))).GetPathName()),
+              folder.Path("report~3.txt"));
+    EXPECT_EQ(Str(KV_FileUtils::InsureFilenameIsUnique(K(folder.Path("other.txt"))).GetPathName()),
+              folder.Path("other.txt"));
+}
+
+TEST(KV_FileUtils, TemporaryNamesAreCreatedExclusively) {
+    TemporaryFolder folder;
+    const KV_String dir = K(folder.Path(""));
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        const KV_FileName name = KV_FileUtils::GetTemporaryFileName("tmp", "txt", dir);
+        const std::string file = Str(name.GetFileName());
+        EXPECT_EQ(file.rfind("tmp", 0), 0u);
+        EXPECT_EQ(file.substr(file.size() - 4), ".txt");
+        EXPECT_EQ(file.substr(3, file.size() - 7).find_first_not_of("0123456789abcdef"), std::string::npos)
+            << file;
+        EXPECT_TRUE(fs::is_regular_file(Str(name.GetPathName())));
+        EXPECT_EQ(fs::file_size(Str(name.GetPathName())), 0u);
+        names.insert(file);
+    }
+    EXPECT_EQ(names.size(), 20u);
+    const KV_FileName bare = KV_FileUtils::GetTemporaryFileName("t", "", dir);
+    EXPECT_FALSE(bare.HasExtension());
+    EXPECT_NE(DescribeFailure([&] {
+                  KV_FileUtils::GetTemporaryFileName("t", "x", K(folder.Path("missing")));
+              }).find("Could not create temporary file"),
+              std::string::npos);
+}
+
+TEST(KV_FileUtils, LegalCharactersOfNames) {
+    EXPECT_FALSE(KV_FileUtils::IsLegalFileNameChar(':'));
+    EXPECT_TRUE(KV_FileUtils::IsLegalFileNameChar(' '));
+    EXPECT_TRUE(KV_FileUtils::IsLegalFileNameChar('_'));
+    EXPECT_FALSE(KV_FileUtils::IsLegalFileNameChar('\t'));
+    EXPECT_FALSE(KV_FileUtils::IsLegalFileNameChar('\xe9'));
+    EXPECT_TRUE(KV_FileUtils::IsLegalPathNameChar(':'));
+    EXPECT_TRUE(KV_FileUtils::IsLegalPathNameChar('\\'));
+    EXPECT_FALSE(KV_FileUtils::IsLegalPathNameChar('|'));
+    EXPECT_TRUE(KV_FileUtils::ContainsNonfileChars("a?b"));
+    EXPECT_EQ(Str(KV_FileUtils::StripNonfileChars("a<b>:c.txt")), "abc.txt");
+}
+
+TEST(KV_FileUtils, SearchingAlongFolders) {
+    TemporaryFolder folder;
+    Write(folder.Path("one/x.dat"), "1");
+    Write(folder.Path("two/x.dat"), "2");
+    const KV_String paths = K(folder.Path("none") + ";" + folder.Path("one") + ";" + folder.Path("two"));
+    KV_FileName result;
+    EXPECT_TRUE(KV_FileUtils::SearchForAbsolutePath(KV_FileName("x.dat"), paths, result, ';', 0));
+    EXPECT_EQ(Str(result.GetPathName()), folder.Path("one") + "/x.dat");
+    EXPECT_NE(DescribeFailure([&] {
+                  KV_FileUtils::SearchForAbsolutePath(KV_FileName("x.dat"), paths, result, ';', 1);
+              }).find("File found in more than one directory|"),
+              std::string::npos);
+    EXPECT_FALSE(KV_FileUtils::SearchForAbsolutePath(KV_FileName("y.dat"), paths, result, ';', 0));
+    EXPECT_EQ(Str(result.GetPathName()), "y.dat");
+    KV_FileUtils::SetStandardSearchDirectories(K(folder.Path("two")), '|');
+    EXPECT_EQ(
+        Str(KV_FileUtils::StandardSearchForAbsolutePath(KV_FileName("x.dat"), "", "", ';').GetPathName()),
+        folder.Path("two") + "/x.dat");
+    KV_FileUtils::SetStandardSearchDirectories("", '|');
+}
+
+TEST(KV_FileUtils, FormatFillsTheFileNameSymbols) {
+    const KV_FileName name("/data/run.txt");
+    EXPECT_EQ(Str(KV_FileUtils::Format(name, "{BASE} and {EXTENSION} in {PATH}")), "run and .txt in /data/");
+    EXPECT_EQ(Str(KV_FileUtils::Format(name, "{FileName}|{UNKNOWN}")), "run.txt|{UNKNOWN}");
+}
+
+TEST(KV_FileUtils, FileTimesAreSetAndReadBack) {
+    TemporaryFolder folder;
+    const KV_FileName name(K(folder.Path("timed.txt")));
+    Write(folder.Path("timed.txt"), "x");
+    const KV_PointInTime when(KV_Date(14, 7, 2021), KV_Time(9, 30, 15, 0));
+    KV_FileUtils::SetFileTimes(name, when, KV_PointInTime(), KV_PointInTime(), KV_FileUtils::TimeZone_UCT);
+    EXPECT_TRUE(KV_FileUtils::GetFileLastWriteTime(name, KV_FileUtils::TimeZone_UCT) == when);
+    EXPECT_TRUE(KV_FileUtils::GetFileLastAccessTime(name, KV_FileUtils::TimeZone_UCT) == when);
+    uint32_t low = 0, high = 0;
+    KV_FileUtils::ConvertToFileTime(when, low, high, KV_FileUtils::TimeZone_Local);
+    EXPECT_TRUE(KV_FileUtils::ConvertFromFileTime(low, high, KV_FileUtils::TimeZone_Local) == when);
+    KV_FileUtils::Touch(name);
+    EXPECT_TRUE(KV_FileUtils::GetFileLastWriteTime(name, KV_FileUtils::TimeZone_UCT) > when);
+    EXPECT_EQ(DescribeFailure([&] {
+                  KV_FileUtils::GetFileCreationTime(K(folder.Path("none")), KV_FileUtils::TimeZone_UCT);
+              }),
+              "Error getting file access time|The file " + folder.Path("none") + " could not be accessed.");
+    EXPECT_EQ(DescribeFailure([&] { KV_FileUtils::Touch(K(folder.Path("none"))); }),
+              "Error touching file.|The file " + folder.Path("none") + " could not be opened.");
+}

@@ -1,0 +1,241 @@
+#include "KV_LockFile.h"
+
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_StringStream.h"
+#include "KV_TemporaryDirectoryChange.h"
+#include "KV_TestSupport.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <w32_kernel.h>
+
+namespace {
+
+const char ChildLockVariable[] = "KV_LOCKFILE_TEST_LOCK";
+const char ChildReadyVariable[] = "KV_LOCKFILE_TEST_READY";
+
+bool Exists(const std::string &path) {
+    return std::filesystem::exists(path);
+}
+
+std::string Contents(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LockFile : public testing::Test {
+protected:
+    KV_FileName Name(const std::string &name) const { return KV_FileName(Folder.Path(name).c_str()); }
+    TemporaryFolder Folder;
+};
+
+TEST_F(LockFile, OnlyOneHolderAtATime) {
+    KV_LockFile first;
+    KV_LockFile second;
+    EXPECT_FALSE(first.IsLocked());
+    ASSERT_TRUE(first.Lock(Name("case.lock"), "first"));
+    EXPECT_TRUE(first.IsLocked());
+    EXPECT_TRUE(Exists(Folder.Path("case.lock")));
+    // Another spelling of the same name is the same lock.
+    EXPECT_FALSE(second.Lock(Name("CASE.LOCK"), "second"));
+    EXPECT_FALSE(second.IsLocked());
+    EXPECT_FALSE(second.Lock(Name("case.lock"), ""));
+    // The refused attempt leaves the holder's id alone.
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("case.lock"))), "first");
+
+    first.Unlock();
+    EXPECT_FALSE(first.IsLocked());
+    EXPECT_FALSE(Exists(Folder.Path("case.lock")));
+    EXPECT_TRUE(second.Lock(Name("case.lock"), "second"));
+    EXPECT_FALSE(first.Lock(Name("case.lock"), "first"));
+}
+
+TEST_F(LockFile, TheCompanionTellsWhoHoldsTheLock) {
+    const std::string id = "Locked by jane on PC-17 at 10:42\r\nsecond line \"quoted\"";
+    {
+        KV_LockFile lock(Name("run.lock"), KV_String(id.data(), static_cast<int32_t>(id.size())), true);
+        ASSERT_TRUE(lock.IsLocked());
+        // Written as it is, byte for byte.
+        EXPECT_EQ(Contents(Folder.Path("run.lock_id")), id);
+        EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("run.lock"))), id);
+        KV_LockFile other;
+        EXPECT_FALSE(other.Lock(Name("run.lock"), "other"));
+        EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("run.lock"))), id);
+    }
+    // The destructor released the lock and removed both files.
+    EXPECT_FALSE(Exists(Folder.Path("run.lock")));
+    EXPECT_FALSE(Exists(Folder.Path("run.lock_id")));
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("run.lock"))), "");
+}
+
+TEST_F(LockFile, CompanionNames) {
+    struct Case {
+        const char *lock;
+        const char *companion;
+    } cases[] = {{"run.lock", "run.lock_id"}, {"run", "run._id"}, {"case.v2.lock", "case.v2.lock_id"}};
+    for (const Case &c : cases) {
+        KV_LockFile lock(Name(c.lock), "me", true);
+        EXPECT_TRUE(Exists(Folder.Path(c.companion))) << c.lock;
+        EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name(c.lock))), "me") << c.lock;
+        lock.Unlock();
+        EXPECT_FALSE(Exists(Folder.Path(c.companion))) << c.lock;
+    }
+}
+
+TEST_F(LockFile, AnEmptyLockerIdWritesNoCompanion) {
+    KV_LockFile lock(Name("case.lock"), "", true);
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_FALSE(Exists(Folder.Path("case.lock_id")));
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("case.lock"))), "");
+}
+
+TEST_F(LockFile, ACompanionThatCannotBeWrittenDoesNotFailTheLock) {
+    // A folder in the companion's place.
+    std::filesystem::create_directories(Folder.Path("case.lock_id"));
+    KV_LockFile lock;
+    EXPECT_TRUE(lock.Lock(Name("case.lock"), "me"));
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("case.lock"))), "");
+}
+
+TEST_F(LockFile, LockingAgainReleasesTheFirstLock) {
+    KV_LockFile lock(Name("a.lock"), "a", true);
+    ASSERT_TRUE(lock.Lock(Name("b.lock"), "b"));
+    EXPECT_FALSE(Exists(Folder.Path("a.lock")));
+    EXPECT_FALSE(Exists(Folder.Path("a.lock_id")));
+    EXPECT_TRUE(Exists(Folder.Path("b.lock")));
+    KV_LockFile other;
+    EXPECT_TRUE(other.Lock(Name("a.lock"), "a"));
+    EXPECT_FALSE(other.Lock(Name("b.lock"), "b"));
+}
+
+TEST_F(LockFile, AFolderThatDoesNotExistRaisesOnlyWhenAsked) {
+    const KV_FileName missing = Name("missing/case.lock");
+    const std::string path = Str(missing.GetAbsolutePathName());
+    const std::string failure = DescribeFailure([&] { KV_LockFile lock(missing, "jane", true); });
+    EXPECT_EQ(failure.rfind("Function CreateFile Failed|", 0), 0u) << failure;
+    EXPECT_NE(failure.find("This error occurred while attempting to create lock file \"" + path +
+                           "\"\nLockerIdInformation = \"jane\""),
+              std::string::npos)
+        << failure;
+    // Without a locker id there is no second sentence.
+    EXPECT_EQ(DescribeFailure([&] { KV_LockFile lock(missing, "", true); }).find("LockerIdInformation"),
+              std::string::npos);
+
+    KV_LockFile quiet(missing, "jane", false);
+    EXPECT_FALSE(quiet.IsLocked());
+    EXPECT_FALSE(quiet.Lock(missing, "jane"));
+}
+
+TEST_F(LockFile, ALockFileLeftBehindByNoHolderIsTakenOver) {
+    // A lock file and companion of a holder that is gone, as after a crash.
+    std::ofstream(Folder.Path("case.lock")) << "";
+    std::ofstream(Folder.Path("case.lock_id")) << "old holder";
+    KV_LockFile lock;
+    ASSERT_TRUE(lock.Lock(Name("case.lock"), "new holder"));
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(Name("case.lock"))), "new holder");
+    KV_LockFile other;
+    EXPECT_FALSE(other.Lock(Name("case.lock"), "other"));
+}
+
+TEST_F(LockFile, ARelativeNameIsReleasedInItsOwnFolder) {
+    std::filesystem::create_directories(Folder.Path("case"));
+    std::filesystem::create_directories(Folder.Path("elsewhere"));
+    KV_LockFile lock;
+    {
+        KV_TemporaryDirectoryChange here(KV_String(Folder.Path("case").c_str()));
+        ASSERT_TRUE(lock.Lock(KV_FileName("run.lock"), "me"));
+    }
+    // Files of the same names in the folder that is current when the lock goes are not touched.
+    std::ofstream(Folder.Path("elsewhere/run.lock")) << "data";
+    std::ofstream(Folder.Path("elsewhere/run.lock_id")) << "someone else";
+    {
+        KV_TemporaryDirectoryChange there(KV_String(Folder.Path("elsewhere").c_str()));
+        lock.Unlock();
+    }
+    EXPECT_FALSE(Exists(Folder.Path("case/run.lock")));
+    EXPECT_FALSE(Exists(Folder.Path("case/run.lock_id")));
+    EXPECT_EQ(Contents(Folder.Path("elsewhere/run.lock")), "data");
+    EXPECT_EQ(Contents(Folder.Path("elsewhere/run.lock_id")), "someone else");
+}
+
+// Another process holds the lock until it is killed; the lock it leaves behind is stale and is
+// taken over, and its companion is replaced.
+TEST_F(LockFile, ALockWhoseHolderWasKilledIsTakenOver) {
+    const KV_FileName lockName = Name("case.lock");
+    const std::string ready = Folder.Path("ready");
+    ASSERT_EQ(mkfifo(ready.c_str(), 0600), 0);
+    // Open for reading and writing: neither this open nor the child's blocks, and the child sees
+    // an error on its end only once this end is closed.
+    const int readyFd = open(ready.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(readyFd, 0);
+
+    SetEnvironmentVariableA(ChildLockVariable, lockName.GetPathName().GetCharPtr());
+    SetEnvironmentVariableA(ChildReadyVariable, ready.c_str());
+    std::string line = W32SI_QuoteArgument(Str(KV_GetContainingExecutableFileName().GetPathName())) +
+                       " --gtest_also_run_disabled_tests --gtest_brief=1"
+                       " --gtest_filter=KV_LockFileChild.DISABLED_HoldLockUntilKilled";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    SetEnvironmentVariableA(ChildLockVariable, nullptr);
+    SetEnvironmentVariableA(ChildReadyVariable, nullptr);
+    ASSERT_TRUE(started);
+    CloseHandle(process.hThread);
+
+    // The child's answer, with a time limit in case it never comes.
+    char answer = 0;
+    struct pollfd p {
+        readyFd, POLLIN, 0
+    };
+    if (poll(&p, 1, 30000) == 1) {
+        EXPECT_EQ(read(readyFd, &answer, 1), 1);
+    }
+    EXPECT_EQ(answer, '1');
+
+    KV_LockFile mine;
+    EXPECT_FALSE(mine.Lock(lockName, "parent"));
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(lockName)), "child");
+
+    ASSERT_TRUE(TerminateProcess(process.hProcess, 9));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    CloseHandle(process.hProcess);
+    close(readyFd);
+    // A killed holder cannot delete its files.
+    EXPECT_TRUE(Exists(Folder.Path("case.lock")));
+
+    ASSERT_TRUE(mine.Lock(lockName, "parent"));
+    EXPECT_EQ(Str(KV_LockFile::GetLockerIdInformation(lockName)), "parent");
+    KV_LockFile other;
+    EXPECT_FALSE(other.Lock(lockName, "other"));
+}
+
+// Run only as the child of the test above: takes the lock, says so, and keeps it until it is
+// killed (or, should the parent be gone, until the parent's end of the pipe closes).
+TEST(KV_LockFileChild, DISABLED_HoldLockUntilKilled) {
+    const char *lockName = std::getenv(ChildLockVariable);
+    const char *ready = std::getenv(ChildReadyVariable);
+    if (!lockName || !ready)
+        GTEST_SKIP() << "started without a lock to hold";
+    KV_LockFile lock(KV_FileName(lockName), "child", true);
+    const int fd = open(ready, O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const char answer = lock.IsLocked() ? '1' : '0';
+    ASSERT_EQ(write(fd, &answer, 1), 1);
+    struct pollfd p {
+        fd, 0, 0
+    };
+    poll(&p, 1, 60000);
+    close(fd);
+}
+
+} // namespace

@@ -1,0 +1,423 @@
+#include "KV_Printer.h"
+
+#include "KVLOW_WINGDI.h"
+#include "KVLOW_WIN_Core.h"
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_CommandLine.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_InitializationService.h"
+#include "KV_Registry.h"
+#include "KV_TestSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <w32_commdlg_functions.h>
+#include <w32_gdi_functions.h>
+#include <w32_kernel.h>
+
+// The printer state lives from the first print to the end of the program, and its settings live in
+// the configuration store, which exists only between the initialization stages. So each scenario
+// runs as a small program of its own (a death-test child): it performs the start-up stages, prints,
+// and exits with 0 when every check held, else prints the failed checks and exits with 1.
+
+namespace {
+
+using IS = KV_InitializationService;
+
+class Checks {
+public:
+    void Check(bool ok, const std::string &what) {
+        if (!ok)
+            Failed += "check failed: " + what + "\n";
+    }
+    [[noreturn]] void Exit() {
+        std::fputs(Failed.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(Failed.empty() ? 0 : 1);
+    }
+
+private:
+    std::string Failed;
+};
+
+void PerformStagesUpTo(int32_t last) {
+    for (int32_t stage = IS::GetMostRecentStageCompleted() + 1; stage <= last; ++stage)
+        IS::PerformStage(static_cast<IS::StageType>(stage));
+}
+
+// Starts the program: stages 1 to 7, with jobs that name no output file written to folder.
+void StartProgram(const std::string &folder) {
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    KVLOW_WIN_SetMainWindowHandle(reinterpret_cast<HWND>(uintptr_t(0x5000)));
+    W32SI_SetPrintOutputFolder(folder.c_str());
+    W32SI_ResetCommonDialogs();
+    PerformStagesUpTo(IS::Stage_InitializeDefinition);
+    // The test runner's own options are no options of the program.
+    for (KV_CommandLine_UnrecognizedElementIter i(KV_CommandLine_UnrecognizedElementIter::Subset_All);
+         i.IsAnother(); i.AdvanceToNext()) {
+        i.SetRecognized();
+    }
+    PerformStagesUpTo(IS::Stage_InitializeComplete);
+}
+
+#define RUN_PROGRAM(...)                                                                                     \
+    EXPECT_EXIT(                                                                                             \
+        {                                                                                                    \
+            Checks checks;                                                                                   \
+            try {                                                                                            \
+                __VA_ARGS__;                                                                                 \
+            } catch (const KV_Exception &e) {                                                                \
+                checks.Check(false, "no exception: " + Str(e.GetNameAndDescription()));                      \
+            }                                                                                                \
+            checks.Exit();                                                                                   \
+        },                                                                                                   \
+        testing::ExitedWithCode(0), "")
+
+void QueuePrintAnswer(W32SI_CommonDialogAnswer a) {
+    a.kind = W32SI_DIALOG_PRINT;
+    W32SI_QueueCommonDialogAnswer(&a);
+}
+
+void QueueSaveAnswer(const std::string &name) {
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_SAVEFILE;
+    a.fileName = name.c_str();
+    W32SI_QueueCommonDialogAnswer(&a);
+}
+
+void QueueMargins(LONG left, LONG top, LONG right, LONG bottom) {
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_PAGESETUP;
+    a.setMargins = TRUE;
+    a.margins = RECT{left, top, right, bottom};
+    W32SI_QueueCommonDialogAnswer(&a);
+}
+
+int CountDialogs(int kind) {
+    int count = 0;
+    for (int i = 0; i < W32SI_GetCommonDialogRecordCount(); ++i) {
+        W32SI_CommonDialogRecord r{};
+        W32SI_GetCommonDialogRecord(i, &r);
+        count += r.kind == kind;
+    }
+    return count;
+}
+
+W32SI_CommonDialogRecord LastDialog() {
+    W32SI_CommonDialogRecord r{};
+    W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &r);
+    return r;
+}
+
+std::string FileText(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The page objects of a PDF file ("/Type /Page", not "/Type /Pages").
+int CountPdfPages(const std::string &name) {
+    const std::string text = FileText(name);
+    int pages = 0;
+    for (size_t at = text.find("/Type /Page"); at != std::string::npos;
+         at = text.find("/Type /Page", at + 1)) {
+        if (at + 11 >= text.size() || text[at + 11] != 's')
+            ++pages;
+    }
+    return pages;
+}
+
+// Prints pages through a job, drawing a frame along each page's printing area.
+void PrintPages(KV_PrinterDocument &job, int pages) {
+    for (int page = 0; page < pages; ++page) {
+        job.BeginPage();
+        const KV_Rectangle<int32_t> area = job.GetPrintingArea();
+        KVLOW_WINGDI::Rectangle(job.GetCurrentPageDC(), area.x, area.y, area.x + area.width,
+                                area.y + area.height);
+        job.FinishPage();
+    }
+}
+
+bool FileExists(const std::string &name) {
+    return std::ifstream(name).good();
+}
+
+} // namespace
+
+TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
+    TemporaryFolder folder;
+    const std::string pdf = folder.Path("three.pdf");
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        KV_PrinterPrintOptions options;
+        options.SetOutputFile(pdf.c_str());
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Three Pages", options);
+            KV_PrinterDocument copy = job; // the job ends with its last handle
+            PrintPages(copy, 3);
+        }
+        checks.Check(CountDialogs(W32SI_DIALOG_PRINT) == 1 && LastDialog().kind == W32SI_DIALOG_PRINT &&
+                         LastDialog().scripted,
+                     "the print dialog was shown once, by script");
+        checks.Check(CountPdfPages(pdf) == 3, "three page objects in the PDF");
+    });
+    if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdfinfo is not installed; the page objects were counted without it";
+    }
+    const std::string info = folder.Path("info.txt");
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+    std::istringstream lines(FileText(info));
+    std::string line;
+    int pages = -1;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Pages:", 0) == 0)
+            pages = std::atoi(line.c_str() + 6);
+    }
+    EXPECT_EQ(pages, 3) << FileText(info);
+}
+
+TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {
+    TemporaryFolder folder;
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        bool cancelled = false;
+        try {
+            KV_PrinterManager::CreatePrinterDocument("Cancelled");
+        } catch (const KV_CancelCurrentOperationException &) {
+            cancelled = true;
+        }
+        checks.Check(cancelled, "an unanswered print dialog cancels");
+        checks.Check(!FileExists(folder.Path("Cancelled.pdf")), "nothing printed");
+        // The printer state is intact: the next job prints.
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Next");
+            PrintPages(job, 1);
+        }
+        checks.Check(CountPdfPages(folder.Path("Next.pdf")) == 1, "the next job printed");
+    });
+}
+
+TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
+    TemporaryFolder folder;
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        // A range of 0 to 0 opens the dialog with pages 1 to 9999; the chosen range comes back.
+        W32SI_CommonDialogAnswer a;
+        a.printChoice = PD_PAGENUMS;
+        a.fromPage = 3;
+        a.toPage = 5;
+        QueuePrintAnswer(a);
+        KV_PrinterPrintOptions options;
+        options.SetShowPageNumberRangeRadioButton(true);
+        options.SetPageNumberRange(0, 0);
+        options.SetOutputFile(folder.Path("range.pdf").c_str());
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Range", options);
+            const W32SI_CommonDialogRecord r = LastDialog();
+            checks.Check(r.minPage == 1 && r.maxPage == 9999 && r.fromPage == 1 && r.toPage == 9999,
+                         "the dialog offered pages 1 to 9999");
+            checks.Check((r.flags & PD_NOSELECTION) && !(r.flags & PD_NOPAGENUMS),
+                         "only the range is offered");
+            checks.Check(job.GetDocumentSubsetToPrint() == KV_PrinterDocumentSubset_PageRange &&
+                             job.GetMinPageNumberToPrint() == 3 && job.GetMaxPageNumberToPrint() == 5,
+                         "the chosen range is pages 3 to 5");
+        }
+        // A selection subset without the selection choice shown prints all pages.
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        KV_PrinterPrintOptions selection;
+        selection.SetDocumentSubset(KV_PrinterDocumentSubset_Selection);
+        selection.SetOutputFile(folder.Path("all.pdf").c_str());
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("All", selection);
+            checks.Check(job.GetDocumentSubsetToPrint() == KV_PrinterDocumentSubset_AllPages, "all pages");
+            checks.Check((LastDialog().flags & PD_NOSELECTION) != 0, "the selection is not offered");
+        }
+        // Without a dialog, by the printer's name.
+        KV_PrinterPrintOptions named;
+        named.SetPrinterName(W32SI_DEFAULT_PRINTER_NAME);
+        named.SetOutputFile(folder.Path("named.pdf").c_str());
+        const int dialogs = W32SI_GetCommonDialogRecordCount();
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument(
+                "Named", named, KV_PrinterManager::PrinterInitialization_UseDefaultPrinter);
+            PrintPages(job, 2);
+        }
+        checks.Check(W32SI_GetCommonDialogRecordCount() == dialogs, "no dialog for the default printer");
+        checks.Check(CountPdfPages(folder.Path("named.pdf")) == 2, "the named printer printed");
+    });
+}
+
+TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
+    TemporaryFolder folder;
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        // A left margin of one inch and a right one of half an inch.
+        QueueMargins(1000, 1000, 500, 1000);
+        KV_PrinterManager::RunPageSetupDialogBox();
+        const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
+        checks.Check(std::fabs(info.PrintingAreaMM.x - 25.4) < 0.5,
+                     "normal area one inch from the left edge");
+        checks.Check(std::fabs(info.MirroredPrintingAreaMM.x - 12.7) < 0.5,
+                     "mirrored area half an inch from it");
+        checks.Check(std::fabs(info.PaperWidthMM - 215.9) < 0.1 &&
+                         std::fabs(info.PaperHeightMM - 279.4) < 0.1,
+                     "the paper is Letter");
+
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        KV_PrinterPrintOptions options;
+        options.SetMirrorMargins(true);
+        options.SetOutputFile(folder.Path("mirrored.pdf").c_str());
+        KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Mirrored", options);
+        const HDC dc = job.GetCurrentPageDC();
+        const int offset = GetDeviceCaps(dc, PHYSICALOFFSETX);
+        const double inch = GetDeviceCaps(dc, LOGPIXELSX);
+        auto inchesFromLeftEdge = [&] { return (job.GetPrintingArea().x + offset) / inch; };
+        checks.Check(std::fabs(inchesFromLeftEdge() - 1.0) < 0.01, "before the first page: the normal area");
+        job.BeginPage();
+        checks.Check(std::fabs(inchesFromLeftEdge() - 1.0) < 0.01, "page 1 one inch from the left edge");
+        job.FinishPage();
+        job.BeginPage();
+        checks.Check(std::fabs(inchesFromLeftEdge() - 0.5) < 0.01, "page 2 half an inch from the left edge");
+        job.FinishPage();
+        job.BeginPage();
+        checks.Check(std::fabs(inchesFromLeftEdge() - 1.0) < 0.01, "page 3 one inch again");
+        job.FinishPage();
+    });
+}
+
+TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
+    TemporaryFolder folder;
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        QueueMargins(9000, 1000, 1000, 1000);
+        KV_PrinterManager::RunPageSetupDialogBox();
+        const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
+        checks.Check(info.PrintingAreaPixels.width == 0 && info.PrintingAreaMM.width == 0,
+                     "zero width, not a negative one");
+        checks.Check(info.PrintingAreaPixels.height > 0, "the height is kept");
+    });
+}
+
+TEST(KV_PrinterDeathTest, ARejectedJobLeavesNoFile) {
+    TemporaryFolder folder;
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        KV_PrinterPrintOptions options;
+        options.SetOutputFile(folder.Path("aborted.pdf").c_str());
+        try {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Aborted", options);
+            PrintPages(job, 1);
+            job.BeginPage();
+            throw KV_Exception("Drawing Failed", "while drawing page 2");
+        } catch (const KV_Exception &) {
+        }
+        checks.Check(!FileExists(folder.Path("aborted.pdf")), "a job released during a page is aborted");
+    });
+}
+
+std::string ReportedErrors;
+void RecordReportedError(const KV_Exception &e, KV_ReportErrorLevelType) {
+    ReportedErrors += Str(e.GetName()) + "\n";
+}
+
+TEST(KV_PrinterDeathTest, AJobThatCannotBeEndedIsReported) {
+    TemporaryFolder folder;
+    // The output "file" is a folder holding a file, so the finished job cannot take its name.
+    const std::string blocked = folder.Path("blocked");
+    std::filesystem::create_directories(blocked + "/inside");
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        KV_SetErrorReportFunction(&RecordReportedError);
+        QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+        KV_PrinterPrintOptions options;
+        options.SetOutputFile(blocked.c_str());
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Blocked", options);
+            PrintPages(job, 1);
+        }
+        checks.Check(ReportedErrors == "Function EndDoc Failed\n",
+                     "the failed end was reported: " + ReportedErrors);
+    });
+}
+
+TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
+    TemporaryFolder folder;
+    const std::string target = folder.Path("chosen");
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        W32SI_CommonDialogAnswer toFile;
+        toFile.printToFile = TRUE;
+        QueuePrintAnswer(toFile);
+        QueueSaveAnswer(target);
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("ToFile");
+            PrintPages(job, 1);
+        }
+        W32SI_CommonDialogRecord save = LastDialog();
+        checks.Check(save.kind == W32SI_DIALOG_SAVEFILE, "the file name was asked for");
+        checks.Check(std::string(save.title) == "Select Name of File to Print To", "the save dialog's title");
+        checks.Check(std::string(save.initialFile) == "print.out" &&
+                         std::string(save.defaultExtension) == "out" && save.maxFile == 4096,
+                     "the save dialog starts with print.out");
+        checks.Check((save.flags & OFN_OVERWRITEPROMPT) && (save.flags & OFN_NOCHANGEDIR),
+                     "save dialog options");
+        checks.Check(CountPdfPages(target + ".out") == 1, "the job went to the chosen file");
+        checks.Check(CountDialogs(W32SI_DIALOG_PRINT) == 1 && CountDialogs(W32SI_DIALOG_SAVEFILE) == 1,
+                     "one print and one save dialog");
+
+        // The next job starts from the remembered name.
+        QueuePrintAnswer(toFile);
+        QueueSaveAnswer(target + "2.out");
+        {
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument("Again");
+            PrintPages(job, 1);
+        }
+        save = LastDialog();
+        checks.Check(std::string(save.initialFile) == "chosen.out", "the remembered file name");
+        checks.Check(std::string(save.initialDir) == folder.Path(""),
+                     "the remembered folder: " + std::string(save.initialDir));
+
+        // The settings are saved at stage 10.
+        PerformStagesUpTo(IS::Stage_DeinitializeGlobal);
+        const KV_RegistryFolder *state =
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
+        checks.Check(Str(KV_GetFileName(state, "QueriedOutputFileName", KV_FileName()).GetPathName()) ==
+                         target + "2.out",
+                     "the output file name is saved");
+        checks.Check(KV_GetInt32(state, "LeftMargin", -1) == 1000 &&
+                         KV_GetUInt32(state, "DistanceUnits", 0) == 4,
+                     "the margins are saved");
+        checks.Check(KV_GetInt32(state, "PaperSize", -1) == DMPAPER_LETTER &&
+                         KV_GetInt32(state, "Orientation", -1) == DMORIENT_PORTRAIT,
+                     "the paper settings are saved");
+    });
+}
+
+TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
+    TemporaryFolder folder;
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        KV_RegistryFolder *state = KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
+        KV_SetInt32(state, "Orientation", DMORIENT_LANDSCAPE);
+        KV_SetInt32(state, "PaperSize", DMPAPER_A4);
+        KV_SetUInt32(state, "DistanceUnits", PSD_INHUNDREDTHSOFMILLIMETERS);
+        KV_SetInt32(state, "LeftMargin", 2000);
+        const KV_CurrentPrinterInfoType info = KV_PrinterManager::GetCurrentPrinterInfo();
+        checks.Check(std::fabs(info.PaperWidthMM - 297.0) < 0.2 &&
+                         std::fabs(info.PaperHeightMM - 210.0) < 0.2,
+                     "landscape A4 from the store");
+        checks.Check(std::fabs(info.PrintingAreaMM.x - 20.0) < 0.5, "a left margin of 20 mm from the store");
+    });
+}

@@ -1,0 +1,272 @@
+#include "KV_Registry.h"
+
+#include "KV_MD4.h"
+#include "KV_RegistryBinaryStream.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
+#include "KV_TestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+KV_String Stream(const std::function<void(KV_BinaryStreamFormatter &)> &write) {
+    KV_String out;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(out));
+        write(f);
+    }
+    return out;
+}
+
+// A folder stream holding one entry: the key, then the item's class id and payload.
+KV_String OneEntryFolder(const char *key, const std::function<void(KV_BinaryStreamFormatter &)> &item) {
+    return Stream([&](KV_BinaryStreamFormatter &f) {
+        f << int32_t(311415863) << int32_t(1) << KV_String(key);
+        item(f);
+    });
+}
+
+KV_RegistryFolder SampleTree() {
+    KV_RegistryFolder root;
+    KV_SetInt32(&root, "count", -5);
+    KV_SetUInt32(&root, "mask", 0xdeadbeef);
+    KV_SetInt64(&root, "big", -1234567890123);
+    KV_SetUInt64(&root, "ubig", 18000000000000000000ull);
+    KV_SetDouble(&root, "ratio", 0.125);
+    KV_SetBool(&root, "flag", true);
+    KV_SetString(&root, "name", KV_String("with\0nul", 8));
+    KV_RegistryFolder *sub = root.GetFolder("sub");
+    KV_SetString(sub, "inner", "x");
+    KV_RegistryItemSequence *seq = root.AddSequence("list");
+    seq->AddItem(new KV_RegInt32(1));
+    seq->AddItem(new KV_RegString("two"));
+    auto bytes = root.OpenBinaryDataForWriting("blob");
+    bytes << int32_t(77) << KV_String("payload");
+    return root;
+}
+
+void ExpectSampleTree(const KV_RegistryFolder &f) {
+    EXPECT_EQ(KV_GetInt32(&f, "count", 0), -5);
+    EXPECT_EQ(KV_GetUInt32(&f, "mask", 0), 0xdeadbeef);
+    EXPECT_EQ(KV_GetInt64(&f, "big", 0), -1234567890123);
+    EXPECT_EQ(KV_GetUInt64(&f, "ubig", 0), 18000000000000000000ull);
+    EXPECT_EQ(KV_GetDouble(&f, "ratio", 0), 0.125);
+    EXPECT_TRUE(KV_GetBool(&f, "flag", false));
+    EXPECT_EQ(Str(KV_GetString(&f, "name", "")), std::string("with\0nul", 8));
+    EXPECT_EQ(Str(KV_GetString(f.GetFolder("sub"), "inner", "")), "x");
+    const KV_RegistryItemSequence *seq = f.GetSequence("list");
+    ASSERT_EQ(seq->GetNumItems(), 2);
+    EXPECT_EQ(dynamic_cast<KV_RegInt32 *>(seq->GetItem(0))->Value, 1);
+    EXPECT_EQ(Str(dynamic_cast<KV_RegString *>(seq->GetItem(1))->Value), "two");
+    KV_BinaryStreamParser p = f.OpenBinaryDataForReading("blob");
+    EXPECT_EQ(p.GetInt32(), 77);
+    EXPECT_EQ(Str(p.GetString()), "payload");
+    EXPECT_FALSE(p.IsDataAvailable());
+}
+
+} // namespace
+
+TEST(KV_Registry, TypedHelpersReplaceOtherKindsAndDefaultOnMismatch) {
+    KV_RegistryFolder f;
+    KV_SetString(&f, "k", "text");
+    KV_SetInt32(&f, "k", 3);
+    EXPECT_EQ(Str(KV_GetString(&f, "k", "default")), "default");
+    EXPECT_EQ(KV_GetInt32(&f, "k", 0), 3);
+    EXPECT_TRUE(KV_GetBool(&f, "k", true));
+    EXPECT_EQ(KV_GetUInt32(&f, "k", 9), 9u);
+    EXPECT_EQ(KV_GetDouble(&f, "missing", 2.5), 2.5);
+    KV_SetInt32(&f, "k", 4);
+    EXPECT_EQ(f.GetNumItems(), 1);
+    f.GetFolder("k");
+    EXPECT_TRUE(f.IsFolder("k"));
+    KV_SetBool(&f, "k", false);
+    EXPECT_FALSE(f.IsFolder("k"));
+}
+
+TEST(KV_Registry, ReadOnlyLookupsAddNothing) {
+    KV_RegistryFolder f;
+    KV_SetDouble(&f, "d", 1.0);
+    const KV_RegistryFolder &cf = f;
+    EXPECT_EQ(cf.GetFolder("missing")->GetNumItems(), 0);
+    EXPECT_EQ(cf.GetFolder("d")->GetNumItems(), 0);
+    EXPECT_EQ(cf.GetSequence("missing")->GetNumItems(), 0);
+    EXPECT_FALSE(cf.OpenBinaryDataForReading("missing").IsDataAvailable());
+    EXPECT_EQ(f.GetNumItems(), 1);
+    f.GetFolder("d");
+    EXPECT_TRUE(f.IsFolder("d"));
+}
+
+TEST(KV_Registry, BadKeysAreRepairedAndReportedOnce) {
+    KV_RegistryFolder f;
+    DebugLogCapture log;
+    KV_SetInt32(&f, "a key\xe9", 1);
+    KV_SetInt32(&f, "a key\xe9", 2);
+    EXPECT_EQ(KV_GetInt32(&f, "akey", 0), 2);
+    const std::string text = log.Text();
+    const std::string line = "Bad RegistryFolder Key \"a key\xe9\".  Is not a XML NMTOKEN.\n";
+    EXPECT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line));
+}
+
+TEST(KV_Registry, OwnershipMovesInAndOut) {
+    KV_RegistryFolder f;
+    f.AddNewItem("x", new KV_RegInt32(5));
+    KV_RegistryItem *item = f.ReleaseOwnership("x");
+    EXPECT_FALSE(f.DoesExist("x"));
+    f.AssumeOwnership("y", item);
+    EXPECT_EQ(KV_GetInt32(&f, "y", 0), 5);
+    f.AddFolder("sub");
+    KV_RegistryFolder *sub = f.ReleaseFolderOwnership("sub");
+    ASSERT_NE(sub, nullptr);
+    delete sub;
+    f.Delete("y");
+    EXPECT_EQ(f.GetNumItems(), 0);
+    ScopedBadAssertAction action(KV_BadAssertAction_ThrowException);
+    EXPECT_NE(DescribeFailure([&] { f.Delete("nothing"); }).find("DoesExist (Key)"), std::string::npos);
+}
+
+TEST(KV_Registry, CopiesAndStreamsKeepEveryValue) {
+    const KV_RegistryFolder root = SampleTree();
+    ExpectSampleTree(root);
+    const KV_RegistryFolder copy(root);
+    ExpectSampleTree(copy);
+    KV_RegistryFolder loaded;
+    KV_SetInt32(&loaded, "stale", 1);
+    loaded.ReadFromString(root.WriteToString());
+    EXPECT_FALSE(loaded.DoesExist("stale"));
+    ExpectSampleTree(loaded);
+    EXPECT_EQ(loaded.WriteToString().GetLength(), root.WriteToString().GetLength());
+}
+
+TEST(KV_RegistryBinaryStream, ByteFormsOfFoldersAndItems) {
+    KV_RegistryFolder empty;
+    EXPECT_EQ(Str(empty.WriteToString()), std::string("\x37\xd4\x8f\x12\0\0\0\0", 8));
+    KV_RegistryFolder one;
+    KV_SetInt32(&one, "key", 5);
+    EXPECT_EQ(Str(one.WriteToString()),
+              std::string("\x37\xd4\x8f\x12\x01\0\0\0\x03\0\0\0key\x03\0\0\0\x05\0\0\0", 23));
+}
+
+TEST(KV_RegistryBinaryStream, OlderIdsAndLegacyItemsAreConvertedWhenRead) {
+    struct Case {
+        const char *what;
+        std::function<void(KV_BinaryStreamFormatter &)> item;
+        std::function<void(const KV_RegistryFolder &)> check;
+        int32_t writtenId;
+    };
+    const std::vector<Case> cases = {
+        {"alias 8", [](auto &f) { f << int32_t(8) << int32_t(-9); },
+         [](const auto &r) { EXPECT_EQ(KV_GetInt32(&r, "v", 0), -9); }, 3},
+        {"int16", [](auto &f) { f << int32_t(11) << int16_t(-2); },
+         [](const auto &r) { EXPECT_EQ(KV_GetInt32(&r, "v", 0), -2); }, 3},
+        {"uint16", [](auto &f) { f << int32_t(16) << uint16_t(65535); },
+         [](const auto &r) { EXPECT_EQ(KV_GetUInt32(&r, "v", 0), 65535u); }, 17},
+        {"float", [](auto &f) { f << int32_t(5) << 0.5f; },
+         [](const auto &r) { EXPECT_EQ(KV_GetDouble(&r, "v", 0), 0.5); }, 6},
+        {"alias 21", [](auto &f) { f << int32_t(21) << 2.0; },
+         [](const auto &r) { EXPECT_EQ(KV_GetDouble(&r, "v", 0), 2.0); }, 6},
+        {"alias 38", [](auto &f) { f << int32_t(38) << uint32_t(7); },
+         [](const auto &r) { EXPECT_EQ(KV_GetUInt32(&r, "v", 0), 7u); }, 17},
+    };
+    for (const Case &c : cases) {
+        KV_RegistryFolder r;
+        r.ReadFromString(OneEntryFolder("v", c.item));
+        c.check(r);
+        const KV_String back = r.WriteToString();
+        int32_t id = 0;
+        std::memcpy(&id, back.GetCharPtr() + 13, 4);
+        EXPECT_EQ(id, c.writtenId) << c.what;
+    }
+}
+
+TEST(KV_RegistryBinaryStream, KeysReadFromAStreamAreRepaired) {
+    KV_RegistryFolder r;
+    r.ReadFromString(OneEntryFolder("a b", [](auto &f) { f << int32_t(3) << int32_t(1); }));
+    EXPECT_EQ(KV_GetInt32(&r, "ab", 0), 1);
+}
+
+TEST(KV_RegistryBinaryStream, AStreamThatIsNotAFolderLeavesTheFolderUnchanged) {
+    KV_RegistryFolder r;
+    KV_SetInt32(&r, "keep", 1);
+    const std::string failure =
+        DescribeFailure([&] { r.ReadFromString(Stream([](auto &f) { f << int32_t(1000) << int32_t(0); })); });
+    EXPECT_EQ(
+        failure,
+        "Error reading binary stream|An error occured while reading a registry folder from a binary stream.");
+    EXPECT_EQ(KV_GetInt32(&r, "keep", 0), 1);
+}
+
+TEST(KV_RegistryBinaryStream, DamagedStreamsAreRefusedWithoutAHalfReadFolder) {
+    const KV_String good = SampleTree().WriteToString();
+    // Every cut of a valid stream ends early somewhere inside it.
+    for (int32_t n = 0; n < good.GetLength(); ++n) {
+        KV_RegistryFolder r;
+        const std::string failure = DescribeFailure([&] { r.ReadFromString(good.Left(n)); });
+        ASSERT_EQ(failure.rfind("Error reading binary stream|", 0), 0u) << n << " " << failure;
+        EXPECT_EQ(r.GetNumItems(), 0) << n;
+    }
+    KV_String nested = Stream([](auto &f) { f << int32_t(311415863); });
+    for (int i = 0; i < 1000; ++i)
+        nested += Stream([](auto &f) { f << int32_t(1) << KV_String("k") << int32_t(311415863); });
+    nested += Stream([](auto &f) { f << int32_t(0); });
+    const std::vector<std::pair<const char *, KV_String>> cases = {
+        {"unknown class id", OneEntryFolder("v", [](auto &f) { f << int32_t(30) << int32_t(1); })},
+        {"huge count", Stream([](auto &f) { f << int32_t(311415863) << int32_t(0x7fffffff); })},
+        {"huge key length",
+         Stream([](auto &f) { f << int32_t(311415863) << int32_t(1) << int32_t(0x7ffffff0); })},
+        {"negative string length",
+         OneEntryFolder("v", [](auto &f) { f << int32_t(7) << int32_t(-5) << KV_String("abc"); })},
+        {"huge sequence", OneEntryFolder("v", [](auto &f) { f << int32_t(1000) << int32_t(0x7fffffff); })},
+        {"nesting without end", nested},
+        {"key twice", Stream([](auto &f) {
+             f << int32_t(311415863) << int32_t(2) << KV_String("a") << int32_t(3) << int32_t(1)
+               << KV_String("a") << int32_t(3) << int32_t(2);
+         })},
+    };
+    for (const auto &c : cases) {
+        KV_RegistryFolder r;
+        const std::string failure = DescribeFailure([&] { r.ReadFromString(c.second); });
+        EXPECT_EQ(failure.rfind("Error reading binary stream|", 0), 0u) << c.first << " " << failure;
+        EXPECT_EQ(r.GetNumItems(), 0) << c.first;
+    }
+}
+
+TEST(KV_RegistryBinaryStream, HashFeedOfAStringItemIsItsIdAndCharacters) {
+    KV_RegString item("abc");
+    KV_Hasher fed;
+    item.Hash(fed);
+    KV_Hasher expected;
+    expected.Update("\x07\0\0\0abc", 7);
+    EXPECT_EQ(fed.GetHash(), expected.GetHash());
+}
+
+TEST(KV_Registry, ChecksumFollowsContent) {
+    const KV_RegistryFolder a = SampleTree();
+    KV_RegistryFolder b;
+    b.ReadFromString(a.WriteToString());
+    EXPECT_EQ(a.GetChecksum(), a.GetChecksum());
+    KV_SetInt32(&b, "count", -6);
+    EXPECT_NE(a.GetChecksum(), b.GetChecksum());
+    EXPECT_FALSE(a.GetChecksum().IsNull());
+}
+
+TEST(KV_Registry, KeysAreASnapshotThatSurvivesChanges) {
+    KV_RegistryFolder f;
+    for (const char *key : {"a", "b", "c"})
+        KV_SetInt32(&f, key, 1);
+    std::string seen;
+    for (auto keys = f.GetKeys(); keys.IsValid(); keys.Increment()) {
+        seen += Str(keys.Value());
+        f.Delete(keys.Value());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, "abc");
+    EXPECT_EQ(f.GetNumItems(), 0);
+    EXPECT_FALSE(f.GetKeys().IsValid());
+}

@@ -1,0 +1,163 @@
+#include "KV_UID.h"
+
+#include "KV_MD4.h"
+#include "KV_Quick32BitHash.h"
+#include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
+#include "KV_TestSupport.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+std::string MD4Text(const std::string &input) {
+    KV_Hasher h;
+    h.Update(input.data(), static_cast<int32_t>(input.size()));
+    return Str(h.GetHash().GetTextRepresentation());
+}
+
+std::string Plain(std::string dashed) {
+    std::string out;
+    for (char c : dashed)
+        if (c != '-')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+TEST(KV_Hasher, MatchesTheTestSuiteOfRfc1320) {
+    const std::pair<std::string, std::string> vectors[] = {
+        {"", "31d6cfe0d16ae931b73c59d7e0c089c0"},
+        {"a", "bde52cb31de33e46245e05fbdbd6fb24"},
+        {"abc", "a448017aaf21d8525fc10ae87aa6729d"},
+        {"message digest", "d9130a8164549fe818874806e1c7014b"},
+        {"abcdefghijklmnopqrstuvwxyz", "d79e1c308aa5bbcdeea8ed63df412da9"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "043f8582f241db351ce627e153e7f0e4"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "e33b4ddc9c38f2199c3e7b164fcc0536"},
+    };
+    for (const auto &v : vectors)
+        EXPECT_EQ(Plain(MD4Text(v.first)), v.second) << v.first;
+    EXPECT_EQ(MD4Text(""), "31d6-cfe0-d16a-e931-b73c-59d7-e0c0-89c0");
+    EXPECT_EQ(MD4Text("abc"), "a448-017a-af21-d852-5fc1-0ae8-7aa6-729d");
+}
+
+TEST(KV_Hasher, FeedingInPiecesEqualsFeedingAtOnce) {
+    std::string data;
+    for (int i = 0; i < 1000; ++i)
+        data += static_cast<char>(i * 7);
+    KV_Hasher pieces;
+    for (size_t at = 0, step = 1; at < data.size(); at += step, step = step % 97 + 13)
+        pieces.Update(data.data() + at, static_cast<int32_t>(std::min(step, data.size() - at)));
+    EXPECT_EQ(Str(pieces.GetHash().GetTextRepresentation()), MD4Text(data));
+    EXPECT_EQ(pieces.GetHash(), pieces.GetHash());
+}
+
+TEST(KV_Hasher, AgreesWithOpenSslWhenItIsInstalled) {
+    TemporaryFolder folder;
+    const std::string input = folder.Path("in.bin");
+    std::string data;
+    for (int i = 0; i < 5000; ++i)
+        data += static_cast<char>((i * 31) ^ (i >> 3));
+    FILE *f = std::fopen(input.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+    const std::string command =
+        "openssl dgst -md4 -provider legacy -provider default -r '" + input + "' 2>/dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    char line[256] = {0};
+    const bool got = pipe && std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pipe)
+        pclose(pipe);
+    if (!got || std::string(line).size() < 32)
+        GTEST_SKIP() << "openssl with MD4 is not available";
+    EXPECT_EQ(std::string(line).substr(0, 32), Plain(MD4Text(data)));
+}
+
+TEST(KV_UID, TextFormParsesEitherCaseAndComesBackInLowerCase) {
+    const KV_UID uid(KV_String("  0123-4567-89AB-CDEF-0000-0000-0000-1357 "));
+    EXPECT_EQ(Str(uid.GetTextRepresentation()), "0123-4567-89ab-cdef-0000-0000-0000-1357");
+    EXPECT_EQ(uid.GetWord(0), 0x01234567u);
+    EXPECT_EQ(uid.GetLower32Bits(), 0x1357u);
+    EXPECT_EQ(uid.GetUpper64Bits(), 0x0123456789abcdefull);
+    EXPECT_EQ(Str(uid.GetCTextRepresentation()), "0x01234567, 0x89abcdef, 0x00000000, 0x00001357");
+}
+
+TEST(KV_UID, BadTextThrowsOrGivesTheDefault) {
+    const KV_UID fallback(1, 2, 3, 4);
+    for (const char *text :
+         {"0123-4567-89ab-cdef-0000-0000-0000-135g", "0123-4567-89ab-cdef-0000-0000-0000:1357",
+          "0123-4567-89ab-cdef-0000-0000-0000-135", "", "01234567-89ab-cdef-0000-0000-0000-1357"}) {
+        const std::string failure = DescribeFailure([&] { KV_UID(KV_String(text)); });
+        EXPECT_EQ(failure.rfind("Error reading UID|The text \"", 0), 0u) << text;
+        EXPECT_EQ(KV_UID::ParseTextRepresentation(text, &fallback), fallback) << text;
+    }
+}
+
+TEST(KV_UID, OrderingXorAndPointers) {
+    EXPECT_TRUE(KV_UID(0, 0, 0, 0xffffffff) < KV_UID(0, 0, 1, 0));
+    EXPECT_FALSE(KV_UID(1, 0, 0, 0) < KV_UID(0, 0xffffffff, 0, 0));
+    EXPECT_EQ(KV_UID(1, 2, 3, 4) ^ KV_UID(1, 2, 3, 5), KV_UID(0, 0, 0, 1));
+    const KV_UID p = KV_PointerToUID(reinterpret_cast<const void *>(uintptr_t(0x1122334455667788ull)));
+    EXPECT_EQ(p, KV_UID(0, 0x11223344u, 3, 0x55667788u));
+}
+
+TEST(KV_UID, GeneratedIdentifiersAreNeverNullAndAllDiffer) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const KV_UID uid = KV_UID::GenerateUnique();
+        EXPECT_FALSE(uid.IsNull());
+        seen.insert(Str(uid.GetTextRepresentation()));
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(KV_UID, BinaryFormIsTheFourWordsInOrder) {
+    KV_String out;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(out));
+        f << KV_UID(1, 2, 3, 4);
+    }
+    EXPECT_EQ(Str(out), std::string("\1\0\0\0\2\0\0\0\3\0\0\0\4\0\0\0", 16));
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(out));
+    KV_UID back;
+    p >> back;
+    EXPECT_EQ(back, KV_UID(1, 2, 3, 4));
+}
+
+TEST(KV_UID, RegistryHelpersAndTheLegacyItem) {
+    KV_RegistryFolder f;
+    const KV_UID uid(0x0018a81c, 0x0000e33e, 0x041cfc08, 0x1ce9f442);
+    KV_SetUID(&f, "id", uid);
+    EXPECT_EQ(Str(KV_GetString(&f, "id", "")), "0018-a81c-0000-e33e-041c-fc08-1ce9-f442");
+    EXPECT_EQ(KV_GetUID(&f, "id", KV_UID()), uid);
+    KV_SetString(&f, "bad", "not a uid");
+    EXPECT_EQ(KV_GetUID(&f, "bad", KV_UID(9, 9, 9, 9)), KV_UID(9, 9, 9, 9));
+    KV_SetNamedUID(&f, "named", KV_NamedUID("Noise", uid));
+    EXPECT_EQ(KV_GetNamedUID(&f, "named", KV_NamedUID()), KV_NamedUID("Noise", uid));
+    EXPECT_EQ(KV_GetNamedUID(&f, "id", KV_NamedUID("d", KV_UID())), KV_NamedUID("d", KV_UID()));
+
+    KV_String legacy;
+    {
+        KV_BinaryStreamFormatter w(KV_CreateStringStreamSink(legacy));
+        w << int32_t(311415863) << int32_t(1) << KV_String("old") << int32_t(43) << uid;
+    }
+    KV_RegistryFolder r;
+    r.ReadFromString(legacy);
+    EXPECT_EQ(Str(KV_GetString(&r, "old", "")), "0018-a81c-0000-e33e-041c-fc08-1ce9-f442");
+}
+
+TEST(KV_Quick32BitHash, NumbersFoldToThirtyTwoBits) {
+    EXPECT_EQ(KV_Quick32BitHash(1.0), 0x3FF00000u);
+    EXPECT_EQ(KV_Quick32BitHash(int16_t(-1)), 0xffffffffu);
+    EXPECT_EQ(KV_Quick32BitHash(uint16_t(65535)), 65535u);
+    EXPECT_EQ(KV_Quick32BitHash(int64_t(0x123456789)), 0x23456789u);
+    EXPECT_EQ(KV_Quick32BitHash(1.0f), 0x3f800000u);
+}

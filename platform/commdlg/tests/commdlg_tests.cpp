@@ -1,0 +1,272 @@
+#include "w32_commdlg_functions.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "w32_gdi_functions.h"
+#include "w32_kernel.h"
+
+namespace {
+
+class CommonDialogs : public testing::Test {
+protected:
+    void SetUp() override { W32SI_ResetCommonDialogs(); }
+    void TearDown() override { W32SI_ResetCommonDialogs(); }
+
+    static W32SI_CommonDialogRecord LastRecord() {
+        W32SI_CommonDialogRecord r;
+        EXPECT_TRUE(W32SI_GetCommonDialogRecord(W32SI_GetCommonDialogRecordCount() - 1, &r));
+        return r;
+    }
+};
+
+OPENFILENAMEA FileRecord(char *buffer, DWORD size) {
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = buffer;
+    ofn.nMaxFile = size;
+    return ofn;
+}
+
+void QueueFileAnswer(int kind, const char *name) {
+    W32SI_CommonDialogAnswer a;
+    a.kind = kind;
+    a.fileName = name;
+    W32SI_QueueCommonDialogAnswer(&a);
+}
+
+PRINTDLGA PrintRecord() {
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    return pd;
+}
+
+std::string DeviceOf(HGLOBAL devNames) {
+    const auto *base = static_cast<const char *>(GlobalLock(devNames));
+    DEVNAMES dn;
+    std::memcpy(&dn, base, sizeof dn);
+    std::string device = base + dn.wDeviceOffset;
+    GlobalUnlock(devNames);
+    return device;
+}
+
+} // namespace
+
+TEST_F(CommonDialogs, AnUnscriptedDialogIsARecordedCancel) {
+    char buffer[64] = "start.txt";
+    OPENFILENAMEA ofn = FileRecord(buffer, sizeof buffer);
+    ofn.lpstrTitle = "Pick One";
+    ofn.lpstrDefExt = "out";
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    ASSERT_EQ(W32SI_GetCommonDialogRecordCount(), 1);
+    W32SI_CommonDialogRecord r = LastRecord();
+    EXPECT_EQ(r.kind, W32SI_DIALOG_OPENFILE);
+    EXPECT_FALSE(r.scripted);
+    EXPECT_STREQ(r.title, "Pick One");
+    EXPECT_STREQ(r.initialFile, "start.txt");
+    EXPECT_STREQ(r.defaultExtension, "out");
+    EXPECT_STREQ(buffer, "start.txt");
+
+    PRINTDLGA pd = PrintRecord();
+    EXPECT_FALSE(PrintDlgA(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(pd.hDevNames, nullptr);
+}
+
+TEST_F(CommonDialogs, FileNamesAnsweredInOrderPerKind) {
+    QueueFileAnswer(W32SI_DIALOG_SAVEFILE, "/tmp/out/report");
+    QueueFileAnswer(W32SI_DIALOG_OPENFILE, "/data/case.xml");
+    QueueFileAnswer(W32SI_DIALOG_SAVEFILE, "second.txt");
+    char buffer[64] = "";
+    OPENFILENAMEA ofn = FileRecord(buffer, sizeof buffer);
+    ofn.lpstrDefExt = "out";
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_STREQ(buffer, "/tmp/out/report.out");
+    EXPECT_EQ(ofn.nFileOffset, 9);
+    EXPECT_EQ(ofn.nFileExtension, 16);
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_STREQ(buffer, "/data/case.xml");
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_STREQ(buffer, "second.txt");
+    EXPECT_FALSE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(CommonDialogs, FileDialogFailures) {
+    QueueFileAnswer(W32SI_DIALOG_OPENFILE, "/a/rather/long/name.txt");
+    char small[8] = "";
+    OPENFILENAMEA ofn = FileRecord(small, sizeof small);
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    WORD need = 0;
+    std::memcpy(&need, small, sizeof need);
+    EXPECT_EQ(need, 24);
+
+    ofn.lStructSize = 12;
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+
+    W32SI_CommonDialogAnswer failing;
+    failing.kind = W32SI_DIALOG_OPENFILE;
+    failing.failure = CDERR_DIALOGFAILURE;
+    W32SI_QueueCommonDialogAnswer(&failing);
+    ofn.lStructSize = sizeof ofn;
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_DIALOGFAILURE);
+}
+
+TEST_F(CommonDialogs, PrintDialogAnswersWithTheVirtualPrinter) {
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_PRINT;
+    a.printChoice = PD_PAGENUMS;
+    a.fromPage = 2;
+    a.toPage = 40;
+    a.copies = 3;
+    a.printToFile = TRUE;
+    W32SI_QueueCommonDialogAnswer(&a);
+    PRINTDLGA pd = PrintRecord();
+    pd.Flags = PD_USEDEVMODECOPIESANDCOLLATE | PD_NOSELECTION | PD_RETURNDC;
+    pd.nMinPage = 1;
+    pd.nMaxPage = 9;
+    pd.nFromPage = 1;
+    pd.nToPage = 9;
+    ASSERT_TRUE(PrintDlgA(&pd)) << CommDlgExtendedError();
+    EXPECT_EQ(pd.Flags & (PD_PAGENUMS | PD_SELECTION), PD_PAGENUMS);
+    EXPECT_TRUE(pd.Flags & PD_PRINTTOFILE);
+    EXPECT_EQ(pd.nFromPage, 2);
+    EXPECT_EQ(pd.nToPage, 9); // the dialog keeps the range within the pages offered
+    EXPECT_EQ(pd.nCopies, 1);
+    ASSERT_NE(pd.hDevMode, nullptr);
+    ASSERT_NE(pd.hDevNames, nullptr);
+    EXPECT_EQ(DeviceOf(pd.hDevNames), W32SI_DEFAULT_PRINTER_NAME);
+    const auto *dm = static_cast<const DEVMODEA *>(GlobalLock(pd.hDevMode));
+    EXPECT_EQ(dm->dmCopies, 3);
+    GlobalUnlock(pd.hDevMode);
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_EQ(GetDeviceCaps(pd.hDC, TECHNOLOGY), DT_RASPRINTER);
+    DeleteDC(pd.hDC);
+
+    W32SI_CommonDialogRecord r = LastRecord();
+    EXPECT_TRUE(r.scripted);
+    EXPECT_EQ(r.minPage, 1);
+    EXPECT_EQ(r.maxPage, 9);
+
+    // A choice the caller does not offer falls back to all pages.
+    a.printChoice = PD_SELECTION;
+    a.printToFile = FALSE;
+    W32SI_QueueCommonDialogAnswer(&a);
+    pd.Flags = PD_NOSELECTION;
+    pd.hDC = nullptr;
+    ASSERT_TRUE(PrintDlgA(&pd));
+    EXPECT_EQ(pd.Flags & (PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE), 0u);
+    EXPECT_EQ(pd.nCopies, 3);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}
+
+TEST_F(CommonDialogs, PrintDialogRefusesForeignOrDefaultConflicts) {
+    PRINTDLGA pd = PrintRecord();
+    pd.Flags = PD_RETURNDEFAULT;
+    ASSERT_TRUE(PrintDlgA(&pd));
+    EXPECT_EQ(W32SI_GetCommonDialogRecordCount(), 1);
+    EXPECT_FALSE(PrintDlgA(&pd)); // handles given with PD_RETURNDEFAULT
+    EXPECT_EQ(CommDlgExtendedError(), PDERR_RETDEFFAILURE);
+
+    // A DEVNAMES block naming another printer.
+    GlobalFree(pd.hDevNames);
+    const char names[] = "winspool\0Elsewhere\0LPT1:";
+    pd.hDevNames = GlobalAlloc(GMEM_MOVEABLE, sizeof(DEVNAMES) + sizeof names);
+    auto *block = static_cast<char *>(GlobalLock(pd.hDevNames));
+    DEVNAMES dn{8, 17, 27, 0};
+    std::memcpy(block, &dn, sizeof dn);
+    std::memcpy(block + 8, names, sizeof names);
+    GlobalUnlock(pd.hDevNames);
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_PRINT;
+    W32SI_QueueCommonDialogAnswer(&a);
+    pd.Flags = 0;
+    EXPECT_FALSE(PrintDlgA(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), PDERR_PRINTERNOTFOUND);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}
+
+TEST_F(CommonDialogs, PageSetupDefaultsAndChosenMargins) {
+    PAGESETUPDLGA psd{};
+    psd.lStructSize = sizeof psd;
+    psd.Flags = PSD_RETURNDEFAULT;
+    ASSERT_TRUE(PageSetupDlgA(&psd));
+    EXPECT_TRUE(psd.Flags & PSD_INTHOUSANDTHSOFINCHES);
+    DEVMODEA printer;
+    W32SI_GetPrinterDefaults(&printer);
+    ASSERT_EQ(printer.dmPaperSize, DMPAPER_LETTER);
+    EXPECT_EQ(psd.ptPaperSize.x, 8500);
+    EXPECT_EQ(psd.ptPaperSize.y, 11000);
+    EXPECT_EQ(psd.rtMargin.left, 1000);
+    EXPECT_EQ(psd.rtMinMargin.top, 250);
+
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_PAGESETUP;
+    a.setMargins = TRUE;
+    a.margins = RECT{1500, 500, 700, 900};
+    a.paperSize = DMPAPER_A4;
+    a.orientation = DMORIENT_LANDSCAPE;
+    W32SI_QueueCommonDialogAnswer(&a);
+    psd.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+    ASSERT_TRUE(PageSetupDlgA(&psd));
+    EXPECT_EQ(psd.rtMargin.left, 1500);
+    EXPECT_EQ(psd.rtMargin.bottom, 900);
+    EXPECT_EQ(psd.ptPaperSize.x, 29700);
+    EXPECT_EQ(psd.ptPaperSize.y, 21000);
+    EXPECT_FALSE(psd.Flags & PSD_INTHOUSANDTHSOFINCHES);
+    const auto *dm = static_cast<const DEVMODEA *>(GlobalLock(psd.hDevMode));
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+    GlobalUnlock(psd.hDevMode);
+    // The printer's own settings are not changed by a dialog.
+    W32SI_GetPrinterDefaults(&printer);
+    EXPECT_EQ(printer.dmPaperSize, DMPAPER_LETTER);
+
+    EXPECT_FALSE(PageSetupDlgA(&psd)); // unscripted
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(LastRecord().margins.left, 1500);
+    GlobalFree(psd.hDevMode);
+    GlobalFree(psd.hDevNames);
+}
+
+TEST_F(CommonDialogs, ColourAndFont) {
+    COLORREF custom[16] = {};
+    CHOOSECOLORA cc{};
+    cc.lStructSize = sizeof cc;
+    cc.lpCustColors = custom;
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_CHOOSECOLOR;
+    a.color = RGB(10, 20, 30);
+    W32SI_QueueCommonDialogAnswer(&a);
+    ASSERT_TRUE(ChooseColorA(&cc));
+    EXPECT_EQ(cc.rgbResult, RGB(10, 20, 30));
+
+    LOGFONTA lf{};
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof cf;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_LIMITSIZE;
+    cf.nSizeMin = 12;
+    cf.nSizeMax = 8;
+    EXPECT_FALSE(ChooseFontA(&cf));
+    EXPECT_EQ(CommDlgExtendedError(), CFERR_MAXLESSTHANMIN);
+    W32SI_CommonDialogAnswer f;
+    f.kind = W32SI_DIALOG_CHOOSEFONT;
+    f.font.lfHeight = -16;
+    std::strcpy(f.font.lfFaceName, "Arial");
+    f.pointSize = 120;
+    f.fontColor = RGB(255, 0, 0);
+    W32SI_QueueCommonDialogAnswer(&f);
+    cf.Flags = CF_EFFECTS;
+    ASSERT_TRUE(ChooseFontA(&cf));
+    EXPECT_STREQ(lf.lfFaceName, "Arial");
+    EXPECT_EQ(cf.iPointSize, 120);
+    EXPECT_EQ(cf.rgbColors, RGB(255, 0, 0));
+}
