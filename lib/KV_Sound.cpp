@@ -1,5 +1,6 @@
 #include "KV_Sound.h"
 
+#include "KVLOW_MMSYSTEM.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
 #include "KV_StackTrace.h"
@@ -28,20 +29,21 @@ void KV_PlaySoundInFile(const KV_FileName &soundFile, uint32_t options) {
     KV_TRACE("void KV_PlaySoundInFile(const KV_FileName&, uint32)");
     KV_TRACE_NOTE("System call", "PlaySoundA");
     const KV_String path = soundFile.GetAbsolutePathName();
-    if (!::PlaySoundA(path.GetCharPtr(), nullptr, SND_FILENAME | SoundFlags(options)))
+    if (!KVLOW_MMSYSTEM::PlaySound_DoNotThrowException(path.GetCharPtr(), nullptr,
+                                                       SND_FILENAME | SoundFlags(options)))
         KV_Beep();
 }
 
 void KV_PlaySoundInResource(const KV_String &resourceName, uint32_t options) {
     KV_TRACE("void KV_PlaySoundInResource(const KV_String&, uint32)");
     KV_TRACE_NOTE("System call", "PlaySoundA");
-    if (!::PlaySoundA(resourceName.GetCharPtr(), KVLOW_WIN_GetInstanceHandle(),
-                      SND_RESOURCE | SoundFlags(options)))
+    if (!KVLOW_MMSYSTEM::PlaySound_DoNotThrowException(
+            resourceName.GetCharPtr(), KVLOW_WIN_GetInstanceHandle(), SND_RESOURCE | SoundFlags(options)))
         KV_Beep();
 }
 
 void KV_StopPlayingSound() {
-    ::PlaySoundA(nullptr, nullptr, 0);
+    KVLOW_MMSYSTEM::PlaySound_DoNotThrowException(nullptr, nullptr, 0);
 }
 
 void KV_Beep() {
