@@ -31,6 +31,11 @@ int KVLOW_WINUSER::GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
     return Checked(::GetWindowTextA(hWnd, lpString, nMaxCount), "GetWindowText");
 }
 
+BOOL KVLOW_WINUSER::ExitWindowsEx(UINT uFlags, DWORD dwReason) {
+    KV_TRACE_FUNCTION();
+    return Checked(::ExitWindowsEx(uFlags, dwReason), "ExitWindowsEx");
+}
+
 BOOL KVLOW_WINUSER::KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
     KV_TRACE_FUNCTION();
     return Checked(::KillTimer(hWnd, uIDEvent), "KillTimer");
@@ -81,7 +86,122 @@ DWORD KVLOW_WINUSER::GetCurrentProcessId() {
     return ::GetCurrentProcessId();
 }
 
+int KVLOW_WINUSER::MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+    KV_TRACE_FUNCTION();
+    return ::MessageBoxA(hWnd, lpText, lpCaption, uType);
+}
+
+HWND KVLOW_WINUSER::GetFocus() {
+    KV_TRACE_FUNCTION();
+    return ::GetFocus();
+}
+
+HWND KVLOW_WINUSER::SetFocus(HWND hWnd) {
+    KV_TRACE_FUNCTION();
+    return ::SetFocus(hWnd);
+}
+
 int KVLOW_WINUSER::GetWindowTextLength_DoNotThrowException(HWND hWnd) {
     KV_TRACE_FUNCTION();
     return ::GetWindowTextLengthA(hWnd);
+}
+
+BOOL KVLOW_WINUSER::OpenClipboard(HWND hWndNewOwner) {
+    KV_TRACE_FUNCTION();
+    return Checked(::OpenClipboard(hWndNewOwner), "OpenClipboard");
+}
+
+BOOL KVLOW_WINUSER::CloseClipboard() {
+    KV_TRACE_FUNCTION();
+    return Checked(::CloseClipboard(), "CloseClipboard");
+}
+
+BOOL KVLOW_WINUSER::EmptyClipboard() {
+    KV_TRACE_FUNCTION();
+    return Checked(::EmptyClipboard(), "EmptyClipboard");
+}
+
+HANDLE KVLOW_WINUSER::SetClipboardData(UINT uFormat, HANDLE hMem) {
+    KV_TRACE_FUNCTION();
+    return Checked(::SetClipboardData(uFormat, hMem), "SetClipboardData");
+}
+
+HANDLE KVLOW_WINUSER::GetClipboardData(UINT uFormat) {
+    KV_TRACE_FUNCTION();
+    return Checked(::GetClipboardData(uFormat), "GetClipboardData");
+}
+
+UINT KVLOW_WINUSER::RegisterClipboardFormatA(LPCSTR lpszFormat) {
+    KV_TRACE_FUNCTION();
+    return Checked(::RegisterClipboardFormatA(lpszFormat), "RegisterClipboardFormat");
+}
+
+HCURSOR KVLOW_WINUSER::LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
+    KV_TRACE_FUNCTION();
+    return Checked(::LoadCursorA(hInstance, lpCursorName), "LoadCursor");
+}
+
+HICON KVLOW_WINUSER::CreateIconIndirect(PICONINFO piconinfo) {
+    KV_TRACE_FUNCTION();
+    return Checked(::CreateIconIndirect(piconinfo), "CreateIconIndirect");
+}
+
+BOOL KVLOW_WINUSER::DestroyCursor(HCURSOR hCursor) {
+    KV_TRACE_FUNCTION();
+    return Checked(::DestroyCursor(hCursor), "DestroyCursor");
+}
+
+BOOL KVLOW_WINUSER::GetCursorPos(LPPOINT lpPoint) {
+    KV_TRACE_FUNCTION();
+    return Checked(::GetCursorPos(lpPoint), "GetCursorPos");
+}
+
+BOOL KVLOW_WINUSER::SetCursorPos(int X, int Y) {
+    KV_TRACE_FUNCTION();
+    return Checked(::SetCursorPos(X, Y), "SetCursorPos");
+}
+
+BOOL KVLOW_WINUSER::ClipCursor(const RECT *lpRect) {
+    KV_TRACE_FUNCTION();
+    return Checked(::ClipCursor(lpRect), "ClipCursor");
+}
+
+HBITMAP KVLOW_WINUSER::LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
+    KV_TRACE_FUNCTION();
+    return Checked(::LoadBitmapA(hInstance, lpBitmapName), "LoadBitmap");
+}
+
+BOOL KVLOW_WINUSER::IsClipboardFormatAvailable(UINT format) {
+    KV_TRACE_FUNCTION();
+    return ::IsClipboardFormatAvailable(format);
+}
+
+HCURSOR KVLOW_WINUSER::SetCursor(HCURSOR hCursor) {
+    KV_TRACE_FUNCTION();
+    return ::SetCursor(hCursor);
+}
+
+int KVLOW_WINUSER::GetSystemMetrics(int nIndex) {
+    KV_TRACE_FUNCTION();
+    return ::GetSystemMetrics(nIndex);
+}
+
+SHORT KVLOW_WINUSER::GetKeyState(int nVirtKey) {
+    KV_TRACE_FUNCTION();
+    return ::GetKeyState(nVirtKey);
+}
+
+HBITMAP KVLOW_WINUSER::LoadBitmap_DoNotThrowException(HINSTANCE hInstance, LPCSTR lpBitmapName) {
+    KV_TRACE_FUNCTION();
+    return ::LoadBitmapA(hInstance, lpBitmapName);
+}
+
+HDC KVLOW_WINUSER::GetDC(HWND hWnd) {
+    KV_TRACE_FUNCTION();
+    return Checked(::GetDC(hWnd), "GetDC");
+}
+
+int KVLOW_WINUSER::ReleaseDC(HWND hWnd, HDC hDC) {
+    KV_TRACE_FUNCTION();
+    return Checked(::ReleaseDC(hWnd, hDC), "ReleaseDC");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Throwing wrappers over the window-manager functions: window classes and windows, posted
-// messages, window timers and the enumeration of top-level windows. Each wrapper has the name and
+// messages, window timers, the enumeration of top-level windows, the clipboard, cursors, system
+// metrics, the key state, bitmap resources and window device contexts. Each wrapper has the name and
 // signature of the function it wraps, calls it once and returns its result; a failure is handed
 // to KVLOW_WIN_ReportAPIFunctionFailure, which by the report method throws, ends the program or
 // only logs (then the wrapper returns the failing result). The pass-through wrappers and the
@@ -8,6 +9,7 @@
 
 #include <w32_kernel_types.h>
 #include <w32_user.h>
+#include <w32_user_api.h>
 
 class KVLOW_WINUSER {
 public:
@@ -15,9 +17,25 @@ public:
 
     // Wrappers that report a zero or null result.
     static BOOL DestroyWindow(HWND hWnd);
+    static BOOL ExitWindowsEx(UINT uFlags, DWORD dwReason);
     static int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
     static BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
     static BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+    static BOOL OpenClipboard(HWND hWndNewOwner);
+    static BOOL CloseClipboard();
+    static BOOL EmptyClipboard();
+    static HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
+    static HANDLE GetClipboardData(UINT uFormat);
+    static UINT RegisterClipboardFormatA(LPCSTR lpszFormat);
+    static HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+    static HICON CreateIconIndirect(PICONINFO piconinfo);
+    static BOOL DestroyCursor(HCURSOR hCursor);
+    static BOOL GetCursorPos(LPPOINT lpPoint);
+    static BOOL SetCursorPos(int X, int Y);
+    static BOOL ClipCursor(const RECT *lpRect);
+    static HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
+    static HDC GetDC(HWND hWnd);
+    static int ReleaseDC(HWND hWnd, HDC hDC);
 
     // Wrappers that report a zero or null result after clearing the last-error code, so that a
     // failure that sets no code gets the generic description.
@@ -35,5 +53,13 @@ public:
     // Pass the call through.
     static BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
     static DWORD GetCurrentProcessId();
+    static int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+    static HWND GetFocus();
+    static HWND SetFocus(HWND hWnd);
     static int GetWindowTextLength_DoNotThrowException(HWND hWnd);
+    static BOOL IsClipboardFormatAvailable(UINT format);
+    static HCURSOR SetCursor(HCURSOR hCursor);
+    static int GetSystemMetrics(int nIndex);
+    static SHORT GetKeyState(int nVirtKey);
+    static HBITMAP LoadBitmap_DoNotThrowException(HINSTANCE hInstance, LPCSTR lpBitmapName);
 };

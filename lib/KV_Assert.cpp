@@ -1,13 +1,13 @@
 #include "KV_Assert.h"
 
 #include "KVLOW_WINBASE.h"
+#include "KVLOW_WINUSER.h"
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -18,12 +18,7 @@ bool BadAssertLogging = true;
     const KV_String lineText = KV_ToString(line, KV_String());
     const KV_String message =
         KV_String("Assert failure\nLine ") + lineText + "\n" + fileName + "\n" + condition;
-    // The task-modal box titled "Assert Failure" needs the window layer; until it is there the
-    // same four lines go to the standard error stream.
-    std::fputs("Assert Failure\n", stderr);
-    std::fputs(message.GetCharPtr(), stderr);
-    std::fputs("\n", stderr);
-    std::fflush(stderr);
+    KVLOW_WINUSER::MessageBoxA(nullptr, message.GetCharPtr(), "Assert Failure", MB_TASKMODAL | MB_ICONERROR);
     KVLOW_WINBASE::ExitProcess(1);
 }
 

@@ -1,10 +1,13 @@
 #include "KV_DebugLog.h"
 
 #include "KVLOW_WINBASE.h"
+#include "KVLOW_WINGDI.h"
+#include "KVLOW_WINUSER.h"
 #include "KVPORT_OperatingSystem.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
+#include "KV_DeveloperTest.h"
 #include "KV_FatalError.h"
 #include "KV_FileStreamSink.h"
 #include "KV_FileUtils.h"
@@ -13,6 +16,7 @@
 #include "KV_ToString.h"
 
 #include <exception>
+#include <w32_gdi_functions.h>
 #include <w32_kernel.h>
 
 namespace {
@@ -128,8 +132,7 @@ void KV_InitializeDebuggingSupport() {
     if (DebugStreamSinkReferenceValid && DebugStreamSinkReferenceInstance)
         DebugStreamSinkReferenceInstance->TurnFileLoggingOn();
     KV_SetBadAssertAction(KV_BadAssertAction_FatalError);
-    // Structured exceptions have no counterpart here: a crash signal is not turned into a fatal
-    // error report, so KV_UnhandledExceptionCallback has no system filter to be installed as.
+    ::SetUnhandledExceptionFilter(&KV_UnhandledExceptionCallback);
     KV_Debug_CustomMathErrorHandling = true;
     OrigSystemTerminateHandler = std::set_terminate(&KV_TerminateCallback);
     Guarded([] {
@@ -141,6 +144,7 @@ void KV_InitializeDebuggingSupport() {
 
 void KV_DeinitializeDebuggingSupport() {
     KV_SetBadAssertAction(KV_BadAssertAction_MessageBox);
+    ::SetUnhandledExceptionFilter(nullptr);
     KV_Debug_CustomMathErrorHandling = false;
     std::set_terminate(OrigSystemTerminateHandler);
     if (DebugStreamSinkReferenceValid && DebugStreamSinkReferenceInstance)
@@ -157,6 +161,40 @@ void KV_Debug_RegisterDumpFunction(KV_Debug_DumpFunctionType function) {
 KV_String KV_Debug_GetCompilerName() {
     return "Clang64";
 }
+
+namespace {
+
+// Pixels per inch from a resolution and a physical size; a size of 0 or less counts as 1 mm.
+int32_t CalculatedPixelsPerInch(int resolution, int millimetres) {
+    return static_cast<int32_t>(resolution / ((millimetres > 0 ? millimetres : 1) / 25.4) + 0.5);
+}
+
+// The display's resolution, physical size and pixel density, from a device context for it.
+void WriteDisplayInformation(KV_TextStreamFormatter &f) {
+    struct DisplayDC {
+        HDC Handle = KVLOW_WINGDI::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+        ~DisplayDC() { ::DeleteDC(Handle); }
+    } dc;
+    const int horzRes = KVLOW_WINGDI::GetDeviceCaps(dc.Handle, HORZRES);
+    const int vertRes = KVLOW_WINGDI::GetDeviceCaps(dc.Handle, VERTRES);
+    const int horzSize = KVLOW_WINGDI::GetDeviceCaps(dc.Handle, HORZSIZE);
+    const int vertSize = KVLOW_WINGDI::GetDeviceCaps(dc.Handle, VERTSIZE);
+    const int logPixelsX = KVLOW_WINGDI::GetDeviceCaps(dc.Handle, LOGPIXELSX);
+    const int logPixelsY = KVLOW_WINGDI::GetDeviceCaps(dc.Handle, LOGPIXELSY);
+    const int cxScreen = KVLOW_WINUSER::GetSystemMetrics(SM_CXSCREEN);
+    const int cyScreen = KVLOW_WINUSER::GetSystemMetrics(SM_CYSCREEN);
+    f << "    Screen HORZRES, VERTRES   = " << horzRes << ", " << vertRes << " px" << nl;
+    if (cxScreen != horzRes || cyScreen != vertRes)
+        f << "    SM_CXSCREEN, SM_CYSCREEN    = " << cxScreen << ", " << cyScreen
+          << " px    Note: != HORZRES, VERTRES" << nl;
+    f << "    Screen HORZSIZE, VERTSIZE = " << horzSize << ", " << vertSize << " mm" << nl;
+    f << "    Screen LOGPIXELSX, Y      = " << logPixelsX << ", " << logPixelsY << " px/inch" << nl;
+    f << "    Screen Calculated PPI     = " << CalculatedPixelsPerInch(horzRes, horzSize) << ", "
+      << CalculatedPixelsPerInch(vertRes, vertSize) << " px/inch" << nl;
+    f << nl;
+}
+
+} // namespace
 
 void KV_Debug_DumpStandardDebugInformation(KV_TextStreamFormatter &f) {
     Guarded([&] { f << nl << "Execution Environment:" << nl << nl; });
@@ -180,6 +218,10 @@ void KV_Debug_DumpStandardDebugInformation(KV_TextStreamFormatter &f) {
         f << "    App Home Directory = " << KV_GetApplicationMetrics()->GetHomeDirectory() << nl << nl;
     });
     Guarded([&] { f << "    Operating System = " << KVPORT_GetOperatingSystemName() << nl << nl; });
+    Guarded([&] { WriteDisplayInformation(f); });
+    Guarded([&] {
+        f << "    Number of Monitors = " << KVLOW_WINUSER::GetSystemMetrics(SM_CMONITORS) << nl << nl;
+    });
     Guarded([&] {
         MEMORYSTATUSEX memory;
         memory.dwLength = sizeof memory;
@@ -204,6 +246,9 @@ void KV_Debug_DumpStandardDebugInformation(KV_TextStreamFormatter &f) {
           << KV_GetFloatingPointControlWordMessage(status) << nl << nl;
     });
     Guarded([&] { f << "    Compiler = " << KV_Debug_GetCompilerName() << nl << nl; });
+    Guarded([&] {
+        f << "    Execution Mode       = " << (KV_InDevelopmentMode() ? "Development" : "Deployment") << nl;
+    });
     Guarded([&] { f << "    Service Mode         = " << KV_GetAreInServiceMode() << nl; });
     Guarded([&] {
         f << "    Initialization State = " << KV_InitializationService::GetMostRecentStageStarted() << " - "

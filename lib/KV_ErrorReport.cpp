@@ -1,5 +1,6 @@
 #include "KV_ErrorReport.h"
 
+#include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
 #include "KV_CommandLine.h"
 #include "KV_DebugLog.h"
@@ -9,7 +10,6 @@
 #include "KV_List.h"
 #include "KV_StackTrace.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -87,13 +87,8 @@ void StandardInteractiveReportFun(const KV_Exception &exception, KV_ReportErrorL
     try {
         StandardBatchReportFun(exception, level);
         KV_Log << KV_Flush;
-        // The task-modal warning box needs the window layer; until it is there the title and text
-        // go to the standard error stream.
-        std::fputs(exception.GetName().GetCharPtr(), stderr);
-        std::fputs("\n", stderr);
-        std::fputs(exception.GetDescription().GetCharPtr(), stderr);
-        std::fputs("\n", stderr);
-        std::fflush(stderr);
+        KVLOW_WINUSER::MessageBoxA(nullptr, exception.GetDescription().GetCharPtr(),
+                                   exception.GetName().GetCharPtr(), MB_TASKMODAL | MB_ICONWARNING);
     } catch (const KV_CancelCurrentOperationException &) {
     } catch (...) {
         KV_TRACE("StandardInteractiveReportFun");

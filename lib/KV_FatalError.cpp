@@ -1,6 +1,7 @@
 #include "KV_FatalError.h"
 
 #include "KVLOW_WINBASE.h"
+#include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_ErrorReport.h"
@@ -14,6 +15,7 @@
 
 #include <crt.h>
 #include <cstdio>
+#include <w32_kernel.h>
 
 bool KV_CurrentlyProcessingFatalError = false;
 
@@ -144,13 +146,7 @@ void WriteBatchErrorFlagFile(const KV_String &message) {
 void ShowErrorDialog(const KV_String &message, const KV_FileName &reportFileName) {
     KV_String title, text;
     GetTitleAndText(message, reportFileName, true, title, text);
-    // The task-modal error box needs the window layer; until it is there the title and text go to
-    // the standard error stream, which is where an operator of this program looks.
-    std::fputs(title.GetCharPtr(), stderr);
-    std::fputs("\n\n", stderr);
-    std::fputs(text.GetCharPtr(), stderr);
-    std::fputs("\n", stderr);
-    std::fflush(stderr);
+    KVLOW_WINUSER::MessageBoxA(nullptr, text.GetCharPtr(), title.GetCharPtr(), MB_TASKMODAL | MB_ICONERROR);
 }
 
 } // namespace
@@ -167,6 +163,7 @@ void KV_ProcessFatalError(const char *message) {
         KV_CurrentlyProcessingFatalError = true;
         KV_Debug_CustomMathErrorHandling = false;
         KV_SetBadAssertAction(KV_BadAssertAction_Ignore);
+        ::SetUnhandledExceptionFilter(nullptr);
     });
     Guarded([&] {
         KV_Log << nl << nl << nl
@@ -231,11 +228,14 @@ KV_String KV_StructuredExceptionMessage(uint32_t exceptionCode) {
     return KV_Format("Structured Exception Code {$1}", exceptionCode);
 }
 
-void KV_UnhandledExceptionCallback(uint32_t exceptionCode) {
+LONG KV_UnhandledExceptionCallback(EXCEPTION_POINTERS *exceptionPointers) {
     KV_CurrentlyProcessingFatalError = true;
     Guarded([] { _clearfp(); });
     KV_String message = "Structured Exception Thrown";
-    Guarded([&] { message = KV_StructuredExceptionMessage(exceptionCode); });
+    Guarded([&] {
+        if (exceptionPointers && exceptionPointers->ExceptionRecord)
+            message = KV_StructuredExceptionMessage(exceptionPointers->ExceptionRecord->ExceptionCode);
+    });
     KV_ProcessFatalError(message);
 }
 

@@ -10,6 +10,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <w32_exception.h>
 
 class KV_Exception;
 
@@ -24,8 +25,9 @@ using KV_ProcessFatalError_CallbackFunType = void (*)(const KV_String &message,
 constexpr int32_t MaxNumFatalErrorCallbackFuns = 8;
 void KV_ProcessFatalError_RegisterCallbackFun(KV_ProcessFatalError_CallbackFunType callback);
 
-// The fatal error of a structured exception that nothing handled, named by its code.
-[[noreturn]] void KV_UnhandledExceptionCallback(uint32_t exceptionCode);
+// The process's unhandled-exception filter while debugging support is initialized: the fatal
+// error of a structured exception (a crash signal here) that nothing handled, named by its code.
+[[noreturn]] LONG WINAPI KV_UnhandledExceptionCallback(EXCEPTION_POINTERS *exceptionPointers);
 // The message that KV_UnhandledExceptionCallback reports for a code.
 KV_String KV_StructuredExceptionMessage(uint32_t exceptionCode);
 // The terminate handler while debugging support is initialized.

@@ -1,6 +1,7 @@
 #include "KV_FileUtils.h"
 
 #include "KVLOW_Char.h"
+#include "KVLOW_SHLOBJ.h"
 #include "KVLOW_WINBASE.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -328,11 +329,9 @@ KV_String KV_FileUtils::GetHomeDirectory() {
 }
 
 KV_String KV_FileUtils::GetDesktopDirectory() {
-    // The user's desktop folder is "Desktop" in the home folder of the account.
-    char home[4096];
-    const DWORD n = ::GetEnvironmentVariableA("HOME", home, sizeof home);
-    KV_String folder = n > 0 && n < sizeof home ? KV_String(home, static_cast<int32_t>(n)) : KV_String("/");
-    return WithTrailingSeparator(WithTrailingSeparator(folder) + "Desktop");
+    char folder[MAX_PATH + 1] = {};
+    KVLOW_SHLOBJ::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return WithTrailingSeparator(folder);
 }
 
 KV_String KV_FileUtils::GetTemporaryDirectory() {
@@ -343,12 +342,12 @@ KV_String KV_FileUtils::GetTemporaryDirectory() {
 KV_FileName KV_FileUtils::GetTemporaryFileName(const KV_String &basePrefix, const KV_String &extension,
                                                const KV_String &directory) {
     KV_TRACE_FUNCTION();
+    // Two processes may well start from the same seed; the exclusive create below settles who
+    // gets a name.
     static KV_QuickUniformDistributionRandomGenerator Generator = [] {
-        LARGE_INTEGER counter;
-        ::QueryPerformanceCounter(&counter);
-        return KV_QuickUniformDistributionRandomGenerator(
-            static_cast<uint32_t>(counter.QuadPart) ^ static_cast<uint32_t>(counter.QuadPart >> 32) ^
-            (static_cast<uint32_t>(::GetCurrentProcessId()) * 2654435761u));
+        KV_QuickUniformDistributionRandomGenerator generator(1);
+        generator.Randomize();
+        return generator;
     }();
     // Every one of the 2^32 seeds names a different file, so a free name is found long before the
     // attempts run out unless the folder cannot take files at all.

@@ -4,6 +4,7 @@
 #include "KVLOW_WINBASE.h"
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINGDI_Utils.h"
+#include "KVLOW_WINUSER.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
@@ -35,8 +36,9 @@ uint32_t DistanceUnits = PSD_INTHOUSANDTHSOFINCHES; // or PSD_INHUNDREDTHSOFMILL
 KV_FileName QueriedOutputFileName("print.out");
 
 HWND GetHWndOwner() {
-    // The window manager offers no keyboard-focus query here, so the owner is the main window.
-    return KVLOW_WIN_GetMainWindowHandle();
+    // The window the user is working in owns the dialog, else the main window.
+    const HWND focus = KVLOW_WINUSER::GetFocus();
+    return focus ? focus : KVLOW_WIN_GetMainWindowHandle();
 }
 
 void CheckDevNamesNotNull(HGLOBAL devNames) {

@@ -9,6 +9,7 @@
 #include "KV_Format.h"
 #include "KV_MD4.h"
 #include "KV_Map.h"
+#include "KV_Process.h"
 #include "KV_ResourceStreamSource.h"
 #include "KV_StringStream.h"
 #include "KV_TextStreamFormatter.h"
@@ -286,6 +287,11 @@ bool KV_AbsoluteURI::GetResourceIfExists(KV_String &resource) const {
         return false;
     resource = KV_LoadStreamIntoString(stream);
     return true;
+}
+
+void KV_AbsoluteURI::Goto() const {
+    KV_DisplayDocumentUsingShellAssociation(GetURI(), KV_String(), KV_String(),
+                                            KV_ProcessStartupParameters::GetDefault(), true);
 }
 
 bool KV_AbsoluteURI::IsAbsoluteURI(const KV_String &text) {

@@ -89,6 +89,9 @@ public:
     KV_String GetResource() const;
     // The string is untouched when there is no resource.
     bool GetResourceIfExists(KV_String &resource) const;
+    // Opens the URI with the desktop's opener for its kind; a bare name that looks like a web
+    // address ("example.com") is retried as "http://" and the name. Throws when it cannot be opened.
+    void Goto() const;
 
     // The syntax test: a letter, then letters, digits or "!\"$%&'()*,-.@_", then ":" at position 2
     // or later (a drive letter is not a scheme).

@@ -556,3 +556,56 @@ void KVIMG_Image::Draw(HDC hDC, KVIMG_Point DestOrigin, KVIMG_Size DestSize,
     KVLOW_WINGDI::SelectObject(memDC, oldBitmap);
     KVLOW_WINGDI::DeleteDC(memDC);
 }
+
+// ---------------------------------------------------------------------------------------------
+
+KVR_Bitmap KVIMG_ImageToBitmap(const KVIMG_Image &image, HDC hDC) {
+    const KVIMG_Size size = image.GetSize();
+    KVR_Bitmap bitmap = KVR_Bitmap::CreateCompatiableBitmap(hDC, size);
+    HBITMAP hSrcBitmap = image.GetImageBitmapHandle();
+    KV_Assert(hSrcBitmap, SourceFile);
+    if (!hSrcBitmap)
+        return bitmap;
+    HDC source = KVLOW_WINGDI::CreateCompatibleDC(hDC);
+    HDC dest = KVLOW_WINGDI::CreateCompatibleDC(hDC);
+    HGDIOBJ oldSource = KVLOW_WINGDI::SelectObject(source, hSrcBitmap);
+    HGDIOBJ oldDest = KVLOW_WINGDI::SelectObject(dest, bitmap.GetBitmapHandle());
+    KVLOW_WINGDI::BitBlt(dest, 0, 0, size.x, size.y, source, 0, 0, SRCCOPY);
+    KVLOW_WINGDI::SelectObject(source, oldSource);
+    KVLOW_WINGDI::SelectObject(dest, oldDest);
+    KVLOW_WINGDI::DeleteDC(source);
+    KVLOW_WINGDI::DeleteDC(dest);
+    return bitmap;
+}
+
+KVIMG_Image KVIMG_BitmapToImage(const KVR_Bitmap &bitmap, int32_t ResultBitsPerPixel) {
+    KV_Assert((ResultBitsPerPixel == 0) or (ResultBitsPerPixel == 1) or (ResultBitsPerPixel == 8) or
+                  (ResultBitsPerPixel == 24),
+              SourceFile);
+    // The device bitmap's pixels as 24-bit bottom-up rows, handed to the kit's conversion.
+    const KVR_Bitmap::PointType size = bitmap.GetSize();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.x;
+    info.bmiHeader.biHeight = size.y;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const size_t stride = (size_t(size.x) * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> bits(stride * size_t(size.y));
+    HDC dc = KVLOW_WINGDI::CreateCompatibleDC(nullptr);
+    try {
+        KVLOW_WINGDI::GetDIBits(dc, bitmap.GetBitmapHandle(), 0, UINT(size.y), bits.data(), &info,
+                                DIB_RGB_COLORS);
+    } catch (...) {
+        KVLOW_WINGDI::DeleteDC(dc);
+        throw;
+    }
+    KVLOW_WINGDI::DeleteDC(dc);
+    IMGKIT_BITMAPINFOHEADER header{};
+    static_assert(sizeof header == sizeof info.bmiHeader);
+    std::memcpy(&header, &info.bmiHeader, sizeof header);
+    IMGKIT_IMAGE kitImage{};
+    KVIMG_VictorErrorCheck(imgkit_bitmapbitstoimage(&header, nullptr, bits.data(), bits.size(), &kitImage));
+    return KVIMG_Image::AdoptKitImage(kitImage);
+}

@@ -5,6 +5,7 @@
 // palette indices; 1 bit eight pixels a byte, leftmost in the high bit). Copies share the body;
 // every write makes the handle's body private first. Also the palette value and draw options.
 
+#include "KVR_Bitmap.h"
 #include "KVR_Color.h"
 
 #include "KV_Array.h"
@@ -161,6 +162,11 @@ inline void KVIMG_InsureDistinct(KVIMG_Image &image) {
 // The kit descriptor of the body: for writing (the body made distinct) or for reading.
 IMGKIT_IMAGE *KVIMG_GetImgDes(KVIMG_Image &image);
 const IMGKIT_IMAGE *KVIMG_GetImgDes(const KVIMG_Image &image);
+
+// A bitmap compatible with the device context holding a copy of the image's pixels.
+KVR_Bitmap KVIMG_ImageToBitmap(const KVIMG_Image &image, HDC hDC);
+// A 24-bit image holding a copy of the bitmap's pixels; ResultBitsPerPixel must be 0, 1, 8 or 24.
+KVIMG_Image KVIMG_BitmapToImage(const KVR_Bitmap &bitmap, int32_t ResultBitsPerPixel);
 
 // Size, depth, palette kind, palette and the pixels row by row (padding excluded).
 KV_Hasher &operator<<(KV_Hasher &h, const KVIMG_Image &image);

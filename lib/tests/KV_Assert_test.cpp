@@ -52,7 +52,8 @@ TEST(KV_AssertDeathTest, MessageBoxActionEndsWithExitCodeOne) {
             KV_SetBadAssertAction(KV_BadAssertAction_MessageBox);
             KV_ProcessBadAssert("cond", "lib/File", 5);
         },
-        testing::ExitedWithCode(1), "Assert failure\nLine 5\nlib/File\ncond");
+        testing::ExitedWithCode(1),
+        "Message box \"Assert Failure\" \\(answered OK\\):\nAssert failure\nLine 5\nlib/File\ncond");
 }
 
 TEST(KV_AssertDeathTest, FatalActionEndsWithExitCodeOne) {

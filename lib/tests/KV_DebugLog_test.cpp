@@ -88,3 +88,24 @@ TEST(KV_DebugLog, ATableOfDumpFunctionsIsNeverOverrun) {
     KV_Debug_DumpStandardDebugInformation(text);
     EXPECT_EQ(DumpsCalled, MaxNumDebugDumpFuns);
 }
+
+TEST(KV_DebugLog, StandardDebugInformationDescribesTheDisplayAndTheExecutionMode) {
+    KV_StringStream text(0);
+    KV_Debug_DumpStandardDebugInformation(text);
+    const std::string s = Str(text);
+    // The headless screen: its size agrees with the system metrics, so no note is written.
+    const size_t display = s.find("    Screen HORZRES, VERTRES   = ");
+    ASSERT_NE(display, std::string::npos) << s;
+    const size_t operatingSystem = s.find("    Operating System = ");
+    const size_t monitors = s.find("\n    Number of Monitors = 1\n\n");
+    const size_t memory = s.find("    Memory Load");
+    EXPECT_LT(operatingSystem, display);
+    EXPECT_LT(display, monitors);
+    EXPECT_TRUE(memory == std::string::npos || monitors < memory);
+    EXPECT_EQ(s.find("Note: != HORZRES, VERTRES"), std::string::npos);
+    for (const char *line : {"    Screen HORZSIZE, VERTSIZE = ", "    Screen LOGPIXELSX, Y      = ",
+                             "    Screen Calculated PPI     = "})
+        EXPECT_NE(s.find(line, display), std::string::npos) << line;
+    // No marker file lies beside the test program.
+    EXPECT_NE(s.find("    Execution Mode       = Deployment\n    Service Mode         = "), std::string::npos);
+}

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <w32_user.h>
+#include <w32si_headless.h>
 
 namespace {
 
@@ -119,4 +121,22 @@ TEST(KV_ErrorReport, TheFlagFileIsNamedAfterTheProgramWithoutTheOption) {
     EXPECT_EQ(Str(KV_GetBatchErrorModeFlagFile().GetPathName()),
               Str(exe.GetAbsolutePath()) + "KV_testsBatchErrorFlagFile.txt");
     EXPECT_FALSE(KV_AreInBatchErrorMode());
+}
+
+TEST(KV_ErrorReport, TheInteractiveFunctionLogsAndShowsATaskModalWarningBox) {
+    KV_SetErrorReportFunctionToStandardInteractive();
+    W32SI_ClearMessageBoxRecords();
+    DebugLogCapture log;
+    for (KV_ReportErrorLevelType level : {KV_ReportErrorLevel_Error, KV_ReportErrorLevel_Warning})
+        KV_ReportError("Export failed", "The plot could not be exported.", level);
+    EXPECT_NE(log.Text().find("Export failed\n\nThe plot could not be exported."), std::string::npos);
+    const std::vector<W32SI_MessageBoxRecord> boxes = W32SI_GetMessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 2u);
+    // The level does not change the box.
+    for (const W32SI_MessageBoxRecord &box : boxes) {
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.caption, "Export failed");
+        EXPECT_EQ(box.text, "The plot could not be exported.");
+        EXPECT_EQ(box.type, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+    }
 }

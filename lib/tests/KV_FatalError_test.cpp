@@ -12,8 +12,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <w32_kernel.h>
 
 namespace {
 
@@ -51,8 +53,9 @@ TEST(KV_FatalError, WritesTheReportAndCallbacksAndEndsWithExitCodeOne) {
                                      "KV_FATAL_SCENARIO='" + token + "'", ""),
               1);
     EXPECT_NE(ReadFile(folder.Path("output.txt"))
-                  .find("Fatal Error\n\nA fatal error occurred.  The error message was:\n\n" + token +
-                        "\n\nAn error report has been placed in the file\n\"" +
+                  .find("Message box \"Fatal Error\" (answered OK):\nA fatal error occurred.  The error "
+                        "message was:\n\n" +
+                        token + "\n\nAn error report has been placed in the file\n\"" +
                         folder.Path("KV_tests Fatal Error Report.txt") + "\"."),
               std::string::npos)
         << ReadFile(folder.Path("output.txt"));
@@ -79,7 +82,9 @@ TEST(KV_FatalErrorDeathTest, AssertionsDuringProcessingAreIgnored) {
                 [](const KV_String &, const KV_String &) { KV_ProcessBadAssert("second", "here", 1); });
             KV_ProcessFatalError("first");
         },
-        testing::ExitedWithCode(1), "error message was:\n\nfirst");
+        testing::ExitedWithCode(1),
+        "Message box \"Fatal Error\" \\(answered OK\\):\nA fatal error occurred\\.  The error "
+        "message was:\n\nfirst");
 }
 
 TEST(KV_FatalError, StructuredExceptionsAreNamedByTheirCode) {
@@ -91,4 +96,31 @@ TEST(KV_FatalError, StructuredExceptionsAreNamedByTheirCode) {
 TEST(KV_FatalErrorDeathTest, TheTerminateHandlerIsAFatalError) {
     EXPECT_EXIT(KV_TerminateCallback(), testing::ExitedWithCode(1),
                 "Function \"terminate\" called due to problem in exception-handling system");
+}
+
+// The child of the test below: a write to an inaccessible page. The filter is set here, after
+// start-up, so it takes the place of the handler a sanitizer installs when the program starts.
+TEST(KV_FatalErrorScenario, DISABLED_Crash) {
+    if (std::getenv("KV_FATAL_CRASH") == nullptr)
+        GTEST_SKIP();
+    void *page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    SetUnhandledExceptionFilter(&KV_UnhandledExceptionCallback);
+    *static_cast<volatile char *>(page) = 'x';
+}
+
+TEST(KV_FatalError, AnAccessViolationWritesTheReportAndEndsWithExitCodeOne) {
+    TemporaryFolder folder;
+    ASSERT_EQ(RunTestFromProgramCopy(folder, "KV_FatalErrorScenario.DISABLED_Crash", "KV_FATAL_CRASH=1", ""),
+              1);
+    const std::string output = ReadFile(folder.Path("output.txt"));
+    EXPECT_NE(output.find("Message box \"Fatal Error\" (answered OK):\nA fatal error occurred.  The error "
+                          "message was:\n\nEXCEPTION_ACCESS_VIOLATION\n\nAn error report has been placed"),
+              std::string::npos)
+        << output;
+    const std::string report = ReadFile(folder.Path("KV_tests Fatal Error Report.txt"));
+    EXPECT_NE(
+        report.find("F A T A L    E R R O R   ==========================\n\nEXCEPTION_ACCESS_VIOLATION\n"),
+        std::string::npos)
+        << report.substr(0, 2000);
 }

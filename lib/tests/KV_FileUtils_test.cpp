@@ -4,6 +4,7 @@
 #include "KV_StringStream.h"
 #include "KV_TestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -119,12 +120,48 @@ TEST(KV_FileUtils, CopyAndMove) {
 
 TEST(KV_FileUtils, FoldersHandedOutEndWithTheSeparator) {
     for (const KV_String &f : {KV_FileUtils::GetCurrentDirectoryA(), KV_FileUtils::GetTemporaryDirectory(),
-                               KV_FileUtils::GetHomeDirectory(), KV_FileUtils::GetDesktopDirectory()}) {
+                               KV_FileUtils::GetHomeDirectory()}) {
         ASSERT_FALSE(f.IsEmpty());
         EXPECT_EQ(f.GetLastChar(), '/') << Str(f);
     }
     EXPECT_EQ(Str(KV_FileUtils::GetHomeDirectory()), Str(KV_GetContainingExecutableFileName().GetPath()));
     EXPECT_TRUE(KV_FileUtils::FileExists(KV_FileUtils::GetHomeDirectory() + "KV_tests"));
+}
+
+// The desktop folder comes from the shell, which reads the user's folders under $HOME; the test
+// gives it a home of its own.
+class DesktopFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char *home = std::getenv("HOME"))
+            SavedHome = home;
+        if (const char *config = std::getenv("XDG_CONFIG_HOME"))
+            SavedConfig = config;
+        setenv("HOME", Folder.Path("home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        fs::create_directories(Folder.Path("home/.config"));
+    }
+    void TearDown() override {
+        setenv("HOME", SavedHome.c_str(), 1);
+        if (!SavedConfig.empty())
+            setenv("XDG_CONFIG_HOME", SavedConfig.c_str(), 1);
+    }
+    TemporaryFolder Folder;
+    std::string SavedHome, SavedConfig;
+};
+
+TEST_F(DesktopFolderTest, TheUsersDesktopEndsWithTheSeparator) {
+    fs::create_directories(Folder.Path("home/Desktop"));
+    EXPECT_EQ(Str(KV_FileUtils::GetDesktopDirectory()), Folder.Path("home/Desktop") + "/");
+    // A desktop the user renamed is found under its new name.
+    fs::create_directories(Folder.Path("home/Bureau"));
+    std::ofstream(Folder.Path("home/.config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n";
+    EXPECT_EQ(Str(KV_FileUtils::GetDesktopDirectory()), Folder.Path("home/Bureau") + "/");
+}
+
+TEST_F(DesktopFolderTest, AMissingDesktopIsAnError) {
+    const std::string failure = DescribeFailure([] { KV_FileUtils::GetDesktopDirectory(); });
+    EXPECT_EQ(failure.substr(0, failure.find('|')), "Function SHGetFolderPath Failed") << failure;
 }
 
 TEST(KV_FileUtils, UniqueNamesCountUp) {

@@ -1,6 +1,7 @@
 #include "KV_Printer.h"
 
 #include "KVLOW_WINGDI.h"
+#include "KVLOW_WINUSER.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_CommandLine.h"
@@ -419,5 +420,33 @@ TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
                          std::fabs(info.PaperHeightMM - 210.0) < 0.2,
                      "landscape A4 from the store");
         checks.Check(std::fabs(info.PrintingAreaMM.x - 20.0) < 0.5, "a left margin of 20 mm from the store");
+    });
+}
+
+TEST(KV_PrinterDeathTest, TheDialogIsOwnedByTheFocusWindowElseTheMainWindow) {
+    TemporaryFolder folder;
+    RUN_PROGRAM({
+        StartProgram(folder.Path(""));
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "KVTest_PrinterOwner";
+        RegisterClassA(&wc);
+        const HWND editor = CreateWindowExA(0, "KVTest_PrinterOwner", "Editor", WS_OVERLAPPEDWINDOW, 0, 0,
+                                            100, 100, nullptr, nullptr, nullptr, nullptr);
+        checks.Check(editor != nullptr, "the window was made");
+        checks.Check(KVLOW_WINUSER::SetFocus(editor) == nullptr && KVLOW_WINUSER::GetFocus() == editor,
+                     "the window has the focus");
+        const auto printOnce = [&](const char *name) {
+            QueuePrintAnswer(W32SI_CommonDialogAnswer{});
+            KV_PrinterPrintOptions options;
+            options.SetOutputFile(folder.Path(name).c_str());
+            KV_PrinterDocument job = KV_PrinterManager::CreatePrinterDocument(name, options);
+            PrintPages(job, 1);
+            return LastDialog().owner;
+        };
+        checks.Check(printOnce("focus.pdf") == editor, "the focus window owns the dialog");
+        // A destroyed window no longer has the focus.
+        DestroyWindow(editor);
+        checks.Check(printOnce("main.pdf") == KVLOW_WIN_GetMainWindowHandle(), "the main window owns it");
     });
 }

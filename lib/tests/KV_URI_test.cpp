@@ -9,8 +9,12 @@
 #include "KV_TestSupport.h"
 #include "KV_Vector.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
 #include <w32_kernel.h>
 #include <w32si_resources.h>
 
@@ -179,4 +183,43 @@ TEST(KV_URI, CandidateBases) {
     KV_AbstractTextStreamParser parser(relative.MakeAbsolute(bases[0]), KV_String(), 0);
     EXPECT_TRUE(parser.GetCurrentDataSourceName().BeginsWith("reading file:/"));
     EXPECT_EQ(parser.GetCurrentChar(), 'f');
+}
+
+// Goto hands the URI to the desktop's opener; the test puts a stand-in opener, or none, on PATH.
+class URIGotoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char *path = std::getenv("PATH"))
+            SavedPath = path;
+        setenv("PATH", Folder.Path("").c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", SavedPath.c_str(), 1); }
+    TemporaryFolder Folder;
+    std::string SavedPath;
+};
+
+TEST_F(URIGotoTest, WithoutAnOpenerTheFailureNamesTheURI) {
+    const KV_AbsoluteURI uri("file:/nowhere/report%20one.txt", 0);
+    const std::string failure = DescribeFailure([&] { uri.Goto(); });
+    EXPECT_EQ(failure.substr(0, failure.find('|')), "Function ShellExecute Failed") << failure;
+    EXPECT_NE(
+        failure.find("This error occurred while attempting to open \"file:/nowhere/report%20one.txt\"."),
+        std::string::npos)
+        << failure;
+}
+
+TEST_F(URIGotoTest, TheOpenerReceivesTheStoredTextAsOneArgument) {
+    // The stand-in opener writes its arguments, one a line, into a FIFO that the test reads, so
+    // the test waits for it without sleeping.
+    const std::string fifo = Folder.Path("args.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string opener = Folder.Path("xdg-open");
+    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << fifo
+                          << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const KV_AbsoluteURI uri("file:/data/a b;rm x.txt", 0);
+    ASSERT_EQ(DescribeFailure([&] { uri.Goto(); }), "no exception");
+    std::ifstream in(fifo);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, Str(uri.GetURI()) + "\n");
 }

@@ -192,3 +192,18 @@ BOOL W32SI_RemoveStaleLockFileA(LPCSTR lpFileName);
 // (RT_BITMAP gives "BITMAP"), any other number as "#N", a text as it is.
 std::string W32SI_ResourceTypeName(LPCSTR type);
 std::string W32SI_ResourceIdName(LPCSTR name);
+
+// Unhandled structured exceptions (w32k_exceptions.cpp). A filter set here is called for a crash
+// signal of any thread: SIGSEGV and SIGBUS as EXCEPTION_ACCESS_VIOLATION, SIGILL as
+// EXCEPTION_ILLEGAL_INSTRUCTION (EXCEPTION_PRIV_INSTRUCTION for a privileged one), SIGFPE as
+// EXCEPTION_INT_DIVIDE_BY_ZERO, EXCEPTION_INT_OVERFLOW or the EXCEPTION_FLT_* code of the fault.
+// The handlers run on an alternate signal stack of the thread that set the filter (a thread
+// without one runs them on its own stack, so a stack overflow there is not caught). A filter
+// answering EXCEPTION_EXECUTE_HANDLER ends the process with the exception code's low byte; any
+// other answer gives the signal its default action, since a fault here cannot be resumed. Setting
+// a null filter puts back the handlers that were there before (a sanitizer's, say). Answers the
+// filter set before.
+#include "w32_exception.h"
+LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER lpTopLevelExceptionFilter);
+// The exception code that a crash signal stands for, by the signal and its si_code.
+DWORD W32SI_ExceptionCodeFromSignal(int signalNumber, int signalCode);

@@ -69,6 +69,23 @@ UINT RegisterClipboardFormatA(LPCSTR lpszFormat);
 // Message boxes.
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
+// Keyboard focus (w32u_focus.cpp): the focus window of the calling thread. SetFocus answers the
+// window that had it (null when none); a window that is not one of this thread's windows fails
+// with ERROR_INVALID_WINDOW_HANDLE; null clears the focus. A destroyed window loses it.
+HWND GetFocus();
+HWND SetFocus(HWND hWnd);
+
+// Ending the session (w32u_session.cpp). The stand-in never logs off, restarts or shuts down the
+// machine: it checks the flags, then always fails (ERROR_NOT_SUPPORTED, or ERROR_INVALID_PARAMETER
+// for flags it does not know) and writes one line saying so to standard error.
+inline constexpr UINT EWX_LOGOFF = 0x00000000;
+inline constexpr UINT EWX_SHUTDOWN = 0x00000001;
+inline constexpr UINT EWX_REBOOT = 0x00000002;
+inline constexpr UINT EWX_FORCE = 0x00000004;
+inline constexpr UINT EWX_POWEROFF = 0x00000008;
+inline constexpr UINT EWX_FORCEIFHUNG = 0x00000010;
+BOOL ExitWindowsEx(UINT uFlags, DWORD dwReason);
+
 // ---- Functions of the stand-in's own ----
 
 // The name of the display back end in use ("headless").
@@ -92,3 +109,57 @@ UINT W32SI_AdvanceVirtualClock(DWORD milliseconds);
 // every window class, timer and queued message, empties and closes the clipboard and clears the message-box
 // script and records. The clock and the registered format and message names are kept.
 void W32SI_ResetUserState();
+
+// ---- Cursors, system metrics, key state and resource bitmaps (w32u_cursors.cpp) ----
+
+#include "w32_gdi.h"
+#include "w32_resource.h"
+
+typedef struct _ICONINFO {
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXCURSOR = 13;
+inline constexpr int SM_CYCURSOR = 14;
+inline constexpr int SM_XVIRTUALSCREEN = 76;
+inline constexpr int SM_YVIRTUALSCREEN = 77;
+inline constexpr int SM_CXVIRTUALSCREEN = 78;
+inline constexpr int SM_CYVIRTUALSCREEN = 79;
+inline constexpr int SM_CMONITORS = 80;
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+
+// Cursors are handles of this process. System cursors (no instance, a numeric identifier) and
+// resource cursors are shared and never destroyed; CreateIconIndirect makes private ones, which
+// DestroyCursor frees. The headless screen has one monitor (the GDI screen device) and a 32 x 32
+// cursor; the cursor position starts at the origin and stays inside the clipping rectangle.
+HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+HICON CreateIconIndirect(PICONINFO piconinfo);
+BOOL DestroyCursor(HCURSOR hCursor);
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
+BOOL GetCursorPos(LPPOINT lpPoint);
+BOOL SetCursorPos(int X, int Y);
+BOOL ClipCursor(const RECT *lpRect);
+int GetSystemMetrics(int nIndex);
+SHORT GetKeyState(int nVirtKey);
+// A BITMAP resource (a BMP file without its 14-byte file header). A 1-bit resource becomes a
+// monochrome bitmap whose 1 bits are the palette's brighter colour; others become bitmaps
+// compatible with the screen.
+HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
+
+// Cursor details for tests: size and hot spot of a cursor; false for an unknown handle.
+BOOL W32SI_GetCursorInfo(HCURSOR hCursor, SIZE *size, POINT *hotSpot);
+// Sets the state GetKeyState reports for a virtual key (down or up), for tests.
+void W32SI_SetKeyDown(int nVirtKey, BOOL down);
+
+// Window device contexts. The headless back end keeps no picture of a window: GetDC answers a
+// memory context over a fresh bitmap of the window's size (the screen for a null window), which
+// ReleaseDC frees; drawing into it is not kept after the release.
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);

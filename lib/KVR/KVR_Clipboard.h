@@ -1,0 +1,39 @@
+#pragma once
+// KVR_Clipboard, the framework's only access to the system clipboard: raw bytes under a standard
+// format number or a format registered by name, with shorthands for plain text and for images
+// (as packed device-independent bitmaps). Each call opens and closes the clipboard itself.
+
+#include "KV_String.h"
+
+#include <cstdint>
+
+class KVIMG_Image;
+
+class KVR_Clipboard {
+public:
+    KVR_Clipboard() = delete;
+
+    static constexpr uint32_t Format_Text = 1; // text ending in a NUL byte
+    static constexpr uint32_t Format_DIB = 8;  // a BMP file without its 14-byte file header
+
+    // Replaces the clipboard's contents with a copy of the bytes under the format.
+    static void SetContents(uint32_t format, const void *data, int64_t byteCount);
+    static bool ContentsAvailable(uint32_t format);
+    // The whole block under the format, which may be longer than what was put there.
+    static KV_String GetContents(uint32_t format);
+
+    static uint32_t GetFormatCode(const KV_String &UniqueClipboardFormatName);
+    static void SetContents(const KV_String &UniqueClipboardFormatName, const void *data, int64_t byteCount);
+    static void SetContents(const KV_String &UniqueClipboardFormatName, const KV_String &data);
+    static bool ContentsAvailable(const KV_String &UniqueClipboardFormatName);
+    static KV_String GetContents(const KV_String &UniqueClipboardFormatName);
+
+    static void SetContents(const KV_String &text);
+    static bool ContentsAvailableAsText();
+    // Line ends come back as single line feeds.
+    static KV_String GetContentsAsText();
+
+    static void SetContents(const KVIMG_Image &image);
+    static bool ContentsAvailableAsImage();
+    static KVIMG_Image GetContentsAsImage();
+};

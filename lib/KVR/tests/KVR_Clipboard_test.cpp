@@ -1,0 +1,117 @@
+#include "KVR_Clipboard.h"
+#include "KVR_DeviceContext.h"
+#include "KVR_TestBitmaps.h"
+
+#include "KVIMG_Image.h"
+#include "KV_Exception.h"
+
+#include <w32_user_api.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace kvr_test;
+
+namespace {
+
+class KVRClipboard : public AssertThrows {
+protected:
+    void SetUp() override {
+        AssertThrows::SetUp();
+        W32SI_ResetUserState();
+    }
+    void TearDown() override {
+        W32SI_ResetUserState();
+        AssertThrows::TearDown();
+    }
+    // The clipboard is closed when another caller can open it.
+    static bool ClipboardIsClosed() { return ::CloseClipboard() == FALSE; }
+};
+
+TEST_F(KVRClipboard, TextComesBackWithoutItsNul) {
+    KVR_Clipboard::SetContents(KV_String("ab"));
+    EXPECT_TRUE(KVR_Clipboard::ContentsAvailableAsText());
+    const KV_String raw = KVR_Clipboard::GetContents(KVR_Clipboard::Format_Text);
+    ASSERT_GE(raw.GetLength(), 3);
+    EXPECT_EQ(raw.GetCharPtr()[2], '\0');
+    EXPECT_EQ(KVR_Clipboard::GetContentsAsText(), KV_String("ab"));
+    EXPECT_TRUE(ClipboardIsClosed());
+}
+
+TEST_F(KVRClipboard, CarriageReturnsAreRemoved) {
+    KVR_Clipboard::SetContents(KV_String("one\r\ntwo\r\n"));
+    EXPECT_EQ(KVR_Clipboard::GetContentsAsText(), KV_String("one\ntwo\n"));
+}
+
+TEST_F(KVRClipboard, TextWithoutNulEndsAtTheBlock) {
+    KVR_Clipboard::SetContents(KVR_Clipboard::Format_Text, "xyz", 3);
+    EXPECT_EQ(KVR_Clipboard::GetContentsAsText(), KV_String("xyz"));
+}
+
+TEST_F(KVRClipboard, RegisteredFormat) {
+    const uint32_t code = KVR_Clipboard::GetFormatCode("Sondrel Chunks");
+    EXPECT_EQ(code, KVR_Clipboard::GetFormatCode("Sondrel Chunks"));
+    EXPECT_FALSE(KVR_Clipboard::ContentsAvailable("Sondrel Chunks"));
+    KVR_Clipboard::SetContents("Sondrel Chunks", "\x01\x02\x00\x03\x04", 5);
+    EXPECT_TRUE(KVR_Clipboard::ContentsAvailable("Sondrel Chunks"));
+    EXPECT_FALSE(KVR_Clipboard::ContentsAvailableAsText()) << "setting replaces the contents";
+    const KV_String back = KVR_Clipboard::GetContents("Sondrel Chunks");
+    ASSERT_GE(back.GetLength(), 5);
+    EXPECT_EQ(KV_String(back.GetCharPtr(), 5), KV_String("\x01\x02\x00\x03\x04", 5));
+
+    KVR_Clipboard::SetContents("Sondrel Chunks", KV_String("abc"));
+    EXPECT_EQ(KV_String(KVR_Clipboard::GetContents(code).GetCharPtr(), 3), KV_String("abc"));
+}
+
+TEST_F(KVRClipboard, MissingFormatFailsAndLeavesTheClipboardClosed) {
+    EXPECT_THROW(KVR_Clipboard::GetContentsAsText(), KV_Exception);
+    EXPECT_TRUE(ClipboardIsClosed());
+    EXPECT_THROW(KVR_Clipboard::GetContentsAsImage(), KV_Exception);
+    EXPECT_TRUE(ClipboardIsClosed());
+    EXPECT_THROW(KVR_Clipboard::GetContents(KVR_Clipboard::Format_DIB), KV_Exception);
+    EXPECT_TRUE(ClipboardIsClosed());
+}
+
+TEST_F(KVRClipboard, ImageComesBackEqual) {
+    KVIMG_Image image(KVIMG_Size(3, 2), 24);
+    const uint8_t rows[2][9] = {{0, 0, 255, 255, 0, 0, 255, 255, 255}, {0, 0, 0, 255, 0, 255, 3, 2, 1}};
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(image.Get24BPPScanLine_ReadWrite(y), rows[y], 9);
+    KVR_Clipboard::SetContents(image);
+    EXPECT_TRUE(KVR_Clipboard::ContentsAvailableAsImage());
+    const KVIMG_Image back = KVR_Clipboard::GetContentsAsImage();
+    EXPECT_EQ(back.GetSize(), KVIMG_Size(3, 2));
+    EXPECT_EQ(back.GetBitsPerPixel(), 24);
+    for (int y = 0; y < 2; ++y)
+        EXPECT_EQ(std::memcmp(back.Get24BPPScanLine_ReadOnly(y), rows[y], 9), 0) << "row " << y;
+    EXPECT_TRUE(ClipboardIsClosed());
+}
+
+TEST_F(KVRClipboard, DeviceContextsAreGivenBackOnce) {
+    { const KVR_DeviceContext none; }
+
+    HDC created = CreateCompatibleDC(nullptr);
+    {
+        KVR_DeviceContext first(created, DeleteMethod_DeleteDC, nullptr);
+        const KVR_DeviceContext second = first;
+        first = KVR_DeviceContext();
+        EXPECT_NE(GetDeviceCaps(created, LOGPIXELSY), 0) << "the copy keeps the context alive";
+        EXPECT_EQ(second.GetDC(), created);
+    }
+    EXPECT_EQ(DeleteDC(created), FALSE) << "deleted with the last handle";
+
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = DefWindowProcA;
+    cls.lpszClassName = "KVRDeviceContextTest";
+    ASSERT_NE(RegisterClassA(&cls), 0);
+    HWND window =
+        CreateWindowExA(0, "KVRDeviceContextTest", "", 0, 0, 0, 50, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC windowDC = GetDC(window);
+    ASSERT_NE(windowDC, nullptr);
+    { const KVR_DeviceContext held(windowDC, DeleteMethod_ReleaseDC, window); }
+    EXPECT_EQ(ReleaseDC(window, windowDC), 0) << "released to its window with the last handle";
+}
+
+} // namespace
