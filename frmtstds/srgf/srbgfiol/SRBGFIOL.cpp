@@ -1,0 +1,817 @@
+#include "SRBGFIOL.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+constexpr int32_t StackMaxHeight = 1000;
+constexpr int32_t NodeDataBytes = 4088;
+
+struct BufferNode {
+    char Data[NodeDataBytes];
+    BufferNode *Next;
+};
+
+struct StackEntry {
+    int32_t Length;
+    int32_t ClientCounter;
+    int32_t ElementCounter;
+    int32_t OptionalSubsections;
+    BufferNode *First;
+    BufferNode *Last;
+};
+
+enum LineStateType : int32_t {
+    Line_OpeningBrace = 0,
+    Line_ClosingBrace = 1,
+    Line_Element = 2,
+    Line_Start = 3
+};
+
+// Every ASCII number, coordinate and literal is formatted here before it is put; one file is written
+// at a time.
+char ASCIIBuffer[128];
+const char PaddingChars[3] = {' ', ' ', ' '};
+} // namespace
+
+struct SRBGF_OutputContext {
+    void *FileHandle;
+    SRBGF_CloseFunType CloseFun;
+    SRBGF_WriteFunType WriteFun;
+    int32_t Error;
+    int32_t StackHeight;
+    int32_t ASCIIMode;
+    int32_t LineState;
+    int32_t Indent;
+    char *EscapeBuffer;
+    int32_t EscapeCapacity;
+    StackEntry *Stack;
+    BufferNode *FreeNodes;
+    // Set when a call broke the writer's invariants; nothing more reaches the output afterwards.
+    bool Broken;
+};
+
+namespace {
+bool Check(SRBGF_OutputContext *c, bool condition) {
+    if (!condition) {
+        c->Broken = true;
+        c->Error = 1;
+    }
+    return condition && !c->Broken;
+}
+bool Usable(SRBGF_OutputContext *c) {
+    return c && Check(c, c->FileHandle != nullptr);
+}
+
+BufferNode *GetNewBufferNode(SRBGF_OutputContext *c) {
+    BufferNode *node = c->FreeNodes;
+    if (node)
+        c->FreeNodes = node->Next;
+    else
+        node = static_cast<BufferNode *>(std::malloc(sizeof(BufferNode)));
+    node->Next = nullptr;
+    return node;
+}
+void ReturnBufferNode(SRBGF_OutputContext *c, BufferNode *node) {
+    node->Next = c->FreeNodes;
+    c->FreeNodes = node;
+}
+void FreeBufferNodes(BufferNode *node) {
+    while (node) {
+        BufferNode *next = node->Next;
+        std::free(node);
+        node = next;
+    }
+}
+
+void Emit(SRBGF_OutputContext *c, const void *data, int32_t n) {
+    if (n > 0 && c->WriteFun(c->FileHandle, data, n) != 0)
+        c->Error = 1;
+}
+
+void PutToTopOutputStreamBuffer_Primitive(SRBGF_OutputContext *c, const char *data, int32_t n) {
+    if (c->StackHeight == -1) {
+        Emit(c, data, n);
+        return;
+    }
+    StackEntry &top = c->Stack[c->StackHeight];
+    while (n > 0) {
+        int32_t fill = top.Length % NodeDataBytes;
+        if (fill == 0 && top.Length > 0) {
+            BufferNode *node = GetNewBufferNode(c);
+            top.Last->Next = node;
+            top.Last = node;
+        }
+        const int32_t room = NodeDataBytes - fill;
+        const int32_t part = n < room ? n : room;
+        std::memcpy(top.Last->Data + fill, data, part);
+        top.Length += part;
+        data += part;
+        n -= part;
+    }
+}
+
+void PutIndent(SRBGF_OutputContext *c, int32_t levels) {
+    static const char blanks[] = "                                ";
+    for (int32_t n = 4 * levels; n > 0; n -= 32)
+        PutToTopOutputStreamBuffer_Primitive(c, blanks, n < 32 ? n : 32);
+}
+
+void PutToTopOutputStreamBuffer_OpeningBrace(SRBGF_OutputContext *c) {
+    if (c->LineState != Line_Start)
+        PutToTopOutputStreamBuffer_Primitive(c, "\r\n", 2);
+    PutIndent(c, c->Indent);
+    PutToTopOutputStreamBuffer_Primitive(c, "{", 1);
+    c->LineState = Line_OpeningBrace;
+    ++c->Indent;
+}
+
+void PutToTopOutputStreamBuffer_ClosingBrace(SRBGF_OutputContext *c) {
+    const int32_t oldIndent = c->Indent--;
+    if (oldIndent >= 2 && c->LineState == Line_Start)
+        PutIndent(c, c->Indent);
+    PutToTopOutputStreamBuffer_Primitive(c, "}", 1);
+    c->LineState = Line_ClosingBrace;
+}
+
+void IncrementTopStackElementCounter(SRBGF_OutputContext *c) {
+    if (c->StackHeight >= 0)
+        ++c->Stack[c->StackHeight].ElementCounter;
+}
+
+// An ASCII element: separated from what precedes it on the line by one blank, indented at a line start.
+void PutElementText(SRBGF_OutputContext *c, const char *text, int32_t n) {
+    if (c->LineState == Line_Start)
+        PutIndent(c, c->Indent);
+    else if (c->LineState == Line_Element)
+        PutToTopOutputStreamBuffer_Primitive(c, " ", 1);
+    PutToTopOutputStreamBuffer_Primitive(c, text, n);
+    c->LineState = Line_Element;
+}
+
+int32_t FormatASCII(const char *format, double a, double b = 0) {
+    const int n = std::snprintf(ASCIIBuffer, sizeof ASCIIBuffer, format, a, b);
+    return n < 0 ? 0
+                 : (n < static_cast<int>(sizeof ASCIIBuffer) ? n : static_cast<int>(sizeof ASCIIBuffer) - 1);
+}
+
+void PutLE32(SRBGF_OutputContext *c, uint32_t v) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    PutToTopOutputStreamBuffer_Primitive(c, reinterpret_cast<const char *>(bytes), 4);
+}
+
+void InitializeOutputStreamBufferStack(SRBGF_OutputContext *c) {
+    c->Stack = static_cast<StackEntry *>(std::calloc(StackMaxHeight, sizeof(StackEntry)));
+    c->StackHeight = -1;
+}
+void DeinitializeOutputStreamBufferStack(SRBGF_OutputContext *c) {
+    // After a broken invariant buffers may still be open; release them all the same.
+    for (; c->StackHeight >= 0; --c->StackHeight)
+        FreeBufferNodes(c->Stack[c->StackHeight].First);
+    std::free(c->Stack);
+    c->Stack = nullptr;
+}
+
+int DefaultFileCloseFun(void *handle) {
+    return std::fclose(static_cast<FILE *>(handle)) != 0;
+}
+int DefaultFileWriteFun(void *handle, const void *data, int32_t length) {
+    return std::fwrite(data, 1, length, static_cast<FILE *>(handle)) != static_cast<size_t>(length);
+}
+
+const char UnitLiterals[] = "FEETMETR";
+const char ZCRDLiterals[] = "FAGLMAGLFMSLMMSL";
+const char ColumnTypeLiterals[] = "STRNINTGFLOTCORD";
+
+// The literal of an enumeration value; a value outside the table breaks the writer rather than reading
+// past it.
+void PutEnumLiteral(SRBGF_OutputContext *c, const char *table, int32_t count, int32_t index) {
+    if (Check(c, index >= 0 && index < count))
+        SRBGF_PutLiteral(c, table + 4 * index);
+}
+
+void ListPush(SRBGF_OutputContext *c) {
+    SRBGF_PushOutputStreamBuffer(c);
+    SRBGF_SetTopClientStackCounter(c, 0);
+}
+void EndOfLineIfASCII(SRBGF_OutputContext *c) {
+    if (c && c->ASCIIMode)
+        SRBGF_PutToTopOutputStreamBuffer_EndOfLine(c);
+}
+void PointsDone(SRBGF_OutputContext *c) {
+    SRBGF_WriteIntegerToPreceedingBuffer(c, SRBGF_GetTopStackElementCounter(c));
+    SRBGF_PopOutputStreamBuffer(c);
+}
+void ClientCountDone(SRBGF_OutputContext *c) {
+    SRBGF_WriteIntegerToPreceedingBuffer(c, SRBGF_GetTopClientStackCounter(c));
+    SRBGF_PopOutputStreamBuffer(c);
+}
+void ListPoint(SRBGF_OutputContext *c, SRBGF_COORDINATE p) {
+    EndOfLineIfASCII(c);
+    SRBGF_PutCoordinate(c, p);
+}
+void CategoryListSection(SRBGF_OutputContext *c, const char *tag, const char *category) {
+    SRBGF_PutStandardSectionProlog(c, tag);
+    SRBGF_PutString(c, category);
+    SRBGF_PushOutputStreamBuffer(c);
+}
+void MultiPartSection(SRBGF_OutputContext *c, const char *tag, const char *category) {
+    SRBGF_PutStandardSectionProlog(c, tag);
+    if (category)
+        SRBGF_PutString(c, category);
+    ListPush(c);
+}
+void PartPointsDone(SRBGF_OutputContext *c) {
+    PointsDone(c);
+    SRBGF_IncrementTopClientStackCounter(c);
+}
+void Command(SRBGF_OutputContext *c, const char *name) {
+    EndOfLineIfASCII(c);
+    SRBGF_PutLiteral(c, name);
+    SRBGF_IncrementTopClientStackCounter(c);
+}
+} // namespace
+
+SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContext2(void *handle, SRBGF_CloseFunType closeFun,
+                                                SRBGF_WriteFunType writeFun, uint32_t flags) {
+    if (!handle || !closeFun || !writeFun)
+        return nullptr;
+    auto *c = static_cast<SRBGF_OutputContext *>(std::calloc(1, sizeof(SRBGF_OutputContext)));
+    c->FileHandle = handle;
+    c->CloseFun = closeFun;
+    c->WriteFun = writeFun;
+    c->ASCIIMode = (flags & 1u) ? 1 : 0;
+    c->LineState = Line_Start;
+    InitializeOutputStreamBufferStack(c);
+    SRBGF_PutTITLSection(c);
+    return c;
+}
+
+SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContext(void *handle, SRBGF_CloseFunType closeFun,
+                                               SRBGF_WriteFunType writeFun) {
+    return SRBGF_CreateOutputContext2(handle, closeFun, writeFun, 0);
+}
+
+SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContextAttachedToFile2(const char *path, uint32_t flags) {
+    FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return nullptr;
+    return SRBGF_CreateOutputContext2(f, DefaultFileCloseFun, DefaultFileWriteFun, flags);
+}
+
+SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContextAttachedToFile(const char *path) {
+    return SRBGF_CreateOutputContextAttachedToFile2(path, 0);
+}
+
+void SRBGF_EndWritingOutputFile(SRBGF_HOUTPUTCONTEXT c) {
+    if (!c)
+        return;
+    if (Usable(c))
+        SRBGF_PutENDFSection(c);
+    if (c->FileHandle && c->CloseFun(c->FileHandle) != 0)
+        c->Error = 1;
+    c->FileHandle = nullptr;
+    DeinitializeOutputStreamBufferStack(c);
+    FreeBufferNodes(c->FreeNodes);
+    std::free(c->EscapeBuffer);
+    std::free(c);
+}
+
+int SRBGF_WasError(SRBGF_HOUTPUTCONTEXT c) {
+    return c->Error;
+}
+void SRBGF_ResetErrorFlag(SRBGF_HOUTPUTCONTEXT c) {
+    c->Error = 0;
+}
+int SRBGF_IsInASCIIMode(SRBGF_HOUTPUTCONTEXT c) {
+    return c->ASCIIMode;
+}
+
+void SRBGF_PushOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c) {
+    if (!Usable(c) || !Check(c, c->StackHeight + 1 < StackMaxHeight))
+        return;
+    StackEntry &e = c->Stack[++c->StackHeight];
+    e.Length = e.ClientCounter = e.ElementCounter = e.OptionalSubsections = 0;
+    e.First = e.Last = GetNewBufferNode(c);
+}
+
+void SRBGF_PopOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c) {
+    if (!Usable(c) || !Check(c, c->StackHeight > -1))
+        return;
+    StackEntry old = c->Stack[c->StackHeight--];
+    int32_t remaining = old.Length;
+    for (BufferNode *node = old.First; node;) {
+        BufferNode *next = node->Next;
+        const int32_t part = remaining < NodeDataBytes ? remaining : NodeDataBytes;
+        if (!c->ASCIIMode && part % 4 != 0)
+            Check(c, false);
+        if (part > 0 && !c->Broken)
+            PutToTopOutputStreamBuffer_Primitive(c, node->Data, part);
+        remaining -= part;
+        ReturnBufferNode(c, node);
+        node = next;
+    }
+}
+
+void SRBGF_PutToTopOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c, const void *data, int32_t length) {
+    if (Usable(c) && Check(c, length >= 0))
+        PutToTopOutputStreamBuffer_Primitive(c, static_cast<const char *>(data), length);
+}
+
+void SRBGF_PutToTopOutputStreamBuffer_EndOfLine(SRBGF_HOUTPUTCONTEXT c) {
+    if (!Usable(c) || !Check(c, c->ASCIIMode != 0))
+        return;
+    PutToTopOutputStreamBuffer_Primitive(c, "\r\n", 2);
+    c->LineState = Line_Start;
+}
+
+void SRBGF_WriteIntegerToPreceedingBuffer(SRBGF_HOUTPUTCONTEXT c, int32_t value) {
+    if (!Usable(c) || !Check(c, c->StackHeight != -1))
+        return;
+    --c->StackHeight;
+    if (c->ASCIIMode) {
+        const int n = std::snprintf(ASCIIBuffer, sizeof ASCIIBuffer, " %ld ", static_cast<long>(value));
+        PutToTopOutputStreamBuffer_Primitive(c, ASCIIBuffer, n);
+    } else {
+        PutLE32(c, static_cast<uint32_t>(value));
+    }
+    ++c->StackHeight;
+}
+
+int32_t SRBGF_GetTopOutputStreamBufferLengthInBytes(SRBGF_HOUTPUTCONTEXT c) {
+    return Usable(c) && Check(c, c->StackHeight > -1) ? c->Stack[c->StackHeight].Length : 0;
+}
+void SRBGF_SetTopClientStackCounter(SRBGF_HOUTPUTCONTEXT c, int32_t value) {
+    if (Usable(c) && Check(c, c->StackHeight > -1))
+        c->Stack[c->StackHeight].ClientCounter = value;
+}
+void SRBGF_IncrementTopClientStackCounter(SRBGF_HOUTPUTCONTEXT c) {
+    if (Usable(c) && Check(c, c->StackHeight > -1))
+        ++c->Stack[c->StackHeight].ClientCounter;
+}
+int32_t SRBGF_GetTopClientStackCounter(SRBGF_HOUTPUTCONTEXT c) {
+    return Usable(c) && Check(c, c->StackHeight > -1) ? c->Stack[c->StackHeight].ClientCounter : 0;
+}
+int32_t SRBGF_GetTopStackElementCounter(SRBGF_HOUTPUTCONTEXT c) {
+    return Usable(c) && Check(c, c->StackHeight > -1) ? c->Stack[c->StackHeight].ElementCounter : 0;
+}
+
+void SRBGF_AutoClosePreviousSection(SRBGF_HOUTPUTCONTEXT c) {
+    if (!Usable(c) || !Check(c, c->StackHeight > -1))
+        return;
+    StackEntry &top = c->Stack[c->StackHeight];
+    if (top.OptionalSubsections) {
+        top.OptionalSubsections = 0;
+        return;
+    }
+    if (c->ASCIIMode)
+        PutToTopOutputStreamBuffer_ClosingBrace(c);
+    else
+        SRBGF_WriteIntegerToPreceedingBuffer(c, top.Length / 4);
+    SRBGF_PopOutputStreamBuffer(c);
+}
+
+void SRBGF_BeginOptionalSubsections(SRBGF_HOUTPUTCONTEXT c) {
+    if (Usable(c) && Check(c, c->StackHeight > -1))
+        c->Stack[c->StackHeight].OptionalSubsections = 1;
+}
+void SRBGF_EndOptionalSubsections(SRBGF_HOUTPUTCONTEXT c) {
+    SRBGF_AutoClosePreviousSection(c);
+}
+
+void SRBGF_PutLiteral(SRBGF_HOUTPUTCONTEXT c, const char *fourCharacters) {
+    if (!Usable(c))
+        return;
+    if (c->ASCIIMode) {
+        std::memcpy(ASCIIBuffer, fourCharacters, 4);
+        PutElementText(c, ASCIIBuffer, 4);
+    } else {
+        PutToTopOutputStreamBuffer_Primitive(c, fourCharacters, 4);
+    }
+    IncrementTopStackElementCounter(c);
+}
+
+void SRBGF_PutString(SRBGF_HOUTPUTCONTEXT c, const char *text) {
+    if (!Usable(c))
+        return;
+    const size_t length = std::strlen(text);
+    // Refuse a string whose length or escaped form cannot be counted in 32 bits.
+    if (!Check(c, length <= static_cast<size_t>((INT32_MAX - 2) / 4)))
+        return;
+    const int32_t n = static_cast<int32_t>(length);
+    if (!c->ASCIIMode) {
+        PutLE32(c, static_cast<uint32_t>(n));
+        PutToTopOutputStreamBuffer_Primitive(c, text, n);
+        PutToTopOutputStreamBuffer_Primitive(c, PaddingChars, 3 - (n + 3) % 4);
+    } else {
+        const int32_t need = 4 * n + 2;
+        if (c->EscapeCapacity < need) {
+            std::free(c->EscapeBuffer);
+            c->EscapeBuffer = static_cast<char *>(std::malloc(need));
+            c->EscapeCapacity = need;
+        }
+        char *out = c->EscapeBuffer;
+        *out++ = '"';
+        static const char hex[] = "0123456789ABCDEF";
+        for (int32_t k = 0; k < n; ++k) {
+            const unsigned char b = static_cast<unsigned char>(text[k]);
+            const char *escape = nullptr;
+            switch (b) {
+            case '\n':
+                escape = "{n}";
+                break;
+            case '\r':
+                escape = "{r}";
+                break;
+            case '"':
+                escape = "{\"}";
+                break;
+            case '{':
+                escape = "{{}";
+                break;
+            case '}':
+                escape = "{}}";
+                break;
+            }
+            if (escape) {
+                std::memcpy(out, escape, 3);
+                out += 3;
+            } else if (b < 0x20 || b == 0x7F) {
+                *out++ = '{';
+                *out++ = hex[b >> 4];
+                *out++ = hex[b & 15];
+                *out++ = '}';
+            } else {
+                *out++ = static_cast<char>(b);
+            }
+        }
+        *out++ = '"';
+        PutElementText(c, c->EscapeBuffer, static_cast<int32_t>(out - c->EscapeBuffer));
+    }
+    IncrementTopStackElementCounter(c);
+}
+
+void SRBGF_PutInteger(SRBGF_HOUTPUTCONTEXT c, int32_t value) {
+    if (!Usable(c))
+        return;
+    if (c->ASCIIMode) {
+        const int n = std::snprintf(ASCIIBuffer, sizeof ASCIIBuffer, "%ld", static_cast<long>(value));
+        PutElementText(c, ASCIIBuffer, n);
+    } else {
+        PutLE32(c, static_cast<uint32_t>(value));
+    }
+    IncrementTopStackElementCounter(c);
+}
+
+void SRBGF_PutFloat(SRBGF_HOUTPUTCONTEXT c, float value) {
+    if (!Usable(c))
+        return;
+    if (c->ASCIIMode) {
+        PutElementText(c, ASCIIBuffer, FormatASCII("%.8g", value));
+    } else {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        PutLE32(c, bits);
+    }
+    IncrementTopStackElementCounter(c);
+}
+
+void SRBGF_PutCoordinate(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE value) {
+    if (!Usable(c))
+        return;
+    if (c->ASCIIMode) {
+        PutElementText(c, ASCIIBuffer, FormatASCII("(%.10g,%.10g)", value.x, value.y));
+    } else {
+        uint32_t bits[2];
+        std::memcpy(&bits[0], &value.x, 4);
+        std::memcpy(&bits[1], &value.y, 4);
+        PutLE32(c, bits[0]);
+        PutLE32(c, bits[1]);
+    }
+    IncrementTopStackElementCounter(c);
+}
+
+void SRBGF_PutStandardSectionProlog(SRBGF_HOUTPUTCONTEXT c, const char *tag) {
+    SRBGF_AutoClosePreviousSection(c);
+    if (!Usable(c))
+        return;
+    if (c->ASCIIMode)
+        PutToTopOutputStreamBuffer_OpeningBrace(c);
+    SRBGF_PutLiteral(c, tag);
+    SRBGF_PushOutputStreamBuffer(c);
+}
+
+int32_t ComputeSizeOfStringInFile(int32_t n) {
+    return (n + 3) / 4 * 4;
+}
+int32_t SRBGF_SUBG_IsOdd(int32_t n) {
+    return n & 1;
+}
+
+void SRBGF_PutTITLSection(SRBGF_HOUTPUTCONTEXT c) {
+    if (!Usable(c) || !Check(c, c->StackHeight == -1))
+        return;
+    if (c->ASCIIMode)
+        PutToTopOutputStreamBuffer_OpeningBrace(c);
+    SRBGF_PutLiteral(c, "TITL");
+    SRBGF_PushOutputStreamBuffer(c);
+    SRBGF_PutLiteral(c, "Grid");
+    SRBGF_PutLiteral(c, "Vers");
+    SRBGF_PutInteger(c, 2);
+    SRBGF_PutInteger(c, 3);
+}
+
+void SRBGF_PutENDFSection(SRBGF_HOUTPUTCONTEXT c) {
+    SRBGF_AutoClosePreviousSection(c);
+    if (!Usable(c) || !Check(c, c->StackHeight == -1))
+        return;
+    if (c->ASCIIMode) {
+        PutToTopOutputStreamBuffer_OpeningBrace(c);
+        SRBGF_PutLiteral(c, "ENDF");
+        PutToTopOutputStreamBuffer_ClosingBrace(c);
+        SRBGF_PutToTopOutputStreamBuffer_EndOfLine(c);
+    } else {
+        SRBGF_PutLiteral(c, "ENDF");
+        SRBGF_PutInteger(c, 0);
+    }
+}
+
+void SRBGF_PutATRCSection(SRBGF_HOUTPUTCONTEXT c, const char *name, SRBGF_COORDINATE value) {
+    SRBGF_PutStandardSectionProlog(c, "ATRC");
+    SRBGF_PutString(c, name);
+    SRBGF_PutCoordinate(c, value);
+}
+void SRBGF_PutATRFSection(SRBGF_HOUTPUTCONTEXT c, const char *name, float value) {
+    SRBGF_PutStandardSectionProlog(c, "ATRF");
+    SRBGF_PutString(c, name);
+    SRBGF_PutFloat(c, value);
+}
+void SRBGF_PutATRISection(SRBGF_HOUTPUTCONTEXT c, const char *name, int32_t value) {
+    SRBGF_PutStandardSectionProlog(c, "ATRI");
+    SRBGF_PutString(c, name);
+    SRBGF_PutInteger(c, value);
+}
+void SRBGF_PutATRSSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *value) {
+    SRBGF_PutStandardSectionProlog(c, "ATRS");
+    SRBGF_PutString(c, name);
+    SRBGF_PutString(c, value);
+}
+void SRBGF_PutBKMPSection(SRBGF_HOUTPUTCONTEXT c, const char *category, const char *fileName) {
+    SRBGF_PutStandardSectionProlog(c, "BKMP");
+    SRBGF_PutString(c, category);
+    SRBGF_PutString(c, fileName);
+}
+void SRBGF_PutDESLSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
+    SRBGF_PutStandardSectionProlog(c, "DESL");
+    SRBGF_PutString(c, text);
+}
+void SRBGF_PutDESSSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
+    SRBGF_PutStandardSectionProlog(c, "DESS");
+    SRBGF_PutString(c, text);
+}
+void SRBGF_PutMTRCSection(SRBGF_HOUTPUTCONTEXT c, const char *what, const char *units) {
+    SRBGF_PutStandardSectionProlog(c, "MTRC");
+    SRBGF_PutString(c, what);
+    SRBGF_PutString(c, units);
+}
+void SRBGF_PutPNTSSection(SRBGF_HOUTPUTCONTEXT c, const char *category, SRBGF_COORDINATE location) {
+    SRBGF_PutStandardSectionProlog(c, "PNTS");
+    SRBGF_PutString(c, category);
+    SRBGF_PutCoordinate(c, location);
+}
+void SRBGF_PutSORCSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
+    SRBGF_PutStandardSectionProlog(c, "SORC");
+    SRBGF_PutString(c, text);
+}
+void SRBGF_PutWARNSection(SRBGF_HOUTPUTCONTEXT c, const char *text) {
+    SRBGF_PutStandardSectionProlog(c, "WARN");
+    SRBGF_PutString(c, text);
+}
+void SRBGF_PutPERSSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *title,
+                          const char *organization, const char *address, const char *phone, const char *fax,
+                          const char *email) {
+    SRBGF_PutStandardSectionProlog(c, "PERS");
+    for (const char *s : {name, title, organization, address, phone, fax, email})
+        SRBGF_PutString(c, s);
+}
+void SRBGF_PutPROGSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *fileName, float version) {
+    SRBGF_PutStandardSectionProlog(c, "PROG");
+    SRBGF_PutString(c, name);
+    SRBGF_PutString(c, fileName);
+    SRBGF_PutFloat(c, version);
+}
+void SRBGF_PutDATESection(SRBGF_HOUTPUTCONTEXT c, int32_t day, int32_t month, int32_t year) {
+    SRBGF_PutStandardSectionProlog(c, "DATE");
+    SRBGF_PutInteger(c, day);
+    SRBGF_PutInteger(c, month);
+    SRBGF_PutInteger(c, year);
+}
+void SRBGF_PutTIMESection(SRBGF_HOUTPUTCONTEXT c, int32_t hour, int32_t minute, int32_t second) {
+    SRBGF_PutStandardSectionProlog(c, "TIME");
+    SRBGF_PutInteger(c, hour);
+    SRBGF_PutInteger(c, minute);
+    SRBGF_PutInteger(c, second);
+}
+void SRBGF_PutGTSHSection(SRBGF_HOUTPUTCONTEXT c, float low, float high) {
+    SRBGF_PutStandardSectionProlog(c, "GTSH");
+    SRBGF_PutFloat(c, low);
+    SRBGF_PutFloat(c, high);
+}
+void SRBGF_PutHEADSection(SRBGF_HOUTPUTCONTEXT c, float heading) {
+    SRBGF_PutStandardSectionProlog(c, "HEAD");
+    SRBGF_PutFloat(c, heading);
+}
+void SRBGF_PutUTMCSection(SRBGF_HOUTPUTCONTEXT c, int32_t zone, float easting, float northing) {
+    SRBGF_PutStandardSectionProlog(c, "UTMC");
+    SRBGF_PutInteger(c, zone);
+    SRBGF_PutFloat(c, easting);
+    SRBGF_PutFloat(c, northing);
+}
+void SRBGF_PutZCRDSection(SRBGF_HOUTPUTCONTEXT c, float value, SRBGF_ZCRD_UNIT_ENUM unit) {
+    SRBGF_PutStandardSectionProlog(c, "ZCRD");
+    SRBGF_PutFloat(c, value);
+    PutEnumLiteral(c, ZCRDLiterals, 4, unit);
+}
+void SRBGF_PutCARTSection(SRBGF_HOUTPUTCONTEXT c, float longitude, float latitude, float x, float y,
+                          SRBGF_CART_UNIT_ENUM unit, float rotation) {
+    SRBGF_PutStandardSectionProlog(c, "CART");
+    for (float v : {longitude, latitude, x, y})
+        SRBGF_PutFloat(c, v);
+    PutEnumLiteral(c, UnitLiterals, 2, unit);
+    SRBGF_PutFloat(c, rotation);
+}
+void SRBGF_PutGRIDSection(SRBGF_HOUTPUTCONTEXT c, const char *name, int32_t ni, int32_t nj, float di,
+                          float dj, SRBGF_GRID_UNIT_ENUM unit, SRBGF_COORDINATE origin, float rotation) {
+    SRBGF_PutStandardSectionProlog(c, "GRID");
+    SRBGF_PutString(c, name);
+    SRBGF_PutInteger(c, ni);
+    SRBGF_PutInteger(c, nj);
+    SRBGF_PutFloat(c, di);
+    SRBGF_PutFloat(c, dj);
+    PutEnumLiteral(c, UnitLiterals, 2, unit);
+    SRBGF_PutCoordinate(c, origin);
+    SRBGF_PutFloat(c, rotation);
+}
+void SRBGF_GRID_PutGridPoint(SRBGF_HOUTPUTCONTEXT c, float value) {
+    EndOfLineIfASCII(c);
+    SRBGF_PutFloat(c, value);
+}
+void SRBGF_PutSUBGSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *parentName, int32_t i0,
+                          int32_t j0, int32_t ni, int32_t nj) {
+    SRBGF_PutStandardSectionProlog(c, "SUBG");
+    SRBGF_PutString(c, name);
+    SRBGF_PutString(c, parentName);
+    for (int32_t v : {i0, j0, ni, nj})
+        SRBGF_PutInteger(c, v);
+}
+void SRBGF_SUBG_PutGridPoint(SRBGF_HOUTPUTCONTEXT c, float value) {
+    EndOfLineIfASCII(c);
+    SRBGF_PutFloat(c, value);
+}
+void SRBGF_PutDPALSection(SRBGF_HOUTPUTCONTEXT c) {
+    SRBGF_PutStandardSectionProlog(c, "DPAL");
+    SRBGF_PushOutputStreamBuffer(c);
+}
+void SRBGF_DPAL_PutDataPoint(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE location, float value) {
+    EndOfLineIfASCII(c);
+    SRBGF_PutCoordinate(c, location);
+    SRBGF_PutFloat(c, value);
+}
+void SRBGF_DPAL_DataPointsDone(SRBGF_HOUTPUTCONTEXT c) {
+    SRBGF_WriteIntegerToPreceedingBuffer(c, SRBGF_GetTopStackElementCounter(c) / 2);
+    SRBGF_PopOutputStreamBuffer(c);
+}
+
+// The point-list sections: one list (ARES, LINS, PNTM) or a list of lists (AREM, LINM, DAPY).
+#define SRBGF_POINT_LIST_FUNCTIONS(TAG)                                                                      \
+    void SRBGF_Put##TAG##Section(SRBGF_HOUTPUTCONTEXT c, const char *category) {                             \
+        CategoryListSection(c, #TAG, category);                                                              \
+    }                                                                                                        \
+    void SRBGF_##TAG##_PutPoint(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE point) {                            \
+        ListPoint(c, point);                                                                                 \
+    }                                                                                                        \
+    void SRBGF_##TAG##_PointsDone(SRBGF_HOUTPUTCONTEXT c) {                                                  \
+        PointsDone(c);                                                                                       \
+    }
+SRBGF_POINT_LIST_FUNCTIONS(ARES)
+SRBGF_POINT_LIST_FUNCTIONS(LINS)
+SRBGF_POINT_LIST_FUNCTIONS(PNTM)
+
+#define SRBGF_MULTI_LIST_FUNCTIONS(TAG, ALL_DONE)                                                            \
+    void SRBGF_##TAG##_BeginPoints(SRBGF_HOUTPUTCONTEXT c) {                                                 \
+        SRBGF_PushOutputStreamBuffer(c);                                                                     \
+    }                                                                                                        \
+    void SRBGF_##TAG##_PutPoint(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE point) {                            \
+        ListPoint(c, point);                                                                                 \
+    }                                                                                                        \
+    void SRBGF_##TAG##_PointsDone(SRBGF_HOUTPUTCONTEXT c) {                                                  \
+        PartPointsDone(c);                                                                                   \
+    }                                                                                                        \
+    void SRBGF_##TAG##_##ALL_DONE(SRBGF_HOUTPUTCONTEXT c) {                                                  \
+        ClientCountDone(c);                                                                                  \
+    }
+void SRBGF_PutAREMSection(SRBGF_HOUTPUTCONTEXT c, const char *category) {
+    MultiPartSection(c, "AREM", category);
+}
+void SRBGF_PutLINMSection(SRBGF_HOUTPUTCONTEXT c, const char *category) {
+    MultiPartSection(c, "LINM", category);
+}
+void SRBGF_PutDAPYSection(SRBGF_HOUTPUTCONTEXT c) {
+    MultiPartSection(c, "DAPY", nullptr);
+}
+SRBGF_MULTI_LIST_FUNCTIONS(AREM, ClosedPolygonsDone)
+SRBGF_MULTI_LIST_FUNCTIONS(LINM, ContinuousLinesDone)
+SRBGF_MULTI_LIST_FUNCTIONS(DAPY, ClosedPolygonsDone)
+
+void SRBGF_PutATRTSection(SRBGF_HOUTPUTCONTEXT c, const char *name) {
+    MultiPartSection(c, "ATRT", name);
+}
+void SRBGF_ATRT_AddColumn(SRBGF_HOUTPUTCONTEXT c, const char *name, SRBGF_ATRT_COLTYPE_ENUM type) {
+    SRBGF_PutString(c, name);
+    PutEnumLiteral(c, ColumnTypeLiterals, 4, type);
+    SRBGF_IncrementTopClientStackCounter(c);
+}
+void SRBGF_ATRT_ColumnsDone(SRBGF_HOUTPUTCONTEXT c) {
+    ClientCountDone(c);
+    ListPush(c);
+    EndOfLineIfASCII(c);
+}
+void SRBGF_ATRT_PutString(SRBGF_HOUTPUTCONTEXT c, const char *value) {
+    SRBGF_PutString(c, value);
+}
+void SRBGF_ATRT_PutInteger(SRBGF_HOUTPUTCONTEXT c, int32_t value) {
+    SRBGF_PutInteger(c, value);
+}
+void SRBGF_ATRT_PutFloat(SRBGF_HOUTPUTCONTEXT c, float value) {
+    SRBGF_PutFloat(c, value);
+}
+void SRBGF_ATRT_PutCoordinate(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE value) {
+    SRBGF_PutCoordinate(c, value);
+}
+void SRBGF_ATRT_RowDone(SRBGF_HOUTPUTCONTEXT c) {
+    EndOfLineIfASCII(c);
+    SRBGF_IncrementTopClientStackCounter(c);
+}
+void SRBGF_ATRT_TableDone(SRBGF_HOUTPUTCONTEXT c) {
+    ClientCountDone(c);
+}
+
+void SRBGF_PutLINCSection(SRBGF_HOUTPUTCONTEXT c, const char *category, SRBGF_LINC_UNIT_ENUM unit,
+                          SRBGF_COORDINATE location, float heading) {
+    SRBGF_PutStandardSectionProlog(c, "LINC");
+    SRBGF_PutString(c, category);
+    PutEnumLiteral(c, UnitLiterals, 2, unit);
+    SRBGF_PutCoordinate(c, location);
+    SRBGF_PutFloat(c, heading);
+    ListPush(c);
+}
+#define SRBGF_LINC_COMMAND_F(NAME)                                                                           \
+    void SRBGF_LINC_Put##NAME##Command(SRBGF_HOUTPUTCONTEXT c, float a) {                                    \
+        Command(c, #NAME);                                                                                   \
+        SRBGF_PutFloat(c, a);                                                                                \
+    }
+#define SRBGF_LINC_COMMAND_FF(NAME)                                                                          \
+    void SRBGF_LINC_Put##NAME##Command(SRBGF_HOUTPUTCONTEXT c, float a, float b) {                           \
+        Command(c, #NAME);                                                                                   \
+        SRBGF_PutFloat(c, a);                                                                                \
+        SRBGF_PutFloat(c, b);                                                                                \
+    }
+#define SRBGF_LINC_COMMAND_P(NAME)                                                                           \
+    void SRBGF_LINC_Put##NAME##Command(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE p) {                         \
+        Command(c, #NAME);                                                                                   \
+        SRBGF_PutCoordinate(c, p);                                                                           \
+    }
+#define SRBGF_LINC_COMMAND_PF(NAME)                                                                          \
+    void SRBGF_LINC_Put##NAME##Command(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE p, float a) {                \
+        Command(c, #NAME);                                                                                   \
+        SRBGF_PutCoordinate(c, p);                                                                           \
+        SRBGF_PutFloat(c, a);                                                                                \
+    }
+#define SRBGF_LINC_COMMAND_0(NAME)                                                                           \
+    void SRBGF_LINC_Put##NAME##Command(SRBGF_HOUTPUTCONTEXT c) {                                             \
+        Command(c, #NAME);                                                                                   \
+    }
+SRBGF_LINC_COMMAND_F(DSTR)
+SRBGF_LINC_COMMAND_FF(DARR)
+SRBGF_LINC_COMMAND_FF(DALA)
+SRBGF_LINC_COMMAND_FF(DARA)
+SRBGF_LINC_COMMAND_P(DAPT)
+SRBGF_LINC_COMMAND_PF(DAPH)
+SRBGF_LINC_COMMAND_F(MSTR)
+SRBGF_LINC_COMMAND_FF(MARR)
+SRBGF_LINC_COMMAND_FF(MALA)
+SRBGF_LINC_COMMAND_FF(MARA)
+SRBGF_LINC_COMMAND_P(MAPT)
+SRBGF_LINC_COMMAND_PF(MAPH)
+SRBGF_LINC_COMMAND_F(TNRL)
+SRBGF_LINC_COMMAND_F(TNAH)
+SRBGF_LINC_COMMAND_P(TRFP)
+SRBGF_LINC_COMMAND_0(TL90)
+SRBGF_LINC_COMMAND_0(TR90)
+SRBGF_LINC_COMMAND_0(T180)
+void SRBGF_LINC_CommandsDone(SRBGF_HOUTPUTCONTEXT c) {
+    ClientCountDone(c);
+}

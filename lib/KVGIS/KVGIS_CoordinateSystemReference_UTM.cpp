@@ -1,0 +1,345 @@
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+
+#include "KV_Assert.h"
+#include "KV_DeveloperTest.h"
+#include "KV_Math.h"
+#include "KV_Registry.h"
+#include "KV_StringStream.h"
+#include "KV_ToString.h"
+
+#include <cmath>
+
+static const char *const SourceFile = "KVGIS_CoordinateSystemReference_UTM.cpp";
+
+using U = KVGIS_CoordinateSystemUtils;
+using Options = KVGIS_CoordinateSystemOptions_UTM;
+
+namespace {
+constexpr double K0 = 0.9996;
+constexpr double HalfPi = 1.5707963267948966;
+constexpr double DegToRad = 0.017453292519943295;
+constexpr double RadToDeg = 57.29577951308232;
+// Silent corrections of the footpoint latitude before a failure to converge is reported.
+constexpr int FootpointSilentIterations = 6;
+} // namespace
+
+// ---- options ----
+
+Options::KVGIS_CoordinateSystemOptions_UTM(int32_t zone, double falseEasting, double falseNorthing)
+    : Zone(zone), ZoneFixed(true), UserSpecifiedFalseEasting(falseEasting),
+      UserSpecifiedFalseNorthing(falseNorthing), FalseEastingMethod(FalseEasting_UserSpecified),
+      FalseNorthingMethod(FalseNorthing_UserSpecified) {}
+
+double Options::ComputeFalseEasting() const {
+    switch (FalseEastingMethod) {
+    case FalseEasting_Default:
+        return GetDefaultFalseEasting();
+    case FalseEasting_UserSpecified:
+        return UserSpecifiedFalseEasting;
+    }
+    KV_AssertFailed("false", SourceFile);
+    return 0;
+}
+
+double Options::ComputeFalseNorthing() const {
+    switch (FalseNorthingMethod) {
+    case FalseNorthing_NorthernHemisphereDefault:
+        return GetDefaultFalseNorthing_NorthernHemisphere();
+    case FalseNorthing_SouthernHemisphereDefault:
+        return GetDefaultFalseNorthing_SouthernHemisphere();
+    case FalseNorthing_UserSpecified:
+        return UserSpecifiedFalseNorthing;
+    }
+    KV_AssertFailed("false", SourceFile);
+    return 0;
+}
+
+bool Options::operator==(const Options &o) const {
+    return Zone == o.Zone && ZoneFixed == o.ZoneFixed &&
+           UserSpecifiedFalseEasting == o.UserSpecifiedFalseEasting &&
+           UserSpecifiedFalseNorthing == o.UserSpecifiedFalseNorthing &&
+           FalseEastingMethod == o.FalseEastingMethod && FalseNorthingMethod == o.FalseNorthingMethod;
+}
+
+// ---- transformations ----
+
+KVGIS_UTMConstants::KVGIS_UTMConstants(int32_t zone, double falseEasting, double falseNorthing,
+                                       const KVGIS_Ellipsoid &ellipsoid)
+    : Lon0((6.0 * zone - 183.0) * DegToRad), FE(falseEasting), FN(falseNorthing),
+      A(ellipsoid.GetSemimajorAxis()), B(ellipsoid.GetSemiminorAxis()) {
+    double ratio = B / A;
+    Es = 1.0 - ratio * ratio;
+    E0 = U::e0fn(Es);
+    E1 = U::e1fn(Es);
+    E2 = U::e2fn(Es);
+    E3 = U::e3fn(Es);
+    Ml0 = A * U::mlfn(E0, E1, E2, E3, 0.0);
+    Esp = Es / (1.0 - Es);
+    Spherical = Es < 0.00001;
+}
+
+KVGIS_Point KVGIS_LongLatToUTMCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
+    double lon = p.x * DegToRad, lat = p.y * DegToRad;
+    double dlon = U::adjust_lon(lon - Lon0);
+    double sinphi = std::sin(lat), cosphi = std::cos(lat);
+    if (Spherical) {
+        double b = cosphi * std::sin(dlon);
+        if (std::fabs(std::fabs(b) - 1.0) < 1e-10) {
+            KV_AssertFailed("false", SourceFile);
+        } else {
+            double x = 0.5 * A * K0 * std::log((1.0 + b) / (1.0 - b)) + FE;
+            double arg = cosphi * std::cos(dlon) / std::sqrt(1.0 - b * b);
+            if (arg > 1.0 || arg < -1.0) {
+                KV_Math_RaiseArcCosError();
+                arg = arg > 1.0 ? 1.0 : -1.0;
+            }
+            double c = std::acos(arg);
+            if (lat < 0)
+                c = -c;
+            return KVGIS_Point(x, A * K0 * c + FN);
+        }
+    }
+    double al = cosphi * dlon;
+    double als = al * al;
+    double c = Esp * cosphi * cosphi;
+    double tq = std::tan(lat);
+    double t = tq * tq;
+    double con = 1.0 - Es * sinphi * sinphi;
+    double n = A / std::sqrt(con);
+    double ml = A * U::mlfn(E0, E1, E2, E3, lat);
+    double x = K0 * n * al *
+                   (1.0 + als / 6.0 *
+                              (1.0 - t + c + als / 20.0 * (5.0 - 18.0 * t + t * t + 72.0 * c - 58.0 * Esp))) +
+               FE;
+    double y =
+        K0 * (ml - Ml0 +
+              n * tq *
+                  (als * (0.5 + als / 24.0 *
+                                    (5.0 - t + 9.0 * c + 4.0 * c * c +
+                                     als / 30.0 * (61.0 - 58.0 * t + t * t + 600.0 * c - 330.0 * Esp))))) +
+        FN;
+    return KVGIS_Point(x, y);
+}
+
+KVGIS_Point KVGIS_UTMToLongLatCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
+    double x = p.x - FE, y = p.y - FN;
+    double lon, lat;
+    if (Spherical) {
+        double f = std::exp(x / (A * K0));
+        double g = 0.5 * (f - 1.0 / f);
+        double temp = y / (A * K0);
+        double h = std::cos(temp);
+        double con = std::sqrt((1.0 - h * h) / (1.0 + g * g));
+        lat = U::asinz(con);
+        if (temp < 0)
+            lat = -lat;
+        lon = (g == 0 && h == 0) ? Lon0 : U::adjust_lon(std::atan2(g, h) + Lon0);
+        return KVGIS_Point(lon * RadToDeg, lat * RadToDeg);
+    }
+    double con = (Ml0 + y / K0) / A;
+    double phi = con;
+    for (int i = 1;; ++i) {
+        double delta =
+            (con + E1 * std::sin(2.0 * phi) - E2 * std::sin(4.0 * phi) + E3 * std::sin(6.0 * phi)) / E0 - phi;
+        phi += delta;
+        if (std::fabs(delta) <= 1e-10)
+            break;
+        if (i > FootpointSilentIterations) {
+            // The series converges in a few rounds for every real input; a NaN never does, so
+            // the iteration ends with the report.
+            KV_AssertFailed("false", SourceFile);
+            break;
+        }
+    }
+    if (std::fabs(phi) < HalfPi) {
+        double sinphi = std::sin(phi), cosphi = std::cos(phi), tanphi = std::tan(phi);
+        double c = Esp * cosphi * cosphi;
+        double cs = c * c;
+        double t = tanphi * tanphi;
+        double ts = t * t;
+        double cn = 1.0 - Es * sinphi * sinphi;
+        double n = A / std::sqrt(cn);
+        double r = n * (1.0 - Es) / cn;
+        double d = x / (n * K0);
+        double ds = d * d;
+        lat =
+            phi -
+            (n * tanphi * ds / r) *
+                (0.5 - ds / 24.0 *
+                           (5.0 + 3.0 * t + 10.0 * c - 4.0 * cs - 9.0 * Esp -
+                            ds / 30.0 * (61.0 + 90.0 * t + 298.0 * c + 45.0 * ts - 252.0 * Esp - 3.0 * cs)));
+        lon = U::adjust_lon(
+            Lon0 + (d *
+                    (1.0 - ds / 6.0 *
+                               (1.0 + 2.0 * t + c -
+                                ds / 20.0 * (5.0 - 2.0 * c + 28.0 * t - 3.0 * cs + 8.0 * Esp + 24.0 * ts))) /
+                    cosphi));
+    } else {
+        lat = y >= 0 ? HalfPi : -HalfPi;
+        lon = Lon0;
+    }
+    return KVGIS_Point(lon * RadToDeg, lat * RadToDeg);
+}
+
+// ---- reference ----
+
+KV_String KVGIS_CoordinateSystemReference_UTM::GetName() const {
+    if (!Options_Local.GetZoneFixed())
+        return "UTM";
+    return KV_String("UTM (zone ") + KV_ToString(Options_Local.GetZone()) + ")";
+}
+
+KV_String KVGIS_CoordinateSystemReference_UTM::GetDescription_Local() const {
+    KV_StringStream s;
+    s << "Universal Transverse Mercator (UTM)";
+    if (Options_Local.GetZoneFixed())
+        s << "\n    Zone: " << Options_Local.GetZone();
+    if (Options_Local.GetFalseEastingMethod() == Options::FalseEasting_UserSpecified)
+        s << "\n    False Easting: " << KV_Put<double>(Options_Local.GetUserSpecifiedFalseEasting(), ",0")
+          << " m";
+    if (Options_Local.GetFalseNorthingMethod() != Options::FalseNorthing_NorthernHemisphereDefault) {
+        s << "\n    False Northing: " << KV_Put<double>(Options_Local.ComputeFalseNorthing(), ",0") << " m";
+        if (Options_Local.GetFalseNorthingMethod() == Options::FalseNorthing_SouthernHemisphereDefault)
+            s << "    (default for southern hemisphere)";
+    }
+    return s;
+}
+
+KV_String KVGIS_CoordinateSystemReference_UTM::Format(const KVGIS_Point &p,
+                                                      const KVGIS_CoordinateSystem &system) const {
+    KVGIS_CoordinateSystem target = GetThisCoordinateSystem();
+    if (!Options_Local.GetZoneFixed()) {
+        KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat(GetGlobalOptions());
+        KVGIS_Point ll = KVGIS_Transform(p, system, longLat);
+        Options fixed(KVGIS_LongitudeToUTMZone(ll.x), Options_Local.ComputeFalseEasting(),
+                      Options_Local.ComputeFalseNorthing());
+        target = KVGIS_CreateCoordinateSystem_UTM(fixed, GetGlobalOptions());
+    }
+    KVGIS_Point q = target.TransformationallyEqual(system) ? p : KVGIS_Transform(p, system, target);
+    int32_t zone = KVGIS_CoordinateSystem_GetLocalOptions_UTM(target).GetZone();
+    KV_StringStream s;
+    s << "UTM easting: " << KV_Put<double>(q.x, "1,") << " m    northing: " << KV_Put<double>(q.y, "1,")
+      << " m    zone: " << zone;
+    return s;
+}
+
+bool KVGIS_CoordinateSystemReference_UTM::Equal_Local(const KVGIS_CoordinateSystemReference *other) const {
+    auto *o = dynamic_cast<const KVGIS_CoordinateSystemReference_UTM *>(other);
+    return o && o->Options_Local == Options_Local;
+}
+
+KVGIS_CoordinateSystemTransformation KVGIS_CoordinateSystemReference_UTM::GetToLongLatTransformation() const {
+    KV_AssertText(Options_Local.GetZoneFixed(), "Options_Local.GetZoneFixed()", SourceFile);
+    return KVGIS_CoordinateSystemTransformation(new KVGIS_UTMToLongLatCoordinateSystemTransformationReference(
+        Options_Local.GetZone(), Options_Local.ComputeFalseEasting(), Options_Local.ComputeFalseNorthing(),
+        GetGlobalOptions().Datum.GetEllipsoid()));
+}
+
+KVGIS_CoordinateSystemTransformation
+KVGIS_CoordinateSystemReference_UTM::GetFromLongLatTransformation() const {
+    KV_AssertText(Options_Local.GetZoneFixed(), "Options_Local.GetZoneFixed()", SourceFile);
+    return KVGIS_CoordinateSystemTransformation(new KVGIS_LongLatToUTMCoordinateSystemTransformationReference(
+        Options_Local.GetZone(), Options_Local.ComputeFalseEasting(), Options_Local.ComputeFalseNorthing(),
+        GetGlobalOptions().Datum.GetEllipsoid()));
+}
+
+void KVGIS_CoordinateSystemReference_UTM::Update_Local(KV_Hasher &h) const {
+    h << int32_t(2) << Options_Local;
+}
+
+KV_String KVGIS_CoordinateSystemReference_UTM::GetWellKnownTextRepresentationParameters() const {
+    return GetWellKnownTextRepresentationProjection("Transverse Mercator") +
+           GetWellKnownTextRepresentationParameter_CenterLongitude(
+               KVGIS_UTMZoneToCentralLongitude(Options_Local.GetZone())) +
+           GetWellKnownTextRepresentationParameter_CenterLatitude(0) +
+           GetWellKnownTextRepresentationParameter_FalseEasting(Options_Local.ComputeFalseEasting()) +
+           GetWellKnownTextRepresentationParameter_FalseNorthing(Options_Local.ComputeFalseNorthing()) +
+           GetWellKnownTextRepresentationParameter("scale_factor", KV_String("0.9996")) + ",UNIT[\"m\",1.0]";
+}
+
+// ---- free functions ----
+
+bool KVGIS_IsLegalUTMZone(int32_t zone) {
+    return zone >= 1 && zone <= 60;
+}
+
+int32_t KVGIS_LongitudeToUTMZone(double longitude) {
+    double lon = U::adjust_lon_deg(longitude);
+    double z = std::trunc((lon + 186.0) / 6.0);
+    int32_t zone = (z >= -2147483647.0 && z <= 2147483647.0) ? int32_t(z) : -9999;
+    if (zone == 0)
+        zone = 1;
+    else if (zone == 61)
+        zone = 60;
+    if (!KVGIS_IsLegalUTMZone(zone))
+        KV_AssertText(KVGIS_IsLegalUTMZone(zone), "KVGIS_IsLegalUTMZone (Zone)", SourceFile);
+    return zone;
+}
+
+double KVGIS_UTMZoneToCentralLongitude(int32_t zone) {
+    KV_AssertText(KVGIS_IsLegalUTMZone(zone), "KVGIS_IsLegalUTMZone (Zone)", SourceFile);
+    return 6.0 * zone - 183.0;
+}
+
+KVGIS_CoordinateSystem KVGIS_CreateCoordinateSystem_UTM(const Options &options,
+                                                        const KVGIS_CoordinateSystemOptions_Global &global) {
+    return KVGIS_CoordinateSystem(new KVGIS_CoordinateSystemReference_UTM(options, global));
+}
+
+bool KVGIS_CoordinateSystem_IsUTM(const KVGIS_CoordinateSystem &cs) {
+    return cs.GetCoordinateSystemCode() == KVGIS_CoordinateSystemCode_UTM;
+}
+
+Options KVGIS_CoordinateSystem_GetLocalOptions_UTM(const KVGIS_CoordinateSystem &cs) {
+    auto *Ref_UTM = dynamic_cast<const KVGIS_CoordinateSystemReference_UTM *>(cs.GetReference());
+    KV_Assert(Ref_UTM, SourceFile);
+    return Ref_UTM ? Ref_UTM->GetOptions() : Options();
+}
+
+void KVGIS_SetCoordinateSystemOptions_UTM(KV_RegistryFolder *folder, const KV_String &key, const Options &o) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    KV_SetInt32(sub, "Zone", o.GetZone());
+    KV_SetBool(sub, "ZoneFixed", o.GetZoneFixed());
+    KV_SetDouble(sub, "UserSpecifiedFalseEasting", o.GetUserSpecifiedFalseEasting());
+    KV_SetDouble(sub, "UserSpecifiedFalseNorthing", o.GetUserSpecifiedFalseNorthing());
+    KV_SetInt32(sub, "FalseEastingMethod", o.GetFalseEastingMethod());
+    KV_SetInt32(sub, "FalseNorthingMethod", o.GetFalseNorthingMethod());
+}
+
+Options KVGIS_GetCoordinateSystemOptions_UTM(const KV_RegistryFolder *folder, const KV_String &key,
+                                             const Options &fallback) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return fallback;
+    Options d, o;
+    o.SetZone(KV_GetInt32(sub, "Zone", d.GetZone()));
+    o.SetZoneFixed(KV_GetBool(sub, "ZoneFixed", d.GetZoneFixed()));
+    o.SetUserSpecifiedFalseEasting(
+        KV_GetDouble(sub, "UserSpecifiedFalseEasting", d.GetUserSpecifiedFalseEasting()));
+    o.SetUserSpecifiedFalseNorthing(
+        KV_GetDouble(sub, "UserSpecifiedFalseNorthing", d.GetUserSpecifiedFalseNorthing()));
+    o.SetFalseEastingMethod(
+        Options::FalseEastingMethodType(KV_GetInt32(sub, "FalseEastingMethod", d.GetFalseEastingMethod())));
+    o.SetFalseNorthingMethod(Options::FalseNorthingMethodType(
+        KV_GetInt32(sub, "FalseNorthingMethod", d.GetFalseNorthingMethod())));
+    return o;
+}
+
+KV_TextStreamFormatter &operator<<(KV_TextStreamFormatter &f, const Options &o) {
+    f << "UTM Coordinate System Options\n";
+    f << "    Zone           = ";
+    if (o.GetZoneFixed())
+        f << o.GetZone();
+    else
+        f << "varying";
+    f << "\n    False Easting  = " << o.ComputeFalseEasting() << " m\n";
+    f << "    False Northing = " << o.ComputeFalseNorthing() << " m\n\n";
+    return f;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Options &o) {
+    return h << o.GetZone() << o.GetZoneFixed() << o.GetUserSpecifiedFalseEasting()
+             << o.GetUserSpecifiedFalseNorthing() << int32_t(o.GetFalseEastingMethod())
+             << int32_t(o.GetFalseNorthingMethod());
+}

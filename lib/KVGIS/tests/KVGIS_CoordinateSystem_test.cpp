@@ -1,0 +1,456 @@
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_ExternalTools.h"
+
+#include "KVCG_Line.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+KVGIS_CoordinateSystemOptions_Global OnDatum(int datum) {
+    return KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(datum)));
+}
+
+KVGIS_CoordinateSystem Utm(int zone, bool south, int datum = 1) {
+    KVGIS_CoordinateSystemOptions_UTM o;
+    o.SetZone(zone);
+    o.SetZoneFixed(true);
+    if (south)
+        o.SetFalseNorthingMethod(KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_SouthernHemisphereDefault);
+    return KVGIS_CreateCoordinateSystem_UTM(o, OnDatum(datum));
+}
+
+// Reference points computed once with PROJ 9.1 (cs2cs +proj=longlat +datum=WGS84 +to +proj=utm
+// +zone=Z [+south] +datum=WGS84): zone, southern hemisphere, longitude, latitude, easting, northing.
+struct UtmCase {
+    int zone;
+    bool south;
+    double lon, lat, x, y;
+};
+const UtmCase UtmCases[] = {
+    {31, false, 2.35, 48.85, 452314.891234, 5410984.887604},
+    {31, false, 0.5, 60.0, 360577.911540, 6654046.023776},
+    {18, false, -74.0, 40.7, 584482.352282, 4505935.869447},
+    {18, false, -76.9, 5.0, 289338.458413, 552968.807829},
+    {33, true, 15.2, -33.9, 518491.195410, 6248913.733599},
+    {56, true, 151.2, -33.87, 333510.650081, 6250800.241184},
+    {1, false, -179.5, 71.0, 409181.511879, 7879270.532312},
+    {60, true, 178.0, -45.0, 578815.302917, 5016563.231651},
+    {15, false, -93.0, 0.0, 500000.000000, 0.000000},
+    {15, false, -95.9, 89.0, 494351.624661, 9886458.709403},
+    {23, true, -42.1, -10.0, 817955.427694, 8893189.342878},
+};
+
+// Sets the assertion action for one test and restores it afterwards.
+class ScopedAssertAction {
+public:
+    explicit ScopedAssertAction(KV_BadAssertActionType action) : Previous(KV_GetBadAssertAction()) {
+        KV_SetBadAssertAction(action);
+    }
+    ~ScopedAssertAction() { KV_SetBadAssertAction(Previous); }
+
+private:
+    KV_BadAssertActionType Previous;
+};
+
+constexpr double Millimetre = 1e-3;
+constexpr double DegreeTolerance = 1e-8;
+
+std::string Num(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.12f", v);
+    return b;
+}
+} // namespace
+
+TEST(KVGIS_CoordinateSystem, ValueSharesItsBodyAndComparesOptions) {
+    KVGIS_CoordinateSystem a = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
+    KVGIS_CoordinateSystem copy = a;
+    EXPECT_EQ(copy.GetReference(), a.GetReference());
+    EXPECT_TRUE(a == copy && a.TransformationallyEqual(copy));
+    copy = copy; // self-assignment keeps the body alive
+    EXPECT_EQ(copy.GetName(), "Longitude/Latitude");
+
+    KVGIS_CoordinateSystemOptions_LongLat dms(KVGIS_CoordinateSystemOptions_LongLat::DegreesMinutesSeconds);
+    KVGIS_CoordinateSystem b = KVGIS_CreateCoordinateSystem_LongLat(dms, OnDatum(1));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.TransformationallyEqual(b));
+    KVGIS_Point p(-117.5, 35.25);
+    KVGIS_Point q = KVGIS_Transform(p, a, b);
+    EXPECT_EQ(q.x, p.x);
+    EXPECT_EQ(q.y, p.y);
+
+    EXPECT_EQ(KVGIS_GetWGS84LongLatCoordinateSystem().GetReference(),
+              KVGIS_GetWGS84LongLatCoordinateSystem().GetReference());
+    EXPECT_EQ(KVGIS_GetWGS84LongLatCoordinateSystem(), a);
+    EXPECT_NE(a, KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(81)));
+}
+
+TEST(KVGIS_CoordinateSystem, DefaultDatumEqualsTheDatumItStandsFor) {
+    KVGIS_Datum::SetDefaultDatum(KVGIS_Datum(KVGIS_Datum_StandardType(110)));
+    KVGIS_CoordinateSystem onDefault = KVGIS_CreateCoordinateSystem_LongLat();
+    EXPECT_EQ(onDefault, KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(110)));
+    KV_Hasher h1, h2;
+    h1 << onDefault;
+    h2 << KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(110));
+    EXPECT_EQ(h1.GetHash(), h2.GetHash());
+    EXPECT_EQ(KV_Quick32BitHash(onDefault),
+              KV_Quick32BitHash(KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(110))));
+    KVGIS_Datum::SetDefaultDatum(KVGIS_Datum(KVGIS_Datum_WGS84));
+}
+
+TEST(KVGIS_CoordinateSystem, DescriptionsAndUnits) {
+    KVGIS_CoordinateSystem ll = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(2));
+    EXPECT_EQ(ll.GetDescription(),
+              "Longitude and Latitude\n    Express as: Decimal Degrees\n    Display Order: "
+              "Long-Lat\n    Datum: Adindan - Ethiopia, Sudan");
+    EXPECT_EQ(ll.GetUnitsName(), "\xB0");
+    EXPECT_FALSE(ll.IsCartesian());
+    KVGIS_CoordinateSystem utm = Utm(31, false);
+    EXPECT_EQ(utm.GetUnitsName(), utm.GetCartesianUnits().GetName());
+    EXPECT_EQ(KVGIS_CoordinateSystem::GetFeetUnits().GetName(), "ft");
+    EXPECT_EQ(KVGIS_CoordinateSystem::GetNauticalMileUnits().GetC1(), 1852);
+}
+
+TEST(KVGIS_LongLat, FormatsInEachPresentation) {
+    using O = KVGIS_CoordinateSystemOptions_LongLat;
+    const KVGIS_CoordinateSystem &wgs = KVGIS_GetWGS84LongLatCoordinateSystem();
+    struct Case {
+        O::DegreesPresentationType presentation;
+        int32_t order;
+        double lon, lat;
+        const char *text;
+    } cases[] = {
+        {O::DecimalDegrees, 0, -117.5, 35.25, "long: 117.500000\xB0 W    lat: 35.250000\xB0 N"},
+        {O::DegreesMinutesSeconds, 0, -117.5, 35.25,
+         "long: 117\xB0 30' 0.00\" W    lat: 35\xB0 15' 0.00\" N"},
+        {O::DegreesMinutesSeconds, 1, -117.5, 35.25,
+         "lat: 35\xB0 15' 0.00\" N    long: 117\xB0 30' 0.00\" W"},
+        {O::DegreesDecimalMinutes, 0, 10, 35.25, "long: 10\xB0 0.0000' E    lat: 35\xB0 15.0000' N"},
+        {O::DecimalDegrees, 0, 0, 0, "long: 0.000000\xB0 W    lat: 0.000000\xB0 N"},
+        {O::DecimalDegrees, 0, -0.5, -0.5, "long: 0.500000\xB0 W    lat: 0.500000\xB0 S"},
+    };
+    for (const Case &c : cases) {
+        O o(c.presentation);
+        o.Order = c.order;
+        KVGIS_CoordinateSystem cs = KVGIS_CreateCoordinateSystem_LongLat(o, OnDatum(1));
+        EXPECT_EQ(cs.Format(KVGIS_Point(c.lon, c.lat), wgs), c.text);
+    }
+}
+
+TEST(KVGIS_LongLat, RegistryForm) {
+    KV_RegistryFolder folder;
+    KVGIS_CoordinateSystemOptions_LongLat fallback(
+        KVGIS_CoordinateSystemOptions_LongLat::DegreesDecimalMinutes);
+    EXPECT_EQ(KVGIS_GetCoordinateSystemOptions_LongLat(&folder, "LL", fallback), fallback);
+    KVGIS_CoordinateSystemOptions_LongLat o(KVGIS_CoordinateSystemOptions_LongLat::DegreesMinutesSeconds);
+    o.Order = 1;
+    KVGIS_SetCoordinateSystemOptions_LongLat(&folder, "LL", o);
+    EXPECT_EQ(KVGIS_GetCoordinateSystemOptions_LongLat(&folder, "LL", fallback), o);
+    KVGIS_CoordinateSystemOptions_Global g = OnDatum(95);
+    KVGIS_SetCoordinateSystemOptions_Global(&folder, "G", g);
+    EXPECT_EQ(KVGIS_GetCoordinateSystemOptions_Global(&folder, "G", OnDatum(1)), g);
+}
+
+TEST(KVGIS_Transformation, ChainsHaveTheExpectedLength) {
+    KVGIS_CoordinateSystem a = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(81));
+    KVGIS_CoordinateSystem b = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(95));
+    KVGIS_CoordinateSystem w = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
+    auto isA = [](const KVGIS_CoordinateSystemTransformation &t, auto *type) {
+        return dynamic_cast<decltype(type)>(t.GetReference()) != nullptr;
+    };
+    EXPECT_TRUE(
+        isA(KVGIS_GetTransformation(a, b), (const KVGIS_2ChainCoordinateSystemTransformationReference *)0));
+    EXPECT_FALSE(
+        isA(KVGIS_GetTransformation(a, w), (const KVGIS_2ChainCoordinateSystemTransformationReference *)0));
+    EXPECT_TRUE(isA(KVGIS_GetTransformation(Utm(31, false, 81), Utm(30, false, 95)),
+                    (const KVGIS_4ChainCoordinateSystemTransformationReference *)0));
+    EXPECT_TRUE(isA(KVGIS_GetTransformation(Utm(31, false), w),
+                    (const KVGIS_UTMToLongLatCoordinateSystemTransformationReference *)0));
+    EXPECT_TRUE(
+        isA(KVGIS_GetTransformation(w, w), (const KVGIS_IdentityCoordinateSystemTransformationReference *)0));
+
+    // Across datums the chain equals the datum shifts applied by hand.
+    KVGIS_Point p(2.35, 48.85);
+    KVGIS_Point viaChain = KVGIS_Transform(p, a, b);
+    KVGIS_Datum ed50(KVGIS_Datum_StandardType(81)), osgb(KVGIS_Datum_StandardType(95));
+    KVGIS_Point byHand =
+        osgb.GetFromBaseDatumTransformation().Transform(ed50.GetToBaseDatumTransformation().Transform(p));
+    EXPECT_EQ(viaChain.x, byHand.x);
+    EXPECT_EQ(viaChain.y, byHand.y);
+}
+
+TEST(KVGIS_Transformation, LinesAndPolygonsKeepTheirShape) {
+    KVGIS_CoordinateSystem w = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
+    KVGIS_CoordinateSystem utm = Utm(31, false);
+    static const int tag = 0;
+    KVCG_Line line;
+    line.AddUninitializedInfo();
+    line.BeginSegment();
+    line.AddPoint(KVCG_Point(2, 48), &tag);
+    line.AddPoint(KVCG_Point(3, 49), &tag);
+    line.EndSegment();
+    line.BeginSegment();
+    line.AddPoint(KVCG_Point(1, 47), &tag);
+    line.AddPoint(KVCG_Point(1.5, 47.5), &tag);
+    line.AddPoint(KVCG_Point(2, 47.5), &tag);
+    line.EndSegment();
+    KVCG_Line out = KVGIS_Transform(line, w, utm);
+    EXPECT_EQ(out.GetSize(), line.GetSize());
+    EXPECT_TRUE(out.HasInfo());
+    KVCG_LineIterator it(out), in(line);
+    while (it.IsAnotherSegment() && in.IsAnotherSegment()) {
+        EXPECT_EQ(it.GetNumPointsInCurrentSegment(), in.GetNumPointsInCurrentSegment());
+        for (; it.IsAnotherPoint(); it.NextPoint(), in.NextPoint()) {
+            KVGIS_Point e = KVGIS_Transform(in.GetPoint(), w, utm);
+            EXPECT_EQ(it.GetPoint().x, e.x);
+            EXPECT_EQ(it.GetInfo(), &tag);
+        }
+        it.NextSegment();
+        in.NextSegment();
+    }
+
+    KVCG_Polygon ring;
+    ring.BeginSegment();
+    for (KVCG_Point p : {KVCG_Point(2, 48), KVCG_Point(3, 48), KVCG_Point(3, 49), KVCG_Point(2, 48)})
+        ring.AddPoint(p);
+    ring.EndSegment();
+    ring.SetInteriorReversed(true);
+    KVCG_Polygon pout = KVGIS_Transform(ring, w, utm);
+    EXPECT_EQ(pout.GetSize(), ring.GetSize());
+    EXPECT_TRUE(pout.GetInteriorReversed());
+    KVCG_LineIterator pit(pout);
+    ASSERT_TRUE(pit.IsAnotherSegment());
+    EXPECT_TRUE(pit.IsCurrentSegmentClosed());
+}
+
+TEST(KVGIS_Transformation, BoundingBoxProbeFindsTheBulge) {
+    KVGIS_CoordinateSystem w = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
+    KVGIS_CoordinateSystem utm = Utm(31, false);
+    // Identity keeps the box.
+    KVGIS_BBox box(1, 2, 3, 4);
+    KVGIS_BBox same = KVGIS_TransformBoundingBox(box, w, w);
+    EXPECT_EQ(same.x, 1);
+    EXPECT_EQ(same.height, 4);
+    // A box spanning the equator in UTM: the northing of the corners at the central meridian is
+    // not an extreme of the image; the result must hold every point of the box's image.
+    KVGIS_BBox ll(-1, 40, 8, 20);
+    KVGIS_BBox out = KVGIS_TransformBoundingBox(ll, w, utm);
+    for (double lon = -1; lon <= 7; lon += 0.25)
+        for (double lat = 40; lat <= 60; lat += 0.25) {
+            KVGIS_Point p = KVGIS_Transform(KVGIS_Point(lon, lat), w, utm);
+            EXPECT_GE(p.x, out.x - 1);
+            EXPECT_LE(p.x, out.x + out.width + 1);
+            EXPECT_GE(p.y, out.y - 1);
+            EXPECT_LE(p.y, out.y + out.height + 1);
+        }
+    // The lowest easting lies on the northern edge, away from the corners at 40 N.
+    KVGIS_Point nw = KVGIS_Transform(KVGIS_Point(-1, 60), w, utm);
+    EXPECT_LE(out.x, nw.x);
+}
+
+TEST(KVGIS_UTM, ZonesFromLongitudes) {
+    struct Case {
+        double lon;
+        int32_t zone;
+    } cases[] = {{-180, 1}, {-174, 2}, {-174.000001, 1}, {0, 31}, {180, 60}, {186, 2}, {-3, 30}, {179.9, 60}};
+    for (const Case &c : cases)
+        EXPECT_EQ(KVGIS_LongitudeToUTMZone(c.lon), c.zone) << c.lon;
+    EXPECT_EQ(KVGIS_UTMZoneToCentralLongitude(1), -177);
+    EXPECT_EQ(KVGIS_UTMZoneToCentralLongitude(31), 3);
+    EXPECT_EQ(KVGIS_UTMZoneToCentralLongitude(60), 177);
+}
+
+TEST(KVGIS_UTM, ForwardAndInverseMatchStoredReference) {
+    const KVGIS_CoordinateSystem &w = KVGIS_GetWGS84LongLatCoordinateSystem();
+    for (const UtmCase &c : UtmCases) {
+        SCOPED_TRACE(c.zone);
+        KVGIS_CoordinateSystem utm = Utm(c.zone, c.south);
+        KVGIS_Point xy = KVGIS_Transform(KVGIS_Point(c.lon, c.lat), w, utm);
+        EXPECT_NEAR(xy.x, c.x, Millimetre);
+        EXPECT_NEAR(xy.y, c.y, Millimetre);
+        KVGIS_Point ll = KVGIS_Transform(KVGIS_Point(c.x, c.y), utm, w);
+        EXPECT_NEAR(ll.x, c.lon, DegreeTolerance);
+        EXPECT_NEAR(ll.y, c.lat, DegreeTolerance);
+    }
+}
+
+TEST(KVGIS_UTM, RoundTripsReturnTheInput) {
+    const KVGIS_CoordinateSystem &w = KVGIS_GetWGS84LongLatCoordinateSystem();
+    for (int zone : {1, 17, 31, 44, 60})
+        for (bool south : {false, true})
+            for (double dlon : {-3.0, -1.2, 0.0, 2.5})
+                for (double lat : {0.5, 15.0, 45.0, 70.0, 84.0}) {
+                    KVGIS_CoordinateSystem utm = Utm(zone, south);
+                    KVGIS_Point p(KVGIS_UTMZoneToCentralLongitude(zone) + dlon, south ? -lat : lat);
+                    KVGIS_Point back = KVGIS_Transform(KVGIS_Transform(p, w, utm), utm, w);
+                    // The series invert each other to a fraction of a millimetre; -180 may come
+                    // back as +180.
+                    EXPECT_NEAR(KVGIS_CoordinateSystemUtils::adjust_lon_deg(back.x - p.x), 0, DegreeTolerance)
+                        << zone << " " << p.x << " " << p.y;
+                    EXPECT_NEAR(back.y, p.y, DegreeTolerance) << zone << " " << p.x << " " << p.y;
+                }
+    // The origin of the zone is exact both ways.
+    KVGIS_CoordinateSystem utm = Utm(31, true);
+    KVGIS_Point o = KVGIS_Transform(KVGIS_Point(3, 0), w, utm);
+    EXPECT_EQ(o.x, 500000);
+    EXPECT_EQ(o.y, 10000000);
+    KVGIS_Point back = KVGIS_Transform(o, utm, w);
+    EXPECT_NEAR(back.x, 3, 1e-12);
+    EXPECT_EQ(back.y, 0);
+}
+
+TEST(KVGIS_UTM, SphereUsesTheExactSphericalFormulas) {
+    // On a sphere the forward and inverse formulas are closed forms and invert each other.
+    KVGIS_Ellipsoid sphere(KVGIS_Ellipsoid_Sphere);
+    KVGIS_LongLatToUTMCoordinateSystemTransformationReference fwd(31, 500000, 0, sphere);
+    KVGIS_UTMToLongLatCoordinateSystemTransformationReference inv(31, 500000, 0, sphere);
+    for (KVGIS_Point p : {KVGIS_Point(3, 0), KVGIS_Point(5, 45), KVGIS_Point(-1, -60)}) {
+        KVGIS_Point q = inv.Transform(fwd.Transform(p));
+        EXPECT_NEAR(q.x, p.x, 1e-9);
+        EXPECT_NEAR(q.y, p.y, 1e-9);
+    }
+    // Along the central meridian the northing is the arc length times the scale.
+    EXPECT_NEAR(fwd.Transform(KVGIS_Point(3, 45)).y, 6370997 * 0.9996 * 0.7853981633974483, 1e-6);
+}
+
+TEST(KVGIS_UTM, InverseAtThePoleAndOnBadInput) {
+    KVGIS_UTMToLongLatCoordinateSystemTransformationReference inv(31, 500000, 0,
+                                                                  KVGIS_Ellipsoid(KVGIS_Ellipsoid_WGS84));
+    KVGIS_Point pole = inv.Transform(KVGIS_Point(500000, 10002000));
+    EXPECT_EQ(pole.y, 90);
+    EXPECT_NEAR(pole.x, 3, 1e-12);
+    KVGIS_Point south = inv.Transform(KVGIS_Point(500000, -10002000));
+    EXPECT_EQ(south.y, -90);
+    // A NaN never converges; the failure is reported and the inverse ends rather than looping.
+    {
+        ScopedAssertAction ignore(KV_BadAssertAction_Ignore);
+        KVGIS_Point bad = inv.Transform(KVGIS_Point(std::nan(""), std::nan("")));
+        EXPECT_EQ(std::fabs(bad.y), 90); // the footpoint is not below the pole
+    }
+    ScopedAssertAction raise(KV_BadAssertAction_ThrowException);
+    EXPECT_THROW(inv.Transform(KVGIS_Point(0, std::nan(""))), KV_Exception);
+}
+
+TEST(KVGIS_UTM, NamesDescriptionsAndFormat) {
+    KVGIS_CoordinateSystemOptions_UTM varying;
+    KVGIS_CoordinateSystem v = KVGIS_CreateCoordinateSystem_UTM(varying, OnDatum(1));
+    EXPECT_EQ(v.GetName(), "UTM");
+    EXPECT_FALSE(v.CanRepresentCoordinateWithTwoNumbers());
+    EXPECT_EQ(v.Format(KVGIS_Point(2.35, 48.85), KVGIS_GetWGS84LongLatCoordinateSystem()),
+              "UTM easting: 452,314.9 m    northing: 5,410,984.9 m    zone: 31");
+
+    KVGIS_CoordinateSystem u =
+        KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(17, 500000, 0), OnDatum(1));
+    EXPECT_EQ(u.GetName(), "UTM (zone 17)");
+    EXPECT_EQ(u.GetDescription(),
+              "Universal Transverse Mercator (UTM)\n    Zone: 17\n    False Easting: 500,000 m\n"
+              "    False Northing: 0 m\n    Datum: WGS 84");
+    EXPECT_EQ(
+        Utm(33, true).GetDescription(),
+        "Universal Transverse Mercator (UTM)\n    Zone: 33\n    False Northing: 10,000,000 m    (default for "
+        "southern hemisphere)\n    Datum: WGS 84");
+}
+
+TEST(KVGIS_UTM, RegistryReadsClassDefaultsForMissingItems) {
+    KV_RegistryFolder folder;
+    KVGIS_CoordinateSystemOptions_UTM fallback(20, 1, 2);
+    EXPECT_EQ(KVGIS_GetCoordinateSystemOptions_UTM(&folder, "U", fallback), fallback);
+    KVGIS_SetCoordinateSystemOptions_UTM(&folder, "U", fallback);
+    EXPECT_EQ(KVGIS_GetCoordinateSystemOptions_UTM(&folder, "U", KVGIS_CoordinateSystemOptions_UTM()),
+              fallback);
+    folder.GetFolder("U")->Delete("Zone");
+    EXPECT_EQ(KVGIS_GetCoordinateSystemOptions_UTM(&folder, "U", fallback).GetZone(), 15);
+}
+
+TEST(KVGIS_UTM, PreconditionsAreReported) {
+    ScopedAssertAction raise(KV_BadAssertAction_ThrowException);
+    KVGIS_CoordinateSystem varying =
+        KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(), OnDatum(1));
+    EXPECT_THROW(varying.GetReference()->GetToLongLatTransformation(), KV_Exception);
+    EXPECT_THROW(KVGIS_UTMZoneToCentralLongitude(61), KV_Exception);
+    EXPECT_THROW(KVGIS_CoordinateSystem_GetLocalOptions_UTM(KVGIS_GetWGS84LongLatCoordinateSystem()),
+                 KV_Exception);
+    EXPECT_THROW(KVGIS_GetWGS84LongLatCoordinateSystem().GetCartesianUnits(), KV_Exception);
+}
+
+TEST(KVGIS_UTM, AgreesWithProjAcrossZonesAndDatums) {
+    if (!KVGIS_TestToolAvailable("cs2cs"))
+        GTEST_SKIP() << "PROJ's cs2cs is not installed";
+    const KVGIS_CoordinateSystem &w = KVGIS_GetWGS84LongLatCoordinateSystem();
+    for (int zone : {2, 19, 31, 45, 59})
+        for (bool south : {false, true}) {
+            std::string input;
+            std::vector<KVGIS_Point> points;
+            for (double dlon : {-2.9, -0.7, 0.0, 1.3, 3.0})
+                for (double lat : {1.0, 23.0, 51.5, 68.0, 80.0}) {
+                    KVGIS_Point p(KVGIS_UTMZoneToCentralLongitude(zone) + dlon, south ? -lat : lat);
+                    points.push_back(p);
+                    input += Num(p.x) + " " + Num(p.y) + "\n";
+                }
+            std::vector<std::string> args = {"-f",
+                                             "%.6f",
+                                             "+proj=longlat",
+                                             "+datum=WGS84",
+                                             "+to",
+                                             "+proj=utm",
+                                             "+zone=" + std::to_string(zone),
+                                             "+datum=WGS84"};
+            if (south)
+                args.push_back("+south");
+            std::istringstream out(KVGIS_TestRunTool("cs2cs", args, input));
+            KVGIS_CoordinateSystem utm = Utm(zone, south);
+            for (const KVGIS_Point &p : points) {
+                double x, y, z;
+                ASSERT_TRUE(out >> x >> y >> z);
+                KVGIS_Point q = KVGIS_Transform(p, w, utm);
+                EXPECT_NEAR(q.x, x, Millimetre) << zone << " " << p.x << " " << p.y;
+                EXPECT_NEAR(q.y, y, Millimetre) << zone << " " << p.x << " " << p.y;
+            }
+        }
+}
+
+TEST(KVGIS_WellKnownText, TextsOfLongLatAndUtm) {
+    EXPECT_EQ(KVGIS_GetWGS84LongLatCoordinateSystem().GetWellKnownTextRepresentation(),
+              "GEOGCS[\"GCS WGS 84\",DATUM[\"WGS 84\",SPHEROID[\"WGS 84\",6378137.0,298.25722356]],PRIMEM["
+              "\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
+    EXPECT_EQ(
+        Utm(11, false).GetWellKnownTextRepresentation(),
+        "PROJCS[\"UTM zone 11\",GEOGCS[\"WGS 84\",DATUM[\"WGS 84\",SPHEROID[\"WGS "
+        "84\",6378137.0,298.25722356]],"
+        "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Transverse Mercator\"],"
+        "PARAMETER[\"central_meridian\",-117.0000000000],PARAMETER[\"latitude_of_origin\",0.0000000000],"
+        "PARAMETER[\"false_easting\",500000.0000000000],PARAMETER[\"false_northing\",0.0000000000],"
+        "PARAMETER[\"scale_factor\",0.9996],UNIT[\"m\",1.0]]");
+    // Punctuation is dropped from names; blanks, hyphens and underscores stay.
+    std::string text = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_StandardType(101))
+                           .GetWellKnownTextRepresentation()
+                           .GetCharPtr();
+    EXPECT_NE(text.find("DATUM[\"S-42 Pulkovo 1942\""), std::string::npos) << text;
+}
+
+TEST(KVGIS_WellKnownText, GdalReadsTheSameSystem) {
+    if (!KVGIS_TestToolAvailable("gdalsrsinfo"))
+        GTEST_SKIP() << "GDAL's gdalsrsinfo is not installed";
+    struct Case {
+        KVGIS_CoordinateSystem cs;
+        const char *expected; // fragments of GDAL's PROJ.4 form of the system
+    } cases[] = {
+        {KVGIS_GetWGS84LongLatCoordinateSystem(), "+proj=longlat +ellps=WGS84"},
+        {Utm(11, false), "+proj=utm +zone=11 +ellps=WGS84 +units=m"},
+        {Utm(33, true, 95), "+proj=utm +zone=33 +south +a=6377563.4 +rf=299.32497532 +units=m"},
+    };
+    for (const Case &c : cases) {
+        std::string wkt = c.cs.GetWellKnownTextRepresentation().GetCharPtr();
+        std::string out = KVGIS_TestGdalProj4(wkt);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << wkt << "\n" << out;
+    }
+}

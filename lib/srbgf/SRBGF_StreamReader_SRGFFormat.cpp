@@ -1,0 +1,859 @@
+#include "SRBGF_StreamReader_SRGFFormat.h"
+
+#include "KVLOW_NumericLimits.h"
+#include "KV_Exception.h"
+#include "KV_FileStreamSource.h"
+#include "KV_ProgressReportService.h"
+#include "KV_StringStream.h"
+#include "KV_StringSubroutines.h"
+#include "KV_ToString.h"
+#include "SRBGF_Section_Attributes.h"
+#include "SRBGF_Section_Features.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+const char BinaryPrefix[16] = {'T', 'I', 'T', 'L', 4, 0, 0, 0, 'G', 'r', 'i', 'd', 'V', 'e', 'r', 's'};
+
+bool IsWhitespace(char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+bool IsAlphanumeric(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+bool IsNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+}
+int32_t HexDigitToInteger(char c) {
+    static const char digits[] = "0123456789ABCDEF";
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const char *p = std::strchr(digits, upper);
+    return p && upper ? static_cast<int32_t>(p - digits) : 0;
+}
+
+// Sections nest by recursion; deeper nesting than any producer writes is refused before the stack is.
+constexpr int32_t MaxNestingDepth = 1000;
+
+class SRGFParser {
+public:
+    enum FormatType : int32_t { Format_Binary = 0, Format_ASCII = 1, Format_Unknown = 2 };
+
+    SRGFParser(KV_SeekableStreamSource stream, SRBGF_SectionTree &tree)
+        : Stream(stream), Tree(&tree), Length(stream.GetLength()),
+          Progress("Reading grid file", static_cast<int32_t>(Length < INT32_MAX ? Length : INT32_MAX), 0) {}
+
+    void SetFormat(FormatType format) { Format = format; }
+    bool IsBinary() const { return Format == Format_Binary; }
+    void Rewind() { Seek(0); }
+    [[noreturn]] void ReportError(const KV_String &message) const;
+
+    bool LoadBinarySection(SRBGF_Section *parent, int32_t depth);
+    bool LoadASCIISection(SRBGF_Section *parent, int32_t depth);
+
+private:
+    KV_SeekableStreamSource Stream;
+    SRBGF_SectionTree *Tree;
+    int64_t Length;
+    KV_ProgressReportService_Task Progress;
+    FormatType Format = Format_Unknown;
+    char LastCharacter = 0;
+    bool CharacterPushedBack = false;
+    int32_t Line = 1;
+    int32_t Column = 1;
+
+    // The stream is read in large blocks; BufferStart is the stream position of Buffer[0].
+    std::vector<char> Buffer = std::vector<char>(1 << 16);
+    int64_t BufferStart = 0;
+    int32_t BufferFill = 0;
+    int32_t BufferPos = 0;
+
+    int64_t Tell() const { return BufferStart + BufferPos; }
+    int64_t Remaining() const { return Length - Tell(); }
+    void Seek(int64_t position) {
+        Stream.SetPosition(position, KV_SeekableStreamSource::PositionReferencePoint_Start);
+        BufferStart = position;
+        BufferFill = BufferPos = 0;
+    }
+    void ReadBytes(void *destination, int64_t n);
+    void UpdateProgress() {
+        Progress.UpdateNumStepsComplete(static_cast<int32_t>(Tell() < INT32_MAX ? Tell() : INT32_MAX));
+    }
+
+    char GetNextChar();
+    void PushBackChar() { CharacterPushedBack = true; }
+    char GetNextNonWhitespaceChar() {
+        char c;
+        do
+            c = GetNextChar();
+        while (IsWhitespace(c));
+        return c;
+    }
+    bool SkipBrace();
+    KV_String GetNumberToken(const char *message);
+
+    KV_String GetLiteral();
+    int32_t GetInteger();
+    double GetFloat();
+    KV_String GetString();
+    KV_Point<double> GetCoordinate();
+    KVCG_Polygon GetMultisegmentPolygon();
+    int32_t GetCount(int32_t bytesPerItemInBinary);
+
+    void CheckSection_TITL(int64_t end);
+    SRBGF_Section *CreateNewSection(const KV_String &tag, int64_t bodySize);
+    SRBGF_Section *ReadATRT();
+    SRBGF_Section *ReadLINC();
+    SRBGF_Section *ReadUnrecognized(const KV_String &tag, int64_t bodySize);
+    void AddSection(SRBGF_Section *parent, SRBGF_Section *section) {
+        if (parent)
+            parent->AddAsLastChild(section);
+        else
+            Tree->AddBeforeENDFSection(section);
+    }
+};
+
+void SRGFParser::ReportError(const KV_String &message) const {
+    const char *form = Format == Format_Binary  ? "SRBGF Binary"
+                       : Format == Format_ASCII ? "SRAGF ASCII"
+                                                : "SRGF";
+    KV_StringStream description;
+    description << message;
+    if (Format == Format_ASCII)
+        description << "\n\nThis error occurred at line " << Line << " and column " << Column
+                    << " in the file.";
+    throw KV_Exception(KV_String("Error reading ") + form + " grid file", description);
+}
+
+void SRGFParser::ReadBytes(void *destination, int64_t n) {
+    char *out = static_cast<char *>(destination);
+    if (n > Remaining())
+        ReportError("Unexpected end of file");
+    while (n > 0) {
+        if (BufferPos == BufferFill) {
+            BufferStart += BufferFill;
+            const int64_t left = Length - BufferStart;
+            BufferFill =
+                static_cast<int32_t>(left < static_cast<int64_t>(Buffer.size()) ? left : Buffer.size());
+            BufferPos = 0;
+            Stream.Get(Buffer.data(), BufferFill);
+        }
+        const int32_t part = static_cast<int32_t>(n < BufferFill - BufferPos ? n : BufferFill - BufferPos);
+        std::memcpy(out, Buffer.data() + BufferPos, part);
+        BufferPos += part;
+        out += part;
+        n -= part;
+    }
+}
+
+char SRGFParser::GetNextChar() {
+    if (CharacterPushedBack) {
+        CharacterPushedBack = false;
+        return LastCharacter;
+    }
+    if (Remaining() <= 0)
+        ReportError("Unexpected end of file");
+    ReadBytes(&LastCharacter, 1);
+    if (LastCharacter == '\n') {
+        ++Line;
+        Column = 1;
+    } else {
+        ++Column;
+    }
+    return LastCharacter;
+}
+
+bool SRGFParser::SkipBrace() {
+    const char c = GetNextNonWhitespaceChar();
+    if (c == '{')
+        return false;
+    if (c == '}')
+        return true;
+    ReportError(
+        "Either an opening curley brace { or a closing curley brace } was expected at this location in the "
+        "grid file.");
+}
+
+KV_String SRGFParser::GetLiteral() {
+    UpdateProgress();
+    char text[4];
+    if (Format == Format_Binary) {
+        ReadBytes(text, 4);
+        return KV_String(text, 4);
+    }
+    const char *message =
+        "A literal keyword, composed of four alphanumeric characters ('A'-'Z', 'a'-'z', or '0'-'9'), "
+        "was expected";
+    text[0] = GetNextNonWhitespaceChar();
+    if (!IsAlphanumeric(text[0]))
+        ReportError(message);
+    for (int k = 1; k < 4; ++k)
+        if (!IsAlphanumeric(text[k] = GetNextChar()))
+            ReportError(message);
+    return KV_String(text, 4);
+}
+
+KV_String SRGFParser::GetNumberToken(const char *message) {
+    char token[128];
+    int32_t n = 0;
+    char c = GetNextNonWhitespaceChar();
+    if (!IsNumberChar(c))
+        ReportError(message);
+    while (IsNumberChar(c)) {
+        if (n == 127)
+            ReportError(message);
+        token[n++] = c;
+        c = GetNextChar();
+    }
+    PushBackChar();
+    return KV_String(token, n);
+}
+
+int32_t SRGFParser::GetInteger() {
+    UpdateProgress();
+    if (Format == Format_Binary) {
+        int32_t v;
+        ReadBytes(&v, 4);
+        return v;
+    }
+    const KV_String token = GetNumberToken("An integer was expected");
+    try {
+        return KV_StringSubs::StringToInt32(token.GetCharPtr(), token.GetLength(), 10);
+    } catch (const KV_Exception &e) {
+        ReportError("Integer Expected - " + e.GetDescription());
+    }
+}
+
+double SRGFParser::GetFloat() {
+    UpdateProgress();
+    if (Format == Format_Binary) {
+        float v;
+        ReadBytes(&v, 4);
+        return v;
+    }
+    const KV_String token = GetNumberToken("A floating point number was expected");
+    double v = 0;
+    try {
+        v = KV_StringSubs::StringToDouble(token.GetCharPtr(), token.GetLength());
+    } catch (const KV_Exception &e) {
+        ReportError("Floating Point Number Expected - " + e.GetDescription());
+    }
+    if (v < KVLOW_NumericLimits<double>::MinValue()) {
+        KV_StringStream m;
+        m << "Floating point number too small.  All floating point numbers must "
+          << "be greater than " << KVLOW_NumericLimits<double>::MinValue();
+        ReportError(m);
+    }
+    if (v > KVLOW_NumericLimits<double>::MaxValue()) {
+        KV_StringStream m;
+        m << "Floating point number too large.  All floating point numbers must "
+          << "be smaller than " << KVLOW_NumericLimits<double>::MaxValue();
+        ReportError(m);
+    }
+    return static_cast<float>(v);
+}
+
+KV_String SRGFParser::GetString() {
+    UpdateProgress();
+    if (Format == Format_Binary) {
+        int32_t n;
+        ReadBytes(&n, 4);
+        if (n < 0 || n > Remaining())
+            ReportError("A string length of " + KV_ToString(n) +
+                        " does not fit the data remaining in the file (at "
+                        "byte " +
+                        KV_ToString(static_cast<long long>(Tell() - 4)) + ").");
+        // Short strings need no allocation; the length was checked against the file above.
+        char fixed[65534];
+        std::vector<char> large;
+        char *bytes = fixed;
+        if (n > static_cast<int32_t>(sizeof fixed)) {
+            large.resize(n);
+            bytes = large.data();
+        }
+        ReadBytes(bytes, n);
+        char padding[3];
+        ReadBytes(padding, (4 - n % 4) % 4);
+        return KV_StringSubs::StripWhiteSpace(KV_String(bytes, n), Strip_Trailing);
+    }
+    if (GetNextNonWhitespaceChar() != '"')
+        ReportError("A opening double quote \", denoting the start of a string, was expected");
+    std::string text;
+    for (;;) {
+        char c = GetNextChar();
+        if (c == '"')
+            break;
+        if (c != '{') {
+            text.push_back(c);
+            continue;
+        }
+        c = GetNextChar();
+        if (c == '"' || c == '{' || c == '}')
+            text.push_back(c);
+        else if (c == 'n')
+            text.push_back('\n');
+        else if (c == 'r')
+            text.push_back('\r');
+        else {
+            if (!IsHexDigit(c))
+                ReportError("Illegal character following opening curley bracket { in a string.");
+            const char d = GetNextChar();
+            if (!IsHexDigit(d))
+                ReportError("A hex digit '0'-'9' or 'A'-'F' was expected");
+            text.push_back(static_cast<char>(16 * HexDigitToInteger(c) + HexDigitToInteger(d)));
+        }
+        if (GetNextChar() != '}')
+            ReportError("A closing curley quote '}' was expected");
+    }
+    return KV_String(text.data(), static_cast<int32_t>(text.size()));
+}
+
+KV_Point<double> SRGFParser::GetCoordinate() {
+    if (Format == Format_Binary) {
+        const double x = GetFloat();
+        return KV_Point<double>(x, GetFloat());
+    }
+    if (GetNextNonWhitespaceChar() != '(')
+        ReportError("A opening parenthesis (, denoting the start of a coordinate, was expected");
+    const double x = GetFloat();
+    if (GetNextNonWhitespaceChar() != ',')
+        ReportError("A comma ',' was expected");
+    const double y = GetFloat();
+    if (GetNextNonWhitespaceChar() != ')')
+        ReportError("A closing parenthesis ), denoting the end of a coordinate, was expected");
+    return KV_Point<double>(x, y);
+}
+
+// A count that sizes what follows: negative counts, and counts of more items than the rest of the file
+// can hold, are refused before anything is allocated from them.
+int32_t SRGFParser::GetCount(int32_t bytesPerItemInBinary) {
+    const int64_t at = Tell();
+    const int32_t n = GetInteger();
+    // Every item takes at least one byte, even a row of a table without columns.
+    const int64_t perItem = Format == Format_Binary && bytesPerItemInBinary > 1 ? bytesPerItemInBinary : 1;
+    if (n < 0 || n * perItem > Remaining() + (CharacterPushedBack ? 1 : 0)) {
+        KV_String where =
+            Format == Format_Binary ? " (at byte " + KV_ToString(static_cast<long long>(at)) + ")" : "";
+        ReportError("A count of " + KV_ToString(n) + " does not fit the data remaining in the file" + where +
+                    ".");
+    }
+    return n;
+}
+
+KVCG_Polygon SRGFParser::GetMultisegmentPolygon() {
+    KVCG_Polygon polygon;
+    const int32_t rings = GetCount(4);
+    for (int32_t r = 0; r < rings; ++r) {
+        polygon.BeginSegment();
+        const int32_t points = GetCount(8);
+        for (int32_t p = 0; p < points; ++p)
+            polygon.AddPoint(GetCoordinate());
+        polygon.InsureLastPointEqualsFirst();
+        polygon.EndSegment();
+    }
+    return polygon;
+}
+
+void SRGFParser::CheckSection_TITL(int64_t end) {
+    if (GetLiteral() != "Grid")
+        ReportError("Literal 'Grid' expected");
+    if (GetLiteral() != "Vers")
+        ReportError("Literal 'Vers' expected");
+    const int32_t major = GetInteger();
+    const int32_t minor = GetInteger();
+    if (major < 2 || minor < 0)
+        ReportError("SRAGF version " + KV_ToString(major) + "." + KV_ToString(minor) +
+                    " grid files not supported");
+    if (Format == Format_Binary ? Tell() < end : !SkipBrace())
+        ReportError("The TITL section cannot have any child subsections");
+}
+
+bool SRGFParser::LoadBinarySection(SRBGF_Section *parent, int32_t depth) {
+    if (depth >= MaxNestingDepth)
+        ReportError("Sections are nested more than " + KV_ToString(MaxNestingDepth) + " levels deep.");
+    const KV_String tag = GetLiteral();
+    const int64_t wordsAt = Tell();
+    const int32_t words = GetInteger();
+    // The end is computed in 64 bits so that a huge word count cannot wrap to a position before here.
+    const int64_t end = Tell() + 4 * static_cast<int64_t>(words);
+    if (tag == "TITL") {
+        CheckSection_TITL(end);
+        return true;
+    }
+    if (tag == "ENDF")
+        return false;
+    if (words < 0 || end > Length)
+        ReportError("The word count " + KV_ToString(words) + " of the " + tag +
+                    " section does not fit the data "
+                    "remaining in the file (at byte " +
+                    KV_ToString(static_cast<long long>(wordsAt)) + ").");
+    SRBGF_Section *section = CreateNewSection(tag, 4 * static_cast<int64_t>(words));
+    AddSection(parent, section);
+    while (Tell() < end)
+        LoadBinarySection(section, depth + 1);
+    return true;
+}
+
+bool SRGFParser::LoadASCIISection(SRBGF_Section *parent, int32_t depth) {
+    if (depth >= MaxNestingDepth)
+        ReportError("Sections are nested more than " + KV_ToString(MaxNestingDepth) + " levels deep.");
+    if (!parent && GetNextNonWhitespaceChar() != '{')
+        ReportError("An opening curley brace { was expected at this location in the grid file.");
+    const KV_String tag = GetLiteral();
+    if (tag == "TITL") {
+        CheckSection_TITL(0);
+        return true;
+    }
+    if (tag == "ENDF")
+        return false;
+    SRBGF_Section *section = CreateNewSection(tag, 0);
+    AddSection(parent, section);
+    while (!SkipBrace())
+        LoadASCIISection(section, depth + 1);
+    return true;
+}
+
+SRBGF_Section *SRGFParser::ReadATRT() {
+    const KV_String name = GetString();
+    const int32_t columns = GetCount(8);
+    KVADT_RecordSchema schema;
+    std::vector<KVADT_Datatype> types;
+    for (int32_t c = 0; c < columns; ++c) {
+        const KV_String column = GetString();
+        const KV_String type = GetLiteral();
+        KVADT_Datatype d;
+        if (type == "CORD")
+            d = KVADT_SRBGF_Coordinate;
+        else if (type == "FLOT")
+            d = KVADT_SRBGF_Float;
+        else if (type == "INTG")
+            d = KVADT_SRBGF_Integer;
+        else if (type == "STRN")
+            d = KVADT_SRBGF_String;
+        else
+            ReportError(
+                "A COLTYPEi parameter of an ATRT SRGF section must have one of the following values: 'CORD', "
+                "'FLOT', 'INTG', or 'STRN'.");
+        schema.AddField(KVADT_FieldSchema(column, d));
+        types.push_back(d);
+    }
+    const int32_t rows = GetCount(4 * columns);
+    KVADT_Table table(schema, name, rows);
+    for (int32_t r = 0; r < rows; ++r) {
+        KVADT_Record record(schema);
+        for (int32_t c = 0; c < columns; ++c) {
+            if (types[c] == KVADT_SRBGF_Coordinate)
+                KVADT_SRBGF_CoordinateDatatype::SetValue(record, c, GetCoordinate());
+            else if (types[c] == KVADT_SRBGF_Float)
+                KVADT_SRBGF_FloatDatatype::SetValue(record, c, GetFloat());
+            else if (types[c] == KVADT_SRBGF_Integer)
+                KVADT_SRBGF_IntegerDatatype::SetValue(record, c, GetInteger());
+            else
+                KVADT_SRBGF_StringDatatype::SetValue(record, c, GetString());
+        }
+        table.AppendRecord(record);
+    }
+    return new SRBGF_Section_ATRT(table);
+}
+
+SRBGF_Section *SRGFParser::ReadLINC() {
+    const KV_String category = GetString();
+    const KV_String unit = GetLiteral();
+    if (unit != "FEET" && unit != "METR")
+        ReportError(
+            "The UNIT parameter of a LINC SRGF section must have one of the following values: 'FEET' or "
+            "'METR'.");
+    const KV_Point<double> location = GetCoordinate();
+    const double heading = GetFloat();
+    const int32_t n = GetCount(4);
+    KV_Array<SRBGF_Section_LINC::SRBGF_LINC_Command> commands(n);
+    for (int32_t k = 0; k < n; ++k) {
+        const KV_String name = GetLiteral();
+        int32_t code = 0;
+        while (code < SRBGF_Section_LINC::NumberOfCommandCodes &&
+               name != SRBGF_Section_LINC::GetCommandName(code))
+            ++code;
+        if (code == SRBGF_Section_LINC::NumberOfCommandCodes)
+            ReportError("Illegal LINC section command name '" + name + "'.");
+        SRBGF_Section_LINC::SRBGF_LINC_Command &c = commands[k];
+        c.Code = static_cast<SRBGF_Section_LINC::CommandCodeType>(code);
+        switch (c.Code) {
+        case SRBGF_Section_LINC::DSTR:
+        case SRBGF_Section_LINC::MSTR:
+        case SRBGF_Section_LINC::TNRL:
+        case SRBGF_Section_LINC::TNAH:
+            c.Number1 = GetFloat();
+            break;
+        case SRBGF_Section_LINC::DARR:
+        case SRBGF_Section_LINC::DALA:
+        case SRBGF_Section_LINC::DARA:
+        case SRBGF_Section_LINC::MARR:
+        case SRBGF_Section_LINC::MALA:
+        case SRBGF_Section_LINC::MARA:
+            c.Number1 = GetFloat();
+            c.Number2 = GetFloat();
+            break;
+        case SRBGF_Section_LINC::DAPT:
+        case SRBGF_Section_LINC::MAPT:
+        case SRBGF_Section_LINC::TRFP:
+            c.Point = GetCoordinate();
+            break;
+        case SRBGF_Section_LINC::DAPH:
+        case SRBGF_Section_LINC::MAPH:
+            c.Point = GetCoordinate();
+            c.Number1 = GetFloat();
+            break;
+        default:
+            break;
+        }
+    }
+    return new SRBGF_Section_LINC(
+        category, unit == "FEET" ? SRBGF_Section_LINC::Unit_Feet : SRBGF_Section_LINC::Unit_Meters, location,
+        heading, n, commands);
+}
+
+SRBGF_Section *SRGFParser::ReadUnrecognized(const KV_String &tag, int64_t bodySize) {
+    if (Format == Format_Binary) {
+        KV_Array<char> data(static_cast<int32_t>(bodySize));
+        if (bodySize > 0)
+            ReadBytes(&data[0], bodySize);
+        return new SRBGF_Section_Unrecognized(tag, static_cast<int32_t>(bodySize), data,
+                                              SRBGF_Section_Unrecognized::Format_Binary);
+    }
+    std::string text;
+    int32_t state = 0, depth = 1;
+    for (;;) {
+        const char c = GetNextChar();
+        if (state == 0) {
+            if (c == '"')
+                state = 1;
+            else if (c == '{')
+                ++depth;
+            else if (c == '}' && --depth == 0)
+                break;
+        } else if (state == 1) {
+            state = c == '{' ? 2 : c == '"' ? 0 : 1;
+        } else if (state == 2) {
+            state = IsHexDigit(c) ? 4 : 3;
+        } else {
+            state = state == 3 ? 1 : 3;
+        }
+        text.push_back(c);
+    }
+    PushBackChar();
+    KV_Array<char> data(static_cast<int32_t>(text.size()));
+    if (!text.empty())
+        std::memcpy(&data[0], text.data(), text.size());
+    return new SRBGF_Section_Unrecognized(tag, static_cast<int32_t>(text.size()), data,
+                                          SRBGF_Section_Unrecognized::Format_ASCII);
+}
+
+SRBGF_Section *SRGFParser::CreateNewSection(const KV_String &tag, int64_t bodySize) {
+    auto unit2 = [&](const char *tagName) {
+        const KV_String unit = GetLiteral();
+        if (unit == "FEET")
+            return 0;
+        if (unit == "METR")
+            return 1;
+        ReportError(KV_String("The UNIT parameter of a ") + tagName +
+                    " SRGF section must have one of the following values: 'FEET' or 'METR'.");
+    };
+    if (tag == "AREM") {
+        const KV_String category = GetString();
+        return new SRBGF_Section_AREM(category, GetMultisegmentPolygon());
+    }
+    if (tag == "ARES" || tag == "LINS") {
+        const KV_String category = GetString();
+        const int32_t n = GetCount(8);
+        KVCG_Polygon ring;
+        ring.BeginSegment();
+        for (int32_t k = 0; k < n; ++k)
+            ring.AddPoint(GetCoordinate());
+        if (tag == "LINS") {
+            ring.EndSegment();
+            return new SRBGF_Section_LINS(category, ring);
+        }
+        ring.InsureLastPointEqualsFirst();
+        ring.EndSegment();
+        return new SRBGF_Section_ARES(category, ring);
+    }
+    if (tag == "ATRC") {
+        const KV_String name = GetString();
+        return new SRBGF_Section_ATRC(name, GetCoordinate());
+    }
+    if (tag == "ATRF") {
+        const KV_String name = GetString();
+        return new SRBGF_Section_ATRF(name, GetFloat());
+    }
+    if (tag == "ATRI") {
+        const KV_String name = GetString();
+        return new SRBGF_Section_ATRI(name, GetInteger());
+    }
+    if (tag == "ATRS") {
+        const KV_String name = GetString();
+        return new SRBGF_Section_ATRS(name, GetString());
+    }
+    if (tag == "ATRT")
+        return ReadATRT();
+    if (tag == "BKMP") {
+        const KV_String category = GetString();
+        const KV_String file = GetString();
+        return new SRBGF_Section_BKMP(file, category);
+    }
+    if (tag == "CART") {
+        const double lon = GetFloat(), lat = GetFloat(), x = GetFloat(), y = GetFloat();
+        const int32_t unit = unit2("CART");
+        return new SRBGF_Section_CART(lon, lat, x, y, static_cast<SRBGF_Section_CART::UnitType>(unit),
+                                      GetFloat());
+    }
+    if (tag == "DAPY")
+        return new SRBGF_Section_DAPY(GetMultisegmentPolygon());
+    if (tag == "DATE") {
+        const int32_t day = GetInteger(), month = GetInteger(), year = GetInteger();
+        if (year < 100)
+            ReportError("The YEAR parameter of a DATE SRGF section must be greater than 100.  Two-digit "
+                        "years are not "
+                        "allowed, due to the confusion in determining which century the date refers to.");
+        return new SRBGF_Section_DATE(day, month, year);
+    }
+    if (tag == "DESL")
+        return new SRBGF_Section_DESL(GetString());
+    if (tag == "DESS")
+        return new SRBGF_Section_DESS(GetString());
+    if (tag == "DPAL") {
+        const int32_t n = GetCount(12);
+        KV_Array<KV_Point<double>> points(n);
+        KV_Array<double> values(n);
+        for (int32_t k = 0; k < n; ++k) {
+            points[k] = GetCoordinate();
+            values[k] = GetFloat();
+        }
+        return new SRBGF_Section_DPAL(n, points, values);
+    }
+    if (tag == "GRID") {
+        const KV_String name = GetString();
+        const int32_t ni = GetCount(0), nj = GetCount(0);
+        const double di = GetFloat(), dj = GetFloat();
+        const int32_t unit = unit2("GRID");
+        const KV_Point<double> origin = GetCoordinate();
+        const double rotation = GetFloat();
+        const int64_t count = static_cast<int64_t>(ni) * nj;
+        const int64_t perValue = Format == Format_Binary ? 4 : 1;
+        if (count > INT32_MAX || count * perValue > Remaining() + (CharacterPushedBack ? 1 : 0))
+            ReportError("A grid of " + KV_ToString(ni) + " by " + KV_ToString(nj) +
+                        " points does not fit the data remaining in the file.");
+        KV_Array2D<double> values(ni, nj);
+        for (int32_t i = 0; i < ni; ++i)
+            for (int32_t j = 0; j < nj; ++j)
+                values(i, j) = GetFloat();
+        return new SRBGF_Section_GRID(name, ni, nj, di, dj, static_cast<SRBGF_Section_GRID::UnitType>(unit),
+                                      origin, rotation, values);
+    }
+    if (tag == "GTSH") {
+        const double low = GetFloat();
+        return new SRBGF_Section_GTSH(low, GetFloat());
+    }
+    if (tag == "HEAD")
+        return new SRBGF_Section_HEAD(GetFloat());
+    if (tag == "LINC")
+        return ReadLINC();
+    if (tag == "LINM") {
+        const KV_String category = GetString();
+        KVCG_Line line;
+        const int32_t segments = GetCount(4);
+        for (int32_t s = 0; s < segments; ++s) {
+            line.BeginSegment();
+            const int32_t points = GetCount(8);
+            for (int32_t p = 0; p < points; ++p)
+                line.AddPoint(GetCoordinate());
+            line.EndSegment();
+        }
+        return new SRBGF_Section_LINM(category, line);
+    }
+    if (tag == "MTRC") {
+        const KV_String what = GetString();
+        return new SRBGF_Section_MTRC(what, GetString());
+    }
+    if (tag == "PERS") {
+        KV_String f[7];
+        for (KV_String &s : f)
+            s = GetString();
+        return new SRBGF_Section_PERS(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+    }
+    if (tag == "PNTM") {
+        const KV_String category = GetString();
+        const int32_t n = GetCount(8);
+        KV_Array<KV_Point<double>> points(n);
+        for (int32_t k = 0; k < n; ++k)
+            points[k] = GetCoordinate();
+        return new SRBGF_Section_PNTM(category, n, points);
+    }
+    if (tag == "PNTS") {
+        const KV_String category = GetString();
+        return new SRBGF_Section_PNTS(category, GetCoordinate());
+    }
+    if (tag == "PROG") {
+        const KV_String name = GetString();
+        const KV_String file = GetString();
+        return new SRBGF_Section_PROG(name, file, GetFloat());
+    }
+    if (tag == "SORC")
+        return new SRBGF_Section_SORC(GetString());
+    if (tag == "SUBG") {
+        const KV_String name = GetString();
+        const KV_String parentName = GetString();
+        const int32_t i0 = GetInteger(), j0 = GetInteger();
+        const int32_t ni = GetCount(0), nj = GetCount(0);
+        const int64_t n = (3 * static_cast<int64_t>(ni) * nj - ni - nj - 1) / 4;
+        const int64_t perValue = Format == Format_Binary ? 4 : 1;
+        if (n > INT32_MAX || n * perValue > Remaining() + (CharacterPushedBack ? 1 : 0))
+            ReportError("A subgrid of " + KV_ToString(ni) + " by " + KV_ToString(nj) +
+                        " points does not fit the data remaining in the file.");
+        KV_Array<double> values(static_cast<int32_t>(n));
+        for (int32_t k = 0; k < n; ++k)
+            values[k] = GetFloat();
+        return new SRBGF_Section_SUBG(name, parentName, i0, j0, ni, nj, values);
+    }
+    if (tag == "TIME") {
+        const int32_t h = GetInteger(), m = GetInteger();
+        return new SRBGF_Section_TIME(h, m, GetInteger());
+    }
+    if (tag == "UTMC") {
+        const int32_t zone = GetInteger();
+        const double e = GetFloat(), n = GetFloat();
+        if (zone < 1 || zone > 60)
+            ReportError("The ZONE parameter of a UTMC SRGF section must be between 1 and 60.");
+        return new SRBGF_Section_UTMC(zone, e, n);
+    }
+    if (tag == "WARN")
+        return new SRBGF_Section_WARN(GetString());
+    if (tag == "ZCRD") {
+        const double value = GetFloat();
+        const KV_String unit = GetLiteral();
+        static const char *const units[] = {"FAGL", "MAGL", "FMSL", "MMSL"};
+        for (int32_t k = 0; k < 4; ++k)
+            if (unit == units[k])
+                return new SRBGF_Section_ZCRD(value, static_cast<SRBGF_Section_ZCRD::UnitType>(k));
+        ReportError(
+            "The UNIT parameter of a ZCRD SRGF section must have one of the following values: 'FAGL', "
+            "'MAGL', 'FMSL', or 'MMSL'.");
+    }
+    return ReadUnrecognized(tag, bodySize);
+}
+
+std::vector<SRBGF_SRGFLoadtimeCallbackType> &GetLoadtimeCallbackList() {
+    static std::vector<SRBGF_SRGFLoadtimeCallbackType> list;
+    return list;
+}
+} // namespace
+
+bool SRBGF_IsStreamInSRBGFFormat(KV_SeekableStreamSource &stream) {
+    try {
+        if (stream.GetLength() - stream.GetPosition() < 32)
+            return false;
+        char prefix[16];
+        stream.Get(prefix, 16);
+        if (std::memcmp(prefix, BinaryPrefix, 16) != 0)
+            return false;
+        int32_t version[2];
+        stream.Get(version, 8);
+        return version[0] > 1 && version[1] >= 0;
+    } catch (const KV_Exception &) {
+        return false;
+    }
+}
+
+bool SRBGF_IsStreamInSRAGFFormat(KV_SeekableStreamSource &stream) {
+    static const char pattern[] = "{TITLGridVers";
+    try {
+        int32_t i = 0;
+        while (stream.IsDataAvailable()) {
+            char c;
+            stream.Get(&c, 1);
+            if (IsWhitespace(c))
+                continue;
+            if (c != pattern[i])
+                return false;
+            if (++i == 13)
+                return true;
+        }
+    } catch (const KV_Exception &) {
+    }
+    return false;
+}
+
+bool SRBGF_IsStreamInSRGFFormat(KV_SeekableStreamSource &stream) {
+    if (SRBGF_IsStreamInSRBGFFormat(stream))
+        return true;
+    stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+    return SRBGF_IsStreamInSRAGFFormat(stream);
+}
+
+void SRBGF_ReadFromSRGFFormatStream(KV_SeekableStreamSource &stream, const KV_FileName &fileName,
+                                    SRBGF_SectionTree &tree) {
+    SRGFParser parser(stream, tree);
+    tree.Clear();
+    try {
+        if (SRBGF_IsStreamInSRBGFFormat(stream)) {
+            parser.SetFormat(SRGFParser::Format_Binary);
+        } else {
+            stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+            if (!SRBGF_IsStreamInSRAGFFormat(stream))
+                parser.ReportError("This is not a valid SRGF file.");
+            parser.SetFormat(SRGFParser::Format_ASCII);
+        }
+        parser.Rewind();
+        if (parser.IsBinary()) {
+            while (parser.LoadBinarySection(nullptr, 0)) {
+            }
+        } else {
+            while (parser.LoadASCIISection(nullptr, 0)) {
+            }
+        }
+    } catch (...) {
+        tree.Clear();
+        throw;
+    }
+    for (SRBGF_SRGFLoadtimeCallbackType &callback : GetLoadtimeCallbackList())
+        callback(fileName, tree);
+}
+
+void SRBGF_RegisterLoadtimeCallback(const SRBGF_SRGFLoadtimeCallbackType &callback) {
+    GetLoadtimeCallbackList().push_back(callback);
+}
+
+void SRBGF_ReadGridFromFile(const KV_FileName &fileName, SRBGF_SectionTree &tree) {
+    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    try {
+        if (!SRBGF_IsStreamInSRGFFormat(stream))
+            throw KV_Exception("Unknown file format", "The file format could not be recognized.");
+        stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+        SRBGF_ReadFromSRGFFormatStream(stream, fileName, tree);
+    } catch (KV_Exception &e) {
+        e.AppendToDescription("This error occured while attempting to read file '" +
+                              fileName.GetShortestPathName() + "'.");
+        throw;
+    }
+}
+
+bool SRBGF_DoesFileContainGridInSRAGFFormat(const KV_FileName &fileName) {
+    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    return SRBGF_IsStreamInSRAGFFormat(stream);
+}
+
+bool SRBGF_DoesFileContainGridInSRBGFFormat(const KV_FileName &fileName) {
+    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    return SRBGF_IsStreamInSRBGFFormat(stream);
+}
+
+bool SRBGF_DoesFileContainGridInAnyFormat(const KV_FileName &fileName) {
+    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    return SRBGF_IsStreamInSRGFFormat(stream);
+}

@@ -1,0 +1,430 @@
+// Writing section trees as grid files and reading them back, in both forms, and the readers' answers
+// to damaged files.
+#include "SRBGF_Section_Attributes.h"
+#include "SRBGF_Section_Features.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+
+#include "KV_Exception.h"
+#include "KV_StringStreamSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::string S(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+struct MemorySinkRef : KV_StreamSinkReference {
+    std::string *Out;
+    explicit MemorySinkRef(std::string *out) : Out(out) {}
+    void Put(const void *data, int32_t count) override {
+        Out->append(static_cast<const char *>(data), count);
+    }
+};
+
+std::string Write(const SRBGF_SectionTree &tree, SRGF_StreamWriter_FormatType format) {
+    std::string out;
+    KV_StreamSink sink(new MemorySinkRef(&out));
+    SRGF_WriteToSRGFFormatStream(sink, tree, format);
+    return out;
+}
+
+SRBGF_SectionTree Read(const std::string &bytes) {
+    KV_SeekableStreamSource stream =
+        KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
+    SRBGF_SectionTree tree;
+    SRBGF_ReadFromSRGFFormatStream(stream, "memory.grd", tree);
+    return tree;
+}
+
+// The message of the exception that reading the bytes raises, or "" when they read.
+std::string ReadError(const std::string &bytes) {
+    try {
+        Read(bytes);
+    } catch (const KV_Exception &e) {
+        return S(e.GetName()) + ": " + S(e.GetDescription());
+    }
+    return "";
+}
+
+KV_Point<double> P(double x, double y) {
+    return KV_Point<double>(x, y);
+}
+
+// The short file of the format description.
+SRBGF_SectionTree ExampleTree() {
+    SRBGF_SectionTree t;
+    t.AddBeforeENDFSection(new SRBGF_Section_DESS("Test grid\n"));
+    KV_Array2D<double> v(2, 2);
+    v(0, 0) = 60.5, v(0, 1) = 61.25, v(1, 0) = 62, v(1, 1) = 63;
+    auto *grid = new SRBGF_Section_GRID("G1", 2, 2, 100, 100, SRBGF_Section_GRID::Unit_Feet, P(0, 0), 0, v);
+    grid->AddAsLastChild(new SRBGF_Section_ATRF("Threshold", 65));
+    t.AddBeforeENDFSection(grid);
+    KVCG_Line road;
+    road.BeginSegment();
+    road.AddPoint(P(1, 2));
+    road.AddPoint(P(3.5, 4.25));
+    road.EndSegment();
+    t.AddBeforeENDFSection(new SRBGF_Section_LINS("Road", road));
+    KVADT_RecordSchema schema;
+    schema.AddField(KVADT_FieldSchema("Name", KVADT_SRBGF_String));
+    schema.AddField(KVADT_FieldSchema("N", KVADT_SRBGF_Integer));
+    KVADT_Table table(schema, "T", 2);
+    for (int k = 1; k <= 2; ++k) {
+        KVADT_Record r(schema);
+        KVADT_SRBGF_StringDatatype::SetValue(r, 0, k == 1 ? "a" : "b");
+        KVADT_SRBGF_IntegerDatatype::SetValue(r, 1, k);
+        table.AppendRecord(r);
+    }
+    t.AddBeforeENDFSection(new SRBGF_Section_ATRT(table));
+    return t;
+}
+
+KVCG_Polygon Rings(std::initializer_list<std::initializer_list<KV_Point<double>>> rings) {
+    KVCG_Polygon p;
+    for (auto &ring : rings) {
+        p.BeginSegment();
+        for (auto &q : ring)
+            p.AddPoint(q);
+        p.EndSegment();
+    }
+    return p;
+}
+
+// One section of every tag, nested two levels, with values that survive narrowing to float.
+SRBGF_SectionTree EveryTagTree() {
+    SRBGF_SectionTree t = ExampleTree();
+    auto *sorc = new SRBGF_Section_SORC("Model");
+    sorc->AddAsLastChild(new SRBGF_Section_PROG("Tessam", "/opt/tessam", 2.5));
+    sorc->AddAsLastChild(new SRBGF_Section_DESL("line one\nline \"two\" {braces}\x01"));
+    sorc->AddAsLastChild(new SRBGF_Section_WARN("careful"));
+    sorc->AddAsLastChild(new SRBGF_Section_ATRS("Modification", "none"));
+    sorc->AddAsLastChild(new SRBGF_Section_ATRI("Count", -7));
+    sorc->AddAsLastChild(new SRBGF_Section_ATRC("Where", P(1.5, -2.25)));
+    t.AddAfterTITLSection(sorc);
+    t.AddBeforeENDFSection(new SRBGF_Section_PERS("n", "t", "o", "a", "p", "f", "e"));
+    t.AddBeforeENDFSection(new SRBGF_Section_DATE(19, 12, 2026));
+    t.AddBeforeENDFSection(new SRBGF_Section_TIME(2, 15, 30));
+    t.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    t.AddBeforeENDFSection(
+        new SRBGF_Section_CART(-77.5, 38.75, 100, 200, SRBGF_Section_CART::Unit_Meters, 12.5));
+    t.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000, 0));
+    t.AddBeforeENDFSection(new SRBGF_Section_BKMP("map.bmp", "Topographic"));
+    t.AddBeforeENDFSection(new SRBGF_Section_GTSH(0, 150));
+    KV_Array<double> sv(5);
+    for (int k = 0; k < 5; ++k)
+        sv[k] = 50 + k;
+    t.AddBeforeENDFSection(new SRBGF_Section_SUBG("S1", "G1", 1, 1, 3, 3, sv));
+    KV_Array<KV_Point<double>> pts(2);
+    pts[0] = P(1, 1), pts[1] = P(2, 3);
+    KV_Array<double> vals(2);
+    vals[0] = 70, vals[1] = 71.5;
+    t.AddBeforeENDFSection(new SRBGF_Section_DPAL(2, pts, vals));
+    t.AddBeforeENDFSection(new SRBGF_Section_PNTM("Navigational Aid", 2, pts));
+    auto *pnts = new SRBGF_Section_PNTS("Point of Interest", P(5, 6));
+    auto *zcrd = new SRBGF_Section_ZCRD(500, SRBGF_Section_ZCRD::Unit_FMSL);
+    zcrd->AddAsLastChild(new SRBGF_Section_HEAD(270));
+    pnts->AddAsLastChild(zcrd);
+    pnts->AddAsLastChild(new SRBGF_Section_DESS("School"));
+    t.AddBeforeENDFSection(pnts);
+    t.AddBeforeENDFSection(new SRBGF_Section_ARES("Airfield", Rings({{P(0, 0), P(1, 0), P(1, 1), P(0, 0)}})));
+    t.AddBeforeENDFSection(new SRBGF_Section_AREM("cat", Rings({{P(1, 2), P(3, 4)}, {P(5, 6)}})));
+    t.AddBeforeENDFSection(new SRBGF_Section_DAPY(Rings({{P(0, 0), P(9, 0), P(9, 9), P(0, 0)}})));
+    t.AddBeforeENDFSection(
+        new SRBGF_Section_LINM("Flight Track", Rings({{P(0, 0), P(1, 1)}, {P(2, 2), P(3, 3)}})));
+    KV_Array<SRBGF_Section_LINC::SRBGF_LINC_Command> cmds(SRBGF_Section_LINC::NumberOfCommandCodes);
+    for (int k = 0; k < SRBGF_Section_LINC::NumberOfCommandCodes; ++k) {
+        cmds[k].Code = static_cast<SRBGF_Section_LINC::CommandCodeType>(k);
+        const bool first = k != 4 && k != 10 && k != 14 && k < 15;
+        const bool second = k == 1 || k == 2 || k == 3 || k == 7 || k == 8 || k == 9;
+        const bool point = k == 4 || k == 5 || k == 10 || k == 11 || k == 14;
+        cmds[k].Number1 = first ? k + 0.5 : 0;
+        cmds[k].Number2 = second ? 1000 : 0;
+        cmds[k].Point = point ? P(k, -k) : P(0, 0);
+    }
+    t.AddBeforeENDFSection(new SRBGF_Section_LINC("Flight Track", SRBGF_Section_LINC::Unit_Feet, P(10, 20),
+                                                  90, SRBGF_Section_LINC::NumberOfCommandCodes, cmds));
+    return t;
+}
+
+std::string Ascii(const SRBGF_SectionTree &t) {
+    return Write(t, SRGF_StreamWriter_ASCII);
+}
+std::string Binary(const SRBGF_SectionTree &t) {
+    return Write(t, SRGF_StreamWriter_Binary);
+}
+std::string LE(int32_t v) {
+    return std::string(reinterpret_cast<const char *>(&v), 4);
+}
+const std::string Header = "TITL" + LE(4) + "GridVers" + LE(2) + LE(3);
+const std::string End = "ENDF" + LE(0);
+} // namespace
+
+TEST(SRBGF_GridFile, ExampleTreeWritesTheDocumentedFile) {
+    const SRBGF_SectionTree t = ExampleTree();
+    EXPECT_EQ(Ascii(t),
+              "{TITL Grid Vers 2 3}\r\n{DESS \"Test grid{n}\"}\r\n"
+              "{GRID \"G1\" 2 2 100 100 FEET (0,0) 0\r\n    60.5\r\n    61.25\r\n    62\r\n    63\r\n"
+              "    {ATRF \"Threshold\" 65}}\r\n"
+              "{LINS \"Road\" 2 \r\n    (1,2)\r\n    (3.5,4.25)}\r\n"
+              "{ATRT \"T\" 2  \"Name\" STRN \"N\" INTG 2 \r\n    \"a\" 1\r\n    \"b\" 2\r\n}\r\n{ENDF}\r\n");
+    const std::string b = Binary(t);
+    EXPECT_EQ(b.substr(0, 24), Header);
+    EXPECT_EQ(b.substr(24, 24), "DESS" + LE(4) + LE(10) + "Test grid\n  ");
+    EXPECT_EQ(b.substr(48, 8), "GRID" + LE(21));
+    EXPECT_EQ(b.substr(b.size() - 8), End);
+    EXPECT_EQ(Binary(SRBGF_SectionTree()), Header + End);
+    EXPECT_EQ(Ascii(SRBGF_SectionTree()), "{TITL Grid Vers 2 3}\r\n{ENDF}\r\n");
+}
+
+TEST(SRBGF_GridFile, BinaryAsciiBinaryIsByteIdentical) {
+    // A binary file as the writer makes it from a tree read from binary (binary strings come back
+    // without trailing whitespace, and rings come back closed).
+    const std::string binary = Binary(Read(Binary(EveryTagTree())));
+    const SRBGF_SectionTree fromBinary = Read(binary);
+    const std::string ascii = Ascii(fromBinary);
+    const SRBGF_SectionTree fromAscii = Read(ascii);
+    EXPECT_EQ(Binary(fromAscii), binary);
+    EXPECT_EQ(Ascii(fromAscii), ascii);
+    EXPECT_EQ(fromBinary.GetChecksum(), fromAscii.GetChecksum());
+    // The AREM's open ring was closed by the reader; a ring of one point is closed already.
+    EXPECT_NE(ascii.find("{AREM \"cat\" 2  3 \r\n    (1,2)\r\n    (3,4)\r\n    (1,2) 1 \r\n    (5,6)}"),
+              std::string::npos);
+    EXPECT_NE(ascii.find("{DESL \"line one{n}line {\"}two{\"} {{}braces{}}{01}\"}"), std::string::npos);
+    EXPECT_NE(ascii.find("    {ZCRD 500 FMSL\r\n        {HEAD 270}}\r\n    {DESS \"School\"}}"),
+              std::string::npos)
+        << ascii;
+    EXPECT_NE(ascii.find("\r\n    TR90\r\n    T180}"), std::string::npos);
+}
+
+TEST(SRBGF_GridFile, ReadValuesMatchWhatWasWritten) {
+    const SRBGF_SectionTree t = Read(Binary(EveryTagTree()));
+    std::vector<std::string> tags;
+    for (auto it = t.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        tags.push_back(S(it.Value()->GetSectionName()));
+    ASSERT_GE(tags.size(), 6u);
+    EXPECT_EQ(tags[1], "SORC");
+    EXPECT_EQ(tags[2], "DESS");
+    auto it = t.GetPrimarySectionIterator();
+    it.Increment();
+    it.Increment();
+    it.Increment();
+    const auto *grid = dynamic_cast<const SRBGF_Section_GRID *>(it.Value());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Values(0, 1), 61.25);
+    EXPECT_EQ(grid->Values(1, 0), 62);
+    ASSERT_EQ(grid->CountChildren(), 1);
+    EXPECT_EQ(static_cast<const SRBGF_Section_ATRF *>(grid->GetFirstChild())->Value, 65);
+}
+
+TEST(SRBGF_GridFile, UnrecognizedSectionsTravelWithinTheirForm) {
+    // A binary section of an unknown tag with a nested section inside its body.
+    const std::string nested = "DESS" + LE(2) + LE(1) + "x   ";
+    const std::string binary = Header + "ZZZZ" + LE(5) + LE(99) + nested + End;
+    const SRBGF_SectionTree fromBinary = Read(binary);
+    EXPECT_EQ(Binary(fromBinary), binary);
+    EXPECT_NE(Ascii(fromBinary)
+                  .find("{WARN \"An SRBGF section with the unrecognized keyword of ZZZZ was read from "
+                        "a binary grid file."),
+              std::string::npos);
+    const std::string ascii = "{TITL Grid Vers 2 3}\r\n{ZZZZ 1 \"a{}}b\" {DESS \"x\"}}\r\n{ENDF}\r\n";
+    const SRBGF_SectionTree fromAscii = Read(ascii);
+    EXPECT_EQ(Ascii(fromAscii), ascii);
+    EXPECT_EQ(fromAscii.GetTITLSection().GetNextSibling()->CountChildren(), 0);
+    EXPECT_NE(Binary(fromAscii).find("An SRAGF section with the unrecognized keyword of ZZZZ"),
+              std::string::npos);
+}
+
+TEST(SRBGF_GridFile, ReadingRulesOfTheForms) {
+    // Layout is free in ASCII; binary strings lose trailing blanks, ASCII strings keep them.
+    const SRBGF_SectionTree a = Read(" \r\n\t{ TITL\nGrid Vers 7 1 }{DESS\"  x  \"}{ENDF} anything after");
+    EXPECT_EQ(S(static_cast<const SRBGF_Section_DESS *>(a.GetTITLSection().GetNextSibling())->Text), "  x  ");
+    const SRBGF_SectionTree b = Read(Header + "DESS" + LE(2) + LE(4) + "x \r\n" + End + "trailing");
+    EXPECT_EQ(S(static_cast<const SRBGF_Section_DESS *>(b.GetTITLSection().GetNextSibling())->Text), "x");
+    EXPECT_EQ(ReadError("{TITLGridVers 2 0}{ENDF}"), "");
+    EXPECT_EQ(ReadError("{TITL Grid Vers 2 3}{DATE 1 1 100}{UTMC 60 0 0}{UTMC 1 0 0}{ENDF}"), "");
+}
+
+TEST(SRBGF_GridFile, DamagedFilesGiveTheirMessages) {
+    struct Case {
+        std::string input;
+        std::string message;
+    };
+    const std::string T = "{TITL Grid Vers 2 3}";
+    const Case cases[] = {
+        {"hello", "Error reading SRGF grid file: This is not a valid SRGF file."},
+        {"{TITL Grid Vers 1 9}{ENDF}", "SRAGF version 1.9 grid files not supported"},
+        {"{TITL Grid Vers 2 -1}{ENDF}", "SRAGF version 2.-1 grid files not supported"},
+        {"{TITL Grid Vers 2 3 {DESS \"x\"}}{ENDF}", "The TITL section cannot have any child subsections"},
+        {T + "{DATE 1 1 99}{ENDF}", "The YEAR parameter of a DATE SRGF section must be greater than 100."},
+        {T + "{UTMC 0 0 0}{ENDF}", "The ZONE parameter of a UTMC SRGF section must be between 1 and 60."},
+        {T + "{UTMC 61 0 0}{ENDF}", "The ZONE parameter"},
+        {T + "{LINC \"c\" FEET (0,0) 0 1 TL45}{ENDF}", "Illegal LINC section command name 'TL45'."},
+        {T + "{GRID \"g\" 1 1 1 1 YARD (0,0) 0 1}{ENDF}", "The UNIT parameter of a GRID SRGF section"},
+        {T + "{ZCRD 1 FEET}{ENDF}", "The UNIT parameter of a ZCRD SRGF section"},
+        {T + "{ATRT \"t\" 1 \"c\" BOOL 0}{ENDF}", "A COLTYPEi parameter of an ATRT SRGF section"},
+        {T + "{DESS \"a{4g}\"}{ENDF}", "A hex digit '0'-'9' or 'A'-'F' was expected"},
+        {T + "{DESS \"a{x}\"}{ENDF}", "Illegal character following opening curley bracket { in a string."},
+        {T + "{DESS \"a{nx\"}{ENDF}", "A closing curley quote '}' was expected"},
+        {T + "{DESS x}{ENDF}", "A opening double quote \", denoting the start of a string, was expected"},
+        {T + "{DESS \"a\" 5}{ENDF}", "Either an opening curley brace { or a closing curley brace }"},
+        {T + "{ATRI \"a\" 1.5}{ENDF}", "Integer Expected - "},
+        {T + "{ATRF \"a\" 1e400}{ENDF}", "Floating point number too large."},
+        {T + "{ATRC \"a\" (1 2)}{ENDF}", "A comma ',' was expected"},
+        {T + "{ATRC \"a\" (1,2}{ENDF}",
+         "A closing parenthesis ), denoting the end of a coordinate, was expected"},
+        {T + "{dess \"a\"}{ENDF}", ""},
+        {T + "x", "An opening curley brace { was expected at this location in the grid file."},
+        {T + "{DESS \"abc", "Unexpected end of file"},
+        {T + "{GRID \"g\" -1 1 1 1 FEET (0,0) 0}{ENDF}", "A count of -1 does not fit"},
+        {T + "{GRID \"g\" 2000000000 2000000000 1 1 FEET (0,0) 0}{ENDF}", "does not fit"},
+        {T + "{DPAL 1000000000 (0,0) 1}{ENDF}", "A count of 1000000000 does not fit"},
+        {T + "{ATRT \"t\" 0 2147483647}{ENDF}", "A count of 2147483647 does not fit"},
+        {"{TITL Grid Vers 2 3}\n\n[", "This error occurred at line 3 and column 2 in the file."},
+        {Header + "DESS" + LE(2) + LE(-5) + "    " + End, "A string length of -5 does not fit"},
+        {Header + "DESS" + LE(2) + LE(2000000000) + "    " + End,
+         "A string length of 2000000000 does not fit"},
+        {Header + "DESS" + LE(0x40000001) + LE(0) + End,
+         "The word count 1073741825 of the DESS section does not fit"},
+        {Header + "ZZZZ" + LE(-1) + End, "The word count -1 of the ZZZZ section"},
+        {Header + "GRID" + LE(5) + LE(1) + "g   " + LE(-3) + LE(1) + LE(0) + End,
+         "Error reading SRBGF Binary grid file: A count of -3"},
+        {Header + "PNTM" + LE(3) + LE(0) + LE(536870912) + End, "A count of 536870912 does not fit"},
+        {Header + "TITL" + LE(5) + "GridVers" + LE(2) + LE(3) + LE(0) + End,
+         "The TITL section cannot have any child subsections"},
+    };
+    for (const Case &k : cases) {
+        const std::string error = ReadError(k.input);
+        if (k.message.empty())
+            EXPECT_EQ(error.find("Error"), std::string::npos) << k.input << " -> " << error;
+        else
+            EXPECT_NE(error.find(k.message), std::string::npos) << k.input << " -> " << error;
+    }
+}
+
+TEST(SRBGF_GridFile, EveryTruncationAndByteDamageFailsCleanly) {
+    const std::string binary = Binary(EveryTagTree());
+    const std::string ascii = Ascii(EveryTagTree());
+    for (const std::string *file : {&binary, &ascii}) {
+        for (size_t n = 0; n + 1 < file->size(); n += (file == &ascii ? 7 : 1)) {
+            const std::string error = ReadError(file->substr(0, n));
+            // Cutting inside ENDF's word count (binary) or after its tag (ASCII) still reads: nothing more is
+            // needed.
+            if (n >= file->size() - (file == &binary ? 4 : 3))
+                continue;
+            EXPECT_FALSE(error.empty()) << n;
+        }
+        for (size_t at = 0; at < file->size(); at += 3)
+            for (char bad : {'\xff', '\x80', '{', '"', '\0'}) {
+                std::string damaged = *file;
+                damaged[at] = bad;
+                ReadError(damaged); // either reads or raises a KV_Exception, never anything worse
+            }
+    }
+}
+
+TEST(SRBGF_GridFile, FilesAreReplacedWholeAndRecognized) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("srbgf_gridfile_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "out.grd").string();
+    { std::ofstream(path) << "old content"; }
+    const SRBGF_SectionTree t = EveryTagTree();
+    SRGF_WriteToSRGFFormatFile(path.c_str(), t, SRGF_StreamWriter_ASCII);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(SRBGF_DoesFileContainGridInSRAGFFormat(path.c_str()));
+    EXPECT_FALSE(SRBGF_DoesFileContainGridInSRBGFFormat(path.c_str()));
+    SRBGF_SectionTree back;
+    SRBGF_ReadGridFromFile(path.c_str(), back);
+    EXPECT_EQ(Ascii(back), Ascii(Read(Ascii(t))));
+
+    SRGF_WriteToSRGFFormatFile(path.c_str(), t, static_cast<SRGF_StreamWriter_FormatType>(7));
+    EXPECT_TRUE(SRBGF_DoesFileContainGridInSRAGFFormat(path.c_str()));
+    SRGF_WriteToSRGFFormatFile(path.c_str(), t, SRGF_StreamWriter_Binary);
+    EXPECT_TRUE(SRBGF_DoesFileContainGridInSRBGFFormat(path.c_str()));
+    EXPECT_TRUE(SRBGF_DoesFileContainGridInAnyFormat(path.c_str()));
+
+    const std::string text = (dir / "notes.txt").string();
+    { std::ofstream(text) << "just some text\n"; }
+    SRBGF_SectionTree untouched = ExampleTree();
+    const KV_UID before = untouched.GetChecksum();
+    try {
+        SRBGF_ReadGridFromFile(text.c_str(), untouched);
+        ADD_FAILURE() << "no exception";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(S(e.GetName()), "Unknown file format");
+        EXPECT_NE(S(e.GetDescription()).find("The file format could not be recognized."), std::string::npos);
+        EXPECT_NE(S(e.GetDescription()).find("This error occured while attempting to read file '"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(untouched.GetChecksum(), before);
+    { std::ofstream(dir / "empty.grd"); }
+    EXPECT_FALSE(SRBGF_DoesFileContainGridInAnyFormat((dir / "empty.grd").string().c_str()));
+    EXPECT_THROW(
+        SRGF_WriteToSRGFFormatFile((dir / "missing" / "x.grd").string().c_str(), t, SRGF_StreamWriter_Binary),
+        KV_Exception);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SRBGF_GridFile, RecognitionOfVersion2) {
+    auto binaryTest = [](const std::string &bytes) {
+        KV_SeekableStreamSource s =
+            KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
+        return SRBGF_IsStreamInSRGFFormat(s);
+    };
+    const std::string file = Header + End;
+    EXPECT_TRUE(binaryTest(file));
+    EXPECT_FALSE(binaryTest(file.substr(0, 31)));
+    EXPECT_FALSE(binaryTest("TITL" + LE(4) + "GridVers" + LE(1) + LE(1) + End));
+    EXPECT_FALSE(binaryTest("TITL" + LE(4) + "GridVers" + LE(2) + LE(-1) + End));
+    EXPECT_TRUE(binaryTest("\n\n{ TITL Grid\tVers 1 0}"));
+    EXPECT_FALSE(binaryTest("{titl Grid Vers 2 3}"));
+    EXPECT_FALSE(binaryTest("#{TITL Grid Vers 2 3}"));
+    EXPECT_NE(ReadError("{TITL Grid Vers 1 0}{ENDF}").find("SRAGF version 1.0 grid files not supported"),
+              std::string::npos);
+}
+
+TEST(SRBGF_GridFile, LoadtimeCallbacksRunInOrderAfterGoodReads) {
+    static std::string log;
+    SRBGF_RegisterLoadtimeCallback(
+        SRBGF_SRGFLoadtimeCallbackType([](const KV_FileName &, SRBGF_SectionTree &) { log += "1"; }));
+    SRBGF_RegisterLoadtimeCallback(
+        SRBGF_SRGFLoadtimeCallbackType([](const KV_FileName &, SRBGF_SectionTree &) { log += "2"; }));
+    log.clear();
+    Read(Header + End);
+    EXPECT_EQ(log, "12");
+    ReadError("{TITL Grid Vers 2 3}{DESS");
+    EXPECT_EQ(log, "12");
+}
+
+TEST(SRBGF_GridFile, AFailingSinkEndsTheWriteWithItsException) {
+    struct FailingSinkRef : KV_StreamSinkReference {
+        int32_t Left = 100;
+        void Put(const void *, int32_t count) override {
+            Left -= count;
+            if (Left < 0)
+                throw KV_Exception("Error occurred while writing to file", "disk full");
+        }
+    };
+    for (auto format : {SRGF_StreamWriter_Binary, SRGF_StreamWriter_ASCII}) {
+        KV_StreamSink sink(new FailingSinkRef);
+        try {
+            SRGF_WriteToSRGFFormatStream(sink, EveryTagTree(), format);
+            ADD_FAILURE() << "no exception";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(S(e.GetDescription()), "disk full");
+        }
+    }
+}
