@@ -1,0 +1,898 @@
+#include "KVCG_ArbitraryPointScalarField.h"
+
+#include "KVLOW_NumericLimits.h"
+#include "KV_Assert.h"
+#include "KV_DebugLog.h"
+#include "KV_MD4.h"
+#include "KV_ProgressReportService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const char *const SourceFile = "lib/KVCG/KVCG_ArbitraryPointScalarField";
+
+using XF = long double; // the 80-bit extended format of the x86 processor
+
+// Two coordinates (or values) are the same when they differ by a relative 1e-15 or less.
+constexpr double CloseTolerance = 9.999999999999942e-16;
+bool Close(double a, double b) {
+    double d = a - b;
+    if (!(std::fabs(a) < CloseTolerance))
+        d /= a;
+    return std::fabs(d) <= CloseTolerance;
+}
+
+// Positive when P lies to the left of the way from U to V.
+XF SideValue(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
+    const XF px = P.x, py = P.y, ux = U->Location.x, uy = U->Location.y, vx = V->Location.x,
+             vy = V->Location.y;
+    return (py - uy) * (vx - ux) - (px - ux) * (vy - uy);
+}
+
+int IndexOf(const VorTriangleType *T, const VorNodeType *N) {
+    for (int k = 0; k < 3; ++k)
+        if (T->N[k] == N)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Body: construction, copying, pools
+
+KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord)
+    : MaxUserCoord(aMaxUserCoord), MinUserZ(-aMaxUserCoord) {
+    InitializeFrame();
+    LastTriangle = CreateNewTriangle(&FrameNodes[0], &FrameNodes[1], &FrameNodes[2], OutsideTriangle,
+                                     OutsideTriangle, OutsideTriangle);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::InitializeFrame() {
+    FrameNodes = new VorNodeType[6];
+    FrameTriangles = new VorTriangleType[3];
+    SplitMarkerTriangle1 = &FrameTriangles[0];
+    SplitMarkerTriangle2 = &FrameTriangles[1];
+    OutsideTriangle = &FrameTriangles[2];
+    const double M = MaxUserCoord;
+    const double inner = 3.0 * MinUserZ, outer = 3.2 * MinUserZ;
+    FrameNodes[3] = {KVCG_Point(3.6 * M, 1.4 * M), outer};
+    FrameNodes[4] = {KVCG_Point(0.028273829728 * M, -2.4 * M), outer};
+    FrameNodes[5] = {KVCG_Point(-3.6 * M, 1.4 * M), outer};
+    for (int k = 0; k < 3; ++k)
+        OutsideTriangle->N[k] = &FrameNodes[3 + k];
+    FrameNodes[0] = {KVCG_Point(3.2 * M, 1.2 * M), inner};
+    FrameNodes[1] = {KVCG_Point(0.028273829728 * M, -2.2 * M), inner};
+    FrameNodes[2] = {KVCG_Point(-3.2 * M, 1.2 * M), inner};
+}
+
+KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
+    const KVCG_ArbitraryPointScalarFieldImp &SF)
+    : DefinedAreaState(SF.DefinedAreaState), MaxUserCoord(SF.MaxUserCoord), MinUserZ(SF.MinUserZ),
+      NumPoints(SF.NumPoints), MinimumPoint(SF.MinimumPoint), MaximumPoint(SF.MaximumPoint),
+      ExtremePointsCalculated(SF.ExtremePointsCalculated), Checksum(SF.Checksum),
+      ChecksumCalculated(SF.ChecksumCalculated), DefinedArea(SF.DefinedArea) {
+    InitializeFrame();
+    for (int k = 0; k < 6; ++k)
+        FrameNodes[k] = SF.FrameNodes[k];
+
+    // Source pointer -> copy, frame included; the copy allocates in the source's pool order.
+    std::unordered_map<const VorTriangleType *, VorTriangleTypePtr> triangles(2 * size_t(SF.NumPoints) + 50);
+    std::unordered_map<const VorNodeType *, VorNodeTypePtr> nodes(size_t(SF.NumPoints) + 50);
+    for (int k = 0; k < 3; ++k)
+        triangles[&SF.FrameTriangles[k]] = &FrameTriangles[k];
+    for (int k = 0; k < 6; ++k)
+        nodes[&SF.FrameNodes[k]] = &FrameNodes[k];
+    KV_Assert(SF.ReleasedTriangle == nullptr, SourceFile);
+    std::vector<const VorTriangleType *> srcTriangles;
+    SF.ForEachTriangle([&](const VorTriangleType *t) {
+        srcTriangles.push_back(t);
+        triangles[t] = AllocateTriangleFromPool();
+    });
+    int32_t numSrcNodes = 0;
+    SF.ForEachNode([&](const VorNodeType *n) {
+        ++numSrcNodes;
+        VorNodeTypePtr copy = AllocateNodeFromPool();
+        *copy = *n;
+        nodes[n] = copy;
+    });
+    int32_t numDestTriangles = 0, numDestNodes = 0;
+    ForEachTriangle([&](const VorTriangleType *) { ++numDestTriangles; });
+    ForEachNode([&](const VorNodeType *) { ++numDestNodes; });
+    const int32_t NumSrcTriangles = int32_t(srcTriangles.size()), NumDestTriangles = numDestTriangles;
+    const int32_t NumSrcNodes = numSrcNodes, NumDestNodes = numDestNodes;
+    KV_Assert(NumSrcTriangles == NumDestTriangles, SourceFile);
+    KV_Assert(NumSrcNodes == NumDestNodes, SourceFile);
+    auto destTriangle = [&](const VorTriangleType *t) -> VorTriangleTypePtr {
+        if (!t)
+            return nullptr;
+        auto it = triangles.find(t);
+        return it == triangles.end() ? nullptr : it->second;
+    };
+    for (const VorTriangleType *src : srcTriangles) {
+        VorTriangleTypePtr dest = triangles[src];
+        dest->Visited = src->Visited;
+        dest->InactiveEdges = src->InactiveEdges;
+        for (int k = 0; k < 3; ++k) {
+            auto it = nodes.find(src->N[k]);
+            dest->N[k] = it == nodes.end() ? nullptr : it->second;
+            dest->AdjacentTriangle[k] = destTriangle(src->AdjacentTriangle[k]);
+        }
+    }
+    LastTriangle = destTriangle(SF.LastTriangle);
+}
+
+KVCG_ArbitraryPointScalarFieldImp::~KVCG_ArbitraryPointScalarFieldImp() {
+    ClearContourCellTable();
+    ClearNodePool();
+    ClearTrianglePool();
+    delete[] FrameNodes;
+    delete[] FrameTriangles;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::DecrementReferenceCount(KVCG_ArbitraryPointScalarFieldImp *imp) {
+    KV_AssertText(imp->ReferenceCount > 0, "ReferenceCount > 0", SourceFile);
+    if (--imp->ReferenceCount <= 0)
+        delete imp;
+}
+
+VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::AllocateTriangleFromPool() {
+    if (ReleasedTriangle) {
+        VorTriangleTypePtr t = ReleasedTriangle;
+        ReleasedTriangle = nullptr;
+        return t;
+    }
+    if (!TrianglePoolHead || TrianglePoolFreeIndex < 0) {
+        auto *block = new KVCG_APSFTriangleBlock;
+        block->Next = TrianglePoolHead;
+        TrianglePoolHead = block;
+        TrianglePoolFreeIndex = KVCG_APSFTriangleBlock::NumSlots - 1;
+    }
+    return &TrianglePoolHead->Slots[TrianglePoolFreeIndex--];
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::ReleaseTriangleToPool(VorTriangleTypePtr T) {
+    KV_Assert(ReleasedTriangle == nullptr, SourceFile);
+    ReleasedTriangle = T;
+}
+
+VorNodeTypePtr KVCG_ArbitraryPointScalarFieldImp::AllocateNodeFromPool() {
+    if (!NodePoolHead || NodePoolFreeIndex < 0) {
+        auto *block = new KVCG_APSFNodeBlock;
+        block->Next = NodePoolHead;
+        NodePoolHead = block;
+        NodePoolFreeIndex = KVCG_APSFNodeBlock::NumSlots - 1;
+    }
+    return &NodePoolHead->Slots[NodePoolFreeIndex--];
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::ClearNodePool() {
+    while (NodePoolHead) {
+        KVCG_APSFNodeBlock *next = NodePoolHead->Next;
+        delete NodePoolHead;
+        NodePoolHead = next;
+    }
+    NodePoolFreeIndex = -1;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::ClearTrianglePool() {
+    while (TrianglePoolHead) {
+        KVCG_APSFTriangleBlock *next = TrianglePoolHead->Next;
+        delete TrianglePoolHead;
+        TrianglePoolHead = next;
+    }
+    TrianglePoolFreeIndex = -1;
+}
+
+VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::CreateNewTriangle(VorNodeTypePtr N0, VorNodeTypePtr N1,
+                                                                        VorNodeTypePtr N2,
+                                                                        VorTriangleTypePtr A0,
+                                                                        VorTriangleTypePtr A1,
+                                                                        VorTriangleTypePtr A2) {
+    VorTriangleTypePtr t = AllocateTriangleFromPool();
+    t->N[0] = N0;
+    t->N[1] = N1;
+    t->N[2] = N2;
+    t->AdjacentTriangle[0] = A0;
+    t->AdjacentTriangle[1] = A1;
+    t->AdjacentTriangle[2] = A2;
+    t->InactiveEdges = 0;
+    return t;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::ReplaceAdjacentTriangle(VorTriangleTypePtr T, VorTriangleTypePtr OldT,
+                                                                VorTriangleTypePtr NewT) {
+    for (int k = 0; k < 3; ++k)
+        if (T->AdjacentTriangle[k] == OldT) {
+            T->AdjacentTriangle[k] = NewT;
+            return;
+        }
+}
+
+int32_t KVCG_ArbitraryPointScalarFieldImp::CountBorderNodes(const VorTriangleType *T) const {
+    return int32_t(IsBorderNode(T->N[0])) + int32_t(IsBorderNode(T->N[1])) + int32_t(IsBorderNode(T->N[2]));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Location walk and insertion
+
+VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY) const {
+    KV_ProgressReportService_Update();
+    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
+                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
+    VorTriangleTypePtr T = LastTriangle;
+    const int64_t maxMoves = 10 * int64_t(NumPoints);
+    int64_t moves = 0;
+    for (;;) {
+        VorTriangleTypePtr next;
+        if (SideValue(XY, T->N[0], T->N[1]) > 0)
+            next = T->AdjacentTriangle[0];
+        else if (SideValue(XY, T->N[1], T->N[2]) > 0)
+            next = T->AdjacentTriangle[1];
+        else if (SideValue(XY, T->N[2], T->N[0]) > 0)
+            next = T->AdjacentTriangle[2];
+        else
+            break;
+        // Beyond the frame (a query outside the box) there is nothing to walk into.
+        if (next == OutsideTriangle || next == nullptr)
+            break;
+        T = next;
+        if (++moves > maxMoves) {
+            KV_Log << "GetEnclosingTriangle - Iteration Count Exceeded" << nl;
+            break;
+        }
+    }
+    LastTriangle = T;
+    return T;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
+    if (KV_ProgressReportService_Update())
+        return;
+    const bool inside = std::fabs(XY.x) < MaxUserCoord && std::fabs(XY.y) < MaxUserCoord;
+    KV_AssertText(inside, "Abs (XY.X) < MaxUserCoord and Abs (XY.Y) < MaxUserCoord", SourceFile);
+    KV_AssertText(std::fabs(Z) > MinUserZ, "Abs (Z) > MinUserZ", SourceFile);
+    // A point outside the box would fall among the frame nodes and break the triangulation.
+    if (!inside || !std::isfinite(Z))
+        return;
+
+    VorTriangleTypePtr T = GetEnclosingTriangle(XY);
+    VorNodeTypePtr C0 = T->N[0], C1 = T->N[1], C2 = T->N[2];
+    for (VorNodeTypePtr c : {C0, C1, C2})
+        if (Close(XY.x, c->Location.x) && Close(XY.y, c->Location.y))
+            return;
+
+    DefinedAreaState = 0;
+    ExtremePointsCalculated = false;
+    ChecksumCalculated = false;
+    ContourCellTableCalculated = false;
+    ++NumPoints;
+
+    VorTriangleTypePtr A0 = T->AdjacentTriangle[0], A1 = T->AdjacentTriangle[1], A2 = T->AdjacentTriangle[2];
+    VorNodeTypePtr X = AllocateNodeFromPool();
+    X->Location = XY;
+    X->Z = Z;
+    ReplaceAdjacentTriangle(A0, T, SplitMarkerTriangle1);
+    ReplaceAdjacentTriangle(A1, T, SplitMarkerTriangle1);
+    ReplaceAdjacentTriangle(A2, T, SplitMarkerTriangle1);
+    ReleaseTriangleToPool(T);
+
+    KV_ProgressReportService_Update();
+    VorTriangleTypePtr T1 = CreateNewTriangle(C0, C1, X, A0, SplitMarkerTriangle1, SplitMarkerTriangle2);
+    KV_ProgressReportService_Update();
+    VorTriangleTypePtr T2 = CreateNewTriangle(C1, C2, X, A1, SplitMarkerTriangle1, SplitMarkerTriangle2);
+    KV_ProgressReportService_Update();
+    VorTriangleTypePtr T3 = CreateNewTriangle(C2, C0, X, A2, SplitMarkerTriangle1, SplitMarkerTriangle2);
+    T1->AdjacentTriangle[1] = T2;
+    T1->AdjacentTriangle[2] = T3;
+    T2->AdjacentTriangle[1] = T3;
+    T2->AdjacentTriangle[2] = T1;
+    T3->AdjacentTriangle[1] = T1;
+    T3->AdjacentTriangle[2] = T2;
+    ReplaceAdjacentTriangle(A0, SplitMarkerTriangle1, T1);
+    ReplaceAdjacentTriangle(A1, SplitMarkerTriangle1, T2);
+    ReplaceAdjacentTriangle(A2, SplitMarkerTriangle1, T3);
+    LastTriangle = T1;
+
+    if (A0 != OutsideTriangle)
+        ExchangeTrianglesIfNecessary(T1, A0);
+    if (A1 != OutsideTriangle)
+        ExchangeTrianglesIfNecessary(T2, A1);
+    if (A2 != OutsideTriangle)
+        ExchangeTrianglesIfNecessary(T3, A2);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(VorNodeTypePtr P, VorNodeTypePtr Q,
+                                                                  VorNodeTypePtr E1, VorNodeTypePtr E0,
+                                                                  bool &Exchange, bool &NearTie) {
+    const XF px = P->Location.x, py = P->Location.y, qx = Q->Location.x, qy = Q->Location.y;
+    const XF e0x = E0->Location.x, e0y = E0->Location.y, e1x = E1->Location.x, e1y = E1->Location.y;
+    auto cross = [](XF ux, XF uy, XF vx, XF vy) { return ux * vy - uy * vx; };
+    auto sq = [](XF ax, XF ay, XF bx, XF by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); };
+
+    const XF g = cross(px - e1x, py - e1y, qx - e1x, qy - e1y);
+    const XF m = cross(qx - e0x, qy - e0y, px - e0x, py - e0y);
+    if (g * m <= 0) {
+        Exchange = false;
+        NearTie = false;
+        return;
+    }
+    const XF a = cross(e1x - qx, e1y - qy, e0x - qx, e0y - qy);
+    const XF b = cross(e0x - px, e0y - py, e1x - px, e1y - py);
+    const XF e0e1 = sq(e0x, e0y, e1x, e1y), pq = sq(px, py, qx, qy);
+    const XF qe0 = sq(qx, qy, e0x, e0y), qe1 = sq(qx, qy, e1x, e1y);
+    const XF pe0 = sq(px, py, e0x, e0y), pe1 = sq(px, py, e1x, e1y);
+    const XF sQ = a * a / (e0e1 * std::max(qe0, qe1));
+    const XF sP = b * b / (e0e1 * std::max(pe1, pe0));
+    const XF s0 = m * m / (pq * std::max(pe0, qe0));
+    const XF s1 = g * g / (pq * std::max(qe1, pe1));
+    const XF R = std::min(sQ, sP) / std::max(std::min(s0, s1), XF(1e-40));
+    NearTie = std::fabs(R - 1) < XF(0.0005);
+    if (NearTie)
+        Exchange = (P->Z + Q->Z) > (E1->Z + E0->Z);
+    else
+        Exchange = R < 1;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::ExchangeTrianglesIfNecessary(VorTriangleTypePtr T,
+                                                                     VorTriangleTypePtr U) {
+    if (T == OutsideTriangle || U == OutsideTriangle)
+        return;
+    KV_ProgressReportService_Update();
+    int i = 0;
+    while (i < 3 && T->AdjacentTriangle[i] != U)
+        ++i;
+    if (i == 3)
+        return;
+    VorNodeTypePtr E0 = T->N[i], E1 = T->N[(i + 1) % 3], P = T->N[(i + 2) % 3];
+    const int p = IndexOf(U, E1), o = IndexOf(U, E0);
+    if (p < 0 || o < 0)
+        return;
+    const int q = 3 - p - o;
+    VorNodeTypePtr Q = U->N[q];
+
+    bool Exchange = false, NearTie = false;
+    PerformExchangeNeededTest(P, Q, E1, E0, Exchange, NearTie);
+    if (NearTie) {
+        T->InactiveEdges |= EdgeBitTable1[i];
+        U->InactiveEdges |= EdgeBitTable1[p];
+    } else {
+        T->InactiveEdges &= EdgeBitTable0[i];
+        U->InactiveEdges &= EdgeBitTable0[p];
+    }
+    if (!Exchange)
+        return;
+
+    VorTriangleTypePtr e = U->AdjacentTriangle[o], l = U->AdjacentTriangle[q];
+    VorTriangleTypePtr r = T->AdjacentTriangle[(i + 1) % 3], f = T->AdjacentTriangle[(i + 2) % 3];
+    const unsigned char t = T->InactiveEdges, u = U->InactiveEdges;
+    auto bit = [](unsigned char byte, int k) { return (byte & EdgeBitTable1[k]) != 0; };
+    ReplaceAdjacentTriangle(e, U, T);
+    ReplaceAdjacentTriangle(r, T, U);
+    T->N[0] = E0;
+    T->N[1] = Q;
+    T->N[2] = P;
+    T->AdjacentTriangle[0] = e;
+    T->AdjacentTriangle[1] = U;
+    T->AdjacentTriangle[2] = f;
+    U->N[0] = E1;
+    U->N[1] = P;
+    U->N[2] = Q;
+    U->AdjacentTriangle[0] = r;
+    U->AdjacentTriangle[1] = T;
+    U->AdjacentTriangle[2] = l;
+    T->InactiveEdges =
+        (unsigned char)((bit(u, o) ? 1 : 0) | (bit(t, i) ? 2 : 0) | (bit(t, (i + 2) % 3) ? 4 : 0));
+    U->InactiveEdges =
+        (unsigned char)((bit(t, (i + 1) % 3) ? 1 : 0) | (bit(u, p) ? 2 : 0) | (bit(u, q) ? 4 : 0));
+    if (e != OutsideTriangle)
+        ExchangeTrianglesIfNecessary(T, e);
+    if (l != OutsideTriangle)
+        ExchangeTrianglesIfNecessary(U, l);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+KVCG_Scalar KVCG_ArbitraryPointScalarFieldImp::ComputeFieldValue(const KVCG_Point &XY) const {
+    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
+                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
+    const VorTriangleType *T = GetEnclosingTriangle(XY);
+    const XF x0 = T->N[0]->Location.x, y0 = T->N[0]->Location.y, z0 = T->N[0]->Z;
+    const XF x1 = T->N[1]->Location.x, y1 = T->N[1]->Location.y, z1 = T->N[1]->Z;
+    const XF x2 = T->N[2]->Location.x, y2 = T->N[2]->Location.y, z2 = T->N[2]->Z;
+    const XF nx = (y1 - y0) * (z2 - z0) - (z1 - z0) * (y2 - y0);
+    const XF ny = (z1 - z0) * (x2 - x0) - (x1 - x0) * (z2 - z0);
+    const XF nz = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+    const double dx = T->N[0]->Location.x - XY.x, dy = T->N[0]->Location.y - XY.y;
+    return double(z0 + (nx * dx + ny * dy) / nz);
+}
+
+KVCG_ArbitraryPointScalarFieldImp::PointType
+KVCG_ArbitraryPointScalarFieldImp::ComputeClosestPoint_BruteForce(const KVCG_Point &XY) const {
+    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
+                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
+    PointType best;
+    double bestD = 0;
+    bool found = false;
+    ForEachNode([&](const VorNodeType *n) {
+        const double dx = n->Location.x - XY.x, dy = n->Location.y - XY.y, d = dx * dx + dy * dy;
+        if (!found || d < bestD) {
+            found = true;
+            bestD = d;
+            best = *n;
+        }
+    });
+    return best;
+}
+
+KVCG_ArbitraryPointScalarFieldImp::PointType
+KVCG_ArbitraryPointScalarFieldImp::ComputeClosestPoint(const KVCG_Point &XY) const {
+    KV_ProgressReportService_Update();
+    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
+                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
+    KV_Assert(NumPoints > 0, SourceFile);
+    if (NumPoints <= 0)
+        return PointType();
+    VorTriangleTypePtr T = GetEnclosingTriangle(XY);
+    const VorNodeType *InitialClosestNP = nullptr;
+    double dK = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = KV_Distance(T->N[k]->Location, XY);
+        if (!InitialClosestNP || d < dK) {
+            InitialClosestNP = T->N[k];
+            dK = d;
+        }
+    }
+    KV_Assert(InitialClosestNP, SourceFile);
+    const VorNodeType *K = InitialClosestNP;
+    const int64_t maxSteps = 10 * int64_t(NumPoints) + 1;
+    for (;;) {
+        const VorTriangleType *start = T, *cur = T;
+        const VorNodeType *best = nullptr;
+        VorTriangleTypePtr bestT = nullptr;
+        double bestD = 0;
+        int64_t steps = 0;
+        do {
+            const int k = IndexOf(cur, K);
+            VorTriangleTypePtr next = k < 0 ? nullptr : cur->AdjacentTriangle[(k + 2) % 3];
+            if (next == nullptr || next == OutsideTriangle) {
+                KV_Log << "ComputeClosestPoint - Walked Off Edge - Using Brute Force" << nl;
+                return ComputeClosestPoint_BruteForce(XY);
+            }
+            if (++steps >= maxSteps) {
+                KV_Log << "ComputeClosestPoint - Iteration Count Exceeded - Using Brute Force" << nl;
+                return ComputeClosestPoint_BruteForce(XY);
+            }
+            cur = next;
+            const int kk = IndexOf(cur, K);
+            if (kk < 0) {
+                KV_Log << "ComputeClosestPoint - Walked Off Edge - Using Brute Force" << nl;
+                return ComputeClosestPoint_BruteForce(XY);
+            }
+            const VorNodeType *nb = cur->N[(kk + 1) % 3];
+            const double d = KV_Distance(nb->Location, XY);
+            if (!best || d < bestD) {
+                best = nb;
+                bestD = d;
+                bestT = next;
+            }
+        } while (cur != start);
+        if (best && bestD < dK) {
+            K = best;
+            dK = bestD;
+            T = bestT;
+        } else {
+            return *K;
+        }
+    }
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::CalculateExtremePoints() const {
+    KV_Assert(NumPoints > 0, SourceFile);
+    MinimumPoint = PointType();
+    MaximumPoint = PointType();
+    MinimumPoint.Z = KVLOW_NumericLimits<double>::MaxValue();
+    MaximumPoint.Z = -KVLOW_NumericLimits<double>::MaxValue();
+    ForEachNode([&](const VorNodeType *n) {
+        if (n->Z > MaximumPoint.Z)
+            MaximumPoint = *n;
+        if (n->Z < MinimumPoint.Z)
+            MinimumPoint = *n;
+    });
+    ExtremePointsCalculated = true;
+}
+
+KVCG_ArbitraryPointScalarFieldImp::PointType KVCG_ArbitraryPointScalarFieldImp::GetMinimumPoint() const {
+    if (!ExtremePointsCalculated)
+        CalculateExtremePoints();
+    return MinimumPoint;
+}
+
+KVCG_ArbitraryPointScalarFieldImp::PointType KVCG_ArbitraryPointScalarFieldImp::GetMaximumPoint() const {
+    if (!ExtremePointsCalculated)
+        CalculateExtremePoints();
+    return MaximumPoint;
+}
+
+KV_UID KVCG_ArbitraryPointScalarFieldImp::GetChecksum() const {
+    if (!ChecksumCalculated) {
+        KV_Hasher h;
+        h << NumPoints << MaxUserCoord;
+        h << static_cast<const KVCG_Line &>(GetDefinedArea());
+        ForEachNode([&](const VorNodeType *n) { h << n->Location.x << n->Location.y << n->Z; });
+        Checksum = h.GetHash();
+        ChecksumCalculated = true;
+    }
+    return Checksum;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::Apply(KVCG_DiscretePointScalarField::ZValueManipulator &Manipulator) {
+    ExtremePointsCalculated = false;
+    ChecksumCalculated = false;
+    ForEachNode([&](VorNodeType *n) { n->Z = Manipulator.Apply(*n); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Defined area
+
+void KVCG_ArbitraryPointScalarFieldImp::SetDefinedArea(const KVCG_Polygon &Area) {
+    DefinedAreaState = 2;
+    DefinedArea = Area;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::SetDefinedAreaToConvexHull() {
+    TraceConvexHull();
+}
+
+const KVCG_Polygon &KVCG_ArbitraryPointScalarFieldImp::GetDefinedArea() const {
+    if (DefinedAreaState == 0)
+        TraceConvexHull();
+    return DefinedArea;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::TraceConvexHull() const {
+    if (DefinedAreaState == 1)
+        return;
+    DefinedAreaState = 1;
+    DefinedArea.Clear();
+    if (NumPoints <= 2)
+        return;
+    const double c = 0.9999999 * MaxUserCoord;
+    const VorTriangleType *S = GetEnclosingTriangle(KVCG_Point(c, c));
+    // The walk goes once around the ring of triangles that touch the frame; that ring has
+    // 2 * NumPoints + 1 triangles at most. Collinear points (or points reaching the corner of the box)
+    // leave no closed ring: the defined area is then empty.
+    const int64_t maxSteps = 2 * int64_t(NumPoints) + 8;
+    bool closed = false;
+    int64_t numVertices = 0;
+    if (CountBorderNodes(S) > 0) {
+        DefinedArea.BeginSegment();
+        const VorTriangleType *prev = nullptr, *cur = S;
+        for (int64_t step = 0; step < maxSteps; ++step) {
+            const int count = CountBorderNodes(cur);
+            int j = 0;
+            while (j < 3) {
+                const VorTriangleType *a = cur->AdjacentTriangle[j];
+                if (a && a != prev && a != OutsideTriangle && CountBorderNodes(a) > 0)
+                    break;
+                ++j;
+            }
+            if (j == 3)
+                break;
+            if (count == 1) {
+                const VorNodeType *N = cur->N[(j + 2) % 3];
+                KV_AssertText(!IsBorderNode(N), "not IsBorderNode (N)", SourceFile);
+                DefinedArea.AddPoint(N->Location);
+                ++numVertices;
+            }
+            prev = cur;
+            cur = cur->AdjacentTriangle[j];
+            if (cur == S) {
+                closed = true;
+                break;
+            }
+        }
+        DefinedArea.InsureLastPointEqualsFirst();
+        DefinedArea.EndSegment();
+    }
+    if (!closed || numVertices < 3)
+        DefinedArea.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contours
+
+void KVCG_ArbitraryPointScalarFieldImp::ResetVisitFlags() const {
+    KV_Assert(ReleasedTriangle == nullptr, SourceFile);
+    ForEachTriangle([](VorTriangleType *t) { t->Visited = 0; });
+}
+
+KVCG_Polygon KVCG_ArbitraryPointScalarFieldImp::ComputeNonclippedContour(KVCG_Scalar Level) const {
+    KV_Assert(Level >= MinUserZ, SourceFile);
+    const XF multiplier = 1.000015231233987761L;
+    const double L = double(XF(Level) * multiplier + XF(1.1239839307324e-20));
+    ResetVisitFlags();
+    KVCG_Polygon result;
+    auto above = [L](const VorNodeType *n) { return n->Z > L; };
+    auto active = [](const VorTriangleType *t, int e) { return (t->InactiveEdges & EdgeBitTable1[e]) == 0; };
+    auto crossing = [L](const VorTriangleType *t, int e) {
+        const VorNodeType *G = t->N[e], *H = t->N[(e + 1) % 3];
+        if (Close(G->Z, H->Z))
+            return KVCG_Point(0.5 * (G->Location.x + H->Location.x), 0.5 * (G->Location.y + H->Location.y));
+        const double w = (L - G->Z) / (H->Z - G->Z);
+        return KVCG_Point(G->Location.x + w * (H->Location.x - G->Location.x),
+                          G->Location.y + w * (H->Location.y - G->Location.y));
+    };
+    // Each triangle is crossed by one ring at most, so a ring has no more steps than the pool has
+    // triangles; the bound keeps a damaged triangulation from hanging the walk.
+    const int64_t maxSteps = 2 * int64_t(NumPoints) + 2;
+    ForEachTriangle([&](VorTriangleType *T) {
+        if (T->Visited)
+            return;
+        T->Visited = 1;
+        const bool a0 = above(T->N[0]), a1 = above(T->N[1]), a2 = above(T->N[2]);
+        if (a0 == a1 && a1 == a2)
+            return;
+        result.BeginSegment();
+        int e = a0 != a1 ? 0 : (a1 != a2 ? 1 : 2);
+        if (active(T, e))
+            result.AddPoint(crossing(T, e));
+        const VorTriangleType *C = T;
+        for (int64_t step = 0; step < maxSteps; ++step) {
+            const int x = above(C->N[(e + 1) % 3]) != above(C->N[(e + 2) % 3]) ? (e + 1) % 3 : (e + 2) % 3;
+            const VorNodeType *KeyNP = C->N[(x + 1) % 3];
+            VorTriangleType *TP = C->AdjacentTriangle[x];
+            if (!TP || TP == OutsideTriangle)
+                break;
+            e = IndexOf(TP, KeyNP);
+            if (e < 0) {
+                KV_AssertText(TP->N[2] == KeyNP, "TP->N [2] == KeyNP", SourceFile);
+                break;
+            }
+            if (active(TP, e))
+                result.AddPoint(crossing(TP, e));
+            TP->Visited = 1;
+            C = TP;
+            if (C == T)
+                break;
+        }
+        result.InsureLastPointEqualsFirst();
+        result.EndSegment();
+    });
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contouring cells
+
+KVCG_DiscretePointScalarField::PointType
+KVCG_ArbitraryPointScalarFieldContourCellInfoType::GetPoint(int32_t Index) const {
+    const bool inside = 0 <= Index && Index < 3;
+    KV_AssertText(inside, "0 <= Index and Index < 3", SourceFile);
+    return inside ? *Triangle->N[Index] : KVCG_DiscretePointScalarField::PointType();
+}
+
+bool KVCG_ArbitraryPointScalarFieldContourCellInfoType::IsEdgeActive(int32_t Index) const {
+    if (Index < 0 || Index >= 3)
+        return false;
+    return (Triangle->InactiveEdges & EdgeBitTable1[Index]) == 0;
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::ClearContourCellTable() const {
+    for (int32_t k = 0; k < ContourCellTable.GetLength(); ++k)
+        delete ContourCellTable[k];
+    ContourCellTableCalculated = false;
+    ContourCellTable.SetLength(0, nullptr);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::CalculateContourCellTable() const {
+    KV_AssertText(!ContourCellTableCalculated, "not ContourCellTableCalculated", SourceFile);
+    ClearContourCellTable();
+    KV_Assert(ReleasedTriangle == nullptr, SourceFile);
+    int32_t count = 0;
+    ForEachTriangle([&](const VorTriangleType *) { ++count; });
+    ContourCellTable.SetLength(count, nullptr);
+    int32_t k = 0;
+    ForEachTriangle([&](const VorTriangleType *t) {
+        ContourCellTable[k++] = new KVCG_ArbitraryPointScalarFieldContourCellInfoType(t);
+    });
+    ContourCellTableCalculated = true;
+}
+
+KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::ContourCellInfoType *>
+KVCG_ArbitraryPointScalarFieldImp::GetContourCellInfo() const {
+    if (!ContourCellTableCalculated)
+        CalculateContourCellTable();
+    return KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::ContourCellInfoType *>(
+        new KV_ArrayIteratorReference<KVCG_DiscretePointScalarField::ContourCellInfoType *>(
+            ContourCellTable.GetElements(), ContourCellTable.GetLength()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Iterators
+
+namespace {
+
+class KVCG_ArbitraryPointScalarFieldPointIteratorRef
+    : public KV_ReadOnlyIteratorReference<KVCG_DiscretePointScalarField::PointType> {
+public:
+    explicit KVCG_ArbitraryPointScalarFieldPointIteratorRef(const KVCG_ArbitraryPointScalarFieldImp *imp)
+        : SF(imp) {
+        Reset();
+    }
+    bool Increment() override {
+        if (!Block)
+            return false;
+        if (++Slot >= KVCG_APSFNodeBlock::NumSlots) {
+            Block = Block->Next;
+            Slot = 0;
+        }
+        return IsValid();
+    }
+    bool IsValid() const override { return Block != nullptr; }
+    void Reset() override {
+        Block = SF->NodePoolHead;
+        Slot = SF->NodePoolFreeIndex + 1;
+        if (Block && Slot >= KVCG_APSFNodeBlock::NumSlots) {
+            Block = Block->Next;
+            Slot = 0;
+        }
+    }
+    KVCG_DiscretePointScalarField::PointType &Value() override {
+        KV_Assert(IsValid(), SourceFile);
+        Current = Block ? Block->Slots[Slot] : KVCG_DiscretePointScalarField::PointType();
+        return Current;
+    }
+    KVCG_ArbitraryPointScalarFieldPointIteratorRef *Clone() const override {
+        return new KVCG_ArbitraryPointScalarFieldPointIteratorRef(*this);
+    }
+
+private:
+    const KVCG_ArbitraryPointScalarFieldImp *SF;
+    const KVCG_APSFNodeBlock *Block = nullptr;
+    int32_t Slot = 0;
+    KVCG_DiscretePointScalarField::PointType Current;
+};
+
+class KVCG_ArbitraryPointScalarFieldTriangleIteratorRef
+    : public KV_ReadOnlyIteratorReference<KVCG_ArbitraryPointScalarField::TriangleType> {
+public:
+    KVCG_ArbitraryPointScalarFieldTriangleIteratorRef(
+        const KVCG_ArbitraryPointScalarFieldImp *imp,
+        KVCG_ArbitraryPointScalarField::IteratedTrianglesType which)
+        : SF(imp), Which(which) {
+        KV_AssertText(SF->ReleasedTriangle == nullptr, "SF.ReleasedTriangle == nullptr", SourceFile);
+        Reset();
+    }
+    bool Increment() override {
+        Step();
+        Skip();
+        return IsValid();
+    }
+    bool IsValid() const override { return Block != nullptr; }
+    void Reset() override {
+        Block = SF->TrianglePoolHead;
+        Slot = SF->TrianglePoolFreeIndex + 1;
+        if (Block && Slot >= KVCG_APSFTriangleBlock::NumSlots) {
+            Block = Block->Next;
+            Slot = 0;
+        }
+        Skip();
+    }
+    KVCG_ArbitraryPointScalarField::TriangleType &Value() override {
+        KV_Assert(IsValid(), SourceFile);
+        for (int k = 0; k < 3; ++k)
+            Current.N[k] = Block ? Block->Slots[Slot].N[k] : nullptr;
+        return Current;
+    }
+    KVCG_ArbitraryPointScalarFieldTriangleIteratorRef *Clone() const override {
+        return new KVCG_ArbitraryPointScalarFieldTriangleIteratorRef(*this);
+    }
+
+private:
+    void Step() {
+        if (!Block)
+            return;
+        if (++Slot >= KVCG_APSFTriangleBlock::NumSlots) {
+            Block = Block->Next;
+            Slot = 0;
+        }
+    }
+    bool CurrentTriangleIsOutsideConvexHull() const { return SF->CountBorderNodes(&Block->Slots[Slot]) > 0; }
+    void Skip() {
+        if (Which != KVCG_ArbitraryPointScalarField::ConvexHullTriangles)
+            return;
+        while (Block && CurrentTriangleIsOutsideConvexHull())
+            Step();
+    }
+
+    const KVCG_ArbitraryPointScalarFieldImp *SF;
+    KVCG_ArbitraryPointScalarField::IteratedTrianglesType Which;
+    const KVCG_APSFTriangleBlock *Block = nullptr;
+    int32_t Slot = 0;
+    KVCG_ArbitraryPointScalarField::TriangleType Current;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Handle
+
+KVCG_DiscretePointScalarField::PointType
+KVCG_ArbitraryPointScalarField::TriangleType::GetPoint(int Index) const {
+    const bool inside = 0 <= Index && Index <= 2;
+    KV_AssertText(inside, "0 <= Index and Index <= 2", SourceFile);
+    return inside && N[Index] ? *N[Index] : PointType();
+}
+
+KVCG_ArbitraryPointScalarField::KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUserCoord)
+    : Imp(new KVCG_ArbitraryPointScalarFieldImp(aMaxUserCoord)) {
+    Imp->IncrementReferenceCount();
+}
+
+KVCG_ArbitraryPointScalarField::KVCG_ArbitraryPointScalarField(const KVCG_ArbitraryPointScalarField &other)
+    : KVCG_DiscretePointScalarField(other), Imp(other.Imp) {
+    Imp->IncrementReferenceCount();
+}
+
+KVCG_ArbitraryPointScalarField &
+KVCG_ArbitraryPointScalarField::operator=(const KVCG_ArbitraryPointScalarField &other) {
+    KVCG_ArbitraryPointScalarFieldImp *old = Imp;
+    Imp = other.Imp;
+    Imp->IncrementReferenceCount();
+    KVCG_ArbitraryPointScalarFieldImp::DecrementReferenceCount(old);
+    return *this;
+}
+
+KVCG_ArbitraryPointScalarField::~KVCG_ArbitraryPointScalarField() {
+    KVCG_ArbitraryPointScalarFieldImp::DecrementReferenceCount(Imp);
+}
+
+void KVCG_ArbitraryPointScalarField::MakeDistinct() {
+    KV_AssertText(Imp->GetReferenceCount() > 1, "Imp->GetReferenceCount() > 1", SourceFile);
+    KVCG_ArbitraryPointScalarFieldImp *copy = new KVCG_ArbitraryPointScalarFieldImp(*Imp);
+    copy->IncrementReferenceCount();
+    KVCG_ArbitraryPointScalarFieldImp::DecrementReferenceCount(Imp);
+    Imp = copy;
+    KV_AssertText(Imp->GetReferenceCount() == 1, "Imp->GetReferenceCount() == 1", SourceFile);
+}
+
+void KVCG_ArbitraryPointScalarField::AddPoint(const KVCG_Point &XY, KVCG_Scalar Z) {
+    MakePrivate();
+    Imp->AddPoint(XY, Z);
+}
+
+void KVCG_ArbitraryPointScalarField::Apply(ZValueManipulator &manipulator) {
+    MakePrivate();
+    Imp->Apply(manipulator);
+}
+
+void KVCG_ArbitraryPointScalarField::SetDefinedArea(const KVCG_Polygon &Area) {
+    MakePrivate();
+    Imp->SetDefinedArea(Area);
+}
+
+void KVCG_ArbitraryPointScalarField::SetDefinedAreaToConvexHull() {
+    MakePrivate();
+    Imp->SetDefinedAreaToConvexHull();
+}
+
+bool KVCG_ArbitraryPointScalarField::FieldDefinedAt(const KV_Point<double> &p) const {
+    return Imp->GetDefinedArea().Contains(p);
+}
+
+KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::PointType>
+KVCG_ArbitraryPointScalarField::GetPointIterator() const {
+    return KV_ReadOnlyIterator<PointType>(new KVCG_ArbitraryPointScalarFieldPointIteratorRef(Imp));
+}
+
+KV_ReadOnlyIterator<KVCG_ArbitraryPointScalarField::TriangleType>
+KVCG_ArbitraryPointScalarField::GetTriangleIterator(IteratedTrianglesType Which) const {
+    return KV_ReadOnlyIterator<TriangleType>(
+        new KVCG_ArbitraryPointScalarFieldTriangleIteratorRef(Imp, Which));
+}

@@ -1,0 +1,214 @@
+#pragma once
+// KVCG_ArbitraryPointScalarField is the scalar field over points anywhere in the plane. Points are
+// inserted one by one into a triangulation kept current by diagonal exchanges (an angle test in
+// 80-bit extended precision, with near ties settled by the corners' values and marked inactive);
+// the value between points is the linear interpolation on the enclosing triangle. A frame of six
+// far-away nodes, valued far below every admissible level, encloses everything. The field also
+// gives its convex hull as defined area, its contour rings traced from triangle to triangle and its
+// triangles as contouring cells. A handle over a counted body copied on the first change.
+
+#include "KVCG_ScalarField.h"
+#include "KV_Array.h"
+
+#include <cstdint>
+
+class KVCG_ArbitraryPointScalarFieldImp;
+
+// One triangulation node: the same layout as a field point, and handed out as one.
+using VorNodeType = KVCG_DiscretePointScalarField::PointType;
+using VorNodeTypePtr = VorNodeType *;
+
+// One triangle: nodes clockwise (interior to the right of N[0] -> N[1] -> N[2]); edge i runs from
+// N[i] to N[(i + 1) mod 3] and AdjacentTriangle[i] lies across it.
+struct VorTriangleType {
+    VorNodeTypePtr N[3] = {nullptr, nullptr, nullptr};
+    VorTriangleType *AdjacentTriangle[3] = {nullptr, nullptr, nullptr};
+    unsigned char Visited = 0;
+    unsigned char InactiveEdges = 0;
+};
+using VorTriangleTypePtr = VorTriangleType *;
+
+// The bit of edge i in InactiveEdges, and the mask that clears it.
+inline constexpr unsigned char EdgeBitTable1[3] = {1, 2, 4};
+inline constexpr unsigned char EdgeBitTable0[3] = {6, 5, 3};
+
+// A contouring cell: one triangle of the pool, read when asked.
+class KVCG_ArbitraryPointScalarFieldContourCellInfoType
+    : public KVCG_DiscretePointScalarField::ContourCellInfoType {
+public:
+    explicit KVCG_ArbitraryPointScalarFieldContourCellInfoType(const VorTriangleType *triangle)
+        : Triangle(triangle) {}
+    int32_t GetNumPoints() const override { return 3; }
+    KVCG_DiscretePointScalarField::PointType GetPoint(int32_t Index) const override;
+    bool IsEdgeActive(int32_t Index) const override;
+
+private:
+    const VorTriangleType *Triangle;
+};
+
+// Blocks of 64 slots, pushed at the head; slots of the head block are handed out from 63 down.
+template <class T> struct KVCG_ArbitraryPointScalarFieldPoolBlock {
+    static constexpr int32_t NumSlots = 64;
+    KVCG_ArbitraryPointScalarFieldPoolBlock *Next = nullptr;
+    T Slots[NumSlots];
+};
+using KVCG_APSFNodeBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorNodeType>;
+using KVCG_APSFTriangleBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorTriangleType>;
+
+class KVCG_ArbitraryPointScalarFieldImp {
+public:
+    using PointType = KVCG_DiscretePointScalarField::PointType;
+
+    explicit KVCG_ArbitraryPointScalarFieldImp(KVCG_Dist aMaxUserCoord);
+    KVCG_ArbitraryPointScalarFieldImp(const KVCG_ArbitraryPointScalarFieldImp &SF);
+    KVCG_ArbitraryPointScalarFieldImp &operator=(const KVCG_ArbitraryPointScalarFieldImp &) = delete;
+    ~KVCG_ArbitraryPointScalarFieldImp();
+
+    int32_t GetReferenceCount() const { return ReferenceCount; }
+    void IncrementReferenceCount() { ++ReferenceCount; }
+    // Deletes the body when the last reference goes.
+    static void DecrementReferenceCount(KVCG_ArbitraryPointScalarFieldImp *imp);
+
+    void AddPoint(KVCG_Point XY, KVCG_Scalar Z);
+    VorTriangleTypePtr GetEnclosingTriangle(KVCG_Point XY) const;
+    void ExchangeTrianglesIfNecessary(VorTriangleTypePtr T, VorTriangleTypePtr U);
+    // P and Q are the far corners of the two triangles on the diagonal E0-E1.
+    static void PerformExchangeNeededTest(VorNodeTypePtr P, VorNodeTypePtr Q, VorNodeTypePtr E1,
+                                          VorNodeTypePtr E0, bool &Exchange, bool &NearTie);
+
+    static void ReplaceAdjacentTriangle(VorTriangleTypePtr T, VorTriangleTypePtr OldT,
+                                        VorTriangleTypePtr NewT);
+    VorTriangleTypePtr CreateNewTriangle(VorNodeTypePtr N0, VorNodeTypePtr N1, VorNodeTypePtr N2,
+                                         VorTriangleTypePtr A0, VorTriangleTypePtr A1, VorTriangleTypePtr A2);
+    void ReleaseTriangleToPool(VorTriangleTypePtr T);
+    VorTriangleTypePtr AllocateTriangleFromPool();
+    VorNodeTypePtr AllocateNodeFromPool();
+    void ClearNodePool();
+    void ClearTrianglePool();
+    bool IsBorderNode(const VorNodeType *N) const {
+        return N->Location.y > MaxUserCoord || -N->Location.y > MaxUserCoord;
+    }
+    int32_t CountBorderNodes(const VorTriangleType *T) const;
+
+    KVCG_Scalar ComputeFieldValue(const KVCG_Point &XY) const;
+    PointType ComputeClosestPoint(const KVCG_Point &XY) const;
+    PointType ComputeClosestPoint_BruteForce(const KVCG_Point &XY) const;
+    void CalculateExtremePoints() const;
+    PointType GetMinimumPoint() const;
+    PointType GetMaximumPoint() const;
+    KV_UID GetChecksum() const;
+    void Apply(KVCG_DiscretePointScalarField::ZValueManipulator &Manipulator);
+    int32_t GetNumPoints() const { return NumPoints; }
+    bool IsNullField() const { return NumPoints < 3; }
+
+    // Defined area, contours and contouring cells.
+    void SetDefinedArea(const KVCG_Polygon &Area);
+    void SetDefinedAreaToConvexHull();
+    const KVCG_Polygon &GetDefinedArea() const;
+    KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar Level) const;
+    void ResetVisitFlags() const;
+    void CalculateContourCellTable() const;
+    void ClearContourCellTable() const;
+    KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::ContourCellInfoType *> GetContourCellInfo() const;
+
+    // Calls f for every node of the pool, newest first.
+    template <class F> void ForEachNode(F &&f) const {
+        for (KVCG_APSFNodeBlock *b = NodePoolHead; b; b = b->Next)
+            for (int32_t s = (b == NodePoolHead ? NodePoolFreeIndex + 1 : 0);
+                 s < KVCG_APSFNodeBlock::NumSlots; ++s)
+                f(&b->Slots[s]);
+    }
+    // Calls f for every triangle of the pool, in the reverse of allocation order.
+    template <class F> void ForEachTriangle(F &&f) const {
+        for (KVCG_APSFTriangleBlock *b = TrianglePoolHead; b; b = b->Next)
+            for (int32_t s = (b == TrianglePoolHead ? TrianglePoolFreeIndex + 1 : 0);
+                 s < KVCG_APSFTriangleBlock::NumSlots; ++s)
+                f(&b->Slots[s]);
+    }
+
+    mutable int32_t DefinedAreaState = 0;
+    KVCG_Dist MaxUserCoord;
+    KVCG_Scalar MinUserZ;
+    int32_t ReferenceCount = 0;
+    mutable VorTriangleTypePtr LastTriangle = nullptr;
+    int32_t NumPoints = 0;
+    mutable PointType MinimumPoint;
+    mutable PointType MaximumPoint;
+    mutable bool ExtremePointsCalculated = false;
+    mutable KV_UID Checksum;
+    mutable bool ChecksumCalculated = false;
+    mutable KV_Array<KVCG_DiscretePointScalarField::ContourCellInfoType *> ContourCellTable;
+    mutable bool ContourCellTableCalculated = false;
+    VorTriangleTypePtr OutsideTriangle = nullptr;
+    VorTriangleTypePtr SplitMarkerTriangle1 = nullptr;
+    VorTriangleTypePtr SplitMarkerTriangle2 = nullptr;
+    VorNodeType *FrameNodes = nullptr;
+    VorTriangleType *FrameTriangles = nullptr;
+    mutable KVCG_Polygon DefinedArea;
+    KVCG_APSFNodeBlock *NodePoolHead = nullptr;
+    int32_t NodePoolFreeIndex = -1;
+    KVCG_APSFTriangleBlock *TrianglePoolHead = nullptr;
+    int32_t TrianglePoolFreeIndex = -1;
+    VorTriangleTypePtr ReleasedTriangle = nullptr;
+
+private:
+    void InitializeFrame();
+    void TraceConvexHull() const;
+};
+
+class KVCG_ArbitraryPointScalarField : public KVCG_DiscretePointScalarField {
+public:
+    enum IteratedTrianglesType : int32_t { AllTriangles = 0, ConvexHullTriangles = 1 };
+
+    // A view of one triangle's three nodes.
+    class TriangleType {
+    public:
+        PointType GetPoint(int Index) const;
+        const VorNodeType *N[3] = {nullptr, nullptr, nullptr};
+    };
+
+    explicit KVCG_ArbitraryPointScalarField(KVCG_Dist aMaxUserCoord);
+    KVCG_ArbitraryPointScalarField(const KVCG_ArbitraryPointScalarField &other);
+    KVCG_ArbitraryPointScalarField &operator=(const KVCG_ArbitraryPointScalarField &other);
+    ~KVCG_ArbitraryPointScalarField() override;
+
+    void AddPoint(const KVCG_Point &XY, KVCG_Scalar Z);
+
+    KVCG_Scalar ComputeFieldValue(const KV_Point<double> &p) const override {
+        return Imp->ComputeFieldValue(p);
+    }
+    KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar Level) const override {
+        return Imp->ComputeNonclippedContour(Level);
+    }
+    bool FieldDefinedAt(const KV_Point<double> &p) const override;
+    KVCG_Polygon GetDefinedArea() const override { return Imp->GetDefinedArea(); }
+    KV_Rectangle<double> GetBoundingBox() const override { return Imp->GetDefinedArea().GetBoundingBox(); }
+    KV_UID GetChecksum() const override { return Imp->GetChecksum(); }
+    KVCG_Scalar GetMinimumFieldValue() const override { return GetMinimumPoint().Z; }
+    KVCG_Scalar GetMaximumFieldValue() const override { return GetMaximumPoint().Z; }
+    bool IsNullField() const override { return Imp->IsNullField(); }
+
+    KV_ReadOnlyIterator<PointType> GetPointIterator() const override;
+    PointType ComputeClosestPoint(const KV_Point<double> &p) const override {
+        return Imp->ComputeClosestPoint(p);
+    }
+    int32_t GetNumPoints() const override { return Imp->GetNumPoints(); }
+    void Apply(ZValueManipulator &manipulator) override;
+    KV_ReadOnlyIterator<ContourCellInfoType *> GetContourCellInfo() const override {
+        return Imp->GetContourCellInfo();
+    }
+
+    virtual void SetDefinedArea(const KVCG_Polygon &Area);
+    virtual void SetDefinedAreaToConvexHull();
+    virtual KV_ReadOnlyIterator<TriangleType> GetTriangleIterator(IteratedTrianglesType Which) const;
+    virtual PointType GetMinimumPoint() const { return Imp->GetMinimumPoint(); }
+    virtual PointType GetMaximumPoint() const { return Imp->GetMaximumPoint(); }
+
+private:
+    void MakeDistinct();
+    void MakePrivate() {
+        if (Imp->GetReferenceCount() > 1)
+            MakeDistinct();
+    }
+    KVCG_ArbitraryPointScalarFieldImp *Imp;
+};

@@ -1,0 +1,349 @@
+#include "KVCG_Smooth.h"
+
+#include "KV_Assert.h"
+#include "KV_Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <list>
+#include <vector>
+
+namespace {
+
+const char *const SourceFile = "lib/KVCG/KVCG_Smooth";
+
+struct SmoothPoint {
+    double x = 0, y = 0;
+    double zx = 0, zy = 0; // spline coefficients of a knot
+    double s = 0;          // cumulative chord length
+    SmoothPoint *Next = nullptr, *Prev = nullptr;
+    SmoothPoint *LeftKnot = nullptr, *RightKnot = nullptr;
+    KVCG_Info Info =
+        nullptr; // of a knot: the last input point of its run; inserted points take their left knot's
+};
+
+// Points live in a deque so that insertions never move them; the links give the chain order.
+struct ChainType {
+    std::deque<SmoothPoint> Storage;
+    SmoothPoint *First = nullptr, *Last = nullptr;
+    int32_t NumPoints = 0;
+    double ScaledTension = 0;
+};
+
+void CreateChain(KVCG_LineIterator &it, bool infos, ChainType &chain) {
+    for (; it.IsAnotherPoint(); it.NextPoint()) {
+        const KVCG_Point p = it.GetPoint();
+        if (chain.Last && chain.Last->x == p.x && chain.Last->y == p.y) {
+            if (infos)
+                chain.Last->Info = it.GetInfo();
+            continue;
+        }
+        SmoothPoint &sp = chain.Storage.emplace_back();
+        sp.x = p.x;
+        sp.y = p.y;
+        sp.Info = infos ? it.GetInfo() : nullptr;
+        sp.Prev = chain.Last;
+        sp.LeftKnot = &sp;
+        if (chain.Last) {
+            chain.Last->Next = &sp;
+            chain.Last->RightKnot = &sp;
+        } else {
+            chain.First = &sp;
+        }
+        chain.Last = &sp;
+        ++chain.NumPoints;
+    }
+}
+
+double TangentAngle(double tx, double ty, bool raiseOnZero) {
+    if (tx == 0 && ty == 0) {
+        if (raiseOnZero)
+            KV_Math_RaiseArcTan2Error();
+        return 0;
+    }
+    return std::atan2(ty, tx);
+}
+
+void ComputeChainSmoothingParameters(ChainType &chain, double Tension) {
+    std::vector<SmoothPoint *> P;
+    for (SmoothPoint *p = chain.First; p; p = p->Next)
+        P.push_back(p);
+    const size_t n = P.size();
+    std::vector<double> h(n), ux(n), uy(n), w(n);
+    P[0]->s = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double dx = P[i + 1]->x - P[i]->x, dy = P[i + 1]->y - P[i]->y;
+        h[i] = std::hypot(dx, dy);
+        ux[i] = dx / h[i];
+        uy[i] = dy / h[i];
+        P[i + 1]->s = P[i]->s + h[i];
+    }
+    const double S = P[n - 1]->s;
+    auto dist = [](const SmoothPoint *a, const SmoothPoint *b) {
+        return std::hypot(a->x - b->x, a->y - b->y);
+    };
+    double phi1, phin;
+    if (P[0]->x == P[n - 1]->x && P[0]->y == P[n - 1]->y) {
+        const double d1 = dist(P[1], P[0]), d2 = dist(P[0], P[n - 2]);
+        const double c0 = (d1 - d2) / (d1 * d2), c1 = d2 / ((d1 + d2) * d1), c2 = d1 / (d2 * (d1 + d2));
+        phi1 = TangentAngle(c0 * P[0]->x + c1 * P[1]->x - c2 * P[n - 2]->x,
+                            c0 * P[0]->y + c1 * P[1]->y - c2 * P[n - 2]->y, false);
+        phin = phi1;
+    } else {
+        const double d1 = dist(P[1], P[0]), d2 = dist(P[2], P[1]), d = d1 + d2;
+        const double a0 = (d1 + d) / (d * d1), a1 = d / (d1 * d2), a2 = d1 / (d * d2);
+        phi1 = TangentAngle(-a0 * P[0]->x + a1 * P[1]->x - a2 * P[2]->x,
+                            -a0 * P[0]->y + a1 * P[1]->y - a2 * P[2]->y, true);
+        const double e1 = dist(P[n - 1], P[n - 2]), e2 = dist(P[n - 2], P[n - 3]), e = e1 + e2;
+        const double b0 = (e1 + e) / (e * e1), b1 = e / (e1 * e2), b2 = e1 / (e * e2);
+        phin = TangentAngle(b0 * P[n - 1]->x - b1 * P[n - 2]->x + b2 * P[n - 3]->x,
+                            b0 * P[n - 1]->y - b1 * P[n - 2]->y + b2 * P[n - 3]->y, true);
+    }
+    P[0]->zx = ux[0] - std::cos(phi1);
+    P[0]->zy = uy[0] - std::sin(phi1);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        P[i]->zx = ux[i] - ux[i - 1];
+        P[i]->zy = uy[i] - uy[i - 1];
+    }
+    P[n - 1]->zx = std::cos(phin) - ux[n - 2];
+    P[n - 1]->zy = std::sin(phin) - uy[n - 2];
+
+    const double sigma = double(n - 1) * std::fabs(Tension) / S;
+    chain.ScaledTension = sigma;
+    auto terms = [sigma](double hh, double &diag, double &off) {
+        const double delta = sigma * hh, E = std::exp(std::min(delta, 200.0));
+        const double sinhv = (E - 1 / E) / 2, c = 1 / (hh * sinhv);
+        diag = c * (delta * (E + 1 / E) / 2 - sinhv);
+        off = c * (sinhv - delta);
+    };
+    double diag1, off1;
+    terms(h[0], diag1, off1);
+    P[0]->zx /= diag1;
+    P[0]->zy /= diag1;
+    w[0] = off1 / diag1;
+    double offPrev = off1;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        double di, oi;
+        terms(h[i], di, oi);
+        const double D = diag1 + di - offPrev * w[i - 1];
+        P[i]->zx = (P[i]->zx - offPrev * P[i - 1]->zx) / D;
+        P[i]->zy = (P[i]->zy - offPrev * P[i - 1]->zy) / D;
+        w[i] = oi / D;
+        diag1 = di;
+        offPrev = oi;
+    }
+    const double Dn = diag1 - offPrev * w[n - 2];
+    P[n - 1]->zx = (P[n - 1]->zx - offPrev * P[n - 2]->zx) / Dn;
+    P[n - 1]->zy = (P[n - 1]->zy - offPrev * P[n - 2]->zy) / Dn;
+    for (size_t i = n - 1; i-- > 0;) {
+        P[i]->zx -= w[i] * P[i + 1]->zx;
+        P[i]->zy -= w[i] * P[i + 1]->zy;
+    }
+}
+
+SmoothPoint *CreateNewPoint(ChainType &chain, SmoothPoint *P1, SmoothPoint *P2) {
+    KV_AssertText((P1->Next == P2) && (P2->Prev == P1), "(P1->Next == P2) and (P2->Prev == P1)", SourceFile);
+    SmoothPoint *L = P1->LeftKnot, *R = P1->RightKnot;
+    const double s = (P1->s + P2->s) / 2;
+    const double DelS = R->s - L->s, Del1 = s - L->s, Del2 = DelS - Del1;
+    KV_AssertText(DelS > 0.0 && Del1 > 0.0 && Del2 > 0.0, "DelS > 0.0 and Del1 > 0.0 and Del2 > 0.0",
+                  SourceFile);
+    const double sigma = chain.ScaledTension;
+    const double E1 = std::exp(std::min(sigma * Del1, 200.0)), E2 = std::exp(std::min(sigma * Del2, 200.0));
+    const double sinh1 = (E1 - 1 / E1) / 2, sinh2 = (E2 - 1 / E2) / 2, sinhS = (E1 * E2 - 1 / (E1 * E2)) / 2;
+    SmoothPoint &np = chain.Storage.emplace_back();
+    np.x = (R->zx * sinh1 + L->zx * sinh2) / sinhS + ((R->x - R->zx) * Del1 + (L->x - L->zx) * Del2) / DelS;
+    np.y = (R->zy * sinh1 + L->zy * sinh2) / sinhS + ((R->y - R->zy) * Del1 + (L->y - L->zy) * Del2) / DelS;
+    np.s = s;
+    np.LeftKnot = L;
+    np.RightKnot = R;
+    np.Info = L->Info;
+    np.Prev = P1;
+    np.Next = P2;
+    P1->Next = &np;
+    P2->Prev = &np;
+    ++chain.NumPoints;
+    return &np;
+}
+
+void AddSmoothingPointsToChain(ChainType &chain, const KVCG_SmoothingParametersType &params) {
+    const double C = std::cos((180.0 - params.MaxAngle) * M_PI / 180.0);
+    std::deque<SmoothPoint *> queue;
+    for (SmoothPoint *p = chain.First->Next; p && p != chain.Last; p = p->Next)
+        queue.push_back(p);
+    while (!queue.empty()) {
+        SmoothPoint *P = queue.front();
+        queue.pop_front();
+        SmoothPoint *A = P->Prev, *B = P->Next;
+        const double ax = A->x - P->x, ay = A->y - P->y, bx = B->x - P->x, by = B->y - P->y;
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (la * lb < 1e-29 || (ax * bx + ay * by) / (la * lb) <= C)
+            continue;
+        const double DelS21 = P->s - A->s, DelS23 = B->s - P->s;
+        KV_AssertText(DelS21 > 0, "DelS21 > 0", SourceFile);
+        KV_AssertText(DelS23 > 0, "DelS23 > 0", SourceFile);
+        bool inserted = false;
+        if (DelS21 >= params.MinSegmentLength) {
+            queue.push_back(CreateNewPoint(chain, A, P));
+            inserted = true;
+        }
+        if (DelS23 >= params.MinSegmentLength) {
+            queue.push_back(CreateNewPoint(chain, P, B));
+            inserted = true;
+        }
+        if (inserted)
+            queue.push_back(P);
+    }
+}
+
+// Smooths one segment as a whole and appends it to the result as one segment.
+void SmoothWholeSegment(KVCG_LineIterator &it, bool infos, const KVCG_SmoothingParametersType &params,
+                        KVCG_Line &result) {
+    ChainType chain;
+    CreateChain(it, infos, chain);
+    const int32_t n = chain.NumPoints;
+    const bool closedTriple = n == 3 && chain.First->x == chain.Last->x && chain.First->y == chain.Last->y;
+    if (n > 2 && !closedTriple) {
+        ComputeChainSmoothingParameters(chain, params.Tension);
+        AddSmoothingPointsToChain(chain, params);
+    }
+    result.BeginSegment_Fast(chain.NumPoints);
+    for (SmoothPoint *p = chain.First; p; p = p->Next) {
+        if (infos)
+            result.AddPoint(KVCG_Point(p->x, p->y), p->Info);
+        else
+            result.AddPoint(KVCG_Point(p->x, p->y));
+    }
+    result.EndSegment();
+}
+
+struct MetaSegmentStruct {
+    bool Smooth = false;
+    KVCG_Line Line;
+};
+
+void AppendStretch(std::list<MetaSegmentStruct> &list,
+                   const std::vector<std::pair<KVCG_Point, KVCG_Info>> &pts, bool smooth) {
+    if (pts.size() < 2)
+        return;
+    MetaSegmentStruct m;
+    m.Smooth = smooth;
+    m.Line.AddUninitializedInfo();
+    m.Line.BeginSegment();
+    for (const auto &[p, info] : pts)
+        m.Line.AddPoint(p, info);
+    m.Line.EndSegment();
+    list.push_back(m);
+}
+
+void SmoothPiecewise(const KVCG_Line &aLine, const KVCG_SmoothingParametersType &params, KVCG_Line &result) {
+    KV_AssertText(aLine.HasInfo() || aLine.GetSize() == 0, "aLine.HasInfo() or (aLine.GetSize() == 0)",
+                  SourceFile);
+    const bool infos = aLine.HasInfo();
+    result.AddUninitializedInfo();
+    for (KVCG_LineIterator it = aLine.GetIterator(); it.IsAnotherSegment(); it.NextSegment()) {
+        if (it.GetNumPointsInCurrentSegment() < 2)
+            continue;
+        const bool closed = it.IsCurrentSegmentClosed();
+        // CreateMetaSegmentList
+        std::list<MetaSegmentStruct> list;
+        std::vector<std::pair<KVCG_Point, KVCG_Info>> stretch;
+        bool stretchMatch = false;
+        auto smoothFlag = [&](bool match) {
+            return params.FlagMeaning == SmoothFlag_SmoothWhereDifferent ? !match : match;
+        };
+        for (; it.IsAnotherPoint(); it.NextPoint()) {
+            const KVCG_Info info = infos ? it.GetInfo() : nullptr;
+            const bool match = info == params.Info;
+            if (stretch.empty()) {
+                stretchMatch = match;
+                stretch.emplace_back(it.GetPoint(), info);
+                continue;
+            }
+            stretch.emplace_back(it.GetPoint(), info);
+            if (match != stretchMatch) {
+                AppendStretch(list, stretch, smoothFlag(stretchMatch));
+                stretch.clear();
+                stretch.emplace_back(it.GetPoint(), info);
+                stretchMatch = match;
+            }
+        }
+        AppendStretch(list, stretch, smoothFlag(stretchMatch));
+        // CombineFirstAndLastMetaSegmentsIfNecessary
+        if (closed && list.size() >= 2 && list.front().Smooth && list.back().Smooth) {
+            KVCG_Line merged;
+            merged.AddUninitializedInfo();
+            merged.BeginSegment();
+            for (const KVCG_Line *part : {&list.back().Line, &list.front().Line}) {
+                KVCG_LineIterator pi = part->GetIterator();
+                pi.IsAnotherSegment();
+                const int32_t count = pi.GetNumPointsInCurrentSegment();
+                for (int32_t k = 0; k < count; ++k, pi.NextPoint())
+                    if (part == &list.front().Line || k + 1 < count)
+                        merged.AddPoint(pi.GetPoint(), pi.GetInfo());
+            }
+            merged.EndSegment();
+            list.back().Line = merged;
+            list.pop_front();
+        }
+        // SmoothMetaSegments
+        KVCG_SmoothingParametersType whole = params;
+        whole.FlagMeaning = SmoothFlag_Ignore;
+        for (MetaSegmentStruct &m : list)
+            if (m.Smooth)
+                m.Line = KVCG_Smooth(m.Line, whole);
+        // DecodeMetaSegmentsList
+        if (list.empty())
+            continue;
+        result.BeginSegment();
+        for (auto m = list.begin(); m != list.end(); ++m) {
+            const bool another = std::next(m) != list.end();
+            KVCG_LineIterator PointIter = m->Line.GetIterator();
+            if (!PointIter.IsAnotherSegment())
+                continue;
+            const int32_t count = PointIter.GetNumPointsInCurrentSegment();
+            for (int32_t k = 0; k < count; ++k, PointIter.NextPoint())
+                if (!another || k + 1 < count)
+                    result.AddPoint(PointIter.GetPoint(), PointIter.GetInfo());
+            PointIter.NextSegment();
+            KV_AssertText(!PointIter.IsAnotherSegment(), "not PointIter.IsAnotherSegment()", SourceFile);
+        }
+        result.EndSegment();
+    }
+}
+
+} // namespace
+
+KVCG_Line KVCG_Smooth(const KVCG_Line &aLine, const KVCG_SmoothingParametersType &SmoothingParameters) {
+    if (SmoothingParameters.Tension > 49.0)
+        return aLine;
+    KV_AssertText(SmoothingParameters.MinSegmentLength > 0.0, "SmoothingParameters.MinSegmentLength > 0.0",
+                  SourceFile);
+    KV_AssertText(SmoothingParameters.MaxAngle > 0.0 && SmoothingParameters.MaxAngle <= 30,
+                  "SmoothingParameters.MaxAngle > 0.0 and SmoothingParameters.MaxAngle <= 30", SourceFile);
+    KV_AssertText(SmoothingParameters.Tension > 0.0, "SmoothingParameters.Tension > 0.0", SourceFile);
+    KVCG_Line result(4096);
+    if (SmoothingParameters.FlagMeaning == SmoothFlag_Ignore) {
+        const bool infos = aLine.HasInfo();
+        if (infos)
+            result.AddUninitializedInfo();
+        for (KVCG_LineIterator it = aLine.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
+            SmoothWholeSegment(it, infos, SmoothingParameters, result);
+    } else {
+        SmoothPiecewise(aLine, SmoothingParameters, result);
+    }
+    result.FreeExcessCapacity();
+    return result;
+}
+
+KVCG_Polygon KVCG_Smooth(const KVCG_Polygon &aPolygon,
+                         const KVCG_SmoothingParametersType &SmoothingParameters) {
+    if (SmoothingParameters.Tension > 49.0)
+        return aPolygon;
+    KVCG_Polygon result;
+    static_cast<KVCG_Line &>(result) =
+        KVCG_Smooth(static_cast<const KVCG_Line &>(aPolygon), SmoothingParameters);
+    result.SetInteriorReversed(false);
+    return result;
+}

@@ -1,0 +1,385 @@
+#include "KVCG_ArbitraryPointScalarField.h"
+
+#include "KV_DebugLog.h"
+#include "KV_ProgressReportService.h"
+
+#include "KVCG_TestPoints.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr double M = 10000000.0;
+using PointType = KVCG_DiscretePointScalarField::PointType;
+
+struct Sample {
+    double x, y, z;
+};
+
+std::vector<Sample> RandomSamples(int n, unsigned seed, double extent = 1000.0) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> d(-extent, extent);
+    std::vector<Sample> s;
+    for (int i = 0; i < n; ++i) {
+        const double x = d(gen), y = d(gen);
+        s.push_back({x, y, 3.0 * x - 2.0 * y + 7.0});
+    }
+    return s;
+}
+
+KVCG_ArbitraryPointScalarField Build(const std::vector<Sample> &samples) {
+    KVCG_ArbitraryPointScalarField f(M);
+    for (const Sample &s : samples)
+        f.AddPoint(KVCG_Point(s.x, s.y), s.z);
+    return f;
+}
+
+// Whether a cell has a frame node (only frame nodes lie beyond the coordinate box).
+bool TouchesFrame(const KVCG_DiscretePointScalarField::ContourCellInfoType *cell) {
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(cell->GetPoint(k).Location.y) > M)
+            return true;
+    return false;
+}
+
+std::vector<std::array<PointType, 3>> HullTriangles(const KVCG_ArbitraryPointScalarField &f) {
+    std::vector<std::array<PointType, 3>> out;
+    for (auto it = f.GetTriangleIterator(KVCG_ArbitraryPointScalarField::ConvexHullTriangles); it.IsValid();
+         it.Increment())
+        out.push_back({it.Value().GetPoint(0), it.Value().GetPoint(1), it.Value().GetPoint(2)});
+    return out;
+}
+
+double Cross(const KVCG_Point &o, const KVCG_Point &a, const KVCG_Point &b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Andrew's monotone chain: hull vertices without collinear ones.
+std::set<std::pair<double, double>> ConvexHullVertices(std::vector<KVCG_Point> p) {
+    std::sort(p.begin(), p.end(), [](auto &a, auto &b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<KVCG_Point> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    std::set<std::pair<double, double>> out;
+    for (size_t i = 0; i + 1 < k; ++i)
+        out.insert({h[i].x, h[i].y});
+    return out;
+}
+
+const auto &RingPoints = TestPoints::AllPoints;
+
+int RingCount(const KVCG_Polygon &poly) {
+    int n = 0;
+    for (KVCG_PolygonIterator it = poly.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
+        ++n;
+    return n;
+}
+
+TEST(KVCG_ArbitraryPointScalarField, RandomPointsGiveADelaunayTriangulationOfTheConvexHull) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        const auto samples = RandomSamples(400, seed);
+        KVCG_ArbitraryPointScalarField f = Build(samples);
+        ASSERT_EQ(f.GetNumPoints(), 400);
+        const auto tris = HullTriangles(f);
+        double area = 0;
+        for (auto it = f.GetContourCellInfo(); it.IsValid(); it.Increment()) {
+            const auto *cell = it.Value();
+            const KVCG_Point a = cell->GetPoint(0).Location, b = cell->GetPoint(1).Location,
+                             c = cell->GetPoint(2).Location;
+            if (TouchesFrame(cell))
+                continue;
+            // A near tie is settled by the values, not the geometry: its circle may hold a point
+            // just inside.
+            const bool nearTie = !cell->IsEdgeActive(0) || !cell->IsEdgeActive(1) || !cell->IsEdgeActive(2);
+            const double tolerance = nearTie ? 1e-2 : 1e-9;
+            // Clockwise corners.
+            EXPECT_LT(Cross(a, b, c), 0);
+            area += -Cross(a, b, c) / 2;
+            const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+            const double ux = ((a.x * a.x + a.y * a.y) * (b.y - c.y) + (b.x * b.x + b.y * b.y) * (c.y - a.y) +
+                               (c.x * c.x + c.y * c.y) * (a.y - b.y)) /
+                              d;
+            const double uy = ((a.x * a.x + a.y * a.y) * (c.x - b.x) + (b.x * b.x + b.y * b.y) * (a.x - c.x) +
+                               (c.x * c.x + c.y * c.y) * (b.x - a.x)) /
+                              d;
+            const double r2 = (a.x - ux) * (a.x - ux) + (a.y - uy) * (a.y - uy);
+            for (const Sample &s : samples) {
+                const double d2 = (s.x - ux) * (s.x - ux) + (s.y - uy) * (s.y - uy);
+                EXPECT_GE(d2, r2 * (1 - tolerance)) << "seed " << seed << ": a point inside a circumcircle";
+            }
+        }
+        std::vector<KVCG_Point> pts;
+        for (const Sample &s : samples)
+            pts.emplace_back(s.x, s.y);
+        const auto hull = ConvexHullVertices(pts);
+        // The hull triangles tile the convex hull exactly.
+        const KVCG_Polygon area0 = f.GetDefinedArea();
+        const auto ring = RingPoints(area0);
+        ASSERT_GE(ring.size(), 4u);
+        EXPECT_EQ(ring.front().x, ring.back().x);
+        std::set<std::pair<double, double>> ringSet;
+        for (size_t i = 0; i + 1 < ring.size(); ++i)
+            ringSet.insert({ring[i].x, ring[i].y});
+        EXPECT_EQ(ringSet, hull);
+        EXPECT_NEAR(area, std::fabs(area0.ComputeArea()), 1e-6 * area);
+        EXPECT_EQ(int(tris.size()), 2 * 400 - int(hull.size()) - 2);
+    }
+}
+
+TEST(KVCG_ArbitraryPointScalarField, ReproducesALinearFieldInsideTheHull) {
+    const auto samples = RandomSamples(500, 7);
+    KVCG_ArbitraryPointScalarField f = Build(samples);
+    std::mt19937_64 gen(99);
+    std::uniform_real_distribution<double> d(-1000, 1000);
+    int inside = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const KVCG_Point p(d(gen), d(gen));
+        if (!f.FieldDefinedAt(p))
+            continue;
+        ++inside;
+        EXPECT_NEAR(f.ComputeFieldValue(p), 3.0 * p.x - 2.0 * p.y + 7.0, 1e-7);
+    }
+    EXPECT_GT(inside, 1500);
+    for (const Sample &s : samples)
+        EXPECT_NEAR(f.ComputeFieldValue(KVCG_Point(s.x, s.y)), s.z, 1e-9);
+}
+
+TEST(KVCG_ArbitraryPointScalarField, EmptyAndNearlyEmptyFields) {
+    KVCG_ArbitraryPointScalarField f(M);
+    EXPECT_TRUE(f.IsNullField());
+    EXPECT_EQ(f.GetNumPoints(), 0);
+    EXPECT_EQ(f.ComputeFieldValue(KVCG_Point(123, -456)), -3 * M);
+    EXPECT_EQ(f.ComputeFieldValue(KVCG_Point(M, M)), -3 * M);
+    EXPECT_TRUE(HullTriangles(f).empty());
+    EXPECT_EQ(KV_CountElements(f.GetTriangleIterator(KVCG_ArbitraryPointScalarField::AllTriangles)), 1);
+    f.AddPoint(KVCG_Point(0, 0), 10);
+    f.AddPoint(KVCG_Point(100, 0), 20);
+    EXPECT_TRUE(f.IsNullField());
+    EXPECT_FALSE(f.FieldDefinedAt(KVCG_Point(50, 0)));
+    EXPECT_TRUE(f.GetDefinedArea().IsEmpty());
+    EXPECT_EQ(KV_CountElements(f.GetTriangleIterator(KVCG_ArbitraryPointScalarField::AllTriangles)), 5);
+    EXPECT_NEAR(f.ComputeFieldValue(KVCG_Point(50, 0)), 15, 1e-6);
+    f.AddPoint(KVCG_Point(0, 100), 30);
+    EXPECT_FALSE(f.IsNullField());
+    EXPECT_EQ(HullTriangles(f).size(), 1u);
+}
+
+TEST(KVCG_ArbitraryPointScalarField, DuplicatesAreDroppedAndKeepTheFirstValue) {
+    KVCG_ArbitraryPointScalarField f(M);
+    f.AddPoint(KVCG_Point(0, 0), 1);
+    f.AddPoint(KVCG_Point(10, 0), 2);
+    f.AddPoint(KVCG_Point(0, 10), 3);
+    f.AddPoint(KVCG_Point(10, 0), 99);
+    f.AddPoint(KVCG_Point(10 * (1 + 1e-16), 0), 98);
+    EXPECT_EQ(f.GetNumPoints(), 3);
+    EXPECT_EQ(f.ComputeClosestPoint(KVCG_Point(10, 0)).Z, 2);
+    f.AddPoint(KVCG_Point(10, 1e-3), 4); // differs in one coordinate only
+    EXPECT_EQ(f.GetNumPoints(), 4);
+    // A cancelled operation inserts nothing until the cancel is reset.
+    KV_CancelCurrentOperation();
+    f.AddPoint(KVCG_Point(7, 7), 5);
+    KV_ResetCancelCurrentOperation();
+    EXPECT_EQ(f.GetNumPoints(), 4);
+    f.AddPoint(KVCG_Point(7, 7), 5);
+    EXPECT_EQ(f.GetNumPoints(), 5);
+}
+
+TEST(KVCG_ArbitraryPointScalarField, RectangleDiagonalFollowsTheValueSumsInEveryOrder) {
+    const Sample corners[4] = {{0, 0, 5}, {20, 0, 1}, {20, 10, 5}, {0, 10, 1}};
+    std::array<int, 4> order = {0, 1, 2, 3};
+    do {
+        KVCG_ArbitraryPointScalarField f(M);
+        for (int k : order)
+            f.AddPoint(KVCG_Point(corners[k].x, corners[k].y), corners[k].z);
+        // The diagonal (0,0)-(20,10) joins the corners of larger sum: the centre's value is 5.
+        EXPECT_NEAR(f.ComputeFieldValue(KVCG_Point(10, 5)), 5, 1e-9);
+        int inactive = 0;
+        for (auto it = f.GetContourCellInfo(); it.IsValid(); it.Increment()) {
+            auto *cell = it.Value();
+            const bool frame = TouchesFrame(cell);
+            for (int e = 0; e < 3 && !frame; ++e) {
+                if (cell->IsEdgeActive(e))
+                    continue;
+                ++inactive;
+                const PointType a = cell->GetPoint(e), b = cell->GetPoint((e + 1) % 3);
+                EXPECT_EQ(a.Z + b.Z, 10);
+            }
+        }
+        EXPECT_EQ(inactive, 2) << "the diagonal is inactive in both of its triangles";
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(KVCG_ArbitraryPointScalarField, PointOnAnEdgeIsInserted) {
+    KVCG_ArbitraryPointScalarField f(M);
+    f.AddPoint(KVCG_Point(0, 0), 0);
+    f.AddPoint(KVCG_Point(10, 0), 10);
+    f.AddPoint(KVCG_Point(0, 10), 0);
+    f.AddPoint(KVCG_Point(10, 10), 10);
+    f.AddPoint(KVCG_Point(5, 5), 5); // on the diagonal
+    f.AddPoint(KVCG_Point(5, 0), 5); // on the hull
+    EXPECT_EQ(f.GetNumPoints(), 6);
+    for (const auto &t : HullTriangles(f))
+        EXPECT_LT(Cross(t[0].Location, t[1].Location, t[2].Location), 0) << "no zero-area triangle is left";
+    EXPECT_NEAR(f.ComputeFieldValue(KVCG_Point(7, 3)), 7, 1e-9);
+}
+
+TEST(KVCG_ArbitraryPointScalarField, ClosestPoint) {
+    const auto samples = RandomSamples(300, 11);
+    KVCG_ArbitraryPointScalarField f = Build(samples);
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> d(-900, 900);
+    for (int i = 0; i < 200; ++i) {
+        const KVCG_Point p(d(gen), d(gen));
+        const PointType got = f.ComputeClosestPoint(p);
+        double best = 1e300;
+        for (const Sample &s : samples)
+            best = std::min(best, std::hypot(s.x - p.x, s.y - p.y));
+        EXPECT_DOUBLE_EQ(std::hypot(got.Location.x - p.x, got.Location.y - p.y), best);
+    }
+    for (const Sample &s : {samples[0], samples[17], samples[299]}) {
+        const PointType got = f.ComputeClosestPoint(KVCG_Point(s.x, s.y));
+        EXPECT_EQ(got.Location.x, s.x);
+        EXPECT_EQ(got.Z, s.z);
+    }
+    // Far outside the hull the nearest corner is a frame node: the scan answers.
+    const PointType far = f.ComputeClosestPoint(KVCG_Point(0.9 * M, 0.9 * M));
+    EXPECT_LT(std::fabs(far.Location.x), 1001);
+    EXPECT_NE(KV_GetDebugStreamContents().FindIndexOfFirstOccurrence(
+                  "ComputeClosestPoint - Walked Off Edge - Using Brute Force"),
+              -1);
+}
+
+TEST(KVCG_ArbitraryPointScalarField, ExtremesPreferTheLastInsertedOfEqualValues) {
+    KVCG_ArbitraryPointScalarField f(M);
+    f.AddPoint(KVCG_Point(0, 0), 9);
+    f.AddPoint(KVCG_Point(10, 0), 9);
+    f.AddPoint(KVCG_Point(0, 10), 1);
+    f.AddPoint(KVCG_Point(10, 10), 9);
+    EXPECT_EQ(f.GetMaximumPoint().Location.x, 10);
+    EXPECT_EQ(f.GetMaximumPoint().Location.y, 10);
+    EXPECT_EQ(f.GetMinimumFieldValue(), 1);
+    EXPECT_EQ(f.GetMaximumFieldValue(), 9);
+}
+
+struct AddTen : KVCG_DiscretePointScalarField::ZValueManipulator {
+    KVCG_Scalar Apply(PointType p) override { return p.Z + 10; }
+};
+
+TEST(KVCG_ArbitraryPointScalarField, CopiesShareUntilChangedAndChecksumsFollowPoolOrder) {
+    KVCG_ArbitraryPointScalarField a = Build(RandomSamples(50, 3));
+    KVCG_ArbitraryPointScalarField b = a;
+    EXPECT_EQ(a.GetChecksum(), b.GetChecksum());
+    const KV_UID before = a.GetChecksum();
+    b.AddPoint(KVCG_Point(1, 1), 1);
+    EXPECT_EQ(a.GetChecksum(), before);
+    EXPECT_EQ(a.GetNumPoints(), 50);
+    a.AddPoint(KVCG_Point(1, 1), 1);
+    EXPECT_EQ(a.GetNumPoints(), b.GetNumPoints());
+    EXPECT_NE(a.GetChecksum(), b.GetChecksum()) << "the copy's pool order is reversed";
+    EXPECT_NEAR(a.ComputeFieldValue(KVCG_Point(5, 5)), b.ComputeFieldValue(KVCG_Point(5, 5)), 1e-9);
+
+    const double minBefore = a.GetMinimumFieldValue();
+    const KV_UID sumBefore = a.GetChecksum();
+    AddTen add;
+    a.Apply(add);
+    EXPECT_EQ(a.GetMinimumFieldValue(), minBefore + 10);
+    EXPECT_NE(a.GetChecksum(), sumBefore);
+    EXPECT_EQ(KV_CountElements(a.GetPointIterator()), 51);
+}
+
+TEST(KVCG_ArbitraryPointScalarField, LatticeHullIsTheBorderInOrder) {
+    std::vector<Sample> lattice;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            lattice.push_back({10.0 * i, 10.0 * j, double(i + j)});
+    std::mt19937 gen(4);
+    std::shuffle(lattice.begin(), lattice.end(), gen);
+    KVCG_ArbitraryPointScalarField f = Build(lattice);
+    const auto ring = RingPoints(f.GetDefinedArea());
+    ASSERT_EQ(ring.size(), 21u);
+    EXPECT_EQ(ring.front().x, ring.back().x);
+    EXPECT_EQ(ring.front().y, ring.back().y);
+    for (size_t i = 0; i + 1 < ring.size(); ++i) {
+        const bool onBorder = ring[i].x == 0 || ring[i].x == 50 || ring[i].y == 0 || ring[i].y == 50;
+        EXPECT_TRUE(onBorder);
+        EXPECT_DOUBLE_EQ(std::fabs(ring[i + 1].x - ring[i].x) + std::fabs(ring[i + 1].y - ring[i].y), 10);
+    }
+    const KVCG_BBox box = f.GetBoundingBox();
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.width, 50);
+
+    // Every lattice cell is a near tie: diagonals inactive, sides active.
+    int cells = 0;
+    for (auto it = f.GetContourCellInfo(); it.IsValid(); it.Increment()) {
+        ++cells;
+        auto *cell = it.Value();
+        if (TouchesFrame(cell))
+            continue;
+        for (int e = 0; e < 3; ++e) {
+            const PointType a = cell->GetPoint(e), b = cell->GetPoint((e + 1) % 3);
+            const bool diagonal = a.Location.x != b.Location.x && a.Location.y != b.Location.y;
+            EXPECT_EQ(cell->IsEdgeActive(e), !diagonal);
+        }
+    }
+    EXPECT_EQ(cells, 2 * 36 + 1);
+
+    KVCG_Polygon rect(KVCG_BBox(0, 0, 20, 20));
+    f.SetDefinedArea(rect);
+    EXPECT_TRUE(f.FieldDefinedAt(KVCG_Point(10, 10)));
+    EXPECT_FALSE(f.FieldDefinedAt(KVCG_Point(40, 40)));
+    f.AddPoint(KVCG_Point(25, 61), 1);
+    EXPECT_TRUE(f.FieldDefinedAt(KVCG_Point(40, 40)));
+}
+
+TEST(KVCG_ArbitraryPointScalarField, ContoursOfAConeOnALattice) {
+    KVCG_ArbitraryPointScalarField f(M);
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j)
+            f.AddPoint(KVCG_Point(10.0 * i, 10.0 * j), std::hypot(10.0 * i - 50, 10.0 * j - 50));
+    EXPECT_TRUE(f.ComputeNonclippedContour(1000).IsEmpty());
+    const KVCG_Polygon low = f.ComputeNonclippedContour(-1000);
+    EXPECT_EQ(RingCount(low), 1);
+    const KVCG_Polygon mid = f.ComputeNonclippedContour(25);
+    EXPECT_EQ(RingCount(mid), 2);
+    for (const KVCG_Point &p : RingPoints(mid)) {
+        if (p.x < 0 || p.x > 100 || p.y < 0 || p.y > 100)
+            continue;
+        // No ring point lies inside a cell (on a diagonal): each lies on a lattice line.
+        const bool onLine =
+            std::fabs(std::remainder(p.x, 10.0)) < 1e-9 || std::fabs(std::remainder(p.y, 10.0)) < 1e-9;
+        EXPECT_TRUE(onLine) << p.x << " " << p.y;
+    }
+    // The clipped contour keeps the ring around the centre only.
+    const KVCG_Polygon clipped = f.ComputeContour(25);
+    EXPECT_TRUE(clipped.Contains(KVCG_Point(5, 5)));
+    EXPECT_FALSE(clipped.Contains(KVCG_Point(50, 50)));
+}
+
+TEST(KVCG_ArbitraryPointScalarField, NodeOnTheLevelCountsBelowForNonNegativeLevels) {
+    for (double level : {0.0, 1000.0, -1000.0}) {
+        KVCG_ArbitraryPointScalarField f(M);
+        f.AddPoint(KVCG_Point(0, 0), level - 5);
+        f.AddPoint(KVCG_Point(10, 0), level - 5);
+        f.AddPoint(KVCG_Point(5, 10), level);
+        f.AddPoint(KVCG_Point(5, 3), level - 1);
+        EXPECT_EQ(f.ComputeNonclippedContour(level).IsEmpty(), level >= 0) << level;
+    }
+}
+
+} // namespace
