@@ -205,3 +205,23 @@ int KVLOW_WINUSER::ReleaseDC(HWND hWnd, HDC hDC) {
     KV_TRACE_FUNCTION();
     return Checked(::ReleaseDC(hWnd, hDC), "ReleaseDC");
 }
+
+BOOL KVLOW_WINUSER::GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
+    KV_TRACE_FUNCTION();
+    return Checked(::GetMonitorInfoA(hMonitor, lpmi), "GetMonitorInfo");
+}
+
+BOOL KVLOW_WINUSER::SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+    KV_TRACE_FUNCTION();
+    return Checked(::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni), "SystemParametersInfo");
+}
+
+HMONITOR KVLOW_WINUSER::MonitorFromPoint(POINT pt, DWORD dwFlags) {
+    KV_TRACE_FUNCTION();
+    return ::MonitorFromPoint(pt, dwFlags);
+}
+
+BOOL KVLOW_WINUSER::EnumDisplayMonitors(HDC hdc, LPCRECT lprcClip, MONITORENUMPROC lpfnEnum, LPARAM dwData) {
+    KV_TRACE_FUNCTION();
+    return ::EnumDisplayMonitors(hdc, lprcClip, lpfnEnum, dwData);
+}

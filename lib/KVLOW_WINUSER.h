@@ -1,11 +1,11 @@
 #pragma once
 // Throwing wrappers over the window-manager functions: window classes and windows, posted
 // messages, window timers, the enumeration of top-level windows, the clipboard, cursors, system
-// metrics, the key state, bitmap resources and window device contexts. Each wrapper has the name and
-// signature of the function it wraps, calls it once and returns its result; a failure is handed
-// to KVLOW_WIN_ReportAPIFunctionFailure, which by the report method throws, ends the program or
-// only logs (then the wrapper returns the failing result). The pass-through wrappers and the
-// _DoNotThrowException forms report nothing.
+// metrics, the key state, bitmap resources, window device contexts, display monitors and the work
+// area. Each wrapper has the name and signature of the function it wraps, calls it once and
+// returns its result; a failure is handed to KVLOW_WIN_ReportAPIFunctionFailure, which by the
+// report method throws, ends the program or only logs (then the wrapper returns the failing
+// result). The pass-through wrappers and the _DoNotThrowException forms report nothing.
 
 #include <w32_kernel_types.h>
 #include <w32_user.h>
@@ -36,6 +36,8 @@ public:
     static HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
     static HDC GetDC(HWND hWnd);
     static int ReleaseDC(HWND hWnd, HDC hDC);
+    static BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
+    static BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 
     // Wrappers that report a zero or null result after clearing the last-error code, so that a
     // failure that sets no code gets the generic description.
@@ -62,4 +64,6 @@ public:
     static int GetSystemMetrics(int nIndex);
     static SHORT GetKeyState(int nVirtKey);
     static HBITMAP LoadBitmap_DoNotThrowException(HINSTANCE hInstance, LPCSTR lpBitmapName);
+    static HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags);
+    static BOOL EnumDisplayMonitors(HDC hdc, LPCRECT lprcClip, MONITORENUMPROC lpfnEnum, LPARAM dwData);
 };

@@ -169,7 +169,8 @@ int32_t CalculatedPixelsPerInch(int resolution, int millimetres) {
     return static_cast<int32_t>(resolution / ((millimetres > 0 ? millimetres : 1) / 25.4) + 0.5);
 }
 
-// The display's resolution, physical size and pixel density, from a device context for it.
+// The display's resolution, physical size and pixel density, from a device context for it, and
+// the work area the window system leaves to programs.
 void WriteDisplayInformation(KV_TextStreamFormatter &f) {
     struct DisplayDC {
         HDC Handle = KVLOW_WINGDI::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
@@ -191,6 +192,56 @@ void WriteDisplayInformation(KV_TextStreamFormatter &f) {
     f << "    Screen LOGPIXELSX, Y      = " << logPixelsX << ", " << logPixelsY << " px/inch" << nl;
     f << "    Screen Calculated PPI     = " << CalculatedPixelsPerInch(horzRes, horzSize) << ", "
       << CalculatedPixelsPerInch(vertRes, vertSize) << " px/inch" << nl;
+    RECT workArea{};
+    KVLOW_WINUSER::SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    f << "    Workspace SPI_GETWORKAREA = (" << workArea.left << ", " << workArea.top << ") to ("
+      << workArea.right << ", " << workArea.bottom << ") px" << nl;
+    f << nl;
+}
+
+void WriteRectangle(KV_TextStreamFormatter &f, const RECT &r) {
+    f << "left = " << r.left << "   top = " << r.top << "   right = " << r.right << "   bottom = " << r.bottom
+      << " px" << nl;
+}
+
+struct MonitorEnumeration {
+    KV_TextStreamFormatter *Formatter;
+    std::exception_ptr Failure;
+};
+
+// Called for each display monitor. Nothing may leave a callback of the window system, so a
+// failure is kept, the enumeration stopped, and the failure raised again once it has returned.
+BOOL CALLBACK WriteMonitorInformation(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MonitorEnumeration &enumeration = *reinterpret_cast<MonitorEnumeration *>(data);
+    try {
+        KV_TextStreamFormatter &f = *enumeration.Formatter;
+        MONITORINFOEXA info{};
+        info.cbSize = sizeof info;
+        KVLOW_WINUSER::GetMonitorInfoA(monitor, reinterpret_cast<LPMONITORINFO>(&info));
+        info.szDevice[CCHDEVICENAME - 1] = '\0';
+        f << nl << "        Monitor " << info.szDevice;
+        if (info.dwFlags & MONITORINFOF_PRIMARY)
+            f << "  (primary)";
+        f << nl;
+        f << "            rcMonitor   ";
+        WriteRectangle(f, info.rcMonitor);
+        f << "            rcWork      ";
+        WriteRectangle(f, info.rcWork);
+        return TRUE;
+    } catch (...) {
+        enumeration.Failure = std::current_exception();
+        return FALSE;
+    }
+}
+
+// The number of monitors and, for each, its device name, whole rectangle and work area.
+void WriteMonitorsInformation(KV_TextStreamFormatter &f) {
+    f << "    Number of Monitors = " << KVLOW_WINUSER::GetSystemMetrics(SM_CMONITORS) << nl;
+    MonitorEnumeration enumeration{&f, nullptr};
+    KVLOW_WINUSER::EnumDisplayMonitors(nullptr, nullptr, &WriteMonitorInformation,
+                                       reinterpret_cast<LPARAM>(&enumeration));
+    if (enumeration.Failure)
+        std::rethrow_exception(enumeration.Failure);
     f << nl;
 }
 
@@ -219,9 +270,7 @@ void KV_Debug_DumpStandardDebugInformation(KV_TextStreamFormatter &f) {
     });
     Guarded([&] { f << "    Operating System = " << KVPORT_GetOperatingSystemName() << nl << nl; });
     Guarded([&] { WriteDisplayInformation(f); });
-    Guarded([&] {
-        f << "    Number of Monitors = " << KVLOW_WINUSER::GetSystemMetrics(SM_CMONITORS) << nl << nl;
-    });
+    Guarded([&] { WriteMonitorsInformation(f); });
     Guarded([&] {
         MEMORYSTATUSEX memory;
         memory.dwLength = sizeof memory;

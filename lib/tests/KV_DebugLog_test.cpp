@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <w32_gdi_functions.h>
 
 namespace {
 
@@ -90,6 +91,12 @@ TEST(KV_DebugLog, ATableOfDumpFunctionsIsNeverOverrun) {
 }
 
 TEST(KV_DebugLog, StandardDebugInformationDescribesTheDisplayAndTheExecutionMode) {
+    // A screen of a size no default has, so that the work area and the monitor are seen to come
+    // from the screen itself.
+    struct ScreenOfTheTest {
+        ScreenOfTheTest() { W32SI_SetScreenDevice(1280, 1024, 32, 96); }
+        ~ScreenOfTheTest() { W32SI_SetScreenDevice(1920, 1080, 32, 96); }
+    } screen;
     KV_StringStream text(0);
     KV_Debug_DumpStandardDebugInformation(text);
     const std::string s = Str(text);
@@ -106,6 +113,18 @@ TEST(KV_DebugLog, StandardDebugInformationDescribesTheDisplayAndTheExecutionMode
     for (const char *line : {"    Screen HORZSIZE, VERTSIZE = ", "    Screen LOGPIXELSX, Y      = ",
                              "    Screen Calculated PPI     = "})
         EXPECT_NE(s.find(line, display), std::string::npos) << line;
+    // The work area closes the display lines; then the one headless monitor, the whole screen.
+    const size_t ppi = s.find("    Screen Calculated PPI     = ");
+    EXPECT_EQ(s.find("\n    Workspace SPI_GETWORKAREA = (0, 0) to (1280, 1024) px\n\n"
+                     "    Number of Monitors = 1\n"
+                     "\n"
+                     "        Monitor \\\\.\\DISPLAY1  (primary)\n"
+                     "            rcMonitor   left = 0   top = 0   right = 1280   bottom = 1024 px\n"
+                     "            rcWork      left = 0   top = 0   right = 1280   bottom = 1024 px\n"
+                     "\n",
+                     ppi),
+              s.find(" px/inch\n", ppi) + 8)
+        << s;
     // No marker file lies beside the test program.
     EXPECT_NE(s.find("    Execution Mode       = Deployment\n    Service Mode         = "), std::string::npos);
 }

@@ -163,3 +163,47 @@ void W32SI_SetKeyDown(int nVirtKey, BOOL down);
 // ReleaseDC frees; drawing into it is not kept after the release.
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
+
+// ---- Display monitors and the work area (w32u_monitors.cpp) ----
+
+W32_DECLARE_HANDLE(HMONITOR);
+
+typedef struct tagMONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+
+typedef struct tagMONITORINFOEXA {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+    CHAR szDevice[CCHDEVICENAME];
+} MONITORINFOEXA, *LPMONITORINFOEXA;
+
+static_assert(sizeof(MONITORINFO) == 40 && sizeof(MONITORINFOEXA) == 72, "monitor information layout");
+
+typedef BOOL(CALLBACK *MONITORENUMPROC)(HMONITOR hMonitor, HDC hdcMonitor, LPRECT lprcMonitor, LPARAM dwData);
+
+inline constexpr DWORD MONITOR_DEFAULTTONULL = 0x00000000;
+inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 0x00000001;
+inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 0x00000002;
+inline constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
+inline constexpr UINT SPI_GETWORKAREA = 0x0030;
+inline constexpr DWORD ERROR_INVALID_MONITOR_HANDLE = 1461;
+
+// The headless screen is one primary monitor, "\\.\DISPLAY1", covering the whole virtual screen
+// (the GDI screen device, as SM_CXSCREEN and SM_CYSCREEN report it) with no task bar, so its work
+// area is the whole screen. MonitorFromPoint answers it for a point on the screen and, off the
+// screen, by the flags (null for MONITOR_DEFAULTTONULL). GetMonitorInfoA takes either structure by
+// its cbSize and fails on any other size (ERROR_INVALID_PARAMETER) or an unknown monitor
+// (ERROR_INVALID_MONITOR_HANDLE). EnumDisplayMonitors calls back for the monitor where it meets
+// the clipping rectangle (screen coordinates; with a device context, the context's coordinates,
+// whose origin is the screen's) and stops when the callback answers FALSE. SystemParametersInfoA
+// knows SPI_GETWORKAREA only; other actions fail with ERROR_INVALID_PARAMETER.
+HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags);
+BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
+BOOL EnumDisplayMonitors(HDC hdc, LPCRECT lprcClip, MONITORENUMPROC lpfnEnum, LPARAM dwData);
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
