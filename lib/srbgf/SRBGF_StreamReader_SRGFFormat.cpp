@@ -11,6 +11,8 @@
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRBGF1p1Format.h"
+#include "SRBGF_StreamReader_Sondrel6p3Format.h"
 
 #include <cmath>
 #include <cstring>
@@ -832,10 +834,28 @@ void SRBGF_RegisterLoadtimeCallback(const SRBGF_SRGFLoadtimeCallbackType &callba
 void SRBGF_ReadGridFromFile(const KV_FileName &fileName, SRBGF_SectionTree &tree) {
     KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
     try {
-        if (!SRBGF_IsStreamInSRGFFormat(stream))
-            throw KV_Exception("Unknown file format", "The file format could not be recognized.");
-        stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
-        SRBGF_ReadFromSRGFFormatStream(stream, fileName, tree);
+        const auto rewind = [&stream] {
+            stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+        };
+        if (SRBGF_IsStreamInSRGFFormat(stream)) {
+            rewind();
+            SRBGF_ReadFromSRGFFormatStream(stream, fileName, tree);
+            return;
+        }
+        rewind();
+        if (SRBGF_IsStreamInSRBGF1p1Format(stream)) {
+            rewind();
+            SRBGF_ReadFromSRBGF1p1FormatStream(stream, tree,
+                                               SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions());
+            return;
+        }
+        rewind();
+        if (SRBGF_IsStreamInSondrel6p3Format(stream)) {
+            rewind();
+            SRBGF_ReadFromSondrel6p3FormatStream(stream, fileName, tree);
+            return;
+        }
+        throw KV_Exception("Unknown file format", "The file format could not be recognized.");
     } catch (KV_Exception &e) {
         e.AppendToDescription("This error occured while attempting to read file '" +
                               fileName.GetShortestPathName() + "'.");
@@ -855,5 +875,11 @@ bool SRBGF_DoesFileContainGridInSRBGFFormat(const KV_FileName &fileName) {
 
 bool SRBGF_DoesFileContainGridInAnyFormat(const KV_FileName &fileName) {
     KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
-    return SRBGF_IsStreamInSRGFFormat(stream);
+    if (SRBGF_IsStreamInSRGFFormat(stream))
+        return true;
+    stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+    if (SRBGF_IsStreamInSRBGF1p1Format(stream))
+        return true;
+    stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+    return SRBGF_IsStreamInSondrel6p3Format(stream);
 }

@@ -10,6 +10,8 @@
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 
+#include "KVLOW_WINBASE.h"
+
 #include <w32_file.h>
 #include <w32_kernel.h>
 
@@ -413,16 +415,18 @@ void SRGF_WriteToSRGFFormatStream(KV_StreamSink &sink, const SRBGF_SectionTree &
 void SRGF_WriteToSRGFFormatFile(KV_FileName fileName, const SRBGF_SectionTree &tree,
                                 SRGF_StreamWriter_FormatType format) {
     // Reserve a fresh name beside the target with an exclusive create, so that no other file or link is
-    // followed, then write it completely before it replaces the target. The platform calls are made
-    // directly: a refused create or rename is an answer here, not a fatal error.
+    // followed, then write it completely before it replaces the target. A refused create, rename or
+    // delete is an answer here, not a fatal error, so those calls use the wrappers that only pass the
+    // result back (or have the report turned into a plain failed result).
     KV_FileName temporary;
     for (int32_t attempt = 1;; ++attempt) {
         KV_FileName candidate = fileName;
         candidate.SetBase(fileName.GetBase() + "~srgf" + KV_ToString(attempt));
-        HANDLE h = ::CreateFileA(Str(candidate.GetPathName()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = KVLOW_WINBASE::CreateFile_DoNotThrowException(Str(candidate.GetPathName()), GENERIC_WRITE,
+                                                                 0, nullptr, CREATE_NEW,
+                                                                 FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(h);
+            KVLOW_WINBASE::CloseHandle(h);
             temporary = candidate;
             break;
         }
@@ -439,12 +443,20 @@ void SRGF_WriteToSRGFFormatFile(KV_FileName fileName, const SRBGF_SectionTree &t
             SRGF_WriteToSRGFFormatStream(sink, tree, format);
             sink.Flush();
         }
-        if (!::MoveFileExA(Str(temporary.GetPathName()), Str(fileName.GetPathName()),
-                           MOVEFILE_REPLACE_EXISTING))
+        // There is no pass-through form of the rename; its failure report is taken as a failed result so
+        // that the message below, naming the target, is the one the caller sees.
+        BOOL replaced = FALSE;
+        try {
+            replaced = KVLOW_WINBASE::MoveFileExA(Str(temporary.GetPathName()), Str(fileName.GetPathName()),
+                                                  MOVEFILE_REPLACE_EXISTING);
+        } catch (const KV_Exception &) {
+            replaced = FALSE;
+        }
+        if (!replaced)
             throw KV_Exception("Error writing grid file",
                                "The grid file '" + fileName.GetPathName() + "' could not be replaced.");
     } catch (...) {
-        ::DeleteFileA(Str(temporary.GetPathName()));
+        KVLOW_WINBASE::DeleteFile_DoNotThrowException(Str(temporary.GetPathName()));
         throw;
     }
 }
