@@ -115,6 +115,11 @@ void SRBGF_Section_Unrecognized::Accept(SRBGF_ReadWriteSectionVisitor &visitor) 
     visitor.VisitSection_Unrecognized(*this);
 }
 
+KVR_Bitmap SRBGF_Section_Unrecognized::GetSectionBitmap() const {
+    static const KVR_Bitmap bitmap(KV_String("SRBGF_Section_Unrecognized_Bitmap"));
+    return bitmap;
+}
+
 void SRBGF_Section_Unrecognized::UpdateWithMyState(KV_Hasher &hasher) const {
     hasher << Name;
     const int32_t n = Length < Data.GetLength() ? Length : Data.GetLength();

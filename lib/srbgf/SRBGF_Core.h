@@ -4,6 +4,7 @@
 // results that other code keeps on the section. Also the section of an unknown tag, which keeps its
 // body so that it can be written back unchanged, and the application metrics recorded for PROG sections.
 
+#include "KVR_Bitmap.h"
 #include "KV_Array.h"
 #include "KV_Hierarchy.h"
 #include "KV_String.h"
@@ -45,6 +46,8 @@ public:
     virtual void Accept(SRBGF_ReadWriteSectionVisitor &visitor) = 0;
     virtual KV_String GetSectionName() const = 0;
     virtual KV_String GetSectionDescription() const = 0;
+    // The small picture that stands for the section's tag in lists and trees.
+    virtual KVR_Bitmap GetSectionBitmap() const = 0;
     virtual KV_String GetInstanceDescription() const = 0;
     virtual void WritePaneDisplayDescription(KV_TextStreamFormatter &out) const = 0;
     virtual void UpdateWithMyState(KV_Hasher &hasher) const = 0;
@@ -96,6 +99,7 @@ public:
     void Accept(SRBGF_ReadWriteSectionVisitor &visitor) override;
     KV_String GetSectionName() const override { return Name; }
     KV_String GetSectionDescription() const override { return "Unrecognized section"; }
+    KVR_Bitmap GetSectionBitmap() const override;
     KV_String GetInstanceDescription() const override { return "<" + GetSectionDescription() + ">"; }
     void WritePaneDisplayDescription(KV_TextStreamFormatter &out) const override;
     void UpdateWithMyState(KV_Hasher &hasher) const override;
@@ -113,7 +117,8 @@ float SRBGF_GetAppVersionNumber();
 KV_String SRBGF_GetAppFullPathName();
 
 // The members that every tagged section defines the same way: cloning, the visitor dispatch of its
-// tag, its tag and its fixed description.
+// tag, its tag, its fixed description and its picture, loaded once on first use from the bitmap
+// resource named after the tag.
 #define SRBGF_SECTION_COMMON_MEMBERS(TAG, DESCRIPTION)                                                       \
     SRBGF_Section *CloneSelf() const override {                                                              \
         return new SRBGF_Section_##TAG(*this);                                                               \
@@ -129,4 +134,8 @@ KV_String SRBGF_GetAppFullPathName();
     }                                                                                                        \
     KV_String GetSectionDescription() const override {                                                       \
         return DESCRIPTION;                                                                                  \
+    }                                                                                                        \
+    KVR_Bitmap GetSectionBitmap() const override {                                                           \
+        static const KVR_Bitmap bitmap(KV_String("SRBGF_Section_" #TAG "_Bitmap"));                          \
+        return bitmap;                                                                                       \
     }

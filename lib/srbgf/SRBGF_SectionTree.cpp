@@ -21,6 +21,10 @@ KV_String SRBGF_SectionTree_RootSection::GetSectionDescription() const {
     KV_AssertFailed("false", SourceFile);
     return KV_String();
 }
+KVR_Bitmap SRBGF_SectionTree_RootSection::GetSectionBitmap() const {
+    KV_AssertFailed("false", SourceFile);
+    return KVR_Bitmap();
+}
 KV_String SRBGF_SectionTree_RootSection::GetInstanceDescription() const {
     KV_AssertFailed("false", SourceFile);
     return KV_String();

@@ -15,6 +15,7 @@ public:
     void Accept(SRBGF_ReadWriteSectionVisitor &) override;
     KV_String GetSectionName() const override;
     KV_String GetSectionDescription() const override;
+    KVR_Bitmap GetSectionBitmap() const override;
     KV_String GetInstanceDescription() const override;
     void WritePaneDisplayDescription(KV_TextStreamFormatter &) const override;
     void UpdateWithMyState(KV_Hasher &hasher) const override;
