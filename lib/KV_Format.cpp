@@ -4,7 +4,7 @@
 
 bool KV_FormatHelper_FoundAnotherExpansionCode(const KV_String &aTemplate, int32_t &position,
                                                int32_t &codeLength, int32_t &counter, int32_t &argumentNumber,
-                                               KV_String &specification) {
+                                               KV_String &formatCode) {
     const int32_t open = aTemplate.Index("{", 1, position);
     if (open == KV_NoMatch)
         return false;
@@ -25,6 +25,6 @@ bool KV_FormatHelper_FoundAnotherExpansionCode(const KV_String &aTemplate, int32
             }
         }
     }
-    specification = S;
+    formatCode = S;
     return true;
 }

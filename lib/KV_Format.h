@@ -11,19 +11,19 @@
 // Finds the next expansion code at or after `position`; see KV_Format.
 bool KV_FormatHelper_FoundAnotherExpansionCode(const KV_String &aTemplate, int32_t &position,
                                                int32_t &codeLength, int32_t &counter, int32_t &argumentNumber,
-                                               KV_String &specification);
+                                               KV_String &formatCode);
 
 template <class... Args> KV_String KV_Format(KV_String aTemplate, const Args &...args) {
     int32_t position = 0;
     int32_t codeLength = 0;
     int32_t counter = 0;
     int32_t argumentNumber = 0;
-    KV_String specification;
+    KV_String formatCode;
     while (KV_FormatHelper_FoundAnotherExpansionCode(aTemplate, position, codeLength, counter, argumentNumber,
-                                                     specification)) {
+                                                     formatCode)) {
         KV_StringStream stream(0);
-        if (!specification.IsEmpty())
-            static_cast<KV_TextStreamFormatter &>(stream) << KV_SetFormat(specification);
+        if (!formatCode.IsEmpty())
+            static_cast<KV_TextStreamFormatter &>(stream) << KV_SetFormat(formatCode);
         int32_t index = 0;
         ((++index == argumentNumber ? (void)(static_cast<KV_TextStreamFormatter &>(stream) << args)
                                     : (void)0),

@@ -11,7 +11,7 @@ class KV_SetFormat {
 public:
     explicit KV_SetFormat(const KV_String &spec) : Spec(spec) {}
     explicit KV_SetFormat(const char *spec) : Spec(spec) {}
-    // Interprets the format specification; a bracketed integer value that is not a number throws the conversion
+    // Interprets the format code; a bracketed integer value that is not a number throws the conversion
     // error, leaving what was set before it in place.
     void Apply(KV_TextStreamFormatter &f) const;
 

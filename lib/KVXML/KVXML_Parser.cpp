@@ -1268,7 +1268,7 @@ void KVXML_ParserImp::ParseElementDecl() {
             DTD.DeclareElementContentElement(name, model);
         }
     } else
-        Error("Expected an element content specification: either EMPTY, ANY, Mixed, or Element Content.",
+        Error("Expected an element content model: either EMPTY, ANY, Mixed, or Element Content.",
               specMark);
     SkipWhitespace();
     Match(">");
@@ -1372,7 +1372,7 @@ void KVXML_ParserImp::ParseAttlistDecl() {
         else if (NextCharsMatch("NMTOKEN"))
             a.SetAttType_Tokenized_NMTOKEN();
         else
-            Error("Attribute type specification expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
+            Error("Attribute type expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
                   "ENTITIES, NMTOKEN, NMTOKENS, or an enumeration.");
         SkipWhitespaceAndPE();
         const MarkType defaultMark = Pos();
