@@ -1268,8 +1268,7 @@ void KVXML_ParserImp::ParseElementDecl() {
             DTD.DeclareElementContentElement(name, model);
         }
     } else
-        Error("Expected an element content model: either EMPTY, ANY, Mixed, or Element Content.",
-              specMark);
+        Error("Expected an element content model: either EMPTY, ANY, Mixed, or Element Content.", specMark);
     SkipWhitespace();
     Match(">");
 }
