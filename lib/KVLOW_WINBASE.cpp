@@ -5,48 +5,37 @@
 
 #include <w32_kernel.h>
 
-void KVLOW_WINBASE::ReportFailure(const char *functionName) {
-    KVLOW_WIN_ReportAPIFunctionFailure(functionName, nullptr, 0);
-}
-
-// The common failure test: a zero or null result is reported under the function's name.
-template <class R> R KVLOW_WINBASE::Checked(R result, const char *functionName) {
-    if (!result)
-        ReportFailure(functionName);
-    return result;
-}
-
 BOOL KVLOW_WINBASE::AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges,
                                           PTOKEN_PRIVILEGES NewState, DWORD BufferLength,
                                           PTOKEN_PRIVILEGES PreviousState, PDWORD ReturnLength) {
     KV_TRACE_FUNCTION();
-    return Checked(::AdjustTokenPrivileges(TokenHandle, DisableAllPrivileges, NewState, BufferLength,
-                                           PreviousState, ReturnLength),
-                   "AdjustTokenPrivileges");
+    return KVLOW_WIN_CheckNonZero(::AdjustTokenPrivileges(TokenHandle, DisableAllPrivileges, NewState,
+                                                          BufferLength, PreviousState, ReturnLength),
+                                  "AdjustTokenPrivileges");
 }
 
 BOOL KVLOW_WINBASE::CloseHandle(HANDLE hObject) {
     KV_TRACE_FUNCTION();
-    return Checked(::CloseHandle(hObject), "CloseHandle");
+    return KVLOW_WIN_CheckNonZero(::CloseHandle(hObject), "CloseHandle");
 }
 
 BOOL KVLOW_WINBASE::CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
     KV_TRACE_FUNCTION();
-    return Checked(::CopyFileA(lpExistingFileName, lpNewFileName, bFailIfExists), "CopyFile");
+    return KVLOW_WIN_CheckNonZero(::CopyFileA(lpExistingFileName, lpNewFileName, bFailIfExists), "CopyFile");
 }
 
 BOOL KVLOW_WINBASE::CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes) {
     KV_TRACE_FUNCTION();
-    return Checked(::CreateDirectoryA(lpPathName, lpSecurityAttributes), "CreateDirectory");
+    return KVLOW_WIN_CheckNonZero(::CreateDirectoryA(lpPathName, lpSecurityAttributes), "CreateDirectory");
 }
 
 HANDLE KVLOW_WINBASE::CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttributes,
                                          DWORD flProtect, DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow,
                                          LPCSTR lpName) {
     KV_TRACE_FUNCTION();
-    return Checked(::CreateFileMappingA(hFile, lpFileMappingAttributes, flProtect, dwMaximumSizeHigh,
-                                        dwMaximumSizeLow, lpName),
-                   "CreateFileMapping");
+    return KVLOW_WIN_CheckNonZero(::CreateFileMappingA(hFile, lpFileMappingAttributes, flProtect,
+                                                       dwMaximumSizeHigh, dwMaximumSizeLow, lpName),
+                                  "CreateFileMapping");
 }
 
 BOOL KVLOW_WINBASE::CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
@@ -55,197 +44,205 @@ BOOL KVLOW_WINBASE::CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine
                                    DWORD dwCreationFlags, LPVOID lpEnvironment, LPCSTR lpCurrentDirectory,
                                    LPSTARTUPINFOA lpStartupInfo, LPPROCESS_INFORMATION lpProcessInformation) {
     KV_TRACE_FUNCTION();
-    return Checked(::CreateProcessA(lpApplicationName, lpCommandLine, lpProcessAttributes, lpThreadAttributes,
-                                    bInheritHandles, dwCreationFlags, lpEnvironment, lpCurrentDirectory,
-                                    lpStartupInfo, lpProcessInformation),
-                   "CreateProcess");
+    return KVLOW_WIN_CheckNonZero(::CreateProcessA(lpApplicationName, lpCommandLine, lpProcessAttributes,
+                                                   lpThreadAttributes, bInheritHandles, dwCreationFlags,
+                                                   lpEnvironment, lpCurrentDirectory, lpStartupInfo,
+                                                   lpProcessInformation),
+                                  "CreateProcess");
 }
 
 BOOL KVLOW_WINBASE::DeleteFileA(LPCSTR lpFileName) {
     KV_TRACE_FUNCTION();
-    return Checked(::DeleteFileA(lpFileName), "DeleteFile");
+    return KVLOW_WIN_CheckNonZero(::DeleteFileA(lpFileName), "DeleteFile");
 }
 
 BOOL KVLOW_WINBASE::FileTimeToLocalFileTime(const FILETIME *lpFileTime, LPFILETIME lpLocalFileTime) {
     KV_TRACE_FUNCTION();
-    return Checked(::FileTimeToLocalFileTime(lpFileTime, lpLocalFileTime), "FileTimeToLocalFileTime");
+    return KVLOW_WIN_CheckNonZero(::FileTimeToLocalFileTime(lpFileTime, lpLocalFileTime),
+                                  "FileTimeToLocalFileTime");
 }
 
 BOOL KVLOW_WINBASE::FileTimeToSystemTime(const FILETIME *lpFileTime, LPSYSTEMTIME lpSystemTime) {
     KV_TRACE_FUNCTION();
-    return Checked(::FileTimeToSystemTime(lpFileTime, lpSystemTime), "FileTimeToSystemTime");
+    return KVLOW_WIN_CheckNonZero(::FileTimeToSystemTime(lpFileTime, lpSystemTime), "FileTimeToSystemTime");
 }
 
 BOOL KVLOW_WINBASE::FindClose(HANDLE hFindFile) {
     KV_TRACE_FUNCTION();
-    return Checked(::FindClose(hFindFile), "FindClose");
+    return KVLOW_WIN_CheckNonZero(::FindClose(hFindFile), "FindClose");
 }
 
 HRSRC KVLOW_WINBASE::FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
     KV_TRACE_FUNCTION();
-    return Checked(::FindResourceA(hModule, lpName, lpType), "FindResource");
+    return KVLOW_WIN_CheckNonZero(::FindResourceA(hModule, lpName, lpType), "FindResource");
 }
 
 BOOL KVLOW_WINBASE::FlushFileBuffers(HANDLE hFile) {
     KV_TRACE_FUNCTION();
-    return Checked(::FlushFileBuffers(hFile), "FlushFileBuffers");
+    return KVLOW_WIN_CheckNonZero(::FlushFileBuffers(hFile), "FlushFileBuffers");
 }
 
 DWORD KVLOW_WINBASE::GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetCurrentDirectoryA(nBufferLength, lpBuffer), "GetCurrentDirectory");
+    return KVLOW_WIN_CheckNonZero(::GetCurrentDirectoryA(nBufferLength, lpBuffer), "GetCurrentDirectory");
 }
 
 BOOL KVLOW_WINBASE::GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetExitCodeProcess(hProcess, lpExitCode), "GetExitCodeProcess");
+    return KVLOW_WIN_CheckNonZero(::GetExitCodeProcess(hProcess, lpExitCode), "GetExitCodeProcess");
 }
 
 BOOL KVLOW_WINBASE::GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetFileSizeEx(hFile, lpFileSize), "GetFileSizeEx");
+    return KVLOW_WIN_CheckNonZero(::GetFileSizeEx(hFile, lpFileSize), "GetFileSizeEx");
 }
 
 BOOL KVLOW_WINBASE::GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
                                 LPFILETIME lpLastWriteTime) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetFileTime(hFile, lpCreationTime, lpLastAccessTime, lpLastWriteTime), "GetFileTime");
+    return KVLOW_WIN_CheckNonZero(::GetFileTime(hFile, lpCreationTime, lpLastAccessTime, lpLastWriteTime),
+                                  "GetFileTime");
 }
 
 DWORD KVLOW_WINBASE::GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetModuleFileNameA(hModule, lpFilename, nSize), "GetModuleFileName");
+    return KVLOW_WIN_CheckNonZero(::GetModuleFileNameA(hModule, lpFilename, nSize), "GetModuleFileName");
 }
 
 HMODULE KVLOW_WINBASE::GetModuleHandleA(LPCSTR lpModuleName) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetModuleHandleA(lpModuleName), "GetModuleHandle");
+    return KVLOW_WIN_CheckNonZero(::GetModuleHandleA(lpModuleName), "GetModuleHandle");
 }
 
 BOOL KVLOW_WINBASE::GetSystemPowerStatus(LPSYSTEM_POWER_STATUS lpSystemPowerStatus) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetSystemPowerStatus(lpSystemPowerStatus), "GetSystemPowerStatus");
+    return KVLOW_WIN_CheckNonZero(::GetSystemPowerStatus(lpSystemPowerStatus), "GetSystemPowerStatus");
 }
 
 DWORD KVLOW_WINBASE::GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetTempPathA(nBufferLength, lpBuffer), "GetTempPath");
+    return KVLOW_WIN_CheckNonZero(::GetTempPathA(nBufferLength, lpBuffer), "GetTempPath");
 }
 
 BOOL KVLOW_WINBASE::GetVersionExA(LPOSVERSIONINFOA lpVersionInformation) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetVersionExA(lpVersionInformation), "GetVersionEx");
+    return KVLOW_WIN_CheckNonZero(::GetVersionExA(lpVersionInformation), "GetVersionEx");
 }
 
 HGLOBAL KVLOW_WINBASE::GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     KV_TRACE_FUNCTION();
-    return Checked(::GlobalAlloc(uFlags, dwBytes), "GlobalAlloc");
+    return KVLOW_WIN_CheckNonZero(::GlobalAlloc(uFlags, dwBytes), "GlobalAlloc");
 }
 
 LPVOID KVLOW_WINBASE::GlobalLock(HGLOBAL hMem) {
     KV_TRACE_FUNCTION();
-    return Checked(::GlobalLock(hMem), "GlobalLock");
+    return KVLOW_WIN_CheckNonZero(::GlobalLock(hMem), "GlobalLock");
 }
 
 SIZE_T KVLOW_WINBASE::GlobalSize(HGLOBAL hMem) {
     KV_TRACE_FUNCTION();
-    return Checked(::GlobalSize(hMem), "GlobalSize");
+    return KVLOW_WIN_CheckNonZero(::GlobalSize(hMem), "GlobalSize");
 }
 
 HGLOBAL KVLOW_WINBASE::LoadResource(HMODULE hModule, HRSRC hResInfo) {
     KV_TRACE_FUNCTION();
-    return Checked(::LoadResource(hModule, hResInfo), "LoadResource");
+    return KVLOW_WIN_CheckNonZero(::LoadResource(hModule, hResInfo), "LoadResource");
 }
 
 BOOL KVLOW_WINBASE::LocalFileTimeToFileTime(const FILETIME *lpLocalFileTime, LPFILETIME lpFileTime) {
     KV_TRACE_FUNCTION();
-    return Checked(::LocalFileTimeToFileTime(lpLocalFileTime, lpFileTime), "LocalFileTimeToFileTime");
+    return KVLOW_WIN_CheckNonZero(::LocalFileTimeToFileTime(lpLocalFileTime, lpFileTime),
+                                  "LocalFileTimeToFileTime");
 }
 
 BOOL KVLOW_WINBASE::LookupPrivilegeValueA(LPCSTR lpSystemName, LPCSTR lpName, PLUID lpLuid) {
     KV_TRACE_FUNCTION();
-    return Checked(::LookupPrivilegeValueA(lpSystemName, lpName, lpLuid), "LookupPrivilegeValue");
+    return KVLOW_WIN_CheckNonZero(::LookupPrivilegeValueA(lpSystemName, lpName, lpLuid),
+                                  "LookupPrivilegeValue");
 }
 
 LPSTR KVLOW_WINBASE::lstrcpyA(LPSTR lpString1, LPCSTR lpString2) {
     KV_TRACE_FUNCTION();
-    return Checked(::lstrcpyA(lpString1, lpString2), "lstrcpy");
+    return KVLOW_WIN_CheckNonZero(::lstrcpyA(lpString1, lpString2), "lstrcpy");
 }
 
 LPVOID KVLOW_WINBASE::MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
                                     DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap) {
     KV_TRACE_FUNCTION();
-    return Checked(::MapViewOfFile(hFileMappingObject, dwDesiredAccess, dwFileOffsetHigh, dwFileOffsetLow,
-                                   dwNumberOfBytesToMap),
-                   "MapViewOfFile");
+    return KVLOW_WIN_CheckNonZero(::MapViewOfFile(hFileMappingObject, dwDesiredAccess, dwFileOffsetHigh,
+                                                  dwFileOffsetLow, dwNumberOfBytesToMap),
+                                  "MapViewOfFile");
 }
 
 BOOL KVLOW_WINBASE::MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
     KV_TRACE_FUNCTION();
-    return Checked(::MoveFileA(lpExistingFileName, lpNewFileName), "MoveFile");
+    return KVLOW_WIN_CheckNonZero(::MoveFileA(lpExistingFileName, lpNewFileName), "MoveFile");
 }
 
 HANDLE KVLOW_WINBASE::OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) {
     KV_TRACE_FUNCTION();
-    return Checked(::OpenProcess(dwDesiredAccess, bInheritHandle, dwProcessId), "OpenProcess");
+    return KVLOW_WIN_CheckNonZero(::OpenProcess(dwDesiredAccess, bInheritHandle, dwProcessId), "OpenProcess");
 }
 
 BOOL KVLOW_WINBASE::MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
     KV_TRACE_FUNCTION();
-    return Checked(::MoveFileExA(lpExistingFileName, lpNewFileName, dwFlags), "MoveFileEx");
+    return KVLOW_WIN_CheckNonZero(::MoveFileExA(lpExistingFileName, lpNewFileName, dwFlags), "MoveFileEx");
 }
 
 BOOL KVLOW_WINBASE::OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle) {
     KV_TRACE_FUNCTION();
-    return Checked(::OpenProcessToken(ProcessHandle, DesiredAccess, TokenHandle), "OpenProcessToken");
+    return KVLOW_WIN_CheckNonZero(::OpenProcessToken(ProcessHandle, DesiredAccess, TokenHandle),
+                                  "OpenProcessToken");
 }
 
 BOOL KVLOW_WINBASE::RemoveDirectoryA(LPCSTR lpPathName) {
     KV_TRACE_FUNCTION();
-    return Checked(::RemoveDirectoryA(lpPathName), "RemoveDirectory");
+    return KVLOW_WIN_CheckNonZero(::RemoveDirectoryA(lpPathName), "RemoveDirectory");
 }
 
 BOOL KVLOW_WINBASE::SetCurrentDirectoryA(LPCSTR lpPathName) {
     KV_TRACE_FUNCTION();
-    return Checked(::SetCurrentDirectoryA(lpPathName), "SetCurrentDirectory");
+    return KVLOW_WIN_CheckNonZero(::SetCurrentDirectoryA(lpPathName), "SetCurrentDirectory");
 }
 
 BOOL KVLOW_WINBASE::SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     KV_TRACE_FUNCTION();
-    return Checked(::SetFileAttributesA(lpFileName, dwFileAttributes), "SetFileAttributes");
+    return KVLOW_WIN_CheckNonZero(::SetFileAttributesA(lpFileName, dwFileAttributes), "SetFileAttributes");
 }
 
 BOOL KVLOW_WINBASE::SetFileTime(HANDLE hFile, const FILETIME *lpCreationTime,
                                 const FILETIME *lpLastAccessTime, const FILETIME *lpLastWriteTime) {
     KV_TRACE_FUNCTION();
-    return Checked(::SetFileTime(hFile, lpCreationTime, lpLastAccessTime, lpLastWriteTime), "SetFileTime");
+    return KVLOW_WIN_CheckNonZero(::SetFileTime(hFile, lpCreationTime, lpLastAccessTime, lpLastWriteTime),
+                                  "SetFileTime");
 }
 
 DWORD KVLOW_WINBASE::SizeofResource(HMODULE hModule, HRSRC hResInfo) {
     KV_TRACE_FUNCTION();
-    return Checked(::SizeofResource(hModule, hResInfo), "SizeofResource");
+    return KVLOW_WIN_CheckNonZero(::SizeofResource(hModule, hResInfo), "SizeofResource");
 }
 
 BOOL KVLOW_WINBASE::SystemTimeToFileTime(const SYSTEMTIME *lpSystemTime, LPFILETIME lpFileTime) {
     KV_TRACE_FUNCTION();
-    return Checked(::SystemTimeToFileTime(lpSystemTime, lpFileTime), "SystemTimeToFileTime");
+    return KVLOW_WIN_CheckNonZero(::SystemTimeToFileTime(lpSystemTime, lpFileTime), "SystemTimeToFileTime");
 }
 
 BOOL KVLOW_WINBASE::TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     KV_TRACE_FUNCTION();
-    return Checked(::TerminateProcess(hProcess, uExitCode), "TerminateProcess");
+    return KVLOW_WIN_CheckNonZero(::TerminateProcess(hProcess, uExitCode), "TerminateProcess");
 }
 
 BOOL KVLOW_WINBASE::UnmapViewOfFile(LPCVOID lpBaseAddress) {
     KV_TRACE_FUNCTION();
-    return Checked(::UnmapViewOfFile(lpBaseAddress), "UnmapViewOfFile");
+    return KVLOW_WIN_CheckNonZero(::UnmapViewOfFile(lpBaseAddress), "UnmapViewOfFile");
 }
 
 BOOL KVLOW_WINBASE::WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                               LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped) {
     KV_TRACE_FUNCTION();
-    return Checked(::WriteFile(hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped),
-                   "WriteFile");
+    return KVLOW_WIN_CheckNonZero(
+        ::WriteFile(hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped),
+        "WriteFile");
 }
 
 HANDLE KVLOW_WINBASE::CreateFile_DoNotThrowException(LPCSTR lpFileName, DWORD dwDesiredAccess,
@@ -349,7 +346,7 @@ BOOL KVLOW_WINBASE::FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFil
     KV_TRACE_FUNCTION();
     const BOOL result = ::FindNextFileA(hFindFile, lpFindFileData);
     if (!result && ::GetLastError() != ERROR_NO_MORE_FILES)
-        ReportFailure("FindNextFile");
+        KVLOW_WIN_ReportFailure("FindNextFile");
     return result;
 }
 
@@ -357,7 +354,7 @@ DWORD KVLOW_WINBASE::GetFileAttributesA(LPCSTR lpFileName) {
     KV_TRACE_FUNCTION();
     const DWORD result = ::GetFileAttributesA(lpFileName);
     if (result == INVALID_FILE_ATTRIBUTES)
-        ReportFailure("GetFileAttributes");
+        KVLOW_WIN_ReportFailure("GetFileAttributes");
     return result;
 }
 
@@ -365,7 +362,7 @@ DWORD KVLOW_WINBASE::GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
     KV_TRACE_FUNCTION();
     const DWORD result = ::GetFileSize(hFile, lpFileSizeHigh);
     if (result == INVALID_FILE_SIZE && ::GetLastError() != 0)
-        ReportFailure("GetFileSize");
+        KVLOW_WIN_ReportFailure("GetFileSize");
     return result;
 }
 
@@ -376,7 +373,7 @@ DWORD KVLOW_WINBASE::GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LP
     if (result > nBufferLength)
         KVLOW_WIN_ReportAPIFunctionFailure("GetFullPathName", "Buffer too small", 0);
     else if (result == 0)
-        ReportFailure("GetFullPathName");
+        KVLOW_WIN_ReportFailure("GetFullPathName");
     return result;
 }
 
@@ -395,7 +392,7 @@ DWORD KVLOW_WINBASE::GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath,
     if (result > cchBuffer)
         KVLOW_WIN_ReportAPIFunctionFailure("GetShortPathName", "Buffer too small", 0);
     else if (result == 0)
-        ReportFailure("GetShortPathName");
+        KVLOW_WIN_ReportFailure("GetShortPathName");
     return result;
 }
 
@@ -403,7 +400,7 @@ DWORD KVLOW_WINBASE::GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneIn
     KV_TRACE_FUNCTION();
     const DWORD result = ::GetTimeZoneInformation(lpTimeZoneInformation);
     if (result == 0xFFFFFFFF)
-        ReportFailure("GetTimeZoneInformation");
+        KVLOW_WIN_ReportFailure("GetTimeZoneInformation");
     return result;
 }
 
@@ -411,7 +408,7 @@ HGLOBAL KVLOW_WINBASE::GlobalFree(HGLOBAL hMem) {
     KV_TRACE_FUNCTION();
     const HGLOBAL result = ::GlobalFree(hMem);
     if (result != nullptr)
-        ReportFailure("GlobalFree");
+        KVLOW_WIN_ReportFailure("GlobalFree");
     return result;
 }
 
@@ -419,7 +416,7 @@ BOOL KVLOW_WINBASE::GlobalUnlock(HGLOBAL hMem) {
     KV_TRACE_FUNCTION();
     const BOOL result = ::GlobalUnlock(hMem);
     if (!result && ::GetLastError() != 0)
-        ReportFailure("GlobalUnlock");
+        KVLOW_WIN_ReportFailure("GlobalUnlock");
     return result;
 }
 
@@ -431,7 +428,7 @@ BOOL KVLOW_WINBASE::ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytes
     LPDWORD count = lpNumberOfBytesRead ? lpNumberOfBytesRead : &localCount;
     const BOOL result = ::ReadFile(hFile, lpBuffer, nNumberOfBytesToRead, count, lpOverlapped);
     if (!result)
-        ReportFailure("ReadFile");
+        KVLOW_WIN_ReportFailure("ReadFile");
     else if (*count != nNumberOfBytesToRead)
         KVLOW_WIN_ReportAPIFunctionFailure("ReadFile", "Attempt to read beyond end of file", 0);
     return result;
@@ -442,7 +439,7 @@ DWORD KVLOW_WINBASE::SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lp
     KV_TRACE_FUNCTION();
     const DWORD result = ::SetFilePointer(hFile, lDistanceToMove, lpDistanceToMoveHigh, dwMoveMethod);
     if (result == INVALID_SET_FILE_POINTER && ::GetLastError() != 0)
-        ReportFailure("SetFilePointer");
+        KVLOW_WIN_ReportFailure("SetFilePointer");
     return result;
 }
 
@@ -450,6 +447,6 @@ DWORD KVLOW_WINBASE::WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     KV_TRACE_FUNCTION();
     const DWORD result = ::WaitForSingleObject(hHandle, dwMilliseconds);
     if (result == 0xFFFFFFFF)
-        ReportFailure("WaitForSingleObject");
+        KVLOW_WIN_ReportFailure("WaitForSingleObject");
     return result;
 }

@@ -109,8 +109,4 @@ public:
                              LPSTR lpBuffer, LPSTR *lpFilePart);
     static BOOL SetCurrentDirectory_DoNotThrowException(LPCSTR lpPathName);
     static void Sleep(DWORD dwMilliseconds);
-
-private:
-    static void ReportFailure(const char *functionName);
-    template <class R> static R Checked(R result, const char *functionName);
 };

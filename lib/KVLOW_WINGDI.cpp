@@ -6,298 +6,289 @@
 #include <w32_gdi_functions.h>
 #include <w32_kernel.h>
 
-void KVLOW_WINGDI::ReportFailure(const char *functionName) {
-    KVLOW_WIN_ReportAPIFunctionFailure(functionName, nullptr, 0);
-}
-
-// The common failure test: a zero or null result is reported under the function's name.
-template <class R> R KVLOW_WINGDI::Checked(R result, const char *functionName) {
-    if (!result)
-        ReportFailure(functionName);
-    return result;
-}
-
 // Functions whose failure value has all bits set (CLR_INVALID, GDI_ERROR and the like).
 template <class R> R KVLOW_WINGDI::CheckedNotAllBits(R result, const char *functionName) {
     if (result == static_cast<R>(-1))
-        ReportFailure(functionName);
+        KVLOW_WIN_ReportFailure(functionName);
     return result;
 }
 
 // The print-job functions, which fail with 0 or a negative result.
 int KVLOW_WINGDI::CheckedPositive(int result, const char *functionName) {
     if (result <= 0)
-        ReportFailure(functionName);
+        KVLOW_WIN_ReportFailure(functionName);
     return result;
 }
 
 HPALETTE KVLOW_WINGDI::CreatePalette(const LOGPALETTE *plpal) {
     KV_TRACE_FUNCTION();
-    return Checked(::CreatePalette(plpal), "CreatePalette");
+    return KVLOW_WIN_CheckNonZero(::CreatePalette(plpal), "CreatePalette");
 }
 
 BOOL KVLOW_WINGDI::ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCSTR lpString,
                                UINT c, const INT *lpDx) {
     KV_TRACE_FUNCTION();
-    return Checked(::ExtTextOutA(hdc, x, y, options, lprect, lpString, c, lpDx), "ExtTextOut");
+    return KVLOW_WIN_CheckNonZero(::ExtTextOutA(hdc, x, y, options, lprect, lpString, c, lpDx), "ExtTextOut");
 }
 
 BOOL KVLOW_WINGDI::GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetCharWidthA(hdc, iFirst, iLast, lpBuffer), "GetCharWidth");
+    return KVLOW_WIN_CheckNonZero(::GetCharWidthA(hdc, iFirst, iLast, lpBuffer), "GetCharWidth");
 }
 
 int KVLOW_WINGDI::GetObjectA(HANDLE h, int c, LPVOID pv) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetObjectA(h, c, pv), "GetObject");
+    return KVLOW_WIN_CheckNonZero(::GetObjectA(h, c, pv), "GetObject");
 }
 
 BOOL KVLOW_WINGDI::GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetTextExtentPoint32A(hdc, lpString, c, psizl), "GetTextExtentPoint32");
+    return KVLOW_WIN_CheckNonZero(::GetTextExtentPoint32A(hdc, lpString, c, psizl), "GetTextExtentPoint32");
 }
 
 BOOL KVLOW_WINGDI::GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetTextMetricsA(hdc, lptm), "GetTextMetrics");
+    return KVLOW_WIN_CheckNonZero(::GetTextMetricsA(hdc, lptm), "GetTextMetrics");
 }
 
 BOOL KVLOW_WINGDI::PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     KV_TRACE_FUNCTION();
-    return Checked(::PatBlt(hdc, x, y, w, h, rop), "PatBlt");
+    return KVLOW_WIN_CheckNonZero(::PatBlt(hdc, x, y, w, h, rop), "PatBlt");
 }
 
 BOOL KVLOW_WINGDI::PolyPolygon(HDC hdc, const POINT *apt, const INT *asz, int csz) {
     KV_TRACE_FUNCTION();
-    return Checked(::PolyPolygon(hdc, apt, asz, csz), "PolyPolygon");
+    return KVLOW_WIN_CheckNonZero(::PolyPolygon(hdc, apt, asz, csz), "PolyPolygon");
 }
 
 BOOL KVLOW_WINGDI::Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     KV_TRACE_FUNCTION();
-    return Checked(::Rectangle(hdc, left, top, right, bottom), "Rectangle");
+    return KVLOW_WIN_CheckNonZero(::Rectangle(hdc, left, top, right, bottom), "Rectangle");
 }
 
 HPALETTE KVLOW_WINGDI::SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd) {
     KV_TRACE_FUNCTION();
-    return Checked(::SelectPalette(hdc, hPal, bForceBkgd), "SelectPalette");
+    return KVLOW_WIN_CheckNonZero(::SelectPalette(hdc, hPal, bForceBkgd), "SelectPalette");
 }
 
 BOOL KVLOW_WINGDI::TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     KV_TRACE_FUNCTION();
-    return Checked(::TextOutA(hdc, x, y, lpString, c), "TextOut");
+    return KVLOW_WIN_CheckNonZero(::TextOutA(hdc, x, y, lpString, c), "TextOut");
 }
 
 BOOL KVLOW_WINGDI::BeginPath(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::BeginPath(hdc), "BeginPath");
+    return KVLOW_WIN_CheckNonZero(::BeginPath(hdc), "BeginPath");
 }
 
 int KVLOW_WINGDI::CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CombineRgn(hrgnDst, hrgnSrc1, hrgnSrc2, iMode), "CombineRgn");
+    return KVLOW_WIN_CheckNonZero(::CombineRgn(hrgnDst, hrgnSrc1, hrgnSrc2, iMode), "CombineRgn");
 }
 
 HBITMAP KVLOW_WINGDI::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount,
                                    const void *lpBits) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateBitmap(nWidth, nHeight, nPlanes, nBitCount, lpBits), "CreateBitmap");
+    return KVLOW_WIN_CheckNonZero(::CreateBitmap(nWidth, nHeight, nPlanes, nBitCount, lpBits),
+                                  "CreateBitmap");
 }
 
 HBITMAP KVLOW_WINGDI::CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateCompatibleBitmap(hdc, cx, cy), "CreateCompatibleBitmap");
+    return KVLOW_WIN_CheckNonZero(::CreateCompatibleBitmap(hdc, cx, cy), "CreateCompatibleBitmap");
 }
 
 HDC KVLOW_WINGDI::CreateCompatibleDC(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateCompatibleDC(hdc), "CreateCompatibleDC");
+    return KVLOW_WIN_CheckNonZero(::CreateCompatibleDC(hdc), "CreateCompatibleDC");
 }
 
 HDC KVLOW_WINGDI::CreateDCA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const DEVMODEA *pdm) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateDCA(pszDriver, pszDevice, pszPort, pdm), "CreateDC");
+    return KVLOW_WIN_CheckNonZero(::CreateDCA(pszDriver, pszDevice, pszPort, pdm), "CreateDC");
 }
 
 HBITMAP KVLOW_WINGDI::CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER *pbmih, DWORD flInit, const void *pjBits,
                                      const BITMAPINFO *pbmi, UINT iUsage) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateDIBitmap(hdc, pbmih, flInit, pjBits, pbmi, iUsage), "CreateDIBitmap");
+    return KVLOW_WIN_CheckNonZero(::CreateDIBitmap(hdc, pbmih, flInit, pjBits, pbmi, iUsage),
+                                  "CreateDIBitmap");
 }
 
 HFONT KVLOW_WINGDI::CreateFontIndirectA(const LOGFONTA *lplf) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateFontIndirectA(lplf), "CreateFontIndirect");
+    return KVLOW_WIN_CheckNonZero(::CreateFontIndirectA(lplf), "CreateFontIndirect");
 }
 
 HDC KVLOW_WINGDI::CreateICA(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const DEVMODEA *pdm) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateICA(pszDriver, pszDevice, pszPort, pdm), "CreateIC");
+    return KVLOW_WIN_CheckNonZero(::CreateICA(pszDriver, pszDevice, pszPort, pdm), "CreateIC");
 }
 
 HBRUSH KVLOW_WINGDI::CreatePatternBrush(HBITMAP hbm) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreatePatternBrush(hbm), "CreatePatternBrush");
+    return KVLOW_WIN_CheckNonZero(::CreatePatternBrush(hbm), "CreatePatternBrush");
 }
 
 HPEN KVLOW_WINGDI::CreatePen(int iStyle, int cWidth, COLORREF color) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreatePen(iStyle, cWidth, color), "CreatePen");
+    return KVLOW_WIN_CheckNonZero(::CreatePen(iStyle, cWidth, color), "CreatePen");
 }
 
 HRGN KVLOW_WINGDI::CreatePolyPolygonRgn(const POINT *pptl, const INT *pc, int cPoly, int iMode) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreatePolyPolygonRgn(pptl, pc, cPoly, iMode), "CreatePolyPolygonRgn");
+    return KVLOW_WIN_CheckNonZero(::CreatePolyPolygonRgn(pptl, pc, cPoly, iMode), "CreatePolyPolygonRgn");
 }
 
 HRGN KVLOW_WINGDI::CreateRectRgn(int x1, int y1, int x2, int y2) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateRectRgn(x1, y1, x2, y2), "CreateRectRgn");
+    return KVLOW_WIN_CheckNonZero(::CreateRectRgn(x1, y1, x2, y2), "CreateRectRgn");
 }
 
 HBRUSH KVLOW_WINGDI::CreateSolidBrush(COLORREF color) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateSolidBrush(color), "CreateSolidBrush");
+    return KVLOW_WIN_CheckNonZero(::CreateSolidBrush(color), "CreateSolidBrush");
 }
 
 BOOL KVLOW_WINGDI::DeleteDC(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::DeleteDC(hdc), "DeleteDC");
+    return KVLOW_WIN_CheckNonZero(::DeleteDC(hdc), "DeleteDC");
 }
 
 BOOL KVLOW_WINGDI::DeleteObject(HGDIOBJ ho) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::DeleteObject(ho), "DeleteObject");
+    return KVLOW_WIN_CheckNonZero(::DeleteObject(ho), "DeleteObject");
 }
 
 BOOL KVLOW_WINGDI::EndPath(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::EndPath(hdc), "EndPath");
+    return KVLOW_WIN_CheckNonZero(::EndPath(hdc), "EndPath");
 }
 
 HPEN KVLOW_WINGDI::ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH *plbrush, DWORD cStyle,
                                 const DWORD *pstyle) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::ExtCreatePen(iPenStyle, cWidth, plbrush, cStyle, pstyle), "ExtCreatePen");
+    return KVLOW_WIN_CheckNonZero(::ExtCreatePen(iPenStyle, cWidth, plbrush, cStyle, pstyle), "ExtCreatePen");
 }
 
 int KVLOW_WINGDI::ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::ExtSelectClipRgn(hdc, hrgn, mode), "ExtSelectClipRgn");
+    return KVLOW_WIN_CheckNonZero(::ExtSelectClipRgn(hdc, hrgn, mode), "ExtSelectClipRgn");
 }
 
 int KVLOW_WINGDI::GetBkMode(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::GetBkMode(hdc), "GetBkMode");
+    return KVLOW_WIN_CheckNonZero(::GetBkMode(hdc), "GetBkMode");
 }
 
 int KVLOW_WINGDI::GetRgnBox(HRGN hrgn, LPRECT lprc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::GetRgnBox(hrgn, lprc), "GetRgnBox");
+    return KVLOW_WIN_CheckNonZero(::GetRgnBox(hrgn, lprc), "GetRgnBox");
 }
 
 int KVLOW_WINGDI::GetROP2(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::GetROP2(hdc), "GetROP2");
+    return KVLOW_WIN_CheckNonZero(::GetROP2(hdc), "GetROP2");
 }
 
 HGDIOBJ KVLOW_WINGDI::GetStockObject(int i) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::GetStockObject(i), "GetStockObject");
+    return KVLOW_WIN_CheckNonZero(::GetStockObject(i), "GetStockObject");
 }
 
 int KVLOW_WINGDI::GetStretchBltMode(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::GetStretchBltMode(hdc), "GetStretchBltMode");
+    return KVLOW_WIN_CheckNonZero(::GetStretchBltMode(hdc), "GetStretchBltMode");
 }
 
 BOOL KVLOW_WINGDI::GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::GetViewportOrgEx(hdc, lppoint), "GetViewportOrgEx");
+    return KVLOW_WIN_CheckNonZero(::GetViewportOrgEx(hdc, lppoint), "GetViewportOrgEx");
 }
 
 int KVLOW_WINGDI::IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::IntersectClipRect(hdc, left, top, right, bottom), "IntersectClipRect");
+    return KVLOW_WIN_CheckNonZero(::IntersectClipRect(hdc, left, top, right, bottom), "IntersectClipRect");
 }
 
 int KVLOW_WINGDI::OffsetClipRgn(HDC hdc, int x, int y) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::OffsetClipRgn(hdc, x, y), "OffsetClipRgn");
+    return KVLOW_WIN_CheckNonZero(::OffsetClipRgn(hdc, x, y), "OffsetClipRgn");
 }
 
 BOOL KVLOW_WINGDI::Polyline(HDC hdc, const POINT *apt, int cpt) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::Polyline(hdc, apt, cpt), "Polyline");
+    return KVLOW_WIN_CheckNonZero(::Polyline(hdc, apt, cpt), "Polyline");
 }
 
 BOOL KVLOW_WINGDI::PolyPolyline(HDC hdc, const POINT *apt, const DWORD *asz, DWORD csz) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::PolyPolyline(hdc, apt, asz, csz), "PolyPolyline");
+    return KVLOW_WIN_CheckNonZero(::PolyPolyline(hdc, apt, asz, csz), "PolyPolyline");
 }
 
 int KVLOW_WINGDI::SelectClipRgn(HDC hdc, HRGN hrgn) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::SelectClipRgn(hdc, hrgn), "SelectClipRgn");
+    return KVLOW_WIN_CheckNonZero(::SelectClipRgn(hdc, hrgn), "SelectClipRgn");
 }
 
 int KVLOW_WINGDI::SetBkMode(HDC hdc, int mode) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::SetBkMode(hdc, mode), "SetBkMode");
+    return KVLOW_WIN_CheckNonZero(::SetBkMode(hdc, mode), "SetBkMode");
 }
 
 int KVLOW_WINGDI::SetROP2(HDC hdc, int rop2) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::SetROP2(hdc, rop2), "SetROP2");
+    return KVLOW_WIN_CheckNonZero(::SetROP2(hdc, rop2), "SetROP2");
 }
 
 int KVLOW_WINGDI::SetStretchBltMode(HDC hdc, int mode) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::SetStretchBltMode(hdc, mode), "SetStretchBltMode");
+    return KVLOW_WIN_CheckNonZero(::SetStretchBltMode(hdc, mode), "SetStretchBltMode");
 }
 
 BOOL KVLOW_WINGDI::SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::SetViewportOrgEx(hdc, x, y, lppt), "SetViewportOrgEx");
+    return KVLOW_WIN_CheckNonZero(::SetViewportOrgEx(hdc, x, y, lppt), "SetViewportOrgEx");
 }
 
 BOOL KVLOW_WINGDI::StrokePath(HDC hdc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::StrokePath(hdc), "StrokePath");
+    return KVLOW_WIN_CheckNonZero(::StrokePath(hdc), "StrokePath");
 }
 
 int KVLOW_WINGDI::AbortDoc(HDC hdc) {
@@ -380,7 +371,7 @@ int KVLOW_WINGDI::GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOI
     ::SetLastError(0);
     const int result = ::GetDIBits(hdc, hbm, start, cLines, lpvBits, lpbmi, usage);
     if (result == 0 && lpbmi != nullptr && lpbmi->bmiHeader.biHeight != 0)
-        ReportFailure("GetDIBits");
+        KVLOW_WIN_ReportFailure("GetDIBits");
     return result;
 }
 
@@ -405,7 +396,7 @@ HGDIOBJ KVLOW_WINGDI::SelectObject(HDC hdc, HGDIOBJ h) {
     ::SetLastError(0);
     const HGDIOBJ result = ::SelectObject(hdc, h);
     if (result == nullptr || result == HGDI_ERROR)
-        ReportFailure("SelectObject");
+        KVLOW_WIN_ReportFailure("SelectObject");
     return result;
 }
 

@@ -106,8 +106,6 @@ public:
                              UINT iUsage, DWORD rop);
 
 private:
-    static void ReportFailure(const char *functionName);
-    template <class R> static R Checked(R result, const char *functionName);
     template <class R> static R CheckedNotAllBits(R result, const char *functionName);
     static int CheckedPositive(int result, const char *functionName);
 };

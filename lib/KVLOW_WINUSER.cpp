@@ -6,44 +6,29 @@
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
-namespace {
-
-void ReportFailure(const char *functionName) {
-    KVLOW_WIN_ReportAPIFunctionFailure(functionName, nullptr, 0);
-}
-
-// The common failure test: a zero or null result is reported under the function's name.
-template <class R> R Checked(R result, const char *functionName) {
-    if (!result)
-        ReportFailure(functionName);
-    return result;
-}
-
-} // namespace
-
 BOOL KVLOW_WINUSER::DestroyWindow(HWND hWnd) {
     KV_TRACE_FUNCTION();
-    return Checked(::DestroyWindow(hWnd), "DestroyWindow");
+    return KVLOW_WIN_CheckNonZero(::DestroyWindow(hWnd), "DestroyWindow");
 }
 
 int KVLOW_WINUSER::GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetWindowTextA(hWnd, lpString, nMaxCount), "GetWindowText");
+    return KVLOW_WIN_CheckNonZero(::GetWindowTextA(hWnd, lpString, nMaxCount), "GetWindowText");
 }
 
 BOOL KVLOW_WINUSER::ExitWindowsEx(UINT uFlags, DWORD dwReason) {
     KV_TRACE_FUNCTION();
-    return Checked(::ExitWindowsEx(uFlags, dwReason), "ExitWindowsEx");
+    return KVLOW_WIN_CheckNonZero(::ExitWindowsEx(uFlags, dwReason), "ExitWindowsEx");
 }
 
 BOOL KVLOW_WINUSER::KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
     KV_TRACE_FUNCTION();
-    return Checked(::KillTimer(hWnd, uIDEvent), "KillTimer");
+    return KVLOW_WIN_CheckNonZero(::KillTimer(hWnd, uIDEvent), "KillTimer");
 }
 
 BOOL KVLOW_WINUSER::PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     KV_TRACE_FUNCTION();
-    return Checked(::PostMessageA(hWnd, Msg, wParam, lParam), "PostMessage");
+    return KVLOW_WIN_CheckNonZero(::PostMessageA(hWnd, Msg, wParam, lParam), "PostMessage");
 }
 
 HWND KVLOW_WINUSER::CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
@@ -51,15 +36,15 @@ HWND KVLOW_WINUSER::CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR 
                                     HINSTANCE hInstance, LPVOID lpParam) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::CreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight,
-                                     hWndParent, hMenu, hInstance, lpParam),
-                   "CreateWindowEx");
+    return KVLOW_WIN_CheckNonZero(::CreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y,
+                                                    nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam),
+                                  "CreateWindowEx");
 }
 
 UINT_PTR KVLOW_WINUSER::SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
     KV_TRACE_FUNCTION();
     ::SetLastError(0);
-    return Checked(::SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc), "SetTimer");
+    return KVLOW_WIN_CheckNonZero(::SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc), "SetTimer");
 }
 
 DWORD KVLOW_WINUSER::GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
@@ -67,13 +52,13 @@ DWORD KVLOW_WINUSER::GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) 
     ::SetLastError(0);
     const DWORD result = ::GetWindowThreadProcessId(hWnd, lpdwProcessId);
     if (result == 0 || (lpdwProcessId != nullptr && *lpdwProcessId == 0))
-        ReportFailure("GetWindowThreadProcessId");
+        KVLOW_WIN_ReportFailure("GetWindowThreadProcessId");
     return result;
 }
 
 ATOM KVLOW_WINUSER::RegisterClassA(const WNDCLASSA *lpWndClass) {
     KV_TRACE_FUNCTION();
-    return Checked(::RegisterClassA(lpWndClass), "RegisterClass");
+    return KVLOW_WIN_CheckNonZero(::RegisterClassA(lpWndClass), "RegisterClass");
 }
 
 BOOL KVLOW_WINUSER::EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
@@ -108,67 +93,67 @@ int KVLOW_WINUSER::GetWindowTextLength_DoNotThrowException(HWND hWnd) {
 
 BOOL KVLOW_WINUSER::OpenClipboard(HWND hWndNewOwner) {
     KV_TRACE_FUNCTION();
-    return Checked(::OpenClipboard(hWndNewOwner), "OpenClipboard");
+    return KVLOW_WIN_CheckNonZero(::OpenClipboard(hWndNewOwner), "OpenClipboard");
 }
 
 BOOL KVLOW_WINUSER::CloseClipboard() {
     KV_TRACE_FUNCTION();
-    return Checked(::CloseClipboard(), "CloseClipboard");
+    return KVLOW_WIN_CheckNonZero(::CloseClipboard(), "CloseClipboard");
 }
 
 BOOL KVLOW_WINUSER::EmptyClipboard() {
     KV_TRACE_FUNCTION();
-    return Checked(::EmptyClipboard(), "EmptyClipboard");
+    return KVLOW_WIN_CheckNonZero(::EmptyClipboard(), "EmptyClipboard");
 }
 
 HANDLE KVLOW_WINUSER::SetClipboardData(UINT uFormat, HANDLE hMem) {
     KV_TRACE_FUNCTION();
-    return Checked(::SetClipboardData(uFormat, hMem), "SetClipboardData");
+    return KVLOW_WIN_CheckNonZero(::SetClipboardData(uFormat, hMem), "SetClipboardData");
 }
 
 HANDLE KVLOW_WINUSER::GetClipboardData(UINT uFormat) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetClipboardData(uFormat), "GetClipboardData");
+    return KVLOW_WIN_CheckNonZero(::GetClipboardData(uFormat), "GetClipboardData");
 }
 
 UINT KVLOW_WINUSER::RegisterClipboardFormatA(LPCSTR lpszFormat) {
     KV_TRACE_FUNCTION();
-    return Checked(::RegisterClipboardFormatA(lpszFormat), "RegisterClipboardFormat");
+    return KVLOW_WIN_CheckNonZero(::RegisterClipboardFormatA(lpszFormat), "RegisterClipboardFormat");
 }
 
 HCURSOR KVLOW_WINUSER::LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
     KV_TRACE_FUNCTION();
-    return Checked(::LoadCursorA(hInstance, lpCursorName), "LoadCursor");
+    return KVLOW_WIN_CheckNonZero(::LoadCursorA(hInstance, lpCursorName), "LoadCursor");
 }
 
 HICON KVLOW_WINUSER::CreateIconIndirect(PICONINFO piconinfo) {
     KV_TRACE_FUNCTION();
-    return Checked(::CreateIconIndirect(piconinfo), "CreateIconIndirect");
+    return KVLOW_WIN_CheckNonZero(::CreateIconIndirect(piconinfo), "CreateIconIndirect");
 }
 
 BOOL KVLOW_WINUSER::DestroyCursor(HCURSOR hCursor) {
     KV_TRACE_FUNCTION();
-    return Checked(::DestroyCursor(hCursor), "DestroyCursor");
+    return KVLOW_WIN_CheckNonZero(::DestroyCursor(hCursor), "DestroyCursor");
 }
 
 BOOL KVLOW_WINUSER::GetCursorPos(LPPOINT lpPoint) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetCursorPos(lpPoint), "GetCursorPos");
+    return KVLOW_WIN_CheckNonZero(::GetCursorPos(lpPoint), "GetCursorPos");
 }
 
 BOOL KVLOW_WINUSER::SetCursorPos(int X, int Y) {
     KV_TRACE_FUNCTION();
-    return Checked(::SetCursorPos(X, Y), "SetCursorPos");
+    return KVLOW_WIN_CheckNonZero(::SetCursorPos(X, Y), "SetCursorPos");
 }
 
 BOOL KVLOW_WINUSER::ClipCursor(const RECT *lpRect) {
     KV_TRACE_FUNCTION();
-    return Checked(::ClipCursor(lpRect), "ClipCursor");
+    return KVLOW_WIN_CheckNonZero(::ClipCursor(lpRect), "ClipCursor");
 }
 
 HBITMAP KVLOW_WINUSER::LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
     KV_TRACE_FUNCTION();
-    return Checked(::LoadBitmapA(hInstance, lpBitmapName), "LoadBitmap");
+    return KVLOW_WIN_CheckNonZero(::LoadBitmapA(hInstance, lpBitmapName), "LoadBitmap");
 }
 
 BOOL KVLOW_WINUSER::IsClipboardFormatAvailable(UINT format) {
@@ -198,22 +183,23 @@ HBITMAP KVLOW_WINUSER::LoadBitmap_DoNotThrowException(HINSTANCE hInstance, LPCST
 
 HDC KVLOW_WINUSER::GetDC(HWND hWnd) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetDC(hWnd), "GetDC");
+    return KVLOW_WIN_CheckNonZero(::GetDC(hWnd), "GetDC");
 }
 
 int KVLOW_WINUSER::ReleaseDC(HWND hWnd, HDC hDC) {
     KV_TRACE_FUNCTION();
-    return Checked(::ReleaseDC(hWnd, hDC), "ReleaseDC");
+    return KVLOW_WIN_CheckNonZero(::ReleaseDC(hWnd, hDC), "ReleaseDC");
 }
 
 BOOL KVLOW_WINUSER::GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
     KV_TRACE_FUNCTION();
-    return Checked(::GetMonitorInfoA(hMonitor, lpmi), "GetMonitorInfo");
+    return KVLOW_WIN_CheckNonZero(::GetMonitorInfoA(hMonitor, lpmi), "GetMonitorInfo");
 }
 
 BOOL KVLOW_WINUSER::SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
     KV_TRACE_FUNCTION();
-    return Checked(::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni), "SystemParametersInfo");
+    return KVLOW_WIN_CheckNonZero(::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni),
+                                  "SystemParametersInfo");
 }
 
 HMONITOR KVLOW_WINUSER::MonitorFromPoint(POINT pt, DWORD dwFlags) {

@@ -28,5 +28,16 @@ void KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(
 // debug log unflushed.
 void KVLOW_WIN_ReportAPIFunctionFailure(const char *FunctionName, const char *ErrorMessage,
                                         unsigned int Options);
+// The failure test most wrappers share: a zero or null result is reported under the function's
+// name, with the system's text of the last-error code; the result is returned either way.
+inline void KVLOW_WIN_ReportFailure(const char *functionName) {
+    KVLOW_WIN_ReportAPIFunctionFailure(functionName, nullptr, 0);
+}
+template <class R> R KVLOW_WIN_CheckNonZero(R result, const char *functionName) {
+    if (!result)
+        KVLOW_WIN_ReportFailure(functionName);
+    return result;
+}
+
 KV_String KVLOW_WIN_GetAPIFunctionFailureErrorMessage(const char *FunctionName, const char *ErrorMessage);
 KV_String KVLOW_WIN_Code_ErrorCodeToMessage(uint32_t SystemErrorCode);
