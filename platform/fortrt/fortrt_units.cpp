@@ -3,6 +3,8 @@
 
 #include "fortrt_internal.h"
 
+#include "w32_kernel.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <map>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,76 +75,27 @@ UnitState *find_unit(Unit u) {
     return it == t.units.end() ? nullptr : it->second.get();
 }
 
-bool ieq(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool exists(const std::string &p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
 }
 
-// Resolves a normalised path component by component. With for_create, a missing last component
-// is kept as given (its folder must exist). "" when nothing fits.
+// Resolves a normalised path with the kernel's case-insensitive lookup, component by component.
+// With for_create, a missing last component is kept as given (its folder must exist). "" when
+// nothing fits.
 std::string resolve(const std::string &path, bool for_create) {
     if (path.empty())
         return {};
     if (exists(path))
         return path;
-    std::string cur;
-    std::size_t i = 0;
-    if (path[0] == '/') {
-        cur = "/";
-        i = 1;
-    }
-    std::vector<std::string_view> parts;
-    std::string_view pv(path);
-    while (i <= pv.size()) {
-        std::size_t j = pv.find('/', i);
-        if (j == std::string_view::npos)
-            j = pv.size();
-        if (j > i)
-            parts.push_back(pv.substr(i, j - i));
-        i = j + 1;
-    }
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        std::string_view comp = parts[k];
-        std::string base = cur.empty() ? std::string(".") : cur;
-        std::string cand =
-            cur.empty() ? std::string(comp) : (cur.back() == '/' ? cur : cur + "/") + std::string(comp);
-        if (comp == "." || comp == ".." || exists(cand)) {
-            cur = cand;
-            continue;
-        }
-        std::string found;
-        if (DIR *d = ::opendir(base.c_str())) {
-            while (dirent *e = ::readdir(d)) {
-                if (ieq(e->d_name, comp)) {
-                    found = e->d_name;
-                    break;
-                }
-            }
-            ::closedir(d);
-        }
-        if (found.empty()) {
-            if (for_create && k + 1 == parts.size())
-                return cand;
-            return {};
-        }
-        cur = cur.empty() ? found : (cur.back() == '/' ? cur : cur + "/") + found;
-    }
-    return cur;
+    const std::string found = W32SI_ResolvePath(path.c_str());
+    if (exists(found))
+        return found;
+    if (!for_create)
+        return {};
+    const std::size_t slash = found.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : found.substr(0, slash + 1);
+    return exists(folder) ? found : std::string();
 }
 
 void reset_read(UnitState &u, long long off) {
