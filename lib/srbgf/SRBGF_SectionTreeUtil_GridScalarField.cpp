@@ -1,0 +1,141 @@
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
+
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
+
+#include "KVCG_ArbitraryPointScalarField.h"
+#include "KVCG_RegularGridScalarField.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KV_Assert.h"
+#include "KV_ProgressReportService.h"
+#include "KV_RandomOrderIterator.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "SRBGF_SectionTreeUtil_GridScalarField";
+
+struct GetGridScalarField_CachedAttributeStruct : SRBGF_CachedAttributeStruct {
+    explicit GetGridScalarField_CachedAttributeStruct(const SRBGF_GridScalarFieldHandle &field)
+        : Field(field) {}
+    SRBGF_GridScalarFieldHandle Field;
+};
+
+bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
+    const SRBGF_Section_GRID *grid = nullptr;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
+        const SRBGF_Section *s = it.Value();
+        if (dynamic_cast<const SRBGF_Section_DPAL *>(s) || dynamic_cast<const SRBGF_Section_SUBG *>(s))
+            return false;
+        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(s)) {
+            if (grid)
+                return false;
+            grid = g;
+        }
+    }
+    if (!grid)
+        return false;
+    // A grid whose stored values do not match its size is left to the walk, which reads only what
+    // is there.
+    if (grid->Values.GetNI() != grid->NI || grid->Values.GetNJ() != grid->NJ)
+        return false;
+    const SRBGF_Section_GTSH *gtsh = SRBGF_SectionTreeUtil_FindSection_GTSH(tree);
+    if (!gtsh)
+        return true;
+    if (grid->NI < 2 || grid->NJ < 2)
+        return false;
+    for (int32_t i = 0; i < grid->NI; ++i)
+        for (int32_t j = 0; j < grid->NJ; ++j) {
+            const double v = grid->Values(i, j);
+            if (v < gtsh->MinimumValidValue || v > gtsh->MaximumValidValue)
+                return false;
+        }
+    return true;
+}
+
+double GridUnitScale(SRBGF_Section_GRID::UnitType unit) {
+    if (unit == SRBGF_Section_GRID::Unit_Feet)
+        return KVGIS_CoordinateSystemOptions_XY::GetFeetUnits().GetC1();
+    if (unit == SRBGF_Section_GRID::Unit_Meters)
+        return KVGIS_CoordinateSystemOptions_XY::GetMeterUnits().GetC1();
+    KV_AssertFailed("false", SourceFile);
+    return KVPU_PhysicalUnits().GetC1();
+}
+
+KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree) {
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+    KV_AssertText(grid, "GRID", SourceFile);
+    const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+    const KVGIS_CoordinateSystem cartesian = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
+    const double scale = GridUnitScale(grid->Unit) / cartesian.GetCartesianUnits().GetC1();
+    const KV_Point<double> origin = KVGIS_GetTransformation(treeSystem, cartesian).Transform(grid->Origin);
+    auto field = std::make_unique<KVCG_RegularGridScalarField>(
+        grid->NI, grid->NJ, std::max(1e-28, grid->DI) * scale, std::max(1e-28, grid->DJ) * scale, origin,
+        grid->Rotation);
+    for (int32_t i = 0; i < grid->NI; ++i)
+        for (int32_t j = 0; j < grid->NJ; ++j)
+            field->SetPoint(i, j, grid->Values(i, j));
+    return field.release();
+}
+
+struct GridPointStruct {
+    KV_Point<double> Location;
+    double Value = 0;
+};
+
+struct ComputeGridScalarField_GridPointAccumulatorStruct {
+    KVGIS_CoordinateSystem Cartesian;
+    KVGIS_CoordinateSystemTransformation ToCartesian;
+    std::vector<GridPointStruct> Points;
+
+    void ProcessGrid(const SRBGF_GridInfoStruct &info) {
+        ToCartesian = KVGIS_GetTransformation(info.CoordinateSystem, Cartesian);
+    }
+    void ProcessPoint(const SRBGF_GridPointInfoStruct &point) {
+        Points.push_back(GridPointStruct{ToCartesian.Transform(point.Location), point.Value});
+    }
+};
+
+KVCG_DiscretePointScalarField *ComputeGridScalarField_Default(const SRBGF_SectionTree &tree) {
+    ComputeGridScalarField_GridPointAccumulatorStruct acc{
+        SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree), {}, {}};
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(
+        tree,
+        SRBGF_ConstGridInfoStructFunctor(&acc,
+                                         &ComputeGridScalarField_GridPointAccumulatorStruct::ProcessGrid),
+        SRBGF_ConstGridPointInfoStructFunctor(
+            &acc, &ComputeGridScalarField_GridPointAccumulatorStruct::ProcessPoint));
+    // The insertion order is a fixed shuffle of the points, last collected first, so that the
+    // triangulation never meets long runs of collinear points and is the same on every run.
+    const int32_t n = static_cast<int32_t>(acc.Points.size());
+    std::reverse(acc.Points.begin(), acc.Points.end());
+    const KV_Vector<int32_t> order = KV_RandomOrderIterator_GenerateShuffleTable(n, 1);
+    KV_ProgressReportService_Task task("Triangulating grid points", n, 0);
+    auto field = std::make_unique<KVCG_ArbitraryPointScalarField>(10000000.0);
+    for (int32_t k = 0; k < n; ++k) {
+        const GridPointStruct &p = acc.Points[order[k]];
+        field->AddPoint(p.Location, p.Value);
+        if (task.UpdateNumStepsComplete(k + 1))
+            break;
+    }
+    return field.release();
+}
+} // namespace
+
+SRBGF_GridScalarFieldHandle SRBGF_SectionTreeUtil_GetGridScalarField(const SRBGF_SectionTree &tree) {
+    static char Key;
+    const KV_UID gridChecksum = SRBGF_SectionTreeUtil_GetGridChecksum(tree);
+    if (auto *cached = dynamic_cast<GetGridScalarField_CachedAttributeStruct *>(
+            tree.GetCachedAttribute(&Key, gridChecksum)))
+        return cached->Field;
+    SRBGF_GridScalarFieldHandle field(CanUseRegularGridOptimization(tree)
+                                          ? ComputeGridScalarField_RegularGridOptimization(tree)
+                                          : ComputeGridScalarField_Default(tree));
+    if (!KV_CurrentOperationCanceled())
+        tree.SetCachedAttribute(&Key, new GetGridScalarField_CachedAttributeStruct(field), gridChecksum);
+    return field;
+}
