@@ -34,8 +34,8 @@ KVCG_Polygon IndexRectangle(int32_t ni, int32_t nj) {
     p.AddPoint(KVCG_Point(ni - 1, 0));
     p.AddPoint(KVCG_Point(ni - 1, nj - 1));
     p.AddPoint(KVCG_Point(0, nj - 1));
-    p.EndSegment();
     p.InsureLastPointEqualsFirst();
+    p.EndSegment();
     return p;
 }
 } // namespace

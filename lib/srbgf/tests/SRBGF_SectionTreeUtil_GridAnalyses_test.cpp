@@ -1,0 +1,272 @@
+// What is asked of a whole grid file: its coordinate systems, area of interest, scalar field, defined
+// area, point count, extremes and contours, and the caches that keep them.
+#include "SRBGF_TestSupport.h"
+
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
+
+#include "KVCG_ArbitraryPointScalarField.h"
+#include "KVCG_RegularGridScalarField.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace srbgf_test;
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+
+SRBGF_Section_GRID *FirstGrid(SRBGF_SectionTree &tree) {
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *g = dynamic_cast<SRBGF_Section_GRID *>(it.Value()))
+            return g;
+    return nullptr;
+}
+
+// A cone: 100 at the centre of a 101 x 101 grid of 10 m, falling 1 per 10 m.
+SRBGF_SectionTree ConeTree() {
+    KV_Array2D<double> v(101, 101);
+    for (int32_t i = 0; i < 101; ++i)
+        for (int32_t j = 0; j < 101; ++j)
+            v(i, j) = 100 - std::hypot((i - 50) * 10.0, (j - 50) * 10.0) / 10;
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(MetricCART());
+    tree.AddBeforeENDFSection(Grid("Cone", 101, 101, 10, KV_Point<double>(-500, -500), v));
+    return tree;
+}
+
+TEST(SRBGF_CoordinateSystems, CARTInFeetRotatedGivesAMetricUnrotatedStandardSystem) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75, 40, 1000, 2000, SRBGF_Section_CART::Unit_Feet, 30));
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000, 0));
+    const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+    ASSERT_TRUE(KVGIS_CoordinateSystem_IsXY(treeSystem));
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
+    const KVGIS_Point ref = KVGIS_Transform(KVGIS_Point(1000, 2000), treeSystem, longLat);
+    EXPECT_NEAR(ref.x, -75, 1e-9);
+    EXPECT_NEAR(ref.y, 40, 1e-9);
+    const KVGIS_CoordinateSystem standard = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
+    EXPECT_EQ(standard.GetName(), "Standard Cartesian coordinate system");
+    // 1000 ft along the local X axis, which points 30 degrees north of east.
+    const KVGIS_Point p = KVGIS_Transform(KVGIS_Point(2000, 2000), treeSystem, standard);
+    EXPECT_NEAR(p.x, 304.8 * std::cos(Pi / 6), 1e-3);
+    EXPECT_NEAR(p.y, 304.8 * std::sin(Pi / 6), 1e-3);
+}
+
+TEST(SRBGF_CoordinateSystems, UTMAndLongLatFilesAreCentredOnTheirData) {
+    struct Case {
+        const char *Name;
+        SRBGF_Section *System;
+        KV_Point<double> Origin;
+        double Spacing;
+        KVGIS_CoordinateSystemCodeType Code;
+    } const cases[] = {
+        {"UTM",
+         new SRBGF_Section_UTMC(18, 500000, 0),
+         {480000, 4420000},
+         100,
+         KVGIS_CoordinateSystemCode_UTM},
+        {"long-lat", nullptr, {-75.01, 39.99}, 0.001, KVGIS_CoordinateSystemCode_LongLat},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree tree;
+        if (c.System)
+            tree.AddBeforeENDFSection(c.System);
+        tree.AddBeforeENDFSection(Grid("G", 21, 21, c.Spacing, c.Origin, Values(21, 21)));
+        const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+        EXPECT_EQ(treeSystem.GetCoordinateSystemCode(), c.Code);
+        const KVGIS_BBox box = SRBGF_SectionTreeUtil_FindAreaOfInterest(tree, treeSystem);
+        const KVGIS_Point centre(box.x + box.width / 2, box.y + box.height / 2);
+        const KVGIS_Point atCentre = KVGIS_Transform(
+            centre, treeSystem, SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
+        EXPECT_NEAR(atCentre.x, 0, 1e-3 * std::max(1.0, box.width));
+        EXPECT_NEAR(atCentre.y, 0, 1e-3 * std::max(1.0, box.height));
+        EXPECT_GT(box.width, 0);
+    }
+}
+
+TEST(SRBGF_AreaOfInterest, FallsBackFromGridsToDefinedAreaToFeaturesToTheUnitSquare) {
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
+    KVCG_Polygon dapy(KV_Rectangle<double>(-80, 30, 2, 1));
+    struct Case {
+        const char *Name;
+        bool Grid, DefinedArea, Feature;
+        KV_Rectangle<double> Expected;
+    } const cases[] = {
+        {"grids win", true, true, true, KV_Rectangle<double>(-76, 41, 2, 2)},
+        {"defined area", false, true, true, KV_Rectangle<double>(-80, 30, 2, 1)},
+        {"features", false, false, true, KV_Rectangle<double>(10, 20, 0, 0)},
+        {"nothing", false, false, false, KV_Rectangle<double>(0, 0, 1, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree tree;
+        if (c.Grid) {
+            auto *g = Grid("G", 3, 3, 1, KV_Point<double>(-76, 41), Values(3, 3));
+            tree.AddBeforeENDFSection(g);
+        }
+        if (c.DefinedArea)
+            tree.AddBeforeENDFSection(new SRBGF_Section_DAPY(dapy));
+        if (c.Feature)
+            tree.AddBeforeENDFSection(new SRBGF_Section_PNTS("Point", KV_Point<double>(10, 20)));
+        const KVGIS_BBox box = SRBGF_SectionTreeUtil_FindAreaOfInterest(tree, longLat);
+        if (!c.Grid) {
+            EXPECT_EQ(box, c.Expected);
+            continue;
+        }
+        // A grid in long-lat with a spacing of 1 m per degree index step: check its corners roughly.
+        EXPECT_NEAR(box.x, -76, 1e-3);
+        EXPECT_NEAR(box.y, 41, 1e-3);
+    }
+    SRBGF_SectionTree empty;
+    const KVGIS_Point origin = KVGIS_Transform(
+        KVGIS_Point(0, 0), SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(empty), longLat);
+    EXPECT_NEAR(origin.x, 0.5, 1e-9);
+    EXPECT_NEAR(origin.y, 0.5, 1e-9);
+}
+
+TEST(SRBGF_GridScalarField, RegularOnlyForOneGridWithinItsLimits) {
+    struct Case {
+        const char *Name;
+        bool AddGTSHExcludingOne, AddSubgrid, Regular;
+        int32_t Points;
+    } const cases[] = {
+        {"one GRID", false, false, true, 6},
+        {"GTSH excludes one value", true, false, false, 5},
+        {"GRID and SUBG", false, true, false, 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree tree = SmallGridTree();
+        if (c.AddGTSHExcludingOne)
+            tree.AddAfterTITLSection(new SRBGF_Section_GTSH(0.5, 100));
+        if (c.AddSubgrid)
+            tree.AddBeforeENDFSection(Subgrid("S", "G", 2, 1));
+        const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+        EXPECT_EQ(dynamic_cast<KVCG_RegularGridScalarField *>(field.Get()) != nullptr, c.Regular);
+        EXPECT_EQ(dynamic_cast<KVCG_ArbitraryPointScalarField *>(field.Get()) != nullptr, !c.Regular);
+        EXPECT_EQ(field->GetNumPoints(), c.Points);
+        // Grid point (1, 1) lies 100 m east and north of the CART reference point and holds 3.
+        EXPECT_NEAR(field->ComputeFieldValue(KV_Point<double>(100, 100)), 3, 1e-6);
+    }
+}
+
+// The point count and the field follow the grid checksum: a DESS or WARN edit keeps them, a change to
+// a value, a GTSH or the CART rebuilds them. Values are changed behind the checksum's back first, so
+// that a kept result shows itself by not seeing the change.
+TEST(SRBGF_GridCaches, PointCountAndFieldFollowTheGridChecksum) {
+    struct Edit {
+        const char *Name;
+        void (*Apply)(SRBGF_SectionTree &);
+        bool Rebuilds;
+    } const edits[] = {
+        {"DESS", [](SRBGF_SectionTree &t) { t.AddBeforeENDFSection(new SRBGF_Section_DESS("d")); }, false},
+        {"WARN", [](SRBGF_SectionTree &t) { t.AddBeforeENDFSection(new SRBGF_Section_WARN("w")); }, false},
+        {"value", [](SRBGF_SectionTree &t) { FirstGrid(t)->InvalidateChecksum(); }, true},
+        {"GTSH", [](SRBGF_SectionTree &t) { t.AddAfterTITLSection(new SRBGF_Section_GTSH(-1e9, 1e9)); },
+         true},
+        {"CART",
+         [](SRBGF_SectionTree &t) {
+             for (auto it = t.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+                 if (auto *c = dynamic_cast<SRBGF_Section_CART *>(it.Value())) {
+                     c->InvalidateChecksum();
+                     c->RefLatitude = 41;
+                 }
+         },
+         true},
+    };
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.Name);
+        SRBGF_SectionTree tree = SmallGridTree();
+        const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), 6);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridScalarField(tree).Get(), field.Get());
+        FirstGrid(tree)->Values(0, 0) = std::nan("");
+        e.Apply(tree);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), e.Rebuilds ? 5 : 6);
+        EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridScalarField(tree).Get() != field.Get(), e.Rebuilds);
+    }
+}
+
+TEST(SRBGF_GridAnalyses, DefinedAreaUnitesGridsUnlessADefinedAreaPolygonIsGiven) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(MetricCART());
+    tree.AddBeforeENDFSection(Grid("A", 3, 3, 100, KV_Point<double>(0, 0), Values(3, 3)));
+    tree.AddBeforeENDFSection(Grid("B", 3, 3, 100, KV_Point<double>(200, 0), Values(3, 3)));
+    tree.AddBeforeENDFSection(Subgrid("S", "A", 2, 2));
+    const KVCG_Polygon area = SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree);
+    // One polygon over both grids (and nothing of the subgrid beyond its parent).
+    for (const KV_Point<double> p : {KV_Point<double>(100, 100), KV_Point<double>(199, 1),
+                                     KV_Point<double>(201, 199), KV_Point<double>(399, 100)})
+        EXPECT_TRUE(area.Contains(p)) << p.x << "," << p.y;
+    for (const KV_Point<double> p :
+         {KV_Point<double>(-1, 100), KV_Point<double>(401, 100), KV_Point<double>(200, 201)})
+        EXPECT_FALSE(area.Contains(p)) << p.x << "," << p.y;
+    EXPECT_NEAR(std::fabs(area.ComputeArea()), 400.0 * 200.0, 1.0);
+    const KVCG_Polygon given(KV_Rectangle<double>(5000, 5000, 10, 10));
+    SRBGF_SectionTreeUtil_SetDefinedAreaPolygon(tree, given);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree), given);
+    SRBGF_SectionTreeUtil_SetDefinedAreaPolygon(tree, KVCG_Polygon(KV_Rectangle<double>(0, 0, 1, 1)));
+    int32_t dapys = 0;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        dapys += dynamic_cast<const SRBGF_Section_DAPY *>(it.Value()) != nullptr;
+    EXPECT_EQ(dapys, 1);
+}
+
+TEST(SRBGF_GridAnalyses, ExtremesAndCountsSeeOnlyValidPoints) {
+    SRBGF_SectionTree tree = SmallGridTree();
+    tree.AddAfterTITLSection(new SRBGF_Section_GTSH(1, 4));
+    const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct e = SRBGF_SectionTreeUtil_FindExtremeGridPoints(tree);
+    EXPECT_EQ(e.Minimum, 1);
+    EXPECT_EQ(e.Maximum, 4);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), 4);
+    SRBGF_SectionTreeUtil_GridThresholds_Set(tree, 10, 20);
+    const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct none =
+        SRBGF_SectionTreeUtil_FindExtremeGridPoints(tree);
+    EXPECT_EQ(none.Minimum, 3.4028234663852886e38);
+    EXPECT_EQ(none.Maximum, -3.4028234663852886e38);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), 0);
+}
+
+TEST(SRBGF_GridAnalyses, ConeContourEnclosesTheCircleInsideTheDefinedArea) {
+    const SRBGF_SectionTree tree = ConeTree();
+    const KVCG_Polygon contour = SRBGF_SectionTreeUtil_ComputeContour(tree, 80);
+    const double expected = Pi * 200 * 200;
+    EXPECT_NEAR(std::fabs(contour.ComputeArea()), expected, 0.01 * expected);
+    const KVCG_Polygon area =
+        KVGIS_Transform(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree),
+                        SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
+                        SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
+    for (KVCG_PolygonIterator it = contour.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            EXPECT_TRUE(area.Contains(it.GetPoint()));
+    // A contour wider than the grid is cut to it.
+    const KVCG_Polygon wide = SRBGF_SectionTreeUtil_ComputeContour(tree, 0);
+    EXPECT_LE(std::fabs(wide.ComputeArea()), 1000.0 * 1000.0 + 1);
+    EXPECT_GT(std::fabs(wide.ComputeArea()), 0.9 * 1000.0 * 1000.0);
+}
+
+TEST(SRBGF_GridAnalyses, ContoursAreCachedPerExactLevelUntilTheTreeChanges) {
+    SRBGF_SectionTree tree = ConeTree();
+    const KVCG_Polygon first = SRBGF_SectionTreeUtil_ComputeContour(tree, 60);
+    // Changed behind the checksum's back: a cached contour does not see it.
+    FirstGrid(tree)->Values(50, 50) = 1000;
+    EXPECT_EQ(SRBGF_SectionTreeUtil_ComputeContour(tree, 60), first);
+    EXPECT_NE(SRBGF_SectionTreeUtil_ComputeContour(tree, 60.000001), first);
+    tree.AddBeforeENDFSection(new SRBGF_Section_DESL("edited"));
+    FirstGrid(tree)->Values(50, 50) = 100;
+    FirstGrid(tree)->InvalidateChecksum();
+    for (int32_t i = 0; i < 101; ++i)
+        for (int32_t j = 0; j < 101; ++j)
+            FirstGrid(tree)->Values(i, j) += 10;
+    EXPECT_NE(SRBGF_SectionTreeUtil_ComputeContour(tree, 60), first);
+}
+} // namespace
