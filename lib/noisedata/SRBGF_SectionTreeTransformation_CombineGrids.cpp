@@ -1,0 +1,337 @@
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+
+#include "SRBGF_SectionTreeDataHandle.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_SectionUtil.h"
+
+#include "KVCG_PolygonBinOp.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_StringStream.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "SRBGF_SectionTreeTransformation_CombineGrids";
+constexpr double Ln10 = 2.302585092994046;
+constexpr int32_t NumActions = 12;
+
+using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
+
+double CombinationFunction_Add(double p1, double p2) {
+    return p1 + p2;
+}
+double CombinationFunction_Subtract(double p1, double p2) {
+    return p1 - p2;
+}
+// Two points without energy (missing data, -9999 markers far below zero dB) sum to no energy: the
+// level is minus infinity, below every lower limit, and the logarithm is never asked for it.
+double CombinationFunction_AddAsNoiseDecibels(double p1, double p2) {
+    const double sum = std::exp(p1 / 10 * Ln10) + std::exp(p2 / 10 * Ln10);
+    if (!(sum > 0))
+        return -std::numeric_limits<double>::infinity();
+    return 10 * std::log10(sum);
+}
+double CombinationFunction_SubtractAsNoiseDecibels(double p1, double p2) {
+    const double d = std::exp(p1 / 10 * Ln10) - std::exp(p2 / 10 * Ln10);
+    if (!(d > 0))
+        return -9999.0;
+    return 10 * std::log10(d);
+}
+double CombinationFunction_Maximum(double p1, double p2) {
+    return p1 > p2 ? p1 : p2;
+}
+
+struct FunctionEntry {
+    const char *Name;
+    Combine::DataPointCombinationFunctionType Function;
+};
+const FunctionEntry Functions[Combine::DataPointCombinationFunctionCode_Num] = {
+    {"Add Arithmetically (P1 + P2)", CombinationFunction_Add},
+    {"Subtract Arithmetically (P1 - P2)", CombinationFunction_Subtract},
+    {"Add Noise Decibels (10 Log10 (10^(P1/10) + 10^(P2/10)))", CombinationFunction_AddAsNoiseDecibels},
+    {"Subtract Noise Decibels (10 Log10 (10^(P1/10) - 10^(P2/10)))",
+     CombinationFunction_SubtractAsNoiseDecibels},
+    {"Maximum (max (P1, P2))", CombinationFunction_Maximum},
+};
+
+// Points on or just outside the outline count as inside, with a tolerance relative to the size of the
+// coordinates.
+bool Contains(const KVCG_Polygon &polygon, const KV_Point<double> &p) {
+    if (polygon.Contains(p))
+        return true;
+    const double r = std::sqrt(p.x * p.x + p.y * p.y);
+    const double tolerance = r < 1e-11 ? 2e-7 : r * 2e-7;
+    return tolerance > polygon.CalculateDistanceTo(p);
+}
+
+int32_t ContainmentCode(bool inside) {
+    return inside ? 0 : 1;
+}
+
+// Changes the target's values in place: each point is combined with the second field's value at its
+// place, kept, or marked missing with the target's illegal value.
+struct TargetSectionTreeDataPointModifierType {
+    KVGIS_CoordinateSystem C1, C2;
+    KVGIS_CoordinateSystemTransformation ToC1, ToC2;
+    SRBGF_GridScalarFieldHandle SecondField;
+    const KVCG_Polygon &A1;
+    const KVCG_Polygon &A2;
+    const Combine::DataPointCombinationMethodType &Method;
+    double IllegalValue;
+    Combine::DataPointCombinationFunctionType Function;
+    KV_ProgressReportService_Task &Task;
+    int32_t &StepsDone;
+
+    void ProcessGrid(const SRBGF_GridInfoStruct &info) {
+        ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
+        ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
+    }
+    void ProcessPoint(SRBGF_GridPointInfoStruct &point) {
+        if (Task.UpdateNumStepsComplete(++StepsDone))
+            throw KV_CancelCurrentOperationException();
+        const KV_Point<double> x1 = ToC1.Transform(point.Location);
+        const KV_Point<double> x2 = ToC2.Transform(point.Location);
+        const KV_Point<double> q = SecondField->ComputeClosestPoint(x2).Location;
+        const int32_t owner = KV_Distance(x2, q) <= Method.MaxSamePointSeparationInMeters
+                                  ? Combine::PointOwnerCode_Both
+                                  : Combine::PointOwnerCode_GridOne;
+        switch (Method.AccessDataPointActionTable(ContainmentCode(Contains(A1, x1)),
+                                                  ContainmentCode(Contains(A2, x2)), owner)) {
+        case Combine::DataPointAction_Combine:
+            point.Value = Function(point.Value, SecondField->ComputeFieldValue(x2));
+            break;
+        case Combine::DataPointAction_IncludeUnchanged:
+            break;
+        case Combine::DataPointAction_Ignore:
+            point.Value = IllegalValue;
+            break;
+        }
+    }
+};
+
+// Collects the second grid's points that have no target point at their place.
+struct SecondSectionTreeDataPointModifierType {
+    KVGIS_CoordinateSystem CS1, C1, C2;
+    SRBGF_GridScalarFieldHandle TargetField;
+    const KVCG_Polygon &A1;
+    const KVCG_Polygon &A2;
+    const Combine::DataPointCombinationMethodType &Method;
+    Combine::DataPointCombinationFunctionType Function;
+    KV_ProgressReportService_Task &Task;
+    int32_t &StepsDone;
+    KVGIS_CoordinateSystemTransformation ToCS1, ToC1, ToC2;
+    std::vector<KV_Point<double>> Locations;
+    std::vector<double> Values;
+
+    void ProcessGrid(const SRBGF_GridInfoStruct &info) {
+        ToCS1 = KVGIS_GetTransformation(info.CoordinateSystem, CS1);
+        ToC1 = KVGIS_GetTransformation(info.CoordinateSystem, C1);
+        ToC2 = KVGIS_GetTransformation(info.CoordinateSystem, C2);
+    }
+    void ProcessPoint(const SRBGF_GridPointInfoStruct &point) {
+        if (Task.UpdateNumStepsComplete(++StepsDone))
+            throw KV_CancelCurrentOperationException();
+        const KV_Point<double> x1 = ToC1.Transform(point.Location);
+        if (KV_Distance(x1, TargetField->ComputeClosestPoint(x1).Location) <=
+            Method.MaxSamePointSeparationInMeters)
+            return;
+        const KV_Point<double> x2 = ToC2.Transform(point.Location);
+        switch (Method.AccessDataPointActionTable(ContainmentCode(Contains(A1, x1)),
+                                                  ContainmentCode(Contains(A2, x2)),
+                                                  Combine::PointOwnerCode_GridTwo)) {
+        case Combine::DataPointAction_Combine:
+            Locations.push_back(ToCS1.Transform(point.Location));
+            Values.push_back(Function(TargetField->ComputeFieldValue(x1), point.Value));
+            break;
+        case Combine::DataPointAction_IncludeUnchanged:
+            Locations.push_back(ToCS1.Transform(point.Location));
+            Values.push_back(point.Value);
+            break;
+        case Combine::DataPointAction_Ignore:
+            break;
+        }
+    }
+};
+
+// A method that names no function, an action or an area method outside its set is refused before
+// anything changes; a missing function is never applied.
+void CheckMethod(const Combine::DataPointCombinationMethodType &method) {
+    if (!method.GetDataPointCombinationFunction())
+        throw KV_Exception("Unknown combination function",
+                           "The method '" + method.Name + "' names no known way of combining data points.");
+    if (method.DefinedAreaCombinationMethod != Combine::DefinedAreaCombinationMethod_Union &&
+        method.DefinedAreaCombinationMethod != Combine::DefinedAreaCombinationMethod_Intersection)
+        throw KV_Exception("Unknown defined area method",
+                           "The method '" + method.Name + "' names no known way of combining defined areas.");
+    bool actionsKnown = method.DataPointActionTable.GetLength() == NumActions;
+    for (int32_t k = 0; actionsKnown && k < NumActions; ++k)
+        actionsKnown = method.DataPointActionTable[k] >= Combine::DataPointAction_Combine &&
+                       method.DataPointActionTable[k] <= Combine::DataPointAction_Ignore;
+    if (!actionsKnown)
+        throw KV_Exception("Unknown data point action",
+                           "The method '" + method.Name + "' names an unknown action for some data points.");
+}
+
+KV_String LongDescription(const KV_String &path, const KV_String &name) {
+    KV_StringStream s;
+    s << "This grid file was modified by combining its data points with the data" << nl;
+    s << "points from the file '" << path << "'." << nl;
+    s << "The method used to combine the data points is '" << name << "'." << nl << nl;
+    s << SRBGF_SectionUtil_GetOperationPerformanceDescription();
+    return s;
+}
+} // namespace
+
+Combine::DataPointCombinationMethodType::DataPointCombinationMethodType() : DataPointActionTable(NumActions) {
+    for (int32_t k = 0; k < NumActions; ++k)
+        DataPointActionTable[k] = DataPointAction_Combine;
+}
+
+Combine::DataPointActionType &
+Combine::DataPointCombinationMethodType::AccessDataPointActionTable(int32_t g1, int32_t g2, int32_t owner) {
+    return DataPointActionTable[g1 + 2 * g2 + 4 * owner];
+}
+
+const Combine::DataPointActionType &
+Combine::DataPointCombinationMethodType::AccessDataPointActionTable(int32_t g1, int32_t g2,
+                                                                    int32_t owner) const {
+    return DataPointActionTable[g1 + 2 * g2 + 4 * owner];
+}
+
+Combine::DataPointCombinationFunctionType
+Combine::DataPointCombinationMethodType::GetDataPointCombinationFunction() const {
+    if (CombinationFunctionCode < 0 || CombinationFunctionCode >= DataPointCombinationFunctionCode_Num)
+        return nullptr;
+    return Functions[CombinationFunctionCode].Function;
+}
+
+KV_String Combine::GetFunctionName(int32_t code) {
+    if (code < 0 || code >= DataPointCombinationFunctionCode_Num) {
+        KV_AssertFailed("false", SourceFile);
+        return KV_String();
+    }
+    return Functions[code].Name;
+}
+
+int32_t Combine::GetFunctionCode(const KV_String &name) {
+    for (int32_t code = 0; code < DataPointCombinationFunctionCode_Num; ++code)
+        if (name == Functions[code].Name)
+            return code;
+    return DataPointCombinationFunctionCode_Num;
+}
+
+Combine::SRBGF_SectionTreeTransformation_CombineGrids(const KV_FileName &secondGridFileName,
+                                                      const DataPointCombinationMethodType &method)
+    : SecondGridFileName(secondGridFileName), DataPointCombinationMethod(method) {}
+
+Combine::SRBGF_SectionTreeTransformation_CombineGrids(const SRBGF_SectionTree &secondTree,
+                                                      const DataPointCombinationMethodType &method,
+                                                      const KV_FileName &fileName)
+    : SecondSectionTree(&secondTree), SecondGridFileName(fileName), DataPointCombinationMethod(method) {}
+
+KV_String Combine::GetName() const {
+    KV_String from = SecondGridFileName.HasBase() ? "'" + SecondGridFileName.GetShortestPathName() + "'"
+                                                  : KV_String("another grid file");
+    return "Combine this grid's data points with the data points from " + from + " using the method named '" +
+           DataPointCombinationMethod.Name + "'";
+}
+
+void Combine::Transform(SRBGF_SectionTree &tree) {
+    if (SecondSectionTree) {
+        Transform_CombineWithSecondSectionTree(tree, *SecondSectionTree);
+        return;
+    }
+    const SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(SecondGridFileName, 2);
+    const SRBGF_SectionTree second = handle.AccessData_ReadOnly();
+    Transform_CombineWithSecondSectionTree(tree, second);
+}
+
+void Combine::Transform_CombineWithSecondSectionTree(SRBGF_SectionTree &target,
+                                                     const SRBGF_SectionTree &second) {
+    const DataPointCombinationMethodType &method = DataPointCombinationMethod;
+    CheckMethod(method);
+    const DataPointCombinationFunctionType function = method.GetDataPointCombinationFunction();
+    // Everything below reads the target as it was and changes only this copy.
+    SRBGF_SectionTree work = target;
+    const SRBGF_SectionTree &original = target;
+
+    const KVGIS_CoordinateSystem cs1 = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(original);
+    const KVGIS_CoordinateSystem c1 = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(original);
+    const KVGIS_CoordinateSystem cs2 = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(second);
+    const KVGIS_CoordinateSystem c2 = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(second);
+    const KVCG_Polygon area1 = SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(original);
+    const KVCG_Polygon area2 = SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(second);
+    const KVCG_Polygon a2 = KVGIS_Transform(area2, cs2, c2);
+    const KVCG_Polygon a1 = KVGIS_Transform(area1, cs1, c1);
+    const KVCG_Polygon a2InC1 = KVGIS_Transform(area2, cs2, c1);
+
+    const KV_Rectangle<double> box = KV_Union(a1.GetBoundingBox(), a2InC1.GetBoundingBox());
+    if (std::hypot(box.width, box.height) > 1000000)
+        throw KV_Exception(
+            "Geographic area too large",
+            "A request was made to combine the data points of two grid files.  These data points "
+            "covered a geographic area that was too large.");
+
+    const SRBGF_GridScalarFieldHandle targetField = SRBGF_SectionTreeUtil_GetGridScalarField(original);
+    const SRBGF_GridScalarFieldHandle secondField = SRBGF_SectionTreeUtil_GetGridScalarField(second);
+    // A triangulation cut short by the user's cancel is no field to combine with.
+    if (KV_CurrentOperationCanceled())
+        throw KV_CancelCurrentOperationException();
+    KV_ProgressReportService_Task task("Combining grids",
+                                       targetField->GetNumPoints() + secondField->GetNumPoints(), 0);
+    int32_t stepsDone = 0;
+
+    const double illegalValue = SRBGF_SectionTreeUtil_GridThresholds_GetIllegalValue(work);
+    if (!InhibitMetadataModifications) {
+        const SRBGF_Section_SORC *sorc = SRBGF_SectionTreeUtil_FindSection_SORC(second);
+        const KV_String path = SecondGridFileName.GetAbsolutePathName();
+        SRBGF_SectionTreeUtil_RecordSectionTreeModification(
+            work, "Combined",
+            "Combined with data points from grid file '" + path + "' using the method '" + method.Name + "'",
+            LongDescription(path, method.Name), sorc ? sorc->Clone(true) : nullptr);
+    }
+    SRBGF_SectionTreeUtil_IssueDifferentMetricsWarningIfNecessary(work, second);
+
+    const KVCG_Polygon newArea = method.DefinedAreaCombinationMethod == DefinedAreaCombinationMethod_Union
+                                     ? KVCG_Union(a1, a2InC1, 0)
+                                     : KVCG_Intersection(a1, a2InC1, 0);
+    SRBGF_SectionTreeUtil_SetDefinedAreaPolygon(work, KVGIS_Transform(newArea, c1, cs1));
+    if (task.Update())
+        throw KV_CancelCurrentOperationException();
+
+    TargetSectionTreeDataPointModifierType targetPass{
+        c1, c2, {}, {}, secondField, a1, a2, method, illegalValue, function, task, stepsDone};
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(
+        work,
+        SRBGF_ConstGridInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessGrid),
+        SRBGF_GridPointInfoStructFunctor(&targetPass, &TargetSectionTreeDataPointModifierType::ProcessPoint));
+
+    SecondSectionTreeDataPointModifierType secondPass{
+        cs1, c1, c2, targetField, a1, a2, method, function, task, stepsDone, {}, {}, {}, {}, {}};
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(
+        second,
+        SRBGF_ConstGridInfoStructFunctor(&secondPass, &SecondSectionTreeDataPointModifierType::ProcessGrid),
+        SRBGF_ConstGridPointInfoStructFunctor(&secondPass,
+                                              &SecondSectionTreeDataPointModifierType::ProcessPoint));
+
+    const int32_t n = static_cast<int32_t>(secondPass.Locations.size());
+    if (n > 0) {
+        KV_Array<KV_Point<double>> locations(n);
+        KV_Array<double> values(n);
+        for (int32_t k = 0; k < n; ++k) {
+            locations[k] = secondPass.Locations[k];
+            values[k] = secondPass.Values[k];
+        }
+        work.AddBeforeENDFSection(new SRBGF_Section_DPAL(n, locations, values));
+    }
+    if (task.Update())
+        throw KV_CancelCurrentOperationException();
+    target = work;
+}

@@ -1,0 +1,369 @@
+// Combining a second grid into a target: the five functions, shared and free-standing points, the
+// action table, the defined area, the recorded texts, and the inputs that are refused with the target
+// left as it was. The models' own grids show the "Create Grid" sum and the scattered path.
+#include "NOISEDATATestSupport.h"
+
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+
+#include "KV_DebugLog.h"
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace srbgf_test;
+using namespace noisedata_test;
+
+namespace {
+using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
+
+Combine::DataPointCombinationMethodType Method(int32_t function, const char *name = "Test method") {
+    Combine::DataPointCombinationMethodType m;
+    m.Name = name;
+    m.CombinationFunctionCode = static_cast<Combine::DataPointCombinationFunctionCodeType>(function);
+    return m;
+}
+
+std::vector<double> GridValues(const SRBGF_SectionTree &tree) {
+    std::vector<double> v;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+            for (int32_t i = 0; i < g->NI; ++i)
+                for (int32_t j = 0; j < g->NJ; ++j)
+                    v.push_back(g->Values(i, j));
+    return v;
+}
+
+std::vector<const SRBGF_Section_DPAL *> DPALs(const SRBGF_SectionTree &tree) {
+    std::vector<const SRBGF_Section_DPAL *> d;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *p = dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()))
+            d.push_back(p);
+    return d;
+}
+
+SRBGF_Section_GRID *FirstGrid(SRBGF_SectionTree &tree) {
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *g = dynamic_cast<SRBGF_Section_GRID *>(it.Value()))
+            return g;
+    return nullptr;
+}
+
+// A 3 x 3 grid of one value in the metric test system.
+SRBGF_SectionTree Flat(double value, KV_Point<double> origin = KV_Point<double>(0, 0)) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(MetricCART());
+    tree.AddBeforeENDFSection(Grid("G", 3, 3, 100, origin, Values(3, 3, value, 0)));
+    return tree;
+}
+
+TEST(SRBGF_CombineGrids, FunctionsOnTwinPoints) {
+    const bool saved = KV_Debug_CustomMathErrorHandling;
+    KV_Debug_CustomMathErrorHandling = true;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int32_t Function;
+        double P1, P2, Expected;
+    } const cases[] = {
+        {Combine::DataPointCombinationFunctionCode_Add, 60, 15, 75},
+        {Combine::DataPointCombinationFunctionCode_Subtract, 60, 15, 45},
+        {Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels, 60, 60, 60 + 10 * std::log10(2.0)},
+        {Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels, 70, 60, 70.413926851582},
+        // Two points without energy sum to none: minus infinity, never the logarithm's math error.
+        {Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels, -9999, -9999, -inf},
+        {Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels, 60, 60, -9999},
+        {Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels, 63.0103, 60, 60},
+        {Combine::DataPointCombinationFunctionCode_Maximum, 60, 61, 61},
+        {Combine::DataPointCombinationFunctionCode_Maximum, 62, 61, 62},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Combine::GetFunctionName(c.Function).GetCharPtr());
+        SCOPED_TRACE(c.P1);
+        SRBGF_SectionTree target = Flat(c.P1), second = Flat(c.P2);
+        target.AddAfterTITLSection(new SRBGF_Section_GTSH(-1e5, 1e5));
+        second.AddAfterTITLSection(new SRBGF_Section_GTSH(-1e5, 1e5));
+        Combine(second, Method(c.Function), "second.grd").Transform(target);
+        for (double v : GridValues(target)) {
+            if (std::isinf(c.Expected))
+                EXPECT_EQ(v, c.Expected);
+            else
+                EXPECT_NEAR(v, c.Expected, 1e-4);
+        }
+        EXPECT_TRUE(DPALs(target).empty());
+    }
+    KV_Debug_CustomMathErrorHandling = saved;
+}
+
+TEST(SRBGF_CombineGrids, FunctionNamesAndCodes) {
+    EXPECT_EQ(Combine::GetFunctionName(2), "Add Noise Decibels (10 Log10 (10^(P1/10) + 10^(P2/10)))");
+    EXPECT_EQ(Combine::GetFunctionCode("Maximum (max (P1, P2))"), 4);
+    EXPECT_EQ(Combine::GetFunctionCode("Subtract Noise Decibels (10 Log10 (10^(P1/10) - 10^(P2/10)))"), 3);
+    EXPECT_EQ(Combine::GetFunctionCode("maximum (max (P1, P2))"),
+              Combine::DataPointCombinationFunctionCode_Num);
+    const SRBGF_SectionTree second = Flat(1);
+    EXPECT_EQ(
+        Combine(second, Method(0, "Sum"), KV_FileName("/cases/b.grd")).GetName(),
+        "Combine this grid's data points with the data points from '/cases/b.grd' using the method named "
+        "'Sum'");
+    EXPECT_EQ(
+        Combine(second, Method(0, "Sum"), KV_FileName()).GetDescription(),
+        "Combine this grid's data points with the data points from another grid file using the method named "
+        "'Sum'");
+}
+
+// Identical grids: every point has its twin, the values double, nothing is carried over and the
+// defined area is the intersection of two equal areas.
+TEST(SRBGF_CombineGrids, IdenticalGridsCombineEveryPointInPlace) {
+    SRBGF_SectionTree target = SmallGridTree();
+    const SRBGF_SectionTree second = SmallGridTree();
+    const KVCG_Polygon area = SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(target);
+    Combine(second, Method(Combine::DataPointCombinationFunctionCode_Add), "twin.grd").Transform(target);
+    EXPECT_EQ(GridValues(target), (std::vector<double>{0, 2, 4, 6, 8, 10}));
+    EXPECT_TRUE(DPALs(target).empty());
+    const KVCG_Polygon combined = SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(target);
+    EXPECT_NEAR(std::fabs(combined.ComputeArea()), std::fabs(area.ComputeArea()), 1e-3);
+}
+
+// Shifted by half a cell, no second point has a twin: each target point takes the second field's value
+// at its place, and every second point goes, in order, into one DPAL just before ENDF.
+TEST(SRBGF_CombineGrids, ShiftedPointsAreCarriedOverIntoOneDataPointList) {
+    SRBGF_SectionTree target = Flat(10);
+    const SRBGF_SectionTree second = Flat(5, KV_Point<double>(50, 50));
+    Combine::DataPointCombinationMethodType m = Method(Combine::DataPointCombinationFunctionCode_Add);
+    m.DefinedAreaCombinationMethod = Combine::DefinedAreaCombinationMethod_Union;
+    Combine(second, m, "shifted.grd").Transform(target);
+    EXPECT_EQ(GridValues(target), std::vector<double>(9, 15));
+    const auto dpals = DPALs(target);
+    ASSERT_EQ(dpals.size(), 1u);
+    EXPECT_EQ(static_cast<const SRBGF_Section *>(dpals[0]->GetNextSibling()), &target.GetENDFSection());
+    ASSERT_EQ(dpals[0]->NumberOfPoints, 9);
+    for (int32_t k = 0; k < 9; ++k) {
+        EXPECT_NEAR(dpals[0]->Locations[k].x, 50 + 100 * (k / 3), 1e-6);
+        EXPECT_NEAR(dpals[0]->Locations[k].y, 50 + 100 * (k % 3), 1e-6);
+        EXPECT_NEAR(dpals[0]->Values[k], 15, 1e-9);
+    }
+    // The union of the two squares: 200 x 200 each, overlapping 150 x 150.
+    EXPECT_NEAR(std::fabs(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(target).ComputeArea()),
+                2 * 200.0 * 200 - 150.0 * 150, 1e-2);
+}
+
+// Target points outside the second grid's area: ignored ones get the illegal value and drop out.
+TEST(SRBGF_CombineGrids, ActionTableDecidesPerPoint) {
+    struct Case {
+        Combine::DataPointActionType OutsideAction;
+        int32_t ValidAfter;
+    } const cases[] = {{Combine::DataPointAction_Ignore, 4}, {Combine::DataPointAction_IncludeUnchanged, 9}};
+    for (const Case &c : cases) {
+        SRBGF_SectionTree target = Flat(10);
+        const SRBGF_SectionTree second = Flat(5, KV_Point<double>(100, 100));
+        Combine::DataPointCombinationMethodType m = Method(Combine::DataPointCombinationFunctionCode_Add);
+        m.AccessDataPointActionTable(Combine::GridOneContainmentCode_Inside,
+                                     Combine::GridTwoContainmentCode_Outside,
+                                     Combine::PointOwnerCode_GridOne) = c.OutsideAction;
+        m.AccessDataPointActionTable(Combine::GridOneContainmentCode_Outside,
+                                     Combine::GridTwoContainmentCode_Inside,
+                                     Combine::PointOwnerCode_GridTwo) = Combine::DataPointAction_Ignore;
+        Combine(second, m, "second.grd").Transform(target);
+        // Points on the second grid's outline count as inside; they and the shared ones are summed.
+        EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(target), c.ValidAfter);
+        const std::vector<double> v = GridValues(target);
+        EXPECT_EQ(v[4], 15);
+        // The illegal value below the GTSH the combination gave the target.
+        EXPECT_DOUBLE_EQ(v[0],
+                         c.OutsideAction == Combine::DataPointAction_Ignore ? -3.402483115982181e38 : 10);
+        EXPECT_TRUE(DPALs(target).empty());
+    }
+}
+
+TEST(SRBGF_CombineGrids, RecordsTheCombinationUnlessInhibited) {
+    SRBGF_RegisterAppMetrics("Dravik", "7.2", 7.2f, "/suite/dravik/dravik");
+    SRBGF_SectionTree second = SmallGridTree();
+    second.AddAfterTITLSection(new SRBGF_Section_MTRC("SEL", "dB"));
+    second.AddAfterTITLSection(new SRBGF_Section_SORC("Second model"));
+    for (bool inhibit : {false, true}) {
+        SCOPED_TRACE(inhibit);
+        SRBGF_SectionTree target = SmallGridTree();
+        target.AddAfterTITLSection(new SRBGF_Section_MTRC("DNL", "dB"));
+        Combine c(second, Method(2, "Decibel sum"), KV_FileName("/cases/second.grd"));
+        c.SetInhibitMetadataModifications(inhibit);
+        c.Transform(target);
+        const SRBGF_Section_SORC *sorc = SRBGF_SectionTreeUtil_FindSection_SORC(target);
+        // The metric warning is given either way: in the record, or after TITL when there is none.
+        if (inhibit) {
+            EXPECT_EQ(sorc, nullptr);
+            const SRBGF_Section_WARN *warn = nullptr;
+            for (auto it = target.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+                if (!warn)
+                    warn = dynamic_cast<const SRBGF_Section_WARN *>(it.Value());
+            ASSERT_NE(warn, nullptr);
+            EXPECT_TRUE(warn->Text.BeginsWith("Grids have different metrics\n"));
+            continue;
+        }
+        ASSERT_NE(sorc, nullptr);
+        EXPECT_EQ(sorc->Category, "Combined");
+        {
+            EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridShortDescription(target),
+                      "Combined with data points from grid file '/cases/second.grd' using the method "
+                      "'Decibel sum'");
+            EXPECT_TRUE(SRBGF_SectionTreeUtil_GetGridLongDescription(target).BeginsWith(
+                "This grid file was modified by combining its data points with the data\npoints from the "
+                "file "
+                "'/cases/second.grd'.\nThe method used to combine the data points is 'Decibel sum'.\n\nThe "
+                "operation "
+                "was performed at "));
+            // The second grid's own source record travels along.
+            bool secondSource = false;
+            for (auto it = sorc->GetDirectChildIterator(); it.IsValid(); it.Increment())
+                if (auto *s = dynamic_cast<const SRBGF_Section_SORC *>(
+                        static_cast<const SRBGF_Section *>(it.Value())))
+                    secondSource |= s->Category == "Second model";
+            EXPECT_TRUE(secondSource);
+        }
+        const auto *warn = dynamic_cast<const SRBGF_Section_WARN *>(
+            static_cast<const SRBGF_Section *>(sorc->GetLastChild()));
+        ASSERT_NE(warn, nullptr);
+        EXPECT_TRUE(warn->Text.BeginsWith("Grids have different metrics\n"));
+    }
+}
+
+// Refused inputs and interruptions leave the target exactly as it was.
+TEST(SRBGF_CombineGrids, RefusedOrInterruptedCombinationsLeaveTheTargetUnchanged) {
+    struct Case {
+        const char *Name;
+        void (*Run)(SRBGF_SectionTree &);
+        const char *Title;
+        const char *DescriptionStart;
+    } const cases[] = {
+        {"missing second file",
+         [](SRBGF_SectionTree &t) {
+             Combine(KV_FileName("/nonexistent/folder/second.grd"), Method(2)).Transform(t);
+         },
+         "Error reading file", "The file '/nonexistent/folder/second.grd' cannot be found."},
+        {"area too large",
+         [](SRBGF_SectionTree &t) {
+             const SRBGF_SectionTree far = Flat(1, KV_Point<double>(720000, 720000));
+             Combine(far, Method(2), "far.grd").Transform(t);
+         },
+         "Geographic area too large",
+         "A request was made to combine the data points of two grid files.  These data points covered a "
+         "geographic "
+         "area that was too large."},
+        {"unknown function",
+         [](SRBGF_SectionTree &t) {
+             const SRBGF_SectionTree second = Flat(1);
+             Combine(second, Method(Combine::DataPointCombinationFunctionCode_Num, "Odd"), "s.grd")
+                 .Transform(t);
+         },
+         "Unknown combination function", "The method 'Odd' names no known way of combining data points."},
+        {"unknown area method",
+         [](SRBGF_SectionTree &t) {
+             const SRBGF_SectionTree second = Flat(1);
+             Combine::DataPointCombinationMethodType m = Method(0, "Odd");
+             m.DefinedAreaCombinationMethod = 2;
+             Combine(second, m, "s.grd").Transform(t);
+         },
+         "Unknown defined area method", "The method 'Odd' names no known way of combining defined areas."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SRBGF_SectionTree target = Flat(10);
+        const KV_UID before = target.GetChecksum();
+        try {
+            c.Run(target);
+            ADD_FAILURE() << "no exception";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(e.GetName(), c.Title);
+            EXPECT_TRUE(e.GetDescription().BeginsWith(c.DescriptionStart)) << e.GetDescription().GetCharPtr();
+        }
+        EXPECT_EQ(target.GetChecksum(), before);
+    }
+    // Just inside the limit the grids are combined.
+    SRBGF_SectionTree target = Flat(10);
+    const SRBGF_SectionTree near = Flat(1, KV_Point<double>(700000, 700000));
+    EXPECT_NO_THROW(Combine(near, Method(0), "near.grd").Transform(target));
+
+    SRBGF_SectionTree big;
+    big.AddBeforeENDFSection(MetricCART());
+    big.AddBeforeENDFSection(Grid("G", 20, 20, 10, KV_Point<double>(0, 0), Values(20, 20)));
+    const SRBGF_SectionTree second = Flat(1, KV_Point<double>(5, 5));
+    const KV_UID before = big.GetChecksum();
+    {
+        CancellingDisplay display(0.3);
+        EXPECT_THROW(Combine(second, Method(2), "s.grd").Transform(big), KV_CancelCurrentOperationException);
+    }
+    EXPECT_EQ(big.GetChecksum(), before);
+}
+
+struct TessamGrid {
+    fs::path Folder;
+    SRBGF_SectionTree Tree;
+};
+
+TessamGrid RunTessam(const char *scratch) {
+    TessamGrid g;
+    g.Folder = RunExample("airfield", scratch);
+    if (!g.Folder.empty())
+        g.Tree = ReadGrid(g.Folder / "demo.grd");
+    return g;
+}
+
+// The "Create Grid" sum of a model's grid with itself: 3.0103 dB more at every valid point.
+TEST(SRBGF_CombineGrids, TessamGridSummedWithItselfGainsThreeDecibels) {
+    if (!TessamIsBuilt())
+        GTEST_SKIP() << "Tessam is not built";
+    TessamGrid g = RunTessam("combine_tessam_sum");
+    ASSERT_FALSE(g.Folder.empty());
+    SRBGF_SectionTree target = g.Tree;
+    const std::vector<double> before = GridValues(target);
+    const int32_t valid = SRBGF_SectionTreeUtil_GetNumGridPoints(target);
+    const KVCG_Polygon area = SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(target);
+    ASSERT_GT(valid, 0);
+    const Combine::DataPointCombinationMethodType m = Method(
+        Combine::GetFunctionCode("Add Noise Decibels (10 Log10 (10^(P1/10) + 10^(P2/10)))"), "Create Grid");
+    Combine(KV_FileName(KV_String((g.Folder / "demo.grd").c_str())), m).Transform(target);
+    const std::vector<double> after = GridValues(target);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < after.size(); ++k)
+        EXPECT_NEAR(after[k], before[k] + 3.0103, 1e-4) << k;
+    EXPECT_TRUE(DPALs(target).empty());
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(target), valid);
+    EXPECT_NEAR(std::fabs(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(target).ComputeArea()),
+                std::fabs(area.ComputeArea()), 1e-6 * std::fabs(area.ComputeArea()));
+
+    // Written and read back: the same values and the record of the combination.
+    const SRBGF_SectionTree back = WriteAndRead(target, g.Folder / "combined.grd");
+    const std::vector<double> read = GridValues(back);
+    ASSERT_EQ(read.size(), after.size());
+    for (size_t k = 0; k < read.size(); ++k)
+        EXPECT_NEAR(read[k], after[k], 1e-4 * std::max(1.0, std::fabs(after[k])));
+    EXPECT_EQ(SRBGF_SectionTreeUtil_FindSection_SORC(back)->Category, "Combined");
+    fs::remove_all(g.Folder);
+}
+
+TEST(SRBGF_CombineGrids, TessamGridShiftedByHalfACellTakesTheScatteredPath) {
+    if (!TessamIsBuilt())
+        GTEST_SKIP() << "Tessam is not built";
+    TessamGrid g = RunTessam("combine_tessam_shift");
+    ASSERT_FALSE(g.Folder.empty());
+    SRBGF_SectionTree second = g.Tree;
+    SRBGF_Section_GRID *grid = FirstGrid(second);
+    grid->InvalidateChecksum();
+    grid->Origin.x += grid->DI / 2;
+    grid->Origin.y += grid->DJ / 2;
+    const int32_t secondPoints = SRBGF_SectionTreeUtil_GetNumGridPoints(second);
+    SRBGF_SectionTree target = g.Tree;
+    Combine::DataPointCombinationMethodType m = Method(2, "Create Grid");
+    m.DefinedAreaCombinationMethod = Combine::DefinedAreaCombinationMethod_Union;
+    Combine(second, m, "shifted.grd").Transform(target);
+    const auto dpals = DPALs(target);
+    ASSERT_EQ(dpals.size(), 1u);
+    EXPECT_EQ(dpals[0]->NumberOfPoints, secondPoints);
+    EXPECT_EQ(static_cast<const SRBGF_Section *>(dpals[0]->GetNextSibling()), &target.GetENDFSection());
+    fs::remove_all(g.Folder);
+}
+} // namespace
