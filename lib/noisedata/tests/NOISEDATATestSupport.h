@@ -75,12 +75,27 @@ public:
     void Display() override {}
     void Erase() override {}
     void Update(const KV_ProgressReportService_Status &status) override {
-        if (status.GetNumActiveTasks() > 0 && status.GetFractionComplete(-1) >= Fraction)
+        if (Message.GetLength() == 0 || (status.GetNumActiveTasks() > 0 && status.GetMessage(-1) == Message))
+            ++Updates;
+        // Once only: the tasks that end on the way out update the display again.
+        if (!Thrown && status.GetNumActiveTasks() > 0 && status.GetFractionComplete(-1) >= Fraction &&
+            Updates >= MinimumUpdates) {
+            Thrown = true;
             throw KV_CancelCurrentOperationException();
+        }
+    }
+    // Cancels only from the n-th update of the task of that message on, for tasks that count no steps.
+    void SetMinimumUpdates(const KV_String &message, int32_t n) {
+        Message = message;
+        MinimumUpdates = n;
     }
 
 private:
     double Fraction;
+    int32_t Updates = 0;
+    int32_t MinimumUpdates = 0;
+    bool Thrown = false;
+    KV_String Message;
     KV_ProgressReportService_DisplayHook *Previous = nullptr;
 };
 } // namespace noisedata_test
