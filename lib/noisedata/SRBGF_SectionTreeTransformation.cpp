@@ -14,12 +14,13 @@ namespace {
 // ln 10: 10^x is computed as e^(x ln 10).
 constexpr double Ln10 = 2.302585092994046;
 
-KV_String Number(double c) {
+} // namespace
+
+KV_String SRBGF_SectionTreeTransformation_PointWiseWithConstant::GetConstantText() const {
     KV_StringStream s;
-    s << c;
+    s << Constant;
     return s;
 }
-} // namespace
 
 double SRBGF_EnergyToDecibels(double energy) {
     if (!(energy > 0))
@@ -66,29 +67,29 @@ void SRBGF_SectionTreeTransformation_PointWise::Transform(SRBGF_SectionTree &tre
 }
 
 KV_String SRBGF_SectionTreeTransformation_AddConstantToGrid::GetName() const {
-    return "Add the constant " + Number(Constant) + " to all grid points";
+    return "Add the constant " + GetConstantText() + " to all grid points";
 }
 KV_String SRBGF_SectionTreeTransformation_AddConstantToGrid::GetShortDescription() const {
-    return "The value " + Number(Constant) + " was added to all grid points";
+    return "The value " + GetConstantText() + " was added to all grid points";
 }
 KV_String SRBGF_SectionTreeTransformation_AddConstantToGrid::GetLongDescriptionLines() const {
-    return "This grid was modified by adding " + Number(Constant) + " to the value of \nevery grid point.\n";
+    return "This grid was modified by adding " + GetConstantText() + " to the value of \nevery grid point.\n";
 }
 KV_String SRBGF_SectionTreeTransformation_AddConstantToGrid::GetProgressMessage() const {
-    return "Adding " + Number(Constant) + " to all grid points";
+    return "Adding " + GetConstantText() + " to all grid points";
 }
 
 KV_String SRBGF_SectionTreeTransformation_MultiplyGridByConstant::GetName() const {
-    return "Multiply the value of all grid points by " + Number(Constant);
+    return "Multiply the value of all grid points by " + GetConstantText();
 }
 KV_String SRBGF_SectionTreeTransformation_MultiplyGridByConstant::GetShortDescription() const {
-    return "All grid points were multiplied by " + Number(Constant);
+    return "All grid points were multiplied by " + GetConstantText();
 }
 KV_String SRBGF_SectionTreeTransformation_MultiplyGridByConstant::GetLongDescriptionLines() const {
-    return "This grid was modified by multiplying every grid point by " + Number(Constant) + ".\n";
+    return "This grid was modified by multiplying every grid point by " + GetConstantText() + ".\n";
 }
 KV_String SRBGF_SectionTreeTransformation_MultiplyGridByConstant::GetProgressMessage() const {
-    return "Multiplying all grid points by " + Number(Constant);
+    return "Multiplying all grid points by " + GetConstantText();
 }
 
 KV_String SRBGF_SectionTreeTransformation_EnergyToDecibelDomain::GetName() const {

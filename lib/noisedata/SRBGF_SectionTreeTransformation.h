@@ -43,11 +43,25 @@ protected:
     KV_ProgressReportService_Task *Task = nullptr;
 };
 
-class SRBGF_SectionTreeTransformation_AddConstantToGrid : public SRBGF_SectionTreeTransformation_PointWise {
+// A point-wise transformation with a constant, which its texts show in the framework's default
+// number notation (3, 2.5).
+class SRBGF_SectionTreeTransformation_PointWiseWithConstant
+    : public SRBGF_SectionTreeTransformation_PointWise {
 public:
-    explicit SRBGF_SectionTreeTransformation_AddConstantToGrid(double constant) : Constant(constant) {}
+    explicit SRBGF_SectionTreeTransformation_PointWiseWithConstant(double constant) : Constant(constant) {}
     double GetConstant() const { return Constant; }
     void SetConstant(double constant) { Constant = constant; }
+
+protected:
+    KV_String GetConstantText() const;
+    double Constant;
+};
+
+class SRBGF_SectionTreeTransformation_AddConstantToGrid
+    : public SRBGF_SectionTreeTransformation_PointWiseWithConstant {
+public:
+    using SRBGF_SectionTreeTransformation_PointWiseWithConstant::
+        SRBGF_SectionTreeTransformation_PointWiseWithConstant;
     KV_String GetName() const override;
 
 protected:
@@ -55,17 +69,13 @@ protected:
     KV_String GetLongDescriptionLines() const override;
     KV_String GetProgressMessage() const override;
     double Apply(double value) const override { return value + Constant; }
-
-private:
-    double Constant;
 };
 
 class SRBGF_SectionTreeTransformation_MultiplyGridByConstant
-    : public SRBGF_SectionTreeTransformation_PointWise {
+    : public SRBGF_SectionTreeTransformation_PointWiseWithConstant {
 public:
-    explicit SRBGF_SectionTreeTransformation_MultiplyGridByConstant(double constant) : Constant(constant) {}
-    double GetConstant() const { return Constant; }
-    void SetConstant(double constant) { Constant = constant; }
+    using SRBGF_SectionTreeTransformation_PointWiseWithConstant::
+        SRBGF_SectionTreeTransformation_PointWiseWithConstant;
     KV_String GetName() const override;
 
 protected:
@@ -73,9 +83,6 @@ protected:
     KV_String GetLongDescriptionLines() const override;
     KV_String GetProgressMessage() const override;
     double Apply(double value) const override { return value * Constant; }
-
-private:
-    double Constant;
 };
 
 // An energy of 0 or less has no decibel value: it becomes minus infinity, below every lower limit,

@@ -18,15 +18,6 @@ KVPU_PhysicalUnits StepUnits(double metres) {
     return KVPU_PhysicalUnits("", metres, 0, "");
 }
 
-double GridUnitScale(SRBGF_Section_GRID::UnitType unit) {
-    if (unit == SRBGF_Section_GRID::Unit_Feet)
-        return KVGIS_CoordinateSystemOptions_XY::GetFeetUnits().GetC1();
-    if (unit == SRBGF_Section_GRID::Unit_Meters)
-        return KVGIS_CoordinateSystemOptions_XY::GetMeterUnits().GetC1();
-    KV_AssertFailed("false", SourceFile);
-    return KVPU_PhysicalUnits().GetC1();
-}
-
 KVCG_Polygon IndexRectangle(int32_t ni, int32_t nj) {
     KVCG_Polygon p;
     p.BeginSegment();
@@ -39,6 +30,15 @@ KVCG_Polygon IndexRectangle(int32_t ni, int32_t nj) {
     return p;
 }
 } // namespace
+
+double SRBGF_SectionTreeUtil_GetGridUnitScale(SRBGF_Section_GRID::UnitType unit) {
+    if (unit == SRBGF_Section_GRID::Unit_Feet)
+        return KVGIS_CoordinateSystemOptions_XY::GetFeetUnits().GetC1();
+    if (unit == SRBGF_Section_GRID::Unit_Meters)
+        return KVGIS_CoordinateSystemOptions_XY::GetMeterUnits().GetC1();
+    KV_AssertFailed("false", SourceFile);
+    return KVPU_PhysicalUnits().GetC1();
+}
 
 SRBGF_GridInfoStruct::SRBGF_GridInfoStruct(
     const SRBGF_ReadWriteSectionVisitor_GridPointApplicator &applicator)
@@ -124,7 +124,7 @@ void SRBGF_ReadWriteSectionVisitor_GridPointApplicator::WalkGRID(const SRBGF_Sec
     info.GridName = section.Name;
     info.Kind = SRBGF_GridKind_GRID;
     info.Section = const_cast<SRBGF_Section_GRID *>(&section);
-    const double s = GridUnitScale(section.Unit);
+    const double s = SRBGF_SectionTreeUtil_GetGridUnitScale(section.Unit);
     info.CoordinateSystem = KVGIS_CreateCoordinateSystem_XY(
         KVGIS_CoordinateSystemOptions_XY(
             section.Origin, SectionTreeCoordinateSystem, "Indices coordinate system, grid " + section.Name,

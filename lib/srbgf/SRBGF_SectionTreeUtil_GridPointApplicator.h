@@ -107,3 +107,6 @@ void SRBGF_SectionTreeUtil_ApplyToGridPoints(const SRBGF_SectionTree &tree,
                                              SRBGF_ConstGridPointInfoStructFunctor pointCallback);
 
 KV_UID SRBGF_SectionTreeUtil_GetGridChecksum(const SRBGF_SectionTree &tree);
+
+// Metres per grid unit (feet or metres); another unit is a reported precondition failure and gives 1.
+double SRBGF_SectionTreeUtil_GetGridUnitScale(SRBGF_Section_GRID::UnitType unit);

@@ -7,7 +7,6 @@
 
 #include "KVCG_ArbitraryPointScalarField.h"
 #include "KVCG_RegularGridScalarField.h"
-#include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KV_Assert.h"
 #include "KV_ProgressReportService.h"
 #include "KV_RandomOrderIterator.h"
@@ -57,21 +56,13 @@ bool CanUseRegularGridOptimization(const SRBGF_SectionTree &tree) {
     return true;
 }
 
-double GridUnitScale(SRBGF_Section_GRID::UnitType unit) {
-    if (unit == SRBGF_Section_GRID::Unit_Feet)
-        return KVGIS_CoordinateSystemOptions_XY::GetFeetUnits().GetC1();
-    if (unit == SRBGF_Section_GRID::Unit_Meters)
-        return KVGIS_CoordinateSystemOptions_XY::GetMeterUnits().GetC1();
-    KV_AssertFailed("false", SourceFile);
-    return KVPU_PhysicalUnits().GetC1();
-}
-
 KVCG_DiscretePointScalarField *ComputeGridScalarField_RegularGridOptimization(const SRBGF_SectionTree &tree) {
     const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
     KV_AssertText(grid, "GRID", SourceFile);
     const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
     const KVGIS_CoordinateSystem cartesian = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
-    const double scale = GridUnitScale(grid->Unit) / cartesian.GetCartesianUnits().GetC1();
+    const double scale =
+        SRBGF_SectionTreeUtil_GetGridUnitScale(grid->Unit) / cartesian.GetCartesianUnits().GetC1();
     const KV_Point<double> origin = KVGIS_GetTransformation(treeSystem, cartesian).Transform(grid->Origin);
     auto field = std::make_unique<KVCG_RegularGridScalarField>(
         grid->NI, grid->NJ, std::max(1e-28, grid->DI) * scale, std::max(1e-28, grid->DJ) * scale, origin,

@@ -29,31 +29,6 @@ Combine::DataPointCombinationMethodType Method(int32_t function, const char *nam
     return m;
 }
 
-std::vector<double> GridValues(const SRBGF_SectionTree &tree) {
-    std::vector<double> v;
-    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
-            for (int32_t i = 0; i < g->NI; ++i)
-                for (int32_t j = 0; j < g->NJ; ++j)
-                    v.push_back(g->Values(i, j));
-    return v;
-}
-
-std::vector<const SRBGF_Section_DPAL *> DPALs(const SRBGF_SectionTree &tree) {
-    std::vector<const SRBGF_Section_DPAL *> d;
-    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-        if (auto *p = dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()))
-            d.push_back(p);
-    return d;
-}
-
-SRBGF_Section_GRID *FirstGrid(SRBGF_SectionTree &tree) {
-    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-        if (auto *g = dynamic_cast<SRBGF_Section_GRID *>(it.Value()))
-            return g;
-    return nullptr;
-}
-
 // A 3 x 3 grid of one value in the metric test system.
 SRBGF_SectionTree Flat(double value, KV_Point<double> origin = KV_Point<double>(0, 0)) {
     SRBGF_SectionTree tree;

@@ -20,16 +20,6 @@ using namespace srbgf_test;
 using namespace noisedata_test;
 
 namespace {
-std::vector<double> GridValues(const SRBGF_SectionTree &tree) {
-    std::vector<double> v;
-    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
-            for (int32_t i = 0; i < g->NI; ++i)
-                for (int32_t j = 0; j < g->NJ; ++j)
-                    v.push_back(g->Values(i, j));
-    return v;
-}
-
 struct TextCase {
     std::shared_ptr<SRBGF_SectionTreeTransformation_PointWise> Transformation;
     const char *Name, *Short, *LongLines;

@@ -23,13 +23,6 @@ using namespace srbgf_test;
 namespace {
 constexpr double Pi = 3.14159265358979323846;
 
-SRBGF_Section_GRID *FirstGrid(SRBGF_SectionTree &tree) {
-    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-        if (auto *g = dynamic_cast<SRBGF_Section_GRID *>(it.Value()))
-            return g;
-    return nullptr;
-}
-
 // A cone: 100 at the centre of a 101 x 101 grid of 10 m, falling 1 per 10 m.
 SRBGF_SectionTree ConeTree() {
     KV_Array2D<double> v(101, 101);

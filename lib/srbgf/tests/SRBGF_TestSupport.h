@@ -47,6 +47,33 @@ inline SRBGF_SectionTree SmallGridTree() {
     return tree;
 }
 
+// The first top-level GRID, to change behind the checksum's back or to shift.
+inline SRBGF_Section_GRID *FirstGrid(SRBGF_SectionTree &tree) {
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *g = dynamic_cast<SRBGF_Section_GRID *>(it.Value()))
+            return g;
+    return nullptr;
+}
+
+// Every value of every top-level GRID, row by row.
+inline std::vector<double> GridValues(const SRBGF_SectionTree &tree) {
+    std::vector<double> v;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+            for (int32_t i = 0; i < g->NI; ++i)
+                for (int32_t j = 0; j < g->NJ; ++j)
+                    v.push_back(g->Values(i, j));
+    return v;
+}
+
+inline std::vector<const SRBGF_Section_DPAL *> DPALs(const SRBGF_SectionTree &tree) {
+    std::vector<const SRBGF_Section_DPAL *> d;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *p = dynamic_cast<const SRBGF_Section_DPAL *>(it.Value()))
+            d.push_back(p);
+    return d;
+}
+
 struct VisitedPoint {
     int32_t Grid;
     KV_Point<double> Location;
