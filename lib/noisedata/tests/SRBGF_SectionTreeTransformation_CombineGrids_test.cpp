@@ -6,6 +6,7 @@
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionUtil.h"
 
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
@@ -298,6 +299,17 @@ TEST(SRBGF_CombineGrids, TessamGridSummedWithItselfGainsThreeDecibels) {
     const int32_t valid = SRBGF_SectionTreeUtil_GetNumGridPoints(target);
     const KVCG_Polygon area = SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(target);
     ASSERT_GT(valid, 0);
+    // The point-wise round trips restore the model's values to within rounding, each recorded.
+    SRBGF_AddConstantToGrid(target, 12.5, false);
+    SRBGF_AddConstantToGrid(target, -12.5, false);
+    SRBGF_MultiplyGridByConstant(target, 0.3, false);
+    SRBGF_MultiplyGridByConstant(target, 1 / 0.3, false);
+    SRBGF_ConvertFromDecibelToEnergyDomain(target, false);
+    SRBGF_ConvertFromEnergyToDecibelDomain(target, false);
+    const std::vector<double> roundTrip = GridValues(target);
+    ASSERT_EQ(roundTrip.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k)
+        EXPECT_NEAR(roundTrip[k], before[k], 1e-9 * std::max(1.0, std::fabs(before[k]))) << k;
     const Combine::DataPointCombinationMethodType m = Method(
         Combine::GetFunctionCode("Add Noise Decibels (10 Log10 (10^(P1/10) + 10^(P2/10)))"), "Create Grid");
     Combine(KV_FileName(KV_String((g.Folder / "demo.grd").c_str())), m).Transform(target);
@@ -316,7 +328,22 @@ TEST(SRBGF_CombineGrids, TessamGridSummedWithItselfGainsThreeDecibels) {
     ASSERT_EQ(read.size(), after.size());
     for (size_t k = 0; k < read.size(); ++k)
         EXPECT_NEAR(read[k], after[k], 1e-4 * std::max(1.0, std::fabs(after[k])));
-    EXPECT_EQ(SRBGF_SectionTreeUtil_FindSection_SORC(back)->Category, "Combined");
+    const SRBGF_Section_SORC *combined = SRBGF_SectionTreeUtil_FindSection_SORC(back);
+    ASSERT_NE(combined, nullptr);
+    EXPECT_EQ(combined->Category, "Combined");
+    const KV_FileName second(KV_String((g.Folder / "demo.grd").c_str()));
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridShortDescription(back),
+              "Combined with data points from grid file '" + second.GetAbsolutePathName() +
+                  "' using the method 'Create Grid'");
+    const SRBGF_Section_SORC *modified = nullptr;
+    for (auto it = combined->GetDirectChildIterator(); it.IsValid(); it.Increment())
+        if (!modified)
+            modified =
+                dynamic_cast<const SRBGF_Section_SORC *>(static_cast<const SRBGF_Section *>(it.Value()));
+    ASSERT_NE(modified, nullptr);
+    EXPECT_EQ(modified->Category, "Modified");
+    EXPECT_EQ(SRBGF_SectionUtil_GetChildSection_DESS(*modified)->Text,
+              "The grid was converted from the noise energy to the noise decibel domain");
     fs::remove_all(g.Folder);
 }
 
