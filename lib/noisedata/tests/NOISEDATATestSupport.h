@@ -71,7 +71,12 @@ public:
         KV_ProgressReportService_SetEraseDelay(KV_ElapsedTime());
         Previous = KV_ProgressReportService_RegisterPrimaryDisplayHook(this);
     }
-    ~CancellingDisplay() override { KV_ProgressReportService_RegisterPrimaryDisplayHook(Previous); }
+    ~CancellingDisplay() override {
+        KV_ProgressReportService_RegisterPrimaryDisplayHook(Previous);
+        KV_ResetCancelCurrentOperation();
+    }
+    // Sets the cancel flag, as a Cancel button does, and leaves it to the operation to stop.
+    void SetCancelFlagOnly() { SetFlagOnly = true; }
     void Display() override {}
     void Erase() override {}
     void Update(const KV_ProgressReportService_Status &status) override {
@@ -81,6 +86,10 @@ public:
         if (!Thrown && status.GetNumActiveTasks() > 0 && status.GetFractionComplete(-1) >= Fraction &&
             Updates >= MinimumUpdates) {
             Thrown = true;
+            if (SetFlagOnly) {
+                KV_CancelCurrentOperation();
+                return;
+            }
             throw KV_CancelCurrentOperationException();
         }
     }
@@ -95,6 +104,7 @@ private:
     int32_t Updates = 0;
     int32_t MinimumUpdates = 0;
     bool Thrown = false;
+    bool SetFlagOnly = false;
     KV_String Message;
     KV_ProgressReportService_DisplayHook *Previous = nullptr;
 };

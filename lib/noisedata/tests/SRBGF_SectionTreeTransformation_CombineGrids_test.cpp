@@ -6,6 +6,7 @@
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
 #include "SRBGF_SectionUtil.h"
 
 #include "KV_DebugLog.h"
@@ -273,6 +274,29 @@ TEST(SRBGF_CombineGrids, RefusedOrInterruptedCombinationsLeaveTheTargetUnchanged
         EXPECT_THROW(Combine(second, Method(2), "s.grd").Transform(big), KV_CancelCurrentOperationException);
     }
     EXPECT_EQ(big.GetChecksum(), before);
+}
+
+// A cancel that cuts the second grid's triangulation short leaves a partial field, which is not
+// combined with: the target stays as it was.
+TEST(SRBGF_CombineGrids, StopsWhenACancelCutsATriangulationShort) {
+    SRBGF_SectionTree target = Flat(10);
+    SRBGF_SectionTree second;
+    second.AddBeforeENDFSection(MetricCART());
+    second.AddBeforeENDFSection(Grid("G", 20, 20, 10, KV_Point<double>(0, 0), Values(20, 20)));
+    KV_Array<KV_Point<double>> loc(1);
+    KV_Array<double> val(1);
+    loc[0] = KV_Point<double>(55, 55);
+    second.AddBeforeENDFSection(new SRBGF_Section_DPAL(1, loc, val));
+    const KV_UID before = target.GetChecksum();
+    {
+        CancellingDisplay display(0.5);
+        display.SetCancelFlagOnly();
+        EXPECT_THROW(Combine(second, Method(2), "s.grd").Transform(target),
+                     KV_CancelCurrentOperationException);
+    }
+    EXPECT_EQ(target.GetChecksum(), before);
+    // The partial field was not kept: asked again, the whole field is built.
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridScalarField(second)->GetNumPoints(), 401);
 }
 
 struct TessamGrid {
