@@ -106,6 +106,15 @@ void SRBGF_SectionTreeUtil_ApplyToGridPoints(const SRBGF_SectionTree &tree,
                                              SRBGF_ConstGridInfoStructFunctor gridCallback,
                                              SRBGF_ConstGridPointInfoStructFunctor pointCallback);
 
+// The read-only walk of a changeable tree, so that read-only callbacks never have to be told apart
+// from writing ones by a conversion.
+inline void SRBGF_SectionTreeUtil_ApplyToGridPoints(SRBGF_SectionTree &tree,
+                                                    SRBGF_ConstGridInfoStructFunctor gridCallback,
+                                                    SRBGF_ConstGridPointInfoStructFunctor pointCallback) {
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(static_cast<const SRBGF_SectionTree &>(tree), gridCallback,
+                                            pointCallback);
+}
+
 KV_UID SRBGF_SectionTreeUtil_GetGridChecksum(const SRBGF_SectionTree &tree);
 
 // Metres per grid unit (feet or metres); another unit is a reported precondition failure and gives 1.
