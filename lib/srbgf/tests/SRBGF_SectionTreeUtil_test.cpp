@@ -52,6 +52,16 @@ TEST(SRBGF_TreeLookups, FindOnlyTheFirstTopLevelSection) {
     EXPECT_EQ(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree)->UserName, "Prog");
     EXPECT_EQ(SRBGF_SectionTreeUtil_FindSection_GRID(tree), nullptr);
     EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridLongDescription(tree), "");
+
+    // A SORC nested in another section is never found.
+    SRBGF_SectionTree nestedOnly;
+    SRBGF_Section_PNTS *point = new SRBGF_Section_PNTS("Point", KV_Point<double>(0, 0));
+    point->AddAsLastChild(Source("nested", "Nested"));
+    nestedOnly.AddBeforeENDFSection(point);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_FindSection_SORC(static_cast<const SRBGF_SectionTree &>(nestedOnly)),
+              nullptr);
+    EXPECT_EQ(SRBGF_SectionTreeUtil_GetGridShortDescription(nestedOnly), "");
+    EXPECT_EQ(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(nestedOnly), nullptr);
 }
 
 // The changeable lookups give a shared tree its own body first, so an edit never reaches a copy.
