@@ -53,6 +53,26 @@ TEST(SRBGF_CoordinateSystems, CARTInFeetRotatedGivesAMetricUnrotatedStandardSyst
     EXPECT_NEAR(p.y, 304.8 * std::sin(Pi / 6), 1e-3);
 }
 
+// Cached under the tree checksum: kept while nothing changes, rebuilt after any change, a DESS too.
+TEST(SRBGF_CoordinateSystems, StandardSystemFollowsTheTreeChecksum) {
+    SRBGF_SectionTree tree = SmallGridTree();
+    SRBGF_Section_CART *cart = nullptr;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (!cart)
+            cart = dynamic_cast<SRBGF_Section_CART *>(it.Value());
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
+    auto originLatitude = [&] {
+        return KVGIS_Transform(KVGIS_Point(0, 0),
+                               SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree), longLat)
+            .y;
+    };
+    EXPECT_NEAR(originLatitude(), 40, 1e-9);
+    cart->RefLatitude = 41;
+    EXPECT_NEAR(originLatitude(), 40, 1e-9);
+    tree.AddBeforeENDFSection(new SRBGF_Section_DESS("edited"));
+    EXPECT_NEAR(originLatitude(), 41, 1e-9);
+}
+
 TEST(SRBGF_CoordinateSystems, UTMAndLongLatFilesAreCentredOnTheirData) {
     struct Case {
         const char *Name;
