@@ -52,9 +52,10 @@ KV_String TESSAM_FieldConversionErrorText(const KV_String &field, const char *ex
            KV_ToString(last) + " of the line\n\"" + line + "\".";
 }
 
-double TESSAM_AccessDouble(const KV_String &line, int32_t first, int32_t last, const char *errorTitle) {
+double TESSAM_AccessDouble(const KV_String &line, int32_t first, int32_t last, const char *errorTitle,
+                           TESSAM_StarsType stars) {
     const KV_String field = TESSAM_AccessString(line, first, last);
-    if (field.Contains("**"))
+    if (stars == TESSAM_StarsType::MeanInfinity && field.Contains("**"))
         return std::numeric_limits<double>::infinity();
     KV_String number = field;
     const int32_t d = number.FindIndexOfFirstOccurrence('D');

@@ -25,10 +25,13 @@ KV_String TESSAM_AccessString(const KV_String &line, int32_t first, int32_t last
 KV_String TESSAM_FieldConversionErrorText(const KV_String &field, const char *expected, int32_t first,
                                           int32_t last, const KV_String &line);
 
-// A field as a floating-point number: a text containing "**" is plus infinity; otherwise its first
-// "D" becomes "E" and the whole text must be one number. A failure throws a KV_Exception with the
-// given title and the conversion error text.
-double TESSAM_AccessDouble(const KV_String &line, int32_t first, int32_t last, const char *errorTitle);
+// A field as a floating-point number: a text containing "**" is plus infinity (in the models'
+// reports, where it marks a number too wide for its columns); otherwise its first "D" becomes "E"
+// and the whole text must be one number. A failure throws a KV_Exception with the given title and
+// the conversion error text.
+enum class TESSAM_StarsType { MeanInfinity, AreText };
+double TESSAM_AccessDouble(const KV_String &line, int32_t first, int32_t last, const char *errorTitle,
+                           TESSAM_StarsType stars = TESSAM_StarsType::MeanInfinity);
 
 // 10 log10 of the summed energies 10^(v/10) of the levels. When no level carries energy (minus
 // infinity, or so low that its energy is zero in double arithmetic) the sum is minus infinity,

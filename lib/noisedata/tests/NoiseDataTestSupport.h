@@ -5,6 +5,7 @@
 
 #include "TESSAM_PointOfInterestDataset.h"
 
+#include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_String.h"
@@ -43,12 +44,14 @@ private:
     std::filesystem::path Dir;
 };
 
-// Broken preconditions throw while the fixture lives, so that a test sees every one of them.
+// Broken preconditions throw while the fixture lives, so that a test sees every one of them; a
+// failed system call (a file that cannot be opened) throws as it does in the programs.
 class NoiseDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Saved = KV_GetBadAssertAction();
         KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
+        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
     }
     void TearDown() override { KV_SetBadAssertAction(Saved); }
     KV_BadAssertActionType Saved{};
