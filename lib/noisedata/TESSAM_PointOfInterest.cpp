@@ -49,14 +49,14 @@ void Accumulate(KV_Array<Event> &events, TESSAM_NoiseMetricGridCombiningMethodTy
 }
 
 template <class Event> void Append(KV_Array<Event> &to, const KV_Array<Event> &from) {
-    const int32_t n = to.GetLength();
-    if (from.GetLength() == 0)
+    const int32_t n = to.GetLength(), m = from.GetLength();
+    if (m == 0)
         return;
-    KV_Array<Event> joined(n + from.GetLength());
-    for (int32_t i = 0; i < n; ++i)
-        joined[i] = to[i];
-    for (int32_t i = 0; i < from.GetLength(); ++i)
+    KV_Array<Event> joined(n + m);
+    for (int32_t i = 0; i < m; ++i)
         joined[n + i] = from[i];
+    for (int32_t i = 0; i < n; ++i)
+        joined[i] = std::move(to[i]);
     to = std::move(joined);
 }
 
@@ -220,14 +220,13 @@ void TESSAM_PointOfInterest::ComputeCalculatedValues(TESSAM_NoiseMetricGridCombi
 void TESSAM_PointOfInterest::Combine(const TESSAM_PointOfInterest &other,
                                      TESSAM_NoiseMetricGridCombiningMethodType method) {
     Changed();
-    // Read the other's levels and events before changing anything: it may be this very point.
+    // The other's levels are read before this point's change: it may be this very point. Its events
+    // are appended before this point's own are moved, so the same holds for them.
     const double otherFlight = other.FlightValue, otherStatic = other.StaticValue;
-    const KV_Array<TESSAM_PointOfInterest_FlightEvent> otherFlightEvents = other.FlightEvents;
-    const KV_Array<TESSAM_PointOfInterest_StaticEvent> otherStaticEvents = other.StaticEvents;
     FlightValue = Combined(FlightValue, otherFlight, method);
     StaticValue = Combined(StaticValue, otherStatic, method);
-    Append(FlightEvents, otherFlightEvents);
-    Append(StaticEvents, otherStaticEvents);
+    Append(FlightEvents, other.FlightEvents);
+    Append(StaticEvents, other.StaticEvents);
 }
 
 void TESSAM_PointOfInterest::ValidateCache() const {
