@@ -1,10 +1,38 @@
 #include "TESSAM_FixedColumnText.h"
 
 #include "KV_Exception.h"
+#include "KV_FileStreamSource.h"
+#include "KV_FileUtils.h"
 #include "KV_ToString.h"
+
+#include <cstring>
 
 #include <cmath>
 #include <limits>
+
+bool TESSAM_StreamBeginsWith(KV_SeekableStreamSource &source, const char *marker) {
+    const int32_t n = static_cast<int32_t>(std::strlen(marker));
+    try {
+        if (source.GetLength() < n)
+            return false;
+        std::vector<char> start(static_cast<size_t>(n));
+        source.Get(start.data(), n);
+        return std::memcmp(start.data(), marker, static_cast<size_t>(n)) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TESSAM_FileBeginsWith(const KV_FileName &fileName, bool (*test)(KV_SeekableStreamSource &)) {
+    try {
+        if (!KV_FileUtils::FileExists(fileName))
+            return false;
+        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
+        return test(source);
+    } catch (...) {
+        return false;
+    }
+}
 
 std::vector<KV_String> TESSAM_SplitLines(const KV_String &text) {
     std::vector<KV_String> lines;

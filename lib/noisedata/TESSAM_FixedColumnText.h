@@ -1,13 +1,22 @@
 #pragma once
-// What the fixed-column text readers of the noise dataset library share: splitting a whole text
+// What the fixed-column text readers of the noise dataset library share: recognizing a file by its
+// first bytes, splitting a whole text
 // into lines, taking one field by its 1-based columns, reading a field as a number with the
 // conventions of the models' reports ("**" for a number too wide, "D" as exponent letter), the
 // error text that names an unreadable field, and the decibel (energy) sum of two levels.
 
+#include "KV_FileName.h"
+#include "KV_SeekableStreamSource.h"
 #include "KV_String.h"
 
 #include <cstdint>
 #include <vector>
+
+// Whether the bytes at the source's position begin with the marker; false for a source shorter
+// than the marker and for any failure while reading. Never throws.
+bool TESSAM_StreamBeginsWith(KV_SeekableStreamSource &source, const char *marker);
+// The same on a file; false for a missing file and for any failure while opening it.
+bool TESSAM_FileBeginsWith(const KV_FileName &fileName, bool (*test)(KV_SeekableStreamSource &));
 
 // The lines of a text split at line feeds, a carriage return before a line feed dropped. Text
 // after the last line feed is a last line; a text ending in a line feed has no empty line after it.

@@ -4,7 +4,6 @@
 
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
-#include "KV_FileUtils.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 
@@ -507,27 +506,11 @@ TESSAM_PointOfInterestDataset Imp_ReadPointOfInterestDataset(const KV_String &wh
 } // namespace
 
 bool TESSAM_ContainsPointOfInterestDataset(KV_SeekableStreamSource &source) {
-    constexpr int32_t n = sizeof FileMarker - 1;
-    try {
-        if (source.GetLength() < n)
-            return false;
-        char start[n];
-        source.Get(start, n);
-        return KV_String(start, n) == FileMarker;
-    } catch (...) {
-        return false;
-    }
+    return TESSAM_StreamBeginsWith(source, FileMarker);
 }
 
 bool TESSAM_ContainsPointOfInterestDataset(const KV_FileName &fileName) {
-    try {
-        if (!KV_FileUtils::FileExists(fileName))
-            return false;
-        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
-        return TESSAM_ContainsPointOfInterestDataset(source);
-    } catch (...) {
-        return false;
-    }
+    return TESSAM_FileBeginsWith(fileName, TESSAM_ContainsPointOfInterestDataset);
 }
 
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(KV_SeekableStreamSource &source) {

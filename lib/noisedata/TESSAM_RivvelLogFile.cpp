@@ -4,7 +4,6 @@
 
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
-#include "KV_FileUtils.h"
 #include "KV_Map.h"
 #include "KV_Point.h"
 #include "KV_StringStream.h"
@@ -158,27 +157,11 @@ TESSAM_PointOfInterest ReadPoint(const std::vector<KV_String> &lines, size_t &i,
 } // namespace
 
 bool TESSAM_ContainsPointOfInterestDatasetInRivvelLogFileFormat(KV_SeekableStreamSource &source) {
-    constexpr int32_t n = sizeof Banner - 1;
-    try {
-        if (source.GetLength() < n)
-            return false;
-        char start[n];
-        source.Get(start, n);
-        return KV_String(start, n) == Banner;
-    } catch (...) {
-        return false;
-    }
+    return TESSAM_StreamBeginsWith(source, Banner);
 }
 
 bool TESSAM_ContainsPointOfInterestDatasetInRivvelLogFileFormat(const KV_FileName &fileName) {
-    try {
-        if (!KV_FileUtils::FileExists(fileName))
-            return false;
-        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
-        return TESSAM_ContainsPointOfInterestDatasetInRivvelLogFileFormat(source);
-    } catch (...) {
-        return false;
-    }
+    return TESSAM_FileBeginsWith(fileName, TESSAM_ContainsPointOfInterestDatasetInRivvelLogFileFormat);
 }
 
 TESSAM_PointOfInterestDataset

@@ -19,6 +19,7 @@ bool TESSAM_ContainsPointOfInterestDatasetInRivvelLogFileFormat(const KV_FileNam
 // KV_Exception and gives no dataset. Nothing is ranked or totalled: events keep the log's order.
 // Airspaces and missions are cut to 11 characters (one more than the point-of-interest file keeps);
 // a level flagged "<" (below the model's reporting floor) reads as 0, for events and totals alike.
-TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(KV_SeekableStreamSource &source);
+TESSAM_PointOfInterestDataset
+TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(KV_SeekableStreamSource &source);
 // The same on a file; an error gets the file's name appended to its description.
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(const KV_FileName &fileName);

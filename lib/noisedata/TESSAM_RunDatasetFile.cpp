@@ -4,7 +4,6 @@
 
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
-#include "KV_FileUtils.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 #include <w32_platform.h>
@@ -436,6 +435,10 @@ void ReadSubgrids(LineReader &in, RunDataset &rd) {
     }
 }
 
+bool Imp_ContainsRunDataset(KV_SeekableStreamSource &source) {
+    return TESSAM_StreamBeginsWith(source, RunFileInitialMarkerText);
+}
+
 RunDataset Imp_ReadRunDataset(KV_SeekableStreamSource &source, const KV_FileName &runFile) {
     LineReader in(KV_LoadStreamIntoString(source));
     RunDataset rd;
@@ -489,19 +492,7 @@ RunDataset ReadRunDataset(const KV_FileName &fileName) {
 }
 
 bool ContainsRunDataset(const KV_FileName &fileName) {
-    try {
-        if (!KV_FileUtils::FileExists(fileName))
-            return false;
-        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
-        constexpr int32_t n = sizeof RunFileInitialMarkerText - 1;
-        if (source.GetLength() < n)
-            return false;
-        char start[n];
-        source.Get(start, n);
-        return KV_String(start, n) == RunFileInitialMarkerText;
-    } catch (...) {
-        return false;
-    }
+    return TESSAM_FileBeginsWith(fileName, Imp_ContainsRunDataset);
 }
 
 } // namespace TESSAM
