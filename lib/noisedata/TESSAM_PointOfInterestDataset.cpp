@@ -14,24 +14,12 @@ TESSAM_PointOfInterestDatasetRef::TESSAM_PointOfInterestDatasetRef() : Metric("D
 
 TESSAM_PointOfInterestDatasetRef::TESSAM_PointOfInterestDatasetRef(
     const TESSAM_PointOfInterestDatasetRef &other)
-    : Metric(other.Metric), MetricUnits(other.MetricUnits),
+    : TESSAM_SharedBody(other), Metric(other.Metric), MetricUnits(other.MetricUnits),
       FlightEventsExtraColumn1ValueName(other.FlightEventsExtraColumn1ValueName),
       FlightEventsExtraColumn1ValueUnits(other.FlightEventsExtraColumn1ValueUnits),
       StaticEventsExtraColumn1ValueName(other.StaticEventsExtraColumn1ValueName),
       StaticEventsExtraColumn1ValueUnits(other.StaticEventsExtraColumn1ValueUnits), Points(other.Points),
       Cache_Valid(other.Cache_Valid), Checksum(other.Checksum) {}
-
-TESSAM_PointOfInterestDatasetRef::~TESSAM_PointOfInterestDatasetRef() {
-    KV_AssertText(ReferenceCount == 0, "ReferenceCount == 0", SourceFile);
-}
-
-void TESSAM_PointOfInterestDatasetRef::DecrementReferenceCount() {
-    KV_AssertText(ReferenceCount > 0, "ReferenceCount > 0", SourceFile);
-    if (--ReferenceCount <= 0) {
-        ReferenceCount = 0;
-        delete this;
-    }
-}
 
 KV_UID TESSAM_PointOfInterestDatasetRef::GetChecksum() const {
     if (!Cache_Valid)
@@ -163,15 +151,7 @@ TESSAM_PointOfInterestDataset::operator=(const TESSAM_PointOfInterestDataset &ot
 }
 
 void TESSAM_PointOfInterestDataset::MakeDistinct() {
-    KV_AssertText(Ref->GetReferenceCount() > 1, "Ref->GetReferenceCount() > 1", SourceFile);
-    // An unshared body is already this handle's own.
-    if (Ref->GetReferenceCount() <= 1)
-        return;
-    auto *copy = new TESSAM_PointOfInterestDatasetRef(*Ref);
-    Ref->DecrementReferenceCount();
-    Ref = copy;
-    Ref->IncrementReferenceCount();
-    KV_AssertText(Ref->GetReferenceCount() == 1, "Ref->GetReferenceCount() == 1", SourceFile);
+    TESSAM_MakeDistinct(Ref);
 }
 
 TESSAM_PointOfInterestDatasetRef *TESSAM_PointOfInterestDataset::Writable() {

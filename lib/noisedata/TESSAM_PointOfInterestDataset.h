@@ -7,6 +7,7 @@
 // Handles sharing a body must stay on one thread.
 
 #include "TESSAM_PointOfInterest.h"
+#include "TESSAM_SharedBody.h"
 
 #include "KV_List.h"
 #include "KV_String.h"
@@ -14,18 +15,12 @@
 
 #include <cstdint>
 
-class TESSAM_PointOfInterestDatasetRef {
+class TESSAM_PointOfInterestDatasetRef : public TESSAM_SharedBody<TESSAM_PointOfInterestDatasetRef> {
 public:
     TESSAM_PointOfInterestDatasetRef();
     // Shares the texts, copies every point; the count starts at 0.
     TESSAM_PointOfInterestDatasetRef(const TESSAM_PointOfInterestDatasetRef &other);
     TESSAM_PointOfInterestDatasetRef &operator=(const TESSAM_PointOfInterestDatasetRef &) = delete;
-    ~TESSAM_PointOfInterestDatasetRef();
-
-    int32_t GetReferenceCount() const { return ReferenceCount; }
-    void IncrementReferenceCount() { ++ReferenceCount; }
-    // Destroys the body when the last reference goes.
-    void DecrementReferenceCount();
 
     KV_UID GetChecksum() const;
     void ValidateCache() const;
@@ -60,7 +55,6 @@ public:
     void Combine(const TESSAM_PointOfInterestDatasetRef *other);
 
 private:
-    int32_t ReferenceCount = 0;
     KV_String Metric;
     KV_String MetricUnits;
     KV_String FlightEventsExtraColumn1ValueName;

@@ -50,7 +50,7 @@ KV_Hasher &operator<<(KV_Hasher &h, const Subgrid &s) {
 RunDatasetRef::RunDatasetRef() : RunFileTime(KV_PointInTime::GetCurrentLocal()), NoiseMetric("DNL") {}
 
 RunDatasetRef::RunDatasetRef(const RunDatasetRef &other)
-    : CaseDescription(other.CaseDescription), RunFileTime(other.RunFileTime),
+    : TESSAM_SharedBody(other), CaseDescription(other.CaseDescription), RunFileTime(other.RunFileTime),
       UserCaseDirectory(other.UserCaseDirectory), OPXFilename(other.OPXFilename),
       LOGFilename(other.LOGFilename), ComputePOI(other.ComputePOI), POIFilename(other.POIFilename),
       POIContributorRanking(other.POIContributorRanking),
@@ -63,18 +63,6 @@ RunDatasetRef::RunDatasetRef(const RunDatasetRef &other)
       FullPOIFilename(other.FullPOIFilename), FullTopographyFilename(other.FullTopographyFilename),
       FullGroundImpedanceFilename(other.FullGroundImpedanceFilename),
       FullGridFilename(other.FullGridFilename), Cache_Valid(other.Cache_Valid), Checksum(other.Checksum) {}
-
-RunDatasetRef::~RunDatasetRef() {
-    KV_AssertText(ReferenceCount == 0, "ReferenceCount == 0", SourceFile);
-}
-
-void RunDatasetRef::DecrementReferenceCount() {
-    KV_AssertText(ReferenceCount > 0, "ReferenceCount > 0", SourceFile);
-    if (--ReferenceCount <= 0) {
-        ReferenceCount = 0;
-        delete this;
-    }
-}
 
 KV_UID RunDatasetRef::GetChecksum() const {
     if (!Cache_Valid)
@@ -130,15 +118,7 @@ RunDataset &RunDataset::operator=(const RunDataset &other) {
 }
 
 void RunDataset::MakeDistinct() {
-    KV_AssertText(Ref->GetReferenceCount() > 1, "Ref->GetReferenceCount() > 1", SourceFile);
-    // An unshared body is already this handle's own.
-    if (Ref->GetReferenceCount() <= 1)
-        return;
-    auto *copy = new RunDatasetRef(*Ref);
-    Ref->DecrementReferenceCount();
-    Ref = copy;
-    Ref->IncrementReferenceCount();
-    KV_AssertText(Ref->GetReferenceCount() == 1, "Ref->GetReferenceCount() == 1", SourceFile);
+    TESSAM_MakeDistinct(Ref);
 }
 
 RunDatasetRef *RunDataset::Writable() {

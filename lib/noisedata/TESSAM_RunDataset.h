@@ -6,6 +6,8 @@
 // reference-counted body with copy on write and a cached checksum; setters check nothing (the run
 // file writer enforces the file's limits). Handles sharing a body must stay on one thread.
 
+#include "TESSAM_SharedBody.h"
+
 #include "KV_DateAndTime.h"
 #include "KV_FileName.h"
 #include "KV_List.h"
@@ -48,21 +50,16 @@ inline bool operator!=(const Subgrid &a, const Subgrid &b) {
 KV_Hasher &operator<<(KV_Hasher &h, const AlternativePointOfInterest &p);
 KV_Hasher &operator<<(KV_Hasher &h, const Subgrid &s);
 
-class RunDatasetRef {
+class RunDatasetRef : public TESSAM_SharedBody<RunDatasetRef> {
 public:
     RunDatasetRef();
     // Copies every field and the cache; the count starts at 0.
     RunDatasetRef(const RunDatasetRef &other);
     RunDatasetRef &operator=(const RunDatasetRef &) = delete;
-    ~RunDatasetRef();
 
-    int32_t GetReferenceCount() const { return ReferenceCount; }
-    void IncrementReferenceCount() { ++ReferenceCount; }
-    void DecrementReferenceCount();
     void ValidateCache() const;
     KV_UID GetChecksum() const;
 
-    int32_t ReferenceCount = 0;
     KV_String CaseDescription;
     KV_PointInTime RunFileTime;
     KV_String UserCaseDirectory;
