@@ -50,7 +50,7 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(Dir, ec);
 }
 
-std::string SuiteProgram(const std::string &folder, const std::string &name) {
+std::string SuiteFile(const std::string &folder, const std::string &name) {
     const fs::path p = fs::path(SONDREL_SUITE_DIR) / folder / name;
     return fs::exists(p) ? p.string() : std::string();
 }
@@ -83,15 +83,19 @@ void CopyExample(const std::string &name, const std::string &dir) {
 }
 
 bool RunAirfieldExample(const std::string &dir) {
-    const std::string tessam = SuiteProgram("tessam", "tessam");
-    const std::string zephal10 = SuiteProgram("tessam", "Zephal10");
-    const std::string zephal11 = SuiteProgram("tessam", "Zephal11");
+    const std::string tessam = SuiteFile("tessam", "tessam");
+    const std::string zephal10 = SuiteFile("tessam", "Zephal10");
+    const std::string zephal11 = SuiteFile("tessam", "Zephal11");
     if (tessam.empty() || zephal10.empty() || zephal11.empty())
         return false;
     CopyExample("airfield", dir);
-    for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
+    for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"}) {
+        // The noise databases are shipped data of the suite tree; without them there is no run.
+        if (SuiteFile("tessam", db).empty())
+            return false;
         fs::copy_file(fs::path(SONDREL_SUITE_DIR) / "tessam" / db, fs::path(dir) / db,
                       fs::copy_options::overwrite_existing);
+    }
     if (RunProgram(dir, zephal10, {"flight.i10", "flight.l10", "flight.o10"}) != 0 ||
         RunProgram(dir, zephal11, {"static.i11", "static.l11", "static.o11"}) != 0)
         return false;
@@ -101,7 +105,7 @@ bool RunAirfieldExample(const std::string &dir) {
 }
 
 bool RunRouteExample(const std::string &dir) {
-    const std::string rivvel = SuiteProgram("rivvel", "rivvel");
+    const std::string rivvel = SuiteFile("rivvel", "rivvel");
     if (rivvel.empty())
         return false;
     CopyExample("route", dir);

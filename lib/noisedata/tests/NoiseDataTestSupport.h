@@ -68,8 +68,8 @@ template <class F> KV_Exception Thrown(F &&f) {
     return KV_Exception("", "");
 }
 
-// The installed suite tree's program, or empty when it is not built.
-std::string SuiteProgram(const std::string &folder, const std::string &name);
+// A file of the installed suite tree (a program, shipped data), or empty when it is not there.
+std::string SuiteFile(const std::string &folder, const std::string &name);
 // Runs a program in a folder from an argument vector; answers its exit status.
 int RunProgram(const std::string &dir, const std::string &program, const std::vector<std::string> &args);
 // Copies the example folder examples/<name>/ into dir.

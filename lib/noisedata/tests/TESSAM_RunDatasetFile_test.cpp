@@ -251,7 +251,7 @@ TEST_F(RunDatasetFileTest, ARunFileWrittenFromTheExampleDrivesTessam) {
     RunDataset rd = TESSAM::ReadRunDataset(K(dir + "/demo.run"));
     rd.SetLOGFilename("again.log");
     TESSAM::WriteRunDataset(K(dir + "/again.run"), rd);
-    EXPECT_EQ(RunProgram(dir, SuiteProgram("tessam", "tessam"), {"again.run"}), 0);
+    EXPECT_EQ(RunProgram(dir, SuiteFile("tessam", "tessam"), {"again.run"}), 0);
     const std::vector<std::string> log = Lines(ReadFile(dir + "/again.log"));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "TESSAM Completed.");
