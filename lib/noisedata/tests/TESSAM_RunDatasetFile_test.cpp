@@ -437,4 +437,25 @@ TEST_F(RunDatasetFileTest, Recognition) {
     EXPECT_FALSE(TESSAM::ContainsRunDataset(K(Dir.File("missing.run"))));
 }
 
+
+TEST_F(RunDatasetFileTest, SavingReplacesTheWholeFileOrFailsWithItsName) {
+    RunDataset big;
+    big.SetComputeGrid(false);
+    for (int i = 0; i < 50; ++i)
+        big.AddToAlternativePointsOfInterest(AlternativePointOfInterest());
+    RunDataset small;
+    small.SetComputeGrid(false);
+    const std::string file = Write(big, "case.run");
+    Write(small, "case.run");
+    EXPECT_EQ(Lines(ReadFile(file)).size(), 11u) << "no line of the longer file is left behind";
+
+    const std::string missing = Dir.File("no-such-folder/case.run");
+    const KV_Exception e = Thrown([&] { TESSAM::WriteRunDataset(K(missing), small); });
+    EXPECT_TRUE(
+        S(e.GetDescription())
+            .ends_with("This error occurred while attempting to write a SONDREL Run  (.RUN) file named '" +
+                       missing + "'"))
+        << S(e.GetDescription());
+}
+
 } // namespace
