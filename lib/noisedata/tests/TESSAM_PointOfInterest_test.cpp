@@ -1,0 +1,277 @@
+#include "TESSAM_PointOfInterest.h"
+
+#include "NoiseDataTestSupport.h"
+
+#include "KV_Math.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace noisedata::test;
+
+constexpr auto None = TESSAM_NoiseMetricGridCombiningMethod_None;
+constexpr auto DB = TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels;
+constexpr auto Sum = TESSAM_NoiseMetricGridCombiningMethod_AddArithmetically;
+constexpr auto Max = TESSAM_NoiseMetricGridCombiningMethod_Maximum;
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+TESSAM_PointOfInterest_FlightEvent Flight(const char *aircraft, double level, double extra = 0) {
+    TESSAM_PointOfInterest_FlightEvent e;
+    e.AircraftName = aircraft;
+    e.PrimaryMetricValue = level;
+    e.ExtraColumn1Value = extra;
+    return e;
+}
+
+KV_Array<TESSAM_PointOfInterest_FlightEvent>
+Flights(const std::vector<TESSAM_PointOfInterest_FlightEvent> &v) {
+    KV_Array<TESSAM_PointOfInterest_FlightEvent> a(static_cast<int32_t>(v.size()));
+    for (size_t i = 0; i < v.size(); ++i)
+        a[static_cast<int32_t>(i)] = v[i];
+    return a;
+}
+
+std::string Order(const TESSAM_PointOfInterest &p) {
+    std::string s;
+    for (int32_t i = 0; i < p.GetNumFlightEvents(); ++i)
+        s += S(p.GetFlightEvents()[i].AircraftName);
+    return s;
+}
+
+class PointOfInterestTest : public NoiseDataTest {};
+
+TEST_F(PointOfInterestTest, NewPointHasUnitLevelsAndNothingUndefined) {
+    TESSAM_PointOfInterest p;
+    EXPECT_EQ(p.GetFlightValue(), 1.0);
+    EXPECT_EQ(p.GetStaticValue(), 1.0);
+    EXPECT_EQ(p.GetTotalValue(), 0.0);
+    EXPECT_EQ(TESSAM_PointOfInterest_FlightEvent().CumulativeValue, 0.0);
+    EXPECT_EQ(TESSAM_PointOfInterest_StaticEvent().CumulativeValue, 0.0);
+    EXPECT_EQ(p.GetNumFlightEvents(), 0);
+}
+
+TEST_F(PointOfInterestTest, TotalValueByMethod) {
+    struct Case {
+        double flight, statics;
+        TESSAM_NoiseMetricGridCombiningMethodType method;
+        double total;
+    };
+    const Case cases[] = {
+        {1, 1, DB, 1 + 10 * std::log10(2.0)},
+        {1, 1, Sum, 2},
+        {1, 1, Max, 1},
+        {60, 60, DB, 63.0103},
+        {60, 55, DB, 10 * std::log10(1e6 + std::pow(10, 5.5))},
+        {60, 55, Max, 60},
+        {50, 55, Max, 55},
+        {60, 55, Sum, 115},
+    };
+    for (const Case &c : cases) {
+        TESSAM_PointOfInterest p;
+        p.SetFlightValue(c.flight);
+        p.SetStaticValue(c.statics);
+        p.ComputeCalculatedValues(c.method, true);
+        EXPECT_NEAR(p.GetTotalValue(), c.total, 5e-5) << c.flight << " " << c.statics << " " << c.method;
+    }
+}
+
+TEST_F(PointOfInterestTest, EventsRankLargestFirstWithCumulativeValues) {
+    struct Case {
+        TESSAM_NoiseMetricGridCombiningMethodType method;
+        double cumulative[3];
+    };
+    const Case cases[] = {
+        {DB, {70, 70.4139, 70.4532}},
+        {Sum, {70, 130, 180}},
+        // The maximum combines levels, but the events still accumulate arithmetically.
+        {Max, {70, 130, 180}},
+    };
+    for (const Case &c : cases) {
+        TESSAM_PointOfInterest p;
+        p.SetFlightEvents(Flights({Flight("a", 50), Flight("b", 70), Flight("c", 60)}));
+        p.ComputeCalculatedValues(c.method, true);
+        EXPECT_EQ(Order(p), "bca");
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(p.GetFlightEvents()[i].CumulativeValue, c.cumulative[i], 5e-5)
+                << c.method << " " << i;
+    }
+}
+
+TEST_F(PointOfInterestTest, OneEventKeepsItsLevelAsCumulativeValue) {
+    for (auto method : {DB, Sum, Max}) {
+        TESSAM_PointOfInterest p;
+        p.SetFlightEvents(Flights({Flight("a", 42.25)}));
+        p.ComputeCalculatedValues(method, true);
+        EXPECT_EQ(p.GetFlightEvents()[0].CumulativeValue, 42.25);
+    }
+}
+
+TEST_F(PointOfInterestTest, RankingByTheExtraColumnAccumulatesLevelsAndStaysSelected) {
+    TESSAM_PointOfInterest p;
+    p.SetFlightEvents(Flights({Flight("a", 60, 1), Flight("b", 50, 3), Flight("c", 70, 2)}));
+    p.ComputeCalculatedValues(Sum, false);
+    EXPECT_EQ(Order(p), "bca");
+    EXPECT_EQ(p.GetFlightEvents()[2].CumulativeValue, 180);
+    EXPECT_FALSE(TESSAM_SortByPrimaryMetricValue);
+    // Until the next computation, events compare by their extra values.
+    EXPECT_TRUE(Flight("x", 90, 1) < Flight("y", 10, 2));
+    p.ComputeCalculatedValues(Sum, true);
+    EXPECT_TRUE(TESSAM_SortByPrimaryMetricValue);
+    EXPECT_TRUE(Flight("y", 10, 2) < Flight("x", 90, 1));
+}
+
+// The heap sort is not stable: events with equal keys come out in the order its steps give, and
+// ranking the same events again may change that order.
+TEST_F(PointOfInterestTest, EqualKeysTakeTheHeapSortsOrder) {
+    TESSAM_PointOfInterest p;
+    p.SetFlightEvents(Flights({Flight("A", 5), Flight("B", 5), Flight("C", 5)}));
+    p.ComputeCalculatedValues(Sum, true);
+    EXPECT_EQ(Order(p), "BCA");
+    p.ComputeCalculatedValues(Sum, true);
+    EXPECT_EQ(Order(p), "CAB");
+}
+
+TEST_F(PointOfInterestTest, NoEnergyGivesMinusInfinityWithoutTheLogarithm) {
+    // The trapping floating-point context turns a logarithm of zero into a crash.
+    KV_FloatingPointContext trapping;
+    for (double level : {-Inf, -4000.0}) {
+        TESSAM_PointOfInterest p;
+        p.SetFlightValue(level);
+        p.SetStaticValue(level);
+        p.SetFlightEvents(Flights({Flight("a", level), Flight("b", level)}));
+        p.ComputeCalculatedValues(DB, true);
+        EXPECT_EQ(p.GetTotalValue(), -Inf) << level;
+        EXPECT_EQ(p.GetFlightEvents()[1].CumulativeValue, -Inf) << level;
+
+        TESSAM_PointOfInterest q = p;
+        q.Combine(p, DB);
+        EXPECT_EQ(q.GetFlightValue(), -Inf) << level;
+        EXPECT_EQ(q.GetStaticValue(), -Inf) << level;
+    }
+    TESSAM_PointOfInterest p;
+    p.SetFlightValue(-Inf);
+    p.SetStaticValue(60);
+    p.ComputeCalculatedValues(DB, true);
+    EXPECT_NEAR(p.GetTotalValue(), 60, 1e-12);
+}
+
+TEST_F(PointOfInterestTest, MethodNoneIsReportedAndLeavesTheTotal) {
+    TESSAM_PointOfInterest p;
+    EXPECT_ANY_THROW(p.ComputeCalculatedValues(None, true));
+
+    KV_SetBadAssertAction(KV_BadAssertAction_Ignore);
+    p.SetFlightEvents(Flights({Flight("a", 50), Flight("b", 70)}));
+    p.ComputeCalculatedValues(None, true);
+    EXPECT_EQ(p.GetTotalValue(), 0.0);
+    EXPECT_EQ(Order(p), "ba");
+    EXPECT_EQ(p.GetFlightEvents()[1].CumulativeValue, 120);
+}
+
+TEST_F(PointOfInterestTest, CombineAddsLevelsAndAppendsEventsUnranked) {
+    struct Case {
+        TESSAM_NoiseMetricGridCombiningMethodType method;
+        double flight, statics;
+    };
+    const Case cases[] = {{DB, 60 + 10 * std::log10(2.0), 10 * std::log10(1e5 + 1e4)},
+                          {Sum, 120, 90},
+                          {Max, 60, 50},
+                          {None, 60, 50}};
+    for (const Case &c : cases) {
+        TESSAM_PointOfInterest p, q;
+        p.SetFlightValue(60);
+        p.SetStaticValue(50);
+        p.SetFlightEvents(Flights({Flight("a", 50), Flight("b", 70)}));
+        q.SetFlightValue(60);
+        q.SetStaticValue(40);
+        q.SetFlightEvents(Flights({Flight("c", 80)}));
+        p.ComputeCalculatedValues(Sum, true);
+        p.Combine(q, c.method);
+        EXPECT_NEAR(p.GetFlightValue(), c.flight, 1e-9) << c.method;
+        EXPECT_NEAR(p.GetStaticValue(), c.statics, 1e-9) << c.method;
+        EXPECT_EQ(Order(p), "bac") << c.method;
+        EXPECT_EQ(p.GetTotalValue(), 110) << "the total waits for the next computation";
+    }
+}
+
+TEST_F(PointOfInterestTest, CombiningAPointWithItselfDoublesIt) {
+    TESSAM_PointOfInterest p;
+    p.SetFlightValue(60);
+    p.SetStaticValue(50);
+    p.SetFlightEvents(Flights({Flight("a", 50)}));
+    p.Combine(p, Sum);
+    EXPECT_EQ(p.GetFlightValue(), 120);
+    EXPECT_EQ(p.GetStaticValue(), 100);
+    EXPECT_EQ(Order(p), "aa");
+}
+
+TEST_F(PointOfInterestTest, ChecksumSeesWhereTextsEnd) {
+    TESSAM_PointOfInterest a, b;
+    a.SetID("AB");
+    a.SetDescription("C");
+    b.SetID("A");
+    b.SetDescription("BC");
+    EXPECT_NE(a, b);
+
+    TESSAM_PointOfInterest_FlightEvent e1, e2;
+    e1.AircraftName = "AB";
+    e1.EngineName = "C";
+    e2.AircraftName = "A";
+    e2.EngineName = "BC";
+    TESSAM_PointOfInterest c, d;
+    c.SetFlightEvents(Flights({e1}));
+    d.SetFlightEvents(Flights({e2}));
+    EXPECT_NE(c, d);
+
+    TESSAM_PointOfInterest_StaticEvent s1, s2;
+    s1.Power = "9";
+    s1.PowerUnits = "5 %";
+    s2.Power = "95";
+    s2.PowerUnits = " %";
+    KV_Array<TESSAM_PointOfInterest_StaticEvent> one(1), two(1);
+    one[0] = s1;
+    two[0] = s2;
+    c.SetStaticEvents(one);
+    d.SetFlightEvents(c.GetFlightEvents());
+    d.SetStaticEvents(two);
+    EXPECT_NE(c, d);
+}
+
+TEST_F(PointOfInterestTest, EqualityIgnoresComputedValuesButNotEventOrder) {
+    TESSAM_PointOfInterest a;
+    a.SetFlightEvents(Flights({Flight("a", 70), Flight("b", 50)}));
+    TESSAM_PointOfInterest b = a;
+    b.ComputeCalculatedValues(DB, true);
+    EXPECT_NE(a.GetTotalValue(), b.GetTotalValue());
+    EXPECT_EQ(a, b);
+
+    TESSAM_PointOfInterest c;
+    c.SetFlightEvents(Flights({Flight("b", 50), Flight("a", 70)}));
+    EXPECT_NE(a, c);
+
+    // A changed field after a checksum was taken gives another checksum.
+    const KV_UID before = a.GetChecksum();
+    a.SetZ(1);
+    EXPECT_NE(a.GetChecksum(), before);
+    a.SetZ(0);
+    EXPECT_EQ(a.GetChecksum(), before);
+}
+
+TEST_F(PointOfInterestTest, EventWithNaNIsNotEqualToItself) {
+    TESSAM_PointOfInterest_FlightEvent e = Flight("a", 1);
+    EXPECT_TRUE(e == e);
+    e.Speed = std::nan("");
+    EXPECT_FALSE(e == e);
+    TESSAM_PointOfInterest_StaticEvent s;
+    s.Angle = std::nan("");
+    EXPECT_FALSE(s == s);
+    // Cumulative values do not count.
+    TESSAM_PointOfInterest_StaticEvent t, u;
+    t.CumulativeValue = 5;
+    EXPECT_TRUE(t == u);
+}
+
+} // namespace
