@@ -104,6 +104,13 @@ DWORD W32SI_GetTickCount();
 // the number of messages dispatched.
 UINT W32SI_AdvanceVirtualClock(DWORD milliseconds);
 
+// The idle driver of the headless display: called whenever a message loop of the program would
+// wait (before the virtual clock jumps to the next timer), so that a test or a demo can inject the
+// next input, let time pass or take a screenshot. When it injects or posts nothing the loop waits
+// as it would have. Null removes it. Calls from within the driver do not call it again.
+typedef void (*W32SI_IdleProc)(void *context);
+void W32SI_SetIdleDriver(W32SI_IdleProc proc, void *context);
+
 // Returns the window manager to its state at start-up, for tests: destroys the calling thread's
 // windows (their procedures receive WM_DESTROY and WM_NCDESTROY), forgets every other window,
 // every window class, timer and queued message, empties and closes the clipboard and clears the message-box
@@ -122,17 +129,6 @@ typedef struct _ICONINFO {
     HBITMAP hbmMask;
     HBITMAP hbmColor;
 } ICONINFO, *PICONINFO;
-
-inline constexpr int SM_CXSCREEN = 0;
-inline constexpr int SM_CYSCREEN = 1;
-inline constexpr int SM_CXCURSOR = 13;
-inline constexpr int SM_CYCURSOR = 14;
-inline constexpr int SM_XVIRTUALSCREEN = 76;
-inline constexpr int SM_YVIRTUALSCREEN = 77;
-inline constexpr int SM_CXVIRTUALSCREEN = 78;
-inline constexpr int SM_CYVIRTUALSCREEN = 79;
-inline constexpr int SM_CMONITORS = 80;
-#define IDC_ARROW MAKEINTRESOURCEA(32512)
 
 // Cursors are handles of this process. System cursors (no instance, a numeric identifier) and
 // resource cursors are shared and never destroyed; CreateIconIndirect makes private ones, which
@@ -191,7 +187,6 @@ inline constexpr DWORD MONITOR_DEFAULTTONULL = 0x00000000;
 inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 0x00000001;
 inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 0x00000002;
 inline constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
-inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr DWORD ERROR_INVALID_MONITOR_HANDLE = 1461;
 
 // The headless screen is one primary monitor, "\\.\DISPLAY1", covering the whole virtual screen

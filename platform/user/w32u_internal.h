@@ -16,6 +16,7 @@
 #include "w32_error.h"
 #include "w32_kernel.h"
 #include "w32_user_api.h"
+#include "w32u_backend.h"
 
 namespace w32u {
 
@@ -118,5 +119,8 @@ void ForgetWindowMessages(State &s, HWND hwnd);
 // Under the lock: forgets every timer, queue and class, for a reset.
 void ForgetAllMessages(State &s);
 void ResetClipboard(State &s);
+
+// What the display back end hands its events to.
+EventSink &TheSink();
 
 } // namespace w32u

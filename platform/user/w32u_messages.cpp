@@ -188,7 +188,7 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
                 return Fail(ERROR_POSSIBLE_DEADLOCK, -1);
             }
         }
-        backend.IdleUntil(wake);
+        backend.WaitForEvents(wake, TheSink());
     }
 }
 
@@ -309,9 +309,9 @@ UINT W32SI_AdvanceVirtualClock(DWORD milliseconds) {
             haveTimer = NextTimerTime(s, Filter{nullptr, 0, 0}, &next);
         }
         if (quit || !haveTimer || next > target) {
-            backend.IdleUntil(target);
+            w32hl::ClockAdvanceTo(target);
             return dispatched;
         }
-        backend.IdleUntil(next);
+        w32hl::ClockAdvanceTo(next);
     }
 }

@@ -11,6 +11,8 @@
 namespace {
 
 std::atomic<ULONGLONG> g_now{0};
+// The clock when the program last read it, plus one, so that 0 means never read.
+std::atomic<ULONGLONG> g_lastRead{0};
 
 struct MessageBoxes {
     std::mutex mutex;
@@ -60,6 +62,22 @@ void ClockAdvanceTo(ULONGLONG time) {
     ULONGLONG now = g_now.load();
     while (now < time && !g_now.compare_exchange_weak(now, time)) {
     }
+}
+
+void ClockAdvanceBy(ULONGLONG milliseconds) {
+    g_now.fetch_add(milliseconds);
+}
+
+ULONGLONG ClockRead() {
+    ULONGLONG now = g_now.load();
+    if (g_lastRead.load() == now + 1) {
+        // Polled again without a wait in between: time moves on by one millisecond.
+        while (!g_now.compare_exchange_weak(now, now + 1)) {
+        }
+        ++now;
+    }
+    g_lastRead.store(now + 1);
+    return now;
 }
 
 int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT type, const int *buttons,

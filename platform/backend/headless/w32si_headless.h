@@ -19,6 +19,13 @@ namespace w32hl {
 ULONGLONG ClockNow();
 // Moves the clock forward to the given time; a time in the past leaves it where it is.
 void ClockAdvanceTo(ULONGLONG time);
+void ClockAdvanceBy(ULONGLONG milliseconds);
+// The clock as a program reads it (tick count, performance counter, time of day). A read that
+// finds the clock where the previous program read left it first moves it on by one millisecond:
+// the first read after a wait sees the wait's time exactly, and a loop that polls the clock until
+// it passes a mark sees it advance one millisecond per read, so it ends, and always after the same
+// number of reads.
+ULONGLONG ClockRead();
 
 // Answers a message box whose buttons are given in order and whose default button has the given
 // index. A queued scripted answer is taken first; it must be one of the buttons, otherwise the box

@@ -230,7 +230,44 @@ TEST(VirtualClock, TheKernelTickCountFollowsIt) {
     EXPECT_EQ(kernelStart, W32SI_GetTickCount64());
     W32SI_AdvanceVirtualClock(1234);
     EXPECT_EQ(GetTickCount64(), kernelStart + 1234);
-    EXPECT_EQ(GetTickCount(), DWORD(kernelStart + 1234));
+    EXPECT_EQ(GetTickCount(), DWORD(kernelStart + 1235)); // read again without a wait
+}
+
+TEST(VirtualClock, APollingLoopEndsAfterAFixedNumberOfReads) {
+    // A stopwatch loop: redraw until ten seconds have passed.
+    const ULONGLONG start = GetTickCount64();
+    int reads = 0;
+    while (GetTickCount64() - start < 10000)
+        ++reads;
+    EXPECT_EQ(reads, 9999);
+    // The first read after a wait sees the wait's time exactly.
+    const ULONGLONG before = W32SI_GetTickCount64();
+    W32SI_AdvanceVirtualClock(500);
+    EXPECT_EQ(GetTickCount64(), before + 500);
+}
+
+TEST(VirtualClock, EveryProgramClockFollowsItAndSleepMovesIt) {
+    LARGE_INTEGER counter0, counter1, frequency;
+    FILETIME day0, day1;
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    W32SI_AdvanceVirtualClock(1); // so that the first reads below are fresh
+    QueryPerformanceCounter(&counter0);
+    GetSystemTimeAsFileTime(&day0);
+    const ULONGLONG tick0 = W32SI_GetTickCount64();
+    Sleep(30); // sleeps for real, and the virtual clock moves on as much
+    EXPECT_EQ(W32SI_GetTickCount64(), tick0 + 30);
+    W32SI_AdvanceVirtualClock(2000);
+    QueryPerformanceCounter(&counter1);
+    GetSystemTimeAsFileTime(&day1);
+    const auto ticks = [](const FILETIME &f) {
+        return (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    };
+    // Each pair of reads is 2031 ms apart: the 30 slept, the 2000 passed, and the millisecond a
+    // repeated read adds (the second read of each pair).
+    const double counterMs =
+        double(counter1.QuadPart - counter0.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    EXPECT_NEAR(counterMs, 2031.0, 0.001);
+    EXPECT_EQ(ticks(day1) - ticks(day0), 2031u * 10000u);
 }
 
 } // namespace
