@@ -1,0 +1,217 @@
+// Starting and stopping the tests' own X server, and running outside X programs against it.
+
+#include "X11TestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace x11test {
+namespace {
+
+constexpr int kStartLimitMs = 30000;
+
+// Waits for a child to end within a time limit, through a process descriptor, so the wait
+// returns the moment the child ends. Answers the exit status, or -1 at the limit.
+int WaitForChild(pid_t pid, int timeLimitMs) {
+    int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        int r;
+        do
+            r = poll(&p, 1, timeLimitMs);
+        while (r < 0 && errno == EINTR);
+        close(fd);
+        if (r == 0)
+            return -1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return status;
+}
+
+std::string ReadWhole(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+bool HaveProgram(const char *name) {
+    const char *path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, int height) {
+    if (!HaveProgram("Xvfb")) {
+        *whyNot = "Xvfb is not installed (Debian package xvfb)";
+        return nullptr;
+    }
+    char folderTemplate[] = "/tmp/sondrel-xvfb-XXXXXX";
+    if (!mkdtemp(folderTemplate)) {
+        *whyNot = std::string("cannot create a temporary folder: ") + std::strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<XvfbServer> server(new XvfbServer);
+    server->folder_ = folderTemplate;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *whyNot = std::string("pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    const std::string log = server->folder_ + "/xvfb.log";
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fdText = std::to_string(fds[1]);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The server goes with the test process, even when that one is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        fcntl(fds[1], F_SETFD, 0);
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        if (chdir(server->folder_.c_str()) != 0)
+            _exit(127);
+        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-nolisten", "tcp", "-screen", "0",
+               screen.c_str(), "-dpi", "96", "-nocursor", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        *whyNot = std::string("fork: ") + std::strerror(errno);
+        return nullptr;
+    }
+    server->pid_ = pid;
+    // The server writes its display number and a line end once it accepts connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos) {
+        int r = poll(&p, 1, kStartLimitMs);
+        if (r < 0 && errno == EINTR)
+            continue;
+        char buffer[32];
+        ssize_t n = r > 0 ? read(fds[0], buffer, sizeof buffer) : 0;
+        if (n <= 0)
+            break;
+        number.append(buffer, size_t(n));
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r'))
+        number.pop_back();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        server->Stop();
+        *whyNot = "Xvfb did not start: " + ReadWhole(log);
+        return nullptr;
+    }
+    server->display_ = ":" + number;
+    return server;
+}
+
+void XvfbServer::Stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        if (WaitForChild(pid_, kStartLimitMs) < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        folder_.clear();
+    }
+}
+
+XvfbServer::~XvfbServer() {
+    Stop();
+}
+
+ScopedDisplay::ScopedDisplay(const std::string &display) {
+    if (const char *old = std::getenv("DISPLAY")) {
+        had_ = true;
+        previous_ = old;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+}
+
+ScopedDisplay::~ScopedDisplay() {
+    if (had_)
+        setenv("DISPLAY", previous_.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+int RunWithDisplay(const std::string &display, const char *const argv[], const std::string &input,
+                   std::string *output, int timeLimitMs) {
+    char outTemplate[] = "/tmp/sondrel-x11-run-XXXXXX";
+    const int out = mkstemp(outTemplate);
+    if (out < 0)
+        return -1;
+    int in[2];
+    if (pipe2(in, O_CLOEXEC) != 0) {
+        close(out);
+        unlink(outTemplate);
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out, 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        execvp(argv[0], const_cast<char *const *>(argv));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out);
+    if (pid > 0) {
+        // A program that does not read its input must not block the writer.
+        signal(SIGPIPE, SIG_IGN);
+        size_t done = 0;
+        while (done < input.size()) {
+            ssize_t n = write(in[1], input.data() + done, input.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+    }
+    close(in[1]);
+    int status = pid > 0 ? WaitForChild(pid, timeLimitMs) : -1;
+    if (pid > 0 && status == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (output)
+        *output = ReadWhole(outTemplate);
+    unlink(outTemplate);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace x11test
