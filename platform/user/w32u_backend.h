@@ -116,6 +116,14 @@ public:
     virtual void RestackNativeWindows(const std::vector<HWND> &topFirst) = 0;
     // Asks the display to give a window the keyboard focus (after SetFocus or a click).
     virtual void FocusNativeWindow(HWND hwnd) = 0;
+    // The smallest and largest window sizes (frame included) that WM_GETMINMAXINFO allows; a
+    // zero coordinate sets no limit. A display whose own window manager resizes windows keeps to
+    // them; the default does nothing, for displays that never resize a window themselves.
+    virtual void SetNativeSizeLimits(HWND hwnd, POINT minimum, POINT maximum) {
+        (void)hwnd;
+        (void)minimum;
+        (void)maximum;
+    }
     // Puts a part of a window's surface on the display (windowPart in window coordinates).
     virtual void Present(HWND hwnd, const RECT &windowPart, const SurfacePixels &surface) = 0;
 
