@@ -44,8 +44,9 @@ struct XWindow {
     XImage *image = nullptr;
     XShmSegmentInfo shm{};
     bool shmImage = false;
-    bool putPending = false; // a shared-memory put the server may still be reading
-    Cursor imageCursor = 0;  // a cursor made from an image for this window, freed with it
+    bool putPending = false;            // a shared-memory put the server may still be reading
+    Cursor imageCursor = 0;             // a cursor made from an image for this window, freed with it
+    POINT minimum{0, 0}, maximum{0, 0}; // the window manager's size limits, frame included
 };
 
 // A CLIPBOARD transfer to another program that goes in parts (INCR).
@@ -79,6 +80,7 @@ public:
     void SetNativeTitle(HWND hwnd, const std::string &title) override;
     void RestackNativeWindows(const std::vector<HWND> &topFirst) override;
     void FocusNativeWindow(HWND hwnd) override;
+    void SetNativeSizeLimits(HWND hwnd, POINT minimum, POINT maximum) override;
     void Present(HWND hwnd, const RECT &windowPart, const w32u::SurfacePixels &surface) override;
 
     void SetPointerShape(HWND over, const w32u::PointerImage &shape) override;
@@ -112,6 +114,8 @@ private:
     void FreeImage(XWindow &w);
     void WaitForPut(XWindow &w);
     void SetStateHint(XWindow &w, int showCommand);
+    // The position and size hints for the X window manager.
+    void SetSizeHints(const XWindow &w);
 
     // The clipboard (x11_clipboard.cpp). ServeClipboard answers other programs' requests and
     // the steps of incremental transfers, and says whether the event was one of those.

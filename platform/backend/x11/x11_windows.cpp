@@ -86,11 +86,7 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     wmHints.input = window.topmostTool ? False : True;
     wmHints.initial_state = NormalState;
     XSetWMHints(display_, w->xid, &wmHints);
-    // The position is the client area's own, not the X window manager's frame's.
-    XSizeHints sizeHints{};
-    sizeHints.flags = USPosition | PPosition | PWinGravity;
-    sizeHints.win_gravity = StaticGravity;
-    XSetWMNormalHints(display_, w->xid, &sizeHints);
+    SetSizeHints(*w);
     XClassHint classHint{const_cast<char *>("sondrel"), const_cast<char *>("Sondrel")};
     XSetClassHint(display_, w->xid, &classHint);
 
@@ -98,6 +94,37 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     windows_[window.hwnd] = std::move(w);
     SetNativeTitle(window.hwnd, window.title);
     return true;
+}
+
+void X11Backend::SetSizeHints(const XWindow &w) {
+    // The position is the content's own, not the X window manager's frame's.
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | PWinGravity;
+    hints.win_gravity = StaticGravity;
+    // The limits are of the whole window; the X window is its content.
+    const int frameWidth = Width(w.windowRect) - Width(w.contentRect);
+    const int frameHeight = Height(w.windowRect) - Height(w.contentRect);
+    if (w.minimum.x > 0 || w.minimum.y > 0) {
+        hints.flags |= PMinSize;
+        hints.min_width = std::max(1, int(w.minimum.x) - frameWidth);
+        hints.min_height = std::max(1, int(w.minimum.y) - frameHeight);
+    }
+    if (w.maximum.x > 0 || w.maximum.y > 0) {
+        hints.flags |= PMaxSize;
+        hints.max_width = w.maximum.x > 0 ? std::max(1, int(w.maximum.x) - frameWidth) : kMaxSide;
+        hints.max_height = w.maximum.y > 0 ? std::max(1, int(w.maximum.y) - frameHeight) : kMaxSide;
+    }
+    XSetWMNormalHints(display_, w.xid, &hints);
+}
+
+void X11Backend::SetNativeSizeLimits(HWND hwnd, POINT minimum, POINT maximum) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w)
+        return;
+    w->minimum = minimum;
+    w->maximum = maximum;
+    SetSizeHints(*w);
+    XFlush(display_);
 }
 
 void X11Backend::DestroyNativeWindow(HWND hwnd) {
