@@ -124,9 +124,9 @@ private:
     bool ContinueOutgoing(const XPropertyEvent &event);
     std::string ClipboardBytes(Atom target, Atom *type) const;
     // Reads a whole property of 8, 16 or 32-bit items (32-bit ones as longs) of at most limit
-    // bytes, and deletes it when remove is set.
+    // bytes, and deletes it when remove is set; format receives the item size.
     PropertyRead ReadProperty(Window window, Atom property, bool remove, std::string *data, Atom *type,
-                              size_t limit);
+                              size_t limit, int *format);
     // Waits up to the deadline for an event of the clipboard window that matches; other events
     // stay queued for the next wait.
     bool WaitForClipboardEvent(int type, XEvent *event, unsigned long long deadline);

@@ -163,23 +163,23 @@ bool X11Backend::ContinueOutgoing(const XPropertyEvent &event) {
 }
 
 PropertyRead X11Backend::ReadProperty(Window window, Atom property, bool remove, std::string *data,
-                                      Atom *type, size_t limit) {
+                                      Atom *type, size_t limit, int *format) {
     data->clear();
     *type = None;
     long offset = 0; // in 32-bit units, as the protocol counts
     for (;;) {
         Atom actualType = None;
-        int format = 0;
+        int actualFormat = 0;
         unsigned long items = 0, after = 0;
         unsigned char *bytes = nullptr;
         if (XGetWindowProperty(display_, window, property, offset, 1L << 16, False, AnyPropertyType,
-                               &actualType, &format, &items, &after, &bytes) != Success)
+                               &actualType, &actualFormat, &items, &after, &bytes) != Success)
             return PropertyRead::Missing;
         // Items of 32 bits come as longs, of 16 bits as shorts.
-        const size_t itemBytes = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+        const size_t itemBytes = actualFormat == 32 ? sizeof(long) : actualFormat == 16 ? sizeof(short) : 1;
         const size_t length = items * itemBytes;
         PropertyRead result = PropertyRead::Read;
-        if (actualType == None || !(format == 8 || format == 16 || format == 32))
+        if (actualType == None || !(actualFormat == 8 || actualFormat == 16 || actualFormat == 32))
             result = PropertyRead::Missing;
         else if (data->size() + length + after > limit)
             result = PropertyRead::TooLong;
@@ -193,7 +193,8 @@ PropertyRead X11Backend::ReadProperty(Window window, Atom property, bool remove,
             return result;
         }
         *type = actualType;
-        offset += long(items * size_t(format) / 32);
+        *format = actualFormat;
+        offset += long(items * size_t(actualFormat) / 32);
         if (after == 0)
             break;
     }
@@ -242,29 +243,32 @@ bool X11Backend::FetchClipboardText(std::string *text) {
             continue; // not offered in this form
         std::string bytes;
         Atom type;
+        int format = 0;
         PropertyRead read =
-            ReadProperty(clipboardWindow_, atoms_.transfer, true, &bytes, &type, clipboardLimit_);
+            ReadProperty(clipboardWindow_, atoms_.transfer, true, &bytes, &type, clipboardLimit_, &format);
         if (read != PropertyRead::Read)
             return Refuse(read);
         if (type == atoms_.incr) {
             // Incremental: each new value of the property is the next piece, an empty one ends.
+            // A notice of a value already taken (the INCR announcement's own) is passed over.
             bytes.clear();
             for (;;) {
                 if (!WaitForClipboardEvent(PropertyNotify, &event, deadline))
                     return false;
                 std::string piece;
-                Atom pieceType;
-                read = ReadProperty(clipboardWindow_, atoms_.transfer, true, &piece, &pieceType,
-                                    clipboardLimit_ - bytes.size());
-                if (read != PropertyRead::Read)
+                read = ReadProperty(clipboardWindow_, atoms_.transfer, true, &piece, &type,
+                                    clipboardLimit_ - bytes.size(), &format);
+                if (read == PropertyRead::Missing)
+                    continue;
+                if (read != PropertyRead::Read || format != 8)
                     return Refuse(read);
                 if (piece.empty())
                     break;
-                type = pieceType;
                 bytes += piece;
             }
         }
-        if (type != atoms_.utf8String && type != XA_STRING)
+        // Text is 8-bit UTF-8 or ISO 8859-1, nothing else.
+        if (format != 8 || (type != atoms_.utf8String && type != XA_STRING))
             return false;
         *text = ToWindowsLineEnds(type == atoms_.utf8String ? Utf8ToCp1252(bytes) : SharedLatin1(bytes));
         return true;

@@ -90,10 +90,11 @@ bool X11Backend::DispatchProperty(XWindow &w, const XPropertyEvent &event, w32u:
     int state = w.state;
     std::string data;
     Atom type = None;
+    int format = 0;
     if (event.atom == atoms_.wmState) {
         // WM_STATE: a CARD32 state, then the icon window.
-        if (ReadProperty(w.xid, atoms_.wmState, false, &data, &type, 64) != PropertyRead::Read ||
-            data.size() < sizeof(long))
+        if (ReadProperty(w.xid, atoms_.wmState, false, &data, &type, 64, &format) != PropertyRead::Read ||
+            format != 32 || data.size() < sizeof(long))
             return false;
         long value;
         std::memcpy(&value, data.data(), sizeof value);
@@ -103,8 +104,9 @@ bool X11Backend::DispatchProperty(XWindow &w, const XPropertyEvent &event, w32u:
             state = SW_SHOWNORMAL;
     } else if (event.atom == atoms_.netWmState) {
         // At most a few dozen states; a longer list is not read.
-        if (ReadProperty(w.xid, atoms_.netWmState, false, &data, &type, 64 * sizeof(long)) ==
-            PropertyRead::TooLong)
+        const PropertyRead read =
+            ReadProperty(w.xid, atoms_.netWmState, false, &data, &type, 64 * sizeof(long), &format);
+        if (read == PropertyRead::TooLong || (read == PropertyRead::Read && format != 32))
             return false;
         bool vertical = false, horizontal = false;
         for (size_t i = 0; i + sizeof(long) <= data.size(); i += sizeof(long)) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "X11TestSupport.h"
+#include "x11_text.h"
 
 namespace {
 
@@ -624,6 +625,245 @@ TEST_F(X11InputTest, ConfinedPointerIsWarpedBackInside) {
     Run([&] { XTestFakeMotionEvent(peer_, -1, 250, 200, 0); }, 1, "move");
     XQueryPointer(peer_, root_, &r, &child, &x, &y, &wx, &wy, &buttons);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(250, 200));
+}
+
+} // namespace
+
+// ---- The clipboard ----
+
+namespace {
+
+class X11ClipboardTest : public X11BackendTest {
+protected:
+    // Runs an outside program while the back end keeps answering the server, as a program's
+    // message loop does; answers its exit code and output.
+    int RunBeside(std::vector<const char *> argv, const std::string &input, std::string *output) {
+        Backend();
+        argv.push_back(nullptr);
+        int code = -1;
+        bool done = false;
+        std::thread runner([&] {
+            code = x11test::RunWithDisplay(server_->Display(), argv.data(), input, output);
+            __atomic_store_n(&done, true, __ATOMIC_SEQ_CST);
+            backend_->Wake();
+        });
+        PumpUntil([&] { return __atomic_load_n(&done, __ATOMIC_SEQ_CST); });
+        runner.join();
+        return code;
+    }
+    bool HaveXclip() { return x11test::HaveProgram("xclip"); }
+};
+
+TEST_F(X11ClipboardTest, OfferedTextIsReadByAnotherProgram) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    Backend().OfferClipboardText("caf\xE9 \x80\r\nline two");
+    struct Case {
+        const char *target;
+        std::string expected;
+    } cases[] = {
+        {"UTF8_STRING", "caf\xC3\xA9 \xE2\x82\xAC\nline two"},
+        {"STRING", "caf\xE9 ?\nline two"},
+    };
+    for (const Case &c : cases) {
+        std::string out;
+        EXPECT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard", "-t", c.target}, "", &out), 0);
+        EXPECT_EQ(out, c.expected) << c.target;
+    }
+    // Given up, the text is no longer there for others.
+    Backend().WithdrawClipboardText();
+    std::string out;
+    EXPECT_NE(RunBeside({"xclip", "-o", "-selection", "clipboard"}, "", &out), 0);
+}
+
+TEST_F(X11ClipboardTest, AnotherProgramsTextIsFetchedAsWindows1252) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    std::string text;
+    EXPECT_FALSE(Backend().FetchClipboardText(&text)); // nobody holds the clipboard
+    ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard"}, "na\xC3\xAFve caf\xC3\xA9\nend", nullptr),
+              0);
+    ASSERT_TRUE(Backend().FetchClipboardText(&text));
+    EXPECT_EQ(text, "na\xEFve caf\xE9\r\nend");
+    // While this process holds the clipboard, its own text is not fetched from the server.
+    Backend().OfferClipboardText("mine");
+    EXPECT_FALSE(Backend().FetchClipboardText(&text));
+}
+
+TEST_F(X11ClipboardTest, LargeTextGoesInPiecesBothWays) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    std::string large;
+    for (int i = 0; large.size() < (3u << 20); ++i)
+        large += "line " + std::to_string(i) + " caf\xE9\r\n";
+    Backend().OfferClipboardText(large);
+    std::string out;
+    ASSERT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}, "", &out), 0);
+    EXPECT_EQ(out, x11::ToUnixLineEnds(large));
+    Backend().WithdrawClipboardText();
+
+    ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard", "-t", "STRING"},
+                        x11::ToUnixLineEnds(large), nullptr),
+              0);
+    std::string text;
+    ASSERT_TRUE(Backend().FetchClipboardText(&text));
+    EXPECT_EQ(text, large);
+}
+
+TEST_F(X11ClipboardTest, TextOverTheLimitIsNotTaken) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    setenv("SONDREL_X11_CLIPBOARD_LIMIT", "1000", 1);
+    Backend();
+    unsetenv("SONDREL_X11_CLIPBOARD_LIMIT");
+    std::string text;
+    for (size_t size : {size_t(1000), size_t(1001), size_t(600000)}) {
+        ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard"}, std::string(size, 'x'), nullptr), 0);
+        EXPECT_EQ(Backend().FetchClipboardText(&text), size <= 1000) << size;
+    }
+}
+
+TEST_F(X11ClipboardTest, TextOfTheWrongFormIsNotTaken) {
+    // Another program answers with 32-bit items where text has 8-bit ones.
+    Backend();
+    const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(peer_, "UTF8_STRING", False);
+    Window owner = XCreateSimpleWindow(peer_, root_, 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(peer_, clipboard, owner, CurrentTime);
+    XSync(peer_, False);
+    std::thread answering([&] {
+        for (int answered = 0; answered < 2;) {
+            XEvent e;
+            XNextEvent(peer_, &e);
+            if (e.type != SelectionRequest)
+                continue;
+            const long words[3] = {0x41414141, 0x42424242, 0x43434343};
+            XChangeProperty(peer_, e.xselectionrequest.requestor, e.xselectionrequest.property, utf8, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char *>(words), 3);
+            XSelectionEvent reply{};
+            reply.type = SelectionNotify;
+            reply.requestor = e.xselectionrequest.requestor;
+            reply.selection = clipboard;
+            reply.target = e.xselectionrequest.target;
+            reply.property = e.xselectionrequest.property;
+            reply.time = e.xselectionrequest.time;
+            XSendEvent(peer_, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent *>(&reply));
+            XFlush(peer_);
+            ++answered;
+        }
+    });
+    std::string text = "unchanged";
+    EXPECT_FALSE(Backend().FetchClipboardText(&text));
+    EXPECT_EQ(text, "unchanged");
+    // A second request shows the first was finished with.
+    EXPECT_FALSE(Backend().FetchClipboardText(&text));
+    answering.join();
+}
+
+// ---- The message box ----
+
+class X11MessageBoxTest : public X11BackendTest {
+protected:
+    // Shows a box and plays the user: once the box has the keyboard, types the keys.
+    int Answer(const std::vector<std::pair<KeySym, bool>> &keys, const std::vector<int> &buttons,
+               int defaultIndex, const char *screenshot = nullptr) {
+        Backend();
+        XSelectInput(peer_, root_, SubstructureNotifyMask);
+        XSync(peer_, False);
+        std::thread user([&] {
+            Window box = 0;
+            while (!box) {
+                XEvent e;
+                XNextEvent(peer_, &e);
+                if (e.type == MapNotify)
+                    box = e.xmap.window;
+            }
+            for (;;) {
+                Window focus;
+                int revert;
+                XGetInputFocus(peer_, &focus, &revert);
+                if (focus == box)
+                    break;
+            }
+            if (screenshot)
+                SaveShot(box, screenshot);
+            for (const auto &[keysym, down] : keys)
+                Key(keysym, down);
+            XSync(peer_, False);
+        });
+        const int answer = Backend().ShowMessageBox(
+            nullptr, "The case has changes that are not saved.\nSave them?", "Dravik", MB_YESNOCANCEL,
+            buttons.data(), int(buttons.size()), defaultIndex);
+        user.join();
+        XSelectInput(peer_, root_, NoEventMask);
+        return answer;
+    }
+    // For a person to look at: the box as a binary PPM picture.
+    void SaveShot(Window box, const char *path) {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, box, &a);
+        XImage *image =
+            XGetImage(peer_, box, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        if (!image)
+            return;
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << a.width << " " << a.height << "\n255\n";
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                out << char((p >> 16) & 0xFF) << char((p >> 8) & 0xFF) << char(p & 0xFF);
+            }
+        XDestroyImage(image);
+    }
+};
+
+TEST_F(X11MessageBoxTest, KeysChooseTheButtons) {
+    const std::vector<int> yesNoCancel{IDYES, IDNO, IDCANCEL};
+    struct Case {
+        const char *name;
+        std::vector<std::pair<KeySym, bool>> keys;
+        int defaultIndex;
+        int expected;
+    } cases[] = {
+        {"Enter takes the default", {{XK_Return, true}}, 0, IDYES},
+        {"the default can be another", {{XK_Return, true}}, 1, IDNO},
+        {"Tab moves on", {{XK_Tab, true}, {XK_Tab, false}, {XK_Return, true}}, 0, IDNO},
+        {"Tab wraps around",
+         {{XK_Tab, true},
+          {XK_Tab, false},
+          {XK_Tab, true},
+          {XK_Tab, false},
+          {XK_Tab, true},
+          {XK_Tab, false},
+          {XK_space, true}},
+         0,
+         IDYES},
+        {"Shift+Tab moves back",
+         {{XK_Shift_L, true}, {XK_Tab, true}, {XK_Tab, false}, {XK_Shift_L, false}, {XK_Return, true}},
+         0,
+         IDCANCEL},
+        {"Escape cancels", {{XK_Escape, true}}, 0, IDCANCEL},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Answer(c.keys, yesNoCancel, c.defaultIndex), c.expected) << c.name;
+        // Releases of the keys pressed last go nowhere harmful.
+        XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, c.keys.back().first), False, 0);
+    }
+}
+
+TEST_F(X11MessageBoxTest, EscapeAnswersOnlyWhereThereIsACancel) {
+    // Yes and No: Escape does nothing, Enter answers.
+    EXPECT_EQ(Answer({{XK_Escape, true}, {XK_Escape, false}, {XK_Return, true}}, {IDYES, IDNO}, 1), IDNO);
+    XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, XK_Return), False, 0);
+    // A box with only OK: Escape is OK.
+    EXPECT_EQ(Answer({{XK_Escape, true}}, {IDOK}, 0), IDOK);
+}
+
+TEST_F(X11MessageBoxTest, PictureForAPerson) {
+    const char *path = std::getenv("SONDREL_X11_MESSAGE_BOX_SHOT");
+    if (!path)
+        GTEST_SKIP() << "set SONDREL_X11_MESSAGE_BOX_SHOT to a file name to keep a picture of the box";
+    EXPECT_EQ(Answer({{XK_Return, true}}, {IDYES, IDNO, IDCANCEL}, 0, path), IDYES);
 }
 
 } // namespace
