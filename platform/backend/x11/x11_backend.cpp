@@ -66,7 +66,21 @@ size_t ClipboardLimit() {
 X11Backend::X11Backend() : clipboardLimit_(ClipboardLimit()) {}
 
 X11Backend::~X11Backend() {
-    // The connection lives as long as the process: windows may still be used during exit.
+    // The window manager keeps its back end for the whole run; a back end of its own that a test
+    // makes goes with its windows and its connection.
+    if (display_) {
+        std::vector<HWND> shown;
+        for (const auto &entry : windows_)
+            shown.push_back(entry.first);
+        for (HWND hwnd : shown)
+            DestroyNativeWindow(hwnd);
+        for (const auto &entry : systemCursors_)
+            XFreeCursor(display_, entry.second);
+        XDestroyWindow(display_, clipboardWindow_);
+        XCloseDisplay(display_);
+    }
+    if (wakeFd_ >= 0)
+        close(wakeFd_);
 }
 
 ULONGLONG X11Backend::Now() {
@@ -82,11 +96,9 @@ bool X11Backend::Open(std::string *error) {
     display_ = XOpenDisplay(nullptr);
     if (!display_) {
         if (!requested || !*requested)
-            *error =
-                "No X display: DISPLAY is not set; set SONDREL_DISPLAY=headless to run without a display.";
+            *error = "No X display: DISPLAY is not set";
         else
-            *error = "Cannot open the X display \"" + gDisplayName +
-                     "\"; set SONDREL_DISPLAY=headless to run without a display.";
+            *error = "Cannot open the X display \"" + gDisplayName + "\"";
         return false;
     }
     XSetErrorHandler(&OnXError);

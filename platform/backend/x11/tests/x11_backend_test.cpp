@@ -210,7 +210,7 @@ protected:
 
 // ---- The connection ----
 
-TEST(X11Connection, UnreachableDisplayIsOneLineNamingItAndTheSetting) {
+TEST(X11Connection, UnreachableDisplayIsNamedInTheReason) {
     std::string why;
     auto server = XvfbServer::Start(&why);
     if (!server)
@@ -222,9 +222,8 @@ TEST(X11Connection, UnreachableDisplayIsOneLineNamingItAndTheSetting) {
         const char *display; // null: DISPLAY not set
         std::string expected;
     } cases[] = {
-        {gone.c_str(), "Cannot open the X display \"" + gone +
-                           "\"; set SONDREL_DISPLAY=headless to run without a display."},
-        {nullptr, "No X display: DISPLAY is not set; set SONDREL_DISPLAY=headless to run without a display."},
+        {gone.c_str(), "Cannot open the X display \"" + gone + "\""},
+        {nullptr, "No X display: DISPLAY is not set"},
     };
     for (const Case &c : cases) {
         std::optional<ScopedDisplay> scoped;
