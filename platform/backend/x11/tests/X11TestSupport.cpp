@@ -63,7 +63,30 @@ bool HaveProgram(const char *name) {
     return false;
 }
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, int height) {
+// Writes an authority file with one MIT-MAGIC-COOKIE-1 entry of a random cookie: a server that
+// reads it refuses every client that does not present the cookie.
+bool WriteSecretAuthority(const std::string &path) {
+    auto counted = [](std::string &out, const std::string &field) {
+        out += char(field.size() >> 8);
+        out += char(field.size() & 0xFF);
+        out += field;
+    };
+    std::string cookie(16, '\0');
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    random.read(cookie.data(), std::streamsize(cookie.size()));
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::string entry = std::string("\x01\x00", 2); // FamilyLocal
+    counted(entry, host);
+    counted(entry, "");
+    counted(entry, "MIT-MAGIC-COOKIE-1");
+    counted(entry, cookie);
+    std::ofstream out(path, std::ios::binary);
+    out << entry;
+    return bool(random) && bool(out);
+}
+
+std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, int height, Clients clients) {
     if (!HaveProgram("Xvfb")) {
         *whyNot = "Xvfb is not installed (Debian package xvfb)";
         return nullptr;
@@ -81,8 +104,20 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, in
         return nullptr;
     }
     const std::string log = server->folder_ + "/xvfb.log";
+    const std::string authority = server->folder_ + "/authority";
+    if (clients == Clients::Refused && !WriteSecretAuthority(authority)) {
+        *whyNot = "cannot write the server's authority file";
+        return nullptr;
+    }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string fdText = std::to_string(fds[1]);
+    std::vector<const char *> argv{"Xvfb", "-displayfd",   fdText.c_str(), "-nolisten", "tcp",      "-screen",
+                                   "0",    screen.c_str(), "-dpi",         "96",        "-nocursor"};
+    if (clients == Clients::Refused) {
+        argv.push_back("-auth");
+        argv.push_back(authority.c_str());
+    }
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -98,8 +133,7 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, in
         }
         if (chdir(server->folder_.c_str()) != 0)
             _exit(127);
-        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-nolisten", "tcp", "-screen", "0",
-               screen.c_str(), "-dpi", "96", "-nocursor", static_cast<char *>(nullptr));
+        execvp("Xvfb", const_cast<char *const *>(argv.data()));
         _exit(127);
     }
     close(fds[1]);

@@ -13,8 +13,12 @@ namespace x11test {
 
 class XvfbServer {
 public:
+    // Who may connect: any program of this user, or (for tests of a display that cannot be
+    // opened) only those holding an authorization cookie that the server alone knows.
+    enum class Clients { Allowed, Refused };
     // Starts a server; null with the reason in whyNot when Xvfb is missing or does not start.
-    static std::unique_ptr<XvfbServer> Start(std::string *whyNot, int width = 1920, int height = 1080);
+    static std::unique_ptr<XvfbServer> Start(std::string *whyNot, int width = 1920, int height = 1080,
+                                             Clients clients = Clients::Allowed);
     ~XvfbServer();
     XvfbServer(const XvfbServer &) = delete;
     XvfbServer &operator=(const XvfbServer &) = delete;

@@ -211,18 +211,19 @@ protected:
 // ---- The connection ----
 
 TEST(X11Connection, UnreachableDisplayIsNamedInTheReason) {
+    // A server that refuses this program: a display that exists and cannot be opened.
     std::string why;
-    auto server = XvfbServer::Start(&why);
+    auto server = XvfbServer::Start(&why, 640, 480, XvfbServer::Clients::Refused);
     if (!server)
         GTEST_SKIP() << "no X server for the X11 back end's tests: " << why;
-    // A display that existed a moment ago and is gone: its number is surely not another server's.
-    const std::string gone = server->Display();
-    server->Stop();
+    const char *authority = std::getenv("XAUTHORITY");
+    const std::string previousAuthority = authority ? authority : "";
+    setenv("XAUTHORITY", "/dev/null", 1);
     struct Case {
         const char *display; // null: DISPLAY not set
         std::string expected;
     } cases[] = {
-        {gone.c_str(), "Cannot open the X display \"" + gone + "\""},
+        {server->Display().c_str(), "Cannot open the X display \"" + server->Display() + "\""},
         {nullptr, "No X display: DISPLAY is not set"},
     };
     for (const Case &c : cases) {
@@ -235,9 +236,12 @@ TEST(X11Connection, UnreachableDisplayIsNamedInTheReason) {
         std::string error;
         EXPECT_FALSE(backend.Open(&error));
         EXPECT_EQ(error, c.expected);
-        EXPECT_EQ(error.find('\n'), std::string::npos);
         EXPECT_EQ(backend.display(), nullptr);
     }
+    if (authority)
+        setenv("XAUTHORITY", previousAuthority.c_str(), 1);
+    else
+        unsetenv("XAUTHORITY");
 }
 
 TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
@@ -651,6 +655,19 @@ protected:
         return code;
     }
     bool HaveXclip() { return x11test::HaveProgram("xclip"); }
+    // Puts text on the clipboard with xclip, which serves it from a process of its own that may
+    // take the selection a moment after the command returns.
+    void SetWithXclip(const std::string &text, const char *target = "UTF8_STRING") {
+        const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+        const Window before = XGetSelectionOwner(peer_, clipboard);
+        ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard", "-t", target}, text, nullptr), 0);
+        const unsigned long long limit = x11::MonotonicMs() + kPatience;
+        Window owner;
+        while (((owner = XGetSelectionOwner(peer_, clipboard)) == None || owner == before) &&
+               x11::MonotonicMs() < limit) {
+        }
+        ASSERT_NE(owner, before);
+    }
 };
 
 TEST_F(X11ClipboardTest, OfferedTextIsReadByAnotherProgram) {
@@ -680,8 +697,7 @@ TEST_F(X11ClipboardTest, AnotherProgramsTextIsFetchedAsWindows1252) {
         GTEST_SKIP() << "xclip is not installed";
     std::string text;
     EXPECT_FALSE(Backend().FetchClipboardText(&text)); // nobody holds the clipboard
-    ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard"}, "na\xC3\xAFve caf\xC3\xA9\nend", nullptr),
-              0);
+    SetWithXclip("na\xC3\xAFve caf\xC3\xA9\nend");
     ASSERT_TRUE(Backend().FetchClipboardText(&text));
     EXPECT_EQ(text, "na\xEFve caf\xE9\r\nend");
     // While this process holds the clipboard, its own text is not fetched from the server.
@@ -701,9 +717,7 @@ TEST_F(X11ClipboardTest, LargeTextGoesInPiecesBothWays) {
     EXPECT_EQ(out, x11::ToUnixLineEnds(large));
     Backend().WithdrawClipboardText();
 
-    ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard", "-t", "STRING"},
-                        x11::ToUnixLineEnds(large), nullptr),
-              0);
+    SetWithXclip(x11::ToUnixLineEnds(large), "STRING");
     std::string text;
     ASSERT_TRUE(Backend().FetchClipboardText(&text));
     EXPECT_EQ(text, large);
@@ -717,7 +731,7 @@ TEST_F(X11ClipboardTest, TextOverTheLimitIsNotTaken) {
     unsetenv("SONDREL_X11_CLIPBOARD_LIMIT");
     std::string text;
     for (size_t size : {size_t(1000), size_t(1001), size_t(600000)}) {
-        ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard"}, std::string(size, 'x'), nullptr), 0);
+        SetWithXclip(std::string(size, 'x'));
         EXPECT_EQ(Backend().FetchClipboardText(&text), size <= 1000) << size;
     }
 }
