@@ -126,12 +126,12 @@ BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION *lpTimeZoneInfo
 DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation);
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
-// Puts every clock a program reads on a virtual millisecond clock (read: its time; advance: moves
-// it on), or back on the system's clocks (both null). The window layer installs its virtual clock
-// here when it runs headless. Then the tick count reads it; the performance counter and the time
-// of day run on from their values at installation by the virtual time that has passed since; and
-// Sleep still sleeps (so polling another process keeps its real pace) and also moves the virtual
-// clock on by the time slept.
+// Puts every clock a program reads on a virtual clock (read: its time in microseconds; advance:
+// moves it on by milliseconds), or back on the system's clocks (both null). The window layer installs its
+// virtual clock here when it runs headless. Then the tick count reads it; the performance counter and the
+// time of day run on from their values at installation by the virtual time that has passed since; and Sleep
+// still sleeps (so polling another process keeps its real pace) and also moves the virtual clock on by the
+// time slept.
 void W32SI_SetVirtualClock(ULONGLONG (*read)(), void (*advance)(ULONGLONG milliseconds));
 BOOL QueryPerformanceCounter(LARGE_INTEGER *lpPerformanceCount);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *lpFrequency);

@@ -363,7 +363,7 @@ LONGLONG MonotonicNanoseconds() {
     return LONGLONG(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Virtual milliseconds since installation, or -1 on the system's clocks.
+// Virtual microseconds since installation, or -1 on the system's clocks.
 int64_t VirtualElapsed(const VirtualClock **clock) {
     const VirtualClock *c = gVirtualClock.load();
     *clock = c;
@@ -375,14 +375,16 @@ int64_t VirtualElapsed(const VirtualClock **clock) {
 uint64_t VirtualNowTicks() {
     const VirtualClock *c;
     const int64_t elapsed = VirtualElapsed(&c);
-    return c ? c->startRealTicks + uint64_t(elapsed) * kTicksPerMs : RealNowTicks();
+    return c ? c->startRealTicks + uint64_t(elapsed) * 10 : RealNowTicks();
 }
 } // namespace
 
 void W32SI_SetVirtualClock(ULONGLONG (*read)(), void (*advance)(ULONGLONG milliseconds)) {
     VirtualClock *c = nullptr;
     if (read && advance) {
-        c = new VirtualClock{read, advance, read(), RealNowTicks(), MonotonicNanoseconds()};
+        // The counter starts on a whole millisecond, so that it and the tick count turn together.
+        c = new VirtualClock{read, advance, read(), RealNowTicks(),
+                             MonotonicNanoseconds() / 1000000 * 1000000};
     }
     // An earlier clock is kept alive: another thread may still be reading it.
     gVirtualClock.store(c);
@@ -395,7 +397,7 @@ void w32k::AdvanceVirtualClockForSleep(DWORD milliseconds) {
 
 ULONGLONG GetTickCount64() {
     if (const VirtualClock *c = gVirtualClock.load())
-        return c->read();
+        return c->read() / 1000;
     struct timespec ts;
     clock_gettime(CLOCK_BOOTTIME, &ts); // counts the time asleep too, like the Windows tick count
     return ULONGLONG(ts.tv_sec) * 1000 + ULONGLONG(ts.tv_nsec) / 1000000;
@@ -410,7 +412,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *lpPerformanceCount) {
         return Fail(ERROR_NOACCESS);
     const VirtualClock *c;
     const int64_t elapsed = VirtualElapsed(&c);
-    lpPerformanceCount->QuadPart = c ? c->startCounter + elapsed * 1000000 : MonotonicNanoseconds();
+    lpPerformanceCount->QuadPart = c ? c->startCounter + elapsed * 1000 : MonotonicNanoseconds();
     return TRUE;
 }
 

@@ -24,7 +24,23 @@ Window *Find(State &s, HWND hwnd, bool setError) {
     return it->second.get();
 }
 
+namespace {
+// A thread's queue goes with the thread, so that a thread waiting for messages knows whether
+// any other thread is left that could post to it.
+struct QueueOwner {
+    ~QueueOwner() {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const std::thread::id me = std::this_thread::get_id();
+        s.queues.erase(me);
+        std::erase_if(s.timers, [me](const Timer &t) { return t.thread == me; });
+    }
+};
+} // namespace
+
 ThreadQueue &QueueOfThisThread(State &s) {
+    thread_local QueueOwner owner;
+    (void)owner;
     return s.queues[std::this_thread::get_id()];
 }
 

@@ -110,7 +110,7 @@ public:
 
 std::unique_ptr<Backend> CreateHeadlessBackend() {
     // Every clock the program reads follows the virtual clock, and Sleep moves it on.
-    W32SI_SetVirtualClock(&w32hl::ClockRead, &w32hl::ClockAdvanceBy);
+    W32SI_SetVirtualClock(&w32hl::ClockReadMicroseconds, &w32hl::ClockAdvanceBy);
     return std::make_unique<HeadlessBackend>();
 }
 

@@ -1,6 +1,7 @@
 // The headless world's clock and message boxes. Both are process-wide and guarded by one lock,
 // since a program may show a box or read the clock from any thread.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -10,9 +11,11 @@
 
 namespace {
 
-std::atomic<ULONGLONG> g_now{0};
-// The clock when the program last read it, plus one, so that 0 means never read.
-std::atomic<ULONGLONG> g_lastRead{0};
+// The virtual clock in microseconds; the display sees whole milliseconds of it.
+std::atomic<ULONGLONG> g_nowUs{0};
+// Program reads of the clock since it was last moved by a wait.
+std::atomic<ULONGLONG> g_readsSinceWait{0};
+constexpr ULONGLONG kLargestReadStepUs = 1000;
 
 struct MessageBoxes {
     std::mutex mutex;
@@ -55,29 +58,29 @@ const char *ButtonName(int id) {
 namespace w32hl {
 
 ULONGLONG ClockNow() {
-    return g_now.load();
+    return g_nowUs.load() / 1000;
 }
 
 void ClockAdvanceTo(ULONGLONG time) {
-    ULONGLONG now = g_now.load();
-    while (now < time && !g_now.compare_exchange_weak(now, time)) {
+    const ULONGLONG target = time * 1000;
+    ULONGLONG now = g_nowUs.load();
+    while (now < target && !g_nowUs.compare_exchange_weak(now, target)) {
     }
+    g_readsSinceWait.store(0);
 }
 
 void ClockAdvanceBy(ULONGLONG milliseconds) {
-    g_now.fetch_add(milliseconds);
+    g_nowUs.fetch_add(milliseconds * 1000);
+    g_readsSinceWait.store(0);
+}
+
+ULONGLONG ClockReadMicroseconds() {
+    const ULONGLONG n = g_readsSinceWait.fetch_add(1) + 1;
+    return g_nowUs.fetch_add(std::min(n, kLargestReadStepUs)) + std::min(n, kLargestReadStepUs);
 }
 
 ULONGLONG ClockRead() {
-    ULONGLONG now = g_now.load();
-    if (g_lastRead.load() == now + 1) {
-        // Polled again without a wait in between: time moves on by one millisecond.
-        while (!g_now.compare_exchange_weak(now, now + 1)) {
-        }
-        ++now;
-    }
-    g_lastRead.store(now + 1);
-    return now;
+    return ClockReadMicroseconds() / 1000;
 }
 
 int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT type, const int *buttons,

@@ -9,6 +9,10 @@
 #include "w32_resource.h"
 #include "w32_types.h"
 
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)((((DWORD)(WORD)(l)) | ((DWORD)((WORD)(h))) << 16)))
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)((((DWORD)(WORD)(l)) | ((DWORD)((WORD)(h))) << 16)))
+#define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
+
 // Messages (those not in w32_user.h).
 inline constexpr UINT WM_SETREDRAW = 0x000B;
 inline constexpr UINT WM_QUERYENDSESSION = 0x0011;
