@@ -203,28 +203,66 @@ ScopedDisplay::~ScopedDisplay() {
         unsetenv("DISPLAY");
 }
 
-int RunWithDisplay(const std::string &display, const char *const argv[], const std::string &input,
-                   std::string *output, int timeLimitMs) {
-    char outTemplate[] = "/tmp/sondrel-x11-run-XXXXXX";
-    const int out = mkstemp(outTemplate);
-    if (out < 0)
-        return -1;
-    int in[2];
-    if (pipe2(in, O_CLOEXEC) != 0) {
-        close(out);
-        unlink(outTemplate);
-        return -1;
+namespace {
+
+// The environment of this process with the given changes, ready for execvpe.
+class ChildEnvironment {
+public:
+    explicit ChildEnvironment(const Environment &changes) {
+        for (char **e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool changed = false;
+            for (const auto &change : changes)
+                changed |= change.first == name;
+            if (!changed)
+                entries_.push_back(entry);
+        }
+        for (const auto &change : changes)
+            if (change.second)
+                entries_.push_back(change.first + "=" + *change.second);
+        for (const std::string &entry : entries_)
+            pointers_.push_back(const_cast<char *>(entry.c_str()));
+        pointers_.push_back(nullptr);
     }
+    char *const *Get() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char *> pointers_;
+};
+
+// Starts a program with its standard input, output and error on the given descriptors.
+pid_t Spawn(const char *const argv[], const Environment &changes, int in, int out, int err) {
+    const ChildEnvironment environment(changes);
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(in[0], 0);
+        dup2(in, 0);
         dup2(out, 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        execvp(argv[0], const_cast<char *const *>(argv));
+        dup2(err, 2);
+        execvpe(argv[0], const_cast<char *const *>(argv), environment.Get());
         _exit(127);
     }
-    close(in[0]);
-    close(out);
+    return pid;
+}
+
+int ExitCodeOf(int status) {
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int RunProgram(const char *const argv[], const Environment &changes, const std::string &input,
+               std::string *output, std::string *errors, int timeLimitMs) {
+    char outTemplate[] = "/tmp/sondrel-x11-out-XXXXXX", errTemplate[] = "/tmp/sondrel-x11-err-XXXXXX";
+    const int out = mkstemp(outTemplate), err = mkstemp(errTemplate);
+    int in[2] = {-1, -1};
+    pid_t pid = -1;
+    if (out >= 0 && err >= 0 && pipe2(in, O_CLOEXEC) == 0)
+        pid = Spawn(argv, changes, in[0], out, err);
+    for (int fd : {in[0], out, err})
+        if (fd >= 0)
+            close(fd);
     if (pid > 0) {
         // A program that does not read its input must not block the writer.
         signal(SIGPIPE, SIG_IGN);
@@ -236,7 +274,8 @@ int RunWithDisplay(const std::string &display, const char *const argv[], const s
             done += size_t(n);
         }
     }
-    close(in[1]);
+    if (in[1] >= 0)
+        close(in[1]);
     int status = pid > 0 ? WaitForChild(pid, timeLimitMs) : -1;
     if (pid > 0 && status == -1) {
         kill(pid, SIGKILL);
@@ -244,8 +283,79 @@ int RunWithDisplay(const std::string &display, const char *const argv[], const s
     }
     if (output)
         *output = ReadWhole(outTemplate);
+    if (errors)
+        *errors = ReadWhole(errTemplate);
     unlink(outTemplate);
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    unlink(errTemplate);
+    return ExitCodeOf(status);
+}
+
+int RunWithDisplay(const std::string &display, const char *const argv[], const std::string &input,
+                   std::string *output, int timeLimitMs) {
+    return RunProgram(argv, {{"DISPLAY", display}}, input, output, nullptr, timeLimitMs);
+}
+
+std::unique_ptr<RunningProgram> RunningProgram::Start(const char *const argv[], const Environment &changes) {
+    std::unique_ptr<RunningProgram> program(new RunningProgram);
+    char errTemplate[] = "/tmp/sondrel-x11-err-XXXXXX";
+    const int err = mkstemp(errTemplate);
+    int out[2] = {-1, -1};
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (err >= 0 && in >= 0 && pipe2(out, O_CLOEXEC) == 0)
+        program->pid_ = Spawn(argv, changes, in, out[1], err);
+    for (int fd : {in, out[1], err})
+        if (fd >= 0)
+            close(fd);
+    program->out_ = out[0];
+    program->errors_ = errTemplate;
+    return program->pid_ > 0 ? std::move(program) : nullptr;
+}
+
+bool RunningProgram::ReadLine(std::string *line, int timeLimitMs) {
+    for (;;) {
+        const size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            *line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return true;
+        }
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, timeLimitMs) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        pending_.append(buffer, size_t(n));
+    }
+}
+
+int RunningProgram::Wait(std::string *rest, int timeLimitMs) {
+    // The output that is left, up to the end.
+    std::string line;
+    while (ReadLine(&line, timeLimitMs))
+        rest->append(line).append("\n");
+    const int status = WaitForChild(pid_, timeLimitMs);
+    if (status == -1) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+    return ExitCodeOf(status);
+}
+
+std::string RunningProgram::Errors() const {
+    return ReadWhole(errors_);
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0)
+        close(out_);
+    unlink(errors_.c_str());
 }
 
 } // namespace x11test

@@ -7,7 +7,10 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace x11test {
 
@@ -49,11 +52,41 @@ private:
     std::string previous_;
 };
 
-// Runs a command (argument vector, no shell) with DISPLAY set to the given display, feeding it
-// input and collecting its standard output; answers its exit code (-1 when it could not run or
+// Changes to the environment of a program started from a test: a name with a value, or without
+// one to remove the variable.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs a command (argument vector, no shell) with the environment changed, feeding it input and
+// collecting its standard output and error; answers its exit code (-1 when it could not run or
 // was killed, or when it outlived the time limit).
+int RunProgram(const char *const argv[], const Environment &changes, const std::string &input,
+               std::string *output, std::string *errors, int timeLimitMs = 20000);
+// The same with only DISPLAY set.
 int RunWithDisplay(const std::string &display, const char *const argv[], const std::string &input,
                    std::string *output, int timeLimitMs = 20000);
+
+// A program that runs beside the test, which reads its standard output line by line.
+class RunningProgram {
+public:
+    static std::unique_ptr<RunningProgram> Start(const char *const argv[], const Environment &changes);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+    // The next line of output, without its line end; false at the end or after the time limit.
+    bool ReadLine(std::string *line, int timeLimitMs = 20000);
+    // Collects the rest of the output and waits for the program to end (killing it after the time
+    // limit); answers its exit code, -1 when killed.
+    int Wait(std::string *rest, int timeLimitMs = 20000);
+    // Its standard error so far.
+    std::string Errors() const;
+
+private:
+    RunningProgram() = default;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string pending_;
+    std::string errors_;
+};
 
 // Whether a program is found on PATH.
 bool HaveProgram(const char *name);
