@@ -247,6 +247,8 @@ UINT GetMenuItemID(HMENU hMenu, int nPos);
 HMENU GetMenu(HWND hWnd);
 BOOL SetMenu(HWND hWnd, HMENU hMenu);
 BOOL DrawMenuBar(HWND hWnd);
+// A bar item's rectangle, or an item's of a popup that the menu loop shows, in screen coordinates.
+BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT *prcRect);
 
 // ---- The caret (w32u_caret.cpp) ----

@@ -213,8 +213,8 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
                 loseFocus = loseFocus || f->handle == hWnd;
         }
     }
-    SendMessageA(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     if (loseFocus)
         SetFocus(nullptr);
+    SendMessageA(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return wasDisabled;
 }

@@ -125,6 +125,9 @@ public:
         State &s = S();
         std::lock_guard<std::mutex> lock(s.mutex);
         s.lastInputTime = TheBackend().Now();
+        const POINT before = CursorPosition();
+        if (before.x == p.x && before.y == p.y)
+            return; // the pointer did not move
         MoveCursorTo(p);
         MouseTarget t = MouseTargetAt(s, p);
         if (!t.window || IsDisabled(s, *t.window))

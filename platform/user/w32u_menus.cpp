@@ -875,6 +875,39 @@ BOOL DrawMenuBar(HWND hWnd) {
     return TRUE;
 }
 
+BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+    if (!lprcItem)
+        return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    if (hWnd && GetMenu(hWnd) == hMenu) {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        Window *w = Find(s, hWnd);
+        if (!w)
+            return FALSE;
+        std::vector<MenuBarItem> items = MenuBarLayout(s, *w);
+        if (uItem >= items.size())
+            return Fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
+        *lprcItem = items[uItem].rect;
+        OffsetRect(lprcItem, w->rect.left, w->rect.top);
+        return TRUE;
+    }
+    // An open popup of the running menu loop.
+    for (Loop *l = tLoop; l; l = nullptr)
+        for (const Level &level : l->levels) {
+            if (level.menu != hMenu)
+                continue;
+            MenuTable &t = M();
+            std::lock_guard guard(t.lock);
+            const PopupLayout layout = LayOut(t, t.menus[hMenu]);
+            if (uItem >= layout.rects.size())
+                return Fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
+            *lprcItem = layout.rects[uItem];
+            OffsetRect(lprcItem, level.screen.left + kPopupBorder, level.screen.top + kPopupBorder);
+            return TRUE;
+        }
+    return Fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
+}
+
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT *prcRect) {
     (void)nReserved;
     (void)prcRect;

@@ -294,8 +294,13 @@ void PaintNonClient(HWND hwnd) {
     if (!dc)
         return;
     const int edge = f.left;
-    // The frame: a raised 3-D border around the whole window.
-    FillRect(dc, &whole, GetSysColorBrush(COLOR_3DFACE));
+    // The frame: a raised 3-D border around the whole window; the client area is the program's.
+    const RECT strips[] = {{0, 0, whole.right, f.top},
+                           {0, f.top, f.left, whole.bottom},
+                           {whole.right - f.right, f.top, whole.right, whole.bottom},
+                           {0, whole.bottom - f.bottom, whole.right, whole.bottom}};
+    for (const RECT &strip : strips)
+        FillRect(dc, &strip, GetSysColorBrush(COLOR_3DFACE));
     RECT r = whole;
     HBRUSH light = GetSysColorBrush(COLOR_3DHIGHLIGHT), dark = GetSysColorBrush(COLOR_3DDKSHADOW);
     RECT top = {r.left, r.top, r.right, r.top + 1}, leftEdge = {r.left, r.top, r.left + 1, r.bottom};
