@@ -116,7 +116,8 @@ void W32SI_SetIdleDriver(W32SI_IdleProc proc, void *context);
 
 // Returns the window manager to its state at start-up, for tests: destroys the calling thread's
 // windows (their procedures receive WM_DESTROY and WM_NCDESTROY), forgets every other window,
-// every window class, timer and queued message, empties and closes the clipboard and clears the message-box
+// every window class, timer and queued message and the keyboard state, empties and closes the
+// clipboard and clears the message-box
 // script and records. The clock and the registered format and message names are kept.
 void W32SI_ResetUserState();
 

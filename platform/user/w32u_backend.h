@@ -63,7 +63,8 @@ struct NativeWindow {
     std::string title;
 };
 
-// A window's surface: 32-bit pixels (0x00RRGGBB), top row first, of the window rectangle.
+// A window's surface: 32-bit pixels (0xXXRRGGBB: the top byte means nothing), top row first, of
+// the window rectangle.
 struct SurfacePixels {
     const uint32_t *pixels = nullptr;
     int width = 0;

@@ -3,14 +3,25 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "w32u_internal.h"
 
 namespace w32u {
 
+namespace {
+State *NewState() {
+    auto *state = new State;
+    // The virtual time without input after which an undriven program is told nothing will come.
+    if (const char *limit = std::getenv("SONDREL_IDLE_LIMIT_SECONDS"); limit && *limit)
+        state->idleLimit = std::strtoull(limit, nullptr, 10) * 1000;
+    return state;
+}
+} // namespace
+
 State &S() {
-    static auto *state = new State; // never destroyed: windows may be used during exit
+    static State *state = NewState(); // never destroyed: windows may be used during exit
     return *state;
 }
 

@@ -216,6 +216,8 @@ std::vector<uint32_t> ComposeScreen(int *width, int *height) {
                         size_t(x1 - x0) * 4);
         }
     }
+    for (uint32_t &p : screen)
+        p &= 0x00FFFFFF; // raster operations may have touched the unused top byte
     return screen;
 }
 
@@ -640,6 +642,8 @@ BOOL W32SI_GetWindowPixels(HWND hWnd, std::vector<uint32_t> *pixels, int *width,
     if (!w->pixels)
         return Fail(ERROR_INVALID_PARAMETER, FALSE);
     pixels->assign(w->pixels, w->pixels + size_t(w->surfaceWidth) * w->surfaceHeight);
+    for (uint32_t &p : *pixels)
+        p &= 0x00FFFFFF; // raster operations may have touched the unused top byte
     *width = w->surfaceWidth;
     *height = w->surfaceHeight;
     return TRUE;

@@ -557,6 +557,9 @@ void W32SI_ResetUserState() {
         s.classes.clear();
         ForgetAllMessages(s);
         ResetClipboard(s);
+        s.physicalKeys = {};
+        s.lastClickWindow = nullptr;
+        s.lastInputTime = TheBackend().Now();
     }
     W32SI_ClearMessageBoxAnswers();
     W32SI_ClearMessageBoxRecords();
