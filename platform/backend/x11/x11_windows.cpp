@@ -144,26 +144,30 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
 }
 
 void X11Backend::SetStateHint(XWindow &w, int showCommand) {
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = w.topmostTool ? False : True;
-    hints.initial_state = showCommand == SW_SHOWMINIMIZED ? IconicState : NormalState;
-    XSetWMHints(display_, w.xid, &hints);
+    const bool maximize = showCommand == SW_SHOWMAXIMIZED;
     Atom maximized[2] = {atoms_.netMaximizedVert, atoms_.netMaximizedHorz};
     if (!w.mapped) {
-        // Before the window is mapped the state is a property the X window manager reads.
-        XChangeProperty(display_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char *>(maximized),
-                        showCommand == SW_SHOWMAXIMIZED ? 2 : 0);
+        // Before the window is mapped the state is in properties the X window manager reads.
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint;
+        hints.input = w.topmostTool ? False : True;
+        hints.initial_state = showCommand == SW_SHOWMINIMIZED ? IconicState : NormalState;
+        XSetWMHints(display_, w.xid, &hints);
+        if (showCommand != SW_SHOWMINIMIZED)
+            XChangeProperty(display_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char *>(maximized), maximize ? 2 : 0);
         return;
     }
-    // Afterwards it is asked for through the root window.
+    // A window minimized keeps its maximized state for when it is restored; XIconifyWindow asks
+    // for the minimizing.
+    if (showCommand == SW_SHOWMINIMIZED)
+        return;
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = w.xid;
     request.xclient.message_type = atoms_.netWmState;
     request.xclient.format = 32;
-    request.xclient.data.l[0] = showCommand == SW_SHOWMAXIMIZED ? 1 : 0; // add or remove
+    request.xclient.data.l[0] = maximize ? 1 : 0; // add or remove
     request.xclient.data.l[1] = long(atoms_.netMaximizedVert);
     request.xclient.data.l[2] = long(atoms_.netMaximizedHorz);
     request.xclient.data.l[3] = 1; // a normal program asks

@@ -480,6 +480,67 @@ TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
     }
 }
 
+TEST_F(X11BackendTest, ShowCommandsAskTheXWindowManager) {
+    // The test's connection plays the X window manager: it is told of maps and state requests.
+    XSelectInput(peer_, root_, SubstructureRedirectMask);
+    XSync(peer_, False);
+    w32u::NativeWindow n;
+    n.hwnd = Handle(1);
+    n.windowRect = n.contentRect = RECT{10, 10, 110, 90};
+    n.decorated = true;
+    ASSERT_TRUE(Backend().CreateNativeWindow(n));
+    const Window x = XidOf(n.hwnd);
+    const Atom netState = XInternAtom(peer_, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(peer_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(peer_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    const Atom changeState = XInternAtom(peer_, "WM_CHANGE_STATE", False);
+    auto next = [&](int type) {
+        XEvent e{};
+        while (XNextEvent(peer_, &e) == 0 && e.type != type) {
+        }
+        return e;
+    };
+    // Shown maximized: the state is a property before the map request.
+    Backend().ShowNativeWindow(n.hwnd, SW_SHOWMAXIMIZED);
+    XSync(Backend().display(), False);
+    EXPECT_EQ(next(MapRequest).xmaprequest.window, x);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    XGetWindowProperty(peer_, x, netState, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data);
+    ASSERT_EQ(items, 2u);
+    EXPECT_EQ(reinterpret_cast<Atom *>(data)[0], vertical);
+    EXPECT_EQ(reinterpret_cast<Atom *>(data)[1], horizontal);
+    XFree(data);
+    XMapWindow(peer_, x); // granted
+    XSync(peer_, False);
+    Drain();
+    // Once mapped, changes are requests to the root window.
+    struct Case {
+        int command;
+        Atom messageType;
+        long first;
+    } cases[] = {
+        {SW_SHOWNORMAL, netState, 0},    // remove the maximized state
+        {SW_SHOWMAXIMIZED, netState, 1}, // add it
+        {SW_SHOWMINIMIZED, changeState, IconicState},
+    };
+    for (const Case &c : cases) {
+        Backend().ShowNativeWindow(n.hwnd, c.command);
+        XSync(Backend().display(), False);
+        const XEvent e = next(ClientMessage);
+        EXPECT_EQ(e.xclient.window, x) << c.command;
+        EXPECT_EQ(e.xclient.message_type, c.messageType) << c.command;
+        EXPECT_EQ(e.xclient.data.l[0], c.first) << c.command;
+        if (c.messageType == netState) {
+            EXPECT_EQ(Atom(e.xclient.data.l[1]), vertical);
+            EXPECT_EQ(Atom(e.xclient.data.l[2]), horizontal);
+        }
+    }
+    XSelectInput(peer_, root_, NoEventMask);
+}
+
 // ---- Input ----
 
 class X11InputTest : public X11BackendTest {
