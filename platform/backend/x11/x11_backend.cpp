@@ -63,7 +63,10 @@ size_t ClipboardLimit() {
     return (end && *end == '\0' && value > 0) ? size_t(value) : kDefault;
 }
 
-X11Backend::X11Backend() : clipboardLimit_(ClipboardLimit()) {}
+// The wake descriptor exists from the start: a thread may wait, and be woken, before any window
+// is shown and the display opened.
+X11Backend::X11Backend()
+    : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), clipboardLimit_(ClipboardLimit()) {}
 
 X11Backend::~X11Backend() {
     // The window manager keeps its back end for the whole run; a back end of its own that a test
@@ -144,7 +147,6 @@ bool X11Backend::Open(std::string *error) {
     attributes.event_mask = PropertyChangeMask;
     clipboardWindow_ = XCreateWindow(display_, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
                                      CopyFromParent, CWEventMask, &attributes);
-    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     XFlush(display_);
     return true;
 }

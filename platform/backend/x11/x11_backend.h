@@ -4,6 +4,8 @@
 // memory), X events turned into the window manager's input, the pointer, the CLIPBOARD selection
 // and message boxes of the display. Everything runs on the thread that waits for events; only
 // Wake comes from other threads, through a descriptor of its own, never through Xlib.
+// SONDREL_X11_NO_SHM set to any value puts surfaces with XPutImage even where the server offers
+// shared memory (for a display whose shared memory misbehaves, and for the fallback's tests).
 
 // The interface comes before Xlib, whose X.h defines PointerImage (a size class of
 // XQueryBestSize, unused here) as a macro; every unit includes this header first.
@@ -14,6 +16,7 @@
 #include <X11/extensions/XShm.h>
 #undef PointerImage
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +50,10 @@ struct XWindow {
     bool putPending = false;            // a shared-memory put the server may still be reading
     Cursor imageCursor = 0;             // a cursor made from an image for this window, freed with it
     POINT minimum{0, 0}, maximum{0, 0}; // the window manager's size limits, frame included
+    // Moves and sizes asked of the server and not yet confirmed: their notices are not reported
+    // back, or a quick run of moves (a drag) would be pulled back to its older places.
+    std::deque<RECT> requested;
+    bool reparented = false; // an X window manager has put a frame of its own around it
 };
 
 // A CLIPBOARD transfer to another program that goes in parts (INCR).

@@ -65,16 +65,23 @@ bool X11Backend::DispatchKey(XKeyEvent &event, w32u::EventSink &sink) {
 
 bool X11Backend::DispatchConfigure(XWindow &w, const XConfigureEvent &event, w32u::EventSink &sink) {
     int x = event.x, y = event.y;
-    if (!event.send_event) {
-        // A real event is relative to the parent, which an X window manager may have put around
-        // the window; a synthetic one from the X window manager is in root coordinates.
+    if (!event.send_event && w.reparented) {
+        // A real event is relative to the parent, here a frame of the X window manager's; its
+        // synthetic ones are in root coordinates.
         Window child;
         XTranslateCoordinates(display_, w.xid, root_, 0, 0, &x, &y, &child);
     }
     const RECT content{x, y, x + event.width, y + event.height};
-    if (std::memcmp(&content, &w.contentRect, sizeof content) == 0)
+    auto same = [&](const RECT &r) { return std::memcmp(&r, &content, sizeof r) == 0; };
+    // The notice of one of this program's own requests: it and those before it are done.
+    for (size_t i = 0; i < w.requested.size(); ++i)
+        if (same(w.requested[i])) {
+            w.requested.erase(w.requested.begin(), w.requested.begin() + long(i) + 1);
+            return false;
+        }
+    if (same(w.contentRect))
         return false;
-    // The frame around the content is the window manager's; it keeps its size.
+    // The display moved or resized it: the frame around the content keeps its size.
     RECT window = w.windowRect;
     window.left += content.left - w.contentRect.left;
     window.top += content.top - w.contentRect.top;
@@ -82,6 +89,7 @@ bool X11Backend::DispatchConfigure(XWindow &w, const XConfigureEvent &event, w32
     window.bottom += content.bottom - w.contentRect.bottom;
     w.contentRect = content;
     w.windowRect = window;
+    w.requested.clear();
     sink.Configured(w.hwnd, window);
     return true;
 }
@@ -204,6 +212,9 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         return false;
     case MapNotify:
         w->mapped = true;
+        return false;
+    case ReparentNotify:
+        w->reparented = event.xreparent.parent != root_;
         return false;
     default:
         return false;

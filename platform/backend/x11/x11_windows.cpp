@@ -206,6 +206,11 @@ void X11Backend::MoveNativeWindow(HWND hwnd, const RECT &windowRect, const RECT 
     w->windowRect = windowRect;
     w->contentRect = contentRect;
     if (changed) {
+        // At most a few dozen requests are in flight; an X window manager that swallows them
+        // must not make the list grow without end.
+        if (w->requested.size() >= 64)
+            w->requested.pop_front();
+        w->requested.push_back(contentRect);
         XMoveResizeWindow(display_, w->xid, contentRect.left, contentRect.top,
                           unsigned(std::clamp(Width(contentRect), 1, kMaxSide)),
                           unsigned(std::clamp(Height(contentRect), 1, kMaxSide)));

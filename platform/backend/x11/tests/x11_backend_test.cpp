@@ -264,12 +264,20 @@ TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
 }
 
 TEST_F(X11BackendTest, WakeEndsAWaitFromAnotherThread) {
-    Backend();
-    std::thread waker([this] { backend_->Wake(); });
-    EXPECT_TRUE(Backend().WaitForEvents(w32u::Backend::kForever, sink_));
-    waker.join();
-    // A deadline in the past returns at once with nothing.
-    EXPECT_FALSE(Backend().WaitForEvents(0, sink_));
+    // Before any window is shown the display is not open, and a wait still ends when woken.
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "display open" : "display not open");
+        x11::X11Backend backend;
+        std::string error;
+        if (open)
+            ASSERT_TRUE(backend.Open(&error)) << error;
+        std::thread waker([&] { backend.Wake(); });
+        EXPECT_TRUE(backend.WaitForEvents(w32u::Backend::kForever, sink_));
+        waker.join();
+        // A deadline already past returns at once with nothing.
+        EXPECT_FALSE(backend.WaitForEvents(0, sink_));
+        EXPECT_EQ(backend.display() != nullptr, open);
+    }
 }
 
 // ---- Windows and surfaces ----
@@ -478,6 +486,27 @@ TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
         ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("state").empty(); })) << s.expected;
         EXPECT_EQ(sink_.Only("state"), std::vector<std::string>{"state 10010 " + std::to_string(s.expected)});
     }
+}
+
+TEST_F(X11BackendTest, OwnMovesAreNotReportedBack) {
+    HWND w = Show(0x10010, RECT{10, 10, 110, 90});
+    // A run of moves, as in a drag, sent before the server has answered any of them.
+    for (int i = 1; i <= 10; ++i) {
+        const RECT r{10 + 5 * i, 10 + 3 * i, 110 + 5 * i, 90 + 4 * i};
+        Backend().MoveNativeWindow(w, r, r);
+    }
+    XSync(Backend().display(), False);
+    Drain();
+    EXPECT_TRUE(sink_.Only("configured").empty());
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, XidOf(w), &a);
+    EXPECT_EQ(std::make_pair(a.x, a.y), std::make_pair(60, 40));
+    EXPECT_EQ(std::make_pair(a.width, a.height), std::make_pair(100, 90));
+    // A move by someone else still is.
+    XMoveWindow(peer_, XidOf(w), 70, 45);
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("configured").empty(); }));
+    EXPECT_EQ(sink_.Only("configured"), std::vector<std::string>{"configured 10010 70,45,170,135"});
 }
 
 TEST_F(X11BackendTest, ShowCommandsAskTheXWindowManager) {
