@@ -2,6 +2,8 @@
 
 #include "X11TestSupport.h"
 
+#include <X11/extensions/XTest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -52,6 +54,31 @@ std::string ReadWhole(const std::string &path) {
 }
 
 } // namespace
+
+void FakeKey(Display *display, KeySym keysym, bool down) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, 0);
+}
+
+void FakeTap(Display *display, KeySym keysym) {
+    FakeKey(display, keysym, true);
+    FakeKey(display, keysym, false);
+}
+
+void FakeClick(Display *display, int x, int y, unsigned button) {
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    XTestFakeButtonEvent(display, button, True, 0);
+    XTestFakeButtonEvent(display, button, False, 0);
+}
+
+void SendCloseRequest(Display *display, Window window) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &close);
+}
 
 bool HaveProgram(const char *name) {
     const char *path = std::getenv("PATH");

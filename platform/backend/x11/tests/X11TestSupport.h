@@ -4,6 +4,7 @@
 // stopped by its process id when the test ends, failed or not. Tests of any folder that need a
 // real display use it; when Xvfb is not installed they skip and say so.
 
+#include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -87,6 +88,13 @@ private:
     std::string pending_;
     std::string errors_;
 };
+
+// The user at a display's keyboard and pointer, through XTest, and the X window manager's close
+// button (WM_DELETE_WINDOW), all sent on the given connection; XSync it to have them delivered.
+void FakeKey(Display *display, KeySym keysym, bool down);
+void FakeTap(Display *display, KeySym keysym);
+void FakeClick(Display *display, int x, int y, unsigned button = 1);
+void SendCloseRequest(Display *display, Window window);
 
 // Whether a program is found on PATH.
 bool HaveProgram(const char *name);

@@ -192,13 +192,7 @@ protected:
                 out.push_back(s.At(x, y));
         return out;
     }
-    void Key(KeySym keysym, bool down) {
-        XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, keysym), down ? True : False, 0);
-    }
-    void Tap(KeySym keysym) {
-        Key(keysym, true);
-        Key(keysym, false);
-    }
+    void Key(KeySym keysym, bool down) { x11test::FakeKey(peer_, keysym, down); }
 
     std::unique_ptr<XvfbServer> server_;
     std::optional<ScopedDisplay> display_;
@@ -269,8 +263,9 @@ TEST_F(X11BackendTest, WakeEndsAWaitFromAnotherThread) {
         SCOPED_TRACE(open ? "display open" : "display not open");
         x11::X11Backend backend;
         std::string error;
-        if (open)
+        if (open) {
             ASSERT_TRUE(backend.Open(&error)) << error;
+        }
         std::thread waker([&] { backend.Wake(); });
         EXPECT_TRUE(backend.WaitForEvents(w32u::Backend::kForever, sink_));
         waker.join();
@@ -447,13 +442,7 @@ TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
     HWND w = Show(0x10010, RECT{100, 100, 200, 176}, true, false, nullptr, window);
     const Window x = XidOf(w);
     // The close button: WM_DELETE_WINDOW.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = x;
-    close.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
-    XSendEvent(peer_, x, False, NoEventMask, &close);
+    x11test::SendCloseRequest(peer_, x);
     // A move by the X window manager: the frame goes with the content.
     XMoveResizeWindow(peer_, x, 300, 200, 120, 90);
     XSync(peer_, False);
@@ -680,13 +669,7 @@ TEST_F(X11InputTest, QueuedMovesAreCompressedToTheLast) {
 
 TEST_F(X11InputTest, GrabbedPointerReportsClicksOutsideTheWindow) {
     Backend().GrabPointer(window_);
-    const auto got = Run(
-        [&] {
-            XTestFakeMotionEvent(peer_, -1, 20, 30, 0);
-            XTestFakeButtonEvent(peer_, 1, True, 0);
-            XTestFakeButtonEvent(peer_, 1, False, 0);
-        },
-        3, "move left");
+    const auto got = Run([&] { x11test::FakeClick(peer_, 20, 30); }, 3, "move left");
     EXPECT_EQ(got, (std::vector<std::string>{"move 20,30", "left down 20,30", "left up 20,30"}));
     Backend().UngrabPointer();
     // Without the grab, a click on the bare screen is nobody's business here.
@@ -950,14 +933,14 @@ TEST_F(X11MessageBoxTest, KeysChooseTheButtons) {
     for (const Case &c : cases) {
         EXPECT_EQ(Answer(c.keys, yesNoCancel, c.defaultIndex), c.expected) << c.name;
         // Releases of the keys pressed last go nowhere harmful.
-        XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, c.keys.back().first), False, 0);
+        Key(c.keys.back().first, false);
     }
 }
 
 TEST_F(X11MessageBoxTest, EscapeAnswersOnlyWhereThereIsACancel) {
     // Yes and No: Escape does nothing, Enter answers.
     EXPECT_EQ(Answer({{XK_Escape, true}, {XK_Escape, false}, {XK_Return, true}}, {IDYES, IDNO}, 1), IDNO);
-    XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, XK_Return), False, 0);
+    Key(XK_Return, false);
     // A box with only OK: Escape is OK.
     EXPECT_EQ(Answer({{XK_Escape, true}}, {IDOK}, 0), IDOK);
 }

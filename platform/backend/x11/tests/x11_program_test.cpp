@@ -154,19 +154,6 @@ protected:
         }
         return differing;
     }
-    void Key(KeySym keysym, bool down) {
-        XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, keysym), down ? True : False, 0);
-    }
-    void Tap(KeySym keysym) {
-        Key(keysym, true);
-        Key(keysym, false);
-    }
-    void Click(int x, int y) {
-        XTestFakeMotionEvent(peer_, -1, x, y, 0);
-        XTestFakeButtonEvent(peer_, 1, True, 0);
-        XTestFakeButtonEvent(peer_, 1, False, 0);
-    }
-
     std::unique_ptr<XvfbServer> server_;
     Display *peer_ = nullptr;
     Window root_ = 0;
@@ -252,28 +239,21 @@ TEST_F(X11ProgramTest, SameProgramSamePixelsAndMessagesUnderBothDisplays) {
 
     // The same input as the headless user's.
     XTestFakeMotionEvent(peer_, -1, 250, 250, 0);
-    Click(250, 250);
-    XTestFakeButtonEvent(peer_, 4, True, 0);
-    XTestFakeButtonEvent(peer_, 4, False, 0);
-    Tap(XK_a);
-    Key(XK_Control_L, true);
-    Tap(XK_a);
-    Key(XK_Control_L, false);
+    x11test::FakeClick(peer_, 250, 250);
+    x11test::FakeClick(peer_, 250, 250, 4); // a wheel notch away from the user
+    x11test::FakeTap(peer_, XK_a);
+    x11test::FakeKey(peer_, XK_Control_L, true);
+    x11test::FakeTap(peer_, XK_a);
+    x11test::FakeKey(peer_, XK_Control_L, false);
     // The File menu opens over the topmost tool window; the close button ends the program with
     // the menu open.
-    Click(menuX, menuY);
+    x11test::FakeClick(peer_, menuX, menuY);
     XSync(peer_, False);
     EXPECT_EQ(Differences(menu), 0);
     // The X window manager's close button.
     const Window main = FindWindowNamed("Sondrel test");
     ASSERT_NE(main, 0u);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = main;
-    close.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
-    XSendEvent(peer_, main, False, NoEventMask, &close);
+    x11test::SendCloseRequest(peer_, main);
     XSync(peer_, False);
     std::string rest;
     EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
