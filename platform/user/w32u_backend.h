@@ -6,9 +6,11 @@
 // display. One back end is chosen per process from SONDREL_DISPLAY ("headless" or "x11"; x11 by
 // default when DISPLAY is set).
 //
-// Threads and locks: the window manager never holds its lock while it calls a back end, and a
-// back end calls the sink only from inside WaitForEvents, on the waiting thread. Only Wake may be
-// called from any thread. A back end built in another folder includes this header (and
+// Threads and locks: the window manager holds its lock only while it calls Now and Present (so
+// that the surface stays alive while it is copied); a back end never calls into the window
+// manager from those two. A back end calls the sink only from inside WaitForEvents, on the
+// waiting thread, with no lock of the window manager held. Only Wake may be called from any
+// thread. A back end built in another folder includes this header (and
 // w32_user.h); it is linked into platform_user by its CMakeLists (the x11 one as
 // platform_backend_x11, which provides CreateX11Backend).
 

@@ -20,6 +20,24 @@ void ForgetWindowState(State &s, HWND hwnd) {
     }
 }
 
+HWND NextToActivate(HWND leaving) {
+    State &s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Window *w = Find(s, leaving, false);
+    auto candidate = [&](Window *c) {
+        return c && c->handle != leaving && c->thread == std::this_thread::get_id() &&
+               (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && c->placement != Placement::Minimized &&
+               !(c->exStyle & WS_EX_TOOLWINDOW) && !c->destroying;
+    };
+    // The owner first, as Windows does when an owned window goes; else the next window down.
+    if (w && candidate(Find(s, w->owner, false)))
+        return w->owner;
+    for (HWND h : s.topLevel)
+        if (candidate(Find(s, h, false)))
+            return h;
+    return nullptr;
+}
+
 HWND CaptureOfThisThread() {
     State &s = S();
     std::lock_guard<std::mutex> lock(s.mutex);

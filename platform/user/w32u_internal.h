@@ -232,6 +232,9 @@ COLORREF DesktopColour();
 // ---- Input and focus (w32u_input.cpp, w32u_focus.cpp) ----
 // Activates a top-level window (null: none), sending the activation messages.
 void Activate(HWND hwnd, bool byClick);
+// The window to activate when a window is hidden, minimized or destroyed while active: its owner,
+// else the next shown window of the thread (null when none). Takes the lock.
+HWND NextToActivate(HWND leaving);
 // Under the lock: forgets a window in the thread states of every thread.
 void ForgetWindowState(State &s, HWND hwnd);
 // The thread's focus and capture, taking the lock.

@@ -335,9 +335,8 @@ BOOL SetPos(HWND hwnd, PosRequest req) {
     const bool visibleNow = IsWindowVisible(hwnd);
     if (hide || (req.setPlacement && req.placement == Placement::Minimized)) {
         // A hidden or minimized window gives up the activation and the focus.
-        HWND active = GetActiveWindow();
-        if (active == hwnd)
-            Activate(nullptr, false);
+        if (GetActiveWindow() == hwnd)
+            Activate(NextToActivate(hwnd), false);
     } else if (!child && !tool && visibleNow && !(req.flags & SWP_NOACTIVATE)) {
         Activate(hwnd, false);
     }

@@ -78,7 +78,7 @@ void DestroyTree(HWND hwnd, bool sendDestroy) {
             ReleaseCapture();
     }
     if (GetActiveWindow() == hwnd)
-        Activate(nullptr, false);
+        Activate(NextToActivate(hwnd), false);
     else if (HWND focus = GetFocus(); std::find(tree.begin(), tree.end(), focus) != tree.end())
         SetFocus(nullptr);
     if (sendDestroy)

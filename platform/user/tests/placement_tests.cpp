@@ -192,6 +192,22 @@ TEST_F(Placement, ZOrderBandsAndOwnedWindows) {
     EXPECT_NE(MonitorFromWindow(note, MONITOR_DEFAULTTONULL), nullptr);
 }
 
+TEST_F(Placement, TheActivationGoesBackToTheOwnerWhenAnOwnedWindowGoes) {
+    const HWND other = MakeWindow("Other", WS_POPUP | WS_VISIBLE);
+    const HWND owner = MakeWindow("Owner", WS_POPUP | WS_VISIBLE);
+    const HWND dialog =
+        CreateWindowExA(0, "Owner", "", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), owner);
+    ShowWindow(owner, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), other) << "the next shown window";
+    ShowWindow(other, SW_MINIMIZE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(Placement, TheCaretBlinksOnTheDisplayClockUntilToldNotTo) {
     const HWND h = MakeWindow("Caret", WS_POPUP | WS_VISIBLE);
     SetWindowPos(h, nullptr, 0, 0, 50, 50, SWP_NOZORDER);
