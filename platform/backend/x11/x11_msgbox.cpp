@@ -241,6 +241,10 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
     RestackNativeWindows({handle});
     redraw();
     std::vector<XEvent> kept;
+    // The box takes the keyboard for a while; afterwards it goes back where it was.
+    Window focusBefore = None;
+    int revertBefore = 0;
+    XGetInputFocus(display_, &focusBefore, &revertBefore);
     while (!answer) {
         if (XPending(display_) == 0) {
             pollfd p{ConnectionNumber(display_), POLLIN, 0};
@@ -254,7 +258,10 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
             continue;
         if (event.xany.window != xid) {
             if (!IsInput(event.type))
-                kept.push_back(event); // exposures and moves of the other windows, for later
+                // Exposures and moves of the other windows, for later; their focus changes are
+                // the box's own doing and are undone below.
+                if (event.type != FocusIn && event.type != FocusOut)
+                    kept.push_back(event);
             continue;
         }
         switch (event.type) {
@@ -304,6 +311,8 @@ int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption
         }
     }
     DestroyNativeWindow(handle);
+    if (FindByX(focusBefore))
+        XSetInputFocus(display_, focusBefore, RevertToParent, CurrentTime);
     deferred_.insert(deferred_.end(), kept.begin(), kept.end());
     return answer;
 }

@@ -937,6 +937,23 @@ TEST_F(X11MessageBoxTest, KeysChooseTheButtons) {
     }
 }
 
+TEST_F(X11MessageBoxTest, KeyboardGoesBackToTheWindowThatHadIt) {
+    HWND w = Show(1, RECT{100, 100, 300, 200});
+    Backend().FocusNativeWindow(w);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("focus").empty(); }));
+    sink_.calls.clear();
+    EXPECT_EQ(Answer({{XK_Return, true}}, {IDOK}, 0), IDOK);
+    Key(XK_Return, false);
+    Drain();
+    // The window manager never heard that its window lost the keyboard to the box, only that
+    // the window has it again.
+    EXPECT_EQ(sink_.Only("focus"), std::vector<std::string>{"focus in 1"});
+    Window focus;
+    int revert;
+    XGetInputFocus(peer_, &focus, &revert);
+    EXPECT_EQ(focus, XidOf(w));
+}
+
 TEST_F(X11MessageBoxTest, EscapeAnswersOnlyWhereThereIsACancel) {
     // Yes and No: Escape does nothing, Enter answers.
     EXPECT_EQ(Answer({{XK_Escape, true}, {XK_Escape, false}, {XK_Return, true}}, {IDYES, IDNO}, 1), IDNO);
