@@ -755,16 +755,7 @@ BOOL DestroyMenu(HMENU hMenu) {
 }
 
 BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
-    MenuTable &t = M();
-    std::lock_guard guard(t.lock);
-    auto it = t.menus.find(hMenu);
-    if (it == t.menus.end())
-        return Fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-    MenuItem item;
-    if (!MakeItem(uFlags, uIDNewItem, lpNewItem, &item))
-        return Fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-    it->second.items.push_back(item);
-    return TRUE;
+    return InsertMenuA(hMenu, UINT(-1), uFlags | MF_BYPOSITION, uIDNewItem, lpNewItem);
 }
 
 BOOL InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {

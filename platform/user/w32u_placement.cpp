@@ -433,6 +433,16 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
         r.placement = placement;
     }
     r.flags = SWP_NOZORDER;
+    // Back to the normal placement when asked to restore from it, else left where it is.
+    auto restoreWhen = [&](bool restore) {
+        if (restore) {
+            r.rect = normal;
+            r.placement = Placement::Normal;
+            r.setPlacement = true;
+        } else {
+            r.flags |= SWP_NOMOVE | SWP_NOSIZE;
+        }
+    };
     switch (nCmdShow) {
     case SW_HIDE:
         if (!wasVisible)
@@ -464,23 +474,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     case SW_SHOWDEFAULT:
         r.flags = SWP_SHOWWINDOW;
         r.after = HWND_TOP;
-        if (placement != Placement::Normal) {
-            r.rect = normal;
-            r.placement = Placement::Normal;
-            r.setPlacement = true;
-        } else {
-            r.flags |= SWP_NOMOVE | SWP_NOSIZE;
-        }
+        restoreWhen(placement != Placement::Normal);
         break;
     case SW_SHOWNOACTIVATE:
         r.flags |= SWP_SHOWWINDOW | SWP_NOACTIVATE;
-        if (placement == Placement::Minimized) {
-            r.rect = normal;
-            r.placement = Placement::Normal;
-            r.setPlacement = true;
-        } else {
-            r.flags |= SWP_NOMOVE | SWP_NOSIZE;
-        }
+        restoreWhen(placement == Placement::Minimized);
         break;
     case SW_SHOW:
         r.flags = SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;
