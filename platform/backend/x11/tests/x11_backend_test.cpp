@@ -27,6 +27,7 @@
 
 namespace {
 
+using x11::XWindow;
 using x11test::ScopedDisplay;
 using x11test::XvfbServer;
 
@@ -496,6 +497,41 @@ TEST_F(X11BackendTest, OwnMovesAreNotReportedBack) {
     XSync(peer_, False);
     ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("configured").empty(); }));
     EXPECT_EQ(sink_.Only("configured"), std::vector<std::string>{"configured 10010 70,45,170,135"});
+}
+
+TEST_F(X11BackendTest, PointerShapes) {
+    HWND w = Show(1, RECT{0, 0, 64, 64});
+    XWindow *native = Backend().FindByHandle(w);
+    // An image cursor: an arrow-like triangle, black with a white edge, hot spot at its tip.
+    w32u::PointerImage image;
+    image.width = image.height = 16;
+    image.hotSpot = POINT{0, 0};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image.argb.push_back(x > y ? 0 : x == y ? 0xFFFFFFFF : 0xFF000000);
+    Backend().SetPointerShape(w, image);
+    EXPECT_NE(native->imageCursor, 0u);
+    // A system cursor replaces it, and the image cursor is freed.
+    w32u::PointerImage ibeam;
+    ibeam.systemId = int(reinterpret_cast<uintptr_t>(IDC_IBEAM));
+    Backend().SetPointerShape(w, ibeam);
+    EXPECT_EQ(native->imageCursor, 0u);
+    // Images that do not hold their own size change nothing and read nothing beyond their pixels.
+    struct Bad {
+        const char *name;
+        int width, height;
+        size_t pixels;
+    } bad[] = {
+        {"fewer pixels than its size", 32, 32, 100}, {"no size", 0, 16, 0}, {"huge", 100000, 100000, 16}};
+    for (const Bad &b : bad) {
+        w32u::PointerImage shape;
+        shape.width = b.width;
+        shape.height = b.height;
+        shape.argb.assign(b.pixels, 0xFF000000);
+        Backend().SetPointerShape(w, shape);
+        EXPECT_EQ(native->imageCursor, 0u) << b.name;
+    }
+    XSync(Backend().display(), False);
 }
 
 TEST_F(X11BackendTest, ShowCommandsAskTheXWindowManager) {
