@@ -26,10 +26,12 @@ int OnXError(Display *, XErrorEvent *) {
     return 0;
 }
 
+// Xlib cannot go on after this; the program ends at once, with what it has written so far kept,
+// since its own clean-up would need the display again.
 int OnXIOError(Display *) {
     std::fprintf(stderr, "The connection to the X display \"%s\" was lost; the program ends.\n",
                  gDisplayName.c_str());
-    std::fflush(stderr);
+    std::fflush(nullptr);
     _exit(1);
 }
 

@@ -242,6 +242,9 @@ TEST(X11Connection, UnreachableDisplayIsNamedInTheReason) {
 TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
     if (!x11test::HaveProgram("Xvfb"))
         GTEST_SKIP() << "no X server for the X11 back end's tests: Xvfb is not installed";
+    char folder[] = "/tmp/sondrel-x11-lost-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string written = std::string(folder) + "/written.txt";
     // The dying program has a server of its own, so that nothing else here loses one.
     EXPECT_EXIT(
         {
@@ -250,12 +253,21 @@ TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
             ScopedDisplay scoped(server->Display());
             x11::X11Backend backend;
             backend.Open(&why);
+            // What the program wrote before, still in a buffer, is not lost with it.
+            std::FILE *file = std::fopen(written.c_str(), "w");
+            std::fputs("written before", file);
             server->Stop();
             RecordingSink sink;
             backend.WaitForEvents(w32u::Backend::kForever, sink);
         },
         ::testing::ExitedWithCode(1),
         "^The connection to the X display \":[0-9]+\" was lost; the program ends.\n$");
+    std::ifstream in(written);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "written before");
+    std::remove(written.c_str());
+    rmdir(folder);
 }
 
 TEST_F(X11BackendTest, WakeEndsAWaitFromAnotherThread) {
