@@ -276,4 +276,37 @@ TEST_F(X11ProgramTest, SameProgramSamePixelsAndMessagesUnderBothDisplays) {
     EXPECT_EQ(InputMessages(x11Lines), expected);
 }
 
+TEST_F(X11ProgramTest, ClipboardTextGoesBothWaysWithOtherPrograms) {
+    if (!x11test::HaveProgram("xclip"))
+        GTEST_SKIP() << "xclip is not installed";
+    const char *argv[] = {X11_WINDOW_PROGRAM, "clipboard", nullptr};
+    auto program = RunningProgram::Start(argv, X11());
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(program->ReadLine(&line, kPatienceMs)) << program->Errors();
+    ASSERT_EQ(line, "offered");
+    // CF_TEXT set by the program, read by another: UTF-8 with LF line ends.
+    const char *read[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+    std::string out;
+    EXPECT_EQ(x11test::RunWithDisplay(server_->Display(), read, "", &out), 0);
+    EXPECT_EQ(out, "caf\xC3\xA9 1\nline");
+    // Text set by another program, read by the program as CF_TEXT in Windows-1252.
+    const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    const Window before = XGetSelectionOwner(peer_, clipboard);
+    const char *write[] = {"xclip", "-i", "-selection", "clipboard", nullptr};
+    ASSERT_EQ(x11test::RunWithDisplay(server_->Display(), write, "na\xC3\xAFve \xC3\xA9t\xC3\xA9", nullptr),
+              0);
+    // xclip serves from a process of its own, which takes the selection in its own time.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (XGetSelectionOwner(peer_, clipboard) == before && std::chrono::steady_clock::now() < limit) {
+    }
+    x11test::SendCloseRequest(peer_, FindWindowNamed("Sondrel test"));
+    XSync(peer_, False);
+    std::string rest;
+    EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+    const std::vector<std::string> lines = Lines(rest);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "pasted 6E61EF766520E974E9");
+}
+
 } // namespace

@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "w32_gdi_functions.h"
+#include "w32_kernel.h"
 #include "w32_user_api.h"
 
 namespace {
 
 HWND gMain, gPopup, gTool;
 std::string gFolder;
+bool gPasteOnClose = false;
 
 const char *NameOf(HWND hwnd) {
     return hwnd == gMain ? "main" : hwnd == gPopup ? "popup" : hwnd == gTool ? "tool" : "other";
@@ -105,6 +107,19 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CLOSE:
         Log("WM_CLOSE %s", NameOf(hwnd));
+        if (gPasteOnClose && OpenClipboard(hwnd)) {
+            std::string hex;
+            if (HANDLE text = GetClipboardData(CF_TEXT)) {
+                for (const char *p = static_cast<const char *>(GlobalLock(text)); p && *p; ++p) {
+                    char digits[3];
+                    std::snprintf(digits, sizeof digits, "%02X", unsigned(static_cast<unsigned char>(*p)));
+                    hex += digits;
+                }
+                GlobalUnlock(text);
+            }
+            CloseClipboard();
+            Log("pasted %s", hex.c_str());
+        }
         break;
     case WM_DESTROY:
         if (hwnd == gMain)
@@ -209,6 +224,28 @@ int Windows() {
     return got < 0 ? 3 : 0;
 }
 
+int Clipboard() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "X11TestClipboard";
+    RegisterClassA(&wc);
+    gMain = CreateWindowExA(0, "X11TestClipboard", "Sondrel test", WS_POPUP, 10, 10, 60, 40, nullptr, nullptr,
+                            nullptr, nullptr);
+    ShowWindow(gMain, SW_SHOWNORMAL);
+    const char text[] = "caf\xE9 1\r\nline";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(GlobalLock(block), text, sizeof text);
+    GlobalUnlock(block);
+    if (!OpenClipboard(gMain) || !EmptyClipboard() || !SetClipboardData(CF_TEXT, block) || !CloseClipboard())
+        return 2;
+    Log("offered");
+    gPasteOnClose = true;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    return 0;
+}
+
 int Hidden() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
@@ -239,6 +276,8 @@ int main(int argc, char **argv) {
         return Hidden();
     if (scenario == "windows")
         return Windows();
-    std::fprintf(stderr, "usage: x11_window_program backend|hidden|windows [picture folder]\n");
+    if (scenario == "clipboard")
+        return Clipboard();
+    std::fprintf(stderr, "usage: x11_window_program backend|hidden|windows|clipboard [picture folder]\n");
     return 2;
 }
