@@ -1,9 +1,10 @@
 #pragma once
 // The Win32 window-manager functions of the suite, under their Win32 names and signatures (ANSI
-// forms): window classes and windows, the message queue, window timers, the clipboard and message
-// boxes. Everything runs over a display back end chosen once per process from SONDREL_DISPLAY
-// ("headless" or "x11"; x11 when DISPLAY is set); only the headless back end exists so far, so x11
-// falls back to it with a note on standard error. Windows, queues and the clipboard belong to
+// forms): window classes and windows, the message queue, painting, input, focus, placement, menus,
+// the caret, window timers, the clipboard and message boxes. Everything runs over a display back
+// end chosen once per process from SONDREL_DISPLAY ("headless" or "x11"; x11 when DISPLAY is set;
+// a build without the X11 back end falls back to headless with a note on standard error); the
+// display is opened only when the first window is shown. Windows, queues and the clipboard belong to
 // this process: there are no windows of other processes to find or message. Failures set the
 // last-error code as Windows does; functions of the stand-in's own carry W32SI_.
 
@@ -44,9 +45,13 @@ HANDLE GetPropA(HWND hWnd, LPCSTR lpString);
 HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
 
 // Messages. Posted messages go to the queue of the thread that created the window; a sent message
-// calls the window procedure at once, on the calling thread. When GetMessageA finds nothing
-// queued it waits for the thread's next timer (the virtual clock jumps to it); with no timer set
-// nothing can ever arrive, and it fails with ERROR_POSSIBLE_DEADLOCK rather than wait forever.
+// calls the window procedure at once, on the calling thread. GetMessageA and PeekMessageA give
+// posted messages, then input, then the quit message, then WM_PAINT for a window with an update
+// region, then WM_TIMER. When GetMessageA finds nothing it waits: on the headless display it first
+// calls the idle driver, then lets the virtual clock jump to the thread's next timer (or caret
+// blink), or waits for another thread's post while any other thread has a queue. When nothing can
+// ever arrive, or no input has come for the idle limit of virtual time, it fails with
+// ERROR_POSSIBLE_DEADLOCK rather than wait forever.
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL TranslateMessage(const MSG *lpMsg);
