@@ -201,19 +201,30 @@ BOOL GetCursorPos(LPPOINT lpPoint) {
 }
 
 BOOL SetCursorPos(int X, int Y) {
-    CursorState &s = Cursors();
-    std::lock_guard guard(s.lock);
-    s.position = ClampToClip(s, POINT{X, Y});
+    POINT position;
+    {
+        CursorState &s = Cursors();
+        std::lock_guard guard(s.lock);
+        s.position = position = ClampToClip(s, POINT{X, Y});
+    }
+    // The display's pointer goes there too.
+    w32u::TheBackend().WarpPointer(position);
     return TRUE;
 }
 
 BOOL ClipCursor(const RECT *lpRect) {
-    CursorState &s = Cursors();
-    std::lock_guard guard(s.lock);
-    s.clipped = lpRect != nullptr;
-    if (lpRect)
-        s.clip = *lpRect;
-    s.position = ClampToClip(s, s.position);
+    RECT clip{};
+    {
+        CursorState &s = Cursors();
+        std::lock_guard guard(s.lock);
+        s.clipped = lpRect != nullptr;
+        if (lpRect)
+            s.clip = *lpRect;
+        s.position = ClampToClip(s, s.position);
+        clip = s.clip;
+    }
+    // The display keeps its own pointer inside, by warping it back.
+    w32u::TheBackend().ConfinePointer(lpRect ? &clip : nullptr);
     return TRUE;
 }
 

@@ -256,7 +256,24 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;
-    case WM_SETTEXT:
+    case WM_SETTEXT: {
+        std::string title;
+        {
+            State &s = S();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            Window *w = Find(s, hWnd);
+            if (!w)
+                return 0;
+            const char *text = reinterpret_cast<const char *>(lParam);
+            w->text = text ? text : "";
+            if (!w->native)
+                return TRUE;
+            title = w->text;
+        }
+        // A shown window's title is the display's too (an X window manager's caption).
+        TheBackend().SetNativeTitle(hWnd, title);
+        return TRUE;
+    }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
         State &s = S();
@@ -264,11 +281,6 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         Window *w = Find(s, hWnd);
         if (!w)
             return 0;
-        if (Msg == WM_SETTEXT) {
-            const char *text = reinterpret_cast<const char *>(lParam);
-            w->text = text ? text : "";
-            return TRUE;
-        }
         if (Msg == WM_GETTEXTLENGTH)
             return LRESULT(w->text.size());
         char *buffer = reinterpret_cast<char *>(lParam);
