@@ -18,6 +18,9 @@
 namespace x11 {
 namespace {
 
+// How often a wait looks at the pointer while it is confined, in milliseconds.
+constexpr int kConfinementCheckMs = 20;
+
 int gTrapCount = 0;       // errors since the innermost trap was set
 std::string gDisplayName; // for the message when the connection breaks
 
@@ -210,9 +213,13 @@ bool X11Backend::WaitForEvents(ULONGLONG deadline, w32u::EventSink &sink) {
             return false;
         XFlush(display_);
         pollfd p[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        const int timeout = deadline == kForever ? -1 : int(std::min<ULONGLONG>(deadline - now, 1u << 30));
+        int timeout = deadline == kForever ? -1 : int(std::min<ULONGLONG>(deadline - now, 1u << 30));
+        // While the pointer is confined the wait looks where it is now and then.
+        if (confined_ && (timeout < 0 || timeout > kConfinementCheckMs))
+            timeout = kConfinementCheckMs;
         if (poll(p, 2, timeout) < 0 && errno != EINTR)
             return false;
+        CheckConfinement();
         if (p[0].revents & (POLLERR | POLLHUP)) {
             // Xlib reports the broken connection through its I/O error handler, which ends the
             // program; XPending finds it.

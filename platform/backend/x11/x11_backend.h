@@ -115,6 +115,8 @@ private:
     bool DispatchConfigure(XWindow &w, const XConfigureEvent &event, w32u::EventSink &sink);
     bool DispatchProperty(XWindow &w, const XPropertyEvent &event, w32u::EventSink &sink);
     void KeepPointerConfined(int x, int y);
+    // Brings the pointer back inside the confinement, wherever it is.
+    void CheckConfinement();
 
     // Surfaces (x11_windows.cpp).
     bool EnsureImage(XWindow &w, int width, int height);

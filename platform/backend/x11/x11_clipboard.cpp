@@ -188,7 +188,9 @@ PropertyRead X11Backend::ReadProperty(Window window, Atom property, bool remove,
         if (bytes)
             XFree(bytes);
         if (result != PropertyRead::Read) {
-            if (remove)
+            // Text over the limit is refused and done with. A property that is not there is left
+            // alone: deleting it could take away a piece the other program has just written.
+            if (remove && result == PropertyRead::TooLong)
                 XDeleteProperty(display_, window, property);
             return result;
         }

@@ -138,6 +138,10 @@ bool X11Backend::DispatchProperty(XWindow &w, const XPropertyEvent &event, w32u:
 bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
     if (ServeClipboard(event))
         return false;
+    if (event.type == MotionNotify && event.xmotion.window == root_) {
+        KeepPointerConfined(event.xmotion.x_root, event.xmotion.y_root);
+        return false;
+    }
     XWindow *w = FindByX(event.xany.window);
     if (!w)
         return false;

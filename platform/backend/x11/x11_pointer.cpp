@@ -113,15 +113,23 @@ void X11Backend::ConfinePointer(const RECT *screen) {
     confined_ = screen != nullptr;
     if (screen)
         confine_ = *screen;
-    if (!display_ || !confined_)
+    if (!display_)
         return;
-    // The pointer is brought inside at once, and warped back whenever it leaves.
+    // Moves over the bare screen come here too while the pointer is kept inside; moves over
+    // other programs' windows are caught by the wait's regular look (CheckConfinement).
+    XSelectInput(display_, root_, confined_ ? PointerMotionMask : NoEventMask);
+    CheckConfinement();
+    XFlush(display_);
+}
+
+void X11Backend::CheckConfinement() {
+    if (!confined_)
+        return;
     Window rootReturn, child;
     int x, y, wx, wy;
     unsigned buttons;
     if (XQueryPointer(display_, root_, &rootReturn, &child, &x, &y, &wx, &wy, &buttons))
         KeepPointerConfined(x, y);
-    XFlush(display_);
 }
 
 void X11Backend::GrabPointer(HWND hwnd) {

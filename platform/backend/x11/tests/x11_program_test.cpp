@@ -309,4 +309,35 @@ TEST_F(X11ProgramTest, ClipboardTextGoesBothWaysWithOtherPrograms) {
     EXPECT_EQ(lines.back(), "pasted 6E61EF766520E974E9");
 }
 
+TEST_F(X11ProgramTest, TitleAndPointerReachTheDisplay) {
+    const char *argv[] = {X11_WINDOW_PROGRAM, "pointer", nullptr};
+    auto program = RunningProgram::Start(argv, X11());
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(program->ReadLine(&line, kPatienceMs)) << program->Errors();
+    ASSERT_EQ(line, "ready");
+    // SetWindowTextA renames the X window.
+    const Window renamed = FindWindowNamed("Renamed caf\xE9");
+    EXPECT_NE(renamed, 0u);
+    auto pointer = [&] {
+        Window r, child;
+        int x, y, wx, wy;
+        unsigned buttons;
+        XQueryPointer(peer_, root_, &r, &child, &x, &y, &wx, &wy, &buttons);
+        return std::make_pair(x, y);
+    };
+    // SetCursorPos moved the pointer; ClipCursor brings it back when it leaves.
+    EXPECT_EQ(pointer(), std::make_pair(150, 150));
+    XTestFakeMotionEvent(peer_, -1, 500, 20, 0);
+    XSync(peer_, False);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (pointer() != std::make_pair(199, 100) && std::chrono::steady_clock::now() < limit) {
+    }
+    EXPECT_EQ(pointer(), std::make_pair(199, 100));
+    x11test::SendCloseRequest(peer_, renamed);
+    XSync(peer_, False);
+    std::string rest;
+    EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+}
+
 } // namespace

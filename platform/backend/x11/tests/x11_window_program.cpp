@@ -246,6 +246,24 @@ int Clipboard() {
     return 0;
 }
 
+int Pointer() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = "X11TestPointer";
+    RegisterClassA(&wc);
+    gMain = CreateWindowExA(0, "X11TestPointer", "Sondrel test", WS_POPUP, 50, 50, 300, 300, nullptr, nullptr,
+                            nullptr, nullptr);
+    ShowWindow(gMain, SW_SHOWNORMAL);
+    const RECT clip{100, 100, 200, 200};
+    if (!SetWindowTextA(gMain, "Renamed caf\xE9") || !ClipCursor(&clip) || !SetCursorPos(150, 150))
+        return 2;
+    Log("ready");
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    return 0;
+}
+
 int Hidden() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
@@ -278,6 +296,9 @@ int main(int argc, char **argv) {
         return Windows();
     if (scenario == "clipboard")
         return Clipboard();
-    std::fprintf(stderr, "usage: x11_window_program backend|hidden|windows|clipboard [picture folder]\n");
+    if (scenario == "pointer")
+        return Pointer();
+    std::fprintf(stderr,
+                 "usage: x11_window_program backend|hidden|windows|clipboard|pointer [picture folder]\n");
     return 2;
 }
