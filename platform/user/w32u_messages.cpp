@@ -99,9 +99,10 @@ bool Retrieve(State &s, MSG *out, const Filter &f, bool remove, LRESULT *setCurs
                     q.lastKey = it->msg;
                     q.lastKeyCharacter = it->character;
                 }
-                if (setCursor && !q.capture &&
-                    (it->msg.message >= WM_MOUSEFIRST && it->msg.message <= WM_MOUSELAST ||
-                     it->msg.message >= WM_NCMOUSEMOVE && it->msg.message <= WM_NCRBUTTONUP))
+                const UINT m = it->msg.message;
+                const bool mouse =
+                    (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCRBUTTONUP);
+                if (setCursor && !q.capture && mouse)
                     *setCursor = it->hitTest;
                 q.input.erase(it);
             }

@@ -205,8 +205,9 @@ TEST_F(Painting, SurfacesBeyondTheBitmapLimitAreRefused) {
     for (const auto &c : cases) {
         SetLastError(0);
         EXPECT_EQ(SetWindowPos(hwnd, nullptr, 0, 0, c.cx, c.cy, SWP_NOZORDER), c.ok) << c.cx << " x " << c.cy;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+        }
     }
     RECT r;
     GetWindowRect(hwnd, &r);
