@@ -224,14 +224,29 @@ int Windows() {
     return got < 0 ? 3 : 0;
 }
 
-int Clipboard() {
+// Shows the one window of the smaller scenarios, a popup named "Sondrel test", as gMain.
+void ShowMainPopup(const char *className, const RECT &rect) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = Proc;
-    wc.lpszClassName = "X11TestClipboard";
+    wc.lpszClassName = className;
     RegisterClassA(&wc);
-    gMain = CreateWindowExA(0, "X11TestClipboard", "Sondrel test", WS_POPUP, 10, 10, 60, 40, nullptr, nullptr,
-                            nullptr, nullptr);
+    gMain =
+        CreateWindowExA(0, className, "Sondrel test", WS_POPUP, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(gMain, SW_SHOWNORMAL);
+}
+
+// Runs the message loop until the main window is closed.
+int RunUntilClosed() {
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0)
+        DispatchMessageA(&msg);
+    return got < 0 ? 3 : 0;
+}
+
+int Clipboard() {
+    ShowMainPopup("X11TestClipboard", RECT{10, 10, 70, 50});
     const char text[] = "caf\xE9 1\r\nline";
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
     std::memcpy(GlobalLock(block), text, sizeof text);
@@ -240,28 +255,16 @@ int Clipboard() {
         return 2;
     Log("offered");
     gPasteOnClose = true;
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
-    return 0;
+    return RunUntilClosed();
 }
 
 int Pointer() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Proc;
-    wc.lpszClassName = "X11TestPointer";
-    RegisterClassA(&wc);
-    gMain = CreateWindowExA(0, "X11TestPointer", "Sondrel test", WS_POPUP, 50, 50, 300, 300, nullptr, nullptr,
-                            nullptr, nullptr);
-    ShowWindow(gMain, SW_SHOWNORMAL);
+    ShowMainPopup("X11TestPointer", RECT{50, 50, 350, 350});
     const RECT clip{100, 100, 200, 200};
     if (!SetWindowTextA(gMain, "Renamed caf\xE9") || !ClipCursor(&clip) || !SetCursorPos(150, 150))
         return 2;
     Log("ready");
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
-    return 0;
+    return RunUntilClosed();
 }
 
 int Hidden() {
