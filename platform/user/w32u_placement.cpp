@@ -142,6 +142,8 @@ MINMAXINFO MinMaxOf(HWND hwnd) {
         m = DefaultMinMax(*w);
     }
     SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&m));
+    // The display's own window manager keeps to the same limits when the user resizes.
+    TheBackend().SetNativeSizeLimits(hwnd, m.ptMinTrackSize, m.ptMaxTrackSize);
     return m;
 }
 
