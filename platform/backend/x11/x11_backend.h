@@ -153,6 +153,8 @@ private:
     std::unordered_map<HWND, std::unique_ptr<XWindow>> windows_;
     std::unordered_map<Window, HWND> byX_;
     std::map<int, Cursor> systemCursors_;
+    // Size limits given before a window is shown, kept for when it is (a few windows at most).
+    std::map<HWND, std::pair<POINT, POINT>> earlyLimits_;
     bool confined_ = false;
     RECT confine_{};
     HWND grabbed_ = nullptr; // the window holding the pointer grab

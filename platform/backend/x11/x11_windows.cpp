@@ -53,6 +53,11 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     w->windowRect = window.windowRect;
     w->contentRect = window.contentRect;
     w->topmostTool = window.topmostTool;
+    if (auto early = earlyLimits_.find(window.hwnd); early != earlyLimits_.end()) {
+        w->minimum = early->second.first;
+        w->maximum = early->second.second;
+        earlyLimits_.erase(early);
+    }
 
     XSetWindowAttributes attributes{};
     attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
@@ -119,8 +124,15 @@ void X11Backend::SetSizeHints(const XWindow &w) {
 
 void X11Backend::SetNativeSizeLimits(HWND hwnd, POINT minimum, POINT maximum) {
     XWindow *w = FindByHandle(hwnd);
-    if (!w)
+    if (!w) {
+        // Windows are sized before they are first shown; the limits wait for that. Windows that
+        // are never shown do not make the list grow without end.
+        constexpr size_t kMaxEarlyLimits = 256;
+        if (earlyLimits_.size() >= kMaxEarlyLimits)
+            earlyLimits_.clear();
+        earlyLimits_[hwnd] = {minimum, maximum};
         return;
+    }
     w->minimum = minimum;
     w->maximum = maximum;
     SetSizeHints(*w);

@@ -427,6 +427,13 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
     EXPECT_FALSE(sizes.flags & PMaxSize);
     EXPECT_EQ(sizes.win_gravity, StaticGravity);
     EXPECT_EQ(std::make_pair(sizes.min_width, sizes.min_height), std::make_pair(112, 62));
+    // Limits given before the window is shown apply once it is.
+    Backend().SetNativeSizeLimits(Handle(4), POINT{0, 0}, POINT{300, 200});
+    HWND later = Show(4, RECT{30, 30, 130, 130});
+    XGetWMNormalHints(peer_, XidOf(later), &sizes, &supplied);
+    EXPECT_FALSE(sizes.flags & PMinSize);
+    EXPECT_TRUE(sizes.flags & PMaxSize);
+    EXPECT_EQ(std::make_pair(sizes.max_width, sizes.max_height), std::make_pair(300, 200));
     // The title in both forms: ISO 8859-1 and UTF-8.
     char *name = nullptr;
     XFetchName(peer_, XidOf(main), &name);
