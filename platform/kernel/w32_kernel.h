@@ -126,9 +126,13 @@ BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION *lpTimeZoneInfo
 DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation);
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
-// Makes GetTickCount/GetTickCount64 read another clock (nullptr: the system's again). The
-// window layer installs its virtual clock here when it runs headless.
-void W32SI_SetTickCountSource(ULONGLONG (*source)());
+// Puts every clock a program reads on a virtual clock (read: its time in microseconds; advance:
+// moves it on by milliseconds), or back on the system's clocks (both null). The window layer installs its
+// virtual clock here when it runs headless. Then the tick count reads it; the performance counter and the
+// time of day run on from their values at installation by the virtual time that has passed since; and Sleep
+// still sleeps (so polling another process keeps its real pace) and also moves the virtual clock on by the
+// time slept.
+void W32SI_SetVirtualClock(ULONGLONG (*read)(), void (*advance)(ULONGLONG milliseconds));
 BOOL QueryPerformanceCounter(LARGE_INTEGER *lpPerformanceCount);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *lpFrequency);
 
@@ -204,6 +208,7 @@ std::string W32SI_ResourceIdName(LPCSTR name);
 // a null filter puts back the handlers that were there before (a sanitizer's, say). Answers the
 // filter set before.
 #include "w32_exception.h"
-LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER lpTopLevelExceptionFilter);
+LPTOP_LEVEL_EXCEPTION_FILTER
+SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER lpTopLevelExceptionFilter);
 // The exception code that a crash signal stands for, by the signal and its si_code.
 DWORD W32SI_ExceptionCodeFromSignal(int signalNumber, int signalCode);

@@ -87,4 +87,7 @@ int DuplicateFileDescriptor(HANDLE file, bool needRead, bool needWrite);
 // Creation time from statx when the file system records it, else the last write time.
 FILETIME CreationTimeOf(int dirfd, const char *path, int flags, const struct stat &st);
 
+// Moves an installed virtual clock on by the time Sleep slept (nothing without one).
+void AdvanceVirtualClockForSleep(DWORD milliseconds);
+
 } // namespace w32k

@@ -546,6 +546,9 @@ void Sleep(DWORD dwMilliseconds) {
     };
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
+    // Under a virtual clock the time slept passes there too, so that a loop that sleeps until the
+    // tick count passes a mark ends.
+    w32k::AdvanceVirtualClockForSleep(dwMilliseconds);
 }
 
 DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {

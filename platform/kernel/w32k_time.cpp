@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -18,6 +19,7 @@ namespace {
 constexpr uint64_t kTicksPerMs = 10000;
 constexpr uint64_t kTicksPerDay = 864000000000ULL;
 constexpr int64_t kDays1601To1970 = 134774;
+constexpr int64_t kSeconds1601To1970 = kDays1601To1970 * 86400;
 
 // Days since 1 January 1970 of a proleptic Gregorian date, and back.
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -80,10 +82,17 @@ bool SystemTimeToTicks(const SYSTEMTIME &st, uint64_t *ticks) {
     return true;
 }
 
-uint64_t NowTicks() {
+uint64_t RealNowTicks() {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     return FileTimeToTicks(TimespecToFileTime(ts));
+}
+
+uint64_t VirtualNowTicks();
+
+// The time of day in 100 ns ticks since 1601 (UTC), on the virtual clock when one is installed.
+uint64_t NowTicks() {
+    return VirtualNowTicks();
 }
 
 // The offset of local time from UTC in seconds at an instant (positive east of Greenwich).
@@ -192,10 +201,9 @@ void GetSystemTime(LPSYSTEMTIME lpSystemTime) {
 
 void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     tzset();
-    struct timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    ts.tv_sec += OffsetAt(ts.tv_sec);
-    *lpSystemTime = TicksToSystemTime(FileTimeToTicks(TimespecToFileTime(ts)));
+    const uint64_t utc = NowTicks();
+    const time_t seconds = time_t(int64_t(utc / kTicksPerMs / 1000) - kSeconds1601To1970);
+    *lpSystemTime = TicksToSystemTime(utc + uint64_t(int64_t(OffsetAt(seconds)) * 1000 * kTicksPerMs));
 }
 
 BOOL FileTimeToSystemTime(const FILETIME *lpFileTime, LPSYSTEMTIME lpSystemTime) {
@@ -338,18 +346,58 @@ BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION *lpTimeZoneInfo
 }
 
 namespace {
-// Set by the display layer when its clock is virtual (the headless back end), so that the tick
-// count and the timers it drives agree and tests never wait for real time.
-ULONGLONG (*gTickCountSource)() = nullptr;
+// Set by the display layer when its clock is virtual (the headless back end), so that the clocks a
+// program reads and the timers the display drives agree and tests never wait for real time.
+struct VirtualClock {
+    ULONGLONG (*read)() = nullptr;
+    void (*advance)(ULONGLONG) = nullptr;
+    ULONGLONG startVirtual = 0;  // the virtual clock at installation
+    uint64_t startRealTicks = 0; // the time of day then, in 100 ns ticks
+    LONGLONG startCounter = 0;   // the performance counter then, in nanoseconds
+};
+std::atomic<VirtualClock *> gVirtualClock{nullptr};
+
+LONGLONG MonotonicNanoseconds() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return LONGLONG(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Virtual microseconds since installation, or -1 on the system's clocks.
+int64_t VirtualElapsed(const VirtualClock **clock) {
+    const VirtualClock *c = gVirtualClock.load();
+    *clock = c;
+    if (!c)
+        return -1;
+    return int64_t(c->read() - c->startVirtual);
+}
+
+uint64_t VirtualNowTicks() {
+    const VirtualClock *c;
+    const int64_t elapsed = VirtualElapsed(&c);
+    return c ? c->startRealTicks + uint64_t(elapsed) * 10 : RealNowTicks();
+}
 } // namespace
 
-void W32SI_SetTickCountSource(ULONGLONG (*source)()) {
-    gTickCountSource = source;
+void W32SI_SetVirtualClock(ULONGLONG (*read)(), void (*advance)(ULONGLONG milliseconds)) {
+    VirtualClock *c = nullptr;
+    if (read && advance) {
+        // The counter starts on a whole millisecond, so that it and the tick count turn together.
+        c = new VirtualClock{read, advance, read(), RealNowTicks(),
+                             MonotonicNanoseconds() / 1000000 * 1000000};
+    }
+    // An earlier clock is kept alive: another thread may still be reading it.
+    gVirtualClock.store(c);
+}
+
+void w32k::AdvanceVirtualClockForSleep(DWORD milliseconds) {
+    if (const VirtualClock *c = gVirtualClock.load())
+        c->advance(milliseconds);
 }
 
 ULONGLONG GetTickCount64() {
-    if (gTickCountSource)
-        return gTickCountSource();
+    if (const VirtualClock *c = gVirtualClock.load())
+        return c->read() / 1000;
     struct timespec ts;
     clock_gettime(CLOCK_BOOTTIME, &ts); // counts the time asleep too, like the Windows tick count
     return ULONGLONG(ts.tv_sec) * 1000 + ULONGLONG(ts.tv_nsec) / 1000000;
@@ -362,9 +410,9 @@ DWORD GetTickCount() {
 BOOL QueryPerformanceCounter(LARGE_INTEGER *lpPerformanceCount) {
     if (!lpPerformanceCount)
         return Fail(ERROR_NOACCESS);
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    lpPerformanceCount->QuadPart = LONGLONG(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    const VirtualClock *c;
+    const int64_t elapsed = VirtualElapsed(&c);
+    lpPerformanceCount->QuadPart = c ? c->startCounter + elapsed * 1000 : MonotonicNanoseconds();
     return TRUE;
 }
 

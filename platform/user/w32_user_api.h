@@ -1,11 +1,15 @@
 #pragma once
 // The Win32 window-manager functions of the suite, under their Win32 names and signatures (ANSI
-// forms): window classes and windows, the message queue, window timers, the clipboard and message
-// boxes. Everything runs over a display back end chosen once per process from SONDREL_DISPLAY
-// ("headless" or "x11"; x11 when DISPLAY is set); only the headless back end exists so far, so x11
-// falls back to it with a note on standard error. Windows, queues and the clipboard belong to
+// forms): window classes and windows, the message queue, painting, input, focus, placement, menus,
+// the caret, window timers, the clipboard and message boxes. Everything runs over a display back
+// end chosen once per process from SONDREL_DISPLAY ("headless" or "x11"; x11 when DISPLAY is set;
+// a build without the X11 back end falls back to headless with a note on standard error); the
+// display is opened only when the first window is shown. Windows, queues and the clipboard belong to
 // this process: there are no windows of other processes to find or message. Failures set the
 // last-error code as Windows does; functions of the stand-in's own carry W32SI_.
+
+#include <cstdint>
+#include <vector>
 
 #include "w32_user.h"
 #include "w32si_headless.h"
@@ -41,9 +45,13 @@ HANDLE GetPropA(HWND hWnd, LPCSTR lpString);
 HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
 
 // Messages. Posted messages go to the queue of the thread that created the window; a sent message
-// calls the window procedure at once, on the calling thread. When GetMessageA finds nothing
-// queued it waits for the thread's next timer (the virtual clock jumps to it); with no timer set
-// nothing can ever arrive, and it fails with ERROR_POSSIBLE_DEADLOCK rather than wait forever.
+// calls the window procedure at once, on the calling thread. GetMessageA and PeekMessageA give
+// posted messages, then input, then the quit message, then WM_PAINT for a window with an update
+// region, then WM_TIMER. When GetMessageA finds nothing it waits: on the headless display it first
+// calls the idle driver, then lets the virtual clock jump to the thread's next timer (or caret
+// blink), or waits for another thread's post while any other thread has a queue. When nothing can
+// ever arrive, or no input has come for the idle limit of virtual time, it fails with
+// ERROR_POSSIBLE_DEADLOCK rather than wait forever.
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL TranslateMessage(const MSG *lpMsg);
@@ -104,9 +112,17 @@ DWORD W32SI_GetTickCount();
 // the number of messages dispatched.
 UINT W32SI_AdvanceVirtualClock(DWORD milliseconds);
 
+// The idle driver of the headless display: called whenever a message loop of the program would
+// wait (before the virtual clock jumps to the next timer), so that a test or a demo can inject the
+// next input, let time pass or take a screenshot. When it injects or posts nothing the loop waits
+// as it would have. Null removes it. Calls from within the driver do not call it again.
+typedef void (*W32SI_IdleProc)(void *context);
+void W32SI_SetIdleDriver(W32SI_IdleProc proc, void *context);
+
 // Returns the window manager to its state at start-up, for tests: destroys the calling thread's
 // windows (their procedures receive WM_DESTROY and WM_NCDESTROY), forgets every other window,
-// every window class, timer and queued message, empties and closes the clipboard and clears the message-box
+// every window class, timer and queued message and the keyboard state, empties and closes the
+// clipboard and clears the message-box
 // script and records. The clock and the registered format and message names are kept.
 void W32SI_ResetUserState();
 
@@ -122,17 +138,6 @@ typedef struct _ICONINFO {
     HBITMAP hbmMask;
     HBITMAP hbmColor;
 } ICONINFO, *PICONINFO;
-
-inline constexpr int SM_CXSCREEN = 0;
-inline constexpr int SM_CYSCREEN = 1;
-inline constexpr int SM_CXCURSOR = 13;
-inline constexpr int SM_CYCURSOR = 14;
-inline constexpr int SM_XVIRTUALSCREEN = 76;
-inline constexpr int SM_YVIRTUALSCREEN = 77;
-inline constexpr int SM_CXVIRTUALSCREEN = 78;
-inline constexpr int SM_CYVIRTUALSCREEN = 79;
-inline constexpr int SM_CMONITORS = 80;
-#define IDC_ARROW MAKEINTRESOURCEA(32512)
 
 // Cursors are handles of this process. System cursors (no instance, a numeric identifier) and
 // resource cursors are shared and never destroyed; CreateIconIndirect makes private ones, which
@@ -158,11 +163,145 @@ BOOL W32SI_GetCursorInfo(HCURSOR hCursor, SIZE *size, POINT *hotSpot);
 // Sets the state GetKeyState reports for a virtual key (down or up), for tests.
 void W32SI_SetKeyDown(int nVirtKey, BOOL down);
 
-// Window device contexts. The headless back end keeps no picture of a window: GetDC answers a
-// memory context over a fresh bitmap of the window's size (the screen for a null window), which
-// ReleaseDC frees; drawing into it is not kept after the release.
+// ---- Window device contexts and painting (w32u_surface.cpp) ----
+
+// Each shown top-level window keeps its picture in a surface (a 32-bit DIB of its window
+// rectangle). GetDC draws into it with the client origin at (0, 0), clipped to the client area;
+// GetWindowDC takes the whole window. A window not shown yet draws into a throw-away bitmap. A
+// null window gives a context over a copy of the composed screen. BeginPaint hides the caret,
+// sends WM_ERASEBKGND when the update region asks for it, clips to the update region and
+// validates the window; EndPaint shows the caret again. UpdateWindow sends WM_PAINT at once when
+// something is invalid. The update region is in client coordinates.
 HDC GetDC(HWND hWnd);
+HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *lpPaint);
+BOOL InvalidateRect(HWND hWnd, const RECT *lpRect, BOOL bErase);
+BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
+BOOL ValidateRect(HWND hWnd, const RECT *lpRect);
+BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
+int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
+BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+BOOL UpdateWindow(HWND hWnd);
+
+// Read-back of the pictures: a window's surface (its window rectangle, 0x00RRGGBB, top row
+// first; FALSE with ERROR_INVALID_PARAMETER for a window never shown), the screen composed from
+// the desktop colour and the shown windows in z-order, and the screen (or a part) as a PNG file.
+BOOL W32SI_GetWindowPixels(HWND hWnd, std::vector<uint32_t> *pixels, int *width, int *height);
+void W32SI_GetScreenPixels(std::vector<uint32_t> *pixels, int *width, int *height);
+BOOL W32SI_SaveScreenPng(LPCSTR path, const RECT *part);
+
+// ---- Placement (w32u_placement.cpp) ----
+
+// Overlapped windows have a frame and caption of fixed size (4-pixel sizing border or 3-pixel
+// fixed frame, 19-pixel caption, 15 for a tool window) and a 19-pixel menu bar when they have a
+// menu; WS_POPUP and WS_CHILD windows have no non-client area. GetSystemMetrics,
+// AdjustWindowRectEx, GetWindowRect, GetClientRect and GetWindowPlacement agree on them. Every
+// size change asks WM_GETMINMAXINFO first; WM_WINDOWPOSCHANGED's default brings WM_MOVE and
+// WM_SIZE. SetWindowPos activates a shown window unless SWP_NOACTIVATE (tool windows never).
+// A minimized window lies at (-32000, -32000); a maximized one fills the work area with its
+// frame beyond it. The desktop window's client area is the screen; a WS_CHILD window created
+// with the desktop as its parent is a top-level popup.
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+BOOL BringWindowToTop(HWND hWnd);
+BOOL IsIconic(HWND hWnd);
+BOOL IsZoomed(HWND hWnd);
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu);
+BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
+HWND GetDesktopWindow();
+HWND WindowFromPoint(POINT Point);
+BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT *lpwndpl);
+BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT *lpwndpl);
+
+// ---- Activation, focus, capture and enabling (w32u_focus.cpp) ----
+
+// One active top-level window per thread, which has the focus (SetFocus activates its window;
+// tool windows are never activated). EnableWindow(FALSE) sends WM_CANCELMODE (whose default
+// releases the capture), then WM_ENABLE, and takes the focus off the window; input to a disabled
+// window is discarded.
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hWnd);
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND hWnd);
+HWND GetCapture();
+HWND SetCapture(HWND hWnd);
+BOOL ReleaseCapture();
+BOOL IsWindowEnabled(HWND hWnd);
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+SHORT GetAsyncKeyState(int vKey);
+
+// ---- Menus (w32u_menus.cpp) ----
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+BOOL DestroyMenu(HMENU hMenu);
+BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
+BOOL InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
+// Answer the previous state, or -1 for an item that does not exist.
+BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+int GetMenuItemCount(HMENU hMenu);
+UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+HMENU GetSubMenu(HMENU hMenu, int nPos);
+UINT GetMenuItemID(HMENU hMenu, int nPos);
+HMENU GetMenu(HWND hWnd);
+BOOL SetMenu(HWND hWnd, HMENU hMenu);
+BOOL DrawMenuBar(HWND hWnd);
+// A bar item's rectangle, or an item's of a popup that the menu loop shows, in screen coordinates.
+BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT *prcRect);
+
+// ---- The caret (w32u_caret.cpp) ----
+
+BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hWnd);
+BOOL HideCaret(HWND hWnd);
+BOOL SetCaretPos(int X, int Y);
+BOOL GetCaretPos(LPPOINT lpPoint);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT uMSeconds);
+
+// ---- System colours, rectangles, icons and help (w32u_system.cpp) ----
+
+// GetSysColor answers a fixed classic palette (button face (192, 192, 192), highlight (0, 0, 128)
+// ...); GetSysColorBrush a brush of it that is never to be deleted. WinHelpA always fails with
+// ERROR_NOT_SUPPORTED: there is no help engine.
+DWORD GetSysColor(int nIndex);
+HBRUSH GetSysColorBrush(int nIndex);
+BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
+BOOL SetRectEmpty(LPRECT lprc);
+BOOL OffsetRect(LPRECT lprc, int dx, int dy);
+BOOL InflateRect(LPRECT lprc, int dx, int dy);
+BOOL IsRectEmpty(const RECT *lprc);
+BOOL PtInRect(const RECT *lprc, POINT pt);
+BOOL IntersectRect(LPRECT lprcDst, const RECT *lprcSrc1, const RECT *lprcSrc2);
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
+UINT GetDoubleClickTime();
+
+// ---- Input injection on the headless display (w32u_input.cpp) ----
+
+// Events as a user would make them, in screen coordinates at the pointer's position; they become
+// input messages in the queue of the window they reach. Keys come by virtual key, with the
+// character a US keyboard gives for them; W32SI_TypeText types a text (shift as needed) and
+// fails with ERROR_NO_UNICODE_TRANSLATION at a character a US keyboard cannot type.
+void W32SI_MovePointer(int x, int y);
+BOOL W32SI_PressButton(UINT button, BOOL down); // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON
+BOOL W32SI_Click(int x, int y, UINT button);
+void W32SI_TurnWheel(int delta);
+void W32SI_PressKey(UINT vk, BOOL down);
+void W32SI_TypeKey(UINT vk);
+BOOL W32SI_TypeText(LPCSTR text);
+// The virtual time without input after which GetMessageA fails with ERROR_POSSIBLE_DEADLOCK
+// (one hour unless SONDREL_IDLE_LIMIT_SECONDS says otherwise); counted from now.
+void W32SI_SetIdleLimit(DWORD milliseconds);
 
 // ---- Display monitors and the work area (w32u_monitors.cpp) ----
 
@@ -191,7 +330,6 @@ inline constexpr DWORD MONITOR_DEFAULTTONULL = 0x00000000;
 inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 0x00000001;
 inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 0x00000002;
 inline constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
-inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr DWORD ERROR_INVALID_MONITOR_HANDLE = 1461;
 
 // The headless screen is one primary monitor, "\\.\DISPLAY1", covering the whole virtual screen
@@ -202,8 +340,11 @@ inline constexpr DWORD ERROR_INVALID_MONITOR_HANDLE = 1461;
 // (ERROR_INVALID_MONITOR_HANDLE). EnumDisplayMonitors calls back for the monitor where it meets
 // the clipping rectangle (screen coordinates; with a device context, the context's coordinates,
 // whose origin is the screen's) and stops when the callback answers FALSE. SystemParametersInfoA
-// knows SPI_GETWORKAREA only; other actions fail with ERROR_INVALID_PARAMETER.
+// knows SPI_GETWORKAREA and SPI_GETKEYBOARDCUES (FALSE: mnemonics are underlined only
+// while the keyboard is used, the Windows default); other actions fail with ERROR_INVALID_PARAMETER.
 HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags);
+// The monitor of a window's centre.
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
 BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
 BOOL EnumDisplayMonitors(HDC hdc, LPCRECT lprcClip, MONITORENUMPROC lpfnEnum, LPARAM dwData);
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);

@@ -1,5 +1,7 @@
-// Choosing the display back end. Only the headless one exists so far; a request for x11, or for
-// a back end of an unknown name, falls back to it with one note on standard error.
+// Choosing the display back end, once per process: SONDREL_DISPLAY names it ("headless" or
+// "x11"); without it, x11 when DISPLAY is set and headless otherwise. A request for x11 in a build
+// without the X11 back end, or for an unknown name, falls back to headless with one note on
+// standard error. The headless back end itself is in w32u_headless.cpp.
 
 #include "w32u_backend.h"
 
@@ -7,33 +9,34 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "w32_kernel.h"
-#include "w32si_headless.h"
+#include "w32u_headless.h"
 
 namespace w32u {
 namespace {
 
-class HeadlessBackend final : public Backend {
-public:
-    const char *Name() const override { return "headless"; }
-    bool HasVirtualClock() const override { return true; }
-    ULONGLONG Now() override { return w32hl::ClockNow(); }
-    void IdleUntil(ULONGLONG time) override { w32hl::ClockAdvanceTo(time); }
-    int ShowMessageBox(HWND owner, const char *text, const char *caption, UINT type, const int *buttons,
-                       int buttonCount, int defaultIndex) override {
-        return w32hl::AnswerMessageBox(owner, text, caption, type, buttons, buttonCount, defaultIndex);
-    }
-};
+bool WantsX11() {
+    const char *requested = std::getenv("SONDREL_DISPLAY");
+    if (requested && *requested)
+        return std::strcmp(requested, "x11") == 0;
+    const char *display = std::getenv("DISPLAY");
+    return display && *display;
+}
 
 Backend *Choose() {
     const char *requested = std::getenv("SONDREL_DISPLAY");
-    if (requested && *requested && std::strcmp(requested, "headless") != 0)
-        std::fprintf(stderr, "SONDREL_DISPLAY=%s: this build has only the headless display; using it.\n",
+    if (requested && *requested && std::strcmp(requested, "headless") != 0 &&
+        std::strcmp(requested, "x11") != 0)
+        std::fprintf(stderr,
+                     "SONDREL_DISPLAY=%s is not a display back end (headless or x11); using headless.\n",
                      requested);
-    // The kernel's tick count follows the virtual clock, so that code timing itself with
-    // GetTickCount sees the same time as the timers.
-    W32SI_SetTickCountSource(&w32hl::ClockNow);
-    return new HeadlessBackend;
+#ifdef W32U_HAVE_X11
+    if (WantsX11())
+        return CreateX11Backend().release();
+#else
+    if (WantsX11() && requested && *requested)
+        std::fprintf(stderr, "SONDREL_DISPLAY=x11: this build has no X11 display; using headless.\n");
+#endif
+    return CreateHeadlessBackend().release();
 }
 
 } // namespace
@@ -44,7 +47,8 @@ Backend &TheBackend() {
 }
 
 namespace {
-// Chooses the back end at start-up, before a program's first GetTickCount.
+// Chooses the back end at start-up, before a program's first GetTickCount, so that every clock the
+// program reads is the display's from the start.
 struct ChooseAtStartUp {
     ChooseAtStartUp() { TheBackend(); }
 } gChooseAtStartUp;

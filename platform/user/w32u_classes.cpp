@@ -3,14 +3,25 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "w32u_internal.h"
 
 namespace w32u {
 
+namespace {
+State *NewState() {
+    auto *state = new State;
+    // The virtual time without input after which an undriven program is told nothing will come.
+    if (const char *limit = std::getenv("SONDREL_IDLE_LIMIT_SECONDS"); limit && *limit)
+        state->idleLimit = std::strtoull(limit, nullptr, 10) * 1000;
+    return state;
+}
+} // namespace
+
 State &S() {
-    static auto *state = new State; // never destroyed: windows may be used during exit
+    static State *state = NewState(); // never destroyed: windows may be used during exit
     return *state;
 }
 
@@ -24,7 +35,23 @@ Window *Find(State &s, HWND hwnd, bool setError) {
     return it->second.get();
 }
 
+namespace {
+// A thread's queue goes with the thread, so that a thread waiting for messages knows whether
+// any other thread is left that could post to it.
+struct QueueOwner {
+    ~QueueOwner() {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const std::thread::id me = std::this_thread::get_id();
+        s.queues.erase(me);
+        std::erase_if(s.timers, [me](const Timer &t) { return t.thread == me; });
+    }
+};
+} // namespace
+
 ThreadQueue &QueueOfThisThread(State &s) {
+    thread_local QueueOwner owner;
+    (void)owner;
     return s.queues[std::this_thread::get_id()];
 }
 

@@ -2,7 +2,12 @@
 // a time. Data handed over with SetClipboardData belongs to the clipboard from then on: global
 // memory blocks are freed when the clipboard is emptied or the format is set again. Graphics
 // objects (CF_BITMAP, CF_PALETTE, CF_ENHMETAFILE) are kept as handles and left to their owner.
-// Delayed rendering (a null data handle) is not offered.
+// Delayed rendering (a null data handle) is not offered. CF_TEXT is also the display's: text set
+// here is offered to other programs through the back end, and while another program holds the
+// display's clipboard, CF_TEXT is its text (the other formats stay this process's own).
+
+#include <algorithm>
+#include <cstring>
 
 #include "w32u_internal.h"
 
@@ -21,6 +26,39 @@ void Release(UINT format, HANDLE data) {
 
 bool OpenedByThisThread(const Clipboard &c) {
     return c.open && c.openThread == std::this_thread::get_id();
+}
+
+// The text of a CF_TEXT block: its bytes up to the first NUL.
+std::string TextOf(HANDLE block) {
+    const SIZE_T size = GlobalSize(block);
+    const char *bytes = static_cast<const char *>(GlobalLock(block));
+    std::string text = bytes ? std::string(bytes, std::find(bytes, bytes + size, '\0')) : std::string();
+    GlobalUnlock(block);
+    return text;
+}
+
+// Takes another program's text from the display, when another program holds the display's
+// clipboard; it replaces this process's contents, as the clipboard is no longer this process's.
+// Called without the lock: the back end waits for the other program.
+void TakeDisplayText() {
+    std::string text;
+    if (!TheBackend().FetchClipboardText(&text))
+        return;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    char *bytes = block ? static_cast<char *>(GlobalLock(block)) : nullptr;
+    if (!bytes) {
+        if (block)
+            GlobalFree(block);
+        return;
+    }
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    State &s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto &[format, data] : s.clipboard.data)
+        Release(format, data);
+    s.clipboard.data.assign(1, {CF_TEXT, block});
+    s.clipboard.owner = nullptr;
 }
 
 } // namespace
@@ -60,15 +98,18 @@ BOOL CloseClipboard() {
 }
 
 BOOL EmptyClipboard() {
-    State &s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Clipboard &c = s.clipboard;
-    if (!OpenedByThisThread(c))
-        return Fail(ERROR_CLIPBOARD_NOT_OPEN, FALSE);
-    for (auto &[format, data] : c.data)
-        Release(format, data);
-    c.data.clear();
-    c.owner = c.openOwner;
+    {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        Clipboard &c = s.clipboard;
+        if (!OpenedByThisThread(c))
+            return Fail(ERROR_CLIPBOARD_NOT_OPEN, FALSE);
+        for (auto &[format, data] : c.data)
+            Release(format, data);
+        c.data.clear();
+        c.owner = c.openOwner;
+    }
+    TheBackend().WithdrawClipboardText();
     return TRUE;
 }
 
@@ -83,24 +124,38 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
             return nullptr;
         SetLastError(saved);
     }
-    State &s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Clipboard &c = s.clipboard;
-    if (!OpenedByThisThread(c))
-        return Fail(ERROR_CLIPBOARD_NOT_OPEN, HANDLE(nullptr));
-    for (auto &[format, data] : c.data) {
-        if (format == uFormat) {
-            if (data != hMem)
-                Release(format, data);
-            data = hMem;
-            return hMem;
+    {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        Clipboard &c = s.clipboard;
+        if (!OpenedByThisThread(c))
+            return Fail(ERROR_CLIPBOARD_NOT_OPEN, HANDLE(nullptr));
+        bool replaced = false;
+        for (auto &[format, data] : c.data) {
+            if (format == uFormat) {
+                if (data != hMem)
+                    Release(format, data);
+                data = hMem;
+                replaced = true;
+            }
         }
+        if (!replaced)
+            c.data.emplace_back(uFormat, hMem);
     }
-    c.data.emplace_back(uFormat, hMem);
+    if (uFormat == CF_TEXT)
+        TheBackend().OfferClipboardText(TextOf(hMem));
     return hMem;
 }
 
 HANDLE GetClipboardData(UINT uFormat) {
+    {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!OpenedByThisThread(s.clipboard))
+            return Fail(ERROR_CLIPBOARD_NOT_OPEN, HANDLE(nullptr));
+    }
+    if (uFormat == CF_TEXT)
+        TakeDisplayText();
     State &s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     Clipboard &c = s.clipboard;
@@ -114,6 +169,8 @@ HANDLE GetClipboardData(UINT uFormat) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+    if (format == CF_TEXT)
+        TakeDisplayText();
     State &s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const auto &entry : s.clipboard.data)

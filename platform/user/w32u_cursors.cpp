@@ -21,6 +21,7 @@ struct CursorRecord {
     SIZE size;
     POINT hotSpot;
     bool shared;
+    int systemId = 0; // IDC_ number of a system cursor
 };
 
 struct CursorState {
@@ -32,10 +33,9 @@ struct CursorState {
     POINT position{0, 0};
     bool clipped = false;
     RECT clip{};
-    std::map<int, bool> keysDown;
 };
 
-CursorState &State() {
+CursorState &Cursors() {
     static CursorState state;
     return state;
 }
@@ -90,16 +90,34 @@ HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    CursorState &s = State();
+    CursorState &s = Cursors();
     std::lock_guard guard(s.lock);
     const std::string key = ResourceKey(hInstance, lpCursorName);
     auto it = s.sharedByName.find(key);
     if (it != s.sharedByName.end())
         return it->second;
+    if (!hInstance)
+        record.systemId = int((uintptr_t)lpCursorName);
     HCURSOR h = NewCursor(s, record);
     s.sharedByName[key] = h;
     return h;
 }
+
+namespace w32u {
+
+HICON SharedIcon(HINSTANCE instance, LPCSTR name) {
+    CursorState &s = Cursors();
+    std::lock_guard guard(s.lock);
+    const std::string key = "I" + ResourceKey(instance, name);
+    auto it = s.sharedByName.find(key);
+    if (it != s.sharedByName.end())
+        return it->second;
+    HICON h = NewCursor(s, CursorRecord{{32, 32}, {16, 16}, true});
+    s.sharedByName[key] = h;
+    return h;
+}
+
+} // namespace w32u
 
 HICON CreateIconIndirect(PICONINFO piconinfo) {
     BITMAP mask{};
@@ -124,13 +142,13 @@ HICON CreateIconIndirect(PICONINFO piconinfo) {
         record.hotSpot = POINT{(LONG)piconinfo->xHotspot, (LONG)piconinfo->yHotspot};
     else
         record.hotSpot = POINT{mask.bmWidth / 2, height / 2};
-    CursorState &s = State();
+    CursorState &s = Cursors();
     std::lock_guard guard(s.lock);
     return NewCursor(s, record);
 }
 
 BOOL DestroyCursor(HCURSOR hCursor) {
-    CursorState &s = State();
+    CursorState &s = Cursors();
     std::lock_guard guard(s.lock);
     auto it = s.cursors.find(hCursor);
     if (it == s.cursors.end()) {
@@ -146,7 +164,7 @@ BOOL DestroyCursor(HCURSOR hCursor) {
 }
 
 HCURSOR SetCursor(HCURSOR hCursor) {
-    CursorState &s = State();
+    CursorState &s = Cursors();
     std::lock_guard guard(s.lock);
     HCURSOR previous = s.current;
     if (hCursor && !s.cursors.count(hCursor)) {
@@ -154,11 +172,19 @@ HCURSOR SetCursor(HCURSOR hCursor) {
         return previous;
     }
     s.current = hCursor;
+    if (hCursor != previous) {
+        w32u::PointerImage image;
+        image.systemId = hCursor ? s.cursors[hCursor].systemId : 0;
+        image.width = hCursor ? s.cursors[hCursor].size.cx : 0;
+        image.height = hCursor ? s.cursors[hCursor].size.cy : 0;
+        image.hotSpot = hCursor ? s.cursors[hCursor].hotSpot : POINT{0, 0};
+        w32u::TheBackend().SetPointerShape(nullptr, image);
+    }
     return previous;
 }
 
 HCURSOR GetCursor() {
-    CursorState &s = State();
+    CursorState &s = Cursors();
     std::lock_guard guard(s.lock);
     return s.current;
 }
@@ -168,26 +194,37 @@ BOOL GetCursorPos(LPPOINT lpPoint) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    CursorState &s = State();
+    CursorState &s = Cursors();
     std::lock_guard guard(s.lock);
     *lpPoint = s.position;
     return TRUE;
 }
 
 BOOL SetCursorPos(int X, int Y) {
-    CursorState &s = State();
-    std::lock_guard guard(s.lock);
-    s.position = ClampToClip(s, POINT{X, Y});
+    POINT position;
+    {
+        CursorState &s = Cursors();
+        std::lock_guard guard(s.lock);
+        s.position = position = ClampToClip(s, POINT{X, Y});
+    }
+    // The display's pointer goes there too.
+    w32u::TheBackend().WarpPointer(position);
     return TRUE;
 }
 
 BOOL ClipCursor(const RECT *lpRect) {
-    CursorState &s = State();
-    std::lock_guard guard(s.lock);
-    s.clipped = lpRect != nullptr;
-    if (lpRect)
-        s.clip = *lpRect;
-    s.position = ClampToClip(s, s.position);
+    RECT clip{};
+    {
+        CursorState &s = Cursors();
+        std::lock_guard guard(s.lock);
+        s.clipped = lpRect != nullptr;
+        if (lpRect)
+            s.clip = *lpRect;
+        s.position = ClampToClip(s, s.position);
+        clip = s.clip;
+    }
+    // The display keeps its own pointer inside, by warping it back.
+    w32u::TheBackend().ConfinePointer(lpRect ? &clip : nullptr);
     return TRUE;
 }
 
@@ -206,27 +243,59 @@ int GetSystemMetrics(int nIndex) {
     case SM_YVIRTUALSCREEN:
         return 0;
     case SM_CMONITORS:
+    case SM_MOUSEPRESENT:
         return 1;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return w32u::kBorder;
+    case SM_CXFIXEDFRAME:
+    case SM_CYFIXEDFRAME:
+        return w32u::kFixedFrame;
+    case SM_CXSIZEFRAME:
+    case SM_CYSIZEFRAME:
+        return w32u::kThickFrame;
+    case SM_CYCAPTION:
+        return w32u::kCaption;
+    case SM_CYSMCAPTION:
+        return w32u::kSmallCaption;
+    case SM_CYMENU:
+        return w32u::kMenuBar;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return w32u::kDoubleClickSize;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+        return 4;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+        return 16;
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
+    case SM_CXMINTRACK:
+        return 112;
+    case SM_CYMINTRACK:
+        return 27;
+    case SM_CXMAXIMIZED:
+        return ScreenCaps(HORZRES) + 2 * w32u::kThickFrame;
+    case SM_CYMAXIMIZED:
+        return ScreenCaps(VERTRES) + 2 * w32u::kThickFrame;
+    case SM_CXMAXTRACK:
+        return ScreenCaps(HORZRES) + 12;
+    case SM_CYMAXTRACK:
+        return ScreenCaps(VERTRES) + 12;
     default:
         return 0;
     }
 }
 
-SHORT GetKeyState(int nVirtKey) {
-    CursorState &s = State();
-    std::lock_guard guard(s.lock);
-    auto it = s.keysDown.find(nVirtKey);
-    return (it != s.keysDown.end() && it->second) ? SHORT(-128) : SHORT(0);
-}
-
-void W32SI_SetKeyDown(int nVirtKey, BOOL down) {
-    CursorState &s = State();
-    std::lock_guard guard(s.lock);
-    s.keysDown[nVirtKey] = down != FALSE;
-}
-
 BOOL W32SI_GetCursorInfo(HCURSOR hCursor, SIZE *size, POINT *hotSpot) {
-    CursorState &s = State();
+    CursorState &s = Cursors();
     std::lock_guard guard(s.lock);
     auto it = s.cursors.find(hCursor);
     if (it == s.cursors.end())
@@ -290,62 +359,18 @@ HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
     return CreateBitmap((int)width, (int)height, 1, 1, device.data());
 }
 
-namespace {
+namespace w32u {
 
-struct WindowDC {
-    HWND window;
-    HBITMAP surface;
-    HGDIOBJ previous;
-};
-
-std::mutex &WindowDCLock() {
-    static std::mutex lock;
-    return lock;
+void MoveCursorTo(POINT screen) {
+    CursorState &s = Cursors();
+    std::lock_guard guard(s.lock);
+    s.position = screen;
 }
 
-std::map<HDC, WindowDC> &WindowDCs() {
-    static std::map<HDC, WindowDC> dcs;
-    return dcs;
+POINT CursorPosition() {
+    CursorState &s = Cursors();
+    std::lock_guard guard(s.lock);
+    return s.position;
 }
 
-} // namespace
-
-HDC GetDC(HWND hWnd) {
-    LONG width = ScreenCaps(HORZRES), height = ScreenCaps(VERTRES);
-    if (hWnd) {
-        w32u::State &s = w32u::S();
-        std::lock_guard guard(s.mutex);
-        const w32u::Window *window = w32u::Find(s, hWnd);
-        if (!window)
-            return nullptr;
-        width = std::max<LONG>(1, window->rect.right - window->rect.left);
-        height = std::max<LONG>(1, window->rect.bottom - window->rect.top);
-    }
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP surface = dc ? CreateCompatibleBitmap(dc, width, height) : nullptr;
-    if (!surface) {
-        if (dc)
-            DeleteDC(dc);
-        return nullptr;
-    }
-    HGDIOBJ previous = SelectObject(dc, surface);
-    std::lock_guard guard(WindowDCLock());
-    WindowDCs()[dc] = WindowDC{hWnd, surface, previous};
-    return dc;
-}
-
-int ReleaseDC(HWND hWnd, HDC hDC) {
-    WindowDC record{};
-    {
-        std::lock_guard guard(WindowDCLock());
-        auto it = WindowDCs().find(hDC);
-        if (it == WindowDCs().end() || it->second.window != hWnd)
-            return 0;
-        record = it->second;
-        WindowDCs().erase(it);
-    }
-    SelectObject(hDC, record.previous);
-    DeleteObject(record.surface);
-    DeleteDC(hDC);
-    return 1;
-}
+} // namespace w32u

@@ -4,6 +4,7 @@
 // never held while a window procedure, timer procedure or enumeration callback runs, since those
 // call back into the window manager.
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "w32_error.h"
 #include "w32_kernel.h"
 #include "w32_user_api.h"
+#include "w32u_backend.h"
 
 namespace w32u {
 
@@ -24,6 +26,32 @@ struct WindowClass {
     ATOM atom = 0;
     WNDCLASSA info{}; // lpszMenuName and lpszClassName are not kept here
 };
+
+enum class Placement { Normal, Minimized, Maximized };
+
+// The frame of a window: what lies between its window and client rectangles.
+struct Frame {
+    int left = 0, top = 0, right = 0, bottom = 0; // top includes caption and menu bar
+    int caption = 0;                              // caption height within top
+    int menuBar = 0;                              // menu bar height within top, above the client
+};
+
+// The fixed frame metrics on which GetSystemMetrics, AdjustWindowRectEx and the window rectangles
+// agree.
+inline constexpr int kThickFrame = 4;    // SM_CXFRAME: a sizing border
+inline constexpr int kFixedFrame = 3;    // SM_CXFIXEDFRAME: a dialog frame
+inline constexpr int kBorder = 1;        // SM_CXBORDER
+inline constexpr int kCaption = 19;      // SM_CYCAPTION
+inline constexpr int kSmallCaption = 15; // SM_CYSMCAPTION: a tool window's caption
+inline constexpr int kMenuBar = 19;      // SM_CYMENU
+inline constexpr int kDoubleClickTime = 500;
+inline constexpr int kDoubleClickSize = 4; // SM_CXDOUBLECLK, SM_CYDOUBLECLK
+// Where a minimized window is: off the screen, as Windows puts it.
+inline constexpr int kMinimizedPos = -32000;
+inline constexpr int kMinimizedWidth = 160;
+inline constexpr int kMinimizedHeight = 28;
+
+Frame FrameOf(DWORD style, DWORD exStyle, bool hasMenu);
 
 struct Window {
     HWND handle = nullptr;
@@ -45,6 +73,21 @@ struct Window {
     std::vector<BYTE> extra; // the class's cbWndExtra bytes
     std::vector<std::pair<std::string, HANDLE>> props;
     bool destroying = false;
+
+    // A shown top-level window's picture: a 32-bit top-down DIB of the window rectangle.
+    HBITMAP surface = nullptr;
+    uint32_t *pixels = nullptr;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    bool dirty = false;  // drawn into since it was last presented
+    bool native = false; // the back end has a native window for it
+
+    HRGN update = nullptr; // the update region in client coordinates; null when all is valid
+    bool erase = false;    // the update region's background is still to be erased
+
+    Placement placement = Placement::Normal;
+    RECT normalRect{};           // where it goes when restored
+    bool childOfDesktop = false; // a WS_CHILD of the desktop window: a top-level popup
 };
 
 struct Timer {
@@ -59,10 +102,31 @@ struct Timer {
     uint64_t order = 0; // when it was set, to order timers that elapse together
 };
 
+// The key state as a thread sees it: bit 7 down, bit 0 toggled, one byte per virtual key.
+using KeyState = std::array<BYTE, 256>;
+
+// A mouse or keyboard message with what was true when it was made.
+struct InputMessage {
+    MSG msg;
+    KeyState keys;               // the key state after this event
+    unsigned char character = 0; // what TranslateMessage makes of a key message
+    LRESULT hitTest = HTCLIENT;  // where a mouse message is (for WM_SETCURSOR)
+};
+
 struct ThreadQueue {
     std::deque<MSG> posted;
+    std::deque<InputMessage> input;
     bool quit = false;
     int quitCode = 0;
+    // The thread's window states.
+    HWND active = nullptr;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    KeyState keys{}; // the key state at the message being processed
+    // The last key message retrieved, for TranslateMessage.
+    MSG lastKey{};
+    unsigned char lastKeyCharacter = 0;
+    int menuLoops = 0; // menu loops running on this thread
 };
 
 struct Clipboard {
@@ -85,6 +149,16 @@ struct State {
     std::map<std::thread::id, ThreadQueue> queues;
     std::vector<std::string> atoms; // atom 0xC000 + i names atoms[i]
     Clipboard clipboard;
+
+    KeyState physicalKeys{};       // the keyboard as it is now
+    ULONGLONG lastInputTime = 0;   // the display clock at the last input event
+    ULONGLONG idleLimit = 3600000; // virtual time without input after which GetMessage gives up
+    bool displayOpen = false;
+    // The last button press, for double clicks.
+    HWND lastClickWindow = nullptr;
+    UINT lastClickMessage = 0;
+    ULONGLONG lastClickTime = 0;
+    POINT lastClickPoint{};
 };
 
 State &S();
@@ -118,5 +192,83 @@ void ForgetWindowMessages(State &s, HWND hwnd);
 // Under the lock: forgets every timer, queue and class, for a reset.
 void ForgetAllMessages(State &s);
 void ResetClipboard(State &s);
+
+// What the display back end hands its events to.
+EventSink &TheSink();
+
+// ---- Geometry (w32u_placement.cpp), under the lock ----
+// The top-level window a window belongs to (itself for a top-level window).
+Window *TopLevelOf(State &s, Window *w);
+// The client rectangle in window coordinates.
+RECT ClientInWindow(const Window &w);
+// The screen position of a window's client origin.
+POINT ClientOriginOnScreen(State &s, const Window &w);
+// Whether a window and its ancestors are visible, and whether it or an ancestor is disabled.
+bool IsShown(State &s, const Window &w);
+bool IsDisabled(State &s, const Window &w);
+// The shown top-level window at a screen point, or null.
+Window *TopLevelAt(State &s, POINT screen);
+// Where a screen point is in a window: HTCLIENT, HTMENU, HTCAPTION, a border, or HTNOWHERE.
+LRESULT HitTest(const Window &w, POINT screen);
+// Moves a top-level window to the top of its band (topmost or not), with the windows it owns
+// above it.
+void RaiseWindow(State &s, HWND hwnd);
+
+// ---- Surfaces and painting (w32u_surface.cpp) ----
+// Under the lock: makes the window's surface fit its window rectangle, keeping the picture.
+// False (ERROR_NOT_ENOUGH_MEMORY) when it cannot be allocated or is too large.
+bool FitSurface(Window &w);
+bool SurfaceSizeAllowed(LONG width, LONG height);
+void FreeSurface(Window &w);
+// Under the lock: adds a client rectangle (null: all of it) to the update region.
+void InvalidateClient(Window &w, const RECT *rect, bool erase);
+// Draws caption, frame and menu bar into the surface (takes the lock itself).
+void PaintNonClient(HWND hwnd);
+// Hands the surfaces drawn into since the last time to the back end (takes the lock itself).
+void PresentSurfaces();
+// Under the lock: the colour of the desktop behind every window.
+COLORREF DesktopColour();
+
+// ---- Input and focus (w32u_input.cpp, w32u_focus.cpp) ----
+// Activates a top-level window (null: none), sending the activation messages.
+void Activate(HWND hwnd, bool byClick);
+// The window to activate when a window is hidden, minimized or destroyed while active: its owner,
+// else the next shown window of the thread (null when none). Takes the lock.
+HWND NextToActivate(HWND leaving);
+// Under the lock: forgets a window in the thread states of every thread.
+void ForgetWindowState(State &s, HWND hwnd);
+// The thread's focus and capture, taking the lock.
+HWND CaptureOfThisThread();
+
+// What DefWindowProcA does with the messages it does not handle itself (w32u_defwindow.cpp), and
+// the placement part of it (w32u_placement.cpp).
+LRESULT DefaultWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefaultPlacementMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Menus (w32u_menus.cpp) ----
+// Runs the modal menu loop of a window's menu bar, opened by a click at a screen point (mouse),
+// by a key (the mnemonic, or 0 for Alt/F10 alone).
+void TrackMenuBar(HWND hwnd, bool byMouse, POINT screen, unsigned char mnemonic);
+// Under the lock: the bar items' rectangles in window coordinates, and their texts.
+struct MenuBarItem {
+    RECT rect;
+    std::string text;
+    UINT flags;
+};
+std::vector<MenuBarItem> MenuBarLayout(State &s, const Window &w);
+// Whether a menu handle is known.
+bool IsMenuHandle(HMENU menu);
+
+// ---- Caret (w32u_caret.cpp) ----
+// When the caret next blinks (false when it does not), and blinks it when its time has come.
+bool NextCaretBlink(ULONGLONG *when);
+void BlinkCaretIfDue(ULONGLONG now);
+void ForgetCaretOf(HWND hwnd);
+
+// ---- Cursors (w32u_cursors.cpp) ----
+void MoveCursorTo(POINT screen); // without clipping (the pointer's own position)
+// A shared icon handle for a system icon (no instance) or an icon resource.
+HICON SharedIcon(HINSTANCE instance, LPCSTR name);
+POINT CursorPosition();
 
 } // namespace w32u

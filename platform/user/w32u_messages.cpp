@@ -1,13 +1,16 @@
-// The message queues and window timers. Each thread has a queue of posted messages and a quit
-// flag; timers are not queued at all but marked as elapsed, and a WM_TIMER is made from an
-// elapsed timer when the queue has nothing else to give, so a timer never piles up more than one
-// message and a killed timer delivers nothing more. Retrieval order: posted messages in the order
-// posted, then the quit message, then elapsed timers in the order they elapsed.
+// The message queues and window timers. Each thread has a queue of posted messages, a queue of
+// input messages and a quit flag; WM_PAINT and WM_TIMER are never queued but made when the queue
+// has nothing else to give: a WM_PAINT for a window of the thread whose update region is not
+// empty, and a WM_TIMER from an elapsed timer, so that neither piles up, a validated window gets
+// no WM_PAINT and a killed timer delivers nothing more. Retrieval order: posted messages in the
+// order posted, input messages, the quit message, WM_PAINT, then elapsed timers in the order they
+// elapsed. Sent messages call the procedure at once, on the calling thread.
 
 #include <algorithm>
 #include <cstdio>
 
 #include "w32u_backend.h"
+#include "w32u_headless.h"
 #include "w32u_internal.h"
 
 namespace w32u {
@@ -72,8 +75,11 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, ULONGLONG
     return m;
 }
 
-// Under the lock: the next message for the calling thread, removed when remove is set.
-bool Retrieve(State &s, MSG *out, const Filter &f, bool remove) {
+std::vector<HWND> PaintOrder(State &s);
+
+// Under the lock: the next message for the calling thread, removed when remove is set; a mouse
+// message that the window is to be asked about its cursor for sets setCursor to its hit code.
+bool Retrieve(State &s, MSG *out, const Filter &f, bool remove, LRESULT *setCursor = nullptr) {
     const ULONGLONG now = TheBackend().Now();
     ThreadQueue &q = QueueOfThisThread(s);
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
@@ -84,11 +90,38 @@ bool Retrieve(State &s, MSG *out, const Filter &f, bool remove) {
             return true;
         }
     }
+    for (auto it = q.input.begin(); it != q.input.end(); ++it) {
+        if (f.Matches(it->msg.hwnd, it->msg.message)) {
+            *out = it->msg;
+            if (remove) {
+                q.keys = it->keys;
+                if (it->msg.message >= WM_KEYFIRST && it->msg.message <= WM_KEYLAST) {
+                    q.lastKey = it->msg;
+                    q.lastKeyCharacter = it->character;
+                }
+                const UINT m = it->msg.message;
+                const bool mouse =
+                    (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCRBUTTONUP);
+                if (setCursor && !q.capture && mouse)
+                    *setCursor = it->hitTest;
+                q.input.erase(it);
+            }
+            return true;
+        }
+    }
     if (q.quit) { // whatever the filter asks for
         *out = MakeMessage(nullptr, WM_QUIT, WPARAM(q.quitCode), 0, now);
         if (remove)
             q.quit = false;
         return true;
+    }
+    for (HWND h : PaintOrder(s)) {
+        Window *w = Find(s, h, false);
+        if (w && w->update && w->thread == std::this_thread::get_id() && f.Matches(h, WM_PAINT) &&
+            IsShown(s, *w)) {
+            *out = MakeMessage(h, WM_PAINT, 0, 0, now);
+            return true; // stays until the window is validated
+        }
     }
     ElapseTimers(s, now);
     Timer *best = nullptr;
@@ -121,6 +154,21 @@ bool NextTimerTime(State &s, const Filter &f, ULONGLONG *when) {
     return found;
 }
 
+// Under the lock: the windows in the order their WM_PAINT comes: top-level windows from the top,
+// each before its children.
+std::vector<HWND> PaintOrder(State &s) {
+    std::vector<HWND> out;
+    std::vector<HWND> stack(s.topLevel.rbegin(), s.topLevel.rend());
+    while (!stack.empty()) {
+        HWND h = stack.back();
+        stack.pop_back();
+        out.push_back(h);
+        if (Window *w = Find(s, h, false))
+            stack.insert(stack.end(), w->children.rbegin(), w->children.rend());
+    }
+    return out;
+}
+
 Timer *FindTimer(State &s, HWND hwnd, UINT_PTR id) {
     for (Timer &t : s.timers)
         if (t.hwnd == hwnd && t.id == id && (hwnd || t.thread == std::this_thread::get_id()))
@@ -144,17 +192,24 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    State &s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const ULONGLONG now = TheBackend().Now();
-    if (!hWnd) {
-        QueueOfThisThread(s).posted.push_back(MakeMessage(nullptr, Msg, wParam, lParam, now));
-        return TRUE;
+    bool otherThread = false;
+    {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const ULONGLONG now = TheBackend().Now();
+        if (!hWnd) {
+            QueueOfThisThread(s).posted.push_back(MakeMessage(nullptr, Msg, wParam, lParam, now));
+            return TRUE;
+        }
+        Window *w = Find(s, hWnd);
+        if (!w)
+            return FALSE;
+        s.queues[w->thread].posted.push_back(MakeMessage(hWnd, Msg, wParam, lParam, now));
+        otherThread = w->thread != std::this_thread::get_id();
     }
-    Window *w = Find(s, hWnd);
-    if (!w)
-        return FALSE;
-    s.queues[w->thread].posted.push_back(MakeMessage(hWnd, Msg, wParam, lParam, now));
+    if (otherThread) // a thread waiting in GetMessage has something now
+        TheBackend().Wake();
+    NoteHeadlessInput(); // an idle driver that posts has given the loop something to do
     return TRUE;
 }
 
@@ -166,44 +221,103 @@ void PostQuitMessage(int nExitCode) {
     q.quitCode = nExitCode;
 }
 
+namespace {
+
+// Retrieves a message, blinking the caret first and asking the window about its cursor after.
+bool RetrieveAndAsk(MSG *m, const Filter &f, bool remove, bool *invalidFilter) {
+    BlinkCaretIfDue(TheBackend().Now());
+    LRESULT hit = HTERROR;
+    {
+        State &s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!ValidFilter(s, f.hwnd)) {
+            *invalidFilter = true;
+            return false;
+        }
+        if (!Retrieve(s, m, f, remove, remove ? &hit : nullptr))
+            return false;
+    }
+    if (hit != HTERROR) {
+        const UINT mouse = m->message;
+        SendMessageA(m->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m->hwnd),
+                     MAKELPARAM(WORD(hit), WORD(mouse)));
+    }
+    return true;
+}
+
+struct Wait {
+    bool timer = false;        // a timer (or the caret) of the thread will elapse
+    ULONGLONG when = 0;        // then
+    bool otherThreads = false; // another thread with a queue may still post
+    ULONGLONG idleEnd = 0;     // when the idle limit runs out
+};
+
+Wait WhatCanArrive(const Filter &f) {
+    Wait w;
+    ULONGLONG caret = 0;
+    const bool blinking = NextCaretBlink(&caret);
+    State &s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    w.timer = NextTimerTime(s, f, &w.when);
+    if (blinking && (!w.timer || caret < w.when)) {
+        w.timer = true;
+        w.when = caret;
+    }
+    w.otherThreads = s.queues.size() > 1;
+    w.idleEnd = s.lastInputTime + s.idleLimit;
+    return w;
+}
+
+} // namespace
+
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
     if (!lpMsg)
         return Fail(ERROR_NOACCESS, -1);
     const Filter f{hWnd, wMsgFilterMin, wMsgFilterMax};
     Backend &backend = TheBackend();
     for (;;) {
-        ULONGLONG wake = 0;
-        {
-            State &s = S();
-            std::lock_guard<std::mutex> lock(s.mutex);
-            if (!ValidFilter(s, hWnd))
-                return -1;
-            if (Retrieve(s, lpMsg, f, true))
-                return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-            if (!NextTimerTime(s, f, &wake)) {
-                // Nothing is queued and no timer is set: without a display nothing can ever
-                // arrive, and waiting would hang the program.
-                std::fprintf(stderr, "GetMessage: no message is queued and no timer is set; without a "
-                                     "display nothing can arrive.\n");
-                return Fail(ERROR_POSSIBLE_DEADLOCK, -1);
-            }
+        bool invalid = false;
+        if (RetrieveAndAsk(lpMsg, f, true, &invalid))
+            return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+        if (invalid)
+            return -1;
+        PresentSurfaces();
+        const Wait w = WhatCanArrive(f);
+        if (!backend.HasVirtualClock()) {
+            backend.WaitForEvents(w.timer ? w.when : Backend::kForever, TheSink());
+            continue;
         }
-        backend.IdleUntil(wake);
+        // The virtual clock: nothing arrives by itself but timers, input the idle driver injects
+        // and messages other threads post.
+        const ULONGLONG now = backend.Now();
+        if (now >= w.idleEnd) {
+            std::fprintf(stderr,
+                         "GetMessage: no input for %llu s of display time; without a user nothing will "
+                         "come.\n",
+                         (unsigned long long)((now - (w.idleEnd - S().idleLimit)) / 1000));
+            return Fail(ERROR_POSSIBLE_DEADLOCK, -1);
+        }
+        const ULONGLONG deadline = w.timer          ? std::min(w.when, w.idleEnd)
+                                   : w.otherThreads ? Backend::kForever
+                                                    : now;
+        if (backend.WaitForEvents(deadline, TheSink()) || w.timer || w.otherThreads)
+            continue;
+        // Nothing is queued, no timer is set and no other thread can post: without a display
+        // nothing can ever arrive, and waiting would hang the program.
+        std::fprintf(stderr, "GetMessage: no message is queued and no timer is set; without a "
+                             "display nothing can arrive.\n");
+        return Fail(ERROR_POSSIBLE_DEADLOCK, -1);
     }
 }
 
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
     if (!lpMsg)
         return Fail(ERROR_NOACCESS, FALSE);
-    State &s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!ValidFilter(s, hWnd))
-        return FALSE;
-    return Retrieve(s, lpMsg, Filter{hWnd, wMsgFilterMin, wMsgFilterMax}, (wRemoveMsg & PM_REMOVE) != 0);
-}
-
-BOOL TranslateMessage(const MSG *) {
-    return FALSE; // no keyboard input yet, so nothing to translate into characters
+    bool invalid = false;
+    return RetrieveAndAsk(lpMsg, Filter{hWnd, wMsgFilterMin, wMsgFilterMax}, (wRemoveMsg & PM_REMOVE) != 0,
+                          &invalid)
+               ? TRUE
+               : FALSE;
 }
 
 LRESULT DispatchMessageA(const MSG *lpMsg) {
@@ -227,7 +341,16 @@ LRESULT DispatchMessageA(const MSG *lpMsg) {
     }
     if (!lpMsg->hwnd)
         return 0;
-    return SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    const LRESULT result = SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    PresentSurfaces();
+    return result;
+}
+
+void W32SI_SetIdleLimit(DWORD milliseconds) {
+    State &s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.idleLimit = milliseconds;
+    s.lastInputTime = TheBackend().Now();
 }
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
@@ -301,17 +424,13 @@ UINT W32SI_AdvanceVirtualClock(DWORD milliseconds) {
             DispatchMessageA(&m);
             ++dispatched;
         }
-        ULONGLONG next = 0;
-        bool haveTimer;
-        {
-            State &s = S();
-            std::lock_guard<std::mutex> lock(s.mutex);
-            haveTimer = NextTimerTime(s, Filter{nullptr, 0, 0}, &next);
-        }
+        const Wait w = WhatCanArrive(Filter{nullptr, 0, 0});
+        const bool haveTimer = w.timer;
+        const ULONGLONG next = w.when;
         if (quit || !haveTimer || next > target) {
-            backend.IdleUntil(target);
+            w32hl::ClockAdvanceTo(target);
             return dispatched;
         }
-        backend.IdleUntil(next);
+        w32hl::ClockAdvanceTo(next);
     }
 }

@@ -80,6 +80,10 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
         *static_cast<RECT *>(pvParam) = ScreenRect();
         return TRUE;
     }
+    if (uiAction == SPI_GETKEYBOARDCUES && pvParam) {
+        *static_cast<BOOL *>(pvParam) = FALSE;
+        return TRUE;
+    }
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "w32_gdi_functions.h"
 #include "w32u_internal.h"
 
 using namespace w32u;
@@ -43,6 +44,12 @@ void RemoveWindow(State &s, HWND hwnd) {
         if (other->owner == hwnd)
             other->owner = nullptr;
     ForgetWindowMessages(s, hwnd);
+    ForgetWindowState(s, hwnd);
+    FreeSurface(*w);
+    if (w->update)
+        DeleteObject(w->update);
+    if (s.lastClickWindow == hwnd)
+        s.lastClickWindow = nullptr;
     if (s.clipboard.openOwner == hwnd)
         s.clipboard.openOwner = nullptr;
     if (s.clipboard.owner == hwnd)
@@ -62,14 +69,36 @@ void DestroyTree(HWND hwnd, bool sendDestroy) {
         for (HWND h : tree)
             Find(s, h, false)->destroying = true;
     }
+    if (sendDestroy && IsWindowVisible(hwnd)) // a shown window is hidden first, as Windows does
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (HWND h : tree) {
+        ForgetCaretOf(h);
+        if (GetCapture() == h)
+            ReleaseCapture();
+    }
+    if (GetActiveWindow() == hwnd)
+        Activate(NextToActivate(hwnd), false);
+    else if (HWND focus = GetFocus(); std::find(tree.begin(), tree.end(), focus) != tree.end())
+        SetFocus(nullptr);
     if (sendDestroy)
         for (HWND h : tree)
             SendMessageA(h, WM_DESTROY, 0, 0);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it)
         SendMessageA(*it, WM_NCDESTROY, 0, 0);
-    std::lock_guard<std::mutex> lock(s.mutex);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-        RemoveWindow(s, *it);
+    // From here on no procedure hears of these windows again.
+    std::vector<HWND> native;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+            Window *w = Find(s, *it, false);
+            if (w && w->native)
+                native.push_back(*it);
+            RemoveWindow(s, *it);
+        }
+    }
+    for (HWND h : native)
+        TheBackend().DestroyNativeWindow(h);
 }
 
 bool IsAtomName(LPCSTR name) {
@@ -95,7 +124,11 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         std::shared_ptr<WindowClass> cls = lpClassName ? FindClass(s, lpClassName) : nullptr;
         if (!cls)
             return Fail(ERROR_CLASS_DOES_NOT_EXIST, HWND(nullptr));
-        const bool child = (dwStyle & WS_CHILD) != 0;
+        // A child of the desktop is a top-level popup: the desktop's client area is the screen.
+        const bool childOfDesktop = (dwStyle & WS_CHILD) && hWndParent == GetDesktopWindow();
+        if (childOfDesktop)
+            hWndParent = nullptr;
+        const bool child = (dwStyle & WS_CHILD) && !childOfDesktop;
         Window *parent = nullptr;
         if (hWndParent) {
             parent = Find(s, hWndParent);
@@ -113,8 +146,9 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         w->cls = cls;
         w->proc = cls->info.lpfnWndProc;
         w->instance = hInstance;
-        w->style = dwStyle;
+        w->style = dwStyle & ~WS_VISIBLE; // shown after WM_CREATE
         w->exStyle = dwExStyle;
+        w->childOfDesktop = childOfDesktop;
         w->extra.assign(size_t(cls->info.cbWndExtra), 0);
         if (child) {
             w->parent = hWndParent;
@@ -142,6 +176,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
             r.bottom = r.top;
         }
         w->rect = r;
+        w->normalRect = r;
         // A new top-level window comes to the top; a new child goes below its older siblings.
         if (child)
             Find(s, hWndParent, false)->children.push_back(hwnd);
@@ -172,6 +207,12 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         DestroyWindow(hwnd);
         return nullptr;
     }
+    if (IsWindow(hwnd)) { // the first WM_SIZE and WM_MOVE
+        WINDOWPOS pos{hwnd, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE};
+        DefaultPlacementMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    }
+    if (IsWindow(hwnd) && (dwStyle & WS_VISIBLE))
+        ShowWindow(hwnd, SW_SHOW);
     return IsWindow(hwnd) ? hwnd : nullptr; // the procedure may have destroyed it meanwhile
 }
 
@@ -215,7 +256,24 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;
-    case WM_SETTEXT:
+    case WM_SETTEXT: {
+        std::string title;
+        {
+            State &s = S();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            Window *w = Find(s, hWnd);
+            if (!w)
+                return 0;
+            const char *text = reinterpret_cast<const char *>(lParam);
+            w->text = text ? text : "";
+            if (!w->native)
+                return TRUE;
+            title = w->text;
+        }
+        // A shown window's title is the display's too (an X window manager's caption).
+        TheBackend().SetNativeTitle(hWnd, title);
+        return TRUE;
+    }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
         State &s = S();
@@ -223,11 +281,6 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         Window *w = Find(s, hWnd);
         if (!w)
             return 0;
-        if (Msg == WM_SETTEXT) {
-            const char *text = reinterpret_cast<const char *>(lParam);
-            w->text = text ? text : "";
-            return TRUE;
-        }
         if (Msg == WM_GETTEXTLENGTH)
             return LRESULT(w->text.size());
         char *buffer = reinterpret_cast<char *>(lParam);
@@ -239,7 +292,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         return LRESULT(n);
     }
     default:
-        return 0;
+        return DefaultWindowMessage(hWnd, Msg, wParam, lParam);
     }
 }
 
@@ -253,6 +306,8 @@ HWND GetParent(HWND hWnd) {
     Window *w = Find(s, hWnd);
     if (!w)
         return nullptr;
+    if (w->childOfDesktop)
+        return GetDesktopWindow();
     if (w->style & WS_CHILD)
         return w->parent;
     return (w->style & WS_POPUP) ? w->owner : nullptr;
@@ -315,26 +370,6 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
     if (lpdwProcessId)
         *lpdwProcessId = w ? GetCurrentProcessId() : 0;
     return w ? w->threadId : 0;
-}
-
-BOOL ShowWindow(HWND hWnd, int nCmdShow) {
-    bool wasVisible;
-    bool visible = nCmdShow != SW_HIDE;
-    {
-        State &s = S();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        Window *w = Find(s, hWnd);
-        if (!w)
-            return FALSE;
-        wasVisible = (w->style & WS_VISIBLE) != 0;
-        if (visible)
-            w->style |= WS_VISIBLE;
-        else
-            w->style &= ~WS_VISIBLE;
-    }
-    if (visible != wasVisible)
-        SendMessageA(hWnd, WM_SHOWWINDOW, visible, 0);
-    return wasVisible;
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
@@ -534,6 +569,9 @@ void W32SI_ResetUserState() {
         s.classes.clear();
         ForgetAllMessages(s);
         ResetClipboard(s);
+        s.physicalKeys = {};
+        s.lastClickWindow = nullptr;
+        s.lastInputTime = TheBackend().Now();
     }
     W32SI_ClearMessageBoxAnswers();
     W32SI_ClearMessageBoxRecords();

@@ -1,6 +1,7 @@
 // The headless world's clock and message boxes. Both are process-wide and guarded by one lock,
 // since a program may show a box or read the clock from any thread.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -10,7 +11,11 @@
 
 namespace {
 
-std::atomic<ULONGLONG> g_now{0};
+// The virtual clock in microseconds; the display sees whole milliseconds of it.
+std::atomic<ULONGLONG> g_nowUs{0};
+// Program reads of the clock since it was last moved by a wait.
+std::atomic<ULONGLONG> g_readsSinceWait{0};
+constexpr ULONGLONG kLargestReadStepUs = 1000;
 
 struct MessageBoxes {
     std::mutex mutex;
@@ -53,13 +58,29 @@ const char *ButtonName(int id) {
 namespace w32hl {
 
 ULONGLONG ClockNow() {
-    return g_now.load();
+    return g_nowUs.load() / 1000;
 }
 
 void ClockAdvanceTo(ULONGLONG time) {
-    ULONGLONG now = g_now.load();
-    while (now < time && !g_now.compare_exchange_weak(now, time)) {
+    const ULONGLONG target = time * 1000;
+    ULONGLONG now = g_nowUs.load();
+    while (now < target && !g_nowUs.compare_exchange_weak(now, target)) {
     }
+    g_readsSinceWait.store(0);
+}
+
+void ClockAdvanceBy(ULONGLONG milliseconds) {
+    g_nowUs.fetch_add(milliseconds * 1000);
+    g_readsSinceWait.store(0);
+}
+
+ULONGLONG ClockReadMicroseconds() {
+    const ULONGLONG n = g_readsSinceWait.fetch_add(1) + 1;
+    return g_nowUs.fetch_add(std::min(n, kLargestReadStepUs)) + std::min(n, kLargestReadStepUs);
+}
+
+ULONGLONG ClockRead() {
+    return ClockReadMicroseconds() / 1000;
 }
 
 int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT type, const int *buttons,

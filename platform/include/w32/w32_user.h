@@ -8,6 +8,7 @@
 #include "w32_gdi.h"
 #include "w32_showwindow.h"
 #include "w32_types.h"
+#include "w32_user_input.h"
 
 // Menus are the window manager's own handles; icons, cursors and brushes, and points and
 // rectangles, come from the graphics interface's header.

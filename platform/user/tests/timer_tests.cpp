@@ -230,7 +230,43 @@ TEST(VirtualClock, TheKernelTickCountFollowsIt) {
     EXPECT_EQ(kernelStart, W32SI_GetTickCount64());
     W32SI_AdvanceVirtualClock(1234);
     EXPECT_EQ(GetTickCount64(), kernelStart + 1234);
-    EXPECT_EQ(GetTickCount(), DWORD(kernelStart + 1234));
+    EXPECT_EQ(GetTickCount(), DWORD(kernelStart + 1234)); // a second read moves it by microseconds
+}
+
+TEST(VirtualClock, APollingLoopEndsAfterAFixedNumberOfReads) {
+    // A stopwatch loop: redraw until ten seconds have passed. The n-th read since the wait adds
+    // n microseconds, one millisecond from the thousandth on: 1000 reads cover 500.5 ms, and the
+    // 10,500th passes ten seconds. The first read starts the stopwatch.
+    W32SI_AdvanceVirtualClock(1);
+    const ULONGLONG start = GetTickCount64();
+    int reads = 0;
+    while (GetTickCount64() - start < 10000)
+        ++reads;
+    EXPECT_EQ(reads, 10498);
+    // The first read after a wait sees the wait's time.
+    const ULONGLONG before = W32SI_GetTickCount64();
+    W32SI_AdvanceVirtualClock(500);
+    EXPECT_EQ(GetTickCount64(), before + 500);
+}
+
+TEST(VirtualClock, EveryProgramClockFollowsItAndSleepMovesIt) {
+    LARGE_INTEGER counter0, counter1, frequency;
+    FILETIME day0, day1;
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    W32SI_AdvanceVirtualClock(1);
+    QueryPerformanceCounter(&counter0); // 1 microsecond after the wait
+    GetSystemTimeAsFileTime(&day0);     // 2 more
+    const ULONGLONG tick0 = W32SI_GetTickCount64();
+    Sleep(30); // sleeps for real, and the virtual clock moves on as much
+    EXPECT_EQ(W32SI_GetTickCount64(), tick0 + 30);
+    W32SI_AdvanceVirtualClock(2000);
+    QueryPerformanceCounter(&counter1); // the same microseconds after the waits
+    GetSystemTimeAsFileTime(&day1);
+    const auto ticks = [](const FILETIME &f) {
+        return (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    };
+    EXPECT_EQ((counter1.QuadPart - counter0.QuadPart) * 1000000 / frequency.QuadPart, 2030 * 1000);
+    EXPECT_EQ(ticks(day1) - ticks(day0), 2030u * 10000u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,26 @@ inline std::vector<Received> Only(UINT message) {
     return out;
 }
 
+// An idle driver that runs one step of a script each time a message loop would wait; once the
+// script is done it gives the loop nothing more.
+class ScriptedDriver {
+public:
+    explicit ScriptedDriver(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+        W32SI_SetIdleDriver(&ScriptedDriver::Step, this);
+    }
+    ~ScriptedDriver() { W32SI_SetIdleDriver(nullptr, nullptr); }
+    size_t StepsRun() const { return next_; }
+
+private:
+    static void Step(void *self) {
+        auto *d = static_cast<ScriptedDriver *>(self);
+        if (d->next_ < d->steps_.size())
+            d->steps_[d->next_++]();
+    }
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+};
+
 class UserTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,6 +71,7 @@ protected:
         Log().clear();
     }
     void TearDown() override {
+        W32SI_SetIdleDriver(nullptr, nullptr);
         W32SI_ResetUserState();
         Log().clear();
     }

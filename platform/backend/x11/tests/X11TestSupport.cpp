@@ -1,0 +1,388 @@
+// Starting and stopping the tests' own X server, and running outside X programs against it.
+
+#include "X11TestSupport.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace x11test {
+namespace {
+
+constexpr int kStartLimitMs = 30000;
+
+// Waits for a child to end within a time limit, through a process descriptor, so the wait
+// returns the moment the child ends. Answers the exit status, or -1 at the limit.
+int WaitForChild(pid_t pid, int timeLimitMs) {
+    int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        int r;
+        do
+            r = poll(&p, 1, timeLimitMs);
+        while (r < 0 && errno == EINTR);
+        close(fd);
+        if (r == 0)
+            return -1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return status;
+}
+
+std::string ReadWhole(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+void FakeKey(Display *display, KeySym keysym, bool down) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, 0);
+}
+
+void FakeTap(Display *display, KeySym keysym) {
+    FakeKey(display, keysym, true);
+    FakeKey(display, keysym, false);
+}
+
+void FakeClick(Display *display, int x, int y, unsigned button) {
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    XTestFakeButtonEvent(display, button, True, 0);
+    XTestFakeButtonEvent(display, button, False, 0);
+}
+
+void SendCloseRequest(Display *display, Window window) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &close);
+}
+
+bool HaveProgram(const char *name) {
+    const char *path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Writes an authority file with one MIT-MAGIC-COOKIE-1 entry of a random cookie: a server that
+// reads it refuses every client that does not present the cookie.
+bool WriteSecretAuthority(const std::string &path) {
+    auto counted = [](std::string &out, const std::string &field) {
+        out += char(field.size() >> 8);
+        out += char(field.size() & 0xFF);
+        out += field;
+    };
+    std::string cookie(16, '\0');
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    random.read(cookie.data(), std::streamsize(cookie.size()));
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::string entry = std::string("\x01\x00", 2); // FamilyLocal
+    counted(entry, host);
+    counted(entry, "");
+    counted(entry, "MIT-MAGIC-COOKIE-1");
+    counted(entry, cookie);
+    std::ofstream out(path, std::ios::binary);
+    out << entry;
+    return bool(random) && bool(out);
+}
+
+std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, int height, Clients clients) {
+    if (!HaveProgram("Xvfb")) {
+        *whyNot = "Xvfb is not installed (Debian package xvfb)";
+        return nullptr;
+    }
+    char folderTemplate[] = "/tmp/sondrel-xvfb-XXXXXX";
+    if (!mkdtemp(folderTemplate)) {
+        *whyNot = std::string("cannot create a temporary folder: ") + std::strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<XvfbServer> server(new XvfbServer);
+    server->folder_ = folderTemplate;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *whyNot = std::string("pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    const std::string log = server->folder_ + "/xvfb.log";
+    const std::string authority = server->folder_ + "/authority";
+    if (clients == Clients::Refused && !WriteSecretAuthority(authority)) {
+        *whyNot = "cannot write the server's authority file";
+        return nullptr;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fdText = std::to_string(fds[1]);
+    std::vector<const char *> argv{"Xvfb", "-displayfd",   fdText.c_str(), "-nolisten", "tcp",      "-screen",
+                                   "0",    screen.c_str(), "-dpi",         "96",        "-nocursor"};
+    if (clients == Clients::Refused) {
+        argv.push_back("-auth");
+        argv.push_back(authority.c_str());
+    }
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The server goes with the test process, even when that one is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        fcntl(fds[1], F_SETFD, 0);
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        if (chdir(server->folder_.c_str()) != 0)
+            _exit(127);
+        execvp("Xvfb", const_cast<char *const *>(argv.data()));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        *whyNot = std::string("fork: ") + std::strerror(errno);
+        return nullptr;
+    }
+    server->pid_ = pid;
+    // The server writes its display number and a line end once it accepts connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos) {
+        int r = poll(&p, 1, kStartLimitMs);
+        if (r < 0 && errno == EINTR)
+            continue;
+        char buffer[32];
+        ssize_t n = r > 0 ? read(fds[0], buffer, sizeof buffer) : 0;
+        if (n <= 0)
+            break;
+        number.append(buffer, size_t(n));
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r'))
+        number.pop_back();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        server->Stop();
+        *whyNot = "Xvfb did not start: " + ReadWhole(log);
+        return nullptr;
+    }
+    server->display_ = ":" + number;
+    return server;
+}
+
+void XvfbServer::Stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        if (WaitForChild(pid_, kStartLimitMs) < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        folder_.clear();
+    }
+}
+
+XvfbServer::~XvfbServer() {
+    Stop();
+}
+
+ScopedDisplay::ScopedDisplay(const std::string &display) {
+    if (const char *old = std::getenv("DISPLAY")) {
+        had_ = true;
+        previous_ = old;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+}
+
+ScopedDisplay::~ScopedDisplay() {
+    if (had_)
+        setenv("DISPLAY", previous_.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+namespace {
+
+// The environment of this process with the given changes, ready for execvpe.
+class ChildEnvironment {
+public:
+    explicit ChildEnvironment(const Environment &changes) {
+        for (char **e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool changed = false;
+            for (const auto &change : changes)
+                changed |= change.first == name;
+            if (!changed)
+                entries_.push_back(entry);
+        }
+        for (const auto &change : changes)
+            if (change.second)
+                entries_.push_back(change.first + "=" + *change.second);
+        for (const std::string &entry : entries_)
+            pointers_.push_back(const_cast<char *>(entry.c_str()));
+        pointers_.push_back(nullptr);
+    }
+    char *const *Get() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char *> pointers_;
+};
+
+// Starts a program with its standard input, output and error on the given descriptors.
+pid_t Spawn(const char *const argv[], const Environment &changes, int in, int out, int err) {
+    const ChildEnvironment environment(changes);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execvpe(argv[0], const_cast<char *const *>(argv), environment.Get());
+        _exit(127);
+    }
+    return pid;
+}
+
+int ExitCodeOf(int status) {
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int RunProgram(const char *const argv[], const Environment &changes, const std::string &input,
+               std::string *output, std::string *errors, int timeLimitMs) {
+    char outTemplate[] = "/tmp/sondrel-x11-out-XXXXXX", errTemplate[] = "/tmp/sondrel-x11-err-XXXXXX";
+    const int out = mkstemp(outTemplate), err = mkstemp(errTemplate);
+    int in[2] = {-1, -1};
+    pid_t pid = -1;
+    if (out >= 0 && err >= 0 && pipe2(in, O_CLOEXEC) == 0)
+        pid = Spawn(argv, changes, in[0], out, err);
+    for (int fd : {in[0], out, err})
+        if (fd >= 0)
+            close(fd);
+    if (pid > 0) {
+        // A program that does not read its input must not block the writer.
+        signal(SIGPIPE, SIG_IGN);
+        size_t done = 0;
+        while (done < input.size()) {
+            ssize_t n = write(in[1], input.data() + done, input.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+    }
+    if (in[1] >= 0)
+        close(in[1]);
+    int status = pid > 0 ? WaitForChild(pid, timeLimitMs) : -1;
+    if (pid > 0 && status == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (output)
+        *output = ReadWhole(outTemplate);
+    if (errors)
+        *errors = ReadWhole(errTemplate);
+    unlink(outTemplate);
+    unlink(errTemplate);
+    return ExitCodeOf(status);
+}
+
+int RunWithDisplay(const std::string &display, const char *const argv[], const std::string &input,
+                   std::string *output, int timeLimitMs) {
+    return RunProgram(argv, {{"DISPLAY", display}}, input, output, nullptr, timeLimitMs);
+}
+
+std::unique_ptr<RunningProgram> RunningProgram::Start(const char *const argv[], const Environment &changes) {
+    std::unique_ptr<RunningProgram> program(new RunningProgram);
+    char errTemplate[] = "/tmp/sondrel-x11-err-XXXXXX";
+    const int err = mkstemp(errTemplate);
+    int out[2] = {-1, -1};
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (err >= 0 && in >= 0 && pipe2(out, O_CLOEXEC) == 0)
+        program->pid_ = Spawn(argv, changes, in, out[1], err);
+    for (int fd : {in, out[1], err})
+        if (fd >= 0)
+            close(fd);
+    program->out_ = out[0];
+    program->errors_ = errTemplate;
+    return program->pid_ > 0 ? std::move(program) : nullptr;
+}
+
+bool RunningProgram::ReadLine(std::string *line, int timeLimitMs) {
+    for (;;) {
+        const size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            *line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return true;
+        }
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, timeLimitMs) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        pending_.append(buffer, size_t(n));
+    }
+}
+
+int RunningProgram::Wait(std::string *rest, int timeLimitMs) {
+    // The output that is left, up to the end.
+    std::string line;
+    while (ReadLine(&line, timeLimitMs))
+        rest->append(line).append("\n");
+    const int status = WaitForChild(pid_, timeLimitMs);
+    if (status == -1) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+    return ExitCodeOf(status);
+}
+
+std::string RunningProgram::Errors() const {
+    return ReadWhole(errors_);
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0)
+        close(out_);
+    unlink(errors_.c_str());
+}
+
+} // namespace x11test

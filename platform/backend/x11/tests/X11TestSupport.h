@@ -1,0 +1,102 @@
+#pragma once
+// A private X server for tests: Xvfb started on a free display number (it picks one itself and
+// reports it through -displayfd), without TCP, with a 24-bit screen, in a temporary folder, and
+// stopped by its process id when the test ends, failed or not. Tests of any folder that need a
+// real display use it; when Xvfb is not installed they skip and say so.
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace x11test {
+
+class XvfbServer {
+public:
+    // Who may connect: any program of this user, or (for tests of a display that cannot be
+    // opened) only those holding an authorization cookie that the server alone knows.
+    enum class Clients { Allowed, Refused };
+    // Starts a server; null with the reason in whyNot when Xvfb is missing or does not start.
+    static std::unique_ptr<XvfbServer> Start(std::string *whyNot, int width = 1920, int height = 1080,
+                                             Clients clients = Clients::Allowed);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+
+    // The display name, ":N".
+    const std::string &Display() const { return display_; }
+    pid_t Pid() const { return pid_; }
+    // Stops the server now (also done by the destructor); later calls do nothing.
+    void Stop();
+
+private:
+    XvfbServer() = default;
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string folder_;
+};
+
+// Sets DISPLAY for this process while it lives and puts the previous value back afterwards.
+class ScopedDisplay {
+public:
+    explicit ScopedDisplay(const std::string &display);
+    ~ScopedDisplay();
+    ScopedDisplay(const ScopedDisplay &) = delete;
+    ScopedDisplay &operator=(const ScopedDisplay &) = delete;
+
+private:
+    bool had_ = false;
+    std::string previous_;
+};
+
+// Changes to the environment of a program started from a test: a name with a value, or without
+// one to remove the variable.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs a command (argument vector, no shell) with the environment changed, feeding it input and
+// collecting its standard output and error; answers its exit code (-1 when it could not run or
+// was killed, or when it outlived the time limit).
+int RunProgram(const char *const argv[], const Environment &changes, const std::string &input,
+               std::string *output, std::string *errors, int timeLimitMs = 20000);
+// The same with only DISPLAY set.
+int RunWithDisplay(const std::string &display, const char *const argv[], const std::string &input,
+                   std::string *output, int timeLimitMs = 20000);
+
+// A program that runs beside the test, which reads its standard output line by line.
+class RunningProgram {
+public:
+    static std::unique_ptr<RunningProgram> Start(const char *const argv[], const Environment &changes);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+    // The next line of output, without its line end; false at the end or after the time limit.
+    bool ReadLine(std::string *line, int timeLimitMs = 20000);
+    // Collects the rest of the output and waits for the program to end (killing it after the time
+    // limit); answers its exit code, -1 when killed.
+    int Wait(std::string *rest, int timeLimitMs = 20000);
+    // Its standard error so far.
+    std::string Errors() const;
+
+private:
+    RunningProgram() = default;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string pending_;
+    std::string errors_;
+};
+
+// The user at a display's keyboard and pointer, through XTest, and the X window manager's close
+// button (WM_DELETE_WINDOW), all sent on the given connection; XSync it to have them delivered.
+void FakeKey(Display *display, KeySym keysym, bool down);
+void FakeTap(Display *display, KeySym keysym);
+void FakeClick(Display *display, int x, int y, unsigned button = 1);
+void SendCloseRequest(Display *display, Window window);
+
+// Whether a program is found on PATH.
+bool HaveProgram(const char *name);
+
+} // namespace x11test

@@ -1,0 +1,1027 @@
+// The X11 back end under an X server of the test's own: the connection and its failures, the
+// windows and their hints, surfaces on the screen, X input as the window manager receives it,
+// the CLIPBOARD selection with other X programs, and the message box. A second connection, the
+// test's own, plays the user (XTest), the X window manager and the screenshot tool.
+
+#include <gtest/gtest.h>
+
+#include "x11_backend.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "X11TestSupport.h"
+#include "x11_text.h"
+
+namespace {
+
+using x11::XWindow;
+using x11test::ScopedDisplay;
+using x11test::XvfbServer;
+
+constexpr unsigned long long kPatience = 10000; // the longest wait for the server, in milliseconds
+
+std::string Hex(unsigned value) {
+    std::ostringstream text;
+    text << std::hex << value;
+    return text.str();
+}
+
+HWND Handle(uintptr_t n) {
+    return reinterpret_cast<HWND>(n);
+}
+
+// A surface: 32-bit pixels of a window rectangle.
+struct Surface {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    Surface(int w, int h, uint32_t seed) : width(w), height(h), pixels(size_t(w) * size_t(h)) {
+        // A pattern in which every pixel differs from its neighbours and every channel varies.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(y) * size_t(w) + size_t(x)] = ((uint32_t(x) * 7 + seed) & 0xFF) << 16 |
+                                                            ((uint32_t(y) * 11 + seed) & 0xFF) << 8 |
+                                                            ((uint32_t(x + y) * 13 + seed) & 0xFF);
+    }
+    w32u::SurfacePixels View() const { return w32u::SurfacePixels{pixels.data(), width, height, width}; }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// Records what the window manager would receive, one line per call, and answers exposures by
+// presenting the window's surface again, as the window manager does.
+class RecordingSink final : public w32u::EventSink {
+public:
+    std::vector<std::string> calls;
+    std::function<void(HWND, const RECT &)> onExposed;
+
+    void PointerMoved(POINT p) override { Add("move " + Point(p)); }
+    void ButtonChanged(w32u::Button b, bool down, POINT p) override {
+        static const char *names[] = {"left", "right", "middle"};
+        Add(std::string(names[int(b)]) + (down ? " down " : " up ") + Point(p));
+    }
+    void WheelTurned(int delta, POINT p) override { Add("wheel " + std::to_string(delta) + " " + Point(p)); }
+    void KeyChanged(UINT key, bool down, unsigned char character) override {
+        Add("key " + Hex(key) + (down ? " down" : " up") + (character ? " char " + Hex(character) : ""));
+    }
+    void FocusChanged(HWND hwnd, bool in) override {
+        Add(std::string(in ? "focus in " : "focus out ") + Name(hwnd));
+    }
+    void Configured(HWND hwnd, const RECT &r) override { Add("configured " + Name(hwnd) + " " + Rect(r)); }
+    void StateChanged(HWND hwnd, int show) override {
+        Add("state " + Name(hwnd) + " " + std::to_string(show));
+    }
+    void CloseRequested(HWND hwnd) override { Add("close " + Name(hwnd)); }
+    void Exposed(HWND hwnd, const RECT &r) override {
+        Add("exposed " + Name(hwnd));
+        if (onExposed)
+            onExposed(hwnd, r);
+    }
+
+    // The calls of one kind (the first word), in order.
+    std::vector<std::string> Only(const std::string &kind) const {
+        std::vector<std::string> out;
+        for (const std::string &c : calls)
+            if (c.compare(0, kind.size() + 1, kind + " ") == 0)
+                out.push_back(c);
+        return out;
+    }
+
+private:
+    void Add(const std::string &call) { calls.push_back(call); }
+    static std::string Point(POINT p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+    static std::string Rect(const RECT &r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    }
+    static std::string Name(HWND hwnd) { return Hex(unsigned(reinterpret_cast<uintptr_t>(hwnd))); }
+};
+
+class X11BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        server_ = XvfbServer::Start(&why);
+        if (!server_)
+            GTEST_SKIP() << "no X server for the X11 back end's tests: " << why;
+        display_.emplace(server_->Display());
+        peer_ = XOpenDisplay(server_->Display().c_str());
+        ASSERT_NE(peer_, nullptr);
+        root_ = DefaultRootWindow(peer_);
+    }
+    void TearDown() override {
+        backend_.reset();
+        if (peer_)
+            XCloseDisplay(peer_);
+        display_.reset();
+        server_.reset();
+    }
+
+    // Connects the back end, optionally with settings in the environment for this back end only.
+    x11::X11Backend &Backend() {
+        if (!backend_) {
+            backend_ = std::make_unique<x11::X11Backend>();
+            std::string error;
+            EXPECT_TRUE(backend_->Open(&error)) << error;
+        }
+        return *backend_;
+    }
+    // Shows a window whose content is the given screen rectangle.
+    HWND Show(uintptr_t n, RECT content, bool decorated = false, bool topmostTool = false,
+              HWND owner = nullptr, RECT window = RECT{0, 0, 0, 0}) {
+        w32u::NativeWindow w;
+        w.hwnd = Handle(n);
+        w.owner = owner;
+        w.contentRect = content;
+        w.windowRect = window.right > window.left ? window : content;
+        w.decorated = decorated;
+        w.popup = !decorated;
+        w.topmostTool = topmostTool;
+        w.title = "caf\xE9";
+        EXPECT_TRUE(Backend().CreateNativeWindow(w));
+        Backend().ShowNativeWindow(w.hwnd, SW_SHOWNORMAL);
+        XSync(Backend().display(), False);
+        return w.hwnd;
+    }
+    Window XidOf(HWND hwnd) { return Backend().FindByHandle(hwnd)->xid; }
+    // Runs the back end's wait until the condition holds (or the patience runs out).
+    bool PumpUntil(const std::function<bool()> &done) {
+        const unsigned long long limit = x11::MonotonicMs() + kPatience;
+        while (!done()) {
+            const ULONGLONG now = Backend().Now();
+            if (now >= limit)
+                return false;
+            Backend().WaitForEvents(limit, sink_);
+        }
+        return true;
+    }
+    // Delivers what the server has sent so far.
+    void Drain() {
+        XSync(Backend().display(), False);
+        Backend().WaitForEvents(Backend().Now(), sink_);
+    }
+    // The screen's pixels in a rectangle, as 0x00RRGGBB.
+    std::vector<uint32_t> Shot(const RECT &r) {
+        XSync(Backend().display(), False);
+        XImage *image = XGetImage(peer_, root_, r.left, r.top, unsigned(r.right - r.left),
+                                  unsigned(r.bottom - r.top), AllPlanes, ZPixmap);
+        std::vector<uint32_t> out;
+        if (!image)
+            return out;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+                out.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return out;
+    }
+    // The surface's pixels in a rectangle of the surface.
+    static std::vector<uint32_t> Part(const Surface &s, const RECT &r) {
+        std::vector<uint32_t> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(s.At(x, y));
+        return out;
+    }
+    void Key(KeySym keysym, bool down) { x11test::FakeKey(peer_, keysym, down); }
+
+    std::unique_ptr<XvfbServer> server_;
+    std::optional<ScopedDisplay> display_;
+    Display *peer_ = nullptr;
+    Window root_ = 0;
+    std::unique_ptr<x11::X11Backend> backend_;
+    RecordingSink sink_;
+};
+
+// ---- The connection ----
+
+TEST(X11Connection, UnreachableDisplayIsNamedInTheReason) {
+    // A server that refuses this program: a display that exists and cannot be opened.
+    std::string why;
+    auto server = XvfbServer::Start(&why, 640, 480, XvfbServer::Clients::Refused);
+    if (!server)
+        GTEST_SKIP() << "no X server for the X11 back end's tests: " << why;
+    const char *authority = std::getenv("XAUTHORITY");
+    const std::string previousAuthority = authority ? authority : "";
+    setenv("XAUTHORITY", "/dev/null", 1);
+    struct Case {
+        const char *display; // null: DISPLAY not set
+        std::string expected;
+    } cases[] = {
+        {server->Display().c_str(), "Cannot open the X display \"" + server->Display() + "\""},
+        {nullptr, "No X display: DISPLAY is not set"},
+    };
+    for (const Case &c : cases) {
+        std::optional<ScopedDisplay> scoped;
+        if (c.display)
+            scoped.emplace(c.display);
+        else
+            unsetenv("DISPLAY");
+        x11::X11Backend backend;
+        std::string error;
+        EXPECT_FALSE(backend.Open(&error));
+        EXPECT_EQ(error, c.expected);
+        EXPECT_EQ(backend.display(), nullptr);
+    }
+    if (authority)
+        setenv("XAUTHORITY", previousAuthority.c_str(), 1);
+    else
+        unsetenv("XAUTHORITY");
+}
+
+TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
+    if (!x11test::HaveProgram("Xvfb"))
+        GTEST_SKIP() << "no X server for the X11 back end's tests: Xvfb is not installed";
+    char folder[] = "/tmp/sondrel-x11-lost-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string written = std::string(folder) + "/written.txt";
+    // The dying program has a server of its own, so that nothing else here loses one.
+    EXPECT_EXIT(
+        {
+            std::string why;
+            auto server = XvfbServer::Start(&why);
+            ScopedDisplay scoped(server->Display());
+            x11::X11Backend backend;
+            backend.Open(&why);
+            // What the program wrote before, still in a buffer, is not lost with it.
+            std::FILE *file = std::fopen(written.c_str(), "w");
+            std::fputs("written before", file);
+            server->Stop();
+            RecordingSink sink;
+            backend.WaitForEvents(w32u::Backend::kForever, sink);
+        },
+        ::testing::ExitedWithCode(1),
+        "^The connection to the X display \":[0-9]+\" was lost; the program ends.\n$");
+    std::ifstream in(written);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "written before");
+    std::remove(written.c_str());
+    rmdir(folder);
+}
+
+TEST_F(X11BackendTest, WakeEndsAWaitFromAnotherThread) {
+    // Before any window is shown the display is not open, and a wait still ends when woken.
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "display open" : "display not open");
+        x11::X11Backend backend;
+        std::string error;
+        if (open) {
+            ASSERT_TRUE(backend.Open(&error)) << error;
+        }
+        std::thread waker([&] { backend.Wake(); });
+        EXPECT_TRUE(backend.WaitForEvents(w32u::Backend::kForever, sink_));
+        waker.join();
+        // A deadline already past returns at once with nothing.
+        EXPECT_FALSE(backend.WaitForEvents(0, sink_));
+        EXPECT_EQ(backend.display() != nullptr, open);
+    }
+}
+
+// ---- Windows and surfaces ----
+
+TEST_F(X11BackendTest, PresentedSurfaceIsOnTheScreenPixelForPixel) {
+    for (bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "shared memory" : "XPutImage");
+        backend_.reset();
+        if (!shm)
+            setenv("SONDREL_X11_NO_SHM", "1", 1);
+        const RECT content{100, 80, 100 + 67, 80 + 45};
+        HWND w = Show(1, content);
+        unsetenv("SONDREL_X11_NO_SHM");
+        const Surface surface(67, 45, shm ? 3 : 91);
+        Backend().Present(w, RECT{0, 0, 67, 45}, surface.View());
+        EXPECT_EQ(Shot(content), Part(surface, RECT{0, 0, 67, 45}));
+        EXPECT_EQ(Backend().FindByHandle(w)->shmImage, shm);
+    }
+}
+
+TEST_F(X11BackendTest, SharedMemoryIsMarkedForRemovalOnceAttached) {
+    HWND w = Show(1, RECT{0, 0, 40, 30});
+    const Surface surface(40, 30, 5);
+    Backend().Present(w, RECT{0, 0, 40, 30}, surface.View());
+    ASSERT_TRUE(Backend().FindByHandle(w)->shmImage);
+    // Every segment this process created is already marked for removal (SHM_DEST in its mode).
+    std::ifstream list("/proc/sysvipc/shm");
+    std::string line;
+    std::getline(list, line); // the column names
+    int ours = 0;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        long key, id, cpid;
+        unsigned long perms, size;
+        fields >> key >> id >> std::oct >> perms >> std::dec >> size >> cpid;
+        if (cpid == getpid()) {
+            ++ours;
+            EXPECT_NE(perms & 01000, 0u) << line;
+        }
+    }
+    EXPECT_GE(ours, 1);
+}
+
+TEST_F(X11BackendTest, PartOfADecoratedWindowLandsInItsContent) {
+    // The window rectangle has a frame of 4 and a caption of 20; the X window shows the content.
+    const RECT window{200, 100, 200 + 80, 100 + 74};
+    const RECT content{204, 124, 204 + 72, 124 + 46};
+    HWND w = Show(1, content, true, false, nullptr, window);
+    const Surface first(80, 74, 1), second(80, 74, 77);
+    Backend().Present(w, RECT{0, 0, 80, 74}, first.View());
+    // A part in window coordinates, overlapping the frame: only its content part changes.
+    Backend().Present(w, RECT{0, 30, 40, 50}, second.View());
+    const std::vector<uint32_t> shot = Shot(content);
+    for (int y = 0; y < 46; ++y)
+        for (int x = 0; x < 72; ++x) {
+            const bool changed = x + 4 < 40 && y + 24 >= 30 && y + 24 < 50;
+            ASSERT_EQ(shot[size_t(y) * 72 + size_t(x)], (changed ? second : first).At(x + 4, y + 24))
+                << x << "," << y;
+        }
+}
+
+TEST_F(X11BackendTest, UncoveredWindowIsRestoredFromItsSurface) {
+    const RECT content{50, 50, 150, 130};
+    HWND w = Show(1, content);
+    const Surface surface(100, 80, 9);
+    sink_.onExposed = [&](HWND hwnd, const RECT &part) { Backend().Present(hwnd, part, surface.View()); };
+    Backend().Present(w, RECT{0, 0, 100, 80}, surface.View());
+    // Another program's window covers part of it and goes away.
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0x00FF00;
+    Window cover = XCreateWindow(peer_, root_, 80, 70, 60, 40, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(peer_, cover);
+    XSync(peer_, False);
+    EXPECT_EQ(Shot(RECT{80, 70, 81, 71}), std::vector<uint32_t>{0x00FF00});
+    XDestroyWindow(peer_, cover);
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("exposed").empty(); }));
+    Drain();
+    EXPECT_EQ(Shot(content), Part(surface, RECT{0, 0, 100, 80}));
+}
+
+TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
+    // An overlapped window with a frame of 4 and a caption of 20 around its content.
+    HWND main = Show(1, RECT{4, 24, 204, 124}, true, false, nullptr, RECT{0, 0, 208, 128});
+    HWND popup = Show(2, RECT{10, 10, 60, 60}, false, false, main);
+    HWND tool = Show(3, RECT{20, 20, 70, 70}, false, true);
+    const Atom motif = XInternAtom(peer_, "_MOTIF_WM_HINTS", False);
+    struct Case {
+        HWND hwnd;
+        bool undecorated, overrideRedirect;
+        Window transientFor;
+        bool input;
+    } cases[] = {
+        {main, false, false, 0, true},
+        {popup, true, false, XidOf(main), true},
+        {tool, true, true, 0, false},
+    };
+    for (const Case &c : cases) {
+        const Window x = XidOf(c.hwnd);
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char *data = nullptr;
+        XGetWindowProperty(peer_, x, motif, 0, 5, False, AnyPropertyType, &type, &format, &items, &after,
+                           &data);
+        const bool undecorated =
+            items == 5 && (reinterpret_cast<long *>(data)[0] & 2) && reinterpret_cast<long *>(data)[2] == 0;
+        if (data)
+            XFree(data);
+        EXPECT_EQ(undecorated, c.undecorated);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(peer_, x, &attributes);
+        EXPECT_EQ(bool(attributes.override_redirect), c.overrideRedirect);
+        Window transient = 0;
+        XGetTransientForHint(peer_, x, &transient);
+        EXPECT_EQ(transient, c.transientFor);
+        XWMHints *hints = XGetWMHints(peer_, x);
+        ASSERT_NE(hints, nullptr);
+        EXPECT_EQ(bool(hints->input), c.input);
+        XFree(hints);
+        Atom protocolsType;
+        Atom *protocols = nullptr;
+        int count = 0;
+        (void)protocolsType;
+        XGetWMProtocols(peer_, x, &protocols, &count);
+        EXPECT_EQ(count, 1);
+        if (protocols)
+            XFree(protocols);
+    }
+    // The window manager's size limits are of the whole window; the X window is the content.
+    Backend().SetNativeSizeLimits(main, POINT{120, 90}, POINT{0, 0});
+    XSync(Backend().display(), False);
+    XSizeHints sizes{};
+    long supplied = 0;
+    XGetWMNormalHints(peer_, XidOf(main), &sizes, &supplied);
+    EXPECT_TRUE(sizes.flags & PMinSize);
+    EXPECT_FALSE(sizes.flags & PMaxSize);
+    EXPECT_EQ(sizes.win_gravity, StaticGravity);
+    EXPECT_EQ(std::make_pair(sizes.min_width, sizes.min_height), std::make_pair(112, 62));
+    // Limits given before the window is shown apply once it is.
+    Backend().SetNativeSizeLimits(Handle(4), POINT{0, 0}, POINT{300, 200});
+    HWND later = Show(4, RECT{30, 30, 130, 130});
+    XGetWMNormalHints(peer_, XidOf(later), &sizes, &supplied);
+    EXPECT_FALSE(sizes.flags & PMinSize);
+    EXPECT_TRUE(sizes.flags & PMaxSize);
+    EXPECT_EQ(std::make_pair(sizes.max_width, sizes.max_height), std::make_pair(300, 200));
+    // The title in both forms: ISO 8859-1 and UTF-8.
+    char *name = nullptr;
+    XFetchName(peer_, XidOf(main), &name);
+    EXPECT_STREQ(name, "caf\xE9");
+    XFree(name);
+}
+
+TEST_F(X11BackendTest, RestackPutsWindowsInTheGivenOrder) {
+    HWND a = Show(1, RECT{0, 0, 50, 50}), b = Show(2, RECT{10, 10, 60, 60}),
+         c = Show(3, RECT{20, 20, 70, 70});
+    Backend().RestackNativeWindows({b, c, a});
+    XSync(Backend().display(), False);
+    Window rootReturn, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(peer_, root_, &rootReturn, &parent, &children, &count);
+    std::vector<Window> bottomFirst;
+    for (unsigned i = 0; i < count; ++i)
+        if (children[i] == XidOf(a) || children[i] == XidOf(b) || children[i] == XidOf(c))
+            bottomFirst.push_back(children[i]);
+    XFree(children);
+    EXPECT_EQ(bottomFirst, (std::vector<Window>{XidOf(a), XidOf(c), XidOf(b)}));
+}
+
+TEST_F(X11BackendTest, WindowManagerRequestsBecomeCallsOnTheSink) {
+    const RECT window{96, 76, 96 + 108, 76 + 104};
+    HWND w = Show(0x10010, RECT{100, 100, 200, 176}, true, false, nullptr, window);
+    const Window x = XidOf(w);
+    // The close button: WM_DELETE_WINDOW.
+    x11test::SendCloseRequest(peer_, x);
+    // A move by the X window manager: the frame goes with the content.
+    XMoveResizeWindow(peer_, x, 300, 200, 120, 90);
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("configured").empty() && !sink_.Only("close").empty(); }));
+    EXPECT_EQ(sink_.Only("close"), std::vector<std::string>{"close 10010"});
+    EXPECT_EQ(sink_.Only("configured"), std::vector<std::string>{"configured 10010 296,176,424,294"});
+    // Iconified, restored, maximized and restored, as an X window manager marks them; each step
+    // once the one before has arrived, as the window manager's state is read when it changes.
+    const Atom wmState = XInternAtom(peer_, "WM_STATE", False);
+    const Atom netState = XInternAtom(peer_, "_NET_WM_STATE", False);
+    long iconic[2] = {IconicState, 0}, normal[2] = {NormalState, 0};
+    Atom maximized[2] = {XInternAtom(peer_, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                         XInternAtom(peer_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+    struct Step {
+        Atom property, type;
+        void *data;
+        int count;
+        int expected;
+    } steps[] = {
+        {wmState, wmState, iconic, 2, SW_SHOWMINIMIZED},
+        {wmState, wmState, normal, 2, SW_RESTORE},
+        {netState, XA_ATOM, maximized, 2, SW_SHOWMAXIMIZED},
+        {netState, XA_ATOM, maximized, 0, SW_RESTORE},
+    };
+    for (const Step &s : steps) {
+        sink_.calls.clear();
+        XChangeProperty(peer_, x, s.property, s.type, 32, PropModeReplace,
+                        static_cast<unsigned char *>(s.data), s.count);
+        XSync(peer_, False);
+        ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("state").empty(); })) << s.expected;
+        EXPECT_EQ(sink_.Only("state"), std::vector<std::string>{"state 10010 " + std::to_string(s.expected)});
+    }
+}
+
+TEST_F(X11BackendTest, OwnMovesAreNotReportedBack) {
+    HWND w = Show(0x10010, RECT{10, 10, 110, 90});
+    // A run of moves, as in a drag, sent before the server has answered any of them.
+    for (int i = 1; i <= 10; ++i) {
+        const RECT r{10 + 5 * i, 10 + 3 * i, 110 + 5 * i, 90 + 4 * i};
+        Backend().MoveNativeWindow(w, r, r);
+    }
+    XSync(Backend().display(), False);
+    Drain();
+    EXPECT_TRUE(sink_.Only("configured").empty());
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, XidOf(w), &a);
+    EXPECT_EQ(std::make_pair(a.x, a.y), std::make_pair(60, 40));
+    EXPECT_EQ(std::make_pair(a.width, a.height), std::make_pair(100, 90));
+    // A move by someone else still is.
+    XMoveWindow(peer_, XidOf(w), 70, 45);
+    XSync(peer_, False);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("configured").empty(); }));
+    EXPECT_EQ(sink_.Only("configured"), std::vector<std::string>{"configured 10010 70,45,170,135"});
+}
+
+TEST_F(X11BackendTest, PointerShapes) {
+    HWND w = Show(1, RECT{0, 0, 64, 64});
+    XWindow *native = Backend().FindByHandle(w);
+    // An image cursor: an arrow-like triangle, black with a white edge, hot spot at its tip.
+    w32u::PointerImage image;
+    image.width = image.height = 16;
+    image.hotSpot = POINT{0, 0};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image.argb.push_back(x > y ? 0 : x == y ? 0xFFFFFFFF : 0xFF000000);
+    Backend().SetPointerShape(w, image);
+    EXPECT_NE(native->imageCursor, 0u);
+    // A system cursor replaces it, and the image cursor is freed.
+    w32u::PointerImage ibeam;
+    ibeam.systemId = int(reinterpret_cast<uintptr_t>(IDC_IBEAM));
+    Backend().SetPointerShape(w, ibeam);
+    EXPECT_EQ(native->imageCursor, 0u);
+    // Images that do not hold their own size change nothing and read nothing beyond their pixels.
+    struct Bad {
+        const char *name;
+        int width, height;
+        size_t pixels;
+    } bad[] = {
+        {"fewer pixels than its size", 32, 32, 100}, {"no size", 0, 16, 0}, {"huge", 100000, 100000, 16}};
+    for (const Bad &b : bad) {
+        w32u::PointerImage shape;
+        shape.width = b.width;
+        shape.height = b.height;
+        shape.argb.assign(b.pixels, 0xFF000000);
+        Backend().SetPointerShape(w, shape);
+        EXPECT_EQ(native->imageCursor, 0u) << b.name;
+    }
+    XSync(Backend().display(), False);
+}
+
+TEST_F(X11BackendTest, ShowCommandsAskTheXWindowManager) {
+    // The test's connection plays the X window manager: it is told of maps and state requests.
+    XSelectInput(peer_, root_, SubstructureRedirectMask);
+    XSync(peer_, False);
+    w32u::NativeWindow n;
+    n.hwnd = Handle(1);
+    n.windowRect = n.contentRect = RECT{10, 10, 110, 90};
+    n.decorated = true;
+    ASSERT_TRUE(Backend().CreateNativeWindow(n));
+    const Window x = XidOf(n.hwnd);
+    const Atom netState = XInternAtom(peer_, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(peer_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(peer_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    const Atom changeState = XInternAtom(peer_, "WM_CHANGE_STATE", False);
+    auto next = [&](int type) {
+        XEvent e{};
+        while (XNextEvent(peer_, &e) == 0 && e.type != type) {
+        }
+        return e;
+    };
+    // Shown maximized: the state is a property before the map request.
+    Backend().ShowNativeWindow(n.hwnd, SW_SHOWMAXIMIZED);
+    XSync(Backend().display(), False);
+    EXPECT_EQ(next(MapRequest).xmaprequest.window, x);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    XGetWindowProperty(peer_, x, netState, 0, 8, False, XA_ATOM, &type, &format, &items, &after, &data);
+    ASSERT_EQ(items, 2u);
+    EXPECT_EQ(reinterpret_cast<Atom *>(data)[0], vertical);
+    EXPECT_EQ(reinterpret_cast<Atom *>(data)[1], horizontal);
+    XFree(data);
+    XMapWindow(peer_, x); // granted
+    XSync(peer_, False);
+    Drain();
+    // Once mapped, changes are requests to the root window.
+    struct Case {
+        int command;
+        Atom messageType;
+        long first;
+    } cases[] = {
+        {SW_SHOWNORMAL, netState, 0},    // remove the maximized state
+        {SW_SHOWMAXIMIZED, netState, 1}, // add it
+        {SW_SHOWMINIMIZED, changeState, IconicState},
+    };
+    for (const Case &c : cases) {
+        Backend().ShowNativeWindow(n.hwnd, c.command);
+        XSync(Backend().display(), False);
+        const XEvent e = next(ClientMessage);
+        EXPECT_EQ(e.xclient.window, x) << c.command;
+        EXPECT_EQ(e.xclient.message_type, c.messageType) << c.command;
+        EXPECT_EQ(e.xclient.data.l[0], c.first) << c.command;
+        if (c.messageType == netState) {
+            EXPECT_EQ(Atom(e.xclient.data.l[1]), vertical);
+            EXPECT_EQ(Atom(e.xclient.data.l[2]), horizontal);
+        }
+    }
+    XSelectInput(peer_, root_, NoEventMask);
+}
+
+// ---- Input ----
+
+class X11InputTest : public X11BackendTest {
+protected:
+    void SetUp() override {
+        X11BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        window_ = Show(1, content_);
+        Backend().FocusNativeWindow(window_);
+        XTestFakeMotionEvent(peer_, -1, 110, 110, 0);
+        XSync(peer_, False);
+        ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("focus").empty() && !sink_.Only("move").empty(); }));
+        Drain();
+        sink_.calls.clear();
+    }
+    // Acts, then waits until the sink has received as many calls of the kinds that count.
+    std::vector<std::string> Run(const std::function<void()> &act, size_t count, const std::string &kinds) {
+        act();
+        XSync(peer_, False);
+        auto counted = [&] {
+            std::vector<std::string> out;
+            for (const std::string &c : sink_.calls)
+                if (kinds.find(c.substr(0, c.find(' '))) != std::string::npos)
+                    out.push_back(c);
+            return out;
+        };
+        PumpUntil([&] { return counted().size() >= count; });
+        Drain();
+        std::vector<std::string> out = counted();
+        sink_.calls.clear();
+        return out;
+    }
+    const RECT content_{100, 100, 300, 250};
+    HWND window_ = nullptr;
+};
+
+TEST_F(X11InputTest, KeysArriveAsVirtualKeysWithTheirCharacters) {
+    struct Case {
+        const char *name;
+        std::vector<std::pair<KeySym, bool>> keys;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a", {{XK_a, true}, {XK_a, false}}, {"key 41 down char 61", "key 41 up"}},
+        {"Ctrl+A",
+         {{XK_Control_L, true}, {XK_a, true}, {XK_a, false}, {XK_Control_L, false}},
+         {"key 11 down", "key 41 down char 1", "key 41 up", "key 11 up"}},
+        {"Alt+F",
+         {{XK_Alt_L, true}, {XK_f, true}, {XK_f, false}, {XK_Alt_L, false}},
+         {"key 12 down", "key 46 down char 66", "key 46 up", "key 12 up"}},
+        {"Shift+1",
+         {{XK_Shift_L, true}, {XK_1, true}, {XK_1, false}, {XK_Shift_L, false}},
+         {"key 10 down", "key 31 down char 21", "key 31 up", "key 10 up"}},
+        {"F10", {{XK_F10, true}, {XK_F10, false}}, {"key 79 down", "key 79 up"}},
+        {"Return", {{XK_Return, true}, {XK_Return, false}}, {"key d down char d", "key d up"}},
+        {"Delete", {{XK_Delete, true}, {XK_Delete, false}}, {"key 2e down", "key 2e up"}},
+    };
+    for (const Case &c : cases) {
+        const auto got = Run(
+            [&] {
+                for (const auto &[keysym, down] : c.keys)
+                    Key(keysym, down);
+            },
+            c.expected.size(), "key");
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+TEST_F(X11InputTest, ButtonsAndTheWheel) {
+    struct Case {
+        const char *name;
+        unsigned button;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"left", 1, {"left down 150,120", "left up 150,120"}},
+        {"middle", 2, {"middle down 150,120", "middle up 150,120"}},
+        {"right", 3, {"right down 150,120", "right up 150,120"}},
+        {"wheel away from the user", 4, {"wheel 120 150,120"}},
+        {"wheel towards the user", 5, {"wheel -120 150,120"}},
+    };
+    XTestFakeMotionEvent(peer_, -1, 150, 120, 0);
+    Run([] {}, 1, "move");
+    for (const Case &c : cases) {
+        const auto got = Run(
+            [&] {
+                XTestFakeButtonEvent(peer_, c.button, True, 0);
+                XTestFakeButtonEvent(peer_, c.button, False, 0);
+            },
+            c.expected.size(), "left middle right wheel");
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+TEST_F(X11InputTest, QueuedMovesAreCompressedToTheLast) {
+    const auto got = Run(
+        [&] {
+            for (int i = 0; i < 20; ++i)
+                XTestFakeMotionEvent(peer_, -1, 120 + i, 130 + i, 0);
+            XTestFakeButtonEvent(peer_, 1, True, 0);
+            XTestFakeButtonEvent(peer_, 1, False, 0);
+        },
+        3, "move left");
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_LT(got.size(), 20u);
+    EXPECT_EQ(got[got.size() - 3], "move 139,149");
+    EXPECT_EQ(got[got.size() - 2], "left down 139,149");
+}
+
+TEST_F(X11InputTest, GrabbedPointerReportsClicksOutsideTheWindow) {
+    Backend().GrabPointer(window_);
+    const auto got = Run([&] { x11test::FakeClick(peer_, 20, 30); }, 3, "move left");
+    EXPECT_EQ(got, (std::vector<std::string>{"move 20,30", "left down 20,30", "left up 20,30"}));
+    Backend().UngrabPointer();
+    // Without the grab, a click on the bare screen is nobody's business here.
+    const auto after = Run(
+        [&] {
+            XTestFakeButtonEvent(peer_, 1, True, 0);
+            XTestFakeButtonEvent(peer_, 1, False, 0);
+        },
+        0, "left");
+    EXPECT_TRUE(after.empty());
+}
+
+TEST_F(X11InputTest, ConfinedPointerIsWarpedBackInside) {
+    const RECT clip{120, 120, 180, 160};
+    Backend().ConfinePointer(&clip);
+    // It was at 110,110: brought inside at once.
+    Window r, child;
+    int x, y, wx, wy;
+    unsigned buttons;
+    XSync(Backend().display(), False);
+    XQueryPointer(peer_, root_, &r, &child, &x, &y, &wx, &wy, &buttons);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(120, 120));
+    // A move out is warped back to the nearest point inside.
+    Run([&] { XTestFakeMotionEvent(peer_, -1, 250, 200, 0); }, 1, "move");
+    XSync(Backend().display(), False);
+    XQueryPointer(peer_, root_, &r, &child, &x, &y, &wx, &wy, &buttons);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(179, 159));
+    Backend().ConfinePointer(nullptr);
+    Run([&] { XTestFakeMotionEvent(peer_, -1, 250, 200, 0); }, 1, "move");
+    XQueryPointer(peer_, root_, &r, &child, &x, &y, &wx, &wy, &buttons);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(250, 200));
+}
+
+} // namespace
+
+// ---- The clipboard ----
+
+namespace {
+
+class X11ClipboardTest : public X11BackendTest {
+protected:
+    // Runs an outside program while the back end keeps answering the server, as a program's
+    // message loop does; answers its exit code and output.
+    int RunBeside(std::vector<const char *> argv, const std::string &input, std::string *output) {
+        Backend();
+        argv.push_back(nullptr);
+        int code = -1;
+        bool done = false;
+        std::thread runner([&] {
+            code = x11test::RunWithDisplay(server_->Display(), argv.data(), input, output);
+            __atomic_store_n(&done, true, __ATOMIC_SEQ_CST);
+            backend_->Wake();
+        });
+        PumpUntil([&] { return __atomic_load_n(&done, __ATOMIC_SEQ_CST); });
+        runner.join();
+        return code;
+    }
+    bool HaveXclip() { return x11test::HaveProgram("xclip"); }
+    // Puts text on the clipboard with xclip, which serves it from a process of its own that may
+    // take the selection a moment after the command returns.
+    void SetWithXclip(const std::string &text, const char *target = "UTF8_STRING") {
+        const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+        const Window before = XGetSelectionOwner(peer_, clipboard);
+        ASSERT_EQ(RunBeside({"xclip", "-i", "-selection", "clipboard", "-t", target}, text, nullptr), 0);
+        const unsigned long long limit = x11::MonotonicMs() + kPatience;
+        Window owner;
+        while (((owner = XGetSelectionOwner(peer_, clipboard)) == None || owner == before) &&
+               x11::MonotonicMs() < limit) {
+        }
+        ASSERT_NE(owner, before);
+    }
+};
+
+TEST_F(X11ClipboardTest, OfferedTextIsReadByAnotherProgram) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    Backend().OfferClipboardText("caf\xE9 \x80\r\nline two");
+    struct Case {
+        const char *target;
+        std::string expected;
+    } cases[] = {
+        {"UTF8_STRING", "caf\xC3\xA9 \xE2\x82\xAC\nline two"},
+        {"STRING", "caf\xE9 ?\nline two"},
+    };
+    for (const Case &c : cases) {
+        std::string out;
+        EXPECT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard", "-t", c.target}, "", &out), 0);
+        EXPECT_EQ(out, c.expected) << c.target;
+    }
+    // Given up, the text is no longer there for others.
+    Backend().WithdrawClipboardText();
+    std::string out;
+    EXPECT_NE(RunBeside({"xclip", "-o", "-selection", "clipboard"}, "", &out), 0);
+}
+
+TEST_F(X11ClipboardTest, AnotherProgramsTextIsFetchedAsWindows1252) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    std::string text;
+    EXPECT_FALSE(Backend().FetchClipboardText(&text)); // nobody holds the clipboard
+    SetWithXclip("na\xC3\xAFve caf\xC3\xA9\nend");
+    ASSERT_TRUE(Backend().FetchClipboardText(&text));
+    EXPECT_EQ(text, "na\xEFve caf\xE9\r\nend");
+    // While this process holds the clipboard, its own text is not fetched from the server.
+    Backend().OfferClipboardText("mine");
+    EXPECT_FALSE(Backend().FetchClipboardText(&text));
+}
+
+TEST_F(X11ClipboardTest, LargeTextGoesInPiecesBothWays) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    std::string large;
+    for (int i = 0; large.size() < (3u << 20); ++i)
+        large += "line " + std::to_string(i) + " caf\xE9\r\n";
+    Backend().OfferClipboardText(large);
+    std::string out;
+    ASSERT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}, "", &out), 0);
+    EXPECT_EQ(out, x11::ToUnixLineEnds(large));
+    Backend().WithdrawClipboardText();
+
+    SetWithXclip(x11::ToUnixLineEnds(large), "STRING");
+    std::string text;
+    ASSERT_TRUE(Backend().FetchClipboardText(&text));
+    EXPECT_EQ(text, large);
+}
+
+TEST_F(X11ClipboardTest, TextOverTheLimitIsNotTaken) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    setenv("SONDREL_X11_CLIPBOARD_LIMIT", "1000", 1);
+    Backend();
+    unsetenv("SONDREL_X11_CLIPBOARD_LIMIT");
+    std::string text;
+    for (size_t size : {size_t(1000), size_t(1001), size_t(600000)}) {
+        SetWithXclip(std::string(size, 'x'));
+        EXPECT_EQ(Backend().FetchClipboardText(&text), size <= 1000) << size;
+    }
+}
+
+TEST_F(X11ClipboardTest, TextOfTheWrongFormIsNotTaken) {
+    // Another program answers with 32-bit items where text has 8-bit ones.
+    Backend();
+    const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(peer_, "UTF8_STRING", False);
+    Window owner = XCreateSimpleWindow(peer_, root_, 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(peer_, clipboard, owner, CurrentTime);
+    XSync(peer_, False);
+    std::thread answering([&] {
+        for (int answered = 0; answered < 2;) {
+            XEvent e;
+            XNextEvent(peer_, &e);
+            if (e.type != SelectionRequest)
+                continue;
+            const long words[3] = {0x41414141, 0x42424242, 0x43434343};
+            XChangeProperty(peer_, e.xselectionrequest.requestor, e.xselectionrequest.property, utf8, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char *>(words), 3);
+            XSelectionEvent reply{};
+            reply.type = SelectionNotify;
+            reply.requestor = e.xselectionrequest.requestor;
+            reply.selection = clipboard;
+            reply.target = e.xselectionrequest.target;
+            reply.property = e.xselectionrequest.property;
+            reply.time = e.xselectionrequest.time;
+            XSendEvent(peer_, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent *>(&reply));
+            XFlush(peer_);
+            ++answered;
+        }
+    });
+    std::string text = "unchanged";
+    EXPECT_FALSE(Backend().FetchClipboardText(&text));
+    EXPECT_EQ(text, "unchanged");
+    // A second request shows the first was finished with.
+    EXPECT_FALSE(Backend().FetchClipboardText(&text));
+    answering.join();
+}
+
+// ---- The message box ----
+
+class X11MessageBoxTest : public X11BackendTest {
+protected:
+    // Shows a box and plays the user: once the box has the keyboard, types the keys.
+    int Answer(const std::vector<std::pair<KeySym, bool>> &keys, const std::vector<int> &buttons,
+               int defaultIndex, const char *screenshot = nullptr) {
+        Backend();
+        XSelectInput(peer_, root_, SubstructureNotifyMask);
+        XSync(peer_, False);
+        std::thread user([&] {
+            Window box = 0;
+            while (!box) {
+                XEvent e;
+                XNextEvent(peer_, &e);
+                if (e.type == MapNotify)
+                    box = e.xmap.window;
+            }
+            for (;;) {
+                Window focus;
+                int revert;
+                XGetInputFocus(peer_, &focus, &revert);
+                if (focus == box)
+                    break;
+            }
+            if (screenshot)
+                SaveShot(box, screenshot);
+            for (const auto &[keysym, down] : keys)
+                Key(keysym, down);
+            XSync(peer_, False);
+        });
+        const int answer = Backend().ShowMessageBox(
+            nullptr, "The case has changes that are not saved.\nSave them?", "Dravik", MB_YESNOCANCEL,
+            buttons.data(), int(buttons.size()), defaultIndex);
+        user.join();
+        XSelectInput(peer_, root_, NoEventMask);
+        return answer;
+    }
+    // For a person to look at: the box as a binary PPM picture.
+    void SaveShot(Window box, const char *path) {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, box, &a);
+        XImage *image =
+            XGetImage(peer_, box, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        if (!image)
+            return;
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << a.width << " " << a.height << "\n255\n";
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                out << char((p >> 16) & 0xFF) << char((p >> 8) & 0xFF) << char(p & 0xFF);
+            }
+        XDestroyImage(image);
+    }
+};
+
+TEST_F(X11MessageBoxTest, KeysChooseTheButtons) {
+    const std::vector<int> yesNoCancel{IDYES, IDNO, IDCANCEL};
+    struct Case {
+        const char *name;
+        std::vector<std::pair<KeySym, bool>> keys;
+        int defaultIndex;
+        int expected;
+    } cases[] = {
+        {"Enter takes the default", {{XK_Return, true}}, 0, IDYES},
+        {"the default can be another", {{XK_Return, true}}, 1, IDNO},
+        {"Tab moves on", {{XK_Tab, true}, {XK_Tab, false}, {XK_Return, true}}, 0, IDNO},
+        {"Tab wraps around",
+         {{XK_Tab, true},
+          {XK_Tab, false},
+          {XK_Tab, true},
+          {XK_Tab, false},
+          {XK_Tab, true},
+          {XK_Tab, false},
+          {XK_space, true}},
+         0,
+         IDYES},
+        {"Shift+Tab moves back",
+         {{XK_Shift_L, true}, {XK_Tab, true}, {XK_Tab, false}, {XK_Shift_L, false}, {XK_Return, true}},
+         0,
+         IDCANCEL},
+        {"Escape cancels", {{XK_Escape, true}}, 0, IDCANCEL},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Answer(c.keys, yesNoCancel, c.defaultIndex), c.expected) << c.name;
+        // Releases of the keys pressed last go nowhere harmful.
+        Key(c.keys.back().first, false);
+    }
+}
+
+TEST_F(X11MessageBoxTest, KeyboardGoesBackToTheWindowThatHadIt) {
+    HWND w = Show(1, RECT{100, 100, 300, 200});
+    Backend().FocusNativeWindow(w);
+    ASSERT_TRUE(PumpUntil([&] { return !sink_.Only("focus").empty(); }));
+    sink_.calls.clear();
+    EXPECT_EQ(Answer({{XK_Return, true}}, {IDOK}, 0), IDOK);
+    Key(XK_Return, false);
+    Drain();
+    // The window manager never heard that its window lost the keyboard to the box, only that
+    // the window has it again.
+    EXPECT_EQ(sink_.Only("focus"), std::vector<std::string>{"focus in 1"});
+    Window focus;
+    int revert;
+    XGetInputFocus(peer_, &focus, &revert);
+    EXPECT_EQ(focus, XidOf(w));
+}
+
+TEST_F(X11MessageBoxTest, EscapeAnswersOnlyWhereThereIsACancel) {
+    // Yes and No: Escape does nothing, Enter answers.
+    EXPECT_EQ(Answer({{XK_Escape, true}, {XK_Escape, false}, {XK_Return, true}}, {IDYES, IDNO}, 1), IDNO);
+    Key(XK_Return, false);
+    // A box with only OK: Escape is OK.
+    EXPECT_EQ(Answer({{XK_Escape, true}}, {IDOK}, 0), IDOK);
+}
+
+TEST_F(X11MessageBoxTest, PictureForAPerson) {
+    const char *path = std::getenv("SONDREL_X11_MESSAGE_BOX_SHOT");
+    if (!path)
+        GTEST_SKIP() << "set SONDREL_X11_MESSAGE_BOX_SHOT to a file name to keep a picture of the box";
+    EXPECT_EQ(Answer({{XK_Return, true}}, {IDYES, IDNO, IDCANCEL}, 0, path), IDYES);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The CLIPBOARD selection: this process's CF_TEXT offered to other X programs (as UTF8_STRING,
+// STRING and TEXT, in one piece or incrementally), and other programs' text fetched as
+// Windows-1252. What other programs send is checked: only 8-bit text is taken, its length is
+// capped, and a transfer that stalls is given up after a time limit.
+
+#include "x11_backend.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "x11_text.h"
+
+namespace x11 {
+namespace {
+
+// The largest piece sent in one property change: well below any server's request limit.
+size_t PieceSize(Display *display) {
+    long limit = XExtendedMaxRequestSize(display);
+    if (limit <= 0)
+        limit = XMaxRequestSize(display);
+    return std::min<size_t>(size_t(limit) * 4 - 256, 256u << 10);
+}
+
+// The longest wait the clipboard gives the other program before it checks the time again.
+int PollTimeout(unsigned long long deadline) {
+    const unsigned long long now = MonotonicMs();
+    return now >= deadline ? 0 : int(std::min<unsigned long long>(deadline - now, 1000));
+}
+
+// Ends a fetch that found no text it may take; text over the limit is said so once each time.
+bool Refuse(PropertyRead read) {
+    if (read == PropertyRead::TooLong)
+        std::fprintf(stderr,
+                     "The clipboard text of another program is longer than %zu bytes "
+                     "(SONDREL_X11_CLIPBOARD_LIMIT) and is not taken.\n",
+                     ClipboardLimit());
+    return false;
+}
+
+} // namespace
+
+std::string X11Backend::ClipboardBytes(Atom target, Atom *type) const {
+    const std::string unix = ToUnixLineEnds(clipboardText_);
+    if (target == atoms_.utf8String) {
+        *type = atoms_.utf8String;
+        return Cp1252ToUtf8(unix);
+    }
+    *type = XA_STRING;
+    return SharedLatin1(unix);
+}
+
+void X11Backend::OfferClipboardText(const std::string &text) {
+    clipboardText_ = text;
+    if (!display_)
+        return;
+    ownedSince_ = lastEventTime_;
+    XSetSelectionOwner(display_, atoms_.clipboard, clipboardWindow_, ownedSince_);
+    ownClipboard_ = XGetSelectionOwner(display_, atoms_.clipboard) == clipboardWindow_;
+}
+
+void X11Backend::WithdrawClipboardText() {
+    clipboardText_.clear();
+    if (display_ && ownClipboard_)
+        XSetSelectionOwner(display_, atoms_.clipboard, None, lastEventTime_);
+    ownClipboard_ = false;
+    outgoing_.clear();
+}
+
+void X11Backend::AnswerSelectionRequest(const XSelectionRequestEvent &request) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = display_;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    // Old programs name no property; the target is the property then.
+    const Atom property = request.property != None ? request.property : request.target;
+    reply.property = None;
+    const bool ours =
+        ownClipboard_ && request.selection == atoms_.clipboard && request.owner == clipboardWindow_;
+    if (ours && request.target == atoms_.targets) {
+        const Atom targets[] = {atoms_.targets, atoms_.timestamp, atoms_.utf8String, XA_STRING, atoms_.text};
+        XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(targets), int(std::size(targets)));
+        reply.property = property;
+    } else if (ours && request.target == atoms_.timestamp) {
+        const long since = long(ownedSince_);
+        XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&since), 1);
+        reply.property = property;
+    } else if (ours && (request.target == atoms_.utf8String || request.target == XA_STRING ||
+                        request.target == atoms_.text)) {
+        Atom type;
+        std::string bytes = ClipboardBytes(request.target, &type);
+        if (bytes.size() <= PieceSize(display_)) {
+            XChangeProperty(display_, request.requestor, property, type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(bytes.data()), int(bytes.size()));
+        } else {
+            // Too large for one request: INCR with the size, then the pieces, each after the
+            // requestor has deleted the one before.
+            const long size = long(bytes.size());
+            XSelectInput(display_, request.requestor, PropertyChangeMask);
+            XChangeProperty(display_, request.requestor, property, atoms_.incr, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(&size), 1);
+            outgoing_.push_back(OutgoingTransfer{request.requestor, property, type, std::move(bytes), 0,
+                                                 MonotonicMs() + kClipboardTimeLimitMs});
+        }
+        reply.property = property;
+    }
+    XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent *>(&reply));
+    XFlush(display_);
+}
+
+bool X11Backend::ServeClipboard(const XEvent &event) {
+    switch (event.type) {
+    case SelectionRequest:
+        AnswerSelectionRequest(event.xselectionrequest);
+        return true;
+    case SelectionClear:
+        if (event.xselectionclear.selection == atoms_.clipboard &&
+            event.xselectionclear.window == clipboardWindow_)
+            ownClipboard_ = false;
+        return true;
+    case PropertyNotify:
+        return ContinueOutgoing(event.xproperty);
+    default:
+        return false;
+    }
+}
+
+bool X11Backend::ContinueOutgoing(const XPropertyEvent &event) {
+    const unsigned long long now = MonotonicMs();
+    bool matched = false;
+    for (size_t i = 0; i < outgoing_.size();) {
+        OutgoingTransfer &t = outgoing_[i];
+        if (now > t.deadline) {
+            XSelectInput(display_, t.requestor, NoEventMask);
+            outgoing_.erase(outgoing_.begin() + long(i));
+            continue;
+        }
+        if (event.state == PropertyDelete && event.window == t.requestor && event.atom == t.property) {
+            matched = true;
+            const size_t piece = std::min(PieceSize(display_), t.data.size() - t.sent);
+            XChangeProperty(display_, t.requestor, t.property, t.type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(t.data.data() + t.sent), int(piece));
+            t.sent += piece;
+            XFlush(display_);
+            // The last, empty piece ends the transfer.
+            if (piece == 0) {
+                XSelectInput(display_, t.requestor, NoEventMask);
+                outgoing_.erase(outgoing_.begin() + long(i));
+                continue;
+            }
+        }
+        ++i;
+    }
+    return matched;
+}
+
+PropertyRead X11Backend::ReadProperty(Window window, Atom property, bool remove, std::string *data,
+                                      Atom *type, size_t limit, int *format) {
+    data->clear();
+    *type = None;
+    long offset = 0; // in 32-bit units, as the protocol counts
+    for (;;) {
+        Atom actualType = None;
+        int actualFormat = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *bytes = nullptr;
+        if (XGetWindowProperty(display_, window, property, offset, 1L << 16, False, AnyPropertyType,
+                               &actualType, &actualFormat, &items, &after, &bytes) != Success)
+            return PropertyRead::Missing;
+        // Items of 32 bits come as longs, of 16 bits as shorts.
+        const size_t itemBytes = actualFormat == 32 ? sizeof(long) : actualFormat == 16 ? sizeof(short) : 1;
+        const size_t length = items * itemBytes;
+        PropertyRead result = PropertyRead::Read;
+        if (actualType == None || !(actualFormat == 8 || actualFormat == 16 || actualFormat == 32))
+            result = PropertyRead::Missing;
+        else if (data->size() + length + after > limit)
+            result = PropertyRead::TooLong;
+        else if (bytes)
+            data->append(reinterpret_cast<const char *>(bytes), length);
+        if (bytes)
+            XFree(bytes);
+        if (result != PropertyRead::Read) {
+            // Text over the limit is refused and done with. A property that is not there is left
+            // alone: deleting it could take away a piece the other program has just written.
+            if (remove && result == PropertyRead::TooLong)
+                XDeleteProperty(display_, window, property);
+            return result;
+        }
+        *type = actualType;
+        *format = actualFormat;
+        offset += long(items * size_t(actualFormat) / 32);
+        if (after == 0)
+            break;
+    }
+    if (remove)
+        XDeleteProperty(display_, window, property);
+    return PropertyRead::Read;
+}
+
+bool X11Backend::WaitForClipboardEvent(int type, XEvent *event, unsigned long long deadline) {
+    struct Wanted {
+        int type;
+        Window window;
+        Atom property;
+    } wanted{type, clipboardWindow_, atoms_.transfer};
+    auto matches = [](Display *, XEvent *e, XPointer arg) -> Bool {
+        const Wanted *w = reinterpret_cast<const Wanted *>(arg);
+        if (e->type != w->type)
+            return False;
+        if (e->type == SelectionNotify)
+            return e->xselection.requestor == w->window;
+        return e->xproperty.window == w->window && e->xproperty.atom == w->property &&
+               e->xproperty.state == PropertyNewValue;
+    };
+    for (;;) {
+        if (XCheckIfEvent(display_, event, matches, reinterpret_cast<XPointer>(&wanted)))
+            return true;
+        if (MonotonicMs() >= deadline)
+            return false;
+        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        poll(&p, 1, PollTimeout(deadline));
+    }
+}
+
+bool X11Backend::FetchClipboardText(std::string *text) {
+    if (!display_ || ownClipboard_ || XGetSelectionOwner(display_, atoms_.clipboard) == None)
+        return false;
+    const unsigned long long deadline = MonotonicMs() + kClipboardTimeLimitMs;
+    for (Atom target : {atoms_.utf8String, Atom(XA_STRING)}) {
+        XDeleteProperty(display_, clipboardWindow_, atoms_.transfer);
+        XConvertSelection(display_, atoms_.clipboard, target, atoms_.transfer, clipboardWindow_,
+                          lastEventTime_);
+        XEvent event;
+        if (!WaitForClipboardEvent(SelectionNotify, &event, deadline))
+            return false;
+        if (event.xselection.property == None)
+            continue; // not offered in this form
+        std::string bytes;
+        Atom type;
+        int format = 0;
+        PropertyRead read =
+            ReadProperty(clipboardWindow_, atoms_.transfer, true, &bytes, &type, clipboardLimit_, &format);
+        if (read != PropertyRead::Read)
+            return Refuse(read);
+        if (type == atoms_.incr) {
+            // Incremental: each new value of the property is the next piece, an empty one ends.
+            // A notice of a value already taken (the INCR announcement's own) is passed over.
+            bytes.clear();
+            for (;;) {
+                if (!WaitForClipboardEvent(PropertyNotify, &event, deadline))
+                    return false;
+                std::string piece;
+                read = ReadProperty(clipboardWindow_, atoms_.transfer, true, &piece, &type,
+                                    clipboardLimit_ - bytes.size(), &format);
+                if (read == PropertyRead::Missing)
+                    continue;
+                if (read != PropertyRead::Read || format != 8)
+                    return Refuse(read);
+                if (piece.empty())
+                    break;
+                bytes += piece;
+            }
+        }
+        // Text is 8-bit UTF-8 or ISO 8859-1, nothing else.
+        if (format != 8 || (type != atoms_.utf8String && type != XA_STRING))
+            return false;
+        *text = ToWindowsLineEnds(type == atoms_.utf8String ? Utf8ToCp1252(bytes) : SharedLatin1(bytes));
+        return true;
+    }
+    return false;
+}
+
+} // namespace x11

@@ -1,0 +1,320 @@
+// MessageBoxA on the X display: a small modal window of the back end's own, drawn with the GDI
+// stand-in in the classic colours: the text, then a row of buttons. Tab and the arrow keys move
+// the focus between the buttons, Enter and Space choose the focused one, Escape and the close
+// button cancel when the box has a Cancel button (or is a plain OK box), a click chooses a
+// button. While the box is open the program's other windows take no input; what they are sent
+// meanwhile (exposures, moves) is kept for the next wait.
+
+#include "x11_backend.h"
+
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "w32_gdi_functions.h"
+
+namespace x11 {
+namespace {
+
+constexpr COLORREF kFace = RGB(192, 192, 192);
+constexpr COLORREF kLight = RGB(255, 255, 255);
+constexpr COLORREF kShadow = RGB(128, 128, 128);
+constexpr COLORREF kDark = RGB(0, 0, 0);
+constexpr int kMargin = 12;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+constexpr int kTextWidthLimit = 480;
+constexpr int kFontHeight = -12; // 9 points at 96 dots per inch
+
+struct ButtonLabel {
+    int id;
+    const char *label;
+};
+constexpr ButtonLabel kLabels[] = {
+    {IDOK, "OK"},       {IDCANCEL, "Cancel"},      {IDABORT, "Abort"},
+    {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"},      {IDYES, "Yes"},
+    {IDNO, "No"},       {IDTRYAGAIN, "Try Again"}, {IDCONTINUE, "Continue"},
+};
+
+const char *LabelOf(int id) {
+    for (const ButtonLabel &b : kLabels)
+        if (b.id == id)
+            return b.label;
+    return "?";
+}
+
+// The handle under which the box's own window is kept among the native windows; the window
+// manager never hands out handles this high.
+HWND BoxHandle() {
+    return reinterpret_cast<HWND>(~uintptr_t(0) - 0xFFFF);
+}
+
+void Offset(RECT *r, int dx, int dy) {
+    r->left += dx;
+    r->right += dx;
+    r->top += dy;
+    r->bottom += dy;
+}
+
+void Shrink(RECT *r, int by) {
+    r->left += by;
+    r->top += by;
+    r->right -= by;
+    r->bottom -= by;
+}
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    const RECT r{left, top, right, bottom};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// The box's picture and layout, drawn into a DIB section.
+class BoxPicture {
+public:
+    BoxPicture(const char *text, const int *ids, int count)
+        : text_(text ? text : ""), ids_(ids, ids + count) {
+        dc_ = CreateCompatibleDC(nullptr);
+        LOGFONTA font{};
+        font.lfHeight = kFontHeight;
+        font.lfWeight = 400;
+        std::strcpy(font.lfFaceName, "Arial");
+        font_ = CreateFontIndirectA(&font);
+        SelectObject(dc_, font_);
+        textRect_ = RECT{0, 0, kTextWidthLimit, 0};
+        DrawTextA(dc_, text_.c_str(), int(text_.size()), &textRect_,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        const int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+        width_ = std::max(int(textRect_.right), buttonsWidth) + 2 * kMargin;
+        height_ = kMargin + int(textRect_.bottom) + kMargin + kButtonHeight + kMargin;
+        Offset(&textRect_, kMargin, kMargin);
+        const int left = (width_ - buttonsWidth) / 2, top = height_ - kMargin - kButtonHeight;
+        for (int i = 0; i < count; ++i) {
+            const int x = left + i * (kButtonWidth + kButtonGap);
+            buttons_.push_back(RECT{x, top, x + kButtonWidth, top + kButtonHeight});
+        }
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void *bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        pixels_ = static_cast<uint32_t *>(bits);
+        if (bitmap_)
+            SelectObject(dc_, bitmap_);
+    }
+    ~BoxPicture() {
+        DeleteDC(dc_);
+        if (bitmap_)
+            DeleteObject(bitmap_);
+        if (font_)
+            DeleteObject(font_);
+    }
+    BoxPicture(const BoxPicture &) = delete;
+    BoxPicture &operator=(const BoxPicture &) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Ready() const { return pixels_ != nullptr; }
+    const RECT &Button(int i) const { return buttons_[size_t(i)]; }
+    // The button at a point of the box, or -1.
+    int ButtonAt(int x, int y) const {
+        for (size_t i = 0; i < buttons_.size(); ++i)
+            if (x >= buttons_[i].left && x < buttons_[i].right && y >= buttons_[i].top &&
+                y < buttons_[i].bottom)
+                return int(i);
+        return -1;
+    }
+
+    void Draw(int focused, int pressed) {
+        Fill(dc_, 0, 0, width_, height_, kFace);
+        SetBkMode(dc_, TRANSPARENT);
+        SetTextColor(dc_, kDark);
+        RECT text = textRect_;
+        DrawTextA(dc_, text_.c_str(), int(text_.size()), &text, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        for (size_t i = 0; i < buttons_.size(); ++i)
+            DrawButton(int(i), int(i) == focused, int(i) == pressed);
+    }
+
+    w32u::SurfacePixels Pixels() const { return w32u::SurfacePixels{pixels_, width_, height_, width_}; }
+
+private:
+    void DrawButton(int i, bool focused, bool pressed) {
+        RECT r = buttons_[size_t(i)];
+        if (focused) {
+            // The focused button, which Enter chooses, has a black outline.
+            Fill(dc_, r.left, r.top, r.right, r.bottom, kDark);
+            Shrink(&r, 1);
+        }
+        const COLORREF topLeft = pressed ? kShadow : kLight, bottomRight = pressed ? kLight : kDark;
+        Fill(dc_, r.left, r.top, r.right, r.bottom, bottomRight);
+        Fill(dc_, r.left, r.top, r.right - 1, r.bottom - 1, topLeft);
+        Fill(dc_, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, pressed ? kFace : kShadow);
+        Fill(dc_, r.left + 1, r.top + 1, r.right - 2, r.bottom - 2, kFace);
+        const char *label = LabelOf(ids_[size_t(i)]);
+        RECT text = r;
+        if (pressed)
+            Offset(&text, 1, 1);
+        DrawTextA(dc_, label, int(std::strlen(label)), &text,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (focused) {
+            RECT focus = r;
+            Shrink(&focus, 4);
+            DrawFocusRect(dc_, &focus);
+        }
+    }
+
+    std::string text_;
+    std::vector<int> ids_;
+    std::vector<RECT> buttons_;
+    RECT textRect_{};
+    int width_ = 0, height_ = 0;
+    HDC dc_ = nullptr;
+    HFONT font_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    uint32_t *pixels_ = nullptr;
+};
+
+bool IsInput(int type) {
+    return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease ||
+           type == MotionNotify || type == EnterNotify || type == LeaveNotify;
+}
+
+} // namespace
+
+int X11Backend::ShowMessageBox(HWND owner, const char *text, const char *caption, UINT, const int *buttons,
+                               int buttonCount, int defaultIndex) {
+    if (buttonCount <= 0 || !buttons)
+        return 0;
+    std::string ignored;
+    if (!Open(&ignored))
+        return 0;
+    BoxPicture picture(text, buttons, buttonCount);
+    if (!picture.Ready())
+        return 0;
+    // Escape and the close button answer Cancel, or OK in a box that has only OK.
+    int cancel = 0;
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttons[i] == IDCANCEL)
+            cancel = IDCANCEL;
+    if (buttonCount == 1 && buttons[0] == IDOK)
+        cancel = IDOK;
+
+    // Centred on the owner's window, or on the screen.
+    int width, height, dpi;
+    ScreenGeometry(&width, &height, &dpi);
+    RECT area{0, 0, width, height};
+    if (XWindow *o = owner ? FindByHandle(owner) : nullptr)
+        area = o->windowRect;
+    const int left = std::clamp(int(area.left + area.right - picture.Width()) / 2, 0,
+                                std::max(0, width - picture.Width()));
+    const int top = std::clamp(int(area.top + area.bottom - picture.Height()) / 2, 0,
+                               std::max(0, height - picture.Height()));
+    const RECT box{left, top, left + picture.Width(), top + picture.Height()};
+    const HWND handle = BoxHandle();
+    w32u::NativeWindow native;
+    native.hwnd = handle;
+    native.owner = owner;
+    native.windowRect = native.contentRect = box;
+    native.decorated = true;
+    native.title = caption ? caption : "Error";
+    if (!CreateNativeWindow(native))
+        return 0;
+    XWindow *w = FindByHandle(handle);
+    const Window xid = w->xid;
+    int focused = std::clamp(defaultIndex, 0, buttonCount - 1), pressed = -1, answer = 0;
+    auto redraw = [&] {
+        picture.Draw(focused, pressed);
+        const RECT all{0, 0, picture.Width(), picture.Height()};
+        Present(handle, all, picture.Pixels());
+        XFlush(display_);
+    };
+    ShowNativeWindow(handle, SW_SHOWNORMAL);
+    RestackNativeWindows({handle});
+    redraw();
+    std::vector<XEvent> kept;
+    // The box takes the keyboard for a while; afterwards it goes back where it was.
+    Window focusBefore = None;
+    int revertBefore = 0;
+    XGetInputFocus(display_, &focusBefore, &revertBefore);
+    while (!answer) {
+        if (XPending(display_) == 0) {
+            pollfd p{ConnectionNumber(display_), POLLIN, 0};
+            poll(&p, 1, -1);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display_, &event);
+        // The clipboard keeps serving other programs.
+        if (ServeClipboard(event))
+            continue;
+        if (event.xany.window != xid) {
+            if (!IsInput(event.type))
+                // Exposures and moves of the other windows, for later; their focus changes are
+                // the box's own doing and are undone below.
+                if (event.type != FocusIn && event.type != FocusOut)
+                    kept.push_back(event);
+            continue;
+        }
+        switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0)
+                redraw();
+            break;
+        case MapNotify:
+            XSetInputFocus(display_, xid, RevertToParent, CurrentTime);
+            break;
+        case ClientMessage:
+            if (Atom(event.xclient.data.l[0]) == atoms_.wmDeleteWindow && cancel)
+                answer = cancel;
+            break;
+        case KeyPress: {
+            const KeySym key = XLookupKeysym(&event.xkey, 0);
+            if (key == XK_Tab || key == XK_ISO_Left_Tab || key == XK_Right || key == XK_Left ||
+                key == XK_Down || key == XK_Up) {
+                const bool back = key == XK_Left || key == XK_Up || key == XK_ISO_Left_Tab ||
+                                  (key == XK_Tab && (event.xkey.state & ShiftMask));
+                focused = (focused + (back ? buttonCount - 1 : 1)) % buttonCount;
+                redraw();
+            } else if (key == XK_Return || key == XK_KP_Enter || key == XK_space) {
+                answer = buttons[focused];
+            } else if (key == XK_Escape && cancel) {
+                answer = cancel;
+            }
+            break;
+        }
+        case ButtonPress:
+            if (event.xbutton.button == Button1 &&
+                (pressed = picture.ButtonAt(event.xbutton.x, event.xbutton.y)) >= 0) {
+                focused = pressed;
+                redraw();
+            }
+            break;
+        case ButtonRelease:
+            if (event.xbutton.button == Button1 && pressed >= 0) {
+                if (picture.ButtonAt(event.xbutton.x, event.xbutton.y) == pressed)
+                    answer = buttons[pressed];
+                pressed = -1;
+                redraw();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    DestroyNativeWindow(handle);
+    if (FindByX(focusBefore))
+        XSetInputFocus(display_, focusBefore, RevertToParent, CurrentTime);
+    deferred_.insert(deferred_.end(), kept.begin(), kept.end());
+    return answer;
+}
+
+} // namespace x11

@@ -1,0 +1,384 @@
+// The X11 back end's windows: one X window per shown top-level window, its hints to the X window
+// manager, and the surface put into it.
+
+#include "x11_backend.h"
+
+#include <X11/Xatom.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "x11_text.h"
+
+namespace x11 {
+namespace {
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long kMotifDecorationsFlag = 1L << 1;
+constexpr int kMotifHintCount = 5;
+
+// Largest surface side the back end puts on the display; the window manager refuses larger
+// surfaces itself, so this only guards the image size computation.
+constexpr int kMaxSide = 32767;
+
+int Width(const RECT &r) {
+    return std::max(0, int(r.right - r.left));
+}
+int Height(const RECT &r) {
+    return std::max(0, int(r.bottom - r.top));
+}
+
+// An 8-bit colour component placed in a visual's mask (for visuals other than 0x00RRGGBB).
+unsigned long ScaleToMask(uint32_t value, unsigned long mask) {
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    const unsigned long full = mask >> shift;
+    return ((value * full + 127) / 255) << shift;
+}
+
+} // namespace
+
+bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
+    if (!display_ || FindByHandle(window.hwnd))
+        return false;
+    auto w = std::make_unique<XWindow>();
+    w->hwnd = window.hwnd;
+    w->windowRect = window.windowRect;
+    w->contentRect = window.contentRect;
+    w->topmostTool = window.topmostTool;
+    if (auto early = earlyLimits_.find(window.hwnd); early != earlyLimits_.end()) {
+        w->minimum = early->second.first;
+        w->maximum = early->second.second;
+        earlyLimits_.erase(early);
+    }
+
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | EnterWindowMask | ExposureMask | FocusChangeMask |
+                            StructureNotifyMask | PropertyChangeMask;
+    // No background: the surface covers the window, and clearing first would flicker.
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.override_redirect = window.topmostTool ? True : False;
+    attributes.colormap = DefaultColormap(display_, screen_);
+    const unsigned long mask = CWEventMask | CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWColormap;
+    const int width = std::clamp(Width(window.contentRect), 1, kMaxSide);
+    const int height = std::clamp(Height(window.contentRect), 1, kMaxSide);
+    w->xid = XCreateWindow(display_, root_, window.contentRect.left, window.contentRect.top, unsigned(width),
+                           unsigned(height), 0, depth_, InputOutput, visual_, mask, &attributes);
+    if (!w->xid)
+        return false;
+    w->gc = XCreateGC(display_, w->xid, 0, nullptr);
+
+    XSetWMProtocols(display_, w->xid, &atoms_.wmDeleteWindow, 1);
+    if (!window.decorated) {
+        const long hints[kMotifHintCount] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+        XChangeProperty(display_, w->xid, atoms_.motifHints, atoms_.motifHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(hints), kMotifHintCount);
+    }
+    if (window.owner)
+        if (XWindow *owner = FindByHandle(window.owner))
+            XSetTransientForHint(display_, w->xid, owner->xid);
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = window.topmostTool ? False : True;
+    wmHints.initial_state = NormalState;
+    XSetWMHints(display_, w->xid, &wmHints);
+    SetSizeHints(*w);
+    XClassHint classHint{const_cast<char *>("sondrel"), const_cast<char *>("Sondrel")};
+    XSetClassHint(display_, w->xid, &classHint);
+
+    byX_[w->xid] = window.hwnd;
+    windows_[window.hwnd] = std::move(w);
+    SetNativeTitle(window.hwnd, window.title);
+    return true;
+}
+
+void X11Backend::SetSizeHints(const XWindow &w) {
+    // The position is the content's own, not the X window manager's frame's.
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | PWinGravity;
+    hints.win_gravity = StaticGravity;
+    // The limits are of the whole window; the X window is its content.
+    const int frameWidth = Width(w.windowRect) - Width(w.contentRect);
+    const int frameHeight = Height(w.windowRect) - Height(w.contentRect);
+    if (w.minimum.x > 0 || w.minimum.y > 0) {
+        hints.flags |= PMinSize;
+        hints.min_width = std::max(1, int(w.minimum.x) - frameWidth);
+        hints.min_height = std::max(1, int(w.minimum.y) - frameHeight);
+    }
+    if (w.maximum.x > 0 || w.maximum.y > 0) {
+        hints.flags |= PMaxSize;
+        hints.max_width = w.maximum.x > 0 ? std::max(1, int(w.maximum.x) - frameWidth) : kMaxSide;
+        hints.max_height = w.maximum.y > 0 ? std::max(1, int(w.maximum.y) - frameHeight) : kMaxSide;
+    }
+    XSetWMNormalHints(display_, w.xid, &hints);
+}
+
+void X11Backend::SetNativeSizeLimits(HWND hwnd, POINT minimum, POINT maximum) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w) {
+        // Windows are sized before they are first shown; the limits wait for that. Windows that
+        // are never shown do not make the list grow without end.
+        constexpr size_t kMaxEarlyLimits = 256;
+        if (earlyLimits_.size() >= kMaxEarlyLimits)
+            earlyLimits_.clear();
+        earlyLimits_[hwnd] = {minimum, maximum};
+        return;
+    }
+    w->minimum = minimum;
+    w->maximum = maximum;
+    SetSizeHints(*w);
+    XFlush(display_);
+}
+
+void X11Backend::DestroyNativeWindow(HWND hwnd) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w)
+        return;
+    if (grabbed_ == hwnd)
+        UngrabPointer();
+    FreeImage(*w);
+    if (w->imageCursor)
+        XFreeCursor(display_, w->imageCursor);
+    XFreeGC(display_, w->gc);
+    XDestroyWindow(display_, w->xid);
+    XFlush(display_);
+    byX_.erase(w->xid);
+    windows_.erase(hwnd);
+}
+
+void X11Backend::SetStateHint(XWindow &w, int showCommand) {
+    const bool maximize = showCommand == SW_SHOWMAXIMIZED;
+    Atom maximized[2] = {atoms_.netMaximizedVert, atoms_.netMaximizedHorz};
+    if (!w.mapped) {
+        // Before the window is mapped the state is in properties the X window manager reads.
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint;
+        hints.input = w.topmostTool ? False : True;
+        hints.initial_state = showCommand == SW_SHOWMINIMIZED ? IconicState : NormalState;
+        XSetWMHints(display_, w.xid, &hints);
+        if (showCommand != SW_SHOWMINIMIZED)
+            XChangeProperty(display_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char *>(maximized), maximize ? 2 : 0);
+        return;
+    }
+    // A window minimized keeps its maximized state for when it is restored; XIconifyWindow asks
+    // for the minimizing.
+    if (showCommand == SW_SHOWMINIMIZED)
+        return;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = w.xid;
+    request.xclient.message_type = atoms_.netWmState;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = maximize ? 1 : 0; // add or remove
+    request.xclient.data.l[1] = long(atoms_.netMaximizedVert);
+    request.xclient.data.l[2] = long(atoms_.netMaximizedHorz);
+    request.xclient.data.l[3] = 1; // a normal program asks
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+}
+
+void X11Backend::ShowNativeWindow(HWND hwnd, int showCommand) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w)
+        return;
+    if (showCommand == SW_HIDE) {
+        if (w->mapped)
+            XWithdrawWindow(display_, w->xid, screen_);
+        w->mapped = false;
+        XFlush(display_);
+        return;
+    }
+    const int state =
+        showCommand == SW_SHOWMINIMIZED || showCommand == SW_SHOWMAXIMIZED ? showCommand : SW_SHOWNORMAL;
+    if (state != w->state || !w->mapped)
+        SetStateHint(*w, state);
+    if (w->mapped && state == SW_SHOWMINIMIZED)
+        XIconifyWindow(display_, w->xid, screen_);
+    else if (!w->mapped || w->state == SW_SHOWMINIMIZED)
+        XMapWindow(display_, w->xid);
+    w->state = state;
+    w->mapped = true;
+    XFlush(display_);
+}
+
+void X11Backend::MoveNativeWindow(HWND hwnd, const RECT &windowRect, const RECT &contentRect) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w)
+        return;
+    const bool changed = std::memcmp(&w->contentRect, &contentRect, sizeof contentRect) != 0;
+    w->windowRect = windowRect;
+    w->contentRect = contentRect;
+    if (changed) {
+        // At most a few dozen requests are in flight; an X window manager that swallows them
+        // must not make the list grow without end.
+        if (w->requested.size() >= 64)
+            w->requested.pop_front();
+        w->requested.push_back(contentRect);
+        XMoveResizeWindow(display_, w->xid, contentRect.left, contentRect.top,
+                          unsigned(std::clamp(Width(contentRect), 1, kMaxSide)),
+                          unsigned(std::clamp(Height(contentRect), 1, kMaxSide)));
+        XFlush(display_);
+    }
+}
+
+void X11Backend::SetNativeTitle(HWND hwnd, const std::string &title) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w)
+        return;
+    const std::string latin1 = SharedLatin1(title);
+    const std::string utf8 = Cp1252ToUtf8(title);
+    XChangeProperty(display_, w->xid, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(latin1.data()), int(latin1.size()));
+    XChangeProperty(display_, w->xid, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(utf8.data()), int(utf8.size()));
+}
+
+void X11Backend::RestackNativeWindows(const std::vector<HWND> &topFirst) {
+    std::vector<Window> order;
+    order.reserve(topFirst.size());
+    for (HWND hwnd : topFirst)
+        if (XWindow *w = FindByHandle(hwnd))
+            order.push_back(w->xid);
+    if (order.empty())
+        return;
+    // The topmost is raised, the others go right below it in turn.
+    XRaiseWindow(display_, order.front());
+    XRestackWindows(display_, order.data(), int(order.size()));
+    XFlush(display_);
+}
+
+void X11Backend::FocusNativeWindow(HWND hwnd) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w || !w->mapped || w->topmostTool)
+        return;
+    XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
+    XFlush(display_);
+}
+
+void X11Backend::FreeImage(XWindow &w) {
+    if (!w.image)
+        return;
+    WaitForPut(w);
+    if (w.shmImage) {
+        XShmDetach(display_, &w.shm);
+        XSync(display_, False);
+        shmdt(w.shm.shmaddr);
+        w.image->data = nullptr;
+    } else {
+        std::free(w.image->data);
+        w.image->data = nullptr;
+    }
+    XDestroyImage(w.image);
+    w.image = nullptr;
+    w.shmImage = false;
+}
+
+void X11Backend::WaitForPut(XWindow &w) {
+    // The server reads a shared image when it gets to the request; until a round trip shows it
+    // has, the image must not change.
+    if (w.putPending) {
+        XSync(display_, False);
+        w.putPending = false;
+    }
+}
+
+bool X11Backend::EnsureImage(XWindow &w, int width, int height) {
+    if (w.image && w.image->width == width && w.image->height == height)
+        return true;
+    FreeImage(w);
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return false;
+    if (shmAvailable_) {
+        XImage *image = XShmCreateImage(display_, visual_, unsigned(depth_), ZPixmap, nullptr, &w.shm,
+                                        unsigned(width), unsigned(height));
+        if (image) {
+            const size_t bytes = size_t(image->bytes_per_line) * size_t(height);
+            w.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+            void *address = w.shm.shmid >= 0 ? shmat(w.shm.shmid, nullptr, 0) : reinterpret_cast<void *>(-1);
+            bool attached = false;
+            if (address != reinterpret_cast<void *>(-1)) {
+                w.shm.shmaddr = image->data = static_cast<char *>(address);
+                w.shm.readOnly = True;
+                ErrorTrap trap(display_);
+                attached = XShmAttach(display_, &w.shm) && !trap.Failed();
+            }
+            // Both sides are attached (or the server refused): the segment goes as soon as both
+            // detach, so a program that crashes leaves none behind.
+            if (w.shm.shmid >= 0)
+                shmctl(w.shm.shmid, IPC_RMID, nullptr);
+            if (attached) {
+                w.image = image;
+                w.shmImage = true;
+                return true;
+            }
+            if (address != reinterpret_cast<void *>(-1))
+                shmdt(address);
+            image->data = nullptr;
+            XDestroyImage(image);
+            // A server that refuses once (a remote display) refuses always.
+            shmAvailable_ = false;
+        }
+    }
+    XImage *image = XCreateImage(display_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(width),
+                                 unsigned(height), 32, 0);
+    if (!image)
+        return false;
+    image->data = static_cast<char *>(std::malloc(size_t(image->bytes_per_line) * size_t(height)));
+    if (!image->data) {
+        XDestroyImage(image);
+        return false;
+    }
+    w.image = image;
+    return true;
+}
+
+void X11Backend::Present(HWND hwnd, const RECT &windowPart, const w32u::SurfacePixels &surface) {
+    XWindow *w = FindByHandle(hwnd);
+    if (!w || !surface.pixels)
+        return;
+    const int width = Width(w->contentRect), height = Height(w->contentRect);
+    // The content's place in the surface, which covers the whole window rectangle.
+    const int dx = w->contentRect.left - w->windowRect.left, dy = w->contentRect.top - w->windowRect.top;
+    const int left = std::max({int(windowPart.left) - dx, 0, -dx});
+    const int top = std::max({int(windowPart.top) - dy, 0, -dy});
+    const int right = std::min({int(windowPart.right) - dx, width, surface.width - dx});
+    const int bottom = std::min({int(windowPart.bottom) - dy, height, surface.height - dy});
+    if (left >= right || top >= bottom || !EnsureImage(*w, width, height))
+        return;
+    WaitForPut(*w);
+    XImage *image = w->image;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t *from = surface.pixels + size_t(y + dy) * size_t(surface.stride) + size_t(left + dx);
+        if (pixelsMatchVisual_ && image->bits_per_pixel == 32) {
+            std::memcpy(image->data + size_t(y) * size_t(image->bytes_per_line) + size_t(left) * 4, from,
+                        size_t(right - left) * 4);
+            continue;
+        }
+        for (int x = left; x < right; ++x) {
+            const uint32_t rgb = from[x - left];
+            XPutPixel(image, x, y,
+                      ScaleToMask((rgb >> 16) & 0xFF, visual_->red_mask) |
+                          ScaleToMask((rgb >> 8) & 0xFF, visual_->green_mask) |
+                          ScaleToMask(rgb & 0xFF, visual_->blue_mask));
+        }
+    }
+    if (w->shmImage) {
+        XShmPutImage(display_, w->xid, w->gc, image, left, top, left, top, unsigned(right - left),
+                     unsigned(bottom - top), False);
+        w->putPending = true;
+    } else {
+        XPutImage(display_, w->xid, w->gc, image, left, top, left, top, unsigned(right - left),
+                  unsigned(bottom - top));
+    }
+}
+
+} // namespace x11

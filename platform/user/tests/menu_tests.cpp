@@ -1,0 +1,261 @@
+// The modal menu loop of the menu bar and of TrackPopupMenu, driven by injected input from an
+// idle driver: what opens it, the owner's messages in Windows' order, arrows, Enter, Escape,
+// mnemonics and clicks, grayed items, the WM_COMMAND posted after the loop has closed, and the
+// timers and painting that go on while a menu is open.
+
+#include "user_test_support.h"
+
+#include "w32_gdi_functions.h"
+
+namespace {
+
+using namespace usertest;
+
+constexpr UINT kOpen = 101, kSave = 102, kExit = 103, kCopy = 201;
+
+bool IsMenuMessage(UINT m) {
+    switch (m) {
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_COMMAND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Menus : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        file = CreatePopupMenu();
+        AppendMenuA(file, MF_STRING, kOpen, "&Open\tCtrl+O");
+        AppendMenuA(file, MF_STRING | MF_GRAYED, kSave, "&Save");
+        AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(file, MF_STRING | MF_CHECKED, kExit, "E&xit");
+        edit = CreatePopupMenu();
+        AppendMenuA(edit, MF_STRING, kCopy, "&Copy");
+        bar = CreateMenu();
+        AppendMenuA(bar, MF_POPUP, UINT_PTR(file), "&File");
+        AppendMenuA(bar, MF_POPUP, UINT_PTR(edit), "&Edit");
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "MenuOwner";
+        wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+        RegisterClassA(&wc);
+        owner = CreateWindowExA(0, "MenuOwner", "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
+                                nullptr, bar, nullptr, nullptr);
+        ASSERT_NE(owner, nullptr);
+        Run(); // the first paint
+        Log().clear();
+    }
+
+    POINT BarItem(int index) {
+        RECT r{};
+        EXPECT_TRUE(GetMenuItemRect(owner, bar, UINT(index), &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    static POINT PopupItem(HMENU menu, int index) {
+        RECT r{};
+        EXPECT_TRUE(GetMenuItemRect(nullptr, menu, UINT(index), &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    // Runs the program's message loop until nothing more can come.
+    static void Run() {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+
+    // The menu messages the owner received, as (message, wParam, lParam).
+    std::vector<Received> MenuMessages() const {
+        std::vector<Received> out;
+        for (const Received &r : Log())
+            if (r.hwnd == owner && IsMenuMessage(r.message))
+                out.push_back(r);
+        return out;
+    }
+
+    static std::vector<UINT> Kinds(const std::vector<Received> &messages) {
+        std::vector<UINT> out;
+        for (const Received &r : messages)
+            out.push_back(r.message);
+        return out;
+    }
+
+    HMENU file = nullptr, edit = nullptr, bar = nullptr;
+    HWND owner = nullptr;
+};
+
+TEST_F(Menus, AClickOnTheBarThenArrowsAndEnterChooseAnItem) {
+    ScriptedDriver driver({
+        [] { W32SI_TypeKey(VK_DOWN); },   // Open
+        [] { W32SI_TypeKey(VK_DOWN); },   // Save (grayed, but it can be highlighted)
+        [] { W32SI_TypeKey(VK_RETURN); }, // nothing: a grayed item cannot be chosen
+        [&] {
+            const RECT shot = {90, 90, 520, 420};
+            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/menu_open.png", &shot);
+            W32SI_TypeKey(VK_UP); // Open
+        },
+        [] { W32SI_TypeKey(VK_RETURN); },
+    });
+    const POINT p = BarItem(0);
+    W32SI_Click(p.x, p.y, VK_LBUTTON);
+    Run();
+    const std::vector<Received> got = MenuMessages();
+    EXPECT_EQ(Kinds(got), (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_MENUSELECT, WM_INITMENUPOPUP,
+                                             WM_MENUSELECT, WM_MENUSELECT, WM_MENUSELECT, WM_MENUSELECT,
+                                             WM_EXITMENULOOP, WM_COMMAND}));
+    ASSERT_EQ(got.size(), 10u);
+    EXPECT_EQ(got[1].wParam, WPARAM(bar));
+    EXPECT_EQ(LOWORD(got[2].wParam), 0) << "the bar item by its position";
+    EXPECT_TRUE(HIWORD(got[2].wParam) & MF_POPUP);
+    EXPECT_EQ(got[3].wParam, WPARAM(file));
+    EXPECT_EQ(LOWORD(got[4].wParam), kOpen);
+    EXPECT_EQ(LOWORD(got[5].wParam), kSave);
+    EXPECT_TRUE(HIWORD(got[5].wParam) & MF_GRAYED);
+    EXPECT_EQ(LOWORD(got[6].wParam), kOpen);
+    EXPECT_EQ(got[7].wParam, MAKEWPARAM(0, 0xFFFF)) << "the closing select";
+    EXPECT_EQ(got[7].lParam, 0);
+    EXPECT_EQ(LOWORD(got[9].wParam), kOpen);
+    EXPECT_EQ(driver.StepsRun(), 5u);
+}
+
+TEST_F(Menus, AltAndAMnemonicOpenTheDropDownAndEscapeEndsWithoutACommand) {
+    ScriptedDriver driver({
+        [] { W32SI_TypeKey(VK_ESCAPE); }, // closes the drop-down, the bar stays selected
+        [] { W32SI_TypeKey(VK_ESCAPE); }, // ends the loop
+    });
+    W32SI_PressKey(VK_MENU, TRUE);
+    W32SI_TypeKey('E');
+    W32SI_PressKey(VK_MENU, FALSE);
+    Run();
+    const std::vector<Received> got = MenuMessages();
+    EXPECT_EQ(Kinds(got), (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_MENUSELECT, WM_INITMENUPOPUP,
+                                             WM_MENUSELECT, WM_MENUSELECT, WM_EXITMENULOOP}));
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(LOWORD(got[2].wParam), 1) << "Edit, by its mnemonic";
+    EXPECT_EQ(got[3].wParam, WPARAM(edit));
+    EXPECT_EQ(LOWORD(got[4].wParam), kCopy) << "the first item is highlighted";
+}
+
+TEST_F(Menus, AMnemonicInsideTheDropDownChoosesAndAClickOutsideEnds) {
+    {
+        ScriptedDriver driver({[] { W32SI_TypeKey('O'); }});
+        W32SI_PressKey(VK_MENU, TRUE);
+        W32SI_TypeKey('F');
+        W32SI_PressKey(VK_MENU, FALSE);
+        Run();
+        const std::vector<Received> got = MenuMessages();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().message, WM_COMMAND);
+        EXPECT_EQ(LOWORD(got.back().wParam), kOpen);
+    }
+    Log().clear();
+    ScriptedDriver driver({[] { W32SI_Click(20, 20, VK_LBUTTON); }});
+    const POINT p = BarItem(1);
+    W32SI_Click(p.x, p.y, VK_LBUTTON);
+    Run();
+    const std::vector<UINT> kinds = Kinds(MenuMessages());
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), WM_EXITMENULOOP) << "no command";
+}
+
+TEST_F(Menus, TrackPopupMenuChoosesByMouseAndPostsTheCommandAfterItCloses) {
+    HWND shownDuringCommand = reinterpret_cast<HWND>(1);
+    ScriptedDriver driver({
+        [&] {
+            const POINT p = PopupItem(file, 3); // Exit
+            W32SI_MovePointer(p.x, p.y);
+        },
+        [] { W32SI_PressButton(VK_LBUTTON, TRUE); },
+        [] { W32SI_PressButton(VK_LBUTTON, FALSE); },
+    });
+    W32SI_MovePointer(200, 200);
+    EXPECT_TRUE(TrackPopupMenu(file, TPM_LEFTALIGN, 200, 200, 0, owner, nullptr));
+    // Nothing of the popup is left on the screen when the command arrives.
+    shownDuringCommand = WindowFromPoint(POINT{210, 210});
+    Run();
+    const std::vector<Received> got = MenuMessages();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.front().message, WM_ENTERMENULOOP);
+    EXPECT_EQ(got.front().wParam, WPARAM(TRUE));
+    EXPECT_EQ(got.back().message, WM_COMMAND);
+    EXPECT_EQ(LOWORD(got.back().wParam), kExit);
+    EXPECT_EQ(shownDuringCommand, owner);
+
+    // With TPM_RETURNCMD the command is the answer and nothing is posted; grayed Save cannot be
+    // chosen, so the loop goes on until Escape.
+    Log().clear();
+    ScriptedDriver again({
+        [&] {
+            const POINT p = PopupItem(file, 1);
+            W32SI_Click(p.x, p.y, VK_LBUTTON);
+        },
+        [] { W32SI_TypeKey(VK_ESCAPE); },
+    });
+    EXPECT_EQ(TrackPopupMenu(file, TPM_RETURNCMD, 200, 200, 0, owner, nullptr), 0);
+    Run();
+    EXPECT_EQ(Kinds(MenuMessages()).back(), WM_EXITMENULOOP);
+}
+
+TEST_F(Menus, TimersAndPaintingGoOnWhileAMenuIsOpen) {
+    SetTimer(owner, 7, 100, nullptr);
+    ScriptedDriver driver({
+        [&] { InvalidateRect(owner, nullptr, TRUE); }, // painted inside the loop
+        [] {},                                         // the clock jumps to the timer
+        [] { W32SI_TypeKey(VK_ESCAPE); },
+        [] { W32SI_TypeKey(VK_ESCAPE); },
+    });
+    const POINT p = BarItem(0);
+    W32SI_Click(p.x, p.y, VK_LBUTTON);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE) && m.message != WM_TIMER) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m); // the loop runs in here
+    }
+    KillTimer(owner, 7);
+    bool inside = false, paint = false, timer = false;
+    for (const Received &r : Log()) {
+        if (r.hwnd != owner)
+            continue;
+        inside = r.message == WM_ENTERMENULOOP ? true : r.message == WM_EXITMENULOOP ? false : inside;
+        paint = paint || (inside && r.message == WM_PAINT);
+        timer = timer || (inside && r.message == WM_TIMER);
+    }
+    EXPECT_TRUE(paint);
+    EXPECT_TRUE(timer);
+}
+
+TEST_F(Menus, ItemStatesAndInsertion) {
+    EXPECT_EQ(EnableMenuItem(file, kSave, MF_ENABLED), BOOL(MF_GRAYED));
+    EXPECT_EQ(EnableMenuItem(file, 999, MF_GRAYED), -1);
+    EXPECT_EQ(CheckMenuItem(file, kExit, MF_UNCHECKED), DWORD(MF_CHECKED));
+    EXPECT_EQ(CheckMenuItem(bar, kExit, MF_CHECKED), DWORD(MF_UNCHECKED)) << "found through the submenu";
+    EXPECT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_TRUE(InsertMenuA(file, kExit, MF_BYCOMMAND | MF_STRING, 104, "&Print"));
+    EXPECT_TRUE(InsertMenuA(file, 0, MF_BYPOSITION | MF_STRING, 100, "&New"));
+    EXPECT_EQ(GetMenuItemID(file, 0), 100u);
+    EXPECT_EQ(GetMenuItemID(file, 4), 104u);
+    EXPECT_EQ(GetMenuItemCount(file), 6);
+    EXPECT_EQ(GetMenuItemCount(reinterpret_cast<HMENU>(uintptr_t(0x1234))), -1);
+    EXPECT_EQ(GetSubMenu(bar, 1), edit);
+    EXPECT_EQ(GetMenu(owner), bar);
+    // Taking the menu away gives the client area the bar's height.
+    RECT before, after;
+    GetClientRect(owner, &before);
+    EXPECT_TRUE(SetMenu(owner, nullptr));
+    GetClientRect(owner, &after);
+    EXPECT_EQ(after.bottom - before.bottom, GetSystemMetrics(SM_CYMENU));
+    EXPECT_TRUE(DestroyMenu(bar));
+    EXPECT_EQ(GetMenuItemCount(file), -1) << "a menu takes its submenus with it";
+}
+
+} // namespace
