@@ -608,19 +608,19 @@ void AddLocalMax(EdgeType *e, EdgeType *f, double x, double y, ActiveEdgeTableOb
         if (e->Side == f->Side)
             Fail(Failure_MergedSidesEqual);
         // The other end of e's curve is fed by one more active edge; it takes over f's curve.
-        auto feeds = [&](EdgeType *x) { return x && x != e && x != f && x->Curve == curve; };
+        auto feeds = [&](EdgeType *edge) { return edge && edge != e && edge != f && edge->Curve == curve; };
         EdgeType *other = nullptr;
         if (feeds(e->Prev))
             other = e->Prev;
         else if (f->Next != aet.Tail && feeds(f->Next->Next))
             other = f->Next->Next;
         else {
-            for (EdgeType *x = e->Prev; x && x != aet.Head && !other; x = x->Prev)
-                if (feeds(x))
-                    other = x;
-            for (EdgeType *x = f->Next; x && x != aet.Tail && !other; x = x->Next)
-                if (feeds(x))
-                    other = x;
+            for (EdgeType *edge = e->Prev; edge && edge != aet.Head && !other; edge = edge->Prev)
+                if (feeds(edge))
+                    other = edge;
+            for (EdgeType *edge = f->Next; edge && edge != aet.Tail && !other; edge = edge->Next)
+                if (feeds(edge))
+                    other = edge;
         }
         if (!other)
             Fail(Failure_OtherEdgeMissing);
