@@ -4,6 +4,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -320,7 +321,7 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
             w.turn[k] = w.cx[k] = w.cy[k] = 0;
             w.dist[k] = w.dist[prev] + v;
         } else if (!chords) {
-            const double phi = a * 0.017453292;
+            const double phi = a * model::kRadiansPerDegree9;
             const size_t k = addPoint();
             TURNARC(w.x[prev], w.y[prev], heading, v, phi, w.x[k], w.y[k], heading, w.cx[k], w.cy[k]);
             w.heading[k] = heading;
@@ -329,7 +330,7 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
             w.dist[k] = w.dist[prev] + v * std::fabs(phi);
         } else {
             // Single precision, as the part counts of the turns have always been computed.
-            const float phi = static_cast<float>(a) * 0.017453292f;
+            const float phi = static_cast<float>(a) * model::kRadiansPerDegreeSingle;
             const int parts = 2 * static_cast<int>(std::floor(std::fabs(phi) / 0.5235988f)) + 2;
             const double delta = static_cast<double>(phi) / parts;
             for (int k2 = 0; k2 < parts; ++k2) {

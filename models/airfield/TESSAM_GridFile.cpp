@@ -9,6 +9,7 @@
 
 #include <fortrt.h>
 
+#include <ModelCommon_Angles.h>
 #include <cmath>
 #include <cstdio>
 
@@ -186,7 +187,8 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
         w.close();
         dess(w, fixedWidth(rw.id, 10));
         w.close();
-        rwyHeading[static_cast<size_t>(i)] = 90.0 - std::atan2(rw.y2 - rw.y1, rw.x2 - rw.x1) * 57.29578;
+        rwyHeading[static_cast<size_t>(i)] =
+            90.0 - std::atan2(rw.y2 - rw.y1, rw.x2 - rw.x1) * model::kDegreesPerRadian7;
     }
     for (int i = 1; i <= c.nVtolPads; ++i)
         site(w, "VTOL Pad", c.vtolPads[static_cast<size_t>(i)]);

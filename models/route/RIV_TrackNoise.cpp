@@ -8,6 +8,7 @@
 #include "RIV_AcousticAltitude.h"
 #include "RIV_Io.h"
 #include "RIV_SegmentNoise.h"
+#include <ModelCommon_Metrics.h>
 
 namespace rivvel {
 
@@ -95,7 +96,7 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
             double d = set.day[k - 1], e = set.evening[k - 1], n = set.night[k - 1];
             if (d + e + n == 0.0)
                 break;
-            double w = (d + 10.0 * n) / T;
+            double w = (d + model::kNightWeight * n) / T;
             if (opt.sel)
                 w = 1.0;
             if (opt.leq)
@@ -103,7 +104,7 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
             if (opt.lmax)
                 w = 1.0;
             if (opt.cnel)
-                w = opt.selu ? 1.0 : (d + 3.0 * e + 10.0 * n) / T;
+                w = opt.selu ? 1.0 : (d + model::kCnelEveningWeight * e + model::kNightWeight * n) / T;
             else if (opt.selu)
                 w = 1.0;
             double N = (opt.cnel ? d + e + n : d + n) / cv.flyingDays;
