@@ -9,6 +9,8 @@
 #include "KV_ToString.h"
 #include "KV_URI.h"
 
+#include <w32_kernel.h>
+
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -68,13 +70,9 @@ KV_String NormalizePath(const KV_String &path) {
     return result;
 }
 
+// Found as the file functions find it: a name that differs only in letter case names the file.
 KV_String RealPath(const KV_String &path) {
-    char *resolved = realpath(path.GetCharPtr(), nullptr);
-    if (!resolved)
-        return KV_String();
-    KV_String result(resolved);
-    free(resolved);
-    return result;
+    return KV_String(W32SI_RealPath(path.GetCharPtr()).c_str());
 }
 
 bool IsInside(const KV_String &path, const KV_String &folder) {

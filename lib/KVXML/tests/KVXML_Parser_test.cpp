@@ -223,6 +223,14 @@ TEST(KVXML_Parser, IncludesResolveInsideTheDocumentFolderOnly) {
                   "The XML element \"a\" cannot cont");
     }
     {
+        // A reference whose name differs from the file's in letter case names that file.
+        const std::string upper = folder.Write("upper.xml", "<a>[-include 'PART.XML' title='U'-]</a>");
+        KVXML_RecordingParser p(KV_FileName(upper.c_str()), KV_String(), 0);
+        const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+        ASSERT_TRUE(o.Ok()) << o.Message;
+        EXPECT_NE(o.Log.find("'U|file:"), std::string::npos) << o.Log;
+    }
+    {
         // The same through a file URI, and a reference with an escaped space.
         folder.Write("my part.xml", "<q/>");
         const std::string spaced = folder.Write("spaced.xml", "<a>[-include 'my%20part.xml'-]</a>");

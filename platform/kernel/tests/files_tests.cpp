@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,19 @@ TEST_F(Files, AnExistingFileIsFoundIgnoringCaseAndWithEitherSeparator) {
     char shortName[4096];
     ASSERT_GT(GetShortPathNameA(Path("DATA/FLIGHT01.DAT").c_str(), shortName, sizeof shortName), 0u);
     EXPECT_EQ(std::string(shortName), Path("Data/FLIGHT01.DAT"));
+}
+
+TEST_F(Files, TheRealPathFollowsLinksAndFindsNamesIgnoringCase) {
+    ASSERT_TRUE(CreateDirectoryA(Path("Data").c_str(), nullptr));
+    Write(Path("Data/FLIGHT01.DAT"), "flight");
+    ASSERT_EQ(symlink(Path("Data").c_str(), Path("link").c_str()), 0);
+    char *expected = realpath(Path("Data/FLIGHT01.DAT").c_str(), nullptr);
+    ASSERT_NE(expected, nullptr);
+    for (const char *name :
+         {"Data/FLIGHT01.DAT", "data\\flight01.dat", "LINK/Flight01.dat", "Data/../link/./FLIGHT01.DAT"})
+        EXPECT_EQ(W32SI_RealPath(Path(name).c_str()), expected) << name;
+    std::free(expected);
+    EXPECT_EQ(W32SI_RealPath(Path("Data/missing.dat").c_str()), "");
 }
 
 TEST(FileNameMatching, WildcardsMatchAsTheWindowsFileSystemDoes) {
