@@ -39,9 +39,8 @@ KV_String ExpandName(const KV_String &name) {
 
 const char NameExpected[] =
     "An XML name was expected.  The first character in an XML name must be a letter 'A'-'Z''a'-z', an "
-    "underscore "
-    "'_', or a colon ':'.  Each subsequent character must be a letter 'A'-'Z''a'-z', a digit '0'-'9', an "
-    "underscore '_', a colon ':', a period '.', or a dash '-'.";
+    "underscore '_', or a colon ':'.  Each subsequent character must be a letter 'A'-'Z''a'-z', a digit "
+    "'0'-'9', an underscore '_', a colon ':', a period '.', or a dash '-'.";
 
 // Lexically normalized absolute path: "." and ".." removed, single separators.
 KV_String NormalizePath(const KV_String &path) {
@@ -248,8 +247,7 @@ public:
     KV_String ParseQuotedString() {
         if (!More() || (Cur() != '"' && Cur() != '\''))
             Error("A quote-delimited string was expected.  Either single quotes ' or double quotes \" can be "
-                  "used "
-                  "to delimit strings.");
+                  "used to delimit strings.");
         const char q = Cur();
         const MarkType open = Pos();
         Adv();
@@ -753,8 +751,7 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         empty = true;
     else
         Error("Text marking the end of an XML element tag was expected: either \">\" to mark the end of a "
-              "start "
-              "tag, or \"/>\" to mark the end of an empty element tag.");
+              "start tag, or \"/>\" to mark the end of an empty element tag.");
     Owner.NoteCloseOfElementBegin({name, expanded, empty, Pos()});
     if (empty) {
         Owner.NoteElementEnd({name, expanded, true, tagEnd});
@@ -780,8 +777,7 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
 KV_String KVXML_ParserImp::ParseAttributeValue() {
     if (!More() || (Cur() != '"' && Cur() != '\''))
         Error("A quote-delimited attribute value was expected.  Either single quotes ' or double quotes \" "
-              "can be "
-              "used to delimit attribute values.");
+              "can be used to delimit attribute values.");
     const char q = Cur();
     Adv();
     const KV_AbstractTextStreamParser::DataSourceType *home = Pos().SectionP->DataSource;
@@ -906,10 +902,8 @@ void KVXML_ParserImp::ParseContent(KVXML_DTDElementDeclaration::ContentValidator
                 ParseProcessingInstruction();
             } else
                 Error("The greater-than character '<' can only be used to denote the start of XML "
-                      "markup.\n\nIf you "
-                      "intended for a literal greater-than character to appear at this location, use the "
-                      "&lt; entity "
-                      "in place of the greater-than character.");
+                      "markup.\n\nIf you intended for a literal greater-than character to appear at this "
+                      "location, use the &lt; entity in place of the greater-than character.");
             runStart = Pos();
             sawCR = false;
         } else if (c == '[' && PeekNext() == '-') {
@@ -1139,8 +1133,7 @@ KVXML_Parser::TextDeclInfoStruct KVXML_ParserImp::ParseOptionalTextDecl() {
     info.Length = Pos() - start;
     if (info.Encoding.IsEmpty())
         Error("An XML Text Declaration must specify the character encoding.  Example of a valid text "
-              "declaration:  "
-              "<?xml encoding=\"UTF-8\"?>");
+              "declaration:  <?xml encoding=\"UTF-8\"?>");
     return info;
 }
 
@@ -1369,7 +1362,7 @@ void KVXML_ParserImp::ParseAttlistDecl() {
         else if (NextCharsMatch("NMTOKEN"))
             a.SetAttType_Tokenized_NMTOKEN();
         else
-            Error("Attribute type expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
+            Error("Attribute type specification expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
                   "ENTITIES, NMTOKEN, NMTOKENS, or an enumeration.");
         SkipWhitespaceAndPE();
         const MarkType defaultMark = Pos();
@@ -1408,8 +1401,7 @@ void KVXML_ParserImp::ParseAttlistDecl() {
 KV_String KVXML_ParserImp::ParseEntityValue() {
     if (!More() || (Cur() != '"' && Cur() != '\''))
         Error("A quote-delimited string was expected.  Either single quotes ' or double quotes \" can be "
-              "used to "
-              "delimit strings.");
+              "used to delimit strings.");
     const char q = Cur();
     const MarkType open = Pos();
     Adv();
