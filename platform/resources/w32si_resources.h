@@ -1,6 +1,6 @@
 #pragma once
 // The resource table of a program: named blobs (bitmaps, cursors, icons, texts such as DTDs and
-// plot templates) compiled into the executable by the resource compiler (rc/) from a manifest
+// plot templates) compiled into the executable by the resource compiler (platform/tools/rc) from a manifest
 // of name, type and file. The kernel's FindResource/LoadResource family looks them up here.
 // Names and types are compared ignoring ASCII case. A numeric identifier is written "#N", as in
 // a Windows resource script; the predefined types go by their names ("BITMAP", "CURSOR", "ICON",
