@@ -20,7 +20,7 @@ template <class I, class D>
 int32_t KVBisectionSearch_Hunt(const KVBisectionSearch_InterpolatorContainerStruct<I, D> *X, int32_t N,
                                const KVBisectionSearch_InterpolatorContainerStruct<I, D> &key,
                                int32_t guess) {
-    KV_AssertText(N > 0, "N > 0", "lib/KVCG/KVBisectionSearch_Interpolator");
+    KV_AssertText(N > 0, "N > 0", "lib/KVCG/KVCG_BisectionSearch_Interpolator");
     if (N <= 0)
         return -1;
     const I k = key.IndependentValue;
@@ -85,7 +85,7 @@ public:
     bool IsInRange(I x) const {
         if (Pairs.empty()) {
             KV_AssertText(UseBelowRangeValue, "UseBelowRangeValue",
-                          "lib/KVCG/KVBisectionSearch_Interpolator");
+                          "lib/KVCG/KVCG_BisectionSearch_Interpolator");
             return false;
         }
         return Pairs.front().IndependentValue <= x && x <= Pairs.back().IndependentValue;
@@ -94,7 +94,7 @@ public:
     D Interpolate(I x) const {
         if (Pairs.empty()) {
             KV_AssertText(UseBelowRangeValue, "UseBelowRangeValue",
-                          "lib/KVCG/KVBisectionSearch_Interpolator");
+                          "lib/KVCG/KVCG_BisectionSearch_Interpolator");
             return BelowRangeValue;
         }
         KVBisectionSearch_InterpolatorContainerStruct<I, D> SearchKey;
@@ -109,7 +109,7 @@ public:
         const auto &p1 = Pairs[std::size_t(j)], &p2 = Pairs[std::size_t(j) + 1];
         KV_AssertText((p1.IndependentValue <= x) && (x <= p2.IndependentValue),
                       "(IV1 <= IndependentValue) and (IndependentValue <= IV2)",
-                      "lib/KVCG/KVBisectionSearch_Interpolator");
+                      "lib/KVCG/KVCG_BisectionSearch_Interpolator");
         if (p2.IndependentValue - p1.IndependentValue == 0)
             return p1.DependentValue;
         const W weight = (p2.IndependentValue - x) / (p2.IndependentValue - p1.IndependentValue);
