@@ -52,8 +52,8 @@ TEST(FlightTrack, OneSegmentDeparture) {
     c.segments({{10000, 0}});
     c.build();
     EXPECT_EQ(c.w().ndist, 2);
-    EXPECT_DOUBLE_EQ(c.w().x[1], 500);
-    EXPECT_DOUBLE_EQ(c.w().x[2], 10000);
+    EXPECT_DOUBLE_EQ(c.w().track[1].x, 500);
+    EXPECT_DOUBLE_EQ(c.w().track[2].x, 10000);
     EXPECT_DOUBLE_EQ(c.w().trackEnd, 9500 + 1000);
 }
 
@@ -62,20 +62,20 @@ TEST(FlightTrack, ArrivalTurnAsOneArcOrAsChords) {
     arc.segments({{5000, 0}, {3000, 90}});
     arc.build();
     ASSERT_EQ(arc.w().ndist, 3);
-    EXPECT_NEAR(arc.w().heading[1], kPi, 1e-12);
-    EXPECT_NEAR(arc.w().turn[3], kPi / 2, 1e-6);
-    EXPECT_DOUBLE_EQ(arc.w().length[3], 3000);
+    EXPECT_NEAR(arc.w().track[1].heading, kPi, 1e-12);
+    EXPECT_NEAR(arc.w().track[3].turn, kPi / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(arc.w().track[3].length, 3000);
     // Flying west and turning right ends heading north, 3000 ft north and west of the turn's start.
-    EXPECT_NEAR(arc.w().x[3], -5000 - 3000, 1e-3);
-    EXPECT_NEAR(arc.w().y[3], 3000, 1e-3);
+    EXPECT_NEAR(arc.w().track[3].x, -5000 - 3000, 1e-3);
+    EXPECT_NEAR(arc.w().track[3].y, 3000, 1e-3);
 
     TrackCase chords(kArrival, "ALM");
     chords.segments({{5000, 0}, {3000, 90}});
     chords.build();
     ASSERT_EQ(chords.w().ndist, 2 + 8);
-    EXPECT_NEAR(chords.w().dist[10], arc.w().dist[3], 1e-3);
-    EXPECT_NEAR(chords.w().x[10], arc.w().x[3], 1e-2);
-    EXPECT_NEAR(chords.w().y[10], arc.w().y[3], 1e-2);
+    EXPECT_NEAR(chords.w().track[10].dist, arc.w().track[3].dist, 1e-3);
+    EXPECT_NEAR(chords.w().track[10].x, arc.w().track[3].x, 1e-2);
+    EXPECT_NEAR(chords.w().track[10].y, arc.w().track[3].y, 1e-2);
 }
 
 TEST(FlightTrack, ChordCountsOfTurns) {
@@ -108,7 +108,7 @@ TEST(FlightTrack, ClosedPatternEndsFurtherByTheTakeoffDisplacement) {
         c->segments({{5000, 0}, {3000, 0}});
         c->build();
     }
-    EXPECT_DOUBLE_EQ(pat.w().dist[3] - dep.w().dist[3], 700);
+    EXPECT_DOUBLE_EQ(pat.w().track[3].dist - dep.w().track[3].dist, 700);
 }
 
 TEST(ProfileStorage, SpeedCorrectionsAndSubflights) {
