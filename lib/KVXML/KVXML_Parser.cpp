@@ -499,6 +499,13 @@ public:
     void ParseDocTypeDecl();
     void ParseDocumentElement();
     void ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent);
+    // The steps of an element: its attributes as written, their checks against the declaration
+    // (answering the value of its ID attribute), the declared defaults, and the end tag.
+    void ParseAttributes();
+    void CheckNotRepeated(size_t i);
+    KV_String ValidateAttributes(const KVXML_DTDElementDeclaration &declaration, const KV_String &name);
+    void AddDefaultAttributes(const KVXML_DTDElementDeclaration &declaration, const KV_String &name);
+    void ParseEndTag(const KV_String &name, const KV_String &expanded);
     KV_String ParseAttributeValue();
     void ParseContent(KVXML_DTDElementDeclaration::ContentValidator &validator, bool topLevel,
                       const KVXML_DTDElementDeclaration *declaration);
@@ -653,14 +660,7 @@ void KVXML_ParserImp::ParseDocumentElement() {
     ParseElement(validator);
 }
 
-void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent) {
-    const MarkType nameMark = Pos();
-    if (!More() || !KVXML_IsNameStartChar(Cur()))
-        Error("The name of an XML element type was expected.");
-    if (++ElementDepth > KVXML_MaximumElementNesting)
-        Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
-    const KV_String name = ParseName();
-    SkipWhitespace();
+void KVXML_ParserImp::ParseAttributes() {
     Attributes.clear();
     while (More() && KVXML_IsNameStartChar(Cur())) {
         KVXML_Parser::AttributeInfoStruct a;
@@ -674,13 +674,90 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         SkipWhitespace();
         Attributes.push_back(std::move(a));
     }
+}
+
+void KVXML_ParserImp::CheckNotRepeated(size_t i) {
+    for (size_t j = 0; j < i; ++j)
+        if (Attributes[j].Name == Attributes[i].Name)
+            Error("The attribute \"" + Attributes[i].Name +
+                      "\" is defined more than once in the same XML element.",
+                  Attributes[i].NameMark);
+}
+
+KV_String KVXML_ParserImp::ValidateAttributes(const KVXML_DTDElementDeclaration &declaration,
+                                              const KV_String &name) {
     KV_String id;
-    if (name.BeginsWith("undefined")) {
-        DTD.DeclareAnyElement(name);
+    const bool validating = DTD.IsValidatingDTD();
+    for (size_t i = 0; i < Attributes.size(); ++i) {
+        CheckNotRepeated(i);
+        if (!validating)
+            continue;
+        auto &a = Attributes[i]; // checking may normalise the value
+        const KVXML_DTDAttributeDeclaration *ad = declaration.GetAttributeDeclaration(a.Name);
+        if (!ad)
+            Error("\"" + a.Name + "\" is not a recognized attribute name for the XML element \"" + name +
+                      "\".",
+                  a.NameMark);
+        if (!ad->CheckValue(a.Value))
+            Error(KVXML_DTDAttributeDeclaration::GetLastErrorDescription(), a.NameMark);
+        if (ad->GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID)
+            id = a.Value;
     }
+    return id;
+}
+
+void KVXML_ParserImp::AddDefaultAttributes(const KVXML_DTDElementDeclaration &declaration,
+                                           const KV_String &name) {
+    const size_t written = Attributes.size();
+    for (const auto &ad : declaration.GetAttributeDeclarations()) {
+        if (!ad.HasDefaultValue() &&
+            ad.GetDefaultConstraint() != KVXML_DTDAttributeDeclaration::AttDefault_Required)
+            continue;
+        bool present = false;
+        for (size_t j = 0; j < written && !present; ++j)
+            present = Attributes[j].Name == ad.GetName();
+        if (present)
+            continue;
+        if (ad.GetDefaultConstraint() == KVXML_DTDAttributeDeclaration::AttDefault_Required)
+            Error("Missing XML attribute.  The XML attribute \"" + ad.GetName() +
+                  "\" is required, and must appear in every \"" + name + "\" element.");
+        KVXML_Parser::AttributeInfoStruct a;
+        a.Name = ad.GetName();
+        a.Value = ad.GetDefaultValue();
+        Attributes.push_back(std::move(a));
+    }
+}
+
+void KVXML_ParserImp::ParseEndTag(const KV_String &name, const KV_String &expanded) {
+    const MarkType endName = Pos();
+    const KV_String endNameText = ParseName();
+    if (!(endNameText == name))
+        Error("The XML element type specified in an end tag, \"" + endNameText +
+                  "\", does not match the type of the corresponding start tag, \"" + name + "\".",
+              endName);
+    SkipWhitespace();
+    Match(">");
+    Owner.NoteElementEnd({name, expanded, false, endName});
+}
+
+void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent) {
+    const MarkType nameMark = Pos();
+    if (!More() || !KVXML_IsNameStartChar(Cur()))
+        Error("The name of an XML element type was expected.");
+    if (++ElementDepth > KVXML_MaximumElementNesting)
+        Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
+    const KV_String name = ParseName();
+    SkipWhitespace();
+    ParseAttributes();
+
+    // Elements whose names begin with "undefined" are taken as declared with any content.
+    KV_String id;
+    const bool undefined = name.BeginsWith("undefined");
+    if (undefined)
+        DTD.DeclareAnyElement(name);
     const KVXML_DTDElementDeclaration *declaration =
         static_cast<const KVXML_DocumentTypeDefinition &>(DTD).GetElementDeclaration(name);
-    if (!name.BeginsWith("undefined")) {
+    if (!undefined) {
         if (!declaration)
             Error("\"" + name + "\" is not a recognized XML element type.", nameMark);
         if (!parent.ValidateElement(name)) {
@@ -688,52 +765,13 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
             lt -= 1;
             Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription(), lt);
         }
-        const bool validating = DTD.IsValidatingDTD();
-        for (size_t i = 0; i < Attributes.size(); ++i) {
-            auto &a = Attributes[i];
-            for (size_t j = 0; j < i; ++j)
-                if (Attributes[j].Name == a.Name)
-                    Error("The attribute \"" + a.Name +
-                              "\" is defined more than once in the same XML element.",
-                          a.NameMark);
-            if (!validating)
-                continue;
-            const KVXML_DTDAttributeDeclaration *ad = declaration->GetAttributeDeclaration(a.Name);
-            if (!ad)
-                Error("\"" + a.Name + "\" is not a recognized attribute name for the XML element \"" + name +
-                          "\".",
-                      a.NameMark);
-            if (!ad->CheckValue(a.Value))
-                Error(KVXML_DTDAttributeDeclaration::GetLastErrorDescription(), a.NameMark);
-            if (ad->GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID)
-                id = a.Value;
-        }
-        const size_t written = Attributes.size();
-        for (const auto &ad : declaration->GetAttributeDeclarations()) {
-            if (!ad.HasDefaultValue() &&
-                ad.GetDefaultConstraint() != KVXML_DTDAttributeDeclaration::AttDefault_Required)
-                continue;
-            bool present = false;
-            for (size_t j = 0; j < written && !present; ++j)
-                present = Attributes[j].Name == ad.GetName();
-            if (present)
-                continue;
-            if (ad.GetDefaultConstraint() == KVXML_DTDAttributeDeclaration::AttDefault_Required)
-                Error("Missing XML attribute.  The XML attribute \"" + ad.GetName() +
-                      "\" is required, and must appear in every \"" + name + "\" element.");
-            KVXML_Parser::AttributeInfoStruct a;
-            a.Name = ad.GetName();
-            a.Value = ad.GetDefaultValue();
-            Attributes.push_back(std::move(a));
-        }
+        id = ValidateAttributes(*declaration, name);
+        AddDefaultAttributes(*declaration, name);
     } else {
         for (size_t i = 0; i < Attributes.size(); ++i)
-            for (size_t j = 0; j < i; ++j)
-                if (Attributes[j].Name == Attributes[i].Name)
-                    Error("The attribute \"" + Attributes[i].Name +
-                              "\" is defined more than once in the same XML element.",
-                          Attributes[i].NameMark);
+            CheckNotRepeated(i);
     }
+
     const KV_String expanded = ExpandName(name);
     for (auto &a : Attributes)
         a.ExpandedName = ExpandName(a.Name);
@@ -762,15 +800,7 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         declaration = KVXML_DocumentTypeDefinition::GetNonvalidatingElementDecleration();
     auto validator = declaration->GetContentValidator();
     ParseContent(validator, false, declaration);
-    const MarkType endName = Pos();
-    const KV_String endNameText = ParseName();
-    if (!(endNameText == name))
-        Error("The XML element type specified in an end tag, \"" + endNameText +
-                  "\", does not match the type of the corresponding start tag, \"" + name + "\".",
-              endName);
-    SkipWhitespace();
-    Match(">");
-    Owner.NoteElementEnd({name, expanded, false, endName});
+    ParseEndTag(name, expanded);
     --ElementDepth;
 }
 
