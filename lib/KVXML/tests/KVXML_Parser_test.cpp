@@ -1,4 +1,4 @@
-#include "KVXML_TestSupport.h"
+#include "KVXMLTestSupport.h"
 
 #include <gtest/gtest.h>
 

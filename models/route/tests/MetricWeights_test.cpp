@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 namespace rivvel {
 namespace {

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "RIV_Io.h"
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 namespace rivvel {
 namespace {

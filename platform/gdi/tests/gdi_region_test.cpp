@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi_test_support.h"
+#include "GdiTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "gdi_test_support.h"
+#include "GdiTestSupport.h"
 
 namespace {
 

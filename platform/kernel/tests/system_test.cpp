@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "kernel_test_support.h"
+#include "KernelTestSupport.h"
 #include "w32si_resources.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include "KVLOW_WIN_Core.h"
 

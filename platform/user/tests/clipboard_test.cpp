@@ -2,7 +2,7 @@
 // and read back, formats registered by name, and the errors of a clipboard that is not open, is
 // open elsewhere, or lacks the format asked for.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include <cstring>
 #include <thread>

@@ -2,7 +2,7 @@
 // counts of WM_TIMER, killing and replacing timers, timers that stop themselves, elapsed timers
 // that do not pile up, and timer procedures.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // Message boxes without a display: each is answered at once by the default button or by a
 // scripted answer, and recorded with its text and caption.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 namespace {
 

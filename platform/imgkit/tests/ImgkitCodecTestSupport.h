@@ -2,7 +2,7 @@
 // The kit's in-memory codecs behind one table, for tests that run every format the same way,
 // and file helpers for the TGA functions and the outside reader.
 
-#include "test_util.h"
+#include "ImgkitTestSupport.h"
 
 #include <cstdio>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "kernel_test_support.h"
+#include "KernelTestSupport.h"
 
 namespace {
 

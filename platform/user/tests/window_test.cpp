@@ -2,7 +2,7 @@
 // messages, creation and destruction messages, the window list the child-process code walks,
 // window longs and properties, and the errors of handles that name no window.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include <functional>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 #include <cmath>
 #include <cstdio>

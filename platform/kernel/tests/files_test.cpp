@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel_test_support.h"
+#include "KernelTestSupport.h"
 
 namespace {
 

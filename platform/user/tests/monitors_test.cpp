@@ -2,7 +2,7 @@
 // described with or without its device name, enumerated against a clipping rectangle, and a work
 // area that is the whole screen.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include "w32_gdi_functions.h"
 

@@ -1,6 +1,6 @@
 // Keyboard focus per thread, and the session end that this stand-in always refuses.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include <thread>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel_test_support.h"
+#include "KernelTestSupport.h"
 
 namespace {
 
