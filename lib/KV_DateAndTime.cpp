@@ -555,7 +555,7 @@ KV_ElapsedTime KV_Stopwatch::Read() const {
     return KV_ElapsedTime(KV_GetPreciseTickCountInMilliseconds() - StartTickCount);
 }
 
-KV_TimeIntervalTest::KV_TimeIntervalTest(const KV_ElapsedTime &Interval) : Deadline(0), Interval(Interval) {
+KV_TimeIntervalTest::KV_TimeIntervalTest(const KV_ElapsedTime &interval) : Deadline(0), Interval(interval) {
     KV_Assert(Interval.GetAsMilliseconds() >= 0, SourceFile);
     Reset();
 }

@@ -399,25 +399,24 @@ KV_RegularExpressionElement *KV_SimpleRegularExpressionParser::ParseNextSection(
 }
 
 KV_String KV_SimpleRegularExpressionParser::DecodeEscapedCharacters(const KV_String &text) const {
-    const KV_String &Pattern = text;
     const int32_t n = text.GetLength();
     KV_String result;
     for (int32_t i = 0; i < n; ++i) {
-        if (Pattern[i] != '\\') {
-            result += Pattern[i];
+        if (text[i] != '\\') {
+            result += text[i];
             continue;
         }
         ++i;
-        KV_Assert(i < n and (Pattern[i] == 'x'), SourceFile);
-        if (!(i < n && Pattern[i] == 'x'))
+        KV_Assert(i < n and (text[i] == 'x'), SourceFile);
+        if (!(i < n && text[i] == 'x'))
             break;
         int value = 0;
         for (int d = 0; d < 2; ++d) {
             ++i;
-            KV_Assert(i < n and KVLOW_Char::IsHexDigit(Pattern[i]), SourceFile);
-            if (!(i < n && KVLOW_Char::IsHexDigit(Pattern[i])))
+            KV_Assert(i < n and KVLOW_Char::IsHexDigit(text[i]), SourceFile);
+            if (!(i < n && KVLOW_Char::IsHexDigit(text[i])))
                 return result;
-            value = value * 16 + KVLOW_Char::GetNumericValueOfHexDigitChar(Pattern[i]);
+            value = value * 16 + KVLOW_Char::GetNumericValueOfHexDigitChar(text[i]);
         }
         result += static_cast<char>(value);
     }

@@ -5,7 +5,7 @@
 // field at any time between two stored ones, the series of trapezoid-rule time integrals, and bulk
 // rewriting of values and positions. A handle over a counted body copied on the first change.
 
-#include "KVBisectionSearch_Interpolator.h"
+#include "KVCG_BisectionSearch_Interpolator.h"
 #include "KVCG_AffineTransformation.h"
 #include "KVCG_ArbitraryPointScalarField.h"
 #include "KV_Functor.h"

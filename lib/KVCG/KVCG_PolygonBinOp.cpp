@@ -22,8 +22,11 @@ constexpr uint32_t GeneratorSeed = 2870170285u;
 const KVCG_Point OffsetTweak(1.5984523492734057, 2.385728191932);
 const KVCG_Point RecenterOffset(0.83573841, 0.73967395);
 
-double CosTheta = 1;
-double SinTheta = 0;
+// The rotation of an attempt's working frame.
+struct Frame {
+    double CosTheta = 1;
+    double SinTheta = 0;
+};
 
 // [operation * 4 + first reversed * 2 + second reversed]: the sweep's shape code (0 intersection,
 // 1 union, 2 first minus second, 3 second minus first) and the result's interior-reversed flag.
@@ -60,7 +63,7 @@ struct PoolClearer {
     ~PoolClearer() { ClearPools(); }
 };
 
-void KVCG_PolygonToPolygonObj(const KVCG_Polygon &polygon, bool withInfo, PolygonObj &out) {
+void KVCG_PolygonToPolygonObj(const KVCG_Polygon &polygon, bool withInfo, const Frame &f, PolygonObj &out) {
     KVCG_LineIterator it(polygon);
     for (; it.IsAnotherSegment(); it.NextSegment()) {
         const int32_t n = it.GetNumPointsInCurrentSegment();
@@ -70,8 +73,8 @@ void KVCG_PolygonToPolygonObj(const KVCG_Polygon &polygon, bool withInfo, Polygo
         // Every stored point but the closing one.
         for (int32_t k = 0; k < n - 1; ++k, it.NextPoint()) {
             const KVCG_Point p = it.GetPoint();
-            const double x = CosTheta * p.x - SinTheta * p.y + OffsetTweak.x;
-            const double y = SinTheta * p.x + CosTheta * p.y + OffsetTweak.y;
+            const double x = f.CosTheta * p.x - f.SinTheta * p.y + OffsetTweak.x;
+            const double y = f.SinTheta * p.x + f.CosTheta * p.y + OffsetTweak.y;
             if (!std::isfinite(x) || !std::isfinite(y))
                 throw KVCG_PolygonBinopAttemptFailureException(0);
             CurveNode *node = curve->AddToEnd(x, y);
@@ -84,7 +87,8 @@ void KVCG_PolygonToPolygonObj(const KVCG_Polygon &polygon, bool withInfo, Polygo
         throw KVCG_PolygonBinopAttemptFailureException(0);
 }
 
-void PolygonObjToKVCG_Polygon(const PolygonObj &out, bool withInfo, KVCG_Polygon &result) {
+void PolygonObjToKVCG_Polygon(const PolygonObj &out, bool withInfo, const Frame &f, KVCG_Polygon &result) {
+    const double tweak = CurrentState().TweekMagnitude;
     if (withInfo)
         result.AddUninitializedInfo();
     for (const PolygonCurveObj *curve = out.Head; curve; curve = curve->Next) {
@@ -96,11 +100,11 @@ void PolygonObjToKVCG_Polygon(const PolygonObj &out, bool withInfo, KVCG_Polygon
         bool first = true;
         for (const CurveNode *node = curve->Head; node; node = node->Next) {
             const double dx = node->x - OffsetTweak.x, dy = node->y - OffsetTweak.y;
-            const KVCG_Point p(CosTheta * dx + SinTheta * dy, CosTheta * dy - SinTheta * dx);
+            const KVCG_Point p(f.CosTheta * dx + f.SinTheta * dy, f.CosTheta * dy - f.SinTheta * dx);
             if (!first) {
                 const double m = std::fmax(std::fabs(p.x), std::fabs(p.y));
                 const double d = KV_Distance(p, last);
-                const bool close = m < 2 * Delta ? d < 10 * TweekMagnitude : d < 10 * TweekMagnitude * m;
+                const bool close = m < 2 * Delta ? d < 10 * tweak : d < 10 * tweak * m;
                 if (close && (!withInfo || node->Info == lastInfo))
                     continue;
             }
@@ -117,22 +121,22 @@ void PolygonObjToKVCG_Polygon(const PolygonObj &out, bool withInfo, KVCG_Polygon
     }
 }
 
-void AttemptPerformBinaryOperation(const KVCG_Polygon &p, const KVCG_Polygon &q, BinOpType op,
+void AttemptPerformBinaryOperation(const KVCG_Polygon &p, const KVCG_Polygon &q, BinOpType op, const Frame &f,
                                    KVCG_Polygon &result) {
     result = KVCG_Polygon();
     const int32_t index = op * 4 + (p.GetInteriorReversed() ? 2 : 0) + (q.GetInteriorReversed() ? 1 : 0);
     const unsigned char shape = ShapeCodeTable[index];
-    ReverseSubjectInside = shape == 3;
-    ReverseClipInside = shape == 2;
+    CurrentState().ReverseSubjectInside = shape == 3;
+    CurrentState().ReverseClipInside = shape == 2;
     const PolygonOperationCodeType code = shape == 1 ? Operation_Union : Operation_Intersection;
     const bool withInfo = p.HasInfo() && q.HasInfo();
 
     const PoolClearer clearer;
     PolygonObj subject, clip, output;
-    KVCG_PolygonToPolygonObj(p, withInfo, subject);
-    KVCG_PolygonToPolygonObj(q, withInfo, clip);
+    KVCG_PolygonToPolygonObj(p, withInfo, f, subject);
+    KVCG_PolygonToPolygonObj(q, withInfo, f, clip);
     PerformPolygonBinaryOperation(subject, clip, code, output);
-    PolygonObjToKVCG_Polygon(output, withInfo, result);
+    PolygonObjToKVCG_Polygon(output, withInfo, f, result);
     result.FreeExcessCapacity();
     result.SetInteriorReversed(ResultInteriorReversedTable[index]);
 }
@@ -181,18 +185,21 @@ KVCG_Polygon KVCG_PerformBinaryOperation(KVCG_Polygon p, KVCG_Polygon q, BinOpTy
         q -= centre;
     }
 
-    RandomNumberGenerator.SetSeed(GeneratorSeed);
+    // The sweep's pools, generator and settings belong to this call alone.
+    const SweepScope sweep;
+    CurrentState().RandomNumberGenerator.SetSeed(GeneratorSeed);
     KVCG_Polygon result;
     bool completed = false;
     int32_t attempt = 0;
     for (; attempt <= MaxNumAttempts; ++attempt) {
         const double theta = AttemptRotationAngle[(attempt / 4) % 4];
-        CosTheta = std::cos(theta);
-        SinTheta = std::sin(theta);
-        TweekMagnitude = AttemptTweekMagnitude[(attempt / 16) % 8];
+        Frame frame;
+        frame.CosTheta = std::cos(theta);
+        frame.SinTheta = std::sin(theta);
+        CurrentState().TweekMagnitude = AttemptTweekMagnitude[(attempt / 16) % 8];
         const AttemptFloatingPointScope scope;
         try {
-            AttemptPerformBinaryOperation(p, q, op, result);
+            AttemptPerformBinaryOperation(p, q, op, frame, result);
             completed = !scope.Faulted();
         } catch (const KVCG_PolygonBinopAttemptFailureException &) {
         } catch (const KV_Exception &) {

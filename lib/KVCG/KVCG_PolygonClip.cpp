@@ -15,10 +15,6 @@ const double DeltaTweek1 = 0.9999999999899;
 const double DeltaTweek2 = 1.0000000000101;
 const double DistanceTypeMin = -DBL_MAX;
 const double DistanceTypeMax = DBL_MAX;
-double TweekMagnitude = 1e-8;
-bool ReverseSubjectInside = false;
-bool ReverseClipInside = false;
-KV_QuickUniformDistributionRandomGenerator RandomNumberGenerator(2870170285u);
 
 namespace {
 
@@ -46,18 +42,14 @@ enum FailureCheck : int {
     throw KVCG_PolygonBinopAttemptFailureException(check);
 }
 
-KV_MemoryPool EdgePool(sizeof(EdgeType), 64, true);
-KV_MemoryPool LMTNodePool(sizeof(LMTNode), 64, true);
-KV_MemoryPool PolygonCurveNodePool(sizeof(CurveNode), 64, false);
-KV_MemoryPool PolygonCurveObjPool(sizeof(PolygonCurveObj), 64, false);
-KV_MemoryPool ITNodePool(sizeof(ITNode), 64, false);
+thread_local SweepState *Current = nullptr;
 
 EdgeType *NewEdge() {
-    return static_cast<EdgeType *>(EdgePool.Allocate());
+    return static_cast<EdgeType *>(CurrentState().EdgePool.Allocate());
 }
 
 CurveNode *NewNode(double x, double y) {
-    auto *node = static_cast<CurveNode *>(PolygonCurveNodePool.Allocate());
+    auto *node = static_cast<CurveNode *>(CurrentState().PolygonCurveNodePool.Allocate());
     node->x = x;
     node->y = y;
     node->Info = nullptr;
@@ -86,26 +78,46 @@ void AppendTo(PolygonCurveObj *curve, double x, double y, KVCG_Info info) {
 
 } // namespace
 
+SweepState::SweepState()
+    : RandomNumberGenerator(2870170285u), EdgePool(sizeof(EdgeType), 64, true),
+      LMTNodePool(sizeof(LMTNode), 64, true), PolygonCurveNodePool(sizeof(CurveNode), 64, false),
+      PolygonCurveObjPool(sizeof(PolygonCurveObj), 64, false), ITNodePool(sizeof(ITNode), 64, false) {}
+
+SweepScope::SweepScope() : Previous(Current) {
+    Current = &Own;
+}
+
+SweepScope::~SweepScope() {
+    Current = Previous;
+}
+
+SweepState &CurrentState() {
+    if (Current)
+        return *Current;
+    thread_local SweepState threadState;
+    return threadState;
+}
+
 double Nudge(double v) {
-    const uint32_t r = RandomNumberGenerator.Random(2);
+    const uint32_t r = CurrentState().RandomNumberGenerator.Random(2);
     if (v < Delta && v > -Delta)
         return r == 1 ? v + Delta : v - Delta;
     return r == 1 ? v * DeltaTweek1 : v * DeltaTweek2;
 }
 
 double Tweak(double v) {
-    const double t = RandomNumberGenerator.Random() * TweekMagnitude;
+    SweepState &state = CurrentState();
+    const double t = state.RandomNumberGenerator.Random() * state.TweekMagnitude;
     if (v < Delta && v > -Delta)
         return v + t;
     return v * (1 + t);
 }
 
 void ClearPools() {
-    EdgePool.Clear();
-    LMTNodePool.Clear();
-    PolygonCurveNodePool.Clear();
-    PolygonCurveObjPool.Clear();
-    ITNodePool.Clear();
+    SweepState &state = CurrentState();
+    for (KV_MemoryPool *pool : {&state.EdgePool, &state.LMTNodePool, &state.PolygonCurveNodePool,
+                                &state.PolygonCurveObjPool, &state.ITNodePool})
+        pool->Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,7 +268,7 @@ void PolygonCurveObj::ComputeBounds(LocalMinimaTableObj &table, PolygonType type
 }
 
 PolygonCurveObj *PolygonObj::NewCurve() {
-    auto *curve = static_cast<PolygonCurveObj *>(PolygonCurveObjPool.Allocate());
+    auto *curve = static_cast<PolygonCurveObj *>(CurrentState().PolygonCurveObjPool.Allocate());
     curve->Initialize();
     return curve;
 }
@@ -282,8 +294,8 @@ bool PolygonObj::VerifyAllSegmentsAreNotDegenerate() const {
 // Tables
 
 LocalMinimaTableObj::LocalMinimaTableObj() {
-    Head = static_cast<LMTNode *>(LMTNodePool.Allocate());
-    Tail = static_cast<LMTNode *>(LMTNodePool.Allocate());
+    Head = static_cast<LMTNode *>(CurrentState().LMTNodePool.Allocate());
+    Tail = static_cast<LMTNode *>(CurrentState().LMTNodePool.Allocate());
     Head->Y = DistanceTypeMin;
     Tail->Y = DistanceTypeMax;
     Head->Next = Tail;
@@ -305,7 +317,7 @@ void LocalMinimaTableObj::Finish() {
     EdgeType *lastBound = nullptr;
     for (const Pending &m : Collected) {
         if (last == Head || last->Y != m.Y) {
-            auto *node = static_cast<LMTNode *>(LMTNodePool.Allocate());
+            auto *node = static_cast<LMTNode *>(CurrentState().LMTNodePool.Allocate());
             node->Y = m.Y;
             node->Head = m.First;
             last->Next = node;
@@ -404,8 +416,8 @@ double ScanBeamTableObj::TakeLowest() {
 }
 
 IntersectionTableObj::IntersectionTableObj() {
-    Head = static_cast<ITNode *>(ITNodePool.Allocate());
-    Tail = static_cast<ITNode *>(ITNodePool.Allocate());
+    Head = static_cast<ITNode *>(CurrentState().ITNodePool.Allocate());
+    Tail = static_cast<ITNode *>(CurrentState().ITNodePool.Allocate());
     std::memset(Head, 0, sizeof *Head);
     std::memset(Tail, 0, sizeof *Tail);
     Head->Y = DistanceTypeMin;
@@ -419,7 +431,7 @@ void IntersectionTableObj::Add(EdgeType *e1, EdgeType *e2, double x, double y) {
     // the bottom of the beam, and dropping any of them would leave its edges out of order.
     while (p->Next != Tail && p->Next->Y <= y)
         p = p->Next;
-    auto *node = static_cast<ITNode *>(ITNodePool.Allocate());
+    auto *node = static_cast<ITNode *>(CurrentState().ITNodePool.Allocate());
     node->X = x;
     node->Y = y;
     node->E1 = e1;
@@ -472,8 +484,8 @@ void ActiveEdgeTableObj::AddEdgePair(EdgeType *a, EdgeType *b, double y, Polygon
     int32_t counts[2] = {0, 0};
     for (EdgeType *e = Head->Next; e != location; e = e->Next)
         ++counts[e->Type & 1];
-    const int32_t s = ((counts[0] & 1) != 0) != ReverseSubjectInside ? 1 : 0;
-    const int32_t c = ((counts[1] & 1) != 0) != ReverseClipInside ? 1 : 0;
+    const int32_t s = ((counts[0] & 1) != 0) != CurrentState().ReverseSubjectInside ? 1 : 0;
+    const int32_t c = ((counts[1] & 1) != 0) != CurrentState().ReverseClipInside ? 1 : 0;
     const int32_t type = a->Type & 1;
     left->Side = type == Polygon_Subject ? s : c;
     right->Side = 1 - left->Side;
@@ -608,19 +620,19 @@ void AddLocalMax(EdgeType *e, EdgeType *f, double x, double y, ActiveEdgeTableOb
         if (e->Side == f->Side)
             Fail(Failure_MergedSidesEqual);
         // The other end of e's curve is fed by one more active edge; it takes over f's curve.
-        auto feeds = [&](EdgeType *x) { return x && x != e && x != f && x->Curve == curve; };
+        auto feeds = [&](EdgeType *edge) { return edge && edge != e && edge != f && edge->Curve == curve; };
         EdgeType *other = nullptr;
         if (feeds(e->Prev))
             other = e->Prev;
         else if (f->Next != aet.Tail && feeds(f->Next->Next))
             other = f->Next->Next;
         else {
-            for (EdgeType *x = e->Prev; x && x != aet.Head && !other; x = x->Prev)
-                if (feeds(x))
-                    other = x;
-            for (EdgeType *x = f->Next; x && x != aet.Tail && !other; x = x->Next)
-                if (feeds(x))
-                    other = x;
+            for (EdgeType *edge = e->Prev; edge && edge != aet.Head && !other; edge = edge->Prev)
+                if (feeds(edge))
+                    other = edge;
+            for (EdgeType *edge = f->Next; edge && edge != aet.Tail && !other; edge = edge->Next)
+                if (feeds(edge))
+                    other = edge;
         }
         if (!other)
             Fail(Failure_OtherEdgeMissing);
@@ -669,7 +681,7 @@ void PerformPolygonBinaryOperation(PolygonObj &subject, PolygonObj &clip, Polygo
 
         for (ITNode *n = crossings.Head->Next; n != crossings.Tail;) {
             ITNode *next = n->Next;
-            ITNodePool.Release(n);
+            CurrentState().ITNodePool.Release(n);
             n = next;
         }
         crossings.Head->Next = crossings.Tail;

@@ -5,8 +5,9 @@
 // it sweeps a horizontal line up through every vertex and crossing and assembles the closed
 // boundary curves of the result. Ties are broken by random nudges of about 1e-11 relative, and any
 // inconsistency ends the attempt with KVCG_PolygonBinopAttemptFailureException, so that the caller
-// can retry in another frame. All working storage comes from process-wide pools emptied after each
-// attempt: one sweep at a time in a process.
+// can retry in another frame. The working storage, the random generator and the settings of a sweep
+// are a SweepState of its own: each binary operation opens a SweepScope, and the sweep's functions
+// reach the state of the calling thread's innermost scope, so sweeps on several threads never meet.
 
 #include "KVCG_Line.h"
 #include "KV_MemoryPool.h"
@@ -29,10 +30,40 @@ extern const double DeltaTweek1;
 extern const double DeltaTweek2;
 extern const double DistanceTypeMin;
 extern const double DistanceTypeMax;
-extern double TweekMagnitude;
-extern bool ReverseSubjectInside;
-extern bool ReverseClipInside;
-extern KV_QuickUniformDistributionRandomGenerator RandomNumberGenerator;
+
+// The working state of one sweep.
+struct SweepState {
+    SweepState();
+    SweepState(const SweepState &) = delete;
+    SweepState &operator=(const SweepState &) = delete;
+
+    double TweekMagnitude = 1e-8;
+    bool ReverseSubjectInside = false;
+    bool ReverseClipInside = false;
+    KV_QuickUniformDistributionRandomGenerator RandomNumberGenerator;
+    KV_MemoryPool EdgePool;
+    KV_MemoryPool LMTNodePool;
+    KV_MemoryPool PolygonCurveNodePool;
+    KV_MemoryPool PolygonCurveObjPool;
+    KV_MemoryPool ITNodePool;
+};
+
+// Makes a fresh state the calling thread's current one for the life of the scope; the one current
+// before comes back afterwards. Not to be shared between threads.
+class SweepScope {
+public:
+    SweepScope();
+    ~SweepScope();
+    SweepScope(const SweepScope &) = delete;
+    SweepScope &operator=(const SweepScope &) = delete;
+
+private:
+    SweepState Own;
+    SweepState *Previous;
+};
+
+// The state of the calling thread's innermost scope (without one, a state of the thread's own).
+SweepState &CurrentState();
 
 enum PolygonType : int32_t { Polygon_Subject = 0, Polygon_Clip = 1 };
 enum PolygonOperationCodeType : int32_t { Operation_Intersection = 0, Operation_Union = 1 };
@@ -200,7 +231,7 @@ void AddLocalMax(EdgeType *e, EdgeType *f, double x, double y, ActiveEdgeTableOb
 void PerformPolygonBinaryOperation(PolygonObj &subject, PolygonObj &clip, PolygonOperationCodeType code,
                                    PolygonObj &output);
 
-// Frees every item of the six pools at once.
+// Frees every item of the current state's pools at once.
 void ClearPools();
 
 } // namespace KVCG_PolygonClip

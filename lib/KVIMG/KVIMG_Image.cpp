@@ -51,17 +51,23 @@ void SetSectionColors(void *, void *handle, const IMGKIT_RGBQUAD *colors, int n)
 
 // The kit is started before any image exists and stopped at process exit.
 struct KitLifetime {
-    KitLifetime() {
-        const IMGKIT_SECTION_ALLOCATOR allocator{CreateSection, DestroySection, SetSectionColors, nullptr};
-        imgkit_initialize(&allocator);
-    }
-    ~KitLifetime() { imgkit_deinitialize(); }
+    KitLifetime() { VictorInitialize(); }
+    ~KitLifetime() { VictorDeinitialize(); }
 } TheKit;
 
 #define RequireOrRaise(condition, text, code)                                                                \
     KVIMG_CheckPrecondition(condition, text, SourceFile, __LINE__, code)
 
 } // namespace
+
+int VictorInitialize() {
+    const IMGKIT_SECTION_ALLOCATOR allocator{CreateSection, DestroySection, SetSectionColors, nullptr};
+    return imgkit_initialize(&allocator);
+}
+
+int VictorDeinitialize() {
+    return imgkit_deinitialize();
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -16,6 +16,11 @@
 #include <cstdint>
 #include <w32_gdi.h>
 
+// Start and stop the imaging kit, with image pixels in DIB sections so that GDI draws them too. The
+// image module calls them itself, once at static start-up and once at process exit; 0 is success.
+int VictorInitialize();
+int VictorDeinitialize();
+
 struct IMGKIT_IMAGE;
 
 using KVIMG_Point = KV_Point<int32_t>;

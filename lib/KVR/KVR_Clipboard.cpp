@@ -1,10 +1,7 @@
 #include "KVR_Clipboard.h"
 
-#include "KVIMGIO_ImageFile.h"
-#include "KVIMG_Image.h"
 #include "KVLOW_WINBASE.h"
 #include "KVLOW_WINUSER.h"
-#include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_StringSubroutines.h"
 
@@ -15,8 +12,6 @@
 #include <limits>
 
 namespace {
-
-const char *const SourceFile = "KVR_Clipboard.cpp";
 
 // The clipboard opened with no owner window, closed again on every path out of the scope.
 class OpenedClipboard {
@@ -123,24 +118,6 @@ KV_String KVR_Clipboard::GetContentsAsText() {
     return KV_StringSubs::RemoveCarriageReturns(text);
 }
 
-void KVR_Clipboard::SetContents(const KVIMG_Image &image) {
-    const KV_String Buffer = KVIMG_SaveToBuffer_BMP(image, KVIMG_BMPCompression_None);
-    constexpr int32_t SkipN = 14;
-    KV_Assert(Buffer.GetLength() > SkipN, SourceFile);
-    if (Buffer.GetLength() <= SkipN)
-        return;
-    SetContents(Format_DIB, Buffer.GetCharPtr() + SkipN, Buffer.GetLength() - SkipN);
-}
-
 bool KVR_Clipboard::ContentsAvailableAsImage() {
     return ContentsAvailable(Format_DIB);
-}
-
-KVIMG_Image KVR_Clipboard::GetContentsAsImage() {
-    KVIMG_Image result(KVIMG_Size(2, 2), 24);
-    OpenedClipboard clipboard;
-    HANDLE block = KVLOW_WINUSER::GetClipboardData(Format_DIB);
-    LockedBlock locked(block);
-    result = KVIMG_LoadFromInMemoryDIB(locked.Data, KVLOW_WINBASE::GlobalSize(block));
-    return result;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // KVR_Clipboard, the framework's only access to the system clipboard: raw bytes under a standard
-// format number or a format registered by name, with shorthands for plain text and for images
-// (as packed device-independent bitmaps). Each call opens and closes the clipboard itself.
+// format number or a format registered by name, with shorthands for plain text. Images go through
+// the packed device-independent bitmap format; putting and taking them is the glue library
+// KVRxKVIMG's, so that this library does not depend on the image libraries. Each call opens and
+// closes the clipboard itself.
 
 #include "KV_String.h"
 
 #include <cstdint>
-
-class KVIMG_Image;
 
 class KVR_Clipboard {
 public:
@@ -33,7 +33,6 @@ public:
     // Line ends come back as single line feeds.
     static KV_String GetContentsAsText();
 
-    static void SetContents(const KVIMG_Image &image);
+    // An image (KVRxKVIMG_SetClipboardContents) is on the clipboard.
     static bool ContentsAvailableAsImage();
-    static KVIMG_Image GetContentsAsImage();
 };

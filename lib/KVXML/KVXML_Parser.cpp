@@ -9,6 +9,8 @@
 #include "KV_ToString.h"
 #include "KV_URI.h"
 
+#include <w32_kernel.h>
+
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -37,9 +39,8 @@ KV_String ExpandName(const KV_String &name) {
 
 const char NameExpected[] =
     "An XML name was expected.  The first character in an XML name must be a letter 'A'-'Z''a'-z', an "
-    "underscore "
-    "'_', or a colon ':'.  Each subsequent character must be a letter 'A'-'Z''a'-z', a digit '0'-'9', an "
-    "underscore '_', a colon ':', a period '.', or a dash '-'.";
+    "underscore '_', or a colon ':'.  Each subsequent character must be a letter 'A'-'Z''a'-z', a digit "
+    "'0'-'9', an underscore '_', a colon ':', a period '.', or a dash '-'.";
 
 // Lexically normalized absolute path: "." and ".." removed, single separators.
 KV_String NormalizePath(const KV_String &path) {
@@ -68,13 +69,9 @@ KV_String NormalizePath(const KV_String &path) {
     return result;
 }
 
+// Found as the file functions find it: a name that differs only in letter case names the file.
 KV_String RealPath(const KV_String &path) {
-    char *resolved = realpath(path.GetCharPtr(), nullptr);
-    if (!resolved)
-        return KV_String();
-    KV_String result(resolved);
-    free(resolved);
-    return result;
+    return KV_String(W32SI_RealPath(path.GetCharPtr()).c_str());
 }
 
 bool IsInside(const KV_String &path, const KV_String &folder) {
@@ -250,8 +247,7 @@ public:
     KV_String ParseQuotedString() {
         if (!More() || (Cur() != '"' && Cur() != '\''))
             Error("A quote-delimited string was expected.  Either single quotes ' or double quotes \" can be "
-                  "used "
-                  "to delimit strings.");
+                  "used to delimit strings.");
         const char q = Cur();
         const MarkType open = Pos();
         Adv();
@@ -503,6 +499,13 @@ public:
     void ParseDocTypeDecl();
     void ParseDocumentElement();
     void ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent);
+    // The steps of an element: its attributes as written, their checks against the declaration
+    // (answering the value of its ID attribute), the declared defaults, and the end tag.
+    void ParseAttributes();
+    void CheckNotRepeated(size_t i);
+    KV_String ValidateAttributes(const KVXML_DTDElementDeclaration &declaration, const KV_String &name);
+    void AddDefaultAttributes(const KVXML_DTDElementDeclaration &declaration, const KV_String &name);
+    void ParseEndTag(const KV_String &name, const KV_String &expanded);
     KV_String ParseAttributeValue();
     void ParseContent(KVXML_DTDElementDeclaration::ContentValidator &validator, bool topLevel,
                       const KVXML_DTDElementDeclaration *declaration);
@@ -657,14 +660,7 @@ void KVXML_ParserImp::ParseDocumentElement() {
     ParseElement(validator);
 }
 
-void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent) {
-    const MarkType nameMark = Pos();
-    if (!More() || !KVXML_IsNameStartChar(Cur()))
-        Error("The name of an XML element type was expected.");
-    if (++ElementDepth > KVXML_MaximumElementNesting)
-        Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
-    const KV_String name = ParseName();
-    SkipWhitespace();
+void KVXML_ParserImp::ParseAttributes() {
     Attributes.clear();
     while (More() && KVXML_IsNameStartChar(Cur())) {
         KVXML_Parser::AttributeInfoStruct a;
@@ -678,13 +674,90 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         SkipWhitespace();
         Attributes.push_back(std::move(a));
     }
+}
+
+void KVXML_ParserImp::CheckNotRepeated(size_t i) {
+    for (size_t j = 0; j < i; ++j)
+        if (Attributes[j].Name == Attributes[i].Name)
+            Error("The attribute \"" + Attributes[i].Name +
+                      "\" is defined more than once in the same XML element.",
+                  Attributes[i].NameMark);
+}
+
+KV_String KVXML_ParserImp::ValidateAttributes(const KVXML_DTDElementDeclaration &declaration,
+                                              const KV_String &name) {
     KV_String id;
-    if (name.BeginsWith("undefined")) {
-        DTD.DeclareAnyElement(name);
+    const bool validating = DTD.IsValidatingDTD();
+    for (size_t i = 0; i < Attributes.size(); ++i) {
+        CheckNotRepeated(i);
+        if (!validating)
+            continue;
+        auto &a = Attributes[i]; // checking may normalise the value
+        const KVXML_DTDAttributeDeclaration *ad = declaration.GetAttributeDeclaration(a.Name);
+        if (!ad)
+            Error("\"" + a.Name + "\" is not a recognized attribute name for the XML element \"" + name +
+                      "\".",
+                  a.NameMark);
+        if (!ad->CheckValue(a.Value))
+            Error(KVXML_DTDAttributeDeclaration::GetLastErrorDescription(), a.NameMark);
+        if (ad->GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID)
+            id = a.Value;
     }
+    return id;
+}
+
+void KVXML_ParserImp::AddDefaultAttributes(const KVXML_DTDElementDeclaration &declaration,
+                                           const KV_String &name) {
+    const size_t written = Attributes.size();
+    for (const auto &ad : declaration.GetAttributeDeclarations()) {
+        if (!ad.HasDefaultValue() &&
+            ad.GetDefaultConstraint() != KVXML_DTDAttributeDeclaration::AttDefault_Required)
+            continue;
+        bool present = false;
+        for (size_t j = 0; j < written && !present; ++j)
+            present = Attributes[j].Name == ad.GetName();
+        if (present)
+            continue;
+        if (ad.GetDefaultConstraint() == KVXML_DTDAttributeDeclaration::AttDefault_Required)
+            Error("Missing XML attribute.  The XML attribute \"" + ad.GetName() +
+                  "\" is required, and must appear in every \"" + name + "\" element.");
+        KVXML_Parser::AttributeInfoStruct a;
+        a.Name = ad.GetName();
+        a.Value = ad.GetDefaultValue();
+        Attributes.push_back(std::move(a));
+    }
+}
+
+void KVXML_ParserImp::ParseEndTag(const KV_String &name, const KV_String &expanded) {
+    const MarkType endName = Pos();
+    const KV_String endNameText = ParseName();
+    if (!(endNameText == name))
+        Error("The XML element type specified in an end tag, \"" + endNameText +
+                  "\", does not match the type of the corresponding start tag, \"" + name + "\".",
+              endName);
+    SkipWhitespace();
+    Match(">");
+    Owner.NoteElementEnd({name, expanded, false, endName});
+}
+
+void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent) {
+    const MarkType nameMark = Pos();
+    if (!More() || !KVXML_IsNameStartChar(Cur()))
+        Error("The name of an XML element type was expected.");
+    if (++ElementDepth > KVXML_MaximumElementNesting)
+        Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
+    const KV_String name = ParseName();
+    SkipWhitespace();
+    ParseAttributes();
+
+    // Elements whose names begin with "undefined" are taken as declared with any content.
+    KV_String id;
+    const bool undefined = name.BeginsWith("undefined");
+    if (undefined)
+        DTD.DeclareAnyElement(name);
     const KVXML_DTDElementDeclaration *declaration =
         static_cast<const KVXML_DocumentTypeDefinition &>(DTD).GetElementDeclaration(name);
-    if (!name.BeginsWith("undefined")) {
+    if (!undefined) {
         if (!declaration)
             Error("\"" + name + "\" is not a recognized XML element type.", nameMark);
         if (!parent.ValidateElement(name)) {
@@ -692,52 +765,13 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
             lt -= 1;
             Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription(), lt);
         }
-        const bool validating = DTD.IsValidatingDTD();
-        for (size_t i = 0; i < Attributes.size(); ++i) {
-            auto &a = Attributes[i];
-            for (size_t j = 0; j < i; ++j)
-                if (Attributes[j].Name == a.Name)
-                    Error("The attribute \"" + a.Name +
-                              "\" is defined more than once in the same XML element.",
-                          a.NameMark);
-            if (!validating)
-                continue;
-            const KVXML_DTDAttributeDeclaration *ad = declaration->GetAttributeDeclaration(a.Name);
-            if (!ad)
-                Error("\"" + a.Name + "\" is not a recognized attribute name for the XML element \"" + name +
-                          "\".",
-                      a.NameMark);
-            if (!ad->CheckValue(a.Value))
-                Error(KVXML_DTDAttributeDeclaration::GetLastErrorDescription(), a.NameMark);
-            if (ad->GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID)
-                id = a.Value;
-        }
-        const size_t written = Attributes.size();
-        for (const auto &ad : declaration->GetAttributeDeclarations()) {
-            if (!ad.HasDefaultValue() &&
-                ad.GetDefaultConstraint() != KVXML_DTDAttributeDeclaration::AttDefault_Required)
-                continue;
-            bool present = false;
-            for (size_t j = 0; j < written && !present; ++j)
-                present = Attributes[j].Name == ad.GetName();
-            if (present)
-                continue;
-            if (ad.GetDefaultConstraint() == KVXML_DTDAttributeDeclaration::AttDefault_Required)
-                Error("Missing XML attribute.  The XML attribute \"" + ad.GetName() +
-                      "\" is required, and must appear in every \"" + name + "\" element.");
-            KVXML_Parser::AttributeInfoStruct a;
-            a.Name = ad.GetName();
-            a.Value = ad.GetDefaultValue();
-            Attributes.push_back(std::move(a));
-        }
+        id = ValidateAttributes(*declaration, name);
+        AddDefaultAttributes(*declaration, name);
     } else {
         for (size_t i = 0; i < Attributes.size(); ++i)
-            for (size_t j = 0; j < i; ++j)
-                if (Attributes[j].Name == Attributes[i].Name)
-                    Error("The attribute \"" + Attributes[i].Name +
-                              "\" is defined more than once in the same XML element.",
-                          Attributes[i].NameMark);
+            CheckNotRepeated(i);
     }
+
     const KV_String expanded = ExpandName(name);
     for (auto &a : Attributes)
         a.ExpandedName = ExpandName(a.Name);
@@ -755,8 +789,7 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         empty = true;
     else
         Error("Text marking the end of an XML element tag was expected: either \">\" to mark the end of a "
-              "start "
-              "tag, or \"/>\" to mark the end of an empty element tag.");
+              "start tag, or \"/>\" to mark the end of an empty element tag.");
     Owner.NoteCloseOfElementBegin({name, expanded, empty, Pos()});
     if (empty) {
         Owner.NoteElementEnd({name, expanded, true, tagEnd});
@@ -767,23 +800,14 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         declaration = KVXML_DocumentTypeDefinition::GetNonvalidatingElementDecleration();
     auto validator = declaration->GetContentValidator();
     ParseContent(validator, false, declaration);
-    const MarkType endName = Pos();
-    const KV_String endNameText = ParseName();
-    if (!(endNameText == name))
-        Error("The XML element type specified in an end tag, \"" + endNameText +
-                  "\", does not match the type of the corresponding start tag, \"" + name + "\".",
-              endName);
-    SkipWhitespace();
-    Match(">");
-    Owner.NoteElementEnd({name, expanded, false, endName});
+    ParseEndTag(name, expanded);
     --ElementDepth;
 }
 
 KV_String KVXML_ParserImp::ParseAttributeValue() {
     if (!More() || (Cur() != '"' && Cur() != '\''))
         Error("A quote-delimited attribute value was expected.  Either single quotes ' or double quotes \" "
-              "can be "
-              "used to delimit attribute values.");
+              "can be used to delimit attribute values.");
     const char q = Cur();
     Adv();
     const KV_AbstractTextStreamParser::DataSourceType *home = Pos().SectionP->DataSource;
@@ -908,10 +932,8 @@ void KVXML_ParserImp::ParseContent(KVXML_DTDElementDeclaration::ContentValidator
                 ParseProcessingInstruction();
             } else
                 Error("The greater-than character '<' can only be used to denote the start of XML "
-                      "markup.\n\nIf you "
-                      "intended for a literal greater-than character to appear at this location, use the "
-                      "&lt; entity "
-                      "in place of the greater-than character.");
+                      "markup.\n\nIf you intended for a literal greater-than character to appear at this "
+                      "location, use the &lt; entity in place of the greater-than character.");
             runStart = Pos();
             sawCR = false;
         } else if (c == '[' && PeekNext() == '-') {
@@ -1141,8 +1163,7 @@ KVXML_Parser::TextDeclInfoStruct KVXML_ParserImp::ParseOptionalTextDecl() {
     info.Length = Pos() - start;
     if (info.Encoding.IsEmpty())
         Error("An XML Text Declaration must specify the character encoding.  Example of a valid text "
-              "declaration:  "
-              "<?xml encoding=\"UTF-8\"?>");
+              "declaration:  <?xml encoding=\"UTF-8\"?>");
     return info;
 }
 
@@ -1371,7 +1392,7 @@ void KVXML_ParserImp::ParseAttlistDecl() {
         else if (NextCharsMatch("NMTOKEN"))
             a.SetAttType_Tokenized_NMTOKEN();
         else
-            Error("Attribute type expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
+            Error("Attribute type specification expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
                   "ENTITIES, NMTOKEN, NMTOKENS, or an enumeration.");
         SkipWhitespaceAndPE();
         const MarkType defaultMark = Pos();
@@ -1410,8 +1431,7 @@ void KVXML_ParserImp::ParseAttlistDecl() {
 KV_String KVXML_ParserImp::ParseEntityValue() {
     if (!More() || (Cur() != '"' && Cur() != '\''))
         Error("A quote-delimited string was expected.  Either single quotes ' or double quotes \" can be "
-              "used to "
-              "delimit strings.");
+              "used to delimit strings.");
     const char q = Cur();
     const MarkType open = Pos();
     Adv();

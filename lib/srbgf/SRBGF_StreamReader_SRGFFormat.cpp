@@ -269,8 +269,7 @@ KV_String SRGFParser::GetString() {
         ReadBytes(&n, 4);
         if (n < 0 || n > Remaining())
             ReportError("A string length of " + KV_ToString(n) +
-                        " does not fit the data remaining in the file (at "
-                        "byte " +
+                        " does not fit the data remaining in the file (at byte " +
                         KV_ToString(static_cast<long long>(Tell() - 4)) + ").");
         // Short strings need no allocation; the length was checked against the file above.
         char fixed[65534];
@@ -393,8 +392,7 @@ bool SRGFParser::LoadBinarySection(SRBGF_Section *parent, int32_t depth) {
         return false;
     if (words < 0 || end > Length)
         ReportError("The word count " + KV_ToString(words) + " of the " + tag +
-                    " section does not fit the data "
-                    "remaining in the file (at byte " +
+                    " section does not fit the data remaining in the file (at byte " +
                     KV_ToString(static_cast<long long>(wordsAt)) + ").");
     SRBGF_Section *section = CreateNewSection(tag, 4 * static_cast<int64_t>(words));
     AddSection(parent, section);

@@ -1,7 +1,7 @@
 #include "KVLOW_SHELLAPI.h"
 
 #include "KVLOW_WIN_Core.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <w32_kernel.h>

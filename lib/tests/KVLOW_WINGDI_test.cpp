@@ -2,7 +2,7 @@
 
 #include "KVLOW_WINGDI_Utils.h"
 #include "KVLOW_WIN_Core.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "KVLOW_WINUSER.h"
 
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "KVLOW_WINBASE.h"
 #include "KV_Exception.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <w32_kernel.h>

@@ -3,7 +3,7 @@
 #include "KVPORT_EndianToggle.h"
 #include "KVPORT_OperatingSystem.h"
 #include "KVPORT_PseudoPixelScaling.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_StringStreamSource.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

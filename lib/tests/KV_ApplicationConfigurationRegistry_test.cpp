@@ -2,7 +2,7 @@
 
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <functional>

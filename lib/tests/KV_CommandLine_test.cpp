@@ -2,7 +2,7 @@
 
 #include "KV_ProgramCopy.h"
 #include "KV_StringStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "KV_RawArrayHeapSort.h"
 #include "KV_Set.h"
 #include "KV_Stack.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 #include "KV_UniquePtr.h"
 #include "KV_Vector.h"
 

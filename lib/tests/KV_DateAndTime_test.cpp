@@ -2,10 +2,10 @@
 
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KV_RegistryStreamTestSupport.h"
+#include "KVRegistryStreamTestSupport.h"
 #include "KV_StackTrace.h"
 #include "KV_StringStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "KV_FileUtils.h"
 #include "KV_StringStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <fstream>

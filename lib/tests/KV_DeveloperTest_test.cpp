@@ -4,7 +4,7 @@
 
 #include "KV_StringStream.h"
 #include "KV_TestObject.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 #include "KV_Vector.h"
 
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "KV_CommandLine.h"
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_ProgramCopy.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

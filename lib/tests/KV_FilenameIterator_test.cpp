@@ -1,7 +1,7 @@
 #include "KV_FilenameIterator.h"
 
 #include "KV_Exception.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "KV_Format.h"
 
 #include "KV_Exception.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

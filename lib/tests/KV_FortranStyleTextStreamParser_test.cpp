@@ -1,7 +1,7 @@
 #include "KV_FortranStyleTextStreamParser.h"
 
 #include "KV_StringStreamSource.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "KV_Functor.h"
 #include "KV_RandomGenerator.h"
 #include "KV_RandomOrderIterator.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "KV_FileUtils.h"
 #include "KV_StringStream.h"
 #include "KV_TemporaryDirectoryChange.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <fcntl.h>

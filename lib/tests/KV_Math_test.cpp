@@ -2,7 +2,7 @@
 
 #include "KV_Angles.h"
 #include "KV_DebugLog.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

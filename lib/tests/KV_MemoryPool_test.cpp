@@ -2,7 +2,7 @@
 
 #include "KV_BoolSet.h"
 #include "KV_StringStencil.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

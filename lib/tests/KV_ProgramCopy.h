@@ -4,7 +4,7 @@
 // is the test's own, so parallel tests cannot see or replace each other's files.
 
 #include "KV_FileName.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

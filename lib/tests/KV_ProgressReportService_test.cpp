@@ -1,7 +1,7 @@
 #include "KV_ProgressReportService.h"
 
-#include "KV_TestSupport.h"
-#include "KV_TimerTestSupport.h"
+#include "KVTestSupport.h"
+#include "KVTimerTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

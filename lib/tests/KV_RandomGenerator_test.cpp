@@ -2,7 +2,7 @@
 
 #include "KV_LinearInterpolator.h"
 #include "KV_LogarithmicInterpolator.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <algorithm>
 #include <cstring>

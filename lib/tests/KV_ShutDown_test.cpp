@@ -1,6 +1,6 @@
 #include "KV_ShutDown.h"
 
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>

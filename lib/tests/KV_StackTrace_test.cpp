@@ -2,7 +2,7 @@
 
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
 #include "KV_Iterator.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "KV_StringSubroutines.h"
 
 #include "KVLOW_Char.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "KV_DateAndTime.h"
 #include "KV_FileName.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

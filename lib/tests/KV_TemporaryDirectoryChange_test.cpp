@@ -2,7 +2,7 @@
 
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

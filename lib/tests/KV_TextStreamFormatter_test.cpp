@@ -3,7 +3,7 @@
 #include "KV_Exception.h"
 #include "KV_SetFormat.h"
 #include "KV_StringStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
-#include "KV_TestSupport.h"
-#include "KV_TimerTestSupport.h"
+#include "KVTestSupport.h"
+#include "KVTimerTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

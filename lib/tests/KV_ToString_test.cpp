@@ -1,7 +1,7 @@
 #include "KV_ToString.h"
 
 #include "KV_Exception.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "KV_FileUtils.h"
 #include "KV_MD4.h"
 #include "KV_StringStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 #include "KV_Vector.h"
 
 #include <cstdlib>

@@ -344,11 +344,22 @@ inline constexpr int kMaxSubflights = kMaxFlightSegments + 1;
 
 // The flight work area of the profile being computed: its track polyline, its profile tables, its
 // subflights and its merged flight path with the segment attributes. Rebuilt for every profile.
+// One point of the track polyline and the piece that ends at it: a straight piece (turn 0) of the
+// given length, or an arc of that radius turning by `turn` radians about its centre (cx, cy).
+struct TESSAM_TrackPoint {
+    double x = 0, y = 0;
+    double dist = 0;    // along the track from its start
+    double heading = 0; // radians
+    double length = 0;  // the straight piece's length, or the arc's radius
+    double turn = 0;
+    double cx = 0, cy = 0;
+};
+
 struct TESSAM_FlightWork {
     // Track polyline (1-based).
     int ndist = 0;
     double trackEnd = 0;
-    std::array<double, kMaxPolyline + 2> x{}, y{}, dist{}, heading{}, length{}, turn{}, cx{}, cy{};
+    std::array<TESSAM_TrackPoint, kMaxPolyline + 2> track{};
     // Profile tables.
     int nProf = 0, nAsplc = 0, nRoll = 0;
     std::array<double, kMaxFlightSegments + 1> profDist{}, profAlt{}, asplc{};

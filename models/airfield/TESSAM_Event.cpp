@@ -5,8 +5,10 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Propagation.h"
 #include "TESSAM_Runup.h"
+#include "TESSAM_Setup.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 
@@ -224,7 +226,7 @@ double LATATTEN(TESSAM_Program &p, int profile, int entry, double d, double z) {
     const double h = z - p.cs.airfield.elevation;
     const double sinB = d > 0 ? std::min(std::max(h / d, 0.0), 1.0) : 1.0;
     if (f.type == kCivilian) {
-        const double beta = std::asin(sinB) * 57.2957763671875;
+        const double beta = std::asin(sinB) * model::kDegreesPerRadianSingle;
         const double lambda = beta < 60 ? 3.96 - 0.066 * beta + 9.9 * std::exp(-0.13 * beta) : 0.0;
         const double lateral = std::sqrt(std::max(d * d - h * h, 0.0));
         const double g = lateral < 3000 ? 15.09 * (1 - std::exp(-0.00274 * 0.3048 * lateral)) : 13.86;
@@ -244,7 +246,7 @@ double LATATTEN(TESSAM_Program &p, int profile, int entry, double d, double z) {
     if (sinB <= 0.035)
         return ratio;
     // The blend weight needs the elevation angle itself only between 2 and 45 degrees.
-    const double wgt = 1.04651 - 2.093 / (std::asin(sinB) * 57.2957763671875);
+    const double wgt = 1.04651 - 2.093 / (std::asin(sinB) * model::kDegreesPerRadianSingle);
     return (1 - wgt) * ratio + wgt;
 }
 
@@ -352,8 +354,7 @@ void SORSETUP(TESSAM_Program &p, int aircraft, int profile) {
     const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
     const TESSAM_FlightAircraft &ac = p.cs.flightAc[static_cast<size_t>(aircraft)];
     TESSAM_Source &src = p.src;
-    for (int a = 0; a < kAngles; ++a)
-        p.energy.angle[static_cast<size_t>(a)] = a * 10.0 * 0.017453292519943295;
+    p.energy.angle = TESSAM_AngleTable();
     src.x0 = p.rwy.takeoffX;
     src.y0 = p.rwy.takeoffY;
     src.z0 = p.rwy.takeoffZ;

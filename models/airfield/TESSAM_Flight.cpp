@@ -4,6 +4,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,38 +39,38 @@ void locate(const TESSAM_FlightWork &w, const double *dist, int count, LocatedLi
         Located &l = out.e[j];
         l.dist = dist[j];
         if (j == 1) {
-            l.x = w.x[1];
-            l.y = w.y[1];
-            l.heading = w.heading[1];
+            l.x = w.track[1].x;
+            l.y = w.track[1].y;
+            l.heading = w.track[1].heading;
             l.angle = 0;
             out.n = 1;
             continue;
         }
         int i = 2;
-        while (i <= w.ndist && w.dist[static_cast<size_t>(i)] < dist[j])
+        while (i <= w.ndist && w.track[static_cast<size_t>(i)].dist < dist[j])
             ++i;
         if (i > w.ndist)
             return;
         const size_t k = static_cast<size_t>(i);
-        l.radius = w.length[k];
-        if (w.dist[k] == dist[j]) {
-            l.x = w.x[k];
-            l.y = w.y[k];
-            l.heading = w.heading[k];
-            l.angle = w.turn[k];
-            l.cx = w.cx[k];
-            l.cy = w.cy[k];
+        l.radius = w.track[k].length;
+        if (w.track[k].dist == dist[j]) {
+            l.x = w.track[k].x;
+            l.y = w.track[k].y;
+            l.heading = w.track[k].heading;
+            l.angle = w.track[k].turn;
+            l.cx = w.track[k].cx;
+            l.cy = w.track[k].cy;
         } else {
-            const double delta = dist[j] - w.dist[k - 1];
-            if (w.turn[k] == 0) {
-                l.x = w.x[k - 1] + delta * std::cos(w.heading[k]);
-                l.y = w.y[k - 1] + delta * std::sin(w.heading[k]);
-                l.heading = w.heading[k];
+            const double delta = dist[j] - w.track[k - 1].dist;
+            if (w.track[k].turn == 0) {
+                l.x = w.track[k - 1].x + delta * std::cos(w.track[k].heading);
+                l.y = w.track[k - 1].y + delta * std::sin(w.track[k].heading);
+                l.heading = w.track[k].heading;
                 l.angle = 0;
             } else {
-                const double phi = std::copysign(std::fabs(delta / w.length[k]), w.turn[k]);
-                TURNARC(w.x[k - 1], w.y[k - 1], w.heading[k - 1], w.length[k], phi, l.x, l.y, l.heading, l.cx,
-                        l.cy);
+                const double phi = std::copysign(std::fabs(delta / w.track[k].length), w.track[k].turn);
+                TURNARC(w.track[k - 1].x, w.track[k - 1].y, w.track[k - 1].heading, w.track[k].length, phi,
+                        l.x, l.y, l.heading, l.cx, l.cy);
                 l.angle = phi;
             }
         }
@@ -90,7 +91,7 @@ public:
         int next[3] = {1, 1, 1};
         bool othersDone = false;
         while (it <= w.ndist && w.ns < kMaxMergedPoints) {
-            const double t = w.dist[static_cast<size_t>(it)];
+            const double t = w.track[static_cast<size_t>(it)].dist;
             int which = -1;
             double e = 0;
             bool all = true;
@@ -107,7 +108,7 @@ public:
                     }
                 }
             }
-            if (which >= 0 && e > w.dist[static_cast<size_t>(w.ndist)] + kSnap) {
+            if (which >= 0 && e > w.track[static_cast<size_t>(w.ndist)].dist + kSnap) {
                 othersDone = true; // entries beyond the track end
                 which = -1;
             }
@@ -150,11 +151,11 @@ private:
     void appendFirst() {
         TESSAM_FlightWork &w = w_;
         w.ns = 1;
-        w.mx[1] = w.x[1];
-        w.my[1] = w.y[1];
+        w.mx[1] = w.track[1].x;
+        w.my[1] = w.track[1].y;
         w.ms[1] = 0;
         w.mz[1] = w.profAlt[1];
-        w.mheading[1] = w.heading[1];
+        w.mheading[1] = w.track[1].heading;
         w.mturn[1] = w.mcx[1] = w.mcy[1] = w.mlength[1] = 0;
         const double speed = w.nAsplc > 0 ? w.asplc[1] : 0;
         w.mweight[1] = w.rollFactor[1] * (speed != 0 ? speed : 1.0);
@@ -212,7 +213,8 @@ private:
     void appendTrackPoint(int it) {
         const TESSAM_FlightWork &w = w_;
         const size_t k = static_cast<size_t>(it);
-        append(w.x[k], w.y[k], w.heading[k], w.turn[k], w.cx[k], w.cy[k], w.length[k]);
+        append(w.track[k].x, w.track[k].y, w.track[k].heading, w.track[k].turn, w.track[k].cx, w.track[k].cy,
+               w.track[k].length);
         previousPartial_ = 0;
     }
 
@@ -276,26 +278,26 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
     };
     double heading = 0, first = 0;
     if (f.trackType == kDeparture || f.trackType == kPattern || f.trackType == kInterfacility) {
-        w.x[1] = g.takeoffX;
-        w.y[1] = g.takeoffY;
+        w.track[1].x = g.takeoffX;
+        w.track[1].y = g.takeoffY;
         heading = g.heading;
         first = (n >= 1 ? t.value[0] : 0.0) - f.takeoffDisp;
     } else {
-        w.x[1] = g.landingX;
-        w.y[1] = g.landingY;
+        w.track[1].x = g.landingX;
+        w.track[1].y = g.landingY;
         heading = g.heading + std::numbers::pi;
         if (heading > kTwoPi)
             heading -= kTwoPi;
         first = (n >= 1 ? t.value[0] : 0.0) + f.landingDisp;
     }
-    w.x[2] = w.x[1] + first * std::cos(heading);
-    w.y[2] = w.y[1] + first * std::sin(heading);
-    w.heading[1] = w.heading[2] = heading;
-    w.dist[1] = 0;
-    w.dist[2] = first;
-    w.length[1] = 0;
-    w.length[2] = first;
-    w.turn[1] = w.turn[2] = w.cx[2] = w.cy[2] = 0;
+    w.track[2].x = w.track[1].x + first * std::cos(heading);
+    w.track[2].y = w.track[1].y + first * std::sin(heading);
+    w.track[1].heading = w.track[2].heading = heading;
+    w.track[1].dist = 0;
+    w.track[2].dist = first;
+    w.track[1].length = 0;
+    w.track[2].length = first;
+    w.track[1].turn = w.track[2].turn = w.track[2].cx = w.track[2].cy = 0;
     int np = 2;
     auto addPoint = [&]() {
         if (np + 1 > kMaxTrackPoints) {
@@ -313,38 +315,41 @@ void FLTTRK(TESSAM_Program &p, int profile, int track) {
         const size_t prev = static_cast<size_t>(np);
         if (a == 0) {
             const size_t k = addPoint();
-            w.x[k] = w.x[prev] + v * std::cos(heading);
-            w.y[k] = w.y[prev] + v * std::sin(heading);
-            w.heading[k] = heading;
-            w.length[k] = v;
-            w.turn[k] = w.cx[k] = w.cy[k] = 0;
-            w.dist[k] = w.dist[prev] + v;
+            w.track[k].x = w.track[prev].x + v * std::cos(heading);
+            w.track[k].y = w.track[prev].y + v * std::sin(heading);
+            w.track[k].heading = heading;
+            w.track[k].length = v;
+            w.track[k].turn = w.track[k].cx = w.track[k].cy = 0;
+            w.track[k].dist = w.track[prev].dist + v;
         } else if (!chords) {
-            const double phi = a * 0.017453292;
+            const double phi = a * model::kRadiansPerDegree9;
             const size_t k = addPoint();
-            TURNARC(w.x[prev], w.y[prev], heading, v, phi, w.x[k], w.y[k], heading, w.cx[k], w.cy[k]);
-            w.heading[k] = heading;
-            w.length[k] = v;
-            w.turn[k] = phi;
-            w.dist[k] = w.dist[prev] + v * std::fabs(phi);
+            TURNARC(w.track[prev].x, w.track[prev].y, heading, v, phi, w.track[k].x, w.track[k].y, heading,
+                    w.track[k].cx, w.track[k].cy);
+            w.track[k].heading = heading;
+            w.track[k].length = v;
+            w.track[k].turn = phi;
+            w.track[k].dist = w.track[prev].dist + v * std::fabs(phi);
         } else {
             // Single precision, as the part counts of the turns have always been computed.
-            const float phi = static_cast<float>(a) * 0.017453292f;
+            const float phi = static_cast<float>(a) * model::kRadiansPerDegreeSingle;
             const int parts = 2 * static_cast<int>(std::floor(std::fabs(phi) / 0.5235988f)) + 2;
             const double delta = static_cast<double>(phi) / parts;
             for (int k2 = 0; k2 < parts; ++k2) {
                 const size_t from = static_cast<size_t>(np);
                 const size_t k = addPoint();
-                TURNCHORD(heading, w.x[from], w.y[from], v, delta, w.x[k], w.y[k], heading);
-                w.heading[k] = heading;
-                w.length[k] = std::hypot(w.x[k] - w.x[from], w.y[k] - w.y[from]);
-                w.turn[k] = w.cx[k] = w.cy[k] = 0;
-                w.dist[k] = w.dist[from] + std::fabs(delta) * v;
+                TURNCHORD(heading, w.track[from].x, w.track[from].y, v, delta, w.track[k].x, w.track[k].y,
+                          heading);
+                w.track[k].heading = heading;
+                w.track[k].length =
+                    std::hypot(w.track[k].x - w.track[from].x, w.track[k].y - w.track[from].y);
+                w.track[k].turn = w.track[k].cx = w.track[k].cy = 0;
+                w.track[k].dist = w.track[from].dist + std::fabs(delta) * v;
             }
         }
     }
     w.ndist = np;
-    w.trackEnd = w.dist[static_cast<size_t>(np)] + 1000.0;
+    w.trackEnd = w.track[static_cast<size_t>(np)].dist + 1000.0;
 }
 
 void SORTSUB(TESSAM_Program &p) {
@@ -472,19 +477,11 @@ double TABINTERP(double x, const double *d, const double *v, int n) {
     return v[n];
 }
 
-void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
-    (void)aircraft;
-    TESSAM_FlightWork &w = p.fw;
-    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
-    std::fill(w.mweight.begin(), w.mweight.end(), 1.0);
-    std::fill(w.subLast.begin(), w.subLast.end(), 0);
-    if (w.nSub < 1)
-        computeError(p, "Flight profile has no profile points");
-    if (p.energy.nFlight < 1)
-        computeError(p, "No flight noise data for the aircraft of profile " + trimRight(f.id));
+namespace {
 
-    // Coverage of the track by the subflights.
-    const double total = w.dist[static_cast<size_t>(w.ndist)];
+// Whether the subflights cover the whole track.
+void checkSubflightCoverage(TESSAM_Program &p, double total) {
+    TESSAM_FlightWork &w = p.fw;
     int reach = 0;
     for (int k = 1; k <= w.nSub && !reach; ++k)
         if (w.subEnd[static_cast<size_t>(k)] >= total)
@@ -498,8 +495,12 @@ void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
     }
     if (!reach && total - w.subEnd[static_cast<size_t>(w.nSub)] >= kSnap)
         computeError(p, "Distance covered by subflights is less than the total flight track");
+}
 
-    // Energy entries and boundaries of the subflights, inserted into the polyline.
+// The energy entry of each subflight, and its end inserted into the track polyline as a point of its own
+// (shifting the points after it), on a straight piece or part way round an arc.
+void insertSubflightBoundaries(TESSAM_Program &p, double total) {
+    TESSAM_FlightWork &w = p.fw;
     int m = 1;
     for (int k = 1; k <= w.nSub; ++k) {
         const size_t ks = static_cast<size_t>(k);
@@ -511,68 +512,50 @@ void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
             }
         }
         const double b = std::min(w.subEnd[ks], total);
-        while (m < w.ndist && w.dist[static_cast<size_t>(m)] < b)
+        while (m < w.ndist && w.track[static_cast<size_t>(m)].dist < b)
             ++m;
         if (m < 2)
             computeError(p, "NDIST less than 2 in FLYOVER.");
         size_t mm = static_cast<size_t>(m);
-        if (std::fabs(w.dist[mm - 1] - b) <= kSnap) {
+        if (std::fabs(w.track[mm - 1].dist - b) <= kSnap) {
             --m;
             --mm;
         }
         w.subBoundary[ks] = b;
-        if (std::fabs(w.dist[mm] - b) > kSnap) {
+        if (std::fabs(w.track[mm].dist - b) > kSnap) {
             if (w.ndist + 1 > kMaxPolyline)
                 computeError(p, "FLYPATH makes more track points than the track table holds");
-            const double delta = b - w.dist[mm - 1];
+            const double delta = b - w.track[mm - 1].dist;
             for (size_t j = static_cast<size_t>(w.ndist); j >= mm; --j) {
-                w.x[j + 1] = w.x[j];
-                w.y[j + 1] = w.y[j];
-                w.dist[j + 1] = w.dist[j];
-                w.heading[j + 1] = w.heading[j];
-                w.length[j + 1] = w.length[j];
-                w.turn[j + 1] = w.turn[j];
-                w.cx[j + 1] = w.cx[j];
-                w.cy[j + 1] = w.cy[j];
+                w.track[j + 1] = w.track[j];
             }
             ++w.ndist;
-            if (w.turn[mm + 1] == 0) {
-                w.x[mm] = w.x[mm - 1] + delta * std::cos(w.heading[mm + 1]);
-                w.y[mm] = w.y[mm - 1] + delta * std::sin(w.heading[mm + 1]);
-                w.heading[mm] = w.heading[mm + 1];
-                w.turn[mm] = w.cx[mm] = w.cy[mm] = 0;
-                w.length[mm] = delta;
-                w.dist[mm] = w.dist[mm - 1] + delta;
-                w.length[mm + 1] = w.dist[mm + 1] - w.dist[mm];
+            if (w.track[mm + 1].turn == 0) {
+                w.track[mm].x = w.track[mm - 1].x + delta * std::cos(w.track[mm + 1].heading);
+                w.track[mm].y = w.track[mm - 1].y + delta * std::sin(w.track[mm + 1].heading);
+                w.track[mm].heading = w.track[mm + 1].heading;
+                w.track[mm].turn = w.track[mm].cx = w.track[mm].cy = 0;
+                w.track[mm].length = delta;
+                w.track[mm].dist = w.track[mm - 1].dist + delta;
+                w.track[mm + 1].length = w.track[mm + 1].dist - w.track[mm].dist;
             } else {
-                const double radius = w.length[mm + 1];
-                const double oldTurn = w.turn[mm + 1];
+                const double radius = w.track[mm + 1].length;
+                const double oldTurn = w.track[mm + 1].turn;
                 const double phi = std::copysign(std::fabs(delta / radius), oldTurn);
-                TURNARC(w.x[mm - 1], w.y[mm - 1], w.heading[mm - 1], radius, phi, w.x[mm], w.y[mm],
-                        w.heading[mm], w.cx[mm], w.cy[mm]);
-                w.turn[mm] = phi;
-                w.length[mm] = radius;
-                w.dist[mm] = w.dist[mm - 1] + delta;
-                w.turn[mm + 1] = std::copysign(std::fabs(std::fabs(oldTurn) - std::fabs(phi)), phi);
+                TURNARC(w.track[mm - 1].x, w.track[mm - 1].y, w.track[mm - 1].heading, radius, phi,
+                        w.track[mm].x, w.track[mm].y, w.track[mm].heading, w.track[mm].cx, w.track[mm].cy);
+                w.track[mm].turn = phi;
+                w.track[mm].length = radius;
+                w.track[mm].dist = w.track[mm - 1].dist + delta;
+                w.track[mm + 1].turn = std::copysign(std::fabs(std::fabs(oldTurn) - std::fabs(phi)), phi);
             }
-            w.subBoundary[ks] = w.dist[mm];
+            w.subBoundary[ks] = w.track[mm].dist;
         }
     }
+}
 
-    // Place the table entries on the track and merge everything into the flight path.
-    static LocatedList prof, roll, spd;
-    locate(w, &w.profDist[0], w.nProf, prof);
-    locate(w, &w.rollDist[0], w.nRoll, roll);
-    locate(w, &w.profDist[0], w.nAsplc, spd);
-    Merger(p, prof, roll, spd).run();
-    if (w.ns >= kMaxMergedPoints) {
-        char message[96];
-        std::snprintf(message, sizeof message, "No. of points in merged flight path is %3d; nmfp is maximum",
-                      w.ns);
-        computeError(p, message);
-    }
-
-    // Segment attributes.
+// The attributes of the merged path's segments that each event evaluation reads.
+void segmentAttributes(TESSAM_FlightWork &w) {
     for (int k = 1; k < w.ns; ++k) {
         const size_t a = static_cast<size_t>(k), b = a + 1;
         w.segSin[a] = std::sin(w.mheading[b]);
@@ -593,8 +576,11 @@ void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
             w.segStartCos[a] = std::cos(w.mheading[a]);
         }
     }
+}
 
-    // Subflight map: the segments of each subflight take its energy entry.
+// The subflight map: the segments of each subflight take its energy entry.
+void mapSubflights(TESSAM_Program &p) {
+    TESSAM_FlightWork &w = p.fw;
     int sub = 1, mapped = 1;
     for (int i = 1; i <= w.ns && sub <= w.nSub; ++i) {
         const size_t ks = static_cast<size_t>(sub);
@@ -621,22 +607,60 @@ void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
             w.segEnergy[static_cast<size_t>(k)] = w.subEnergy[last];
         w.subLast[last] = w.ns;
     }
+}
 
-    // Operations multiplier.
+// The operations multiplier of the profile under the run's metric.
+double operationsMultiplier(const TESSAM_Program &p, const TESSAM_FlightProfile &f) {
     const std::string &metric = p.run.metric;
     if (textAt(metric, 1, "NA") || textAt(metric, 1, "TA") || textAt(metric, 1, "ALM"))
-        w.opsMultiplier = 1;
-    else if (p.run.singleEvent)
-        w.opsMultiplier = 86400;
-    else
-        w.opsMultiplier = p.metric.flightCumulative * f.day + p.metric.flight.evening * f.evening +
-                          p.metric.flight.night * f.night;
+        return 1;
+    if (p.run.singleEvent)
+        return 86400;
+    return p.metric.flightCumulative * f.day + p.metric.flight.evening * f.evening +
+           p.metric.flight.night * f.night;
+}
 
-    // Altitude weight: 0.2 dB less per 1000 ft above 1000 ft over the airfield.
+// Altitude weight: 0.2 dB less per 1000 ft above 1000 ft over the airfield.
+void altitudeWeights(TESSAM_Program &p) {
+    TESSAM_FlightWork &w = p.fw;
     for (int i = 1; i <= w.ns; ++i) {
         const double h = std::max(w.mz[static_cast<size_t>(i)] - p.cs.airfield.elevation - 1000.0, 0.0);
         w.mweight[static_cast<size_t>(i)] *= std::pow(10.0, -0.00002 * h);
     }
 }
 
+} // namespace
+
+void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
+    (void)aircraft;
+    TESSAM_FlightWork &w = p.fw;
+    const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
+    std::fill(w.mweight.begin(), w.mweight.end(), 1.0);
+    std::fill(w.subLast.begin(), w.subLast.end(), 0);
+    if (w.nSub < 1)
+        computeError(p, "Flight profile has no profile points");
+    if (p.energy.nFlight < 1)
+        computeError(p, "No flight noise data for the aircraft of profile " + trimRight(f.id));
+
+    const double total = w.track[static_cast<size_t>(w.ndist)].dist;
+    checkSubflightCoverage(p, total);
+    insertSubflightBoundaries(p, total);
+    // Place the table entries on the track and merge everything into the flight path.
+    static LocatedList prof, roll, spd;
+    locate(w, &w.profDist[0], w.nProf, prof);
+    locate(w, &w.rollDist[0], w.nRoll, roll);
+    locate(w, &w.profDist[0], w.nAsplc, spd);
+    Merger(p, prof, roll, spd).run();
+    if (w.ns >= kMaxMergedPoints) {
+        char message[96];
+        std::snprintf(message, sizeof message, "No. of points in merged flight path is %3d; nmfp is maximum",
+                      w.ns);
+        computeError(p, message);
+    }
+
+    segmentAttributes(w);
+    mapSubflights(p);
+    w.opsMultiplier = operationsMultiplier(p, f);
+    altitudeWeights(p);
+}
 } // namespace tessam

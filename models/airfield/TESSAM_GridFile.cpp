@@ -5,56 +5,19 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <GridFile_SectionWriter.h>
+
 #include <fortrt.h>
 
+#include <ModelCommon_Angles.h>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace tessam {
 
 namespace {
 
-// Builds the word sequence; a section's word count is patched when the section is closed.
-class Words {
-public:
-    void literal(const char *tag) {
-        uint32_t w = 0;
-        std::memcpy(&w, tag, 4);
-        words.push_back(w);
-    }
-    void integer(int32_t v) { words.push_back(static_cast<uint32_t>(v)); }
-    void real(double v) {
-        const float f = static_cast<float>(v);
-        uint32_t w;
-        std::memcpy(&w, &f, 4);
-        words.push_back(w);
-    }
-    // A string of `length` characters padded with blanks to whole words.
-    void string(const std::string &text) {
-        integer(static_cast<int32_t>(text.size()));
-        std::string padded = text;
-        padded.resize((text.size() + 3) / 4 * 4, ' ');
-        for (size_t i = 0; i < padded.size(); i += 4)
-            literal(padded.c_str() + i);
-    }
-    void open(const char *tag) {
-        literal(tag);
-        words.push_back(0);
-        starts.push_back(words.size());
-    }
-    void close() {
-        const size_t start = starts.back();
-        starts.pop_back();
-        words[start - 1] = static_cast<uint32_t>(words.size() - start);
-    }
-    void empty(const char *tag) {
-        open(tag);
-        close();
-    }
-    std::vector<uint32_t> words;
-    std::vector<size_t> starts;
-};
+using gridfile::SectionWriter;
 
 std::string block(const std::vector<std::string> &lines) {
     std::string s;
@@ -63,30 +26,30 @@ std::string block(const std::vector<std::string> &lines) {
     return s;
 }
 
-void zcrd(Words &w, double z, const char *ref) {
+void zcrd(SectionWriter &w, double z, const char *ref) {
     w.open("ZCRD");
     w.real(z);
     w.literal(ref);
     w.close();
 }
 
-void dess(Words &w, const std::string &text) {
+void dess(SectionWriter &w, const std::string &text) {
     w.open("DESS");
-    w.string(text);
+    w.text(text);
     w.close();
 }
 
-void desl(Words &w, const std::string &text) {
+void desl(SectionWriter &w, const std::string &text) {
     w.open("DESL");
-    w.string(text);
+    w.text(text);
     w.close();
 }
 
 // A point feature with its height, identifier and description.
-void point(Words &w, const char *category, double x, double y, double z, const char *reference,
+void point(SectionWriter &w, const char *category, double x, double y, double z, const char *reference,
            const std::string &id, const std::string &descr) {
     w.open("PNTS");
-    w.string(category);
+    w.text(category);
     w.real(x);
     w.real(y);
     zcrd(w, z, reference);
@@ -95,26 +58,21 @@ void point(Words &w, const char *category, double x, double y, double z, const c
     w.close();
 }
 
-void site(Words &w, const char *category, const TESSAM_Site &s) {
+void site(SectionWriter &w, const char *category, const TESSAM_Site &s) {
     point(w, category, s.x, s.y, s.z, "FMSL", s.id, fixedWidth(s.descr, 42));
 }
 
 } // namespace
 
-std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
+std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
     TESSAM_Run &r = p.run;
     const TESSAM_Case &c = p.cs;
-    Words w;
-    w.open("TITL");
-    w.literal("Grid");
-    w.literal("Vers");
-    w.integer(2);
-    w.integer(21);
-    w.close();
+    SectionWriter w;
+    w.title(2, 21);
 
     // Source: run, program, date and time, case and airfield texts.
     w.open("SORC");
-    w.string("Model");
+    w.text("Model");
     {
         std::string topo = r.topoSwitch, elv = r.elvFile, imp = r.impFile;
         if (trimRight(topo).size() < 4 || static_cast<unsigned char>(topo[0]) < 32) {
@@ -132,8 +90,8 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
         desl(w, block(lines));
     }
     w.open("PROG");
-    w.string("TESSAM");
-    w.string("tessam73.exe");
+    w.text("TESSAM");
+    w.text("tessam73.exe");
     w.real(7.3);
     w.close();
     w.open("DATE");
@@ -160,8 +118,8 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
     w.close();
 
     w.open("MTRC");
-    w.string("Aircraft Noise");
-    w.string(fixedWidth(r.metric, 9));
+    w.text("Aircraft Noise");
+    w.text(fixedWidth(r.metric, 9));
     w.close();
 
     const double rotation = r.declLetter == 'W' ? std::fabs(r.declination) : -std::fabs(r.declination);
@@ -176,8 +134,8 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
 
     for (const TESSAM_MapFile &m : r.maps) {
         w.open("BKMP");
-        w.string(fixedWidth(m.path, 60));
-        w.string(fixedWidth(m.text2, 60));
+        w.text(fixedWidth(m.path, 60));
+        w.text(fixedWidth(m.text2, 60));
         dess(w, fixedWidth(m.text1, 60));
         w.close();
     }
@@ -187,7 +145,7 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
         for (int i = 1; i <= f.ns; ++i) {
             const size_t k = static_cast<size_t>(i);
             w.open("PNTS");
-            w.string("FLITPATH");
+            w.text("FLITPATH");
             w.real(f.mx[k]);
             w.real(f.my[k]);
             zcrd(w, f.mz[k], "FMSL");
@@ -199,7 +157,7 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
                 std::snprintf(label, sizeof label, "Z=  %4d", static_cast<int>(z));
             dess(w, label);
             w.open("ATRF");
-            w.string("FLPPL=");
+            w.text("FLPPL=");
             w.real(f.mweight[k]);
             w.close();
             w.close();
@@ -216,7 +174,7 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
     for (int i = 1; i <= c.nRunways; ++i) {
         const TESSAM_Runway &rw = c.runways[static_cast<size_t>(i)];
         w.open("LINS");
-        w.string("Runway");
+        w.text("Runway");
         w.integer(2);
         w.real(rw.x1);
         w.real(rw.y1);
@@ -224,12 +182,13 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
         w.real(rw.y2);
         zcrd(w, 0.5 * (rw.z1 + rw.z2), "FMSL");
         w.open("ATRF");
-        w.string("WIDTH");
+        w.text("WIDTH");
         w.real(rw.width);
         w.close();
         dess(w, fixedWidth(rw.id, 10));
         w.close();
-        rwyHeading[static_cast<size_t>(i)] = 90.0 - std::atan2(rw.y2 - rw.y1, rw.x2 - rw.x1) * 57.29578;
+        rwyHeading[static_cast<size_t>(i)] =
+            90.0 - std::atan2(rw.y2 - rw.y1, rw.x2 - rw.x1) * model::kDegreesPerRadian7;
     }
     for (int i = 1; i <= c.nVtolPads; ++i)
         site(w, "VTOL Pad", c.vtolPads[static_cast<size_t>(i)]);
@@ -275,7 +234,7 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
         else if (r.metric.compare(0, 3, "ALM") == 0 && i == r.almTrack)
             category = "ALM Track ON";
         w.open("LINC");
-        w.string(category);
+        w.text(category);
         w.literal("FEET");
         w.real(x);
         w.real(y);
@@ -306,7 +265,7 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
     }
 
     w.open("GRID");
-    w.string("TSAMGRID");
+    w.text("TSAMGRID");
     w.integer(p.grid.nx);
     w.integer(p.grid.ny);
     w.real(r.dx);
@@ -320,11 +279,11 @@ std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]) {
             w.real(p.grid.layer1[p.grid.index(i, j)]);
     w.close();
     w.empty("ENDF");
-    return std::move(w.words);
+    return w.bytes();
 }
 
 void GRIDOUT(TESSAM_Program &p, const int start[6]) {
-    const std::vector<uint32_t> words = TESSAM_GridWords(p, start);
+    const std::string bytes = TESSAM_GridBytes(p, start);
     std::string path = trimRight(p.run.ioPath) + trimRight(p.run.gridFile);
     for (char &ch : path)
         if (ch == '\\')
@@ -335,7 +294,7 @@ void GRIDOUT(TESSAM_Program &p, const int start[6]) {
     spec.action = fortrt::Action::Write;
     spec.access = fortrt::Access::Stream;
     bool ok = fortrt::open_replacement(kUnitGrid, path, spec) == fortrt::OK;
-    if (ok && fortrt::write_bytes(fortrt::iostat, kUnitGrid, words.data(), words.size() * 4) != fortrt::OK) {
+    if (ok && fortrt::write_bytes(fortrt::iostat, kUnitGrid, bytes.data(), bytes.size()) != fortrt::OK) {
         fortrt::abandon_replacement(kUnitGrid);
         ok = false;
     } else if (ok) {

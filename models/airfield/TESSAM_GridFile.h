@@ -3,9 +3,7 @@
 // for single-event runs, the flight path) that the editor and the plotter draw under the contours.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tessam {
 
@@ -15,7 +13,7 @@ struct TESSAM_Program;
 // (day, month, year, hour, minute, second).
 void GRIDOUT(TESSAM_Program &p, const int start[6]);
 
-// The words of the grid file as GRIDOUT writes them (used by GRIDOUT and by tests).
-std::vector<uint32_t> TESSAM_GridWords(TESSAM_Program &p, const int start[6]);
+// The bytes of the grid file as GRIDOUT writes them (used by GRIDOUT and by tests).
+std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]);
 
 } // namespace tessam

@@ -402,6 +402,39 @@ private:
         return false;
     }
 
+    // Links profile i of the list to its aircraft (above), failing with the text when there is none.
+    template <class Profile, class Aircraft>
+    void linkProfile(int i, const std::vector<Profile> &profiles, std::vector<Aircraft> &aircraft,
+                     int nAircraft, int &previous, const char *missing) {
+        const std::string previousId = i > 1 ? profiles[static_cast<size_t>(i - 1)].acId : std::string();
+        if (!linkAircraft(i, profiles[static_cast<size_t>(i)].acId, aircraft, nAircraft, previous,
+                          previousId))
+            fail(missing);
+    }
+
+    // The comment and segment counts of a profile against their tables.
+    void profileCounts(int nComments, int nSegments, int maxSegments, const char *tooManyComments,
+                       const char *tooManySegments) {
+        if (nComments > kMaxComments)
+            fail(tooManyComments);
+        if (nSegments > maxSegments)
+            fail(tooManySegments);
+    }
+
+    // Reads a profile's n segment records, each through parse(record, segment index) and then
+    // checked; false at the end of the file.
+    template <class Parse> bool segments(int n, const char *section, Parse parse) {
+        std::string line;
+        for (int k = 0; k < n; ++k) {
+            if (!next(line))
+                return false;
+            TESSAM_Record rec(line);
+            parse(rec, static_cast<size_t>(k));
+            check(rec, section);
+        }
+        return true;
+    }
+
     void flightProfiles(int n) {
         if (!sized(n, kMaxFlightProfiles, "Excessive no. of Flight profiles", cs_.nFlightProfiles))
             return;
@@ -426,10 +459,8 @@ private:
                 if (f.runupDuration == 0)
                     f.runupDuration = 1;
             }
-            const std::string previousId =
-                i > 1 ? cs_.flightProf[static_cast<size_t>(i - 1)].acId : std::string();
-            if (!linkAircraft(i, f.acId, cs_.flightAc, cs_.nFlightAircraft, previous, previousId))
-                fail("Aircraft ID in flight profile not in aircraft ID list");
+            linkProfile(i, cs_.flightProf, cs_.flightAc, cs_.nFlightAircraft, previous,
+                        "Aircraft ID in flight profile not in aircraft ID list");
             if (!next(line))
                 return;
             {
@@ -445,10 +476,9 @@ private:
                 check(rec, "FLIGHTPROF");
                 UPADJ(f.trackId);
             }
-            if (f.nComments > kMaxComments)
-                fail("Excessive no. of flight profile comment lines");
-            if (f.nSegments > kMaxFlightSegments)
-                fail("Excessive no. of flight profile segments");
+            profileCounts(f.nComments, f.nSegments, kMaxFlightSegments,
+                          "Excessive no. of flight profile comment lines",
+                          "Excessive no. of flight profile segments");
             bool found = false;
             for (int t = 1; t <= cs_.nTracks && !found; ++t) {
                 if (cs_.tracks[static_cast<size_t>(t)].id == f.trackId) {
@@ -460,19 +490,17 @@ private:
                 fail("Track ID in profile not present in TRACK list");
             if (!comments(f.nComments, f.comments))
                 return;
-            for (int s = 0; s < f.nSegments; ++s) {
-                if (!next(line))
-                    return;
-                TESSAM_Record rec(line);
-                TESSAM_FlightPoint &pt = f.seg[static_cast<size_t>(s)];
+            const bool complete = segments(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
+                TESSAM_FlightPoint &pt = f.seg[k];
                 pt.dist = rec.real(11, 20);
                 pt.alt = rec.real(21, 30);
                 pt.power = rec.real(32, 40, 2);
                 pt.interp = rec.text(43, 50);
                 pt.speed = rec.real(58, 60);
                 pt.noiseId = rec.text(71, 80);
-                check(rec, "FLIGHTPROF");
-            }
+            });
+            if (!complete)
+                return;
         }
     }
 
@@ -497,21 +525,15 @@ private:
                 check(rec, "STATICPROF");
                 UPADJ(s.id);
             }
-            if (s.nComments > kMaxComments)
-                fail("Excessive no. of static profile comment lines");
-            if (s.nSegments > kMaxStaticSegments)
-                fail("Excessive no. static profile segments");
-            const std::string previousId =
-                i > 1 ? cs_.staticProf[static_cast<size_t>(i - 1)].acId : std::string();
-            if (!linkAircraft(i, s.acId, cs_.staticAc, cs_.nStaticAircraft, previous, previousId))
-                fail("Aircraft ID in static profile not in aircraft ID list");
+            profileCounts(s.nComments, s.nSegments, kMaxStaticSegments,
+                          "Excessive no. of static profile comment lines",
+                          "Excessive no. static profile segments");
+            linkProfile(i, cs_.staticProf, cs_.staticAc, cs_.nStaticAircraft, previous,
+                        "Aircraft ID in static profile not in aircraft ID list");
             if (!comments(s.nComments, s.comments))
                 return;
-            for (int k = 0; k < s.nSegments; ++k) {
-                if (!next(line))
-                    return;
-                TESSAM_Record rec(line);
-                TESSAM_StaticSegment &g = s.seg[static_cast<size_t>(k)];
+            const bool complete = segments(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
+                TESSAM_StaticSegment &g = s.seg[k];
                 g.power = rec.real(12, 20, 2);
                 g.nEngines = rec.integer(23, 24);
                 g.interp = rec.text(27, 34);
@@ -520,8 +542,9 @@ private:
                 g.night = rec.real(57, 64, 3);
                 g.duration = rec.real(70, 74);
                 g.noiseId = rec.text(85, 94);
-                check(rec, "STATICPROF");
-            }
+            });
+            if (!complete)
+                return;
         }
     }
 

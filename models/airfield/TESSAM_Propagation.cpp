@@ -4,6 +4,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Terrain.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kSamples = 100;
 constexpr double kMetre = 0.3048;
-constexpr double kPi = 3.14159265358979323846;
 
 struct Cut {
     double d[kSamples + 1], z[kSamples + 1], flow[kSamples + 1];
@@ -176,7 +176,7 @@ double UPVAL(TESSAM_Program &p, double hs, double hr, double D, double D1, doubl
             return LEVEL(p, hs, D * std::sin(phi) + hr * std::cos(psi),
                          D * std::cos(phi) - hr * std::sin(psi), type);
         };
-        const double deg = psi * 180 / kPi;
+        const double deg = model::Degrees(psi);
         const double x = deg <= 1 ? 0.0 : deg < 2 ? 3 * deg - 3 : 3.0;
         const double third = 0.33333334;
         if (r1 <= third)
@@ -192,7 +192,7 @@ double UPVAL(TESSAM_Program &p, double hs, double hr, double D, double D1, doubl
             return (1 - w) * l2() + w * l1() + x * (1.5 * r2 - 0.5);
         }
     }
-    const double psiC = (12 - 3.33 * std::log10(D)) * kPi / 180;
+    const double psiC = model::Radians(12 - 3.33 * std::log10(D));
     const double e3 = dr >= dv ? 3 * std::pow(dv / dr, 250 / D) : 3 * std::pow((D - dv) / (D - dr), 250 / D);
     return LEVEL(p, hs, hr, D, type) + (psi < psiC ? e3 * psi / psiC : e3);
 }

@@ -6,6 +6,7 @@
 #include "TESSAM_Propagation.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,7 +22,7 @@ void PADHDG(TESSAM_Program &p, int profile, int pad) {
     p.src.x0 = s.x;
     p.src.y0 = s.y;
     p.src.z0 = s.z;
-    const double theta = std::fmod(810.0 - h - p.cs.airfield.declination, 360.0) * 0.017453292;
+    const double theta = std::fmod(810.0 - h - p.cs.airfield.declination, 360.0) * model::kRadiansPerDegree9;
     p.src.c = std::cos(theta);
     p.src.s = std::sin(theta);
 }

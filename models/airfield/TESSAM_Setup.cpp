@@ -5,8 +5,9 @@
 #include "TESSAM_Terrain.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Angles.h>
+#include <ModelCommon_Metrics.h>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace tessam {
@@ -26,24 +27,35 @@ struct MetricRow {
     double flightEvening, runupEvening, flightNight, runupNight, flightNorm, runupNorm;
 };
 
-constexpr MetricRow kMetricTable[11] = {{0, 0, 0, 0, 0, 0},               // unused
-                                        {1, 1, 10, 10, 49.365, 49.365},   // DNL
-                                        {3, 3, 10, 10, 49.365, 49.365},   // CNEL
-                                        {1, 1, 16.67, 16.67, 88, 98},     // NEF
-                                        {3, 3, 16.67, 16.67, 39.4, 49.4}, // WECPNL
-                                        {1, 1, 1, 1, 49.365, 49.365},     // LEQ
-                                        {0, 0, 0, 0, 0, 0}, // number-above, time-above and ALM metrics
-                                        {0, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0}};
+constexpr MetricRow kMetricTable[11] = {
+    {0, 0, 0, 0, 0, 0},                                               // unused
+    {1, 1, model::kNightWeight, model::kNightWeight, 49.365, 49.365}, // DNL
+    {model::kCnelEveningWeight, model::kCnelEveningWeight, model::kNightWeight, model::kNightWeight, 49.365,
+     49.365},                         // CNEL
+    {1, 1, 16.67, 16.67, 88, 98},     // NEF
+    {3, 3, 16.67, 16.67, 39.4, 49.4}, // WECPNL
+    {1, 1, 1, 1, 49.365, 49.365},     // LEQ
+    {0, 0, 0, 0, 0, 0},               // number-above, time-above and ALM metrics
+    {0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0}};
 
 void fillAngles(TESSAM_Program &p) {
-    for (int k = 0; k < kAngles; ++k)
-        p.energy.angle[static_cast<size_t>(k)] = k * 10.0 * std::numbers::pi / 180.0;
+    p.energy.angle = TESSAM_AngleTable();
 }
 
 } // namespace
+
+const std::array<double, kAngles> &TESSAM_AngleTable() {
+    static const std::array<double, kAngles> table = [] {
+        std::array<double, kAngles> angles{};
+        for (int k = 0; k < kAngles; ++k)
+            angles[static_cast<size_t>(k)] = model::Radians(k * 10.0);
+        return angles;
+    }();
+    return table;
+}
 
 int TESSAM_MetricCode(const std::string &metric9) {
     const std::string m = fixedWidth(metric9, 9);

@@ -5,11 +5,17 @@
 // before its profiles are computed.
 #pragma once
 
+#include "TESSAM_Data.h"
+
+#include <array>
 #include <string>
 
 namespace tessam {
 
 struct TESSAM_Program;
+
+// The angle table: the directivity angles 0, 10, ..., 180 degrees in radians.
+const std::array<double, kAngles> &TESSAM_AngleTable();
 
 void INTLZE(TESSAM_Program &p);
 void FLTPREP(TESSAM_Program &p, int aircraft);

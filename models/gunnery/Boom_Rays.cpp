@@ -1,5 +1,6 @@
 #include "Boom_Rays.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 
@@ -82,7 +83,7 @@ void BOOMRAYS(float xf, float z0, float hA, float Ks, float l, const float *mach
     float phi[kRaysPerPoint];
     phi[0] = 0.0f;
     for (int k = 1; k < kRaysPerPoint; ++k) {
-        phi[k] = std::fabs(q[k - 1] - 90.0f) * kPi / 180.0f;
+        phi[k] = model::Radians(std::fabs(q[k - 1] - 90.0f));
     }
 
     const float theta = std::atan(z0 / xf);

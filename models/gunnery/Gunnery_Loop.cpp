@@ -46,8 +46,8 @@ FiringGeometry SRCGEOM(const Grid &elevation, float xr, float yr, float xk, floa
         uy = dy / g.R;
         uz = dz / g.R;
     }
-    const float thetaH = (90.0f - heading) * kDegToRad;
-    const float phi = dive * kDegToRad;
+    const float thetaH = (90.0f - heading) * model::kRadiansPerDegreeSingle;
+    const float phi = dive * model::kRadiansPerDegreeSingle;
     const float ct = std::cos(thetaH);
     const float st = std::sin(thetaH);
     const float cp = std::cos(phi);
@@ -55,7 +55,8 @@ FiringGeometry SRCGEOM(const Grid &elevation, float xr, float yr, float xk, floa
     const float horizontal = ux * ct + uy * st;
     const float c = std::clamp(horizontal * cp + uz * sp, -1.0f, 1.0f);
     g.gamma = std::acos(c);
-    const float alpha = std::atan2(uz * cp - sp * horizontal, uy * ct - ux * st) / kDegToRad;
+    const float alpha =
+        std::atan2(uz * cp - sp * horizontal, uy * ct - ux * st) / model::kRadiansPerDegreeSingle;
     float beta = 90.0f + offset + alpha;
     if (beta > 180.0f) {
         beta -= 360.0f;
@@ -63,7 +64,7 @@ FiringGeometry SRCGEOM(const Grid &elevation, float xr, float yr, float xk, floa
     if (beta < -180.0f) {
         beta += 360.0f;
     }
-    g.beta = beta * kDegToRad;
+    g.beta = beta * model::kRadiansPerDegreeSingle;
     return g;
 }
 

@@ -3,6 +3,7 @@
 // headers and value arrays of the terrain grids, firing points, the target, points of interest and
 // the weapon's band spectrum. Everything is single precision and in metres, as the models compute.
 
+#include <ModelCommon_Angles.h>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,6 @@
 namespace gunnery {
 
 // Degrees to radians, with the rounding the models have always used.
-inline constexpr float kDegToRad = 0.017453292f;
 
 // Header of a terrain grid: node (i, j), counted from 1, lies at (X0 + (i-1)*DX, Y0 + (j-1)*DY).
 struct GridHeader {

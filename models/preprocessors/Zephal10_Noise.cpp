@@ -1,25 +1,16 @@
 #include "Zephal10_Noise.h"
 
+#include "ZephalShared_Acoustics.h"
 #include "ZephalShared_Format.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr float kDeg = 57.29583f;
 constexpr int kMinToneRun = 9;
-
-// Weight of the reference tone terms at airfield distance index i: 1 up to 3150 ft, fading to 0
-// at 10000 ft.
-float toneWeight(int i) {
-    if (i <= 13)
-        return 1.0f;
-    if (i >= 18)
-        return 0.0f;
-    return static_cast<float>(18 - i) * 0.2f;
-}
 
 bool noData(float v) {
     return v >= Zephal_NoDataLimit;
@@ -72,7 +63,7 @@ void metricTables(const Zephal10_Grid &grid, const Zephal10_Dataset &ds, const Z
         const float d1 = t[Zephal10_SELT][refIndex] - t[Zephal10_SEL][refIndex];
         const float d2 = t[Zephal10_ALT][refIndex] - t[Zephal10_AL][refIndex];
         for (int i = 1; i <= grid.n; ++i) {
-            const float w = toneWeight(grid.Airfield(i));
+            const float w = Zephal_ToneFade(grid.Airfield(i));
             t[Zephal10_SELT][i] = t[Zephal10_SEL][i] + w * d1;
             t[Zephal10_ALT][i] = t[Zephal10_AL][i] + w * d2;
             if (!noData(t[Zephal10_PNL][i])) {
@@ -241,7 +232,7 @@ bool Zephal10_ComputeTables(const Zephal10_Group &group, Zephal10_Aircraft &a, Z
         Zephal10_RecomputeReferenceValues(ds, a.firstBand, group.toneMetrics);
         const int status = Zephal10_ReferenceDistanceStatus(ds.dref, grid);
         const float dref = static_cast<float>(ds.dref);
-        const float slant = 1000.0f * std::sin(ds.theta / kDeg);
+        const float slant = 1000.0f * std::sin(ds.theta / model::kDegreesPerRadianZephal);
         for (int i = 1; i <= grid.n; ++i)
             for (int n = a.firstBand; n <= Zephal_NumBands; ++n)
                 L[i][n] = ds.spl[n] + group.deln - 20.0f * std::log10(D[i] / dref) -

@@ -1,18 +1,12 @@
 #include "Zephal11_Propagation.h"
 
+#include "ZephalShared_Acoustics.h"
+
 #include <cmath>
 
 namespace {
 constexpr int kMinToneRun = 10;
 constexpr int kToneDistance = 2;
-
-float fade(int n) {
-    if (n <= 13)
-        return 1.0f;
-    if (n >= 18)
-        return 0.0f;
-    return static_cast<float>(18 - n) * 0.2f;
-}
 } // namespace
 
 float Zephal11_ImpedanceRatio(int temperatureF, float pressureInHg) {
@@ -54,8 +48,9 @@ void Zephal11_PROPAG(const Zephal11_Profile &p, const Zephal11_Aircraft &a, int 
     }
     for (int n = 1; n <= Zephal_NumDistances; ++n)
         for (int i = 1; i <= Zephal11_NumAngles; ++i) {
-            out.ALT[i][n] = out.AL[i][n] + fade(n) * out.C[i];
-            out.PNLT[i][n] =
-                out.PNL[i][n] >= Zephal_NoDataLimit ? Zephal_NoData : out.PNL[i][n] + fade(n) * out.C[i];
+            out.ALT[i][n] = out.AL[i][n] + Zephal_ToneFade(n) * out.C[i];
+            out.PNLT[i][n] = out.PNL[i][n] >= Zephal_NoDataLimit
+                                 ? Zephal_NoData
+                                 : out.PNL[i][n] + Zephal_ToneFade(n) * out.C[i];
         }
 }

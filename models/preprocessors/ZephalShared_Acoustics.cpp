@@ -328,3 +328,11 @@ float Zephal_ALCAL(const Zephal_Bands &levels, int firstBand, const Zephal_Bands
         return Zephal_NoData;
     return 10.0f * std::log10(sum);
 }
+
+float Zephal_ToneFade(int i) {
+    if (i <= 13)
+        return 1.0f;
+    if (i >= 18)
+        return 0.0f;
+    return static_cast<float>(18 - i) * 0.2f;
+}

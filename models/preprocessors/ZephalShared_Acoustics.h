@@ -23,6 +23,10 @@ const Zephal_Distances &Zephal_StandardDistances();
 // Nominal labels of the standard distances as printed in decks and listings (200 ... 25000 ft).
 const std::array<int, Zephal_NumDistances + 1> &Zephal_NominalDistances();
 
+// Weight of the tone correction carried to distance index i (1..22): 1 up to 3150 ft (index 13),
+// falling by 0.2 an index to 0 at 10000 ft (index 18) and beyond.
+float Zephal_ToneFade(int i);
+
 // Absorption at 59 F and 70 % relative humidity, dB per 1000 ft, per band.
 const Zephal_Bands &Zephal_ALPHASTD();
 // Absorption by SAE ARP 866A for temperature T (F) and relative humidity H (%), dB per 1000 ft.

@@ -69,7 +69,7 @@ void ReadMOAS(DeckReader &dr) {
             fail();
         if (nv > MaxVertices)
             dr.Fail({"Number of segments appearing in MOA SPECIFICATION >" + name,
-                     "exceeds" + Int(MaxVertices, 5) + " You have entered >" + Int(nv, 5)},
+                     "exceeds" + Int(MaxVertices, 5), " You have entered >" + Int(nv, 5)},
                     true, " Process Stopped");
         nv = std::max(nv, 0);
         if (!dr.Skip(4))
@@ -153,7 +153,7 @@ void ReadMTRS(DeckReader &dr) {
             fail();
         if (np > MaxTrackPoints)
             dr.Fail({"Number of segments appearing in TRACK SPECIFICATION >" + name,
-                     "exceeds" + Int(MaxTrackPoints, 5) + " You have entered >" + Int(np, 5)});
+                     "exceeds" + Int(MaxTrackPoints, 5), " You have entered >" + Int(np, 5)});
         if (!dr.Skip(5))
             fail();
         for (int p = 0; p < np; ++p) {

@@ -6,6 +6,7 @@
 #include "RIV_AreaMask.h"
 #include "RIV_Io.h"
 #include "RIV_SpecificPoints.h"
+#include <ModelCommon_Metrics.h>
 
 namespace rivvel {
 
@@ -182,11 +183,11 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
             area.opsTotal += P;
             double Q;
             if (opt.cnel)
-                Q = day + 3.0 * eve + 10.0 * night;
+                Q = day + model::kCnelEveningWeight * eve + model::kNightWeight * night;
             else if (opt.sel || opt.leq)
                 Q = P;
             else
-                Q = day + eve + 10.0 * night;
+                Q = day + eve + model::kNightWeight * night;
             double lowest = 1000000.0, highest = -1000000.0;
             for (int b = 0; b < m.PairCount(); ++b) {
                 lowest = std::min(lowest, double(m.loFt[b]));

@@ -10,6 +10,10 @@ namespace rivvel {
 
 namespace {
 
+// The avoidance circles' angle step of 10 degrees, times pi, as the grid files have always drawn them:
+// with pi as 3.1415295, a step a little short of 10 degrees.
+constexpr double AvoidanceStepPi = 31.415295;
+
 void Put(const std::string &s) {
     fortrt::write_record(GridUnit, s);
 }
@@ -101,7 +105,7 @@ void WRTEXTGRID(Run &run, LevelGrid &grid) {
         Put("{ARES " + Quoted("Avoidance Area"));
         Put("    36");
         for (int k = 0; k < 36; ++k) {
-            double ang = k * 31.415295 / 180.0;
+            double ang = k * AvoidanceStepPi / 180.0;
             Put(Coord(av.x + av.radius * std::cos(ang), av.y + av.radius * std::sin(ang)));
         }
         nameLine(av.name);

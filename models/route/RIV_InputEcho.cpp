@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "RIV_Io.h"
+#include <ModelCommon_Angles.h>
 
 namespace rivvel {
 
@@ -137,7 +138,7 @@ void UtmLatLon(const Run &run, double x, double y, double &lat, double &lonWest)
     double northing = (run.cv.lowerY + y) * 0.30480064;
     if (run.loc.corner[0].lat < 0.0)
         northing -= 10000000.0;
-    double cm = (6.0 * run.loc.utmZone - 183.0) * M_PI / 180.0;
+    double cm = model::Radians(6.0 * run.loc.utmZone - 183.0);
     double mu = northing / k0 / (a * (1.0 - e2 / 4.0 - 3.0 * e2 * e2 / 64.0 - 5.0 * e2 * e2 * e2 / 256.0));
     double e1 = (1.0 - std::sqrt(1.0 - e2)) / (1.0 + std::sqrt(1.0 - e2));
     double phi1 = mu + (3.0 * e1 / 2.0 - 27.0 * std::pow(e1, 3) / 32.0) * std::sin(2.0 * mu) +
@@ -159,8 +160,8 @@ void UtmLatLon(const Run &run, double x, double y, double &lat, double &lonWest)
                        (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * ep2 + 24.0 * T1 * T1) *
                            std::pow(D, 5) / 120.0) /
                           c1;
-    lat = phi * 180.0 / M_PI;
-    lonWest = -lam * 180.0 / M_PI;
+    lat = model::Degrees(phi);
+    lonWest = -model::Degrees(lam);
 }
 
 std::string Dms(double deg, bool latitude) {

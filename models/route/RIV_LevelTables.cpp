@@ -1,5 +1,6 @@
 #include "RIV_LevelTables.h"
 
+#include <ModelCommon_Angles.h>
 #include <algorithm>
 #include <cmath>
 
@@ -68,7 +69,7 @@ void LATERALATT(double h, double r, const NoiseDataset &ds, double &att, int mod
         La = Interp(ds.almAG, n, d1, d2, r);
         Lg = Interp(ds.almGG, n, d1, d2, r);
     }
-    double beta = r < h ? 90.0 : std::asin(std::clamp(h / r, -1.0, 1.0)) * 57.29578;
+    double beta = r < h ? 90.0 : std::asin(std::clamp(h / r, -1.0, 1.0)) * model::kDegreesPerRadian7;
     double W;
     if (beta < 2.0)
         W = 1.0;

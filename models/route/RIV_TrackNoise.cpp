@@ -8,6 +8,7 @@
 #include "RIV_AcousticAltitude.h"
 #include "RIV_Io.h"
 #include "RIV_SegmentNoise.h"
+#include <ModelCommon_Metrics.h>
 
 namespace rivvel {
 
@@ -30,9 +31,10 @@ double EventsSigma(bool distributed, double W, double L) {
 
 } // namespace
 
-void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
-    const CaseValues &cv = run.cv;
-    int nx = grid.nx, ny = grid.ny;
+namespace {
+
+// The grid of one mission's entries, as large as the level grid.
+std::vector<float> EntryGrid(int nx, int ny) {
     std::vector<float> entry;
     try {
         entry.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0.0f);
@@ -43,13 +45,15 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
         Log("Error number F" + IntZero(1, 4));
         StopRun(" Process Stopped.");
     }
-    if (pointIndex >= 1 && run.opt.diagnostics)
-        run.opt.diagnostics = pointIndex == 1 && run.opt.onlySpecificPoint;
-    const Options &opt = run.opt;
+    return entry;
+}
 
+// The receivers of the pass: the grid nodes, or the one specific point.
+ReceiverGrid Receivers(const Run &run, const LevelGrid &grid, int pointIndex) {
+    const CaseValues &cv = run.cv;
     ReceiverGrid rg;
-    rg.nx = nx;
-    rg.ny = ny;
+    rg.nx = grid.nx;
+    rg.ny = grid.ny;
     if (pointIndex >= 1) {
         rg.pointPass = true;
         rg.x0 = run.points[pointIndex - 1].x - cv.refX;
@@ -60,8 +64,176 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
         rg.dx = cv.dx;
         rg.dy = cv.dy;
     }
+    return rg;
+}
+
+// The 1-based number of the named mission; stops the run when there is none.
+int MissionNumber(const Run &run, const std::string &missionName) {
+    for (int q = 0; q < run.NumMissions(); ++q)
+        if (run.missions[q].name == missionName)
+            return q + 1;
+    Log("*** ERROR IN SUBROUTINE TRKMAP ***");
+    Log(Pad(missionName, NameWidth) + " not found in MISSION DATA.");
+    Log("If a mission name is used under the operation keyword");
+    Log("(ie. TRACK OPS) the MISSION keyword followed by the mission");
+    Log(" name must be used to characterize the mission speed,");
+    Log("power, and altitude distribution.");
+    LogEmpty();
+    StopRun(" Process Stopped.");
+}
+
+// The 1-based number of the named track; stops the run when there is none.
+int TrackNumber(const Run &run, const std::string &trackName) {
+    for (int q = 0; q < run.NumTracks(); ++q)
+        if (run.tracks[q].name == trackName)
+            return q + 1;
+    Log("*** ERROR IN SUBROUTINE TRKMAP ***");
+    Log(Pad(trackName, NameWidth) + " track IDs not aligned.");
+    LogEmpty();
+    StopRun(" Process Stopped.");
+}
+
+// The weight of a mission's day, evening and night operations under the run's metric; T is the
+// seconds of the flying days.
+double OperationsWeight(const Options &opt, double d, double e, double n, double T) {
+    double w = (d + model::kNightWeight * n) / T;
+    if (opt.sel)
+        w = 1.0;
+    if (opt.leq)
+        w = (d + n) / T;
+    if (opt.lmax)
+        w = 1.0;
+    if (opt.cnel)
+        w = opt.selu ? 1.0 : (d + model::kCnelEveningWeight * e + model::kNightWeight * n) / T;
+    else if (opt.selu)
+        w = 1.0;
+    return w;
+}
+
+// One mission on a track: the noise of each segment into the entry grid (or the level grid for
+// undistributed operations), and the segment level and events tables of the track.
+void TrackSegments(Run &run, const SegmentContext &sc, Track &tr, int ti, int mi, double N, double w,
+                   LevelGrid &grid, std::vector<float> &entry) {
+    const Options &opt = run.opt;
+    const double threshold = std::pow(10.0, run.cv.cutoff / 10.0);
+    double h1 = 0, h2 = 0, x1 = 0, x2 = 0, prevSigma = 0;
+    for (int s = 1; s <= tr.PointCount() - 1 && s < SegmentTableSegments; ++s) {
+        if (opt.diagnostics)
+            Log("Working on the " + Int(s, 2) + " segment.  iseg(i) = ");
+        bool nw = tr.flag[s - 1] == "NW";
+        double L1 = tr.left[s - 1], R1 = tr.right[s - 1];
+        double L2 = nw ? tr.left[s] : L1, R2 = nw ? tr.right[s] : R1;
+        double W1 = L1 + R1, W2 = L2 + R2;
+        bool distributed = nw ? !(W1 < WideRoute && W2 < WideRoute) : !(W1 < WideRoute);
+        double sigEA1 = EventsSigma(distributed, W1, L1);
+        double sigEA2 = EventsSigma(distributed, W2, L2);
+        if (opt.diagnostics) {
+            Log(distributed ? "Operations on segment are distributed in the horizontal plane."
+                            : "Operations on segment are NOT distributed in the horizontal plane.");
+            if (nw)
+                Log("Standard Deviation (feet) Start Point (1)" + Fixed(sigEA1, 10, 0) + "  End Point (2)" +
+                    Fixed(sigEA2, 10, 0));
+            else
+                Log("Standard deviation in feet =" + Fixed(sigEA1, 10, 0));
+        }
+        int ceiling = 18000;
+        if (s == 1) {
+            EAA(false, run, mi, tr.floor[0], ceiling, h1, opt, N, sigEA1, x1);
+            if (tr.floor[1] != tr.floor[0]) {
+                ceiling = 18000;
+                EAA(false, run, mi, tr.floor[1], ceiling, h2, opt, N, sigEA1, x2);
+            } else {
+                h2 = h1;
+                x2 = x1;
+            }
+        } else {
+            h1 = h2;
+            x1 = x2;
+            if (sigEA1 != prevSigma) {
+                EAA(false, run, mi, tr.floor[s - 1], ceiling, h1, opt, N, sigEA1, x1);
+                ceiling = 18000;
+            }
+            if (tr.floor[s] != tr.floor[s - 1]) {
+                EAA(false, run, mi, tr.floor[s], ceiling, h2, opt, N, sigEA1, x2);
+            } else {
+                h2 = h1;
+                x2 = x1;
+            }
+        }
+        prevSigma = sigEA1;
+        double E = 0.0;
+        double px1 = tr.x[s - 1], py1 = tr.y[s - 1], px2 = tr.x[s], py2 = tr.y[s];
+        if (!distributed) {
+            SELTRK(sc, px1, py1, h1, px2, py2, h2, opt, grid.v, E, w);
+        } else if (!nw || (sigEA1 == sigEA2 && h1 == h2)) {
+            if (opt.lmax)
+                LmaxTRK(sc, px1, py1, h1, px2, py2, h1, L1, R1, L1, R1, opt, entry, E);
+            else
+                DISPTRK(sc, px1, py1, px2, py2, h1, 0.34 * L1, 0.34 * R1, opt, entry, E, w);
+        } else if (opt.lmax) {
+            LmaxTRK(sc, px1, py1, h1, px2, py2, h2, L1, R1, L2, R2, opt, entry, E);
+        } else {
+            VARTRK(sc, px1, py1, h1, px2, py2, h2, 0.34 * L1, 0.34 * R1, 0.34 * L2, 0.34 * R2, opt, entry, E,
+                   w);
+        }
+        if (ti <= SegmentTableTracks) {
+            int16_t &A = run.SegLevel(ti, s);
+            float &B = run.SegEvents(ti, s);
+            if (!opt.lmax) {
+                A = ToLevelEntry(1000.0 * std::log10(std::pow(10.0, A / 1000.0) + E));
+                B = static_cast<float>(B + 2.0 * x1);
+            } else {
+                B = static_cast<float>(B + x1 + (E > threshold ? N : 0.0));
+                if (E > std::pow(10.0, A / 1000.0))
+                    A = ToLevelEntry(1000.0 * std::log10(E));
+            }
+        }
+    }
+}
+
+// Adds a mission's entries to the level grid (maximum for Lmax, energy sum otherwise) and empties them.
+void AddEntriesToGrid(const Options &opt, LevelGrid &grid, std::vector<float> &entry) {
+    if (opt.noGrid)
+        return;
+    for (std::size_t q = 0; q < entry.size(); ++q) {
+        if (entry[q] > 0.0f) {
+            if (opt.lmax)
+                grid.v[q] = std::max(grid.v[q], entry[q]);
+            else
+                grid.v[q] = static_cast<float>(
+                    10.0 * std::log10(std::pow(10.0, grid.v[q] / 10.0) + std::pow(10.0, entry[q] / 10.0)));
+        }
+        entry[q] = 0.0f;
+    }
+}
+
+// At a specific point: the mission's level there, added to the point's contributors.
+void AddContributor(Run &run, const LevelGrid &grid, std::vector<float> &entry, const Track &tr,
+                    const std::string &missionName, const Mission &mission) {
+    const Options &opt = run.opt;
+    double v = grid.v[0];
+    if (entry[0] > 0.0f)
+        v = opt.lmax ? std::max(v, double(entry[0]))
+                     : 10.0 * std::log10(std::pow(10.0, v / 10.0) + std::pow(10.0, entry[0] / 10.0));
+    entry[0] = 0.0f;
+    Contributor c;
+    c.airspace = tr.name;
+    c.mission = missionName;
+    c.aircraft = Pad(mission.aircraft, 10);
+    c.level = v;
+    run.contributors.push_back(std::move(c));
+}
+
+} // namespace
+
+void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
+    const CaseValues &cv = run.cv;
+    std::vector<float> entry = EntryGrid(grid.nx, grid.ny);
+    if (pointIndex >= 1 && run.opt.diagnostics)
+        run.opt.diagnostics = pointIndex == 1 && run.opt.onlySpecificPoint;
+    const Options &opt = run.opt;
+    const ReceiverGrid rg = Receivers(run, grid, pointIndex);
     const double T = cv.flyingDays * 86400.0;
-    const double threshold = std::pow(10.0, cv.cutoff / 10.0);
 
     for (const MtrSet &set : run.mtrSets) {
         if (opt.diagnostics) {
@@ -72,22 +244,7 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
             const std::string &missionName = set.missionNames[k - 1];
             if (opt.diagnostics)
                 Log("Current mission > " + missionName);
-            int mi = 0;
-            for (int q = 0; q < run.NumMissions(); ++q)
-                if (run.missions[q].name == missionName) {
-                    mi = q + 1;
-                    break;
-                }
-            if (mi == 0) {
-                Log("*** ERROR IN SUBROUTINE TRKMAP ***");
-                Log(Pad(missionName, NameWidth) + " not found in MISSION DATA.");
-                Log("If a mission name is used under the operation keyword");
-                Log("(ie. TRACK OPS) the MISSION keyword followed by the mission");
-                Log(" name must be used to characterize the mission speed,");
-                Log("power, and altitude distribution.");
-                LogEmpty();
-                StopRun(" Process Stopped.");
-            }
+            const int mi = MissionNumber(run, missionName);
             if (pointIndex >= 1) {
                 grid.v[0] = 0.0f;
                 entry[0] = 0.0f;
@@ -95,138 +252,20 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
             double d = set.day[k - 1], e = set.evening[k - 1], n = set.night[k - 1];
             if (d + e + n == 0.0)
                 break;
-            double w = (d + 10.0 * n) / T;
-            if (opt.sel)
-                w = 1.0;
-            if (opt.leq)
-                w = (d + n) / T;
-            if (opt.lmax)
-                w = 1.0;
-            if (opt.cnel)
-                w = opt.selu ? 1.0 : (d + 3.0 * e + 10.0 * n) / T;
-            else if (opt.selu)
-                w = 1.0;
-            double N = (opt.cnel ? d + e + n : d + n) / cv.flyingDays;
+            const double w = OperationsWeight(opt, d, e, n, T);
+            const double N = (opt.cnel ? d + e + n : d + n) / cv.flyingDays;
 
             const std::string trackName = k <= set.TrackCount() ? set.trackNames[k - 1] : Pad("", NameWidth);
-            int ti = 0;
-            for (int q = 0; q < run.NumTracks(); ++q)
-                if (run.tracks[q].name == trackName) {
-                    ti = q + 1;
-                    break;
-                }
-            if (ti == 0) {
-                Log("*** ERROR IN SUBROUTINE TRKMAP ***");
-                Log(Pad(trackName, NameWidth) + " track IDs not aligned.");
-                LogEmpty();
-                StopRun(" Process Stopped.");
-            }
+            const int ti = TrackNumber(run, trackName);
             Track &tr = run.tracks[ti - 1];
             const Mission &mission = run.missions[mi - 1];
-            SegmentContext sc{run, mission, run.datasets[mission.dataset - 1], rg};
-            double h1 = 0, h2 = 0, x1 = 0, x2 = 0, prevSigma = 0;
-            for (int s = 1; s <= tr.PointCount() - 1 && s < SegmentTableSegments; ++s) {
-                if (opt.diagnostics)
-                    Log("Working on the " + Int(s, 2) + " segment.  iseg(i) = ");
-                bool nw = tr.flag[s - 1] == "NW";
-                double L1 = tr.left[s - 1], R1 = tr.right[s - 1];
-                double L2 = nw ? tr.left[s] : L1, R2 = nw ? tr.right[s] : R1;
-                double W1 = L1 + R1, W2 = L2 + R2;
-                bool distributed = nw ? !(W1 < WideRoute && W2 < WideRoute) : !(W1 < WideRoute);
-                double sigEA1 = EventsSigma(distributed, W1, L1);
-                double sigEA2 = EventsSigma(distributed, W2, L2);
-                if (opt.diagnostics) {
-                    Log(distributed ? "Operations on segment are distributed in the horizontal plane."
-                                    : "Operations on segment are NOT distributed in the horizontal plane.");
-                    if (nw)
-                        Log("Standard Deviation (feet) Start Point (1)" + Fixed(sigEA1, 10, 0) +
-                            "  End Point (2)" + Fixed(sigEA2, 10, 0));
-                    else
-                        Log("Standard deviation in feet =" + Fixed(sigEA1, 10, 0));
-                }
-                int ceiling = 18000;
-                if (s == 1) {
-                    EAA(false, run, mi, tr.floor[0], ceiling, h1, opt, N, sigEA1, x1);
-                    if (tr.floor[1] != tr.floor[0]) {
-                        ceiling = 18000;
-                        EAA(false, run, mi, tr.floor[1], ceiling, h2, opt, N, sigEA1, x2);
-                    } else {
-                        h2 = h1;
-                        x2 = x1;
-                    }
-                } else {
-                    h1 = h2;
-                    x1 = x2;
-                    if (sigEA1 != prevSigma) {
-                        EAA(false, run, mi, tr.floor[s - 1], ceiling, h1, opt, N, sigEA1, x1);
-                        ceiling = 18000;
-                    }
-                    if (tr.floor[s] != tr.floor[s - 1]) {
-                        EAA(false, run, mi, tr.floor[s], ceiling, h2, opt, N, sigEA1, x2);
-                    } else {
-                        h2 = h1;
-                        x2 = x1;
-                    }
-                }
-                prevSigma = sigEA1;
-                double E = 0.0;
-                double px1 = tr.x[s - 1], py1 = tr.y[s - 1], px2 = tr.x[s], py2 = tr.y[s];
-                if (!distributed) {
-                    SELTRK(sc, px1, py1, h1, px2, py2, h2, opt, grid.v, E, w);
-                } else if (!nw || (sigEA1 == sigEA2 && h1 == h2)) {
-                    if (opt.lmax)
-                        LmaxTRK(sc, px1, py1, h1, px2, py2, h1, L1, R1, L1, R1, opt, entry, E);
-                    else
-                        DISPTRK(sc, px1, py1, px2, py2, h1, 0.34 * L1, 0.34 * R1, opt, entry, E, w);
-                } else if (opt.lmax) {
-                    LmaxTRK(sc, px1, py1, h1, px2, py2, h2, L1, R1, L2, R2, opt, entry, E);
-                } else {
-                    VARTRK(sc, px1, py1, h1, px2, py2, h2, 0.34 * L1, 0.34 * R1, 0.34 * L2, 0.34 * R2, opt,
-                           entry, E, w);
-                }
-                if (ti <= SegmentTableTracks) {
-                    int16_t &A = run.SegLevel(ti, s);
-                    float &B = run.SegEvents(ti, s);
-                    if (!opt.lmax) {
-                        A = ToLevelEntry(1000.0 * std::log10(std::pow(10.0, A / 1000.0) + E));
-                        B = static_cast<float>(B + 2.0 * x1);
-                    } else {
-                        B = static_cast<float>(B + x1 + (E > threshold ? N : 0.0));
-                        if (E > std::pow(10.0, A / 1000.0))
-                            A = ToLevelEntry(1000.0 * std::log10(E));
-                    }
-                }
-            }
-            if (pointIndex == 0) {
-                if (!opt.noGrid) {
-                    for (std::size_t q = 0; q < entry.size(); ++q) {
-                        if (entry[q] > 0.0f) {
-                            if (opt.lmax)
-                                grid.v[q] = std::max(grid.v[q], entry[q]);
-                            else
-                                grid.v[q] =
-                                    static_cast<float>(10.0 * std::log10(std::pow(10.0, grid.v[q] / 10.0) +
-                                                                         std::pow(10.0, entry[q] / 10.0)));
-                        }
-                        entry[q] = 0.0f;
-                    }
-                }
-            } else {
-                double v = grid.v[0];
-                if (entry[0] > 0.0f)
-                    v = opt.lmax
-                            ? std::max(v, double(entry[0]))
-                            : 10.0 * std::log10(std::pow(10.0, v / 10.0) + std::pow(10.0, entry[0] / 10.0));
-                entry[0] = 0.0f;
-                Contributor c;
-                c.airspace = tr.name;
-                c.mission = missionName;
-                c.aircraft = Pad(mission.aircraft, 10);
-                c.level = v;
-                run.contributors.push_back(std::move(c));
-            }
+            const SegmentContext sc{run, mission, run.datasets[mission.dataset - 1], rg};
+            TrackSegments(run, sc, tr, ti, mi, N, w, grid, entry);
+            if (pointIndex == 0)
+                AddEntriesToGrid(opt, grid, entry);
+            else
+                AddContributor(run, grid, entry, tr, missionName, mission);
         }
     }
 }
-
 } // namespace rivvel

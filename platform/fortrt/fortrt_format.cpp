@@ -144,25 +144,13 @@ private:
         return true;
     }
 
+    // One item of a list: literal text, a control character, or a repeat count with what it repeats.
     bool item(int depth, std::size_t &top_last_group) {
         char c = peek();
         if (c == '\'' || c == '"')
             return literal(c);
-        if (c == '/') {
-            ++p_;
-            push(OP_SLASH);
+        if (control(c))
             return true;
-        }
-        if (c == ':') {
-            ++p_;
-            push(OP_COLON);
-            return true;
-        }
-        if (c == '$' || c == '\\') {
-            ++p_;
-            push(OP_DOLLAR);
-            return true;
-        }
         bool neg = false;
         if (c == '-' || c == '+') {
             neg = c == '-';
@@ -188,74 +176,114 @@ private:
         }
         if (have_n && n <= 0 && u != 'X')
             return bad("repeat count must be positive");
-        std::size_t from = ops_.size();
-        if (u == '(') {
-            ++p_;
-            FormatOp b{};
-            b.code = OP_GBEGIN;
-            b.a = n;
-            ops_.push_back(b);
-            std::size_t dummy = SIZE_MAX;
-            if (!list(')', depth + 1, dummy))
-                return false;
-            ++p_;
-            FormatOp g{};
-            g.code = OP_GEND;
-            g.a = static_cast<int32_t>(from);
-            ops_.push_back(g);
-            ops_[from].b = static_cast<int32_t>(ops_.size() - 1);
-            if (depth == 0)
-                top_last_group = from;
-            return true;
-        }
+        if (u == '(')
+            return group(n, depth, top_last_group);
         if (u == '/') {
             ++p_;
             for (int i = 0; i < n; ++i)
                 push(OP_SLASH);
             return true;
         }
-        if (u == 'H') { // nHtext
-            if (!have_n)
-                return bad("H needs a count");
-            ++p_;
-            if (p_ + static_cast<std::size_t>(n) > t_.size())
-                return bad("H text runs past the end");
-            FormatOp op{};
-            op.code = OP_LIT;
-            op.a = static_cast<int32_t>(lits_.size());
-            op.b = n;
-            lits_.append(t_.substr(p_, static_cast<std::size_t>(n)));
-            p_ += static_cast<std::size_t>(n);
-            ops_.push_back(op);
-            return true;
-        }
-        if (u == '\'' || u == '"') { // a repeat before text: not allowed
+        if (u == 'H')
+            return hollerith(n, have_n);
+        if (u == '\'' || u == '"') // a repeat before text: not allowed
             return bad("literal text cannot be repeated");
-        }
         if (!std::isalpha(static_cast<unsigned char>(u)))
             return bad("edit descriptor expected");
+        return descriptor(u, n, have_n);
+    }
+
+    // The one-character items: "/" a new record, ":" the end of the items, "$" or "\\" no new line.
+    bool control(char c) {
+        uint8_t code;
+        switch (c) {
+        case '/':
+            code = OP_SLASH;
+            break;
+        case ':':
+            code = OP_COLON;
+            break;
+        case '$':
+        case '\\':
+            code = OP_DOLLAR;
+            break;
+        default:
+            return false;
+        }
+        ++p_;
+        push(code);
+        return true;
+    }
+
+    // A parenthesised group repeated n times; the last one at the top level is the reversion point.
+    bool group(int n, int depth, std::size_t &top_last_group) {
+        const std::size_t from = ops_.size();
+        ++p_;
+        FormatOp b{};
+        b.code = OP_GBEGIN;
+        b.a = n;
+        ops_.push_back(b);
+        std::size_t dummy = SIZE_MAX;
+        if (!list(')', depth + 1, dummy))
+            return false;
+        ++p_;
+        FormatOp g{};
+        g.code = OP_GEND;
+        g.a = static_cast<int32_t>(from);
+        ops_.push_back(g);
+        ops_[from].b = static_cast<int32_t>(ops_.size() - 1);
+        if (depth == 0)
+            top_last_group = from;
+        return true;
+    }
+
+    // nHtext: the n characters after the H, as literal text.
+    bool hollerith(int n, bool have_n) {
+        if (!have_n)
+            return bad("H needs a count");
+        ++p_;
+        if (p_ + static_cast<std::size_t>(n) > t_.size())
+            return bad("H text runs past the end");
+        FormatOp op{};
+        op.code = OP_LIT;
+        op.a = static_cast<int32_t>(lits_.size());
+        op.b = n;
+        lits_.append(t_.substr(p_, static_cast<std::size_t>(n)));
+        p_ += static_cast<std::size_t>(n);
+        ops_.push_back(op);
+        return true;
+    }
+
+    // A field width; false when no digits follow.
+    bool width(int &w) {
+        skip();
+        if (!digit())
+            return false;
+        w = number();
+        return true;
+    }
+
+    // ".d"; false when there is no point, or (with the error set) no digits after it.
+    bool decimals(int &d) {
+        skip();
+        if (peek() != '.')
+            return false;
+        ++p_;
+        skip();
+        if (!digit()) {
+            bad("digits expected after the point");
+            return false;
+        }
+        d = number();
+        return true;
+    }
+
+    // An edit descriptor with its letter u already seen, repeated n times. Data descriptors mark the
+    // format as having data; the positioning and mode descriptors do not repeat.
+    bool descriptor(char u, int n, bool have_n) {
+        const std::size_t from = ops_.size();
         ++p_;
         char u2 = upeek();
-        auto width = [&](int &w) -> bool {
-            skip();
-            if (!digit())
-                return false;
-            w = number();
-            return true;
-        };
-        auto decimals = [&](int &d) -> bool {
-            skip();
-            if (peek() != '.')
-                return false;
-            ++p_;
-            skip();
-            if (!digit()) {
-                bad("digits expected after the point");
-                return false;
-            }
-            d = number();
-            return true;
-        };
         int w = 0, d = 0, e = 0;
         switch (u) {
         case 'I':

@@ -167,6 +167,10 @@ void W32SI_SetLastErrorFromErrno(int errnoValue);
 // the result can be used to create the entry. A relative path stays relative.
 std::string W32SI_ResolvePath(const char *path);
 
+// The absolute path of the existing entry that a path names, found as W32SI_ResolvePath finds it,
+// with every symbolic link followed and "." and ".." removed; empty when no such entry exists.
+std::string W32SI_RealPath(const char *path);
+
 // Windows wildcard matching of one file name, as FindFirstFileA matches: ignoring case; '*' any
 // run of characters; '?' one character, or none at the end of the name or before a '.'; "*.*"
 // everything; a pattern ending in "." or ".*" also matches names without an extension.

@@ -259,64 +259,53 @@ int DuplicateFileDescriptor(HANDLE file, bool needRead, bool needWrite) {
 
 } // namespace w32k
 
-HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
-                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
-    if (!lpFileName || !*lpFileName) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    Access access = AccessOf(dwDesiredAccess, dwFlagsAndAttributes);
-    if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING ||
-        (dwCreationDisposition == TRUNCATE_EXISTING && !access.write)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
-    }
-    auto fail = [](DWORD error) {
-        SetLastError(error);
-        return INVALID_HANDLE_VALUE;
-    };
-    std::string path = W32SI_ResolvePath(lpFileName);
-    auto object = std::make_shared<FileObject>();
-    object->access = access;
-    object->path = path;
+namespace {
 
-    struct stat st;
-    bool existed = stat(path.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) {
-        // A folder opens only for its times and attributes, and only when asked for explicitly.
-        if (!(dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) ||
-            (dwCreationDisposition != OPEN_EXISTING && dwCreationDisposition != OPEN_ALWAYS))
-            return fail(dwCreationDisposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
-        object->fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (object->fd < 0)
-            return fail(W32SI_ErrorFromErrno(errno));
-        object->directory = true;
-        SetLastError(dwCreationDisposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-        return InsertHandle(object);
-    }
-    if (existed && dwCreationDisposition == CREATE_NEW)
-        return fail(ERROR_FILE_EXISTS);
-    bool truncates = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
-    // The read-only attribute is the owner's write permission; it binds even the superuser.
-    if (existed && ReadOnly(st) && (access.write || access.del || truncates))
-        return fail(ERROR_ACCESS_DENIED);
+// Sets the last error and answers the invalid handle, as a failed open does.
+HANDLE FailOpen(DWORD error) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
 
+// A folder opens only for its times and attributes, and only when asked for explicitly.
+HANDLE OpenFolder(const std::shared_ptr<FileObject> &object, DWORD disposition, DWORD flags) {
+    if (!(flags & FILE_FLAG_BACKUP_SEMANTICS) || (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS))
+        return FailOpen(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+    object->fd = open(object->path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (object->fd < 0)
+        return FailOpen(W32SI_ErrorFromErrno(errno));
+    object->directory = true;
+    SetLastError(disposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return InsertHandle(object);
+}
+
+// How often the open is tried again after another process created or removed the file between
+// two tries (a new file seen as existing, or an existing one gone). Each retry follows such a
+// change, so two creators racing for one name settle in one or two tries; the bound keeps a file
+// that is created and deleted in a loop by someone else from holding the caller forever.
+constexpr int kOpenAttempts = 8;
+
+// The descriptor of the file, created as the disposition says; -1 with the error set when it
+// cannot be had. `existed` is brought up to date, `created` tells whether this call made the file,
+// and without any access a file that cannot be read still opens as a path (object->pathOnly).
+int OpenDescriptor(FileObject &object, DWORD disposition, DWORD flags, bool &existed, bool &created) {
+    const std::string &path = object.path;
     int base = O_CLOEXEC | O_NOCTTY;
-    if (dwFlagsAndAttributes & FILE_FLAG_WRITE_THROUGH)
+    if (flags & FILE_FLAG_WRITE_THROUGH)
         base |= O_DSYNC;
     // Read access as well as write where possible: the share locks need a readable descriptor.
     int modes[2] = {O_RDONLY, O_RDONLY};
-    if (access.write)
+    if (object.access.write)
         modes[0] = O_RDWR, modes[1] = O_WRONLY;
-    mode_t createMode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    bool created = false;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        bool mayCreate = dwCreationDisposition == CREATE_NEW || dwCreationDisposition == CREATE_ALWAYS ||
-                         dwCreationDisposition == OPEN_ALWAYS;
+    const mode_t createMode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    const bool mayCreate =
+        disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+    created = false;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         // Creating exclusively first tells a new file from an existing one, and never follows
         // a link planted under the name.
-        bool exclusive = mayCreate && (dwCreationDisposition == CREATE_NEW || !existed);
+        const bool exclusive = mayCreate && (disposition == CREATE_NEW || !existed);
+        int fd = -1;
         for (int m = 0; m < 2 && fd < 0; ++m) {
             fd = open(path.c_str(), base | modes[m] | (exclusive ? O_CREAT | O_EXCL : 0), createMode);
             if (fd < 0 && errno != EACCES)
@@ -324,9 +313,9 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
         }
         if (fd >= 0) {
             created = exclusive;
-            break;
+            return fd;
         }
-        if (exclusive && errno == EEXIST && dwCreationDisposition != CREATE_NEW) {
+        if (exclusive && errno == EEXIST && disposition != CREATE_NEW) {
             existed = true; // created by someone else meanwhile: open it as existing
             continue;
         }
@@ -334,54 +323,95 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
             existed = false;
             continue;
         }
-        if (errno == EEXIST)
-            return fail(ERROR_FILE_EXISTS);
-        if (errno == EACCES && !access.Any()) {
-            fd = open(path.c_str(), O_PATH | O_CLOEXEC);
-            object->pathOnly = fd >= 0;
-            if (fd >= 0)
-                break;
+        if (errno == EEXIST) {
+            SetLastError(ERROR_FILE_EXISTS);
+            return -1;
         }
-        return fail(ErrorForPath(errno, path));
+        if (errno == EACCES && !object.access.Any()) {
+            fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+            object.pathOnly = fd >= 0;
+            if (fd >= 0)
+                return fd;
+        }
+        SetLastError(ErrorForPath(errno, path));
+        return -1;
     }
-    if (fd < 0)
-        return fail(ERROR_OPEN_FAILED);
-    object->fd = fd;
-    fstat(fd, &st);
-    if (S_ISDIR(st.st_mode))
-        return fail(ERROR_ACCESS_DENIED);
-    object->id = FileId{st.st_dev, st.st_ino};
+    SetLastError(ERROR_OPEN_FAILED);
+    return -1;
+}
 
+// Adds the handle to the openers of its file when no opener's access and sharing conflicts with
+// its own and the share locks are taken; false (nothing registered) on a sharing violation.
+bool RegisterOpener(FileObject &object, DWORD share, bool deleteOnClose) {
+    std::lock_guard<std::mutex> lock(gOpenFilesMutex);
+    OpenFile &entry = OpenFiles()[object.id];
+    bool refused = std::any_of(entry.openers.begin(), entry.openers.end(), [&](const Opener &o) {
+        return Conflicts(o.access, o.share, object.access, share);
+    });
+    if (refused || !TakeShareLocks(object.fd, object.access, share)) {
+        if (entry.openers.empty())
+            OpenFiles().erase(object.id);
+        return false;
+    }
+    entry.openers.push_back(Opener{&object, object.access, share});
+    entry.path = object.path;
+    entry.deleteOnClose = entry.deleteOnClose || deleteOnClose;
+    if (deleteOnClose) {
+        static const bool atExitRegistered = std::atexit(DeleteOnCloseFilesAtExit) == 0;
+        (void)atExitRegistered;
+    }
+    object.registered = true;
+    return true;
+}
+
+} // namespace
+
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
+                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+    if (!lpFileName || !*lpFileName)
+        return FailOpen(ERROR_PATH_NOT_FOUND);
+    Access access = AccessOf(dwDesiredAccess, dwFlagsAndAttributes);
+    if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING ||
+        (dwCreationDisposition == TRUNCATE_EXISTING && !access.write))
+        return FailOpen(ERROR_INVALID_PARAMETER);
+    const std::string path = W32SI_ResolvePath(lpFileName);
+    auto object = std::make_shared<FileObject>();
+    object->access = access;
+    object->path = path;
+
+    struct stat st;
+    bool existed = stat(path.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode))
+        return OpenFolder(object, dwCreationDisposition, dwFlagsAndAttributes);
+    if (existed && dwCreationDisposition == CREATE_NEW)
+        return FailOpen(ERROR_FILE_EXISTS);
+    bool truncates = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
+    // The read-only attribute is the owner's write permission; it binds even the superuser.
+    if (existed && ReadOnly(st) && (access.write || access.del || truncates))
+        return FailOpen(ERROR_ACCESS_DENIED);
+
+    bool created = false;
+    const int fd = OpenDescriptor(*object, dwCreationDisposition, dwFlagsAndAttributes, existed, created);
+    if (fd < 0)
+        return INVALID_HANDLE_VALUE;
+    object->fd = fd;
+    // Gives back what this call did: the descriptor, and the file when this call created it.
     auto undo = [&](DWORD error) {
         object->Close();
         if (created)
             unlink(path.c_str());
-        return fail(error);
+        return FailOpen(error);
     };
+    if (fstat(fd, &st) != 0)
+        return undo(W32SI_ErrorFromErrno(errno));
+    if (S_ISDIR(st.st_mode))
+        return undo(ERROR_ACCESS_DENIED);
+    object->id = FileId{st.st_dev, st.st_ino};
+
     bool deleteOnClose = dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE;
     if (access.Any() && !object->pathOnly) {
-        std::lock_guard<std::mutex> lock(gOpenFilesMutex);
-        OpenFile &entry = OpenFiles()[object->id];
-        bool refused = std::any_of(entry.openers.begin(), entry.openers.end(), [&](const Opener &o) {
-            return Conflicts(o.access, o.share, access, dwShareMode);
-        });
-        if (refused || !TakeShareLocks(fd, access, dwShareMode)) {
-            if (entry.openers.empty())
-                OpenFiles().erase(object->id);
-            object->fd = -1;
-            close(fd); // releases any share locks just taken
-            if (created)
-                unlink(path.c_str());
-            return fail(ERROR_SHARING_VIOLATION);
-        }
-        entry.openers.push_back(Opener{object.get(), access, dwShareMode});
-        entry.path = path;
-        entry.deleteOnClose = entry.deleteOnClose || deleteOnClose;
-        if (deleteOnClose) {
-            static const bool atExitRegistered = std::atexit(DeleteOnCloseFilesAtExit) == 0;
-            (void)atExitRegistered;
-        }
-        object->registered = true;
+        if (!RegisterOpener(*object, dwShareMode, deleteOnClose))
+            return undo(ERROR_SHARING_VIOLATION); // closing also releases any share locks just taken
     } else if (deleteOnClose) {
         return undo(ERROR_ACCESS_DENIED);
     }

@@ -227,6 +227,15 @@ std::string W32SI_ResolvePath(const char *path) {
     return cur;
 }
 
+std::string W32SI_RealPath(const char *path) {
+    char *resolved = realpath(W32SI_ResolvePath(path).c_str(), nullptr);
+    if (!resolved)
+        return std::string();
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
 DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR *lpFilePart) {
     std::string s = NormalizeSeparators(lpFileName);
     if (s.empty()) {

@@ -9,6 +9,8 @@
 #include "terrain_utm.h"
 #include "zgrid.h"
 
+#include <GridFile_SectionWriter.h>
+
 namespace terrain {
 
 namespace {
@@ -147,37 +149,46 @@ void WriteBinaryGrid(const std::string &file, const TERVOX_Grid &g, const std::v
 }
 
 void WriteElevationGrid(const std::string &file, const TERVOX_Grid &g, const std::vector<float> &Z) {
-    OpenReplacing(kOutUnit, file, fortrt::Access::Stream);
-    const fortrt::Unit u = kOutUnit;
-    auto words = [&](const char *tag, int32_t count) { fortrt::write_binary(u, std::string(tag, 4), count); };
-    words("TITL", 4);
-    fortrt::write_binary(u, std::string("GridVers"), int32_t{1}, int32_t{0});
-    words("CASE", 6);
-    fortrt::write_binary(u, int32_t{20}, std::string("KRNTB Elevation grid"));
-    words("DECM", 2);
-    fortrt::write_binary(u, std::string("FLOT"), int32_t{1});
-    words("FEET", 0);
-    words("DIDJ", 2);
-    fortrt::write_binary(u, g.DI, g.DJ);
-    words("IRJR", 2);
-    fortrt::write_binary(u, g.IR, g.JR);
-    words("NINJ", 2);
-    fortrt::write_binary(u, g.NI, g.NJ);
-    words("MTRC", 2);
-    fortrt::write_binary(u, int32_t{4}, std::string("Zalt"));
-    words("XRYR", 2);
-    fortrt::write_binary(u, g.XR, g.YR);
-    const std::size_t count = Z.size();
-    words("ZALT", static_cast<int32_t>(count));
+    gridfile::SectionWriter w;
+    w.title(1, 0);
+    w.open("CASE");
+    w.text("KRNTB Elevation grid");
+    w.close();
+    w.open("DECM");
+    w.literal("FLOT");
+    w.integer(1);
+    w.close();
+    w.empty("FEET");
+    w.open("DIDJ");
+    w.real(g.DI);
+    w.real(g.DJ);
+    w.close();
+    w.open("IRJR");
+    w.integer(g.IR);
+    w.integer(g.JR);
+    w.close();
+    w.open("NINJ");
+    w.integer(g.NI);
+    w.integer(g.NJ);
+    w.close();
+    w.open("MTRC");
+    w.text("Zalt");
+    w.close();
+    w.open("XRYR");
+    w.real(g.XR);
+    w.real(g.YR);
+    w.close();
     // The elevation section runs with j fastest: Z(1,1), Z(1,2), ..., Z(1,NJ), Z(2,1), ...
-    std::vector<float> transposed(count);
-    std::size_t k = 0;
+    w.open("ZALT");
     for (int32_t i = 0; i < g.NI; ++i)
         for (int32_t j = 0; j < g.NJ; ++j)
-            transposed[k++] = Z[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * g.NI];
-    fortrt::write_bytes(u, transposed.data(), count * sizeof(float));
-    words("ENDF", 0);
-    fortrt::close(u);
+            w.real(Z[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * g.NI]);
+    w.close();
+    w.empty("ENDF");
+    const std::string &bytes = w.bytes();
+    OpenReplacing(kOutUnit, file, fortrt::Access::Stream);
+    fortrt::write_bytes(kOutUnit, bytes.data(), bytes.size());
+    fortrt::close(kOutUnit);
 }
 
 int TERVOX_MAIN(int argc, char **argv) {

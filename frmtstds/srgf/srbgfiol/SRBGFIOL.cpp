@@ -65,12 +65,15 @@ bool Usable(SRBGF_OutputContext *c) {
     return c && Check(c, c->FileHandle != nullptr);
 }
 
+// Null, with the writer broken, when no memory is left.
 BufferNode *GetNewBufferNode(SRBGF_OutputContext *c) {
     BufferNode *node = c->FreeNodes;
     if (node)
         c->FreeNodes = node->Next;
     else
         node = static_cast<BufferNode *>(std::malloc(sizeof(BufferNode)));
+    if (!Check(c, node != nullptr))
+        return nullptr;
     node->Next = nullptr;
     return node;
 }
@@ -97,10 +100,16 @@ void PutToTopOutputStreamBuffer_Primitive(SRBGF_OutputContext *c, const char *da
         return;
     }
     StackEntry &top = c->Stack[c->StackHeight];
+    // A section's length is written as a 32-bit count: a longer section breaks the writer instead of
+    // wrapping its length.
+    if (!Check(c, n <= INT32_MAX - top.Length))
+        return;
     while (n > 0) {
         int32_t fill = top.Length % NodeDataBytes;
         if (fill == 0 && top.Length > 0) {
             BufferNode *node = GetNewBufferNode(c);
+            if (!node)
+                return;
             top.Last->Next = node;
             top.Last = node;
         }
@@ -166,6 +175,7 @@ void PutLE32(SRBGF_OutputContext *c, uint32_t v) {
 void InitializeOutputStreamBufferStack(SRBGF_OutputContext *c) {
     c->Stack = static_cast<StackEntry *>(std::calloc(StackMaxHeight, sizeof(StackEntry)));
     c->StackHeight = -1;
+    Check(c, c->Stack != nullptr);
 }
 void DeinitializeOutputStreamBufferStack(SRBGF_OutputContext *c) {
     // After a broken invariant buffers may still be open; release them all the same.
@@ -240,6 +250,8 @@ SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContext2(void *handle, SRBGF_CloseFunType
     if (!handle || !closeFun || !writeFun)
         return nullptr;
     auto *c = static_cast<SRBGF_OutputContext *>(std::calloc(1, sizeof(SRBGF_OutputContext)));
+    if (!c)
+        return nullptr;
     c->FileHandle = handle;
     c->CloseFun = closeFun;
     c->WriteFun = writeFun;
@@ -259,7 +271,10 @@ SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContextAttachedToFile2(const char *path, 
     FILE *f = std::fopen(path, "wb");
     if (!f)
         return nullptr;
-    return SRBGF_CreateOutputContext2(f, DefaultFileCloseFun, DefaultFileWriteFun, flags);
+    SRBGF_HOUTPUTCONTEXT c = SRBGF_CreateOutputContext2(f, DefaultFileCloseFun, DefaultFileWriteFun, flags);
+    if (!c)
+        std::fclose(f);
+    return c;
 }
 
 SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContextAttachedToFile(const char *path) {
@@ -293,9 +308,12 @@ int SRBGF_IsInASCIIMode(SRBGF_HOUTPUTCONTEXT c) {
 void SRBGF_PushOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c) {
     if (!Usable(c) || !Check(c, c->StackHeight + 1 < StackMaxHeight))
         return;
+    BufferNode *node = GetNewBufferNode(c);
+    if (!node)
+        return;
     StackEntry &e = c->Stack[++c->StackHeight];
     e.Length = e.ClientCounter = e.ElementCounter = e.OptionalSubsections = 0;
-    e.First = e.Last = GetNewBufferNode(c);
+    e.First = e.Last = node;
 }
 
 void SRBGF_PopOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c) {
@@ -411,7 +429,9 @@ void SRBGF_PutString(SRBGF_HOUTPUTCONTEXT c, const char *text) {
         if (c->EscapeCapacity < need) {
             std::free(c->EscapeBuffer);
             c->EscapeBuffer = static_cast<char *>(std::malloc(need));
-            c->EscapeCapacity = need;
+            c->EscapeCapacity = c->EscapeBuffer ? need : 0;
+            if (!Check(c, c->EscapeBuffer != nullptr))
+                return;
         }
         char *out = c->EscapeBuffer;
         *out++ = '"';

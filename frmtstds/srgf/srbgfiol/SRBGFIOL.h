@@ -34,18 +34,19 @@ enum SRBGF_ATRT_COLTYPE_ENUM : int32_t {
     SRBGF_ATRT_COLTYPE_CORD = 3
 };
 
-// Bit 0 of the flags selects the ASCII encoding.
+// Bit 0 of the flags selects the ASCII encoding. Null without a handle or callbacks, or when no memory
+// is left for the context; a later failed allocation sets the error flag and stops the output.
 SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContext2(void *handle, SRBGF_CloseFunType closeFun,
                                                 SRBGF_WriteFunType writeFun, uint32_t flags);
 SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContext(void *handle, SRBGF_CloseFunType closeFun,
                                                SRBGF_WriteFunType writeFun);
-// Null when the file cannot be opened.
+// Null when the file cannot be opened or no memory is left for the context.
 SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContextAttachedToFile2(const char *path, uint32_t flags);
 SRBGF_HOUTPUTCONTEXT SRBGF_CreateOutputContextAttachedToFile(const char *path);
 // Writes ENDF, closes the output and releases the context; read the error flag before.
 void SRBGF_EndWritingOutputFile(SRBGF_HOUTPUTCONTEXT ctx);
-// 1 after a failed write or close, or after a call that broke the writer's invariants (from then on
-// nothing more is written).
+// 1 after a failed write or close, or after a call that broke the writer's invariants, a failed
+// allocation or a section too long for its 32-bit length (from then on nothing more is written).
 int SRBGF_WasError(SRBGF_HOUTPUTCONTEXT ctx);
 void SRBGF_ResetErrorFlag(SRBGF_HOUTPUTCONTEXT ctx);
 int SRBGF_IsInASCIIMode(SRBGF_HOUTPUTCONTEXT ctx);

@@ -9,6 +9,8 @@
 #include <crt.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,6 +102,36 @@ TEST(KVCG_PolygonBinOp, RandomPairsObeyInclusionExclusion) {
         EXPECT_NEAR(u, d + e + i, tolerance) << "pair " << pair;
         EXPECT_LE(i, std::min(areaA, areaB) + tolerance);
     }
+}
+
+// The bytes of the unions and intersections of a run of random pairs, all computed on the calling
+// thread; the polygons are the thread's own.
+std::vector<std::string> PairResults(int pairs) {
+    std::mt19937 random(777);
+    std::uniform_real_distribution<double> offset(-1.2, 1.2);
+    std::vector<std::string> results;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const KVCG_Polygon a = RandomStar(random, 0, 0, 5 + pair % 30);
+        const KVCG_Polygon b = RandomStar(random, offset(random), offset(random), 3 + (pair * 7) % 40);
+        for (const KVCG_Polygon &r : {KVCG_Union(a, b, 0), KVCG_Intersection(a, b, 0)}) {
+            const KV_String bytes = BytesOf(r);
+            results.emplace_back(bytes.GetCharPtr(), static_cast<size_t>(bytes.GetLength()));
+        }
+    }
+    return results;
+}
+
+TEST(KVCG_PolygonBinOp, SweepsOnSeveralThreadsGiveTheResultsOfOne) {
+    constexpr int Pairs = 30;
+    const std::vector<std::string> expected = PairResults(Pairs);
+    std::vector<std::vector<std::string>> got(4);
+    std::vector<std::thread> threads;
+    for (std::vector<std::string> &out : got)
+        threads.emplace_back([&out] { out = PairResults(Pairs); });
+    for (std::thread &t : threads)
+        t.join();
+    for (size_t k = 0; k < got.size(); ++k)
+        EXPECT_TRUE(got[k] == expected) << "thread " << k;
 }
 
 // Self-crossing rings, holes by the even-odd rule and several rings per operand: every result must

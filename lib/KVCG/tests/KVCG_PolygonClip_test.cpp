@@ -8,14 +8,11 @@ using namespace KVCG_PolygonClip;
 
 namespace {
 
-// Empties the pools after each test, as an attempt does.
+// Each test has a sweep state of its own, emptied at the end as an attempt does.
 class KVCG_PolygonClipTest : public testing::Test {
 protected:
-    void SetUp() override {
-        RandomNumberGenerator.SetSeed(2870170285u);
-        TweekMagnitude = 1e-8;
-    }
     void TearDown() override { ClearPools(); }
+    SweepScope Sweep;
 
     static PolygonCurveObj *Curve(std::initializer_list<std::pair<double, double>> points) {
         PolygonCurveObj *curve = PolygonObj::NewCurve();
@@ -61,7 +58,7 @@ TEST_F(KVCG_PolygonClipTest, CheckEndpoints) {
     EXPECT_FALSE(Curve({{0, 0}})->CheckEndpoints());
     EXPECT_THROW(Curve({{0, 0}, {1, 1}})->CheckEndpoints(), KV_Exception);
     // Without the random tweak a closing point equal to the first is dropped.
-    TweekMagnitude = 0;
+    CurrentState().TweekMagnitude = 0;
     EXPECT_FALSE(Curve({{0, 0}, {1, 1}, {0, 0}})->CheckEndpoints());
     PolygonCurveObj *square = Curve({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
     ASSERT_TRUE(square->CheckEndpoints());

@@ -2,14 +2,11 @@
 #include "KVR_DeviceContext.h"
 #include "KVR_TestBitmaps.h"
 
-#include "KVIMG_Image.h"
 #include "KV_Exception.h"
 
 #include <w32_user_api.h>
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace kvr_test;
 
@@ -67,24 +64,7 @@ TEST_F(KVRClipboard, RegisteredFormat) {
 TEST_F(KVRClipboard, MissingFormatFailsAndLeavesTheClipboardClosed) {
     EXPECT_THROW(KVR_Clipboard::GetContentsAsText(), KV_Exception);
     EXPECT_TRUE(ClipboardIsClosed());
-    EXPECT_THROW(KVR_Clipboard::GetContentsAsImage(), KV_Exception);
-    EXPECT_TRUE(ClipboardIsClosed());
     EXPECT_THROW(KVR_Clipboard::GetContents(KVR_Clipboard::Format_DIB), KV_Exception);
-    EXPECT_TRUE(ClipboardIsClosed());
-}
-
-TEST_F(KVRClipboard, ImageComesBackEqual) {
-    KVIMG_Image image(KVIMG_Size(3, 2), 24);
-    const uint8_t rows[2][9] = {{0, 0, 255, 255, 0, 0, 255, 255, 255}, {0, 0, 0, 255, 0, 255, 3, 2, 1}};
-    for (int y = 0; y < 2; ++y)
-        std::memcpy(image.Get24BPPScanLine_ReadWrite(y), rows[y], 9);
-    KVR_Clipboard::SetContents(image);
-    EXPECT_TRUE(KVR_Clipboard::ContentsAvailableAsImage());
-    const KVIMG_Image back = KVR_Clipboard::GetContentsAsImage();
-    EXPECT_EQ(back.GetSize(), KVIMG_Size(3, 2));
-    EXPECT_EQ(back.GetBitsPerPixel(), 24);
-    for (int y = 0; y < 2; ++y)
-        EXPECT_EQ(std::memcmp(back.Get24BPPScanLine_ReadOnly(y), rows[y], 9), 0) << "row " << y;
     EXPECT_TRUE(ClipboardIsClosed());
 }
 

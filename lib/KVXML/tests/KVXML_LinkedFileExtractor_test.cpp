@@ -1,5 +1,5 @@
 #include "KVXML_LinkedFileExtractor.h"
-#include "KVXML_TestSupport.h"
+#include "KVXMLTestSupport.h"
 
 #include <gtest/gtest.h>
 

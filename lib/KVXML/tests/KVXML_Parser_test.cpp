@@ -1,4 +1,4 @@
-#include "KVXML_TestSupport.h"
+#include "KVXMLTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ TEST(KVXML_Parser, MarkupDeclarationErrors) {
          "ID attributes must be declared as either"},
         {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v CDATA #OTHER>]><a/>", "Expected a attribute default"},
         {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v FOO #IMPLIED>]><a/>",
-         "Attribute type expected: either CDATA"},
+         "Attribute type specification expected: either CDATA"},
         {"<!DOCTYPE a [<!ELEMENT a WHAT>]><a/>", "Expected an element content model"},
         {"<!DOCTYPE a [<!ELEMENT a EMPTY> %missing;]><a/>",
          "The XML parameter entity \"%missing;\" is not defined."},
@@ -221,6 +221,14 @@ TEST(KVXML_Parser, IncludesResolveInsideTheDocumentFolderOnly) {
         KVXML_RecordingParser q(KV_FileName(bad.c_str()), KV_String(), 0);
         EXPECT_EQ(KVXML_TryParse(q, [](KVXML_Parser &) {}).Message.substr(0, 31),
                   "The XML element \"a\" cannot cont");
+    }
+    {
+        // A reference whose name differs from the file's in letter case names that file.
+        const std::string upper = folder.Write("upper.xml", "<a>[-include 'PART.XML' title='U'-]</a>");
+        KVXML_RecordingParser p(KV_FileName(upper.c_str()), KV_String(), 0);
+        const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+        ASSERT_TRUE(o.Ok()) << o.Message;
+        EXPECT_NE(o.Log.find("'U|file:"), std::string::npos) << o.Log;
     }
     {
         // The same through a file URI, and a reference with an escaped space.

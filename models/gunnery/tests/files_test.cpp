@@ -7,7 +7,7 @@
 #include "Gunnery_SourceFile.h"
 #include "Gunnery_TerrainGrid.h"
 #include "Gunnery_Units.h"
-#include "test_support.h"
+#include "GunneryTestSupport.h"
 
 #include <gtest/gtest.h>
 

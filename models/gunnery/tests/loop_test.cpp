@@ -3,7 +3,7 @@
 
 #include "Gunnery_Ground.h"
 #include "Gunnery_Loop.h"
-#include "test_support.h"
+#include "GunneryTestSupport.h"
 
 #include <gtest/gtest.h>
 

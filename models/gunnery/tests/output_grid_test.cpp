@@ -2,7 +2,7 @@
 // sets, and what differs between the weapon-noise and the sonic-boom writers.
 
 #include "Gunnery_OutputGrid.h"
-#include "test_support.h"
+#include "GunneryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // End-to-end runs of the installed Brisan and Felmark on copies of the example attack run
 // (examples/gunnery) and variants of it: the files they write, their console lines and exit codes.
 
-#include "test_support.h"
+#include "GunneryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "RIV_Io.h"
 #include "RIV_Polygon.h"
 #include "RIV_SegmentGeometry.h"
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 namespace rivvel {
 namespace {

@@ -9,7 +9,7 @@
 #include "RIV_LevelTables.h"
 #include "RIV_Report.h"
 #include "RIV_SpecificPoints.h"
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 namespace rivvel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "RIV_Io.h"
 #include "RIV_NoiseData.h"
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 namespace rivvel {
 namespace {

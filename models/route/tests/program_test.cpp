@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "RIV_Io.h"
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 namespace rivvel {
 namespace {
@@ -179,6 +181,37 @@ TEST(Program, DeckErrorsNameTheLine) {
     EXPECT_TRUE(Contains(log, "     Problem detected at line number >   88\n"
                               "     Error located at or above this line >  26000   6000"))
         << log;
+}
+
+TEST(Program, CountLimitsOfAreasAndTracksGiveTheirLimitAndCountOnLinesOfTheirOwn) {
+    const struct {
+        const char *count;   // the deck's count line
+        const char *tooMany; // the same line over the limit
+        const char *heading; // the log line naming the area or track
+        const char *limit;   // the two log lines after it
+    } cases[] = {
+        {"Number of Boundary Points = 4", "Number of Boundary Points = 51",
+         "     Number of segments appearing in MOA SPECIFICATION >ALPHA MOA",
+         "     exceeds   50\n      You have entered >   51\n"},
+        {"Number of Points = 3", "Number of Points = 501",
+         "     Number of segments appearing in TRACK SPECIFICATION >IR-101",
+         "     exceeds  500\n      You have entered >  501\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tooMany);
+        const std::string dir = test::ScratchDir("countlimit");
+        std::string deck = ReadFile(Data + "/basic.inx");
+        const std::size_t at = deck.find(c.count);
+        ASSERT_NE(at, std::string::npos);
+        deck.replace(at, std::strlen(c.count), c.tooMany);
+        test::WriteFile(dir + "/case.inx", deck);
+        EXPECT_EQ(RunProgram(dir, {"case.inx"}).status, 1);
+        const std::string log = ReadFile(dir + "/case.txt");
+        const std::size_t heading = log.find(c.heading);
+        ASSERT_NE(heading, std::string::npos) << log;
+        const std::size_t next = log.find('\n', heading) + 1;
+        EXPECT_EQ(log.substr(next, std::strlen(c.limit)), c.limit) << log;
+    }
 }
 
 TEST(Program, MaskCaseRunsWithLowerLeftArea) {

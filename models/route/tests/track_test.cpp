@@ -7,7 +7,7 @@
 #include "RIV_Io.h"
 #include "RIV_LevelTables.h"
 #include "RIV_TrackNoise.h"
-#include "TestSupport.h"
+#include "RouteTestSupport.h"
 
 namespace rivvel {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "gdi_test_support.h"
+#include "GdiTestSupport.h"
 #include "w32_kernel.h"
 
 namespace fs = std::filesystem;

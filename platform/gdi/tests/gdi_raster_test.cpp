@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "gdi_test_support.h"
+#include "GdiTestSupport.h"
 #include "w32_kernel.h"
 
 namespace {

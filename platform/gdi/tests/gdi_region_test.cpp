@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi_test_support.h"
+#include "GdiTestSupport.h"
 
 namespace {
 
 struct Rgn {
-    explicit Rgn(HRGN h) : h(h) {}
+    explicit Rgn(HRGN region) : h(region) {}
     ~Rgn() { DeleteObject(h); }
     Rgn(const Rgn &) = delete;
     Rgn &operator=(const Rgn &) = delete;

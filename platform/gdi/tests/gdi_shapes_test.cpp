@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "gdi_test_support.h"
+#include "GdiTestSupport.h"
 
 namespace {
 

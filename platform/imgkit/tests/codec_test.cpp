@@ -1,7 +1,7 @@
 // Every format written and read back, what the headers report, format-specific forms (PNG
 // alpha, 16-bit gray TIFF, TGA orientation and run lengths), and an outside reader's view.
 
-#include "codec_util.h"
+#include "ImgkitCodecTestSupport.h"
 
 #include <gif_lib.h>
 #include <png.h>

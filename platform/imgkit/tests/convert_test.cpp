@@ -1,6 +1,6 @@
 // Depth conversions, packed DIBs and device-bitmap bits.
 
-#include "test_util.h"
+#include "ImgkitTestSupport.h"
 
 #include <cstring>
 #include <set>

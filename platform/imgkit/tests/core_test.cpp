@@ -1,6 +1,6 @@
 // Descriptors, palettes, fills, pixel reads and error texts.
 
-#include "test_util.h"
+#include "ImgkitTestSupport.h"
 
 #include <cstdlib>
 #include <cstring>

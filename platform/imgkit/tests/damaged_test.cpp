@@ -2,7 +2,7 @@
 // error (or, for a cut that leaves the image whole, the right image), never a crash or a hang;
 // headers that ask for too many pixels are refused before anything is allocated.
 
-#include "codec_util.h"
+#include "ImgkitCodecTestSupport.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 // Filters on small hand-made images whose results are known.
 
-#include "test_util.h"
+#include "ImgkitTestSupport.h"
 
 #include <algorithm>
 

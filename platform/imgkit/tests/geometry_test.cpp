@@ -1,6 +1,6 @@
 // Mirror, flip, rotation and resizing on small images whose results are known pixel by pixel.
 
-#include "test_util.h"
+#include "ImgkitTestSupport.h"
 
 using namespace imgkit_test;
 

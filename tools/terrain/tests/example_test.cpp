@@ -1,4 +1,4 @@
-#include "terrain_test_support.h"
+#include "TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
 

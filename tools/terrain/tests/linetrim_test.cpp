@@ -1,5 +1,5 @@
 #include "terrain_linetrim.h"
-#include "terrain_test_support.h"
+#include "TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fortrt.h"
 #include "terrain_tervox.h"
-#include "terrain_test_support.h"
+#include "TerrainTestSupport.h"
 #include "terrain_utm.h"
 
 #include <gtest/gtest.h>

@@ -241,6 +241,21 @@ TEST(SRBGFIOL, BrokenCallOrderStopsTheOutput) {
     EXPECT_TRUE(sink.Closed);
 }
 
+TEST(SRBGFIOL, ASectionPastThirtyTwoBitsIsAnErrorNotAWrappedLength) {
+    Sink sink;
+    SRBGF_HOUTPUTCONTEXT c = SRBGF_CreateOutputContext(&sink, SinkClose, SinkWrite);
+    SRBGF_PutSORCSection(c, "x");
+    const size_t written = sink.Bytes.size();
+    // Refused before a byte is read: the length alone would carry the section past 2^31 bytes.
+    const char few[8] = {};
+    SRBGF_PutToTopOutputStreamBuffer(c, few, INT32_MAX - 4);
+    EXPECT_EQ(SRBGF_WasError(c), 1);
+    SRBGF_PutWARNSection(c, "more");
+    SRBGF_EndWritingOutputFile(c);
+    EXPECT_EQ(sink.Bytes.size(), written) << "nothing follows the refused section";
+    EXPECT_TRUE(sink.Closed);
+}
+
 TEST(SRBGFIOL, UnopenableFileGivesNoContext) {
     EXPECT_EQ(SRBGF_CreateOutputContextAttachedToFile("/nonexistent-folder/x.grd"), nullptr);
 }

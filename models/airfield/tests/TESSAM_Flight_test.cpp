@@ -1,0 +1,281 @@
+// Flight geometry and event metrics on small hand-made cases: tracks, profile tables, the
+// segment integrals, the noise curve lookup and lateral attenuation, and the event at a receptor.
+#include "TESSAM_Event.h"
+#include "TESSAM_Flight.h"
+#include "TESSAM_Runway.h"
+#include "TessamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace tessam;
+using namespace tessam::test;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A runway along +X from the origin and one profile on one track.
+struct TrackCase {
+    explicit TrackCase(int type, const std::string &metric = "DNL") {
+        TESSAM_Program &p = *prog.p;
+        p.run.metric = fixedWidth(metric, 9);
+        p.cs.nRunways = 1;
+        p.cs.runways[1].x2 = 8000;
+        p.cs.nTracks = 1;
+        p.cs.tracks[1].type = type;
+        p.cs.flightProf[1].trackType = type;
+    }
+    void segments(std::initializer_list<std::pair<float, float>> segs) {
+        TESSAM_Track &t = prog.p->cs.tracks[1];
+        t.nSegments = 0;
+        for (auto [value, angle] : segs) {
+            t.value[static_cast<size_t>(t.nSegments)] = value;
+            t.angle[static_cast<size_t>(t.nSegments++)] = angle;
+        }
+    }
+    void build() {
+        RWYGEOM(*prog.p, 1, 1);
+        FLTTRK(*prog.p, 1, 1);
+    }
+    TESSAM_FlightWork &w() { return prog.p->fw; }
+    ProgramUnderTest prog;
+};
+
+} // namespace
+
+TEST(FlightTrack, OneSegmentDeparture) {
+    TrackCase c(kDeparture);
+    c.prog.p->cs.flightProf[1].takeoffDisp = 500;
+    c.segments({{10000, 0}});
+    c.build();
+    EXPECT_EQ(c.w().ndist, 2);
+    EXPECT_DOUBLE_EQ(c.w().track[1].x, 500);
+    EXPECT_DOUBLE_EQ(c.w().track[2].x, 10000);
+    EXPECT_DOUBLE_EQ(c.w().trackEnd, 9500 + 1000);
+}
+
+TEST(FlightTrack, ArrivalTurnAsOneArcOrAsChords) {
+    TrackCase arc(kArrival);
+    arc.segments({{5000, 0}, {3000, 90}});
+    arc.build();
+    ASSERT_EQ(arc.w().ndist, 3);
+    EXPECT_NEAR(arc.w().track[1].heading, kPi, 1e-12);
+    EXPECT_NEAR(arc.w().track[3].turn, kPi / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(arc.w().track[3].length, 3000);
+    // Flying west and turning right ends heading north, 3000 ft north and west of the turn's start.
+    EXPECT_NEAR(arc.w().track[3].x, -5000 - 3000, 1e-3);
+    EXPECT_NEAR(arc.w().track[3].y, 3000, 1e-3);
+
+    TrackCase chords(kArrival, "ALM");
+    chords.segments({{5000, 0}, {3000, 90}});
+    chords.build();
+    ASSERT_EQ(chords.w().ndist, 2 + 8);
+    EXPECT_NEAR(chords.w().track[10].dist, arc.w().track[3].dist, 1e-3);
+    EXPECT_NEAR(chords.w().track[10].x, arc.w().track[3].x, 1e-2);
+    EXPECT_NEAR(chords.w().track[10].y, arc.w().track[3].y, 1e-2);
+}
+
+TEST(FlightTrack, ChordCountsOfTurns) {
+    struct Case {
+        float angle;
+        int parts;
+    } cases[] = {{10, 2}, {29.9f, 2}, {30, 4}, {45, 4}, {60, 6}, {90, 8}, {180, 14}, {360, 26}};
+    for (const Case &k : cases) {
+        TrackCase c(kDeparture, "TA085");
+        c.segments({{5000, 0}, {2000, k.angle}});
+        c.build();
+        EXPECT_EQ(c.w().ndist - 2, k.parts) << k.angle;
+    }
+}
+
+TEST(FlightTrack, PointLimit) {
+    TrackCase c(kDeparture);
+    c.prog.p->cs.tracks[1].nSegments = 100;
+    for (int i = 0; i < 100; ++i)
+        c.prog.p->cs.tracks[1].value[static_cast<size_t>(i)] = 1000;
+    RWYGEOM(*c.prog.p, 1, 1);
+    EXPECT_THROW(FLTTRK(*c.prog.p, 1, 1), TESSAM_Stop);
+    EXPECT_NE(c.prog.text().find("FLTTRK makes 101 (NDIST) track segments; 100 is max"), std::string::npos);
+}
+
+TEST(FlightTrack, ClosedPatternEndsFurtherByTheTakeoffDisplacement) {
+    TrackCase pat(kPattern), dep(kDeparture);
+    for (TrackCase *c : {&pat, &dep}) {
+        c->prog.p->cs.flightProf[1].takeoffDisp = 700;
+        c->segments({{5000, 0}, {3000, 0}});
+        c->build();
+    }
+    EXPECT_DOUBLE_EQ(pat.w().track[3].dist - dep.w().track[3].dist, 700);
+}
+
+TEST(ProfileStorage, SpeedCorrectionsAndSubflights) {
+    TrackCase c(kArrival);
+    TESSAM_FlightProfile &f = c.prog.p->cs.flightProf[1];
+    f.nSegments = 3;
+    const float dist[3] = {0, 5000, 20000};
+    const float speed[3] = {0, 0, 200};
+    const char *ids[3] = {"A", "A", "B"};
+    for (size_t j = 0; j < 3; ++j) {
+        f.seg[j].dist = dist[j];
+        f.seg[j].speed = speed[j];
+        f.seg[j].noiseId = fixedWidth(ids[j], 10);
+    }
+    c.segments({{30000, 0}});
+    c.build();
+    FPRFSTOR(*c.prog.p, 1);
+    const TESSAM_FlightWork &w = c.w();
+    EXPECT_DOUBLE_EQ(w.asplc[1], 1);
+    EXPECT_DOUBLE_EQ(w.asplc[2], 0.8);
+    EXPECT_DOUBLE_EQ(w.asplc[3], 0.8);
+    ASSERT_EQ(w.nSub, 2);
+    EXPECT_DOUBLE_EQ(w.subStart[1], 0);
+    EXPECT_DOUBLE_EQ(w.subEnd[1], 5000);
+    EXPECT_EQ(trimRight(w.subId[1]), "A");
+    EXPECT_DOUBLE_EQ(w.subStart[2], 5000);
+    EXPECT_DOUBLE_EQ(w.subEnd[2], w.trackEnd);
+    EXPECT_EQ(trimRight(w.subId[2]), "B");
+    EXPECT_EQ(w.nRoll, 2); // arrivals have the neutral ground-roll table
+}
+
+TEST(ProfileStorage, DepartureGroundRoll) {
+    TrackCase c(kDeparture);
+    TESSAM_FlightProfile &f = c.prog.p->cs.flightProf[1];
+    f.nSegments = 3;
+    const float dist[3] = {0, 6000, 20000};
+    for (size_t j = 0; j < 3; ++j) {
+        f.seg[j].dist = dist[j];
+        f.seg[j].speed = 160;
+        f.seg[j].noiseId = fixedWidth("TO", 10);
+    }
+    c.segments({{30000, 0}});
+    c.build();
+    FPRFSTOR(*c.prog.p, 1);
+    const TESSAM_FlightWork &w = c.w();
+    ASSERT_EQ(w.nRoll, 4);
+    EXPECT_NEAR(w.rollFactor[1], 5.0, 1e-6);
+    EXPECT_NEAR(w.rollFactor[2], 1.7320508, 1e-6);
+    EXPECT_NEAR(w.rollFactor[3], 1.2247449, 1e-6);
+    EXPECT_DOUBLE_EQ(w.rollDist[3], 4000);
+    ASSERT_EQ(w.nSub, 2); // the ground roll is a subflight of its own
+    EXPECT_DOUBLE_EQ(w.subEnd[1], 6000);
+    f.type = kCivilian;
+    FPRFSTOR(*c.prog.p, 1);
+    EXPECT_EQ(c.w().nRoll, 2);
+}
+
+TEST(TableLookup, InterpolationAndHolding) {
+    const double d[4] = {0, 100, 200, 400};
+    const double v[4] = {0, 1, 3, 7};
+    EXPECT_DOUBLE_EQ(TABINTERP(50, d, v, 3), 1);
+    EXPECT_DOUBLE_EQ(TABINTERP(150, d, v, 3), 2);
+    EXPECT_DOUBLE_EQ(TABINTERP(300, d, v, 3), 5);
+    EXPECT_DOUBLE_EQ(TABINTERP(900, d, v, 3), 7);
+    EXPECT_DOUBLE_EQ(TABINTERP(5, d, v, 0), 0);
+}
+
+TEST(StandardDistances, LinearInEnergyAndExtrapolatedInLevel) {
+    std::array<double, 22> t{};
+    for (int j = 0; j < 22; ++j) // a level falling 2 dB per tenth decade
+        t[static_cast<size_t>(j)] = std::pow(10.0, (100.0 - 2.0 * j) / 10.0);
+    const auto at = [](int j) { return std::pow(10.0, (22.0 + j) / 10.0); };
+    EXPECT_NEAR(TESSAM_StandardLookup(t, at(5)), t[4], 1e-6 * t[4]);
+    EXPECT_NEAR(TESSAM_StandardLookup(t, 100), t[0], 1e-6 * t[0]); // below the first distance
+    const double mid = TESSAM_StandardLookup(t, std::pow(10.0, 2.75));
+    EXPECT_NEAR(mid, 0.5 * (t[4] + t[5]), 1e-6 * mid);
+    // 30000 ft lies beyond the table: the level goes on falling 2 dB per tenth decade.
+    const double far = TESSAM_StandardLookup(t, 30000);
+    EXPECT_NEAR(10 * std::log10(far), 100 - 2 * 21 - 2 * (10 * std::log10(30000.0) - 44), 1e-9);
+}
+
+TEST(SegmentIntegrals, ReceptorUnderALongStraightSegment) {
+    // 1000 ft under the middle of a 400000 ft segment: the share tends to 2/p^2.
+    const TESSAM_LineResult r =
+        SEGLINE(-200000, 0, 1000, 200000, 0, 1000, 400000, 400000.0 * 400000.0, 1, 1, 1, 0, 0, 0, 0, 0);
+    EXPECT_NEAR(r.perpendicular, 1000, 1e-6);
+    EXPECT_NEAR(r.share * 1000.0 * 1000.0, 2.0, 1e-4);
+    EXPECT_NEAR(r.fx, 0, 1e-6);
+    // Near an end the degenerate share applies.
+    const TESSAM_LineResult near = SEGLINE(0, 0, 0, 1000, 0, 0, 1000, 1e6, 1, 1, 1, 0, 5, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(near.share, 0.02);
+    EXPECT_DOUBLE_EQ(near.perpendicular, 12.7);
+    // Exposure falls off with the perpendicular distance.
+    double last = 1;
+    for (double y : {500.0, 1000.0, 2000.0, 4000.0}) {
+        const TESSAM_LineResult s = SEGLINE(-1e5, 0, 0, 1e5, 0, 0, 2e5, 4e10, 1, 1, 1, 0, 0, y, 0, 0);
+        EXPECT_LT(s.share, last);
+        EXPECT_NEAR(s.share * y * y, 2.0, 3e-3);
+        last = s.share;
+    }
+}
+
+TEST(SegmentIntegrals, ArcAgreesWithManyShortStraightPieces) {
+    // Arc pieces of up to one radian, high enough for the far-off-the-end correction not to apply.
+    for (double theta : {0.8, 0.1, -0.4}) {
+        for (double rx : {2000.0, 10000.0, -3000.0}) {
+            const double radius = 3000, h = 0.3, z = 3000;
+            double ex, ey, eh, cx, cy;
+            TURNARC(0, 0, h, radius, theta, ex, ey, eh, cx, cy);
+            const double arc = SEGARC(2 * radius, radius * radius, theta, 0, 0, 1, 1, 1, rx, 6000, 0,
+                                      std::cos(h), std::sin(h), cx, cy, z)
+                                   .share;
+            double lines = 0, px = 0, py = 0, ph = h;
+            for (int k = 0; k < 400; ++k) {
+                double qx, qy, qh, qcx, qcy;
+                TURNARC(px, py, ph, radius, theta / 400, qx, qy, qh, qcx, qcy);
+                const double len = std::hypot(qx - px, qy - py), dir = std::atan2(qy - py, qx - px);
+                lines += SEGLINE(px, py, z, qx, qy, z, len, len * len, 1, 1, std::cos(dir), std::sin(dir), rx,
+                                 6000, 0, 0)
+                             .share;
+                px = qx;
+                py = qy;
+                ph = qh;
+            }
+            EXPECT_NEAR(arc / lines, 1.0, 0.01) << theta << " " << rx;
+        }
+    }
+}
+
+TEST(LateralAttenuation, OverheadNoneLowAnglesGroundToGroundRatio) {
+    ProgramUnderTest t;
+    TESSAM_Program &p = *t.p;
+    p.energy.nFlight = 1;
+    p.energy.flight[1].ag.fill(1e8);
+    p.energy.flight[1].gg.fill(1e7);                     // ground-to-ground 10 dB lower
+    EXPECT_DOUBLE_EQ(LATATTEN(p, 1, 1, 1000, 800), 1.0); // above 45 degrees
+    EXPECT_NEAR(LATATTEN(p, 1, 1, 1000, 20), 0.1, 1e-9); // below 2 degrees
+    const double mid = LATATTEN(p, 1, 1, 1000, 300);     // in between: blended
+    EXPECT_GT(mid, 0.1);
+    EXPECT_LT(mid, 1.0);
+}
+
+TEST(FlightEvent, LongLevelFlightGivesTheTableValueAtItsDistance) {
+    ProgramUnderTest t;
+    TESSAM_Program &p = *t.p;
+    p.run.metric = fixedWidth("DNL", 9);
+    p.metric.flight.normaliser = 1;
+    p.energy.nFlight = 1;
+    p.energy.flight[1].ag.fill(1e9);
+    p.energy.flight[1].gg.fill(1e9);
+    TESSAM_FlightWork &w = p.fw;
+    w.ns = 2;
+    w.nSub = 1;
+    w.subLast[1] = 2;
+    w.subEnergy[1] = 1;
+    w.segEnergy[1] = 1;
+    w.mx[1] = -400000;
+    w.mx[2] = 400000;
+    w.mz[1] = w.mz[2] = 1000;
+    w.mweight[1] = w.mweight[2] = 1;
+    w.mlength[2] = 800000;
+    w.segL2[1] = 800000.0 * 800000.0;
+    w.segCos[1] = 1;
+    w.segSin[1] = 0;
+    w.opsMultiplier = 1;
+    const double v = FLTEVENT(p, 1, 1, 0, 0, 0);
+    EXPECT_NEAR(v / 1e9, 1.0, 1e-3);
+    EXPECT_NEAR(w.eventLevel, 90.0, 1e-3);
+    EXPECT_NEAR(w.closestSlant, 1000, 1e-6);
+}

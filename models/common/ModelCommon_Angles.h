@@ -1,0 +1,31 @@
+#pragma once
+// Degrees and radians as the console models convert them. `Radians` and `Degrees` multiply before
+// they divide, so they give exactly what the models' own "x * pi / 180" did. The rounded factors
+// below are the ones some models' results have always been computed with: their outputs (in places
+// single-precision arithmetic) depend on the rounding, so each value stays as it is, named once here.
+
+#include <numbers>
+
+namespace model {
+
+template <class T> constexpr T Radians(T degrees) {
+    return degrees * std::numbers::pi_v<T> / T(180);
+}
+template <class T> constexpr T Degrees(T radians) {
+    return radians * T(180) / std::numbers::pi_v<T>;
+}
+
+// pi / 180 to double precision (0.017453292519943295).
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+// pi / 180 cut to nine digits: Tessam's run-up directions and flight-path angles.
+inline constexpr double kRadiansPerDegree9 = 0.017453292;
+// The same nine digits in single precision: the gunnery models and Tessam's single-precision path.
+inline constexpr float kRadiansPerDegreeSingle = 0.017453292f;
+// 180 / pi cut to seven digits: Tessam's runway headings, Rivvel's elevation angles.
+inline constexpr double kDegreesPerRadian7 = 57.29578;
+// 180 / pi as Tessam's lateral attenuation has it, a value of single-precision width.
+inline constexpr double kDegreesPerRadianSingle = 57.2957763671875;
+// 180 / pi as Zephal10 divides the slant angle by it, off in the sixth digit.
+inline constexpr float kDegreesPerRadianZephal = 57.29583f;
+
+} // namespace model

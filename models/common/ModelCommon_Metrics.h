@@ -1,0 +1,10 @@
+#pragma once
+// The time-of-day weights of the cumulative noise metrics, shared by the airfield and route models:
+// a night-time operation counts ten times in DNL and CNEL, an evening one three times in CNEL.
+
+namespace model {
+
+inline constexpr double kNightWeight = 10.0;
+inline constexpr double kCnelEveningWeight = 3.0;
+
+} // namespace model

@@ -1,0 +1,110 @@
+// The committed files that a committed generator writes (the example noise databases and gunnery
+// data, the bitmap resources, the test fixtures and example inputs) are written again by their
+// generators and compared byte for byte with what is committed, so that a generator and its output
+// cannot drift apart. Each generator runs from a copy placed at its own path below a scratch
+// folder, so the files it writes (beside itself, or at paths relative to itself) land below that
+// folder at the same relative paths as in the source tree.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSourceRoot = SONDREL_SOURCE_DIR;
+
+struct Generator {
+    const char *script;      // relative to the source root
+    const char *option = ""; // an option naming an output folder, or none
+    const char *folder = ""; // that folder, relative to the source root
+};
+
+void PrintTo(const Generator &g, std::ostream *out) {
+    *out << g.script << (*g.option ? " " : "") << g.option;
+}
+
+const Generator kGenerators[] = {
+    {"data/generate/aircraft/make_aircraft_data.py"},
+    {"data/generate/gunnery/make_gunnery_data.py"},
+    {"examples/terrain/make_hill.py"},
+    {"lib/KVDBF/tests/data/make_outside_fixture.py"},
+    {"lib/KVR/resources/generate_bitmaps.py"},
+    {"lib/srbgf/resources/generate_section_bitmaps.py"},
+    {"models/airfield/tests/data/make_fixtures.py"},
+    {"models/route/tests/data/make_decks.py"},
+    {"models/route/tests/data/make_decks.py", "--example", "examples/route"},
+};
+
+std::string readFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string quoted(const std::string &s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+bool havePython() {
+    return std::system("python3 --version > /dev/null 2>&1") == 0;
+}
+
+class GeneratedFiles : public testing::TestWithParam<Generator> {};
+
+TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
+    if (!havePython())
+        GTEST_SKIP() << "python3 is not installed; the generators cannot run";
+    const Generator &g = GetParam();
+    const fs::path scratch = fs::path(SONDREL_BINARY_DIR) / "generated-files" /
+                             (fs::path(g.script).stem().string() + (*g.option ? "-option" : ""));
+    fs::remove_all(scratch);
+    const fs::path copy = scratch / g.script;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(kSourceRoot / g.script, copy);
+
+    std::string args;
+    if (*g.option) {
+        fs::create_directories(scratch / g.folder);
+        args = std::string(g.option) + " " + quoted((scratch / g.folder).string());
+    }
+    const std::string log = (scratch / "generator.log").string();
+    const std::string command = "cd " + quoted(copy.parent_path().string()) + " && python3 " +
+                                quoted(copy.filename().string()) + " " + args + " > " + quoted(log) + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << g.script << " failed:\n" << readFile(log);
+
+    int compared = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(scratch)) {
+        if (!entry.is_regular_file() || entry.path() == copy || entry.path() == fs::path(log))
+            continue;
+        const fs::path relative = fs::relative(entry.path(), scratch);
+        const fs::path committed = kSourceRoot / relative;
+        ++compared;
+        if (!fs::exists(committed)) {
+            ADD_FAILURE() << g.script << " writes " << relative << ", which is not committed";
+            continue;
+        }
+        EXPECT_TRUE(readFile(entry.path()) == readFile(committed))
+            << relative << " differs from what " << g.script << " writes now";
+    }
+    EXPECT_GT(compared, 0) << g.script << " wrote nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Generators, GeneratedFiles, testing::ValuesIn(kGenerators),
+                         [](const testing::TestParamInfo<Generator> &generator) {
+                             std::string name = fs::path(generator.param.script).stem().string();
+                             if (*generator.param.option)
+                                 name += "_with_arguments";
+                             return name;
+                         });
+
+} // namespace
