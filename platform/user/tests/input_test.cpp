@@ -2,7 +2,7 @@
 // TranslateMessage makes of them, double clicks, the wheel, a captured pointer off its window,
 // disabled windows, and EnableWindow on the window that holds capture and focus.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // the read-backs show each window's picture and the screen shows them stacked; the WM_PAINT
 // traffic of InvalidateRect, InvalidateRgn, ValidateRect and UpdateWindow.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include "w32_gdi_functions.h"
 

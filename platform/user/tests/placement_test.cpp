@@ -2,7 +2,7 @@
 // rectangles agree, every show command, SetWindowPos's z-order places and flags,
 // WM_GETMINMAXINFO before size changes, WM_MOVE and WM_SIZE, and the window placement.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include "w32_gdi_functions.h"
 

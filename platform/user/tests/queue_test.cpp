@@ -2,7 +2,7 @@
 // window filter with painting, another thread's post waking a waiting GetMessage, the idle
 // driver scripting a whole run, the idle limit, and windows that destroy themselves.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include <future>
 #include <set>

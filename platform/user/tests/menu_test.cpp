@@ -3,7 +3,7 @@
 // mnemonics and clicks, grayed items, the WM_COMMAND posted after the loop has closed, and the
 // timers and painting that go on while a menu is open.
 
-#include "user_test_support.h"
+#include "UserTestSupport.h"
 
 #include "w32_gdi_functions.h"
 
