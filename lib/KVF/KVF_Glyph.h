@@ -188,6 +188,8 @@ public:
     KVF_Rectangle ScreenToGlyph(const KVF_Rectangle &r) const;
     // The handle of the window that shows this tree; a tree outside any window has none.
     virtual HWND__ *GetParentWindowHandle() const;
+    // Whether the window that shows this tree is in full-screen mode; outside a window it is not.
+    virtual bool IsInFullScreenWindow() const { return Parent && Parent->IsInFullScreenWindow(); }
 
     void Initialize();
 
