@@ -4,6 +4,7 @@
 
 #include "KVF_Glyph.h"
 #include "KVF_Message.h"
+#include "KV_InitializationService.h"
 #include "tests/KV_TestSupport.h"
 
 #include <functional>
@@ -17,6 +18,15 @@ inline std::string ReportedAssertions(const std::function<void()> &f) {
     DebugLogCapture capture;
     f();
     return capture.Text();
+}
+
+// Runs the initialization stages that register the framework's fixed state, once per process.
+inline void EnsureFrameworkInitialized() {
+    using IS = KV_InitializationService;
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
+        IS::PerformStage(IS::Stage_InitializeDefinition);
+        IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+    }
 }
 
 // One handler call: who, and on which try.

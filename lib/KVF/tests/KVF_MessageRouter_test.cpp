@@ -353,11 +353,7 @@ TEST(KVF_MessageHooks, ANinthNestedWalkIsRefusedAndTheCursorsStayInBounds) {
 }
 
 TEST(KVF_MessageHooks, DestructionHooksSeeTheWholeSubtree) {
-    using IS = KV_InitializationService;
-    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
-        IS::PerformStage(IS::Stage_InitializeDefinition);
-        IS::PerformStage(IS::Stage_InitializeTranslationUnit);
-    }
+    EnsureFrameworkInitialized();
     static std::vector<int> childCounts;
     static bool active = false;
     KVF_InstallGlyphDestructionHook([](KVF_Glyph *g) {
