@@ -5,11 +5,13 @@
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVLOW_WINUSER.h"
+#include "KVR_Cursor.h"
 #include "KV_Assert.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 const char *const SourceFile = "lib/KVF/KVF_Glyph";
@@ -621,6 +623,85 @@ void KVF_Glyph::SetChildrenEnabled(bool enabled) {
             c->SetChildrenEnabled(enabled);
         }
     }
+}
+
+// --- focus ----------------------------------------------------------------------------------
+
+bool KVF_Glyph::IsOnFocusPath() const {
+    const KVF_Glyph *g = this;
+    for (; g->Parent; g = g->Parent)
+        if (g->Parent->FocusChild != g)
+            return false;
+    return g->WindowHasFocus();
+}
+
+void KVF_Glyph::AssertFocusChildValid() const {
+    KV_AssertText(FocusChild == nullptr || FocusChild->Parent == this,
+                  "(FocusChild == nullptr) or IsDirectChildOf (FocusChild, this)", SourceFile);
+}
+
+bool KVF_Glyph::PutOnFocusPath() {
+    if (!Parent)
+        return true;
+    std::vector<KVF_Glyph *> chain;
+    for (KVF_Glyph *g = this; g->Parent; g = g->Parent)
+        chain.push_back(g);
+    // Down from the root: chain.back() is the root's child.
+    KVF_Glyph *divergence = nullptr;
+    for (size_t i = chain.size(); i-- > 0;) {
+        KVF_Glyph *next = chain[i];
+        KVF_Glyph *parent = next->Parent;
+        if (!divergence) {
+            if (parent->FocusChild == next)
+                continue;
+            if (KVF_Glyph *old = parent->FocusChild) {
+                KVF_FocusChangeMessage loss(KVF_FocusChangeMessage::Change_Lose,
+                                            KVF_FocusChangeMessage::Reason_FocusPath);
+                old->Dispatch(loss);
+                if (loss.Refused)
+                    return false;
+            }
+            divergence = parent;
+        }
+        parent->FocusChild = next;
+    }
+    if (divergence) {
+        KVF_FocusChangeMessage gain(KVF_FocusChangeMessage::Change_Gain,
+                                    KVF_FocusChangeMessage::Reason_FocusPath);
+        divergence->FocusChild->Dispatch(gain);
+    }
+    return true;
+}
+
+bool KVF_Glyph::RemoveFromFocusPath() {
+    if (!Parent)
+        return true;
+    if (IsOnFocusPath()) {
+        KVF_FocusChangeMessage loss(KVF_FocusChangeMessage::Change_Lose,
+                                    KVF_FocusChangeMessage::Reason_FocusPath);
+        Dispatch(loss);
+        if (loss.Refused)
+            return false;
+    }
+    if (Parent && Parent->FocusChild == this)
+        Parent->FocusChild = nullptr;
+    return true;
+}
+
+void KVF_Glyph::MakeVisible() {
+    KVF_Glyph *a = Parent;
+    while (a) {
+        if (a->MakeChildVisible(this))
+            a = Parent;
+        else
+            a = a->Parent;
+    }
+}
+
+KVF_Point KVF_Glyph::GetCurrentMouseLocation() const {
+    if (!GetParentWindowHandle())
+        return KVF_Point(-9999, -9999);
+    return ScreenToGlyph(KVR_Cursor::GetScreenLocation());
 }
 
 // --- help and messages ------------------------------------------------------------------------

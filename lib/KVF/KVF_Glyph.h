@@ -193,6 +193,21 @@ public:
 
     void Initialize();
 
+    // Focus. The focus path follows FocusChild links down from the root; moving the focus tells
+    // only the branches below the point where the old and new paths part.
+    bool IsOnFocusPath() const;
+    // False, with the old path kept, when a glyph refused to lose the focus.
+    bool PutOnFocusPath();
+    bool RemoveFromFocusPath();
+    void AssertFocusChildValid() const;
+    // Whether the window that shows the tree holds the keyboard focus; outside a window it does not.
+    virtual bool WindowHasFocus() const { return Parent && Parent->WindowHasFocus(); }
+
+    // Asks the ancestors to bring this glyph into view.
+    void MakeVisible();
+    // The cursor in this glyph's coordinates; (-9999, -9999) outside a window.
+    KVF_Point GetCurrentMouseLocation() const;
+
     // Size and layout.
     void LayoutChild(KVF_Glyph *child, KVF_Point origin, KVF_Point extent);
     void LayoutChild(KVF_Glyph *child, const KVF_Rectangle &r);
