@@ -7,24 +7,22 @@ void KVF_GlueGlyph::RestoreRequest() {
         DesiredSize.Natural.x = ~DesiredSize.Natural.x;
 }
 
-KVF_VerticalGlueGlyph::KVF_VerticalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum) {
+KVF_LinearGlueGlyph::KVF_LinearGlueGlyph(Axis axis, int32_t natural, int32_t minimum, int32_t maximum)
+    : GlueAxis(axis) {
     SetSize(natural, minimum, maximum);
 }
+KVF_LinearGlueGlyph::~KVF_LinearGlueGlyph() = default;
 KVF_VerticalGlueGlyph::~KVF_VerticalGlueGlyph() = default;
-
-void KVF_VerticalGlueGlyph::SetSize(int32_t natural, int32_t minimum, int32_t maximum) {
-    DesiredSize.SetHorizontallyRigid(0);
-    DesiredSize.SetVertical(natural, minimum, maximum);
-}
-
-KVF_HorizontalGlueGlyph::KVF_HorizontalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum) {
-    SetSize(natural, minimum, maximum);
-}
 KVF_HorizontalGlueGlyph::~KVF_HorizontalGlueGlyph() = default;
 
-void KVF_HorizontalGlueGlyph::SetSize(int32_t natural, int32_t minimum, int32_t maximum) {
-    DesiredSize.SetHorizontal(natural, minimum, maximum);
-    DesiredSize.SetVerticallyRigid(0);
+void KVF_LinearGlueGlyph::SetSize(int32_t natural, int32_t minimum, int32_t maximum) {
+    if (GlueAxis == Axis::Horizontal) {
+        DesiredSize.SetHorizontal(natural, minimum, maximum);
+        DesiredSize.SetVerticallyRigid(0);
+    } else {
+        DesiredSize.SetHorizontallyRigid(0);
+        DesiredSize.SetVertical(natural, minimum, maximum);
+    }
 }
 
 KVF_TwoDimensionalGlueGlyph::KVF_TwoDimensionalGlueGlyph(KVF_Point natural, KVF_Point minimum,

@@ -17,28 +17,40 @@ protected:
     void RestoreRequest();
 };
 
-class KVF_VerticalGlueGlyph : public KVF_GlueGlyph {
+// A glue along one axis; across it the glue has no size.
+class KVF_LinearGlueGlyph : public KVF_GlueGlyph {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    ~KVF_LinearGlueGlyph() override;
+
+    void SetSize(int32_t natural, int32_t minimum, int32_t maximum);
+    void SetRigidSize(int32_t length) { SetSize(length, length, length); }
+    void UpdateMyDesiredSize() override { RestoreRequest(); }
+
+protected:
+    KVF_LinearGlueGlyph(Axis axis, int32_t natural, int32_t minimum, int32_t maximum);
+
+private:
+    Axis GlueAxis;
+};
+
+class KVF_VerticalGlueGlyph : public KVF_LinearGlueGlyph {
 public:
     KVF_VerticalGlueGlyph() : KVF_VerticalGlueGlyph(0, 0, UnlimitedSize) {}
     explicit KVF_VerticalGlueGlyph(int32_t length) : KVF_VerticalGlueGlyph(length, length, length) {}
-    KVF_VerticalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum);
+    KVF_VerticalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum)
+        : KVF_LinearGlueGlyph(Axis::Vertical, natural, minimum, maximum) {}
     ~KVF_VerticalGlueGlyph() override;
-
-    void SetSize(int32_t natural, int32_t minimum, int32_t maximum);
-    void SetRigidSize(int32_t length) { SetSize(length, length, length); }
-    void UpdateMyDesiredSize() override { RestoreRequest(); }
 };
 
-class KVF_HorizontalGlueGlyph : public KVF_GlueGlyph {
+class KVF_HorizontalGlueGlyph : public KVF_LinearGlueGlyph {
 public:
     KVF_HorizontalGlueGlyph() : KVF_HorizontalGlueGlyph(0, 0, UnlimitedSize) {}
     explicit KVF_HorizontalGlueGlyph(int32_t length) : KVF_HorizontalGlueGlyph(length, length, length) {}
-    KVF_HorizontalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum);
+    KVF_HorizontalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum)
+        : KVF_LinearGlueGlyph(Axis::Horizontal, natural, minimum, maximum) {}
     ~KVF_HorizontalGlueGlyph() override;
-
-    void SetSize(int32_t natural, int32_t minimum, int32_t maximum);
-    void SetRigidSize(int32_t length) { SetSize(length, length, length); }
-    void UpdateMyDesiredSize() override { RestoreRequest(); }
 };
 
 class KVF_TwoDimensionalGlueGlyph : public KVF_GlueGlyph {
