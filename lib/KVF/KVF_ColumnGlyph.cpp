@@ -1,0 +1,3 @@
+#include "KVF_ColumnGlyph.h"
+
+KVF_ColumnGlyph::~KVF_ColumnGlyph() = default;

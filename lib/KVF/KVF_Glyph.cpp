@@ -1,0 +1,765 @@
+#include "KVF_Glyph.h"
+
+#include "KVF_Help.h"
+#include "KVF_Message.h"
+#include "KVF_MessageHooks.h"
+#include "KVF_MessageRouter.h"
+#include "KVLOW_WINUSER.h"
+#include "KVR_Cursor.h"
+#include "KV_Assert.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+const char *const SourceFile = "lib/KVF/KVF_Glyph";
+}
+
+// --- size request -----------------------------------------------------------------------------
+
+bool KVF_Glyph::GlyphSizeRequest::IsLegal() const {
+    return 0 <= Minimum.x && 0 <= Minimum.y && Minimum.x <= Natural.x && Minimum.y <= Natural.y &&
+           Natural.x <= Maximum.x && Natural.y <= Maximum.y;
+}
+
+void KVF_Glyph::GlyphSizeRequest::SetHorizontal(const int32_t &natural, const int32_t &minimum,
+                                                const int32_t &maximum) {
+    Natural.x = natural;
+    Minimum.x = minimum;
+    Maximum.x = maximum;
+}
+
+void KVF_Glyph::GlyphSizeRequest::SetVertical(const int32_t &natural, const int32_t &minimum,
+                                              const int32_t &maximum) {
+    Natural.y = natural;
+    Minimum.y = minimum;
+    Maximum.y = maximum;
+}
+
+void KVF_Glyph::GlyphSizeRequest::MakeHorizontallyStretchable() {
+    if (Maximum.x < StretchableSize)
+        Maximum.x = StretchableSize;
+}
+
+void KVF_Glyph::GlyphSizeRequest::MakeVerticallyStretchable() {
+    if (Maximum.y < StretchableSize)
+        Maximum.y = StretchableSize;
+}
+
+KVF_Glyph::GlyphSizeRequest KVF_Glyph::GlyphSizeRequest::operator+(const KVF_Point &d) const {
+    GlyphSizeRequest r = *this;
+    r.Natural += d;
+    r.Minimum += d;
+    r.Maximum += d;
+    r.AssertLegal();
+    return r;
+}
+
+void KVF_Glyph::GlyphSizeRequest::AssertValid() const {
+    KV_AssertText(IsValid(), "IsValid ()", SourceFile);
+}
+
+void KVF_Glyph::GlyphSizeRequest::AssertLegal() const {
+    KV_AssertText(0 <= Minimum.x, "0 <= Minimum.X", SourceFile);
+    KV_AssertText(0 <= Minimum.y, "0 <= Minimum.Y", SourceFile);
+    KV_AssertText(Minimum.x <= Natural.x, "Minimum.X <= Natural.X", SourceFile);
+    KV_AssertText(Minimum.y <= Natural.y, "Minimum.Y <= Natural.Y", SourceFile);
+    KV_AssertText(Natural.x <= Maximum.x, "Natural.X <= Maximum.X", SourceFile);
+    KV_AssertText(Natural.y <= Maximum.y, "Natural.Y <= Maximum.Y", SourceFile);
+}
+
+KVF_Point KVF_Glyph::GlyphSizeRequest::GetNatural() const {
+    AssertLegal();
+    AssertValid();
+    return Natural;
+}
+
+KVF_Point KVF_Glyph::GlyphSizeRequest::GetMinimum() const {
+    AssertLegal();
+    AssertValid();
+    return Minimum;
+}
+
+KVF_Point KVF_Glyph::GlyphSizeRequest::GetMaximum() const {
+    AssertLegal();
+    AssertValid();
+    return Maximum;
+}
+
+// --- construction -----------------------------------------------------------------------------
+
+KVF_Glyph::KVF_Glyph()
+    : Parent(nullptr), FirstChild(nullptr), Sibling(nullptr),
+      BoundingBox(KVF_InvalidOrigin, KVF_InvalidOrigin, 0, 0), FocusChild(nullptr), Initialized(false),
+      Disabled(false) {}
+
+KVF_Glyph::~KVF_Glyph() {
+    // The hooks see the glyph while its subtree is still whole.
+    KVF_ProcessGlyphDestructionHook(this);
+    KVF_ForgetGlyphOnRoutes(this);
+    DeleteChildren();
+}
+
+KVF_DrawableGlyph::~KVF_DrawableGlyph() = default;
+KVF_OrganizationalGlyph::~KVF_OrganizationalGlyph() = default;
+
+void KVF_Glyph::InitializeSelf() {
+    KV_AssertText(!IsInitialized(), "not IsInitialized()", SourceFile);
+}
+
+void KVF_Glyph::Initialize() {
+    if (Initialized)
+        return;
+    InitializeSelf();
+    Initialized = true;
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
+        c->Initialize();
+}
+
+// --- tree editing -----------------------------------------------------------------------------
+
+void KVF_Glyph::LinkAfter(KVF_Glyph *child, KVF_Glyph *after) {
+    if (after) {
+        child->Sibling = after->Sibling;
+        after->Sibling = child;
+    } else {
+        child->Sibling = FirstChild;
+        FirstChild = child;
+    }
+    child->Parent = this;
+}
+
+bool KVF_Glyph::Unlink(KVF_Glyph *child) {
+    KV_AssertText(FirstChild != nullptr, "Child", SourceFile);
+    if (!FirstChild || !child)
+        return false;
+    if (FirstChild == child) {
+        FirstChild = child->Sibling;
+    } else {
+        KVF_Glyph *p = FirstChild;
+        while (p && p->Sibling != child)
+            p = p->Sibling;
+        KV_AssertText(p != nullptr, "PreceedingSibling", SourceFile);
+        if (!p)
+            return false;
+        p->Sibling = child->Sibling;
+    }
+    child->Sibling = nullptr;
+    child->Parent = nullptr;
+    return true;
+}
+
+bool KVF_Glyph::CheckDirectChild(const KVF_Glyph *child) const {
+    KV_AssertText(child != nullptr, "aParent != nullptr and aChild != nullptr", SourceFile);
+    if (!child)
+        return false;
+    const bool direct = IsDirectChildOf(child, this);
+    KV_AssertText(direct, "IsDirectChildOf (aChild, this)", SourceFile);
+    return direct;
+}
+
+void KVF_Glyph::AddChild(KVF_Glyph *child, AddPositionType position) {
+    KV_AssertText(child != nullptr, "aChild", SourceFile);
+    if (!child)
+        return;
+    const bool wasEmpty = FirstChild == nullptr;
+    LinkAfter(child, position == Position_Beginning ? nullptr : GetLastChild());
+    if (wasEmpty)
+        FocusChild = child;
+    if (Disabled)
+        child->SetEnabled(false);
+}
+
+void KVF_Glyph::AddBeforeChild(KVF_Glyph *newChild, KVF_Glyph *existingChild) {
+    KV_AssertText(existingChild != nullptr, "anExistingChild", SourceFile);
+    if (!existingChild || !newChild)
+        return;
+    if (FirstChild == existingChild) {
+        AddChild(newChild, Position_Beginning);
+        return;
+    }
+    KVF_Glyph *p = FirstChild;
+    while (p && p->Sibling != existingChild)
+        p = p->Sibling;
+    KV_AssertText(p != nullptr, "PreceedingSibling", SourceFile);
+    if (p)
+        AddAfterChild(newChild, p);
+}
+
+void KVF_Glyph::AddAfterChild(KVF_Glyph *newChild, KVF_Glyph *existingChild) {
+    KV_AssertText(existingChild != nullptr, "anExistingChild", SourceFile);
+    if (!existingChild || !newChild || !existingChild->Parent)
+        return;
+    KVF_Glyph *parent = existingChild->Parent;
+    parent->LinkAfter(newChild, existingChild);
+    if (parent->Disabled)
+        newChild->SetEnabled(false);
+}
+
+void KVF_Glyph::RemoveChild(KVF_Glyph *child) {
+    if (!Unlink(child))
+        return;
+    if (FocusChild == child)
+        FocusChild = nullptr;
+}
+
+void KVF_Glyph::DeleteChild(KVF_Glyph *child) {
+    if (!child)
+        return;
+    // A glyph that is not ours is left alone: destroying it would leave its own parent dangling.
+    if (!IsDirectChildOf(child, this)) {
+        RemoveChild(child);
+        return;
+    }
+    RemoveChild(child);
+    delete child;
+}
+
+void KVF_Glyph::DeleteChildren() {
+    while (FirstChild) {
+        KVF_Glyph *c = FirstChild;
+        FirstChild = c->Sibling;
+        c->Sibling = nullptr;
+        c->Parent = nullptr;
+        if (FocusChild == c)
+            FocusChild = nullptr;
+        delete c;
+    }
+    FocusChild = nullptr;
+}
+
+void KVF_Glyph::MoveChildToFront(KVF_Glyph *child, ReorderMethodType method) {
+    const bool ours = child && child->Parent == this;
+    KV_AssertText(ours, "aChild->Parent == this", SourceFile);
+    if (!ours || FirstChild == child)
+        return;
+    if (method == Reorder_RemoveAndAdd) {
+        RemoveChild(child);
+        AddChild(child, Position_Beginning);
+    } else if (method == Reorder_Rotate) {
+        // The children before it move, in order, behind the old last child.
+        KVF_Glyph *prev = GetPreviousChild(child);
+        KVF_Glyph *last = GetLastChild();
+        KVF_Glyph *oldFirst = FirstChild;
+        prev->Sibling = nullptr;
+        last->Sibling = oldFirst;
+        FirstChild = child;
+    } else {
+        KV_AssertFailed("false", SourceFile);
+    }
+}
+
+void KVF_Glyph::MoveChildToBack(KVF_Glyph *child, ReorderMethodType method) {
+    const bool ours = child && child->Parent == this;
+    KV_AssertText(ours, "aChild->Parent == this", SourceFile);
+    if (!ours || child->Sibling == nullptr)
+        return;
+    if (method == Reorder_RemoveAndAdd) {
+        RemoveChild(child);
+        AddChild(child, Position_End);
+    } else if (method == Reorder_Rotate) {
+        // The children after it move, in order, to the front.
+        KVF_Glyph *last = GetLastChild();
+        KVF_Glyph *after = child->Sibling;
+        last->Sibling = FirstChild;
+        child->Sibling = nullptr;
+        FirstChild = after;
+    } else {
+        KV_AssertFailed("false", SourceFile);
+    }
+}
+
+void KVF_Glyph::AdoptChild(KVF_Glyph *child) {
+    KV_AssertText(child != nullptr, "aChildToAdopt", SourceFile);
+    if (!child)
+        return;
+    KV_AssertText(child->Parent != nullptr, "aChildToAdopt->Parent", SourceFile);
+    if (!child->Parent)
+        return;
+    child->Parent->RemoveChild(child);
+    AddChild(child, Position_End);
+}
+
+void KVF_Glyph::AdoptChildren(KVF_Glyph *currentParent) {
+    KV_AssertText(currentParent != nullptr, "aCurrentParent", SourceFile);
+    if (!currentParent || currentParent == this)
+        return;
+    KVF_Glyph *moved = currentParent->FirstChild;
+    currentParent->FirstChild = nullptr;
+    currentParent->FocusChild = nullptr;
+    if (!moved)
+        return;
+    KVF_Glyph *last = GetLastChild();
+    if (last)
+        last->Sibling = moved;
+    else
+        FirstChild = moved;
+    for (KVF_Glyph *c = moved; c; c = c->Sibling) {
+        c->Parent = this;
+        if (Disabled)
+            c->SetEnabled(false);
+    }
+}
+
+void KVF_Glyph::SpliceInToContain(KVF_Glyph *existing) {
+    KV_AssertText(existing != nullptr, "anExistingGlyphToContain", SourceFile);
+    if (!existing)
+        return;
+    KV_AssertText(existing->Parent != nullptr, "anExistingGlyphToContain->Parent", SourceFile);
+    KVF_Glyph *parent = existing->Parent;
+    if (!parent || Parent)
+        return;
+    // Take existing's place in the parent's list.
+    Sibling = existing->Sibling;
+    Parent = parent;
+    if (parent->FirstChild == existing) {
+        parent->FirstChild = this;
+    } else {
+        KVF_Glyph *p = parent->FirstChild;
+        while (p->Sibling != existing)
+            p = p->Sibling;
+        p->Sibling = this;
+    }
+    if (parent->FocusChild == existing)
+        parent->FocusChild = this;
+    existing->Sibling = nullptr;
+    LinkAfter(existing, nullptr);
+    FocusChild = existing;
+    if (parent->Disabled)
+        SetEnabled(false);
+    BoundingBox = existing->BoundingBox;
+    DesiredSize = existing->DesiredSize;
+    QueueVisualStateUpdate();
+}
+
+void KVF_Glyph::SpliceOut() {
+    KV_AssertText(Parent != nullptr, "Parent", SourceFile);
+    if (!Parent)
+        return;
+    KVF_Glyph *parent = Parent;
+    KVF_Glyph *prev = parent->GetPreviousChild(this);
+    KVF_Glyph *next = Sibling;
+    KVF_Glyph *firstMoved = FirstChild;
+    KVF_Glyph *lastMoved = GetLastChild();
+    for (KVF_Glyph *c = firstMoved; c; c = c->Sibling)
+        c->Parent = parent;
+    KVF_Glyph *head = firstMoved ? firstMoved : next;
+    if (lastMoved)
+        lastMoved->Sibling = next;
+    if (prev)
+        prev->Sibling = head;
+    else
+        parent->FirstChild = head;
+    if (parent->FocusChild == this)
+        parent->FocusChild = FocusChild;
+    parent->QueueVisualStateUpdate();
+    Parent = nullptr;
+    FirstChild = nullptr;
+    Sibling = nullptr;
+    FocusChild = nullptr;
+}
+
+void KVF_Glyph::SetFocusChild(KVF_Glyph *child) {
+    const bool ok = child == nullptr || IsDirectChildOf(child, this);
+    KV_AssertText(ok, "(FocusChild == nullptr) or IsDirectChildOf (FocusChild, this)", SourceFile);
+    if (ok)
+        FocusChild = child;
+}
+
+// --- tree queries -----------------------------------------------------------------------------
+
+KVF_Glyph *KVF_Glyph::GetLastChild() const {
+    KVF_Glyph *c = FirstChild;
+    while (c && c->Sibling)
+        c = c->Sibling;
+    return c;
+}
+
+KVF_Glyph *KVF_Glyph::GetNextChild(KVF_Glyph *child) const {
+    return CheckDirectChild(child) ? child->Sibling : nullptr;
+}
+
+KVF_Glyph *KVF_Glyph::GetPreviousChild(KVF_Glyph *child) const {
+    if (!CheckDirectChild(child))
+        return nullptr;
+    KVF_Glyph *prev = nullptr;
+    for (KVF_Glyph *c = FirstChild; c != child; c = c->Sibling)
+        prev = c;
+    return prev;
+}
+
+KVF_Glyph *KVF_Glyph::GetPreviousSibling() const {
+    KV_AssertText(Parent != nullptr, "Parent", SourceFile);
+    return Parent ? Parent->GetPreviousChild(const_cast<KVF_Glyph *>(this)) : nullptr;
+}
+
+int32_t KVF_Glyph::GetChildIndex(KVF_Glyph *child) const {
+    if (!CheckDirectChild(child))
+        return -1;
+    int32_t i = 0;
+    for (KVF_Glyph *c = FirstChild; c != child; c = c->Sibling)
+        ++i;
+    return i;
+}
+
+KVF_Glyph *KVF_Glyph::GetChildByIndex(int32_t index) const {
+    const bool inRange = index >= 0 && index < CountNumberOfDirectChildren();
+    KV_AssertText(inRange, "Index < CountNumberOfDirectChildren()", SourceFile);
+    if (!inRange)
+        return nullptr;
+    KVF_Glyph *c = FirstChild;
+    while (index-- > 0)
+        c = c->Sibling;
+    return c;
+}
+
+int32_t KVF_Glyph::CountNumberOfDirectChildren() const {
+    int32_t n = 0;
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
+        ++n;
+    return n;
+}
+
+int32_t KVF_Glyph::CountNumberOfIndirectChildren() const {
+    int32_t n = 0;
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
+        n += 1 + c->CountNumberOfIndirectChildren();
+    return n;
+}
+
+KVF_Glyph *KVF_Glyph::GetRootGlyph() {
+    KVF_Glyph *g = this;
+    while (g->Parent)
+        g = g->Parent;
+    return g;
+}
+
+bool KVF_Glyph::IsComponentOf(const KVF_Glyph *other) const {
+    for (const KVF_Glyph *g = this; g; g = g->Parent)
+        if (g == other)
+            return true;
+    return false;
+}
+
+bool KVF_Glyph::ContainsPoint(KVF_Point p) const {
+    return BoundingBox.x <= p.x && p.x - BoundingBox.x < BoundingBox.width && BoundingBox.y <= p.y &&
+           p.y - BoundingBox.y < BoundingBox.height;
+}
+
+KVF_Glyph *KVF_Glyph::GetContainingChild(KVF_Point p) const {
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
+        if (c->ContainsPoint(p))
+            return c;
+    return nullptr;
+}
+
+bool KVF_Glyph::SelfOrParentHasZeroExtent() const {
+    for (const KVF_Glyph *g = this; g; g = g->Parent)
+        if (g->HasZeroExtent())
+            return true;
+    return false;
+}
+
+bool IsDirectChildOf(const KVF_Glyph *child, const KVF_Glyph *parent) {
+    KV_AssertText(child && parent, "aParent != nullptr and aChild != nullptr", SourceFile);
+    return child && parent && child->GetParent() == parent;
+}
+
+bool IsIndirectChildOf(const KVF_Glyph *child, const KVF_Glyph *ancestor) {
+    KV_AssertText(child && ancestor, "aParent != nullptr and aChild != nullptr", SourceFile);
+    if (!child || !ancestor)
+        return false;
+    for (const KVF_Glyph *g = child->GetParent(); g; g = g->GetParent())
+        if (g == ancestor)
+            return true;
+    return false;
+}
+
+bool IsDirectParentOf(const KVF_Glyph *parent, const KVF_Glyph *child) {
+    return IsDirectChildOf(child, parent);
+}
+
+bool IsIndirectParentOf(const KVF_Glyph *ancestor, const KVF_Glyph *child) {
+    return IsIndirectChildOf(child, ancestor);
+}
+
+// --- coordinates ------------------------------------------------------------------------------
+
+KVF_Point KVF_Glyph::GlyphToClient(KVF_Point p) const {
+    return p + BoundingBox.GetP1();
+}
+
+KVF_Point KVF_Glyph::ClientToGlyph(KVF_Point p) const {
+    return p - BoundingBox.GetP1();
+}
+
+HWND__ *KVF_Glyph::GetParentWindowHandle() const {
+    return Parent ? Parent->GetParentWindowHandle() : nullptr;
+}
+
+namespace {
+// One of the window's point conversions; a glyph in no window keeps the point as it is.
+KVF_Point ConvertInWindow(HWND window, KVF_Point p, BOOL (*convert)(HWND, LPPOINT)) {
+    if (!window)
+        return p;
+    POINT pt{p.x, p.y};
+    convert(window, &pt);
+    return KVF_Point(pt.x, pt.y);
+}
+} // namespace
+
+KVF_Point KVF_Glyph::ClientToScreen(KVF_Point p) const {
+    return ConvertInWindow(GetParentWindowHandle(), p, &KVLOW_WINUSER::ClientToScreen);
+}
+
+KVF_Point KVF_Glyph::ScreenToClient(KVF_Point p) const {
+    return ConvertInWindow(GetParentWindowHandle(), p, &KVLOW_WINUSER::ScreenToClient);
+}
+
+namespace {
+KVF_Rectangle WithOrigin(const KVF_Rectangle &r, KVF_Point origin) {
+    return KVF_Rectangle(origin.x, origin.y, r.width, r.height);
+}
+} // namespace
+
+KVF_Rectangle KVF_Glyph::GlyphToClient(const KVF_Rectangle &r) const {
+    return WithOrigin(r, GlyphToClient(r.GetP1()));
+}
+KVF_Rectangle KVF_Glyph::ClientToGlyph(const KVF_Rectangle &r) const {
+    return WithOrigin(r, ClientToGlyph(r.GetP1()));
+}
+KVF_Rectangle KVF_Glyph::ClientToScreen(const KVF_Rectangle &r) const {
+    return WithOrigin(r, ClientToScreen(r.GetP1()));
+}
+KVF_Rectangle KVF_Glyph::ScreenToClient(const KVF_Rectangle &r) const {
+    return WithOrigin(r, ScreenToClient(r.GetP1()));
+}
+KVF_Rectangle KVF_Glyph::GlyphToScreen(const KVF_Rectangle &r) const {
+    return WithOrigin(r, GlyphToScreen(r.GetP1()));
+}
+KVF_Rectangle KVF_Glyph::ScreenToGlyph(const KVF_Rectangle &r) const {
+    return WithOrigin(r, ScreenToGlyph(r.GetP1()));
+}
+
+// --- size and layout --------------------------------------------------------------------------
+
+void KVF_Glyph::UpdateDesiredSize() {
+    if (!Initialized)
+        Initialize();
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
+        if (!c->DesiredSize.IsValid())
+            c->UpdateDesiredSize();
+    UpdateMyDesiredSize();
+}
+
+void KVF_Glyph::LayoutChild(KVF_Glyph *child, KVF_Point origin, KVF_Point extent) {
+    if (!child)
+        return;
+    const KVF_Rectangle r(BoundingBox.GetP1() + origin, extent);
+    if (r == child->BoundingBox)
+        return;
+    child->BoundingBox = r;
+    child->AcceptLayout();
+}
+
+void KVF_Glyph::LayoutChild(KVF_Glyph *child, const KVF_Rectangle &r) {
+    LayoutChild(child, r.GetP1(), KVF_Point(r.width, r.height));
+}
+
+KVF_Glyph *KVF_Glyph::InvalidateToResizeAnchor() {
+    for (KVF_Glyph *g = this; g; g = g->Parent) {
+        if (g->IsResizeAnchor())
+            return g;
+        if (g->DesiredSize.IsValid()) {
+            g->DesiredSize.Invalidate();
+            g->InvalidateBoundingBox();
+        }
+    }
+    return nullptr;
+}
+
+void KVF_Glyph::Resize() {
+    if (KVF_Glyph *anchor = InvalidateToResizeAnchor())
+        anchor->ProcessResize();
+}
+
+void KVF_Glyph::ProcessResize() {
+    UpdateDesiredSize();
+    AcceptLayout();
+    InvalidateBoundingBoxRect();
+}
+
+void KVF_Glyph::InvalidateBoundingBox() {
+    BoundingBox.x = KVF_InvalidOrigin;
+    BoundingBox.y = KVF_InvalidOrigin;
+}
+
+void KVF_Glyph::Validate() {
+    ValidateChildren();
+    ValidateSelf();
+}
+
+void KVF_Glyph::ValidateChildren() {
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
+        c->Validate();
+}
+
+// --- enablement -------------------------------------------------------------------------------
+
+void KVF_Glyph::SetEnabled(bool enabled) {
+    if (IsEnabled() == enabled)
+        return;
+    SetSelfEnabled(enabled);
+    SetChildrenEnabled(enabled);
+    QueueVisualStateUpdate();
+}
+
+void KVF_Glyph::SetChildrenEnabled(bool enabled) {
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling) {
+        if (c->IsEnabled() != enabled) {
+            c->SetSelfEnabled(enabled);
+            c->SetChildrenEnabled(enabled);
+        }
+    }
+}
+
+// --- focus ----------------------------------------------------------------------------------
+
+bool KVF_Glyph::IsOnFocusPath() const {
+    const KVF_Glyph *g = this;
+    for (; g->Parent; g = g->Parent)
+        if (g->Parent->FocusChild != g)
+            return false;
+    return g->WindowHasFocus();
+}
+
+void KVF_Glyph::AssertFocusChildValid() const {
+    KV_AssertText(FocusChild == nullptr || FocusChild->Parent == this,
+                  "(FocusChild == nullptr) or IsDirectChildOf (FocusChild, this)", SourceFile);
+}
+
+bool KVF_Glyph::PutOnFocusPath() {
+    if (!Parent)
+        return true;
+    std::vector<KVF_Glyph *> chain;
+    for (KVF_Glyph *g = this; g->Parent; g = g->Parent)
+        chain.push_back(g);
+    // Down from the root: chain.back() is the root's child.
+    KVF_Glyph *divergence = nullptr;
+    for (size_t i = chain.size(); i-- > 0;) {
+        KVF_Glyph *next = chain[i];
+        KVF_Glyph *parent = next->Parent;
+        if (!divergence) {
+            if (parent->FocusChild == next)
+                continue;
+            if (KVF_Glyph *old = parent->FocusChild) {
+                KVF_FocusChangeMessage loss(KVF_FocusChangeMessage::Change_Lose,
+                                            KVF_FocusChangeMessage::Reason_FocusPath);
+                old->Dispatch(loss);
+                if (loss.Refused)
+                    return false;
+            }
+            divergence = parent;
+        }
+        parent->FocusChild = next;
+    }
+    if (divergence) {
+        KVF_FocusChangeMessage gain(KVF_FocusChangeMessage::Change_Gain,
+                                    KVF_FocusChangeMessage::Reason_FocusPath);
+        divergence->FocusChild->Dispatch(gain);
+    }
+    return true;
+}
+
+bool KVF_Glyph::RemoveFromFocusPath() {
+    if (!Parent)
+        return true;
+    if (IsOnFocusPath()) {
+        KVF_FocusChangeMessage loss(KVF_FocusChangeMessage::Change_Lose,
+                                    KVF_FocusChangeMessage::Reason_FocusPath);
+        Dispatch(loss);
+        if (loss.Refused)
+            return false;
+    }
+    if (Parent && Parent->FocusChild == this)
+        Parent->FocusChild = nullptr;
+    return true;
+}
+
+void KVF_Glyph::MakeVisible() {
+    KVF_Glyph *a = Parent;
+    while (a) {
+        if (a->MakeChildVisible(this))
+            a = Parent;
+        else
+            a = a->Parent;
+    }
+}
+
+KVF_Point KVF_Glyph::GetCurrentMouseLocation() const {
+    if (!GetParentWindowHandle())
+        return KVF_Point(-9999, -9999);
+    return ScreenToGlyph(KVR_Cursor::GetScreenLocation());
+}
+
+// --- help and messages ------------------------------------------------------------------------
+
+void KVF_Glyph::HandleHelp(KVF_HelpMessage &message, bool secondTry) {
+    KVF_Help_HandleHelpMessage(HelpTopics, message, secondTry);
+}
+
+void KVF_Glyph::AddHelpTopic(const KV_String &topic, int32_t value) {
+    KVF_Help_AppendTopic(HelpTopics, topic, value);
+}
+
+void KVF_Glyph::AddHelpTopics(const KV_String &topics) {
+    if (!HelpTopics.IsEmpty())
+        HelpTopics += ';';
+    HelpTopics += topics;
+}
+
+void KVF_Glyph::Dispatch(KVF_Message &message, KVF_MessageRouter *router) {
+    message.SetDispatchParameters(this, KVF_GetEventTime());
+    KVF_ProcessStandardMessageHooks(message);
+    if (message.IsHandled())
+        return;
+    Forward(message, router);
+}
+
+void KVF_Glyph::Forward(KVF_Message &message, KVF_MessageRouter *router) {
+    (router ? router : message.GetRouter())->RouteMessage(message, this);
+}
+
+// --- debugging --------------------------------------------------------------------------------
+
+KV_String KVF_Glyph::GetDebuggingName() const {
+    const char *raw = typeid(*this).name();
+    if (*raw == '*')
+        ++raw;
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    KV_String name(status == 0 && demangled ? demangled : raw);
+    std::free(demangled);
+    return name;
+}
+
+void KVF_Glyph::WriteDebugDescription(KV_TextStreamFormatter &f) {
+    f << "Type = " << GetDebuggingName() << nl;
+    f << "ID = " << static_cast<const void *>(this) << nl;
+    f << "Desired Size: Natural = " << DesiredSize.GetNatural() << nl;
+    f << "              Minumum = " << DesiredSize.GetMinimum() << nl;
+    f << "              Maximum = " << DesiredSize.GetMaximum() << nl;
+    f << "BoundingBox = " << BoundingBox << nl;
+    f << "Parent = " << static_cast<const void *>(Parent)
+      << "   Sibling = " << static_cast<const void *>(Sibling)
+      << "   Focus Child = " << static_cast<const void *>(FocusChild) << nl;
+    f << "Children = ";
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling) {
+        if (c != FirstChild)
+            f << ", ";
+        f << static_cast<const void *>(c);
+    }
+    f << nl;
+}

@@ -1,0 +1,3 @@
+#include "KVF_RowGlyph.h"
+
+KVF_RowGlyph::~KVF_RowGlyph() = default;

@@ -1,0 +1,341 @@
+#include "KVF_Glyph.h"
+
+#include "KVFTestSupport.h"
+#include "KV_Assert.h"
+#include "KV_StringStream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Named : public KVF_Glyph {
+public:
+    explicit Named(char name) : Name(name) {}
+    char Name;
+};
+
+// A root with children named by the letters of `names`.
+struct Tree {
+    explicit Tree(const std::string &names) {
+        for (char n : names)
+            Root.AddChild(new Named(n));
+    }
+    KVF_Glyph *Child(char name) {
+        for (KVF_Glyph *c = Root.GetFirstChild(); c; c = Root.GetNextChild(c))
+            if (static_cast<Named *>(c)->Name == name)
+                return c;
+        return nullptr;
+    }
+    std::string Order() {
+        std::string s;
+        for (KVF_Glyph *c = Root.GetFirstChild(); c; c = c->GetParent()->GetNextChild(c))
+            s += static_cast<Named *>(c)->Name;
+        return s;
+    }
+    char Focus() { return Root.GetFocusChild() ? static_cast<Named *>(Root.GetFocusChild())->Name : '-'; }
+    Named Root{'R'};
+};
+
+TEST(KVF_Glyph, FirstChildBecomesFocusChildAndLaterAddsKeepIt) {
+    Tree t("B");
+    t.Root.AddChild(new Named('A'), KVF_Glyph::Position_Beginning);
+    t.Root.AddChild(new Named('D'), KVF_Glyph::Position_End);
+    t.Root.AddAfterChild(new Named('C'), t.Child('B'));
+    t.Root.AddBeforeChild(new Named('0'), t.Child('A'));
+    EXPECT_EQ(t.Order(), "0ABCD");
+    EXPECT_EQ(t.Focus(), 'B');
+    EXPECT_EQ(t.Root.GetChildIndex(t.Child('C')), 3);
+    EXPECT_EQ(t.Root.GetChildByIndex(4), t.Child('D'));
+    EXPECT_EQ(t.Root.GetPreviousChild(t.Child('0')), nullptr);
+    EXPECT_EQ(t.Child('C')->GetPreviousSibling(), t.Child('B'));
+}
+
+TEST(KVF_Glyph, ReorderingByRemoveAndAddOrByRotation) {
+    struct Case {
+        bool front;
+        KVF_Glyph::ReorderMethodType method;
+        char child;
+        const char *order;
+        char focus;
+    };
+    const Case cases[] = {
+        {true, KVF_Glyph::Reorder_Rotate, 'C', "CDAB", 'A'},
+        {false, KVF_Glyph::Reorder_Rotate, 'B', "CDAB", 'A'},
+        {true, KVF_Glyph::Reorder_RemoveAndAdd, 'C', "CABD", 'A'},
+        {false, KVF_Glyph::Reorder_RemoveAndAdd, 'B', "ACDB", 'A'},
+        // Moving the focus child by removal takes its focus away.
+        {false, KVF_Glyph::Reorder_RemoveAndAdd, 'A', "BCDA", '-'},
+        {true, KVF_Glyph::Reorder_Rotate, 'A', "ABCD", 'A'},
+        {false, KVF_Glyph::Reorder_Rotate, 'D', "ABCD", 'A'},
+    };
+    for (const Case &c : cases) {
+        Tree t("ABCD");
+        if (c.front)
+            t.Root.MoveChildToFront(t.Child(c.child), c.method);
+        else
+            t.Root.MoveChildToBack(t.Child(c.child), c.method);
+        EXPECT_EQ(t.Order(), c.order) << c.child << (c.front ? " front" : " back") << " method " << c.method;
+        EXPECT_EQ(t.Focus(), c.focus) << c.child;
+    }
+}
+
+TEST(KVF_Glyph, RemovingTheFocusChildClearsItAndTheChildIsFree) {
+    Tree t("AB");
+    std::unique_ptr<KVF_Glyph> a(t.Child('A'));
+    t.Root.RemoveChild(a.get());
+    EXPECT_EQ(t.Order(), "B");
+    EXPECT_EQ(t.Focus(), '-');
+    EXPECT_EQ(a->GetParent(), nullptr);
+}
+
+// Misuse is reported, and whatever the assertion action lets happen next, the tree stays as it was.
+TEST(KVF_Glyph, FailedPreconditionsLeaveTheTreeUnchanged) {
+    ScopedBadAssertAction ignore(KV_BadAssertAction_Ignore);
+    Tree t("ABC");
+    Tree other("X");
+    KVF_Glyph *x = other.Child('X');
+    t.Root.RemoveChild(x);
+    t.Root.DeleteChild(x);
+    t.Root.MoveChildToFront(x, KVF_Glyph::Reorder_Rotate);
+    t.Root.MoveChildToBack(t.Child('A'), static_cast<KVF_Glyph::ReorderMethodType>(7));
+    t.Root.SetFocusChild(x);
+    EXPECT_EQ(t.Root.GetChildByIndex(3), nullptr);
+    EXPECT_EQ(t.Root.GetChildByIndex(-1), nullptr);
+    EXPECT_EQ(t.Root.GetNextChild(x), nullptr);
+    EXPECT_EQ(t.Order(), "ABC");
+    EXPECT_EQ(t.Focus(), 'A');
+    EXPECT_EQ(other.Order(), "X");
+    EXPECT_EQ(x->GetParent(), &other.Root);
+
+    Named empty('E');
+    std::unique_ptr<KVF_Glyph> loose(new Named('L'));
+    empty.RemoveChild(loose.get());
+    EXPECT_EQ(empty.GetFirstChild(), nullptr);
+}
+
+TEST(KVF_Glyph, FailedPreconditionsReportTheirTexts) {
+    Tree t("AB");
+    Tree other("X");
+    EXPECT_NE(ReportedAssertions([&] { t.Root.RemoveChild(other.Child('X')); }).find("PreceedingSibling"),
+              std::string::npos);
+    EXPECT_NE(
+        ReportedAssertions([&] { t.Root.GetChildByIndex(2); }).find("Index < CountNumberOfDirectChildren()"),
+        std::string::npos);
+    EXPECT_NE(ReportedAssertions([&] {
+                  t.Root.MoveChildToFront(other.Child('X'), KVF_Glyph::Reorder_Rotate);
+              }).find("aChild->Parent == this"),
+              std::string::npos);
+    EXPECT_EQ(t.Order(), "AB");
+}
+
+TEST(KVF_Glyph, SpliceInAndOutRestoreOrderAndFocus) {
+    Tree t("ABC");
+    t.Root.SetFocusChild(t.Child('B'));
+    t.Root.SetEnabled(false);
+    KVF_Glyph *b = t.Child('B');
+    auto *box = new Named('S');
+    box->SpliceInToContain(b);
+    EXPECT_EQ(t.Order(), "ASC");
+    EXPECT_EQ(t.Root.GetFocusChild(), box);
+    EXPECT_EQ(box->GetFirstChild(), b);
+    EXPECT_EQ(box->GetFocusChild(), b);
+    EXPECT_FALSE(box->IsEnabled());
+    box->SpliceOut();
+    delete box;
+    EXPECT_EQ(t.Order(), "ABC");
+    EXPECT_EQ(t.Focus(), 'B');
+    EXPECT_EQ(t.Child('B')->GetParent(), &t.Root);
+}
+
+TEST(KVF_Glyph, AdoptionMovesChildrenInOrderAndDisablesThem) {
+    Tree from("ABC");
+    Tree to("X");
+    to.Root.SetEnabled(false);
+    to.Root.AdoptChildren(&from.Root);
+    EXPECT_EQ(to.Order(), "XABC");
+    EXPECT_EQ(from.Root.GetFirstChild(), nullptr);
+    EXPECT_EQ(from.Focus(), '-');
+    EXPECT_FALSE(to.Child('B')->IsEnabled());
+    EXPECT_EQ(to.Root.CountNumberOfDirectChildren(), 4);
+    Tree third("Q");
+    third.Root.AdoptChild(to.Child('A'));
+    EXPECT_EQ(to.Order(), "XBC");
+    EXPECT_EQ(third.Order(), "QA");
+}
+
+TEST(KVF_Glyph, PointsOnTheFarEdgesAreOutsideAndOverlapsGoToTheEarlierChild) {
+    std::vector<HandlerCall> log;
+    LoggingGlyph root("root", &log);
+    auto *a = new LoggingGlyph("A", &log);
+    auto *b = new LoggingGlyph("B", &log);
+    root.AddChild(a);
+    root.AddChild(b);
+    a->SetRect(0, 0, 10, 10);
+    b->SetRect(5, 5, 10, 10);
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(7, 7)), a);
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(10, 7)), b);
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(15, 7)), nullptr);
+    EXPECT_TRUE(a->ContainsPoint(KVF_Point(9, 9)));
+    EXPECT_FALSE(a->ContainsPoint(KVF_Point(9, 10)));
+    EXPECT_EQ(b->ClientToGlyph(KVF_Point(6, 7)), KVF_Point(1, 2));
+    // Outside a window the screen conversions change nothing.
+    EXPECT_EQ(b->GlyphToScreen(KVF_Point(1, 2)), KVF_Point(6, 7));
+}
+
+// A column: stacks its children top to bottom at their natural sizes.
+class StackGlyph : public FixedGlyph {
+public:
+    explicit StackGlyph(bool anchor = false) : Anchor(anchor) {}
+    void UpdateMyDesiredSize() override {
+        ++SizeUpdates;
+        int32_t w = 0, h = 0;
+        for (KVF_Glyph *c = FirstChild; c; c = c->GetParent()->GetNextChild(c)) {
+            w = std::max(w, c->GetDesiredSize().GetNatural().x);
+            h += c->GetDesiredSize().GetNatural().y;
+        }
+        DesiredSize.SetHorizontallyRigid(w);
+        DesiredSize.SetVerticallyRigid(h);
+    }
+    void AcceptLayout() override {
+        ++Layouts;
+        int32_t y = 0;
+        for (KVF_Glyph *c = FirstChild; c; c = c->GetParent()->GetNextChild(c)) {
+            const KVF_Point n = c->GetDesiredSize().GetNatural();
+            LayoutChild(c, KVF_Point(0, y), n);
+            y += n.y;
+        }
+    }
+    bool IsResizeAnchor() const override { return Anchor; }
+    bool Anchor;
+};
+
+TEST(KVF_Glyph, ResizeRedoesOnlyThePathToTheAnchor) {
+    StackGlyph anchor(true);
+    auto *column = new StackGlyph;
+    auto *side = new StackGlyph;
+    auto *leaf = new FixedGlyph(KVF_Point(10, 10));
+    auto *other = new FixedGlyph(KVF_Point(4, 4));
+    auto *sideLeaf = new FixedGlyph(KVF_Point(3, 3));
+    anchor.AddChild(column);
+    anchor.AddChild(side);
+    column->AddChild(leaf);
+    column->AddChild(other);
+    side->AddChild(sideLeaf);
+    anchor.UpdateDesiredSize();
+    anchor.Place(KVF_Rectangle(0, 0, 10, 30));
+    EXPECT_EQ(side->GetBoundingBox(), KVF_Rectangle(0, 14, 3, 3));
+    EXPECT_EQ(other->GetBoundingBox(), KVF_Rectangle(0, 10, 4, 4));
+
+    leaf->Natural = KVF_Point(10, 20);
+    leaf->Resize();
+    EXPECT_EQ(leaf->SizeUpdates, 2);
+    EXPECT_EQ(column->SizeUpdates, 2);
+    EXPECT_EQ(side->SizeUpdates, 1);
+    EXPECT_EQ(sideLeaf->SizeUpdates, 1);
+    EXPECT_EQ(leaf->Layouts, 2);
+    EXPECT_EQ(column->Layouts, 2);
+    // Moved down by the taller leaf, so laid out again.
+    EXPECT_EQ(other->Layouts, 2);
+    EXPECT_EQ(side->Layouts, 2);
+    EXPECT_EQ(sideLeaf->Layouts, 2);
+    EXPECT_EQ(other->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4));
+    EXPECT_EQ(side->GetBoundingBox(), KVF_Rectangle(0, 24, 3, 3));
+
+    // A resize of the last glyph of the column reaches neither its unmoved sibling nor the side.
+    other->Resize();
+    EXPECT_EQ(leaf->Layouts, 2);
+    EXPECT_EQ(other->Layouts, 3);
+    EXPECT_EQ(side->Layouts, 2);
+}
+
+TEST(KVF_Glyph, ResizeWithoutAnAnchorMarksThePathAndLaysOutNothing) {
+    StackGlyph root;
+    auto *leaf = new FixedGlyph(KVF_Point(0, 4));
+    root.AddChild(leaf);
+    root.UpdateDesiredSize();
+    root.Place(KVF_Rectangle(0, 0, 0, 4));
+    const int layouts = leaf->Layouts;
+    leaf->Resize();
+    EXPECT_EQ(leaf->GetDesiredSize().Natural.x, -1);
+    EXPECT_EQ(root.GetDesiredSize().Natural.x, ~0);
+    EXPECT_EQ(leaf->GetBoundingBox().x, KVF_InvalidOrigin);
+    EXPECT_EQ(leaf->Layouts, layouts);
+    leaf->Resize();
+    EXPECT_EQ(leaf->GetDesiredSize().Natural.x, -1);
+    // The next pass from the root finds the marks.
+    root.UpdateDesiredSize();
+    root.Place(KVF_Rectangle(0, 0, 0, 4));
+    EXPECT_EQ(leaf->GetDesiredSize().Natural.x, 0);
+    EXPECT_EQ(leaf->Layouts, layouts + 1);
+}
+
+TEST(KVF_Glyph, LayingOutTheSameRectangleAgainDoesNotReachTheChild) {
+    KVF_Glyph root;
+    auto *child = new FixedGlyph;
+    root.AddChild(child);
+    root.LayoutChild(child, KVF_Rectangle(1, 2, 3, 4));
+    root.LayoutChild(child, KVF_Rectangle(1, 2, 3, 4));
+    EXPECT_EQ(child->Layouts, 1);
+    child->InvalidateBoundingBox();
+    root.LayoutChild(child, KVF_Rectangle(1, 2, 3, 4));
+    EXPECT_EQ(child->Layouts, 2);
+}
+
+TEST(KVF_Glyph, SizeRequestRules) {
+    KVF_Glyph::GlyphSizeRequest r;
+    EXPECT_FALSE(r.IsValid());
+    r.SetHorizontal(5, 2, 8);
+    r.SetVerticallyRigid(3);
+    r.MakeHorizontallyStretchable();
+    EXPECT_EQ(r.Maximum.x, 0x10000000);
+    r.MakeVerticallyCompressable();
+    EXPECT_EQ(r.Minimum.y, 0);
+    const KVF_Glyph::GlyphSizeRequest wider = r + KVF_Point(2, 1);
+    EXPECT_EQ(wider.Natural, KVF_Point(7, 4));
+    EXPECT_EQ(wider.Minimum, KVF_Point(4, 1));
+    r.Invalidate();
+    EXPECT_EQ(r.Natural.x, -6);
+    r.Invalidate();
+    EXPECT_EQ(r.Natural.x, -6);
+    EXPECT_NE(ReportedAssertions([&] { r.GetNatural(); }).find("Minimum.X <= Natural.X"), std::string::npos);
+}
+
+TEST(KVF_Glyph, InitializationRunsTopDownOnceOnTheFirstSizeUpdate) {
+    std::vector<std::string> order;
+    class Init : public FixedGlyph {
+    public:
+        Init(std::string n, std::vector<std::string> *o) : Name(std::move(n)), Order(o) {}
+        void InitializeSelf() override {
+            FixedGlyph::InitializeSelf();
+            Order->push_back(Name);
+        }
+        std::string Name;
+        std::vector<std::string> *Order;
+    };
+    Init root("root", &order);
+    auto *a = new Init("a", &order);
+    root.AddChild(a);
+    a->AddChild(new Init("a1", &order));
+    root.AddChild(new Init("b", &order));
+    root.UpdateDesiredSize();
+    root.UpdateDesiredSize();
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "a1", "b"}));
+}
+
+TEST(KVF_Glyph, DebugDescriptionNamesTypeAndSizes) {
+    FixedGlyph g(KVF_Point(3, 4));
+    g.UpdateDesiredSize();
+    KV_StringStream out;
+    g.WriteDebugDescription(out);
+    const std::string text = Str(static_cast<const KV_String &>(out));
+    EXPECT_NE(text.find("Type = "), std::string::npos);
+    EXPECT_NE(text.find("FixedGlyph"), std::string::npos);
+    EXPECT_NE(text.find("Desired Size: Natural = (3, 4)"), std::string::npos);
+    EXPECT_NE(text.find("Children = \n"), std::string::npos);
+}
+
+} // namespace
