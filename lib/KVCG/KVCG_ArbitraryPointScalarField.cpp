@@ -261,11 +261,83 @@ int32_t KVCG_ArbitraryPointScalarFieldImp::CountBorderNodes(const VorTriangleTyp
 // ---------------------------------------------------------------------------------------------
 // Location walk and insertion
 
-VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY) const {
-    KV_ProgressReportService_Update();
-    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
-                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
-    VorTriangleTypePtr T = LastTriangle;
+namespace {
+
+// Below this many points the walk from the last triangle is short enough on its own.
+constexpr int32_t MinPointsForLocationGrid = 1024;
+// Cells per point when the grid is built; it is rebuilt when the points have grown fourfold.
+constexpr double LocationGridCellsPerPoint = 0.5;
+constexpr int32_t LocationGridGrowth = 4;
+
+// XY lies to the right of U -> V by a margin no rounding of either orientation can cross.
+bool ClearlyRightOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
+    const BoundedValue uv = BoundedProductDifference(P.y - U->Location.y, V->Location.x - U->Location.x,
+                                                     P.x - U->Location.x, V->Location.y - U->Location.y);
+    const BoundedValue vu = BoundedProductDifference(P.y - V->Location.y, U->Location.x - V->Location.x,
+                                                     P.x - V->Location.x, U->Location.y - V->Location.y);
+    return uv.Value < -4 * uv.Error && vu.Value > 4 * vu.Error;
+}
+
+} // namespace
+
+VorTriangleType **KVCG_APSFLocationGrid::CellAt(const KVCG_Point &XY) {
+    const double fx = (XY.x - Origin.x) * InverseCellSize, fy = (XY.y - Origin.y) * InverseCellSize;
+    if (Cells.empty() || !(fx >= 0 && fx < Columns && fy >= 0 && fy < Rows))
+        return nullptr;
+    return &Cells[size_t(int32_t(fy)) * size_t(Columns) + size_t(int32_t(fx))];
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::UpdateLocationGrid() const {
+    const KVCG_APSFLocationGrid &g = LocationGrid;
+    if (NumPoints < MinPointsForLocationGrid)
+        return;
+    if (g.Cells.empty() || NumPoints >= int64_t(LocationGridGrowth) * g.PointsAtBuild ||
+        g.PointsOutside > g.PointsAtBuild / 2)
+        RebuildLocationGrid();
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
+    KVCG_APSFLocationGrid &g = LocationGrid;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool first = true;
+    ForEachNode([&](const VorNodeType *n) {
+        const KVCG_Point &p = n->Location;
+        if (first) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+            first = false;
+        }
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    });
+    const double w = maxX - minX, h = maxY - minY;
+    const double cells = std::max(1.0, LocationGridCellsPerPoint * NumPoints);
+    double cellSize = w > 0 && h > 0 ? std::sqrt(w * h / cells) : std::max(w, h) / cells;
+    // Points along a line: cells as long as the line allows, never more than the points.
+    cellSize = std::max(cellSize, std::max(w, h) / cells);
+    if (!(cellSize > 0) || !std::isfinite(cellSize))
+        return;
+    g.Origin = KVCG_Point(minX, minY);
+    g.InverseCellSize = 1 / cellSize;
+    g.Columns = int32_t(w / cellSize) + 1;
+    g.Rows = int32_t(h / cellSize) + 1;
+    g.Cells.assign(size_t(g.Columns) * size_t(g.Rows), nullptr);
+    g.PointsAtBuild = NumPoints;
+    g.PointsOutside = 0;
+    ForEachTriangle([&](VorTriangleType *t) {
+        if (CountBorderNodes(t) > 0)
+            return;
+        const KVCG_Point c((t->N[0]->Location.x + t->N[1]->Location.x + t->N[2]->Location.x) / 3,
+                           (t->N[0]->Location.y + t->N[1]->Location.y + t->N[2]->Location.y) / 3);
+        if (VorTriangleType **cell = g.CellAt(c))
+            *cell = t;
+    });
+}
+
+bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleTypePtr &T, const KVCG_Point &XY,
+                                             bool reportExcess) const {
     const int64_t maxMoves = 10 * int64_t(NumPoints);
     int64_t moves = 0;
     for (;;) {
@@ -277,16 +349,43 @@ VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_
         else if (LeftOf(XY, T->N[2], T->N[0]))
             next = T->AdjacentTriangle[2];
         else
-            break;
+            return true;
         // Beyond the frame (a query outside the box) there is nothing to walk into.
         if (next == OutsideTriangle || next == nullptr)
-            break;
+            return false;
         T = next;
         if (++moves > maxMoves) {
-            KV_Log << "GetEnclosingTriangle - Iteration Count Exceeded" << nl;
-            break;
+            if (reportExcess)
+                KV_Log << "GetEnclosingTriangle - Iteration Count Exceeded" << nl;
+            return false;
         }
     }
+}
+
+bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(const VorTriangleType *T, const KVCG_Point &XY) const {
+    return ClearlyRightOf(XY, T->N[0], T->N[1]) && ClearlyRightOf(XY, T->N[1], T->N[2]) &&
+           ClearlyRightOf(XY, T->N[2], T->N[0]);
+}
+
+// The walk starts from the last triangle. With a location grid it first starts from the triangle
+// remembered for XY's cell instead; a point strictly inside the triangle reached lies in no other,
+// so that triangle is the one the walk from the last triangle finds. A point on an edge or a node
+// could end in either of the triangles that share it, and takes the walk from the last triangle.
+VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY) const {
+    KV_ProgressReportService_Update();
+    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
+                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
+    UpdateLocationGrid();
+    VorTriangleType **cell = LocationGrid.CellAt(XY);
+    if (cell && *cell && *cell != LastTriangle) {
+        VorTriangleTypePtr T = *cell;
+        if (Walk(T, XY, false) && StrictlyInside(T, XY)) {
+            LastTriangle = T;
+            return T;
+        }
+    }
+    VorTriangleTypePtr T = LastTriangle;
+    Walk(T, XY, true);
     LastTriangle = T;
     return T;
 }
@@ -338,6 +437,10 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
     ReplaceAdjacentTriangle(A1, SplitMarkerTriangle1, T2);
     ReplaceAdjacentTriangle(A2, SplitMarkerTriangle1, T3);
     LastTriangle = T1;
+    if (VorTriangleType **cell = LocationGrid.CellAt(XY))
+        *cell = T1;
+    else if (!LocationGrid.Cells.empty())
+        ++LocationGrid.PointsOutside;
 
     if (A0 != OutsideTriangle)
         ExchangeTrianglesIfNecessary(T1, A0);

@@ -11,6 +11,7 @@
 #include "KV_Array.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVCG_ArbitraryPointScalarFieldImp;
 
@@ -54,6 +55,21 @@ template <class T> struct KVCG_ArbitraryPointScalarFieldPoolBlock {
 };
 using KVCG_APSFNodeBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorNodeType>;
 using KVCG_APSFTriangleBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorTriangleType>;
+
+// A coarse grid over the points' extent that remembers, per cell, a triangle made by an insertion
+// there. The location walk starts from it, so a point far from the previous one is found in a few
+// steps; it is a cache, rebuilt from the triangle pool as the points grow, and never copied.
+struct KVCG_APSFLocationGrid {
+    KVCG_Point Origin;
+    double InverseCellSize = 0;
+    int32_t Columns = 0, Rows = 0;
+    std::vector<VorTriangleType *> Cells;
+    int32_t PointsAtBuild = 0;
+    int32_t PointsOutside = 0;
+
+    // The cell holding XY, or null outside the grid.
+    VorTriangleType **CellAt(const KVCG_Point &XY);
+};
 
 class KVCG_ArbitraryPointScalarFieldImp {
 public:
@@ -153,6 +169,13 @@ public:
 
 private:
     void InitializeFrame();
+    // The walk from T towards XY; false when it stopped without reaching a triangle holding XY.
+    bool Walk(VorTriangleTypePtr &T, const KVCG_Point &XY, bool reportExcess) const;
+    bool StrictlyInside(const VorTriangleType *T, const KVCG_Point &XY) const;
+    void UpdateLocationGrid() const;
+    void RebuildLocationGrid() const;
+
+    mutable KVCG_APSFLocationGrid LocationGrid;
     void TraceConvexHull() const;
 };
 
