@@ -265,9 +265,9 @@ namespace {
 
 // Below this many points the walk from the last triangle is short enough on its own.
 constexpr int32_t MinPointsForLocationGrid = 1024;
-// Cells per point when the grid is built; it is rebuilt when the points have grown fourfold.
-constexpr double LocationGridCellsPerPoint = 0.5;
-constexpr int32_t LocationGridGrowth = 4;
+// Cells per point when the grid is built; it is rebuilt when the points have doubled.
+constexpr double LocationGridCellsPerPoint = 1.0;
+constexpr int32_t LocationGridGrowth = 2;
 
 // XY lies to the right of U -> V by a margin no rounding of either orientation can cross.
 bool ClearlyRightOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
@@ -295,6 +295,33 @@ void KVCG_ArbitraryPointScalarFieldImp::UpdateLocationGrid() const {
         g.PointsOutside > g.PointsAtBuild / 2)
         RebuildLocationGrid();
 }
+
+namespace {
+
+// An empty cell takes the triangle of the nearest filled cell in its row (or, for an empty row, of
+// the nearest filled row), so that no walk has to start from afar.
+void FillEmptyCells(KVCG_APSFLocationGrid &g) {
+    auto fillLine = [](VorTriangleType **first, int32_t count, size_t stride) {
+        VorTriangleType *seen = nullptr;
+        for (int32_t k = 0; k < count; ++k) {
+            VorTriangleType *&c = first[size_t(k) * stride];
+            c = c ? c : seen;
+            seen = c;
+        }
+        seen = nullptr;
+        for (int32_t k = count - 1; k >= 0; --k) {
+            VorTriangleType *&c = first[size_t(k) * stride];
+            c = c ? c : seen;
+            seen = c;
+        }
+    };
+    for (int32_t r = 0; r < g.Rows; ++r)
+        fillLine(&g.Cells[size_t(r) * size_t(g.Columns)], g.Columns, 1);
+    for (int32_t col = 0; col < g.Columns; ++col)
+        fillLine(&g.Cells[size_t(col)], g.Rows, size_t(g.Columns));
+}
+
+} // namespace
 
 void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
     KVCG_APSFLocationGrid &g = LocationGrid;
@@ -334,6 +361,7 @@ void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
         if (VorTriangleType **cell = g.CellAt(c))
             *cell = t;
     });
+    FillEmptyCells(g);
 }
 
 bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleTypePtr &T, const KVCG_Point &XY,
