@@ -1,7 +1,9 @@
 #pragma once
 // KVCG_ArbitraryPointScalarField is the scalar field over points anywhere in the plane. Points are
 // inserted one by one into a triangulation kept current by diagonal exchanges (an angle test in
-// 80-bit extended precision, with near ties settled by the corners' values and marked inactive);
+// double precision with an error bound, redone in 80-bit extended precision where the bound leaves
+// it open, with near ties settled by the corners' values and marked inactive); a coarse grid of
+// recent triangles starts each location walk near its point;
 // the value between points is the linear interpolation on the enclosing triangle. A frame of six
 // far-away nodes, valued far below every admissible level, encloses everything. The field also
 // gives its convex hull as defined area, its contour rings traced from triangle to triangle and its
