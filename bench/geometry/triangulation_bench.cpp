@@ -1,15 +1,19 @@
-// Triangulating scattered points into a scattered-point field: 1,000,000 points inserted row by
-// row (each walk starts next to the new point), and 100,000 points in a shuffled order (as the grid
-// file library inserts them: the location walk then crosses a good part of the triangulation for
-// every point); then interpolating at 1,000,000 probes and tracing one contour. Points are a
-// jittered lattice at 25 m spacing, values a noise-like level around a source.
+// Triangulating scattered points into a scattered-point field beside CGAL's Delaunay triangulation
+// (range insertion) in the same run: uniform random points at 10,000, 100,000 and 1,000,000, in
+// file order (rows of points, as a grid file lists them) and shuffled. Project and peer runs
+// alternate; the table gives the medians, the ratio project / peer, and the project's time per
+// n log2 n, which stays flat when the cost grows as n log n. A last line interpolates the largest
+// field at every point and traces one contour.
 
 #include "KVCG_ArbitraryPointScalarField.h"
 
-#include <benchmark/benchmark.h>
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -19,61 +23,108 @@ struct Sample {
     double x, y, z;
 };
 
-std::vector<Sample> MakeSamples(int32_t n, bool shuffled) {
+constexpr double Extent = 25000.0, OriginX = 350000.0, OriginY = 4200000.0;
+
+std::vector<Sample> MakeSamples(int32_t n) {
     std::mt19937_64 gen(20240601);
-    std::uniform_real_distribution<double> jitter(-0.4, 0.4);
-    const int32_t side = static_cast<int32_t>(std::lround(std::sqrt(double(n))));
-    std::vector<Sample> samples;
-    samples.reserve(size_t(side) * side);
-    for (int32_t i = 0; i < side; ++i)
-        for (int32_t j = 0; j < side; ++j) {
-            const double x = 350000 + 25.0 * (i + jitter(gen)), y = 4200000 + 25.0 * (j + jitter(gen));
-            const double di = x - 362500, dj = y - 4212500;
-            samples.push_back({x, y, 10 * std::log10(1e12 / (di * di + dj * dj + 1e4))});
-        }
-    if (shuffled)
-        std::shuffle(samples.begin(), samples.end(), gen);
+    std::uniform_real_distribution<double> d(0, Extent);
+    std::vector<Sample> samples(static_cast<size_t>(n));
+    for (Sample &s : samples) {
+        s.x = OriginX + d(gen);
+        s.y = OriginY + d(gen);
+        const double di = s.x - OriginX - Extent / 2, dj = s.y - OriginY - Extent / 2;
+        s.z = 10 * std::log10(1e12 / (di * di + dj * dj + 1e4));
+    }
     return samples;
 }
 
-KVCG_ArbitraryPointScalarField Triangulate(const std::vector<Sample> &samples) {
+// Rows one mean spacing high, each from west to east.
+void SortInRows(std::vector<Sample> &samples) {
+    const double rowHeight = Extent / std::sqrt(double(samples.size()));
+    auto row = [&](const Sample &s) { return int64_t((s.y - OriginY) / rowHeight); };
+    std::sort(samples.begin(), samples.end(), [&](const Sample &a, const Sample &b) {
+        return row(a) != row(b) ? row(a) < row(b) : a.x < b.x;
+    });
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double TimeProject(const std::vector<Sample> &samples) {
+    const auto start = std::chrono::steady_clock::now();
     KVCG_ArbitraryPointScalarField field(10000000.0);
     for (const Sample &s : samples)
         field.AddPoint(KVCG_Point(s.x, s.y), s.z);
-    return field;
+    const double t = Seconds(start);
+    if (field.GetNumPoints() != int32_t(samples.size()))
+        std::printf("project kept %d of %zu points\n", field.GetNumPoints(), samples.size());
+    return t;
 }
 
-void BM_Triangulate(benchmark::State &state) {
-    const std::vector<Sample> samples =
-        MakeSamples(static_cast<int32_t>(state.range(0)), state.range(1) != 0);
-    for (auto _ : state) {
-        KVCG_ArbitraryPointScalarField field = Triangulate(samples);
-        benchmark::DoNotOptimize(field.GetNumPoints());
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(samples.size()));
+double TimePeer(const std::vector<Sample> &samples) {
+    using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+    std::vector<Kernel::Point_2> points;
+    points.reserve(samples.size());
+    for (const Sample &s : samples)
+        points.emplace_back(s.x, s.y);
+    const auto start = std::chrono::steady_clock::now();
+    CGAL::Delaunay_triangulation_2<Kernel> dt;
+    dt.insert(points.begin(), points.end());
+    const double t = Seconds(start);
+    if (dt.number_of_vertices() != samples.size())
+        std::printf("peer kept %zu of %zu points\n", size_t(dt.number_of_vertices()), samples.size());
+    return t;
 }
-BENCHMARK(BM_Triangulate)
-    ->Args({1000000, 0})
-    ->Args({100000, 1})
-    ->ArgNames({"points", "shuffled"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
 
-void BM_InterpolateAndContour(benchmark::State &state) {
-    const std::vector<Sample> samples = MakeSamples(static_cast<int32_t>(state.range(0)), false);
-    const KVCG_ArbitraryPointScalarField field = Triangulate(samples);
-    for (auto _ : state) {
-        double sum = 0;
-        // Probes in row order, each a few metres from a point.
-        for (const Sample &p : samples)
-            sum += field.ComputeFieldValue(KVCG_Point(p.x + 3, p.y + 3));
-        const KVCG_Polygon contour = field.ComputeNonclippedContour(70);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(contour.GetSize());
-    }
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
-BENCHMARK(BM_InterpolateAndContour)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void InterpolateAndContour(const std::vector<Sample> &samples) {
+    KVCG_ArbitraryPointScalarField field(10000000.0);
+    for (const Sample &s : samples)
+        field.AddPoint(KVCG_Point(s.x, s.y), s.z);
+    const auto start = std::chrono::steady_clock::now();
+    double sum = 0;
+    for (const Sample &p : samples)
+        sum += field.ComputeFieldValue(KVCG_Point(p.x + 3, p.y + 3));
+    const KVCG_Polygon contour = field.ComputeNonclippedContour(70);
+    std::printf(
+        "\ninterpolating %zu probes in file order and tracing one contour: %.3f s (sum %.6g, %d slots)\n",
+        samples.size(), Seconds(start), sum, contour.GetSize());
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    std::printf("%10s  %-8s  %12s  %12s  %7s  %18s\n", "points", "order", "project s", "CGAL s", "ratio",
+                "project ns/nlog2n");
+    std::vector<Sample> largest;
+    for (const int32_t n : {10000, 100000, 1000000}) {
+        std::vector<Sample> samples = MakeSamples(n);
+        const int repeats = n >= 1000000 ? 3 : (n >= 100000 ? 5 : 11);
+        for (const bool shuffled : {false, true}) {
+            if (shuffled)
+                std::shuffle(samples.begin(), samples.end(), std::mt19937_64(7));
+            else
+                SortInRows(samples);
+            std::vector<double> project, peer;
+            for (int r = 0; r < repeats; ++r) {
+                project.push_back(TimeProject(samples));
+                peer.push_back(TimePeer(samples));
+            }
+            const double p = Median(project), q = Median(peer);
+            std::printf("%10d  %-8s  %12.4f  %12.4f  %7.2f  %18.2f\n", n, shuffled ? "shuffled" : "file", p,
+                        q, p / q, 1e9 * p / (n * std::log2(double(n))));
+            std::fflush(stdout);
+        }
+        if (n == 1000000) {
+            SortInRows(samples);
+            largest = samples;
+        }
+    }
+    InterpolateAndContour(largest);
+    return 0;
+}

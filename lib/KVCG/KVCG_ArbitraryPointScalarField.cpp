@@ -33,6 +33,47 @@ XF SideValue(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
     return (py - uy) * (vx - ux) - (px - ux) * (vy - uy);
 }
 
+// The predicates are first evaluated in double precision with a static bound on their rounding
+// error. A double result more than twice its bound away from a decision threshold has the same
+// side as the exact value and as the 80-bit result (whose bound, with a 2^11 times smaller unit
+// roundoff, is smaller); only the rest are evaluated again in 80-bit arithmetic, so every decision
+// is the one the 80-bit evaluation makes.
+constexpr double UnitRoundoff = 0x1p-53;
+// Rounding error of a * b - c * d from differences of coordinates, relative to |a * b| + |c * d|.
+constexpr double CrossErrorBound = (3.0 + 16.0 * UnitRoundoff) * UnitRoundoff;
+// Absolute slack for products that may have lost digits to underflow.
+constexpr double UnderflowSlack = 1e-290;
+
+// a * b - c * d with its error bound.
+struct BoundedValue {
+    double Value, Error;
+};
+BoundedValue BoundedProductDifference(double a, double b, double c, double d) {
+    const double l = a * b, r = c * d;
+    return {l - r, CrossErrorBound * (std::fabs(l) + std::fabs(r)) + UnderflowSlack};
+}
+// The cross product of (ux, uy) and (vx, vy).
+BoundedValue BoundedCross(double ux, double uy, double vx, double vy) {
+    return BoundedProductDifference(ux, vy, uy, vx);
+}
+// +1 or -1 when the sign is certain, 0 when it is not.
+int CertainSign(BoundedValue v) {
+    return v.Value > 2 * v.Error ? 1 : (-v.Value > 2 * v.Error ? -1 : 0);
+}
+
+// The sign of SideValue, from double precision where that settles it.
+int SideSign(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
+    const BoundedValue v = BoundedProductDifference(P.y - U->Location.y, V->Location.x - U->Location.x,
+                                                    P.x - U->Location.x, V->Location.y - U->Location.y);
+    if (const int sign = CertainSign(v))
+        return sign;
+    const XF x = SideValue(P, U, V);
+    return x > 0 ? 1 : (x < 0 ? -1 : 0);
+}
+bool LeftOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
+    return SideSign(P, U, V) > 0;
+}
+
 int IndexOf(const VorTriangleType *T, const VorNodeType *N) {
     for (int k = 0; k < 3; ++k)
         if (T->N[k] == N)
@@ -220,32 +261,159 @@ int32_t KVCG_ArbitraryPointScalarFieldImp::CountBorderNodes(const VorTriangleTyp
 // ---------------------------------------------------------------------------------------------
 // Location walk and insertion
 
-VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY) const {
-    KV_ProgressReportService_Update();
-    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
-                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
-    VorTriangleTypePtr T = LastTriangle;
+namespace {
+
+// Below this many points the walk from the last triangle is short enough on its own.
+constexpr int32_t MinPointsForLocationGrid = 1024;
+// Cells per point when the grid is built; it is rebuilt when the points have doubled.
+constexpr double LocationGridCellsPerPoint = 1.0;
+constexpr int32_t LocationGridGrowth = 2;
+
+// XY lies to the right of U -> V by a margin no rounding of either orientation can cross.
+bool ClearlyRightOf(const KVCG_Point &P, const VorNodeType *U, const VorNodeType *V) {
+    const BoundedValue uv = BoundedProductDifference(P.y - U->Location.y, V->Location.x - U->Location.x,
+                                                     P.x - U->Location.x, V->Location.y - U->Location.y);
+    const BoundedValue vu = BoundedProductDifference(P.y - V->Location.y, U->Location.x - V->Location.x,
+                                                     P.x - V->Location.x, U->Location.y - V->Location.y);
+    return uv.Value < -4 * uv.Error && vu.Value > 4 * vu.Error;
+}
+
+} // namespace
+
+VorTriangleType **KVCG_APSFLocationGrid::CellAt(const KVCG_Point &XY) {
+    const double fx = (XY.x - Origin.x) * InverseCellSize, fy = (XY.y - Origin.y) * InverseCellSize;
+    if (Cells.empty() || !(fx >= 0 && fx < Columns && fy >= 0 && fy < Rows))
+        return nullptr;
+    return &Cells[size_t(int32_t(fy)) * size_t(Columns) + size_t(int32_t(fx))];
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::UpdateLocationGrid() const {
+    const KVCG_APSFLocationGrid &g = LocationGrid;
+    if (NumPoints < MinPointsForLocationGrid)
+        return;
+    if (g.Cells.empty() || NumPoints >= int64_t(LocationGridGrowth) * g.PointsAtBuild ||
+        g.PointsOutside > g.PointsAtBuild / 2)
+        RebuildLocationGrid();
+}
+
+namespace {
+
+// An empty cell takes the triangle of the nearest filled cell in its row (or, for an empty row, of
+// the nearest filled row), so that no walk has to start from afar.
+void FillEmptyCells(KVCG_APSFLocationGrid &g) {
+    auto fillLine = [](VorTriangleType **first, int32_t count, size_t stride) {
+        VorTriangleType *seen = nullptr;
+        for (int32_t k = 0; k < count; ++k) {
+            VorTriangleType *&c = first[size_t(k) * stride];
+            c = c ? c : seen;
+            seen = c;
+        }
+        seen = nullptr;
+        for (int32_t k = count - 1; k >= 0; --k) {
+            VorTriangleType *&c = first[size_t(k) * stride];
+            c = c ? c : seen;
+            seen = c;
+        }
+    };
+    for (int32_t r = 0; r < g.Rows; ++r)
+        fillLine(&g.Cells[size_t(r) * size_t(g.Columns)], g.Columns, 1);
+    for (int32_t col = 0; col < g.Columns; ++col)
+        fillLine(&g.Cells[size_t(col)], g.Rows, size_t(g.Columns));
+}
+
+} // namespace
+
+void KVCG_ArbitraryPointScalarFieldImp::RebuildLocationGrid() const {
+    KVCG_APSFLocationGrid &g = LocationGrid;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool first = true;
+    ForEachNode([&](const VorNodeType *n) {
+        const KVCG_Point &p = n->Location;
+        if (first) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+            first = false;
+        }
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    });
+    const double w = maxX - minX, h = maxY - minY;
+    const double cells = std::max(1.0, LocationGridCellsPerPoint * NumPoints);
+    double cellSize = w > 0 && h > 0 ? std::sqrt(w * h / cells) : std::max(w, h) / cells;
+    // Points along a line: cells as long as the line allows, never more than the points.
+    cellSize = std::max(cellSize, std::max(w, h) / cells);
+    if (!(cellSize > 0) || !std::isfinite(cellSize))
+        return;
+    g.Origin = KVCG_Point(minX, minY);
+    g.InverseCellSize = 1 / cellSize;
+    g.Columns = int32_t(w / cellSize) + 1;
+    g.Rows = int32_t(h / cellSize) + 1;
+    g.Cells.assign(size_t(g.Columns) * size_t(g.Rows), nullptr);
+    g.PointsAtBuild = NumPoints;
+    g.PointsOutside = 0;
+    ForEachTriangle([&](VorTriangleType *t) {
+        if (CountBorderNodes(t) > 0)
+            return;
+        const KVCG_Point c((t->N[0]->Location.x + t->N[1]->Location.x + t->N[2]->Location.x) / 3,
+                           (t->N[0]->Location.y + t->N[1]->Location.y + t->N[2]->Location.y) / 3);
+        if (VorTriangleType **cell = g.CellAt(c))
+            *cell = t;
+    });
+    FillEmptyCells(g);
+}
+
+bool KVCG_ArbitraryPointScalarFieldImp::Walk(VorTriangleTypePtr &T, const KVCG_Point &XY,
+                                             bool reportExcess) const {
     const int64_t maxMoves = 10 * int64_t(NumPoints);
     int64_t moves = 0;
     for (;;) {
         VorTriangleTypePtr next;
-        if (SideValue(XY, T->N[0], T->N[1]) > 0)
+        if (LeftOf(XY, T->N[0], T->N[1]))
             next = T->AdjacentTriangle[0];
-        else if (SideValue(XY, T->N[1], T->N[2]) > 0)
+        else if (LeftOf(XY, T->N[1], T->N[2]))
             next = T->AdjacentTriangle[1];
-        else if (SideValue(XY, T->N[2], T->N[0]) > 0)
+        else if (LeftOf(XY, T->N[2], T->N[0]))
             next = T->AdjacentTriangle[2];
         else
-            break;
+            return true;
         // Beyond the frame (a query outside the box) there is nothing to walk into.
         if (next == OutsideTriangle || next == nullptr)
-            break;
+            return false;
         T = next;
         if (++moves > maxMoves) {
-            KV_Log << "GetEnclosingTriangle - Iteration Count Exceeded" << nl;
-            break;
+            if (reportExcess)
+                KV_Log << "GetEnclosingTriangle - Iteration Count Exceeded" << nl;
+            return false;
         }
     }
+}
+
+bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(const VorTriangleType *T, const KVCG_Point &XY) const {
+    return ClearlyRightOf(XY, T->N[0], T->N[1]) && ClearlyRightOf(XY, T->N[1], T->N[2]) &&
+           ClearlyRightOf(XY, T->N[2], T->N[0]);
+}
+
+// The walk starts from the last triangle. With a location grid it first starts from the triangle
+// remembered for XY's cell instead; a point strictly inside the triangle reached lies in no other,
+// so that triangle is the one the walk from the last triangle finds. A point on an edge or a node
+// could end in either of the triangles that share it, and takes the walk from the last triangle.
+VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY) const {
+    KV_ProgressReportService_Update();
+    KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
+                  "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
+    UpdateLocationGrid();
+    VorTriangleType **cell = LocationGrid.CellAt(XY);
+    if (cell && *cell && *cell != LastTriangle) {
+        VorTriangleTypePtr T = *cell;
+        if (Walk(T, XY, false) && StrictlyInside(T, XY)) {
+            LastTriangle = T;
+            return T;
+        }
+    }
+    VorTriangleTypePtr T = LastTriangle;
+    Walk(T, XY, true);
     LastTriangle = T;
     return T;
 }
@@ -297,6 +465,10 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
     ReplaceAdjacentTriangle(A1, SplitMarkerTriangle1, T2);
     ReplaceAdjacentTriangle(A2, SplitMarkerTriangle1, T3);
     LastTriangle = T1;
+    if (VorTriangleType **cell = LocationGrid.CellAt(XY))
+        *cell = T1;
+    else if (!LocationGrid.Cells.empty())
+        ++LocationGrid.PointsOutside;
 
     if (A0 != OutsideTriangle)
         ExchangeTrianglesIfNecessary(T1, A0);
@@ -306,9 +478,74 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
         ExchangeTrianglesIfNecessary(T3, A2);
 }
 
+namespace {
+
+// The exchange test compares the smallest angle sine (squared) on either side of the diagonal:
+// R < 1 exchanges; R within NearTieBand of 1 is a near tie, settled by the corners' values.
+constexpr double NearTieBand = 0.0005;
+
+// The value rule that settles a near tie: the diagonal joins the pair with the larger sum.
+bool NearTieExchanges(const VorNodeType *P, const VorNodeType *Q, const VorNodeType *E1,
+                      const VorNodeType *E0) {
+    return (P->Z + Q->Z) > (E1->Z + E0->Z);
+}
+
+// The exchange test in double precision; false when its error bound leaves the outcome open.
+bool ExchangeTestInDouble(const VorNodeType *P, const VorNodeType *Q, const VorNodeType *E1,
+                          const VorNodeType *E0, bool &Exchange, bool &NearTie) {
+    const double px = P->Location.x, py = P->Location.y, qx = Q->Location.x, qy = Q->Location.y;
+    const double e0x = E0->Location.x, e0y = E0->Location.y, e1x = E1->Location.x, e1y = E1->Location.y;
+    const BoundedValue g = BoundedCross(px - e1x, py - e1y, qx - e1x, qy - e1y);
+    const BoundedValue m = BoundedCross(qx - e0x, qy - e0y, px - e0x, py - e0y);
+    const int gs = CertainSign(g), ms = CertainSign(m);
+    if (gs == 0 || ms == 0)
+        return false;
+    if (gs != ms) {
+        Exchange = false;
+        NearTie = false;
+        return true;
+    }
+    const BoundedValue a = BoundedCross(e1x - qx, e1y - qy, e0x - qx, e0y - qy);
+    const BoundedValue b = BoundedCross(e0x - px, e0y - py, e1x - px, e1y - py);
+    if (CertainSign(a) == 0 || CertainSign(b) == 0)
+        return false;
+    auto relative = [](BoundedValue v) { return v.Error / std::fabs(v.Value); };
+    // First-order relative error of R: twice that of each squared cross product, plus a few units
+    // for the squared distances (4 each), the products, maxima and divisions.
+    const double rel =
+        2 * std::max(relative(a), relative(b)) + 2 * std::max(relative(g), relative(m)) + 32 * UnitRoundoff;
+    if (!(rel < 1e-6))
+        return false;
+    auto sq = [](double ax, double ay, double bx, double by) {
+        return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+    };
+    const double e0e1 = sq(e0x, e0y, e1x, e1y), pq = sq(px, py, qx, qy);
+    const double qe0 = sq(qx, qy, e0x, e0y), qe1 = sq(qx, qy, e1x, e1y);
+    const double pe0 = sq(px, py, e0x, e0y), pe1 = sq(px, py, e1x, e1y);
+    const double sQ = a.Value * a.Value / (e0e1 * std::max(qe0, qe1));
+    const double sP = b.Value * b.Value / (e0e1 * std::max(pe1, pe0));
+    const double s0 = m.Value * m.Value / (pq * std::max(pe0, qe0));
+    const double s1 = g.Value * g.Value / (pq * std::max(qe1, pe1));
+    const double denominator = std::min(s0, s1);
+    // Far from the floor the 80-bit evaluation puts under the denominator.
+    if (!(denominator > 1e-30))
+        return false;
+    const double R = std::min(sQ, sP) / denominator;
+    const double distance = std::fabs(std::fabs(R - 1) - NearTieBand);
+    if (!(distance > 2 * rel * R + 8 * UnitRoundoff))
+        return false;
+    NearTie = std::fabs(R - 1) < NearTieBand;
+    Exchange = NearTie ? NearTieExchanges(P, Q, E1, E0) : R < 1;
+    return true;
+}
+
+} // namespace
+
 void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(VorNodeTypePtr P, VorNodeTypePtr Q,
                                                                   VorNodeTypePtr E1, VorNodeTypePtr E0,
                                                                   bool &Exchange, bool &NearTie) {
+    if (ExchangeTestInDouble(P, Q, E1, E0, Exchange, NearTie))
+        return;
     const XF px = P->Location.x, py = P->Location.y, qx = Q->Location.x, qy = Q->Location.y;
     const XF e0x = E0->Location.x, e0y = E0->Location.y, e1x = E1->Location.x, e1y = E1->Location.y;
     auto cross = [](XF ux, XF uy, XF vx, XF vy) { return ux * vy - uy * vx; };
@@ -331,9 +568,9 @@ void KVCG_ArbitraryPointScalarFieldImp::PerformExchangeNeededTest(VorNodeTypePtr
     const XF s0 = m * m / (pq * std::max(pe0, qe0));
     const XF s1 = g * g / (pq * std::max(qe1, pe1));
     const XF R = std::min(sQ, sP) / std::max(std::min(s0, s1), XF(1e-40));
-    NearTie = std::fabs(R - 1) < XF(0.0005);
+    NearTie = std::fabs(R - 1) < XF(NearTieBand);
     if (NearTie)
-        Exchange = (P->Z + Q->Z) > (E1->Z + E0->Z);
+        Exchange = NearTieExchanges(P, Q, E1, E0);
     else
         Exchange = R < 1;
 }

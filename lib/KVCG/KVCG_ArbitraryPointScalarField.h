@@ -1,7 +1,9 @@
 #pragma once
 // KVCG_ArbitraryPointScalarField is the scalar field over points anywhere in the plane. Points are
 // inserted one by one into a triangulation kept current by diagonal exchanges (an angle test in
-// 80-bit extended precision, with near ties settled by the corners' values and marked inactive);
+// double precision with an error bound, redone in 80-bit extended precision where the bound leaves
+// it open, with near ties settled by the corners' values and marked inactive); a coarse grid of
+// recent triangles starts each location walk near its point;
 // the value between points is the linear interpolation on the enclosing triangle. A frame of six
 // far-away nodes, valued far below every admissible level, encloses everything. The field also
 // gives its convex hull as defined area, its contour rings traced from triangle to triangle and its
@@ -11,6 +13,7 @@
 #include "KV_Array.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVCG_ArbitraryPointScalarFieldImp;
 
@@ -54,6 +57,21 @@ template <class T> struct KVCG_ArbitraryPointScalarFieldPoolBlock {
 };
 using KVCG_APSFNodeBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorNodeType>;
 using KVCG_APSFTriangleBlock = KVCG_ArbitraryPointScalarFieldPoolBlock<VorTriangleType>;
+
+// A coarse grid over the points' extent that remembers, per cell, a triangle made by an insertion
+// there. The location walk starts from it, so a point far from the previous one is found in a few
+// steps; it is a cache, rebuilt from the triangle pool as the points grow, and never copied.
+struct KVCG_APSFLocationGrid {
+    KVCG_Point Origin;
+    double InverseCellSize = 0;
+    int32_t Columns = 0, Rows = 0;
+    std::vector<VorTriangleType *> Cells;
+    int32_t PointsAtBuild = 0;
+    int32_t PointsOutside = 0;
+
+    // The cell holding XY, or null outside the grid.
+    VorTriangleType **CellAt(const KVCG_Point &XY);
+};
 
 class KVCG_ArbitraryPointScalarFieldImp {
 public:
@@ -153,6 +171,13 @@ public:
 
 private:
     void InitializeFrame();
+    // The walk from T towards XY; false when it stopped without reaching a triangle holding XY.
+    bool Walk(VorTriangleTypePtr &T, const KVCG_Point &XY, bool reportExcess) const;
+    bool StrictlyInside(const VorTriangleType *T, const KVCG_Point &XY) const;
+    void UpdateLocationGrid() const;
+    void RebuildLocationGrid() const;
+
+    mutable KVCG_APSFLocationGrid LocationGrid;
     void TraceConvexHull() const;
 };
 

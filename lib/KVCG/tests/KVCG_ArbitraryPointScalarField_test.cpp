@@ -160,6 +160,85 @@ TEST(KVCG_ArbitraryPointScalarField, ReproducesALinearFieldInsideTheHull) {
         EXPECT_NEAR(f.ComputeFieldValue(KVCG_Point(s.x, s.y)), s.z, 1e-9);
 }
 
+// The hull triangles as sorted corner triples, so that triangulations built in different orders
+// compare equal when they hold the same triangles.
+std::set<std::array<std::pair<double, double>, 3>> TriangleSet(const KVCG_ArbitraryPointScalarField &f) {
+    std::set<std::array<std::pair<double, double>, 3>> out;
+    for (const auto &t : HullTriangles(f)) {
+        std::array<std::pair<double, double>, 3> c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = {t[k].Location.x, t[k].Location.y};
+        std::sort(c.begin(), c.end());
+        out.insert(c);
+    }
+    return out;
+}
+
+// The value at p on the hull triangle that holds it, found by looking at every triangle.
+double ValueByBruteForce(const std::vector<std::array<PointType, 3>> &tris, const KVCG_Point &p) {
+    for (const auto &t : tris) {
+        const KVCG_Point a = t[0].Location, b = t[1].Location, c = t[2].Location;
+        const double area = Cross(a, b, c), wa = Cross(p, b, c) / area, wb = Cross(a, p, c) / area;
+        const double wc = 1 - wa - wb;
+        if (wa >= 0 && wb >= 0 && wc >= 0)
+            return wa * t[0].Z + wb * t[1].Z + wc * t[2].Z;
+    }
+    return std::nan("");
+}
+
+// Enough points for the location grid, in orders that start the walks far from the last point,
+// that sweep across the points and that keep growing the points' extent: the triangulation of
+// points in general position is the one Delaunay triangulation whatever the order, and every
+// query lands in the triangle that holds it.
+TEST(KVCG_ArbitraryPointScalarField, LargeFieldsAreTheSameInEveryInsertionOrder) {
+    auto samples = RandomSamples(5000, 11);
+    for (Sample &s : samples)
+        s.z = std::sin(s.x / 150) * std::cos(s.y / 90) * 40;
+    const KVCG_ArbitraryPointScalarField reference = Build(samples);
+    const auto expected = TriangleSet(reference);
+    ASSERT_EQ(int(expected.size()), 2 * 5000 - int(RingPoints(reference.GetDefinedArea()).size() - 1) - 2);
+
+    auto rows = samples;
+    std::sort(rows.begin(), rows.end(), [](const Sample &a, const Sample &b) { return a.y < b.y; });
+    auto outwards = samples;
+    std::sort(outwards.begin(), outwards.end(),
+              [](const Sample &a, const Sample &b) { return std::hypot(a.x, a.y) < std::hypot(b.x, b.y); });
+    for (const auto *order : {&rows, &outwards}) {
+        const KVCG_ArbitraryPointScalarField f = Build(*order);
+        EXPECT_EQ(f.GetNumPoints(), 5000);
+        EXPECT_EQ(TriangleSet(f), expected);
+    }
+
+    const auto tris = HullTriangles(reference);
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> d(-990, 990);
+    for (int i = 0; i < 300; ++i) {
+        const KVCG_Point p(d(gen), d(gen));
+        const double want = ValueByBruteForce(tris, p);
+        if (!std::isnan(want)) {
+            EXPECT_NEAR(reference.ComputeFieldValue(p), want, 1e-9) << p.x << ", " << p.y;
+        }
+    }
+}
+
+// A copy made after the location grid exists goes on with its own triangles: adding to it and to
+// the original gives each the triangulation of its own points.
+TEST(KVCG_ArbitraryPointScalarField, CopiesOfLargeFieldsLocateInTheirOwnTriangles) {
+    const auto first = RandomSamples(3000, 21), more = RandomSamples(2000, 22),
+               other = RandomSamples(2000, 23);
+    KVCG_ArbitraryPointScalarField a = Build(first);
+    KVCG_ArbitraryPointScalarField b = a;
+    for (const Sample &s : more)
+        b.AddPoint(KVCG_Point(s.x, s.y), s.z);
+    for (const Sample &s : other)
+        a.AddPoint(KVCG_Point(s.x, s.y), s.z);
+    auto withMore = first, withOther = first;
+    withMore.insert(withMore.end(), more.begin(), more.end());
+    withOther.insert(withOther.end(), other.begin(), other.end());
+    EXPECT_EQ(TriangleSet(b), TriangleSet(Build(withMore)));
+    EXPECT_EQ(TriangleSet(a), TriangleSet(Build(withOther)));
+}
+
 TEST(KVCG_ArbitraryPointScalarField, EmptyAndNearlyEmptyFields) {
     KVCG_ArbitraryPointScalarField f(M);
     EXPECT_TRUE(f.IsNullField());
