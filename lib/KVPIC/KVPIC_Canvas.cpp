@@ -1,0 +1,2 @@
+#include "KVPIC_Canvas.h"
+#include "KVPIC_Picture.h"
