@@ -77,7 +77,8 @@ struct KVPIC_LibraryBrushInfoType {
 class KVPIC_BrushReference {
 public:
     KVPIC_BrushReference() = default;
-    // A copy of the attributes with no pattern image and no references.
+    // A copy of the attributes (and of an image brush's image) with no pattern image and no
+    // references.
     KVPIC_BrushReference(const KVPIC_BrushReference &other);
     KVPIC_BrushReference &operator=(const KVPIC_BrushReference &) = delete;
     virtual ~KVPIC_BrushReference();
@@ -99,7 +100,11 @@ public:
     KVR_Color RecolorOldColor2 = KVR_Color(0, 0, 0);
     KVR_Color RecolorNewColor1 = KVR_Color(10, 128, 10);
     KVR_Color RecolorNewColor2 = KVR_Color(20, 255, 20);
+    // The pattern image once made; for an image brush the image as given.
     std::unique_ptr<KVIMG_Image> PatternImage;
+    // The image of an image brush. It is the brush's content, not a cache: copies keep it, so a
+    // changed copy can make its pattern image again.
+    std::unique_ptr<KVIMG_Image> InternalImage;
 };
 
 class KVPIC_Brush {
