@@ -22,13 +22,13 @@
 #include "KV_Array.h"
 #include "KV_CountedPtr.h"
 #include "KV_ElapsedTime.h"
-#include "KV_List.h"
 #include "KV_Map.h"
 #include "KV_Stack.h"
 #include "KV_String.h"
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVPIC_Bitmap;
 class KVPIC_CanvasHook;
@@ -428,8 +428,8 @@ private:
     uint32_t RenderOptions = 0;
     bool RoughClippingAreaIsInfinite = false;
     int32_t LinesFromTextAreasClippingCount = 0;
-    KV_List<KVCG_Polygon> TextAreaPolygons;
-    KV_List<LineFromTextAreaClippingStruct> DeferredLines;
+    std::vector<KVCG_Polygon> TextAreaPolygons;
+    std::vector<LineFromTextAreaClippingStruct> DeferredLines;
     KV_Stack<bool, 20> LayerTransparentStack;
     KVPIC_Canvas_PersistentPictureSupport *PersistentPictureSupport = nullptr;
     int32_t NumHooks = 0;

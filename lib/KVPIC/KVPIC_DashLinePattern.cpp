@@ -86,6 +86,8 @@ KVPIC_DashLinePattern::KVPIC_DashLinePattern(StockDashPatternType stockPattern)
     Ref->ComputeContainsDottedSegments();
 }
 
+KVPIC_DashLinePattern::KVPIC_DashLinePattern() : KVPIC_DashLinePattern(StockDashPattern_Solid) {}
+
 KVPIC_DashLinePattern::KVPIC_DashLinePattern(const KVPIC_DashLinePattern &other) : Ref(other.Ref) {
     ++Ref->ReferenceCount;
 }

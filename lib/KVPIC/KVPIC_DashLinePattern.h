@@ -53,7 +53,9 @@ public:
     static constexpr double RailroadTieSpacing = 3.5001;
     static constexpr double RailroadTieHalfLengthSquared = 0.56265001;
 
-    explicit KVPIC_DashLinePattern(StockDashPatternType stockPattern = StockDashPattern_Solid);
+    // The solid pattern.
+    KVPIC_DashLinePattern();
+    explicit KVPIC_DashLinePattern(StockDashPatternType stockPattern);
     KVPIC_DashLinePattern(const KVPIC_DashLinePattern &other);
     KVPIC_DashLinePattern &operator=(const KVPIC_DashLinePattern &other);
     ~KVPIC_DashLinePattern();
