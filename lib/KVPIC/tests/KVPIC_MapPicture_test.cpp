@@ -20,7 +20,7 @@
 #include <functional>
 #include <set>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
@@ -170,11 +170,20 @@ struct Pixels {
     KVIMG_Image Image;
 };
 
-std::string TestFolder() {
-    fs::path p = fs::temp_directory_path() / ("kvpic_map_" + std::to_string(::getpid()));
-    fs::create_directories(p);
-    return p.string();
-}
+// A fresh temporary folder, removed with everything in it at the end of the test.
+struct TemporaryFolder {
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kvpic-map-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            Path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!Path.empty())
+            fs::remove_all(Path, ignored);
+    }
+    std::string Path;
+};
 
 bool HaveTool(const char *tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -190,11 +199,12 @@ TEST_F(MapPictureTest, DrawnOntoAnImageEveryFeatureLandsWhereItShould) {
     KVIMG_Image image = DOI::DrawOnImage(MapPicture(), options);
     ASSERT_EQ(image.GetSize(), KVIMG_Size(1181, 1181));
     Pixels p(image);
-    // Written out for people to look at.
-    std::string folder = TestFolder();
+    // Kept in the build tree for people to look at.
+    fs::path shown = fs::path(SONDREL_BINARY_DIR) / "test-pictures" / "map-picture.png";
+    fs::create_directories(shown.parent_path());
     KV_String png = KVIMGIO_SaveToBuffer_PNG(image);
-    std::ofstream(folder + "/map.png", std::ios::binary).write(png.GetCharPtr(), png.GetLength());
-    std::printf("map picture written to %s/map.png\n", folder.c_str());
+    std::ofstream(shown, std::ios::binary).write(png.GetCharPtr(), png.GetLength());
+    std::printf("map picture written to %s\n", shown.c_str());
 
     EXPECT_EQ(p.At(50, L::SolidY), Blue);
     // The 10 mm dashed line leaves 4 to 8 mm of it unpainted.
@@ -288,7 +298,9 @@ TEST_F(MapPictureTest, PrintedAt300DpiItMatchesTheImage) {
     using L = Layout;
     if (!HaveTool("pdfinfo") || !HaveTool("pdftoppm"))
         GTEST_SKIP() << "poppler-utils is not installed: the printed page is not compared";
-    std::string folder = TestFolder();
+    TemporaryFolder temp;
+    ASSERT_FALSE(temp.Path.empty());
+    const std::string folder = temp.Path;
     std::string pdf = folder + "/map.pdf";
     DEVMODEA saved{};
     W32SI_GetPrinterDefaults(&saved);
