@@ -365,6 +365,32 @@ void composite(const Target &t, const Mask &m, const GpBrush &brush) {
     });
 }
 
+// A pen's width in device pixels; thinner pens, width 0 among them, draw one pixel wide.
+double penWidth(const Target &t, const GpPen &pen) {
+    double scale = pen.unit == UnitWorld ? t.sx : pixelsPerUnit(pen.unit, t.dc->device, false);
+    return std::max(1.0, pen.width * scale);
+}
+
+// Turns a path into coverage over the pixels it can reach (margin: how far beyond its points)
+// and composites the brush through it.
+template <class Margin, class Cover>
+GpStatus renderPath(const GpGraphics &g, const GpPath &path, const GpBrush &brush, Margin margin,
+                    Cover cover) {
+    Target t;
+    bool any = false;
+    GpStatus st = openTarget(g, &t, &any);
+    if (st != Ok || !any || path.figures.empty())
+        return st;
+    Shape s = toPixels(t, path);
+    Mask m;
+    if (!allocateMask(t, s.minX, s.minY, s.maxX, s.maxY, margin(t), &m))
+        return Ok;
+    if (!cover(t, s, &m))
+        return OutOfMemory;
+    composite(t, m, brush);
+    return Ok;
+}
+
 } // namespace
 
 // Graphics objects.
@@ -416,19 +442,11 @@ GpStatus WINAPI GdipFillPath(GpGraphics *graphics, GpBrush *brush, GpPath *path)
         return GdiplusNotInitialized;
     if (!graphics || !brush || !path)
         return InvalidParameter;
-    Target t;
-    bool any = false;
-    GpStatus st = openTarget(*graphics, &t, &any);
-    if (st != Ok || !any || path->figures.empty())
-        return st;
-    Shape s = toPixels(t, *path);
-    Mask m;
-    if (!allocateMask(t, s.minX, s.minY, s.maxX, s.maxY, 1.0, &m))
-        return Ok;
-    if (!fillMask(s, path->fillMode, antialiased(*graphics), &m))
-        return OutOfMemory;
-    composite(t, m, *brush);
-    return Ok;
+    return renderPath(
+        *graphics, *path, *brush, [](const Target &) { return 1.0; },
+        [&](const Target &, const Shape &s, Mask *m) {
+            return fillMask(s, path->fillMode, antialiased(*graphics), m);
+        });
 }
 
 GpStatus WINAPI GdipDrawPath(GpGraphics *graphics, GpPen *pen, GpPath *path) {
@@ -436,24 +454,13 @@ GpStatus WINAPI GdipDrawPath(GpGraphics *graphics, GpPen *pen, GpPath *path) {
         return GdiplusNotInitialized;
     if (!graphics || !pen || !path)
         return InvalidParameter;
-    Target t;
-    bool any = false;
-    GpStatus st = openTarget(*graphics, &t, &any);
-    if (st != Ok || !any || path->figures.empty())
-        return st;
-    double width =
-        pen->width * (pen->unit == UnitWorld ? t.sx : pixelsPerUnit(pen->unit, t.dc->device, false));
-    width = std::max(1.0, width); // thinner pens, width 0 among them, draw one pixel wide
-    Shape s = toPixels(t, *path);
-    Mask m;
-    if (!allocateMask(t, s.minX, s.minY, s.maxX, s.maxY, strokeMargin(width, *pen), &m))
-        return Ok;
-    if (!strokeMask(s, *pen, width, antialiased(*graphics), &m))
-        return OutOfMemory;
     SolidFillImpl ink;
     ink.color = premultiply(pen->color);
-    composite(t, m, ink);
-    return Ok;
+    return renderPath(
+        *graphics, *path, ink, [&](const Target &t) { return strokeMargin(penWidth(t, *pen), *pen); },
+        [&](const Target &t, const Shape &s, Mask *m) {
+            return strokeMask(s, *pen, penWidth(t, *pen), antialiased(*graphics), m);
+        });
 }
 
 GpStatus WINAPI GdipDrawImageRectI(GpGraphics *graphics, GpImage *image, INT x, INT y, INT width,
