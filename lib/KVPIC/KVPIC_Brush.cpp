@@ -66,8 +66,9 @@ template <class T, int32_t N> const T &ByIndex(const T (&table)[N], int32_t inde
     return table[inside ? index : 0];
 }
 
+// An opacity beyond 0 to 100 percent is the nearest of the two: the alpha stays a byte.
 int32_t AlphaFromPercent(int32_t percent) {
-    return percent * KVPIC_Brush::MaxAlpha / 100;
+    return std::clamp(percent, 0, 100) * KVPIC_Brush::MaxAlpha / 100;
 }
 
 // A value that failed its range check is still kept inside the range.

@@ -22,6 +22,14 @@ double RoundHalfUp(double v) {
     return std::ceil(v - 0.5);
 }
 
+// Stores the value when it differs from the field's and answers whether it did.
+template <class Field, class Value> bool ChangeField(Field &field, const Value &value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 KVCG_SmoothingParametersType DefaultSmoothingParameters() {
     return KVCG_SmoothingParametersType(1, 3, 2, SmoothFlag_Ignore, nullptr);
 }
@@ -192,10 +200,8 @@ KVPIC_Canvas::CoordinateSystemType KVPIC_Canvas::GetCoordinateSystem() const {
 }
 
 void KVPIC_Canvas::SetDrawingColor(KVR_Color color) {
-    if (color != CurrentState->DrawingColor) {
-        CurrentState->DrawingColor = color;
+    if (ChangeField(CurrentState->DrawingColor, color))
         Imp_SetDrawingColor(color);
-    }
 }
 
 KVR_Color KVPIC_Canvas::GetDrawingColor() const {
@@ -203,10 +209,8 @@ KVR_Color KVPIC_Canvas::GetDrawingColor() const {
 }
 
 void KVPIC_Canvas::SetTextColor(KVR_Color color) {
-    if (color != CurrentState->TextColor) {
-        CurrentState->TextColor = color;
+    if (ChangeField(CurrentState->TextColor, color))
         Imp_SetTextColor(color);
-    }
 }
 
 KVR_Color KVPIC_Canvas::GetTextColor() const {
@@ -214,10 +218,8 @@ KVR_Color KVPIC_Canvas::GetTextColor() const {
 }
 
 void KVPIC_Canvas::SetBackgroundColor(KVR_Color color) {
-    if (color != CurrentState->BackgroundColor) {
-        CurrentState->BackgroundColor = color;
+    if (ChangeField(CurrentState->BackgroundColor, color))
         Imp_SetBackgroundColor(color);
-    }
 }
 
 KVR_Color KVPIC_Canvas::GetBackgroundColor() const {
@@ -225,10 +227,8 @@ KVR_Color KVPIC_Canvas::GetBackgroundColor() const {
 }
 
 void KVPIC_Canvas::SetFont(const KVR_AbstractFont &font) {
-    if (font != CurrentState->Font) {
-        CurrentState->Font = font;
+    if (ChangeField(CurrentState->Font, font))
         Imp_SetFont(font);
-    }
 }
 
 const KVR_AbstractFont &KVPIC_Canvas::GetFont() const {
@@ -236,10 +236,8 @@ const KVR_AbstractFont &KVPIC_Canvas::GetFont() const {
 }
 
 void KVPIC_Canvas::SetHorizontalJustification(HorizontalJustificationType justification) {
-    if (justification != CurrentState->HorizontalJustification) {
-        CurrentState->HorizontalJustification = justification;
+    if (ChangeField(CurrentState->HorizontalJustification, justification))
         Imp_SetHorizontalJustification(justification);
-    }
 }
 
 KVPIC_Canvas::HorizontalJustificationType KVPIC_Canvas::GetHorizontalJustification() const {
@@ -247,10 +245,8 @@ KVPIC_Canvas::HorizontalJustificationType KVPIC_Canvas::GetHorizontalJustificati
 }
 
 void KVPIC_Canvas::SetVerticalJustification(VerticalJustificationType justification) {
-    if (justification != CurrentState->VerticalJustification) {
-        CurrentState->VerticalJustification = justification;
+    if (ChangeField(CurrentState->VerticalJustification, justification))
         Imp_SetVerticalJustification(justification);
-    }
 }
 
 KVPIC_Canvas::VerticalJustificationType KVPIC_Canvas::GetVerticalJustification() const {
@@ -258,10 +254,8 @@ KVPIC_Canvas::VerticalJustificationType KVPIC_Canvas::GetVerticalJustification()
 }
 
 void KVPIC_Canvas::SetLineJustification(LineJustificationType justification) {
-    if (justification != CurrentState->LineJustification) {
-        CurrentState->LineJustification = justification;
+    if (ChangeField(CurrentState->LineJustification, justification))
         Imp_SetLineJustification(justification);
-    }
 }
 
 KVPIC_Canvas::LineJustificationType KVPIC_Canvas::GetLineJustification() const {
@@ -269,10 +263,8 @@ KVPIC_Canvas::LineJustificationType KVPIC_Canvas::GetLineJustification() const {
 }
 
 void KVPIC_Canvas::SetLineSpacing_Percent(int32_t percent) {
-    if (percent != CurrentState->LineSpacing_Percent) {
-        CurrentState->LineSpacing_Percent = percent;
+    if (ChangeField(CurrentState->LineSpacing_Percent, percent))
         Imp_SetLineSpacing_Percent(percent);
-    }
 }
 
 int32_t KVPIC_Canvas::GetLineSpacing_Percent() const {
@@ -280,10 +272,8 @@ int32_t KVPIC_Canvas::GetLineSpacing_Percent() const {
 }
 
 void KVPIC_Canvas::SetBackgroundMode(BackgroundModeType mode) {
-    if (mode != CurrentState->BackgroundMode) {
-        CurrentState->BackgroundMode = mode;
+    if (ChangeField(CurrentState->BackgroundMode, mode))
         Imp_SetBackgroundMode(mode);
-    }
 }
 
 KVPIC_Canvas::BackgroundModeType KVPIC_Canvas::GetBackgroundMode() const {
@@ -291,10 +281,8 @@ KVPIC_Canvas::BackgroundModeType KVPIC_Canvas::GetBackgroundMode() const {
 }
 
 void KVPIC_Canvas::SetTextHalo(bool halo) {
-    if (halo != CurrentState->TextHalo) {
-        CurrentState->TextHalo = halo;
+    if (ChangeField(CurrentState->TextHalo, halo))
         Imp_SetTextHalo(halo);
-    }
 }
 
 bool KVPIC_Canvas::GetTextHalo() const {
@@ -302,14 +290,14 @@ bool KVPIC_Canvas::GetTextHalo() const {
 }
 
 void KVPIC_Canvas::SetBrush(const KVPIC_Brush &brush) {
-    if (brush != CurrentState->Brush) {
-        CurrentState->Brush = brush;
+    if (ChangeField(CurrentState->Brush, brush))
         Imp_SetBrush(brush);
-    }
 }
 
 void KVPIC_Canvas::SetBrush(KVR_Color color, double opacityInPercent) {
-    SetBrush(KVPIC_Brush(color, static_cast<int32_t>(opacityInPercent)));
+    // Truncated to a whole percentage inside 0 to 100 (NaN as opaque).
+    const double percent = std::isnan(opacityInPercent) ? 100 : std::clamp(opacityInPercent, 0.0, 100.0);
+    SetBrush(KVPIC_Brush(color, static_cast<int32_t>(percent)));
 }
 
 const KVPIC_Brush &KVPIC_Canvas::GetBrush() const {
@@ -349,10 +337,8 @@ double KVPIC_Canvas::GetLineWidthInMillimeters() const {
 }
 
 void KVPIC_Canvas::SetLineEndcapStyle(LineEndcapStyleType style) {
-    if (style != CurrentState->LineEndcapStyle) {
-        CurrentState->LineEndcapStyle = style;
+    if (ChangeField(CurrentState->LineEndcapStyle, style))
         Imp_SetLineEndcapStyle(style);
-    }
 }
 
 KVPIC_Canvas::LineEndcapStyleType KVPIC_Canvas::GetLineEndcapStyle() const {
@@ -360,10 +346,8 @@ KVPIC_Canvas::LineEndcapStyleType KVPIC_Canvas::GetLineEndcapStyle() const {
 }
 
 void KVPIC_Canvas::SetAntialiasMode(AntialiasModeType mode) {
-    if (mode != CurrentState->AntialiasMode) {
-        CurrentState->AntialiasMode = mode;
+    if (ChangeField(CurrentState->AntialiasMode, mode))
         Imp_SetAntialiasMode(mode);
-    }
 }
 
 KVPIC_Canvas::AntialiasModeType KVPIC_Canvas::GetAntialiasMode() const {
@@ -449,10 +433,8 @@ void KVPIC_Canvas::SetInhibitRoughClippingOfPolygons(bool inhibit) {
 }
 
 void KVPIC_Canvas::SetDrawLayer(const KV_String &layer) {
-    if (layer != CurrentState->DrawLayer) {
-        CurrentState->DrawLayer = layer;
+    if (ChangeField(CurrentState->DrawLayer, layer))
         Imp_SetDrawLayer(layer);
-    }
 }
 
 const KV_String &KVPIC_Canvas::GetDrawLayer() const {
@@ -460,10 +442,8 @@ const KV_String &KVPIC_Canvas::GetDrawLayer() const {
 }
 
 void KVPIC_Canvas::SetTextLayer(const KV_String &layer) {
-    if (layer != CurrentState->TextLayer) {
-        CurrentState->TextLayer = layer;
+    if (ChangeField(CurrentState->TextLayer, layer))
         Imp_SetTextLayer(layer);
-    }
 }
 
 const KV_String &KVPIC_Canvas::GetTextLayer() const {
@@ -471,10 +451,8 @@ const KV_String &KVPIC_Canvas::GetTextLayer() const {
 }
 
 void KVPIC_Canvas::SetAttributeRecord(const KVADT_Record &record) {
-    if (record != CurrentState->AttributeRecord) {
-        CurrentState->AttributeRecord = record;
+    if (ChangeField(CurrentState->AttributeRecord, record))
         Imp_SetAttributeRecord(record);
-    }
 }
 
 void KVPIC_Canvas::ClearAttributeRecord() {

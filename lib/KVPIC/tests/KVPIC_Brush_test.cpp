@@ -36,6 +36,10 @@ TEST(Brush, Construction) {
 
     EXPECT_EQ(KVPIC_Brush(KVR_Color(1, 2, 3), 50).GetAlpha(), 127);
     EXPECT_EQ(KVPIC_Brush(KVR_Color(1, 2, 3), 100).GetAlpha(), 255);
+    // Opacities beyond 0 to 100 percent keep the alpha a byte.
+    EXPECT_EQ(KVPIC_Brush(KVR_Color(1, 2, 3), 150).GetAlpha(), 255);
+    EXPECT_EQ(KVPIC_Brush(KVR_Color(1, 2, 3), -5).GetAlpha(), 0);
+    EXPECT_EQ(KVPIC_Brush(KVR_Color(1, 2, 3), 2000000000).GetAlpha(), 255);
     const KVPIC_Brush geometric = Geometric();
     EXPECT_EQ(geometric.GetBrushCategoryId(), KVPIC_BrushCategoryId_Pattern_Geometric);
     EXPECT_EQ(geometric.GetGeometricPatternId(), KVPIC_GeometricPatternId_Checkerboard);

@@ -183,6 +183,10 @@ TEST(CanvasState, LabelsAndDashesFollowTheirValues) {
     EXPECT_TRUE(canvas.GetDashLinePattern().IsSolid());
     canvas.SetBrush(KVR_Color(9, 9, 9), 50.9);
     EXPECT_EQ(canvas.GetBrush().GetAlpha(), 127) << "the opacity is cut to 50 percent";
+    canvas.SetBrush(KVR_Color(9, 9, 9), 1e300);
+    EXPECT_EQ(canvas.GetBrush().GetAlpha(), 255);
+    canvas.SetBrush(KVR_Color(9, 9, 9), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(canvas.GetBrush().GetAlpha(), 255);
 }
 
 TEST(CanvasState, PushAndPop) {
