@@ -75,11 +75,12 @@ void KVPIC_DashLinePatternReference::ComputeContainsDottedSegments() {
     }
 }
 
-KVPIC_DashLinePattern::KVPIC_DashLinePattern(StockDashPatternType stockPattern)
-    : Ref(new KVPIC_DashLinePatternReference) {
-    Ref->ReferenceCount = 1;
+KVPIC_DashLinePattern::KVPIC_DashLinePattern(StockDashPatternType stockPattern) {
+    // Checked before the body is made: a failed check may throw.
     const bool known = stockPattern >= 0 && stockPattern < NumStockPatterns;
     KV_AssertText(known, "false", SourceFile);
+    Ref = new KVPIC_DashLinePatternReference;
+    Ref->ReferenceCount = 1;
     const StockPatternType &stock = StockPatterns[known ? stockPattern : StockDashPattern_Solid];
     for (int32_t i = 0; i < stock.NumSegments; ++i)
         Ref->AddSegmentLength(stock.Lengths[i]);
