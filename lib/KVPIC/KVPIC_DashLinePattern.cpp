@@ -196,14 +196,14 @@ void KVPIC_DashLinePattern::SetSegmentLengths(KV_ReadOnlyIterator<double> length
     Ref->ComputeContainsDottedSegments();
 }
 
-bool KVPIC_DashLinePattern::HasPositiveCycle() const {
+bool KVPIC_DashLinePattern::HasAdvancingCycle() const {
     double cycle = 0;
     for (int32_t i = 0; i < Ref->NumSegments; ++i) {
         if (!IsUsableLength(Ref->SegmentLengths[i]))
             return false;
         cycle += Ref->SegmentLengths[i];
     }
-    return cycle > 0;
+    return cycle >= MinimumCycleLength;
 }
 
 KVCG_Line KVPIC_DashLinePattern::Apply(const KVCG_Line &line) const {
@@ -211,7 +211,7 @@ KVCG_Line KVPIC_DashLinePattern::Apply(const KVCG_Line &line) const {
         return ApplyRailroad(line);
     KV_AssertText(Ref->NumSegments > 0, "NumSegments > 0", SourceFile);
     // A single length, or lengths that never advance along the line, draw all or nothing.
-    if (Ref->NumSegments <= 1 || !HasPositiveCycle())
+    if (Ref->NumSegments <= 1 || !HasAdvancingCycle())
         return Ref->FirstSegmentIsPenDown ? line : KVCG_Line();
     return ApplyOrdinary(line);
 }
@@ -328,7 +328,7 @@ namespace {
 // A pattern read from a store whose lengths cannot be applied becomes solid; the pen flag and the
 // family that were stored stay.
 void MakeUsable(KVPIC_DashLinePattern &pattern) {
-    if (pattern.GetNumSegments() > 0 && pattern.HasPositiveCycle())
+    if (pattern.GetNumSegments() > 0 && pattern.HasAdvancingCycle())
         return;
     const int32_t family = pattern.GetFamilyCode();
     const double solid = SolidSegmentLength;

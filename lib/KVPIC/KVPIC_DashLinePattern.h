@@ -52,6 +52,9 @@ public:
     // Distance between the ties of a railroad line, and their half length.
     static constexpr double RailroadTieSpacing = 3.5001;
     static constexpr double RailroadTieHalfLengthSquared = 0.56265001;
+    // A micrometre: far below anything a device shows, far above what would cut a line into
+    // endlessly many pieces.
+    static constexpr double MinimumCycleLength = 0.001;
 
     // The solid pattern.
     KVPIC_DashLinePattern();
@@ -85,9 +88,9 @@ public:
     // The drawn pieces of the line, each a segment of the result.
     KVCG_Line Apply(const KVCG_Line &line) const;
 
-    // True when a cycle of the lengths advances along the line, so that applying the pattern
-    // ends; a stored pattern may lack it.
-    bool HasPositiveCycle() const;
+    // True when a cycle of the lengths advances along the line by at least MinimumCycleLength,
+    // so that applying the pattern ends in reasonable time; a stored pattern may lack it.
+    bool HasAdvancingCycle() const;
 
     void InsureDistinct();
     void MakeDistinctCopy();

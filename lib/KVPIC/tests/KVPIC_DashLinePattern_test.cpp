@@ -157,20 +157,22 @@ TEST(DashLinePatternApply, OrdinaryPatterns) {
 }
 
 TEST(DashLinePatternApply, CyclesThatDoNotAdvanceEnd) {
-    // Lengths that never move along the line would cut it forever; such a pattern draws the line
-    // whole (pen down first) or not at all.
+    // Lengths that never move along the line (or hardly: 1e-300 mm a cycle) would cut it forever;
+    // such a pattern draws the line whole (pen down first) or not at all.
     ScopedAssertAction throwOnAssert;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<PointList> line = {{{0, 0}, {10, 0}}};
-    for (const KVPIC_DashLinePattern &p : {PatternOf({0, 0}), PatternOf({-1, -2}), PatternOf({2, -2}),
-                                           PatternOf({nan, 1}), PatternOf({-inf, 1})}) {
-        EXPECT_FALSE(p.HasPositiveCycle());
+    for (const KVPIC_DashLinePattern &p :
+         {PatternOf({0, 0}), PatternOf({-1, -2}), PatternOf({2, -2}), PatternOf({nan, 1}),
+          PatternOf({-inf, 1}), PatternOf({1e-300, 1e-300})}) {
+        EXPECT_FALSE(p.HasAdvancingCycle());
         ExpectSegmentsNear(SegmentsOf(p.Apply(LineOf(line))), line);
     }
     EXPECT_TRUE(SegmentsOf(PatternOf({0, 0}, false).Apply(LineOf(line))).empty());
-    // Zero lengths inside an advancing cycle are ordinary.
-    EXPECT_TRUE(PatternOf({0, 2}).HasPositiveCycle());
+    // Zero lengths inside an advancing cycle are ordinary, and so is a micrometre.
+    EXPECT_TRUE(PatternOf({0, 2}).HasAdvancingCycle());
+    EXPECT_TRUE(PatternOf({0.0005, 0.0005}).HasAdvancingCycle());
 }
 
 // The centre of each tie (the middle of its first two points) and its half length.
@@ -385,6 +387,7 @@ TEST(DashLinePatternRegistry, DamagedFoldersReadAsSolidKeepingPenAndFamily) {
         {"all zero", lengths({0, 0, 0}), true, false},
         {"negative", lengths({3, -5}), true, false},
         {"not a number", lengths({std::nan(""), 2}), true, false},
+        {"too short to advance", lengths({1e-300, 1e-300}), true, false},
         {"lengths of another kind",
          [](KV_RegistryFolder *sub) {
              KV_Vector<KV_String> v;
