@@ -1,0 +1,32 @@
+#include "KV_RegistrySequence.h"
+
+#include "KV_RegistryBinaryStream.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
+
+KV_RegistryItemSequence *KV_GetClearedSequence(KV_RegistryFolder *folder, const KV_String &key) {
+    KV_RegistryItemSequence *sequence = folder->GetSequence(key);
+    sequence->Clear();
+    return sequence;
+}
+
+void KV_MoveSequenceItem(KV_RegistryFolder &scratch, KV_RegistryItemSequence *sequence) {
+    const KV_String itemKey(KV_SequenceItemKey);
+    if (scratch.DoesExist(itemKey))
+        sequence->AddItem(scratch.ReleaseOwnership(itemKey));
+}
+
+void KV_CopySequenceItemIntoFolder(const KV_RegistryItemSequence &sequence, int32_t index,
+                                   KV_RegistryFolder &scratch) {
+    const KV_RegistryItem *item = sequence.GetItem(index);
+    if (item == nullptr)
+        return;
+    // The sequence keeps its item: the getter reads a copy made through the item's binary form.
+    KV_String bytes;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
+        item->Write(f);
+    }
+    KV_BinaryStreamParser p(KV_CreateStringStreamSource(bytes));
+    scratch.AddNewItem(KV_String(KV_SequenceItemKey), KV_Registry_ReadItemFromStream(p));
+}
