@@ -216,7 +216,6 @@ TEST(KVFO_DocumentStream, ProducerBuildsADocumentWithPicturesAndAttributes) {
                       ->GetDescendantNodes(1, "kvfo_para")[1]
                       ->GetStringValue(),
                   KV_String("more"));
-
     }
     EXPECT_EQ(destroyed, 1);
 }
