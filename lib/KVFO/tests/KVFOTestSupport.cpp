@@ -28,12 +28,14 @@ bool XmllintAccepts(const std::string &document, const std::string &dtdPath, con
         entities = entities || (document[i] == '&' && i + 1 < document.size() && document[i + 1] != '#');
         eightBit = eightBit || static_cast<unsigned char>(document[i]) > 127;
     }
-    std::string copy;
+    std::string copy, body = document;
+    if (body.rfind("<?xml", 0) == 0)
+        body.erase(0, body.find("?>") + 2);
     if (eightBit)
         copy += "<?xml version='1.0' encoding='windows-1252'?>\n";
     if (entities)
         copy += "<!DOCTYPE kvfo_document SYSTEM '" + dtdPath + "'>\n";
-    copy += document;
+    copy += body;
     const std::string path = folder.Path("document.xml");
     std::ofstream(path, std::ios::binary) << copy;
     const std::string command =
