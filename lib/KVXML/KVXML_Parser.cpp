@@ -792,6 +792,9 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
               "start tag, or \"/>\" to mark the end of an empty element tag.");
     Owner.NoteCloseOfElementBegin({name, expanded, empty, Pos()});
     if (empty) {
+        // An empty element tag is content of nothing; its model must allow that.
+        if (declaration && !declaration->GetContentValidator().ValidateEndOfContent())
+            Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription(), tagEnd);
         Owner.NoteElementEnd({name, expanded, true, tagEnd});
         --ElementDepth;
         return;

@@ -106,6 +106,7 @@ TEST(KVXML_Parser, ValidationAgreesWithTheDTD) {
         {"<list>\n  <title>T</title>\n  <item n='1'>x<b/>y</item>\n  <item n=' 2 '/>\n</list>", "ok"},
         {"<list kind='long' key='k1'><item n='1'>&who;</item></list>", "ok"},
         {"<list></list>", "Additional XML elements expected before the close of element \"list\"."},
+        {"<list/>", "Additional XML elements expected before the close of element \"list\"."},
         {"<list><item n='1'/><title/></list>", "The XML element \"title\" cannot appear at this location."},
         {"<list>text<item n='1'/></list>",
          "The XML element \"list\" cannot contain any text other than whitespace"},
