@@ -7,7 +7,7 @@
 namespace {
 
 struct Rgn {
-    explicit Rgn(HRGN h) : h(h) {}
+    explicit Rgn(HRGN handle) : h(handle) {}
     ~Rgn() { DeleteObject(h); }
     Rgn(const Rgn &) = delete;
     Rgn &operator=(const Rgn &) = delete;

@@ -29,7 +29,7 @@ HFONT makeFont(const char *face, LONG height, LONG weight = FW_NORMAL, LONG esca
 
 // A canvas with a font selected, both released at the end.
 struct TextCanvas : DibCanvas {
-    TextCanvas(int w, int h, HFONT f) : DibCanvas(w, h, 32), font(f) {
+    TextCanvas(int width, int height, HFONT f) : DibCanvas(width, height, 32), font(f) {
         fill(kWhite);
         oldFont = SelectObject(dc, font);
     }
