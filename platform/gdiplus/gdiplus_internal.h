@@ -113,3 +113,24 @@ struct GpGraphics {
     Gdiplus::Unit pageUnit = Gdiplus::UnitDisplay;
     Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeDefault;
 };
+
+namespace w32gdi {
+struct DC;
+}
+
+namespace w32gdip {
+
+// How world coordinates map to a context's bitmap pixels: pixel = world * s + o.
+struct PixelMapping {
+    double sx, sy, ox, oy;
+};
+
+// Vector forms of the drawing on a printer page (figures and rectangles in the context's bitmap
+// pixels, centres at integer coordinates); nothing on other contexts.
+void printFill(const w32gdi::DC &dc, const std::vector<Figure> &figures, Gdiplus::FillMode mode,
+               const GpBrush &brush, const PixelMapping &m);
+void printStroke(const w32gdi::DC &dc, const std::vector<Figure> &figures, const GpPen &pen, double width);
+void printImage(const w32gdi::DC &dc, const BitmapImpl &bm, double x0, double y0, double x1, double y1,
+                bool flipX, bool flipY);
+
+} // namespace w32gdip
