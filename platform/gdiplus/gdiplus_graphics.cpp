@@ -445,7 +445,7 @@ GpStatus WINAPI GdipFillPath(GpGraphics *graphics, GpBrush *brush, GpPath *path)
     return renderPath(
         *graphics, *path, *brush, [](const Target &) { return 1.0; },
         [&](const Target &t, const Shape &s, Mask *m) {
-            printFill(*t.dc, s.figures, path->fillMode, *brush, {t.sx, t.sy, t.ox, t.oy});
+            printFill(*t.dc, s.figures, path->fillMode, *brush, antialiased(*graphics));
             return fillMask(s, path->fillMode, antialiased(*graphics), m);
         });
 }
@@ -490,7 +490,7 @@ GpStatus WINAPI GdipDrawImageRectI(GpGraphics *graphics, GpImage *image, INT x, 
     double tp = std::max((double)e->y1, std::ceil(y0)), b = std::min((double)e->y2, std::ceil(y1));
     if (!(r > l && b > tp))
         return Ok;
-    printImage(*t.dc, *bm, x0, y0, x1, y1, flipX, flipY);
+    printImage(*t.dc, x0, y0, x1, y1);
     const double kx = bm->width / (x1 - x0), ky = bm->height / (y1 - y0);
     w32gdi::Bitmap &dst = *t.dc->bitmap;
     forEachVisible(t, (int)l, (int)tp, (int)(r - l), (int)(b - tp), [&](int px, int py) {

@@ -120,17 +120,12 @@ struct DC;
 
 namespace w32gdip {
 
-// How world coordinates map to a context's bitmap pixels: pixel = world * s + o.
-struct PixelMapping {
-    double sx, sy, ox, oy;
-};
-
 // Vector forms of the drawing on a printer page (figures and rectangles in the context's bitmap
-// pixels, centres at integer coordinates); nothing on other contexts.
+// pixels, centres at integer coordinates; images as the pixels they gave, a raster patch);
+// nothing on other contexts.
 void printFill(const w32gdi::DC &dc, const std::vector<Figure> &figures, Gdiplus::FillMode mode,
-               const GpBrush &brush, const PixelMapping &m);
+               const GpBrush &brush, bool antialiased);
 void printStroke(const w32gdi::DC &dc, const std::vector<Figure> &figures, const GpPen &pen, double width);
-void printImage(const w32gdi::DC &dc, const BitmapImpl &bm, double x0, double y0, double x1, double y1,
-                bool flipX, bool flipY);
+void printImage(const w32gdi::DC &dc, double x0, double y0, double x1, double y1);
 
 } // namespace w32gdip

@@ -1,5 +1,6 @@
-// GDI+ drawing on a printer context: the page's PDF gets the fills, strokes and images as vectors
-// and images of their own, and renders like the same drawing on a bitmap.
+// GDI+ drawing on a printer context: the page's PDF gets solid fills and strokes as vectors,
+// texture fills and images as patches of the pixels they gave, and renders like the same drawing
+// on a bitmap.
 
 #include <filesystem>
 
@@ -68,10 +69,11 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
     DeleteDC(dc);
     W32SI_SetPrinterDefaults(&saved);
 
-    // Two images: the texture's tile and the enlarged bitmap, each at its own 4 x 4 pixels.
+    // Two images, patches of the texture fill (a pixel wider on every side) and of the image.
     std::string pdf = readFile(out);
     EXPECT_EQ(countOf(pdf, "/Subtype /Image"), 2);
-    EXPECT_EQ(countOf(pdf, "/Width 4"), 2);
+    EXPECT_EQ(countOf(pdf, "/Width 282"), 1);
+    EXPECT_EQ(countOf(pdf, "/Width 200"), 1);
     if (!havePoppler()) {
         fs::remove_all(dir);
         GTEST_SKIP() << "poppler-utils not installed: the printed page is not rendered";
@@ -95,9 +97,9 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
         }
     }
     ASSERT_GE(printed.w, drawn.w + kDpi / 4);
-    // Poppler's renderer resamples tiling patterns and interpolates enlarged images its own way, so
-    // the texture fill and the image are left out of the comparison (their pixels are checked in
-    // the PDF above); everything else must match.
+    // Poppler's renderer places images half a pixel off the printer's grid, which shows on the
+    // one-pixel checker of the patches: their areas are left out here (their pixels are the
+    // raster's, checked by the patch sizes above); everything else must match.
     auto blank = [](Picture &p, int offset, int l, int t, int r, int b) {
         for (int y = t + offset; y < b + offset; ++y)
             std::memset(&p.rgb[((size_t)y * (size_t)p.w + (size_t)(l + offset)) * 3], 255,
