@@ -170,36 +170,6 @@ void addRegion(cairo_t *cr, const pixman_region32_t *rgn) {
         cairo_rectangle(cr, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1);
 }
 
-bool setBrush(cairo_t *cr, const DC &dc, const Brush &brush) {
-    PatternSource src;
-    if (!brushSource(dc, brush, &src))
-        return false;
-    const Bitmap &page = *dc.bitmap;
-    if (src.w == 1 && src.h == 1) {
-        setColor(cr, page.toColor(src.tile[0]));
-        return true;
-    }
-    // The tile repeats from device (0, 0), pixel for pixel.
-    cairo_surface_t *tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, src.w, src.h);
-    unsigned char *data = cairo_image_surface_get_data(tile);
-    int stride = cairo_image_surface_get_stride(tile);
-    for (int y = 0; y < src.h && data; ++y) {
-        auto *out = reinterpret_cast<uint32_t *>(data + (size_t)y * (size_t)stride);
-        for (int x = 0; x < src.w; ++x) {
-            COLORREF c = page.toColor(src.at(x + src.originX, y + src.originY));
-            out[x] = (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
-        }
-    }
-    cairo_surface_mark_dirty(tile);
-    cairo_pattern_t *p = cairo_pattern_create_for_surface(tile);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    cairo_surface_destroy(tile);
-    return true;
-}
-
 bool rop2Color(int rop2, COLORREF in, COLORREF *out, bool *draws) {
     *draws = true;
     switch (rop2) {

@@ -85,8 +85,6 @@ void printCall(const DC &dc, const char *name);
 void setColor(cairo_t *cr, COLORREF c);
 void addPath(cairo_t *cr, const std::vector<PathSegment> &path);
 void addRegion(cairo_t *cr, const pixman_region32_t *rgn);
-// The brush as the source; false for a null brush.
-bool setBrush(cairo_t *cr, const DC &dc, const Brush &brush);
 // The colour a binary raster operation gives a pen or brush colour, when it does not depend on
 // what is on the page; false otherwise (R2_NOP gives true and *draws false).
 bool rop2Color(int rop2, COLORREF in, COLORREF *out, bool *draws);

@@ -309,14 +309,19 @@ cairo_surface_t *blitImage(const Bitmap &s, const Extent &se, RECT sb, SourceMap
 // Images larger than this are put down as raster patches of the page instead.
 constexpr int64_t kMaxBlitImagePixels = int64_t(1) << 26;
 
-// A blit on a vector page: plain copies of the source, of the brush, black and white are drawn
-// as images and filled rectangles; false for raster operations that read the page or combine
-// sources, and for shrinking that combines source pixels other than by averaging.
+// A blit on a vector page: plain copies of the source, of a solid brush, black and white are
+// drawn as images and filled rectangles; false for raster operations that read the page or
+// combine sources, for pattern brushes, and for shrinking that combines source pixels other than
+// by averaging.
 bool printBlit(DC &dst, const Extent &de, const Bitmap *s, const Extent &se, RECT sb, SourceMapper *map,
                uint8_t code, bool combine) {
     VectorPage *vp = vectorPage(dst);
     if (!vp || (code != 0xCC && code != 0xF0 && code != 0x00 && code != 0xFF))
         return false;
+    if (code == 0xF0 && dst.brush->style == BS_PATTERN)
+        return false; // viewers resample repeating patterns: a patch keeps the brush's pixels
+    if (code == 0xF0 && dst.brush->style == BS_NULL)
+        return true;
     if (code == 0xCC && ((combine && dst.stretchMode != HALFTONE) || se.w * se.h > kMaxBlitImagePixels))
         return false;
     double x = (double)(de.x - dst.origin.x), y = (double)(de.y - dst.origin.y);
@@ -328,10 +333,7 @@ bool printBlit(DC &dst, const Extent &de, const Bitmap *s, const Extent &se, REC
         cairo_surface_destroy(img);
     } else {
         cairo_rectangle(cr, x, y, (double)de.w, (double)de.h);
-        if (code == 0xF0)
-            setBrush(cr, dst, *dst.brush);
-        else
-            setColor(cr, code == 0x00 ? 0 : 0xFFFFFF);
+        setColor(cr, code == 0xF0 ? dst.brush->color : code == 0x00 ? 0 : 0xFFFFFF);
         cairo_fill(cr);
     }
     vp->end();

@@ -234,24 +234,21 @@ bool printLines(DC &dc, const std::vector<std::vector<POINT>> &lines, bool close
     return true;
 }
 
-// Filled polygons and their outline on a vector page; false when the raster operation has no
-// vector form for the brush.
+// Filled polygons and their outline on a vector page; false when the raster operation or the
+// brush has no vector form.
 bool printFigures(DC &dc, const std::vector<std::vector<POINT>> &closed, const std::vector<Poly> &fill) {
     VectorPage *vp = vectorPage(dc);
     const Brush &brush = *dc.brush;
     COLORREF color;
     bool draws;
-    if (!vp || !rop2Color(dc.rop2, brush.color, &color, &draws) ||
-        (brush.style == BS_PATTERN && dc.rop2 != R2_COPYPEN)) {
+    // Pattern brushes go down as patches: viewers resample repeating patterns.
+    if (!vp || !rop2Color(dc.rop2, brush.color, &color, &draws) || brush.style == BS_PATTERN)
         return false;
-    }
     if (!draws)
         return true;
     cairo_t *cr = vp->begin(dc);
-    bool filled = dc.rop2 == R2_COPYPEN ? setBrush(cr, dc, brush) : brush.style != BS_NULL;
-    if (filled) {
-        if (dc.rop2 != R2_COPYPEN)
-            setColor(cr, color);
+    if (brush.style != BS_NULL) {
+        setColor(cr, color);
         for (const Poly &p : fill) {
             for (size_t i = 0; i < p.size(); ++i)
                 (i == 0 ? cairo_move_to : cairo_line_to)(cr, p[i].first, p[i].second);

@@ -276,15 +276,24 @@ TEST_F(PrintPageTest, InvertingFallsBackToPatchesOfItsAreaOnly) {
         DeleteObject(red);
         SetROP2(dc, R2_COPYPEN);
         text(dc, "Times New Roman", 40, 160, kLines[1]);
+        // A pattern brush: viewers would resample a repeating pattern.
+        const WORD bits[] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+        HBITMAP tile = CreateBitmap(8, 8, 1, 1, bits);
+        HBRUSH pattern = CreatePatternBrush(tile);
+        RECT box{500, 300, 540, 330};
+        FillRect(dc, &box, pattern);
+        DeleteObject(pattern);
+        DeleteObject(tile);
     };
     testing::internal::CaptureStderr();
     fs::path vec = print("patches.pdf", true, 1, kDpi, draw);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // no page fell back whole
     // One patch for each call, the size of what it changed.
     std::string pdf = readFile(vec);
-    EXPECT_EQ(countOf(pdf, "/Subtype /Image"), 2);
+    EXPECT_EQ(countOf(pdf, "/Subtype /Image"), 3);
     EXPECT_NE(pdf.find("/Width 120"), std::string::npos);
     EXPECT_NE(pdf.find("/Width 360"), std::string::npos);
+    EXPECT_NE(pdf.find("/Width 40"), std::string::npos);
     SKIP_WITHOUT_POPPLER();
     std::string text = run("pdftotext '" + vec.string() + "' -");
     EXPECT_NE(text.find(kLines[0]), std::string::npos) << text;
