@@ -1,7 +1,7 @@
 #pragma once
 // The virtual printer inside the GDI stand-in: its settings, the device it describes to
 // GetDeviceCaps, and the print job of a printer device context, whose pages are written one by
-// one into a PDF file: as vector drawing (the default) or as one raster image each.
+// one into a PDF file: as vector drawing or as one raster image each (the default).
 
 #include <memory>
 #include <string>

@@ -126,7 +126,7 @@ protected:
     }
     void TearDown() override {
         W32SI_SetPrinterDefaults(&saved_);
-        W32SI_SetPrinterVectorOutput(TRUE);
+        W32SI_SetPrinterVectorOutput(FALSE); // the printer's default
         fs::remove_all(dir_);
     }
     // Prints pages drawn by draw (one call a page) into a PDF in the test folder.
