@@ -333,3 +333,21 @@ TEST_F(PrintPageTest, TextDocumentIsFarSmallerThanItsRaster) {
                 (uintmax_t)ras);
     EXPECT_LT(vec * 10, ras);
 }
+
+TEST_F(PrintPageTest, VectorJobsCancelledInAPageLeaveNoFile) {
+    W32SI_SetPrinterVectorOutput(TRUE);
+    for (bool deleteContext : {false, true}) {
+        HDC dc = CreateDCA(nullptr, W32SI_DEFAULT_PRINTER_NAME, nullptr, nullptr);
+        std::string file = (dir_ / "cancelled.pdf").string();
+        DOCINFOA di{sizeof di, "cancelled", file.c_str(), nullptr, 0};
+        ASSERT_GT(StartDocA(dc, &di), 0);
+        ASSERT_GT(StartPage(dc), 0);
+        text(dc, "Arial", 40, 40, kLines[0]);
+        PatBlt(dc, 30, 30, 120, 50, DSTINVERT); // a patch still pending
+        if (!deleteContext) {
+            EXPECT_GT(AbortDoc(dc), 0);
+        }
+        DeleteDC(dc);
+        EXPECT_TRUE(fs::is_empty(dir_)) << (deleteContext ? "deleted" : "aborted");
+    }
+}
