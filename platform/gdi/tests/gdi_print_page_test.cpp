@@ -114,6 +114,11 @@ void drawTestPage(HDC dc) {
         bits[i] = colours[((i % 8) / 2 + (i / 16)) % 4];
     StretchDIBits(dc, 60, 780, 80, 80, 0, 0, 8, 8, bits, reinterpret_cast<BITMAPINFO *>(&bmi), DIB_RGB_COLORS,
                   SRCCOPY);
+    // The same checker at half opacity beside it, blended through a memory context.
+    DibCanvas source(8, 8, 32);
+    StretchDIBits(source.dc, 0, 0, 8, 8, 0, 0, 8, 8, bits, reinterpret_cast<BITMAPINFO *>(&bmi),
+                  DIB_RGB_COLORS, SRCCOPY);
+    AlphaBlend(dc, 200, 780, 80, 80, source.dc, 0, 0, 8, 8, BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0});
 }
 
 class PrintPageTest : public ::testing::Test {
@@ -196,9 +201,10 @@ TEST_F(PrintPageTest, VectorPageMatchesTheRasterPage) {
     EXPECT_EQ(d.awayFromEdges, 0);
     EXPECT_GT(d.differing, 0); // antialiased edges: the page was not a raster image
     EXPECT_LT(d.differing, d.edges / 2) << d.edges << " edge pixels";
-    // The only image on the vector page is the bitmap.
+    // The only images on the vector page are the bitmap, twice, at its own 8 x 8 pixels.
     std::string pdf = readFile(vec);
-    EXPECT_EQ(countOf(pdf, "/Subtype /Image"), 1);
+    EXPECT_EQ(countOf(pdf, "/Subtype /Image"), 2);
+    EXPECT_EQ(countOf(pdf, "/Width 8"), 2);
 }
 
 TEST_F(PrintPageTest, TextIsSearchableInOrderInEmbeddedFonts) {
@@ -332,6 +338,9 @@ TEST_F(PrintPageTest, TextDocumentIsFarSmallerThanItsRaster) {
     std::printf("20 pages of text at 150 dpi: %ju bytes as vectors, %ju bytes as rasters\n", (uintmax_t)vec,
                 (uintmax_t)ras);
     EXPECT_LT(vec * 10, ras);
+    // The raster form shows the printer's pixels as they are, not smoothed.
+    std::string raster = readFile(dir_ / "document-raster.pdf");
+    EXPECT_EQ(countOf(raster, "/Interpolate false"), 20);
 }
 
 TEST_F(PrintPageTest, VectorJobsCancelledInAPageLeaveNoFile) {
