@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gdi_internal.h"
+#include "gdi_print_page.h"
 
 namespace w32gdi {
 
@@ -484,5 +485,12 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return (COLORREF)-1;
     uint32_t v = dc->bitmap->fromColor(color);
     dc->bitmap->set(bx, by, v);
+    if (VectorPage *vp = vectorPage(*dc)) {
+        cairo_t *cr = vp->begin(*dc);
+        cairo_rectangle(cr, bx - dc->origin.x, by - dc->origin.y, 1, 1);
+        setColor(cr, dc->bitmap->toColor(v));
+        cairo_fill(cr);
+        vp->end();
+    }
     return dc->bitmap->toColor(v);
 }

@@ -246,6 +246,9 @@ void rasterPolygons(const std::vector<std::vector<std::pair<double, double>>> &p
 void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const Pen &pen,
                      pixman_region32_t *out);
 
+// A one-pixel pen's style pattern in pixels (on, off, ...); empty for solid pens.
+std::vector<int> cosmeticPattern(const Pen &pen);
+
 // Text drawing and paths of glyph outlines (text source).
 bool textOut(DC &dc, int x, int y, UINT options, const RECT *rect, const char *s, int n, const INT *dx);
 void appendTextPath(DC &dc, int x, int y, const char *s, int n);

@@ -1,5 +1,6 @@
 // The virtual printer: settings, paper sizes, printer device contexts and print jobs written as
-// PDF files (one raster image per page, at the printer's resolution).
+// PDF files, each page as vector drawing in the printer's device pixels or as one raster image at
+// the printer's resolution.
 
 #include <atomic>
 #include <cmath>
@@ -28,6 +29,7 @@ struct Settings {
     short orientation = DMORIENT_PORTRAIT;
     int dpi = 300;
     short copies = 1;
+    bool vector = false;
     std::string outputFolder;
 };
 
@@ -101,6 +103,8 @@ void writePage(PrintJob &job, const Bitmap &page, const DeviceInfo &dev) {
         cairo_translate(cr, dev.offsetX * scale, dev.offsetY * scale);
         cairo_scale(cr, scale, 72.0 / dev.dpiY);
         cairo_set_source_surface(cr, img, 0, 0);
+        // Pixel for pixel: a viewer shows the printer's pixels, not a smoothed picture of them.
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
         cairo_show_page(cr);
         cairo_destroy(cr);
@@ -148,6 +152,7 @@ std::shared_ptr<DC> jobDC(HDC hdc) {
 } // namespace
 
 PrintJob::~PrintJob() {
+    page.reset();
     if (pdf) {
         cairo_surface_finish(pdf);
         cairo_surface_destroy(pdf);
@@ -256,6 +261,11 @@ DWORD W32SI_GetPrinterDevNames(void *buffer, DWORD size) {
     return need;
 }
 
+void W32SI_SetPrinterVectorOutput(BOOL vector) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settings().vector = vector != FALSE;
+}
+
 void W32SI_SetPrintOutputFolder(LPCSTR folder) {
     std::lock_guard<std::mutex> lock(settingsMutex());
     settings().outputFolder = folder ? folder : "";
@@ -302,6 +312,10 @@ int StartDocA(HDC hdc, const DOCINFOA *lpdi) {
         failWith(ERROR_OPEN_FAILED);
         return SP_ERROR; // the job's destructor removes the temporary file
     }
+    {
+        std::lock_guard<std::mutex> lock(settingsMutex());
+        job->vector = settings().vector;
+    }
     dc->job = std::move(job);
     return nextJob++;
 }
@@ -321,6 +335,8 @@ int StartPage(HDC hdc) {
     }
     std::memset(page->bits, 0xFF, page->storage.size());
     dc->bitmap = page;
+    if (dc->job->vector)
+        dc->job->page = std::make_unique<VectorPage>(dc->job->pdf, dc->device);
     dc->job->inPage = true;
     return 1;
 }
@@ -333,7 +349,13 @@ int EndPage(HDC hdc) {
         failWith(ERROR_INVALID_PARAMETER);
         return SP_ERROR;
     }
-    writePage(*dc->job, *dc->bitmap, dc->device);
+    PrintJob &job = *dc->job;
+    if (job.page) {
+        job.page->finish(*dc->bitmap, job.pages + 1, job.finalPath);
+        job.page.reset();
+    } else {
+        writePage(job, *dc->bitmap, dc->device);
+    }
     dc->bitmap.reset();
     dc->job->inPage = false;
     ++dc->job->pages;

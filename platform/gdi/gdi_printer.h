@@ -1,13 +1,15 @@
 #pragma once
 // The virtual printer inside the GDI stand-in: its settings, the device it describes to
-// GetDeviceCaps, and the print job of a printer device context, whose pages are rasters written
-// one by one into a PDF file.
+// GetDeviceCaps, and the print job of a printer device context, whose pages are written one by
+// one into a PDF file: as vector drawing or as one raster image each (the default).
 
+#include <memory>
 #include <string>
 
 #include <cairo.h>
 
 #include "gdi_internal.h"
+#include "gdi_print_page.h"
 
 namespace w32gdi {
 
@@ -18,6 +20,8 @@ struct PrintJob {
     std::string finalPath;
     std::string tempPath;
     cairo_surface_t *pdf = nullptr;
+    bool vector = true;               // pages as vector drawing, else as raster images
+    std::unique_ptr<VectorPage> page; // the page being drawn, on vector jobs
     bool inPage = false;
     int pages = 0;
 };

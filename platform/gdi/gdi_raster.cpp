@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "gdi_internal.h"
+#include "gdi_print_page.h"
 
 namespace w32gdi {
 
@@ -138,6 +139,8 @@ void paintRegion(DC &dc, const pixman_region32_t *deviceRgn, const PatternSource
     pixman_region32_copy(&rgn, deviceRgn);
     pixman_region32_translate(&rgn, dc.origin.x, dc.origin.y);
     pixman_region32_intersect(&rgn, &rgn, &vis);
+    if (VectorPage *vp = vectorPage(dc); vp && !vp->recording)
+        vp->damage(&rgn); // a printer page's bitmap pixels are its device pixels
     Bitmap &b = *dc.bitmap;
     uint32_t mask = b.valueMask();
     int n = 0;
@@ -278,6 +281,94 @@ void forEachBlitPixel(const DC &dst, const Extent &de, const DC *src, const Exte
     pixman_region32_fini(&vis);
 }
 
+// Pixels the source gives a blit, in the destination's colours, as a premultiplied image of the
+// source rectangle; pixels outside the source's surface are left transparent.
+cairo_surface_t *blitImage(const Bitmap &s, const Extent &se, RECT sb, SourceMapper &map, const Bitmap &d) {
+    cairo_surface_t *img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)se.w, (int)se.h);
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS)
+        return img;
+    unsigned char *data = cairo_image_surface_get_data(img);
+    int stride = cairo_image_surface_get_stride(img);
+    for (int64_t y = 0; y < se.h; ++y) {
+        auto *out = reinterpret_cast<uint32_t *>(data + (size_t)y * (size_t)stride);
+        int64_t sy = se.y + y;
+        for (int64_t x = 0; x < se.w; ++x) {
+            int64_t sx = se.x + x;
+            if (sx < sb.left || sx >= sb.right || sy < sb.top || sy >= sb.bottom) {
+                out[x] = 0;
+                continue;
+            }
+            COLORREF c = d.toColor(map(s.get((int)sx, (int)sy)));
+            out[x] = 0xFF000000u | (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+        }
+    }
+    cairo_surface_mark_dirty(img);
+    return img;
+}
+
+// Images larger than this are put down as raster patches of the page instead.
+constexpr int64_t kMaxBlitImagePixels = int64_t(1) << 26;
+
+// A blit on a vector page: plain copies of the source, of a solid brush, black and white are
+// drawn as images and filled rectangles; false for raster operations that read the page or
+// combine sources, for pattern brushes, and for shrinking that combines source pixels other than
+// by averaging.
+bool printBlit(DC &dst, const Extent &de, const Bitmap *s, const Extent &se, RECT sb, SourceMapper *map,
+               uint8_t code, bool combine) {
+    VectorPage *vp = vectorPage(dst);
+    if (!vp || (code != 0xCC && code != 0xF0 && code != 0x00 && code != 0xFF))
+        return false;
+    if (code == 0xF0 && dst.brush->style == BS_PATTERN)
+        return false; // viewers resample repeating patterns: a patch keeps the brush's pixels
+    if (code == 0xF0 && dst.brush->style == BS_NULL)
+        return true;
+    if (code == 0xCC && ((combine && dst.stretchMode != HALFTONE) || se.w * se.h > kMaxBlitImagePixels))
+        return false;
+    double x = (double)(de.x - dst.origin.x), y = (double)(de.y - dst.origin.y);
+    cairo_t *cr = vp->begin(dst);
+    if (code == 0xCC) {
+        cairo_surface_t *img = blitImage(*s, se, sb, *map, *dst.bitmap);
+        drawImage(cr, img, x, y, (double)de.w, (double)de.h, de.flipX != se.flipX, de.flipY != se.flipY,
+                  combine, 1.0);
+        cairo_surface_destroy(img);
+    } else {
+        cairo_rectangle(cr, x, y, (double)de.w, (double)de.h);
+        setColor(cr, code == 0xF0 ? dst.brush->color : code == 0x00 ? 0 : 0xFFFFFF);
+        cairo_fill(cr);
+    }
+    vp->end();
+    return true;
+}
+
+// AlphaBlend on a vector page: the source rectangle as a premultiplied image drawn with the
+// constant alpha.
+bool printAlphaBlend(DC &dst, const Extent &de, const Bitmap &s, const Extent &se, bool perPixel,
+                     unsigned k) {
+    VectorPage *vp = vectorPage(dst);
+    if (!vp || se.w * se.h > kMaxBlitImagePixels)
+        return false;
+    cairo_surface_t *img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)se.w, (int)se.h);
+    unsigned char *data = cairo_image_surface_get_data(img);
+    int stride = cairo_image_surface_get_stride(img);
+    for (int64_t y = 0; y < se.h && data; ++y) {
+        auto *out = reinterpret_cast<uint32_t *>(data + (size_t)y * (size_t)stride);
+        for (int64_t x = 0; x < se.w; ++x) {
+            uint32_t sv = s.get((int)(se.x + x), (int)(se.y + y));
+            COLORREF c = s.toColor(sv);
+            // The source is premultiplied already; a colour above its alpha is cut to it.
+            uint32_t a = perPixel ? (sv >> 24) : 255;
+            auto ch = [&](uint32_t v) { return std::min(v, a); };
+            out[x] = a << 24 | ch(GetRValue(c)) << 16 | ch(GetGValue(c)) << 8 | ch(GetBValue(c));
+        }
+    }
+    cairo_surface_mark_dirty(img);
+    drawImage(vp->begin(dst), img, (double)(de.x - dst.origin.x), (double)(de.y - dst.origin.y), (double)de.w,
+              (double)de.h, de.flipX != se.flipX, de.flipY != se.flipY, false, k / 255.0);
+    vp->end();
+    cairo_surface_destroy(img);
+    return true;
+}
+
 } // namespace
 
 bool stretchBlit(DC &dst, int xd, int yd, int wd, int hd, DC *src, int xs, int ys, int ws, int hs, DWORD rop,
@@ -355,6 +446,8 @@ bool stretchBlit(DC &dst, int xd, int yd, int wd, int hd, DC *src, int xs, int y
             acc = d.fromColor(RGB((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n));
         return acc;
     };
+    if (!printBlit(dst, de, s, se, sb, map ? &*map : nullptr, code, combine))
+        noteRasterBox(dst, de.x, de.y, de.w, de.h);
     forEachBlitPixel(dst, de, src, se, [&](int x, int y, int sx, int sy) {
         uint32_t sv = !src ? 0 : combine ? combined(x, y) : (*map)(s->get(sx, sy));
         uint32_t pv = useP ? pat.at(x, y) : 0;
@@ -372,6 +465,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     auto dst = lookupDC(hdc);
     if (!dst)
         return FALSE;
+    printCall(*dst, "BitBlt");
     std::shared_ptr<DC> src;
     if (hdcSrc && !(src = lookupDC(hdcSrc)))
         return FALSE;
@@ -383,6 +477,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     auto dst = lookupDC(hdcDest);
     if (!dst)
         return FALSE;
+    printCall(*dst, "StretchBlt");
     std::shared_ptr<DC> src;
     if (hdcSrc && !(src = lookupDC(hdcSrc)))
         return FALSE;
@@ -395,6 +490,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     auto dst = lookupDC(hdc);
     if (!dst)
         return FALSE;
+    printCall(*dst, "PatBlt");
     uint8_t code = (uint8_t)((rop >> 16) & 0xFF);
     if (ropUsesSource(code)) {
         failWith(ERROR_INVALID_PARAMETER);
@@ -409,6 +505,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     auto dst = lookupDC(hdc);
     if (!dst)
         return 0;
+    printCall(*dst, "StretchDIBits");
     auto bm = wrapDibBits(lpbmi, iUsage, lpBits);
     if (!bm) {
         failWith(ERROR_INVALID_PARAMETER);
@@ -431,6 +528,7 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
     auto src = lookupDC(hdcSrc);
     if (!dst || !src)
         return FALSE;
+    printCall(*dst, "AlphaBlend");
     if (!src->bitmap || wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0 || ftn.BlendOp != AC_SRC_OVER) {
         failWith(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -448,6 +546,8 @@ BOOL AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hD
     const Bitmap &s = *src->bitmap;
     bool perPixel = (ftn.AlphaFormat & AC_SRC_ALPHA) && s.bpp == 32;
     unsigned k = ftn.SourceConstantAlpha;
+    if (!printAlphaBlend(*dst, de, s, se, perPixel, k))
+        noteRasterBox(*dst, de.x, de.y, de.w, de.h);
     auto div255 = [](unsigned v) { return (v + 127) / 255; };
     forEachBlitPixel(*dst, de, src.get(), se, [&](int x, int y, int sx, int sy) {
         uint32_t sv = s.get(sx, sy);

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include "gdi_internal.h"
+#include "gdi_print_page.h"
 
 namespace w32gdi {
 
@@ -76,9 +77,6 @@ void rasterPolygons(const std::vector<Poly> &polys, int mode, Spans *out, int to
     }
 }
 
-namespace {
-
-// Cosmetic style patterns, in pixels: on, off, on, off ...
 std::vector<int> cosmeticPattern(const Pen &pen) {
     switch (pen.style) {
     case PS_DASH:
@@ -95,6 +93,8 @@ std::vector<int> cosmeticPattern(const Pen &pen) {
         return {};
     }
 }
+
+namespace {
 
 // Steps one-pixel lines and sorts their pixels into those of the pen and those of the gaps.
 // Lines far longer than the visible area are stepped only where they cross it.
@@ -209,6 +209,58 @@ void paintSpans(DC &dc, const Spans &spans, const PatternSource &src, int rop2) 
     pixman_region32_fini(&rgn);
 }
 
+// The pen's lines on a vector page; false when the raster operation has no vector form.
+bool printLines(DC &dc, const std::vector<std::vector<POINT>> &lines, bool closed) {
+    VectorPage *vp = vectorPage(dc);
+    const Pen &pen = *dc.pen;
+    COLORREF color, gap;
+    bool draws;
+    if (vp && vp->recording)
+        return true; // part of a figure already drawn
+    if (!vp || !rop2Color(dc.rop2, pen.color, &color, &draws) ||
+        !rop2Color(dc.rop2, dc.bkColor, &gap, &draws))
+        return false;
+    if (!draws || pen.style == PS_NULL)
+        return true;
+    cairo_t *cr = vp->begin(dc);
+    if (pen.wide() || pen.geometric) {
+        std::vector<PathSegment> path;
+        appendLines(path, lines, closed);
+        strokeWidePen(cr, path, pen, color);
+    } else {
+        strokeCosmetic(cr, pen, lines, color, dc.bkMode == OPAQUE ? &gap : nullptr);
+    }
+    vp->end();
+    return true;
+}
+
+// Filled polygons and their outline on a vector page; false when the raster operation or the
+// brush has no vector form.
+bool printFigures(DC &dc, const std::vector<std::vector<POINT>> &closed, const std::vector<Poly> &fill) {
+    VectorPage *vp = vectorPage(dc);
+    const Brush &brush = *dc.brush;
+    COLORREF color;
+    bool draws;
+    // Pattern brushes go down as patches: viewers resample repeating patterns.
+    if (!vp || !rop2Color(dc.rop2, brush.color, &color, &draws) || brush.style == BS_PATTERN)
+        return false;
+    if (!draws)
+        return true;
+    cairo_t *cr = vp->begin(dc);
+    if (brush.style != BS_NULL) {
+        setColor(cr, color);
+        for (const Poly &p : fill) {
+            for (size_t i = 0; i < p.size(); ++i)
+                (i == 0 ? cairo_move_to : cairo_line_to)(cr, p[i].first, p[i].second);
+            cairo_close_path(cr);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+    }
+    vp->end();
+    return printLines(dc, closed, true);
+}
+
 // Polylines in device pixels, drawn with the selected pen (or added to the open path).
 void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
     const Pen &pen = *dc.pen;
@@ -218,6 +270,7 @@ void drawPolylines(DC &dc, const std::vector<std::vector<POINT>> &lines) {
     }
     if (pen.style == PS_NULL || !dc.bitmap)
         return;
+    VectorScope scope(dc, printLines(dc, lines, false));
     if (pen.wide() || pen.geometric) {
         std::vector<PathSegment> path;
         appendLines(path, lines, false);
@@ -268,6 +321,7 @@ void drawClosedFigures(DC &dc, const std::vector<std::vector<POINT>> &rings, con
         ring.push_back(ring.front());
         closed.push_back(std::move(ring));
     }
+    VectorScope scope(dc, dc.bitmap && printFigures(dc, closed, fill));
     // The outline's pixels, found without drawing by stepping (or stroking) into a region.
     pixman_region32_t outline;
     pixman_region32_init(&outline);
@@ -326,47 +380,8 @@ void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const P
     cairo_t *cr = cairo_create(mask);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_translate(cr, -bx, -by);
-    for (const PathSegment &s : path) {
-        switch (s.op) {
-        case PathSegment::Move:
-            cairo_move_to(cr, s.x[0], s.y[0]);
-            break;
-        case PathSegment::Line:
-            cairo_line_to(cr, s.x[0], s.y[0]);
-            break;
-        case PathSegment::Curve:
-            cairo_curve_to(cr, s.x[0], s.y[0], s.x[1], s.y[1], s.x[2], s.y[2]);
-            break;
-        case PathSegment::Close:
-            cairo_close_path(cr);
-            break;
-        }
-    }
-    double width = std::max(1, pen.width);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, pen.endCap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
-                           : pen.endCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
-                                                            : CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, pen.join == PS_JOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
-                            : pen.join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER
-                                                        : CAIRO_LINE_JOIN_ROUND);
-    cairo_set_miter_limit(cr, 10.0);
-    std::vector<double> dashes;
-    if (pen.style == PS_USERSTYLE) {
-        for (DWORD v : pen.userStyle)
-            dashes.push_back(v); // logical units
-    } else {
-        static const std::vector<double> styles[] = {{}, {3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
-        if (pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT) {
-            for (double v : styles[pen.style])
-                dashes.push_back(v * width);
-        }
-    }
-    double sum = 0;
-    for (double d : dashes)
-        sum += d;
-    if (sum > 0)
-        cairo_set_dash(cr, dashes.data(), (int)dashes.size(), 0);
+    addPath(cr, path);
+    setPen(cr, pen);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_stroke(cr);
     cairo_destroy(cr);
@@ -413,6 +428,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     auto dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
+    printCall(*dc, "LineTo");
     POINT a = toDevice(*dc, dc->currentPos.x, dc->currentPos.y), b = toDevice(*dc, x, y);
     if (dc->pathOpen) {
         if (dc->path.empty())
@@ -429,6 +445,7 @@ BOOL PolyPolyline(HDC hdc, const POINT *apt, const DWORD *asz, DWORD csz) {
     auto dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
+    printCall(*dc, "PolyPolyline");
     if (!apt || !asz) {
         failWith(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -462,6 +479,7 @@ BOOL PolyPolygon(HDC hdc, const POINT *apt, const INT *asz, int csz) {
     auto dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
+    printCall(*dc, "PolyPolygon");
     if (!apt || !asz || csz <= 0) {
         failWith(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -492,6 +510,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     auto dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
+    printCall(*dc, "Rectangle");
     POINT a = toDevice(*dc, std::min(left, right), std::min(top, bottom));
     POINT b = toDevice(*dc, std::max(left, right), std::max(top, bottom));
     if (b.x - a.x < 2 || b.y - a.y < 2)
@@ -509,6 +528,7 @@ int FillRect(HDC hDC, const RECT *lprc, HBRUSH hbr) {
     auto brush = lookup<Brush>(hbr, Kind::Brush);
     if (!dc || !brush)
         return 0;
+    printCall(*dc, "FillRect");
     if (!lprc) {
         failWith(ERROR_INVALID_PARAMETER);
         return 0;
@@ -525,6 +545,7 @@ BOOL DrawFocusRect(HDC hDC, const RECT *lprc) {
     auto dc = lookupDC(hDC);
     if (!dc)
         return FALSE;
+    printCall(*dc, "DrawFocusRect");
     if (!lprc) {
         failWith(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -597,11 +618,21 @@ BOOL StrokePath(HDC hdc) {
     auto dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
+    printCall(*dc, "StrokePath");
     if (!dc->pathReady) {
         failWith(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     if (dc->pen->style != PS_NULL) {
+        COLORREF color;
+        bool draws;
+        VectorPage *vp = vectorPage(*dc);
+        bool printed = vp && rop2Color(dc->rop2, dc->pen->color, &color, &draws);
+        if (printed && draws) {
+            strokeWidePen(vp->begin(*dc), dc->path, *dc->pen, color);
+            vp->end();
+        }
+        VectorScope scope(*dc, printed);
         pixman_region32_t rgn;
         strokeWithCairo(*dc, dc->path, *dc->pen, &rgn);
         paintRegion(*dc, &rgn, solidSource(*dc, dc->pen->color), dc->rop2);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,6 +22,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "gdi_internal.h"
+#include "gdi_print_page.h"
 
 namespace w32gdi {
 
@@ -33,6 +35,9 @@ struct FontData {
     int strikePos = 0; // above the baseline, pixels
     double angle = 0;  // escapement, radians counter-clockwise
     bool mono = false;
+    std::string file; // the face's font file and index in it
+    int index = 0;
+    int ppem = 0; // the em in device pixels
 };
 
 namespace {
@@ -163,6 +168,8 @@ FontData *realize(const LOGFONTA &lf) {
         return nullptr;
     auto *fd = new FontData;
     fd->face = face;
+    fd->file = file;
+    fd->index = index;
     const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const TT_HoriHeader *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     double upem = face->units_per_EM ? face->units_per_EM : 2048;
@@ -178,6 +185,7 @@ FontData *realize(const LOGFONTA &lf) {
     }
     ppem = std::clamp(ppem, 1, 16384);
     FT_Set_Pixel_Sizes(face, 0, (FT_UInt)ppem);
+    fd->ppem = ppem;
     double scale = ppem / upem;
     TEXTMETRICA &tm = fd->tm;
     tm.tmAscent = (LONG)std::lround(winAscent * scale);
@@ -377,6 +385,116 @@ int sumOf(const std::vector<int> &v) {
     return (int)std::clamp<long long>(s, INT32_MIN, INT32_MAX);
 }
 
+// The cairo face of a font file for vector pages: a FreeType face of its own over the same file,
+// so that the PDF embeds the very outlines measured here and cairo never changes the size of the
+// face the raster draws with. One per file, so that every font of a typeface shares one subset;
+// kept for the life of the program, as PDF surfaces may use them until they are finished.
+cairo_font_face_t *printFaceOf(const FontData &fd) {
+    static std::mutex mutex;
+    static auto *faces = new std::map<std::pair<std::string, int>, cairo_font_face_t *>;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto key = std::make_pair(fd.file, fd.index);
+    auto it = faces->find(key);
+    if (it != faces->end())
+        return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(FontSystem::get().library(), fd.file.c_str(), fd.index, &face) != 0)
+        return nullptr;
+    cairo_font_face_t *cf = cairo_ft_font_face_create_for_ft_face(face, kLoadFlags);
+    if (cairo_font_face_status(cf) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(cf);
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    faces->emplace(key, cf);
+    return cf;
+}
+
+void fillPoly(cairo_t *cr, const std::vector<std::pair<double, double>> &poly, COLORREF color) {
+    for (size_t i = 0; i < poly.size(); ++i)
+        (i == 0 ? cairo_move_to : cairo_line_to)(cr, poly[i].first, poly[i].second);
+    cairo_close_path(cr);
+    setColor(cr, color);
+    cairo_fill(cr);
+}
+
+// Appends a Windows-1252 character as UTF-8; returns its length.
+int appendUtf8(std::string &out, unsigned char ch) {
+    uint32_t u = toUnicode(ch);
+    if (u < 0x80) {
+        out += (char)u;
+        return 1;
+    }
+    if (u < 0x800) {
+        out += (char)(0xC0 | (u >> 6));
+        out += (char)(0x80 | (u & 0x3F));
+        return 2;
+    }
+    out += (char)(0xE0 | (u >> 12));
+    out += (char)(0x80 | ((u >> 6) & 0x3F));
+    out += (char)(0x80 | (u & 0x3F));
+    return 3;
+}
+
+// A line of text on a vector page, as the raster draws it: the opaque rectangle and background,
+// each glyph at the advance computed here (so text justified with explicit advances stays so),
+// the text itself for searching and copying, underline and strike-out. False when the face
+// cannot be had for the PDF.
+bool printText(DC &dc, const FontData &fd, const Placement &p, UINT options, const pixman_region32_t *rectRgn,
+               const char *s, int n, const std::vector<int> &adv) {
+    VectorPage *vp = vectorPage(dc);
+    cairo_font_face_t *face = vp ? printFaceOf(fd) : nullptr;
+    if (!face)
+        return false;
+    cairo_t *cr = vp->begin(dc);
+    if (rectRgn && (options & ETO_OPAQUE)) {
+        addRegion(cr, rectRgn);
+        setColor(cr, dc.bkColor);
+        cairo_fill(cr);
+    }
+    if (rectRgn && (options & ETO_CLIPPED)) {
+        addRegion(cr, rectRgn);
+        cairo_clip(cr);
+    }
+    if (dc.bkMode == OPAQUE && n > 0)
+        fillPoly(cr, band(p, 0, p.width, -fd.tm.tmAscent, fd.tm.tmDescent), dc.bkColor);
+    std::vector<cairo_glyph_t> glyphs((size_t)n);
+    std::vector<cairo_text_cluster_t> clusters((size_t)n);
+    std::string utf8;
+    double along = 0;
+    for (int i = 0; i < n; ++i) {
+        glyphs[(size_t)i] = {FT_Get_Char_Index(fd.face, toUnicode((unsigned char)s[i])), p.x + along * p.dx,
+                             p.y + along * p.dy};
+        along += adv[(size_t)i];
+        clusters[(size_t)i] = {appendUtf8(utf8, (unsigned char)s[i]), 1};
+    }
+    if (n > 0) {
+        cairo_set_font_face(cr, face);
+        cairo_matrix_t m;
+        cairo_matrix_init_rotate(&m, -fd.angle);
+        cairo_matrix_scale(&m, fd.ppem, fd.ppem);
+        cairo_set_font_matrix(cr, &m);
+        cairo_font_options_t *fo = cairo_font_options_create();
+        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, fo);
+        cairo_font_options_destroy(fo);
+        setColor(cr, dc.textColor);
+        cairo_show_text_glyphs(cr, utf8.data(), (int)utf8.size(), glyphs.data(), n, clusters.data(), n,
+                               (cairo_text_cluster_flags_t)0);
+    }
+    if (fd.tm.tmUnderlined) {
+        double a = fd.underlinePos - fd.underlineThickness / 2.0;
+        fillPoly(cr, band(p, 0, p.width, a, a + fd.underlineThickness), dc.textColor);
+    }
+    if (fd.tm.tmStruckOut) {
+        double a = -fd.strikePos - fd.underlineThickness / 2.0;
+        fillPoly(cr, band(p, 0, p.width, a, a + fd.underlineThickness), dc.textColor);
+    }
+    vp->end();
+    return true;
+}
+
 } // namespace
 
 Font::~Font() {
@@ -431,6 +549,10 @@ bool textOut(DC &dc, int x, int y, UINT options, const RECT *rect, const char *s
             pixman_region32_fini(&rectRgn);
             pixman_region32_init_rect(&rectRgn, l, t, (unsigned)(r - l), (unsigned)(b - t));
         }
+    }
+    Placement p = place(dc, *fd, x, y, width);
+    VectorScope scope(dc, printText(dc, *fd, p, options, rect ? &rectRgn : nullptr, s, n, adv));
+    if (rect) {
         if (options & ETO_OPAQUE)
             paintRegion(dc, &rectRgn, solidSource(dc, dc.bkColor), R2_COPYPEN);
         if (options & ETO_CLIPPED) {
@@ -442,7 +564,6 @@ bool textOut(DC &dc, int x, int y, UINT options, const RECT *rect, const char *s
             pixman_region32_fini(&clipBitmap);
         }
     }
-    Placement p = place(dc, *fd, x, y, width);
     const pixman_region32_t *limit = (rect && (options & ETO_CLIPPED)) ? &rectRgn : nullptr;
     if (dc.bkMode == OPAQUE && n > 0) {
         fillBand(dc, band(p, 0, width, -fd->tm.tmAscent, fd->tm.tmDescent), dc.bkColor, limit);
@@ -460,6 +581,8 @@ bool textOut(DC &dc, int x, int y, UINT options, const RECT *rect, const char *s
         if (FT_Render_Glyph(fd->face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
             continue;
         const FT_GlyphSlot slot = fd->face->glyph;
+        noteRasterBox(dc, (int)ix + slot->bitmap_left + dc.origin.x, (int)iy - slot->bitmap_top + dc.origin.y,
+                      slot->bitmap.width, slot->bitmap.rows);
         paintGlyph(dc, slot->bitmap, (int)ix + slot->bitmap_left, (int)iy - slot->bitmap_top, allowed);
     }
     FT_Set_Transform(fd->face, nullptr, nullptr);
@@ -573,6 +696,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT *lprect, LPCSTR
     auto dc = lookupDC(hdc);
     if (!dc)
         return FALSE;
+    printCall(*dc, "ExtTextOutA");
     if ((c > 0 && !lpString) || c > (UINT)INT32_MAX) {
         failWith(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -680,6 +804,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     auto dc = lookupDC(hdc);
     if (!dc)
         return 0;
+    printCall(*dc, "DrawTextA");
     if (!lprc || (!lpchText && cchText != 0)) {
         failWith(ERROR_INVALID_PARAMETER);
         return 0;

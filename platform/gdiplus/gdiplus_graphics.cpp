@@ -444,7 +444,8 @@ GpStatus WINAPI GdipFillPath(GpGraphics *graphics, GpBrush *brush, GpPath *path)
         return InvalidParameter;
     return renderPath(
         *graphics, *path, *brush, [](const Target &) { return 1.0; },
-        [&](const Target &, const Shape &s, Mask *m) {
+        [&](const Target &t, const Shape &s, Mask *m) {
+            printFill(*t.dc, s.figures, path->fillMode, *brush, antialiased(*graphics));
             return fillMask(s, path->fillMode, antialiased(*graphics), m);
         });
 }
@@ -459,6 +460,7 @@ GpStatus WINAPI GdipDrawPath(GpGraphics *graphics, GpPen *pen, GpPath *path) {
     return renderPath(
         *graphics, *path, ink, [&](const Target &t) { return strokeMargin(penWidth(t, *pen), *pen); },
         [&](const Target &t, const Shape &s, Mask *m) {
+            printStroke(*t.dc, s.figures, *pen, penWidth(t, *pen));
             return strokeMask(s, *pen, penWidth(t, *pen), antialiased(*graphics), m);
         });
 }
@@ -488,6 +490,7 @@ GpStatus WINAPI GdipDrawImageRectI(GpGraphics *graphics, GpImage *image, INT x, 
     double tp = std::max((double)e->y1, std::ceil(y0)), b = std::min((double)e->y2, std::ceil(y1));
     if (!(r > l && b > tp))
         return Ok;
+    printImage(*t.dc, x0, y0, x1, y1);
     const double kx = bm->width / (x1 - x0), ky = bm->height / (y1 - y0);
     w32gdi::Bitmap &dst = *t.dc->bitmap;
     forEachVisible(t, (int)l, (int)tp, (int)(r - l), (int)(b - tp), [&](int px, int py) {

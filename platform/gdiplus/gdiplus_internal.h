@@ -113,3 +113,19 @@ struct GpGraphics {
     Gdiplus::Unit pageUnit = Gdiplus::UnitDisplay;
     Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeDefault;
 };
+
+namespace w32gdi {
+struct DC;
+}
+
+namespace w32gdip {
+
+// Vector forms of the drawing on a printer page (figures and rectangles in the context's bitmap
+// pixels, centres at integer coordinates; images as the pixels they gave, a raster patch);
+// nothing on other contexts.
+void printFill(const w32gdi::DC &dc, const std::vector<Figure> &figures, Gdiplus::FillMode mode,
+               const GpBrush &brush, bool antialiased);
+void printStroke(const w32gdi::DC &dc, const std::vector<Figure> &figures, const GpPen &pen, double width);
+void printImage(const w32gdi::DC &dc, double x0, double y0, double x1, double y1);
+
+} // namespace w32gdip
