@@ -140,6 +140,17 @@ void Release(KVPIC_SymbolReference *ref) {
 }
 } // namespace
 
+// Frees a constructor's new body when a range check throws before the constructor completes.
+struct NewBodyGuard {
+    KVPIC_SymbolReference *Body;
+    ~NewBodyGuard() {
+        if (Body) {
+            Body->ReferenceCount = 0;
+            delete Body;
+        }
+    }
+};
+
 const KVPIC_SymbolDrawOptions KVPIC_SymbolDrawOptions_QueryCanvasForColor = [] {
     KVPIC_SymbolDrawOptions options;
     options.UseDrawingColor = true;
@@ -185,6 +196,7 @@ KVPIC_Symbol::KVPIC_Symbol() : Ref(DefaultSymbolReference()) {
 KVPIC_Symbol::KVPIC_Symbol(KVPIC_GeometricSymbolIdType aId, int32_t aSize, KVR_Color aColor,
                            KVR_Color aHaloColor, int32_t aLineWidth, int32_t aHaloWidth)
     : Ref(new KVPIC_SymbolReference) {
+    NewBodyGuard guard{Ref};
     AssertRange(aSize, 1, 255, "(1 <= aSize) and (aSize <= 255)");
     AssertRange(aLineWidth, 1, 255, "(1 <= aLineWidth) and (aLineWidth <= 255)");
     AssertRange(aHaloWidth, 0, 255, "(0 <= aHaloWidth) and (aHaloWidth <= 255)");
@@ -195,11 +207,13 @@ KVPIC_Symbol::KVPIC_Symbol(KVPIC_GeometricSymbolIdType aId, int32_t aSize, KVR_C
     Ref->GeometricSymbolHaloWidth = Clamped(aHaloWidth, 0, 255);
     Ref->RecolorNewColor1 = aColor;
     Ref->RecolorNewColor2 = aHaloColor;
+    guard.Body = nullptr;
 }
 
 KVPIC_Symbol::KVPIC_Symbol(const KV_String &aLibrarySymbolId, int32_t aLibrarySymbolRequestedSize,
                            KVR_Color aColor1, KVR_Color aColor2)
     : Ref(new KVPIC_SymbolReference) {
+    NewBodyGuard guard{Ref};
     AssertRange(aLibrarySymbolRequestedSize, 1, 255,
                 "(1 <= aLibrarySymbolRequestedSize) and (aLibrarySymbolRequestedSize <= 255)");
     Ref->SymbolCategoryId = KVPIC_SymbolCategoryId_Library;
@@ -207,6 +221,7 @@ KVPIC_Symbol::KVPIC_Symbol(const KV_String &aLibrarySymbolId, int32_t aLibrarySy
     Ref->LibrarySymbolRequestedSize = Clamped(aLibrarySymbolRequestedSize, 1, 255);
     Ref->RecolorNewColor1 = aColor1;
     Ref->RecolorNewColor2 = aColor2;
+    guard.Body = nullptr;
 }
 
 KVPIC_Symbol::KVPIC_Symbol(const char *aLibrarySymbolId, int32_t aLibrarySymbolRequestedSize,
@@ -215,6 +230,7 @@ KVPIC_Symbol::KVPIC_Symbol(const char *aLibrarySymbolId, int32_t aLibrarySymbolR
 
 KVPIC_Symbol::KVPIC_Symbol(const KV_String &aLibrarySymbolIdAndSize, KVR_Color aColor1, KVR_Color aColor2)
     : Ref(new KVPIC_SymbolReference) {
+    NewBodyGuard guard{Ref};
     Ref->SymbolCategoryId = KVPIC_SymbolCategoryId_Library;
     DecodeLibrarySymbolIdAndSize(aLibrarySymbolIdAndSize, Ref->LibrarySymbolId,
                                  Ref->LibrarySymbolRequestedSize);
@@ -223,6 +239,7 @@ KVPIC_Symbol::KVPIC_Symbol(const KV_String &aLibrarySymbolIdAndSize, KVR_Color a
     Ref->LibrarySymbolRequestedSize = Clamped(Ref->LibrarySymbolRequestedSize, 1, 255);
     Ref->RecolorNewColor1 = aColor1;
     Ref->RecolorNewColor2 = aColor2;
+    guard.Body = nullptr;
 }
 
 KVPIC_Symbol::KVPIC_Symbol(const char *aLibrarySymbolIdAndSize, KVR_Color aColor1, KVR_Color aColor2)
