@@ -16,6 +16,7 @@ public:
     // 0 for a polygon on the canvas, InfiniteDamageScore for one that leaves it.
     virtual double ComputeDamageIndex(const KVCG_Polygon &polygon) const;
     bool ExtendsBeyondCanvasEdge(const KVCG_Polygon &polygon) const;
+    const KVPIC_Canvas &GetCanvas() const { return Canvas; }
 
 protected:
     const KVPIC_Canvas &Canvas;
