@@ -2,9 +2,11 @@
 // the start-up and shut-down duties run at the pool's initialization stages.
 
 #include "KVCACHE_Cache.h"
+#include "KVCACHE_CacheOptions.h"
 #include "KVCACHE_Pool.h"
 
 #include "KVLOW_WINBASE.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_FileUtils.h"
 #include "KV_FilenameIterator.h"
 #include "KV_InitializationService.h"
@@ -30,11 +32,19 @@ KV_ReadOnlyIterator<KV_FilenameIterator_FileInfo> SubdirectoriesOf(const KV_Stri
                                   KV_FilenameIterator_DirectoriesOnly);
 }
 
+// Registered here, in the unit every user of the pool links, so that the options are never left
+// out of a program: loaded before the caches are used, saved at shut-down.
 void PoolInitializationCallback(KV_InitializationService::StageType Stage) {
-    if (Stage == KV_InitializationService::Stage_InitializeGlobal)
+    if (Stage == KV_InitializationService::Stage_InitializePackage) {
+        KVCACHE_LoadCacheOptions(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(KVCACHE_CacheOptionsTopicName), KVCACHE_GetPool());
+    } else if (Stage == KV_InitializationService::Stage_InitializeGlobal) {
         KVCACHE_GetPool().PerformNormalStartupOperations();
-    else if (Stage == KV_InitializationService::Stage_DeinitializePackage)
+    } else if (Stage == KV_InitializationService::Stage_DeinitializePackage) {
+        KVCACHE_SaveCacheOptions(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(KVCACHE_CacheOptionsTopicName), KVCACHE_GetPool());
         KVCACHE_GetPool().PerformNormalShutdownOperations();
+    }
 }
 
 struct RegisterPoolInitializationCallback {
