@@ -147,6 +147,16 @@ def keywords(name):
     return " ".join(words + ["symbol"])
 
 
+def add_to_manifest(line):
+    """Appends the resource's line to resources.manifest unless it is there."""
+    manifest = os.path.join(HERE, "resources.manifest")
+    with open(manifest) as f:
+        lines = f.read().splitlines()
+    if line not in lines:
+        with open(manifest, "a") as f:
+            f.write(line + "\n")
+
+
 def build():
     names = bytearray()
     tables = bytearray()
@@ -176,13 +186,7 @@ def main():
     assert len(NAMES) == 134
     with open(os.path.join(HERE, RESOURCE + ".bin"), "wb") as f:
         f.write(build())
-    manifest = os.path.join(HERE, "resources.manifest")
-    line = "%s RCDATA %s.bin" % (RESOURCE, RESOURCE)
-    with open(manifest) as f:
-        lines = f.read().splitlines()
-    if line not in lines:
-        with open(manifest, "a") as f:
-            f.write(line + "\n")
+    add_to_manifest("%s RCDATA %s.bin" % (RESOURCE, RESOURCE))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ missing. Run it from anywhere; it writes beside itself."""
 import os
 
 from generate_brush_patterns import Canvas, dib_24
+from generate_library_symbols import add_to_manifest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NAME = "KVPIC_ErrorModeSymbolBitmap"
@@ -30,13 +31,7 @@ def error_mode_symbol():
 def main():
     with open(os.path.join(HERE, NAME + ".dib"), "wb") as f:
         f.write(dib_24(error_mode_symbol()))
-    manifest = os.path.join(HERE, "resources.manifest")
-    line = "%s BITMAP %s.dib" % (NAME, NAME)
-    with open(manifest) as f:
-        lines = f.read().splitlines()
-    if line not in lines:
-        with open(manifest, "a") as f:
-            f.write(line + "\n")
+    add_to_manifest("%s BITMAP %s.dib" % (NAME, NAME))
 
 
 if __name__ == "__main__":

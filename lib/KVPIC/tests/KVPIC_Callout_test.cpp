@@ -51,11 +51,6 @@ struct CalloutTest : GdiplusSessionTest {
     RecordingCanvas Canvas{KVPIC_Size(200, 100), 10};
 };
 
-struct FunctionPicture : KVPIC_Picture {
-    explicit FunctionPicture(std::function<void(KVPIC_Canvas &)> f) : Draw(std::move(f)) {}
-    void RenderPicture(KVPIC_Canvas &canvas) const override { Draw(canvas); }
-    std::function<void(KVPIC_Canvas &)> Draw;
-};
 } // namespace
 
 TEST(CalloutAttachment, TheLabelHangsByTheSideFacingTheAnchor) {
@@ -136,7 +131,7 @@ TEST_F(CalloutTest, LabelsLandBesideWhatWasDrawnNotOnIt) {
     // A cross of thick lines and a text, then callouts for points next to them; the labels must
     // keep clear of all three.
     std::vector<KVCG_Polygon> labels, drawn;
-    FunctionPicture picture([&](KVPIC_Canvas &c) {
+    FunctionDrawnPicture picture([&](KVPIC_Canvas &c) {
         c.Clear(KVR_White);
         c.SetCoordinateSystem(KVPIC_Canvas::CoordinateSystem_Canvas);
         KVPIC_CanvasPreciousLineRecorder recorder(c);

@@ -14,11 +14,6 @@ KVPIC_Point ParentMillimetres(const KVPIC_Canvas &parent, KVPIC_Point device) {
     return parent.GetDeviceToCanvasTransformation().Transform(device);
 }
 
-struct FunctionPicture : KVPIC_Picture {
-    explicit FunctionPicture(std::function<void(KVPIC_Canvas &)> f) : Draw(std::move(f)) {}
-    void RenderPicture(KVPIC_Canvas &canvas) const override { Draw(canvas); }
-    std::function<void(KVPIC_Canvas &)> Draw;
-};
 } // namespace
 
 TEST(CanvasSectionCanvas, DrawsInTheParentsDeviceCoordinatesShiftedIntoTheSection) {
@@ -84,7 +79,7 @@ using CanvasSectionCanvasOnImage = GdiplusSessionTest;
 TEST_F(CanvasSectionCanvasOnImage, DrawingBeyondTheSectionIsCutAtItsBorder) {
     // A parent of 100 x 80 mm at 1 pixel a millimetre (25.4 pixels per inch); a thick red line
     // across the whole section and far beyond it.
-    FunctionPicture picture([](KVPIC_Canvas &parent) {
+    FunctionDrawnPicture picture([](KVPIC_Canvas &parent) {
         parent.Clear(KVR_White);
         KVPIC_CanvasSectionCanvas section(parent, Section);
         section.Initialize();

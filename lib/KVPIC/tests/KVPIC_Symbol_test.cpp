@@ -18,13 +18,6 @@ namespace {
 using PointSymbol = GdiplusSessionTest;
 using DOI = KVPIC_PictureUtils_DrawOnImage;
 
-// A picture drawn by a function; the canvas is in millimetres from the top-left.
-struct FunctionPicture : KVPIC_Picture {
-    explicit FunctionPicture(std::function<void(KVPIC_Canvas &)> f) : Draw(std::move(f)) {}
-    void RenderPicture(KVPIC_Canvas &canvas) const override { Draw(canvas); }
-    std::function<void(KVPIC_Canvas &)> Draw;
-};
-
 // The image and hotspot a symbol draws with, on a canvas of a small image.
 struct Drawn {
     KVIMG_Image Image{KVIMG_Size(1, 1), 24};
@@ -33,7 +26,7 @@ struct Drawn {
 Drawn ImageToUse(const KVPIC_Symbol &symbol, KVPIC_SymbolDrawOptions options, KVR_Color drawing = KVR_Black) {
     Drawn d;
     options.UpdateHeadingToUse();
-    FunctionPicture picture([&](KVPIC_Canvas &c) {
+    FunctionDrawnPicture picture([&](KVPIC_Canvas &c) {
         c.SetDrawingColor(drawing);
         symbol.GetSymbolAndHotspotToUse(c, options, d.Image, d.Hotspot);
     });
@@ -326,7 +319,7 @@ TEST_F(PointSymbol, FixtureSheetPutsEveryHotspotOnItsPoint) {
     };
     const double headings[] = {0, 90, 180, 270};
     std::vector<KV_Point<double>> points;
-    FunctionPicture picture([&](KVPIC_Canvas &c) {
+    FunctionDrawnPicture picture([&](KVPIC_Canvas &c) {
         c.Clear(KVR_White);
         c.SetDrawingColor(KVR_Color(200, 0, 200));
         for (size_t row = 0; row < symbols.size(); ++row)
