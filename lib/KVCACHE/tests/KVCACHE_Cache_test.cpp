@@ -230,7 +230,7 @@ TEST_F(CacheTest, CacheNamesMustBeLowerCaseLettersAndDigits) {
 }
 
 // Run by the next test as a second process: writes one shared and one private item and ends.
-TEST(CacheSecondProcess, WritesItems) {
+TEST(CacheSecondProcess, DISABLED_WritesItems) {
     const char *root = std::getenv("KVCACHE_TEST_SECOND_PROCESS_ROOT");
     if (!root)
         GTEST_SKIP() << "runs only as the second process of a cache test";
@@ -245,8 +245,9 @@ TEST(CacheSecondProcess, WritesItems) {
 TEST_F(CacheTest, ASharedItemWrittenByAnotherProcessIsFoundAndPromotedAPrivateOneNever) {
     ::setenv("KVCACHE_TEST_SECOND_PROCESS_ROOT", RootPath().c_str(), 1);
     const KV_String self = KV_GetContainingExecutableFileName().GetPathName();
-    const int32_t exitCode =
-        KV_ExecuteProcess("\"" + self + "\" --gtest_filter=CacheSecondProcess.WritesItems");
+    const int32_t exitCode = KV_ExecuteProcess(
+        "\"" + self +
+        "\" --gtest_also_run_disabled_tests --gtest_filter=CacheSecondProcess.DISABLED_WritesItems");
     ::unsetenv("KVCACHE_TEST_SECOND_PROCESS_ROOT");
     ASSERT_EQ(exitCode, 0);
     ASSERT_EQ(DiskFiles().size(), 2u);
