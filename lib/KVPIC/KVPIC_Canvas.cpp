@@ -665,3 +665,6 @@ void KVPIC_CanvasHook::CanvasBitmapDrawn(const KVR_Bitmap &, const KVPIC_Point &
 void KVPIC_CanvasHook::CanvasImageDrawn(const KVIMG_Image &, const KVPIC_Point &, const KVPIC_Size &) {}
 void KVPIC_CanvasHook::CanvasKVPICBitmapDrawn(const KVPIC_Bitmap &, const KVPIC_Point &, const KVPIC_Size &) {
 }
+
+void KVPIC_CanvasHook::CanvasSymbolDrawn(const KVPIC_Symbol &, const KVPIC_Point &,
+                                         const KVPIC_SymbolDrawOptions &) {}

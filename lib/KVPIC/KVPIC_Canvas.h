@@ -32,6 +32,8 @@
 
 class KVPIC_Bitmap;
 class KVPIC_CanvasHook;
+class KVPIC_Symbol;
+struct KVPIC_SymbolDrawOptions;
 
 // State a picture keeps between redraws of the same on-screen picture.
 class KVPIC_Canvas_PersistentPictureStateBase {
@@ -334,6 +336,11 @@ public:
                     const KVIMG_ImageDrawOptions &options);
     void DeviceDraw(const KVIMG_Image &image, KVPIC_Point anchor, const KVIMG_ImageDrawOptions &options);
     void DeviceDraw(const KVPIC_Bitmap &bitmap, KVPIC_Point anchor, KVPIC_Size size);
+    // Point symbols, the hotspot on the point; a symbol whose point lies outside the rough
+    // clipping area is skipped.
+    void Draw(const KVPIC_Symbol &symbol, KVPIC_Point point, const KVPIC_SymbolDrawOptions &options);
+    void CanvasDraw(const KVPIC_Symbol &symbol, KVPIC_Point point, const KVPIC_SymbolDrawOptions &options);
+    void DeviceDraw(const KVPIC_Symbol &symbol, KVPIC_Point point, const KVPIC_SymbolDrawOptions &options);
     void DevicePushClippingRegion(KVCG_Polygon polygon);
     void DeviceSetLineWidth(double widthInDeviceUnits);
 
@@ -454,6 +461,8 @@ public:
                                   const KVPIC_Size &size);
     virtual void CanvasKVPICBitmapDrawn(const KVPIC_Bitmap &bitmap, const KVPIC_Point &anchor,
                                         const KVPIC_Size &size);
+    virtual void CanvasSymbolDrawn(const KVPIC_Symbol &symbol, const KVPIC_Point &point,
+                                   const KVPIC_SymbolDrawOptions &options);
 
     KVPIC_Canvas &GetCanvas() const { return Canvas; }
 

@@ -4,6 +4,7 @@
 #include "KVPIC_Canvas.h"
 
 #include "KVCG_PolygonBinOp.h"
+#include "KVPIC_Symbol.h"
 #include "KV_Assert.h"
 
 #include <cmath>
@@ -398,6 +399,32 @@ void KVPIC_Canvas::DeviceDraw(const KVR_Bitmap &bitmap, KVPIC_Point anchor, KVPI
 void KVPIC_Canvas::DeviceDraw(const KVIMG_Image &image, KVPIC_Point anchor, KVPIC_Size size,
                               const KVIMG_ImageDrawOptions &options) {
     Imp_Draw(image, anchor, size, options);
+}
+
+void KVPIC_Canvas::Draw(const KVPIC_Symbol &symbol, KVPIC_Point point,
+                        const KVPIC_SymbolDrawOptions &options) {
+    if (CurrentState->CoordinateSystem == CoordinateSystem_User)
+        point = CurrentState->UserToCanvasTransformation.Transform(point);
+    CanvasDraw(symbol, point, options);
+}
+
+void KVPIC_Canvas::CanvasDraw(const KVPIC_Symbol &symbol, KVPIC_Point point,
+                              const KVPIC_SymbolDrawOptions &options) {
+    if (!RoughClippingAreaIsInfinite && !RoughClipper.IsInsideClippingArea(point))
+        return;
+    for (int32_t i = 0; i < NumHooks; ++i)
+        Hooks[i]->CanvasSymbolDrawn(symbol, point, options);
+    const KVPIC_Point device = CanvasToDeviceTransformation.Transform(point);
+    // The vector export records the point itself; every other destination gets the picture.
+    if (Destination == Destination_VectorExport)
+        Imp_DrawPoint(device);
+    else
+        symbol.Draw(*this, device, options);
+}
+
+void KVPIC_Canvas::DeviceDraw(const KVPIC_Symbol &symbol, KVPIC_Point point,
+                              const KVPIC_SymbolDrawOptions &options) {
+    symbol.Draw(*this, point, options);
 }
 
 void KVPIC_Canvas::DeviceDraw(const KVIMG_Image &image, KVPIC_Point anchor,

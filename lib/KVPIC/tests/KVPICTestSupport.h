@@ -4,6 +4,7 @@
 
 #include "KVCG_Line.h"
 #include "KVPIC_Canvas.h"
+#include "KVPIC_Picture.h"
 #include "KV_Assert.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_SeekableStreamSink.h"
@@ -183,4 +184,11 @@ public:
     std::vector<KVCG_Polygon> Clips;
     int ClipPops = 0;
     std::vector<double> Layers;
+};
+
+// A picture drawn by a function, on whatever canvas it is drawn on.
+struct FunctionDrawnPicture : KVPIC_Picture {
+    explicit FunctionDrawnPicture(std::function<void(KVPIC_Canvas &)> f) : Draw(std::move(f)) {}
+    void RenderPicture(KVPIC_Canvas &canvas) const override { Draw(canvas); }
+    std::function<void(KVPIC_Canvas &)> Draw;
 };
