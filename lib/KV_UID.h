@@ -4,6 +4,7 @@
 // lower-case hexadecimal digits separated by "-". GenerateUnique makes new identifiers as MD4
 // digests of a per-run model value and a counter. KV_NamedUID pairs an identifier with a name.
 
+#include "KV_HashTraits.h"
 #include "KV_StackTrace.h"
 #include "KV_String.h"
 
@@ -91,3 +92,10 @@ KV_NamedUID KV_GetNamedUID(const KV_RegistryFolder *folder, const KV_String &key
 
 template <> struct KV_StackTrace_TypeCodeOf<KV_UID> { static constexpr int32_t Value = 19; };
 template <> struct KV_StackTrace_TypeCodeOf<KV_NamedUID> { static constexpr int32_t Value = 20; };
+
+// Identifiers key hash containers directly (cache items, interned option bodies); their words are
+// already well mixed, so two of them make the bucket hash.
+template <> struct KV_HashTraits<KV_UID> {
+    static uint32_t Hash(const KV_UID &key) { return key.GetWord(3) ^ key.GetWord(1); }
+    static bool Equal(const KV_UID &a, const KV_UID &b) { return a == b; }
+};

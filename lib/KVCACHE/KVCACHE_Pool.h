@@ -21,12 +21,6 @@
 class KV_Timer;
 class KVCACHE_Cache;
 
-// Item identifiers are MD4 digests, so any one word is already well spread.
-template <> struct KV_HashTraits<KV_UID> {
-    static uint32_t Hash(const KV_UID &key) { return key.GetWord(3) ^ key.GetWord(1); }
-    static bool Equal(const KV_UID &a, const KV_UID &b) { return a == b; }
-};
-
 // The names the disk item files and their folders are made of; shared by every program and run.
 inline constexpr const char *KVCACHE_DiskCacheSubdirectoryPrefix = "kvachdt-";
 inline constexpr const char *KVCACHE_DiskCacheFileExtension = ".kvachdt";

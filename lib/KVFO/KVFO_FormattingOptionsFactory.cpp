@@ -23,7 +23,7 @@ const TypefaceClass TypefaceClasses[] = {
     {"Courier New", KVR_AbstractFont::FontFamily_Modern, KVR_AbstractFont::Pitch_Fixed},
 };
 
-template <class Body> void ReleaseAll(KV_Map<KVFO_OptionsHashKey, Body *> &table) {
+template <class Body> void ReleaseAll(KV_Map<KV_UID, Body *> &table) {
     for (auto i = table.GetValueIterator(); i.IsValid(); i.Increment())
         i.Value()->DecrementReferenceCount();
 }
@@ -46,14 +46,14 @@ template <class Body, class Stack> void Pop(Stack &stack, Body &current, Body &i
 
 // The interned body of the working set, made (with one count for the table) when new.
 template <class Body, class Measure>
-Body *Intern(KV_Map<KVFO_OptionsHashKey, Body *> &table, const KV_UID &hash, Body &working, Measure measure) {
+Body *Intern(KV_Map<KV_UID, Body *> &table, const KV_UID &hash, Body &working, Measure measure) {
     Body *body = nullptr;
-    if (table.GetValue({hash}, body))
+    if (table.GetValue(hash, body))
         return body;
     measure(working);
     body = new Body(working);
     body->ReferenceCount = 1;
-    table.AddNew({hash}, body);
+    table.AddNew(hash, body);
     return body;
 }
 

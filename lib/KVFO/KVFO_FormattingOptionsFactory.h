@@ -12,17 +12,6 @@
 #include "KV_Stack.h"
 #include "KV_UID.h"
 
-// The key of the interning tables: a body's hash. Its words are already well mixed, so any one
-// of them serves as the bucket hash.
-struct KVFO_OptionsHashKey {
-    KV_UID Hash;
-    friend bool operator==(const KVFO_OptionsHashKey &a, const KVFO_OptionsHashKey &b) {
-        return a.Hash == b.Hash;
-    }
-};
-inline uint32_t KV_Quick32BitHash(const KVFO_OptionsHashKey &key) {
-    return key.Hash.GetLower32Bits();
-}
 
 class KVFO_FormattingOptionsFactory {
 public:
@@ -180,13 +169,13 @@ private:
     Ref1 Current;
     Ref1 Inherited;
     KV_Stack<Ref1, 20> OptionsStack;
-    KV_Map<KVFO_OptionsHashKey, Ref1 *> OptionsTable;
+    KV_Map<KV_UID, Ref1 *> OptionsTable;
     bool OptionsHashValid = false;
     KV_UID OptionsHash;
     Ref2 CurrentIds;
     Ref2 InheritedIds;
     KV_Stack<Ref2, 20> IdsStack;
-    KV_Map<KVFO_OptionsHashKey, Ref2 *> IdsTable;
+    KV_Map<KV_UID, Ref2 *> IdsTable;
     bool IdsHashValid = false;
     KV_UID IdsHash;
 };

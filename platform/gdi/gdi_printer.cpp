@@ -29,7 +29,7 @@ struct Settings {
     short orientation = DMORIENT_PORTRAIT;
     int dpi = 300;
     short copies = 1;
-    bool vector = false;
+    bool vector = true; // searchable text and sharp lines, as a desktop PDF printer gives
     std::string outputFolder;
 };
 

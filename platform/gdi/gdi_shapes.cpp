@@ -372,6 +372,30 @@ void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const P
         return;
     int bx = ext.x1 - dc.origin.x, by = ext.y1 - dc.origin.y;
     int w = ext.x2 - ext.x1, h = ext.y2 - ext.y1;
+    // A stroke covers only its own extents (joins and caps included), so the mask is cut down to
+    // them: a mask of the whole drawable area for every wide line made long polylines slow.
+    {
+        cairo_surface_t *probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t *pc = cairo_create(probe);
+        addPath(pc, path);
+        setPen(pc, pen);
+        double x1, y1, x2, y2;
+        cairo_stroke_extents(pc, &x1, &y1, &x2, &y2);
+        cairo_destroy(pc);
+        cairo_surface_destroy(probe);
+        if (!(x1 <= x2 && y1 <= y2))
+            return;
+        // One pixel more on each side for the centre sampling below.
+        const double left = std::max<double>(bx, std::floor(x1) - 1), top = std::max<double>(by, std::floor(y1) - 1);
+        const double right = std::min<double>(bx + w, std::ceil(x2) + 1),
+                     bottom = std::min<double>(by + h, std::ceil(y2) + 1);
+        if (left >= right || top >= bottom)
+            return;
+        bx = (int)left;
+        by = (int)top;
+        w = (int)(right - left);
+        h = (int)(bottom - top);
+    }
     cairo_surface_t *mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);

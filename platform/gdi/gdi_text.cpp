@@ -22,6 +22,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "gdi_internal.h"
+#include "w32_cp1252.h"
 #include "gdi_print_page.h"
 
 namespace w32gdi {
@@ -148,11 +149,7 @@ private:
 
 // Windows-1252 to Unicode.
 uint32_t toUnicode(unsigned char c) {
-    static const uint16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return (c >= 0x80 && c < 0xA0) ? high[c - 0x80] : c;
+    return W32SI_Cp1252ToUnicode(c);
 }
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;

@@ -153,8 +153,8 @@ DWORD W32SI_GetPrinterDevNames(void *buffer, DWORD size);
 // The folder where jobs whose DOCINFO names no output file are written (the document name with
 // ".pdf"); initially $SONDREL_PRINT_FOLDER or the current folder.
 void W32SI_SetPrintOutputFolder(LPCSTR folder);
-// Whether print jobs started from now on write their pages as vector drawing or as one raster
-// image each, at the printer's resolution (the default).
+// Whether print jobs started from now on write their pages as vector drawing (the default) or as
+// one raster image each, at the printer's resolution.
 void W32SI_SetPrinterVectorOutput(BOOL vector);
 
 // Surfaces for other stand-ins. A surface device context draws into a bitmap that its creator

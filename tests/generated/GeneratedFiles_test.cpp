@@ -35,6 +35,10 @@ const Generator kGenerators[] = {
     {"data/generate/aircraft/make_aircraft_data.py"},
     {"data/generate/gunnery/make_gunnery_data.py"},
     {"examples/terrain/make_hill.py"},
+    {"lib/KVFO/resources/generate_error_image.py"},
+    {"lib/KVPIC/resources/generate_brush_patterns.py"},
+    {"lib/KVPIC/resources/generate_library_symbols.py"},
+    {"lib/KVPIC/resources/generate_symbol_bitmaps.py"},
     {"lib/KVDBF/tests/data/make_outside_fixture.py"},
     {"lib/KVR/resources/generate_bitmaps.py"},
     {"lib/srbgf/resources/generate_section_bitmaps.py"},
@@ -71,6 +75,11 @@ TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
     const fs::path copy = scratch / g.script;
     fs::create_directories(copy.parent_path());
     fs::copy_file(kSourceRoot / g.script, copy);
+    // A generator may import the other generators of its folder (shared drawing and encoding).
+    for (const auto &sibling : fs::directory_iterator((kSourceRoot / g.script).parent_path())) {
+        if (sibling.path().extension() == ".py" && !fs::exists(copy.parent_path() / sibling.path().filename()))
+            fs::copy_file(sibling.path(), copy.parent_path() / sibling.path().filename());
+    }
 
     std::string args;
     if (*g.option) {
@@ -84,7 +93,8 @@ TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
 
     int compared = 0;
     for (const auto &entry : fs::recursive_directory_iterator(scratch)) {
-        if (!entry.is_regular_file() || entry.path() == copy || entry.path() == fs::path(log))
+        if (!entry.is_regular_file() || entry.path().extension() == ".py" || entry.path() == fs::path(log) ||
+            entry.path().string().find("__pycache__") != std::string::npos)
             continue;
         const fs::path relative = fs::relative(entry.path(), scratch);
         const fs::path committed = kSourceRoot / relative;

@@ -286,6 +286,10 @@ def main():
         with open(os.path.join(HERE, name + ".dib"), "wb") as f:
             f.write(ENCODERS[bits](draw(w, h)))
         lines.append("%s BITMAP %s.dib" % (name, name))
+    # The folder's other resources, made by generate_symbol_bitmaps.py and generate_library_symbols.py;
+    # the manifest lists every resource of the folder in one place.
+    lines.append("KVPIC_ErrorModeSymbolBitmap BITMAP KVPIC_ErrorModeSymbolBitmap.dib")
+    lines.append("KVPIC_LibrarySymbolsCompiledResources RCDATA KVPIC_LibrarySymbolsCompiledResources.bin")
     with open(os.path.join(HERE, "resources.manifest"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

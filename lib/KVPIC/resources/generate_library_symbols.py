@@ -5,8 +5,8 @@ transparent background (black and white are the colours a symbol recolours). The
 header (magic, count and the offsets of the directory, names, size tables and images), the
 directory of name and size-table offsets, the NUL-terminated names, per symbol the sizes with their
 image-record offsets and the search keywords, and the image records (hotspot x and y, -9999 for the
-centre, then the length and bytes of a PNG or BMP file). All values little-endian. Adds its line to
-resources.manifest when missing. Run it from anywhere; it writes beside itself."""
+centre, then the length and bytes of a PNG or BMP file). All values little-endian. Its line in resources.manifest is
+written by generate_brush_patterns.py. Run it from anywhere; it writes beside itself."""
 
 import os
 import struct
@@ -147,16 +147,6 @@ def keywords(name):
     return " ".join(words + ["symbol"])
 
 
-def add_to_manifest(line):
-    """Appends the resource's line to resources.manifest unless it is there."""
-    manifest = os.path.join(HERE, "resources.manifest")
-    with open(manifest) as f:
-        lines = f.read().splitlines()
-    if line not in lines:
-        with open(manifest, "a") as f:
-            f.write(line + "\n")
-
-
 def build():
     names = bytearray()
     tables = bytearray()
@@ -186,7 +176,6 @@ def main():
     assert len(NAMES) == 134
     with open(os.path.join(HERE, RESOURCE + ".bin"), "wb") as f:
         f.write(build())
-    add_to_manifest("%s RCDATA %s.bin" % (RESOURCE, RESOURCE))
 
 
 if __name__ == "__main__":

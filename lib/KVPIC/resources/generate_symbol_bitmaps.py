@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """Writes the point symbols' bitmap resource: the error-mode symbol drawn in place of any symbol that
 cannot be made, 22 x 22 pixels, 24-bit, as a packed DIB (a BMP file without its 14-byte file header):
-a white square in a red frame with a red diagonal cross. Adds its line to resources.manifest when
-missing. Run it from anywhere; it writes beside itself."""
+a white square in a red frame with a red diagonal cross. Its line in resources.manifest is written
+by generate_brush_patterns.py. Run it from anywhere; it writes beside itself."""
 
 import os
 
 from generate_brush_patterns import Canvas, dib_24
-from generate_library_symbols import add_to_manifest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NAME = "KVPIC_ErrorModeSymbolBitmap"
@@ -31,7 +30,6 @@ def error_mode_symbol():
 def main():
     with open(os.path.join(HERE, NAME + ".dib"), "wb") as f:
         f.write(dib_24(error_mode_symbol()))
-    add_to_manifest("%s BITMAP %s.dib" % (NAME, NAME))
 
 
 if __name__ == "__main__":

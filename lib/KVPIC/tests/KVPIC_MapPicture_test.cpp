@@ -332,16 +332,22 @@ TEST_F(MapPictureTest, PrintedAt300DpiItMatchesTheImage) {
                                             KVIMGIO_ImageFormatBestGuess_PNG);
     Pixels printed(page), drawn(DOI::DrawOnImage(MapPicture(), MapOptions()));
 
-    // Every pixel away from edges matches within one level per channel. The translucent layer is
-    // left out: a printer page has no backing image to blend into, so it prints opaque.
-    auto flat = [&](int x, int y) {
+    // Every pixel away from edges matches within one level per channel. An edge of either picture
+    // counts: the printed page is vector drawing that the renderer antialiases itself, so a stroke's
+    // edge (a halo closing a letter's counter) can leave a pale speck where the image is solid.
+    // The translucent layer is left out: a printer page has no backing image to blend into, so it
+    // prints opaque.
+    auto flatIn = [](const Pixels &p, int x, int y, int dxOffset, int dyOffset) {
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                if (drawn.Px(x + dx, y + dy) != drawn.Px(x, y))
+                if (p.Px(x + dxOffset + dx, y + dyOffset + dy) != p.Px(x + dxOffset, y + dyOffset))
                     return false;
             }
         }
         return true;
+    };
+    auto flat = [&](int x, int y) {
+        return flatIn(drawn, x, y, 0, 0) && flatIn(printed, x, y, offsetX, offsetY);
     };
     int compared = 0, off = 0;
     for (int y = 1; y < 1180; ++y) {

@@ -2,14 +2,10 @@
 
 #include "x11_text.h"
 
+#include "w32_cp1252.h"
+
 namespace x11 {
 namespace {
-
-// The code points of Windows-1252's bytes 0x80 to 0x9F.
-constexpr uint16_t kHighHalf[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string &out, uint32_t cp) {
     if (cp < 0x80) {
@@ -31,14 +27,14 @@ bool IsC1(unsigned char c) {
 } // namespace
 
 uint32_t Cp1252ToUnicode(unsigned char c) {
-    return IsC1(c) ? kHighHalf[c - 0x80] : c;
+    return W32SI_Cp1252ToUnicode(c);
 }
 
 int UnicodeToCp1252(uint32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return int(codePoint);
     for (int i = 0; i < 32; ++i)
-        if (kHighHalf[i] == codePoint)
+        if (W32SI_Cp1252HighHalf[i] == codePoint)
             return 0x80 + i;
     return -1;
 }

@@ -131,7 +131,7 @@ protected:
     }
     void TearDown() override {
         W32SI_SetPrinterDefaults(&saved_);
-        W32SI_SetPrinterVectorOutput(FALSE); // the printer's default
+        W32SI_SetPrinterVectorOutput(TRUE); // the printer's default
         fs::remove_all(dir_);
     }
     // Prints pages drawn by draw (one call a page) into a PDF in the test folder.

@@ -68,7 +68,7 @@ TEST_F(PrintedGraphics, PagesGetVectorsThatRenderLikeTheBitmap) {
     ASSERT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
     W32SI_SetPrinterDefaults(&saved);
-    W32SI_SetPrinterVectorOutput(FALSE); // the printer's default
+    W32SI_SetPrinterVectorOutput(TRUE); // the printer's default
 
     // Two images, patches of the texture fill (a pixel wider on every side) and of the image.
     std::string pdf = readFile(out);
