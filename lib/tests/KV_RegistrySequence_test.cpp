@@ -2,7 +2,7 @@
 
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
-#include "KV_TestSupport.h"
+#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "KVF_Glyph.h"
 #include "KVF_Message.h"
 #include "KV_InitializationService.h"
-#include "tests/KV_TestSupport.h"
+#include "tests/KVTestSupport.h"
 
 #include <functional>
 #include <ostream>

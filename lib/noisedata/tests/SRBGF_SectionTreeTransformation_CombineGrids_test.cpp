@@ -1,7 +1,7 @@
 // Combining a second grid into a target: the five functions, shared and free-standing points, the
 // action table, the defined area, the recorded texts, and the inputs that are refused with the target
 // left as it was. The models' own grids show the "Create Grid" sum and the scattered path.
-#include "NOISEDATATestSupport.h"
+#include "NoiseDataTransformTestSupport.h"
 
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_SectionTreeUtil.h"

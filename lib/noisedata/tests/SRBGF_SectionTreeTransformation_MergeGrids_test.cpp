@@ -1,6 +1,6 @@
 // Merging the grids of a second file: widened limits and remapped values with their warning, names
 // made unique, subgrids under their parents' new names, the record, and the cases that change nothing.
-#include "NOISEDATATestSupport.h"
+#include "NoiseDataTransformTestSupport.h"
 
 #include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeTransformation_MergeGrids.h"

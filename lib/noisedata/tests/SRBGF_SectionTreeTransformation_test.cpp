@@ -1,6 +1,6 @@
 // The point-wise grid transformations: their rules and round trips, the texts they record, the GTSH
 // filter, the inhibit flag, and a cancel part-way that leaves the tree as it was.
-#include "NOISEDATATestSupport.h"
+#include "NoiseDataTransformTestSupport.h"
 
 #include "SRBGF_SectionTreeTransformation.h"
 #include "SRBGF_SectionTreeUtil.h"

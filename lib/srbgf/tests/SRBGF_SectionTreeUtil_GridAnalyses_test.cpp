@@ -1,6 +1,6 @@
 // What is asked of a whole grid file: its coordinate systems, area of interest, scalar field, defined
 // area, point count, extremes and contours, and the caches that keep them.
-#include "SRBGF_TestSupport.h"
+#include "SRBGFTestSupport.h"
 
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionTreeUtil_AreaOfInterest.h"

@@ -1,6 +1,6 @@
 // The grid point walk: its visiting order, the valid-range filter of GTSH sections, where subgrid
 // points land, what the writable form writes and invalidates, and the grid checksum.
-#include "SRBGF_TestSupport.h"
+#include "SRBGFTestSupport.h"
 
 #include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 

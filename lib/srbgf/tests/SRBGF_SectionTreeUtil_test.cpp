@@ -1,6 +1,6 @@
 // Tree lookups, descriptions, modification records, the metric warning, the data limits and the
 // appending of grids under free names.
-#include "SRBGF_TestSupport.h"
+#include "SRBGFTestSupport.h"
 
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionUtil.h"

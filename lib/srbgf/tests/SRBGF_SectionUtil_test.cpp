@@ -1,6 +1,6 @@
 // Utilities of one section: named attributes, the attribute report, headings, the convex hull of
 // data points and the line of a LINC's turtle commands.
-#include "SRBGF_TestSupport.h"
+#include "SRBGFTestSupport.h"
 
 #include "SRBGF_SectionUtil.h"
 

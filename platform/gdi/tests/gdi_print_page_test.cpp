@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "GdiPrintTestSupport.h"
-#include "gdi_test_support.h"
+#include "GdiTestSupport.h"
 
 namespace fs = std::filesystem;
 

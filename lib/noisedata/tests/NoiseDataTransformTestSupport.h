@@ -3,7 +3,7 @@
 // example in a scratch copy with the installed suite, a progress display that cancels part-way,
 // and writing a tree to a grid file and reading it back.
 
-#include "../../srbgf/tests/SRBGF_TestSupport.h"
+#include "../../srbgf/tests/SRBGFTestSupport.h"
 
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
