@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fortrt.h"
+#include "fortrt_limits.h"
 #include "terrain_files.h"
 #include "terrain_utm.h"
 #include "zgrid.h"
@@ -41,10 +42,18 @@ void ReadGridDescription(const std::string &file, TERVOX_Grid &g) {
     if (g.NI < 1 || g.NJ < 1)
         Fail("The grid in " + file + " has " + std::to_string(g.NI) + " by " + std::to_string(g.NJ) +
              " nodes; both counts must be at least 1");
-    g.Xmin = g.XR - (g.IR - 1) * g.DI;
-    g.Ymin = g.YR - (g.JR - 1) * g.DJ;
-    g.Xmax = g.XR + (g.NI - g.IR) * g.DI;
-    g.Ymax = g.YR + (g.NJ - g.JR) * g.DJ;
+    if (!fortrt::grid_nodes_fit(g.NI, g.NJ))
+        Fail("The grid in " + file + " has " + std::to_string(g.NI) + " by " + std::to_string(g.NJ) +
+             " nodes; at most " + std::to_string(fortrt::max_grid_nodes) + " nodes are allowed");
+    if (!(g.DI > 0.0f && g.DJ > 0.0f && std::isfinite(g.DI) && std::isfinite(g.DJ)))
+        Fail("The grid in " + file + " has the node spacing " + std::to_string(g.DI) + " by " +
+             std::to_string(g.DJ) + "; both must be positive");
+    // In floating point: the reference node may be any int the file holds.
+    const double IR = g.IR, JR = g.JR;
+    g.Xmin = static_cast<float>(g.XR - (IR - 1.0) * g.DI);
+    g.Ymin = static_cast<float>(g.YR - (JR - 1.0) * g.DJ);
+    g.Xmax = static_cast<float>(g.XR + (g.NI - IR) * g.DI);
+    g.Ymax = static_cast<float>(g.YR + (g.NJ - JR) * g.DJ);
 }
 
 } // namespace
@@ -246,11 +255,18 @@ int TERVOX_MAIN(int argc, char **argv) {
     fortrt::write_list(fortrt::star, "Input data read; npts =", npts);
     Say("Creating grid...be patient....");
 
+    // A grid that the routine did not compute (a bad frame, no data point inside it, no
+    // convergence) holds no elevations: nothing is written and the run fails.
+    if (npts == 0)
+        Fail("No data point of " + caseName + ".xyz lies inside the grid frame; grid not computed");
     {
         std::vector<float> work1(px.size());
         std::vector<int32_t> work2(px.size());
-        ZGRID(Z.data(), g.NI, g.NJ, g.NI, g.NJ, g.Xmin, g.Ymin, g.Xmax, g.Ymax, px.data(), py.data(),
-              pz.data(), npts, kTension, kSearchRange, work1.data(), work2.data());
+        const ZGRID_Status status =
+            ZGRID(Z.data(), g.NI, g.NJ, g.NI, g.NJ, g.Xmin, g.Ymin, g.Xmax, g.Ymax, px.data(), py.data(),
+                  pz.data(), npts, kTension, kSearchRange, work1.data(), work2.data());
+        if (status != ZGRID_OK)
+            Fail("The grid of " + caseName + " was not computed; no grid file written");
     }
     std::vector<float>().swap(px), std::vector<float>().swap(py), std::vector<float>().swap(pz);
     Say("Gridding done; writing it out");
