@@ -217,6 +217,10 @@ void RDRUN(TESSAM_Program &p) {
     {
         const std::string line =
             in.next("Early EOF, MAP section, Line #1", "Error reading in MAP section, Line #1");
+        std::string keyword = line;
+        UPADJ(keyword);
+        if (keyword.compare(0, 3, "MAP") != 0)
+            in.fail(in.number(), "MAP keyword expected, MAP section, Line #1");
         if (!readInt(line, 19, 20, r.nMaps))
             in.fail(in.number(), "Error reading in MAP section, Line #1");
         if (r.nMaps > kMaxMapFiles)

@@ -52,6 +52,15 @@ const Damage kDamages[] = {
          std::swap(l[lineStarting(l, "COMPUTEPOI")], l[lineStarting(l, "IGNORETOP")]);
      },
      "POI switch (COMPUTEPOI or IGNOREPOI) expected on Line"},
+    // Found by the program driver: the log name read from the map line, the map count from the log line.
+    {"RunFileLogAndMapLinesSwapped", "demo.run",
+     [](std::vector<std::string> &l) {
+         std::swap(l[lineStarting(l, "demo.log")], l[lineStarting(l, "MAP")]);
+     },
+     "MAP keyword expected, MAP section, Line #1"},
+    {"RunFileMapLineWithoutItsKeyword", "demo.run",
+     [](std::vector<std::string> &l) { l[lineStarting(l, "MAP")] = "                   0"; },
+     "MAP keyword expected, MAP section, Line #1"},
 };
 
 class DamagedInput : public ::testing::TestWithParam<Damage> {};
