@@ -56,7 +56,7 @@ def programs(source, suite):
         Program("rivvel", "rivvel/rivvel", "examples/route", ["example.inx"], ["example.inx"],
                 ["example.txt"], completed=("example.txt", "Total Running Time")),
         Program("tessam", "tessam/tessam", "models/airfield/tests/data", ["demo.opx", "demo.run"], ["demo.run"],
-                ["demo.log"], completed=("demo.log", "TESSAM Completed.")),
+                ["demo.log"], completed=("demo.log", "TESSAM Completed."), fixed=rb"^demo\.(log|opx) *$"),
         Program("Zephal10", "tessam/Zephal10", "examples/preprocessors", ["flight.i10", "FLIGHT01.DAT"],
                 ["flight.i10", "flight.l10", "flight.o10"], ["flight.o10", "flight.l10"],
                 prepare=[(os.path.join(db, f), f) for f in ("FLIGHT01.DAT", "INM10SEL.DAT")]),
@@ -99,7 +99,8 @@ def mutate_text(data, rng, fixed=None):
     else:  # a number replaced by an extreme value, in place or widened
         numbers = list(re.finditer(rb"-?\d+(\.\d*)?([eE][-+]?\d+)?", lines[k]))
         if not numbers:
-            return mutate_bytes(data, rng)
+            lines[k] = mutate_bytes(lines[k], rng).replace(b"\n", b" ")
+            return b"\n".join(lines)
         m = rng.choice(numbers)
         value = rng.choice(EXTREME_NUMBERS).encode()
         if choice == 3 and len(value) <= len(m.group(0)):
