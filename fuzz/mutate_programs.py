@@ -114,6 +114,8 @@ def mutate_bytes(data, rng):
     if not data:
         return bytes(rng.randrange(256) for _ in range(8))
     for _ in range(rng.randint(1, 4)):
+        if not data:
+            break
         k = rng.randrange(len(data))
         choice = rng.randrange(3)
         if choice == 0:
@@ -170,8 +172,9 @@ def drive(prog, source, suite, out, seconds, seed):
         victim = os.path.join(work, rng.choice(prog.inputs))
         with open(victim, "rb") as f:
             data = f.read()
+        text = is_text(data)  # judged once: a mutation may put a zero byte into a text file
         for _ in range(rng.randint(1, 3)):
-            data = mutate_text(data, rng, prog.fixed) if is_text(data) else mutate_bytes(data, rng)
+            data = mutate_text(data, rng, prog.fixed) if text else mutate_bytes(data, rng)
         with open(victim, "wb") as f:
             f.write(data)
         snapshot = os.path.join(out, "scratch", prog.name + "-input")
