@@ -63,26 +63,29 @@ void CopyDatabases(const Preprocessor &p, const ScratchDir &dir) {
 
 class NoAircraft : public ::testing::TestWithParam<Preprocessor> {};
 
-TEST_P(NoAircraft, DeckWithOnlyItsDateLineFails) {
+TEST_P(NoAircraft, DeckThatRequestsNothingFails) {
     const Preprocessor &p = GetParam();
-    ScratchDir dir(std::string("noaircraft-") + p.name);
-    CopyDatabases(p, dir);
-    dir.Write(p.deck, "19 Dec 2026 N Y\n");
-    // No "ERROR" line is written, so the status is the one of a failure the listing does not name.
-    EXPECT_EQ(RunIn(dir.path(), p.program, p.args(p.deck)), 2);
-    const std::string console = ReadText(dir / "console.txt");
-    EXPECT_EQ(console.find("No errors detected"), std::string::npos) << console;
-    const std::string listing = ReadText(dir / p.listing);
-    EXPECT_NE((console + listing).find(Zephal_NoAircraftText), std::string::npos) << console << listing;
-}
-
-TEST_P(NoAircraft, EmptyDeckFails) {
-    const Preprocessor &p = GetParam();
-    ScratchDir dir(std::string("emptydeck-") + p.name);
-    CopyDatabases(p, dir);
-    dir.Write(p.deck, "");
-    EXPECT_NE(RunIn(dir.path(), p.program, p.args(p.deck)), 0);
-    EXPECT_EQ(ReadText(dir / "console.txt").find("No errors detected"), std::string::npos);
+    const struct {
+        const char *what;
+        const char *text;
+        bool dateLine;
+    } decks[] = {{"dateonly", "19 Dec 2026 N Y\n", true}, {"empty", "", false}};
+    for (const auto &d : decks) {
+        ScratchDir dir(std::string("noaircraft-") + d.what + "-" + p.name);
+        CopyDatabases(p, dir);
+        dir.Write(p.deck, d.text);
+        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+        const std::string console = ReadText(dir / "console.txt");
+        EXPECT_EQ(console.find("No errors detected"), std::string::npos) << d.what << console;
+        if (!d.dateLine) {
+            EXPECT_NE(status, 0) << d.what;
+            continue;
+        }
+        // No "ERROR" line is written, so the status is the one of a failure the listing does not name.
+        EXPECT_EQ(status, 2) << d.what;
+        const std::string listing = ReadText(dir / p.listing);
+        EXPECT_NE((console + listing).find(Zephal_NoAircraftText), std::string::npos) << console << listing;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zephal, NoAircraft, ::testing::ValuesIn(kPrograms),
