@@ -4,6 +4,7 @@
 // failed assertion is raised as an exception here too (so that it is seen whatever the build) and
 // is a finding: the target aborts, and libFuzzer keeps the input.
 
+#include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_String.h"
@@ -24,6 +25,8 @@ inline KV_String FuzzText(const uint8_t *data, size_t size) {
 
 template <class Read> void FuzzRead(Read read) {
     static const bool configured = [] {
+        // As the programs do first thing: a failed system call (a missing file) is an exception.
+        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
         KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
         KV_SetBadAssertLogging(false);
         return true;
