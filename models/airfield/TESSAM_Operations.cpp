@@ -114,10 +114,14 @@ private:
 
     // The next line of the section being read: a file that ends inside a section is damaged, and
     // what was read of the section would otherwise be taken for the whole of it.
-    void need(std::string &line) {
+    void needText(std::string &line) {
         if (!next(line))
             fail(std::string("Input format problem detected in ") + section_ +
                  ": the file ends inside the section");
+    }
+    // The next record line; unlike free text (a title, a comment), it never reads as a keyword line.
+    void need(std::string &line) {
+        needText(line);
         if (isKeywordLine(line))
             fail(std::string("Input format problem detected in ") + section_ +
                  ": the section ends before all its records were read");
@@ -164,11 +168,11 @@ private:
         check(rec, "CASE");
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
-        need(line);
+        needText(line);
         h.title = columns(line, 11, 70);
         h.descr.clear();
         for (int i = 0; i < h.nDescr; ++i) {
-            need(line);
+            needText(line);
             h.descr.push_back(columns(line, 11, 70));
         }
     }
@@ -176,7 +180,7 @@ private:
     void airfield() {
         TESSAM_Airfield &a = cs_.airfield;
         std::string line;
-        need(line);
+        needText(line);
         a.name = columns(line, 11, 70);
         need(line);
         {
@@ -190,7 +194,7 @@ private:
             a.latHem = rec.letter(80);
             check(rec, "AIRFIELD");
         }
-        need(line);
+        needText(line);
         a.refName = columns(line, 11, 70);
         need(line);
         float nDescr = 0;
@@ -210,10 +214,10 @@ private:
             fail("Excessive no. of airfield description lines");
         a.descr.clear();
         for (int i = 0; i < a.nDescr; ++i) {
-            need(line);
+            needText(line);
             a.descr.push_back(columns(line, 11, 70));
         }
-        need(line);
+        needText(line);
         a.dataFile = columns(line, 1, 12);
         a.dataDate = columns(line, 21, 31);
         a.dataTime = columns(line, 33, 40);
@@ -319,7 +323,7 @@ private:
     bool comments(int n, std::array<std::string, kMaxComments> &into) {
         std::string line;
         for (int c = 0; c < n; ++c) {
-            need(line);
+            needText(line);
             into[static_cast<size_t>(c)] = columns(line, 11, 70);
         }
         return true;

@@ -88,10 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Tessam, DamagedInput, ::testing::ValuesIn(kDamages),
                          [](const auto &param) { return std::string(param.param.name); });
 
 TEST(DamagedInputFixtures, TheUndamagedCaseCompletes) {
-    // The edits above are only damage if the case they start from runs.
+    // The edits above are only damage if the case they start from runs; free text that reads
+    // like a keyword line (a description "Runway 1") is text, not the end of its section.
     ScratchDir dir;
     dir.copyFixture("demo.run");
     dir.copyFixture("demo.opx");
+    std::vector<std::string> opx = readLines(dir.file("demo.opx"));
+    opx[lineStarting(opx, "          Field used by")] = "          Runway 1";
+    writeLines(dir.file("demo.opx"), opx);
     std::string console;
     ASSERT_EQ(runInstalled(dir.path(), {"demo.run"}, console), 0) << console;
     const std::vector<std::string> log = readLines(dir.file("demo.log"));
