@@ -1,5 +1,6 @@
 // The terrain tools on damaged inputs made from the bundled example: each must stop with a message
-// and a failing status before allocating or computing anything, and write no grid.
+// and a failing status before allocating or computing anything, and write no grid; a damaged input
+// that still describes a valid grid must be gridded in a few seconds.
 
 #include "terrain_test_support.h"
 
@@ -28,6 +29,7 @@ protected:
 struct SizeFile {
     const char *name;
     const char *text;
+    bool refused;
     const char *message;
 };
 
@@ -36,28 +38,36 @@ const SizeFile kSizeFiles[] = {
     {"NodeCountsOverTheLimit",
      "   -80.98355934    35.01491863\n        0.        0.\n      200.      200.\n"
      "99999 9999\n   21   21\n",
-     "at most 25000000 nodes are allowed"},
+     true, "at most 25000000 nodes are allowed"},
     // The gridding routine refuses the frame; nothing may be written.
     {"NegativeSpacing",
      "   -80.98355934    35.01491863\n        0.        0.\n     -200.      200.\n"
      "   41   41\n   21   21\n",
-     "both must be positive"},
+     true, "both must be positive"},
     // A frame that no point reaches would be filled node by node for minutes.
     {"FrameWithoutPoints",
      "   -80.98355934    35.01491863\n 9000000.        0.\n      200.      200.\n"
      "   41   41\n-9999   21\n",
-     "grid not computed"},
+     true, "grid not computed"},
+    // "99999" read as 99 and 999 nodes: a long strip that 33 points barely touch. Its iteration
+    // stalls short of full convergence and ran to its limit for minutes.
+    {"LongStripWithFewPoints",
+     "   -80.98355934    35.01491863\n        0.        0.\n      200.      200.\n"
+     "   99999   41\n   41   -1e30\n",
+     false, "npts = 33"},
 };
 
 TEST_F(DamagedTerrainInput, TervoxRefusesTheGridSizeFile) {
     PrepareExample();
     for (const SizeFile &s : kSizeFiles) {
         WriteFile(dir / "hill.siz", s.text);
+        for (const char *grid : {"hill.elv", "hill.asc"})
+            fs::remove(dir / grid);
         const RunResult r = RunTool("tervox", {"hill", "ae"}, dir);
-        EXPECT_EQ(r.exitCode, 1) << s.name;
+        EXPECT_EQ(r.exitCode, s.refused ? 1 : 0) << s.name << ": " << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(s.message), std::string::npos) << s.name << ": " << r.out << r.err;
         for (const char *grid : {"hill.elv", "hill.asc"})
-            EXPECT_FALSE(fs::exists(dir / grid)) << s.name << " " << grid;
+            EXPECT_EQ(fs::exists(dir / grid), !s.refused) << s.name << " " << grid;
     }
 }
 
