@@ -36,7 +36,7 @@ constexpr double kTolerance = 1.0e-9;
 // so the iteration fails only once it has stalled over kGiveUpWindow iterations. Grids whose
 // iteration falls steadily end at kTolerance as before, with the same result.
 constexpr int kStallWindow = 100;
-constexpr int kGiveUpWindow = 1000;
+constexpr int kGiveUpWindow = 5000;
 constexpr double kStallGain = 0.1;
 constexpr double kAcceptTolerance = 1.0e-6;
 

@@ -55,9 +55,15 @@ const SizeFile kSizeFiles[] = {
      "   -80.98355934    35.01491863\n        0.        0.\n      200.      200.\n"
      "   99999   41\n   41   -1e30\n",
      false, "npts = 33"},
+    // 300 by 300 nodes around the hill: the iteration lingers above an acceptable residual for a
+    // thousand iterations and more before it falls; it must not be given up as failed there.
+    {"WideFrameAroundThePoints",
+     "   -80.98355934    35.01491863\n        0.        0.\n      200.      200.\n"
+     "  300  300\n   21   21\n",
+     false, "All done"},
 };
 
-TEST_F(DamagedTerrainInput, TervoxRefusesTheGridSizeFile) {
+TEST_F(DamagedTerrainInput, TervoxRefusesABadGridSizeFileAndGridsAStrangeOneQuickly) {
     PrepareExample();
     for (const SizeFile &s : kSizeFiles) {
         WriteFile(dir / "hill.siz", s.text);
