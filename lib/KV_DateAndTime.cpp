@@ -436,8 +436,8 @@ bool ParseWith(const KV_String &TextToParse, Value &result, int32_t *endIndex, M
     }
     if (endIndex != nullptr)
         *endIndex = ParseState.Index;
-    else
-        KV_Assert(ParseState.Index == TextToParse.GetLength(), SourceFile);
+    else if (ParseState.Index != TextToParse.GetLength())
+        return false; // a zero byte inside the text ends the match, not the text
     result = parsed;
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "KV_Assert.h"
 #include "KV_BinaryStreamFormatter.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
@@ -237,7 +239,15 @@ KV_BinaryStreamFormatter &operator<<(KV_BinaryStreamFormatter &f, const KV_Elaps
 KV_BinaryStreamParser &operator>>(KV_BinaryStreamParser &p, KV_ElapsedTime &e) {
     const int32_t days = p.GetInt32();
     const int32_t milliseconds = p.GetInt32();
-    KV_ElapsedTime::AssertDaysAndMillisecondsValid(days, milliseconds);
+    // Values that the writer cannot produce come from a damaged stream: a stream error, never an
+    // assertion, since the stream may be a user's file.
+    const bool signsAgree = !((days > 0 && milliseconds < 0) || (days < 0 && milliseconds > 0));
+    if (!signsAgree || std::abs(static_cast<int64_t>(milliseconds)) >= KV_MillisecondsPerDay)
+        throw KV_Exception(
+            "Error reading binary stream",
+            KV_Format("A binary stream holds the elapsed time {$1} days and {$2} milliseconds, "
+                      "which is not a valid elapsed time.",
+                      days, milliseconds));
     e = KV_ElapsedTime(static_cast<int64_t>(days) * KV_MillisecondsPerDay + milliseconds);
     return p;
 }

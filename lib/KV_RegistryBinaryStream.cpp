@@ -1,6 +1,5 @@
 #include "KV_RegistryBinaryStream.h"
 
-#include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
@@ -10,8 +9,6 @@
 #include "KV_StringStreamSource.h"
 
 namespace {
-
-const char *const SourceFile = "lib/KV_RegistryBinaryStream";
 
 KV_Map<int32_t, KV_RegistryItemCreationFunction> *&ClassTable() {
     static KV_Map<int32_t, KV_RegistryItemCreationFunction> *table = nullptr;
@@ -110,8 +107,10 @@ void KV_RegistryFolder::ReadEntries(KV_BinaryStreamParser &p) {
         if (added->IsLegacyDatatype()) {
             added->UpdateLegacyFormat(this, NewItemKey);
             const KV_RegistryItem *now = Lookup(NewItemKey);
-            KV_AssertText(!(now && now->IsLegacyDatatype()), "not ItemMap[NewItemKey]->IsLegacyDatatype()",
-                          SourceFile);
+            if (now != nullptr && now->IsLegacyDatatype())
+                ThrowStreamError(
+                    KV_Format("The stream holds the item \"{$1}\" in a legacy form that cannot be updated.",
+                              NewItemKey));
         }
     }
 }
@@ -123,8 +122,10 @@ void KV_RegistryItemSequence::Read(KV_BinaryStreamParser &p) {
     try {
         for (int32_t i = 0; i < n; ++i) {
             AddItem(KV_Registry_ReadItemFromStream(p));
-            KV_AssertText(!Items.GetElements()[i]->IsLegacyDatatype(), "not Items[i]->IsLegacyDatatype()",
-                          SourceFile);
+            // Legacy items are only updated in folders, under their key; a sequence never holds one.
+            if (Items.GetElements()[i]->IsLegacyDatatype())
+                ThrowStreamError(
+                    KV_Format("The stream holds a legacy item at position {$1} of a sequence.", i));
         }
     } catch (...) {
         Clear();

@@ -223,6 +223,13 @@ TEST(KV_RegistryBinaryStream, DamagedStreamsAreRefusedWithoutAHalfReadFolder) {
         {"negative string length",
          OneEntryFolder("v", [](auto &f) { f << int32_t(7) << int32_t(-5) << KV_String("abc"); })},
         {"huge sequence", OneEntryFolder("v", [](auto &f) { f << int32_t(1000) << int32_t(0x7fffffff); })},
+        // Legacy items are updated under their key, so a sequence cannot hold one.
+        {"legacy item in a sequence",
+         OneEntryFolder("v", [](auto &f) { f << int32_t(1000) << int32_t(1) << int32_t(11) << int16_t(2); })},
+        {"elapsed time whose days and milliseconds disagree in sign",
+         OneEntryFolder("v", [](auto &f) { f << int32_t(12) << int32_t(1) << int32_t(-5); })},
+        {"elapsed time with more than a day of milliseconds",
+         OneEntryFolder("v", [](auto &f) { f << int32_t(12) << int32_t(0) << int32_t(86400000); })},
         {"nesting without end", nested},
         {"key twice", Stream([](auto &f) {
              f << int32_t(311415863) << int32_t(2) << KV_String("a") << int32_t(3) << int32_t(1)

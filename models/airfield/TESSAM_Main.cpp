@@ -17,6 +17,7 @@
 #include "TESSAM_Text.h"
 
 #include <fortrt.h>
+#include <fortrt_limits.h>
 
 #include <cmath>
 #include <cstdio>
@@ -27,8 +28,6 @@
 namespace tessam {
 
 namespace {
-
-constexpr int kMaxReceptors = 25'000'000; // 5000 x 5000 receptors
 
 struct Clock {
     int year, month, day, hour, minute, second;
@@ -364,8 +363,10 @@ void TESSAM_ReadInputs(TESSAM_Program &p) {
     if (sameTrimmed(r.gridSwitch, "COMPUTEGRD")) {
         const double nx = std::floor((r.xmax - r.xmin) / r.dx + 0.1) + 1;
         const double ny = std::floor((r.ymax - r.ymin) / r.dy + 0.1) + 1;
-        if (!(nx >= 1 && ny >= 1 && nx * ny <= kMaxReceptors))
-            ERRMSG(p, kComputeError, 0, "Receptor grid must have between 1 and 25000000 receptors");
+        if (!fortrt::grid_nodes_fit(nx, ny))
+            ERRMSG(p, kComputeError, 0,
+                   "Receptor grid must have between 1 and " + std::to_string(fortrt::max_grid_nodes) +
+                       " receptors");
         r.nx = static_cast<int>(nx);
         r.ny = static_cast<int>(ny);
     }

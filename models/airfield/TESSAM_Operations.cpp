@@ -47,6 +47,8 @@ public:
                 fail("Keyword ENDOPS was not found");
             std::string key = fixedWidth(line, 80);
             UPADJ(key);
+            if (const char *k = keywordOf(key))
+                section_ = k;
             if (textBegins(key, "CASE"))
                 caseHeader();
             else if (textBegins(key, "AIRFIELD"))
@@ -81,9 +83,48 @@ public:
     }
 
 private:
+    // The section keyword that the (normalised) line begins with, nullptr when none.
+    static const char *keywordOf(const std::string &key) {
+        static const char *const keywords[] = {"CASE",     "AIRFIELD",   "POINT", "NAVAID",   "RUNWAY",
+                                               "VTOLPAD",  "STATICPAD",  "TRACK", "FLIGHTAC", "FLIGHTPROF",
+                                               "STATICAC", "STATICPROF", "ENDOPS"};
+        for (const char *k : keywords)
+            if (textBegins(key, k))
+                return k;
+        return nullptr;
+    }
+
+    // A keyword line: a section keyword followed by nothing but blanks and its count. No record
+    // of a section has that form, so one met where a record belongs means the section ended early.
+    static bool isKeywordLine(std::string line) {
+        UPADJ(line);
+        const char *k = keywordOf(line);
+        if (k == nullptr)
+            return false;
+        const std::string rest = trimRight(line.substr(std::string_view(k).size()));
+        const std::size_t digits = rest.find_first_not_of(' ');
+        return digits == std::string::npos ||
+               rest.find_first_not_of("0123456789", digits) == std::string::npos;
+    }
+
     bool next(std::string &line) {
         ++number_;
         return file_.read(line);
+    }
+
+    // The next line of the section being read: a file that ends inside a section is damaged, and
+    // what was read of the section would otherwise be taken for the whole of it.
+    void needText(std::string &line) {
+        if (!next(line))
+            fail(std::string("Input format problem detected in ") + section_ +
+                 ": the file ends inside the section");
+    }
+    // The next record line; unlike free text (a title, a comment), it never reads as a keyword line.
+    void need(std::string &line) {
+        needText(line);
+        if (isKeywordLine(line))
+            fail(std::string("Input format problem detected in ") + section_ +
+                 ": the section ends before all its records were read");
     }
 
     [[noreturn]] void fail(const std::string &message) {
@@ -117,8 +158,7 @@ private:
     void caseHeader() {
         TESSAM_CaseHeader &h = cs_.header;
         std::string line;
-        if (!next(line))
-            return;
+        need(line);
         TESSAM_Record rec(line);
         h.file = rec.text(1, 12);
         h.version = rec.real(27, 29, 1);
@@ -128,13 +168,11 @@ private:
         check(rec, "CASE");
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
-        if (!next(line))
-            return;
+        needText(line);
         h.title = columns(line, 11, 70);
         h.descr.clear();
         for (int i = 0; i < h.nDescr; ++i) {
-            if (!next(line))
-                return;
+            needText(line);
             h.descr.push_back(columns(line, 11, 70));
         }
     }
@@ -142,11 +180,9 @@ private:
     void airfield() {
         TESSAM_Airfield &a = cs_.airfield;
         std::string line;
-        if (!next(line))
-            return;
+        needText(line);
         a.name = columns(line, 11, 70);
-        if (!next(line))
-            return;
+        need(line);
         {
             TESSAM_Record rec(line);
             a.x = rec.real(11, 20);
@@ -158,11 +194,9 @@ private:
             a.latHem = rec.letter(80);
             check(rec, "AIRFIELD");
         }
-        if (!next(line))
-            return;
+        needText(line);
         a.refName = columns(line, 11, 70);
-        if (!next(line))
-            return;
+        need(line);
         float nDescr = 0;
         {
             TESSAM_Record rec(line);
@@ -180,18 +214,15 @@ private:
             fail("Excessive no. of airfield description lines");
         a.descr.clear();
         for (int i = 0; i < a.nDescr; ++i) {
-            if (!next(line))
-                return;
+            needText(line);
             a.descr.push_back(columns(line, 11, 70));
         }
-        if (!next(line))
-            return;
+        needText(line);
         a.dataFile = columns(line, 1, 12);
         a.dataDate = columns(line, 21, 31);
         a.dataTime = columns(line, 33, 40);
         // The weather lines are not used by the model but must still be well formed.
-        if (!next(line))
-            return;
+        need(line);
         {
             TESSAM_Record rec(line);
             rec.real(16, 19, 1);
@@ -200,8 +231,7 @@ private:
             check(rec, "AIRFIELD");
         }
         for (int month = 0; month < 12; ++month) {
-            if (!next(line))
-                return;
+            need(line);
             TESSAM_Record rec(line);
             rec.real(16, 19, 1);
             rec.real(24, 27, 1);
@@ -215,8 +245,7 @@ private:
             return;
         std::string line;
         for (int i = 1; i <= n; ++i) {
-            if (!next(line))
-                return;
+            need(line);
             TESSAM_Record rec(line);
             TESSAM_Point &pt = cs_.points[i];
             pt.id = rec.text(1, 10);
@@ -240,8 +269,7 @@ private:
             return;
         std::string line;
         for (int i = 1; i <= n; ++i) {
-            if (!next(line))
-                return;
+            need(line);
             TESSAM_Record rec(line);
             TESSAM_Site &s = table[i];
             s.id = rec.text(1, 10);
@@ -265,8 +293,7 @@ private:
         std::string line;
         for (int i = 1; i <= n; ++i) {
             TESSAM_Runway &r = cs_.runways[i];
-            if (!next(line))
-                return;
+            need(line);
             {
                 TESSAM_Record rec(line);
                 r.id = rec.text(1, 10);
@@ -278,8 +305,7 @@ private:
                 r.z2 = rec.real(61, 70);
                 check(rec, "RWYKEY");
             }
-            if (!next(line))
-                return;
+            need(line);
             TESSAM_Record rec(line);
             r.lon1 = rec.real8(1, 19, 12);
             r.lon1Hem = rec.letter(20);
@@ -297,8 +323,7 @@ private:
     bool comments(int n, std::array<std::string, kMaxComments> &into) {
         std::string line;
         for (int c = 0; c < n; ++c) {
-            if (!next(line))
-                return false;
+            needText(line);
             into[static_cast<size_t>(c)] = columns(line, 11, 70);
         }
         return true;
@@ -310,8 +335,7 @@ private:
         std::string line;
         for (int i = 1; i <= n; ++i) {
             TESSAM_Track &t = cs_.tracks[i];
-            if (!next(line))
-                return;
+            need(line);
             {
                 TESSAM_Record rec(line);
                 t.id = rec.text(1, 10);
@@ -334,8 +358,7 @@ private:
             if (!comments(t.nComments, t.comments))
                 return;
             for (int s = 0; s < t.nSegments; ++s) {
-                if (!next(line))
-                    return;
+                need(line);
                 TESSAM_Record rec(line);
                 t.value[static_cast<size_t>(s)] = rec.real(11, 20);
                 float angle = rec.real(24, 29, 1);
@@ -358,8 +381,7 @@ private:
             return;
         std::string line;
         for (int i = 1; i <= n; ++i) {
-            if (!next(line))
-                return;
+            need(line);
             TESSAM_FlightAircraft &a = cs_.flightAc[i];
             a.id = columns(line, 1, 10);
             a.name = columns(line, 11, 30);
@@ -372,8 +394,7 @@ private:
             return;
         std::string line;
         for (int i = 1; i <= n; ++i) {
-            if (!next(line))
-                return;
+            need(line);
             TESSAM_StaticAircraft &a = cs_.staticAc[i];
             a.id = columns(line, 1, 10);
             a.name = columns(line, 11, 30);
@@ -422,12 +443,11 @@ private:
     }
 
     // Reads a profile's n segment records, each through parse(record, segment index) and then
-    // checked; false at the end of the file.
+    // checked; a file that ends first is an input error.
     template <class Parse> bool segments(int n, const char *section, Parse parse) {
         std::string line;
         for (int k = 0; k < n; ++k) {
-            if (!next(line))
-                return false;
+            need(line);
             TESSAM_Record rec(line);
             parse(rec, static_cast<size_t>(k));
             check(rec, section);
@@ -442,8 +462,7 @@ private:
         int previous = 0;
         for (int i = 1; i <= n; ++i) {
             TESSAM_FlightProfile &f = cs_.flightProf[static_cast<size_t>(i)];
-            if (!next(line))
-                return;
+            need(line);
             {
                 TESSAM_Record rec(line);
                 f.id = rec.text(1, 10);
@@ -461,8 +480,7 @@ private:
             }
             linkProfile(i, cs_.flightProf, cs_.flightAc, cs_.nFlightAircraft, previous,
                         "Aircraft ID in flight profile not in aircraft ID list");
-            if (!next(line))
-                return;
+            need(line);
             {
                 TESSAM_Record rec(line);
                 f.trackId = rec.text(1, 10);
@@ -511,8 +529,7 @@ private:
         int previous = 0;
         for (int i = 1; i <= n; ++i) {
             TESSAM_StaticProfile &s = cs_.staticProf[static_cast<size_t>(i)];
-            if (!next(line))
-                return;
+            need(line);
             {
                 TESSAM_Record rec(line);
                 s.id = rec.text(1, 10);
@@ -549,6 +566,7 @@ private:
     }
 
     TESSAM_Program &p_;
+    const char *section_ = "";
     TESSAM_Case &cs_;
     TESSAM_LineFile file_{kUnitOpx};
     int number_ = 0;

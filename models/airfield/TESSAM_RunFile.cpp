@@ -5,6 +5,8 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <fortrt.h>
+
 #include <cmath>
 
 namespace tessam {
@@ -47,6 +49,15 @@ private:
     TESSAM_LineFile file_{kUnitRun};
     int number_ = 0;
 };
+
+// A switch field holds one of its two keywords (after normalisation); anything else means the
+// line is not the record its place needs.
+void requireSwitch(RunReader &in, const std::string &value, const char *on, const char *off,
+                   const char *message) {
+    const std::string v = trimRight(value);
+    if (v != on && v != off)
+        in.fail(in.number(), message);
+}
 
 } // namespace
 
@@ -106,9 +117,18 @@ void RDRUN(TESSAM_Program &p) {
     r.nDescr = static_cast<int>(r.descr.size());
 
     // Records 4-6: folder, OPX file, log file.
+    // Every output name is the folder followed by a file name, so a line out of place (a file name
+    // where the folder belongs, a blank name) would send the outputs to files of other names.
     r.ioPath = columns(in.next("Early EOF", "Error reading in I/O files path, Line"), 1, 243);
+    const std::string folder = trimRight(r.ioPath);
+    if (!folder.empty() && !fortrt::is_directory(folder))
+        in.fail(in.number(), "The I/O files path is not an existing folder, Line");
     r.opsfil = columns(in.next("Early EOF", "Error reading in opsfil, Line"), 1, 12);
+    if (trimRight(r.opsfil).empty())
+        in.fail(in.number(), "No OPX file name (opsfil) on Line");
     r.errfil = columns(in.next("Early EOF", "Error reading in errfil, (LOG file) Line"), 1, 12);
+    if (trimRight(r.errfil).empty())
+        in.fail(in.number(), "No LOG file name (errfil) on Line");
 
     // Record 7: points of interest.
     {
@@ -120,6 +140,8 @@ void RDRUN(TESSAM_Program &p) {
             in.fail(in.number(), "Error reading Line");
         UPADJ(r.poiSwitch);
         UPADJ(r.reportMode);
+        requireSwitch(in, r.poiSwitch, "COMPUTEPOI", "IGNOREPOI",
+                      "POI switch (COMPUTEPOI or IGNOREPOI) expected on Line");
         if (r.nAltPoints > kMaxAltPoints)
             in.fail(in.number(), "Exceeded Max # alternative pts. Line");
     }
@@ -148,6 +170,8 @@ void RDRUN(TESSAM_Program &p) {
         r.elvFile = columns(line, 21, 32);
         r.impFile = columns(line, 41, 52);
         UPADJ(r.topoSwitch);
+        requireSwitch(in, r.topoSwitch, "COMPUTETOP", "IGNORETOP",
+                      "Topography switch (COMPUTETOP or IGNORETOP) expected on Line");
     }
 
     // Record 10: grid, metric, profile.
@@ -159,6 +183,8 @@ void RDRUN(TESSAM_Program &p) {
         r.profileId = columns(line, 55, 64);
         UPADJ(r.gridSwitch);
         UPADJ(r.metric);
+        requireSwitch(in, r.gridSwitch, "COMPUTEGRD", "IGNOREGRD",
+                      "Grid switch (COMPUTEGRD or IGNOREGRD) expected on Line");
         if (r.reportMode == "DAILY" &&
             (r.metric.compare(0, 3, "ALM") == 0 || r.metric.compare(0, 3, "SEL") == 0))
             r.reportMode = "EVENT";
@@ -191,6 +217,10 @@ void RDRUN(TESSAM_Program &p) {
     {
         const std::string line =
             in.next("Early EOF, MAP section, Line #1", "Error reading in MAP section, Line #1");
+        std::string keyword = line;
+        UPADJ(keyword);
+        if (keyword.compare(0, 3, "MAP") != 0)
+            in.fail(in.number(), "MAP keyword expected, MAP section, Line #1");
         if (!readInt(line, 19, 20, r.nMaps))
             in.fail(in.number(), "Error reading in MAP section, Line #1");
         if (r.nMaps > kMaxMapFiles)

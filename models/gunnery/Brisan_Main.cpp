@@ -19,14 +19,6 @@ namespace {
 // Flow resistivity of the ground where no ground-impedance grid exists.
 constexpr float kDefaultFlowResistivity = 200.0f;
 
-void requireGridSize(const GunneryDeck &deck) {
-    if (deck.NX < 2 || deck.NY < 2) {
-        throw RunStop("NX and NY of the deck must be at least 2 (NX =" + std::to_string(deck.NX) +
-                          ", NY =" + std::to_string(deck.NY) + ")",
-                      1);
-    }
-}
-
 int runBrisan() {
     BrisanRun run;
     run.maximumLevel = false;

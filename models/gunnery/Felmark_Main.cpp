@@ -42,11 +42,7 @@ void FELMARK_MAIN() {
     const GunneryDeck deck = readFelmarkDeck(deckName);
     fortrt::write_record(fortrt::star, " Sonic boom analysis for: " + deck.probabilityFile);
     fortrt::write_record(fortrt::star, "");
-    if (deck.NX < 2 || deck.NY < 2) {
-        throw RunStop("NX and NY of the deck must be at least 2 (NX =" + std::to_string(deck.NX) +
-                          ", NY =" + std::to_string(deck.NY) + ")",
-                      1);
-    }
+    requireGridSize(deck);
 
     const size_t nodes = static_cast<size_t>(deck.NX) * static_cast<size_t>(deck.NY);
     std::vector<float> E(nodes, kEnergyStart);

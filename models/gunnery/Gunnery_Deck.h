@@ -2,7 +2,8 @@
 // The gunnery deck (tempdrvk.dek) that the case editor writes for each attack run: the probability
 // file and output grid paths, the receiver grid's node counts, the weather and the noise cutoff.
 // Brisan reads all seven records and an optional eighth (the maximum-level switch); Felmark reads
-// the first six. A missing deck or a bad number ends the run through the run-time's read error.
+// the first six. A missing deck or a bad number ends the run through the run-time's read error; a
+// name longer than its field is refused.
 
 #include <string>
 
@@ -24,6 +25,10 @@ GunneryDeck readBrisanDeck(const std::string &path);
 
 // Felmark: records 1 to 6.
 GunneryDeck readFelmarkDeck(const std::string &path);
+
+// Refuses (RunStop, status 1) a receiver grid with fewer than 2 nodes in a direction or more
+// nodes than the models' grid limit, before anything is allocated for it.
+void requireGridSize(const GunneryDeck &deck);
 
 // A fixed-length text field without its trailing blanks.
 std::string trimTrailing(const std::string &text);

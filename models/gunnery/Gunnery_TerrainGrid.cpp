@@ -263,8 +263,9 @@ void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
         }
     }
     fortrt::close(u);
-    hdr.X0 = ref.userX - static_cast<float>(IR - 1) * hdr.DX;
-    hdr.Y0 = ref.userY - static_cast<float>(JR - 1) * hdr.DY;
+    // Made zero-based in floating point: a reference node index read from the file may be any int.
+    hdr.X0 = ref.userX - (static_cast<float>(IR) - 1.0f) * hdr.DX;
+    hdr.Y0 = ref.userY - (static_cast<float>(JR) - 1.0f) * hdr.DY;
 }
 
 void readTerrainGrid(const std::string &name, const char *dataTag, float &unitFactor, Grid &grid,

@@ -43,10 +43,12 @@ void run(const Zephal_Setup &files, Zephal_Report &report) {
     auto results = std::make_unique<Zephal10_GroupResults>();
     std::string prevCode = "      ", prevUnits = std::string(10, ' ');
     bool prevReadOk = false;
-    for (;;) {
+    for (int requested = 0;; ++requested) {
         Zephal10_Group &g = *group;
         Zephal10_Aircraft &a = *aircraft;
         const Zephal10_GroupRead st = Zephal10_ReadGroup(g, report);
+        if (st == Zephal10_GroupRead::End && requested == 0)
+            Zephal_NoAircraftRequested(report);
         if (st != Zephal10_GroupRead::Ok)
             break;
         const std::string inputUnits = g.units;

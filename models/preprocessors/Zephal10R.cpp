@@ -25,10 +25,14 @@ constexpr float kMaxAirspeed = 650.0f;
     fortrt::stop(2);
 }
 
-void closeAll() {
-    for (int u : {Zephal10R_ComdeckUnit, Zephal10R_DeckUnit, Zephal_InputUnit, Zephal_ListingUnit,
-                  Zephal_DatabaseUnit})
+// Closes every unit; false when an output file could not be written completely.
+bool closeAll() {
+    bool written = true;
+    for (int u : {Zephal10R_ComdeckUnit, Zephal10R_DeckUnit, Zephal_ListingUnit})
+        written = Zephal_CloseWrite(u) && written;
+    for (int u : {Zephal_InputUnit, Zephal_DatabaseUnit})
         fortrt::close(fortrt::iostat, u);
+    return written;
 }
 
 void airspeedMessage(const Zephal10_Group &g, const Zephal10_PowerSetting &ps, Zephal_Report &report) {
@@ -41,7 +45,7 @@ void airspeedMessage(const Zephal10_Group &g, const Zephal10_PowerSetting &ps, Z
 
 // Returns false when a record of the input deck could not be read. missingCode receives the
 // first aircraft code that the database does not hold.
-bool run(Zephal_DeckHold &deck, Zephal_Report &report, std::string &missingCode) {
+bool run(Zephal_DeckHold &deck, Zephal_Report &report, std::string &missingCode, int &requested) {
     std::string date;
     if (!Zephal10R_ReadDate(date))
         return true;
@@ -57,6 +61,7 @@ bool run(Zephal_DeckHold &deck, Zephal_Report &report, std::string &missingCode)
         const Zephal10R_Read st = Zephal10R_ReadLine(*line, units, report);
         if (st != Zephal10R_Read::Ok)
             return st == Zephal10R_Read::End;
+        ++requested;
         for (int i = 1; i <= g.nps; ++i) {
             Zephal10_PowerSetting &ps = g.ps[i];
             if (ps.referenceOpc == "  ")
@@ -134,8 +139,9 @@ int main(int argc, char **argv) {
     Zephal_DeckHold deck(Zephal10R_DeckUnit);
     bool ok = true;
     std::string missingCode;
+    int requested = 0;
     try {
-        ok = run(deck, report, missingCode);
+        ok = run(deck, report, missingCode, requested);
     } catch (const Zephal10R_MissingAircraft &missing) {
         deck.Finish();
         report.Line("\f ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN THE FLIGHT NOISE DATABASE " +
@@ -144,9 +150,12 @@ int main(int argc, char **argv) {
         fail(" ERROR: AIRCRAFT CODE " + missing.code + " IS NOT IN " + Zephal10R_Database + ".");
     }
     deck.Finish();
-    closeAll();
+    if (!closeAll())
+        fail(" ERROR: THE OUTPUT FILES OF " + input + " COULD NOT BE WRITTEN.");
     if (!ok)
         fail(" ERROR: THE INPUT DECK " + input + " COULD NOT BE READ; SEE THE LISTING " + listing + ".");
+    if (requested == 0)
+        fail(Zephal_NoAircraftText);
     // An aircraft without data leaves no block in the deck: the run has failed, not succeeded.
     if (!missingCode.empty())
         fail(" ERROR: AIRCRAFT CODE " + missingCode + " IS NOT IN " + Zephal10R_Database + ".");

@@ -39,7 +39,13 @@ void countMismatch(const std::string &file, const Zephal10_Group &g, int found, 
 void weatherNotice(const Zephal10_Group &g, const Zephal10_Aircraft &a) {
     static bool opened = false; // one notice file per run; later notices follow the first
     if (!opened) {
-        if (!Zephal_OpenWrite(Zephal10_NoticeUnit, Zephal10_NoticeFile))
+        // The notice file grows notice by notice and stays open to the end of the run, so it is
+        // written in place rather than as a replacement.
+        fortrt::OpenSpec spec;
+        spec.file = Zephal10_NoticeFile;
+        spec.status = fortrt::FileStatus::Replace;
+        spec.action = fortrt::Action::Write;
+        if (fortrt::open(fortrt::iostat, Zephal10_NoticeUnit, spec) != fortrt::OK)
             return;
         opened = true;
     }

@@ -40,13 +40,16 @@ void run(const Zephal_Setup &files, Zephal_Report &report) {
     Zephal11_Pairs &pairs = work->pairs;
     bool loaded = false;
     bool firstTitle = true;
-    for (;;) {
+    for (int requested = 0;; ++requested) {
         for (auto &s : p.s)
             s = Zephal11_Setting{std::string(9, ' '), 0.0f, 'V'};
         const std::string previous = p.code;
         Zephal11_RDPROF(p, report);
-        if (p.code == "*     ")
+        if (p.code == "*     ") {
+            if (requested == 0)
+                Zephal_NoAircraftRequested(report);
             break;
+        }
         bool reuse = false;
         if (p.code == "***   ") {
             p.code = previous;

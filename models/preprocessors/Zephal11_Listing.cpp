@@ -251,7 +251,10 @@ void Zephal11_ANGPLT(const Zephal11_Header &h, const Zephal11_Profile &p, const 
     for (int i = 1; i <= Zephal11_NumAngles; ++i)
         if (t.PNLT[i][n] < Zephal_NoDataLimit)
             lmax = std::max(lmax, t.PNLT[i][n]);
-    const long b = lmax > -1.0e29f ? 10 * (Zephal_Round(lmax) / 10) - 90 : 0;
+    // Levels come from the database and may be any number: the scale start is rounded from a
+    // level kept within a range whose multiples of ten fit the chart's arithmetic.
+    const double top = std::clamp(static_cast<double>(lmax), -1.0e9, 1.0e9);
+    const long b = lmax > -1.0e29f ? 10 * (Zephal_Round(top) / 10) - 90 : 0;
     const std::string label = "ANGLE IN DEGREES";
     const int rows = 2 * Zephal11_NumAngles - 1;
     const int labelStart = (rows - static_cast<int>(label.size())) / 2;
@@ -265,8 +268,8 @@ void Zephal11_ANGPLT(const Zephal11_Header &h, const Zephal11_Profile &p, const 
             const auto mark = [&](float level, char c) {
                 if (level >= Zephal_NoDataLimit)
                     return;
-                const long col = Zephal_Round(level) - (b - 2);
-                if (col < 0 || col >= 105)
+                const double col = std::round(level) - static_cast<double>(b - 2);
+                if (!(col >= 0.0 && col < 105.0))
                     return;
                 char &cell = plot[static_cast<size_t>(col)];
                 cell = (cell != ' ' && cell != c) ? 'X' : c;

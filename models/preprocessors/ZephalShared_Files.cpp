@@ -46,10 +46,21 @@ bool Zephal_OpenWrite(int unit, const std::string &name) {
     if (blank(name))
         return false;
     fortrt::OpenSpec spec;
-    spec.file = name;
-    spec.status = fortrt::FileStatus::Replace;
     spec.action = fortrt::Action::Write;
-    return fortrt::open(fortrt::iostat, unit, spec) == fortrt::OK;
+    return fortrt::open_replacement(unit, name, spec) == fortrt::OK;
+}
+
+bool Zephal_CloseWrite(int unit) {
+    if (fortrt::replacement_name(unit).empty()) {
+        fortrt::close(fortrt::iostat, unit);
+        return true;
+    }
+    if (fortrt::commit_replacement(unit) == fortrt::OK)
+        return true;
+    const fortrt::IoError &e = fortrt::last_error();
+    fortrt::write_record(fortrt::star,
+                         " ERROR: THE FILE " + e.file + " COULD NOT BE WRITTEN (" + e.detail + ").");
+    return false;
 }
 
 bool Zephal_NameFits(const std::string &name, size_t width, const char *what) {
@@ -60,11 +71,16 @@ bool Zephal_NameFits(const std::string &name, size_t width, const char *what) {
     return false;
 }
 
+void Zephal_NoAircraftRequested(Zephal_Report &report) {
+    report.Line("");
+    report.ErrorLine(Zephal_NoAircraftText);
+}
+
 namespace {
 void twice(const std::vector<std::string> &lines, Zephal_Report &report) {
     for (const auto &l : lines)
         report.Line(l);
-    fortrt::close(fortrt::iostat, Zephal_ListingUnit);
+    Zephal_CloseWrite(Zephal_ListingUnit);
     for (const auto &l : lines)
         report.Line(l);
     report.ERRFLG = true;
@@ -135,10 +151,12 @@ int Zephal_Main(int argc, char **argv, const char *kind, Zephal_Setup setup,
         fortrt::nargs() <= 1 ? Zephal_DefaultSetup(setup, report) : Zephal_CommandLineSetup(setup, report);
     if (ok) {
         run(setup, report);
-        fortrt::close(fortrt::iostat, Zephal_ListingUnit);
+        if (!Zephal_CloseWrite(Zephal_ListingUnit))
+            report.ERRFLG = true;
         fortrt::close(fortrt::iostat, Zephal_InputUnit);
     }
-    fortrt::close(fortrt::iostat, setup.deckUnit);
+    if (!Zephal_CloseWrite(setup.deckUnit))
+        report.ERRFLG = true;
     if (!report.ERRFLG) {
         fortrt::write_record(fortrt::star, " " + k + " data job complete!");
         fortrt::write_record(fortrt::star, " No errors detected.");

@@ -31,12 +31,22 @@ protected:
 std::string Zephal_DateCode(const std::string &date);
 
 // Opens a file on a unit: existing (must exist) or written from its start. Returns success.
+// A written file goes to a temporary file beside it until Zephal_CloseWrite puts it in place,
+// so a run that fails (a full disk) never leaves a cut deck or listing under the final name.
 bool Zephal_OpenExisting(int unit, const std::string &name);
 bool Zephal_OpenWrite(int unit, const std::string &name);
+// Closes a unit opened by Zephal_OpenWrite and puts its file in place; a unit that is not open
+// is fine. False, with a message to the console, when the file could not be written completely.
+bool Zephal_CloseWrite(int unit);
 
 // Checks a command-line name against its field width. A longer name would be cut to a
 // different file, so it is refused with a message to the console naming the field and limit.
 bool Zephal_NameFits(const std::string &name, size_t width, const char *what);
+
+// The message of a deck that asks for no aircraft (empty, or only its date line): the run has
+// produced nothing, so it sets the error flag rather than end with "No errors detected".
+inline constexpr const char *Zephal_NoAircraftText = " NO AIRCRAFT WAS REQUESTED IN THE INPUT DECK.";
+void Zephal_NoAircraftRequested(Zephal_Report &report);
 
 // The files of a run: the defaults (used without arguments) and the unit of the noise-data deck.
 struct Zephal_Setup {

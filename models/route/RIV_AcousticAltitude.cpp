@@ -11,8 +11,9 @@ namespace rivvel {
 
 namespace {
 
+// Rounded in double precision and saturated: altitudes come from the deck and may be any number.
 int Round50(double v) {
-    return 50 * Nint(v / 50.0);
+    return Trunc(50.0 * std::round(v / 50.0));
 }
 
 double StandardDistance(int k) {

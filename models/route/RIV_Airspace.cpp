@@ -12,10 +12,11 @@ namespace rivvel {
 
 namespace {
 
-// Reads the section's count line (after skipping `before` lines); the failure handler stops the run.
-template <class Fail> int CountLine(DeckReader &dr, int before, int col, Fail fail) {
+// Reads the section's count line (after skipping `before` lines), which must carry its label; the
+// failure handler stops the run.
+template <class Fail> int CountLine(DeckReader &dr, int before, int col, const char *label, Fail fail) {
     std::string line;
-    if (!dr.Skip(before) || !dr.Next(line))
+    if (!dr.Skip(before) || !dr.Next(line) || !HasLabel(line, label))
         fail();
     int n = 0;
     if (!ReadWhole(line, col, n))
@@ -35,7 +36,7 @@ void ReadMOAS(DeckReader &dr) {
     auto fail = [&]() {
         dr.Fail({"Input format problem detected in MOA SPECIFICATION.", "Problem detected in >" + name});
     };
-    int count = CountLine(dr, 1, 18, fail);
+    int count = CountLine(dr, 1, 18, "Number of MOAs", fail);
     if (count > MaxAreas)
         dr.Fail({"Number of MOAs must not exceed 50.", "Input deck shows " + Int(count, 5) + " MOAs.",
                  "Check MOAS Section. See input file.", ""},
@@ -120,7 +121,7 @@ void ReadMTRS(DeckReader &dr) {
     auto fail = [&]() {
         dr.Fail({"Input format problem detected in TRACK SPECIFICATION.", "Check airspace >" + name});
     };
-    int count = CountLine(dr, 1, 18, fail);
+    int count = CountLine(dr, 1, 18, "Number of MTRs", fail);
     if (count < 1) {
         if (!dr.Skip(4))
             fail();
@@ -163,6 +164,9 @@ void ReadMTRS(DeckReader &dr) {
                 fail();
             wv = Pad(wv, 8);
             fv = Pad(fv, 8);
+            if (!(std::fabs(l) <= MaxRouteWidth && std::fabs(r) <= MaxRouteWidth))
+                dr.Fail({"Input format problem detected in TRACK SPECIFICATION.", "Check airspace >" + name,
+                         "A route width may be at most" + Int(MaxRouteWidth, 7) + " ft."});
             tr.x.push_back(WholeOf(x));
             tr.y.push_back(WholeOf(y));
             tr.left.push_back(WholeOf(l));
@@ -183,10 +187,10 @@ namespace {
 // A table of places (specific points or avoidance areas): the count line, 4 heading lines, one free-
 // format line per place read by readLine, and 4 lines after the table.
 template <class ReadLine>
-void ReadPlaces(DeckReader &dr, int countCol, int limit, const char *limitText, const char *problem,
-                ReadLine readLine) {
+void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit, const char *limitText,
+                const char *problem, ReadLine readLine) {
     auto fail = [&]() { dr.Fail({problem}); };
-    int count = CountLine(dr, 1, countCol, fail);
+    int count = CountLine(dr, 1, countCol, countLabel, fail);
     if (count > limit)
         dr.Fail({limitText + Int(limit, 5), " You have entered >" + Int(count, 5)});
     if (!dr.Skip(4))
@@ -205,8 +209,8 @@ void ReadPlaces(DeckReader &dr, int countCol, int limit, const char *limitText, 
 
 void ReadSpecificPoints(DeckReader &dr) {
     Run &run = dr.run();
-    ReadPlaces(dr, 41, MaxSpecificPoints, "Number of Specific Points exceeds ",
-               "Input format problem detected in SPECIFIC POINT.",
+    ReadPlaces(dr, 41, "Number of Specific Calculation Points", MaxSpecificPoints,
+               "Number of Specific Points exceeds ", "Input format problem detected in SPECIFIC POINT.",
                [&](const std::string &line, PlaceResult &pr) {
                    SpecificPoint sp;
                    std::string name;
@@ -223,7 +227,7 @@ void ReadSpecificPoints(DeckReader &dr) {
 
 void ReadAvoidanceAreas(DeckReader &dr) {
     Run &run = dr.run();
-    ReadPlaces(dr, 29, MaxAvoidance, "Number of Avoidance areas exceeds ",
+    ReadPlaces(dr, 29, "Number of Avoidance Areas", MaxAvoidance, "Number of Avoidance areas exceeds ",
                "Input format problem detected in AVOIDANCE.", [&](const std::string &line, PlaceResult &pr) {
                    AvoidanceArea av;
                    std::string name;
@@ -245,7 +249,7 @@ void ReadMissions(DeckReader &dr) {
         dr.Fail(
             {"Input format problem detected in MISSION.", "Problem detected under mission name >" + name});
     };
-    int count = CountLine(dr, 1, 22, fail);
+    int count = CountLine(dr, 1, 22, "Number of Missions", fail);
     if (count < 1) {
         if (!dr.Skip(4))
             fail();
@@ -387,7 +391,7 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
 void ReadMoaOperationSets(DeckReader &dr) {
     Run &run = dr.run();
     auto fail = [&]() { dr.Fail({"Input format problem detected in MOA OPS."}); };
-    int count = CountLine(dr, 1, 32, fail);
+    int count = CountLine(dr, 1, 32, "Number of MOA Operation Sets", fail);
     if (!dr.Skip(2))
         fail();
     if (count < 1) {
@@ -421,14 +425,14 @@ void ReadMoaOperationSets(DeckReader &dr) {
         ReadSetAirspaces(dr, na, run.areas, fail, set.areaNames, set.pct, areaIdx, wholePct);
         set.areaNums.assign(set.areaNames.size(), 0);
         int nm = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm))
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
             fail();
         if (nm > MaxMissions)
             dr.Fail({"Number of missions exceed the mission limit."});
         if (!dr.Skip(5))
             fail();
         for (std::size_t a = 0; a < areaIdx.size(); ++a)
-            run.areas[areaIdx[a] - 1].slots.resize(std::max<std::size_t>(nm, 0));
+            run.areas[areaIdx[a] - 1].slots.resize(static_cast<std::size_t>(std::max(nm, 0)));
         for (int r = 0; r < nm; ++r) {
             SetRow row = ReadSetRow(dr, true, fail);
             const std::string &mn = row.mission;
@@ -462,7 +466,7 @@ void ReadMoaOperationSets(DeckReader &dr) {
 void ReadMtrOperationSets(DeckReader &dr) {
     Run &run = dr.run();
     auto fail = [&]() { dr.Fail({"Input format problem detected in TRACK OPS."}); };
-    int count = CountLine(dr, 1, 32, fail);
+    int count = CountLine(dr, 1, 32, "Number of MTR Operation Sets", fail);
     if (!dr.Skip(2))
         fail();
     if (count < 1) {
@@ -493,14 +497,14 @@ void ReadMtrOperationSets(DeckReader &dr) {
         std::vector<int> trackIdx, wholePct;
         ReadSetAirspaces(dr, nt, run.tracks, fail, set.trackNames, set.pct, trackIdx, wholePct);
         int nm = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm))
+        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
             fail();
         if (nm > MaxMissions)
             dr.Fail({"Number of missions exceed the mission limit."});
         if (!dr.Skip(4))
             fail();
         for (int k : trackIdx)
-            run.tracks[k - 1].slots.resize(std::max(nm, 0));
+            run.tracks[k - 1].slots.resize(static_cast<std::size_t>(std::max(nm, 0)));
         for (int r = 0; r < nm; ++r) {
             SetRow row = ReadSetRow(dr, false, fail);
             const std::string &mn = row.mission;

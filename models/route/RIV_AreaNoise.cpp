@@ -27,10 +27,11 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
     const double pi = 3.1415;
     double Ae = A - 2.0 * s * std::sqrt(pi * A) + pi * s * s;
     for (PlaceResult &p : places) {
+        // The cell window in 64 bits: a place far off the grid saturates Trunc, and one more must not wrap.
         int i0 = std::max(Trunc((p.x - g - cv.leftX) / cv.dx), 1);
-        int i1 = std::min(Trunc((p.x + g - cv.leftX) / cv.dx) + 1, cv.nx);
+        int i1 = static_cast<int>(std::min<long long>(Trunc((p.x + g - cv.leftX) / cv.dx) + 1LL, cv.nx));
         int j0 = std::max(Trunc((p.y - g - cv.lowerY) / cv.dy), 1);
-        int j1 = std::min(Trunc((p.y + g - cv.lowerY) / cv.dy) + 1, cv.ny);
+        int j1 = static_cast<int>(std::min<long long>(Trunc((p.y + g - cv.lowerY) / cv.dy) + 1LL, cv.ny));
         double sum = 0.0;
         for (int j = j0; j <= j1; ++j) {
             double y = cv.lowerY + (j - 1) * cv.dy;
@@ -70,10 +71,14 @@ void AREAWINDOW(const Run &run, int k, int &ilo, int &ihi, int &jlo, int &jhi) {
         ymin = std::min(ymin, a.y[v]);
         ymax = std::max(ymax, a.y[v]);
     }
-    ilo = std::clamp(Nint((xmin - 50000.0 - cv.leftX) / cv.dx) - 1, 1, cv.nx);
-    ihi = std::clamp(Nint((xmax + 50000.0 - cv.leftX) / cv.dx) + 2, 1, cv.nx);
-    jlo = std::clamp(Nint((ymin - 50000.0 - cv.lowerY) / cv.dy) - 1, 1, cv.ny);
-    jhi = std::clamp(Nint((ymax + 50000.0 - cv.lowerY) / cv.dy) + 2, 1, cv.ny);
+    // Offsets added in 64 bits to a rounded value that may have saturated.
+    auto window = [](int rounded, long long offset, int n) {
+        return static_cast<int>(std::clamp<long long>(rounded + offset, 1, n));
+    };
+    ilo = window(Nint((xmin - 50000.0 - cv.leftX) / cv.dx), -1, cv.nx);
+    ihi = window(Nint((xmax + 50000.0 - cv.leftX) / cv.dx), 2, cv.nx);
+    jlo = window(Nint((ymin - 50000.0 - cv.lowerY) / cv.dy), -1, cv.ny);
+    jhi = window(Nint((ymax + 50000.0 - cv.lowerY) / cv.dy), 2, cv.ny);
 }
 
 void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s, int k,

@@ -6,6 +6,7 @@
 
 #include "RIV_InputEcho.h"
 #include "RIV_Io.h"
+#include "fortrt_limits.h"
 
 namespace rivvel {
 
@@ -53,6 +54,11 @@ bool ReadNumberField(std::string_view line, int col, double &value, int width) {
 
 int WholeOf(double v) {
     return Nint(v);
+}
+
+bool HasLabel(std::string_view line, std::string_view label) {
+    const std::string text = Upper(TrimLeft(std::string(line)));
+    return text.compare(0, label.size(), Upper(std::string(label))) == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,59 +271,69 @@ void ReadCase(DeckReader &dr) {
     CaseValues &cv = run.cv;
     auto fail = [&]() { dr.Fail({"Input format problem detected in CASE Section."}); };
     std::string line;
-    auto next = [&]() {
-        if (!dr.Next(line))
-            fail();
-    };
     auto skip = [&](int n) {
         if (!dr.Skip(n))
             fail();
     };
-    // Each value is on the next line, in its own field.
-    auto number = [&](int col, double &v) {
-        next();
+    // Each value is on the next line, after its label, in its own field.
+    auto next = [&](const char *label) {
+        if (!dr.Next(line))
+            fail();
+        if (!HasLabel(line, label))
+            dr.Fail({"Input format problem detected in CASE Section.",
+                     std::string("The line should begin with \"") + label + "\"."});
+    };
+    auto number = [&](const char *label, int col, double &v) {
+        next(label);
         if (!ReadNumberField(line, col, v))
             fail();
     };
-    auto whole = [&](int col, int &v, int width) {
-        next();
+    auto whole = [&](const char *label, int col, int &v, int width) {
+        next(label);
         if (!ReadWhole(line, col, v, width))
             fail();
     };
-    auto real = [&](int col, double &v, int width) {
-        next();
+    auto real = [&](const char *label, int col, double &v, int width) {
+        next(label);
         if (!ReadReal(line, col, v, width))
             fail();
     };
+    auto yesNo = [&](const char *label, std::string &v) {
+        next(label);
+        v = Columns(line, 29, 31);
+        if (v != "YES" && v != "NO ")
+            dr.Fail({"Input format problem detected in CASE Section.",
+                     std::string("\"") + label + "\" must be YES or NO."});
+    };
     skip(1);
-    next();
+    next("Noise Metric");
     if (!cv.metricFromCommandLine)
         cv.metric = Columns(line, 16, 20);
     skip(1);
-    number(40, cv.refLon);
-    number(40, cv.refLat);
+    number("Reference Point Longitude", 40, cv.refLon);
+    number("Reference Point Latitude", 40, cv.refLat);
     skip(1);
-    number(26, cv.refX);
-    number(26, cv.refY);
+    number("Reference Point X", 26, cv.refX);
+    number("Reference Point Y", 26, cv.refY);
     skip(1);
-    for (double *v : {&cv.leftX, &cv.rightX, &cv.lowerY, &cv.upperY})
-        real(20, *v, 9);
+    real("Grid Left X", 20, cv.leftX, 9);
+    real("Grid Right X", 20, cv.rightX, 9);
+    real("Grid Lower Y", 20, cv.lowerY, 9);
+    real("Grid Upper Y", 20, cv.upperY, 9);
     skip(1);
-    whole(21, cv.nx, 12);
-    whole(21, cv.ny, 12);
+    whole("Num X Grid Points", 21, cv.nx, 12);
+    whole("Num Y Grid Points", 21, cv.ny, 12);
     skip(1);
-    whole(31, cv.temperature, 10);
-    whole(31, cv.humidity, 10);
-    real(31, cv.pressure, 15);
+    whole("Temperature", 31, cv.temperature, 10);
+    whole("Relative Humidity", 31, cv.humidity, 10);
+    real("Atmospheric Pressure", 31, cv.pressure, 15);
     skip(1);
-    whole(33, cv.flyingDays, 12);
+    whole("Average Flying Days per Month", 33, cv.flyingDays, 12);
     skip(1);
-    number(33, cv.cutoff);
+    number("Noise Calculation Cutoff", 33, cv.cutoff);
     skip(1);
-    next();
-    cv.calcGrid = Columns(line, 29, 31);
-    next();
-    cv.calcPoints = Columns(line, 29, 31);
+    yesNo("Calculate Grid", cv.calcGrid);
+    yesNo("Calculate Specific Points", cv.calcPoints);
     skip(4);
     // The grid and the monthly counts are divisors everywhere: values that would divide by zero or
     // give a grid without cells are refused here rather than turned into meaningless levels.
@@ -325,6 +341,11 @@ void ReadCase(DeckReader &dr) {
         dr.Fail({"Input format problem detected in CASE Section.",
                  "The grid needs at least 2 points in X and in Y, and Right X and Upper Y",
                  "must be greater than Left X and Lower Y."});
+    if (!fortrt::grid_nodes_fit(cv.nx, cv.ny))
+        dr.Fail({"Input format problem detected in CASE Section.",
+                 "The grid may have at most " + std::to_string(fortrt::max_grid_nodes) +
+                     " points; the deck asks for",
+                 Int(cv.nx, 12) + " by" + Int(cv.ny, 12) + "."});
     if (cv.flyingDays < 1)
         dr.Fail({"Input format problem detected in CASE Section.",
                  "Average Flying Days per Month must be at least 1."});

@@ -50,6 +50,9 @@ template <class... T> bool ReadFree(const std::string &line, T &...items) {
 }
 // A whole number of a free-format line, written as an integer or as a real (rounded).
 int WholeOf(double v);
+// The deck is read by line position, so a labelled line is checked for its label (ignoring
+// leading blanks and letter case): a line out of step is an input error, not a value of 0.
+bool HasLabel(std::string_view line, std::string_view label);
 
 // Position (1-based) of the first name equal to name, 0 when none.
 template <class Table, class Get> int LookupName(const Table &table, const std::string &name, Get get) {

@@ -26,6 +26,9 @@ constexpr int MaxContributors = 5000;
 constexpr int SegmentTableTracks = 500;
 constexpr int SegmentTableSegments = 500;
 constexpr int NameWidth = 40;
+// The widest route side (ft) accepted from a deck: the lateral dispersion is summed in 500-ft bins
+// across the whole width at every receiver, so wider routes would run for hours.
+constexpr int MaxRouteWidth = 100000;
 // Vertex count that marks an operating area given by its size (AREA SPEC card) instead of a boundary.
 constexpr int AreaWithoutBoundary = 999;
 // The version the program reports in its echo.

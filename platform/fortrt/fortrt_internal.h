@@ -59,7 +59,8 @@ enum class Role : uint8_t { File, ConsoleIn, ConsoleOut, ConsoleErr };
 struct UnitState {
     int number = 0;
     Role role = Role::File;
-    std::string path; // as opened (resolved)
+    std::string path;       // as opened (resolved)
+    std::string shown_name; // the name messages give, when not the path (a replacement's target)
     int fd = -1;
     bool seekable = false;
     bool can_read = true, can_write = true;
@@ -87,6 +88,10 @@ struct UnitState {
     bool writing = false;
     bool line_open = false;     // console with carriage control on a terminal: a line awaits its end
     bool continue_line = false; // the last record was written with '$': no line end yet
+    // A write to the file failed (disk full...): what it holds is incomplete. A file that was
+    // written from its start (not appended to) is then removed when the unit is closed.
+    bool write_failed = false;
+    bool appending = false;
 
     // ---- operations (fortrt_units.cpp) ----
     // Next record of a sequential unit, without its line end. OK, END or ERR_READ_FAILED.
@@ -114,6 +119,10 @@ void after_write(UnitState *us);
 
 void flush_all();
 void close_all();
+
+// Records a failed write to a file unit: the unit's flag, and the run's list that the end of the
+// program reports (a run whose output was not written never ends with status 0).
+void note_write_failure(UnitState &u, int error_number);
 
 std::string normalise_name(std::string_view name);
 

@@ -31,6 +31,7 @@ struct Table {
     std::map<int, std::unique_ptr<UnitState>> units;
     bool console_cc = false;
     bool autoclose = true;
+    std::vector<std::string> write_failures; // "file: reason", in the order they happened
 
     Table() {
         con_in.role = Role::ConsoleIn;
@@ -163,6 +164,15 @@ void flush_all() {
 
 void abandon_all_replacements();
 
+void note_write_failure(UnitState &u, int error_number) {
+    if (u.role != Role::File)
+        return;
+    if (!u.write_failed)
+        table().write_failures.push_back((u.shown_name.empty() ? u.path : u.shown_name) + " (" +
+                                         std::strerror(error_number) + ")");
+    u.write_failed = true;
+}
+
 void close_all() {
     abandon_all_replacements(); // a run that ends before committing leaves the old file
     auto &t = table();
@@ -173,6 +183,15 @@ void close_all() {
     t.con_out.end_console_line();
     t.con_out.flush();
     t.con_err.flush();
+    if (!t.write_failures.empty()) {
+        // The program ends after output it wrote was lost: whatever status it chose, the run failed.
+        std::string m;
+        for (const std::string &f : t.write_failures)
+            m += "fortrt: the file " + f + " could not be written; the run did not complete\n";
+        write_all(2, m.data(), m.size());
+        std::fflush(nullptr);
+        ::_exit(2);
+    }
 }
 
 // ---- UnitState --------------------------------------------------------------------------------
@@ -201,8 +220,10 @@ Status UnitState::begin_write() {
     // Writing a sequential or stream file in the middle: a sequential write cuts the rest.
     if (seekable) {
         if (access == Access::Sequential) {
-            if (::ftruncate(fd, pos) != 0)
+            if (::ftruncate(fd, pos) != 0) {
+                note_write_failure(*this, errno);
                 return ERR_WRITE_FAILED;
+            }
         }
     }
     woff = pos;
@@ -217,6 +238,7 @@ Status UnitState::flush() {
     if (wbuf.empty())
         return OK;
     bool ok = true;
+    int error_number = 0;
     if (role == Role::File && seekable) {
         const char *p = wbuf.data();
         std::size_t n = wbuf.size();
@@ -227,6 +249,7 @@ Status UnitState::flush() {
                 if (errno == EINTR)
                     continue;
                 ok = false;
+                error_number = errno;
                 break;
             }
             p += k;
@@ -235,9 +258,12 @@ Status UnitState::flush() {
         }
     } else {
         ok = write_all(fd, wbuf.data(), wbuf.size());
+        error_number = errno;
     }
     woff += static_cast<long long>(wbuf.size());
     wbuf.clear();
+    if (!ok)
+        note_write_failure(*this, error_number);
     return ok ? OK : ERR_WRITE_FAILED;
 }
 
@@ -583,6 +609,7 @@ Status open(Catch c, Unit u, const OpenSpec &spec) {
     }
     struct stat st;
     us->seekable = ::fstat(us->fd, &st) == 0 && S_ISREG(st.st_mode);
+    us->appending = spec.position == Position::Append;
     if (spec.position == Position::Append && us->seekable) {
         long long end = static_cast<long long>(st.st_size);
         us->buf_off = end;
@@ -606,10 +633,16 @@ Status close(Catch c, Unit u, bool keep) {
     t.units.erase(it);
     Status st = us->flush();
     bool ok = ::close(us->fd) == 0;
-    if (!keep && !us->scratch && !us->path.empty())
+    if (!ok)
+        note_write_failure(*us, errno);
+    // An incomplete file written from its start is not left under its name to be taken for output.
+    const bool incomplete = us->write_failed && !us->appending && us->seekable; // plain files only
+    if ((!keep || incomplete) && !us->scratch && !us->path.empty())
         ::unlink(us->path.c_str());
-    if (st != OK || !ok)
-        return unit_fail(c, ERR_WRITE_FAILED, u, us->path, "error while closing the file");
+    if (st != OK || !ok || us->write_failed)
+        return unit_fail(c, ERR_WRITE_FAILED, u, us->shown_name.empty() ? us->path : us->shown_name,
+                         incomplete ? "the file could not be written completely and was removed"
+                                    : "error while writing or closing the file");
     return OK;
 }
 
@@ -743,6 +776,7 @@ Status open_replacement(Unit u, std::string_view target, const OpenSpec &spec) {
         return st;
     }
     replacements()[u] = {temporary, final_path};
+    find_unit(u)->shown_name = final_path;
     return OK;
 }
 
@@ -759,7 +793,7 @@ Status commit_replacement(Unit u) {
     replacements().erase(it);
     Status st = close(Catch::all, u);
     if (st == OK && ::rename(temporary.c_str(), final_path.c_str()) != 0)
-        st = ERR_WRITE_FAILED;
+        st = unit_fail(Catch::all, ERR_WRITE_FAILED, u, final_path, std::strerror(errno));
     if (st != OK)
         ::unlink(temporary.c_str());
     return st;

@@ -26,6 +26,20 @@ namespace {
 constexpr double kDataWeight = 1.0e3;
 constexpr double kTolerance = 1.0e-9;
 
+// On large grids with few points the free surface far from the data makes the system so badly
+// conditioned that rounding holds the residual near 1e-8, short of kTolerance, and the iteration
+// would run to its limit for minutes. So the iteration also ends when it has stalled: the best
+// relative residual of the last kStallWindow iterations is not a factor kStallGain below the best
+// before them. A stalled iteration is accepted once its residual is at most kAcceptTolerance: the
+// data are met closely, while the extrapolated nodes far from them may lie some feet from a full
+// solve. Above it a stall may be a plateau before a steep fall (common in conjugate gradients),
+// so the iteration fails only once it has stalled over kGiveUpWindow iterations. Grids whose
+// iteration falls steadily end at kTolerance as before, with the same result.
+constexpr int kStallWindow = 100;
+constexpr int kGiveUpWindow = 5000;
+constexpr double kStallGain = 0.1;
+constexpr double kAcceptTolerance = 1.0e-6;
+
 // The 13 stencil offsets, row-major by (dj, di); index 6 is the centre.
 constexpr int kStencil = 13;
 constexpr std::array<std::array<int, 2>, kStencil> kOffsets = {{{0, -2},
@@ -131,7 +145,27 @@ double Dot(const std::vector<double> &a, const std::vector<double> &b) {
     return s;
 }
 
-// Preconditioned conjugate gradients from the guess in x. Returns false when it does not converge.
+// Tells whether the iteration has stalled, from the relative residual of each iteration.
+class StallWatch {
+public:
+    // Records the residual of the next iteration.
+    void Add(double relative) {
+        best_ = std::min(best_, relative);
+        bestSoFar_.push_back(best_);
+    }
+    // True when the best residual has not fallen by kStallGain over the last window iterations.
+    bool Stalled(int window) const {
+        const size_t last = bestSoFar_.size() - 1, span = static_cast<size_t>(window);
+        return bestSoFar_.size() > span && best_ > kStallGain * bestSoFar_[last - span];
+    }
+
+private:
+    double best_ = HUGE_VAL;
+    std::vector<double> bestSoFar_;
+};
+
+// Preconditioned conjugate gradients from the guess in x. Returns false when it does not converge:
+// it reaches the iteration limit, or it stalls before its residual is acceptable.
 bool SolvePCG(const StencilSystem &A, const std::vector<double> &b, std::vector<double> &x,
               int maxIterations) {
     const size_t n = b.size();
@@ -149,6 +183,7 @@ bool SolvePCG(const StencilSystem &A, const std::vector<double> &b, std::vector<
     A.Precondition(r, z);
     p = z;
     double rz = Dot(r, z);
+    StallWatch watch;
     for (int it = 0; it < maxIterations; ++it) {
         A.Multiply(p, q);
         const double pq = Dot(p, q);
@@ -159,8 +194,15 @@ bool SolvePCG(const StencilSystem &A, const std::vector<double> &b, std::vector<
             x[k] += alpha * p[k];
             r[k] -= alpha * q[k];
         }
-        if (std::sqrt(Dot(r, r)) <= kTolerance * bnorm)
+        const double rnorm = std::sqrt(Dot(r, r));
+        if (rnorm <= kTolerance * bnorm)
             return true;
+        const double relative = rnorm / bnorm;
+        watch.Add(relative);
+        if (relative <= kAcceptTolerance && watch.Stalled(kStallWindow))
+            return true;
+        if (relative > kAcceptTolerance && watch.Stalled(kGiveUpWindow))
+            return false;
         A.Precondition(r, z);
         const double rzNew = Dot(r, z);
         const double beta = rzNew / rz;

@@ -25,6 +25,7 @@ constexpr std::size_t kMaxFiles = 200;
 constexpr std::size_t kNameLength = 12;
 constexpr fortrt::Unit kDlgUnit = 10;
 constexpr fortrt::Unit kControlUnit = 11;
+constexpr int kUtmZones = 60;
 
 struct PickedFile {
     std::string name;
@@ -39,6 +40,15 @@ void SORTNAMES(std::vector<std::string> &names, std::size_t first, std::size_t c
             if (names[j] < names[i])
                 std::swap(names[i], names[j]);
 }
+
+namespace {
+// UTM zones run from 1 to 60, negated for the southern hemisphere; 0 asks for the first file's.
+void CheckZone(const std::string &what, int zone) {
+    if (zone < -kUtmZones || zone > kUtmZones)
+        Fail(what + " is " + std::to_string(zone) + "; a zone is a number from -" +
+             std::to_string(kUtmZones) + " to " + std::to_string(kUtmZones));
+}
+} // namespace
 
 void RDOPTHDR(const std::string &file, int &zone, CARTSEL_Corners &corners) {
     OpenExisting(kDlgUnit, file);
@@ -166,6 +176,7 @@ int CARTSEL_MAIN(int argc, char **argv) {
     fortrt::write_record(fortrt::star, "Enter UTM zone to place data; 0 to align with zone of first file:");
     int32_t targetZone = 0;
     fortrt::read_list(fortrt::star, targetZone);
+    CheckZone("The UTM zone answer", targetZone);
 
     // Every header is read before the control file is created, so that a file that cannot be read
     // stops the run without leaving a control file that lists only part of the selection.
@@ -183,6 +194,7 @@ int CARTSEL_MAIN(int argc, char **argv) {
             RDSTDHDR(picked[k].name, zone, corners);
         if (k == 0 && targetZone == 0)
             targetZone = zone;
+        CheckZone("The UTM zone of " + picked[k].name, zone);
         if (zone != targetZone)
             ZONECORNERS(targetZone, zone, corners);
         for (const DLG_Corner &c : corners) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fortrt.h"
+#include "fortrt_limits.h"
 #include "terrain_files.h"
 #include "terrain_utm.h"
 #include "zgrid.h"
@@ -43,10 +44,18 @@ void ReadGridDescription(const std::string &file, TERVOX_Grid &g) {
     if (g.NI < 1 || g.NJ < 1)
         Fail("The grid in " + file + " has " + std::to_string(g.NI) + " by " + std::to_string(g.NJ) +
              " nodes; both counts must be at least 1");
-    g.Xmin = g.XR - (g.IR - 1) * g.DI;
-    g.Ymin = g.YR - (g.JR - 1) * g.DJ;
-    g.Xmax = g.XR + (g.NI - g.IR) * g.DI;
-    g.Ymax = g.YR + (g.NJ - g.JR) * g.DJ;
+    if (!fortrt::grid_nodes_fit(g.NI, g.NJ))
+        Fail("The grid in " + file + " has " + std::to_string(g.NI) + " by " + std::to_string(g.NJ) +
+             " nodes; at most " + std::to_string(fortrt::max_grid_nodes) + " nodes are allowed");
+    if (!(g.DI > 0.0f && g.DJ > 0.0f && std::isfinite(g.DI) && std::isfinite(g.DJ)))
+        Fail("The grid in " + file + " has the node spacing " + std::to_string(g.DI) + " by " +
+             std::to_string(g.DJ) + "; both must be positive");
+    // In floating point: the reference node may be any int the file holds.
+    const double IR = g.IR, JR = g.JR;
+    g.Xmin = static_cast<float>(g.XR - (IR - 1.0) * g.DI);
+    g.Ymin = static_cast<float>(g.YR - (JR - 1.0) * g.DJ);
+    g.Xmax = static_cast<float>(g.XR + (g.NI - IR) * g.DI);
+    g.Ymax = static_cast<float>(g.YR + (g.NJ - JR) * g.DJ);
 }
 
 } // namespace
@@ -65,6 +74,41 @@ void REFTOUTM(double longitude, double latitude, int zone, float &X0, float &Y0)
     Y0 = static_cast<float>(northing);
 }
 
+namespace {
+
+// The inverse-distance mean of the nearest usable node found on each side of an empty node, fed
+// side by side in the order left, right, below, above (the order fixes the rounding).
+class SideMean {
+public:
+    void Add(float value, int32_t distance) {
+        const double weight = distance == 0 ? 1.0 : 1.0 / distance;
+        sum_ += weight * value;
+        weights_ += weight;
+        if (contributing_ == 0)
+            first_ = value;
+        else if (value != first_)
+            differ_ = true;
+        ++contributing_;
+    }
+    // Lowered by 1.0 when no two sides differ; fallback when no side contributed.
+    float Value(float fallback) const {
+        if (weights_ == 0.0)
+            return fallback;
+        const float value = static_cast<float>(sum_ / weights_);
+        return differ_ ? value : value - 1.0f;
+    }
+
+private:
+    double sum_ = 0.0, weights_ = 0.0;
+    int contributing_ = 0;
+    bool differ_ = false;
+    float first_ = 0.0f;
+};
+
+constexpr int32_t kNone = -1;
+
+} // namespace
+
 float FILLEMPTY(const std::vector<float> &Z, const std::vector<uint8_t> &flags, int32_t NI, int32_t NJ,
                 int32_t i, int32_t j, float fallback) {
     auto at = [&](int32_t ii, int32_t jj) {
@@ -77,10 +121,7 @@ float FILLEMPTY(const std::vector<float> &Z, const std::vector<uint8_t> &flags, 
         int32_t di, dj;
     };
     constexpr Side sides[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    double sum = 0.0, weights = 0.0;
-    int contributing = 0;
-    bool differ = false;
-    float firstValue = 0.0f;
+    SideMean mean;
     for (const Side &s : sides) {
         int32_t ii = i, jj = j, distance = 0;
         while (!usable(ii, jj)) {
@@ -89,24 +130,17 @@ float FILLEMPTY(const std::vector<float> &Z, const std::vector<uint8_t> &flags, 
                 break; // stopped at the edge
             ii = ni, jj = nj, ++distance;
         }
-        if (!usable(ii, jj))
-            continue; // weight 0
-        const double weight = distance == 0 ? 1.0 : 1.0 / distance;
-        const float value = Z[at(ii, jj)];
-        sum += weight * value;
-        weights += weight;
-        if (contributing == 0)
-            firstValue = value;
-        else if (value != firstValue)
-            differ = true;
-        ++contributing;
+        if (usable(ii, jj))
+            mean.Add(Z[at(ii, jj)], distance);
     }
-    if (weights == 0.0)
-        return fallback;
-    const float value = static_cast<float>(sum / weights);
-    return differ ? value : value - 1.0f;
+    return mean.Value(fallback);
 }
 
+// Gives every empty node the value FILLEMPTY would, in time linear in the nodes: since filled nodes
+// are never sources, the nearest usable node on each side comes from sweeps over the original
+// values. A sweep down the grid records, per node, the nearest usable row above it; a sweep up the
+// grid then carries the nearest usable row below per column and scans each row for its sides
+// before filling that row.
 void FillEmptyNodes(std::vector<float> &Z, std::vector<uint8_t> &flags, int32_t NI, int32_t NJ) {
     std::fill(flags.begin(), flags.end(), uint8_t{1});
     // A node whose row and column hold no usable node takes the mean of the usable nodes of the
@@ -117,14 +151,54 @@ void FillEmptyNodes(std::vector<float> &Z, std::vector<uint8_t> &flags, int32_t 
         if (z < kTervoxEmpty)
             total += z, ++count;
     const float fallback = count > 0 ? static_cast<float>(total / count) : 0.0f;
-    for (int32_t i = 1; i <= NI; ++i)
-        for (int32_t j = 1; j <= NJ; ++j) {
-            const std::size_t node = static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * NI;
-            if (Z[node] > kTervoxEmpty) {
-                Z[node] = FILLEMPTY(Z, flags, NI, NJ, i, j, fallback);
-                flags[node] = 0;
-            }
+    const std::size_t ni = static_cast<std::size_t>(NI);
+    auto row = [&](int32_t j) { return static_cast<std::size_t>(j) * ni; }; // 0-based j
+
+    std::vector<int32_t> above(Z.size()), nearest(ni, kNone);
+    for (int32_t j = NJ - 1; j >= 0; --j)
+        for (std::size_t i = 0; i < ni; ++i) {
+            above[row(j) + i] = nearest[i];
+            if (Z[row(j) + i] < kTervoxEmpty)
+                nearest[i] = j;
         }
+
+    std::vector<int32_t> &below = nearest, right(ni);
+    std::vector<uint8_t> usable(ni);
+    std::fill(below.begin(), below.end(), kNone);
+    for (int32_t j = 0; j < NJ; ++j) {
+        float *z = &Z[row(j)];
+        for (std::size_t i = 0; i < ni; ++i)
+            usable[i] = z[i] < kTervoxEmpty;
+        int32_t next = kNone;
+        for (std::size_t i = ni; i-- > 0;) {
+            right[i] = next;
+            if (usable[i])
+                next = static_cast<int32_t>(i);
+        }
+        int32_t left = kNone;
+        for (std::size_t i = 0; i < ni; ++i) {
+            if (z[i] > kTervoxEmpty) {
+                const int32_t at = static_cast<int32_t>(i);
+                SideMean mean;
+                if (left != kNone)
+                    mean.Add(z[left], at - left);
+                if (right[i] != kNone)
+                    mean.Add(z[right[i]], right[i] - at);
+                if (below[i] != kNone)
+                    mean.Add(Z[row(below[i]) + i], j - below[i]);
+                const int32_t up = above[row(j) + i];
+                if (up != kNone)
+                    mean.Add(Z[row(up) + i], up - j);
+                z[i] = mean.Value(fallback);
+                flags[row(j) + i] = 0;
+            }
+            if (usable[i])
+                left = static_cast<int32_t>(i);
+        }
+        for (std::size_t i = 0; i < ni; ++i)
+            if (usable[i])
+                below[i] = j;
+    }
 }
 
 void WriteTextGrid(const std::string &file, const TERVOX_Grid &g, const std::vector<float> &Z) {
@@ -257,11 +331,18 @@ int TERVOX_MAIN(int argc, char **argv) {
     fortrt::write_list(fortrt::star, "Input data read; npts =", npts);
     Say("Creating grid...be patient....");
 
+    // A grid that the routine did not compute (a bad frame, no data point inside it, no
+    // convergence) holds no elevations: nothing is written and the run fails.
+    if (npts == 0)
+        Fail("No data point of " + caseName + ".xyz lies inside the grid frame; grid not computed");
     {
         std::vector<float> work1(px.size());
         std::vector<int32_t> work2(px.size());
-        ZGRID(Z.data(), g.NI, g.NJ, g.NI, g.NJ, g.Xmin, g.Ymin, g.Xmax, g.Ymax, px.data(), py.data(),
-              pz.data(), npts, kTension, kSearchRange, work1.data(), work2.data());
+        const ZGRID_Status status =
+            ZGRID(Z.data(), g.NI, g.NJ, g.NI, g.NJ, g.Xmin, g.Ymin, g.Xmax, g.Ymax, px.data(), py.data(),
+                  pz.data(), npts, kTension, kSearchRange, work1.data(), work2.data());
+        if (status != ZGRID_OK)
+            Fail("The grid of " + caseName + " was not computed; no grid file written");
     }
     std::vector<float>().swap(px), std::vector<float>().swap(py), std::vector<float>().swap(pz);
     Say("Gridding done; writing it out");

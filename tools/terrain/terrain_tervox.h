@@ -34,8 +34,9 @@ void REFTOUTM(double longitude, double latitude, int zone, float &X0, float &Y0)
 float FILLEMPTY(const std::vector<float> &Z, const std::vector<uint8_t> &flags, int32_t NI, int32_t NJ,
                 int32_t i, int32_t j, float fallback);
 
-// Fills every empty node in one sweep (i outer, j inner), setting its flag to 0 and every other
-// flag to 1. Filled nodes are not used as neighbours of later ones.
+// Fills every empty node with its FILLEMPTY value, setting its flag to 0 and every other flag to 1.
+// Filled nodes are not used as neighbours of later ones, so the result does not depend on the
+// order of filling; the time is linear in the nodes.
 void FillEmptyNodes(std::vector<float> &Z, std::vector<uint8_t> &flags, int32_t NI, int32_t NJ);
 
 // The writers of the three output forms.

@@ -124,7 +124,7 @@ void DMSCARRY(int &degrees, int &minutes, double &seconds) {
 }
 
 double ZoneCentralMeridian(int zone) {
-    return (183.0 - 6.0 * std::abs(zone)) * 3600.0;
+    return (183.0 - 6.0 * std::fabs(static_cast<double>(zone))) * 3600.0;
 }
 
 namespace {

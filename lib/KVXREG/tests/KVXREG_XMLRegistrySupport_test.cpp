@@ -275,6 +275,30 @@ TEST(KVXREG_Document, LoadErrorsLeaveTheTargetEmpty) {
         KV_Exception);
 }
 
+TEST(KVXREG_Document, DateAndTimeValuesWithAZeroByteAreRefused) {
+    // A zero byte inside the value is damage, not the end of the value's text.
+    const std::string head = "<registry type='Sample' type_id='" + Uid() + "'>\n";
+    const struct {
+        std::string body;
+        const char *message;
+    } cases[] = {
+        {std::string("<date name='a' value='2024-2-2\0'/>", 34), "cannot be recognized as a date."},
+        {std::string("<time name='a' value='0:0\0'/>", 29), "cannot be recognized as a time."},
+    };
+    for (const auto &c : cases) {
+        const std::string doc = head + c.body + "\n</registry>\n";
+        KV_RegistryFolder target;
+        try {
+            KVXREG_LoadFolderFromStringInXMLFormat(KV_String(doc.data(), static_cast<int32_t>(doc.size())),
+                                                   target, "Sample", SampleUID);
+            ADD_FAILURE() << "loaded";
+        } catch (const KV_AbstractTextStreamParserException &e) {
+            EXPECT_NE(Std(e.GetDescription()).find(c.message), std::string::npos) << Std(e.GetDescription());
+        }
+        EXPECT_EQ(target.GetNumItems(), 0);
+    }
+}
+
 TEST(KVXREG_Document, HexDigitsInEitherCaseAndSpacing) {
     const std::string doc =
         "<registry type='Other' type_id='" + Uid() +

@@ -116,7 +116,8 @@ TEST(Zephal10RProgram, Failures) {
         RouteDir run("z10r-nodb", false);
         run.Write("t.i10", "19 Dec 2026 N Y\n");
         EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 2);
-        EXPECT_EQ(ReadText(run / "t.o10"), "FLIGHTNOISE\n");
+        // A run that stops leaves no deck under the final name, not even its first record.
+        EXPECT_FALSE(std::filesystem::exists(run / "t.o10"));
         EXPECT_FALSE(std::filesystem::exists(run / "t.l10"));
         EXPECT_NE(ReadText(run / "console.txt").find("Flight02.dat CANNOT BE OPENED"), std::string::npos);
     }
@@ -139,7 +140,7 @@ TEST(Zephal10RProgram, Failures) {
     {
         RouteDir run("z10r-header");
         run.Write("t.i10", "19 Dec 2026 N Y\n");
-        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 0);
+        EXPECT_EQ(RunIn(run.path(), kZephal10R, {"t.i10"}), 2); // no aircraft requested
         EXPECT_EQ(ReadText(run / "t.o10"), "FLIGHTNOISE\n");
         EXPECT_EQ(ReadText(run / "t.l10"), "");
         EXPECT_EQ(ReadText(run / "IN"), "");

@@ -88,15 +88,20 @@ TEST(Zephal10Program, OmittedPowerSettingIsAnErrorLine) {
 }
 
 TEST(Zephal10Program, DecksWithoutBlocks) {
-    const std::pair<const char *, std::string> cases[] = {
-        {"header only", "19 Dec 2026 N Y\n"},
+    // A deck that requests no aircraft at all is a failed run (status 2, no "ERROR" line).
+    const struct {
+        const char *what;
+        std::string text;
+        int status;
+    } cases[] = {
+        {"header only", "19 Dec 2026 N Y\n", 2},
         {"deck switch off",
-         "19 Dec 2026 N N\nM01600  59   70 W  1  0.0\n" + Setting("X1", 85.0, "%NC", "VARIABLE", 300)},
+         "19 Dec 2026 N N\nM01600  59   70 W  1  0.0\n" + Setting("X1", 85.0, "%NC", "VARIABLE", 300), 0},
     };
-    for (const auto &[what, text] : cases) {
+    for (const auto &[what, text, status] : cases) {
         RunDir run("z10-empty");
         run.Write("deck.i10", text);
-        EXPECT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"}), 0) << what;
+        EXPECT_EQ(RunIn(run.path(), kZephal10, {"deck.i10", "deck.l10", "deck.o10"}), status) << what;
         EXPECT_EQ(ReadText(run / "deck.o10"), "FLIGHTNOISE\n") << what;
     }
 }
@@ -198,7 +203,7 @@ TEST(Zephal11Program, DeckLimits) {
     {
         RunDir run("z11-header");
         run.Write("deck.i11", "19 Dec 2026 N Y\n");
-        EXPECT_EQ(RunIn(run.path(), kZephal11, {"deck.i11", "deck.l11", "deck.o11"}), 0);
+        EXPECT_EQ(RunIn(run.path(), kZephal11, {"deck.i11", "deck.l11", "deck.o11"}), 2); // no aircraft
         EXPECT_EQ(ReadText(run / "deck.o11"), "STATICNOISE\nENDNOISE\n");
     }
     {

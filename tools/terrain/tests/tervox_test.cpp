@@ -74,6 +74,68 @@ TEST(TervoxFill, TheSweepDoesNotUseNodesItFilledItself) {
     EXPECT_EQ(none, std::vector<float>(4, 0.0f));
 }
 
+// The fill node by node with FILLEMPTY walking out from each empty node: slow, but plainly what
+// the fill means. Flags start at 1 and each filled node's drops to 0 as it is filled.
+void FillNodeByNode(std::vector<float> &Z, std::vector<uint8_t> &flags, int32_t NI, int32_t NJ) {
+    flags.assign(Z.size(), 1);
+    double total = 0.0;
+    std::size_t count = 0;
+    for (float z : Z)
+        if (z < terrain::kTervoxEmpty)
+            total += z, ++count;
+    const float fallback = count > 0 ? static_cast<float>(total / count) : 0.0f;
+    for (int32_t i = 1; i <= NI; ++i)
+        for (int32_t j = 1; j <= NJ; ++j) {
+            const std::size_t node = static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * NI;
+            if (Z[node] > terrain::kTervoxEmpty) {
+                Z[node] = terrain::FILLEMPTY(Z, flags, NI, NJ, i, j, fallback);
+                flags[node] = 0;
+            }
+        }
+}
+
+struct SparseGrid {
+    const char *what;
+    int32_t NI, NJ;
+    unsigned perThousand; // usable nodes
+    bool centrePoint;     // one more usable node near the middle
+};
+
+TEST(TervoxFill, TheSweepsGiveTheNodeByNodeValuesOnSparseGrids) {
+    const SparseGrid grids[] = {
+        {"a few points", 23, 17, 30, false}, {"one row", 40, 1, 100, false},
+        {"one column", 1, 40, 100, false},   {"a single point", 9, 12, 0, true},
+        {"half full", 15, 15, 500, true},    {"long strip", 3, 200, 20, false},
+        {"nothing usable", 6, 4, 0, false},
+    };
+    std::mt19937 random(1234);
+    for (const SparseGrid &g : grids) {
+        const std::size_t nodes = static_cast<std::size_t>(g.NI) * g.NJ;
+        std::vector<float> Z(nodes, kEmpty);
+        for (std::size_t k = 0; k < nodes; ++k) {
+            // Few distinct heights, so that equal sides (the lowered fill) occur; a node at the
+            // threshold itself is neither usable nor empty.
+            const unsigned roll = random() % 1000;
+            if (roll < g.perThousand)
+                Z[k] = 100.0f + 25.0f * static_cast<float>(random() % 3);
+            else if (roll == 999)
+                Z[k] = terrain::kTervoxEmpty;
+        }
+        if (g.centrePoint)
+            Z[nodes / 2 + 1] = 321.5f;
+        std::vector<float> expected = Z, actual = Z;
+        std::vector<uint8_t> expectedFlags, actualFlags(nodes, 9);
+        FillNodeByNode(expected, expectedFlags, g.NI, g.NJ);
+        terrain::FillEmptyNodes(actual, actualFlags, g.NI, g.NJ);
+        for (std::size_t k = 0; k < nodes; ++k) {
+            // Bit for bit: the files written from the grid must not change.
+            EXPECT_EQ(std::memcmp(&actual[k], &expected[k], sizeof(float)), 0)
+                << g.what << " node " << k << ": " << actual[k] << " for " << expected[k];
+            EXPECT_EQ(actualFlags[k], expectedFlags[k]) << g.what << " node " << k;
+        }
+    }
+}
+
 TEST(TervoxReference, ReferenceLongitudeEastPositiveGoesToUtm) {
     float x = 0, y = 0;
     terrain::REFTOUTM(-81.0, 35.0, 17, x, y);

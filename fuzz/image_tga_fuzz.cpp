@@ -1,0 +1,19 @@
+// TGA images decoded by the imaging kit, which reads them from a file only: the bytes go to a
+// scratch file of this process first.
+#include "FuzzImage.h"
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const std::string path = "/tmp/sondrel-fuzz-tga-" + std::to_string(::getpid()) + ".tga";
+    if (std::FILE *f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    return FuzzImageLoad(data, size, [](const void *, size_t, IMGKIT_IMAGE *img) {
+        return imgkit_loadtga(path.c_str(), img);
+    });
+}

@@ -1,0 +1,142 @@
+// Writes the seed corpora of the fuzz targets: for each target a folder of small valid inputs,
+// made with the framework's own writers (so the fuzzer starts from the forms the readers expect)
+// or copied from the committed fixtures and examples. Usage: fuzz_make_seeds SOURCE_DIR OUT_DIR.
+
+#include "FuzzSeedTypes.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KVZIP_ZLib.h"
+#include "KV_DateAndTime.h"
+#include "KV_ElapsedTime.h"
+#include "KV_Exception.h"
+#include "KV_Point.h"
+#include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "imgkit.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path out;
+
+void Seed(const std::string &target, const std::string &name, const std::string &bytes) {
+    fs::create_directories(out / target);
+    std::ofstream(out / target / name, std::ios::binary) << bytes;
+}
+
+void SeedFile(const std::string &target, const fs::path &file) {
+    fs::create_directories(out / target);
+    fs::copy_file(file, out / target / file.filename(), fs::copy_options::overwrite_existing);
+}
+
+std::string Bytes(const KV_String &s) {
+    return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
+}
+
+KV_RegistryFolder SampleFolder() {
+    KV_RegistryFolder root;
+    KV_SetInt32(&root, "count", -7);
+    KV_SetUInt32(&root, "mask", 0xdeadbeef);
+    KV_SetInt64(&root, "big", int64_t(1) << 40);
+    KV_SetDouble(&root, "ratio", 0.125);
+    KV_SetBool(&root, "on", true);
+    KV_SetString(&root, "name", "A case & its <name>");
+    KV_SetDate(&root, "day", KV_Date(2, 2, 2024));
+    KV_SetTime(&root, "at", KV_Time(13, 45, 25, 45));
+    KV_SetElapsedTime(&root, "took", KV_ElapsedTime(1, 5000));
+    KV_SetPoint(&root, "where", KV_Point<double>(1.5, -2.5));
+    KV_RegistryFolder *sub = root.AddFolder("sub");
+    KV_SetString(sub, "inner", "text");
+    auto *sequence = new KV_RegistryItemSequence;
+    sequence->AddItem(new KV_RegInt32(1));
+    sequence->AddItem(new KV_RegString("two"));
+    root.AddNewItem("list", sequence);
+    return root;
+}
+
+void ImageSeeds() {
+    imgkit_initialize(nullptr);
+    for (int bits : {8, 24}) {
+        IMGKIT_IMAGE img{};
+        if (imgkit_allocimage(&img, 17, 9, bits) != 0)
+            continue;
+        imgkit_setimage(&img, 0x40);
+        const std::string tag = std::to_string(bits) + "bit";
+        IMGKIT_BLOCK block{};
+        auto keep = [&](const char *target, int st) {
+            if (st == 0)
+                Seed(target, tag, std::string(reinterpret_cast<char *>(block.data), block.size));
+            imgkit_freeblock(&block);
+            block = IMGKIT_BLOCK{};
+        };
+        keep("image_bmp", imgkit_savebmptobuffer(&img, 0, &block));
+        if (bits == 8)
+            keep("image_gif", imgkit_savegiftobuffer(&img, &block));
+        keep("image_jpeg", imgkit_savejpgtobuffer(&img, 75, &block));
+        keep("image_png", imgkit_savepngtobuffer(&img, &block));
+        keep("image_tiff", imgkit_savetiftobuffer(&img, &block));
+        const fs::path tga = out / ("seed-" + tag + ".tga");
+        fs::create_directories(out);
+        if (imgkit_savetga(tga.c_str(), &img, 0) == 0) {
+            SeedFile("image_tga", tga);
+            fs::remove(tga);
+        }
+        imgkit_freeimage(&img);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds SOURCE_DIR OUT_DIR\n");
+        return 2;
+    }
+    const fs::path source = argv[1];
+    out = argv[2];
+    try {
+        const KV_RegistryFolder folder = SampleFolder();
+        Seed("registry_binary", "sample", Bytes(folder.WriteToString()));
+        KV_String xml;
+        KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(xml), folder, FuzzRegistryType,
+                                             FuzzRegistryUID());
+        for (const char *target : {"registry_xml", "xml_document", "xml_validated"})
+            Seed(target, "registry", Bytes(xml));
+        Seed("xml_document", "features",
+             "<?xml version='1.0'?>\n<!DOCTYPE a [<!ENTITY e 'entity text'>]>\n"
+             "<a x='1' y=\"&amp;\"><!-- note --><?pi data?><b>&e;&#65;</b><![CDATA[<raw>]]></a>\n");
+        SeedFile("xml_dtd", source / "lib/KVXREG/KVXREG_RegistryDTD.dtd");
+        Seed("inflate", "registry", Bytes(ZLib_Deflate(xml, ZLib_DeflateOptions())));
+        SeedFile("dbase", source / "lib/KVDBF/tests/data/outside.dbf");
+        ImageSeeds();
+        SeedFile("image_bmp", source / "platform/tools/tests/data/tiny.bmp");
+        for (const char *grid : {"examples/gunnery/range.elv", "models/airfield/tests/data/demo.elv",
+                                 "models/airfield/tests/data/demo.imp"})
+            SeedFile("grid_srbgf1p1", source / grid);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(KV_FileName((source / "examples/gunnery/range.elv").c_str()), tree);
+        for (auto [form, name] :
+             {std::pair{SRGF_StreamWriter_Binary, "binary"}, std::pair{SRGF_StreamWriter_ASCII, "ascii"}}) {
+            KV_String grid;
+            KV_SeekableStreamSink sink = KV_CreateStringStreamSink(grid);
+            SRGF_WriteToSRGFFormatStream(sink, tree, form);
+            Seed("grid_srgf", name, Bytes(grid));
+        }
+        std::string text = "/* GRID VALUES\n";
+        for (int k = 0; k < 100; ++k)
+            text += std::to_string(40 + k % 13) + (k % 10 == 9 ? "\n" : " ");
+        Seed("grid_legacy_text", "values", text);
+    } catch (const KV_Exception &e) {
+        std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.GetNameAndDescription().GetCharPtr());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+// Brisan and Felmark on damaged copies of the example attack run: an over-large receiver grid and
+// an over-long grid name are refused before any work, and a terrain grid's extreme reference node
+// is taken without overflow.
+
+#include "GunneryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+using namespace gunnery::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the suite's program in dir; returns its exit status, with its output in `output`.
+int RunModel(const fs::path &dir, const char *program, std::string &output) {
+    const std::string exe = std::string(SONDREL_SUITE_DIR) + "/brisan/" + program;
+    const std::string log = (dir / "console.log").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        execl(exe.c_str(), exe.c_str(), "tempdrvk.dek", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    output = readBytes(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DamagedAttackRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto &e : fs::directory_iterator(fs::path(SONDREL_SOURCE_DIR) / "examples" / "gunnery"))
+            fs::copy(e.path(), dir.path() / e.path().filename(), fs::copy_options::overwrite_existing);
+        fs::copy(fs::path(SONDREL_SUITE_DIR) / "brisan" / "sources" / "EXCANNA.SRC",
+                 dir.path() / "EXCANNA.SRC", fs::copy_options::overwrite_existing);
+    }
+    void EditDeck(const std::string &from, const std::string &to) {
+        std::string deck = readBytes(dir.file("tempdrvk.dek"));
+        const std::size_t at = deck.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        writeText(dir.file("tempdrvk.dek"), deck.replace(at, from.size(), to));
+    }
+    ScratchDir dir;
+};
+
+struct DeckEdit {
+    const char *name;
+    const char *from, *to;
+    const char *message;
+};
+
+const DeckEdit kDeckEdits[] = {
+    // 10^8 receivers would take days.
+    {"ReceiverGridOverTheLimit", "NX:  21\nNY:  21", "NX:9999\nNY:9999",
+     "NX and NY of the deck make more than 25000000 receivers"},
+    {"ReceiverGridTooSmall", "NX:  21", "NX:   1", "NX and NY of the deck must be at least 2"},
+};
+
+TEST_F(DamagedAttackRun, BothModelsRefuseTheReceiverGrid) {
+    for (const DeckEdit &e : kDeckEdits) {
+        SetUp();
+        EditDeck(e.from, e.to);
+        for (const char *program : {"Brisan", "Felmark"}) {
+            std::string output;
+            EXPECT_EQ(RunModel(dir.path(), program, output), 1) << e.name << " " << program << output;
+            EXPECT_NE(output.find(e.message), std::string::npos) << e.name << " " << program << output;
+        }
+        EXPECT_FALSE(fs::exists(dir.file("tempdrvk.grd"))) << e.name;
+        EXPECT_FALSE(fs::exists(dir.file("tempdrvk_boom.grd"))) << e.name;
+    }
+}
+
+TEST_F(DamagedAttackRun, AnOutputNameLongerThanItsFieldIsRefused) {
+    const std::string name(300, 'g');
+    EditDeck("tempdrvk.grd", name + ".grd");
+    std::string output;
+    EXPECT_EQ(RunModel(dir.path(), "Brisan", output), 1) << output;
+    EXPECT_NE(output.find("The output file name in the deck is longer than its 255-character field"),
+              std::string::npos)
+        << output;
+    for (const auto &e : fs::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().extension(), ".grd") << "no grid may be written: " << e.path();
+}
+
+TEST_F(DamagedAttackRun, AReferenceNodeAtTheIntLimitIsTakenWithoutOverflow) {
+    // The terrain grid's IRJR section holds the reference node; made zero-based it must not wrap.
+    std::string elv = readBytes(dir.file("range.elv"));
+    const std::size_t at = elv.find("IRJR");
+    ASSERT_NE(at, std::string::npos);
+    const int32_t lowest = INT32_MIN;
+    std::memcpy(&elv[at + 8], &lowest, sizeof lowest);
+    writeText(dir.file("range.elv"), elv);
+    std::string output;
+    EXPECT_EQ(RunModel(dir.path(), "Felmark", output), 0) << output;
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The three preprocessors on decks that ask for nothing, on a full disk and on a damaged database:
+// none of them may end with "No errors detected" or status 0 when no deck was produced, leave a
+// cut deck under its final name, or overflow on a database level.
+
+#include "ZephalShared_Files.h"
+#include "ZephalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+namespace {
+
+struct Preprocessor {
+    const char *name;
+    std::string program;
+    const char *deck; // the example deck
+    const char *databases[2];
+    // The arguments for the deck; outputs are named after it.
+    std::vector<std::string> (*args)(const std::string &deck);
+    const char *listing;
+    const char *noiseDeck;
+};
+
+std::vector<std::string> AirfieldArgs(const std::string &deck) {
+    const std::string base = deck.substr(0, deck.size() - 3);
+    return {deck, base + "lst", base + "out"};
+}
+
+std::vector<std::string> RouteArgs(const std::string &deck) {
+    return {deck};
+}
+
+const Preprocessor kPrograms[] = {
+    {"Zephal10",
+     SuiteProgram("tessam", "Zephal10"),
+     "flight.i10",
+     {"FLIGHT01.DAT", "INM10SEL.DAT"},
+     AirfieldArgs,
+     "flight.lst",
+     "flight.out"},
+    {"Zephal11",
+     SuiteProgram("tessam", "Zephal11"),
+     "static.i11",
+     {"STATIC01.DAT", nullptr},
+     AirfieldArgs,
+     "static.lst",
+     "static.out"},
+    {"Zephal10R",
+     SuiteProgram("rivvel", "Zephal10R"),
+     "route.i10",
+     {"Flight02.dat", nullptr},
+     RouteArgs,
+     "route.l10",
+     "route.o10"},
+};
+
+void CopyDatabases(const Preprocessor &p, const ScratchDir &dir) {
+    for (const char *db : p.databases)
+        if (db != nullptr)
+            dir.CopyIn(SourcePath(std::string("data/aircraft/") + db));
+}
+
+class NoAircraft : public ::testing::TestWithParam<Preprocessor> {};
+
+TEST_P(NoAircraft, DeckThatRequestsNothingFails) {
+    const Preprocessor &p = GetParam();
+    const struct {
+        const char *what;
+        const char *text;
+        bool dateLine;
+    } decks[] = {{"dateonly", "19 Dec 2026 N Y\n", true}, {"empty", "", false}};
+    for (const auto &d : decks) {
+        ScratchDir dir(std::string("noaircraft-") + d.what + "-" + p.name);
+        CopyDatabases(p, dir);
+        dir.Write(p.deck, d.text);
+        const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+        const std::string console = ReadText(dir / "console.txt");
+        EXPECT_EQ(console.find("No errors detected"), std::string::npos) << d.what << console;
+        if (!d.dateLine) {
+            EXPECT_NE(status, 0) << d.what;
+            continue;
+        }
+        // No "ERROR" line is written, so the status is the one of a failure the listing does not name.
+        EXPECT_EQ(status, 2) << d.what;
+        const std::string listing = ReadText(dir / p.listing);
+        EXPECT_NE((console + listing).find(Zephal_NoAircraftText), std::string::npos) << console << listing;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zephal, NoAircraft, ::testing::ValuesIn(kPrograms),
+                         [](const auto &param) { return std::string(param.param.name); });
+
+// A working folder on a file system too small for the outputs (a tmpfs of 16 KiB); the databases
+// stay outside it, reached through links.
+class FullDisk : public ::testing::TestWithParam<Preprocessor> {
+protected:
+    void SetUp() override {
+        if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=16k") != 0)
+            GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted)
+            ::umount2(dir.path().c_str(), MNT_DETACH);
+    }
+    ScratchDir dir{std::string("fulldisk-") + GetParam().name};
+    ScratchDir databases{std::string("fulldisk-db-") + GetParam().name};
+    bool mounted = false;
+};
+
+TEST_P(FullDisk, FailsAndLeavesNoCutDeck) {
+    const Preprocessor &p = GetParam();
+    CopyDatabases(p, databases);
+    for (const char *db : p.databases)
+        if (db != nullptr)
+            std::filesystem::create_symlink(databases / db, dir / db);
+    dir.CopyIn(SourcePath(std::string("examples/preprocessors/") + p.deck));
+    const int status = RunIn(dir.path(), p.program, p.args(p.deck));
+    // The console output lives on the full disk too: read what could be written.
+    const std::string console = ReadText(dir / "console.txt");
+    EXPECT_NE(status, 0) << console;
+    EXPECT_EQ(console.find("No errors detected"), std::string::npos) << console;
+    // Whatever stands under a final name was written completely: here, nothing does, and no
+    // temporary file of an output is left behind either.
+    for (const std::string out : {p.listing, p.noiseDeck}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / out)) << out;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_NE(entry.path().filename().string().rfind(out + ".", 0), 0u) << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zephal, FullDisk, ::testing::ValuesIn(kPrograms),
+                         [](const auto &param) { return std::string(param.param.name); });
+
+TEST(DamagedDatabase, LevelAtTheIntLimitInTheAngleChart) {
+    // The listing's angle chart places each level in a column; a level far off the chart is left
+    // out instead of overflowing the column arithmetic.
+    ScratchDir dir("z11-level");
+    std::vector<std::string> lines = ReadLines(SourcePath("data/aircraft/STATIC01.DAT"));
+    int changed = 0;
+    for (std::string &l : lines)
+        if (l.size() > 20 && l.compare(0, 3, "  1") == 0 && ++changed <= 8)
+            l.replace(7, 11, "-2147483648");
+    ASSERT_GT(changed, 0);
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    dir.Write("STATIC01.DAT", text);
+    dir.Write("s.i11", "19 Dec 2026 Y Y\nM01600  59   70 29.92   W    1  0.0\n"
+                       "F16MIL        95.00 %NC        VARIABLE\n");
+    const int status = RunIn(dir.path(), SuiteProgram("tessam", "Zephal11"), {"s.i11", "s.lst", "s.out"});
+    EXPECT_LE(status, 1) << ReadText(dir / "console.txt");
+    EXPECT_NE(ReadText(dir / "s.lst").find("NOISE LEVEL IN PNDB OR DBA"), std::string::npos);
+}
+
+} // namespace

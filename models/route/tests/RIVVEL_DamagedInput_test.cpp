@@ -1,0 +1,99 @@
+// The example input deck with one damaging edit each, run by the installed program: an input error
+// names its line in the log and fails the run; values that are legal but extreme run to completion
+// (under the sanitizers: without overflow).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RouteTestSupport.h"
+
+namespace rivvel {
+namespace {
+
+const std::string Example = std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx";
+
+struct Edit {
+    const char *name;
+    const char *from; // the first occurrence is replaced
+    const char *to;
+    const char *message; // a line of the log; empty for a deck that must complete
+};
+
+bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Runs the example deck after the edit in a fresh folder; the log's text comes back in `log`.
+test::ProgramResult RunEdited(const Edit &e, std::string &log, std::string &dir) {
+    std::string deck = test::ReadFile(Example);
+    const std::size_t at = deck.find(e.from);
+    EXPECT_NE(at, std::string::npos) << e.from;
+    if (at != std::string::npos)
+        deck.replace(at, std::string(e.from).size(), e.to);
+    dir = test::ScratchDir(std::string("damaged-") + e.name);
+    test::WriteFile(dir + "/example.inx", deck);
+    test::ProgramResult r = test::RunProgram(dir, {"example.inx"});
+    log =
+        std::filesystem::exists(dir + "/example.txt") ? test::ReadFile(dir + "/example.txt") : std::string();
+    return r;
+}
+
+const Edit kInputErrors[] = {
+    // A negative count must not turn into a huge unsigned size.
+    {"NegativeMissionCount", "Number of Missions = 1", "Number of Missions = -32769",
+     "Input format problem detected in MOA OPS."},
+    {"GridLargerThanTheLimit", "Num X Grid Points = 61", "Num X Grid Points = 61000000",
+     "The grid may have at most 25000000 points; the deck asks for"},
+    // A duplicated line puts every later field one line off.
+    {"DuplicatedGridLine", "Num Y Grid Points = 61\n", "Num Y Grid Points = 61\nNum Y Grid Points = 61\n",
+     "The line should begin with \"Temperature\"."},
+    {"YesNoFieldWithOtherText", "Calculate Specific Points = YES", "Calculate Specific Points = MAYBE",
+     "\"Calculate Specific Points\" must be YES or NO."},
+    {"NumberFieldNotANumber", "Temperature (F)             = 59", "Temperature (F)             = warm",
+     "Input format problem detected in CASE Section."},
+    {"CountLineOutOfPlace", "Number of MTRs = 1", "Name = IR-101",
+     "Input format problem detected in TRACK SPECIFICATION."},
+    {"RouteWiderThanTheLimit", "  20000  34000   5000   4000", "  20000  34000   500000000   4000",
+     "A route width may be at most 100000 ft."},
+};
+
+class RivvelInputError : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(RivvelInputError, IsReportedWithItsLineAndFailsTheRun) {
+    const Edit &e = GetParam();
+    std::string log, dir;
+    const test::ProgramResult r = RunEdited(e, log, dir);
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_TRUE(Contains(log, e.message)) << log;
+    EXPECT_TRUE(Contains(log, "Problem detected at line number")) << log;
+    EXPECT_FALSE(Contains(log, "Total Running Time")) << log;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/example.grd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deck, RivvelInputError, ::testing::ValuesIn(kInputErrors),
+                         [](const auto &param) { return std::string(param.param.name); });
+
+const Edit kExtremeValues[] = {
+    // The 50-ft rounding of the acoustic altitude and the bins above the floor.
+    {"CeilingAtTheIntLimit", "Ceiling (ft AGL) = 18000", "Ceiling (ft AGL) = 2147483647", ""},
+    {"HeightPairAtTheIntLimit", "       500      2000           60",
+     "       500      2147483647           60", ""},
+    // A place far outside the grid: the event window of the area model.
+    {"SpecificPointFarAway", "\"Ranch\"       12000", "\"Ranch\"       2147483647", ""},
+    {"TrackPointFarAway", "  20000  34000   5000   4000", "  2000000000  34000   5000   4000", ""},
+};
+
+class RivvelExtremeValue : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(RivvelExtremeValue, RunsToCompletion) {
+    std::string log, dir;
+    const test::ProgramResult r = RunEdited(GetParam(), log, dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(Contains(log, "Total Running Time")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Deck, RivvelExtremeValue, ::testing::ValuesIn(kExtremeValues),
+                         [](const auto &param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace rivvel
