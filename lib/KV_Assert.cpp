@@ -8,7 +8,6 @@
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
 
-
 namespace {
 
 KV_BadAssertActionType BadAssertAction = KV_BadAssertAction_MessageBox;

@@ -10,7 +10,6 @@
 #include "KV_List.h"
 #include "KV_StackTrace.h"
 
-
 namespace {
 
 const char *const SourceFile = "lib/KV_ErrorReport";

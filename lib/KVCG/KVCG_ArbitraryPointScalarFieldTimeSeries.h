@@ -5,9 +5,9 @@
 // field at any time between two stored ones, the series of trapezoid-rule time integrals, and bulk
 // rewriting of values and positions. A handle over a counted body copied on the first change.
 
-#include "KVCG_BisectionSearch_Interpolator.h"
 #include "KVCG_AffineTransformation.h"
 #include "KVCG_ArbitraryPointScalarField.h"
+#include "KVCG_BisectionSearch_Interpolator.h"
 #include "KV_Functor.h"
 #include "KV_Iterator.h"
 #include "KV_String.h"

@@ -12,7 +12,6 @@
 #include "KV_Stack.h"
 #include "KV_UID.h"
 
-
 class KVFO_FormattingOptionsFactory {
 public:
     using Options = KVFO_FormattingOptions;

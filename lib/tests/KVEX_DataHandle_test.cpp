@@ -1,9 +1,9 @@
 #include "KVEX_DataHandle.h"
 
+#include "KVTestSupport.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "KVLOW_COMMDLG.h"
 
-#include "KV_Exception.h"
 #include "KVTestSupport.h"
+#include "KV_Exception.h"
 
 #include <gtest/gtest.h>
 #include <w32_commdlg_functions.h>

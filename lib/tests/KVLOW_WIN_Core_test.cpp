@@ -1,8 +1,8 @@
 #include "KVLOW_WIN_Core.h"
 
 #include "KVLOW_WINBASE.h"
-#include "KV_Exception.h"
 #include "KVTestSupport.h"
+#include "KV_Exception.h"
 
 #include <gtest/gtest.h>
 #include <w32_kernel.h>

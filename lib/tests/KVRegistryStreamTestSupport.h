@@ -2,10 +2,10 @@
 // Byte streams for tests of the binary and registry forms of values: what a formatter writes, a
 // parser over given bytes, and a registry folder stream holding one entry as an older file would.
 
+#include "KVTestSupport.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
-#include "KVTestSupport.h"
 
 #include <functional>
 #include <string>

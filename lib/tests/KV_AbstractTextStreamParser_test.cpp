@@ -1,8 +1,8 @@
 #include "KV_AbstractTextStreamParser.h"
 
+#include "KVTestSupport.h"
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_StringStreamSource.h"
-#include "KVTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "KV_ApplicationConfigurationRegistry.h"
 
 #include "KVLOW_WIN_Core.h"
-#include "KV_InitializationService.h"
 #include "KVTestSupport.h"
+#include "KV_InitializationService.h"
 
 #include <cstdlib>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "KV_Assert.h"
 
+#include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
-#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

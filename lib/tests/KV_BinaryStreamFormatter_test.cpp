@@ -1,10 +1,10 @@
 #include "KV_BinaryStreamFormatter.h"
 
+#include "KVTestSupport.h"
 #include "KV_FileStreamSource.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
-#include "KVTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "KV_CommandLine.h"
 
+#include "KVTestSupport.h"
 #include "KV_ProgramCopy.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

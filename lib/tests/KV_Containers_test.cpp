@@ -1,3 +1,4 @@
+#include "KVTestSupport.h"
 #include "KV_Array.h"
 #include "KV_Array2D.h"
 #include "KV_CountedPtr.h"
@@ -7,7 +8,6 @@
 #include "KV_RawArrayHeapSort.h"
 #include "KV_Set.h"
 #include "KV_Stack.h"
-#include "KVTestSupport.h"
 #include "KV_UniquePtr.h"
 #include "KV_Vector.h"
 

@@ -1,8 +1,8 @@
 #include "KV_DebugLog.h"
 
+#include "KVTestSupport.h"
 #include "KV_FileUtils.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -126,5 +126,6 @@ TEST(KV_DebugLog, StandardDebugInformationDescribesTheDisplayAndTheExecutionMode
               s.find(" px/inch\n", ppi) + 8)
         << s;
     // No marker file lies beside the test program.
-    EXPECT_NE(s.find("    Execution Mode       = Deployment\n    Service Mode         = "), std::string::npos);
+    EXPECT_NE(s.find("    Execution Mode       = Deployment\n    Service Mode         = "),
+              std::string::npos);
 }

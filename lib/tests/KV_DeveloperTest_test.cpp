@@ -2,9 +2,9 @@
 
 #include "KV_DateAndTime.h"
 
+#include "KVTestSupport.h"
 #include "KV_StringStream.h"
 #include "KV_TestObject.h"
-#include "KVTestSupport.h"
 #include "KV_Vector.h"
 
 #include <fstream>

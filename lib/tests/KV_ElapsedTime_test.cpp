@@ -1,11 +1,11 @@
 #include "KV_ElapsedTime.h"
 
+#include "KVRegistryStreamTestSupport.h"
+#include "KVTestSupport.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KVRegistryStreamTestSupport.h"
 #include "KV_StackTrace.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "KV_ErrorReport.h"
 
+#include "KVTestSupport.h"
 #include "KV_CommandLine.h"
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
-#include "KVTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

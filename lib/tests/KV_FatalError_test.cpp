@@ -1,10 +1,10 @@
 #include "KV_FatalError.h"
 
+#include "KVTestSupport.h"
 #include "KV_DebugLog.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_ProgramCopy.h"
-#include "KVTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

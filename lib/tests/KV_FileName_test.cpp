@@ -1,5 +1,6 @@
 #include "KV_FileName.h"
 
+#include "KVTestSupport.h"
 #include "KV_FileUtils.h"
 #include "KV_HashTraits.h"
 #include "KV_MD4.h"
@@ -8,7 +9,6 @@
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
-#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>

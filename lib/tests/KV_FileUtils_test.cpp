@@ -1,8 +1,8 @@
 #include "KV_FileUtils.h"
 
+#include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "KV_FilenameIterator.h"
 
-#include "KV_Exception.h"
 #include "KVTestSupport.h"
+#include "KV_Exception.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "KV_FortranStyleTextStreamParser.h"
 
-#include "KV_StringStreamSource.h"
 #include "KVTestSupport.h"
+#include "KV_StringStreamSource.h"
 
 #include <gtest/gtest.h>
 

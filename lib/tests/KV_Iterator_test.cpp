@@ -1,11 +1,11 @@
 #include "KV_Iterator.h"
 
+#include "KVTestSupport.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_Exception.h"
 #include "KV_Functor.h"
 #include "KV_RandomGenerator.h"
 #include "KV_RandomOrderIterator.h"
-#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "KV_LockFile.h"
 
+#include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_StringStream.h"
 #include "KV_TemporaryDirectoryChange.h"
-#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 #include "KV_Math.h"
 
+#include "KVTestSupport.h"
 #include "KV_Angles.h"
 #include "KV_DebugLog.h"
-#include "KVTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "KV_MemoryPool.h"
 
+#include "KVTestSupport.h"
 #include "KV_BoolSet.h"
 #include "KV_StringStencil.h"
-#include "KVTestSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

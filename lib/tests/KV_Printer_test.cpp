@@ -3,13 +3,13 @@
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINUSER.h"
 #include "KVLOW_WIN_Core.h"
+#include "KVTestSupport.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_CommandLine.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
-#include "KVTestSupport.h"
 
 #include <cmath>
 #include <cstdio>

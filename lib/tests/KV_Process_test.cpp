@@ -1,9 +1,9 @@
 #include "KV_Process.h"
 
 #include "KVLOW_WIN_Core.h"
+#include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // that the framework places beside the executable (reports, default options): the copy's folder
 // is the test's own, so parallel tests cannot see or replace each other's files.
 
-#include "KV_FileName.h"
 #include "KVTestSupport.h"
+#include "KV_FileName.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "KV_RandomGenerator.h"
 
+#include "KVTestSupport.h"
 #include "KV_LinearInterpolator.h"
 #include "KV_LogarithmicInterpolator.h"
-#include "KVTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

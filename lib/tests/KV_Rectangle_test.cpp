@@ -1,12 +1,12 @@
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
 
+#include "KVRegistryStreamTestSupport.h"
+#include "KVTestSupport.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KVRegistryStreamTestSupport.h"
 #include "KV_StackTrace.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "KV_RegistrySequence.h"
 
+#include "KVTestSupport.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
-#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "KV_Registry.h"
 
+#include "KVTestSupport.h"
 #include "KV_MD4.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
-#include "KVTestSupport.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "KV_Sound.h"
 
-#include "KV_Sleep.h"
 #include "KVTestSupport.h"
+#include "KV_Sleep.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

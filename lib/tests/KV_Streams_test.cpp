@@ -7,9 +7,9 @@
 #include "KV_StringStreamSource.h"
 
 #include "KVLOW_WIN_Core.h"
+#include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_Iterator.h"
-#include "KVTestSupport.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,8 +1,8 @@
 #include "KV_StringSymbolReplacer.h"
 
+#include "KVTestSupport.h"
 #include "KV_DateAndTime.h"
 #include "KV_FileName.h"
-#include "KVTestSupport.h"
 
 #include <gtest/gtest.h>
 

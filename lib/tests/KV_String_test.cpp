@@ -1,7 +1,7 @@
 #include "KV_String.h"
 
-#include "KV_Exception.h"
 #include "KVTestSupport.h"
+#include "KV_Exception.h"
 
 #include <gtest/gtest.h>
 

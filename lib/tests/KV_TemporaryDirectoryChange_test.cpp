@@ -1,8 +1,8 @@
 #include "KV_TemporaryDirectoryChange.h"
 
+#include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
-#include "KVTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

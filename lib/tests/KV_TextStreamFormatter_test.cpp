@@ -1,9 +1,9 @@
 #include "KV_TextStreamFormatter.h"
 
+#include "KVTestSupport.h"
 #include "KV_Exception.h"
 #include "KV_SetFormat.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

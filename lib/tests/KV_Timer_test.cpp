@@ -1,9 +1,9 @@
 #include "KV_Timer.h"
 
-#include "KV_Exception.h"
-#include "KV_FatalError.h"
 #include "KVTestSupport.h"
 #include "KVTimerTestSupport.h"
+#include "KV_Exception.h"
+#include "KV_FatalError.h"
 
 #include <gtest/gtest.h>
 #include <memory>

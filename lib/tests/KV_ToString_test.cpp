@@ -1,7 +1,7 @@
 #include "KV_ToString.h"
 
-#include "KV_Exception.h"
 #include "KVTestSupport.h"
+#include "KV_Exception.h"
 
 #include <cmath>
 #include <cstring>

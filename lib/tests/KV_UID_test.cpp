@@ -1,11 +1,11 @@
 #include "KV_UID.h"
 
+#include "KVTestSupport.h"
 #include "KV_MD4.h"
 #include "KV_Quick32BitHash.h"
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
-#include "KVTestSupport.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

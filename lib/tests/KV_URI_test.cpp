@@ -1,12 +1,12 @@
 #include "KV_URI.h"
 
 #include "KVLOW_WIN_Core.h"
+#include "KVTestSupport.h"
 #include "KV_AbstractTextStreamParser.h"
 #include "KV_FileName.h"
 #include "KV_FileUtils.h"
 #include "KV_MD4.h"
 #include "KV_StringStream.h"
-#include "KVTestSupport.h"
 #include "KV_Vector.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "KV_UniqueNameGenerator.h"
 
-#include "KV_SequenceNameGenerator.h"
 #include "KVTestSupport.h"
+#include "KV_SequenceNameGenerator.h"
 #include "KV_Vector.h"
 
 #include <gtest/gtest.h>

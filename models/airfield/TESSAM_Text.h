@@ -42,7 +42,6 @@ bool readInt(std::string_view line, int c1, int c2, int &value);
 // an empty text or one that is not a number.
 bool readFree(std::string_view text, double &value);
 
-
 // One fixed-column record being taken apart: every conversion that fails clears `ok`, so a
 // reader converts all fields of a line and then checks once.
 class TESSAM_Record {

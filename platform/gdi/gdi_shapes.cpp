@@ -386,7 +386,8 @@ void strokeWithCairo(const DC &dc, const std::vector<PathSegment> &path, const P
         if (!(x1 <= x2 && y1 <= y2))
             return;
         // One pixel more on each side for the centre sampling below.
-        const double left = std::max<double>(bx, std::floor(x1) - 1), top = std::max<double>(by, std::floor(y1) - 1);
+        const double left = std::max<double>(bx, std::floor(x1) - 1),
+                     top = std::max<double>(by, std::floor(y1) - 1);
         const double right = std::min<double>(bx + w, std::ceil(x2) + 1),
                      bottom = std::min<double>(by + h, std::ceil(y2) + 1);
         if (left >= right || top >= bottom)

@@ -22,8 +22,8 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "gdi_internal.h"
-#include "w32_cp1252.h"
 #include "gdi_print_page.h"
+#include "w32_cp1252.h"
 
 namespace w32gdi {
 

@@ -77,7 +77,8 @@ TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
     fs::copy_file(kSourceRoot / g.script, copy);
     // A generator may import the other generators of its folder (shared drawing and encoding).
     for (const auto &sibling : fs::directory_iterator((kSourceRoot / g.script).parent_path())) {
-        if (sibling.path().extension() == ".py" && !fs::exists(copy.parent_path() / sibling.path().filename()))
+        if (sibling.path().extension() == ".py" &&
+            !fs::exists(copy.parent_path() / sibling.path().filename()))
             fs::copy_file(sibling.path(), copy.parent_path() / sibling.path().filename());
     }
 

@@ -1,5 +1,5 @@
-#include "KVXML_LinkedFileExtractor.h"
 #include "KVXMLTestSupport.h"
+#include "KVXML_LinkedFileExtractor.h"
 
 #include <gtest/gtest.h>
 

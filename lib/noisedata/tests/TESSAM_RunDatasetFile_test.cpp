@@ -437,7 +437,6 @@ TEST_F(RunDatasetFileTest, Recognition) {
     EXPECT_FALSE(TESSAM::ContainsRunDataset(K(Dir.File("missing.run"))));
 }
 
-
 TEST_F(RunDatasetFileTest, SavingReplacesTheWholeFileOrFailsWithItsName) {
     RunDataset big;
     big.SetComputeGrid(false);

@@ -2,12 +2,12 @@
 // terrain grids of the 1.x form (dimensions, orders, units, origin, damaged files), the weapon
 // source file, the receiver file and the projectile data.
 
+#include "GunneryTestSupport.h"
 #include "Gunnery_Deck.h"
 #include "Gunnery_ProbFile.h"
 #include "Gunnery_SourceFile.h"
 #include "Gunnery_TerrainGrid.h"
 #include "Gunnery_Units.h"
-#include "GunneryTestSupport.h"
 
 #include <gtest/gtest.h>
 

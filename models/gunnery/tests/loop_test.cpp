@@ -1,9 +1,9 @@
 // Brisan's firing geometry, directivity, the level of one firing point at one receiver, and the grid
 // loop's receiver placement, distance cutoff, maximum-level mode and progress report.
 
+#include "GunneryTestSupport.h"
 #include "Gunnery_Ground.h"
 #include "Gunnery_Loop.h"
-#include "GunneryTestSupport.h"
 
 #include <gtest/gtest.h>
 

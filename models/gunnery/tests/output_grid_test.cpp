@@ -1,8 +1,8 @@
 // The result grid files: the section sequence, the GRID value order, the point and firing-point
 // sets, and what differs between the weapon-noise and the sonic-boom writers.
 
-#include "Gunnery_OutputGrid.h"
 #include "GunneryTestSupport.h"
+#include "Gunnery_OutputGrid.h"
 
 #include <gtest/gtest.h>
 

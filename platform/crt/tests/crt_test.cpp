@@ -146,7 +146,9 @@ TEST_F(FloatingPointControl, StatusReportsAndClearsPendingFlags) {
 }
 
 // The trap is caught by a handler of our own (the sanitizers install theirs for SIGFPE).
-void ExitOnFpe(int) { std::_Exit(42); }
+void ExitOnFpe(int) {
+    std::_Exit(42);
+}
 
 TEST(FloatingPointTrap, AnUnmaskedDivisionByZeroRaisesSigfpe) {
     EXPECT_EXIT(

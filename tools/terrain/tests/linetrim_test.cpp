@@ -1,5 +1,5 @@
-#include "terrain_linetrim.h"
 #include "TerrainTestSupport.h"
+#include "terrain_linetrim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "TerrainTestSupport.h"
 #include "fortrt.h"
 #include "terrain_tervox.h"
-#include "TerrainTestSupport.h"
 #include "terrain_utm.h"
 
 #include <gtest/gtest.h>
