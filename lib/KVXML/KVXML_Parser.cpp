@@ -1395,7 +1395,7 @@ void KVXML_ParserImp::ParseAttlistDecl() {
         else if (NextCharsMatch("NMTOKEN"))
             a.SetAttType_Tokenized_NMTOKEN();
         else
-            Error("Attribute type specification expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
+            Error("Attribute type expected: either CDATA, NOTATION, ID, IDREF, IDREFS, ENTITY, "
                   "ENTITIES, NMTOKEN, NMTOKENS, or an enumeration.");
         SkipWhitespaceAndPE();
         const MarkType defaultMark = Pos();

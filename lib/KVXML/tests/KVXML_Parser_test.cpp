@@ -150,7 +150,7 @@ TEST(KVXML_Parser, MarkupDeclarationErrors) {
          "ID attributes must be declared as either"},
         {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v CDATA #OTHER>]><a/>", "Expected a attribute default"},
         {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v FOO #IMPLIED>]><a/>",
-         "Attribute type specification expected: either CDATA"},
+         "Attribute type expected: either CDATA"},
         {"<!DOCTYPE a [<!ELEMENT a WHAT>]><a/>", "Expected an element content model"},
         {"<!DOCTYPE a [<!ELEMENT a EMPTY> %missing;]><a/>",
          "The XML parameter entity \"%missing;\" is not defined."},
