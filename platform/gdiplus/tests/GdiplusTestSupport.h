@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../gdi/tests/GdiTestSupport.h"
 #include "w32_gdi_functions.h"
 #include "w32_gdiplus.h"
 
@@ -47,35 +48,12 @@ using PathPtr = std::unique_ptr<GpPath, PathDeleter>;
 using BrushPtr = std::unique_ptr<GpBrush, BrushDeleter>;
 using BitmapPtr = std::unique_ptr<GpBitmap, ImageDeleter>;
 
-// A memory device context over a bottom-up DIB section (24 or 32 bits), zeroed at first.
-struct DibTarget {
-    DibTarget(int width, int height, int bpp) : w(width), h(height), bpp_(bpp) {
-        BITMAPINFO bmi{};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = (WORD)bpp;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc = CreateCompatibleDC(nullptr);
-        old = SelectObject(dc, bitmap);
-        stride = ((width * bpp + 31) / 32) * 4;
-    }
-    ~DibTarget() {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    DibTarget(const DibTarget &) = delete;
-    DibTarget &operator=(const DibTarget &) = delete;
+// A memory device context over a bottom-up DIB section (24 or 32 bits), zeroed at first: the GDI
+// stand-in tests' canvas, with the pixel bytes read directly.
+struct DibTarget : DibCanvas {
+    DibTarget(int width, int height, int bpp)
+        : DibCanvas(width, height, bpp), stride(((width * bpp + 31) / 32) * 4), bpp_(bpp) {}
 
-    void fill(COLORREF c) {
-        HBRUSH b = CreateSolidBrush(c);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, b);
-        DeleteObject(b);
-    }
     // The bytes of a pixel (top row 0), blue first: 3 or 4 of them.
     const BYTE *px(int x, int y) const {
         return static_cast<const BYTE *>(bits) + (size_t)(h - 1 - y) * (size_t)stride +
@@ -110,12 +88,7 @@ struct DibTarget {
         return GraphicsPtr(g);
     }
 
-    int w, h;
-    int stride = 0;
-    void *bits = nullptr;
-    HBITMAP bitmap = nullptr;
-    HDC dc = nullptr;
-    HGDIOBJ old = nullptr;
+    int stride;
 
 private:
     int bpp_;
