@@ -12,6 +12,10 @@
 #include "KV_String.h"
 
 // True when the source begins with " POI File:"; never throws.
+// The title of the errors raised while point results are read, from a point-of-interest file or
+// from the route model's log.
+inline constexpr char TESSAM_PointOfInterestReadErrorTitle[] = "Error reading POI file";
+
 bool TESSAM_ContainsPointOfInterestDataset(KV_SeekableStreamSource &source);
 // False for a missing file and for any failure while opening or reading it.
 bool TESSAM_ContainsPointOfInterestDataset(const KV_FileName &fileName);

@@ -1,6 +1,7 @@
 #include "TESSAM_RivvelLogFile.h"
 
 #include "TESSAM_FixedColumnText.h"
+#include "TESSAM_PointOfInterestFile.h"
 
 #include "KV_Exception.h"
 #include "KV_FileStreamSource.h"
@@ -22,7 +23,7 @@ constexpr char ResultsMarker[] = "SPECIFIC POINT RESULTS";
 constexpr char PointHeaderMarker[] = "    Specific Point:";
 constexpr char LevelMarker[] = "Level ......";
 constexpr char LogErrorTitle[] = "Error reading LOG file";
-constexpr char PoiErrorTitle[] = "Error reading POI file";
+constexpr const char *PoiErrorTitle = TESSAM_PointOfInterestReadErrorTitle;
 constexpr int32_t MaxPointIDLength = 10;
 constexpr int32_t MaxMissionAndAirspaceLength = 11;
 
