@@ -1,4 +1,5 @@
 #include "KVGISShapefileTestSupport.h"
+#include "KVGIS_ExternalTools.h"
 
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 
@@ -381,6 +382,95 @@ TEST_F(ShapefileTest, TheCacheSharesOneLoadAndReadsTheFileAgainAfterTheLastRelea
     KVGIS_ShapefileFileDatasetHandle m1 = KVGIS_ShapefileFileDataset_GetHandle(Options("missing.shp"));
     KVGIS_ShapefileFileDatasetHandle m2 = KVGIS_ShapefileFileDataset_GetHandle(Options("missing.shp"));
     EXPECT_EQ(ReportedErrors().size(), 1u);
+}
+
+// Files written by GDAL from text tables of well-known text: every shape must arrive with its own
+// row, the null geometry's row included, and the Z records with and without measures must not
+// shift the records after them.
+TEST_F(ShapefileTest, ShapefilesWrittenByGdalLoadWithEveryShapePairedWithItsRow) {
+    if (!KVGIS_TestToolAvailable("ogr2ogr"))
+        GTEST_SKIP() << "ogr2ogr is not installed";
+    struct Case {
+        const char *name, *geometryType;
+        std::vector<std::string> rows; // well-known text, empty for a null geometry
+        int32_t points, lines, areas;
+        std::vector<int32_t> idsInListOrder; // the ID of every element: points, then lines, then areas
+    };
+    const Case cases[] = {
+        {"points", "POINT", {"POINT (1 2)", "", "POINT (3 4)"}, 2, 0, 0, {1, 3}},
+        {"multipoints",
+         "MULTIPOINT",
+         {"MULTIPOINT ((1 1),(2 2),(3 3))", "", "MULTIPOINT ((4 4))"},
+         4,
+         0,
+         0,
+         {1, 1, 1, 3}},
+        {"lines",
+         "MULTILINESTRING",
+         {"MULTILINESTRING ((0 0,1 1),(2 2,3 3))", "", "LINESTRING (5 5,6 6)"},
+         0,
+         2,
+         0,
+         {1, 3}},
+        {"polygons with holes",
+         "POLYGON",
+         {"POLYGON ((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))", "",
+          "POLYGON ((20 20,20 21,21 21,20 20))"},
+         0,
+         0,
+         2,
+         {1, 3}},
+        {"PolyLineZ with measures",
+         "LINESTRINGZM",
+         {"LINESTRING ZM (0 0 1 5,1 1 2 6)", "", "LINESTRING ZM (2 2 1 5,3 3 2 6)"},
+         0,
+         2,
+         0,
+         {1, 3}},
+        {"PolyLineZ without measures",
+         "LINESTRING25D",
+         {"LINESTRING Z (0 0 1,1 1 2)", "", "LINESTRING Z (2 2 1,3 3 2)"},
+         0,
+         2,
+         0,
+         {1, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string csv = "WKT,ID\n";
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            csv += (c.rows[i].empty() ? std::string() : "\"" + c.rows[i] + "\"") + "," +
+                   std::to_string(i + 1) + "\n";
+        WriteFile("in.csv", csv);
+        std::filesystem::remove(Path("gdal.shp"));
+        KVGIS_TestRunTool("ogr2ogr",
+                          {"-f", "ESRI Shapefile", "-oo", "AUTODETECT_TYPE=YES", "-nlt", c.geometryType,
+                           Path("gdal.shp"), Path("in.csv")},
+                          "");
+        ASSERT_TRUE(std::filesystem::exists(Path("gdal.shp")));
+        ReportedErrors().clear();
+        KVGIS_ShapefileFileDataset d(Options("gdal.shp", true));
+        ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
+        ASSERT_EQ(d.GetPointInfo().GetLength(), c.points);
+        ASSERT_EQ(d.GetLineInfo().GetLength(), c.lines);
+        ASSERT_EQ(d.GetAreaInfo().GetLength(), c.areas);
+        const int32_t idField = d.GetAttributeRecordSchema().GetFieldIndex("ID");
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < c.points; ++i)
+            ids.push_back(static_cast<int32_t>(NumericField(d.GetPointInfo()[i].Record, idField)));
+        for (int32_t i = 0; i < c.lines; ++i)
+            ids.push_back(static_cast<int32_t>(NumericField(d.GetLineInfo()[i].Record, idField)));
+        for (int32_t i = 0; i < c.areas; ++i)
+            ids.push_back(static_cast<int32_t>(NumericField(d.GetAreaInfo()[i].Record, idField)));
+        EXPECT_EQ(ids, c.idsInListOrder);
+        if (c.lines > 0) {
+            EXPECT_EQ(d.GetLineInfo()[c.lines - 1].Line.GetBoundingBox().GetX2(), c.name[0] == 'l' ? 6 : 3)
+                << "the last record is read where it begins";
+        }
+        if (c.areas > 0) {
+            EXPECT_EQ(NumSegments(d.GetAreaInfo()[0].Area), 2);
+        }
+    }
 }
 
 } // namespace
