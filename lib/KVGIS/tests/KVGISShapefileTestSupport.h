@@ -27,7 +27,7 @@
 
 namespace KVGISShapefileTest {
 
-inline std::string Str(const KV_String &s) {
+inline std::string StdString(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
 
@@ -193,7 +193,7 @@ inline std::vector<std::string> &ReportedErrors() {
     return errors;
 }
 inline void RecordReportedError(const KV_Exception &e, KV_ReportErrorLevelType) {
-    ReportedErrors().push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+    ReportedErrors().push_back(StdString(e.GetName()) + "|" + StdString(e.GetDescription()));
 }
 
 // A scratch folder of the test's own, errors recorded instead of shown, assertions thrown.

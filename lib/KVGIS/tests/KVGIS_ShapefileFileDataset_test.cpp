@@ -121,7 +121,7 @@ TEST_F(ShapefileTest, EveryRecordTakesItsOwnRowSoANullRecordDoesNotShiftTheAttri
     KVGIS_ShapefileFileDataset d(Options("attr.shp", true));
     ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
     ASSERT_TRUE(d.HasAttributeData());
-    EXPECT_EQ(Str(d.GetAttributeRecordSchema().GetFieldName(0)), "ID");
+    EXPECT_EQ(StdString(d.GetAttributeRecordSchema().GetFieldName(0)), "ID");
     ASSERT_EQ(d.GetPointInfo().GetLength(), 3);
     EXPECT_EQ(NumericField(d.GetPointInfo()[0].Record, 0), 100);
     EXPECT_EQ(NumericField(d.GetPointInfo()[1].Record, 0), 300) << "the null record kept row 200";
@@ -200,8 +200,8 @@ TEST_F(ShapefileTest, AMissingFileAndAFileOfAnotherKindAreReportedOrThrown) {
             KVGIS_ShapefileFileDataset thrown(o);
             ADD_FAILURE() << "no exception";
         } catch (const KV_Exception &e) {
-            EXPECT_EQ(Str(e.GetName()), c.title);
-            EXPECT_EQ(Str(e.GetDescription()), c.message);
+            EXPECT_EQ(StdString(e.GetName()), c.title);
+            EXPECT_EQ(StdString(e.GetDescription()), c.message);
         }
     }
     EXPECT_FALSE(KVGIS_ShapefileFileDataset_ContainsShapefileData(KV_FileName(Path("none.shp").c_str())));
@@ -291,8 +291,8 @@ TEST_F(ShapefileTest, ADamagedFileThrowsWithTheReadingTitleWhenAsked) {
         KVGIS_ShapefileFileDataset d(o);
         ADD_FAILURE() << "no exception";
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(Str(e.GetName()), "Error reading ARC/INFO Shapefile");
-        EXPECT_EQ(Str(e.GetDescription()).rfind("The shapefile is corrupt.", 0), 0u);
+        EXPECT_EQ(StdString(e.GetName()), "Error reading ARC/INFO Shapefile");
+        EXPECT_EQ(StdString(e.GetDescription()).rfind("The shapefile is corrupt.", 0), 0u);
     }
     EXPECT_TRUE(ReportedErrors().empty());
 }

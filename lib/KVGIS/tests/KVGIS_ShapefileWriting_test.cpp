@@ -190,9 +190,9 @@ TEST_F(ShapefileWritingTest, MixedKindsAreRefusedBeforeAnyFileIsTouched) {
         Save(d, "m.shp");
         ADD_FAILURE() << "no exception";
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(Str(e.GetName()), "");
+        EXPECT_EQ(StdString(e.GetName()), "");
         EXPECT_EQ(
-            Str(e.GetDescription()),
+            StdString(e.GetDescription()),
             "ShapeFiles can contain either point, line, or area shapes, put not a combination of these "
             "shapes.  An attempt was made to save a ShapeFile dataset that contained more than one type "
             "of shape.");
