@@ -142,7 +142,8 @@ TEST(KVGIS_ExportFilter, TheBaseExampleNamesTheBaseFileWithExtensionXyzInFull) {
 }
 
 TEST(KVGIS_ExportFilter, RegisteredTypesAreListedInRegistrationOrder) {
-    RecordingFilterType second;
+    // Registered types live as long as the program.
+    static RecordingFilterType second;
     const int32_t before = KV_CountElements(KVGIS_ExportFilterType::GetRegisteredFilters());
     KVGIS_ExportFilterType::RegisterFilter(&TheRecordingFilterType);
     KVGIS_ExportFilterType::RegisterFilter(&second);
