@@ -142,6 +142,29 @@ std::vector<RingShape> RingsOf(const KVCG_Line &area) {
     return rings;
 }
 
+// The extent that ogrinfo's summary reports, or an empty box when it reports none.
+KVGIS_BBox ReportedExtent(const std::string &summary) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const size_t at = summary.find("Extent: (");
+    if (at == std::string::npos ||
+        std::sscanf(summary.c_str() + at, "Extent: (%lf, %lf) - (%lf, %lf)", &x0, &y0, &x1, &y1) != 4)
+        return KVGIS_BBox(0, 0, 0, 0);
+    return KVGIS_BBox(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The box of the lines' points in another system.
+KVGIS_BBox BoxIn(std::initializer_list<KVCG_Line> lines, const KVGIS_CoordinateSystem &system) {
+    KVCG_Line all;
+    for (const KVCG_Line &line : lines)
+        for (const std::vector<KVGIS_Point> &part : PartsOf(KVGIS_Transform(line, LongLat(), system))) {
+            all.BeginSegment();
+            for (const KVGIS_Point &p : part)
+                all.AddPoint(p);
+            all.EndSegment();
+        }
+    return all.GetBoundingBox();
+}
+
 } // namespace
 
 TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindInTheOutputSystem) {
@@ -232,6 +255,15 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
                 EXPECT_NE(summary.find(text), std::string::npos) << e.File << " lacks " << text << "\n"
                                                                  << summary;
         }
+        // The extent, printed to 6 decimals: degrees or metres of the output system.
+        const KVGIS_BBox extent = ReportedExtent(
+            KVGIS_TestRunTool("ogrinfo", {"-al", "-so", folder / "map_NoiseContours_Lines.shp"}, ""));
+        const KVGIS_BBox drawnBox = BoxIn({map.Contour65, map.Contour70}, c.Output);
+        const double extentTolerance = c.Output.IsLongLat() ? 1e-5 : 0.5;
+        EXPECT_NEAR(extent.x, drawnBox.x, extentTolerance);
+        EXPECT_NEAR(extent.y, drawnBox.y, extentTolerance);
+        EXPECT_NEAR(extent.width, drawnBox.width, extentTolerance);
+        EXPECT_NEAR(extent.height, drawnBox.height, extentTolerance);
         const std::string lines =
             KVGIS_TestRunTool("ogrinfo", {"-al", folder / "map_NoiseContours_Lines.shp"}, "");
         EXPECT_NE(lines.find("Metric (String) = DNL"), std::string::npos) << lines;
