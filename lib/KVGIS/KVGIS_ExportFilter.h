@@ -1,0 +1,53 @@
+#pragma once
+// KVGIS_ExportFilter writes whatever a GIS picture draws into files that another GIS reads. The
+// options every export shares (the base output file, the output coordinate system, the scale at
+// which the picture is rendered) travel in SharedOptionsType; a filter type with options of its own
+// derives them from FilterSpecificOptionsType. PerformExport writes the projection file first and
+// then has the filter export; Export alone is for callers that write the projection file themselves.
+
+#include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_MapScale.h"
+#include "KV_FileName.h"
+
+class KVGIS_ExportFilterType;
+class KVGIS_Picture;
+
+class KVGIS_ExportFilter {
+public:
+    class FilterSpecificOptionsType {
+    public:
+        virtual ~FilterSpecificOptionsType() = default;
+    };
+
+    // Copied member by member; the filter-specific options are not owned.
+    struct SharedOptionsType {
+        // "output.out", long-lat, 1:24000 and no filter-specific options.
+        SharedOptionsType();
+
+        // Each filter replaces or extends its extension for the files it writes.
+        KV_FileName DestinationBaseFile;
+        // The system of every exported coordinate and of the projection file.
+        KVGIS_CoordinateSystem OutputCoordinateSystem;
+        // The scale at which the picture is rendered for the export.
+        KVGIS_MapScale ExportScale;
+        const FilterSpecificOptionsType *FilterSpecificOptions = nullptr;
+    };
+
+    static constexpr double DefaultExportScaleRatio = 24000;
+
+    KVGIS_ExportFilter() = default;
+    KVGIS_ExportFilter(const KVGIS_ExportFilter &) = delete;
+    KVGIS_ExportFilter &operator=(const KVGIS_ExportFilter &) = delete;
+    virtual ~KVGIS_ExportFilter() = default;
+
+    virtual const KVGIS_ExportFilterType &GetExportFilterType() const = 0;
+    // The export without the projection file.
+    virtual void Export(const KVGIS_Picture &picture, const SharedOptionsType &options) = 0;
+
+    // Writes the output system's well-known text as the base file's ".prj" file, then exports.
+    // The projection file stays when the export fails.
+    void PerformExport(const KVGIS_Picture &picture, const SharedOptionsType &options);
+
+    // The projection file of an export to the base file.
+    static KV_FileName GetProjectionFileName(const KV_FileName &destinationBaseFile);
+};

@@ -1,0 +1,387 @@
+// The shapefile export filter: one shapefile per layer and shape kind named after the output file
+// and the layer, merged attribute schemas, the coordinates of the output system, file names made
+// from layer names (and kept apart when they clean up alike), the type's description and its
+// registration at start-up. GDAL's ogrinfo reads the files back when it is installed.
+
+#include "../../KVPIC/tests/KVPICTestSupport.h"
+#include "KVGISExportTestSupport.h"
+#include "KVGIS_ExternalTools.h"
+#include "KVGIS_ShapefileFileDataset.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
+
+#include "KVADT_Record.h"
+#include "KVPIC_Symbol.h"
+#include "KV_Exception.h"
+#include "KV_InitializationService.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using KVGIS_Filter = KVGIS_ShapefileVectorExportFilter;
+
+const KVGIS_CoordinateSystem &LongLat() {
+    return KVGIS_GetWGS84LongLatCoordinateSystem();
+}
+
+struct FieldValue {
+    const char *Name;
+    const KVADT_Datatype *Type;
+    double Number;
+    const char *Text;
+};
+
+KVADT_Record RecordOf(std::initializer_list<FieldValue> fields) {
+    KVADT_RecordSchema schema;
+    for (const FieldValue &f : fields)
+        schema.AddField(f.Name, *f.Type);
+    KVADT_Record r(schema);
+    r.AssignDefaultValueToAllFields();
+    int32_t i = 0;
+    for (const FieldValue &f : fields) {
+        if (*f.Type == KVADT_String)
+            KVADT_StringDatatype::SetValue(r, i, f.Text);
+        else if (*f.Type == KVADT_Int32)
+            KVADT_Int32Datatype::SetValue(r, i, int32_t(f.Number));
+        else
+            KVADT_DoubleDatatype::SetValue(r, i, f.Number);
+        ++i;
+    }
+    return r;
+}
+
+// A field read back from a dBase file as text: numbers without trailing zeros.
+std::string FieldText(const KVADT_Record &r, const char *name) {
+    const int32_t i = r.GetRecordSchema().GetFieldIndexIfExists(KV_String(name));
+    if (i < 0)
+        return "<missing>";
+    const KVADT_Datatype &type = r.GetRecordSchema().GetFieldDatatype(i);
+    if (type == KVADT_String)
+        return Str(KVADT_StringDatatype::GetValue(r, i));
+    char text[64];
+    const double v =
+        type == KVADT_Int32 ? KVADT_Int32Datatype::GetValue(r, i) : KVADT_DoubleDatatype::GetValue(r, i);
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+KVGIS_ShapefileFileDataset Load(const std::string &path, const KVGIS_CoordinateSystem &fileSystem,
+                                bool attributes = true) {
+    KVGIS_ShapefileLoadOptions o;
+    o.LoadAttributeData = attributes;
+    o.Filename = KV_FileName(KV_String(path.c_str()));
+    o.ResolvedFilename = o.Filename;
+    o.CoordinateSystem = fileSystem;
+    o.ReportErrors = false;
+    return KVGIS_ShapefileFileDataset(o);
+}
+
+// Sites drawn as points, contours as lines whose records differ in schema, and a lake with an
+// island, on two named layers and the unnamed one; all given in long-lat.
+struct NoiseMap {
+    KVGIS_Point SiteA{-97.42, 35.31}, SiteB{-97.38, 35.29}, Unnamed{-97.40, 35.25};
+    KVCG_Line Contour65{KVGIS_Point(-97.5, 35.22), KVGIS_Point(-97.3, 35.22)};
+    KVCG_Line Contour70{KVGIS_Point(-97.5, 35.35), KVGIS_Point(-97.4, 35.37)};
+    KVCG_Polygon Lake = SquareWithHole(-97.46, 35.24, 0.04);
+
+    FunctionGISPicture Picture() const {
+        return FunctionGISPicture(
+            UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.53, 35.2, 0.26, 0.2)), [this](KVGIS_Canvas &c) {
+                c.SetCoordinateSystem(LongLat());
+                c.Draw(KVPIC_Symbol(), Unnamed, KVPIC_SymbolDrawOptions_Default);
+                c.SetDrawLayer("Noise Sites");
+                c.SetAttributeRecord(
+                    RecordOf({{"Id", &KVADT_Int32, 1, ""}, {"Name", &KVADT_String, 0, "Tower"}}));
+                c.Draw(KVPIC_Symbol(), SiteA, KVPIC_SymbolDrawOptions_Default);
+                c.SetAttributeRecord(
+                    RecordOf({{"Id", &KVADT_Int32, 2, ""}, {"Name", &KVADT_String, 0, "School"}}));
+                c.Draw(KVPIC_Symbol(), SiteB, KVPIC_SymbolDrawOptions_Default);
+                c.SetDrawLayer("Noise Contours");
+                c.SetAttributeRecord(RecordOf({{"Level", &KVADT_Double, 65, ""}}));
+                c.Draw(Contour65);
+                c.SetAttributeRecord(
+                    RecordOf({{"Level", &KVADT_Double, 70.5, ""}, {"Metric", &KVADT_String, 0, "DNL"}}));
+                c.Draw(Contour70);
+                c.ClearAttributeRecord();
+                c.Fill(Lake);
+            });
+    }
+};
+
+void ExpectSamePoints(const KVCG_Line &actual, const KVCG_Line &expected, double tolerance) {
+    const auto a = PartsOf(actual), e = PartsOf(expected);
+    ASSERT_EQ(a.size(), e.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].size(), e[i].size());
+        for (size_t k = 0; k < a[i].size(); ++k) {
+            EXPECT_NEAR(a[i][k].x, e[i][k].x, tolerance);
+            EXPECT_NEAR(a[i][k].y, e[i][k].y, tolerance);
+        }
+    }
+}
+
+// The number of points and the box of each ring of an area: the writer may turn a ring round to
+// give it the file's orientation.
+struct RingShape {
+    size_t NumPoints;
+    KVGIS_BBox Box;
+};
+std::vector<RingShape> RingsOf(const KVCG_Line &area) {
+    std::vector<RingShape> rings;
+    for (const std::vector<KVGIS_Point> &ring : PartsOf(area)) {
+        KVCG_Line line;
+        line.BeginSegment();
+        for (const KVGIS_Point &p : ring)
+            line.AddPoint(p);
+        line.EndSegment();
+        rings.push_back({ring.size(), line.GetBoundingBox()});
+    }
+    return rings;
+}
+
+// The extent that ogrinfo's summary reports, or an empty box when it reports none.
+KVGIS_BBox ReportedExtent(const std::string &summary) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const size_t at = summary.find("Extent: (");
+    if (at == std::string::npos ||
+        std::sscanf(summary.c_str() + at, "Extent: (%lf, %lf) - (%lf, %lf)", &x0, &y0, &x1, &y1) != 4)
+        return KVGIS_BBox(0, 0, 0, 0);
+    return KVGIS_BBox(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The box of the lines' points in another system.
+KVGIS_BBox BoxIn(std::initializer_list<KVCG_Line> lines, const KVGIS_CoordinateSystem &system) {
+    KVCG_Line all;
+    for (const KVCG_Line &line : lines)
+        for (const std::vector<KVGIS_Point> &part : PartsOf(KVGIS_Transform(line, LongLat(), system))) {
+            all.BeginSegment();
+            for (const KVGIS_Point &p : part)
+                all.AddPoint(p);
+            all.EndSegment();
+        }
+    return all.GetBoundingBox();
+}
+
+} // namespace
+
+TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindInTheOutputSystem) {
+    struct Case {
+        KVGIS_CoordinateSystem Output;
+        const char *GdalProj4; // what GDAL makes of the projection file
+    } cases[] = {{LongLat(), "+proj=longlat +ellps=WGS84"},
+                 {UtmZone(14), "+proj=utm +zone=14 +ellps=WGS84 +units=m"}};
+    const NoiseMap map;
+    const FunctionGISPicture picture = map.Picture();
+    for (const Case &c : cases) {
+        ScratchFolder folder;
+        KVGIS_ExportFilter::SharedOptionsType o;
+        o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+        o.OutputCoordinateSystem = c.Output;
+        std::unique_ptr<KVGIS_ExportFilter> filter(
+            KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+        filter->PerformExport(picture, o);
+
+        EXPECT_EQ(folder.Names(),
+                  (std::vector<std::string>{"map.prj", "map_NoiseContours_Areas.dbf",
+                                            "map_NoiseContours_Areas.shp", "map_NoiseContours_Areas.shx",
+                                            "map_NoiseContours_Lines.dbf", "map_NoiseContours_Lines.shp",
+                                            "map_NoiseContours_Lines.shx", "map_NoiseSites_Points.dbf",
+                                            "map_NoiseSites_Points.shp", "map_NoiseSites_Points.shx",
+                                            "map_Points.dbf", "map_Points.shp", "map_Points.shx"}));
+        EXPECT_EQ(FileContent(folder / "map.prj"), Str(c.Output.GetWellKnownTextRepresentation()));
+
+        // Read back as files of the output system, into long-lat. The picture's projection lies
+        // between: what its canvas's inverse transformation keeps of UTM coordinates at 1:24000 is
+        // good to some centimetres.
+        const double tolerance = 2e-6;
+        const KVGIS_ShapefileFileDataset sites = Load(folder / "map_NoiseSites_Points.shp", c.Output);
+        ASSERT_EQ(sites.GetPointInfo().GetLength(), 2);
+        EXPECT_NEAR(sites.GetPointInfo()[0].Point.x, map.SiteA.x, tolerance);
+        EXPECT_NEAR(sites.GetPointInfo()[1].Point.y, map.SiteB.y, tolerance);
+        EXPECT_EQ(FieldText(sites.GetPointInfo()[0].Record, "Id"), "1");
+        EXPECT_EQ(FieldText(sites.GetPointInfo()[1].Record, "Name"), "School");
+
+        const KVGIS_ShapefileFileDataset contours = Load(folder / "map_NoiseContours_Lines.shp", c.Output);
+        ASSERT_EQ(contours.GetLineInfo().GetLength(), 2);
+        ExpectSamePoints(contours.GetLineInfo()[0].Line, map.Contour65, tolerance);
+        ExpectSamePoints(contours.GetLineInfo()[1].Line, map.Contour70, tolerance);
+        // One dBase file for both schemas; the first contour lacks the metric.
+        EXPECT_EQ(contours.GetAttributeRecordSchema().GetNumFields(), 2);
+        EXPECT_EQ(FieldText(contours.GetLineInfo()[0].Record, "Level"), "65");
+        EXPECT_EQ(FieldText(contours.GetLineInfo()[0].Record, "Metric"), "");
+        EXPECT_EQ(FieldText(contours.GetLineInfo()[1].Record, "Level"), "70.5");
+        EXPECT_EQ(FieldText(contours.GetLineInfo()[1].Record, "Metric"), "DNL");
+
+        // The dBase file of records without attributes has no fields (a header of 33 bytes) and one
+        // row a shape; the dataset reader takes only files with fields, so the shapes are read alone.
+        const std::string lakeTable = FileContent(folder / "map_NoiseContours_Areas.dbf");
+        ASSERT_EQ(lakeTable.size(), 33u + 1 + 1);
+        EXPECT_EQ(lakeTable[4], 1);
+        EXPECT_EQ(lakeTable[8], 33);
+        const KVGIS_ShapefileFileDataset lake = Load(folder / "map_NoiseContours_Areas.shp", c.Output, false);
+        ASSERT_EQ(lake.GetAreaInfo().GetLength(), 1);
+        const auto rings = RingsOf(lake.GetAreaInfo()[0].Area), drawn = RingsOf(map.Lake);
+        ASSERT_EQ(rings.size(), 2u);
+        for (size_t r = 0; r < 2; ++r) {
+            EXPECT_EQ(rings[r].NumPoints, drawn[r].NumPoints);
+            EXPECT_NEAR(rings[r].Box.x, drawn[r].Box.x, tolerance);
+            EXPECT_NEAR(rings[r].Box.y, drawn[r].Box.y, tolerance);
+            EXPECT_NEAR(rings[r].Box.width, drawn[r].Box.width, tolerance);
+            EXPECT_NEAR(rings[r].Box.height, drawn[r].Box.height, tolerance);
+        }
+
+        if (!KVGIS_TestToolAvailable("ogrinfo")) {
+            std::printf("ogrinfo is not installed: GDAL's reading of the export is skipped\n");
+            continue;
+        }
+        EXPECT_NE(KVGIS_TestGdalProj4(FileContent(folder / "map.prj")).find(c.GdalProj4), std::string::npos);
+        struct Expected {
+            const char *File;
+            std::vector<std::string> Texts;
+        } expected[] = {
+            {"map_NoiseSites_Points.shp",
+             {"Geometry: Point", "Feature Count: 2", "Id: Integer", "Name: String"}},
+            {"map_NoiseContours_Lines.shp",
+             {"Geometry: Line String", "Feature Count: 2", "Level: Real", "Metric: String"}},
+            {"map_NoiseContours_Areas.shp", {"Geometry: Polygon", "Feature Count: 1"}},
+            {"map_Points.shp", {"Geometry: Point", "Feature Count: 1"}},
+        };
+        for (const Expected &e : expected) {
+            const std::string summary = KVGIS_TestRunTool("ogrinfo", {"-al", "-so", folder / e.File}, "");
+            for (const std::string &text : e.Texts)
+                EXPECT_NE(summary.find(text), std::string::npos) << e.File << " lacks " << text << "\n"
+                                                                 << summary;
+        }
+        // The extent, printed to 6 decimals: degrees or metres of the output system.
+        const KVGIS_BBox extent = ReportedExtent(
+            KVGIS_TestRunTool("ogrinfo", {"-al", "-so", folder / "map_NoiseContours_Lines.shp"}, ""));
+        const KVGIS_BBox drawnBox = BoxIn({map.Contour65, map.Contour70}, c.Output);
+        const double extentTolerance = c.Output.IsLongLat() ? 1e-5 : 0.5;
+        EXPECT_NEAR(extent.x, drawnBox.x, extentTolerance);
+        EXPECT_NEAR(extent.y, drawnBox.y, extentTolerance);
+        EXPECT_NEAR(extent.width, drawnBox.width, extentTolerance);
+        EXPECT_NEAR(extent.height, drawnBox.height, extentTolerance);
+        const std::string lines =
+            KVGIS_TestRunTool("ogrinfo", {"-al", folder / "map_NoiseContours_Lines.shp"}, "");
+        EXPECT_NE(lines.find("Metric (String) = DNL"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("Level (Real) = 70.5"), std::string::npos) << lines;
+        const std::string areas =
+            KVGIS_TestRunTool("ogrinfo", {"-al", folder / "map_NoiseContours_Areas.shp"}, "");
+        EXPECT_NE(areas.find("POLYGON (("), std::string::npos) << areas;
+        EXPECT_NE(areas.find("),("), std::string::npos) << "the island is a hole\n" << areas;
+    }
+}
+
+TEST(KVGIS_ShapefileVectorExportFilter, LayerNamesBecomeFileNamesInsideTheOutputFolderAndNeverCollide) {
+    struct Case {
+        std::vector<const char *> Layers; // each draws one line, in this order
+        std::vector<std::string> Files;   // the ".shp" files written
+    } cases[] = {
+        {{"Noise Contours"}, {"map_NoiseContours_Lines.shp"}},
+        {{""}, {"map_Lines.shp"}},
+        {{" \t "}, {"map__Lines.shp"}},
+        {{"a/b\\c:d*?<>|\"e"}, {"map_abcde_Lines.shp"}},
+        {{"../../escape"}, {"map_....escape_Lines.shp"}},
+        {{"Road A", "RoadA", "roada", "RoadA_2"},
+         {"map_RoadA_Lines.shp", "map_RoadA_2_Lines.shp", "map_roada_3_Lines.shp",
+          "map_RoadA_2_2_Lines.shp"}},
+    };
+    for (const Case &c : cases) {
+        ScratchFolder folder;
+        const FunctionGISPicture picture(
+            UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.5, 35.2, 0.2, 0.2)), [&](KVGIS_Canvas &canvas) {
+                canvas.SetCoordinateSystem(LongLat());
+                double y = 35.21;
+                for (const char *layer : c.Layers) {
+                    canvas.SetDrawLayer(layer);
+                    canvas.Draw(KVCG_Line(KVGIS_Point(-97.49, y), KVGIS_Point(-97.31, y)));
+                    y += 0.01;
+                }
+            });
+        KVGIS_ExportFilter::SharedOptionsType o;
+        o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.out").c_str()));
+        KVGIS_Filter filter;
+        filter.Export(picture, o);
+        std::vector<std::string> shp;
+        for (const std::string &name : folder.Names())
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".shp") == 0)
+                shp.push_back(name);
+        std::vector<std::string> expected = c.Files;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shp, expected) << c.Layers[0];
+        EXPECT_EQ(folder.Names().size(), 3 * expected.size()) << "no .prj from Export alone";
+        // The later layers kept their own lines.
+        for (size_t i = 0; i < c.Files.size(); ++i) {
+            const KVGIS_ShapefileFileDataset d = Load(folder / c.Files[i], LongLat(), false);
+            ASSERT_EQ(d.GetLineInfo().GetLength(), 1) << c.Files[i];
+            EXPECT_NEAR(PartsOf(d.GetLineInfo()[0].Line)[0][0].y, 35.21 + 0.01 * i, 1e-7) << c.Files[i];
+        }
+    }
+}
+
+TEST(KVGIS_ShapefileVectorExportFilter, KindsALayerDoesNotDrawGiveNoFiles) {
+    ScratchFolder folder;
+    const FunctionGISPicture picture(
+        UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.5, 35.2, 0.2, 0.2)), [](KVGIS_Canvas &c) {
+            c.SetCoordinateSystem(LongLat());
+            c.SetDrawLayer("Quiet");
+            c.SetDrawLayer("Areas only");
+            c.Fill(RingThrough({{-97.45, 35.25}, {-97.35, 35.25}, {-97.4, 35.3}}));
+        });
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+    KVGIS_Filter().Export(picture, o);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"map_Areasonly_Areas.dbf", "map_Areasonly_Areas.shp",
+                                                        "map_Areasonly_Areas.shx"}));
+}
+
+TEST(KVGIS_ShapefileVectorExportFilter, AFolderThatCannotBeWrittenFailsTheExport) {
+    const NoiseMap map;
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.DestinationBaseFile = KV_FileName("/nonexistent-folder-of-the-export-test/map.shp");
+    KVGIS_Filter filter;
+    EXPECT_THROW(filter.Export(map.Picture(), o), KV_Exception);
+}
+
+TEST(KVGIS_ShapefileVectorExportFilterType, DescribesItselfAndRegistersAtTheGlobalStage) {
+    const KVGIS_ShapefileVectorExportFilterType &type = KVGIS_ShapefileVectorExportFilterType::GetInstance();
+    EXPECT_EQ(Str(type.GetName()), "ESRI ARC/INFO Shapefile (SHP)");
+    EXPECT_EQ(Str(type.GetRegistryKeyName()), "Shapefile");
+    EXPECT_TRUE(type.Cust_GetSupportsLayerNameAttribute());
+    EXPECT_TRUE(type.Cust_GetSupportsRecordAttribute());
+    std::unique_ptr<KVGIS_ExportFilter> filter(type.CreateNew());
+    EXPECT_EQ(&filter->GetExportFilterType(), &type);
+
+    ScratchFolder folder;
+    const std::string d = folder.Path.string();
+    EXPECT_EQ(Str(type.GetExampleOutputFileDescription(KV_FileName(KV_String((folder / "map.shp").c_str())))),
+              d + "/map_{LayerName}_{Points,Lines,Areas}.shp\n" + d +
+                  "/map_{LayerName}_{Points,Lines,Areas}.shx\n" + d +
+                  "/map_{LayerName}_{Points,Lines,Areas}.dbf");
+
+    using IS = KV_InitializationService;
+    const auto registered = [] {
+        std::vector<const KVGIS_ExportFilterType *> types;
+        for (KV_ReadOnlyIterator<const KVGIS_ExportFilterType *> it =
+                 KVGIS_ExportFilterType::GetRegisteredFilters();
+             it.IsValid(); it.Increment())
+            types.push_back(it.Value());
+        return types;
+    };
+    // Types a test registered by hand may be listed already; the shapefile type joins them at the
+    // global stage, once.
+    const std::vector<const KVGIS_ExportFilterType *> before = registered();
+    for (IS::StageType stage :
+         {IS::Stage_InitializeDefinition, IS::Stage_InitializeTranslationUnit, IS::Stage_InitializePackage}) {
+        IS::PerformStage(stage);
+        EXPECT_EQ(registered(), before) << stage;
+    }
+    EXPECT_EQ(std::count(before.begin(), before.end(), &type), 0);
+    IS::PerformStage(IS::Stage_InitializeGlobal);
+    std::vector<const KVGIS_ExportFilterType *> after = before;
+    after.push_back(&type);
+    EXPECT_EQ(registered(), after);
+}
