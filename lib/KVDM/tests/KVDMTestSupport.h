@@ -2,18 +2,30 @@
 // Test support for downloads: a small HTTP server on a loopback address that runs on threads of
 // its own inside the test and answers each request from a handler the test gives (a status, header
 // lines, a body, held back until released, stalled after some bytes or cut short), counting the
-// requests it serves at once; and a pump that lets the headless display's virtual clock follow
+// requests it serves at once, over plain HTTP or over TLS with a certificate the test made; the
+// making of a test certificate authority and server certificates with the openssl program; and a
+// pump that lets the headless display's virtual clock follow
 // real time while the network works, so that window timers drive the transfers.
 
 #include "KV_String.h"
 
 #include <w32_user_api.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
 
 #include <algorithm>
 #include <atomic>
@@ -63,8 +75,19 @@ inline LoopbackResponse Reply(int status, std::string body = std::string(),
 
 class LoopbackHttpServer {
 public:
-    explicit LoopbackHttpServer(LoopbackHandler handler, const char *address = "127.0.0.1")
+    // With a certificate chain and key file the server speaks TLS.
+    explicit LoopbackHttpServer(LoopbackHandler handler, const char *address = "127.0.0.1",
+                                const std::string &certificateFile = std::string(),
+                                const std::string &keyFile = std::string())
         : Handler(std::move(handler)), Address(address) {
+        if (!certificateFile.empty()) {
+            // TLS writes to a connection the client dropped would otherwise raise SIGPIPE.
+            std::signal(SIGPIPE, SIG_IGN);
+            Tls = SSL_CTX_new(TLS_server_method());
+            if (!Tls || SSL_CTX_use_certificate_chain_file(Tls, certificateFile.c_str()) != 1 ||
+                SSL_CTX_use_PrivateKey_file(Tls, keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+                throw std::runtime_error("loopback server: cannot load the certificate");
+        }
         ListenSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int yes = 1;
         ::setsockopt(ListenSocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -98,11 +121,15 @@ public:
         ::close(ListenSocket);
         ::close(WakePipe[0]);
         ::close(WakePipe[1]);
+        if (Tls)
+            SSL_CTX_free(Tls);
     }
 
     int Port() const { return PortNumber; }
-    KV_String URL(const std::string &path, const char *scheme = "http") const {
-        return (std::string(scheme) + "://" + Address + ":" + std::to_string(PortNumber) + path).c_str();
+    KV_String URL(const std::string &path) const {
+        return (std::string(Tls ? "https" : "http") + "://" + Address + ":" + std::to_string(PortNumber) +
+                path)
+            .c_str();
     }
     std::string HostAndPort() const { return Address + ":" + std::to_string(PortNumber); }
 
@@ -146,9 +173,21 @@ private:
         }
     }
 
-    static bool SendAll(int s, const char *data, size_t n) {
+    // One accepted connection, plain or over TLS.
+    struct Connection {
+        int Socket;
+        SSL *Tls;
+        ssize_t Receive(char *buffer, size_t n) {
+            return Tls ? SSL_read(Tls, buffer, int(n)) : ::recv(Socket, buffer, n, 0);
+        }
+        ssize_t Send(const char *data, size_t n) {
+            return Tls ? SSL_write(Tls, data, int(n)) : ::send(Socket, data, n, MSG_NOSIGNAL);
+        }
+    };
+
+    static bool SendAll(Connection &c, const char *data, size_t n) {
         while (n > 0) {
-            const ssize_t k = ::send(s, data, n, MSG_NOSIGNAL);
+            const ssize_t k = c.Send(data, n);
             if (k <= 0)
                 return false;
             data += k;
@@ -167,11 +206,11 @@ private:
         return !Stopping;
     }
 
-    static bool ReadRequest(int s, LoopbackRequest &request) {
+    static bool ReadRequest(Connection &s, LoopbackRequest &request) {
         std::string text;
         char buffer[4096];
         while (text.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t k = ::recv(s, buffer, sizeof buffer, 0);
+            const ssize_t k = s.Receive(buffer, sizeof buffer);
             if (k <= 0)
                 return false;
             text.append(buffer, size_t(k));
@@ -200,7 +239,17 @@ private:
         return true;
     }
 
-    void Serve(int s) {
+    void Serve(int socket) {
+        Connection s{socket, nullptr};
+        if (Tls) {
+            s.Tls = SSL_new(Tls);
+            SSL_set_fd(s.Tls, socket);
+            if (SSL_accept(s.Tls) != 1) {
+                SSL_free(s.Tls);
+                ::close(socket);
+                return;
+            }
+        }
         LoopbackRequest request;
         if (ReadRequest(s, request)) {
             {
@@ -214,11 +263,15 @@ private:
             Respond(s, Handler(request));
             --ActiveRequests;
         }
-        ::shutdown(s, SHUT_RDWR);
-        ::close(s);
+        if (s.Tls) {
+            SSL_shutdown(s.Tls);
+            SSL_free(s.Tls);
+        }
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
     }
 
-    void Respond(int s, const LoopbackResponse &r) {
+    void Respond(Connection &s, const LoopbackResponse &r) {
         if (r.HoldBeforeResponse && !WaitForRelease())
             return;
         std::string head = "HTTP/1.1 " + std::to_string(r.Status) + " " + r.Reason + "\r\n";
@@ -244,6 +297,7 @@ private:
 
     LoopbackHandler Handler;
     std::string Address;
+    SSL_CTX *Tls = nullptr;
     int ListenSocket = -1;
     int WakePipe[2] = {-1, -1};
     int PortNumber = 0;
@@ -258,6 +312,61 @@ private:
     std::atomic<int> ActiveRequests{0};
     std::atomic<int> MaxActiveRequests{0};
     std::atomic<int> HeldRequests{0};
+};
+
+// Runs a program from an argument vector and answers its exit code.
+inline int RunProgram(std::vector<std::string> arguments) {
+    std::vector<char *> argv;
+    for (std::string &a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A certificate authority made for one test, in a folder of the test's, and server certificates
+// it signs for the given subject alternative names ("IP:127.0.0.1,DNS:localhost").
+class TestCertificateAuthority {
+public:
+    explicit TestCertificateAuthority(std::string folder) : Folder(std::move(folder)) {
+        Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+             "-keyout", Folder + "/ca.key", "-out", CertificateFile(), "-days", "2", "-subj",
+             "/CN=Loopback Test CA"});
+    }
+    std::string CertificateFile() const { return Folder + "/ca.pem"; }
+    // Makes name.pem and name.key; answers the certificate file's name.
+    std::string IssueServerCertificate(const std::string &name, const std::string &alternativeNames) {
+        const std::string base = Folder + "/" + name;
+        Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+             "-keyout", base + ".key", "-out", base + ".csr", "-subj", "/CN=" + name});
+        {
+            std::FILE *ext = std::fopen((base + ".ext").c_str(), "w");
+            std::fprintf(ext, "subjectAltName=%s\n", alternativeNames.c_str());
+            std::fclose(ext);
+        }
+        Run({"openssl", "x509", "-req", "-in", base + ".csr", "-CA", CertificateFile(), "-CAkey",
+             Folder + "/ca.key", "-CAcreateserial", "-out", base + ".pem", "-days", "2", "-extfile",
+             base + ".ext"});
+        return base + ".pem";
+    }
+    std::string KeyFile(const std::string &name) const { return Folder + "/" + name + ".key"; }
+
+private:
+    static void Run(const std::vector<std::string> &arguments) {
+        if (RunProgram(arguments) != 0)
+            throw std::runtime_error("openssl failed: " + arguments[1]);
+    }
+    std::string Folder;
 };
 
 // Lets the virtual clock follow real time, running the thread's window timers, until the

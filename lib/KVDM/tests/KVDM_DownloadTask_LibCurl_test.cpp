@@ -406,3 +406,75 @@ TEST_F(HTTPTransferTest, TheDoneRecordListsTheHeaderWhenAsked) {
     EXPECT_NE(quiet.Text().find("    Status Phrase      = 404 - File not found\n"), std::string::npos);
     (void)e;
 }
+
+namespace {
+
+// An HTTPS server on 127.0.0.1 whose certificate the test's own authority signed, trusted through
+// the transfer layer's certificate-authority setting.
+class HTTPSTransferTest : public HTTPTransferTest {
+protected:
+    void SetUp() override {
+        HTTPTransferTest::SetUp();
+        Authority = std::make_unique<TestCertificateAuthority>(Folder.Path(""));
+        KVDM_GlobalOptions::SetCertificateAuthorityFile(Authority->CertificateFile().c_str());
+    }
+    void TearDown() override {
+        KVDM_GlobalOptions::SetCertificateAuthorityFile(KV_String());
+        HTTPTransferTest::TearDown();
+    }
+    std::unique_ptr<LoopbackHttpServer> Serve(const std::string &name, const std::string &alternativeNames,
+                                              LoopbackHandler handler) {
+        const std::string certificate = Authority->IssueServerCertificate(name, alternativeNames);
+        return std::make_unique<LoopbackHttpServer>(std::move(handler), "127.0.0.1", certificate,
+                                                    Authority->KeyFile(name));
+    }
+
+    TemporaryFolder Folder;
+    std::unique_ptr<TestCertificateAuthority> Authority;
+};
+
+} // namespace
+
+TEST_F(HTTPSTransferTest, AServerWithACertificateOfTheTrustedAuthorityAnswers) {
+    auto server = Serve("loopback", "IP:127.0.0.1,DNS:localhost",
+                        [](const LoopbackRequest &) { return Reply(200, "secure body"); });
+    const KVDM_DownloadHandle h = Fetch(server->URL("/s"));
+    EXPECT_EQ(Props(h).StatusCode, KVDM_DownloadStatusCode_Done_Success_Downloaded)
+        << Str(Props(h).StatusPhrase);
+    EXPECT_EQ(Data(h), "secure body");
+    EXPECT_EQ(Props(h).Scheme, "https");
+}
+
+TEST_F(HTTPSTransferTest, CertificatesAreVerifiedAndRedirectionsNeverLeaveHTTPS) {
+    auto wrongName =
+        Serve("elsewhere", "DNS:elsewhere.example", [](const LoopbackRequest &) { return Reply(200, "x"); });
+    LoopbackHttpServer plain([](const LoopbackRequest &) { return Reply(200, "in the clear"); });
+    const std::string plainURL = Str(plain.URL("/clear"));
+    auto downgrading = Serve("loopback", "IP:127.0.0.1", [plainURL](const LoopbackRequest &request) {
+        if (request.Path == "/hop")
+            return Reply(302, "", {{"Location", "/down"}});
+        return Reply(302, "", {{"Location", plainURL}});
+    });
+    const struct {
+        KV_String URL;
+        const char *Phrase;
+    } cases[] = {
+        {wrongName->URL("/x"), "SSL peer certificate or SSH remote key was not OK"},
+        {downgrading->URL("/down"), "Unsupported protocol"},
+        {downgrading->URL("/hop"), "Unsupported protocol"},
+    };
+    for (const auto &c : cases) {
+        const KVDM_DownloadHandle h = Fetch(c.URL);
+        EXPECT_EQ(Props(h).StatusCode, KVDM_DownloadStatusCode_Done_Error_Temporary) << Str(c.URL);
+        EXPECT_EQ(Props(h).StatusPhrase, c.Phrase) << Str(c.URL);
+        EXPECT_EQ(Data(h), "");
+    }
+    EXPECT_TRUE(plain.Requests().empty());
+
+    // Without the test's authority the system's store does not know the server.
+    KVDM_GlobalOptions::SetCertificateAuthorityFile(KV_String());
+    auto trusted = Serve("again", "IP:127.0.0.1", [](const LoopbackRequest &) { return Reply(200, "x"); });
+    const KVDM_DownloadHandle unknown = Fetch(trusted->URL("/x"));
+    EXPECT_EQ(Props(unknown).StatusCode, KVDM_DownloadStatusCode_Done_Error_Temporary);
+    EXPECT_EQ(Props(unknown).StatusPhrase, "SSL peer certificate or SSH remote key was not OK");
+}
