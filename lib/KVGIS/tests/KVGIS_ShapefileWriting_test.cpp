@@ -1,0 +1,308 @@
+#include "KVGISShapefileTestSupport.h"
+#include "KVGIS_ExternalTools.h"
+
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+
+#include <cmath>
+
+using namespace KVGISShapefileTest;
+
+namespace {
+
+KVCG_Line MakeLine(const std::vector<std::vector<Pt>> &parts) {
+    KVCG_Line line;
+    for (const auto &part : parts) {
+        line.BeginSegment();
+        for (const Pt &p : part)
+            line.AddPoint(KVCG_Point(p.x, p.y));
+        line.EndSegment();
+    }
+    return line;
+}
+KVCG_Polygon MakePolygon(const std::vector<std::vector<Pt>> &rings) {
+    KVCG_Polygon polygon;
+    for (const auto &ring : rings) {
+        polygon.BeginSegment();
+        for (const Pt &p : ring)
+            polygon.AddPoint(KVCG_Point(p.x, p.y));
+        polygon.InsureLastPointEqualsFirst();
+        polygon.EndSegment();
+    }
+    return polygon;
+}
+
+KVADT_Record IdRecord(const KVADT_RecordSchema &schema, int32_t id) {
+    KVADT_Record r(schema);
+    r.AssignDefaultValueToAllFields();
+    KVADT_Int32Datatype::SetValue(r, 0, id);
+    return r;
+}
+KVADT_RecordSchema IdSchema() {
+    return IdTable({}).GetRecordSchema();
+}
+
+KVGIS_ShapefileFileDataset PointsDataset(const std::vector<Pt> &points, bool attributes) {
+    KVGIS_ShapefileFileDataset d;
+    if (attributes)
+        d.SetAttributeRecordSchema(IdSchema());
+    KV_Array<KVGIS_ShapefileFileDataset_PointInfoStruct> list(static_cast<int32_t>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        list[static_cast<int32_t>(i)] = {KV_Point<double>(points[i].x, points[i].y),
+                                         attributes ? IdRecord(IdSchema(), static_cast<int32_t>(i + 1))
+                                                    : KVADT_Record()};
+    d.SetPointInfo(list);
+    return d;
+}
+
+struct HeaderFields {
+    int32_t code, lengthWords, version, shapeType;
+    double xmin, ymin, xmax, ymax;
+};
+HeaderFields ReadHeader(const std::string &b) {
+    return {GetBE32(b, 0),    GetBE32(b, 24),   GetLE32(b, 28),   GetLE32(b, 32),
+            GetDouble(b, 36), GetDouble(b, 44), GetDouble(b, 52), GetDouble(b, 60)};
+}
+
+class ShapefileWritingTest : public ShapefileTest {
+protected:
+    KV_FileName Name(const std::string &file) const { return KV_FileName(Path(file).c_str()); }
+    void Save(const KVGIS_ShapefileFileDataset &d, const std::string &file) const {
+        d.SaveToFile(Name(file), KVGIS_CreateCoordinateSystem_LongLat());
+    }
+};
+
+TEST_F(ShapefileWritingTest, AnEmptyDatasetWritesBareHeaders) {
+    KVGIS_ShapefileFileDataset d;
+    d.SetAttributeRecordSchema(IdSchema());
+    Save(d, "empty.shp");
+    for (const char *file : {"empty.shp", "empty.shx"}) {
+        SCOPED_TRACE(file);
+        const std::string b = ReadFile(file);
+        ASSERT_EQ(b.size(), 100u);
+        const HeaderFields h = ReadHeader(b);
+        EXPECT_EQ(h.code, 9994);
+        EXPECT_EQ(h.lengthWords, 50);
+        EXPECT_EQ(h.version, 1000);
+        EXPECT_EQ(h.shapeType, 0);
+        EXPECT_EQ(b.substr(4, 20), std::string(20, '\0'));
+        EXPECT_EQ(b.substr(36, 64), std::string(64, '\0')) << "an all-zero box and Z/M ranges";
+    }
+    KV_SeekableStreamSource dbf = KV_CreateFileStreamSource(KV_String(Path("empty.dbf").c_str()), 0);
+    EXPECT_EQ(KVDBF_Utils::ReadTable(dbf).GetNumRecords(), 0);
+}
+
+TEST_F(ShapefileWritingTest, OnePointPinsTheMainAndIndexLayouts) {
+    Save(PointsDataset({{-1.5, 52.25}}, false), "p.shp");
+    const std::string main = ReadFile("p.shp"), index = ReadFile("p.shx");
+    ASSERT_EQ(main.size(), 128u);
+    ASSERT_EQ(index.size(), 108u);
+    const HeaderFields m = ReadHeader(main), x = ReadHeader(index);
+    EXPECT_EQ(m.lengthWords, 64);
+    EXPECT_EQ(x.lengthWords, 54);
+    for (const HeaderFields &h : {m, x}) {
+        EXPECT_EQ(h.shapeType, 1);
+        EXPECT_EQ(h.xmin, -1.5);
+        EXPECT_EQ(h.ymin, 52.25);
+        EXPECT_EQ(h.xmax, -1.5);
+        EXPECT_EQ(h.ymax, 52.25);
+    }
+    EXPECT_EQ(GetBE32(index, 100), 50) << "offset of the record in words";
+    EXPECT_EQ(GetBE32(index, 104), 10);
+    EXPECT_EQ(GetBE32(main, 100), 1) << "record number";
+    EXPECT_EQ(GetBE32(main, 104), 10);
+    EXPECT_EQ(GetLE32(main, 108), 1);
+    EXPECT_EQ(GetDouble(main, 112), -1.5);
+    EXPECT_EQ(GetDouble(main, 120), 52.25);
+    EXPECT_FALSE(std::filesystem::exists(Path("p.dbf"))) << "no attribute data, no dBase file";
+}
+
+TEST_F(ShapefileWritingTest, LinesAreCleanedAndAnEmptiedLineTakesNoRecordOrRow) {
+    KVGIS_ShapefileFileDataset d;
+    d.SetAttributeRecordSchema(IdSchema());
+    KV_Array<KVGIS_ShapefileFileDataset_LineInfoStruct> lines(3);
+    lines[0] = {MakeLine({{{0, 0}, {1, 1}}}), IdRecord(IdSchema(), 1)};
+    lines[1] = {MakeLine({{{5, 5}}, {{6, 6}, {6, 6}}}), IdRecord(IdSchema(), 2)}; // nothing survives cleaning
+    lines[2] = {MakeLine({{{2, 0}, {2, 0}, {3, 0}}, {{4, 4}, {5, 4}}}), IdRecord(IdSchema(), 3)};
+    d.SetLineInfo(lines);
+    Save(d, "l.shp");
+
+    const std::string main = ReadFile("l.shp"), index = ReadFile("l.shx");
+    EXPECT_EQ(GetBE32(main, 104), 40) << "two points in one part: (44 + 4 + 32) / 2 words";
+    const size_t second = 100 + 8 + 80;
+    EXPECT_EQ(GetBE32(main, second), 2) << "record numbers stay consecutive";
+    EXPECT_EQ(GetBE32(index, 108), static_cast<int32_t>(second / 2));
+    EXPECT_EQ(GetLE32(main, second + 8 + 36), 2) << "parts";
+    EXPECT_EQ(GetLE32(main, second + 8 + 40), 4) << "the repeated point is gone";
+    EXPECT_EQ(GetLE32(main, second + 8 + 48), 2) << "second part starts after two points";
+    EXPECT_EQ(index.size(), 116u);
+    const HeaderFields h = ReadHeader(main);
+    EXPECT_EQ(h.shapeType, 3);
+    EXPECT_EQ(h.lengthWords * 2, static_cast<int32_t>(main.size()));
+    EXPECT_EQ(h.xmax, 5) << "the box of the records as written, without the dropped line";
+    EXPECT_EQ(h.ymax, 4);
+
+    KVGIS_ShapefileFileDataset back(Options("l.shp", true));
+    ASSERT_EQ(back.GetLineInfo().GetLength(), 2);
+    EXPECT_EQ(NumericField(back.GetLineInfo()[0].Record, 0), 1);
+    EXPECT_EQ(NumericField(back.GetLineInfo()[1].Record, 0), 3);
+}
+
+// The ring orientation as written, by the sign of its shoelace area (positive: counter-clockwise).
+double SignedArea(const std::string &main, size_t pointsAt, int32_t from, int32_t to) {
+    double a = 0;
+    for (int32_t i = from; i + 1 < to; ++i) {
+        const double x0 = GetDouble(main, pointsAt + 16 * i), y0 = GetDouble(main, pointsAt + 16 * i + 8);
+        const double x1 = GetDouble(main, pointsAt + 16 * (i + 1)),
+                     y1 = GetDouble(main, pointsAt + 16 * (i + 1) + 8);
+        a += x0 * y1 - x1 * y0;
+    }
+    return a / 2;
+}
+
+TEST_F(ShapefileWritingTest, OuterRingsAreWrittenClockwiseAndHolesCounterClockwise) {
+    KVGIS_ShapefileFileDataset d;
+    KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> areas(1);
+    // Outer ring counter-clockwise, hole clockwise: both the wrong way round.
+    areas[0] = {MakePolygon({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {2, 4}, {4, 4}, {4, 2}}}),
+                KVADT_Record()};
+    d.SetAreaInfo(areas);
+    Save(d, "a.shp");
+    const std::string main = ReadFile("a.shp");
+    EXPECT_EQ(ReadHeader(main).shapeType, 5);
+    const size_t content = 108;
+    ASSERT_EQ(GetLE32(main, content + 36), 2);
+    ASSERT_EQ(GetLE32(main, content + 40), 10);
+    const int32_t holeStart = GetLE32(main, content + 48);
+    ASSERT_EQ(holeStart, 5);
+    const size_t pointsAt = content + 44 + 8;
+    EXPECT_LT(SignedArea(main, pointsAt, 0, holeStart), 0) << "outer ring clockwise";
+    EXPECT_GT(SignedArea(main, pointsAt, holeStart, 10), 0) << "hole counter-clockwise";
+}
+
+TEST_F(ShapefileWritingTest, MixedKindsAreRefusedBeforeAnyFileIsTouched) {
+    Save(PointsDataset({{1, 1}}, false), "m.shp");
+    const std::string oldMain = ReadFile("m.shp"), oldIndex = ReadFile("m.shx");
+    KVGIS_ShapefileFileDataset d = PointsDataset({{2, 2}}, false);
+    KV_Array<KVGIS_ShapefileFileDataset_LineInfoStruct> lines(1);
+    lines[0] = {MakeLine({{{0, 0}, {1, 1}}}), KVADT_Record()};
+    d.SetLineInfo(lines);
+    try {
+        Save(d, "m.shp");
+        ADD_FAILURE() << "no exception";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "");
+        EXPECT_EQ(
+            Str(e.GetDescription()),
+            "ShapeFiles can contain either point, line, or area shapes, put not a combination of these "
+            "shapes.  An attempt was made to save a ShapeFile dataset that contained more than one type "
+            "of shape.");
+    }
+    EXPECT_EQ(ReadFile("m.shp"), oldMain);
+    EXPECT_EQ(ReadFile("m.shx"), oldIndex);
+    size_t files = 0;
+    for (const auto &e : std::filesystem::directory_iterator(Root)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+}
+
+TEST_F(ShapefileWritingTest, AFailedSaveLeavesTheOldFilesAsTheyWere) {
+    Save(PointsDataset({{1, 1}}, true), "f.shp");
+    const std::string oldMain = ReadFile("f.shp");
+    // A record whose schema is not the table's makes the dBase writer fail after the main and
+    // index files are complete.
+    KVGIS_ShapefileFileDataset d = PointsDataset({{1, 1}, {2, 2}}, true);
+    KV_Array<KVGIS_ShapefileFileDataset_PointInfoStruct> points = d.GetPointInfo();
+    KVADT_RecordSchema other;
+    other.AddField("NAME", KVADT_String);
+    points[1].Record = KVADT_Record(other);
+    points[1].Record.AssignDefaultValueToAllFields();
+    d.SetPointInfo(points);
+    bool failed = false;
+    try {
+        Save(d, "f.shp");
+    } catch (const KV_Exception &) {
+        failed = true;
+    }
+    if (!failed)
+        GTEST_SKIP() << "the dBase writer accepts records of another schema";
+    EXPECT_EQ(ReadFile("f.shp"), oldMain);
+}
+
+TEST_F(ShapefileWritingTest, WhatIsWrittenReadsBackWithItsAttributes) {
+    struct Case {
+        const char *name;
+        KVGIS_ShapefileFileDataset dataset;
+    };
+    KVGIS_ShapefileFileDataset lines, areas;
+    lines.SetAttributeRecordSchema(IdSchema());
+    areas.SetAttributeRecordSchema(IdSchema());
+    KV_Array<KVGIS_ShapefileFileDataset_LineInfoStruct> l(1);
+    l[0] = {MakeLine({{{0, 0}, {1, 2}, {3, 1}}, {{5, 5}, {6, 7}}}), IdRecord(IdSchema(), 7)};
+    lines.SetLineInfo(l);
+    KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> a(1);
+    a[0] = {MakePolygon({{{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}}),
+            IdRecord(IdSchema(), 9)};
+    areas.SetAreaInfo(a);
+    const Case cases[] = {
+        {"points", PointsDataset({{1, 2}, {3, 4}, {-5, -6}}, true)}, {"lines", lines}, {"areas", areas}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Save(c.dataset, "rt.shp");
+        KVGIS_ShapefileFileDataset back(Options("rt.shp", true));
+        ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
+        ASSERT_EQ(back.GetPointInfo().GetLength(), c.dataset.GetPointInfo().GetLength());
+        for (int32_t i = 0; i < back.GetPointInfo().GetLength(); ++i) {
+            EXPECT_EQ(back.GetPointInfo()[i].Point.x, c.dataset.GetPointInfo()[i].Point.x);
+            EXPECT_EQ(NumericField(back.GetPointInfo()[i].Record, 0), i + 1);
+        }
+        ASSERT_EQ(back.GetLineInfo().GetLength(), c.dataset.GetLineInfo().GetLength());
+        for (int32_t i = 0; i < back.GetLineInfo().GetLength(); ++i) {
+            EXPECT_TRUE(back.GetLineInfo()[i].Line == c.dataset.GetLineInfo()[i].Line);
+            EXPECT_EQ(NumericField(back.GetLineInfo()[i].Record, 0), 7);
+        }
+        ASSERT_EQ(back.GetAreaInfo().GetLength(), c.dataset.GetAreaInfo().GetLength());
+        for (int32_t i = 0; i < back.GetAreaInfo().GetLength(); ++i) {
+            EXPECT_NEAR(std::fabs(back.GetAreaInfo()[i].Area.ComputeArea()), 96.0, 1e-5);
+            EXPECT_EQ(NumericField(back.GetAreaInfo()[i].Record, 0), 9);
+        }
+        // Removing self-intersections moves area points by up to 1e-8 relative.
+        const KV_Rectangle<double> b = back.GetBoundingBox(), o = c.dataset.GetBoundingBox();
+        EXPECT_NEAR(b.x, o.x, 1e-6);
+        EXPECT_NEAR(b.y, o.y, 1e-6);
+        EXPECT_NEAR(b.width, o.width, 1e-6);
+        EXPECT_NEAR(b.height, o.height, 1e-6);
+    }
+}
+
+TEST_F(ShapefileWritingTest, AnOutputSystemTransformsTheRecordsAndTheHeaderBox) {
+    const KVGIS_CoordinateSystem utm = KVGIS_CreateCoordinateSystem_UTM(
+        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
+        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(1))));
+    PointsDataset({{3, 0}}, false).SaveToFile(Name("u.shp"), utm);
+    const std::string main = ReadFile("u.shp");
+    EXPECT_NEAR(GetDouble(main, 112), 500000, 1e-6);
+    EXPECT_NEAR(ReadHeader(main).xmin, 500000, 1e-6) << "the header bounds the records as written";
+}
+
+TEST_F(ShapefileWritingTest, GdalReadsWhatIsWritten) {
+    if (!KVGIS_TestToolAvailable("ogrinfo"))
+        GTEST_SKIP() << "ogrinfo is not installed";
+    KVGIS_ShapefileFileDataset areas;
+    areas.SetAttributeRecordSchema(IdSchema());
+    KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> a(1);
+    a[0] = {MakePolygon({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}}),
+            IdRecord(IdSchema(), 42)};
+    areas.SetAreaInfo(a);
+    Save(areas, "g.shp");
+    const std::string out = KVGIS_TestRunTool("ogrinfo", {"-ro", "-al", Path("g.shp")}, "");
+    EXPECT_NE(out.find("Geometry: Polygon"), std::string::npos) << out;
+    EXPECT_NE(out.find("Feature Count: 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("ID (Integer) = 42"), std::string::npos) << out;
+    // One polygon of an outer ring and a hole (GDAL would make two polygons of two outer rings).
+    EXPECT_NE(out.find("  POLYGON (("), std::string::npos) << out;
+    EXPECT_NE(out.find("),("), std::string::npos) << out;
+}
+
+} // namespace
