@@ -33,18 +33,26 @@ KVDM_DownloadTask::~KVDM_DownloadTask() {
     RemoveTemporaryFile();
 }
 
-void KVDM_DownloadTask::Start() {
+void KVDM_DownloadTask::ChangeState(const char *logMessage, KVDM_DownloadStatusCodeType requiredState,
+                                    const char *requirement, KVDM_DownloadStatusCodeType status,
+                                    const char *phrase) {
     KVDM_DownloadProperties &p = DownloadProperties;
     if (p.LogOptions.LogsEvents())
-        p.LogOptions.LogMessage("Starting Download", TargetURLLine(p), Handle);
-    KV_AssertText(p.StatusCode & KVDM_DownloadStatusCode_Idle,
-                  "DownloadProperties.StatusCode & KVDM_DownloadStatusCode_Idle", SourceFile);
-    p.StatusCode = KVDM_DownloadStatusCode_Downloading;
-    p.StatusPhrase = "Downloading";
+        p.LogOptions.LogMessage(logMessage, TargetURLLine(p), Handle);
+    KV_AssertText(p.StatusCode & requiredState, requirement, SourceFile);
+    p.StatusCode = status;
+    p.StatusPhrase = phrase;
     p.StatusDescription = KV_String();
     p.ForgetResponse();
-    p.ResourceLength = 0;
     DownloadedResourceData = KV_String();
+}
+
+void KVDM_DownloadTask::Start() {
+    ChangeState("Starting Download", KVDM_DownloadStatusCode_Idle,
+                "DownloadProperties.StatusCode & KVDM_DownloadStatusCode_Idle",
+                KVDM_DownloadStatusCode_Downloading, "Downloading");
+    KVDM_DownloadProperties &p = DownloadProperties;
+    p.ResourceLength = 0;
     // With a checksum the file is opened only when data arrive, so that a not-modified answer
     // leaves the copy on disk as it was.
     if (p.CacheResourceChecksum.IsEmpty())
@@ -136,16 +144,9 @@ bool KVDM_DownloadTask::CommitDestinationFile() {
 }
 
 void KVDM_DownloadTask::Cancel() {
-    KVDM_DownloadProperties &p = DownloadProperties;
-    if (p.LogOptions.LogsEvents())
-        p.LogOptions.LogMessage("Canceling Download", TargetURLLine(p), Handle);
-    KV_AssertText(p.StatusCode & KVDM_DownloadStatusCode_Downloading,
-                  "DownloadProperties.StatusCode & KVDM_DownloadStatusCode_Downloading", SourceFile);
-    p.StatusCode = KVDM_DownloadStatusCode_Done_Error_Temporary;
-    p.StatusPhrase = "Canceled";
-    p.StatusDescription = KV_String();
-    p.ForgetResponse();
-    DownloadedResourceData = KV_String();
+    ChangeState("Canceling Download", KVDM_DownloadStatusCode_Downloading,
+                "DownloadProperties.StatusCode & KVDM_DownloadStatusCode_Downloading",
+                KVDM_DownloadStatusCode_Done_Error_Temporary, "Canceled");
     InsureDownloadedResourceDataSinkClosed(true);
     DoneStateLifetime.Reset();
 }

@@ -51,6 +51,9 @@ protected:
                         const KV_String &description);
 
 private:
+    // Logs the event, asserts the state it leaves and enters the new one with no response kept.
+    void ChangeState(const char *logMessage, KVDM_DownloadStatusCodeType requiredState,
+                     const char *requirement, KVDM_DownloadStatusCodeType status, const char *phrase);
     KV_String DoneRecord() const;
     // Renames the finished temporary file over the destination; false (and the task failed) when
     // that is refused.

@@ -32,6 +32,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -368,6 +369,15 @@ private:
     }
     std::string Folder;
 };
+
+// The names of the files in a folder, sorted.
+inline std::vector<std::string> FilesIn(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Lets the virtual clock follow real time, running the thread's window timers, until the
 // condition holds; false when the real-time limit passed first.

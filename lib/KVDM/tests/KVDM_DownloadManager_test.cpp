@@ -30,13 +30,6 @@ KVDM_DownloadOptions WithCallback(std::vector<KVDM_DownloadHandle> &calls) {
     return options;
 }
 
-std::vector<std::string> FilesIn(const TemporaryFolder &folder) {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(folder.Path(""))))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 bool IsDone(const KVDM_DownloadManager &m, KVDM_DownloadHandle h) {
     return (m.GetDownloadStatusCode(h) & KVDM_DownloadStatusCode_Done) != 0;
 }
@@ -264,7 +257,7 @@ TEST_F(DownloadManagerTest, ClosingARunningDownloadFreesItsSlotAndLeavesNoFile) 
     EXPECT_FALSE(manager.IsValidDownloadHandle(stalled));
     EXPECT_EQ(manager.GetDownloadStatusCode(next), KVDM_DownloadStatusCode_Done_Success_Downloaded);
     EXPECT_EQ(calls, std::vector<KVDM_DownloadHandle>{next});
-    EXPECT_EQ(FilesIn(scratch), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(scratch.Path("")), std::vector<std::string>{});
     server.ReleaseAll();
     KVDM_GlobalOptions::SetMaxNumActiveConnections_PerHost(10);
 }
@@ -326,7 +319,7 @@ TEST_F(DownloadManagerTest, ShutDownClosesEveryDownloadAndTheManagerIsNotMadeAga
                 KV_InitializationService::Stage_DeinitializePackage);
             server.ReleaseAll();
             // The transfer was canceled: nothing of it stays on disk.
-            if (!FilesIn(scratch).empty())
+            if (!FilesIn(scratch.Path("")).empty())
                 std::exit(3);
             try {
                 KVDM_GetDownloadManager();

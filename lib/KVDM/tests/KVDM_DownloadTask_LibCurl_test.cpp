@@ -69,14 +69,6 @@ void WriteFile(const std::string &name, const std::string &text) {
     std::ofstream(name, std::ios::binary) << text;
 }
 
-std::vector<std::string> FilesIn(const TemporaryFolder &folder) {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(folder.Path(""))))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Answers "/status/NNN" with that code, "/redirect/N" with a chain of N redirections ending in a
 // body, and everything else from the table the test fills.
 class ScriptedServer {
@@ -253,12 +245,12 @@ TEST_F(HTTPTransferTest, EntityTagsAndDatesGiveTheChecksumOfAConditionalRequest)
     EXPECT_EQ(Props(same).StatusCode, KVDM_DownloadStatusCode_Done_Success_NotModified);
     EXPECT_EQ(Props(same).StatusPhrase, "304 - Not modified");
     EXPECT_EQ(ReadFile(file), "version 1");
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{"kept.txt"});
 
     // An error removes even the copy a conditional request kept.
     const KVDM_DownloadHandle gone = Fetch(s.Server.URL("/gone"), conditional);
     EXPECT_EQ(Props(gone).StatusCode, KVDM_DownloadStatusCode_Done_Error_Permanent);
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{});
 }
 
 TEST_F(HTTPTransferTest, GzipBodiesAreDecodedExceptInRawMode) {
@@ -339,18 +331,18 @@ TEST_F(HTTPTransferTest, ADestinationFileAppearsWholeOrNotAtAll) {
     ASSERT_TRUE(PumpUntil([&] { return Props(h).ResourceLength >= 30000; }));
     // While data arrive the destination is untouched; they go to a twin beside it.
     EXPECT_EQ(ReadFile(file), "old");
-    EXPECT_EQ(FilesIn(folder).size(), 2u);
+    EXPECT_EQ(FilesIn(folder.Path("")).size(), 2u);
     s.Server.ReleaseAll();
     ASSERT_TRUE(PumpUntil([&] {
         return Manager->GetDownloadStatusCode(h) == KVDM_DownloadStatusCode_Done_Success_Downloaded;
     }));
     EXPECT_EQ(ReadFile(file), std::string(70000, 'g'));
     EXPECT_EQ(Data(h), "");
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"out.bin"});
+    EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{"out.bin"});
 
     const KVDM_DownloadHandle failed = Fetch(s.Server.URL("/missing"), toFile);
     EXPECT_EQ(Props(failed).StatusCode, KVDM_DownloadStatusCode_Done_Error_Permanent);
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{});
 
     KVDM_DownloadOptions nowhere;
     nowhere.DestinationFileName = folder.Path("no/such/folder/x.bin").c_str();
