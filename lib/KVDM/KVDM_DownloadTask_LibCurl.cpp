@@ -237,6 +237,16 @@ bool KVDM_DownloadTask_LibCurl::LibCurlNoteHTMLHeaderLine(const KV_String &line)
     if (!p.HTTPHeader.IsEmpty())
         p.HTTPHeader += "\n";
     p.HTTPHeader += line.IsEmpty() ? KV_String("-----") : line;
+    // The status line opens each response's header block.
+    if (line.BeginsWith("HTTP/")) {
+        const int32_t blank = line.FindIndexOfFirstOccurrence(' ');
+        bool notANumber = false;
+        CurrentResponseCode =
+            blank < 0 ? 0 : KV_StringSubs::StringToInt32(line.Remainder(blank + 1).Left(3), notANumber);
+        if (notANumber)
+            CurrentResponseCode = 0;
+        return true;
+    }
     const int32_t colon = line.FindIndexOfFirstOccurrence(':');
     if (colon < 0)
         return true;
@@ -250,8 +260,9 @@ bool KVDM_DownloadTask_LibCurl::LibCurlNoteHTMLHeaderLine(const KV_String &line)
         p.RedirectionURL = value;
         // A redirection may not leave https for plain http.
         char *currentURL = nullptr;
-        if (EasyHandle && curl_easy_getinfo(EasyHandle, CURLINFO_EFFECTIVE_URL, &currentURL) == CURLE_OK &&
-            currentURL && BeginsWithNoCase(currentURL, "https:") && BeginsWithNoCase(value, "http:")) {
+        if (CurrentResponseCode >= 300 && CurrentResponseCode < 400 && EasyHandle &&
+            curl_easy_getinfo(EasyHandle, CURLINFO_EFFECTIVE_URL, &currentURL) == CURLE_OK && currentURL &&
+            BeginsWithNoCase(currentURL, "https:") && BeginsWithNoCase(value, "http:")) {
             RefusedDowngrade = true;
             return false;
         }

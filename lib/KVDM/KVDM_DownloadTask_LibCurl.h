@@ -37,6 +37,8 @@ private:
 
     CURL *EasyHandle = nullptr;
     bool RefusedDowngrade = false;
+    // The code of the response whose header lines are arriving.
+    int32_t CurrentResponseCode = 0;
 };
 
 KVDM_DownloadTask *KVDM_CreateDownloadTask_LibCurl(KVDM_DownloadHandle handle,

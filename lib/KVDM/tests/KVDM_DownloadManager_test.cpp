@@ -81,6 +81,14 @@ TEST(DownloadNames, GlobalDefaults) {
     EXPECT_EQ(p.TransferLength, -1);
 }
 
+TEST(DownloadNames, TheUserAgentAppnameStandsForTheProgramsNameAndVersion) {
+    KVDM_GlobalOptions::SetUserAgentName("appname");
+    // The generic metrics: "Generic Application" version "1.0", blanks dropped.
+    EXPECT_EQ(KVDM_GlobalOptions::GetUserAgentName(), "GenericApplication/1.0");
+    EXPECT_EQ(KVDM_GlobalOptions::GetUserAgentName(), "GenericApplication/1.0");
+    KVDM_GlobalOptions::SetUserAgentName("zizad/1.1");
+}
+
 TEST(DownloadNames, IndentSubsequentLines) {
     EXPECT_EQ(KVDM_LogOptions::IndentSubsequentLines("a\nb\nc", "  "), "a\n  b\n  c");
     EXPECT_EQ(KVDM_LogOptions::IndentSubsequentLines("single", "  "), "single");

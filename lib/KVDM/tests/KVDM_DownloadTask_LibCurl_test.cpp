@@ -445,6 +445,9 @@ TEST_F(HTTPSTransferTest, CertificatesAreVerifiedAndRedirectionsNeverLeaveHTTPS)
     auto downgrading = Serve("loopback", "IP:127.0.0.1", [plainURL](const LoopbackRequest &request) {
         if (request.Path == "/hop")
             return Reply(302, "", {{"Location", "/down"}});
+        // Not a redirection: the location only names where the resource lives.
+        if (request.Path == "/created")
+            return Reply(201, "made", {{"Location", plainURL}});
         return Reply(302, "", {{"Location", plainURL}});
     });
     const struct {
@@ -462,6 +465,7 @@ TEST_F(HTTPSTransferTest, CertificatesAreVerifiedAndRedirectionsNeverLeaveHTTPS)
         EXPECT_EQ(Data(h), "");
     }
     EXPECT_TRUE(plain.Requests().empty());
+    EXPECT_EQ(Data(Fetch(downgrading->URL("/created"))), "made");
 
     // Without the test's authority the system's store does not know the server.
     KVDM_GlobalOptions::SetCertificateAuthorityFile(KV_String());
