@@ -38,7 +38,7 @@ ImageCanvas::~ImageCanvas() {
 
 KVR_Color ImageCanvas::At(double x, double y) const {
     const int32_t px = int32_t(std::floor(x * PixelsPerMillimeter));
-    const int32_t py = Backing.GetHeight() - 1 - int32_t(std::floor(y * PixelsPerMillimeter));
+    const int32_t py = int32_t(std::floor(y * PixelsPerMillimeter));
     return Backing.GetPixelColor(std::clamp(px, 0, Backing.GetWidth() - 1),
                                  std::clamp(py, 0, Backing.GetHeight() - 1));
 }
@@ -47,9 +47,10 @@ bool ImageCanvas::AnyInkIn(const KVFO_Rect &r, KVR_Color background) const {
     const int32_t x0 = std::max(0, int32_t(std::floor(r.x * PixelsPerMillimeter)));
     const int32_t x1 =
         std::min(Backing.GetWidth(), int32_t(std::ceil((r.x + r.width) * PixelsPerMillimeter)));
-    const int32_t yTop = Backing.GetHeight() - int32_t(std::ceil((r.y + r.height) * PixelsPerMillimeter));
-    const int32_t yBottom = Backing.GetHeight() - int32_t(std::floor(r.y * PixelsPerMillimeter));
-    for (int32_t y = std::max(0, yTop); y < std::min(Backing.GetHeight(), yBottom); ++y)
+    const int32_t y0 = std::max(0, int32_t(std::floor(r.y * PixelsPerMillimeter)));
+    const int32_t y1 =
+        std::min(Backing.GetHeight(), int32_t(std::ceil((r.y + r.height) * PixelsPerMillimeter)));
+    for (int32_t y = y0; y < y1; ++y)
         for (int32_t x = x0; x < x1; ++x)
             if (Backing.GetPixelColor(x, y) != background)
                 return true;

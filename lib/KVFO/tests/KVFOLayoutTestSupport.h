@@ -27,7 +27,7 @@ using Factory = KVFO_FormattingOptionsFactory;
 using Options = KVFO_FormattingOptions;
 
 // A device-context canvas of the given size in millimetres at 300 dots per inch, drawing into an
-// image whose row 0 is the top of the canvas.
+// image whose row 0 is the bottom of the canvas, as rows of bitmaps are stored.
 class ImageCanvas {
 public:
     static constexpr int Dpi = 300;
@@ -44,7 +44,8 @@ public:
     KVR_Color At(double x, double y) const;
     // Whether any pixel of the rectangle (canvas millimetres, y up) differs from the colour.
     bool AnyInkIn(const KVFO_Rect &r, KVR_Color background) const;
-    // The bounding box, in pixels, of every pixel that differs from the colour; empty when none.
+    // The bounding box, in pixels from the lower-left corner, of every pixel that differs from the
+    // colour; empty when none.
     KV_Rectangle<int32_t> InkBounds(KVR_Color background) const;
     void SavePNG(const std::string &path) const;
 
