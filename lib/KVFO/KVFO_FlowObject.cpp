@@ -129,38 +129,36 @@ void KVFO_FlowObject_PageRefFixupText::AddRenderObject(KVFO_ContentArea *area, c
     GetDistributionContext().AddPageRefFixupRenderObject(renderObject);
 }
 
-KVFO_Block::SizeLimitsType KVFO_BoxSizeRule::WidthLimits(const KVFO_BoxSizeType &box, KVFO_Dist height) {
-    if (height >= 0 && box.AspectRatio >= 0)
-        return {box.AspectRatio * height, box.AspectRatio * height};
-    return {box.MinSize.x, box.MaxSize.x};
+KVFO_FlowObject_Boxed::KVFO_FlowObject_Boxed(KVFO_DistributionContext &context,
+                                             const KVFO_FormattingOptions &options,
+                                             const KVFO_BoxSizeType &boxSize)
+    : KVFO_FlowObject(context, options), BoxSize(boxSize) {}
+
+KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Boxed::GetWidthLimits(KVFO_Dist height) const {
+    if (height >= 0 && BoxSize.AspectRatio >= 0)
+        return {BoxSize.AspectRatio * height, BoxSize.AspectRatio * height};
+    return {BoxSize.MinSize.x, BoxSize.MaxSize.x};
 }
 
-KVFO_Block::SizeLimitsType KVFO_BoxSizeRule::HeightLimits(const KVFO_BoxSizeType &box,
-                                                          KVFO_Block::SizeLimitsType widths) {
-    if (box.AspectRatio < 0)
-        return {box.MinSize.y, box.MaxSize.y};
-    return {widths.Min / box.AspectRatio, widths.Max / box.AspectRatio};
+KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Boxed::GetHeightLimits(SizeLimitsType widths) const {
+    if (BoxSize.AspectRatio < 0)
+        return {BoxSize.MinSize.y, BoxSize.MaxSize.y};
+    return {widths.Min / BoxSize.AspectRatio, widths.Max / BoxSize.AspectRatio};
+}
+
+double KVFO_FlowObject_Boxed::GetXHeightFraction() const {
+    return BoxXHeightFraction;
+}
+double KVFO_FlowObject_Boxed::GetDescendFraction() const {
+    return 0;
 }
 
 KVFO_FlowObject_Img::KVFO_FlowObject_Img(KVFO_DistributionContext &context,
                                          const KVFO_FormattingOptions &options, const KV_AbsoluteURI &uri,
                                          const KVFO_BoxSizeType &boxSize, bool resample,
                                          const KVIMG_ColorTransformation &transformation)
-    : KVFO_FlowObject(context, options), URI(uri), BoxSize(boxSize), Resample(resample),
+    : KVFO_FlowObject_Boxed(context, options, boxSize), URI(uri), Resample(resample),
       ColorTransformation(transformation) {}
-
-KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Img::GetWidthLimits(KVFO_Dist height) const {
-    return KVFO_BoxSizeRule::WidthLimits(BoxSize, height);
-}
-KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Img::GetHeightLimits(SizeLimitsType widthLimits) const {
-    return KVFO_BoxSizeRule::HeightLimits(BoxSize, widthLimits);
-}
-double KVFO_FlowObject_Img::GetXHeightFraction() const {
-    return BoxXHeightFraction;
-}
-double KVFO_FlowObject_Img::GetDescendFraction() const {
-    return 0;
-}
 
 KVIMG_Size KVFO_FlowObject_Img::GetDisplayedImageSizeInPixels(KVFO_Point size) const {
     if (!Resample)
@@ -192,20 +190,8 @@ KVFO_FlowObject_Picture::KVFO_FlowObject_Picture(KVFO_DistributionContext &conte
                                                  const KVFO_FormattingOptions &options,
                                                  const KV_CountedPtr<const KVPIC_Picture> &picture,
                                                  const KVFO_BoxSizeType &boxSize)
-    : KVFO_FlowObject(context, options), Picture(picture), BoxSize(boxSize) {}
+    : KVFO_FlowObject_Boxed(context, options, boxSize), Picture(picture) {}
 
-KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Picture::GetWidthLimits(KVFO_Dist height) const {
-    return KVFO_BoxSizeRule::WidthLimits(BoxSize, height);
-}
-KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Picture::GetHeightLimits(SizeLimitsType widthLimits) const {
-    return KVFO_BoxSizeRule::HeightLimits(BoxSize, widthLimits);
-}
-double KVFO_FlowObject_Picture::GetXHeightFraction() const {
-    return BoxXHeightFraction;
-}
-double KVFO_FlowObject_Picture::GetDescendFraction() const {
-    return 0;
-}
 void KVFO_FlowObject_Picture::AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) {
     AddContentRenderObject(area, new KVFO_RenderObject_Picture(GetFormattingOptions(), rectangle, Picture,
                                                                GetDistributionContext().Canvas));
@@ -263,23 +249,6 @@ void KVFO_FlowObject_Block::PerformFieldFixups(const KVFO_TextFixupDictionary &d
     Block->PerformFieldFixups(dictionary);
 }
 
-KVFO_FlowObject_Error::KVFO_FlowObject_Error(KVFO_DistributionContext &context,
-                                             const KVFO_FormattingOptions &options,
-                                             const KVFO_BoxSizeType &boxSize)
-    : KVFO_FlowObject(context, options), BoxSize(boxSize) {}
-
-KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Error::GetWidthLimits(KVFO_Dist height) const {
-    return KVFO_BoxSizeRule::WidthLimits(BoxSize, height);
-}
-KVFO_FlowObject::SizeLimitsType KVFO_FlowObject_Error::GetHeightLimits(SizeLimitsType widthLimits) const {
-    return KVFO_BoxSizeRule::HeightLimits(BoxSize, widthLimits);
-}
-double KVFO_FlowObject_Error::GetXHeightFraction() const {
-    return BoxXHeightFraction;
-}
-double KVFO_FlowObject_Error::GetDescendFraction() const {
-    return 0;
-}
 void KVFO_FlowObject_Error::AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) {
     AddContentRenderObject(area, new KVFO_RenderObject_Error(GetFormattingOptions(), rectangle));
 }

@@ -118,23 +118,26 @@ private:
     KV_String FixupKey;
 };
 
-// Width and height ranges of a box whose size markup gives: fixed by its aspect ratio when it
-// has one, else free within its minimum and maximum.
-struct KVFO_BoxSizeRule {
-    static KVFO_Block::SizeLimitsType WidthLimits(const KVFO_BoxSizeType &box, KVFO_Dist height);
-    static KVFO_Block::SizeLimitsType HeightLimits(const KVFO_BoxSizeType &box,
-                                                   KVFO_Block::SizeLimitsType widths);
-};
-
-class KVFO_FlowObject_Img : public KVFO_FlowObject {
+// The inline objects whose size markup gives (images, pictures, error boxes): fixed by the box's
+// aspect ratio when it has one, else free within its minimum and maximum; they sit on the baseline.
+class KVFO_FlowObject_Boxed : public KVFO_FlowObject {
 public:
-    KVFO_FlowObject_Img(KVFO_DistributionContext &context, const KVFO_FormattingOptions &options,
-                        const KV_AbsoluteURI &uri, const KVFO_BoxSizeType &boxSize, bool resample,
-                        const KVIMG_ColorTransformation &transformation);
+    KVFO_FlowObject_Boxed(KVFO_DistributionContext &context, const KVFO_FormattingOptions &options,
+                          const KVFO_BoxSizeType &boxSize);
     SizeLimitsType GetWidthLimits(KVFO_Dist height) const override;
     SizeLimitsType GetHeightLimits(SizeLimitsType widthLimits) const override;
     double GetXHeightFraction() const override;
     double GetDescendFraction() const override;
+
+private:
+    KVFO_BoxSizeType BoxSize;
+};
+
+class KVFO_FlowObject_Img : public KVFO_FlowObject_Boxed {
+public:
+    KVFO_FlowObject_Img(KVFO_DistributionContext &context, const KVFO_FormattingOptions &options,
+                        const KV_AbsoluteURI &uri, const KVFO_BoxSizeType &boxSize, bool resample,
+                        const KVIMG_ColorTransformation &transformation);
     // An image whose displayed pixel size the imaging kit cannot make is shown as an error frame.
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
 
@@ -144,25 +147,19 @@ public:
 
 private:
     KV_AbsoluteURI URI;
-    KVFO_BoxSizeType BoxSize;
     bool Resample;
     KVIMG_ColorTransformation ColorTransformation;
 };
 
-class KVFO_FlowObject_Picture : public KVFO_FlowObject {
+class KVFO_FlowObject_Picture : public KVFO_FlowObject_Boxed {
 public:
     KVFO_FlowObject_Picture(KVFO_DistributionContext &context, const KVFO_FormattingOptions &options,
                             const KV_CountedPtr<const KVPIC_Picture> &picture,
                             const KVFO_BoxSizeType &boxSize);
-    SizeLimitsType GetWidthLimits(KVFO_Dist height) const override;
-    SizeLimitsType GetHeightLimits(SizeLimitsType widthLimits) const override;
-    double GetXHeightFraction() const override;
-    double GetDescendFraction() const override;
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
 
 private:
     KV_CountedPtr<const KVPIC_Picture> Picture;
-    KVFO_BoxSizeType BoxSize;
 };
 
 class KVFO_FlowObject_Space : public KVFO_FlowObject {
@@ -196,16 +193,8 @@ private:
 };
 
 // Stands for an image that cannot be read or a picture the document does not hold.
-class KVFO_FlowObject_Error : public KVFO_FlowObject {
+class KVFO_FlowObject_Error : public KVFO_FlowObject_Boxed {
 public:
-    KVFO_FlowObject_Error(KVFO_DistributionContext &context, const KVFO_FormattingOptions &options,
-                          const KVFO_BoxSizeType &boxSize);
-    SizeLimitsType GetWidthLimits(KVFO_Dist height) const override;
-    SizeLimitsType GetHeightLimits(SizeLimitsType widthLimits) const override;
-    double GetXHeightFraction() const override;
-    double GetDescendFraction() const override;
+    using KVFO_FlowObject_Boxed::KVFO_FlowObject_Boxed;
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
-
-private:
-    KVFO_BoxSizeType BoxSize;
 };
