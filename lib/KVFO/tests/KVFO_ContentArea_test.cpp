@@ -152,3 +152,22 @@ TEST(ContentArea, PointQueriesAnswerTheInnermostAreaFirst) {
         ++all;
     EXPECT_EQ(all, 4);
 }
+
+TEST(ContentArea, BackgroundsArePaintedOverThePageColour) {
+    LayoutRun run(true, 60, 50);
+    KVFO_Page page(nullptr,
+                   run.MakeOptions([](Factory &f) { f.SetBackgroundColor(KVR_Color(255, 255, 0), false); }));
+    auto *main = new KVFO_ContentArea(&page, KVFO_Rect(10, 10, 40, 30), 0);
+    page.AddTopLevelContentArea(main, KV_String());
+    KVFO_ContentArea *cell = main->ReserveTop(10);
+    cell->SetBackgroundColor(KVR_Color(0, 0, 0));
+    // Inside a black cell, a black child is not painted again; a white one is.
+    cell->ReserveLeft(10)->SetBackgroundColor(KVR_Color(0, 0, 0));
+    cell->ReserveLeft(10)->SetBackgroundColor(KVR_Color(255, 255, 255));
+    page.Render(run.Surface.Canvas(), KV_Point<double>(0, 0));
+    EXPECT_EQ(run.Surface.At(5, 5), KVR_Color(255, 255, 0));     // the page
+    EXPECT_EQ(run.Surface.At(15, 35), KVR_Color(0, 0, 0));       // the cell and its black child
+    EXPECT_EQ(run.Surface.At(25, 35), KVR_Color(255, 255, 255)); // the white child
+    EXPECT_EQ(run.Surface.At(40, 35), KVR_Color(0, 0, 0));
+    EXPECT_EQ(run.Surface.At(30, 20), KVR_Color(255, 255, 0)); // the main area has no colour of its own
+}
