@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <strings.h>
 #include <unistd.h>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "gdi_internal.h"
 #include "gdi_print_page.h"
 #include "w32_cp1252.h"
+#include "w32_symbolfont.h"
 
 namespace w32gdi {
 
@@ -39,6 +41,8 @@ struct FontData {
     std::string file; // the face's font file and index in it
     int index = 0;
     int ppem = 0; // the em in device pixels
+    // The typeface "Symbol": its bytes are the symbol font's code table, not Windows-1252.
+    bool symbolCodes = false;
 };
 
 namespace {
@@ -147,9 +151,13 @@ private:
     std::map<std::string, std::pair<std::string, int>> cache_;
 };
 
-// Windows-1252 to Unicode.
-uint32_t toUnicode(unsigned char c) {
-    return W32SI_Cp1252ToUnicode(c);
+// A byte of the font's text to Unicode.
+uint32_t toUnicode(const FontData &fd, unsigned char c) {
+    return fd.symbolCodes ? W32SI_SymbolToUnicode(c) : W32SI_Cp1252ToUnicode(c);
+}
+
+bool isSymbolTypeface(const LOGFONTA &lf) {
+    return strncasecmp(lf.lfFaceName, "Symbol", LF_FACESIZE) == 0;
 }
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
@@ -167,6 +175,7 @@ FontData *realize(const LOGFONTA &lf) {
     fd->face = face;
     fd->file = file;
     fd->index = index;
+    fd->symbolCodes = isSymbolTypeface(lf);
     const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const TT_HoriHeader *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     double upem = face->units_per_EM ? face->units_per_EM : 2048;
@@ -209,7 +218,7 @@ FontData *realize(const LOGFONTA &lf) {
         (BYTE)((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE);
     tm.tmCharSet = lf.lfCharSet;
     for (int c = 0; c < 256; ++c) {
-        FT_UInt g = FT_Get_Char_Index(face, toUnicode((unsigned char)c));
+        FT_UInt g = FT_Get_Char_Index(face, toUnicode(*fd, (unsigned char)c));
         if (FT_Load_Glyph(face, g, kLoadFlags) == 0) {
             fd->widths[c] = (int)((face->glyph->linearHoriAdvance + 0x8000) >> 16);
         }
@@ -416,8 +425,8 @@ void fillPoly(cairo_t *cr, const std::vector<std::pair<double, double>> &poly, C
 }
 
 // Appends a Windows-1252 character as UTF-8; returns its length.
-int appendUtf8(std::string &out, unsigned char ch) {
-    uint32_t u = toUnicode(ch);
+int appendUtf8(std::string &out, const FontData &fd, unsigned char ch) {
+    uint32_t u = toUnicode(fd, ch);
     if (u < 0x80) {
         out += (char)u;
         return 1;
@@ -460,10 +469,10 @@ bool printText(DC &dc, const FontData &fd, const Placement &p, UINT options, con
     std::string utf8;
     double along = 0;
     for (int i = 0; i < n; ++i) {
-        glyphs[(size_t)i] = {FT_Get_Char_Index(fd.face, toUnicode((unsigned char)s[i])), p.x + along * p.dx,
-                             p.y + along * p.dy};
+        glyphs[(size_t)i] = {FT_Get_Char_Index(fd.face, toUnicode(fd, (unsigned char)s[i])),
+                             p.x + along * p.dx, p.y + along * p.dy};
         along += adv[(size_t)i];
-        clusters[(size_t)i] = {appendUtf8(utf8, (unsigned char)s[i]), 1};
+        clusters[(size_t)i] = {appendUtf8(utf8, fd, (unsigned char)s[i]), 1};
     }
     if (n > 0) {
         cairo_set_font_face(cr, face);
@@ -572,7 +581,7 @@ bool textOut(DC &dc, int x, int y, UINT options, const RECT *rect, const char *s
         along += adv[(size_t)i];
         double ix = std::floor(gx), iy = std::floor(gy);
         setTransform(*fd, gx - ix, gy - iy);
-        FT_UInt g = FT_Get_Char_Index(fd->face, toUnicode((unsigned char)s[i]));
+        FT_UInt g = FT_Get_Char_Index(fd->face, toUnicode(*fd, (unsigned char)s[i]));
         if (FT_Load_Glyph(fd->face, g, kLoadFlags | (mono ? FT_LOAD_TARGET_MONO : 0)) != 0)
             continue;
         if (FT_Render_Glyph(fd->face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
@@ -608,7 +617,7 @@ void appendTextPath(DC &dc, int x, int y, const char *s, int n) {
     for (int i = 0; i < n; ++i) {
         OutlineSink sink{&dc.path, p.x + along * p.dx, p.y + along * p.dy};
         along += adv[(size_t)i];
-        FT_UInt g = FT_Get_Char_Index(fd->face, toUnicode((unsigned char)s[i]));
+        FT_UInt g = FT_Get_Char_Index(fd->face, toUnicode(*fd, (unsigned char)s[i]));
         if (FT_Load_Glyph(fd->face, g, kLoadFlags) != 0 ||
             fd->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
             continue;

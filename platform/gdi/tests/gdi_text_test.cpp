@@ -322,6 +322,40 @@ TEST(Text, AnotherRunGivesTheSamePixels) {
     EXPECT_NE(out.find("render hash=" + hash + "\n"), std::string::npos) << out;
 }
 
+// Text in the typeface "Symbol" is in the symbol font's own code table: its bytes stand for Greek
+// letters, arrows and signs, drawn and measured as those characters.
+TEST(Text, SymbolTypefaceBytesAreTheSymbolFontsCharacters) {
+    struct Case {
+        const char *symbolText;
+        const char *sameAs; // the same characters in Windows-1252, drawn in the mapped face
+        bool identical;
+    };
+    const Case cases[] = {
+        {"\xBE", "\x97", true},  // the long dash
+        {"\xB7", "\x95", true},  // the round bullet
+        {"\xB0", "\xB0", true},  // the degree sign keeps its place
+        {"a", "a", false},       // small alpha, not a Latin a
+        {"G", "G", false},       // capital gamma
+        {"\xAE", "\xAE", false}, // the arrow to the right, not the registered sign
+    };
+    auto draw = [](const char *face, const char *text, SIZE *extent) {
+        TextCanvas c(80, 60, makeFont(face, -40));
+        SetBkMode(c.dc, TRANSPARENT);
+        TextOutA(c.dc, 10, 5, text, (int)std::strlen(text));
+        GetTextExtentPoint32A(c.dc, text, (int)std::strlen(text), extent);
+        return c.bytes();
+    };
+    for (const Case &k : cases) {
+        SIZE symbolExtent{}, latinExtent{};
+        const std::string symbol = draw("Symbol", k.symbolText, &symbolExtent);
+        const std::string latin = draw("DejaVu Serif", k.sameAs, &latinExtent);
+        EXPECT_EQ(symbol == latin, k.identical) << k.symbolText;
+        if (k.identical) {
+            EXPECT_EQ(symbolExtent.cx, latinExtent.cx) << k.symbolText;
+        }
+    }
+}
+
 TEST(Text, FailuresAreReported) {
     DibCanvas c(4, 4, 32);
     EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
