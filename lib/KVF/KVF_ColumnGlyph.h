@@ -1,6 +1,7 @@
 #pragma once
 // KVF_ColumnGlyph stacks its children from top to bottom, sharing its height by their requests; a
-// child narrower than the column is placed at the left, centre or right.
+// child narrower than the column is placed at the left, centre or right. Drawing skips the children
+// above and below the clipping region, so long columns draw in time of their visible part.
 
 #include "KVF_AlignmentGlyph.h"
 
@@ -27,6 +28,9 @@ public:
         UtilImp_UpdateDesiredSize(Axis::Vertical, HorizontallyStretchable);
     }
     void AcceptLayout() override { UtilImp_AcceptLayout(Axis::Vertical, Justification); }
+    // Draws only the children that meet the clipping region's enclosing rectangle; the layout
+    // stacks them top to bottom in child order.
+    void DrawChildren(KVF_Canvas &canvas) override;
 
 private:
     JustificationType Justification;

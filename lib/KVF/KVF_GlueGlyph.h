@@ -4,6 +4,7 @@
 // horizontal one no height; by default each takes any surplus along its axis.
 
 #include "KVF_Glyph.h"
+#include "KVF_Metrics.h"
 
 class KVF_GlueGlyph : public KVF_OrganizationalGlyph {
 public:
@@ -39,6 +40,9 @@ class KVF_VerticalGlueGlyph : public KVF_LinearGlueGlyph {
 public:
     KVF_VerticalGlueGlyph() : KVF_VerticalGlueGlyph(0, 0, UnlimitedSize) {}
     explicit KVF_VerticalGlueGlyph(int32_t length) : KVF_VerticalGlueGlyph(length, length, length) {}
+    // Rigid, as high as the size metric.
+    explicit KVF_VerticalGlueGlyph(KVF_SizeMetricType metric)
+        : KVF_VerticalGlueGlyph(KVF_GetSizeMetric(metric).y) {}
     KVF_VerticalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum)
         : KVF_LinearGlueGlyph(Axis::Vertical, natural, minimum, maximum) {}
     ~KVF_VerticalGlueGlyph() override;
@@ -48,6 +52,9 @@ class KVF_HorizontalGlueGlyph : public KVF_LinearGlueGlyph {
 public:
     KVF_HorizontalGlueGlyph() : KVF_HorizontalGlueGlyph(0, 0, UnlimitedSize) {}
     explicit KVF_HorizontalGlueGlyph(int32_t length) : KVF_HorizontalGlueGlyph(length, length, length) {}
+    // Rigid, as wide as the size metric.
+    explicit KVF_HorizontalGlueGlyph(KVF_SizeMetricType metric)
+        : KVF_HorizontalGlueGlyph(KVF_GetSizeMetric(metric).x) {}
     KVF_HorizontalGlueGlyph(int32_t natural, int32_t minimum, int32_t maximum)
         : KVF_LinearGlueGlyph(Axis::Horizontal, natural, minimum, maximum) {}
     ~KVF_HorizontalGlueGlyph() override;

@@ -1,11 +1,13 @@
 #include "KVF_Glyph.h"
 
+#include "KVF_Canvas.h"
 #include "KVF_Help.h"
 #include "KVF_Message.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVLOW_WINUSER.h"
 #include "KVR_Cursor.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 
 #include <cstdlib>
@@ -606,6 +608,65 @@ void KVF_Glyph::ValidateChildren() {
         c->Validate();
 }
 
+// --- drawing ----------------------------------------------------------------------------------
+
+namespace {
+// Cuts the drawable descendants' parts of r out of the canvas's region, looking through glyphs
+// that are not drawable to their children; false once nothing of the region is left.
+bool ExcludeDrawableChildren(KVF_Canvas &canvas, const KVF_Glyph &glyph, const KVF_Rectangle &r) {
+    for (KVF_Glyph *c = glyph.GetFirstChild(); c; c = glyph.GetNextChild(c)) {
+        const KVF_Rectangle part = KV_Intersection(r, c->GetBoundingBox());
+        if (c->IsDrawable()) {
+            if (!part.IsNull() && !canvas.ExcludeClippingRegion(part, KVF_Canvas::CoordSystem_Client))
+                return false;
+        } else if (!ExcludeDrawableChildren(canvas, *c, part)) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void KVF_Glyph::Draw(KVF_Canvas &canvas) {
+    if (!canvas.IsVisible(BoundingBox, KVF_Canvas::CoordSystem_Client))
+        return;
+    Clip(canvas, Clip_Self);
+    canvas.SetOrigin(BoundingBox.GetP1());
+    const int32_t height = canvas.GetClippingRegionStackHeight();
+    DrawSelf(canvas);
+    while (canvas.GetClippingRegionStackHeight() > height) {
+        canvas.PopClippingRegion();
+        canvas.UseClippingRegion();
+    }
+    DrawChildren(canvas);
+    canvas.PopClippingRegion();
+    canvas.UseClippingRegion();
+}
+
+void KVF_Glyph::DrawChildren(KVF_Canvas &canvas) {
+    const bool onFocusPath = canvas.IsOnFocusPath();
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling) {
+        canvas.SetOnFocusPath(onFocusPath && c == FocusChild);
+        c->Draw(canvas);
+    }
+    canvas.SetOnFocusPath(onFocusPath);
+}
+
+bool KVF_Glyph::Clip(KVF_Canvas &canvas, ClipType type) {
+    canvas.PushClippingRegion();
+    const bool selfClipped = type != Clip_Children;
+    if (selfClipped && !canvas.IntersectClippingRegion(BoundingBox, KVF_Canvas::CoordSystem_Client)) {
+        canvas.UseClippingRegion();
+        return false;
+    }
+    if ((!selfClipped || type != Clip_Self) && !ExcludeDrawableChildren(canvas, *this, BoundingBox)) {
+        canvas.UseClippingRegion();
+        return false;
+    }
+    canvas.UseClippingRegion();
+    return true;
+}
+
 // --- enablement -------------------------------------------------------------------------------
 
 void KVF_Glyph::SetEnabled(bool enabled) {
@@ -762,4 +823,12 @@ void KVF_Glyph::WriteDebugDescription(KV_TextStreamFormatter &f) {
         f << static_cast<const void *>(c);
     }
     f << nl;
+}
+
+// --- the application ----------------------------------------------------------------------------
+
+// The GUI layer's metrics derive from the application metrics, so the current object answers for
+// both.
+KV_String KVF_GetAppName() {
+    return KV_GetApplicationMetrics()->GetAppName();
 }

@@ -3,7 +3,8 @@
 // children, keeps the rectangle the last layout gave it and the size it asks for, and receives the
 // framework's messages through its handler operations. Sizes are negotiated bottom up
 // (UpdateDesiredSize) and rectangles handed out top down (LayoutChild / AcceptLayout); Resize runs
-// both again from the nearest glyph whose rectangle does not depend on its children.
+// both again from the nearest glyph whose rectangle does not depend on its children. Draw paints
+// a subtree on a canvas, each glyph clipped to its rectangle and in its own coordinates.
 
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
@@ -54,6 +55,13 @@ public:
         Reorder_RemoveAndAdd = 0,
         Reorder_Rotate = 1,
     };
+    // What Clip narrows the clipping region to: without the drawable children, to the glyph's own
+    // rectangle, or both.
+    enum ClipType : int32_t {
+        Clip_Children = 0,
+        Clip_Self = 1,
+        Clip_SelfAndChildren = 2,
+    };
 
     // A glyph's request: an axis is stretchable at StretchableSize or more.
     class GlyphSizeRequest {
@@ -103,7 +111,11 @@ public:
 
     virtual void InitializeSelf();
     virtual void SetChildrenEnabled(bool enabled);
+    // Paints the glyph's own content in glyph coordinates; clipping regions it pushes are undone
+    // by Draw.
     virtual void DrawSelf(KVF_Canvas &) {}
+    // Draws the children in list order, telling the canvas which one continues the focus path.
+    virtual void DrawChildren(KVF_Canvas &canvas);
     virtual bool IsDrawable() const { return false; }
     virtual void UpdateMyDesiredSize() {}
     virtual void AcceptLayout() {}
@@ -217,6 +229,12 @@ public:
     void InvalidateBoundingBox();
     void ValidateChildren();
 
+    // Drawing: the glyph and its subtree, skipped when the bounding box is not visible on the
+    // canvas. Clip pushes the canvas's region (for the caller to pop), narrows and selects it, and
+    // answers false when nothing is left to draw in.
+    void Draw(KVF_Canvas &canvas);
+    bool Clip(KVF_Canvas &canvas, ClipType type);
+
     // Enablement and repainting as far as the tree itself needs them; a tree outside a window
     // has nothing to repaint.
     void SetEnabled(bool enabled);
@@ -271,3 +289,6 @@ bool IsDirectChildOf(const KVF_Glyph *child, const KVF_Glyph *parent);
 bool IsIndirectChildOf(const KVF_Glyph *child, const KVF_Glyph *ancestor);
 bool IsDirectParentOf(const KVF_Glyph *parent, const KVF_Glyph *child);
 bool IsIndirectParentOf(const KVF_Glyph *ancestor, const KVF_Glyph *child);
+
+// The application's name from its metrics object, for the texts glyphs show.
+KV_String KVF_GetAppName();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -716,6 +717,8 @@ struct TextLine {
     std::string text;
     std::vector<int> adv;
     int width = 0;
+    // Characters of the line that a prefix "&" marks for underlining.
+    std::vector<size_t> marks;
 };
 
 // The advance of a character at x in a line; a tab moves to the next stop of eight average
@@ -739,41 +742,62 @@ TextLine measureLine(const FontData &fd, const std::string &text, bool expandTab
     return l;
 }
 
+// A paragraph of the text and where it starts in the text without its prefixes.
+struct Paragraph {
+    std::string text;
+    size_t start;
+};
+
 std::vector<TextLine> layout(const FontData &fd, std::string text, UINT format, int maxWidth) {
+    // Prefix processing: "&x" shows x underlined, "&&" shows "&", a final "&" shows nothing.
+    std::vector<bool> marked(text.size(), false);
     if (!(format & DT_NOPREFIX)) {
         std::string out;
+        std::vector<bool> outMarked;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '&' && i + 1 < text.size())
+            bool mark = false;
+            if (text[i] == '&' && i + 1 < text.size()) {
                 ++i;
-            else if (text[i] == '&')
+                mark = text[i] != '&';
+            } else if (text[i] == '&') {
                 continue;
+            }
             out += text[i];
+            outMarked.push_back(mark);
         }
         text = out;
+        marked = outMarked;
     }
-    std::vector<std::string> paragraphs;
+    std::vector<Paragraph> paragraphs;
     if (format & DT_SINGLELINE) {
-        paragraphs.push_back(text);
+        paragraphs.push_back({text, 0});
     } else {
-        std::string cur;
+        Paragraph cur{std::string(), 0};
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\r' || text[i] == '\n') {
                 paragraphs.push_back(cur);
-                cur.clear();
                 if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                     ++i;
+                cur = Paragraph{std::string(), i + 1};
             } else {
-                cur += text[i];
+                cur.text += text[i];
             }
         }
         paragraphs.push_back(cur);
     }
+    auto marksOf = [&](TextLine line, size_t start) {
+        for (size_t k = 0; k < line.text.size(); ++k)
+            if (start + k < marked.size() && marked[start + k])
+                line.marks.push_back(k);
+        return line;
+    };
     bool tabs = (format & DT_EXPANDTABS) != 0;
     bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     std::vector<TextLine> lines;
-    for (const std::string &para : paragraphs) {
+    for (const Paragraph &paragraph : paragraphs) {
+        const std::string &para = paragraph.text;
         if (!wrap) {
-            lines.push_back(measureLine(fd, para, tabs));
+            lines.push_back(marksOf(measureLine(fd, para, tabs), paragraph.start));
             continue;
         }
         // Greedy breaking at spaces; a word wider than the rectangle keeps a line of its own.
@@ -791,7 +815,8 @@ std::vector<TextLine> layout(const FontData &fd, std::string text, UINT format, 
                 width += a;
             }
             size_t end = i < para.size() ? breakAt : para.size();
-            lines.push_back(measureLine(fd, para.substr(start, end - start), tabs));
+            lines.push_back(
+                marksOf(measureLine(fd, para.substr(start, end - start), tabs), paragraph.start + start));
             if (end >= para.size())
                 break;
             start = end;
@@ -802,6 +827,22 @@ std::vector<TextLine> layout(const FontData &fd, std::string text, UINT format, 
         }
     }
     return lines;
+}
+
+// The underline DrawText draws under a character that a prefix marks, where the font's own
+// underline would be, clipped to the rectangle when one is given.
+void underlineCharacter(DC &dc, const FontData &fd, int x, int y, int width, const RECT *clip) {
+    pixman_region32_t limit;
+    if (clip) {
+        pixman_region32_init_rect(&limit, clip->left + dc.viewportOrg.x, clip->top + dc.viewportOrg.y,
+                                  (unsigned)std::max<LONG>(0, clip->right - clip->left),
+                                  (unsigned)std::max<LONG>(0, clip->bottom - clip->top));
+    }
+    const Placement p = place(dc, fd, x, y, width);
+    const double a = fd.underlinePos - fd.underlineThickness / 2.0;
+    fillBand(dc, band(p, 0, width, a, a + fd.underlineThickness), dc.textColor, clip ? &limit : nullptr);
+    if (clip)
+        pixman_region32_fini(&limit);
 }
 
 } // namespace
@@ -855,6 +896,9 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
         std::string shown = l.text;
         std::replace(shown.begin(), shown.end(), '\t', ' ');
         textOut(*dc, x, y, options, lprc, shown.data(), (int)shown.size(), l.adv.data());
+        for (size_t k : l.marks)
+            underlineCharacter(*dc, *fd, x + std::accumulate(l.adv.begin(), l.adv.begin() + (ptrdiff_t)k, 0),
+                               y, l.adv[k], (options & ETO_CLIPPED) ? lprc : nullptr);
         y += lineHeight;
     }
     dc->textAlign = savedAlign;

@@ -35,6 +35,7 @@ const Generator kGenerators[] = {
     {"data/generate/aircraft/make_aircraft_data.py"},
     {"data/generate/gunnery/make_gunnery_data.py"},
     {"examples/terrain/make_hill.py"},
+    {"lib/KVF/resources/generate_resources.py"},
     {"lib/KVFO/resources/generate_error_image.py"},
     {"lib/KVPIC/resources/generate_brush_patterns.py"},
     {"lib/KVPIC/resources/generate_library_symbols.py"},

@@ -1,12 +1,20 @@
 #pragma once
 // Glyphs for the framework's glyph tests: a named glyph that logs every handler call it gets and
-// can be told to handle a family on either try, or to run an action inside the handler.
+// can be told to handle a family on either try, or to run an action inside the handler; a canvas
+// over a memory bitmap for pixel checks, and a scope that draws at another screen resolution.
 
+#include "../../../platform/gdi/tests/GdiTestSupport.h"
+#include "KVF_Canvas.h"
 #include "KVF_Glyph.h"
 #include "KVF_Message.h"
+#include "KVF_Metrics.h"
+#include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
 #include "tests/KVTestSupport.h"
 
+#include <w32_kernel.h>
+
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -20,9 +28,11 @@ inline std::string ReportedAssertions(const std::function<void()> &f) {
     return capture.Text();
 }
 
-// Runs the initialization stages that register the framework's fixed state, once per process.
+// Runs the initialization stages that register the framework's fixed state (the metrics read
+// the program's resources, as a program's start-up makes them available), once per process.
 inline void EnsureFrameworkInitialized() {
     using IS = KV_InitializationService;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
         IS::PerformStage(IS::Stage_InitializeDefinition);
         IS::PerformStage(IS::Stage_InitializeTranslationUnit);
@@ -90,4 +100,54 @@ public:
     KVF_Point Natural;
     int SizeUpdates = 0;
     int Layouts = 0;
+};
+
+// A canvas over a 32-bit memory bitmap of one colour (white unless said), clipped to the whole
+// bitmap, for pixel checks.
+struct BitmapCanvas {
+    BitmapCanvas(int width, int height, bool onFocusPath = false, COLORREF background = RGB(255, 255, 255))
+        : Pixels(width, height, 32),
+          Canvas((EnsureFrameworkInitialized(), Pixels.dc), CreateRectRgn(0, 0, width, height), onFocusPath),
+          Background(background) {
+        Pixels.fill(background);
+        Canvas.UseClippingRegion();
+    }
+
+    // Read from the bitmap's bits: GetPixel would answer nothing outside the clipping region.
+    KVR_Color At(int x, int y) const {
+        const auto *p =
+            static_cast<const uint8_t *>(Pixels.bits) + (size_t(Pixels.h - 1 - y) * Pixels.w + x) * 4;
+        return KVR_Color(p[2], p[1], p[0]);
+    }
+    // The smallest rectangle holding every pixel not of the background, or an empty one.
+    KVF_Rectangle Ink() const {
+        int left = Pixels.w, top = Pixels.h, right = -1, bottom = -1;
+        for (int y = 0; y < Pixels.h; ++y)
+            for (int x = 0; x < Pixels.w; ++x)
+                if (At(x, y).GetPackedValue() != Background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return right < 0 ? KVF_Rectangle() : KVF_Rectangle(left, top, right - left + 1, bottom - top + 1);
+    }
+
+    DibCanvas Pixels;
+    KVF_Canvas Canvas;
+    COLORREF Background;
+};
+
+// Runs a test body at another screen resolution, the metrics refilled for it, then restores the
+// standard 96 dots per inch.
+struct ScopedScreenDpi {
+    explicit ScopedScreenDpi(int dpi) {
+        EnsureFrameworkInitialized();
+        W32SI_SetScreenDevice(1920, 1080, 32, dpi);
+        KVF_ResetMetricsByQueryingSystem();
+    }
+    ~ScopedScreenDpi() {
+        W32SI_SetScreenDevice(1920, 1080, 32, 96);
+        KVF_ResetMetricsByQueryingSystem();
+    }
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <unistd.h>
@@ -247,6 +248,33 @@ TEST(Text, UnderlineDrawsALineUnderTheText) {
     };
     EXPECT_EQ(solidRows(false), 0);
     EXPECT_GE(solidRows(true), 1);
+}
+
+TEST(Text, DrawTextUnderlinesTheCharacterAfterAPrefix) {
+    // "&ooo" differs from the plain "ooo" only by a band under the first "o", along its bottom.
+    auto render = [](const char *text, UINT format) {
+        auto c = std::make_unique<TextCanvas>(80, 30, makeFont("Arial", -16, FW_NORMAL, 0));
+        SetBkMode(c->dc, TRANSPARENT);
+        RECT r{2, 2, 78, 28};
+        DrawTextA(c->dc, text, -1, &r, format | DT_SINGLELINE);
+        return c;
+    };
+    auto plain = render("ooo", DT_NOPREFIX);
+    auto marked = render("&ooo", 0);
+    SIZE o{};
+    GetTextExtentPoint32A(plain->dc, "o", 1, &o);
+    const RECT letters = ink(*plain);
+    int changed = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (marked->at(x, y) != plain->at(x, y)) {
+                ++changed;
+                EXPECT_TRUE(x >= 2 && x < 2 + o.cx && y >= letters.bottom - 2) << x << "," << y;
+            }
+    EXPECT_GE(changed, o.cx - 1);
+    EXPECT_NE(ink(*render("&ooo", DT_NOPREFIX)).right, letters.right); // "&" shown
+    // "&&" shows one "&" and marks nothing.
+    EXPECT_EQ(render("&&ooo", 0)->bytes(), render("&ooo", DT_NOPREFIX)->bytes());
 }
 
 TEST(Text, OutlinesInAPathAreStroked) {

@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Writes the GUI framework's resources beside itself: the check-box and radio-button pictures
+(14 x 14, 4 bits per pixel, drawn in the seven key colours that the metrics recolour), the four
+64 x 64 message pictures, the two fine checkerboards and the framework's own 32 x 32 monochrome
+cursors. Bitmaps are packed DIBs (a BMP file without its 14-byte file header); a cursor is its
+hot spot (two little-endian 16-bit words) followed by a packed DIB twice as high as the cursor,
+the colour (XOR) mask below the transparency (AND) mask."""
+
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The standard 16-colour palette, as (red, green, blue).
+STANDARD16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+BLACK, MAROON, NAVY, TEAL, SILVER, GREY, RED, LIME, YELLOW, BLUE, CYAN, WHITE = 0, 1, 4, 6, 7, 8, 9, 10, 11, 12, 14, 15
+
+# The key colours of the button pictures (palette indices), which the metrics replace by the
+# current control text, control background, dialog background, shadow, dark shadow, light and
+# highlight colours.
+KEY_TEXT, KEY_BACKGROUND, KEY_DIALOG, KEY_SHADOW, KEY_DARK_SHADOW, KEY_LIGHT, KEY_HIGHLIGHT = (
+    BLACK, YELLOW, SILVER, TEAL, NAVY, LIME, CYAN)
+
+
+def packed_dib(width, height, bits, palette, rows):
+    """rows[y][x] from the top, palette indices."""
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 2835, 2835, len(palette), 0)
+    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    stride = (width * bits + 31) // 32 * 4
+    data = b""
+    for row in reversed(rows):  # bottom-up
+        value, count, out = 0, 0, bytearray()
+        for index in row:
+            value = (value << bits) | index
+            count += bits
+            if count == 8:
+                out.append(value)
+                value, count = 0, 0
+        if count:
+            out.append(value << (8 - count))
+        data += bytes(out) + b"\0" * (stride - len(out))
+    return header + table + data
+
+
+def grid(size, fill):
+    return [[fill] * size for _ in range(size)]
+
+
+def paint(rows, points, index):
+    for x, y in points:
+        rows[y][x] = index
+
+
+# --- check boxes and radio buttons ----------------------------------------------------------------
+
+BUTTON = 14
+
+
+def check_box(mark):
+    rows = grid(BUTTON, KEY_BACKGROUND)
+    last = BUTTON - 1
+    for i in range(BUTTON):
+        rows[0][i] = rows[i][0] = KEY_SHADOW
+        rows[last][i] = rows[i][last] = KEY_HIGHLIGHT
+    for i in range(1, last):
+        rows[1][i] = rows[i][1] = KEY_DARK_SHADOW
+        rows[last - 1][i] = rows[i][last - 1] = KEY_LIGHT
+    rows[last][0] = rows[0][last] = KEY_HIGHLIGHT
+    rows[last - 1][1] = rows[1][last - 1] = KEY_LIGHT
+    paint(rows, mark, KEY_TEXT)
+    return packed_dib(BUTTON, BUTTON, 4, STANDARD16, rows)
+
+
+# A tick three pixels thick, and a question mark, inside the 10 x 10 interior (2..11).
+TICK = [(x, y + d) for d in range(3) for (x, y) in
+        ((3, 5), (4, 6), (5, 7), (6, 6), (7, 5), (8, 4), (9, 3), (10, 2))]
+QUESTION = [(5, 3), (6, 3), (7, 3), (8, 3), (4, 4), (9, 4), (9, 5), (8, 6), (7, 7), (7, 8), (7, 10)]
+
+
+def radio_button(mark):
+    rows = grid(BUTTON, KEY_DIALOG)
+    centre = (BUTTON - 1) / 2
+    for y in range(BUTTON):
+        for x in range(BUTTON):
+            r = math.hypot(x - centre, y - centre)
+            upper_left = (x - centre) + (y - centre) < 0
+            if r <= 4.3:
+                rows[y][x] = KEY_BACKGROUND
+            elif r <= 5.3:
+                rows[y][x] = KEY_DARK_SHADOW if upper_left else KEY_LIGHT
+            elif r <= 6.4:
+                rows[y][x] = KEY_SHADOW if upper_left else KEY_HIGHLIGHT
+    paint(rows, mark, KEY_TEXT)
+    return packed_dib(BUTTON, BUTTON, 4, STANDARD16, rows)
+
+
+# A 4 x 4 dot with its corners cut, in the middle; the indeterminate mark is its outline.
+DOT = [(x, y) for y in range(5, 9) for x in range(5, 9) if (x in (5, 8)) + (y in (5, 8)) < 2]
+HOLLOW_DOT = [(x, y) for (x, y) in DOT if x in (5, 8) or y in (5, 8)]
+
+
+# --- message pictures -------------------------------------------------------------------------------
+
+PICTURE = 64
+
+
+def disc(rows, cx, cy, radius, index):
+    for y in range(PICTURE):
+        for x in range(PICTURE):
+            if math.hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius:
+                rows[y][x] = index
+
+
+def box(rows, left, top, right, bottom, index):
+    for y in range(top, bottom):
+        for x in range(left, right):
+            rows[y][x] = index
+
+
+def round_picture(body):
+    """A disc with a dark rim on a light grey field, the symbol drawn on top."""
+    rows = grid(PICTURE, SILVER)
+    disc(rows, 32, 32, 29, GREY)
+    disc(rows, 31, 31, 28, BLACK)
+    disc(rows, 31, 31, 26, body)
+    return rows
+
+
+def question_picture():
+    rows = round_picture(BLUE)
+    for y in range(PICTURE):  # the arc of the question mark
+        for x in range(PICTURE):
+            r = math.hypot(x + 0.5 - 31, y + 0.5 - 23)
+            if 6 <= r <= 11 and (y < 23 or x > 31):
+                rows[y][x] = WHITE
+    box(rows, 27, 31, 35, 40, WHITE)
+    box(rows, 27, 44, 35, 52, WHITE)
+    return packed_dib(PICTURE, PICTURE, 4, STANDARD16, rows)
+
+
+def information_picture():
+    rows = round_picture(BLUE)
+    box(rows, 27, 13, 35, 21, WHITE)
+    box(rows, 27, 25, 35, 48, WHITE)
+    box(rows, 23, 25, 27, 29, WHITE)
+    box(rows, 23, 48, 39, 51, WHITE)
+    return packed_dib(PICTURE, PICTURE, 4, STANDARD16, rows)
+
+
+def error_picture():
+    rows = round_picture(RED)
+    for y in range(PICTURE):
+        for x in range(PICTURE):
+            u, v = x + 0.5 - 31, y + 0.5 - 31
+            if max(abs(u), abs(v)) <= 13 and min(abs(u - v), abs(u + v)) <= 4.5:
+                rows[y][x] = WHITE
+    return packed_dib(PICTURE, PICTURE, 4, STANDARD16, rows)
+
+
+def warning_picture():
+    rows = grid(PICTURE, SILVER)
+
+    def inside(x, y, inset):
+        # An upright triangle with its apex at (31.5, 4) and its base on row 58.
+        top, bottom = 4 + inset * 2, 58 - inset
+        if not top <= y <= bottom:
+            return False
+        half = (y - 4) * 0.58 - inset
+        return abs(x + 0.5 - 32) <= half
+
+    for y in range(PICTURE):
+        for x in range(PICTURE):
+            if inside(x, y, 0):
+                rows[y][x] = BLACK
+            if inside(x, y, 2.5):
+                rows[y][x] = YELLOW
+    box(rows, 28, 20, 36, 42, BLACK)
+    box(rows, 28, 46, 36, 54, BLACK)
+    return packed_dib(PICTURE, PICTURE, 4, STANDARD16, rows)
+
+
+# --- checkerboards -----------------------------------------------------------------------------------
+
+def checkerboard_black_on_white():
+    rows = [[0 if (x + y) % 2 == 0 else 1 for x in range(8)] for y in range(8)]
+    return packed_dib(8, 8, 1, [(0, 0, 0), (255, 255, 255)], rows)
+
+
+def checkerboard_black_on_light_grey():
+    rows = [[BLACK if (x + y) % 2 == 1 else SILVER for x in range(8)] for y in range(8)]
+    return packed_dib(8, 8, 4, STANDARD16, rows)
+
+
+# --- cursors -------------------------------------------------------------------------------------------
+
+CURSOR = 32
+
+
+def cursor(shape, hot_spot):
+    """shape(x, y) gives 'fill' (white), 'edge' (black) or None (transparent)."""
+    pixels = [[shape(x, y) for x in range(CURSOR)] for y in range(CURSOR)]
+    xor = [[1 if p == "fill" else 0 for p in row] for row in pixels]
+    and_mask = [[1 if p is None else 0 for p in row] for row in pixels]
+    dib = packed_dib(CURSOR, CURSOR * 2, 1, [(0, 0, 0), (255, 255, 255)], xor + and_mask)
+    return struct.pack("<HH", *hot_spot) + dib
+
+
+def outlined(inside):
+    """A shape given by its inside, with a one-pixel black edge around it."""
+    def shape(x, y):
+        if inside(x, y):
+            return "fill"
+        if any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            return "edge"
+        return None
+    return shape
+
+
+def arrow_inside(x, y, left=1, top=1, length=16):
+    if not (top <= y < top + length and left <= x):
+        return False
+    return x - left <= (y - top) * 0.62 and not (y - top > length - 5 and x - left > 2)
+
+
+def arrow(x, y):
+    return arrow_inside(x, y)
+
+
+def stem(x0, y0, x1, y1, half):
+    def inside(x, y):
+        return x0 - half <= x <= x1 + half and y0 - half <= y <= y1 + half
+    return inside
+
+
+def double_arrow(direction):
+    """A two-headed arrow through the centre, along (dx, dy)."""
+    dx, dy = direction
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+
+    def inside(x, y):
+        u = (x - 15) * ux + (y - 15) * uy  # along the arrow
+        v = -(x - 15) * uy + (y - 15) * ux  # across it
+        if abs(u) <= 6 and abs(v) <= 0.8:
+            return True
+        head = 10 - abs(u)
+        return 0 <= head <= 4 and abs(v) <= head * 1.1
+    return inside
+
+
+def splitter(vertical):
+    """Two parallel bars with arrows pointing away from them: the pane separator drag."""
+    arrows = double_arrow((0, 1) if vertical else (1, 0))
+
+    def inside(x, y):
+        across, along = (x, y) if vertical else (y, x)
+        if along in (14, 16) and 5 <= across <= 25:
+            return True
+        return arrows(x, y) and along not in (13, 15, 17)
+    return inside
+
+
+def hourglass(x, y, left=8, top=2, size=16):
+    u, v = x - left, y - top
+    if not (0 <= u < size and 0 <= v < size * 1.5):
+        return False
+    if v < 2 or v >= size * 1.5 - 2:
+        return True
+    half = abs(v - size * 0.75) / (size * 0.75) * (size / 2) + 1
+    return abs(u - size / 2 + 0.5) <= half
+
+
+def circle_with_bar(x, y):
+    r = math.hypot(x - 15, y - 15)
+    return 7 <= r <= 10 or (r < 7 and abs((x - 15) - (y - 15)) <= 1.5)
+
+
+def magnifier(x, y):
+    r = math.hypot(x - 12, y - 12)
+    handle = x >= 18 and y >= 18 and abs(x - y) <= 1.5 and x <= 27
+    return 6 <= r <= 8.5 or handle
+
+
+def i_beam(x, y):
+    return (x == 15 and 5 <= y <= 25) or (y in (4, 26) and 12 <= x <= 18 and x != 15)
+
+
+def hand(x, y):
+    if 9 <= x <= 20 and 13 <= y <= 24:  # palm
+        return True
+    if 9 <= x <= 20 and 10 <= y <= 12:
+        return (x - 9) % 3 != 2  # the tops of three folded fingers and the thumb's root
+    if 9 <= x <= 10 and 2 <= y <= 12:  # the pointing finger
+        return True
+    return 5 <= x <= 8 and 14 <= y <= 18 and (8 - x) <= (y - 14)  # thumb
+
+
+def question(x, y, left=17, top=14):
+    u, v = x - left, y - top
+    arc = 2 <= math.hypot(u - 4, v - 4) <= 4 and (v <= 4 or u >= 4)
+    return arc or (u in (3, 4) and 8 <= v <= 10) or (u in (3, 4) and 12 <= v <= 13)
+
+
+def combine(*insides):
+    return lambda x, y: any(f(x, y) for f in insides)
+
+
+def invisible(_x, _y):
+    return None
+
+
+CURSORS = [
+    ("KVF_DefaultCursor", outlined(arrow), (1, 1)),
+    ("KVF_IBeamCursor", outlined(i_beam), (15, 15)),
+    ("KVF_WaitCursor", outlined(hourglass), (15, 15)),
+    ("KVF_AppStartingCursor", outlined(combine(arrow, lambda x, y: hourglass(x, y, 14, 12, 10))), (1, 1)),
+    ("KVF_ResizeNSCursor", outlined(double_arrow((0, 1))), (15, 15)),
+    ("KVF_ResizeEWCursor", outlined(double_arrow((1, 0))), (15, 15)),
+    ("KVF_ResizeNESWCursor", outlined(double_arrow((1, -1))), (15, 15)),
+    ("KVF_ResizeNWSECursor", outlined(double_arrow((1, 1))), (15, 15)),
+    ("KVF_ResizePaneNSCursor", outlined(splitter(True)), (15, 15)),
+    ("KVF_ResizePaneEWCursor", outlined(splitter(False)), (15, 15)),
+    ("KVF_NoDropCursor", outlined(circle_with_bar), (15, 15)),
+    ("KVF_HelpCursor", outlined(combine(arrow, question)), (1, 1)),
+    ("KVF_MagnifyCursor", outlined(magnifier), (12, 12)),
+    ("KVF_PointingHandCursor", outlined(hand), (9, 2)),
+    ("KVF_InvisibleCursor", invisible, (15, 15)),
+]
+
+
+def resources():
+    yield "KVF_CheckBoxUpBitmap.dib", check_box([])
+    yield "KVF_CheckBoxDownBitmap.dib", check_box(TICK)
+    yield "KVF_CheckBoxUnknownBitmap.dib", check_box(QUESTION)
+    yield "KVF_RadioButtonUpBitmap.dib", radio_button([])
+    yield "KVF_RadioButtonDownBitmap.dib", radio_button(DOT)
+    yield "KVF_RadioButtonUnknownBitmap.dib", radio_button(HOLLOW_DOT)
+    yield "KVF_QuestionBitmap.dib", question_picture()
+    yield "KVF_InformationBitmap.dib", information_picture()
+    yield "KVF_WarningBitmap.dib", warning_picture()
+    yield "KVF_ErrorBitmap.dib", error_picture()
+    yield "KVF_FineCheckerboardBitmap_BlackOnWhite.dib", checkerboard_black_on_white()
+    yield "KVF_FineCheckerboardBitmap_BlackOnLightGray.dib", checkerboard_black_on_light_grey()
+    for name, shape, hot_spot in CURSORS:
+        yield name + ".cur", cursor(shape, hot_spot)
+
+
+def main():
+    manifest = ["# Resources of the GUI framework, written by generate_resources.py."]
+    for file_name, data in resources():
+        with open(os.path.join(HERE, file_name), "wb") as out:
+            out.write(data)
+        name, extension = os.path.splitext(file_name)
+        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
+    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
+        out.write("\n".join(manifest) + "\n")
+
+
+if __name__ == "__main__":
+    main()
