@@ -406,6 +406,7 @@ void SRGF_WriteToSRGFFormatStream(KV_StreamSink &sink, const SRBGF_SectionTree &
     {
         SRBGF_WriteInSRBGFFormatSectionVisitor visitor(sink, tree, format);
         tree.TourTopLevelSections(visitor);
+        visitor.Finish();
         failure = visitor.GetSinkFailure();
     }
     if (failure)

@@ -411,7 +411,8 @@ TEST(SRBGF_GridFile, LoadtimeCallbacksRunInOrderAfterGoodReads) {
 
 TEST(SRBGF_GridFile, AFailingSinkEndsTheWriteWithItsException) {
     struct FailingSinkRef : KV_StreamSinkReference {
-        int32_t Left = 100;
+        explicit FailingSinkRef(size_t room) : Left(static_cast<int64_t>(room)) {}
+        int64_t Left;
         void Put(const void *, int32_t count) override {
             Left -= count;
             if (Left < 0)
@@ -419,12 +420,17 @@ TEST(SRBGF_GridFile, AFailingSinkEndsTheWriteWithItsException) {
         }
     };
     for (auto format : {SRGF_StreamWriter_Binary, SRGF_StreamWriter_ASCII}) {
-        KV_StreamSink sink(new FailingSinkRef);
-        try {
-            SRGF_WriteToSRGFFormatStream(sink, EveryTagTree(), format);
-            ADD_FAILURE() << "no exception";
-        } catch (const KV_Exception &e) {
-            EXPECT_EQ(S(e.GetDescription()), "disk full");
+        // The sink fails early, in the middle, and on the very last bytes (the end of the last section
+        // and the end tag, written only when the writing ends).
+        const size_t size = Write(EveryTagTree(), format).size();
+        for (const size_t room : {size_t(100), size / 2, size - 1}) {
+            KV_StreamSink sink(new FailingSinkRef(room));
+            try {
+                SRGF_WriteToSRGFFormatStream(sink, EveryTagTree(), format);
+                ADD_FAILURE() << "no exception with room for " << room << " of " << size << " bytes";
+            } catch (const KV_Exception &e) {
+                EXPECT_EQ(S(e.GetDescription()), "disk full");
+            }
         }
     }
 }
