@@ -1,85 +1,161 @@
-// Contouring a 2000 x 2000 noise-like grid at 25 levels, and union and intersection of two
-// wavy rings of 100,000 vertices each.
+// Contouring a 4000 x 4000 noise-like grid at 25 levels beside GDAL's contour generator, and union
+// and intersection of two wavy rings of 100,000 vertices each beside GEOS; each workload prints
+// the project's median, the peer's median and their ratio from one run. Either part is compiled in
+// only when its peer library was found.
 
+#include "BenchPeerTiming.h"
 #include "KVCG_PolygonBinOp.h"
 #include "KVCG_RegularGridScalarField.h"
 
-#include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
+#include <vector>
+
+#ifdef SONDREL_BENCH_GDAL
+#include <gdal.h>
+#include <gdal_alg.h>
+#include <ogr_api.h>
+#endif
+#ifdef SONDREL_BENCH_GEOS
+#include <geos_c.h>
+#endif
 
 namespace {
 
+constexpr int Rounds = 5;
+
 // Levels in decibels around a few point sources on a rotated, shifted grid, like a noise grid.
-KVCG_RegularGridScalarField MakeNoiseGrid(int32_t n) {
-    KVCG_RegularGridScalarField field(n, n, 25.0, 25.0, KV_Point<double>(350000, 4200000), 12.5);
+double NoiseValue(int32_t n, int32_t i, int32_t j) {
     const double sources[4][3] = {{0.3, 0.4, 1.0}, {0.7, 0.6, 0.6}, {0.5, 0.2, 0.3}, {0.45, 0.8, 0.8}};
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j) {
-            double energy = 0;
-            for (const auto &s : sources) {
-                const double di = (i - s[0] * n) * 25.0, dj = (j - s[1] * n) * 25.0;
-                energy += s[2] * 1e12 / (di * di + dj * dj + 1e4);
-            }
-            // A little ripple so the contours are not perfectly smooth.
-            const double ripple = 0.8 * std::sin(i * 0.05) * std::cos(j * 0.031);
-            field.SetPoint(i, j, 10 * std::log10(energy) + ripple);
-        }
-    return field;
-}
-
-void BM_ContourGrid(benchmark::State &state) {
-    const int32_t n = static_cast<int32_t>(state.range(0));
-    const KVCG_RegularGridScalarField field = MakeNoiseGrid(n);
-    const double low = field.GetMinimumFieldValue(), high = field.GetMaximumFieldValue();
-    int64_t points = 0;
-    for (auto _ : state) {
-        points = 0;
-        for (int level = 0; level < 25; ++level) {
-            const KVCG_Polygon contour = field.ComputeContour(low + (high - low) * (level + 0.5) / 25);
-            points += contour.GetSize();
-            benchmark::DoNotOptimize(contour);
-        }
+    double energy = 0;
+    for (const auto &s : sources) {
+        const double di = (i - s[0] * n) * 25.0, dj = (j - s[1] * n) * 25.0;
+        energy += s[2] * 1e12 / (di * di + dj * dj + 1e4);
     }
-    state.counters["slots"] = static_cast<double>(points);
+    // A little ripple so the contours are not perfectly smooth.
+    return 10 * std::log10(energy) + 0.8 * std::sin(i * 0.05) * std::cos(j * 0.031);
 }
-BENCHMARK(BM_ContourGrid)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_TraceGrid(benchmark::State &state) {
-    const int32_t n = static_cast<int32_t>(state.range(0));
-    const KVCG_RegularGridScalarField field = MakeNoiseGrid(n);
+#ifdef SONDREL_BENCH_GDAL
+void BenchContours() {
+    const int32_t n = 4000;
+    KVCG_RegularGridScalarField field(n, n, 25.0, 25.0, KV_Point<double>(350000, 4200000), 0);
+    // GDAL's raster is row-major with x fastest; our j is its x and our i its y.
+    std::vector<double> raster(static_cast<size_t>(n) * n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            field.SetPoint(i, j, raster[static_cast<size_t>(i) * n + j] = NoiseValue(n, i, j));
     const double low = field.GetMinimumFieldValue(), high = field.GetMaximumFieldValue();
-    for (auto _ : state)
-        for (int level = 0; level < 25; ++level)
-            benchmark::DoNotOptimize(field.ComputeNonclippedContour(low + (high - low) * (level + 0.5) / 25));
-}
-BENCHMARK(BM_TraceGrid)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+    std::vector<double> levels;
+    for (int level = 0; level < 25; ++level)
+        levels.push_back(low + (high - low) * (level + 0.5) / 25);
 
-KVCG_Polygon WavyRing(double cx, double cy, int n, double phase) {
-    KVCG_Polygon p(n + 2);
-    p.BeginSegment_Fast(n + 1);
+    GDALAllRegister();
+    GDALDatasetH grid = GDALCreate(GDALGetDriverByName("MEM"), "", n, n, 1, GDT_Float64, nullptr);
+    GDALRasterBandH band = GDALGetRasterBand(grid, 1);
+    if (GDALRasterIO(band, GF_Write, 0, 0, n, n, raster.data(), n, n, GDT_Float64, 0, 0) != CE_None)
+        std::printf("GDAL refused the raster\n");
+
+    size_t ourPoints = 0;
+    long theirFeatures = 0;
+    const BenchPeerTiming t = BenchSideBySide(
+        Rounds,
+        [&] {
+            ourPoints = 0;
+            for (const KVCG_Polygon &p : field.ComputeNonclippedContours(levels))
+                ourPoints += static_cast<size_t>(p.GetSize());
+        },
+        [&] {
+            GDALDatasetH out = GDALCreate(GDALGetDriverByName("Memory"), "", 0, 0, 0, GDT_Unknown, nullptr);
+            OGRLayerH layer = GDALDatasetCreateLayer(out, "contours", nullptr, wkbLineString, nullptr);
+            GDALContourGenerate(band, 0, 0, static_cast<int>(levels.size()), levels.data(), FALSE, 0, layer,
+                                -1, -1, nullptr, nullptr);
+            theirFeatures = static_cast<long>(OGR_L_GetFeatureCount(layer, TRUE));
+            GDALClose(out);
+        });
+    BenchPrint("contours 4000 x 4000, 25 levels", "GDALContourGenerate", t);
+    std::printf("    project %zu ring slots, GDAL %ld lines\n", ourPoints, theirFeatures);
+    GDALClose(grid);
+}
+#endif
+
+#ifdef SONDREL_BENCH_GEOS
+struct Ring {
+    std::vector<double> X, Y;
+};
+
+Ring WavyRing(double cx, double cy, int n, double phase) {
+    Ring r;
     for (int k = 0; k < n; ++k) {
         const double a = 2 * M_PI * k / n;
-        const double r = 1000 * (1 + 0.05 * std::sin(200 * a + phase) + 0.02 * std::sin(1237 * a));
-        p.AddPoint(KVCG_Point(cx + r * std::cos(a), cy + r * std::sin(a)));
+        const double radius = 1000 * (1 + 0.05 * std::sin(200 * a + phase) + 0.02 * std::sin(1237 * a));
+        r.X.push_back(cx + radius * std::cos(a));
+        r.Y.push_back(cy + radius * std::sin(a));
     }
+    return r;
+}
+
+KVCG_Polygon ToPolygon(const Ring &r) {
+    const int n = static_cast<int>(r.X.size());
+    KVCG_Polygon p(n + 2);
+    p.BeginSegment_Fast(n + 1);
+    for (int k = 0; k < n; ++k)
+        p.AddPoint(KVCG_Point(r.X[static_cast<size_t>(k)], r.Y[static_cast<size_t>(k)]));
     p.InsureLastPointEqualsFirst();
     p.EndSegment();
     return p;
 }
 
-void BM_Boolean(benchmark::State &state) {
-    const int n = static_cast<int>(state.range(0));
-    const KVCG_Polygon a = WavyRing(0, 0, n, 0), b = WavyRing(600, 150, n, 1.3);
-    const bool unite = state.range(1) != 0;
-    for (auto _ : state) {
-        const KVCG_Polygon r = unite ? KVCG_Union(a, b, KVCG_PolygonBinOp::BinOpOption_Recenter)
-                                     : KVCG_Intersection(a, b, KVCG_PolygonBinOp::BinOpOption_Recenter);
-        benchmark::DoNotOptimize(r);
-        state.counters["area"] = r.ComputeArea();
+GEOSGeometry *ToGEOS(GEOSContextHandle_t h, const Ring &r) {
+    const unsigned n = static_cast<unsigned>(r.X.size());
+    GEOSCoordSequence *s = GEOSCoordSeq_create_r(h, n + 1, 2);
+    for (unsigned k = 0; k <= n; ++k) {
+        GEOSCoordSeq_setX_r(h, s, k, r.X[k % n]);
+        GEOSCoordSeq_setY_r(h, s, k, r.Y[k % n]);
     }
+    return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
 }
-BENCHMARK(BM_Boolean)->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BenchBooleans() {
+    const int n = 100000;
+    const Ring a = WavyRing(0, 0, n, 0), b = WavyRing(600, 150, n, 1.3);
+    const KVCG_Polygon pa = ToPolygon(a), pb = ToPolygon(b);
+    GEOSContextHandle_t h = GEOS_init_r();
+    GEOSGeometry *ga = ToGEOS(h, a), *gb = ToGEOS(h, b);
+    for (const bool unite : {true, false}) {
+        double ourArea = 0, theirArea = 0;
+        const BenchPeerTiming t = BenchSideBySide(
+            Rounds,
+            [&] {
+                const KVCG_Polygon r =
+                    unite ? KVCG_Union(pa, pb, KVCG_PolygonBinOp::BinOpOption_Recenter)
+                          : KVCG_Intersection(pa, pb, KVCG_PolygonBinOp::BinOpOption_Recenter);
+                ourArea = r.ComputeArea();
+            },
+            [&] {
+                GEOSGeometry *r = unite ? GEOSUnion_r(h, ga, gb) : GEOSIntersection_r(h, ga, gb);
+                GEOSArea_r(h, r, &theirArea);
+                GEOSGeom_destroy_r(h, r);
+            });
+        BenchPrint(unite ? "union of two 100,000-vertex rings" : "intersection of two 100,000-vertex rings",
+                   unite ? "GEOSUnion_r" : "GEOSIntersection_r", t);
+        std::printf("    areas: project %.6f, GEOS %.6f\n", ourArea, theirArea);
+    }
+    GEOSGeom_destroy_r(h, ga);
+    GEOSGeom_destroy_r(h, gb);
+    GEOS_finish_r(h);
+}
+#endif
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    std::printf("medians of %d alternating rounds; ratio = project time / peer time\n", Rounds);
+#ifdef SONDREL_BENCH_GDAL
+    BenchContours();
+#endif
+#ifdef SONDREL_BENCH_GEOS
+    BenchBooleans();
+#endif
+    return 0;
+}

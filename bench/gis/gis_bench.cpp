@@ -1,139 +1,110 @@
-// Conversion speed of the coordinate systems, in points per second on one thread, and the same
-// conversions by PROJ's cs2cs (one process over a file of points, start-up included) for scale.
+// Conversion speed of the UTM transformations beside PROJ's transverse Mercator (its exact
+// algorithm, in-process through proj_trans_generic) on the same million points of one zone, one
+// thread; prints both medians, their ratio and the largest difference between the two results.
 
-#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "BenchPeerTiming.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 
-#include <benchmark/benchmark.h>
+#include <proj.h>
 
-#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace {
-constexpr int NumPoints = 200000;
+constexpr int NumPoints = 1000000;
+constexpr int Rounds = 7;
+constexpr double DegToRad = 0.017453292519943295;
 
-std::vector<KVGIS_Point> LongLatPoints() {
-    std::vector<KVGIS_Point> points;
-    points.reserve(NumPoints);
-    for (int i = 0; i < NumPoints; ++i)
-        points.emplace_back(0.1 + 5.8 * ((i * 7919) % NumPoints) / NumPoints, 40 + 20.0 * i / NumPoints);
-    return points;
-}
+struct Points {
+    std::vector<double> X, Y;
+};
 
-KVGIS_CoordinateSystem Utm31(int datum) {
-    return KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(datum))));
-}
-
-void Run(benchmark::State &state, const KVGIS_CoordinateSystemTransformation &t,
-         const std::vector<KVGIS_Point> &in) {
-    double sum = 0;
-    for (auto _ : state) {
-        for (const KVGIS_Point &p : in)
-            sum += t.Transform(p).x;
-        benchmark::DoNotOptimize(sum);
+// Long-lat in degrees over zone 31 (0 to 6 degrees east), from the equator to 84 north.
+Points LongLat() {
+    Points p;
+    for (int i = 0; i < NumPoints; ++i) {
+        p.X.push_back(0.0 + 6.0 * ((i * 7919LL) % NumPoints) / NumPoints);
+        p.Y.push_back(84.0 * i / NumPoints);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(in.size()));
+    return p;
 }
 
-void BM_UTM_Forward(benchmark::State &state) {
-    Run(state, KVGIS_GetTransformation(KVGIS_GetWGS84LongLatCoordinateSystem(), Utm31(1)), LongLatPoints());
-}
-
-void BM_UTM_Inverse(benchmark::State &state) {
-    auto fwd = KVGIS_GetTransformation(KVGIS_GetWGS84LongLatCoordinateSystem(), Utm31(1));
-    std::vector<KVGIS_Point> xy;
-    for (const KVGIS_Point &p : LongLatPoints())
-        xy.push_back(fwd.Transform(p));
-    Run(state, KVGIS_GetTransformation(Utm31(1), KVGIS_GetWGS84LongLatCoordinateSystem()), xy);
-}
-
-void BM_Molodensky_ED50_To_WGS84(benchmark::State &state) {
-    Run(state, KVGIS_Datum(KVGIS_Datum_StandardType(81)).GetToBaseDatumTransformation(), LongLatPoints());
-}
-
-void BM_Chain_UTM_ED50_To_UTM_OSGB36(benchmark::State &state) {
-    auto fwd = KVGIS_GetTransformation(KVGIS_GetWGS84LongLatCoordinateSystem(), Utm31(81));
-    std::vector<KVGIS_Point> xy;
-    for (const KVGIS_Point &p : LongLatPoints())
-        xy.push_back(fwd.Transform(p));
-    Run(state, KVGIS_GetTransformation(Utm31(81), Utm31(95)), xy);
-}
-
-// cs2cs over a file of the same points; the time includes the process start, which is small
-// beside 200000 points.
-void RunCs2cs(benchmark::State &state, const std::vector<std::string> &args,
-              const std::vector<KVGIS_Point> &in) {
-    if (access("/usr/bin/cs2cs", X_OK) != 0) {
-        state.SkipWithError("cs2cs is not installed");
-        return;
+// The largest distance in metres between two sets of long-lat points in degrees.
+double LargestDifference(const Points &a, const Points &b) {
+    double worst = 0;
+    for (size_t k = 0; k < a.X.size(); ++k) {
+        const double dy = (a.Y[k] - b.Y[k]) * DegToRad * 6378137;
+        const double dx = (a.X[k] - b.X[k]) * DegToRad * 6378137 * std::cos(a.Y[k] * DegToRad);
+        worst = std::fmax(worst, std::hypot(dx, dy));
     }
-    char inName[] = "/tmp/gis_bench_in_XXXXXX";
-    int inFd = mkstemp(inName);
-    std::string text;
-    char line[64];
-    for (const KVGIS_Point &p : in) {
-        std::snprintf(line, sizeof line, "%.9f %.9f\n", p.x, p.y);
-        text += line;
-    }
-    if (write(inFd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        state.SkipWithError("cannot write the points");
-    std::vector<char *> argv;
-    std::string prog = "/usr/bin/cs2cs";
-    argv.push_back(prog.data());
-    std::vector<std::string> a = args;
-    for (std::string &s : a)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        int devNull = open("/dev/null", O_WRONLY);
-        lseek(inFd, 0, SEEK_SET);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, inFd, 0);
-        posix_spawn_file_actions_adddup2(&actions, devNull, 1);
-        pid_t pid;
-        if (posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status;
-            waitpid(pid, &status, 0);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(devNull);
-    }
-    close(inFd);
-    unlink(inName);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(in.size()));
-}
-
-void BM_Proj_UTM_Forward(benchmark::State &state) {
-    RunCs2cs(state, {"+proj=longlat", "+datum=WGS84", "+to", "+proj=utm", "+zone=31", "+datum=WGS84"},
-             LongLatPoints());
-}
-
-void BM_Proj_Molodensky_ED50_To_WGS84(benchmark::State &state) {
-    // The same three-parameter shift; cs2cs applies it through geocentric coordinates.
-    RunCs2cs(
-        state,
-        {"+proj=longlat", "+ellps=intl", "+towgs84=-87,-98,-121", "+to", "+proj=longlat", "+datum=WGS84"},
-        LongLatPoints());
+    return worst;
 }
 } // namespace
 
-BENCHMARK(BM_UTM_Forward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UTM_Inverse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Molodensky_ED50_To_WGS84)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Chain_UTM_ED50_To_UTM_OSGB36)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Proj_UTM_Forward)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Proj_Molodensky_ED50_To_WGS84)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+int main() {
+    PJ_CONTEXT *ctx = proj_context_create();
+    PJ *utm = proj_create(ctx, "+proj=utm +zone=31 +ellps=WGS84");
+    if (!utm) {
+        std::printf("PROJ refused the projection\n");
+        return 1;
+    }
+    const KVGIS_Ellipsoid wgs84(KVGIS_Ellipsoid_WGS84);
+    const KVGIS_LongLatToUTMCoordinateSystemTransformationReference forward(31, 500000, 0, wgs84);
+    const KVGIS_UTMToLongLatCoordinateSystemTransformationReference inverse(31, 500000, 0, wgs84);
+    std::printf("medians of %d alternating rounds over %d points; ratio = project time / peer time\n", Rounds,
+                NumPoints);
 
-BENCHMARK_MAIN();
+    const Points lonLat = LongLat();
+    Points projected(lonLat), theirs, ours(lonLat);
+    const BenchPeerTiming fwd = BenchSideBySide(
+        Rounds,
+        [&] {
+            for (size_t k = 0; k < lonLat.X.size(); ++k) {
+                const KVGIS_Point q = forward.Transform(KVGIS_Point(lonLat.X[k], lonLat.Y[k]));
+                ours.X[k] = q.x;
+                ours.Y[k] = q.y;
+            }
+        },
+        [&] {
+            for (size_t k = 0; k < lonLat.X.size(); ++k) {
+                projected.X[k] = lonLat.X[k] * DegToRad;
+                projected.Y[k] = lonLat.Y[k] * DegToRad;
+            }
+            proj_trans_generic(utm, PJ_FWD, projected.X.data(), sizeof(double), projected.X.size(),
+                               projected.Y.data(), sizeof(double), projected.Y.size(), nullptr, 0, 0, nullptr,
+                               0, 0);
+        });
+    BenchPrint("UTM forward, long-lat to UTM", "proj_trans_generic", fwd, NumPoints / 1e6, "M points");
+    double forwardWorst = 0;
+    for (size_t k = 0; k < ours.X.size(); ++k)
+        forwardWorst =
+            std::fmax(forwardWorst, std::hypot(ours.X[k] - projected.X[k], ours.Y[k] - projected.Y[k]));
+    std::printf("    largest difference from PROJ: %.3g m\n", forwardWorst);
+
+    // Both inverses start from PROJ's exact projection of the points.
+    const BenchPeerTiming inv = BenchSideBySide(
+        Rounds,
+        [&] {
+            for (size_t k = 0; k < projected.X.size(); ++k) {
+                const KVGIS_Point q = inverse.Transform(KVGIS_Point(projected.X[k], projected.Y[k]));
+                ours.X[k] = q.x;
+                ours.Y[k] = q.y;
+            }
+        },
+        [&] {
+            theirs = projected;
+            proj_trans_generic(utm, PJ_INV, theirs.X.data(), sizeof(double), theirs.X.size(), theirs.Y.data(),
+                               sizeof(double), theirs.Y.size(), nullptr, 0, 0, nullptr, 0, 0);
+        });
+    BenchPrint("UTM inverse, UTM to long-lat", "proj_trans_generic", inv, NumPoints / 1e6, "M points");
+    for (size_t k = 0; k < theirs.X.size(); ++k) {
+        theirs.X[k] /= DegToRad;
+        theirs.Y[k] /= DegToRad;
+    }
+    std::printf("    largest difference from PROJ: %.3g m; from the points projected: %.3g m\n",
+                LargestDifference(ours, theirs), LargestDifference(ours, lonLat));
+    proj_destroy(utm);
+    proj_context_destroy(ctx);
+    return 0;
+}

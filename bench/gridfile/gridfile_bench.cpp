@@ -1,68 +1,147 @@
-// Write and read speed of the grid file library on a tree holding one 2000 x 2000 grid, in both forms.
+// Write and read speed of the grid file library on a file holding one 2000 x 2000 grid, in both
+// forms, beside the plainest code that moves the same values: fwrite and fread of the rows for the
+// binary form, a std::to_chars loop and a std::from_chars loop for the ASCII form. Project and peer
+// write and read the same files in the temporary folder, alternately; the medians and their ratio
+// come from one run.
+#include "BenchPeerTiming.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 
-#include "KV_StringStreamSource.h"
-
-#include <benchmark/benchmark.h>
-
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
-struct MemorySinkRef : KV_StreamSinkReference {
-    std::string *Out;
-    explicit MemorySinkRef(std::string *out) : Out(out) {}
-    void Put(const void *data, int32_t count) override {
-        Out->append(static_cast<const char *>(data), count);
-    }
-};
+constexpr int32_t N = 2000;
+constexpr int Rounds = 7;
 
-const SRBGF_SectionTree &LargeTree() {
-    static const SRBGF_SectionTree tree = [] {
-        const int32_t n = 2000;
-        KV_Array2D<double> values(n, n);
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t j = 0; j < n; ++j)
-                values(i, j) = 40.0 + (i * 7 + j * 13) % 600 / 8.0;
-        SRBGF_SectionTree t;
-        t.AddBeforeENDFSection(new SRBGF_Section_GRID("Large", n, n, 100, 100, SRBGF_Section_GRID::Unit_Feet,
-                                                      KV_Point<double>(0, 0), 0, values));
-        return t;
+const KV_Array2D<double> &Values() {
+    static const KV_Array2D<double> values = [] {
+        KV_Array2D<double> v(N, N);
+        for (int32_t i = 0; i < N; ++i)
+            for (int32_t j = 0; j < N; ++j)
+                v(i, j) = 40.0 + (i * 7 + j * 13) % 600 / 8.0 + j * 1e-4;
+        return v;
     }();
-    return tree;
+    return values;
 }
 
-std::string Write(SRGF_StreamWriter_FormatType format) {
-    std::string out;
-    KV_StreamSink sink(new MemorySinkRef(&out));
-    SRGF_WriteToSRGFFormatStream(sink, LargeTree(), format);
-    return out;
+SRBGF_SectionTree LargeTree() {
+    SRBGF_SectionTree t;
+    t.AddBeforeENDFSection(new SRBGF_Section_GRID("Large", N, N, 100, 100, SRBGF_Section_GRID::Unit_Feet,
+                                                  KV_Point<double>(0, 0), 0, Values()));
+    return t;
 }
 
-void BM_Write(benchmark::State &state) {
-    const auto format = static_cast<SRGF_StreamWriter_FormatType>(state.range(0));
-    size_t bytes = 0;
-    for (auto _ : state)
-        bytes = Write(format).size();
-    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
-    state.counters["file_MB"] = bytes / 1e6;
+double FirstValue(const SRBGF_SectionTree &tree) {
+    return static_cast<const SRBGF_Section_GRID *>(tree.GetTITLSection().GetNextSibling())->Values(0, 0);
 }
 
-void BM_Read(benchmark::State &state) {
-    const std::string file = Write(static_cast<SRGF_StreamWriter_FormatType>(state.range(0)));
-    const KV_String text(file.data(), static_cast<int32_t>(file.size()));
-    for (auto _ : state) {
-        KV_SeekableStreamSource stream = KV_CreateStringStreamSource(text);
-        SRBGF_SectionTree tree;
-        SRBGF_ReadFromSRGFFormatStream(stream, "bench.grd", tree);
-        benchmark::DoNotOptimize(tree.IsNull());
+// The peer's binary file: the rows narrowed to floats and written with fwrite, row by row.
+void PeerWriteBinary(const std::string &path) {
+    FILE *f = std::fopen(path.c_str(), "wb");
+    std::vector<float> row(N);
+    for (int32_t i = 0; i < N; ++i) {
+        for (int32_t j = 0; j < N; ++j)
+            row[static_cast<size_t>(j)] = static_cast<float>(Values()(i, j));
+        std::fwrite(row.data(), 4, N, f);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(file.size()) * state.iterations());
+    std::fclose(f);
+}
+
+KV_Array2D<double> PeerReadBinary(const std::string &path) {
+    KV_Array2D<double> v(N, N);
+    FILE *f = std::fopen(path.c_str(), "rb");
+    std::vector<float> row(N);
+    for (int32_t i = 0; i < N; ++i) {
+        if (std::fread(row.data(), 4, N, f) != static_cast<size_t>(N))
+            break;
+        for (int32_t j = 0; j < N; ++j)
+            v(i, j) = row[static_cast<size_t>(j)];
+    }
+    std::fclose(f);
+    return v;
+}
+
+// The peer's ASCII file: each value on its own line at the grid's indent, as "%.8g" of the float,
+// through std::to_chars into a buffer written with fwrite.
+void PeerWriteAscii(const std::string &path) {
+    FILE *f = std::fopen(path.c_str(), "wb");
+    std::vector<char> buffer(1 << 16);
+    char *out = buffer.data();
+    for (int32_t i = 0; i < N; ++i)
+        for (int32_t j = 0; j < N; ++j) {
+            if (out + 48 > buffer.data() + buffer.size()) {
+                std::fwrite(buffer.data(), 1, static_cast<size_t>(out - buffer.data()), f);
+                out = buffer.data();
+            }
+            std::memcpy(out, "\r\n    ", 6);
+            out += 6;
+            const double v = static_cast<float>(Values()(i, j));
+            out = std::to_chars(out, out + 32, v, std::chars_format::general, 8).ptr;
+        }
+    std::fwrite(buffer.data(), 1, static_cast<size_t>(out - buffer.data()), f);
+    std::fclose(f);
+}
+
+KV_Array2D<double> PeerReadAscii(const std::string &path) {
+    KV_Array2D<double> v(N, N);
+    FILE *f = std::fopen(path.c_str(), "rb");
+    std::string text(std::filesystem::file_size(path), '\0');
+    if (std::fread(text.data(), 1, text.size(), f) != text.size())
+        text.clear();
+    std::fclose(f);
+    const char *p = text.data(), *end = p + text.size();
+    for (int32_t k = 0; k < N * N && p < end; ++k) {
+        while (p < end && (*p == '\r' || *p == '\n' || *p == ' '))
+            ++p;
+        double d = 0;
+        p = std::from_chars(p, end, d).ptr;
+        v(k / N, k % N) = static_cast<float>(d);
+    }
+    return v;
+}
+
+void Bench(const char *form, SRGF_StreamWriter_FormatType format, void (*peerWrite)(const std::string &),
+           KV_Array2D<double> (*peerRead)(const std::string &)) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string ours = (dir / "gridfile_bench_project.grd").string();
+    const std::string theirs = (dir / "gridfile_bench_peer.dat").string();
+    const SRBGF_SectionTree tree = LargeTree();
+    const BenchPeerTiming write = BenchSideBySide(
+        Rounds, [&] { SRGF_WriteToSRGFFormatFile(KV_FileName(ours.c_str()), tree, format); },
+        [&] { peerWrite(theirs); });
+    const double megabytes = std::filesystem::file_size(ours) / 1e6;
+    double a = 0, b = 0;
+    const BenchPeerTiming read = BenchSideBySide(
+        Rounds,
+        [&] {
+            SRBGF_SectionTree t;
+            SRBGF_ReadGridFromFile(KV_FileName(ours.c_str()), t);
+            a = FirstValue(t);
+        },
+        [&] { b = peerRead(theirs)(0, 0); });
+    char label[64];
+    std::snprintf(label, sizeof label, "%s grid 2000 x 2000, write", form);
+    BenchPrint(label, format == SRGF_StreamWriter_Binary ? "fwrite" : "to_chars + fwrite", write, megabytes,
+               "MB");
+    std::snprintf(label, sizeof label, "%s grid 2000 x 2000, read", form);
+    BenchPrint(label, format == SRGF_StreamWriter_Binary ? "fread" : "fread + from_chars", read, megabytes,
+               "MB");
+    std::printf("    file %.1f MB (peer %.1f MB); first value %g / %g\n", megabytes,
+                std::filesystem::file_size(theirs) / 1e6, a, b);
+    std::filesystem::remove(ours);
+    std::filesystem::remove(theirs);
 }
 } // namespace
 
-// Argument 0 is the binary form, 1 the ASCII form.
-BENCHMARK(BM_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main() {
+    std::printf("medians of %d alternating rounds; ratio = project time / peer time\n", Rounds);
+    Bench("binary", SRGF_StreamWriter_Binary, PeerWriteBinary, PeerReadBinary);
+    Bench("ASCII", SRGF_StreamWriter_ASCII, PeerWriteAscii, PeerReadAscii);
+    return 0;
+}

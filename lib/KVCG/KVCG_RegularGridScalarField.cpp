@@ -3,8 +3,10 @@
 #include "KVLOW_NumericLimits.h"
 #include "KV_Assert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,79 +18,147 @@ enum : int { Side1 = 1, Side2 = 2, Side4 = 4, Side8 = 8 };
 // The side pair crossed in a non-saddle cell, by cell code 1 to 7 (5 is the saddle).
 const unsigned char CodeSides[8][2] = {{0, 0}, {8, 4}, {4, 2}, {8, 2}, {2, 1}, {0, 0}, {4, 1}, {8, 1}};
 
-// Traces the contour rings of one level over the framed grid in index space.
+// The grid values surrounded by a frame of the lowest finite double, so that every corner of every
+// cell the tracer visits, frame cells included, is a plain read. Cell (i, j), for i from -1 to
+// NI - 1 and j from -1 to NJ - 1, has its corner B = (i, j) at Index(i, j); the cells of the last
+// frame row and column (i = NI or j = NJ) have all four corners outside the grid and never cross
+// a level.
+class FramedGrid {
+public:
+    explicit FramedGrid(const KVCG_RegularGridScalarFieldImp &imp)
+        : NI(imp.NI), NJ(imp.NJ), Stride(static_cast<int64_t>(imp.NJ) + 2),
+          Values(static_cast<size_t>(imp.NI + 2) * static_cast<size_t>(Stride),
+                 KVCG_RegularGridScalarFieldImp::Lowest) {
+        for (int32_t i = 0; i < NI; ++i)
+            std::memcpy(&Values[static_cast<size_t>(Index(i, 0))], &imp.Values(i, 0),
+                        static_cast<size_t>(NJ) * sizeof(double));
+    }
+
+    int64_t Index(int32_t i, int32_t j) const { return (i + 1) * Stride + (j + 1); }
+    int32_t CellI(int64_t cell) const { return static_cast<int32_t>(cell / Stride) - 1; }
+    int32_t CellJ(int64_t cell) const { return static_cast<int32_t>(cell % Stride) - 1; }
+
+    const int32_t NI;
+    const int32_t NJ;
+    const int64_t Stride;
+    std::vector<double> Values;
+};
+
+// For every level, the cells that it crosses, in scan order (i outer, j inner), found in one pass
+// over the framed grid. A grid point's band is the number of levels strictly below its value
+// (a value equal to a level is not above it; a value that is not a number is above none), so a
+// cell crosses level k of the sorted levels exactly when the lowest band of its corners is at most
+// k and the highest above k. Neighbouring points lie in the same or a nearby band, so each band is
+// found by stepping from the previous one.
+std::vector<std::vector<int64_t>> CellsCrossingLevels(const FramedGrid &grid,
+                                                      const std::vector<double> &sorted) {
+    const int32_t levelCount = static_cast<int32_t>(sorted.size());
+    std::vector<std::vector<int64_t>> cells(sorted.size());
+    auto bandsOfRow = [&](int32_t i, std::vector<int32_t> &bands) {
+        const double *row = &grid.Values[static_cast<size_t>(grid.Index(i, -1))];
+        int32_t band = 0;
+        for (int32_t j = 0; j <= grid.NJ + 1; ++j) {
+            const double v = row[j];
+            while (band < levelCount && sorted[static_cast<size_t>(band)] < v)
+                ++band;
+            while (band > 0 && !(sorted[static_cast<size_t>(band) - 1] < v))
+                --band;
+            bands[static_cast<size_t>(j)] = band;
+        }
+    };
+    std::vector<int32_t> lower(static_cast<size_t>(grid.NJ) + 2), upper(lower.size());
+    bandsOfRow(-1, lower);
+    for (int32_t i = -1; i < grid.NI; ++i) {
+        bandsOfRow(i + 1, upper);
+        for (int32_t j = -1; j < grid.NJ; ++j) {
+            const size_t k = static_cast<size_t>(j + 1);
+            const int32_t a = lower[k], b = lower[k + 1], c = upper[k], d = upper[k + 1];
+            const int32_t lowest = std::min(std::min(a, b), std::min(c, d));
+            const int32_t highest = std::max(std::max(a, b), std::max(c, d));
+            if (lowest == highest)
+                continue;
+            const int64_t cell = grid.Index(i, j);
+            for (int32_t level = lowest; level < highest; ++level)
+                cells[static_cast<size_t>(level)].push_back(cell);
+        }
+        lower.swap(upper);
+    }
+    return cells;
+}
+
+// Traces the contour rings of one level over the framed grid in index space, starting only in the
+// cells the level crosses.
 class ContourTracer {
 public:
-    ContourTracer(KVCG_RegularGridScalarFieldImp &imp, double level, KVCG_Polygon &result)
-        : Imp(imp), Level(level), NI(imp.NI), NJ(imp.NJ), Result(result) {}
+    ContourTracer(const KVCG_RegularGridScalarFieldImp &imp, const FramedGrid &grid, unsigned char *visited,
+                  double level, KVCG_Polygon &result)
+        : Imp(imp), Grid(grid), V(grid.Values.data()), Visited(visited), Level(level), Result(result) {}
 
-    void Scan() {
-        Imp.VisitedTable.SetDimensions(NI + 2, NJ + 2);
-        Visited = Imp.VisitedTable.GetElements();
-        std::memset(Visited, 0, static_cast<size_t>(NI + 2) * static_cast<size_t>(NJ + 2));
-        for (int32_t i = -1; i <= NI; ++i)
-            for (int32_t j = -1; j <= NJ; ++j) {
-                const unsigned char byte = VisitedByte(i, j);
-                if (byte == 15)
-                    continue;
-                switch (CellCode(i, j)) {
-                case 1:
-                case 2:
-                    Trace(i, j, Side4);
-                    break;
-                case 3:
-                    Trace(i, j, Side2);
-                    break;
-                case 4:
-                case 6:
-                case 7:
-                    Trace(i, j, Side1);
-                    break;
-                case 5:
-                    if (byte == 0) {
-                        Trace(i, j, Side1);
-                        if (VisitedByte(i, j) != 15)
-                            Trace(i, j, Side4);
-                    } else if (byte == 3 || byte == 9) {
-                        Trace(i, j, Side4);
-                    } else if (byte == 6 || byte == 12) {
-                        Trace(i, j, Side1);
-                    }
-                    break;
-                default:
-                    break;
+    // Starts the rings in scan order from the crossed cells, then clears the visited bytes again:
+    // a ring passes only through cells its level crosses.
+    void Scan(const std::vector<int64_t> &cells) {
+        for (const int64_t cell : cells) {
+            const unsigned char byte = Visited[cell];
+            if (byte == 15)
+                continue;
+            switch (CellCode(cell)) {
+            case 1:
+            case 2:
+                Trace(cell, Side4);
+                break;
+            case 3:
+                Trace(cell, Side2);
+                break;
+            case 4:
+            case 6:
+            case 7:
+                Trace(cell, Side1);
+                break;
+            case 5:
+                if (byte == 0) {
+                    Trace(cell, Side1);
+                    if (Visited[cell] != 15)
+                        Trace(cell, Side4);
+                } else if (byte == 3 || byte == 9) {
+                    Trace(cell, Side4);
+                } else if (byte == 6 || byte == 12) {
+                    Trace(cell, Side1);
                 }
+                break;
+            default:
+                break;
             }
-        Imp.VisitedTable.SetDimensions(0, 0);
+        }
+        for (const int64_t cell : cells)
+            Visited[cell] = 0;
     }
 
 private:
-    KVCG_RegularGridScalarFieldImp &Imp;
+    const KVCG_RegularGridScalarFieldImp &Imp;
+    const FramedGrid &Grid;
+    const double *const V;
+    unsigned char *const Visited;
     const double Level;
-    const int32_t NI;
-    const int32_t NJ;
     KVCG_Polygon &Result;
-    unsigned char *Visited = nullptr;
 
-    double V(int32_t i, int32_t j) const { return Imp.ComputeContour_GetPoint(i, j); }
-    bool Above(int32_t i, int32_t j) const { return V(i, j) > Level; }
-    unsigned char &VisitedByte(int32_t i, int32_t j) {
-        return Visited[static_cast<int64_t>(i + 1) * (NJ + 2) + (j + 1)];
-    }
+    // The corners of the cell whose corner B is at index c.
+    double A(int64_t c) const { return V[c + 1]; }
+    double B(int64_t c) const { return V[c]; }
+    double C(int64_t c) const { return V[c + Grid.Stride]; }
+    double D(int64_t c) const { return V[c + Grid.Stride + 1]; }
 
     // b + 2c + 4d: which of B (i, j), C (i+1, j) and D (i+1, j+1) differ from A (i, j+1).
-    int CellCode(int32_t i, int32_t j) const {
-        const bool a = Above(i, j + 1);
-        return (Above(i, j) != a ? 1 : 0) | (Above(i + 1, j) != a ? 2 : 0) |
-               (Above(i + 1, j + 1) != a ? 4 : 0);
+    int CellCode(int64_t c) const {
+        const bool a = A(c) > Level;
+        return ((B(c) > Level) != a ? 1 : 0) | ((C(c) > Level) != a ? 2 : 0) | ((D(c) > Level) != a ? 4 : 0);
     }
 
     // The exit side for an entry side, and the visited bits the passage uses; 0 when the cell
     // does not cross the entry side.
-    int ExitSide(int32_t i, int32_t j, int entry, unsigned char &bits) const {
-        const int code = CellCode(i, j);
+    int ExitSide(int64_t c, int entry, unsigned char &bits) const {
+        const int code = CellCode(c);
         if (code == 5) {
-            const bool joinAC = V(i, j + 1) + V(i + 1, j) > V(i, j) + V(i + 1, j + 1);
+            const bool joinAC = A(c) + C(c) > B(c) + D(c);
             const int pairs[2][2] = {{Side1, joinAC ? Side2 : Side8}, {Side4, joinAC ? Side8 : Side2}};
             for (const auto &pair : pairs) {
                 if (entry == pair[0] || entry == pair[1]) {
@@ -110,13 +180,17 @@ private:
 
     // The crossing of a side in index coordinates; frame crossings lie 0.1 cell from the outer
     // corner.
-    KV_Point<double> CrossingOnSide(int32_t i, int32_t j, int side) const {
-        if (side == Side1 || side == Side4) {
-            const int32_t jj = side == Side1 ? j + 1 : j;
-            return KV_Point<double>(Interpolate(i, NI, V(i, jj), V(i + 1, jj)), jj);
+    KV_Point<double> CrossingOnSide(int32_t i, int32_t j, int64_t c, int side) const {
+        switch (side) {
+        case Side1:
+            return KV_Point<double>(Interpolate(i, Grid.NI, A(c), D(c)), j + 1);
+        case Side4:
+            return KV_Point<double>(Interpolate(i, Grid.NI, B(c), C(c)), j);
+        case Side2:
+            return KV_Point<double>(i + 1, Interpolate(j, Grid.NJ, C(c), D(c)));
+        default:
+            return KV_Point<double>(i, Interpolate(j, Grid.NJ, B(c), A(c)));
         }
-        const int32_t ii = side == Side2 ? i + 1 : i;
-        return KV_Point<double>(ii, Interpolate(j, NJ, V(ii, j), V(ii, j + 1)));
     }
 
     // The crossing's index along one axis between cell index k and k + 1, of n grid points.
@@ -129,27 +203,28 @@ private:
         return d == 0 ? k + 0.5 : k + (Level - v0) / d;
     }
 
-    void Append(int32_t i, int32_t j, int side) {
-        const KV_Point<double> p = CrossingOnSide(i, j, side);
+    void Append(int32_t i, int32_t j, int64_t c, int side) {
+        const KV_Point<double> p = CrossingOnSide(i, j, c, side);
         Result.AddPoint(Imp.IndicesToUser(p.x, p.y));
     }
 
-    void Trace(int32_t i, int32_t j, int startSide) {
+    void Trace(int64_t c, int startSide) {
+        int32_t i = Grid.CellI(c), j = Grid.CellJ(c);
         Result.BeginSegment();
-        Append(i, j, startSide);
+        Append(i, j, c, startSide);
         int entry = startSide;
         // Each passage marks a cell; a ring passes a cell at most twice (saddles), so a longer walk
         // could only come from an inconsistency.
-        const int64_t maxSteps = 2 * static_cast<int64_t>(NI + 2) * (NJ + 2) + 4;
+        const int64_t maxSteps = 2 * static_cast<int64_t>(Grid.NI + 2) * Grid.Stride + 4;
         for (int64_t step = 0; step < maxSteps; ++step) {
             unsigned char bits = 0;
-            const int exit = ExitSide(i, j, entry, bits);
+            const int exit = ExitSide(c, entry, bits);
             if (exit == 0) {
                 KV_AssertFailed("false", SourceFile);
                 break;
             }
-            VisitedByte(i, j) |= bits;
-            Append(i, j, exit);
+            Visited[c] |= bits;
+            Append(i, j, c, exit);
             switch (exit) {
             case Side1:
                 ++j;
@@ -168,11 +243,14 @@ private:
                 entry = Side2;
                 break;
             }
-            if (i < -1 || i > NI || j < -1 || j > NJ) {
+            // Only cells with a corner inside the grid can be crossed; one check per step keeps
+            // every read of the next cell inside the frame.
+            if (i < -1 || i >= Grid.NI || j < -1 || j >= Grid.NJ) {
                 KV_AssertFailed("false", SourceFile);
                 break;
             }
-            if (VisitedByte(i, j) & entry)
+            c = Grid.Index(i, j);
+            if (Visited[c] & entry)
                 break;
         }
         Result.InsureLastPointEqualsFirst();
@@ -274,11 +352,30 @@ void KVCG_RegularGridScalarFieldImp::CalculateContourCellTable() {
     ContourCellTableCalculated = true;
 }
 
-KVCG_Polygon KVCG_RegularGridScalarFieldImp::ComputeNonclippedContour(double level) {
-    KVCG_Polygon result;
-    ContourTracer tracer(*this, level, result);
-    tracer.Scan();
-    return result;
+std::vector<KVCG_Polygon>
+KVCG_RegularGridScalarFieldImp::ComputeNonclippedContours(const std::vector<double> &levels) {
+    std::vector<KVCG_Polygon> results(levels.size());
+    // Levels that are not numbers have no corner above them and keep their empty contour.
+    std::vector<size_t> order;
+    for (size_t k = 0; k < levels.size(); ++k)
+        if (!std::isnan(levels[k]))
+            order.push_back(k);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return levels[a] < levels[b]; });
+    std::vector<double> sorted;
+    for (const size_t k : order)
+        sorted.push_back(levels[k]);
+
+    const FramedGrid grid(*this);
+    const std::vector<std::vector<int64_t>> cells = CellsCrossingLevels(grid, sorted);
+    VisitedTable.SetDimensions(NI + 2, NJ + 2);
+    unsigned char *visited = VisitedTable.GetElements();
+    std::memset(visited, 0, static_cast<size_t>(NI + 2) * static_cast<size_t>(NJ + 2));
+    for (size_t k = 0; k < order.size(); ++k) {
+        ContourTracer tracer(*this, grid, visited, sorted[k], results[order[k]]);
+        tracer.Scan(cells[k]);
+    }
+    VisitedTable.SetDimensions(0, 0);
+    return results;
 }
 
 KVCG_DiscretePointScalarField::PointType
@@ -347,7 +444,12 @@ KVCG_Scalar KVCG_RegularGridScalarField::ComputeFieldValue(const KV_Point<double
 }
 
 KVCG_Polygon KVCG_RegularGridScalarField::ComputeNonclippedContour(KVCG_Scalar Level) const {
-    return Imp->ComputeNonclippedContour(Level);
+    return std::move(Imp->ComputeNonclippedContours({Level}).front());
+}
+
+std::vector<KVCG_Polygon>
+KVCG_RegularGridScalarField::ComputeNonclippedContours(const std::vector<KVCG_Scalar> &Levels) const {
+    return Imp->ComputeNonclippedContours(Levels);
 }
 
 bool KVCG_RegularGridScalarField::FieldDefinedAt(const KV_Point<double> &p) const {

@@ -12,6 +12,7 @@
 #include "KV_Array2D.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVCG_RegularGridScalarFieldImp;
 
@@ -44,12 +45,6 @@ public:
     // Deletes the body when the last reference goes.
     static void DecrementReferenceCount(KVCG_RegularGridScalarFieldImp *imp);
 
-    // The value of grid point (i, j); outside the grid, the lowest finite double.
-    double ComputeContour_GetPoint(int32_t i, int32_t j) const {
-        if (i < 0 || i >= NI || j < 0 || j >= NJ)
-            return Lowest;
-        return Data[static_cast<int64_t>(i) * NJ + j];
-    }
     // Bounds-checked access.
     double GetValue(int32_t i, int32_t j) const { return Values(i, j); }
     void SetValue(int32_t i, int32_t j, double v);
@@ -71,7 +66,9 @@ public:
         CacheValid = false;
         ContourCellTableCalculated = false;
     }
-    KVCG_Polygon ComputeNonclippedContour(double level);
+    // The unclipped contours of all levels from one pass over the grid; element k is the contour
+    // of levels[k].
+    std::vector<KVCG_Polygon> ComputeNonclippedContours(const std::vector<double> &levels);
 
     static constexpr double Lowest = -1.7976931348623157e308;
 
@@ -124,6 +121,9 @@ public:
 
     KVCG_Scalar ComputeFieldValue(const KV_Point<double> &p) const override;
     KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar Level) const override;
+    // The unclipped contours of many levels at once, element k being ComputeNonclippedContour of
+    // Levels[k] (the same rings in the same order); the grid is scanned once for all of them.
+    std::vector<KVCG_Polygon> ComputeNonclippedContours(const std::vector<KVCG_Scalar> &Levels) const;
     bool FieldDefinedAt(const KV_Point<double> &p) const override;
     KVCG_Polygon GetDefinedArea() const override;
     KV_Rectangle<double> GetBoundingBox() const override;

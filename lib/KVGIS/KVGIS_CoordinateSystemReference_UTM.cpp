@@ -20,8 +20,6 @@ constexpr double K0 = 0.9996;
 constexpr double HalfPi = 1.5707963267948966;
 constexpr double DegToRad = 0.017453292519943295;
 constexpr double RadToDeg = 57.29577951308232;
-// Silent corrections of the footpoint latitude before a failure to converge is reported.
-constexpr int FootpointSilentIterations = 6;
 } // namespace
 
 // ---- options ----
@@ -77,6 +75,18 @@ KVGIS_UTMConstants::KVGIS_UTMConstants(int32_t zone, double falseEasting, double
     Ml0 = A * U::mlfn(E0, E1, E2, E3, 0.0);
     Esp = Es / (1.0 - Es);
     Spherical = Es < 0.00001;
+    // The footpoint latitude phi solves mlfn(phi) = E0 * mu, that is phi = mu + a1 sin 2phi -
+    // a2 sin 4phi + a3 sin 6phi with ak = Ek / E0. Its Lagrange reversal, carried to the fifth order
+    // (a1 counting as first order, a2 as second, a3 as third), inverts the forward's meridian arc to
+    // the rounding of doubles, closer than iterating the equation to a tolerance.
+    const double a1 = E1 / E0, a2 = E2 / E0, a3 = E3 / E0;
+    const double a1p2 = a1 * a1, a1p3 = a1p2 * a1, a1p4 = a1p3 * a1, a1p5 = a1p4 * a1;
+    F2 = a1 + a1 * a2 - a1p3 / 2 + a2 * a3 - a1 * a2 * a2 + a1p2 * a3 / 2 - a1p3 * a2 / 3 + a1p5 / 12;
+    F4 = a1p2 - a2 - 2 * a1 * a3 + 4 * a1p2 * a2 - 4 * a1p4 / 3;
+    F6 = a3 - 3 * a1 * a2 + 3 * a1p3 / 2 - 9 * a1p2 * a3 - 9 * a1 * a2 * a2 / 2 + 27 * a1p3 * a2 / 2 -
+         27 * a1p5 / 8;
+    F8 = 2 * a2 * a2 + 4 * a1 * a3 - 8 * a1p2 * a2 + 8 * a1p4 / 3;
+    F10 = 25 * a1p2 * a3 / 2 + 25 * a1 * a2 * a2 / 2 - 5 * a2 * a3 - 125 * a1p3 * a2 / 6 + 125 * a1p5 / 24;
 }
 
 KVGIS_Point KVGIS_LongLatToUTMCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
@@ -137,23 +147,19 @@ KVGIS_Point KVGIS_UTMToLongLatCoordinateSystemTransformationReference::Transform
         lon = (g == 0 && h == 0) ? Lon0 : U::adjust_lon(std::atan2(g, h) + Lon0);
         return KVGIS_Point(lon * RadToDeg, lat * RadToDeg);
     }
-    double con = (Ml0 + y / K0) / A;
-    double phi = con;
-    for (int i = 1;; ++i) {
-        double delta =
-            (con + E1 * std::sin(2.0 * phi) - E2 * std::sin(4.0 * phi) + E3 * std::sin(6.0 * phi)) / E0 - phi;
-        phi += delta;
-        if (std::fabs(delta) <= 1e-10)
-            break;
-        if (i > FootpointSilentIterations) {
-            // The series converges in a few rounds for every real input; a NaN never does, so
-            // the iteration ends with the report.
-            KV_AssertFailed("false", SourceFile);
-            break;
-        }
-    }
+    // The footpoint latitude, where the meridian arc equals the northing, in closed form; the
+    // multiple angles come from one sine and cosine.
+    const double mu = (Ml0 + y / K0) / (A * E0);
+    const double s2 = std::sin(2.0 * mu), c2 = std::cos(2.0 * mu);
+    const double s4 = 2.0 * s2 * c2, c4 = 1.0 - 2.0 * s2 * s2;
+    const double s6 = s4 * c2 + c4 * s2, s8 = 2.0 * s4 * c4, c8 = 1.0 - 2.0 * s4 * s4;
+    const double s10 = s8 * c2 + c8 * s2;
+    const double phi = mu + F2 * s2 + F4 * s4 + F6 * s6 + F8 * s8 + F10 * s10;
+    // A northing that is not a number has no footpoint; it is reported, and the point goes to a pole.
+    if (std::isnan(phi))
+        KV_AssertFailed("false", SourceFile);
     if (std::fabs(phi) < HalfPi) {
-        double sinphi = std::sin(phi), cosphi = std::cos(phi), tanphi = std::tan(phi);
+        double sinphi = std::sin(phi), cosphi = std::cos(phi), tanphi = sinphi / cosphi;
         double c = Esp * cosphi * cosphi;
         double cs = c * c;
         double t = tanphi * tanphi;

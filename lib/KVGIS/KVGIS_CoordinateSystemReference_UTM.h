@@ -1,8 +1,8 @@
 #pragma once
 // Universal Transverse Mercator: eastings and northings in metres in one of the 60 six-degree
 // zones, scale 0.9996 on the central meridian, on the ellipsoid of the system's datum. The
-// transformations are the classic transverse Mercator series (good to well under a millimetre
-// within a zone, degrading slowly beyond it), or the exact spherical formulas on a sphere. A
+// transformations are the classic transverse Mercator series (within a millimetre of the exact
+// projection over a zone, degrading slowly beyond it), or the exact spherical formulas on a sphere. A
 // system whose zone is not fixed can only format points, taking the zone from each longitude.
 
 #include "KVGIS_CoordinateSystem.h"
@@ -62,6 +62,9 @@ public:
 
 protected:
     double Lon0, FE, FN, A, B, Es, E0, E1, E2, E3, Ml0, Esp;
+    // The footpoint latitude of the inverse in closed form: mu + F2 sin 2mu + ... + F10 sin 10mu, where
+    // mu is the meridian arc divided by a * E0.
+    double F2, F4, F6, F8, F10;
     bool Spherical;
 };
 

@@ -14,6 +14,7 @@
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
 #include "SRBGF_StreamReader_Sondrel6p3Format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -89,7 +90,22 @@ private:
         Progress.UpdateNumStepsComplete(static_cast<int32_t>(Tell() < INT32_MAX ? Tell() : INT32_MAX));
     }
 
-    char GetNextChar();
+    // The next character of the ASCII form, counting lines and columns; most come straight from the
+    // block buffer.
+    char GetNextChar() {
+        if (!CharacterPushedBack && BufferPos < BufferFill) {
+            LastCharacter = Buffer[static_cast<size_t>(BufferPos++)];
+            if (LastCharacter == '\n') {
+                ++Line;
+                Column = 1;
+            } else {
+                ++Column;
+            }
+            return LastCharacter;
+        }
+        return GetNextCharSlow();
+    }
+    char GetNextCharSlow();
     void PushBackChar() { CharacterPushedBack = true; }
     char GetNextNonWhitespaceChar() {
         char c;
@@ -99,11 +115,17 @@ private:
         return c;
     }
     bool SkipBrace();
+    static constexpr int32_t MaxNumberToken = 127;
+    int32_t GetNumberChars(char (&token)[MaxNumberToken + 1], const char *message);
     KV_String GetNumberToken(const char *message);
 
     KV_String GetLiteral();
     int32_t GetInteger();
     double GetFloat();
+    double GetFloatValue();
+    bool TakeNumberFromBuffer(const char *&token, int32_t &n);
+    double ConvertFloatToken(const char *token, int32_t n);
+    KV_Array2D<double> GetGridValues(int32_t ni, int32_t nj);
     KV_String GetString();
     KV_Point<double> GetCoordinate();
     KVCG_Polygon GetMultisegmentPolygon();
@@ -155,7 +177,7 @@ void SRGFParser::ReadBytes(void *destination, int64_t n) {
     }
 }
 
-char SRGFParser::GetNextChar() {
+char SRGFParser::GetNextCharSlow() {
     if (CharacterPushedBack) {
         CharacterPushedBack = false;
         return LastCharacter;
@@ -202,19 +224,26 @@ KV_String SRGFParser::GetLiteral() {
     return KV_String(text, 4);
 }
 
-KV_String SRGFParser::GetNumberToken(const char *message) {
-    char token[128];
+// The characters of a number (digits, signs, points and exponent letters), pushing back the first
+// character after them; no number characters at all, or more than fit the token, are an error.
+int32_t SRGFParser::GetNumberChars(char (&token)[MaxNumberToken + 1], const char *message) {
     int32_t n = 0;
     char c = GetNextNonWhitespaceChar();
     if (!IsNumberChar(c))
         ReportError(message);
     while (IsNumberChar(c)) {
-        if (n == 127)
+        if (n == MaxNumberToken)
             ReportError(message);
         token[n++] = c;
         c = GetNextChar();
     }
     PushBackChar();
+    return n;
+}
+
+KV_String SRGFParser::GetNumberToken(const char *message) {
+    char token[MaxNumberToken + 1];
+    const int32_t n = GetNumberChars(token, message);
     return KV_String(token, n);
 }
 
@@ -235,15 +264,70 @@ int32_t SRGFParser::GetInteger() {
 
 double SRGFParser::GetFloat() {
     UpdateProgress();
+    return GetFloatValue();
+}
+
+double SRGFParser::GetFloatValue() {
     if (Format == Format_Binary) {
         float v;
         ReadBytes(&v, 4);
         return v;
     }
-    const KV_String token = GetNumberToken("A floating point number was expected");
+    const char *token = nullptr;
+    int32_t n = 0;
+    char copy[MaxNumberToken + 1];
+    if (!TakeNumberFromBuffer(token, n)) {
+        n = GetNumberChars(copy, "A floating point number was expected");
+        token = copy;
+    }
+    return ConvertFloatToken(token, n);
+}
+
+// Takes the whitespace and the number that follow straight from the block buffer, leaving the
+// position, line, column and pushed-back character as GetNumberChars would; false, with nothing
+// taken but whitespace, when the number does not lie wholly inside the buffer or is no plain number.
+bool SRGFParser::TakeNumberFromBuffer(const char *&token, int32_t &n) {
+    if (CharacterPushedBack) {
+        if (!IsWhitespace(LastCharacter))
+            return false;
+        CharacterPushedBack = false;
+    }
+    const char *data = Buffer.data();
+    int32_t p = BufferPos;
+    for (; p < BufferFill && IsWhitespace(data[p]); ++p) {
+        if (data[p] == '\n') {
+            ++Line;
+            Column = 1;
+        } else {
+            ++Column;
+        }
+    }
+    BufferPos = p;
+    int32_t q = p;
+    while (q < BufferFill && IsNumberChar(data[q]))
+        ++q;
+    if (q == p || q == BufferFill || q - p > MaxNumberToken)
+        return false;
+    token = data + p;
+    n = q - p;
+    Column += n;
+    BufferPos = q;
+    GetNextChar();
+    PushBackChar();
+    return true;
+}
+
+// The value of a number token, narrowed to a float.
+double SRGFParser::ConvertFloatToken(const char *token, int32_t n) {
+    // A number that from_chars reads whole is read exactly as the string conversion reads it (both
+    // round correctly); the forms it refuses (a leading '+', out-of-range values, malformed text)
+    // take the string conversion and its checks and messages.
     double v = 0;
+    const std::from_chars_result fast = std::from_chars(token, token + n, v);
+    if (fast.ec == std::errc() && fast.ptr == token + n)
+        return static_cast<float>(v);
     try {
-        v = KV_StringSubs::StringToDouble(token.GetCharPtr(), token.GetLength());
+        v = KV_StringSubs::StringToDouble(token, n);
     } catch (const KV_Exception &e) {
         ReportError("Floating Point Number Expected - " + e.GetDescription());
     }
@@ -260,6 +344,28 @@ double SRGFParser::GetFloat() {
         ReportError(m);
     }
     return static_cast<float>(v);
+}
+
+// The NI x NJ values of a grid, row by row: a binary row is read in one piece and widened, an ASCII
+// row number by number; progress is reported once per row.
+KV_Array2D<double> SRGFParser::GetGridValues(int32_t ni, int32_t nj) {
+    KV_Array2D<double> values(ni, nj);
+    std::vector<float> row(Format == Format_Binary ? static_cast<size_t>(nj) : 0);
+    for (int32_t i = 0; i < ni; ++i) {
+        UpdateProgress();
+        if (nj == 0)
+            continue;
+        double *out = &values(i, 0);
+        if (Format == Format_Binary) {
+            ReadBytes(row.data(), 4 * static_cast<int64_t>(nj));
+            for (int32_t j = 0; j < nj; ++j)
+                out[j] = row[static_cast<size_t>(j)];
+        } else {
+            for (int32_t j = 0; j < nj; ++j)
+                out[j] = GetFloatValue();
+        }
+    }
+    return values;
 }
 
 KV_String SRGFParser::GetString() {
@@ -649,12 +755,8 @@ SRBGF_Section *SRGFParser::CreateNewSection(const KV_String &tag, int64_t bodySi
         if (count > INT32_MAX || count * perValue > Remaining() + (CharacterPushedBack ? 1 : 0))
             ReportError("A grid of " + KV_ToString(ni) + " by " + KV_ToString(nj) +
                         " points does not fit the data remaining in the file.");
-        KV_Array2D<double> values(ni, nj);
-        for (int32_t i = 0; i < ni; ++i)
-            for (int32_t j = 0; j < nj; ++j)
-                values(i, j) = GetFloat();
         return new SRBGF_Section_GRID(name, ni, nj, di, dj, static_cast<SRBGF_Section_GRID::UnitType>(unit),
-                                      origin, rotation, values);
+                                      origin, rotation, GetGridValues(ni, nj));
     }
     if (tag == "GTSH") {
         const double low = GetFloat();

@@ -15,6 +15,7 @@
 #include <w32_file.h>
 #include <w32_kernel.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -170,10 +171,16 @@ void SRBGF_WriteInSRBGFFormatSectionVisitor::VisitSection_GRID(const SRBGF_Secti
     // Never read outside the array, whatever the counts say; a short array is reported.
     const bool consistent = s.Values.GetNI() == s.NI && s.Values.GetNJ() == s.NJ;
     KV_AssertText(consistent, "Values.GetNI() == NI and Values.GetNJ() == NJ", SourceFile);
-    for (int32_t i = 0; i < s.NI; ++i)
-        for (int32_t j = 0; j < s.NJ; ++j)
-            SRBGF_GRID_PutGridPoint(C(),
-                                    i < s.Values.GetNI() && j < s.Values.GetNJ() ? F(s.Values(i, j)) : 0.0f);
+    // Rows are narrowed to floats and put whole; points the array lacks are written as 0.
+    std::vector<float> row(static_cast<size_t>(s.NJ > 0 ? s.NJ : 0));
+    for (int32_t i = 0; i < s.NI && s.NJ > 0; ++i) {
+        const int32_t present = i < s.Values.GetNI() ? std::min(s.NJ, s.Values.GetNJ()) : 0;
+        const double *values = present > 0 ? &s.Values(i, 0) : nullptr;
+        for (int32_t j = 0; j < present; ++j)
+            row[static_cast<size_t>(j)] = F(values[j]);
+        std::fill(row.begin() + present, row.end(), 0.0f);
+        SRBGF_GRID_PutGridPoints(C(), row.data(), s.NJ);
+    }
     ProcessChildren(s);
 }
 
@@ -406,6 +413,7 @@ void SRGF_WriteToSRGFFormatStream(KV_StreamSink &sink, const SRBGF_SectionTree &
     {
         SRBGF_WriteInSRBGFFormatSectionVisitor visitor(sink, tree, format);
         tree.TourTopLevelSections(visitor);
+        visitor.Finish();
         failure = visitor.GetSinkFailure();
     }
     if (failure)

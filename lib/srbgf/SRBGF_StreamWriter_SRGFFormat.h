@@ -24,7 +24,13 @@ public:
                            uint32_t flags);
     SRBGF_OutputTranslator(const SRBGF_OutputTranslator &) = delete;
     SRBGF_OutputTranslator &operator=(const SRBGF_OutputTranslator &) = delete;
-    ~SRBGF_OutputTranslator() { SRBGF_EndWritingOutputFile(Context); }
+    ~SRBGF_OutputTranslator() { EndWriting(); }
+
+    // Closes the last open section, writes the end tag and closes the output; later calls do nothing.
+    void EndWriting() {
+        SRBGF_EndWritingOutputFile(Context);
+        Context = nullptr;
+    }
 
     SRBGF_HOUTPUTCONTEXT GetContext() const { return Context; }
     bool IsInASCIIMode() const { return SRBGF_IsInASCIIMode(Context) != 0; }
@@ -84,7 +90,10 @@ public:
     void VisitSection_WARN(const SRBGF_Section_WARN &s) override;
     void VisitSection_ZCRD(const SRBGF_Section_ZCRD &s) override;
 
-    // The sink's exception, if one ended the writing; the output stays quiet from then on.
+    // Ends the output: the last section and the end tag reach the sink only here.
+    void Finish() { Translator.EndWriting(); }
+    // The sink's exception, if one ended the writing; the output stays quiet from then on. Complete
+    // only after Finish.
     std::exception_ptr GetSinkFailure() const { return Handle.Failure; }
 
     struct SinkHandle {

@@ -1,5 +1,7 @@
 #include "SRBGFIOL.h"
 
+#include <bit>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,11 @@
 namespace {
 constexpr int32_t StackMaxHeight = 1000;
 constexpr int32_t NodeDataBytes = 4088;
+// A closed top-level section leaves for the output in blocks of up to this many bytes, gathered from
+// its nodes, rather than in one write per node.
+constexpr int32_t OutputBlockBytes = 1 << 20;
+// Grid values are formatted in batches into a buffer of this size before they are put.
+constexpr int32_t ValueBatchBytes = 1 << 16;
 
 struct BufferNode {
     char Data[NodeDataBytes];
@@ -49,6 +56,8 @@ struct SRBGF_OutputContext {
     int32_t EscapeCapacity;
     StackEntry *Stack;
     BufferNode *FreeNodes;
+    // The block in which a closing top-level section is gathered; allocated on first use.
+    char *OutputBlock;
     // Set when a call broke the writer's invariants; nothing more reaches the output afterwards.
     bool Broken;
 };
@@ -160,10 +169,22 @@ void PutElementText(SRBGF_OutputContext *c, const char *text, int32_t n) {
     c->LineState = Line_Element;
 }
 
-int32_t FormatASCII(const char *format, double a, double b = 0) {
-    const int n = std::snprintf(ASCIIBuffer, sizeof ASCIIBuffer, format, a, b);
-    return n < 0 ? 0
-                 : (n < static_cast<int>(sizeof ASCIIBuffer) ? n : static_cast<int>(sizeof ASCIIBuffer) - 1);
+// The ASCII forms of numbers, the bytes printf gives for "%ld", "%.8g" and "%.10g"; each returns the
+// end of the text it wrote. A float is formatted as the double it widens to. The buffers given are
+// large enough for every value (a general form of 10 digits takes at most 17 characters).
+char *FormatInteger(char *out, int32_t value) {
+    return std::to_chars(out, out + 16, value).ptr;
+}
+char *FormatFloat(char *out, float value) {
+    return std::to_chars(out, out + 32, static_cast<double>(value), std::chars_format::general, 8).ptr;
+}
+char *FormatCoordinate(char *out, SRBGF_COORDINATE value) {
+    *out++ = '(';
+    out = std::to_chars(out, out + 32, static_cast<double>(value.x), std::chars_format::general, 10).ptr;
+    *out++ = ',';
+    out = std::to_chars(out, out + 32, static_cast<double>(value.y), std::chars_format::general, 10).ptr;
+    *out++ = ')';
+    return out;
 }
 
 void PutLE32(SRBGF_OutputContext *c, uint32_t v) {
@@ -292,6 +313,7 @@ void SRBGF_EndWritingOutputFile(SRBGF_HOUTPUTCONTEXT c) {
     DeinitializeOutputStreamBufferStack(c);
     FreeBufferNodes(c->FreeNodes);
     std::free(c->EscapeBuffer);
+    std::free(c->OutputBlock);
     std::free(c);
 }
 
@@ -320,18 +342,37 @@ void SRBGF_PopOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c) {
     if (!Usable(c) || !Check(c, c->StackHeight > -1))
         return;
     StackEntry old = c->Stack[c->StackHeight--];
+    // Into the output the section's bytes go in large blocks; into a parent buffer node by node.
+    const bool toOutput = c->StackHeight == -1;
+    if (toOutput && !c->OutputBlock) {
+        c->OutputBlock = static_cast<char *>(std::malloc(OutputBlockBytes));
+        Check(c, c->OutputBlock != nullptr);
+    }
+    int32_t blockFill = 0;
     int32_t remaining = old.Length;
     for (BufferNode *node = old.First; node;) {
         BufferNode *next = node->Next;
         const int32_t part = remaining < NodeDataBytes ? remaining : NodeDataBytes;
         if (!c->ASCIIMode && part % 4 != 0)
             Check(c, false);
-        if (part > 0 && !c->Broken)
-            PutToTopOutputStreamBuffer_Primitive(c, node->Data, part);
+        if (part > 0 && !c->Broken) {
+            if (!toOutput) {
+                PutToTopOutputStreamBuffer_Primitive(c, node->Data, part);
+            } else {
+                if (blockFill + part > OutputBlockBytes) {
+                    Emit(c, c->OutputBlock, blockFill);
+                    blockFill = 0;
+                }
+                std::memcpy(c->OutputBlock + blockFill, node->Data, part);
+                blockFill += part;
+            }
+        }
         remaining -= part;
         ReturnBufferNode(c, node);
         node = next;
     }
+    if (toOutput && !c->Broken)
+        Emit(c, c->OutputBlock, blockFill);
 }
 
 void SRBGF_PutToTopOutputStreamBuffer(SRBGF_HOUTPUTCONTEXT c, const void *data, int32_t length) {
@@ -351,8 +392,10 @@ void SRBGF_WriteIntegerToPreceedingBuffer(SRBGF_HOUTPUTCONTEXT c, int32_t value)
         return;
     --c->StackHeight;
     if (c->ASCIIMode) {
-        const int n = std::snprintf(ASCIIBuffer, sizeof ASCIIBuffer, " %ld ", static_cast<long>(value));
-        PutToTopOutputStreamBuffer_Primitive(c, ASCIIBuffer, n);
+        ASCIIBuffer[0] = ' ';
+        char *end = FormatInteger(ASCIIBuffer + 1, value);
+        *end++ = ' ';
+        PutToTopOutputStreamBuffer_Primitive(c, ASCIIBuffer, static_cast<int32_t>(end - ASCIIBuffer));
     } else {
         PutLE32(c, static_cast<uint32_t>(value));
     }
@@ -478,8 +521,7 @@ void SRBGF_PutInteger(SRBGF_HOUTPUTCONTEXT c, int32_t value) {
     if (!Usable(c))
         return;
     if (c->ASCIIMode) {
-        const int n = std::snprintf(ASCIIBuffer, sizeof ASCIIBuffer, "%ld", static_cast<long>(value));
-        PutElementText(c, ASCIIBuffer, n);
+        PutElementText(c, ASCIIBuffer, static_cast<int32_t>(FormatInteger(ASCIIBuffer, value) - ASCIIBuffer));
     } else {
         PutLE32(c, static_cast<uint32_t>(value));
     }
@@ -490,7 +532,7 @@ void SRBGF_PutFloat(SRBGF_HOUTPUTCONTEXT c, float value) {
     if (!Usable(c))
         return;
     if (c->ASCIIMode) {
-        PutElementText(c, ASCIIBuffer, FormatASCII("%.8g", value));
+        PutElementText(c, ASCIIBuffer, static_cast<int32_t>(FormatFloat(ASCIIBuffer, value) - ASCIIBuffer));
     } else {
         uint32_t bits;
         std::memcpy(&bits, &value, 4);
@@ -503,7 +545,8 @@ void SRBGF_PutCoordinate(SRBGF_HOUTPUTCONTEXT c, SRBGF_COORDINATE value) {
     if (!Usable(c))
         return;
     if (c->ASCIIMode) {
-        PutElementText(c, ASCIIBuffer, FormatASCII("(%.10g,%.10g)", value.x, value.y));
+        PutElementText(c, ASCIIBuffer,
+                       static_cast<int32_t>(FormatCoordinate(ASCIIBuffer, value) - ASCIIBuffer));
     } else {
         uint32_t bits[2];
         std::memcpy(&bits[0], &value.x, 4);
@@ -678,6 +721,45 @@ void SRBGF_PutGRIDSection(SRBGF_HOUTPUTCONTEXT c, const char *name, int32_t ni, 
 void SRBGF_GRID_PutGridPoint(SRBGF_HOUTPUTCONTEXT c, float value) {
     EndOfLineIfASCII(c);
     SRBGF_PutFloat(c, value);
+}
+void SRBGF_GRID_PutGridPoints(SRBGF_HOUTPUTCONTEXT c, const float *values, int32_t count) {
+    if (!Usable(c) || !Check(c, count >= 0) || count == 0)
+        return;
+    if (!c->ASCIIMode) {
+        if constexpr (std::endian::native == std::endian::little) {
+            PutToTopOutputStreamBuffer_Primitive(c, reinterpret_cast<const char *>(values), 4 * count);
+            if (c->StackHeight >= 0)
+                c->Stack[c->StackHeight].ElementCounter += count;
+        } else {
+            for (int32_t k = 0; k < count; ++k)
+                SRBGF_PutFloat(c, values[k]);
+        }
+        return;
+    }
+    // Each value on a line of its own at the current indent: a line end, the indent, the number.
+    const int32_t indent = 4 * c->Indent;
+    const int32_t perValue = 2 + indent + 32;
+    if (perValue > ValueBatchBytes) {
+        for (int32_t k = 0; k < count; ++k)
+            SRBGF_GRID_PutGridPoint(c, values[k]);
+        return;
+    }
+    char batch[ValueBatchBytes];
+    char *out = batch;
+    for (int32_t k = 0; k < count; ++k) {
+        if (out + perValue > batch + ValueBatchBytes) {
+            PutToTopOutputStreamBuffer_Primitive(c, batch, static_cast<int32_t>(out - batch));
+            out = batch;
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+        std::memset(out, ' ', static_cast<size_t>(indent));
+        out = FormatFloat(out + indent, values[k]);
+    }
+    PutToTopOutputStreamBuffer_Primitive(c, batch, static_cast<int32_t>(out - batch));
+    c->LineState = Line_Element;
+    if (c->StackHeight >= 0)
+        c->Stack[c->StackHeight].ElementCounter += count;
 }
 void SRBGF_PutSUBGSection(SRBGF_HOUTPUTCONTEXT c, const char *name, const char *parentName, int32_t i0,
                           int32_t j0, int32_t ni, int32_t nj) {

@@ -106,6 +106,8 @@ void SRBGF_PutCARTSection(SRBGF_HOUTPUTCONTEXT ctx, float longitude, float latit
 void SRBGF_PutGRIDSection(SRBGF_HOUTPUTCONTEXT ctx, const char *name, int32_t ni, int32_t nj, float di,
                           float dj, SRBGF_GRID_UNIT_ENUM unit, SRBGF_COORDINATE origin, float rotation);
 void SRBGF_GRID_PutGridPoint(SRBGF_HOUTPUTCONTEXT ctx, float value);
+// Puts count grid values at once, exactly the bytes of SRBGF_GRID_PutGridPoint for each in turn.
+void SRBGF_GRID_PutGridPoints(SRBGF_HOUTPUTCONTEXT ctx, const float *values, int32_t count);
 void SRBGF_PutSUBGSection(SRBGF_HOUTPUTCONTEXT ctx, const char *name, const char *parentName, int32_t i0,
                           int32_t j0, int32_t ni, int32_t nj);
 void SRBGF_SUBG_PutGridPoint(SRBGF_HOUTPUTCONTEXT ctx, float value);

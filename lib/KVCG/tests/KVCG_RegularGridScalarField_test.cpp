@@ -307,3 +307,102 @@ TEST(KVCG_RegularGridScalarField, IteratorAndCells) {
     }
     EXPECT_EQ(cells, 2);
 }
+
+namespace {
+
+// A rotated, shifted grid of half-integer values with ties, plateaus and saddles at many levels,
+// and two grid points that are not a number.
+KVCG_RegularGridScalarField RidgeField() {
+    KVCG_RegularGridScalarField field(83, 71, 2.5, 1.5, KV_Point<double>(350000, 4200000), 30);
+    for (int32_t i = 0; i < 83; ++i)
+        for (int32_t j = 0; j < 71; ++j)
+            field.SetPoint(i, j, std::round(10 * std::sin(i * 0.21) * std::cos(j * 0.17) + 0.05 * i) / 2);
+    field.SetPoint(40, 30, std::nan(""));
+    field.SetPoint(0, 70, std::nan(""));
+    return field;
+}
+
+// Byte-exact fingerprint of a contour: every ring's point count and the bits of its points, in order.
+uint64_t Fingerprint(const KVCG_Polygon &p) {
+    uint64_t hash = 1469598103934665603ULL;
+    auto feed = [&hash](const void *data, size_t size) {
+        for (size_t k = 0; k < size; ++k) {
+            hash ^= static_cast<const unsigned char *>(data)[k];
+            hash *= 1099511628211ULL;
+        }
+    };
+    for (const Ring &ring : RingsOf(p)) {
+        const uint64_t n = ring.size();
+        feed(&n, sizeof n);
+        for (const KV_Point<double> &q : ring) {
+            feed(&q.x, sizeof q.x);
+            feed(&q.y, sizeof q.y);
+        }
+    }
+    return hash;
+}
+
+struct PinnedContour {
+    double level;
+    size_t rings;
+    size_t points;
+    uint64_t fingerprint;
+};
+
+// The rings of the ridge field at levels below, inside and above its range (ties included),
+// recorded from the reference per-level tracer; any change to the tracer's rings, their order or
+// their points changes a fingerprint.
+const PinnedContour RidgeContours[] = {
+    {-1.7976931348623157e308, 2, 315, 0xc295588c0f38a03bULL},
+    {-HUGE_VAL, 2, 11, 0x6e24e8f429dc76cdULL},
+    {-3, 10, 597, 0x3cb923e97a3cfebaULL},
+    {-2.5, 10, 645, 0x6f1899694862721cULL},
+    {-1, 10, 787, 0xf12c0454dbf01390ULL},
+    {0, 8, 793, 0xc9f02fda29fc336cULL},
+    {0.25, 8, 793, 0x3c64a93bd2500382ULL},
+    {0.5, 10, 818, 0x3849220a600a219aULL},
+    {2, 15, 723, 0xe7cabfe3308d9718ULL},
+    {3.25, 15, 607, 0x4e27f709a2907545ULL},
+    {5, 11, 271, 0x49431ef239930142ULL},
+    {1e300, 0, 0, 0x14650fb0739d0383ULL},
+};
+
+void ExpectPinned(const KVCG_Polygon &contour, const PinnedContour &pinned) {
+    const std::vector<Ring> rings = RingsOf(contour);
+    size_t points = 0;
+    for (const Ring &r : rings)
+        points += r.size();
+    EXPECT_EQ(rings.size(), pinned.rings) << "level " << pinned.level;
+    EXPECT_EQ(points, pinned.points) << "level " << pinned.level;
+    EXPECT_EQ(Fingerprint(contour), pinned.fingerprint) << "level " << pinned.level;
+}
+
+} // namespace
+
+TEST(KVCG_RegularGridScalarField, ContoursOfManyLevelsArePinned) {
+    const KVCG_RegularGridScalarField field = RidgeField();
+    for (const PinnedContour &c : RidgeContours)
+        ExpectPinned(field.ComputeNonclippedContour(c.level), c);
+}
+
+TEST(KVCG_RegularGridScalarField, AllLevelsAtOnceGiveEachLevelsContour) {
+    const KVCG_RegularGridScalarField field = RidgeField();
+    // Unsorted, with a repeated level and one that is not a number among them.
+    std::vector<KVCG_Scalar> levels;
+    for (auto it = std::rbegin(RidgeContours); it != std::rend(RidgeContours); ++it)
+        levels.push_back(it->level);
+    levels.insert(levels.begin() + 3, std::nan(""));
+    levels.push_back(RidgeContours[5].level);
+    const std::vector<KVCG_Polygon> contours = field.ComputeNonclippedContours(levels);
+    ASSERT_EQ(contours.size(), levels.size());
+    for (size_t k = 0; k < levels.size(); ++k) {
+        if (std::isnan(levels[k])) {
+            EXPECT_TRUE(contours[k].IsEmpty());
+            continue;
+        }
+        for (const PinnedContour &c : RidgeContours)
+            if (c.level == levels[k])
+                ExpectPinned(contours[k], c);
+    }
+    EXPECT_TRUE(field.ComputeNonclippedContours({}).empty());
+}

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <fstream>
@@ -411,7 +413,8 @@ TEST(SRBGF_GridFile, LoadtimeCallbacksRunInOrderAfterGoodReads) {
 
 TEST(SRBGF_GridFile, AFailingSinkEndsTheWriteWithItsException) {
     struct FailingSinkRef : KV_StreamSinkReference {
-        int32_t Left = 100;
+        explicit FailingSinkRef(size_t room) : Left(static_cast<int64_t>(room)) {}
+        int64_t Left;
         void Put(const void *, int32_t count) override {
             Left -= count;
             if (Left < 0)
@@ -419,12 +422,145 @@ TEST(SRBGF_GridFile, AFailingSinkEndsTheWriteWithItsException) {
         }
     };
     for (auto format : {SRGF_StreamWriter_Binary, SRGF_StreamWriter_ASCII}) {
-        KV_StreamSink sink(new FailingSinkRef);
-        try {
-            SRGF_WriteToSRGFFormatStream(sink, EveryTagTree(), format);
-            ADD_FAILURE() << "no exception";
-        } catch (const KV_Exception &e) {
-            EXPECT_EQ(S(e.GetDescription()), "disk full");
+        // The sink fails early, in the middle, and on the very last bytes (the end of the last section
+        // and the end tag, written only when the writing ends).
+        const size_t size = Write(EveryTagTree(), format).size();
+        for (const size_t room : {size_t(100), size / 2, size - 1}) {
+            KV_StreamSink sink(new FailingSinkRef(room));
+            try {
+                SRGF_WriteToSRGFFormatStream(sink, EveryTagTree(), format);
+                ADD_FAILURE() << "no exception with room for " << room << " of " << size << " bytes";
+            } catch (const KV_Exception &e) {
+                EXPECT_EQ(S(e.GetDescription()), "disk full");
+            }
         }
     }
+}
+
+namespace {
+// Grid values at the edges of the float range and of the shortest "%.8g" forms.
+const float AwkwardValues[] = {
+    0.0f,         -0.0f,       1.0f,    -1.5f,         0.1f,           1e-5f,           0.0001f,
+    123456789.0f, 99999999.0f, 1e8f,    3.4028235e38f, -3.4028235e38f, 1.17549435e-38f, 1.4e-45f,
+    65.4321f,     1.0f / 3.0f, 2.5e-7f, 16777217.0f};
+
+SRBGF_SectionTree AwkwardGridTree() {
+    KV_Array2D<double> v(3, 6);
+    for (int32_t k = 0; k < 18; ++k)
+        v(k / 6, k % 6) = AwkwardValues[k];
+    SRBGF_SectionTree t;
+    t.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("A", 3, 6, 1, 1, SRBGF_Section_GRID::Unit_Meters, P(0, 0), 0, v));
+    return t;
+}
+} // namespace
+
+const SRBGF_Section_GRID &FirstGrid(const SRBGF_SectionTree &t) {
+    return *dynamic_cast<const SRBGF_Section_GRID *>(t.GetTITLSection().GetNextSibling());
+}
+
+TEST(SRBGF_GridFile, GridValuesKeepTheirTextAndBits) {
+    const SRBGF_SectionTree t = AwkwardGridTree();
+    const std::string ascii = Write(t, SRGF_StreamWriter_ASCII);
+    EXPECT_EQ(ascii, "{TITL Grid Vers 2 3}\r\n{GRID \"A\" 3 6 1 1 METR (0,0) 0\r\n"
+                     "    0\r\n    -0\r\n    1\r\n    -1.5\r\n    0.1\r\n    9.9999997e-06\r\n"
+                     "    9.9999997e-05\r\n    1.2345679e+08\r\n    1e+08\r\n    1e+08\r\n"
+                     "    3.4028235e+38\r\n    -3.4028235e+38\r\n    1.1754944e-38\r\n    1.4012985e-45\r\n"
+                     "    65.432098\r\n    0.33333334\r\n    2.5e-07\r\n    16777216}\r\n{ENDF}\r\n");
+    EXPECT_EQ(Write(Read(ascii), SRGF_StreamWriter_ASCII), ascii);
+    // Binary keeps every bit, the sign of zero and the subnormals included.
+    const SRBGF_SectionTree fromBinary = Read(Write(t, SRGF_StreamWriter_Binary));
+    const SRBGF_Section_GRID &grid = FirstGrid(fromBinary);
+    for (int32_t k = 0; k < 18; ++k) {
+        const float back = static_cast<float>(grid.Values(k / 6, k % 6));
+        EXPECT_EQ(std::memcmp(&back, &AwkwardValues[k], 4), 0) << k;
+    }
+}
+
+TEST(SRBGF_GridFile, AsciiGridNumberForms) {
+    struct Case {
+        const char *text;
+        float value;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"+5", 5, nullptr},
+        {"1.", 1, nullptr},
+        {".5", 0.5, nullptr},
+        {"-.25", -0.25, nullptr},
+        {"1E+05", 1e5, nullptr},
+        {"00012", 12, nullptr},
+        {"1e-50", 0, nullptr},
+        {"-1e-50", -0.0, nullptr},
+        {"0.1", 0.1f, nullptr},
+        {"3.4028236e38", HUGE_VALF, nullptr}, // beyond the largest float once narrowed,
+        {"1e", 0, "Floating Point Number Expected - "},
+        {"1..2", 0, "Floating Point Number Expected - "},
+        {"--1", 0, "Floating Point Number Expected - "},
+        {"+", 0, "Floating Point Number Expected - "},
+        {"1e400", 0, "Floating point number too large."},
+        {"-1e400", 0, "Floating point number too small."},
+        {"x", 0, "A floating point number was expected"},
+        {"123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+         "0"
+         "1234567890123456789012345678901",
+         0, "A floating point number was expected"},
+    };
+    for (const Case &c : cases) {
+        const std::string file =
+            std::string("{TITL Grid Vers 2 3}\r\n{GRID \"g\" 1 2 1 1 FEET (0,0) 0\r\n    7\r\n") + "    " +
+            c.text + "}\r\n{ENDF}\r\n";
+        const std::string error = ReadError(file);
+        if (c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+            // The position is that of the character after the number.
+            EXPECT_NE(error.find("at line 4 and column"), std::string::npos) << c.text << " -> " << error;
+            continue;
+        }
+        ASSERT_EQ(error, "") << c.text;
+        const SRBGF_SectionTree t = Read(file);
+        const double v = FirstGrid(t).Values(0, 1);
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+        EXPECT_EQ(FirstGrid(t).Values(0, 0), 7);
+    }
+}
+
+TEST(SRBGF_GridFile, LargeGridsReadTheSameInBothForms) {
+    // Large enough that numbers straddle the reader's blocks; the values span many magnitudes.
+    const int32_t ni = 211, nj = 307;
+    KV_Array2D<double> v(ni, nj);
+    for (int32_t i = 0; i < ni; ++i)
+        for (int32_t j = 0; j < nj; ++j)
+            v(i, j) = std::ldexp(std::sin(i * 0.37 + j * 0.011), (i * nj + j) % 61 - 30);
+    SRBGF_SectionTree t;
+    t.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("L", ni, nj, 2, 3, SRBGF_Section_GRID::Unit_Feet, P(1, 2), 0, v));
+    const std::string ascii = Write(t, SRGF_StreamWriter_ASCII);
+    const SRBGF_SectionTree fromAscii = Read(ascii);
+    const SRBGF_SectionTree fromBinary = Read(Write(t, SRGF_StreamWriter_Binary));
+    EXPECT_EQ(Write(fromAscii, SRGF_StreamWriter_ASCII), ascii);
+    int32_t differ = 0;
+    for (int32_t i = 0; i < ni; ++i)
+        for (int32_t j = 0; j < nj; ++j) {
+            EXPECT_EQ(FirstGrid(fromBinary).Values(i, j), static_cast<float>(v(i, j)));
+            // Eight digits do not always carry a float's last bit; the ASCII value is the nearest float
+            // to the printed number.
+            const double a = FirstGrid(fromAscii).Values(i, j), b = FirstGrid(fromBinary).Values(i, j);
+            EXPECT_LE(std::fabs(a - b), std::fabs(b) * 1.2e-7) << i << " " << j;
+            differ += a != b;
+        }
+    EXPECT_LT(differ, ni * nj / 10);
+
+    // A damaged number far into the file names its own line and the column after it.
+    std::string damaged = ascii;
+    const size_t line = 2 + 40000; // the GRID header is line 2, value k on line 3 + k
+    size_t at = 0;
+    for (size_t k = 1; k < line; ++k)
+        at = damaged.find('\n', at) + 1;
+    const size_t numberStart = damaged.find_first_not_of(' ', at);
+    damaged.replace(numberStart, damaged.find('\r', numberStart) - numberStart, "1e");
+    EXPECT_NE(ReadError(damaged).find("at line " + std::to_string(line) + " and column 8 "),
+              std::string::npos)
+        << ReadError(damaged);
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 struct Sink {
@@ -258,4 +261,57 @@ TEST(SRBGFIOL, ASectionPastThirtyTwoBitsIsAnErrorNotAWrappedLength) {
 
 TEST(SRBGFIOL, UnopenableFileGivesNoContext) {
     EXPECT_EQ(SRBGF_CreateOutputContextAttachedToFile("/nonexistent-folder/x.grd"), nullptr);
+}
+
+namespace {
+// A grid section of n values put one by one or as one row, with a subsection so that the values are
+// not the section's last bytes; the sink records the size of every write.
+struct GridWrite {
+    std::string Bytes;
+    std::vector<int32_t> Writes;
+};
+int RecordingWrite(void *h, const void *data, int32_t n) {
+    auto *g = static_cast<GridWrite *>(h);
+    g->Bytes.append(static_cast<const char *>(data), n);
+    g->Writes.push_back(n);
+    return 0;
+}
+GridWrite WriteGrid(bool ascii, int32_t n, bool asRow) {
+    GridWrite out;
+    std::vector<float> values(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k)
+        values[static_cast<size_t>(k)] = static_cast<float>(std::ldexp(k % 7 - 3.3, k % 41 - 20));
+    SRBGF_HOUTPUTCONTEXT c = SRBGF_CreateOutputContext2(
+        &out, [](void *) { return 0; }, RecordingWrite, ascii);
+    SRBGF_PutGRIDSection(c, "G", 1, n, 1, 1, SRBGF_GRID_UNIT_METR, C(0, 0), 0);
+    if (asRow)
+        SRBGF_GRID_PutGridPoints(c, values.data(), n);
+    else
+        for (float v : values)
+            SRBGF_GRID_PutGridPoint(c, v);
+    SRBGF_BeginOptionalSubsections(c);
+    SRBGF_PutATRFSection(c, "a", 1);
+    SRBGF_EndOptionalSubsections(c);
+    EXPECT_EQ(SRBGF_WasError(c), 0);
+    SRBGF_EndWritingOutputFile(c);
+    return out;
+}
+} // namespace
+
+TEST(SRBGFIOL, GridRowsWriteTheBytesOfSinglePoints) {
+    // Counts around a node, past the ASCII batch and past one output block.
+    for (const bool ascii : {false, true})
+        for (const int32_t n : {0, 1, 1021, 1022, 5000, 300000}) {
+            const GridWrite single = WriteGrid(ascii, n, false), row = WriteGrid(ascii, n, true);
+            EXPECT_EQ(row.Bytes, single.Bytes) << ascii << " " << n;
+        }
+    // A closed section of 1.2 MB leaves in two large writes, not one per node.
+    const GridWrite big = WriteGrid(false, 300000, true);
+    int32_t large = 0;
+    for (int32_t w : big.Writes)
+        large += w > 4088;
+    EXPECT_EQ(large, 2);
+    // The blocks are whole nodes of a section's buffer, up to one MiB.
+    const int32_t largest = *std::max_element(big.Writes.begin(), big.Writes.end());
+    EXPECT_EQ(largest, 256 * 4088);
 }

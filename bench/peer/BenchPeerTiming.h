@@ -1,0 +1,48 @@
+#pragma once
+// Side-by-side timing of a project routine and the peer library doing the same work: the two run
+// alternately, round after round, so that both see the same machine load, and the medians and
+// their ratio (project time / peer time) are printed from the one run.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+struct BenchPeerTiming {
+    double ProjectSeconds;
+    double PeerSeconds;
+    double Ratio() const { return ProjectSeconds / PeerSeconds; }
+};
+
+template <class Work> double BenchSecondsOf(Work &&work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double BenchMedian(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <class Project, class Peer>
+BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
+    std::vector<double> ours, theirs;
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(BenchSecondsOf(project));
+        theirs.push_back(BenchSecondsOf(peer));
+    }
+    return {BenchMedian(ours), BenchMedian(theirs)};
+}
+
+// One line per workload: the two medians and the ratio, and when a size is given, the rate of each.
+inline void BenchPrint(const char *workload, const char *peerName, const BenchPeerTiming &t,
+                       double amount = 0, const char *amountUnit = "") {
+    std::printf("%-44s project %9.4f s   %-22s %9.4f s   ratio %5.2f", workload, t.ProjectSeconds, peerName,
+                t.PeerSeconds, t.Ratio());
+    if (amount > 0)
+        std::printf("   (%.1f / %.1f %s/s)", amount / t.ProjectSeconds, amount / t.PeerSeconds, amountUnit);
+    std::printf("\n");
+    std::fflush(stdout);
+}
