@@ -57,6 +57,8 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
     std::vector<double> *layer = &g.layer1;
     if (!counting(m)) {
         g.layer1[k] = textAt(m, 1, "ALM") ? std::max(g.layer1[k], value) : g.layer1[k] + value;
+        if (p.record && mode == 1)
+            p.record->grid.push_back({k, value});
     } else {
         layer = &g.layer2;
         if (!textAt(m, 6, "SEL") && !textAt(m, 6, "EPNL"))
@@ -99,8 +101,11 @@ void NACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
     }
     TESSAM_ReceptorGrid &g = p.grid;
     for (size_t k = 0; k < g.layer2.size(); ++k) {
-        if (levelOf(g.layer2[k]) >= p.run.threshold)
+        if (levelOf(g.layer2[k]) >= p.run.threshold) {
             g.layer1[k] += ops;
+            if (p.record)
+                p.record->grid.push_back({k, ops});
+        }
         g.layer2[k] = 1.0;
     }
 }
@@ -116,7 +121,10 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
                     const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
                     double x, y, z;
                     GRIDNODE(p, ix, iy, x, y, z);
-                    g.layer1[k] += FLTEVENT(p, 0, profile, x, y, z) * (f.day + f.evening + f.night);
+                    const double add = FLTEVENT(p, 0, profile, x, y, z) * (f.day + f.evening + f.night);
+                    g.layer1[k] += add;
+                    if (p.record)
+                        p.record->grid.push_back({k, add});
                 } else {
                     g.layer1[k] += (day * duration + evening * duration + night * duration) / 60.0;
                 }

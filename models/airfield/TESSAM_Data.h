@@ -399,6 +399,23 @@ struct TESSAM_Source {
     double slant = 0, angleDeg = 0, level = 0;
 };
 
+// What one flight profile adds to the receptors, kept in the order it was computed when the
+// profile is computed away from the program's own tables (see TESSAM_FlightStage.h).
+struct TESSAM_GridContribution {
+    size_t node = 0; // index into the receptor grid's layers
+    double value = 0;
+};
+struct TESSAM_PoiEvent {
+    int point = 0;
+    double value = 0, power = 0, speed = 0;
+    // The FLTEVENT results the ranked-event lists take with the value.
+    double eventLevel = 0, closestSlant = 0, closestAlt = 0;
+};
+struct TESSAM_FlightRecord {
+    std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
+    std::vector<TESSAM_PoiEvent> points;
+};
+
 // Where the program's console and log lines go. The console is the process's standard output
 // unless a test redirects it; the log is open from its creation to the end of the run.
 class TESSAM_Output;
@@ -424,6 +441,12 @@ struct TESSAM_Program {
     std::vector<size_t> marked;
     float groundLastGood = 0; // last good value returned by GROUND, shared by both grids
     TESSAM_Output *out = nullptr;
+    // Set while this program computes one flight profile for the main program: the passes then
+    // also record what they add to layer 1 and to the points of interest, and the points' ranked
+    // lists are left to the main program.
+    TESSAM_FlightRecord *record = nullptr;
+    // Threads the flight stage computes its profiles on.
+    int threads = 1;
 };
 
 } // namespace tessam
