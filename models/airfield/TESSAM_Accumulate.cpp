@@ -12,10 +12,6 @@ namespace tessam {
 
 namespace {
 
-bool counting(const std::string &m) {
-    return textAt(m, 1, "NA") || textAt(m, 1, "TA");
-}
-
 const char *trackTypeText(int type) {
     switch (type) {
     case kPattern:
@@ -55,8 +51,8 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
     TESSAM_ReceptorGrid &g = p.grid;
     const size_t k = g.index(ix, iy);
     std::vector<double> *layer = &g.layer1;
-    if (!counting(m)) {
-        g.layer1[k] = textAt(m, 1, "ALM") ? std::max(g.layer1[k], value) : g.layer1[k] + value;
+    if (!p.switches.counting) {
+        g.layer1[k] = p.switches.keepLargest ? std::max(g.layer1[k], value) : g.layer1[k] + value;
         if (p.record && mode == 1)
             p.record->grid.push_back({k, value});
     } else {
@@ -76,11 +72,11 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
 
 bool TESSAM_NodeMarked(const TESSAM_Program &p, int ix, int iy) {
     const size_t k = p.grid.index(ix, iy);
-    return (counting(p.run.metric) ? p.grid.layer2[k] : p.grid.layer1[k]) < 0;
+    return (p.switches.counting ? p.grid.layer2[k] : p.grid.layer1[k]) < 0;
 }
 
 void TESSAM_ClearMarks(TESSAM_Program &p) {
-    std::vector<double> &layer = counting(p.run.metric) ? p.grid.layer2 : p.grid.layer1;
+    std::vector<double> &layer = p.switches.counting ? p.grid.layer2 : p.grid.layer1;
     for (size_t k : p.marked)
         layer[k] = std::fabs(layer[k]);
     p.marked.clear();

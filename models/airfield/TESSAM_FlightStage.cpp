@@ -2,6 +2,7 @@
 
 #include "TESSAM_Accumulate.h"
 #include "TESSAM_Data.h"
+#include "TESSAM_Event.h"
 #include "TESSAM_Flight.h"
 #include "TESSAM_Flyover.h"
 #include "TESSAM_Output.h"
@@ -87,14 +88,16 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         throw *result.stop;
     if (!item.profile)
         return;
-    const std::string &m = p.run.metric;
-    const bool maximum = !textAt(m, 1, "NA") && !textAt(m, 1, "TA") && textAt(m, 1, "ALM");
+    const bool maximum = !p.switches.counting && p.switches.keepLargest;
     std::vector<double> &layer = p.grid.layer1;
     for (const TESSAM_GridContribution &g : result.record.grid)
         layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
     const long long evaluations = p.fw.evaluations + result.evaluations;
+    const long long segments = p.fw.receptorSegments + result.evaluations * std::max(result.fw.ns - 1, 0);
     p.fw = result.fw;
     p.fw.evaluations = evaluations;
+    p.fw.receptorSegments = segments;
+    // The ranked lists take each point's own closest approach and event level.
     for (const TESSAM_PoiEvent &e : result.record.points) {
         p.fw.eventLevel = e.eventLevel;
         p.fw.closestSlant = e.closestSlant;
@@ -104,8 +107,9 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         else
             UPFLSP(p, e.point, e.value, item.profile, e.power, e.speed);
     }
-    p.fw = result.fw;
-    p.fw.evaluations = evaluations;
+    p.fw.eventLevel = result.fw.eventLevel;
+    p.fw.closestSlant = result.fw.closestSlant;
+    p.fw.closestAlt = result.fw.closestAlt;
     p.rwy = result.rwy;
     p.src = result.src;
     p.groundLastGood = result.groundLastGood;
@@ -120,6 +124,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
 void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads) {
     if (items.empty())
         return;
+    TESSAM_DecideSwitches(p);
     const size_t nWorkers = std::min(items.size(), static_cast<size_t>(std::max(threads, 1)));
     // The workers' copies are taken before any item is folded into `p`.
     std::vector<std::unique_ptr<TESSAM_Program>> workers;
