@@ -4,6 +4,7 @@
 // segments of the merged flight path).
 #include "TESSAM_Data.h"
 #include "TESSAM_Flight.h"
+#include "TESSAM_FlightStage.h"
 #include "TESSAM_Flyover.h"
 #include "TESSAM_Output.h"
 #include "TESSAM_Runway.h"
@@ -117,24 +118,20 @@ std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, 
 void FlightStage(benchmark::State &state) {
     const int profiles = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
     const bool withTerrain = state.range(2) != 0;
+    const int threads = static_cast<int>(state.range(3));
     std::ostringstream console;
     TESSAM_Output out(&console);
+    std::vector<TESSAM_FlightItem> items = {{1, 0, {}, {}}};
+    for (int i = 1; i <= profiles; ++i)
+        items.push_back({1, i, {}, {}});
     long long receptorSegments = 0, evaluations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto prog = makeCase(profiles, n, withTerrain, console, out);
         TESSAM_Program &p = *prog;
         state.ResumeTiming();
-        FLTPREP(p, 1);
-        for (int i = 1; i <= profiles; ++i) {
-            const int track = p.cs.flightProf[static_cast<size_t>(i)].trackType == kDeparture ? 1 : 2;
-            RWYGEOM(p, 1, i);
-            FLTTRK(p, i, track);
-            FPRFSTOR(p, i);
-            const long long before = p.fw.evaluations;
-            FLYOVER(p, 1, i);
-            receptorSegments += (p.fw.evaluations - before) * (p.fw.ns - 1);
-        }
+        TESSAM_FlightStage(p, items, threads);
+        receptorSegments += p.fw.receptorSegments;
         evaluations += p.fw.evaluations;
         benchmark::DoNotOptimize(p.grid.layer1.data());
     }
@@ -147,15 +144,14 @@ void FlightStage(benchmark::State &state) {
 
 } // namespace
 
-// Arguments: profiles, receptors along each side, terrain (0 flat, 1 terrain cut per evaluation).
+// Arguments: profiles, receptors along each side, terrain (0 flat, 1 terrain cut per evaluation),
+// threads. The 200 x 200 x 100-profile cases run at 1 and 8 threads one after the other, so that
+// their ratio is measured under the same machine load.
 BENCHMARK(FlightStage)
-    ->ArgsProduct({{10, 100}, {50, 200, 500}, {0}})
-    ->Args({1000, 50, 0})
-    ->Args({1000, 200, 0})
-    ->Args({1000, 500, 0})
-    ->Args({10, 50, 1})
-    ->Args({10, 200, 1})
-    ->Args({100, 50, 1})
+    ->ArgsProduct({{100}, {200}, {0, 1}, {1, 8}})
+    ->ArgsProduct({{10}, {50, 500}, {0}, {1, 8}})
+    ->Args({1000, 200, 0, 8})
+    ->Args({10, 200, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

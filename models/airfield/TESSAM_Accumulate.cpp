@@ -12,10 +12,6 @@ namespace tessam {
 
 namespace {
 
-bool counting(const std::string &m) {
-    return textAt(m, 1, "NA") || textAt(m, 1, "TA");
-}
-
 const char *trackTypeText(int type) {
     switch (type) {
     case kPattern:
@@ -55,8 +51,10 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
     TESSAM_ReceptorGrid &g = p.grid;
     const size_t k = g.index(ix, iy);
     std::vector<double> *layer = &g.layer1;
-    if (!counting(m)) {
-        g.layer1[k] = textAt(m, 1, "ALM") ? std::max(g.layer1[k], value) : g.layer1[k] + value;
+    if (!p.switches.counting) {
+        g.layer1[k] = p.switches.keepLargest ? std::max(g.layer1[k], value) : g.layer1[k] + value;
+        if (p.record && mode == 1)
+            p.record->grid.push_back({k, value});
     } else {
         layer = &g.layer2;
         if (!textAt(m, 6, "SEL") && !textAt(m, 6, "EPNL"))
@@ -74,11 +72,11 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
 
 bool TESSAM_NodeMarked(const TESSAM_Program &p, int ix, int iy) {
     const size_t k = p.grid.index(ix, iy);
-    return (counting(p.run.metric) ? p.grid.layer2[k] : p.grid.layer1[k]) < 0;
+    return (p.switches.counting ? p.grid.layer2[k] : p.grid.layer1[k]) < 0;
 }
 
 void TESSAM_ClearMarks(TESSAM_Program &p) {
-    std::vector<double> &layer = counting(p.run.metric) ? p.grid.layer2 : p.grid.layer1;
+    std::vector<double> &layer = p.switches.counting ? p.grid.layer2 : p.grid.layer1;
     for (size_t k : p.marked)
         layer[k] = std::fabs(layer[k]);
     p.marked.clear();
@@ -99,8 +97,11 @@ void NACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
     }
     TESSAM_ReceptorGrid &g = p.grid;
     for (size_t k = 0; k < g.layer2.size(); ++k) {
-        if (levelOf(g.layer2[k]) >= p.run.threshold)
+        if (levelOf(g.layer2[k]) >= p.run.threshold) {
             g.layer1[k] += ops;
+            if (p.record)
+                p.record->grid.push_back({k, ops});
+        }
         g.layer2[k] = 1.0;
     }
 }
@@ -116,7 +117,10 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
                     const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
                     double x, y, z;
                     GRIDNODE(p, ix, iy, x, y, z);
-                    g.layer1[k] += FLTEVENT(p, 0, profile, x, y, z) * (f.day + f.evening + f.night);
+                    const double add = FLTEVENT(p, 0, profile, x, y, z) * (f.day + f.evening + f.night);
+                    g.layer1[k] += add;
+                    if (p.record)
+                        p.record->grid.push_back({k, add});
                 } else {
                     g.layer1[k] += (day * duration + evening * duration + night * duration) / 60.0;
                 }

@@ -382,11 +382,13 @@ struct TESSAM_FlightWork {
     double opsMultiplier = 0;
     // Per-segment working values of one FLTEVENT call (indexed by the segment's end point).
     std::array<double, kMaxMergedPoints + 2> evE{}, evD{}, evFactor{}, evC1{}, evC2{};
+    std::array<double, kMaxMergedPoints + 2> evDist{}; // receptor to path point k
     // Results of the last FLTEVENT call.
     double eventLevel = 0;
     double closestSlant = 0, closestS = 0, closestAlt = 0;
-    // Receptor evaluations (FLTEVENT calls) since the program started, for the benchmark's figures.
-    long long evaluations = 0;
+    // Receptor evaluations (FLTEVENT calls) since the program started, and the segments they took
+    // (kept by the flight stage), for the benchmark's figures.
+    long long evaluations = 0, receptorSegments = 0;
 };
 
 // The static noise source that RUP evaluates: a run-up on its pad, or a start of roll.
@@ -399,6 +401,34 @@ struct TESSAM_Source {
     double slant = 0, angleDeg = 0, level = 0;
 };
 
+// What one flight profile adds to the receptors, kept in the order it was computed when the
+// profile is computed away from the program's own tables (see TESSAM_FlightStage.h).
+struct TESSAM_GridContribution {
+    size_t node = 0; // index into the receptor grid's layers
+    double value = 0;
+};
+struct TESSAM_PoiEvent {
+    int point = 0;
+    double value = 0, power = 0, speed = 0;
+    // The FLTEVENT results the ranked-event lists take with the value.
+    double eventLevel = 0, closestSlant = 0, closestAlt = 0;
+};
+struct TESSAM_FlightRecord {
+    std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
+    std::vector<TESSAM_PoiEvent> points;
+};
+
+// The run's switches that the computing routines test for every receptor, decided once from the
+// run settings (TESSAM_DecideSwitches) so that no text is compared in the inner loops.
+struct TESSAM_Switches {
+    bool maxLevel = false;        // the metric keeps maximum levels (TESSAM_IsMaxLevel)
+    bool terrain = false;         // the topography switch's first ten columns read COMPUTETOP
+    bool counting = false;        // number-above or time-above metric (layer 2 per profile)
+    bool keepLargest = false;     // ALM: the grid keeps the largest event
+    bool rollTenfold = false;     // NEF or WECPNL: start-of-roll energy counts ten times
+    bool exposureCounted = false; // NA...SEL or NA...EPNL: no start-of-roll energy is added
+};
+
 // Where the program's console and log lines go. The console is the process's standard output
 // unless a test redirects it; the log is open from its creation to the end of the run.
 class TESSAM_Output;
@@ -409,6 +439,7 @@ struct TESSAM_Program {
     TESSAM_NoiseTables noise;
     TESSAM_TerrainGrid elevation, impedance;
     TESSAM_Metric metric;
+    TESSAM_Switches switches;
     TESSAM_EnergySet energy;
     TESSAM_EventList flightEvents, staticEvents;
     TESSAM_ReceptorGrid grid;
@@ -424,6 +455,12 @@ struct TESSAM_Program {
     std::vector<size_t> marked;
     float groundLastGood = 0; // last good value returned by GROUND, shared by both grids
     TESSAM_Output *out = nullptr;
+    // Set while this program computes one flight profile for the main program: the passes then
+    // also record what they add to layer 1 and to the points of interest, and the points' ranked
+    // lists are left to the main program.
+    TESSAM_FlightRecord *record = nullptr;
+    // Threads the flight stage computes its profiles on.
+    int threads = 1;
 };
 
 } // namespace tessam

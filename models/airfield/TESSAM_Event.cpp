@@ -71,12 +71,37 @@ void TAFLY(TESSAM_Program &p, int profile, int sub, double d, double alpha1, dou
 
 } // namespace
 
+void TESSAM_DecideSwitches(TESSAM_Program &p) {
+    const std::string &m = p.run.metric;
+    TESSAM_Switches &s = p.switches;
+    s.maxLevel = TESSAM_IsMaxLevel(m);
+    s.terrain = p.run.topoSwitch.compare(0, 10, "COMPUTETOP") == 0;
+    s.counting = textAt(m, 1, "NA") || textAt(m, 1, "TA");
+    s.keepLargest = textAt(m, 1, "ALM");
+    s.rollTenfold = sameTrimmed(m, "NEF") || sameTrimmed(m, "WECPNL");
+    s.exposureCounted = textAt(m, 6, "SEL") || textAt(m, 6, "EPNL");
+}
+
+namespace {
+
+// Distance from the receptor to a point of the flight path, as the segment integrals take it.
+double pointDistance(double x, double y, double z, double xr, double yr, double zr) {
+    return std::sqrt((xr - x) * (xr - x) + (yr - y) * (yr - y) + (zr - z) * (zr - z));
+}
+
+} // namespace
+
 TESSAM_LineResult SEGLINE(double x1, double y1, double z1, double x2, double y2, double z2, double length,
                           double length2, double w1, double w2, double cosH, double sinH, double xr,
                           double yr, double zr, double airfieldElevation) {
+    return SEGLINE(x1, y1, z1, x2, y2, z2, length, length2, w1, w2, cosH, sinH, xr, yr, zr, airfieldElevation,
+                   pointDistance(x1, y1, z1, xr, yr, zr), pointDistance(x2, y2, z2, xr, yr, zr));
+}
+
+TESSAM_LineResult SEGLINE(double x1, double y1, double z1, double x2, double y2, double z2, double length,
+                          double length2, double w1, double w2, double cosH, double sinH, double xr,
+                          double yr, double zr, double airfieldElevation, double d1, double d2) {
     TESSAM_LineResult r;
-    const double d1 = std::sqrt((xr - x1) * (xr - x1) + (yr - y1) * (yr - y1) + (zr - z1) * (zr - z1));
-    const double d2 = std::sqrt((xr - x2) * (xr - x2) + (yr - y2) * (yr - y2) + (zr - z2) * (zr - z2));
     if (length <= 0) {
         // A segment of no length carries no exposure.
         r.perpendicular = r.slant = std::max(d1, 12.7);
@@ -253,11 +278,16 @@ double LATATTEN(TESSAM_Program &p, int profile, int entry, double d, double z) {
 double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, double zr) {
     TESSAM_FlightWork &w = p.fw;
     const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
-    const std::string &metric = p.run.metric;
-    const bool maxLevel = TESSAM_IsMaxLevel(metric);
+    const bool maxLevel = p.switches.maxLevel;
     const double elevation = p.cs.airfield.elevation;
-    const bool terrain = p.run.topoSwitch.compare(0, 10, "COMPUTETOP") == 0;
+    const bool terrain = p.switches.terrain;
     ++w.evaluations;
+    // The receptor's distance from every point of the path, each shared by the two straight
+    // segments that meet there; a loop of its own, which the compiler vectorises.
+    double *dist = w.evDist.data();
+    const double *mx = w.mx.data(), *my = w.my.data(), *mz = w.mz.data();
+    for (int k = 1; k <= w.ns; ++k)
+        dist[k] = pointDistance(mx[k], my[k], mz[k], xr, yr, zr);
     w.closestSlant = 1e10;
     w.closestS = 0;
     w.closestAlt = 0;
@@ -273,7 +303,8 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
             if (w.mturn[b] == 0) {
                 const TESSAM_LineResult l =
                     SEGLINE(w.mx[a], w.my[a], w.mz[a], w.mx[b], w.my[b], w.mz[b], w.mlength[b], w.segL2[a],
-                            w.mweight[a], w.mweight[b], w.segCos[a], w.segSin[a], xr, yr, zr, elevation);
+                            w.mweight[a], w.mweight[b], w.segCos[a], w.segSin[a], xr, yr, zr, elevation,
+                            dist[a], dist[b]);
                 e = l.share;
                 dGov = maxLevel ? l.slant : l.perpendicular;
                 alt = l.fz;
@@ -335,9 +366,9 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
             const double ro = p.metric.runup.normaliser * w.mweight[1] * RUP(p, xr, yr, zr);
             if (maxLevel)
                 q = std::max(q, ro);
-            else if (sameTrimmed(metric, "NEF") || sameTrimmed(metric, "WECPNL"))
+            else if (p.switches.rollTenfold)
                 q += ro / 0.1;
-            else if (!textAt(metric, 6, "SEL") && !textAt(metric, 6, "EPNL"))
+            else if (!p.switches.exposureCounted)
                 q += ro;
         }
         total = maxLevel ? std::max(total, q) : total + q;

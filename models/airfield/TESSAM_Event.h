@@ -15,10 +15,17 @@ struct TESSAM_LineResult {
     double fx = 0, fy = 0, fz = 0; // closest point
 };
 
+// Decides the run's switches from its metric and topography switch (see TESSAM_Switches).
+void TESSAM_DecideSwitches(TESSAM_Program &p);
+
 // Exposure share (the integral of the weight over r cubed) of a straight segment.
 TESSAM_LineResult SEGLINE(double x1, double y1, double z1, double x2, double y2, double z2, double length,
                           double length2, double w1, double w2, double cosH, double sinH, double xr,
                           double yr, double zr, double airfieldElevation);
+// The same with the receptor's distances d1 and d2 from the two ends already known.
+TESSAM_LineResult SEGLINE(double x1, double y1, double z1, double x2, double y2, double z2, double length,
+                          double length2, double w1, double w2, double cosH, double sinH, double xr,
+                          double yr, double zr, double airfieldElevation, double d1, double d2);
 
 struct TESSAM_ArcResult {
     double share = 0, closest = 0, closestAlt = 0;

@@ -646,7 +646,8 @@ void FLYPATH(TESSAM_Program &p, int aircraft, int profile) {
     checkSubflightCoverage(p, total);
     insertSubflightBoundaries(p, total);
     // Place the table entries on the track and merge everything into the flight path.
-    static LocatedList prof, roll, spd;
+    // Kept between calls so that their storage is reused; one set per thread computing profiles.
+    static thread_local LocatedList prof, roll, spd;
     locate(w, &w.profDist[0], w.nProf, prof);
     locate(w, &w.rollDist[0], w.nRoll, roll);
     locate(w, &w.profDist[0], w.nAsplc, spd);

@@ -134,7 +134,10 @@ void POIPASS(TESSAM_Program &p, int profile) {
                 p.fw.closestAlt = keepAlt;
             }
         }
-        if (p.run.paFlag)
+        if (p.record)
+            p.record->points.push_back(
+                {r, e, power, speed, p.fw.eventLevel, p.fw.closestSlant, p.fw.closestAlt});
+        else if (p.run.paFlag)
             LOADEM(p, r, e, profile, power, speed);
         else
             UPFLSP(p, r, e, profile, power, speed);

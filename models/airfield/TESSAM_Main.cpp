@@ -3,6 +3,7 @@
 #include "TESSAM_Data.h"
 #include "TESSAM_Files.h"
 #include "TESSAM_Flight.h"
+#include "TESSAM_FlightStage.h"
 #include "TESSAM_Flyover.h"
 #include "TESSAM_GridFile.h"
 #include "TESSAM_NoiseData.h"
@@ -16,6 +17,7 @@
 #include "TESSAM_Terrain.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Threads.h>
 #include <fortrt.h>
 #include <fortrt_limits.h>
 
@@ -93,13 +95,6 @@ void twoLogs(TESSAM_Program &p, const std::vector<std::string> &lines) {
     }
 }
 
-template <class Profile> int findById(const std::vector<Profile> &table, int count, const std::string &id) {
-    for (int i = 1; i <= count; ++i)
-        if (table[static_cast<size_t>(i)].id == id)
-            return i;
-    return 0;
-}
-
 void flightProfiles(TESSAM_Program &p) {
     TESSAM_Output &o = *p.out;
     TESSAM_Run &r = p.run;
@@ -125,10 +120,12 @@ void flightProfiles(TESSAM_Program &p) {
               std::string(17, ' ') + "Events");
     o.console(" Done  " + line2);
     o.console(" ----  " + line3);
+    // The items in run order; the profiles themselves are computed on every core.
+    std::vector<TESSAM_FlightItem> items;
     int done = 0;
     const bool alm = r.metric.compare(0, 3, "ALM") == 0;
     for (int k = 1; k <= c.nFlightAircraft; ++k) {
-        FLTPREP(p, k);
+        items.push_back({k, 0, {}, {}});
         const TESSAM_FlightAircraft &ac = c.flightAc[static_cast<size_t>(k)];
         if (ac.firstProfile <= 0 || ac.lastProfile < ac.firstProfile)
             continue;
@@ -136,33 +133,20 @@ void flightProfiles(TESSAM_Program &p) {
             if ((r.singleEvent && i != r.selProfile) || (alm && i != r.almFlightProfile))
                 continue;
             const TESSAM_FlightProfile &f = c.flightProf[static_cast<size_t>(i)];
-            const int track = findById(c.tracks, c.nTracks, f.trackId);
-            if (!track)
-                ERRMSG(p, kComputeError, 0, "Flight track ID not found among flight profiles");
-            const TESSAM_Track &t = c.tracks[static_cast<size_t>(track)];
-            const int runway = findById(c.runways, c.nRunways, t.type == kArrival ? t.secId : t.rwyId);
-            if (!runway)
-                ERRMSG(p, kComputeError, 0, "Runway ID not found among flight tracks");
-            RWYGEOM(p, runway, i);
             ++done;
             const int percent = static_cast<int>(static_cast<double>(done) / c.nFlightProfiles * 100.0);
             char head[16];
             std::snprintf(head, sizeof head, "+%3d%%  ", percent);
             const std::string names =
                 fixedWidth(ac.name, 20) + "  " + fixedWidth(f.id, 10) + "  " + fixedWidth(f.trackId, 10);
-            o.console(head + names + " " + fmt("(F8.2)", f.day) + " " + fmt("(F8.2)", f.evening) + " " +
-                      fmt("(F8.2)", f.night));
-            o.log(names + " " + fmt("(F8.3)", f.day) + " " + fmt("(F8.3)", f.evening) + " " +
-                  fmt("(F8.3)", f.night));
-            FLTTRK(p, i, track);
-            if (r.singleEvent)
-                r.selTrack = track;
-            if (alm)
-                r.almTrack = track;
-            FPRFSTOR(p, i);
-            FLYOVER(p, k, i);
+            items.push_back({k, i,
+                             head + names + " " + fmt("(F8.2)", f.day) + " " + fmt("(F8.2)", f.evening) +
+                                 " " + fmt("(F8.2)", f.night),
+                             names + " " + fmt("(F8.3)", f.day) + " " + fmt("(F8.3)", f.evening) + " " +
+                                 fmt("(F8.3)", f.night)});
         }
     }
+    TESSAM_FlightStage(p, items, p.threads);
     o.console("");
     o.console("  100% of the flight profiles completed!");
 }
@@ -209,7 +193,7 @@ void runupProfiles(TESSAM_Program &p) {
             if (alm && i != r.almRunupProfile)
                 continue;
             const TESSAM_StaticProfile &sp = c.staticProf[static_cast<size_t>(i)];
-            const int pad = findById(c.staticPads, c.nStaticPads, sp.padId);
+            const int pad = TESSAM_FindById(c.staticPads, c.nStaticPads, sp.padId);
             if (!pad)
                 ERRMSG(p, kComputeError, 0, "Runup Pad ID not found among runup profiles");
             ++done;
@@ -415,6 +399,7 @@ void TESSAM_Outputs(TESSAM_Program &p, const int start[6]) {
 
 int TESSAM_main(int argc, const char *const *argv, std::ostream *console) {
     auto p = std::make_unique<TESSAM_Program>();
+    p->threads = model::ThreadCount();
     TESSAM_Output out(console);
     p->out = &out;
     try {

@@ -13,7 +13,9 @@
 namespace tessam {
 
 void TESSAM_Output::console(std::string_view line) {
-    if (console_) {
+    if (recording_) {
+        lines_.push_back({false, std::string(line)});
+    } else if (console_) {
         *console_ << line << '\n';
         console_->flush();
     } else {
@@ -32,12 +34,24 @@ bool TESSAM_Output::openLog(const std::string &path) {
 }
 
 void TESSAM_Output::log(std::string_view line) {
-    if (logOpen_)
+    if (recording_)
+        lines_.push_back({true, std::string(line)});
+    else if (logOpen_)
         fortrt::write_record(fortrt::iostat, kUnitLog, line);
 }
 
+void TESSAM_Output::replay(TESSAM_Output &to) {
+    for (const Line &l : lines_) {
+        if (l.toLog)
+            to.log(l.text);
+        else
+            to.console(l.text);
+    }
+    lines_.clear();
+}
+
 void TESSAM_Output::closeLog() {
-    if (logOpen_)
+    if (logOpen_ && !recording_)
         fortrt::close(fortrt::iostat, kUnitLog);
     logOpen_ = false;
 }

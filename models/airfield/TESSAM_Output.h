@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessam {
 
@@ -31,6 +32,13 @@ class TESSAM_Output {
 public:
     // Console lines go to the run-time's console unit, or to `console` when one is given.
     explicit TESSAM_Output(std::ostream *console = nullptr) : console_(console) {}
+    // A recorder keeps its console and log lines in order instead of writing them: the flight
+    // profiles computed on other threads write through one, and the program's own output replays
+    // it in the profile's place. `logOpen` is what the recorder reports as the log's state.
+    struct Recording {
+        bool logOpen = false;
+    };
+    explicit TESSAM_Output(Recording r) : console_(nullptr), logOpen_(r.logOpen), recording_(true) {}
     ~TESSAM_Output() { closeLog(); }
     TESSAM_Output(const TESSAM_Output &) = delete;
     TESSAM_Output &operator=(const TESSAM_Output &) = delete;
@@ -41,13 +49,21 @@ public:
     void log(std::string_view line);
     bool logOpen() const { return logOpen_; }
     void closeLog();
+    // Writes a recorder's lines to `to` in their order and forgets them.
+    void replay(TESSAM_Output &to);
 
     // Paths that ERRMSG re-reads for run-file and OPX errors.
     std::string runPath, opsPath;
 
 private:
+    struct Line {
+        bool toLog;
+        std::string text;
+    };
     std::ostream *console_;
     bool logOpen_ = false;
+    bool recording_ = false;
+    std::vector<Line> lines_;
 };
 
 // Writes the report block of `kind` for `message` (with `lineNumber` for run-file and OPX errors)

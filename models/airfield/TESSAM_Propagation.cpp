@@ -30,6 +30,34 @@ void sampleCut(TESSAM_Program &p, const TESSAM_TerrainGrid &g, double xs, double
     }
 }
 
+// Both grids along the cut in one pass, where they share their nodes: each sample's place is found
+// once. This gives exactly what the two passes of sampleCut give when every sample reads good data;
+// when one does not (or the grids differ), nothing is kept and the caller takes the two passes,
+// whose last-good-value rule depends on the order of the lookups.
+bool sampleBoth(TESSAM_Program &p, double xs, double ys, double xr, double yr, Cut &c) {
+    const TESSAM_TerrainGrid &e = p.elevation, &f = p.impedance;
+    if (e.dx == 0.0f || e.dy == 0.0f || !TESSAM_SameNodes(e, f))
+        return false;
+    const double dx = (xr - xs) / (kSamples - 1), dy = (yr - ys) / (kSamples - 1);
+    const double step = std::hypot(xr - xs, yr - ys) / (kSamples - 1);
+    float flow = 0;
+    for (int i = 1; i <= kSamples; ++i) {
+        const TESSAM_GridPlace at = TESSAM_PlaceOnGrid(e, static_cast<float>(xs + (i - 1) * dx),
+                                                       static_cast<float>(ys + (i - 1) * dy));
+        if (!at.ok)
+            return false;
+        const float z = TESSAM_ValueAt(e, at);
+        flow = TESSAM_ValueAt(f, at);
+        if (!(z < 1.0e20f) || !(flow < 1.0e20f))
+            return false;
+        c.d[i] = (i - 1) * step;
+        c.z[i] = z;
+        c.flow[i] = flow;
+    }
+    p.groundLastGood = flow;
+    return true;
+}
+
 // The samples most above and most below the sight line from (d[first], z + h1) to (d[last], z + h2).
 void lossScan(const double *d, const double *z, int first, int last, double h1, double h2, int &above,
               int &below) {
@@ -322,9 +350,11 @@ double RIDGE(TESSAM_Program &p, const double *x, const double *z, double hs, dou
 
 double CUTPROF(TESSAM_Program &p, double xs, double ys, double hs, double xr, double yr, double hr) {
     Cut cut;
-    sampleCut(p, p.elevation, xs, ys, xr, yr, cut.d, cut.z);
-    double dummy[kSamples + 1];
-    sampleCut(p, p.impedance, xs, ys, xr, yr, dummy, cut.flow);
+    if (!sampleBoth(p, xs, ys, xr, yr, cut)) {
+        sampleCut(p, p.elevation, xs, ys, xr, yr, cut.d, cut.z);
+        double dummy[kSamples + 1];
+        sampleCut(p, p.impedance, xs, ys, xr, yr, dummy, cut.flow);
+    }
     for (int i = 1; i <= kSamples; ++i)
         cut.hard[i] = cut.flow[i] >= 1000.0 ? 1 : 0;
     return onecut(p, xs, ys, xr, yr, cut, hs, hr);

@@ -71,7 +71,7 @@ double RUP(TESSAM_Program &p, double x, double y, double z) {
         const double a0 = angle[static_cast<size_t>(ia - 2)], a1 = angle[static_cast<size_t>(ia - 1)];
         energy = ea[0] + (thetaR - a0) * (ea[1] - ea[0]) / (a1 - a0);
     }
-    if (p.run.topoSwitch.compare(0, 10, "COMPUTETOP") == 0)
+    if (p.switches.terrain)
         energy *= TERFAC(p, src.x0, src.y0, src.z0, 0, 0, -999.0, 0, 0, -999.0, x, y, z);
     src.level = energy > 0 ? 10.0 * std::log10(energy) : 0.0;
     return energy * src.weight / p.metric.runup.normaliser;

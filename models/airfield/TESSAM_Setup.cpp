@@ -1,6 +1,7 @@
 #include "TESSAM_Setup.h"
 
 #include "TESSAM_Data.h"
+#include "TESSAM_Event.h"
 #include "TESSAM_Output.h"
 #include "TESSAM_Terrain.h"
 #include "TESSAM_Text.h"
@@ -193,6 +194,7 @@ void INTLZE(TESSAM_Program &p) {
     mt.runup = {row.runupEvening, row.runupNight, energy(duration + row.runupNorm)};
     mt.flightCutoff = mt.runupCutoff = mt.cutoff[static_cast<size_t>(mt.family - 1)];
     mt.energyFloor = 0.0;
+    TESSAM_DecideSwitches(p);
 }
 
 void FLTPREP(TESSAM_Program &p, int k) {

@@ -313,23 +313,50 @@ void TESSAM_TerrainRead(TESSAM_Program &p) {
     }
 }
 
-float GROUND(TESSAM_Program &p, const TESSAM_TerrainGrid &g, float x, float y) {
-    if (g.dx == 0.0f || g.dy == 0.0f)
-        ERRMSG(p, kComputeError, 0, "dx and/or dy in GROUND function cannot be zero.");
+namespace {
+
+// std::trunc for the cell index: a float below 2^23 in magnitude truncates exactly through an
+// integer, which needs no library call; larger floats are whole already.
+float truncated(float v) {
+    return std::fabs(v) < 8388608.0f ? static_cast<float>(static_cast<int32_t>(v)) : std::trunc(v);
+}
+
+} // namespace
+
+TESSAM_GridPlace TESSAM_PlaceOnGrid(const TESSAM_TerrainGrid &g, float x, float y) {
+    TESSAM_GridPlace at;
     const float u = (x - g.x0) / g.dx;
     const float v = (y - g.y0) / g.dy;
     if (g.nx < 2 || g.ny < 2 || !std::isfinite(u) || !std::isfinite(v))
-        return p.groundLastGood;
+        return at;
     // Cell of the point, limited to the grid; the fractions are taken within that cell, so that
     // the last node line reads its own nodes and points outside extrapolate the edge cell.
-    const float ui = std::trunc(u), vj = std::trunc(v);
-    const int ii = static_cast<int>(std::min(std::max(ui + 1.0f, 1.0f), static_cast<float>(g.nx - 1)));
-    const int jj = static_cast<int>(std::min(std::max(vj + 1.0f, 1.0f), static_cast<float>(g.ny - 1)));
-    const float fu = u - static_cast<float>(ii - 1);
-    const float fv = v - static_cast<float>(jj - 1);
-    const float z00 = g.at(ii, jj), z10 = g.at(ii + 1, jj), z01 = g.at(ii, jj + 1),
-                z11 = g.at(ii + 1, jj + 1);
-    const float value = ((z10 - z00) + (z11 + z00 - z10 - z01) * fv) * fu + (z00 + (z01 - z00) * fv);
+    const float ui = truncated(u), vj = truncated(v);
+    at.ii = static_cast<int>(std::min(std::max(ui + 1.0f, 1.0f), static_cast<float>(g.nx - 1)));
+    at.jj = static_cast<int>(std::min(std::max(vj + 1.0f, 1.0f), static_cast<float>(g.ny - 1)));
+    at.fu = u - static_cast<float>(at.ii - 1);
+    at.fv = v - static_cast<float>(at.jj - 1);
+    at.ok = true;
+    return at;
+}
+
+float TESSAM_ValueAt(const TESSAM_TerrainGrid &g, const TESSAM_GridPlace &at) {
+    const float *column = &g.values[static_cast<size_t>(at.ii - 1) * g.ny + (at.jj - 1)];
+    const float z00 = column[0], z01 = column[1], z10 = column[g.ny], z11 = column[g.ny + 1];
+    return ((z10 - z00) + (z11 + z00 - z10 - z01) * at.fv) * at.fu + (z00 + (z01 - z00) * at.fv);
+}
+
+bool TESSAM_SameNodes(const TESSAM_TerrainGrid &a, const TESSAM_TerrainGrid &b) {
+    return a.nx == b.nx && a.ny == b.ny && a.x0 == b.x0 && a.y0 == b.y0 && a.dx == b.dx && a.dy == b.dy;
+}
+
+float GROUND(TESSAM_Program &p, const TESSAM_TerrainGrid &g, float x, float y) {
+    if (g.dx == 0.0f || g.dy == 0.0f)
+        ERRMSG(p, kComputeError, 0, "dx and/or dy in GROUND function cannot be zero.");
+    const TESSAM_GridPlace at = TESSAM_PlaceOnGrid(g, x, y);
+    if (!at.ok)
+        return p.groundLastGood;
+    const float value = TESSAM_ValueAt(g, at);
     if (value < 1.0e20f) {
         p.groundLastGood = value;
         return value;

@@ -20,4 +20,17 @@ void TESSAM_TerrainRead(TESSAM_Program &p);
 // is a compute error.
 float GROUND(TESSAM_Program &p, const TESSAM_TerrainGrid &grid, float x, float y);
 
+// Where GROUND reads a point: the cell (ii, jj) and the fractions within it. `ok` is false where
+// GROUND gives the last good value without reading the grid. The grid spacing must not be 0.
+struct TESSAM_GridPlace {
+    int ii = 1, jj = 1;
+    float fu = 0, fv = 0;
+    bool ok = false;
+};
+TESSAM_GridPlace TESSAM_PlaceOnGrid(const TESSAM_TerrainGrid &grid, float x, float y);
+// GROUND's bilinear value at a place (1.0e20 and above: missing data).
+float TESSAM_ValueAt(const TESSAM_TerrainGrid &grid, const TESSAM_GridPlace &at);
+// Whether two grids have the same nodes, so that a point has one place on both.
+bool TESSAM_SameNodes(const TESSAM_TerrainGrid &a, const TESSAM_TerrainGrid &b);
+
 } // namespace tessam

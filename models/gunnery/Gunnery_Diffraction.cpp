@@ -84,8 +84,13 @@ std::complex<float> WEDGETERM(float r, float Lp, float beta, float s, float n, f
 
 float HILLLEV(ProfilePoint P1, ProfilePoint PK0, ProfilePoint C, ProfilePoint PK2, ProfilePoint PN,
               ProfilePoint S, ProfilePoint Sp, ProfilePoint R, ProfilePoint Rp, float sigma, float f) {
+    return HILLLEV(P1, PK0, C, PK2, PN, S, Sp, R, Rp, DBIMPED(f, sigma), f);
+}
+
+float HILLLEV(ProfilePoint P1, ProfilePoint PK0, ProfilePoint C, ProfilePoint PK2, ProfilePoint PN,
+              ProfilePoint S, ProfilePoint Sp, ProfilePoint R, ProfilePoint Rp, std::complex<float> Z,
+              float f) {
     const float k = wavenumber(f);
-    const std::complex<float> Z = DBIMPED(f, sigma);
 
     const std::complex<float> Qs =
         imageWeight(std::atan2(C.z - Sp.z, C.x - Sp.x), std::atan2(C.z - PK0.z, C.x - PK0.x),
@@ -143,8 +148,11 @@ float HILLLEV(ProfilePoint P1, ProfilePoint PK0, ProfilePoint C, ProfilePoint PK
 }
 
 float VALLEYLEV(float L1, float L2, float HS, float HR, float W, float sigma, float f) {
+    return VALLEYLEV(L1, L2, HS, HR, W, DBIMPED(f, sigma), f);
+}
+
+float VALLEYLEV(float L1, float L2, float HS, float HR, float W, std::complex<float> Z, float f) {
     const float k = wavenumber(f);
-    const std::complex<float> Z = DBIMPED(f, sigma);
     const float r1 = std::sqrt(HS * HS + L1 * L1);
     const float r2 = std::sqrt(HR * HR + L2 * L2);
     const float L = r1 + r2;

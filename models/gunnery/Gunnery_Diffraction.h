@@ -28,9 +28,14 @@ std::complex<float> WEDGETERM(float r, float Lp, float beta, float s, float n, f
 // planes; ground of flow resistivity sigma, frequency f.
 float HILLLEV(ProfilePoint P1, ProfilePoint PK0, ProfilePoint C, ProfilePoint PK2, ProfilePoint PN,
               ProfilePoint S, ProfilePoint Sp, ProfilePoint R, ProfilePoint Rp, float sigma, float f);
+// The same for a ground of impedance Z = DBIMPED(f, sigma).
+float HILLLEV(ProfilePoint P1, ProfilePoint PK0, ProfilePoint C, ProfilePoint PK2, ProfilePoint PN,
+              ProfilePoint S, ProfilePoint Sp, ProfilePoint R, ProfilePoint Rp, std::complex<float> Z,
+              float f);
 
 // Excess level through a valley: slant lengths L1 and L2 of the two sides to the vertex, heights HS
 // and HR of source and receiver above their sides, ground angle W at the vertex.
 float VALLEYLEV(float L1, float L2, float HS, float HR, float W, float sigma, float f);
+float VALLEYLEV(float L1, float L2, float HS, float HR, float W, std::complex<float> Z, float f);
 
 } // namespace gunnery

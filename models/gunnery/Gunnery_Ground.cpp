@@ -1,5 +1,6 @@
 #include "Gunnery_Ground.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -114,11 +115,30 @@ std::complex<float> REFLCOEF(float R, float h, float k, std::complex<float> Z) {
     return Rp + (1.0f - Rp) * F;
 }
 
+const GroundImpedance &ImpedanceCache::get(size_t band, float f, float sigma) {
+    if (band >= bands_.size())
+        bands_.resize(band + 1);
+    Band &b = bands_[band];
+    for (size_t i = 0; i < b.used; ++i)
+        if (b.sigma[i] == sigma && b.frequency[i] == f)
+            return b.value[i];
+    const size_t slot = b.next;
+    b.next = (b.next + 1) % kKept;
+    b.used = std::max(b.used, slot + 1);
+    b.sigma[slot] = sigma;
+    b.frequency[slot] = f;
+    b.value[slot] = {DBIMPED(static_cast<double>(f), static_cast<double>(sigma)), DBIMPED(f, sigma)};
+    return b.value[slot];
+}
+
 float FLATLEV(float D, float HS, float HR, float sigma, float f) {
+    return FLATLEV(D, HS, HR, DBIMPED(static_cast<double>(f), static_cast<double>(sigma)), f);
+}
+
+float FLATLEV(float D, float HS, float HR, std::complex<double> Z, float f) {
     const double d = D;
     const double hs = HS;
     const double hr = HR;
-    const std::complex<double> Z = DBIMPED(static_cast<double>(f), static_cast<double>(sigma));
     const double k = 2.0 * std::numbers::pi * f / 340.0;
     const double R1 = std::sqrt((hs - hr) * (hs - hr) + d * d);
     const double R2 = std::sqrt((hs + hr) * (hs + hr) + d * d);

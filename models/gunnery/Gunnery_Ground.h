@@ -5,7 +5,10 @@
 // double precision with e^(-ikR) propagation; the variants used by the hill and valley models compute
 // in single precision with e^(+ikR), hence the reactance of opposite sign.
 
+#include <array>
 #include <complex>
+#include <cstddef>
+#include <vector>
 
 namespace gunnery {
 
@@ -34,5 +37,32 @@ std::complex<float> REFLCOEF(float R, float h, float k, std::complex<float> Z);
 // Excess level in dB of a path of horizontal length D between a source at height HS and a receiver
 // at height HR over flat ground of flow resistivity sigma, at frequency f.
 float FLATLEV(float D, float HS, float HR, float sigma, float f);
+// The same for a ground of impedance Z = DBIMPED(double(f), double(sigma)).
+float FLATLEV(float D, float HS, float HR, std::complex<double> Z, float f);
+
+// Both variants of the ground impedance of one flow resistivity at one band's frequency.
+struct GroundImpedance {
+    std::complex<double> flat; // DBIMPED(double f, double sigma)
+    std::complex<float> wedge; // DBIMPED(float f, float sigma)
+};
+
+// The ground impedances a run meets, kept per band and flow resistivity: they depend on nothing
+// else, while every path needs them for each band, and a run's paths see few distinct
+// resistivities. Each band keeps the last few resistivities it was asked for (compared exactly, so a
+// kept value is the one DBIMPED gives). One cache belongs to one thread.
+class ImpedanceCache {
+public:
+    const GroundImpedance &get(size_t band, float f, float sigma);
+
+private:
+    static constexpr size_t kKept = 4;
+    struct Band {
+        std::array<float, kKept> sigma{};
+        std::array<float, kKept> frequency{};
+        std::array<GroundImpedance, kKept> value{};
+        size_t used = 0, next = 0;
+    };
+    std::vector<Band> bands_;
+};
 
 } // namespace gunnery

@@ -13,14 +13,6 @@ namespace {
 // receiver at a firing point gets the source level rather than an infinite one.
 constexpr float kMinimumRange = 1.0f;
 
-void prepareWork(const BrisanRun &run, LoopWork &work) {
-    work.excess.assign(run.bands.size(), 0.0f);
-    work.frequencies.resize(run.bands.size());
-    for (size_t b = 0; b < run.bands.size(); ++b) {
-        work.frequencies[b] = run.bands[b].frequency;
-    }
-}
-
 // Adds one firing point's energy to a receiver's accumulator.
 void accumulate(float &cell, float E, bool maximumLevel) {
     if (maximumLevel) {
@@ -31,6 +23,17 @@ void accumulate(float &cell, float E, bool maximumLevel) {
 }
 
 } // namespace
+
+LoopWork PrepareLoopWork(const BrisanRun &run) {
+    LoopWork work;
+    work.excess.assign(run.bands.size(), 0.0f);
+    work.frequencies.resize(run.bands.size());
+    for (size_t b = 0; b < run.bands.size(); ++b) {
+        work.frequencies[b] = run.bands[b].frequency;
+    }
+    work.interp = run.interp;
+    return work;
+}
 
 FiringGeometry SRCGEOM(const Grid &elevation, float xr, float yr, float xk, float yk, float hr, float zk,
                        float heading, float dive, float offset, GridInterpMemory &memory) {
@@ -78,12 +81,12 @@ float DIRECTIV(const Directivity &d, float gamma, float beta) {
     return D;
 }
 
-float pairEnergy(BrisanRun &run, const FiringPoint &fp, float x, float y, LoopWork &work) {
+float pairEnergy(const BrisanRun &run, const FiringPoint &fp, float x, float y, LoopWork &work) {
     const Point2 A{fp.x, fp.y};
     const Point2 B{x, y};
-    PROFSAMP(run.elevation, run.flow, A, B, work.prof.data(), work.gnd.data(), kProfileSamples, run.interp);
+    PROFSAMP(run.elevation, run.flow, A, B, work.prof.data(), work.gnd.data(), kProfileSamples, work.interp);
     const FiringGeometry g = SRCGEOM(run.elevation, x, y, fp.x, fp.y, kReceiverHeight, fp.z, fp.heading,
-                                     fp.dive, 0.0f, run.interp);
+                                     fp.dive, 0.0f, work.interp);
     const float R = std::max(g.R, kMinimumRange);
     const float S = 20.0f * std::log10(1.0f / R);
     const float T = run.maximumLevel
@@ -101,9 +104,12 @@ float pairEnergy(BrisanRun &run, const FiringPoint &fp, float x, float y, LoopWo
     return E;
 }
 
-std::vector<float> POILEV(BrisanRun &run, LoopWork &work) {
+std::vector<float> POILEV(const BrisanRun &run, int threads) {
     std::vector<float> levels(run.points.size(), 0.0f);
-    for (size_t p = 0; p < run.points.size(); ++p) {
+    std::vector<LoopWork> works(static_cast<size_t>(std::max(threads, 1)), PrepareLoopWork(run));
+    model::ParallelFor(threads, run.points.size(), [&](int worker, size_t p) {
+        LoopWork &work = works[static_cast<size_t>(worker)];
+        work.interp = run.interp;
         float &level = levels[p];
         for (const FiringPoint &fp : run.firingPoints) {
             accumulate(level, pairEnergy(run, fp, run.points[p].x, run.points[p].y, work), run.maximumLevel);
@@ -111,26 +117,27 @@ std::vector<float> POILEV(BrisanRun &run, LoopWork &work) {
         if (!run.maximumLevel) {
             level = 10.0f * std::log10(level);
         }
-    }
+    });
     return levels;
 }
 
-void GUNLOOP(BrisanRun &run, float RMAX, std::vector<float> &G, int NX, int NY,
-             const std::string &outputName) {
+void GUNLOOP(const BrisanRun &run, float RMAX, std::vector<float> &G, int NX, int NY,
+             const std::string &outputName, int threads) {
     static const fortrt::Format progressFmt("('+Grid Analysis ',F5.1,'% complete.')");
-    LoopWork work;
-    prepareWork(run, work);
     const GridHeader &h = run.elevation.hdr;
     const float dxr = static_cast<float>(h.NI - 1) * h.DX / static_cast<float>(NX - 1);
     const float dyr = static_cast<float>(h.NJ - 1) * h.DY / static_cast<float>(NY - 1);
     const size_t nx = static_cast<size_t>(NX);
     G.assign(nx * static_cast<size_t>(NY), 0.0f);
-    for (int i = 1; i <= NX; ++i) {
-        fortrt::write(fortrt::star, progressFmt, 100.0f * static_cast<float>(i) / static_cast<float>(NX));
+    std::vector<LoopWork> works(static_cast<size_t>(std::max(threads, 1)), PrepareLoopWork(run));
+    const auto column = [&](int worker, size_t c) {
+        LoopWork &work = works[static_cast<size_t>(worker)];
+        const int i = static_cast<int>(c) + 1;
         const float x = h.X0 + static_cast<float>(i - 1) * dxr;
         for (int j = 1; j <= NY; ++j) {
             const float y = h.Y0 + static_cast<float>(j - 1) * dyr;
             float &cell = G[static_cast<size_t>(i - 1) + static_cast<size_t>(j - 1) * nx];
+            work.interp = run.interp;
             for (const FiringPoint &fp : run.firingPoints) {
                 if (std::hypot(x - fp.x, y - fp.y) > RMAX) {
                     continue;
@@ -138,13 +145,17 @@ void GUNLOOP(BrisanRun &run, float RMAX, std::vector<float> &G, int NX, int NY,
                 accumulate(cell, pairEnergy(run, fp, x, y, work), run.maximumLevel);
             }
         }
-    }
+    };
+    const auto progress = [&](size_t c) {
+        fortrt::write(fortrt::star, progressFmt, 100.0f * static_cast<float>(c + 1) / static_cast<float>(NX));
+    };
+    model::OrderedParallel(threads, nx, 4 * static_cast<size_t>(std::max(threads, 1)), column, progress);
     if (!run.maximumLevel) {
         for (float &cell : G) {
             cell = 10.0f * std::log10(cell);
         }
     }
-    const std::vector<float> levels = POILEV(run, work);
+    const std::vector<float> levels = POILEV(run, threads);
     GridFileSets sets;
     sets.reference = run.reference;
     sets.X0 = h.X0;

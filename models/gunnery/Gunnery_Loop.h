@@ -9,6 +9,7 @@
 #include "Gunnery_PathLevel.h"
 #include "Gunnery_Types.h"
 
+#include <ModelCommon_Threads.h>
 #include <string>
 #include <vector>
 
@@ -54,18 +55,27 @@ struct LoopWork {
     std::vector<float> excess;
     std::vector<float> frequencies;
     PathWork path;
+    // The no-data memory of the terrain lookups; every receiver starts from the run's `interp`, so
+    // that its value does not depend on which receivers were computed before it.
+    GridInterpMemory interp;
 };
+
+// One work area per thread, sized for the run's bands.
+LoopWork PrepareLoopWork(const BrisanRun &run);
 
 // Band energy of firing point fp at the receiver (x, y): the sum over bands of
 // 10^((level + spreading + weight + excess - absorption * R)/10).
-float pairEnergy(BrisanRun &run, const FiringPoint &fp, float x, float y, LoopWork &work);
+float pairEnergy(const BrisanRun &run, const FiringPoint &fp, float x, float y, LoopWork &work);
 
-// Levels at the points of interest, without a distance cutoff.
-std::vector<float> POILEV(BrisanRun &run, LoopWork &work);
+// Levels at the points of interest, without a distance cutoff, on `threads` threads.
+std::vector<float> POILEV(const BrisanRun &run, int threads = model::ThreadCount());
 
 // Fills the NX x NY grid G (i varying fastest) over the elevation grid's extent, skipping firing
 // points farther than RMAX from a node, computes the point levels and writes the output file.
-void GUNLOOP(BrisanRun &run, float RMAX, std::vector<float> &G, int NX, int NY,
-             const std::string &outputName);
+// The receivers are shared among `threads` threads, a column at a time; each receiver sums its
+// firing points in their order, so G is the same for every thread count. The progress line of each
+// column is written once the columns before it are done.
+void GUNLOOP(const BrisanRun &run, float RMAX, std::vector<float> &G, int NX, int NY,
+             const std::string &outputName, int threads = model::ThreadCount());
 
 } // namespace gunnery

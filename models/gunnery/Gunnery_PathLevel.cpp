@@ -253,22 +253,23 @@ PathClass PATHLEV(Point2 A, Point2 B, const ProfilePoint *PROF, int N, const Pro
         L2 = slant(V2, V3);
         W = 3.14159265f + std::atan2(V3.z - V2.z, V3.x - V2.x) - std::atan2(V2.z - V1.z, V2.x - V1.x);
     }
-    const auto model = [&](float sigma, float f) {
+    const auto model = [&](int band, float sigma, float f) {
+        const GroundImpedance &Z = work.impedance.get(static_cast<size_t>(band), f, sigma);
         switch (cls) {
         case PathClass::hill:
-            return HILLLEV(P1, PK0, PK1, PK2, PN, S, Sp, R, Rp, sigma, f);
+            return HILLLEV(P1, PK0, PK1, PK2, PN, S, Sp, R, Rp, Z.wedge, f);
         case PathClass::valley:
-            return VALLEYLEV(L1, L2, HS, HR, W, sigma, f);
+            return VALLEYLEV(L1, L2, HS, HR, W, Z.wedge, f);
         case PathClass::flat:
             break;
         }
-        return FLATLEV(D, HS, HR, sigma, f);
+        return FLATLEV(D, HS, HR, Z.flat, f);
     };
 
     for (int b = 0; b < K; ++b) {
         const float f = FREQ[b];
-        const float hard = nHard > 0 ? model(sigmaHard, f) : 0.0f;
-        const float soft = nSoft > 0 ? model(sigmaSoft, f) : 0.0f;
+        const float hard = nHard > 0 ? model(b, sigmaHard, f) : 0.0f;
+        const float soft = nSoft > 0 ? model(b, sigmaSoft, f) : 0.0f;
         if (nHard > 0 && nSoft > 0) {
             LEVK[b] = GNDMIX(work.dist.data(), work.flag.data(), M, HS, HR, soft, hard);
         } else {

@@ -6,6 +6,7 @@
 // ground lies along the path (GNDMIX). Single precision throughout.
 
 #include "Gunnery_Diffraction.h"
+#include "Gunnery_Ground.h"
 #include "Gunnery_Types.h"
 
 #include <vector>
@@ -54,6 +55,7 @@ enum class PathClass { flat = 1, hill = 2, valley = 3 };
 struct PathWork {
     std::vector<float> dist;
     std::vector<int> flag;
+    ImpedanceCache impedance;
 };
 
 // Excess level LEVK(1..K) in dB of the path from firing point A to receiver B over the profiles

@@ -7,6 +7,7 @@
 #include "RIV_Io.h"
 #include "RIV_SpecificPoints.h"
 #include <ModelCommon_Metrics.h>
+#include <ModelCommon_Threads.h>
 
 namespace rivvel {
 
@@ -95,8 +96,11 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
     const double *px = area.x.data();
     const double *py = area.y.data();
     int n = area.PolygonSize();
-    for (int j = jlo; j <= jhi; ++j) {
+    // Each row's flown cells are counted apart and the rows added in order.
+    std::vector<double> rowCount(static_cast<std::size_t>(std::max(jhi - jlo + 1, 0)), 0.0);
+    const auto row = [&](int j) {
         double y = cv.lowerY + (j - 1) * cv.dy;
+        double &rc = rowCount[static_cast<std::size_t>(j - jlo)];
         for (int i = ilo; i <= ihi; ++i) {
             double x = cv.leftX + (i - 1) * cv.dx;
             double d;
@@ -104,7 +108,7 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
             double rel;
             if (mask.at(i, j) > 0) {
                 rel = RELLEV(-d, R1);
-                count += d <= s ? 0.5 : 1.0;
+                rc += d <= s ? 0.5 : 1.0;
             } else {
                 const AvoidanceArea *hole = nullptr;
                 for (const AvoidanceArea &av : run.avoidance)
@@ -129,7 +133,13 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
             }
             relative[static_cast<std::size_t>(j - 1) * cv.nx + (i - 1)] = rel;
         }
-    }
+    };
+    // The rows are shared among the run's threads, except for a polygon too large for the inside
+    // test, whose warning lines must come out in their order.
+    const int threads = n > PnpolyVertexLimit ? 1 : run.threads;
+    model::ParallelFor(threads, rowCount.size(), [&](int, std::size_t r) { row(jlo + static_cast<int>(r)); });
+    for (double rc : rowCount)
+        count += rc;
     A = count * cv.dx * cv.dy;
 }
 

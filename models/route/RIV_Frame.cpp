@@ -1,5 +1,7 @@
 #include "RIV_Frame.h"
 
+#include <ModelCommon_Threads.h>
+
 #include <new>
 
 #include "RIV_AreaNoise.h"
@@ -132,6 +134,7 @@ void Stages(Run &run) {
 
 int RunRivvel(std::string *stopText) {
     Run run;
+    run.threads = model::ThreadCount();
     try {
         Stages(run);
     } catch (const Stop &s) {

@@ -8,8 +8,7 @@
 namespace rivvel {
 
 void PNPOLY(double px, double py, const double *x, const double *y, int n, int &result) {
-    constexpr int Limit = 5000;
-    if (n > Limit) {
+    if (n > PnpolyVertexLimit) {
         fortrt::write_record(fortrt::star, "0WARNING:" + Int(n, 5) +
                                                " TOO GREAT FOR THIS VERSION OF PNPOLY.RESULTS INVALID");
         return;
@@ -37,17 +36,26 @@ void PNPOLY(double px, double py, const double *x, const double *y, int n, int &
 }
 
 void POLYDIST(const double *x, const double *y, int n, double px, double py, double &dist) {
-    dist = 3.4028235e38;
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
+    // The smallest squared distance over the edges, then one square root: the root is monotonic, so
+    // this is the smallest of the edges' distances. The foot's parameter is divided out only when it
+    // lies inside the edge; otherwise the clamped end is taken as it is.
+    double best = 3.4028235e38 * 3.4028235e38;
+    const auto edge = [&](int i, int j) {
         double ex = x[j] - x[i], ey = y[j] - y[i];
         double len2 = ex * ex + ey * ey;
         double t = 0.0;
-        if (len2 > 0.0)
-            t = std::clamp(((px - x[i]) * ex + (py - y[i]) * ey) / len2, 0.0, 1.0);
+        if (len2 > 0.0) {
+            const double along = (px - x[i]) * ex + (py - y[i]) * ey;
+            t = along <= 0.0 ? 0.0 : along >= len2 ? 1.0 : along / len2;
+        }
         double qx = x[i] + t * ex - px, qy = y[i] + t * ey - py;
-        dist = std::min(dist, std::sqrt(qx * qx + qy * qy));
-    }
+        best = std::min(best, qx * qx + qy * qy);
+    };
+    for (int i = 0; i + 1 < n; ++i)
+        edge(i, i + 1);
+    if (n > 0)
+        edge(n - 1, 0);
+    dist = n > 0 ? std::sqrt(best) : 3.4028235e38;
 }
 
 void POLYLABEL(int n, const double *x, const double *y, double &lx, double &ly) {

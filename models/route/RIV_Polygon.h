@@ -8,8 +8,11 @@
 
 namespace rivvel {
 
+// Largest polygon the inside test takes.
+inline constexpr int PnpolyVertexLimit = 5000;
+
 // Point-in-polygon: result -1 outside, 0 on an edge crossing the vertical through the point, 1 inside.
-// More than 5000 vertices: a warning on the console and the result is left unchanged.
+// More than PnpolyVertexLimit vertices: a warning on the console and the result is left unchanged.
 void PNPOLY(double px, double py, const double *x, const double *y, int n, int &result);
 // Smallest distance from (px, py) to any edge (closing edge included); 3.4028235e38 for n <= 0.
 void POLYDIST(const double *x, const double *y, int n, double px, double py, double &dist);

@@ -40,6 +40,12 @@ void SEGBOX(double x1, double y1, double x2, double y2, double M, const Receiver
     }
 }
 
+bool AnyReceiver(const ReceiverGrid &rg, const SegmentBox &box) {
+    if (rg.pointPass)
+        return INSIDEBOX(5, box.cx.data(), box.cy.data(), rg.x0, rg.y0, "CLOCKWISE");
+    return box.jlo <= box.jhi && box.ilo <= box.ihi;
+}
+
 bool INSIDEBOX(int n, const double *x, const double *y, double xr, double yr, std::string_view orientation) {
     if (n < 2)
         return false;

@@ -4,7 +4,10 @@
 // at its ends, interpolation in a lateral profile, and the normal probability over an interval used to
 // spread operations across a route in 500-ft bins.
 
+#include <ModelCommon_Threads.h>
+
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,7 @@ struct ReceiverGrid {
     double x0 = 0.0, y0 = 0.0; // receiver (1, 1) in the frame of the track points
     double dx = 1.0, dy = 1.0;
     bool pointPass = false;
+    int threads = 1; // threads sharing the rows of a segment's rectangle
     double X(int i) const { return x0 + (i - 1) * dx; }
     double Y(int j) const { return y0 + (j - 1) * dy; }
 };
@@ -33,17 +37,35 @@ void SEGBOX(double x1, double y1, double x2, double y2, double M, const Receiver
 // Inside test over the n listed points (the closed rectangle lists 5); orientation "CLOCKWISE".
 bool INSIDEBOX(int n, const double *x, const double *y, double xr, double yr, std::string_view orientation);
 
+// Whether the rectangle covers any receiver (in the specific-point pass, the point).
+bool AnyReceiver(const ReceiverGrid &rg, const SegmentBox &box);
+
+// Rectangles with fewer receivers than this are not worth sharing among threads.
+inline constexpr long long SharedRectangleReceivers = 4096;
+
 // Calls f(i, j, xr, yr) for every receiver the rectangle covers (one test of the point in the
-// specific-point pass).
+// specific-point pass). A large rectangle's rows are shared among rg.threads threads: f must then
+// change nothing but receiver (i, j)'s own cell, which no other call touches.
 template <class F> void ForEachReceiver(const ReceiverGrid &rg, const SegmentBox &box, F &&f) {
     if (rg.pointPass) {
         if (INSIDEBOX(5, box.cx.data(), box.cy.data(), rg.x0, rg.y0, "CLOCKWISE"))
             f(1, 1, rg.x0, rg.y0);
         return;
     }
-    for (int j = box.jlo; j <= box.jhi; ++j)
+    if (box.jhi < box.jlo || box.ihi < box.ilo)
+        return;
+    const auto row = [&](int j) {
         for (int i = box.ilo; i <= box.ihi; ++i)
             f(i, j, rg.X(i), rg.Y(j));
+    };
+    const long long rows = box.jhi - box.jlo + 1;
+    if (rg.threads <= 1 || rows * (box.ihi - box.ilo + 1) < SharedRectangleReceivers) {
+        for (int j = box.jlo; j <= box.jhi; ++j)
+            row(j);
+        return;
+    }
+    model::ParallelFor(rg.threads, static_cast<std::size_t>(rows),
+                       [&](int, std::size_t r) { row(box.jlo + static_cast<int>(r)); });
 }
 
 // Closest approach of receiver (xr, yr) to the segment P1 (height h1) - P2 (height h2).

@@ -93,13 +93,14 @@ void SELTRK(const SegmentContext &sc, double x1, double y1, double h1, double x2
         theta += 2.0 * TrackPi;
     double ct = std::cos(theta), st = std::sin(theta);
     double L3 = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (h2 - h1) * (h2 - h1));
+    // Checked where the first receiver would be computed, before any receiver is.
+    if ((h1 == 0.0 || h2 == 0.0) && AnyReceiver(sc.rg, box)) {
+        Log("***  ERROR IN SUBROUTINE LINESEG  ***");
+        Log("Track may not touch the ground.");
+        Log("Check input file.");
+        StopRun("Process Stopped.");
+    }
     ForEachReceiver(sc.rg, box, [&](int i, int j, double xr, double yr) {
-        if (h1 == 0.0 || h2 == 0.0) {
-            Log("***  ERROR IN SUBROUTINE LINESEG  ***");
-            Log("Track may not touch the ground.");
-            Log("Check input file.");
-            StopRun("Process Stopped.");
-        }
         Approach a;
         double D = 0.0, h = 0.0, c1s = 0.0, c2s = 0.0;
         // A receiver on the line of the segment beyond an end is moved off that line, a foot at a time

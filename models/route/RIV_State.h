@@ -252,6 +252,9 @@ struct Run {
     std::vector<Contributor> contributors;
     int reportPointCounter = 0;
 
+    // Threads the grid passes share their receivers among (the program sets SONDREL_THREADS's).
+    int threads = 1;
+
     int NumAreas() const { return static_cast<int>(areas.size()); }
     int NumTracks() const { return static_cast<int>(tracks.size()); }
     int NumPoints() const { return static_cast<int>(points.size()); }

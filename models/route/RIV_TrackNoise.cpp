@@ -63,6 +63,7 @@ ReceiverGrid Receivers(const Run &run, const LevelGrid &grid, int pointIndex) {
         rg.y0 = cv.lowerY - cv.refY;
         rg.dx = cv.dx;
         rg.dy = cv.dy;
+        rg.threads = run.threads;
     }
     return rg;
 }

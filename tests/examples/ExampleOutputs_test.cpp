@@ -1,7 +1,9 @@
 // Runs every bundled example as the demo does and compares what its programs write, file by file and
 // byte for byte, with the outputs kept in data/golden/<example>/. The run-time's clock is fixed, so the
 // dates and times the programs print are the same in every run; the example's own work folder, which
-// appears in the console output, is replaced by "<work>".
+// appears in the console output, is replaced by "<work>". Each example runs on one thread and on
+// four (SONDREL_THREADS), and both runs must give the same golden bytes: the models share their
+// receptors among threads without changing any result or the order of any line.
 //
 // After a deliberate change of output, SONDREL_UPDATE_GOLDEN=1 rewrites the golden files from the
 // current programs (review the difference before committing it).
@@ -79,23 +81,29 @@ bool isSuiteDataCopy(const std::string &path, const std::string &bytes) {
     return false;
 }
 
-class ExampleOutputs : public testing::TestWithParam<std::string> {};
+struct ExampleRun {
+    std::string name;
+    int threads;
+};
+
+class ExampleOutputs : public testing::TestWithParam<ExampleRun> {};
 
 TEST_P(ExampleOutputs, MatchGoldenFiles) {
-    const std::string name = GetParam();
+    const std::string name = GetParam().name;
+    const std::string threads = std::to_string(GetParam().threads);
     const fs::path runRoot = fs::path(SONDREL_BINARY_DIR) / "example-outputs";
-    const fs::path work = runRoot / name;
+    const fs::path work = runRoot / (name + "-" + threads + "-threads");
     fs::remove_all(work);
     fs::create_directories(runRoot);
     fs::copy(kSourceRoot / "examples" / name, work, fs::copy_options::recursive);
     const std::map<std::string, std::string> before = snapshot(work);
 
-    const fs::path console = runRoot / (name + ".console");
+    const fs::path console = runRoot / (name + "-" + threads + "-threads.console");
     const std::string command =
-        "cd " + shellQuoted(work.string()) + " && SONDREL_FIXED_TIME=" + shellQuoted(kFixedTime) +
-        " SUITE=" + shellQuoted(SONDREL_SUITE_DIR) + " ROOT=" + shellQuoted(kSourceRoot.string()) +
-        " DEMO=" + shellQuoted(runRoot.string()) + " bash ./demo.sh > " + shellQuoted(console.string()) +
-        " 2>&1";
+        "cd " + shellQuoted(work.string()) + " && SONDREL_THREADS=" + threads +
+        " SONDREL_FIXED_TIME=" + shellQuoted(kFixedTime) + " SUITE=" + shellQuoted(SONDREL_SUITE_DIR) +
+        " ROOT=" + shellQuoted(kSourceRoot.string()) + " DEMO=" + shellQuoted(runRoot.string()) +
+        " bash ./demo.sh > " + shellQuoted(console.string()) + " 2>&1";
     const int status = std::system(command.c_str());
     const std::string consoleText = replaceAll(readFile(console), work.string(), "<work>");
     ASSERT_EQ(status, 0) << "the " << name << " example failed:\n" << consoleText;
@@ -110,7 +118,8 @@ TEST_P(ExampleOutputs, MatchGoldenFiles) {
     outputs[kConsoleFile] = consoleText;
 
     const fs::path golden = kGoldenRoot / name;
-    if (const char *update = std::getenv("SONDREL_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    const char *update = std::getenv("SONDREL_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1" && GetParam().threads == 1) {
         fs::remove_all(golden);
         for (const auto &[path, bytes] : outputs)
             writeFile(golden / path, bytes);
@@ -138,16 +147,22 @@ TEST_P(ExampleOutputs, MatchGoldenFiles) {
     }
 }
 
-std::vector<std::string> exampleNames() {
+std::vector<ExampleRun> exampleRuns() {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(kSourceRoot / "examples"))
         if (fs::exists(entry.path() / "demo.sh"))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    return names;
+    std::vector<ExampleRun> runs;
+    for (const std::string &name : names)
+        for (int threads : {1, 4})
+            runs.push_back({name, threads});
+    return runs;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleOutputs, testing::ValuesIn(exampleNames()),
-                         [](const testing::TestParamInfo<std::string> &example) { return example.param; });
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleOutputs, testing::ValuesIn(exampleRuns()),
+                         [](const testing::TestParamInfo<ExampleRun> &run) {
+                             return run.param.name + "_" + std::to_string(run.param.threads) + "_threads";
+                         });
 
 } // namespace

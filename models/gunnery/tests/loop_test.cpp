@@ -214,3 +214,71 @@ TEST(GridLoop, MaximumLevelModeStartsAtZeroAndWritesNoFiringPoints) {
 }
 
 } // namespace
+
+// A hilly range with holes of no data in both grids, several firing points and bands.
+BrisanRun hillyRun() {
+    BrisanRun run = simpleRun(0.5f);
+    run.elevation = flatGrid(21, 21, 50.0f, 0.0f);
+    run.flow = flatGrid(21, 21, 50.0f, 200.0f);
+    for (int i = 0; i < 21; ++i)
+        for (int j = 0; j < 21; ++j) {
+            const size_t at = static_cast<size_t>(j * 21 + i);
+            run.elevation.values[at] =
+                40.0f * std::sin(0.4f * static_cast<float>(i)) * std::cos(0.3f * static_cast<float>(j));
+            run.flow.values[at] = (i + j) % 3 == 0 ? 20000.0f : 150.0f + 10.0f * static_cast<float>(i % 4);
+        }
+    for (size_t at : {44u, 45u, 130u, 200u, 301u})
+        run.elevation.values[at] = 1.0e20f;
+    run.flow.values[150] = 1.0e20f;
+    run.bands = {{125.0f, 110.0f, 0.001f}, {500.0f, 120.0f, 0.003f}, {2000.0f, 115.0f, 0.01f}};
+    run.firingPoints = {{200.0f, 300.0f, 10.0f, 30.0f, 5.0f, 0.5f},
+                        {700.0f, 600.0f, 50.0f, 200.0f, 10.0f, 0.25f},
+                        {500.0f, 900.0f, 5.0f, 90.0f, 0.0f, 1.0f}};
+    for (float x : {100.0f, 480.0f, 910.0f}) {
+        PointOfInterest p;
+        p.x = x;
+        p.y = 1000.0f - x;
+        run.points.push_back(p);
+    }
+    return run;
+}
+
+// Every receiver's level, the point levels and the console are the same on any number of threads.
+TEST(GridLoop, TheSameGridFileAndConsoleOnAnyNumberOfThreads) {
+    const BrisanRun run = hillyRun();
+    ScratchDir dir;
+    auto gridAt = [&](int threads, std::string &console) {
+        std::vector<float> G;
+        testing::internal::CaptureStdout();
+        GUNLOOP(run, 800.0f, G, 13, 9, dir.file("g.grd"), threads);
+        console = testing::internal::GetCapturedStdout();
+        return readBytes(dir.file("g.grd"));
+    };
+    std::string oneConsole;
+    const std::string one = gridAt(1, oneConsole);
+    EXPECT_NE(oneConsole.find("Grid Analysis 100.0% complete."), std::string::npos);
+    for (int threads : {2, 5, 16}) {
+        std::string console;
+        EXPECT_TRUE(gridAt(threads, console) == one) << threads << " threads";
+        EXPECT_EQ(console, oneConsole) << threads << " threads";
+    }
+}
+
+TEST(ImpedanceCache, GivesExactlyTheImpedanceOfEachBandAndResistivity) {
+    ImpedanceCache cache;
+    const float frequencies[] = {63.0f, 500.0f, 4000.0f};
+    // More resistivities than a band keeps, met again after they were replaced.
+    const float sigmas[] = {150.0f,  20000.0f, 150.0f, 300.0f,   80.0f,
+                            1000.0f, 5.0e5f,   150.0f, 20000.0f, 300.0f};
+    for (int round = 0; round < 2; ++round)
+        for (float sigma : sigmas)
+            for (size_t b = 0; b < 3; ++b) {
+                const float f = frequencies[b];
+                const GroundImpedance &z = cache.get(b, f, sigma);
+                EXPECT_EQ(z.flat, DBIMPED(static_cast<double>(f), static_cast<double>(sigma)))
+                    << f << " " << sigma;
+                EXPECT_EQ(z.wedge, DBIMPED(f, sigma)) << f << " " << sigma;
+            }
+    // A band asked at another frequency is not given the first frequency's value.
+    EXPECT_EQ(cache.get(0, 125.0f, 150.0f).wedge, DBIMPED(125.0f, 150.0f));
+}

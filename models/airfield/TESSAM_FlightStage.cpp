@@ -1,0 +1,160 @@
+#include "TESSAM_FlightStage.h"
+
+#include "TESSAM_Accumulate.h"
+#include "TESSAM_Data.h"
+#include "TESSAM_Event.h"
+#include "TESSAM_Flight.h"
+#include "TESSAM_Flyover.h"
+#include "TESSAM_Output.h"
+#include "TESSAM_Runway.h"
+#include "TESSAM_Setup.h"
+#include "TESSAM_Text.h"
+
+#include <ModelCommon_Threads.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace tessam {
+
+namespace {
+
+// What a worker leaves for the main program from one item.
+struct ItemResult {
+    std::unique_ptr<TESSAM_Output> output;
+    std::optional<TESSAM_Stop> stop;
+    TESSAM_FlightRecord record;
+    int track = 0;
+    long long evaluations = 0;
+    int worker = 0;
+    // The profile's working state as it ends, which the main program keeps after the stage.
+    TESSAM_RunwayGeometry rwy;
+    TESSAM_FlightWork fw;
+    TESSAM_Source src;
+    float groundLastGood = 0;
+};
+
+void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult &result) {
+    const TESSAM_Case &c = w.cs;
+    const int i = item.profile;
+    const TESSAM_FlightProfile &f = c.flightProf[static_cast<size_t>(i)];
+    const int track = TESSAM_FindById(c.tracks, c.nTracks, f.trackId);
+    if (!track)
+        ERRMSG(w, kComputeError, 0, "Flight track ID not found among flight profiles");
+    const TESSAM_Track &t = c.tracks[static_cast<size_t>(track)];
+    const int runway = TESSAM_FindById(c.runways, c.nRunways, t.type == kArrival ? t.secId : t.rwyId);
+    if (!runway)
+        ERRMSG(w, kComputeError, 0, "Runway ID not found among flight tracks");
+    RWYGEOM(w, runway, i);
+    w.out->console(item.consoleLine);
+    w.out->log(item.logLine);
+    FLTTRK(w, i, track);
+    result.track = track;
+    FPRFSTOR(w, i);
+    FLYOVER(w, item.aircraft, i);
+}
+
+// Computes one item on the worker's program `w`. Every item starts from the same state: the
+// aircraft's noise data prepared afresh and the terrain lookups' last good value of the stage's
+// start, so that no profile depends on which profiles the worker computed before it.
+void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, bool logOpen, float groundStart,
+                 ItemResult &result) {
+    result.output = std::make_unique<TESSAM_Output>(TESSAM_Output::Recording{logOpen});
+    w.out = result.output.get();
+    w.record = &result.record;
+    w.groundLastGood = groundStart;
+    const long long before = w.fw.evaluations;
+    try {
+        FLTPREP(w, item.aircraft);
+        if (item.profile)
+            computeProfile(w, item, result);
+    } catch (const TESSAM_Stop &stop) {
+        result.stop = stop;
+    }
+    result.evaluations = w.fw.evaluations - before;
+    result.rwy = w.rwy;
+    result.fw = w.fw;
+    result.src = w.src;
+    result.groundLastGood = w.groundLastGood;
+    w.out = nullptr;
+    w.record = nullptr;
+}
+
+// Folds one computed item into the main program.
+void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &result) {
+    result.output->replay(*p.out);
+    if (result.stop)
+        throw *result.stop;
+    if (!item.profile)
+        return;
+    const bool maximum = !p.switches.counting && p.switches.keepLargest;
+    std::vector<double> &layer = p.grid.layer1;
+    for (const TESSAM_GridContribution &g : result.record.grid)
+        layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
+    const long long evaluations = p.fw.evaluations + result.evaluations;
+    const long long segments = p.fw.receptorSegments + result.evaluations * std::max(result.fw.ns - 1, 0);
+    p.fw = result.fw;
+    p.fw.evaluations = evaluations;
+    p.fw.receptorSegments = segments;
+    // The ranked lists take each point's own closest approach and event level.
+    for (const TESSAM_PoiEvent &e : result.record.points) {
+        p.fw.eventLevel = e.eventLevel;
+        p.fw.closestSlant = e.closestSlant;
+        p.fw.closestAlt = e.closestAlt;
+        if (p.run.paFlag)
+            LOADEM(p, e.point, e.value, item.profile, e.power, e.speed);
+        else
+            UPFLSP(p, e.point, e.value, item.profile, e.power, e.speed);
+    }
+    p.fw.eventLevel = result.fw.eventLevel;
+    p.fw.closestSlant = result.fw.closestSlant;
+    p.fw.closestAlt = result.fw.closestAlt;
+    p.rwy = result.rwy;
+    p.src = result.src;
+    p.groundLastGood = result.groundLastGood;
+    if (p.run.singleEvent)
+        p.run.selTrack = result.track;
+    if (p.run.metric.compare(0, 3, "ALM") == 0)
+        p.run.almTrack = result.track;
+}
+
+} // namespace
+
+void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads) {
+    if (items.empty())
+        return;
+    TESSAM_DecideSwitches(p);
+    const size_t nWorkers = std::min(items.size(), static_cast<size_t>(std::max(threads, 1)));
+    // The workers' copies are taken before any item is folded into `p`.
+    std::vector<std::unique_ptr<TESSAM_Program>> workers;
+    for (size_t w = 0; w < nWorkers; ++w) {
+        workers.push_back(std::make_unique<TESSAM_Program>(p));
+        workers.back()->marked.clear();
+    }
+    const bool logOpen = p.out && p.out->logOpen();
+    const float groundStart = p.groundLastGood;
+    // Results wait for their turn in a ring; the window keeps the ring from being overtaken.
+    const size_t window = 2 * nWorkers;
+    std::vector<ItemResult> ring(window);
+    int lastWorker = -1;
+    model::OrderedParallel(
+        static_cast<int>(nWorkers), items.size(), window,
+        [&](int worker, size_t i) {
+            ItemResult &r = ring[i % window];
+            r = ItemResult{};
+            r.worker = worker;
+            computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, r);
+        },
+        [&](size_t i) {
+            ItemResult &r = ring[i % window];
+            commitItem(p, items[i], r);
+            lastWorker = r.worker;
+            r = ItemResult{};
+        });
+    // The noise data of the last aircraft stay in place for what follows the stage.
+    if (lastWorker >= 0)
+        p.energy = workers[static_cast<size_t>(lastWorker)]->energy;
+}
+
+} // namespace tessam

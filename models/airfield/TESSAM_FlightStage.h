@@ -1,0 +1,37 @@
+// The flight stage on every core. Each flight profile is computed by a worker thread on the
+// worker's own copy of the program; the worker records what the profile adds to the receptor grid
+// and to the points of interest, and the lines it writes. The main program then takes the profiles
+// in their order: it replays each one's lines and folds its additions into its own tables, so that
+// every receptor sums its profiles in the same order whatever the thread count, and the console
+// and log read as in a run on one thread. A worker's copy is never shared with another thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessam {
+
+struct TESSAM_Program;
+
+// One item of the flight stage, in run order: the preparation of an aircraft's noise data
+// (profile 0), or one of its profiles with the progress lines written before it is computed.
+struct TESSAM_FlightItem {
+    int aircraft = 0;
+    int profile = 0;
+    std::string consoleLine, logLine;
+};
+
+// Computes the items on `threads` threads and folds them into `p` in their order. A profile that
+// ends the run (a compute error) does so once the lines of every earlier item are written.
+void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads);
+
+// Index of the entry of `table` (1-based, `count` entries) whose identifier is `id`; 0 when none.
+template <class Entry>
+int TESSAM_FindById(const std::vector<Entry> &table, int count, const std::string &id) {
+    for (int i = 1; i <= count; ++i)
+        if (table[static_cast<size_t>(i)].id == id)
+            return i;
+    return 0;
+}
+
+} // namespace tessam

@@ -1,0 +1,102 @@
+// The flight stage on several threads: every metric family, with and without terrain, gives the
+// same grid file, report, log and console on one thread as on several, and a profile that ends the
+// run does so after the lines of the profiles before it, as on one thread.
+#include "TessamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace tessam;
+using namespace tessam::test;
+
+namespace {
+
+class FlightStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char *f : {"demo.run", "demotop.run", "demo.opx", "demo.elv", "demo.imp"})
+            dir.copyFixture(f);
+        setenv("SONDREL_FIXED_TIME", "2024-01-05 07:08:09", 1);
+    }
+    void TearDown() override {
+        unsetenv("SONDREL_THREADS");
+        unsetenv("SONDREL_FIXED_TIME");
+    }
+
+    // Everything a run leaves: exit status, console and the files it writes.
+    struct Outcome {
+        int status = 0;
+        std::string console, log, grid, report;
+    };
+    Outcome run(const std::string &runFile, int threads) {
+        setenv("SONDREL_THREADS", std::to_string(threads).c_str(), 1);
+        const std::string stem = runFile.substr(0, runFile.find('.'));
+        for (const char *ext : {".log", ".grd", ".poi"})
+            std::filesystem::remove(dir.file(stem + ext));
+        Outcome o;
+        o.status = runInstalled(dir.path(), {runFile}, o.console);
+        o.log = readText(dir.file(stem + ".log"));
+        o.grid = readText(dir.file(stem + ".grd"));
+        o.report = readText(dir.file(stem + ".poi"));
+        return o;
+    }
+    void expectSame(const Outcome &one, const Outcome &many) {
+        EXPECT_EQ(one.status, many.status);
+        EXPECT_EQ(one.console, many.console);
+        EXPECT_EQ(one.log, many.log);
+        EXPECT_TRUE(one.grid == many.grid) << "grid files differ";
+        EXPECT_EQ(one.report, many.report);
+    }
+
+    ScratchDir dir;
+};
+
+} // namespace
+
+TEST_F(FlightStage, EveryMetricGivesTheSameOutputsOnAnyNumberOfThreads) {
+    struct Case {
+        const char *runFile, *metric, *profile;
+    } cases[] = {
+        {"demo.run", "DNL", ""},       {"demo.run", "CNEL", ""},         {"demo.run", "NEF", ""},
+        {"demo.run", "NA065ALM", ""},  {"demo.run", "NA065SEL", ""},     {"demo.run", "TA065ALM", ""},
+        {"demo.run", "ALM", "JETDEP"}, {"demo.run", "SEL", "JETARR"},    {"demo.run", "PA", ""},
+        {"demotop.run", "DNL", ""},    {"demotop.run", "ALM", "JETDEP"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.runFile) + " " + c.metric + " " + c.profile);
+        std::vector<std::string> lines = readLines(fixture(c.runFile));
+        const size_t grid = lineStarting(lines, "COMPUTEGRD");
+        lines[grid] = put(put(lines[grid], 46, fixedWidth(c.metric, 9)), 55, fixedWidth(c.profile, 10));
+        writeLines(dir.file(c.runFile), lines);
+        const Outcome one = run(c.runFile, 1);
+        ASSERT_EQ(one.status, 0) << one.console;
+        ASSERT_FALSE(one.report.empty());
+        for (int threads : {2, 4})
+            expectSame(one, run(c.runFile, threads));
+    }
+}
+
+TEST_F(FlightStage, AProfileThatEndsTheRunDoesSoAfterTheProfilesBeforeIt) {
+    // The last profile flies at a negative speed (its 3-column field), which the time-above
+    // computation refuses.
+    std::vector<std::string> opx = readLines(dir.file("demo.opx"));
+    const size_t profile = lineStarting(opx, "PROPDEP");
+    for (size_t point = profile + 2; point < profile + 5; ++point)
+        opx[point] = put(opx[point], 58, "-99");
+    writeLines(dir.file("demo.opx"), opx);
+    std::vector<std::string> lines = readLines(dir.file("demo.run"));
+    const size_t grid = lineStarting(lines, "COMPUTEGRD");
+    lines[grid] = put(lines[grid], 46, fixedWidth("TA030ALM", 9));
+    writeLines(dir.file("demo.run"), lines);
+
+    const Outcome one = run("demo.run", 1);
+    ASSERT_EQ(one.status, 1) << one.console;
+    const size_t last = one.console.find("PROPDEP");
+    const size_t error = one.console.find("Speed for TA calc is less than 0");
+    ASSERT_NE(last, std::string::npos) << one.console;
+    ASSERT_NE(error, std::string::npos) << one.console;
+    EXPECT_LT(one.console.find("JETARR"), last);
+    EXPECT_LT(last, error);
+    expectSame(one, run("demo.run", 4));
+}

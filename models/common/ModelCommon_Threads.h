@@ -1,0 +1,45 @@
+#pragma once
+// How many threads the console models compute their receptors with, and two ways of spreading
+// numbered work items over them. The count comes from the environment setting SONDREL_THREADS
+// (default: every core; 1 runs everything on the calling thread, as a single-threaded run would).
+// Items are independent; whatever must come out in order (console lines, sums over items) is
+// handled by the caller's commit step, which always runs on the calling thread in item order.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace model {
+
+// Highest thread count the setting accepts.
+inline constexpr int kMaxThreads = 1024;
+
+// The thread count for a setting text (null when the setting is absent) on a machine with
+// `hardware` cores (0 when unknown, taken as 1). A text that is not a whole number from 1 to
+// kMaxThreads falls back to the default and says so in `warning`; `warning` is empty otherwise.
+struct ThreadSetting {
+    int count = 1;
+    std::string warning;
+};
+ThreadSetting ParseThreadSetting(const char *text, unsigned hardware);
+
+// The process's thread count, read from SONDREL_THREADS on first use; a warning about a bad value
+// is written once to standard error, so that the models' own console and log stay as they are.
+int ThreadCount();
+
+// Runs work(worker, item) for every item in [0, count) on up to `threads` threads (worker in
+// [0, threads)). Items are handed out in increasing order. The first exception thrown by any item
+// is rethrown here once every thread has stopped; items not yet started are then skipped.
+void ParallelFor(int threads, size_t count, const std::function<void(int worker, size_t item)> &work);
+
+// Runs compute(worker, item) for every item on up to `threads` threads and commit(item) on the
+// calling thread in increasing item order, each as soon as its item and all earlier ones are
+// computed. At most `window` items are computed ahead of the last commit, which bounds what the
+// caller keeps per item. An exception from compute(item) is rethrown from commit's place for that
+// item (after every earlier commit); later items are abandoned. With one thread, compute and
+// commit alternate on the calling thread.
+void OrderedParallel(int threads, size_t count, size_t window,
+                     const std::function<void(int worker, size_t item)> &compute,
+                     const std::function<void(size_t item)> &commit);
+
+} // namespace model

@@ -1,0 +1,117 @@
+// The thread setting and the two work-spreading helpers of the console models.
+
+#include <ModelCommon_Threads.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+TEST(ThreadSetting, ReadsTheCountOrFallsBackWithAWarning) {
+    struct Case {
+        const char *text;
+        unsigned hardware;
+        int count;
+        bool warns;
+    };
+    const Case cases[] = {
+        {nullptr, 15, 15, false},    {nullptr, 0, 1, false},   {"1", 15, 1, false},
+        {"4", 15, 4, false},         {"1024", 2, 1024, false}, {"0", 15, 15, true},
+        {"-2", 15, 15, true},        {"1025", 15, 15, true},   {"", 8, 8, true},
+        {"four", 8, 8, true},        {"4 ", 8, 8, true},       {"3.5", 8, 8, true},
+        {"99999999999", 8, 8, true},
+    };
+    for (const Case &c : cases) {
+        const model::ThreadSetting s = model::ParseThreadSetting(c.text, c.hardware);
+        const std::string label = c.text ? c.text : "(absent)";
+        EXPECT_EQ(s.count, c.count) << label;
+        EXPECT_EQ(!s.warning.empty(), c.warns) << label;
+    }
+    EXPECT_EQ(model::ParseThreadSetting("x", 6).warning,
+              "SONDREL_THREADS=\"x\" is not a thread count (a whole number from 1 to 1024); using 6 threads");
+}
+
+TEST(ParallelFor, RunsEveryItemOnceOnDistinctWorkers) {
+    for (int threads : {1, 3, 8}) {
+        std::vector<std::atomic<int>> runs(1000);
+        std::atomic<int> badWorker{0};
+        model::ParallelFor(threads, runs.size(), [&](int worker, size_t i) {
+            if (worker < 0 || worker >= threads)
+                ++badWorker;
+            ++runs[i];
+        });
+        for (size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "item " << i << " at " << threads << " threads";
+        EXPECT_EQ(badWorker.load(), 0);
+    }
+}
+
+TEST(ParallelFor, RethrowsAnItemsException) {
+    for (int threads : {1, 4})
+        EXPECT_THROW(model::ParallelFor(threads, 100,
+                                        [](int, size_t i) {
+                                            if (i == 37)
+                                                throw std::runtime_error("item 37");
+                                        }),
+                     std::runtime_error);
+}
+
+TEST(OrderedParallel, CommitsInItemOrderOnTheCallingThread) {
+    for (int threads : {1, 2, 8}) {
+        std::vector<long> result(500, -1);
+        std::vector<size_t> order;
+        model::OrderedParallel(
+            threads, result.size(), 4, [&](int, size_t i) { result[i] = static_cast<long>(i * i); },
+            [&](size_t i) {
+                // The item's own result is complete when it is committed.
+                EXPECT_EQ(result[i], static_cast<long>(i * i));
+                order.push_back(i);
+            });
+        ASSERT_EQ(order.size(), result.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            ASSERT_EQ(order[i], i) << threads << " threads";
+    }
+}
+
+TEST(OrderedParallel, AFailedItemStopsAtItsPlaceAfterTheEarlierCommits) {
+    for (int threads : {1, 4}) {
+        std::vector<size_t> committed;
+        try {
+            model::OrderedParallel(
+                threads, 200, 8,
+                [](int, size_t i) {
+                    if (i == 50)
+                        throw std::runtime_error("item 50");
+                },
+                [&](size_t i) { committed.push_back(i); });
+            ADD_FAILURE() << "no exception at " << threads << " threads";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), "item 50");
+        }
+        ASSERT_EQ(committed.size(), 50u) << threads << " threads";
+        EXPECT_EQ(committed.back(), 49u);
+    }
+}
+
+TEST(OrderedParallel, ComputesNoFurtherAheadThanTheWindow) {
+    std::atomic<size_t> lastCommitted{0}, worstLead{0};
+    std::atomic<bool> anyCommitted{false};
+    model::OrderedParallel(
+        6, 300, 6,
+        [&](int, size_t i) {
+            const size_t base = anyCommitted ? lastCommitted.load() + 1 : 0;
+            const size_t lead = i >= base ? i - base : 0;
+            for (size_t w = worstLead; lead > w && !worstLead.compare_exchange_weak(w, lead);)
+                ;
+        },
+        [&](size_t i) {
+            lastCommitted = i;
+            anyCommitted = true;
+        });
+    EXPECT_LT(worstLead.load(), 6u);
+}
+
+} // namespace
