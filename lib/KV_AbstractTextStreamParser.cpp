@@ -9,11 +9,16 @@
 #include "KV_StringSubroutines.h"
 #include "KV_URI.h"
 
+#include <w32_kernel.h>
+
 namespace {
 
 constexpr char SourceFile[] = "lib/KV_AbstractTextStreamParser";
 // Sources longer than this that lie in memory are parsed in place.
 constexpr int64_t InPlaceThreshold = 8000;
+// Pages of a file view are handed back in blocks of this size, once the parse is this far beyond
+// them; a token being read seldom reaches back so far, and reading one that does is only slower.
+constexpr int64_t ReleaseBlock = int64_t(8) << 20;
 
 using Section = KV_AbstractTextStreamParser::DataSourceSectionType;
 
@@ -234,6 +239,7 @@ KV_AbstractTextStreamParser::CreateNewDataSource(const KV_SeekableStreamSource &
         DataSourceType *result = NewDataSource(name, defaultName);
         result->BeginP = raw;
         result->EndP = raw + length;
+        result->KeptP = raw;
         return result;
     }
     Texts.Append(KV_LoadStreamIntoString(source));
@@ -294,6 +300,19 @@ void KV_AbstractTextStreamParser::UpdateProgressIndicator() {
     if (ProgressTask)
         ProgressTask->UpdateNumStepsComplete(
             static_cast<int32_t>(CurrentPosition.CharP - CurrentDataSource->BeginP));
+    if (CurrentDataSource->KeptP && CurrentPosition.CharP - CurrentDataSource->KeptP >= 2 * ReleaseBlock)
+        ReleaseParsedPages();
+}
+
+void KV_AbstractTextStreamParser::ReleaseParsedPages() {
+    DataSourceType *source = CurrentDataSource;
+    const int64_t blocks = (CurrentPosition.CharP - source->KeptP) / ReleaseBlock - 1;
+    if (blocks <= 0)
+        return;
+    const int64_t length = blocks * ReleaseBlock;
+    // The answer is always "not locked": the pages were never locked, and leave the working set.
+    ::VirtualUnlock(const_cast<char *>(source->KeptP), static_cast<SIZE_T>(length));
+    source->KeptP += length;
 }
 
 void KV_AbstractTextStreamParser::NoteNewCurrentPositionSection() {

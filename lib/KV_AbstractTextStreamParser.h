@@ -1,6 +1,9 @@
 #pragma once
 // KV_AbstractTextStreamParser is the shared base of the framework's text parsers. It holds the
-// whole text in memory, walks it one character at a time with cheap inline steps, lets callers
+// whole text in its address space (a large file as a mapped view, whose pages behind the parse
+// position are handed back in blocks, so that memory stays flat however long the file is; they
+// are read again only when a caller returns to them), walks it one character at a time with
+// cheap inline steps, lets callers
 // keep positions (marks) and cut the text between two marks, splices other texts in place of a
 // stretch of the current one (an included file is read as if it stood where it was named), and
 // turns any parse failure into an exception naming the data source, line and column. Texts are
@@ -61,6 +64,8 @@ public:
         const char *BeginP = nullptr;
         const char *EndP = nullptr;
         DataSourceType *Parent = nullptr;
+        // For text that lies in a file view: the start of the pages not yet handed back.
+        const char *KeptP = nullptr;
     };
 
     struct DataSourceSectionType {
@@ -191,7 +196,8 @@ public:
     void SetAdditionalInformation(const KV_String &information) { AdditionalInformation = information; }
     const KV_String &GetAdditionalInformation() const { return AdditionalInformation; }
     double GetFractionOfCurrentDataSourceParsed() const;
-    // Sets the progress task's completed steps to the position in the current data source.
+    // Sets the progress task's completed steps to the position in the current data source, and
+    // hands back the pages of a file view that the parse has left well behind.
     void UpdateProgressIndicator();
     KV_String GetDebugDump() const;
 
@@ -242,6 +248,7 @@ private:
     void FinishAdvanceChar();
     void FinishPushBackChar();
     void FinishGotoMark(const MarkType &mark);
+    void ReleaseParsedPages();
 };
 
 template <class T, class Raise>

@@ -56,9 +56,11 @@ double TimeProject(const std::vector<Sample> &samples) {
     KVCG_ArbitraryPointScalarField field(10000000.0);
     for (const Sample &s : samples)
         field.AddPoint(KVCG_Point(s.x, s.y), s.z);
+    // Asking for the count inserts the points held back, so it belongs to the time.
+    const int32_t kept = field.GetNumPoints();
     const double t = Seconds(start);
-    if (field.GetNumPoints() != int32_t(samples.size()))
-        std::printf("project kept %d of %zu points\n", field.GetNumPoints(), samples.size());
+    if (kept != int32_t(samples.size()))
+        std::printf("project kept %d of %zu points\n", kept, samples.size());
     return t;
 }
 

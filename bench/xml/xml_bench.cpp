@@ -1,14 +1,20 @@
 // Measures how fast the framework's XML parser reads a large registry document: the bare parse
-// with DTD validation, and the full load into a registry folder, each in MB/s, beside xmllint's
-// streaming parser and python3's expat on the same file when those are installed. The document
-// is generated here in the registry format (folders of every item kind, text values with
-// character references, binary data), so nothing large is committed.
+// with DTD validation, and the full load into a registry folder, each in MB/s, beside expat
+// (streaming, in blocks) and pugixml (a whole-file tree) run in this process on the same file,
+// with the ratio of each peer's time to the parser's. The document is generated here in the
+// registry format (folders of every item kind, text values with character references, binary
+// data), so nothing large is committed. "parse-only" as the second argument runs the validating
+// parse alone, for measuring its peak memory from outside (/usr/bin/time -v).
 
 #include "KVLOW_WIN_Core.h"
 #include "KVXML_Parser.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Exception.h"
 
+#include <expat.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +22,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include <w32_kernel.h>
 
 namespace {
@@ -68,18 +75,58 @@ void Report(const char *what, double megabytes, double seconds) {
     std::printf("%-44s %8.2f s %9.1f MB/s\n", what, seconds, megabytes / seconds);
 }
 
-void TimeOutside(const char *what, const std::string &check, const std::string &command, double megabytes) {
-    if (std::system((check + " >/dev/null 2>&1").c_str()) != 0) {
-        std::printf("%-44s skipped (not installed)\n", what);
+double TimeParser(const std::string &path) {
+    const auto start = std::chrono::steady_clock::now();
+    KVXML_Parser parser(KV_FileName(path.c_str()), KV_String(), 1);
+    parser.SetDTD(KVXREG_GetRegistryDTD());
+    parser.Parse();
+    return Seconds(start);
+}
+
+// A failed run (negative) sorts first and so shows in the median only when most runs failed.
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// expat over the file read in 1 MiB blocks, counting the elements so that the callbacks run.
+double TimeExpat(const std::string &path) {
+    const auto start = std::chrono::steady_clock::now();
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    int64_t elements = 0;
+    XML_SetUserData(parser, &elements);
+    XML_SetElementHandler(
+        parser, [](void *data, const XML_Char *, const XML_Char **) { ++*static_cast<int64_t *>(data); },
+        nullptr);
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    bool ok = f != nullptr;
+    for (bool done = false; ok && !done;) {
+        void *buffer = XML_GetBuffer(parser, 1 << 20);
+        const size_t n = std::fread(buffer, 1, 1 << 20, f);
+        done = n == 0;
+        ok = XML_ParseBuffer(parser, static_cast<int>(n), done) == XML_STATUS_OK;
+    }
+    if (f)
+        std::fclose(f);
+    XML_ParserFree(parser);
+    const double s = Seconds(start);
+    return ok && elements > 0 ? s : -1;
+}
+
+double TimePugixml(const std::string &path) {
+    const auto start = std::chrono::steady_clock::now();
+    pugi::xml_document document;
+    const bool ok = document.load_file(path.c_str());
+    return ok ? Seconds(start) : -1;
+}
+
+void ReportPeer(const char *what, double megabytes, double seconds, double parserSeconds) {
+    if (seconds < 0) {
+        std::printf("%-44s failed\n", what);
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    const int rc = std::system(command.c_str());
-    const double s = Seconds(start);
-    if (rc != 0)
-        std::printf("%-44s failed (exit %d)\n", what, rc);
-    else
-        Report(what, megabytes, s);
+    std::printf("%-44s %8.2f s %9.1f MB/s   parser time / peer time %.2f\n", what, seconds,
+                megabytes / seconds, parserSeconds / seconds);
 }
 
 } // namespace
@@ -93,16 +140,24 @@ int main(int argc, char **argv) {
     Generate(path, megabytes << 20);
     const double mb = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
     std::printf("Registry document of %.1f MB: %s\n", mb, path.c_str());
+    const bool parseOnly = argc > 2 && std::string(argv[2]) == "parse-only";
     int rc = 0;
     try {
-        {
-            const auto start = std::chrono::steady_clock::now();
-            KVXML_Parser parser(KV_FileName(path.c_str()), KV_String(), 1);
-            parser.SetDTD(KVXREG_GetRegistryDTD());
-            parser.Parse();
-            Report("KVXML_Parser (validating, no callbacks)", mb, Seconds(start));
-        }
-        {
+        if (parseOnly) {
+            Report("KVXML_Parser (validating, no callbacks)", mb, TimeParser(path));
+        } else {
+            // The parser and its peers alternate, and each figure is the median of its runs, so
+            // that a busy moment of the machine does not decide a ratio.
+            std::vector<double> parser, expat, pugixml;
+            for (int r = 0; r < 5; ++r) {
+                parser.push_back(TimeParser(path));
+                expat.push_back(TimeExpat(path));
+                pugixml.push_back(TimePugixml(path));
+            }
+            const double p = Median(parser);
+            Report("KVXML_Parser (validating, no callbacks)", mb, p);
+            ReportPeer("expat (in blocks, element callback)", mb, Median(expat), p);
+            ReportPeer("pugixml (load_file into a tree)", mb, Median(pugixml), p);
             const auto start = std::chrono::steady_clock::now();
             KV_RegistryFolder folder;
             KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(path.c_str()), folder, "Bench", BenchUID);
@@ -112,12 +167,6 @@ int main(int argc, char **argv) {
         std::printf("failed: %s\n", e.GetDescription().GetCharPtr());
         rc = 1;
     }
-    TimeOutside("xmllint --noout --stream", "xmllint --version", "xmllint --noout --stream " + path, mb);
-    TimeOutside("python3 expat (ParseFile)", "python3 -c 'import xml.parsers.expat'",
-                "python3 -c \"import sys, xml.parsers.expat as e; p = e.ParserCreate(); "
-                "p.ParseFile(open(sys.argv[1], 'rb'))\" " +
-                    path,
-                mb);
     std::filesystem::remove(path);
     return rc;
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,7 +118,8 @@ KVCG_ArbitraryPointScalarFieldImp::KVCG_ArbitraryPointScalarFieldImp(
     : DefinedAreaState(SF.DefinedAreaState), MaxUserCoord(SF.MaxUserCoord), MinUserZ(SF.MinUserZ),
       NumPoints(SF.NumPoints), MinimumPoint(SF.MinimumPoint), MaximumPoint(SF.MaximumPoint),
       ExtremePointsCalculated(SF.ExtremePointsCalculated), Checksum(SF.Checksum),
-      ChecksumCalculated(SF.ChecksumCalculated), DefinedArea(SF.DefinedArea) {
+      ChecksumCalculated(SF.ChecksumCalculated), DefinedArea(SF.DefinedArea),
+      PendingPoints(SF.PendingPoints) {
     InitializeFrame();
     for (int k = 0; k < 6; ++k)
         FrameNodes[k] = SF.FrameNodes[k];
@@ -399,12 +402,14 @@ bool KVCG_ArbitraryPointScalarFieldImp::StrictlyInside(const VorTriangleType *T,
 // remembered for XY's cell instead; a point strictly inside the triangle reached lies in no other,
 // so that triangle is the one the walk from the last triangle finds. A point on an edge or a node
 // could end in either of the triangles that share it, and takes the walk from the last triangle.
-VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY) const {
+VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_Point XY,
+                                                                           bool useLocationGrid) const {
     KV_ProgressReportService_Update();
     KV_AssertText(std::fabs(XY.x) <= MaxUserCoord && std::fabs(XY.y) <= MaxUserCoord,
                   "Abs (XY.X) <= MaxUserCoord and Abs (XY.Y) <= MaxUserCoord", SourceFile);
-    UpdateLocationGrid();
-    VorTriangleType **cell = LocationGrid.CellAt(XY);
+    if (useLocationGrid)
+        UpdateLocationGrid();
+    VorTriangleType **cell = useLocationGrid ? LocationGrid.CellAt(XY) : nullptr;
     if (cell && *cell && *cell != LastTriangle) {
         VorTriangleTypePtr T = *cell;
         if (Walk(T, XY, false) && StrictlyInside(T, XY)) {
@@ -418,21 +423,141 @@ VorTriangleTypePtr KVCG_ArbitraryPointScalarFieldImp::GetEnclosingTriangle(KVCG_
     return T;
 }
 
-void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
+namespace {
+
+// The checks of a point before it is inserted; false for one that is left out.
+bool AcceptablePoint(const KVCG_Point &XY, KVCG_Scalar Z, KVCG_Dist MaxUserCoord, KVCG_Scalar MinUserZ) {
     if (KV_ProgressReportService_Update())
-        return;
+        return false;
     const bool inside = std::fabs(XY.x) < MaxUserCoord && std::fabs(XY.y) < MaxUserCoord;
     KV_AssertText(inside, "Abs (XY.X) < MaxUserCoord and Abs (XY.Y) < MaxUserCoord", SourceFile);
     KV_AssertText(std::fabs(Z) > MinUserZ, "Abs (Z) > MinUserZ", SourceFile);
     // A point outside the box would fall among the frame nodes and break the triangulation.
-    if (!inside || !std::isfinite(Z))
-        return;
+    return inside && std::isfinite(Z);
+}
 
-    VorTriangleTypePtr T = GetEnclosingTriangle(XY);
+// Below this many held-back points the insertion goes one by one, as for a point added on its own.
+constexpr size_t MinPointsForSpatialOrder = 64;
+// The Hilbert curve runs through a square of 2^HilbertOrder cells on a side over the points' extent.
+constexpr int HilbertOrder = 16;
+
+// The distance along the Hilbert curve of the cell (x, y).
+uint32_t HilbertIndex(uint32_t x, uint32_t y) {
+    uint32_t d = 0;
+    for (uint32_t s = 1u << (HilbertOrder - 1); s > 0; s >>= 1) {
+        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = s - 1 - (x & (s - 1));
+                y = s - 1 - (y & (s - 1));
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+// The indices of the points in the order of the Hilbert curve; points in one cell keep their order.
+std::vector<uint32_t>
+HilbertInsertionOrder(const std::vector<KVCG_ArbitraryPointScalarFieldImp::PendingPointType> &points) {
+    double minX = points[0].XY.x, maxX = minX, minY = points[0].XY.y, maxY = minY;
+    for (const auto &p : points) {
+        minX = std::min(minX, p.XY.x);
+        maxX = std::max(maxX, p.XY.x);
+        minY = std::min(minY, p.XY.y);
+        maxY = std::max(maxY, p.XY.y);
+    }
+    const double side = std::max(maxX - minX, maxY - minY);
+    const double cells = double((1u << HilbertOrder) - 1);
+    const double scale = side > 0 ? cells / side : 0;
+    std::vector<uint64_t> keys(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto cell = [&](double v, double origin) {
+            return uint32_t(std::clamp((v - origin) * scale, 0.0, cells));
+        };
+        keys[i] = (uint64_t(HilbertIndex(cell(points[i].XY.x, minX), cell(points[i].XY.y, minY))) << 32) | i;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order(points.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = uint32_t(keys[i] & 0xffffffffu);
+    return order;
+}
+
+} // namespace
+
+void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
+    if (AcceptablePoint(XY, Z, MaxUserCoord, MinUserZ))
+        InsertPoint(XY, Z, nullptr, true);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::DeferPoint(KVCG_Point XY, KVCG_Scalar Z) {
+    if (AcceptablePoint(XY, Z, MaxUserCoord, MinUserZ))
+        PendingPoints.push_back({XY, Z});
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::InsertPendingPoints() {
+    std::vector<PendingPointType> points;
+    points.swap(PendingPoints);
+    AddPoints(points);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::AddPoints(const std::vector<PendingPointType> &points) {
+    if (points.size() < MinPointsForSpatialOrder) {
+        for (const PendingPointType &p : points)
+            InsertPoint(p.XY, p.Z, nullptr, true);
+        return;
+    }
+    // The nodes are taken in the order the points came, so that the pool (and everything that
+    // reads the nodes in its order: points, extremes, checksum) does not depend on the insertion.
+    std::vector<VorNodeTypePtr> nodes(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        nodes[i] = AllocateNodeFromPool();
+        nodes[i]->Location = points[i].XY;
+        nodes[i]->Z = points[i].Z;
+    }
+    std::vector<VorNodeTypePtr> dead;
+    for (const uint32_t i : HilbertInsertionOrder(points))
+        if (!InsertPoint(points[i].XY, points[i].Z, nodes[i], false))
+            dead.push_back(nodes[i]);
+    if (!dead.empty())
+        RemoveNodes(dead);
+}
+
+void KVCG_ArbitraryPointScalarFieldImp::RemoveNodes(const std::vector<VorNodeTypePtr> &dead) {
+    std::vector<VorNodeTypePtr> order;
+    ForEachNode([&](VorNodeTypePtr n) { order.push_back(n); });
+    std::reverse(order.begin(), order.end()); // allocation order
+    const std::unordered_set<VorNodeTypePtr> gone(dead.begin(), dead.end());
+    std::vector<std::pair<VorNodeTypePtr, VorNodeType>> kept;
+    kept.reserve(order.size());
+    for (VorNodeTypePtr n : order)
+        if (!gone.count(n))
+            kept.push_back({n, *n});
+    ClearNodePool();
+    std::unordered_map<const VorNodeType *, VorNodeTypePtr> moved(kept.size());
+    for (const auto &k : kept) {
+        VorNodeTypePtr n = AllocateNodeFromPool();
+        *n = k.second;
+        moved[k.first] = n;
+    }
+    ForEachTriangle([&](VorTriangleTypePtr t) {
+        for (VorNodeTypePtr &n : t->N) {
+            const auto it = moved.find(n);
+            if (it != moved.end())
+                n = it->second;
+        }
+    });
+}
+
+bool KVCG_ArbitraryPointScalarFieldImp::InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeTypePtr X,
+                                                    bool useLocationGrid) {
+    VorTriangleTypePtr T = GetEnclosingTriangle(XY, useLocationGrid);
     VorNodeTypePtr C0 = T->N[0], C1 = T->N[1], C2 = T->N[2];
     for (VorNodeTypePtr c : {C0, C1, C2})
         if (Close(XY.x, c->Location.x) && Close(XY.y, c->Location.y))
-            return;
+            return false;
 
     DefinedAreaState = 0;
     ExtremePointsCalculated = false;
@@ -441,7 +566,8 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
     ++NumPoints;
 
     VorTriangleTypePtr A0 = T->AdjacentTriangle[0], A1 = T->AdjacentTriangle[1], A2 = T->AdjacentTriangle[2];
-    VorNodeTypePtr X = AllocateNodeFromPool();
+    if (!X)
+        X = AllocateNodeFromPool();
     X->Location = XY;
     X->Z = Z;
     ReplaceAdjacentTriangle(A0, T, SplitMarkerTriangle1);
@@ -476,6 +602,7 @@ void KVCG_ArbitraryPointScalarFieldImp::AddPoint(KVCG_Point XY, KVCG_Scalar Z) {
         ExchangeTrianglesIfNecessary(T2, A1);
     if (A2 != OutsideTriangle)
         ExchangeTrianglesIfNecessary(T3, A2);
+    return true;
 }
 
 namespace {
@@ -1092,6 +1219,7 @@ KVCG_ArbitraryPointScalarField::~KVCG_ArbitraryPointScalarField() {
 
 void KVCG_ArbitraryPointScalarField::MakeDistinct() {
     KV_AssertText(Imp->GetReferenceCount() > 1, "Imp->GetReferenceCount() > 1", SourceFile);
+    Settled();
     KVCG_ArbitraryPointScalarFieldImp *copy = new KVCG_ArbitraryPointScalarFieldImp(*Imp);
     copy->IncrementReferenceCount();
     KVCG_ArbitraryPointScalarFieldImp::DecrementReferenceCount(Imp);
@@ -1101,35 +1229,35 @@ void KVCG_ArbitraryPointScalarField::MakeDistinct() {
 
 void KVCG_ArbitraryPointScalarField::AddPoint(const KVCG_Point &XY, KVCG_Scalar Z) {
     MakePrivate();
-    Imp->AddPoint(XY, Z);
+    Imp->DeferPoint(XY, Z);
 }
 
 void KVCG_ArbitraryPointScalarField::Apply(ZValueManipulator &manipulator) {
     MakePrivate();
-    Imp->Apply(manipulator);
+    Settled()->Apply(manipulator);
 }
 
 void KVCG_ArbitraryPointScalarField::SetDefinedArea(const KVCG_Polygon &Area) {
     MakePrivate();
-    Imp->SetDefinedArea(Area);
+    Settled()->SetDefinedArea(Area);
 }
 
 void KVCG_ArbitraryPointScalarField::SetDefinedAreaToConvexHull() {
     MakePrivate();
-    Imp->SetDefinedAreaToConvexHull();
+    Settled()->SetDefinedAreaToConvexHull();
 }
 
 bool KVCG_ArbitraryPointScalarField::FieldDefinedAt(const KV_Point<double> &p) const {
-    return Imp->GetDefinedArea().Contains(p);
+    return Settled()->GetDefinedArea().Contains(p);
 }
 
 KV_ReadOnlyIterator<KVCG_DiscretePointScalarField::PointType>
 KVCG_ArbitraryPointScalarField::GetPointIterator() const {
-    return KV_ReadOnlyIterator<PointType>(new KVCG_ArbitraryPointScalarFieldPointIteratorRef(Imp));
+    return KV_ReadOnlyIterator<PointType>(new KVCG_ArbitraryPointScalarFieldPointIteratorRef(Settled()));
 }
 
 KV_ReadOnlyIterator<KVCG_ArbitraryPointScalarField::TriangleType>
 KVCG_ArbitraryPointScalarField::GetTriangleIterator(IteratedTrianglesType Which) const {
     return KV_ReadOnlyIterator<TriangleType>(
-        new KVCG_ArbitraryPointScalarFieldTriangleIteratorRef(Imp, Which));
+        new KVCG_ArbitraryPointScalarFieldTriangleIteratorRef(Settled(), Which));
 }

@@ -2,8 +2,11 @@
 // KVCG_ArbitraryPointScalarField is the scalar field over points anywhere in the plane. Points are
 // inserted one by one into a triangulation kept current by diagonal exchanges (an angle test in
 // double precision with an error bound, redone in 80-bit extended precision where the bound leaves
-// it open, with near ties settled by the corners' values and marked inactive); a coarse grid of
-// recent triangles starts each location walk near its point;
+// it open, with near ties settled by the corners' values and marked inactive). Points added in a
+// row are held back until the field is next read and then inserted along a Hilbert curve, so that
+// each location walk starts beside its point and the whole costs n log n; their nodes keep the
+// order in which they were added. A coarse grid of recent triangles starts the walk of a point
+// inserted on its own;
 // the value between points is the linear interpolation on the enclosing triangle. A frame of six
 // far-away nodes, valued far below every admissible level, encloses everything. The field also
 // gives its convex hull as defined area, its contour rings traced from triangle to triangle and its
@@ -87,8 +90,22 @@ public:
     // Deletes the body when the last reference goes.
     static void DecrementReferenceCount(KVCG_ArbitraryPointScalarFieldImp *imp);
 
+    struct PendingPointType {
+        KVCG_Point XY;
+        KVCG_Scalar Z;
+    };
+
     void AddPoint(KVCG_Point XY, KVCG_Scalar Z);
-    VorTriangleTypePtr GetEnclosingTriangle(KVCG_Point XY) const;
+    // Checks a point as AddPoint does and keeps it for the next InsertPendingPoints.
+    void DeferPoint(KVCG_Point XY, KVCG_Scalar Z);
+    void InsertPendingPoints();
+    bool HasPendingPoints() const { return !PendingPoints.empty(); }
+    // Inserts the points in the order of a Hilbert curve over their extent; the nodes are allocated
+    // in the order given, and a point that duplicates an earlier one is dropped as AddPoint drops it.
+    void AddPoints(const std::vector<PendingPointType> &points);
+    // The location walk starts from the location grid's cell for XY unless told to start from the
+    // last triangle (for points that arrive in spatial order).
+    VorTriangleTypePtr GetEnclosingTriangle(KVCG_Point XY, bool useLocationGrid = true) const;
     void ExchangeTrianglesIfNecessary(VorTriangleTypePtr T, VorTriangleTypePtr U);
     // P and Q are the far corners of the two triangles on the diagonal E0-E1.
     static void PerformExchangeNeededTest(VorNodeTypePtr P, VorNodeTypePtr Q, VorNodeTypePtr E1,
@@ -170,6 +187,14 @@ public:
     VorTriangleTypePtr ReleasedTriangle = nullptr;
 
 private:
+    std::vector<PendingPointType> PendingPoints;
+
+    // Inserts a point that AddPoint's checks have passed into node X (allocated here when null);
+    // false when the point duplicates a node.
+    bool InsertPoint(const KVCG_Point &XY, KVCG_Scalar Z, VorNodeTypePtr X, bool useLocationGrid);
+    // Drops the given nodes from the pool, keeping the others in their order, and repoints the
+    // triangles at the moved nodes.
+    void RemoveNodes(const std::vector<VorNodeTypePtr> &dead);
     void InitializeFrame();
     // The walk from T towards XY; false when it stopped without reaching a triangle holding XY.
     bool Walk(VorTriangleTypePtr &T, const KVCG_Point &XY, bool reportExcess) const;
@@ -200,37 +225,46 @@ public:
     void AddPoint(const KVCG_Point &XY, KVCG_Scalar Z);
 
     KVCG_Scalar ComputeFieldValue(const KV_Point<double> &p) const override {
-        return Imp->ComputeFieldValue(p);
+        return Settled()->ComputeFieldValue(p);
     }
     KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar Level) const override {
-        return Imp->ComputeNonclippedContour(Level);
+        return Settled()->ComputeNonclippedContour(Level);
     }
     bool FieldDefinedAt(const KV_Point<double> &p) const override;
-    KVCG_Polygon GetDefinedArea() const override { return Imp->GetDefinedArea(); }
-    KV_Rectangle<double> GetBoundingBox() const override { return Imp->GetDefinedArea().GetBoundingBox(); }
-    KV_UID GetChecksum() const override { return Imp->GetChecksum(); }
+    KVCG_Polygon GetDefinedArea() const override { return Settled()->GetDefinedArea(); }
+    KV_Rectangle<double> GetBoundingBox() const override {
+        return Settled()->GetDefinedArea().GetBoundingBox();
+    }
+    KV_UID GetChecksum() const override { return Settled()->GetChecksum(); }
     KVCG_Scalar GetMinimumFieldValue() const override { return GetMinimumPoint().Z; }
     KVCG_Scalar GetMaximumFieldValue() const override { return GetMaximumPoint().Z; }
-    bool IsNullField() const override { return Imp->IsNullField(); }
+    bool IsNullField() const override { return Settled()->IsNullField(); }
 
     KV_ReadOnlyIterator<PointType> GetPointIterator() const override;
     PointType ComputeClosestPoint(const KV_Point<double> &p) const override {
-        return Imp->ComputeClosestPoint(p);
+        return Settled()->ComputeClosestPoint(p);
     }
-    int32_t GetNumPoints() const override { return Imp->GetNumPoints(); }
+    int32_t GetNumPoints() const override { return Settled()->GetNumPoints(); }
     void Apply(ZValueManipulator &manipulator) override;
     KV_ReadOnlyIterator<ContourCellInfoType *> GetContourCellInfo() const override {
-        return Imp->GetContourCellInfo();
+        return Settled()->GetContourCellInfo();
     }
 
     virtual void SetDefinedArea(const KVCG_Polygon &Area);
     virtual void SetDefinedAreaToConvexHull();
     virtual KV_ReadOnlyIterator<TriangleType> GetTriangleIterator(IteratedTrianglesType Which) const;
-    virtual PointType GetMinimumPoint() const { return Imp->GetMinimumPoint(); }
-    virtual PointType GetMaximumPoint() const { return Imp->GetMaximumPoint(); }
+    virtual PointType GetMinimumPoint() const { return Settled()->GetMinimumPoint(); }
+    virtual PointType GetMaximumPoint() const { return Settled()->GetMaximumPoint(); }
 
 private:
     void MakeDistinct();
+    // The body with every point added so far inserted; the insertion changes no answer, so it is
+    // done for a shared body too.
+    KVCG_ArbitraryPointScalarFieldImp *Settled() const {
+        if (Imp->HasPendingPoints())
+            Imp->InsertPendingPoints();
+        return Imp;
+    }
     void MakePrivate() {
         if (Imp->GetReferenceCount() > 1)
             MakeDistinct();

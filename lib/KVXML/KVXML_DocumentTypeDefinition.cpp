@@ -302,7 +302,8 @@ void KVXML_DTDElementDeclaration::DeclareAttribute(const KVXML_DTDAttributeDecla
 const KVXML_DTDAttributeDeclaration *
 KVXML_DTDElementDeclaration::GetAttributeDeclaration(const KV_String &name) const {
     for (const auto &a : Attributes)
-        if (a.GetName() == name)
+        // The parser hands out the declaration's own string for a declared name.
+        if (a.GetName().GetCharPtr() == name.GetCharPtr() || a.GetName() == name)
             return &a;
     return nullptr;
 }

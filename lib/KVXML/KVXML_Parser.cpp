@@ -13,7 +13,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -28,6 +31,83 @@ bool IsExtNameStart(char c) {
 }
 bool IsExtNameChar(char c) {
     return IsExtNameStart(c) || (c >= '0' && c <= '9');
+}
+
+// KVXML_IsNameContinuationChar as a table, for scanning names in place.
+struct NameCharTableType {
+    bool Chars[256];
+};
+const NameCharTableType &NameContinuationTable() {
+    static const NameCharTableType table = [] {
+        NameCharTableType t{};
+        for (int c = 0; c < 256; ++c)
+            t.Chars[c] = KVXML_IsNameContinuationChar(static_cast<char>(c));
+        return t;
+    }();
+    return table;
+}
+
+// The names a DTD declares, each held once and handed out by sharing: an open-addressed table
+// looked up by a view of the input, so that finding a name costs no allocation.
+class InternedNameTable {
+public:
+    void Clear() {
+        Slots.clear();
+        Count = 0;
+    }
+    void Add(const KV_String &name) {
+        const std::string_view v(name.GetCharPtr(), size_t(name.GetLength()));
+        if (Find(v))
+            return;
+        if (2 * (Count + 1) > Slots.size())
+            Grow();
+        Place(name);
+        ++Count;
+    }
+    // The held name, or null.
+    const KV_String *Find(std::string_view v) const {
+        if (Slots.empty())
+            return nullptr;
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = Hash(v) & mask;; i = (i + 1) & mask) {
+            const KV_String &s = Slots[i];
+            if (s.IsEmpty())
+                return nullptr;
+            if (size_t(s.GetLength()) == v.size() && std::memcmp(s.GetCharPtr(), v.data(), v.size()) == 0)
+                return &s;
+        }
+    }
+
+private:
+    std::vector<KV_String> Slots; // empty strings mark free slots; a power of two long
+    size_t Count = 0;
+
+    static size_t Hash(std::string_view v) {
+        uint64_t h = 1469598103934665603ull;
+        for (const char c : v)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+    void Place(const KV_String &name) {
+        const size_t mask = Slots.size() - 1;
+        size_t i = Hash(std::string_view(name.GetCharPtr(), size_t(name.GetLength()))) & mask;
+        while (!Slots[i].IsEmpty())
+            i = (i + 1) & mask;
+        Slots[i] = name;
+    }
+    void Grow() {
+        std::vector<KV_String> old;
+        old.swap(Slots);
+        Slots.resize(old.empty() ? 64 : 2 * old.size());
+        for (const KV_String &s : old)
+            if (!s.IsEmpty())
+                Place(s);
+    }
+};
+
+// Interned names share their characters, so most comparisons of names end at the pointers.
+bool SameName(const KV_String &a, const KV_String &b) {
+    return a.GetCharPtr() == b.GetCharPtr() || a == b;
 }
 
 KV_String ExpandName(const KV_String &name) {
@@ -184,6 +264,13 @@ public:
     KV_AutosizeArray<KV_AbstractTextStreamParser::DataSourceType *> ChainWork;
 
     std::vector<KVXML_Parser::AttributeInfoStruct> Attributes;
+    // The attributes handed to the callbacks, one record list per element depth, so that a callback
+    // that parses further cannot disturb the list being reported; a deque never moves its lists.
+    std::deque<std::vector<KVXML_Parser::AttributeInfoStruct>> ReportedAttributes;
+    // The element and attribute names the DTD declares; built when the document element starts.
+    InternedNameTable InternedNames;
+    // Attribute values with references are assembled here before they become strings.
+    std::string ValueBuffer;
     struct NameValuePairType {
         KV_String Name;
         KV_String Value;
@@ -219,7 +306,26 @@ public:
             EndOfFile();
     }
 
+    // Moves over the characters for which keep holds, as repeated steps would, but scanning the
+    // current section directly; it stops at the section's end, where the steps take over.
+    template <class Keep> void SkipInSection(Keep keep) {
+        const MarkType &at = Pos();
+        if (!at.SectionP || at.CharP >= at.SectionP->EndP)
+            return;
+        const char *p = at.CharP;
+        const char *end = at.SectionP->EndP;
+        while (p < end && keep(*p))
+            ++p;
+        if (p == at.CharP)
+            return;
+        MarkType to = at;
+        to.CharP = p < end ? p : end - 1;
+        Scanner.GotoMark(to);
+        if (p == end)
+            Adv();
+    }
     void SkipWhitespace() {
+        SkipInSection(IsWhite);
         while (More() && IsWhite(Cur()))
             Adv();
     }
@@ -282,18 +388,53 @@ public:
         SkipWhitespace();
         return true;
     }
-    // A name of the given first and further characters; the input may not end inside it.
-    KV_String ParseNameOf(bool (*isStart)(char), bool (*isContinuation)(char)) {
+    // A name of the given first and further characters; the input may not end inside it. The view
+    // points into the input, or into the scanner's shared buffer when the name spans a splice, and
+    // lasts until the next text is taken.
+    std::string_view ParseNameView(bool (*isStart)(char), bool (*isContinuation)(char)) {
         if (!More() || !isStart(Cur()))
             Error(NameExpected);
         const MarkType start = Pos();
+        if (isContinuation == KVXML_IsNameContinuationChar)
+            SkipInSection(
+                [](char c) { return NameContinuationTable().Chars[static_cast<unsigned char>(c)]; });
         while (More() && isContinuation(Cur()))
             Adv();
         if (!More())
             Error(NameExpected);
-        return Scanner.GetText(start, Pos());
+        if (start.SectionP == Pos().SectionP) {
+            Scanner.UpdateProgressIndicator();
+            return {start.CharP, static_cast<size_t>(Pos().CharP - start.CharP)};
+        }
+        const char *text = nullptr;
+        int32_t length = 0;
+        Scanner.GetTextAsCharSequence(start, Pos(), text, length);
+        return {text, static_cast<size_t>(length)};
+    }
+    KV_String ParseNameOf(bool (*isStart)(char), bool (*isContinuation)(char)) {
+        const std::string_view v = ParseNameView(isStart, isContinuation);
+        return KV_String(v.data(), static_cast<int32_t>(v.size()));
     }
     KV_String ParseName() { return ParseNameOf(KVXML_IsNameStartChar, KVXML_IsNameContinuationChar); }
+    std::string_view ParseNameView() {
+        return ParseNameView(KVXML_IsNameStartChar, KVXML_IsNameContinuationChar);
+    }
+    // A name of an element or attribute: the DTD's own string when it declares the name.
+    KV_String ParseInternedName() {
+        const std::string_view v = ParseNameView();
+        const KV_String *found = InternedNames.Find(v);
+        return found ? *found : KV_String(v.data(), static_cast<int32_t>(v.size()));
+    }
+    void InternDeclaredNames() {
+        InternedNames.Clear();
+        if (!DTD.IsValidatingDTD())
+            return;
+        for (const KVXML_DTDElementDeclaration *e : DTD.GetElementDeclarations()) {
+            InternedNames.Add(e->GetName());
+            for (const auto &a : e->GetAttributeDeclarations())
+                InternedNames.Add(a.GetName());
+        }
+    }
     KV_String ParseExtensionName() { return ParseNameOf(IsExtNameStart, IsExtNameChar); }
 
     // Inserts a text in place of the stretch between two marks, checking the nesting and the
@@ -424,28 +565,38 @@ public:
         }
         const MarkType digitsStart = Pos();
         int32_t count = 0;
+        uint32_t value = 0;
         for (;;) {
             Need();
             const char c = Cur();
             if (c == ';' && count > 0)
                 break;
-            const bool ok = hex ? ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
-                                : (c >= '0' && c <= '9');
-            if (!ok)
+            int32_t digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
                 Error(hex ? "A hexidecimal digit character was expected.  Hexidecimal digits consist of the "
                             "characters '0'...'9', 'a'...'f', and 'A'...'F'."
                           : "A digit character '0'...'9' was expected.");
+            value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
             ++count;
             Adv();
         }
-        const KV_String digits = Scanner.GetText(digitsStart, Pos());
-        Adv(); // ';'
-        int32_t value;
-        try {
-            value = KV_StringSubs::StringToInt32(digits, hex ? 16 : 10);
-        } catch (const KV_Exception &e) {
-            Error(e.GetDescription(), digitsStart);
+        // Up to this many digits the value cannot leave the 32-bit range; longer ones go through
+        // the general conversion, which names a value out of range.
+        if (count > (hex ? 7 : 9)) {
+            const KV_String digits = Scanner.GetText(digitsStart, Pos());
+            try {
+                value = static_cast<uint32_t>(KV_StringSubs::StringToInt32(digits, hex ? 16 : 10));
+            } catch (const KV_Exception &e) {
+                Error(e.GetDescription(), digitsStart);
+            }
         }
+        Adv(); // ';'
         return static_cast<char>(value & 0xff);
     }
 
@@ -649,13 +800,15 @@ void KVXML_ParserImp::ParseDocumentElement() {
     Adv();
     if (!DocTypeName.IsEmpty()) {
         const MarkType nameMark = Pos();
-        const KV_String name = ParseName();
-        if (!(name == DocTypeName))
+        const std::string_view name = ParseNameView();
+        if (name != std::string_view(DocTypeName.GetCharPtr(), size_t(DocTypeName.GetLength())))
             Error("The XML document type definition name, \"" + DocTypeName +
-                      "\", does not match the element type, \"" + name + "\", of the document root element.",
+                      "\", does not match the element type, \"" +
+                      KV_String(name.data(), int32_t(name.size())) + "\", of the document root element.",
                   nameMark);
         Scanner.GotoMark(nameMark);
     }
+    InternDeclaredNames();
     auto validator = KVXML_DTDElementDeclaration::GetAnyElementContentValidator();
     ParseElement(validator);
 }
@@ -665,7 +818,7 @@ void KVXML_ParserImp::ParseAttributes() {
     while (More() && KVXML_IsNameStartChar(Cur())) {
         KVXML_Parser::AttributeInfoStruct a;
         a.NameMark = Pos();
-        a.Name = ParseName();
+        a.Name = ParseInternedName();
         SkipWhitespace();
         Match("=");
         SkipWhitespace();
@@ -678,7 +831,7 @@ void KVXML_ParserImp::ParseAttributes() {
 
 void KVXML_ParserImp::CheckNotRepeated(size_t i) {
     for (size_t j = 0; j < i; ++j)
-        if (Attributes[j].Name == Attributes[i].Name)
+        if (SameName(Attributes[j].Name, Attributes[i].Name))
             Error("The attribute \"" + Attributes[i].Name +
                       "\" is defined more than once in the same XML element.",
                   Attributes[i].NameMark);
@@ -715,7 +868,7 @@ void KVXML_ParserImp::AddDefaultAttributes(const KVXML_DTDElementDeclaration &de
             continue;
         bool present = false;
         for (size_t j = 0; j < written && !present; ++j)
-            present = Attributes[j].Name == ad.GetName();
+            present = SameName(Attributes[j].Name, ad.GetName());
         if (present)
             continue;
         if (ad.GetDefaultConstraint() == KVXML_DTDAttributeDeclaration::AttDefault_Required)
@@ -730,9 +883,10 @@ void KVXML_ParserImp::AddDefaultAttributes(const KVXML_DTDElementDeclaration &de
 
 void KVXML_ParserImp::ParseEndTag(const KV_String &name, const KV_String &expanded) {
     const MarkType endName = Pos();
-    const KV_String endNameText = ParseName();
-    if (!(endNameText == name))
-        Error("The XML element type specified in an end tag, \"" + endNameText +
+    const std::string_view endNameText = ParseNameView();
+    if (endNameText != std::string_view(name.GetCharPtr(), size_t(name.GetLength())))
+        Error("The XML element type specified in an end tag, \"" +
+                  KV_String(endNameText.data(), int32_t(endNameText.size())) +
                   "\", does not match the type of the corresponding start tag, \"" + name + "\".",
               endName);
     SkipWhitespace();
@@ -746,7 +900,7 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         Error("The name of an XML element type was expected.");
     if (++ElementDepth > KVXML_MaximumElementNesting)
         Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
-    const KV_String name = ParseName();
+    const KV_String name = ParseInternedName();
     SkipWhitespace();
     ParseAttributes();
 
@@ -776,8 +930,11 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
     for (auto &a : Attributes)
         a.ExpandedName = ExpandName(a.Name);
     Owner.NoteElementBegin({name, expanded, id, nameMark});
-    // Callbacks may parse nothing further, but copy the records in case they reenter.
-    const std::vector<KVXML_Parser::AttributeInfoStruct> attributes = Attributes;
+    // Callbacks may parse nothing further, but report from a list of this depth in case they reenter.
+    while (ReportedAttributes.size() < static_cast<size_t>(ElementDepth))
+        ReportedAttributes.emplace_back();
+    std::vector<KVXML_Parser::AttributeInfoStruct> &attributes = ReportedAttributes[size_t(ElementDepth - 1)];
+    attributes.swap(Attributes);
     for (const auto &a : attributes)
         Owner.NoteAttribute(a);
     bool empty = false;
@@ -813,12 +970,38 @@ KV_String KVXML_ParserImp::ParseAttributeValue() {
               "can be used to delimit attribute values.");
     const char q = Cur();
     Adv();
+    // Most values hold no reference and end in the section they start in: one string of the input.
+    {
+        const MarkType start = Pos();
+        const char *end = nullptr;
+        if (start.SectionP && start.CharP < start.SectionP->EndP) {
+            const char *p = start.CharP;
+            const char *sectionEnd = start.SectionP->EndP;
+            while (p < sectionEnd && *p != q && (*p != '&' || !ExpandEntities))
+                ++p;
+            if (p < sectionEnd && *p == q)
+                end = p;
+        }
+        if (end) {
+            KV_String value(start.CharP, static_cast<int32_t>(end - start.CharP));
+            MarkType close = start;
+            close.CharP = end;
+            Scanner.GotoMark(close);
+            Adv();
+            return value;
+        }
+    }
     const KV_AbstractTextStreamParser::DataSourceType *home = Pos().SectionP->DataSource;
-    KV_String value;
+    std::string &value = ValueBuffer;
+    value.clear();
     MarkType runStart = Pos();
     auto flush = [&]() {
-        if (!(runStart == Pos()))
-            value += Scanner.GetText(runStart, Pos());
+        if (!(runStart == Pos())) {
+            const char *text = nullptr;
+            int32_t length = 0;
+            Scanner.GetTextAsCharSequence(runStart, Pos(), text, length);
+            value.append(text, static_cast<size_t>(length));
+        }
     };
     for (;;) {
         Need();
@@ -829,7 +1012,7 @@ KV_String KVXML_ParserImp::ParseAttributeValue() {
             if (here.SectionP->DataSource == home) {
                 flush();
                 Adv();
-                return value;
+                return KV_String(value.data(), static_cast<int32_t>(value.size()));
             }
             Adv();
         } else if (c == '&' && ExpandEntities) {
@@ -854,6 +1037,18 @@ void KVXML_ParserImp::ReportText(const MarkType &start, const MarkType &end, boo
                                  bool hasElementContent) {
     if (start == end)
         return;
+    if (hasElementContent && !PassElementContentWhitespace) {
+        // Whitespace between elements is checked and dropped without becoming a string.
+        const char *p = start.CharP;
+        int32_t length = static_cast<int32_t>(end.CharP - start.CharP);
+        if (start.SectionP != end.SectionP)
+            Scanner.GetTextAsCharSequence(start, end, p, length);
+        int32_t i = 0;
+        while (i < length && IsWhite(p[i]))
+            ++i;
+        if (i == length)
+            return;
+    }
     KV_String text = Scanner.GetText(start, end);
     if (text.IsEmpty())
         return;
@@ -946,8 +1141,10 @@ void KVXML_ParserImp::ParseContent(KVXML_DTDElementDeclaration::ContentValidator
             ParseExtensionCommand();
             runStart = Pos();
             sawCR = false;
-        } else
+        } else {
             Adv();
+            SkipInSection([](char d) { return d != '\r' && d != '&' && d != '<' && d != '['; });
+        }
     }
 }
 

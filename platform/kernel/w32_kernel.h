@@ -73,6 +73,8 @@ HANDLE CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttri
 LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
                      DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap);
 BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);
+// Takes the pages of a range out of the working set (no page is ever locked).
+BOOL VirtualUnlock(LPVOID lpAddress, SIZE_T dwSize);
 
 // Memory.
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);

@@ -7,6 +7,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +39,16 @@ struct MappingObject : KernelObject {
     uint64_t size = 0;
 };
 
+struct ViewRecord {
+    size_t length = 0;
+    // A shared view's pages can be dropped from the process and read again unchanged; a
+    // copy-on-write view's written pages exist nowhere else.
+    bool shared = false;
+};
+
 std::mutex gViewsMutex;
-std::map<const void *, size_t> &Views() {
-    static auto *views = new std::map<const void *, size_t>;
+std::map<const void *, ViewRecord> &Views() {
+    static auto *views = new std::map<const void *, ViewRecord>;
     return *views;
 }
 
@@ -139,7 +147,7 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(gViewsMutex);
-    Views()[view] = length;
+    Views()[view] = {length, (flags & MAP_SHARED) != 0};
     return view;
 }
 
@@ -150,12 +158,35 @@ BOOL UnmapViewOfFile(LPCVOID lpBaseAddress) {
         auto it = Views().find(lpBaseAddress);
         if (it == Views().end())
             return Fail(ERROR_INVALID_ADDRESS);
-        length = it->second;
+        length = it->second.length;
         Views().erase(it);
     }
     if (munmap(const_cast<void *>(lpBaseAddress), length) != 0)
         return FailErrno(errno);
     return TRUE;
+}
+
+// No page is ever locked here, so VirtualUnlock always answers ERROR_NOT_LOCKED, and, as for
+// unlocked pages on Windows, takes the whole pages of the range out of the process's working set:
+// those of shared views are unmapped and read again from the file or mapping on the next touch.
+// Other memory stays resident, since dropping it would lose its contents.
+BOOL VirtualUnlock(LPVOID lpAddress, SIZE_T dwSize) {
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(lpAddress);
+    const uintptr_t end = begin + dwSize;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    std::lock_guard<std::mutex> lock(gViewsMutex);
+    auto it = Views().upper_bound(lpAddress);
+    if (dwSize > 0 && it != Views().begin()) {
+        --it;
+        const uintptr_t viewBegin = reinterpret_cast<uintptr_t>(it->first);
+        const uintptr_t viewEnd = viewBegin + it->second.length;
+        const uintptr_t first = (std::max(begin, viewBegin) + page - 1) / page * page;
+        const uintptr_t last = std::min(end, viewEnd) / page * page;
+        if (it->second.shared && begin < viewEnd && first < last)
+            madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+    }
+    SetLastError(ERROR_NOT_LOCKED);
+    return FALSE;
 }
 
 // ---- global and local memory ----

@@ -279,6 +279,72 @@ TEST(KVCG_ArbitraryPointScalarField, DuplicatesAreDroppedAndKeepTheFirstValue) {
     EXPECT_EQ(f.GetNumPoints(), 5);
 }
 
+// Each point inserted before the next is added: the reference for points that arrive in a row.
+KVCG_ArbitraryPointScalarField BuildOneByOne(const std::vector<Sample> &samples) {
+    KVCG_ArbitraryPointScalarField f(M);
+    for (const Sample &s : samples) {
+        f.AddPoint(KVCG_Point(s.x, s.y), s.z);
+        f.GetNumPoints();
+    }
+    return f;
+}
+
+std::vector<std::array<double, 3>> PointsInOrder(const KVCG_ArbitraryPointScalarField &f) {
+    std::vector<std::array<double, 3>> points;
+    for (auto it = f.GetPointIterator(); it.IsValid(); it.Increment())
+        points.push_back({it.Value().Location.x, it.Value().Location.y, it.Value().Z});
+    return points;
+}
+
+// Points added in a row are inserted along a curve, not in the order given; the field is the one
+// that inserting them one by one gives: its triangles, its nodes in their order (and so the
+// checksum), and which of two duplicates stays.
+TEST(KVCG_ArbitraryPointScalarField, PointsAddedInARowGiveTheFieldOfOneByOneInsertion) {
+    std::vector<Sample> samples = RandomSamples(3000, 31);
+    for (Sample &s : samples)
+        s.z = std::sin(s.x / 150) * std::cos(s.y / 90) * 40;
+    const Sample early = {samples[2000].x, samples[2000].y, -5}; // comes before its twin, and stays
+    samples.push_back({samples[10].x, samples[10].y, 999});
+    samples.push_back({samples[20].x * (1 + 1e-16), samples[20].y, 998});
+    samples.insert(samples.begin() + 5, early);
+    // A lattice: every cell is a cocircular near tie, settled by the corners' values, whose
+    // diagonal sums differ in every cell (the larger sum alternating from cell to cell).
+    std::vector<Sample> lattice;
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 30; ++j)
+            lattice.push_back({10.0 * i, 10.0 * j, double(i * j * (1 + (i + j) % 2))});
+    for (const auto *set : {&samples, &lattice}) {
+        const KVCG_ArbitraryPointScalarField inRow = Build(*set), single = BuildOneByOne(*set);
+        EXPECT_EQ(inRow.GetNumPoints(), set == &samples ? 3000 : 900);
+        EXPECT_EQ(inRow.GetNumPoints(), single.GetNumPoints());
+        EXPECT_EQ(TriangleSet(inRow), TriangleSet(single));
+        EXPECT_EQ(PointsInOrder(inRow), PointsInOrder(single));
+        EXPECT_EQ(inRow.GetChecksum(), single.GetChecksum());
+        EXPECT_EQ(inRow.GetMaximumPoint().Location.x, single.GetMaximumPoint().Location.x);
+        EXPECT_EQ(inRow.GetMaximumPoint().Location.y, single.GetMaximumPoint().Location.y);
+    }
+    const KVCG_ArbitraryPointScalarField f = Build(samples);
+    EXPECT_EQ(f.ComputeClosestPoint(KVCG_Point(early.x, early.y)).Z, -5);
+    EXPECT_EQ(f.ComputeClosestPoint(KVCG_Point(samples[11].x, samples[11].y)).Z, samples[11].z);
+    EXPECT_EQ(f.ComputeClosestPoint(KVCG_Point(samples[21].x, samples[21].y)).Z, samples[21].z);
+}
+
+// Points held back in a shared body are inserted once, for every handle, and a copy that goes on
+// adding keeps the original as it was.
+TEST(KVCG_ArbitraryPointScalarField, HeldBackPointsAreSharedByCopiesUntilOneChanges) {
+    const auto first = RandomSamples(500, 41), more = RandomSamples(300, 42);
+    KVCG_ArbitraryPointScalarField a = Build(first);
+    const KVCG_ArbitraryPointScalarField b = a;
+    KVCG_ArbitraryPointScalarField c = a;
+    for (const Sample &s : more)
+        c.AddPoint(KVCG_Point(s.x, s.y), s.z);
+    EXPECT_EQ(b.GetNumPoints(), 500);
+    EXPECT_EQ(a.GetNumPoints(), 500);
+    EXPECT_EQ(c.GetNumPoints(), 800);
+    EXPECT_EQ(a.GetChecksum(), BuildOneByOne(first).GetChecksum());
+    EXPECT_EQ(TriangleSet(a), TriangleSet(b));
+}
+
 TEST(KVCG_ArbitraryPointScalarField, RectangleDiagonalFollowsTheValueSumsInEveryOrder) {
     const Sample corners[4] = {{0, 0, 5}, {20, 0, 1}, {20, 10, 5}, {0, 10, 1}};
     std::array<int, 4> order = {0, 1, 2, 3};

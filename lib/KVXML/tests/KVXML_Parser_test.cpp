@@ -17,7 +17,13 @@ TEST(KVXML_Parser, TextAndReferences) {
     } cases[] = {
         {"<a>x&lt;y</a>", "'x<y'"},
         {"<a>&#60;&#x3C;&#65;</a>", "'<<A'"},
-        {"<a>&#321;</a>", "'A'"},    // the low eight bits
+        {"<a>&#321;</a>", "'A'"},                                     // the low eight bits
+        {"<a v='&#0000000065;&#x00000041;&#x7FFFFF41;'/>", "@v=AAA"}, // long digit runs
+        {"<a v='&#2147483647;&#2147483648;&#x80000000;&#99999999999999;'/>",
+         "@v=\xFF\xFF\xFF\xFF;"}, // saturate
+        {"<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v CDATA #IMPLIED><!ENTITY q \"x'y\">]><a v='&q;'/>",
+         "@v=x'y"}, // a quote from an entity does not end the value
+        {"<a>&#65;<b v='x'/>&#66;<b v='y&#10;'/></a>", "'A';<b;@v=x;/>;</b;'B';<b;@v=y\n;"},
         {"<a>a & b</a>", "'a & b'"}, // "&" before a space stays text
         {"<a v='a & b'/>", "@v=a & b"},
         {"<a v='&lt;&amp;&#10;'/>", "@v=<&\n"},
@@ -334,3 +340,54 @@ TEST(KVXML_Parser, StandAloneDTD) {
 }
 
 } // namespace
+
+namespace {
+
+// Keeps the mark of the first attribute value, and reads its text again at the last element.
+class EarlyMarkParser : public KVXML_RecordingParser {
+public:
+    using KVXML_RecordingParser::KVXML_RecordingParser;
+    int32_t Elements = 0;
+    MarkType First;
+    std::string FirstTextAtEnd;
+    void NoteElementBegin(const ElementBeginInfoStruct &) override { ++Elements; }
+    void NoteAttribute(const AttributeInfoStruct &i) override {
+        if (First.IsNull())
+            First = i.ValueMark;
+    }
+    void NoteElementEnd(const ElementEndInfoStruct &i) override {
+        if (S(i.Name) == "last") {
+            MarkType end = First;
+            end += 12;
+            FirstTextAtEnd = S(Util_GetText(First, end));
+        }
+    }
+};
+
+} // namespace
+
+// A file much longer than the blocks in which the parser hands back the pages it has read: a mark
+// near the start still reads its text at the end, and an error near the end names its line.
+TEST(KVXML_Parser, LongFileKeepsEarlyMarksAndLinePositions) {
+    KVXML_ScratchFolder folder;
+    const std::string line = "<e v='first value 0123456789 0123456789'/>\n";
+    const int32_t lines = int32_t((26 << 20) / line.size());
+    std::string body = "<r>\n";
+    body.reserve(size_t(lines) * line.size() + 64);
+    for (int32_t i = 0; i < lines; ++i)
+        body += line;
+    {
+        EarlyMarkParser p(KV_FileName(folder.Write("long.xml", body + "<last/></r>\n").c_str()), KV_String(),
+                          1);
+        const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+        EXPECT_TRUE(o.Ok()) << o.Message;
+        EXPECT_EQ(p.Elements, lines + 2);
+        EXPECT_EQ(p.FirstTextAtEnd, "'first value");
+    }
+    KVXML_RecordingParser p(KV_FileName(folder.Write("bad.xml", body + "<e>\n</r>\n").c_str()), KV_String(),
+                            1);
+    const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+    EXPECT_EQ(o.Message.substr(0, 48), "The XML element type specified in an end tag, \"r");
+    EXPECT_EQ(o.Line, lines + 3);
+    EXPECT_EQ(o.Column, 3);
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "KernelTestSupport.h"
 #include "w32si_resources.h"
@@ -205,6 +206,41 @@ TEST_F(Mapping, AViewShowsTheFileAndOutlivesItsHandles) {
                        nullptr);
     EXPECT_EQ(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_INVALID);
+    CloseHandle(file);
+}
+
+// Taking pages out of the working set must never change what the memory holds: a shared view reads
+// the file again, while a copy-on-write view's written pages and ordinary memory stay as they are.
+TEST_F(Mapping, UnlockingPagesKeepsEveryViewsContents) {
+    std::string pattern(3 * 4096 + 100, '\0');
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = char('a' + i % 23);
+    Write(Path("pages.bin"), pattern);
+    HANDLE file = CreateFileA(Path("pages.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    char *shared = static_cast<char *>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    char *copy = static_cast<char *>(MapViewOfFile(mapping, FILE_MAP_COPY, 0, 0, 0));
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(copy, nullptr);
+    copy[5000] = '#';
+    std::string heap = pattern;
+    for (auto [address, size] : {std::pair<char *, size_t>{shared, pattern.size()},
+                                 {shared + 10, 4096 * 2},
+                                 {copy, pattern.size()},
+                                 {heap.data(), heap.size()}}) {
+        EXPECT_FALSE(VirtualUnlock(address, size));
+        EXPECT_EQ(GetLastError(), ERROR_NOT_LOCKED);
+    }
+    EXPECT_EQ(std::string(shared, pattern.size()), pattern);
+    EXPECT_EQ(copy[5000], '#');
+    EXPECT_EQ(std::string(copy, 5000), pattern.substr(0, 5000));
+    EXPECT_EQ(heap, pattern);
+    EXPECT_TRUE(UnmapViewOfFile(shared));
+    EXPECT_TRUE(UnmapViewOfFile(copy));
+    CloseHandle(mapping);
     CloseHandle(file);
 }
 
