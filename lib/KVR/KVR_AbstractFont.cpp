@@ -385,7 +385,6 @@ void KVR_SetAbstractFont(KV_RegistryFolder *folder, const KV_String &key, const 
 KVR_AbstractFont KVR_GetAbstractFont(const KV_RegistryFolder *folder, const KV_String &key,
                                      const KVR_AbstractFont &defaultFont) {
     if (const KV_RegistryFolder *sub = folder->GetFolderIfExists(key)) {
-        using F = KVR_AbstractFont;
         F font = defaultFont;
         font.SetTypeface(KV_GetString(sub, "Typeface", defaultFont.GetTypeface()));
         font.SetHeightInPoints(float(KV_GetDouble(sub, "Height", defaultFont.GetHeightInPoints())));

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char *SourceFile = "lib/KVR/KVR_Color";
 constexpr int32_t HLSMAX = KVR_Color::HLSMAX;
-constexpr int32_t RGBMAX = KVR_Color::RGBMAX;
 constexpr int32_t NumNamedColors = 38;
 
 // Round to nearest, halves down.
