@@ -372,10 +372,17 @@ TEST(KVGIS_ShapefileVectorExportFilterType, DescribesItselfAndRegistersAtTheGlob
         return types;
     };
     // Types a test registered by hand may be listed already; the shapefile type joins them at the
-    // global stage, once.
+    // global stage, once. Stages that other tests of this process ran already are not run again.
+    if (IS::GetMostRecentStageCompleted() >= IS::Stage_InitializeGlobal) {
+        const std::vector<const KVGIS_ExportFilterType *> now = registered();
+        EXPECT_EQ(std::count(now.begin(), now.end(), &type), 1);
+        return;
+    }
     const std::vector<const KVGIS_ExportFilterType *> before = registered();
     for (IS::StageType stage :
          {IS::Stage_InitializeDefinition, IS::Stage_InitializeTranslationUnit, IS::Stage_InitializePackage}) {
+        if (IS::GetMostRecentStageCompleted() >= stage)
+            continue;
         IS::PerformStage(stage);
         EXPECT_EQ(registered(), before) << stage;
     }
