@@ -200,6 +200,30 @@ TEST_F(LayerTest, ListsRoundTripThroughTheBinaryStreamAndTheHashFollowsFlagsAndO
     ExpectSameList(read, written);
     EXPECT_EQ(p.GetInt32(), 4242);
 
+    // An element whose kind this program does not know: read as an empty layer with its own
+    // flag, and the elements after it are read in step.
+    KV_String unknown;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(unknown));
+        f.PutInt32(3);
+        f.PutBool(false);
+        f.PutInt32(KVGIS_MapLayerStreamMarker);
+        KV_RegistryFolder folder;
+        KV_SetInt32(&folder, "LayerType", UnregisteredCode);
+        folder.OpenBinaryDataForWriting("DataStream").PutInt32(1);
+        KV_SaveRegistryFolderToBinaryStream(f, folder);
+        for (auto *link = written.GetHead(); link; link = link->Next)
+            f << link->Value.Show << link->Value.Layer;
+    }
+    KV_BinaryStreamParser q(KV_CreateStringStreamSource(unknown));
+    q >> read;
+    const auto withUnknown = Elements(read);
+    ASSERT_EQ(withUnknown.size(), 3u);
+    EXPECT_FALSE(withUnknown[0].Show);
+    EXPECT_TRUE(withUnknown[0].Layer.IsEmpty());
+    EXPECT_TRUE(withUnknown[1] == Elements(written)[0]);
+    EXPECT_TRUE(withUnknown[2] == Elements(written)[1]);
+
     const auto e = Elements(written);
     const KVGIS_MapLayerList hidden = ListOf({{false, e[0].Layer}, e[1]});
     const KVGIS_MapLayerList swapped = ListOf({e[1], e[0]});

@@ -256,24 +256,6 @@ TEST_F(ShapefileLayerTest, LayersShareTheirDatasetAndOnlyAFileOrSystemChangeRelo
     EXPECT_NEAR(box.height, 0.6, 1e-12);
 }
 
-TEST_F(ShapefileLayerTest, AMissingFileIsReportedOnceAndDrawsNothing) {
-    KVGIS_MapLayer layer = KVGIS_GetShapefileMapLayer(OptionsFor(Path("missing.shp")));
-    KVGIS_MapLayer copy = KVGIS_GetShapefileMapLayer(OptionsFor(Path("missing.shp")));
-    const KVGIS_BBox box = layer.GetBoundingBox(Utm31());
-    EXPECT_EQ(box.x + box.y + box.width + box.height, 0) << "untransformed zero box";
-    RecordingCanvas picture;
-    picture.Initialize();
-    KVGIS_Canvas canvas(picture, Utm31());
-    for (int stage = 0; stage < KVPIC_NumDrawStages; ++stage) {
-        layer.Draw(canvas, KVPIC_DrawStageType(stage));
-        copy.Draw(canvas, KVPIC_DrawStageType(stage));
-    }
-    EXPECT_TRUE(picture.Lines.empty());
-    EXPECT_TRUE(picture.Fills.empty());
-    ASSERT_EQ(ReportedErrors().size(), 1u);
-    EXPECT_EQ(ReportedErrors()[0].rfind("Cannot Open Shapefile|", 0), 0u);
-}
-
 // A recording canvas whose UTM view covers the fixtures (2 to 4 degrees east, 0.5 either side of
 // the equator, 1 mm to 1 km).
 struct RecordedView {
@@ -287,6 +269,33 @@ struct RecordedView {
     RecordingCanvas picture{KVPIC_Size(230, 120)};
     std::unique_ptr<KVGIS_Canvas> canvas;
 };
+
+TEST_F(ShapefileLayerTest, AMissingOrDamagedFileIsReportedOnceAndDrawsNothing) {
+    WriteFixtures(Root.string());
+    WriteFile("damaged.shp", ReadFile("areas.shp").substr(0, 150));
+    struct Case {
+        const char *file, *title;
+    };
+    for (const Case &c : {Case{"missing.shp", "Cannot Open Shapefile|"},
+                          Case{"damaged.shp", "Error reading ARC/INFO Shapefile|"}}) {
+        SCOPED_TRACE(c.file);
+        ReportedErrors().clear();
+        ShapefileMapLayerOptions o = OptionsFor(Path(c.file));
+        o.FillPolys = true;
+        KVGIS_MapLayer layer = KVGIS_GetShapefileMapLayer(o), other = KVGIS_GetShapefileMapLayer(o);
+        const KVGIS_BBox box = layer.GetBoundingBox(Utm31());
+        EXPECT_EQ(box.x + box.y + box.width + box.height, 0) << "untransformed zero box";
+        RecordedView view;
+        for (int stage = 0; stage < KVPIC_NumDrawStages; ++stage) {
+            layer.Draw(*view.canvas, KVPIC_DrawStageType(stage));
+            other.Draw(*view.canvas, KVPIC_DrawStageType(stage));
+        }
+        EXPECT_TRUE(view.picture.Lines.empty());
+        EXPECT_TRUE(view.picture.Fills.empty());
+        ASSERT_EQ(ReportedErrors().size(), 1u) << "the failed load is shared, not repeated";
+        EXPECT_EQ(ReportedErrors()[0].rfind(c.title, 0), 0u) << ReportedErrors()[0];
+    }
+}
 
 TEST_F(ShapefileLayerTest, AreasAreFilledInTheFirstStageAndOutlinedInTheSecondOnlyWhenUnfilled) {
     WriteFixtures(Root.string());
