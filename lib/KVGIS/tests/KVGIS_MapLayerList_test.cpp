@@ -31,12 +31,6 @@ std::vector<KVGIS_MapLayerListElement> Elements(const KVGIS_MapLayerList &list) 
     return out;
 }
 
-KVGIS_CoordinateSystem Utm(int32_t zone) {
-    return KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(zone, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-}
-
 // A shapefile layer, a hidden layer and one whose kind this program does not know, the stored
 // forms must keep in order with their flags.
 KVGIS_MapLayerList MixedList() {
@@ -48,10 +42,10 @@ KVGIS_MapLayerList MixedList() {
 
 TEST_F(LayerTest, AnEmptyListAsksForNothingAndStoresNothing) {
     const KVGIS_MapLayerList empty;
-    KVGIS_CoordinateSystem required = Utm(5);
+    KVGIS_CoordinateSystem required = KVGISShapefileTest::UtmZone(5);
     EXPECT_FALSE(KVGIS_MapLayerList_RequiresProjection(empty, required, KV_Point<double>(0, 0),
                                                        KVGIS_CreateCoordinateSystem_LongLat()));
-    EXPECT_TRUE(required == Utm(5)) << "untouched";
+    EXPECT_TRUE(required == KVGISShapefileTest::UtmZone(5)) << "untouched";
     EXPECT_TRUE(KVGIS_MapLayerList_GetRecommendedProjectionCoordinateSystem(empty) ==
                 KVGIS_GetDefaultProjectionCoordinateSystem(KV_Point<double>(0, 0),
                                                            KVGIS_CreateCoordinateSystem_LongLat()));
@@ -88,14 +82,14 @@ TEST_F(LayerTest, TheLastShownLayerRequiringAProjectionWins) {
         KVGIS_MapLayerList list;
         for (auto [show, zone] : c.layers)
             list.AddToTail({show, TestLayer(0, KVGIS_BBox(), zone)});
-        KVGIS_CoordinateSystem required = Utm(1);
+        KVGIS_CoordinateSystem required = KVGISShapefileTest::UtmZone(1);
         const bool found = KVGIS_MapLayerList_RequiresProjection(list, required, KV_Point<double>(0, 0),
                                                                  KVGIS_CreateCoordinateSystem_LongLat());
         EXPECT_EQ(found, c.expectedZone != 0);
-        EXPECT_TRUE(required == Utm(c.expectedZone ? c.expectedZone : 1));
+        EXPECT_TRUE(required == KVGISShapefileTest::UtmZone(c.expectedZone ? c.expectedZone : 1));
         if (c.expectedZone) {
             EXPECT_TRUE(KVGIS_MapLayerList_GetRecommendedProjectionCoordinateSystem(list) ==
-                        Utm(c.expectedZone));
+                        KVGISShapefileTest::UtmZone(c.expectedZone));
         }
     }
 }
