@@ -4,7 +4,7 @@
 // options dialog as a test callback, and the first initialization stage run once, as the
 // programs run it, so that the library's own layer types are registered.
 
-#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGISShapefileTestSupport.h"
 #include "KVGIS_MapLayer.h"
 
 #include "KV_Assert.h"
@@ -49,9 +49,7 @@ public:
                             const KVGIS_CoordinateSystem &) const override {
         if (Options.RequiredZone == 0)
             return false;
-        required = KVGIS_CreateCoordinateSystem_UTM(
-            KVGIS_CoordinateSystemOptions_UTM(Options.RequiredZone, 500000, 0),
-            KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+        required = KVGISShapefileTest::UtmZone(Options.RequiredZone);
         return true;
     }
     KVGIS_BBox GetBoundingBox(const KVGIS_CoordinateSystem &) const override { return Options.Box; }

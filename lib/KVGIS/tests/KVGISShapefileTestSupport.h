@@ -1,8 +1,9 @@
 #pragma once
-// Shared pieces of the shapefile tests: a byte-by-byte builder of main files (any record, any
-// count, damaged on purpose), dBase tables of numbered rows, a scratch folder per test, and the
+// Shared pieces of the shapefile and layer tests: a byte-by-byte builder of main files (any record, any
+// count, damaged on purpose), UTM systems, dBase tables of numbered rows, a scratch folder per test, and the
 // errors reported while a test runs.
 
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_ShapefileFileDataset.h"
 
 #include "KVDBF_Utils.h"
@@ -29,6 +30,12 @@ namespace KVGISShapefileTest {
 
 inline std::string StdString(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// A UTM zone of the northern hemisphere on WGS 84 (or on the application's default datum).
+inline KVGIS_CoordinateSystem UtmZone(int32_t zone, KVGIS_Datum_StandardType datum = KVGIS_Datum_WGS84) {
+    return KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(zone, 500000, 0),
+                                            KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(datum)));
 }
 
 struct Pt {

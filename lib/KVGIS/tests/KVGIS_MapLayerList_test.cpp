@@ -31,12 +31,6 @@ std::vector<KVGIS_MapLayerListElement> Elements(const KVGIS_MapLayerList &list) 
     return out;
 }
 
-KVGIS_CoordinateSystem Utm(int32_t zone) {
-    return KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(zone, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-}
-
 // A shapefile layer, a hidden layer and one whose kind this program does not know, the stored
 // forms must keep in order with their flags.
 KVGIS_MapLayerList MixedList() {
@@ -48,10 +42,10 @@ KVGIS_MapLayerList MixedList() {
 
 TEST_F(LayerTest, AnEmptyListAsksForNothingAndStoresNothing) {
     const KVGIS_MapLayerList empty;
-    KVGIS_CoordinateSystem required = Utm(5);
+    KVGIS_CoordinateSystem required = KVGISShapefileTest::UtmZone(5);
     EXPECT_FALSE(KVGIS_MapLayerList_RequiresProjection(empty, required, KV_Point<double>(0, 0),
                                                        KVGIS_CreateCoordinateSystem_LongLat()));
-    EXPECT_TRUE(required == Utm(5)) << "untouched";
+    EXPECT_TRUE(required == KVGISShapefileTest::UtmZone(5)) << "untouched";
     EXPECT_TRUE(KVGIS_MapLayerList_GetRecommendedProjectionCoordinateSystem(empty) ==
                 KVGIS_GetDefaultProjectionCoordinateSystem(KV_Point<double>(0, 0),
                                                            KVGIS_CreateCoordinateSystem_LongLat()));
@@ -88,14 +82,14 @@ TEST_F(LayerTest, TheLastShownLayerRequiringAProjectionWins) {
         KVGIS_MapLayerList list;
         for (auto [show, zone] : c.layers)
             list.AddToTail({show, TestLayer(0, KVGIS_BBox(), zone)});
-        KVGIS_CoordinateSystem required = Utm(1);
+        KVGIS_CoordinateSystem required = KVGISShapefileTest::UtmZone(1);
         const bool found = KVGIS_MapLayerList_RequiresProjection(list, required, KV_Point<double>(0, 0),
                                                                  KVGIS_CreateCoordinateSystem_LongLat());
         EXPECT_EQ(found, c.expectedZone != 0);
-        EXPECT_TRUE(required == Utm(c.expectedZone ? c.expectedZone : 1));
+        EXPECT_TRUE(required == KVGISShapefileTest::UtmZone(c.expectedZone ? c.expectedZone : 1));
         if (c.expectedZone) {
             EXPECT_TRUE(KVGIS_MapLayerList_GetRecommendedProjectionCoordinateSystem(list) ==
-                        Utm(c.expectedZone));
+                        KVGISShapefileTest::UtmZone(c.expectedZone));
         }
     }
 }
@@ -199,6 +193,30 @@ TEST_F(LayerTest, ListsRoundTripThroughTheBinaryStreamAndTheHashFollowsFlagsAndO
     p >> read;
     ExpectSameList(read, written);
     EXPECT_EQ(p.GetInt32(), 4242);
+
+    // An element whose kind this program does not know: read as an empty layer with its own
+    // flag, and the elements after it are read in step.
+    KV_String unknown;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(unknown));
+        f.PutInt32(3);
+        f.PutBool(false);
+        f.PutInt32(KVGIS_MapLayerStreamMarker);
+        KV_RegistryFolder folder;
+        KV_SetInt32(&folder, "LayerType", UnregisteredCode);
+        folder.OpenBinaryDataForWriting("DataStream").PutInt32(1);
+        KV_SaveRegistryFolderToBinaryStream(f, folder);
+        for (auto *link = written.GetHead(); link; link = link->Next)
+            f << link->Value.Show << link->Value.Layer;
+    }
+    KV_BinaryStreamParser q(KV_CreateStringStreamSource(unknown));
+    q >> read;
+    const auto withUnknown = Elements(read);
+    ASSERT_EQ(withUnknown.size(), 3u);
+    EXPECT_FALSE(withUnknown[0].Show);
+    EXPECT_TRUE(withUnknown[0].Layer.IsEmpty());
+    EXPECT_TRUE(withUnknown[1] == Elements(written)[0]);
+    EXPECT_TRUE(withUnknown[2] == Elements(written)[1]);
 
     const auto e = Elements(written);
     const KVGIS_MapLayerList hidden = ListOf({{false, e[0].Layer}, e[1]});

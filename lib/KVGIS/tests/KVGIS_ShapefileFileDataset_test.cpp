@@ -326,9 +326,7 @@ TEST_F(ShapefileTest, CoordinatesAreTakenFromTheNamedSystemIntoLongLat) {
     b.Add(PointContent(1, {500000, 0}));
     WriteFile("utm.shp", b.Finish());
     KVGIS_ShapefileLoadOptions o = Options("utm.shp");
-    o.CoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(1))));
+    o.CoordinateSystem = UtmZone(31);
     KVGIS_ShapefileFileDataset d(o);
     ASSERT_EQ(d.GetPointInfo().GetLength(), 1);
     EXPECT_NEAR(d.GetPointInfo()[0].Point.x, 3.0, 1e-9) << "the central meridian of zone 31";
@@ -345,9 +343,7 @@ TEST_F(ShapefileTest, LoadOptionsIgnoreHowErrorsAreDeliveredAndWhereShapesGo) {
     KVGIS_ShapefileLoadOptions keyed[4] = {a, a, a, a};
     keyed[0].Filename = KV_FileName(Path("y.shp").c_str());
     keyed[1].ResolvedFilename = KV_FileName(Path("y.shp").c_str());
-    keyed[2].CoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(0))));
+    keyed[2].CoordinateSystem = UtmZone(31, KVGIS_Datum_StandardType(0));
     keyed[3].LoadAttributeData = !a.LoadAttributeData;
     for (const auto &k : keyed) {
         EXPECT_TRUE(k != a);

@@ -36,12 +36,6 @@ const KVGIS_CoordinateSystem &LongLat() {
     return KVGIS_GetWGS84LongLatCoordinateSystem();
 }
 
-KVGIS_CoordinateSystem Utm31() {
-    return KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-}
-
 KVCG_Polygon Ring(double x0, double y0, double x1, double y1) {
     return KVCG_Polygon(KVGIS_BBox(x0, y0, x1 - x0, y1 - y0));
 }
@@ -256,37 +250,46 @@ TEST_F(ShapefileLayerTest, LayersShareTheirDatasetAndOnlyAFileOrSystemChangeRelo
     EXPECT_NEAR(box.height, 0.6, 1e-12);
 }
 
-TEST_F(ShapefileLayerTest, AMissingFileIsReportedOnceAndDrawsNothing) {
-    KVGIS_MapLayer layer = KVGIS_GetShapefileMapLayer(OptionsFor(Path("missing.shp")));
-    KVGIS_MapLayer copy = KVGIS_GetShapefileMapLayer(OptionsFor(Path("missing.shp")));
-    const KVGIS_BBox box = layer.GetBoundingBox(Utm31());
-    EXPECT_EQ(box.x + box.y + box.width + box.height, 0) << "untransformed zero box";
-    RecordingCanvas picture;
-    picture.Initialize();
-    KVGIS_Canvas canvas(picture, Utm31());
-    for (int stage = 0; stage < KVPIC_NumDrawStages; ++stage) {
-        layer.Draw(canvas, KVPIC_DrawStageType(stage));
-        copy.Draw(canvas, KVPIC_DrawStageType(stage));
-    }
-    EXPECT_TRUE(picture.Lines.empty());
-    EXPECT_TRUE(picture.Fills.empty());
-    ASSERT_EQ(ReportedErrors().size(), 1u);
-    EXPECT_EQ(ReportedErrors()[0].rfind("Cannot Open Shapefile|", 0), 0u);
-}
-
 // A recording canvas whose UTM view covers the fixtures (2 to 4 degrees east, 0.5 either side of
 // the equator, 1 mm to 1 km).
 struct RecordedView {
     RecordedView() {
         picture.Initialize();
-        const KVGIS_Point origin = KVGIS_Transform(KVGIS_Point(2, -0.5), LongLat(), Utm31());
+        const KVGIS_Point origin = KVGIS_Transform(KVGIS_Point(2, -0.5), LongLat(), UtmZone(31));
         picture.SetUserToCanvasTransformation(
             KVCG_AffineTransformation(-origin.x * 0.001, 0.001, 0, -origin.y * 0.001, 0, 0.001));
-        canvas = std::make_unique<KVGIS_Canvas>(picture, Utm31());
+        canvas = std::make_unique<KVGIS_Canvas>(picture, UtmZone(31));
     }
     RecordingCanvas picture{KVPIC_Size(230, 120)};
     std::unique_ptr<KVGIS_Canvas> canvas;
 };
+
+TEST_F(ShapefileLayerTest, AMissingOrDamagedFileIsReportedOnceAndDrawsNothing) {
+    WriteFixtures(Root.string());
+    WriteFile("damaged.shp", ReadFile("areas.shp").substr(0, 150));
+    struct Case {
+        const char *file, *title;
+    };
+    for (const Case &c : {Case{"missing.shp", "Cannot Open Shapefile|"},
+                          Case{"damaged.shp", "Error reading ARC/INFO Shapefile|"}}) {
+        SCOPED_TRACE(c.file);
+        ReportedErrors().clear();
+        ShapefileMapLayerOptions o = OptionsFor(Path(c.file));
+        o.FillPolys = true;
+        KVGIS_MapLayer layer = KVGIS_GetShapefileMapLayer(o), other = KVGIS_GetShapefileMapLayer(o);
+        const KVGIS_BBox box = layer.GetBoundingBox(UtmZone(31));
+        EXPECT_EQ(box.x + box.y + box.width + box.height, 0) << "untransformed zero box";
+        RecordedView view;
+        for (int stage = 0; stage < KVPIC_NumDrawStages; ++stage) {
+            layer.Draw(*view.canvas, KVPIC_DrawStageType(stage));
+            other.Draw(*view.canvas, KVPIC_DrawStageType(stage));
+        }
+        EXPECT_TRUE(view.picture.Lines.empty());
+        EXPECT_TRUE(view.picture.Fills.empty());
+        ASSERT_EQ(ReportedErrors().size(), 1u) << "the failed load is shared, not repeated";
+        EXPECT_EQ(ReportedErrors()[0].rfind(c.title, 0), 0u) << ReportedErrors()[0];
+    }
+}
 
 TEST_F(ShapefileLayerTest, AreasAreFilledInTheFirstStageAndOutlinedInTheSecondOnlyWhenUnfilled) {
     WriteFixtures(Root.string());
@@ -325,7 +328,7 @@ TEST_F(ShapefileLayerTest, AreasAreFilledInTheFirstStageAndOutlinedInTheSecondOn
         EXPECT_EQ(view.picture.Lines.size(), c.linesStage1);
         layer.Draw(*view.canvas, KVPIC_DrawStage_Points);
         EXPECT_EQ(view.picture.Lines.size(), c.linesStage1);
-        EXPECT_TRUE(view.canvas->GetCoordinateSystem() == Utm31()) << "the projection is set back";
+        EXPECT_TRUE(view.canvas->GetCoordinateSystem() == UtmZone(31)) << "the projection is set back";
     }
 }
 
@@ -347,10 +350,10 @@ TEST_F(ShapefileLayerTest, TheScaleLimitAllowsARoundingMarginAndTheClippingAreaC
     // A view far from the data draws nothing.
     RecordingCanvas far;
     far.Initialize();
-    const KVGIS_Point origin = KVGIS_Transform(KVGIS_Point(3, 40), LongLat(), Utm31());
+    const KVGIS_Point origin = KVGIS_Transform(KVGIS_Point(3, 40), LongLat(), UtmZone(31));
     far.SetUserToCanvasTransformation(
         KVCG_AffineTransformation(-origin.x * 0.001, 0.001, 0, -origin.y * 0.001, 0, 0.001));
-    KVGIS_Canvas canvas(far, Utm31());
+    KVGIS_Canvas canvas(far, UtmZone(31));
     KVGIS_GetShapefileMapLayer(OptionsFor(Path("lines.shp"))).Draw(canvas, KVPIC_DrawStage_Lines);
     EXPECT_TRUE(far.Lines.empty());
 }
@@ -358,7 +361,7 @@ TEST_F(ShapefileLayerTest, TheScaleLimitAllowsARoundingMarginAndTheClippingAreaC
 // A map of the three fixture layers over UTM zone 31, drawn in the three stages in turn.
 struct ShapefileMap : KVGIS_Picture {
     KVGIS_MapLayer Areas, Lines, Points;
-    KVGIS_CoordinateSystem GetProjectionCoordinateSystem() const override { return Utm31(); }
+    KVGIS_CoordinateSystem GetProjectionCoordinateSystem() const override { return UtmZone(31); }
     void ComputeAreaOfInterest(KVCG_Polygon &area, KVGIS_CoordinateSystem &cs) const override {
         area = Ring(2, -0.5, 4, 0.5);
         cs = LongLat();
