@@ -216,8 +216,9 @@ TEST(KVGIS_CanvasZoomLevel, OnePseudoPixelAsWideAsATilePixel) {
     } cases[] = {
         {96 / 25.4, level0MetersPerPixel, 0},
         {96 / 25.4, level0MetersPerPixel / 1024, 10},
-        {96 / 25.4, 152.874,
-         10}, // the rounded width of a level-10 tile pixel   {96 / 25.4, level0MetersPerPixel / 2048, 11},
+        // The rounded width of a level-10 tile pixel.
+        {96 / 25.4, 152.874, 10},
+        {96 / 25.4, level0MetersPerPixel / 2048, 11},
         {10, level0MetersPerPixel / 1024, 10},
     };
     for (const Case &c : cases) {
