@@ -214,8 +214,11 @@ TEST(KVGIS_CanvasZoomLevel, OnePseudoPixelAsWideAsATilePixel) {
         double MetersPerPseudoPixel;
         double Zoom;
     } cases[] = {
-        {96 / 25.4, level0MetersPerPixel, 0},  {96 / 25.4, level0MetersPerPixel / 1024, 10},
-        {96 / 25.4, 152.874, 10.0000003697},   {96 / 25.4, level0MetersPerPixel / 2048, 11},
+        {96 / 25.4, level0MetersPerPixel, 0},
+        {96 / 25.4, level0MetersPerPixel / 1024, 10},
+        // The rounded width of a level-10 tile pixel.
+        {96 / 25.4, 152.874, 10},
+        {96 / 25.4, level0MetersPerPixel / 2048, 11},
         {10, level0MetersPerPixel / 1024, 10},
     };
     for (const Case &c : cases) {
