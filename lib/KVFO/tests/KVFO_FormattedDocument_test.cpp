@@ -230,3 +230,21 @@ TEST(PageDrawing, PageReferencesShowThePagesOfTheirTargets) {
     document.Formatted.CollectWordInfo(words, count);
     EXPECT_EQ(count, 2 + 1 + 2 + 2);
 }
+
+TEST(PageDrawing, TextIsDrawnWithItsCellOnItsRectangle) {
+    LayoutRun run(true, 80, 130);
+    const Options options = run.MakeOptions();
+    const double cell = options.GetFontMetrics().Height;
+    KVFO_RenderObject_Text text(options, KVFO_Rect(5, 10, 30, cell), "Hg");
+    text.Render(run.Surface.Canvas(), KVFO_Point(20, 100));
+    const double pixel = 1 / ImageCanvas::PixelsPerMillimeter;
+    const KV_Rectangle<int32_t> ink = run.Surface.InkBounds(White);
+    ASSERT_GT(ink.width, 0);
+    // The cell spans 110 to 110 + cell height from x = 25: the capital reaches near its top, the
+    // descender near its bottom.
+    EXPECT_GE(ink.x * pixel, 25 - pixel);
+    EXPECT_GE(ink.y * pixel, 110 - pixel);
+    EXPECT_LE((ink.y + ink.height) * pixel, 110 + cell + pixel);
+    EXPECT_LT(ink.y * pixel, 110 + 0.3 * cell);
+    EXPECT_GT((ink.y + ink.height) * pixel, 110 + 0.6 * cell);
+}
