@@ -26,10 +26,6 @@ int PenStyle(KVF_Canvas::LineStyleType style) {
     }
 }
 
-RECT ToRECT(const KVF_Rectangle &r) {
-    return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
 HRGN CreateRegion(const KVF_Rectangle &r) {
     return KVLOW_WINGDI::CreateRectRgn(r.x, r.y, r.x + r.width, r.y + r.height);
 }
@@ -242,7 +238,7 @@ KVF_Rectangle KVF_Canvas::GetSmallestRectEnclosingClippingRegion(CoordSystemType
 }
 
 bool KVF_Canvas::IsVisible(const KVF_Rectangle &r, CoordSystemType coords) const {
-    const RECT rect = ToRECT(Imp->InClientCoordinates(r, coords));
+    const RECT rect = KVF_CanvasImp::ToRECT(Imp->InClientCoordinates(r, coords));
     return KVLOW_WINGDI::RectVisible(Imp->DC, &rect) != FALSE;
 }
 
@@ -271,7 +267,7 @@ void KVF_Canvas::Draw(const KVF_Rectangle &r) {
 void KVF_Canvas::Fill(const KVF_Rectangle &r, const KVR_Brush &brush) {
     if (r.width <= 0 || r.height <= 0)
         return;
-    const RECT rect = ToRECT(Imp->Moved(r));
+    const RECT rect = KVF_CanvasImp::ToRECT(Imp->Moved(r));
     KVLOW_WINUSER::FillRect(Imp->DC, &rect, brush.GetBrushHandle());
 }
 
@@ -322,7 +318,7 @@ KVR_Bitmap KVF_Canvas::GetAsBitmap(const KVF_Rectangle &r) const {
 void KVF_Canvas::DrawFocusIndicator(const KVF_Rectangle &r) {
     if (!(Imp->KeyboardNavigationIndicators & ShowFocusIndicators))
         return;
-    const RECT rect = ToRECT(Imp->Moved(r));
+    const RECT rect = KVF_CanvasImp::ToRECT(Imp->Moved(r));
     const BOOL ResultCode = ::DrawFocusRect(Imp->DC, &rect);
     KV_AssertText(ResultCode, "ResultCode", SourceFile);
 }

@@ -10,6 +10,8 @@ class KVF_CanvasImp {
 public:
     KVF_CanvasImp(HDC hDC, HRGN region, bool onFocusPath);
 
+    static RECT ToRECT(const KVF_Rectangle &r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
     KVF_Point Moved(KVF_Point p) const;
     KVF_Rectangle Moved(const KVF_Rectangle &r) const;
     KVF_Rectangle InClientCoordinates(const KVF_Rectangle &r, KVF_Canvas::CoordSystemType c) const;

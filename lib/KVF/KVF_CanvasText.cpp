@@ -32,10 +32,6 @@ int32_t Unit() {
     return KVF_GetPseudoPixelScalingFactors().Y.IntegerFactor;
 }
 
-RECT ToRECT(const KVF_Rectangle &r) {
-    return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
 KVF_Point TextExtent(HDC dc, const KV_String &text) {
     SIZE size{};
     KVLOW_WINGDI::GetTextExtentPoint32A(dc, text.GetCharPtr(), text.GetLength(), &size);
@@ -129,7 +125,7 @@ void KVF_Canvas::Draw(const KV_String &text, KVF_Rectangle r, HorizontalJustific
         return;
     const KVF_Point extent = TextExtent(Imp->DC, text);
     const KVF_Rectangle m = Imp->Moved(r);
-    const RECT clip = ToRECT(m);
+    const RECT clip = KVF_CanvasImp::ToRECT(m);
     KVLOW_WINGDI::ExtTextOutA(Imp->DC, m.x + JustifiedOffset(h, m.width, extent.x),
                               m.y + JustifiedOffset(v, m.height, extent.y), ETO_CLIPPED, &clip,
                               text.GetCharPtr(), UINT(text.GetLength()), nullptr);
@@ -160,7 +156,7 @@ void KVF_Canvas::DrawLabel(const KV_String &text, const KVF_Rectangle &r, Horizo
     placed.TranslateUntilJustifiedIn_YDown(r, KVF_Rectangle::HorizontalJustificationType(h),
                                            KVF_Rectangle::VerticalJustificationType(v),
                                            KVF_Rectangle::ActionIfTooLarge_Shrink);
-    RECT rect = ToRECT(Imp->Moved(placed));
+    RECT rect = KVF_CanvasImp::ToRECT(Imp->Moved(placed));
     const UINT format = DT_SINGLELINE | DT_LEFT | DT_TOP;
     if (!underlineMnemonics) {
         KVLOW_WINUSER::DrawTextA(Imp->DC, text.GetCharPtr(), text.GetLength(), &rect, format | DT_NOPREFIX);
@@ -205,7 +201,7 @@ void KVF_Canvas::DrawWithLineBreaks(const KV_String &text, KVF_Rectangle r, Hori
             shift >>= 1;
         r.InsetTop_YDown(shift);
     }
-    RECT rect = ToRECT(Imp->Moved(r));
+    RECT rect = KVF_CanvasImp::ToRECT(Imp->Moved(r));
     KVLOW_WINUSER::DrawTextA(Imp->DC, text.GetCharPtr(), text.GetLength(), &rect,
                              LineBreakFormat | HorizontalFormat(h));
 }

@@ -45,6 +45,19 @@ TEST(KVF_Canvas, OutlineAndFillCoverTheSameOuterPixels) {
     EXPECT_EQ(filled.At(8, 5), Black);
 }
 
+TEST(KVF_Canvas, CopiesAndInversionsFollowTheOrigin) {
+    BitmapCanvas b(30, 10);
+    b.Canvas.SetOrigin(KVF_Point(2, 1));
+    b.Canvas.Fill(KVF_Rectangle(0, 0, 4, 3), Red);
+    const KVR_Bitmap copy = b.Canvas.GetAsBitmap(KVF_Rectangle(-1, 0, 6, 3));
+    EXPECT_EQ(copy.GetSize(), KV_Point<int32_t>(6, 3));
+    b.Canvas.Draw(copy, KVF_Point(10, 0), KVF_Point(6, 3));
+    EXPECT_EQ(Row(b, 1, 12, 18), (std::vector<KVR_Color>{White, Red, Red, Red, Red, White}));
+    b.Canvas.Invert(KVF_Rectangle(0, 0, 2, 1));
+    EXPECT_EQ(Row(b, 1, 1, 5),
+              (std::vector<KVR_Color>{White, KVR_Color(0, 255, 255), KVR_Color(0, 255, 255), Red}));
+}
+
 TEST(KVF_Canvas, ClippingStackRestoresAndUseSelects) {
     BitmapCanvas b(30, 20);
     KVF_Canvas &c = b.Canvas;

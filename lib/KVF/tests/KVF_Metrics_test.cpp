@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 #include <w32_kernel.h>
 #include <w32_user_api.h>
+#include <w32si_resources.h>
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -284,6 +287,37 @@ TEST_F(Metrics, ButtonPicturesAreRecolouredForTheirThreeStates) {
     }
     for (int32_t i = KVF_BitmapMetric_Question; i <= KVF_BitmapMetric_Error; ++i)
         EXPECT_EQ(KVF_GetBitmapMetric(KVF_BitmapMetricType(i)).GetSize(), KV_Point<int32_t>(64, 64)) << i;
+}
+
+// A program's own resource of the same name takes the place of the framework's; one that is not
+// a whole 4-bit picture is refused without reading past its end, and the slots keep their pictures.
+TEST_F(Metrics, DamagedButtonPicturesAreLeftOut) {
+    const W32SI_ResourceEntry *check = W32SI_FindResource("KVF_CheckBoxDownBitmap", "BITMAP");
+    const W32SI_ResourceEntry *radio = W32SI_FindResource("KVF_RadioButtonDownBitmap", "BITMAP");
+    ASSERT_TRUE(check && radio);
+    // Registered blocks must outlive the process.
+    static std::vector<unsigned char> truncated, deeper;
+    static W32SI_ResourceEntry damaged[2], framework[2];
+    framework[0] = *check;
+    framework[1] = *radio;
+    truncated.assign(check->data, check->data + 40 + 16 * 4 + 10);
+    deeper.assign(radio->data, radio->data + radio->size);
+    deeper[14] = 24; // the depth in the header
+    damaged[0] = {check->name, check->type, truncated.data(), truncated.size()};
+    damaged[1] = {radio->name, radio->type, deeper.data(), deeper.size()};
+    const HBITMAP checkBefore = KVF_GetBitmapMetric(KVF_BitmapMetric_CheckBoxDown).GetBitmapHandle();
+    const HBITMAP radioBefore =
+        KVF_GetBitmapMetric(KVF_BitmapMetric_RadioButtonDownDisabled).GetBitmapHandle();
+
+    W32SI_RegisterResources(damaged, 2);
+    const std::string reported = ReportedAssertions([] { KVF_ResetMetricsByQueryingSystem(); });
+    EXPECT_NE(reported.find("lpbi->biBitCount == 4"), std::string::npos);
+    EXPECT_EQ(KVF_GetBitmapMetric(KVF_BitmapMetric_CheckBoxDown).GetBitmapHandle(), checkBefore);
+    EXPECT_EQ(KVF_GetBitmapMetric(KVF_BitmapMetric_RadioButtonDownDisabled).GetBitmapHandle(), radioBefore);
+
+    W32SI_RegisterResources(framework, 2);
+    KVF_ResetMetricsByQueryingSystem();
+    EXPECT_NE(KVF_GetBitmapMetric(KVF_BitmapMetric_CheckBoxDown).GetBitmapHandle(), checkBefore);
 }
 
 TEST_F(Metrics, CursorsComeFromTheSystemOrTheFrameworksResources) {
