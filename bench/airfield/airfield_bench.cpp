@@ -152,6 +152,7 @@ BENCHMARK(FlightStage)
     ->ArgsProduct({{10}, {50, 500}, {0}, {1, 8}})
     ->Args({1000, 200, 0, 8})
     ->Args({10, 200, 1, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
