@@ -147,9 +147,10 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
             relative[static_cast<std::size_t>(j - 1) * cv.nx + (i - 1)] = rel;
         }
     };
-    // The rows are shared among the run's threads, except for a polygon too large for the inside
-    // test, whose warning lines must come out in their order.
-    const int threads = n > PnpolyVertexLimit ? 1 : run.threads;
+    // The rows are shared among the run's threads, except for a small window and for a polygon too
+    // large for the inside test, whose warning lines must come out in their order.
+    const long long cells = static_cast<long long>(rowCount.size()) * std::max(ihi - ilo + 1, 0);
+    const int threads = n > PnpolyVertexLimit || cells < SharedLoopReceivers ? 1 : run.threads;
     model::ParallelFor(threads, rowCount.size(), [&](int, std::size_t r) { row(jlo + static_cast<int>(r)); });
     for (double rc : rowCount)
         count += rc;
