@@ -60,12 +60,18 @@ std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, 
     p.cs.runways[1].z1 = p.cs.runways[1].z2 = 100;
     // Tracks: a departure turning right and an arrival with a left base turn.
     p.cs.nTracks = 2;
+    // The stage finds a profile's track and runway by their identifiers.
+    p.cs.runways[1].id = fixedWidth("RW09", 10);
     TESSAM_Track &dep = p.cs.tracks[1];
+    dep.id = fixedWidth("DEP", 10);
+    dep.rwyId = p.cs.runways[1].id;
     dep.type = kDeparture;
     dep.nSegments = 3;
     dep.value = {12000, 6000, 20000};
     dep.angle = {0, 90, 0};
     TESSAM_Track &arr = p.cs.tracks[2];
+    arr.id = fixedWidth("ARR", 10);
+    arr.secId = p.cs.runways[1].id;
     arr.type = kArrival;
     arr.nSegments = 3;
     arr.value = {15000, 5000, 15000};
@@ -80,6 +86,7 @@ std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, 
         TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(i)];
         const bool departure = i % 2 == 1;
         f.trackType = departure ? kDeparture : kArrival;
+        f.trackId = departure ? dep.id : arr.id;
         // Departures are civil (their start of roll comes from the flight data), arrivals based.
         f.type = departure ? kCivilian : kBased;
         f.day = 1 + i % 7;
@@ -152,6 +159,7 @@ BENCHMARK(FlightStage)
     ->ArgsProduct({{10}, {50, 500}, {0}, {1, 8}})
     ->Args({1000, 200, 0, 8})
     ->Args({10, 200, 1, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -85,7 +85,7 @@ void BM_BrisanGridLoop(benchmark::State &state) {
     {
         QuietConsole quiet;
         for (auto _ : state) {
-            GUNLOOP(run, 1.0e6f, G, n, n, out);
+            GUNLOOP(run, 1.0e6f, G, n, n, out, static_cast<int>(state.range(1)));
         }
     }
     std::filesystem::remove(out);
@@ -93,7 +93,11 @@ void BM_BrisanGridLoop(benchmark::State &state) {
     state.counters["receivers"] = static_cast<double>(n) * n;
     state.counters["paths/s"] = benchmark::Counter(paths, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_BrisanGridLoop)->Arg(11)->Arg(21)->Arg(41)->Arg(81)->Unit(benchmark::kMillisecond);
+// Receivers along each side, threads (each grid at 1 and at 8 threads, one after the other).
+BENCHMARK(BM_BrisanGridLoop)
+    ->ArgsProduct({{11, 21, 41, 81, 201}, {1, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FelmarkBoomGrid(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));

@@ -1,7 +1,9 @@
 // Benchmarks of the two computing stages of Rivvel on a square grid of n x n receivers over 100000 ft:
 // the operating-area stage (per altitude sub-band one mask and two 201 x 201 level-table convolutions,
 // then the per-cell relative levels of the area's window) and the track stage (one route of four
-// segments, centreline and dispersed). Run: build/bench/route_bench.
+// segments, centreline and dispersed). The second argument is the thread count; each grid runs at 1
+// and at 8 threads one after the other, so that the speed-up is measured under the same load. Run:
+// build/bench/route_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +113,7 @@ void BM_OperatingArea(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         Run run = MakeRun(n);
+        run.threads = static_cast<int>(state.range(1));
         offbitmap::Kit kit;
         kit.Start();
         LevelGrid grid;
@@ -126,6 +129,7 @@ void BM_Track(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         Run run = MakeRun(n);
+        run.threads = static_cast<int>(state.range(1));
         LevelGrid grid;
         grid.nx = grid.ny = n;
         grid.v.assign(static_cast<std::size_t>(n) * n, 0.0f);
@@ -136,8 +140,11 @@ void BM_Track(benchmark::State &state) {
     state.counters["receivers"] = double(n) * n;
 }
 
-BENCHMARK(BM_OperatingArea)->Arg(51)->Arg(101)->Arg(201)->Arg(401)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Track)->Arg(51)->Arg(101)->Arg(201)->Arg(401)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OperatingArea)
+    ->ArgsProduct({{51, 101, 201, 401}, {1, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Track)->ArgsProduct({{51, 101, 201, 401}, {1, 8}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

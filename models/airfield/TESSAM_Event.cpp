@@ -252,7 +252,10 @@ double LATATTEN(TESSAM_Program &p, int profile, int entry, double d, double z) {
     const double sinB = d > 0 ? std::min(std::max(h / d, 0.0), 1.0) : 1.0;
     if (f.type == kCivilian) {
         const double beta = std::asin(sinB) * model::kDegreesPerRadianSingle;
-        const double lambda = beta < 60 ? 3.96 - 0.066 * beta + 9.9 * std::exp(-0.13 * beta) : 0.0;
+        // From 60 degrees up there is no attenuation: 10^(-0) is exactly 1.
+        if (!(beta < 60))
+            return 1.0;
+        const double lambda = 3.96 - 0.066 * beta + 9.9 * std::exp(-0.13 * beta);
         const double lateral = std::sqrt(std::max(d * d - h * h, 0.0));
         const double g = lateral < 3000 ? 15.09 * (1 - std::exp(-0.00274 * 0.3048 * lateral)) : 13.86;
         return std::pow(10.0, -(lambda * g / 13.85) / 10.0);
@@ -359,7 +362,6 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
         const size_t g = static_cast<size_t>(gov);
         const double govD = w.evD[g], govFactor = w.evFactor[g];
         const int govEntry = w.segEnergy[g - 1];
-        const double alpha1 = std::asin(clamp1(w.evC1[g])), alpha2 = std::asin(clamp1(w.evC2[g]));
         const double level = TESSAM_StandardLookup(p.energy.flight[static_cast<size_t>(govEntry)].ag, govD);
         double q = maxLevel ? level * govFactor : level * 0.5 * govD * govD * sum;
         if (sub == 1 && w.takeoffRoll && f.type != kHelicopter) {
@@ -372,8 +374,11 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
                 q += ro;
         }
         total = maxLevel ? std::max(total, q) : total + q;
-        if (mode % 2 == 0 && q > 0 && 10.0 * std::log10(q) >= p.run.threshold)
+        if (mode % 2 == 0 && q > 0 && 10.0 * std::log10(q) >= p.run.threshold) {
+            // The angles at the governing segment's ends matter only to the time above.
+            const double alpha1 = std::asin(clamp1(w.evC1[g])), alpha2 = std::asin(clamp1(w.evC2[g]));
             TAFLY(p, profile, sub, govD, alpha1, alpha2, q, timeAbove);
+        }
     }
     w.eventLevel = total > 0 ? 10.0 * std::log10(total) : 0.0;
     if (mode % 2 == 0)

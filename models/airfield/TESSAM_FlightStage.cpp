@@ -126,12 +126,12 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         return;
     TESSAM_DecideSwitches(p);
     const size_t nWorkers = std::min(items.size(), static_cast<size_t>(std::max(threads, 1)));
-    // The workers' copies are taken before any item is folded into `p`.
-    std::vector<std::unique_ptr<TESSAM_Program>> workers;
-    for (size_t w = 0; w < nWorkers; ++w) {
-        workers.push_back(std::make_unique<TESSAM_Program>(p));
-        workers.back()->marked.clear();
-    }
+    // The workers' copies are taken (side by side) before any item is folded into `p`.
+    std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
+    model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
+        workers[w] = std::make_unique<TESSAM_Program>(p);
+        workers[w]->marked.clear();
+    });
     const bool logOpen = p.out && p.out->logOpen();
     const float groundStart = p.groundLastGood;
     // Results wait for their turn in a ring; the window keeps the ring from being overtaken.

@@ -63,38 +63,116 @@ int ThreadCount() {
     return count;
 }
 
-void ParallelFor(int threads, size_t count, const std::function<void(int worker, size_t item)> &work) {
-    const int n = static_cast<int>(
-        std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), std::max<size_t>(count, 1)));
-    if (n == 1) {
-        for (size_t i = 0; i < count; ++i)
-            work(0, i);
-        return;
+namespace {
+
+// The helper threads of ParallelFor, started once and kept for the rest of the process, so that a
+// model can share many small loops among its threads without starting threads for each. One loop
+// runs at a time; a loop started from inside a loop (or while another thread's loop runs) runs on
+// its caller alone, which gives the same result.
+class HelperPool {
+public:
+    static HelperPool &instance() {
+        // Never destroyed: its threads wait for work until the process ends.
+        static HelperPool *pool = new HelperPool();
+        return *pool;
     }
-    std::atomic<size_t> next{0};
-    std::atomic<bool> stop{false};
-    std::mutex errorLock;
-    std::exception_ptr error;
-    auto run = [&](int worker) {
-        for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < count;) {
-            try {
-                work(worker, i);
-            } catch (...) {
-                const std::lock_guard<std::mutex> hold(errorLock);
-                if (!error)
-                    error = std::current_exception();
-                stop = true;
+
+    // Runs work(worker, item) for every item with the caller as worker 0 and up to `helpers`
+    // helper threads; false when the pool is busy and nothing was run.
+    bool run(int helpers, size_t count, const std::function<void(int, size_t)> &work) {
+        if (insideLoop)
+            return false;
+        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
+        if (!busy.owns_lock())
+            return false;
+        Loop loop(work, count);
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            while (static_cast<int>(threads_.size()) < helpers)
+                threads_.emplace_back([this] { serve(); });
+            loop.wanted = helpers;
+            current_ = &loop;
+            ++generation_;
+        }
+        wake_.notify_all();
+        insideLoop = true;
+        loop.take(0);
+        insideLoop = false;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            // Helpers that have not joined by now are not waited for.
+            loop.wanted = loop.joined;
+            finished_.wait(hold, [&] { return loop.left == loop.joined; });
+            current_ = nullptr;
+        }
+        if (loop.error)
+            std::rethrow_exception(loop.error);
+        return true;
+    }
+
+private:
+    struct Loop {
+        Loop(const std::function<void(int, size_t)> &w, size_t n) : work(&w), count(n) {}
+        const std::function<void(int, size_t)> *work;
+        size_t count;
+        std::atomic<size_t> next{0};
+        std::atomic<bool> stop{false};
+        int wanted = 0, joined = 0, left = 0; // helpers, under the pool's lock
+        std::mutex errorLock;
+        std::exception_ptr error;
+
+        void take(int worker) {
+            for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < count;) {
+                try {
+                    (*work)(worker, i);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> hold(errorLock);
+                    if (!error)
+                        error = std::current_exception();
+                    stop = true;
+                }
             }
         }
     };
-    {
-        Workers pool;
-        for (int w = 1; w < n; ++w)
-            pool.start([&run, w] { run(w); });
-        run(0);
+
+    void serve() {
+        unsigned long long seen = 0;
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(
+                hold, [&] { return generation_ != seen && current_ && current_->joined < current_->wanted; });
+            seen = generation_;
+            Loop &loop = *current_;
+            const int worker = ++loop.joined;
+            hold.unlock();
+            insideLoop = true;
+            loop.take(worker);
+            insideLoop = false;
+            hold.lock();
+            ++loop.left;
+            finished_.notify_all();
+        }
     }
-    if (error)
-        std::rethrow_exception(error);
+
+    static thread_local bool insideLoop;
+    std::mutex busy_, lock_;
+    std::condition_variable wake_, finished_;
+    std::vector<std::thread> threads_;
+    Loop *current_ = nullptr;
+    unsigned long long generation_ = 0;
+};
+
+thread_local bool HelperPool::insideLoop = false;
+
+} // namespace
+
+void ParallelFor(int threads, size_t count, const std::function<void(int worker, size_t item)> &work) {
+    const int n = static_cast<int>(
+        std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), std::max<size_t>(count, 1)));
+    if (n > 1 && HelperPool::instance().run(n - 1, count, work))
+        return;
+    for (size_t i = 0; i < count; ++i)
+        work(0, i);
 }
 
 void OrderedParallel(int threads, size_t count, size_t window,

@@ -20,7 +20,8 @@ inline constexpr float kReceiverHeight = 1.5f;
 // Samples of each path profile.
 inline constexpr int kProfileSamples = 100;
 
-// Everything one Brisan run has read and prepared before the loop.
+// Everything one Brisan run has read and prepared before the loop. The loop's threads share it and
+// only read it; what they change lives in each thread's LoopWork.
 struct BrisanRun {
     bool maximumLevel = false;
     Grid elevation;

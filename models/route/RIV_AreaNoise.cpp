@@ -16,6 +16,19 @@ namespace {
 constexpr double FeetPerSecondPerKnot = 1.68781;
 constexpr double SubBandRatio = 1.1220185; // 10^(1/20)
 
+// hypot(a, b) < r and hypot(a, b) <= r. The hypotenuse is never shorter than the longer side, so a
+// side beyond r settles the answer without the (slow) hypot call; a NaN still reaches hypot.
+bool Within(double a, double b, double r) {
+    if (std::max(std::fabs(a), std::fabs(b)) >= r)
+        return false;
+    return std::hypot(a, b) < r;
+}
+bool WithinOrOn(double a, double b, double r) {
+    if (std::max(std::fabs(a), std::fabs(b)) > r)
+        return false;
+    return std::hypot(a, b) <= r;
+}
+
 const OperatingArea &Area(const Run &run, int k) {
     return run.areas[k - 1];
 }
@@ -40,7 +53,7 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
                 if (mask.at(i, j) <= 0)
                     continue;
                 double x = cv.leftX + (i - 1) * cv.dx;
-                if (std::hypot(x - p.x, y - p.y) > g)
+                if (!WithinOrOn(x - p.x, y - p.y, g))
                     continue;
                 double d;
                 POLYDIST(area.x.data(), area.y.data(), area.PolygonSize(), x, y, d);
@@ -112,7 +125,7 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
             } else {
                 const AvoidanceArea *hole = nullptr;
                 for (const AvoidanceArea &av : run.avoidance)
-                    if (std::hypot(av.x - x, av.y - y) < av.radius + 1.5 * cv.dx && av.ceiling >= z) {
+                    if (Within(av.x - x, av.y - y, av.radius + 1.5 * cv.dx) && av.ceiling >= z) {
                         hole = &av;
                         break;
                     }
@@ -134,9 +147,10 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
             relative[static_cast<std::size_t>(j - 1) * cv.nx + (i - 1)] = rel;
         }
     };
-    // The rows are shared among the run's threads, except for a polygon too large for the inside
-    // test, whose warning lines must come out in their order.
-    const int threads = n > PnpolyVertexLimit ? 1 : run.threads;
+    // The rows are shared among the run's threads, except for a small window and for a polygon too
+    // large for the inside test, whose warning lines must come out in their order.
+    const long long cells = static_cast<long long>(rowCount.size()) * std::max(ihi - ilo + 1, 0);
+    const int threads = n > PnpolyVertexLimit || cells < SharedLoopReceivers ? 1 : run.threads;
     model::ParallelFor(threads, rowCount.size(), [&](int, std::size_t r) { row(jlo + static_cast<int>(r)); });
     for (double rc : rowCount)
         count += rc;

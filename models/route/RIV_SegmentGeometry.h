@@ -4,6 +4,8 @@
 // at its ends, interpolation in a lateral profile, and the normal probability over an interval used to
 // spread operations across a route in 500-ft bins.
 
+#include "RIV_State.h"
+
 #include <ModelCommon_Threads.h>
 
 #include <array>
@@ -40,9 +42,6 @@ bool INSIDEBOX(int n, const double *x, const double *y, double xr, double yr, st
 // Whether the rectangle covers any receiver (in the specific-point pass, the point).
 bool AnyReceiver(const ReceiverGrid &rg, const SegmentBox &box);
 
-// Rectangles with fewer receivers than this are not worth sharing among threads.
-inline constexpr long long SharedRectangleReceivers = 4096;
-
 // Calls f(i, j, xr, yr) for every receiver the rectangle covers (one test of the point in the
 // specific-point pass). A large rectangle's rows are shared among rg.threads threads: f must then
 // change nothing but receiver (i, j)'s own cell, which no other call touches.
@@ -59,7 +58,7 @@ template <class F> void ForEachReceiver(const ReceiverGrid &rg, const SegmentBox
             f(i, j, rg.X(i), rg.Y(j));
     };
     const long long rows = box.jhi - box.jlo + 1;
-    if (rg.threads <= 1 || rows * (box.ihi - box.ilo + 1) < SharedRectangleReceivers) {
+    if (rg.threads <= 1 || rows * (box.ihi - box.ilo + 1) < SharedLoopReceivers) {
         for (int j = box.jlo; j <= box.jhi; ++j)
             row(j);
         return;

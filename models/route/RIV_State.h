@@ -212,6 +212,10 @@ struct LevelGrid {
     float at(int i, int j) const { return v[static_cast<std::size_t>(j - 1) * nx + (i - 1)]; }
 };
 
+// Receiver loops smaller than this are not worth sharing among threads: handing the rows out would
+// cost more than computing them.
+inline constexpr long long SharedLoopReceivers = 4096;
+
 struct Run {
     // Command line.
     std::string inputName; // argument 1

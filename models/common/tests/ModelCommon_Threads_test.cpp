@@ -115,3 +115,25 @@ TEST(OrderedParallel, ComputesNoFurtherAheadThanTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The helper threads are kept between loops: many small loops, one after the other and one inside
+// another, each run every item once and give the result of a loop on one thread.
+TEST(ParallelFor, ManySmallAndNestedLoops) {
+    for (int round = 0; round < 200; ++round) {
+        std::vector<long> out(37, 0);
+        model::ParallelFor(6, out.size(), [&](int, size_t i) {
+            long inner = 0;
+            std::vector<long> parts(5, 0);
+            model::ParallelFor(4, parts.size(), [&](int, size_t k) { parts[k] = static_cast<long>(k * i); });
+            for (long v : parts)
+                inner += v;
+            out[i] = inner;
+        });
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], static_cast<long>(10 * i)) << "round " << round;
+    }
+}
+
+} // namespace

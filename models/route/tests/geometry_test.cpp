@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "RIV_AreaMask.h"
 #include "RIV_Io.h"
@@ -53,6 +55,54 @@ TEST(POLYDIST, DistanceToBoundary) {
     EXPECT_DOUBLE_EQ(d, std::sqrt(50.0));
     POLYDIST(SqX, SqY, 0, 1, 1, d);
     EXPECT_FLOAT_EQ(d, 3.4028235e38f);
+}
+
+// The distance is the smallest over every edge, the closing one included, of the distance to the
+// edge's nearest point (its parameter clamped to the edge): compared bit for bit with that rule
+// written out plainly, on polygons with repeated vertices, from points on vertices, on edges, on
+// an edge's line beyond its ends, inside and far outside.
+TEST(POLYDIST, EqualsTheSmallestDistanceToAnyEdgeBitForBit) {
+    auto plain = [](const std::vector<double> &x, const std::vector<double> &y, double px, double py) {
+        const int n = static_cast<int>(x.size());
+        double dist = 3.4028235e38;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const double ex = x[j] - x[i], ey = y[j] - y[i], len2 = ex * ex + ey * ey;
+            const double t =
+                len2 > 0.0 ? std::clamp(((px - x[i]) * ex + (py - y[i]) * ey) / len2, 0.0, 1.0) : 0.0;
+            const double qx = x[i] + t * ex - px, qy = y[i] + t * ey - py;
+            dist = std::min(dist, std::sqrt(qx * qx + qy * qy));
+        }
+        return dist;
+    };
+    const std::vector<std::vector<double>> xs = {
+        {0, 10, 10, 0}, {0.1, 7.3, 7.3, 3.3, 0.1}, {-5e4, 3e4, 2.2e4, -1.7e3, -5e4, 8e3}};
+    const std::vector<std::vector<double>> ys = {
+        {0, 0, 10, 10}, {0.2, 0.2, 9.9, 12.1, 0.2}, {-1e4, -2e4, 3.1e4, 4.4e4, -1e4, 1e3}};
+    unsigned state = 12345;
+    auto random = [&] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<double>(state >> 8) / 16777216.0;
+    };
+    for (size_t k = 0; k < xs.size(); ++k) {
+        const std::vector<double> &x = xs[k], &y = ys[k];
+        const int n = static_cast<int>(x.size());
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            points.push_back({x[i], y[i]});
+            points.push_back({0.5 * (x[i] + x[j]), 0.5 * (y[i] + y[j])});
+            points.push_back({x[j] + 0.37 * (x[j] - x[i]), y[j] + 0.37 * (y[j] - y[i])});
+        }
+        for (int r = 0; r < 300; ++r)
+            points.push_back(
+                {(random() - 0.5) * 3 * std::fabs(x[1] - x[0]) + x[0], (random() - 0.5) * 3e4 * random()});
+        for (const auto &[px, py] : points) {
+            double d;
+            POLYDIST(x.data(), y.data(), n, px, py, d);
+            ASSERT_EQ(d, plain(x, y, px, py)) << "polygon " << k << " at " << px << ", " << py;
+        }
+    }
 }
 
 TEST(POLYLABEL, FallsBackWhenCentroidIsOutside) {
