@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #ifdef SONDREL_BENCH_GDAL
@@ -123,23 +124,26 @@ void BenchBooleans() {
     GEOSContextHandle_t h = GEOS_init_r();
     GEOSGeometry *ga = ToGEOS(h, a), *gb = ToGEOS(h, b);
     for (const bool unite : {true, false}) {
-        double ourArea = 0, theirArea = 0;
+        KVCG_Polygon ours;
+        GEOSGeometry *theirs = nullptr;
+        // The areas are taken outside the timing: only the operations are compared.
         const BenchPeerTiming t = BenchSideBySide(
             Rounds,
             [&] {
-                const KVCG_Polygon r =
-                    unite ? KVCG_Union(pa, pb, KVCG_PolygonBinOp::BinOpOption_Recenter)
-                          : KVCG_Intersection(pa, pb, KVCG_PolygonBinOp::BinOpOption_Recenter);
-                ourArea = r.ComputeArea();
+                ours = unite ? KVCG_Union(pa, pb, KVCG_PolygonBinOp::BinOpOption_Recenter)
+                             : KVCG_Intersection(pa, pb, KVCG_PolygonBinOp::BinOpOption_Recenter);
             },
             [&] {
-                GEOSGeometry *r = unite ? GEOSUnion_r(h, ga, gb) : GEOSIntersection_r(h, ga, gb);
-                GEOSArea_r(h, r, &theirArea);
-                GEOSGeom_destroy_r(h, r);
+                if (theirs)
+                    GEOSGeom_destroy_r(h, theirs);
+                theirs = unite ? GEOSUnion_r(h, ga, gb) : GEOSIntersection_r(h, ga, gb);
             });
+        double theirArea = 0;
+        GEOSArea_r(h, theirs, &theirArea);
+        GEOSGeom_destroy_r(h, theirs);
         BenchPrint(unite ? "union of two 100,000-vertex rings" : "intersection of two 100,000-vertex rings",
                    unite ? "GEOSUnion_r" : "GEOSIntersection_r", t);
-        std::printf("    areas: project %.6f, GEOS %.6f\n", ourArea, theirArea);
+        std::printf("    areas: project %.6f, GEOS %.6f\n", ours.ComputeArea(), theirArea);
     }
     GEOSGeom_destroy_r(h, ga);
     GEOSGeom_destroy_r(h, gb);
@@ -149,13 +153,17 @@ void BenchBooleans() {
 
 } // namespace
 
-int main() {
+// Without arguments every workload runs; "contours" or "booleans" runs one.
+int main(int argc, char **argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     std::printf("medians of %d alternating rounds; ratio = project time / peer time\n", Rounds);
 #ifdef SONDREL_BENCH_GDAL
-    BenchContours();
+    if (only.empty() || only == "contours")
+        BenchContours();
 #endif
 #ifdef SONDREL_BENCH_GEOS
-    BenchBooleans();
+    if (only.empty() || only == "booleans")
+        BenchBooleans();
 #endif
     return 0;
 }

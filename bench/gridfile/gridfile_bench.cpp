@@ -1,8 +1,8 @@
 // Write and read speed of the grid file library on a file holding one 2000 x 2000 grid, in both
 // forms, beside the plainest code that moves the same values: fwrite and fread of the rows for the
 // binary form, a std::to_chars loop and a std::from_chars loop for the ASCII form. Project and peer
-// write and read the same files in the temporary folder, alternately; the medians and their ratio
-// come from one run.
+// write and read files of the same bytes in memory (/dev/shm) or the temporary folder, alternately;
+// the medians and their ratio come from one run.
 #include "BenchPeerTiming.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
@@ -108,7 +108,9 @@ KV_Array2D<double> PeerReadAscii(const std::string &path) {
 
 void Bench(const char *form, SRGF_StreamWriter_FormatType format, void (*peerWrite)(const std::string &),
            KV_Array2D<double> (*peerRead)(const std::string &)) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    // In memory where the system offers it, so that the disk does not hide the work of either side.
+    const std::filesystem::path dir =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     const std::string ours = (dir / "gridfile_bench_project.grd").string();
     const std::string theirs = (dir / "gridfile_bench_peer.dat").string();
     const SRBGF_SectionTree tree = LargeTree();

@@ -45,7 +45,9 @@ enum FailureCheck : int {
 thread_local SweepState *Current = nullptr;
 
 EdgeType *NewEdge() {
-    return static_cast<EdgeType *>(CurrentState().EdgePool.Allocate());
+    auto *e = static_cast<EdgeType *>(CurrentState().EdgePool.Allocate());
+    e->TopBeam = -1;
+    return e;
 }
 
 CurveNode *NewNode(double x, double y) {
@@ -393,8 +395,8 @@ bool ActiveEdgeTableObj::Check() const {
     bool ok = Require(Head->XBot == DistanceTypeMin, "Head->XBot == DistanceTypeMin");
     for (const EdgeType *e = Head->Next; e && e != Tail; e = e->Next) {
         ok = Require(e->Prev->Next == e, "Edge->Prev->Next == Edge") && ok;
-        ok = Require(e->Prev->XBot <= e->XBot, "Edge->Prev->XBot <= Edge->XBot") && ok;
-        ok = Require(IsReasonableValue(e->XBot), "IsReasonableValue (Head->XBot)") && ok;
+        ok = Require(Bottom(e->Prev) <= Bottom(e), "Edge->Prev->XBot <= Edge->XBot") && ok;
+        ok = Require(IsReasonableValue(Bottom(e)), "IsReasonableValue (Head->XBot)") && ok;
     }
     return Require(Tail->XBot == DistanceTypeMax, "Edge->XBot == DistanceTypeMax") && ok;
 }
@@ -455,9 +457,9 @@ ActiveEdgeTableObj::ActiveEdgeTableObj() {
 EdgeType *ActiveEdgeTableObj::FindInsertationLocation(double &x) {
     for (;;) {
         EdgeType *e = Head->Next;
-        while (e != Tail && e->XBot < x)
+        while (e != Tail && Bottom(e) < x)
             e = e->Next;
-        if (e != Tail && e->XBot == x) {
+        if (e != Tail && Bottom(e) == x) {
             x = Nudge(x);
             continue;
         }
@@ -514,20 +516,40 @@ void ActiveEdgeTableObj::SwapEdges(EdgeType *e1, EdgeType *e2) {
     e1->Prev = e2;
     e1->Next = after;
     after->Prev = e1;
+    // Two edges ending at the beam's top that cross inside it change places in the terminating list
+    // as well; no other swap changes the order of that list.
+    if (TopsComputed && e1->YTop == TopY && e2->YTop == TopY) {
+        auto p1 = std::find(Terminating.begin(), Terminating.end(), e1);
+        auto p2 = std::find(Terminating.begin(), Terminating.end(), e2);
+        if (p1 != Terminating.end() && p2 != Terminating.end())
+            std::iter_swap(p1, p2);
+    }
 }
 
 void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, IntersectionTableObj &table) {
+    TopsComputed = false;
+    Terminating.clear();
     if (std::fabs(yt - yb) > DistanceTypeMax / 10)
         return;
     const double dy = yt - yb;
-    SortedHead = SortedTail;
-    for (EdgeType *e = Head->Next; e != Tail; e = e->Next) {
-        e->XTop = e->XBot + e->Slope * dy;
-        EdgeType **link = &SortedHead;
-        EdgeType *n = SortedHead;
-        while (n != SortedTail && n->XTop > e->XTop) {
+    // The loop works on locals: the stores into the edges cannot then force the table's own fields
+    // to be read again for every edge.
+    const int64_t previous = Beam, beam = previous + 1;
+    EdgeType *const tail = Tail, *const sortedTail = SortedTail;
+    EdgeType *sortedHead = sortedTail;
+    for (EdgeType *e = Head->Next; e != tail; e = e->Next) {
+        const double bottom = e->TopBeam == previous ? e->XTop : e->XBot;
+        const double top = bottom + e->Slope * dy;
+        e->XBot = bottom;
+        e->XTop = top;
+        e->TopBeam = beam;
+        if (e->YTop == yt)
+            Terminating.push_back(e);
+        EdgeType **link = &sortedHead;
+        EdgeType *n = sortedHead;
+        while (n != sortedTail && n->XTop > top) {
             const double d = e->Slope - n->Slope;
-            const double l = (d < Delta && d > -Delta) ? 0 : (n->XBot - e->XBot) / d;
+            const double l = (d < Delta && d > -Delta) ? 0 : (n->XBot - bottom) / d;
             const double px = n->XBot + n->Slope * l;
             const double py = yb + l;
             if (!(DeltaEqual(yt, py) && n->YTop == yt && !n->Successor))
@@ -538,6 +560,10 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
         e->SortedNext = n;
         *link = e;
     }
+    SortedHead = sortedHead;
+    Beam = beam;
+    TopsComputed = true;
+    TopY = yt;
 }
 
 void ActiveEdgeTableObj::ReplaceEdge(EdgeType *oldEdge, EdgeType *newEdge) {
@@ -552,44 +578,98 @@ void ActiveEdgeTableObj::DeleteEdgePair(EdgeType *e, EdgeType *f) {
     f->Next->Prev = e->Prev;
 }
 
-void ActiveEdgeTableObj::ProcessTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output) {
-    // Every crossing of the beam has been processed, so the edges that go on must be in order at
-    // its top; edges out of order beyond rounding mean that the attempt lost its consistency.
+namespace {
+// Every crossing of the beam has been processed, so the edges that go on must be in order at its
+// top; edges out of order beyond rounding mean that the attempt lost its consistency.
+void CheckInOrder(double left, double right) {
+    if (left - right > 1e-9 * (std::fabs(right) + 1))
+        Fail(Failure_ActiveEdgesOutOfOrder);
+}
+} // namespace
+
+// An edge ending at the top of the beam: its successor takes its place, or it and its right-hand
+// neighbour meet at a local maximum and leave the table.
+void ActiveEdgeTableObj::ProcessTerminatingEdge(EdgeType *e, double yt, ScanBeamTableObj &scanBeams,
+                                                PolygonObj &output) {
+    if (EdgeType *s = e->Successor) {
+        if (e->Side == 1)
+            AppendTo(e->Curve, e->XTop, yt, s->Info);
+        else
+            PrependTo(e->Curve, e->XTop, yt, e->Info);
+        ReplaceEdge(e, s);
+        s->Curve = e->Curve;
+        s->Side = e->Side;
+        scanBeams.Mark(s->YTop);
+        return;
+    }
+    EdgeType *f = e->Next;
+    if (f == Tail || !DeltaEqual(e->XTop, f->XTop))
+        Fail(Failure_MaximumEdgesApart);
+    AddLocalMax(e, f, e->XTop, yt, *this, output);
+    DeleteEdgePair(e, f);
+}
+
+// The top of a beam whose tops were not computed (the sweep's last, unbounded beam): every edge
+// is visited, left to right.
+void ActiveEdgeTableObj::ProcessAllTerminatingEdges(double yt, ScanBeamTableObj &scanBeams,
+                                                    PolygonObj &output) {
     double lastX = DistanceTypeMin;
-    auto inOrder = [&lastX](double x) {
-        if (lastX - x > 1e-9 * (std::fabs(x) + 1))
-            Fail(Failure_ActiveEdgesOutOfOrder);
-        lastX = x;
-    };
     EdgeType *e = Head->Next;
     while (e != Tail) {
         if (e->YTop != yt) {
             e->XBot = e->XTop;
-            inOrder(e->XBot);
+            CheckInOrder(lastX, e->XBot);
+            lastX = e->XBot;
             e = e->Next;
             continue;
         }
         if (EdgeType *s = e->Successor) {
-            if (e->Side == 1)
-                AppendTo(e->Curve, e->XTop, yt, s->Info);
-            else
-                PrependTo(e->Curve, e->XTop, yt, e->Info);
-            ReplaceEdge(e, s);
-            s->Curve = e->Curve;
-            s->Side = e->Side;
-            scanBeams.Mark(s->YTop);
-            inOrder(s->XBot);
+            ProcessTerminatingEdge(e, yt, scanBeams, output);
+            CheckInOrder(lastX, s->XBot);
+            lastX = s->XBot;
             e = s->Next;
             continue;
         }
-        EdgeType *f = e->Next;
-        if (f == Tail || !DeltaEqual(e->XTop, f->XTop))
-            Fail(Failure_MaximumEdgesApart);
-        EdgeType *after = f->Next;
-        AddLocalMax(e, f, e->XTop, yt, *this, output);
-        DeleteEdgePair(e, f);
+        EdgeType *after = e->Next != Tail ? e->Next->Next : Tail;
+        ProcessTerminatingEdge(e, yt, scanBeams, output);
         e = after;
     }
+}
+
+void ActiveEdgeTableObj::ProcessTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output) {
+    if (!TopsComputed || TopY != yt) {
+        ProcessAllTerminatingEdges(yt, scanBeams, output);
+        return;
+    }
+    // Only the terminating edges are visited, in table order. The edges that go on are in order at
+    // the top already: the beam's crossings swapped every pair whose tops are out of order, except
+    // pairs with an edge that ends here at a maximum and leaves. So order can only be broken next to
+    // a successor that takes over; each such pair is checked when a walk from left to right would
+    // reach it, before the terminating edges beyond it are processed.
+    EdgeType *pending = nullptr; // the latest successor, its right-hand neighbour still unchecked
+    for (size_t k = 0; k < Terminating.size(); ++k) {
+        EdgeType *e = Terminating[k];
+        if (!e)
+            continue;
+        if (pending && pending->Next != e && pending->Next != Tail) {
+            CheckInOrder(pending->XBot, Bottom(pending->Next));
+            pending = nullptr;
+        }
+        if (EdgeType *s = e->Successor) {
+            ProcessTerminatingEdge(e, yt, scanBeams, output);
+            CheckInOrder(Bottom(s->Prev), s->XBot);
+            pending = s;
+            continue;
+        }
+        // Its partner leaves with it; if the partner ends here too it is not processed again.
+        std::replace(Terminating.begin() + static_cast<std::ptrdiff_t>(k) + 1, Terminating.end(), e->Next,
+                     static_cast<EdgeType *>(nullptr));
+        ProcessTerminatingEdge(e, yt, scanBeams, output);
+    }
+    if (pending && pending->Next != Tail)
+        CheckInOrder(pending->XBot, Bottom(pending->Next));
+    TopsComputed = false;
+    Terminating.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

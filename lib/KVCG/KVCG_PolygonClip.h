@@ -130,19 +130,23 @@ public:
     PolygonCurveObj *Current = nullptr;
 };
 
+// The fields the sweep reads for every active edge in every beam come first, within one cache line.
 struct EdgeType {
     double XBot;
     double XTop;
     double YTop;
     double Slope;
-    KVCG_Info Info;
+    EdgeType *Next;
+    EdgeType *SortedNext;
+    // The beam whose top XTop was computed for; while that is the active table's latest beam, the
+    // edge's current bottom x is XTop, not XBot (see ActiveEdgeTableObj::Bottom).
+    int64_t TopBeam;
     int32_t Type;
     int32_t Side;
+    KVCG_Info Info;
     PolygonCurveObj *Curve;
-    EdgeType *Next;
     EdgeType *Prev;
     EdgeType *Successor;
-    EdgeType *SortedNext;
 };
 
 struct LMTNode {
@@ -206,9 +210,15 @@ public:
     ITNode *Tail;
 };
 
+// The edges crossing the sweep line, left to right. After a beam the edges that go on start the
+// next one where the beam's top left them; rather than copying XTop to XBot edge by edge, the table
+// numbers its beams, and an edge whose top was computed in the latest beam has its bottom at XTop.
+// The beam's terminating edges are gathered in table order while the tops are computed, so that
+// only they are visited at the top of the beam.
 class ActiveEdgeTableObj {
 public:
     ActiveEdgeTableObj();
+    double Bottom(const EdgeType *e) const { return e->TopBeam == Beam ? e->XTop : e->XBot; }
     EdgeType *FindInsertationLocation(double &x);
     void AddEdgePair(EdgeType *a, EdgeType *b, double y, PolygonOperationCodeType code);
     void SwapEdges(EdgeType *e1, EdgeType *e2);
@@ -222,6 +232,17 @@ public:
     EdgeType *Tail;
     EdgeType *SortedHead;
     EdgeType *SortedTail;
+
+private:
+    void ProcessTerminatingEdge(EdgeType *e, double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
+    void ProcessAllTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
+
+    int64_t Beam = 0;
+    // Whether the tops of the latest beam were computed, and the edges ending at that top, in table
+    // order.
+    bool TopsComputed = false;
+    double TopY = 0;
+    std::vector<EdgeType *> Terminating;
 };
 
 void AddLocalMin(EdgeType *a, EdgeType *b, double x, double y);

@@ -95,17 +95,21 @@ private:
     char GetNextChar() {
         if (!CharacterPushedBack && BufferPos < BufferFill) {
             LastCharacter = Buffer[static_cast<size_t>(BufferPos++)];
-            if (LastCharacter == '\n') {
-                ++Line;
-                Column = 1;
-            } else {
-                ++Column;
-            }
+            CountPosition(LastCharacter);
             return LastCharacter;
         }
         return GetNextCharSlow();
     }
     char GetNextCharSlow();
+    // Moves the line and column past a character read.
+    void CountPosition(char c) {
+        if (c == '\n') {
+            ++Line;
+            Column = 1;
+        } else {
+            ++Column;
+        }
+    }
     void PushBackChar() { CharacterPushedBack = true; }
     char GetNextNonWhitespaceChar() {
         char c;
@@ -185,12 +189,7 @@ char SRGFParser::GetNextCharSlow() {
     if (Remaining() <= 0)
         ReportError("Unexpected end of file");
     ReadBytes(&LastCharacter, 1);
-    if (LastCharacter == '\n') {
-        ++Line;
-        Column = 1;
-    } else {
-        ++Column;
-    }
+    CountPosition(LastCharacter);
     return LastCharacter;
 }
 
@@ -294,14 +293,8 @@ bool SRGFParser::TakeNumberFromBuffer(const char *&token, int32_t &n) {
     }
     const char *data = Buffer.data();
     int32_t p = BufferPos;
-    for (; p < BufferFill && IsWhitespace(data[p]); ++p) {
-        if (data[p] == '\n') {
-            ++Line;
-            Column = 1;
-        } else {
-            ++Column;
-        }
-    }
+    for (; p < BufferFill && IsWhitespace(data[p]); ++p)
+        CountPosition(data[p]);
     BufferPos = p;
     int32_t q = p;
     while (q < BufferFill && IsNumberChar(data[q]))

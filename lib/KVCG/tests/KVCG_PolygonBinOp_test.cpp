@@ -421,3 +421,54 @@ TEST(KVCG_PolygonBinOp, CallersFloatingPointStateSurvives) {
     }
     EXPECT_EQ(_control87(0, 0), before);
 }
+
+namespace {
+// A ring of n vertices around a circle with two ripples, like a wavy noise contour.
+KVCG_Polygon WavyRing(double cx, double cy, int n, double phase) {
+    std::vector<double> radii(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        radii[static_cast<size_t>(k)] =
+            1000 * (1 + 0.05 * std::sin(40 * a + phase) + 0.02 * std::sin(237 * a));
+    }
+    return TestShapes::StarRing(cx, cy, radii);
+}
+} // namespace
+
+TEST(KVCG_PolygonBinOp, ResultsArePinnedToTheirBits) {
+    // Large crossing rings, many coincident edges (cells of a grid), random stars and a ring that
+    // crosses itself: the sweep's rings, their order and every coordinate bit are pinned.
+    const KVCG_Polygon a = WavyRing(0, 0, 4000, 0), b = WavyRing(600, 150, 4000, 1.3);
+    KV_Array<KVCG_Polygon> cells(36);
+    for (int k = 0; k < 36; ++k)
+        cells[k] = Square(k / 6, k % 6, 1);
+    std::mt19937 random(11);
+    const KVCG_Polygon s1 = RandomStar(random, 0, 0, 60), s2 = RandomStar(random, 0.5, 0.2, 45);
+    std::vector<KVCG_Point> twisted;
+    for (int k = 0; k < 30; ++k)
+        twisted.push_back(KVCG_Point(std::cos(k * 2.2), std::sin(k * 2.2) * (1 + 0.1 * k)));
+    KVCG_Polygon knot;
+    AddRing(knot, twisted);
+    const uint32_t r = KVCG_PolygonBinOp::BinOpOption_Recenter;
+    const KVCG_Polygon results[] = {
+        KVCG_Union(a, b, r),
+        KVCG_Intersection(a, b, r),
+        KVCG_Difference(a, b, r),
+        KVCG_Union(cells.GetIterator(), 0),
+        KVCG_Union(s1, s2, 0),
+        KVCG_Intersection(s1, s2, 0),
+        KVCG_RemoveIntersections(knot),
+        KVCG_Union(Square(0, 0, 1), Square(1, 0.5, 1), 0),
+        KVCG_Intersection(Square(0, 0, 1), Square(0, 0, 1), 0),
+        KVCG_Union(TestShapes::SquareWithHole(0, 10, 2, 8), Square(5, 5, 10), 0),
+    };
+    // Recorded from the sweep as it was first written; a change of any bit of any result shows here.
+    const uint64_t pinned[] = {
+        0xb9bae41d2bf110e7ULL, 0x7a57ee9c619082f4ULL, 0x9291e8b062c66beaULL, 0xf1125bd355c39f83ULL,
+        0x3ff2c90b1cfcdba7ULL, 0xdcb7c28bb92db527ULL, 0xdbeec9f9a3820197ULL, 0x931cfb817eff943eULL,
+        0x0f085259f1135f61ULL, 0x48b73fdd4c67af2dULL,
+    };
+    ASSERT_EQ(std::size(results), std::size(pinned));
+    for (size_t k = 0; k < std::size(results); ++k)
+        EXPECT_EQ(TestShapes::Fingerprint(results[k]), pinned[k]) << "result " << k;
+}

@@ -1,5 +1,6 @@
 #include "KVCG_RegularGridScalarField.h"
 
+#include "KVCG_TestShapes.h"
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
 
@@ -322,26 +323,6 @@ KVCG_RegularGridScalarField RidgeField() {
     return field;
 }
 
-// Byte-exact fingerprint of a contour: every ring's point count and the bits of its points, in order.
-uint64_t Fingerprint(const KVCG_Polygon &p) {
-    uint64_t hash = 1469598103934665603ULL;
-    auto feed = [&hash](const void *data, size_t size) {
-        for (size_t k = 0; k < size; ++k) {
-            hash ^= static_cast<const unsigned char *>(data)[k];
-            hash *= 1099511628211ULL;
-        }
-    };
-    for (const Ring &ring : RingsOf(p)) {
-        const uint64_t n = ring.size();
-        feed(&n, sizeof n);
-        for (const KV_Point<double> &q : ring) {
-            feed(&q.x, sizeof q.x);
-            feed(&q.y, sizeof q.y);
-        }
-    }
-    return hash;
-}
-
 struct PinnedContour {
     double level;
     size_t rings;
@@ -374,7 +355,7 @@ void ExpectPinned(const KVCG_Polygon &contour, const PinnedContour &pinned) {
         points += r.size();
     EXPECT_EQ(rings.size(), pinned.rings) << "level " << pinned.level;
     EXPECT_EQ(points, pinned.points) << "level " << pinned.level;
-    EXPECT_EQ(Fingerprint(contour), pinned.fingerprint) << "level " << pinned.level;
+    EXPECT_EQ(TestShapes::Fingerprint(contour), pinned.fingerprint) << "level " << pinned.level;
 }
 
 } // namespace

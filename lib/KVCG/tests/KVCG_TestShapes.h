@@ -1,10 +1,11 @@
 #pragma once
 // Polygons built for the geometry tests: squares with holes, star-shaped rings from radii, regular
-// polygons. All rings are stored closed.
+// polygons. All rings are stored closed. Fingerprint pins a result to its exact bits.
 
 #include "KVCG_Line.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace TestShapes {
@@ -47,6 +48,31 @@ inline KVCG_Polygon StarRing(double cx, double cy, const std::vector<double> &ra
     KVCG_Polygon p;
     AddRing(p, points);
     return p;
+}
+
+// Byte-exact fingerprint of a line or polygon: every segment's point count and the bits of its
+// points, in order (FNV-1a).
+inline uint64_t Fingerprint(const KVCG_Line &line) {
+    uint64_t hash = 1469598103934665603ULL;
+    auto feed = [&hash](const void *data, size_t size) {
+        for (size_t k = 0; k < size; ++k) {
+            hash ^= static_cast<const unsigned char *>(data)[k];
+            hash *= 1099511628211ULL;
+        }
+    };
+    KVCG_LineIterator it(line);
+    for (; it.IsAnotherSegment(); it.NextSegment()) {
+        std::vector<KVCG_Point> points;
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            points.push_back(it.GetPoint());
+        const uint64_t n = points.size();
+        feed(&n, sizeof n);
+        for (const KVCG_Point &q : points) {
+            feed(&q.x, sizeof q.x);
+            feed(&q.y, sizeof q.y);
+        }
+    }
+    return hash;
 }
 
 inline KVCG_Polygon RegularPolygon(double cx, double cy, double r, int n) {
