@@ -4,6 +4,7 @@
 #include "KV_Exception.h"
 
 #include <unordered_set>
+#include <utility>
 
 static const char SourceFile[] = "KVXML_DocumentTypeDefinition.cpp";
 
@@ -460,7 +461,11 @@ bool KVXML_DTDAttributeDeclaration::MatchesAllowedValue(const KV_String &value) 
 }
 
 bool KVXML_DTDAttributeDeclaration::CheckValue(KV_String &value) const {
-    value = Normalize(value);
+    if (AttType != AttType_String) {
+        KV_String normalized = Normalize(value);
+        if (normalized.GetCharPtr() != value.GetCharPtr())
+            value = std::move(normalized);
+    }
     if (DefaultConstraint == AttDefault_Fixed && !(value == DefaultValue)) {
         SetLastErrorText("The XML attribute \"" + Name +
                          "\" is declared as #FIXED, and must always have the value of \"" + DefaultValue +

@@ -816,7 +816,8 @@ void KVXML_ParserImp::ParseDocumentElement() {
 void KVXML_ParserImp::ParseAttributes() {
     Attributes.clear();
     while (More() && KVXML_IsNameStartChar(Cur())) {
-        KVXML_Parser::AttributeInfoStruct a;
+        // Filled in place: a record moved into the list would cost as much again as the parse.
+        KVXML_Parser::AttributeInfoStruct &a = Attributes.emplace_back();
         a.NameMark = Pos();
         a.Name = ParseInternedName();
         SkipWhitespace();
@@ -825,7 +826,6 @@ void KVXML_ParserImp::ParseAttributes() {
         a.ValueMark = Pos();
         a.Value = ParseAttributeValue();
         SkipWhitespace();
-        Attributes.push_back(std::move(a));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 // The surface is the minimiser of a discrete energy over the node values v:
@@ -90,41 +92,72 @@ public:
     double Diagonal(int row) const { return a_[static_cast<size_t>(row) * kStencil + kCentre]; }
     void AddDiagonal(int row, double value) { a_[static_cast<size_t>(row) * kStencil + kCentre] += value; }
 
+    // Ends the assembly: rows that are equal to the last bit (all the interior away from the data,
+    // and each kind of border row) are kept once, so that an iteration reads a few kilobytes of
+    // coefficients instead of a hundred bytes per node.
+    void Finish() {
+        const size_t n = static_cast<size_t>(Size());
+        std::vector<double> rows;
+        std::unordered_map<uint64_t, std::vector<int32_t>> byHash;
+        index_.resize(n);
+        int32_t previous = -1;
+        for (size_t row = 0; row < n; ++row) {
+            const double *a = &a_[row * kStencil];
+            auto same = [&](int32_t u) {
+                return std::memcmp(&rows[static_cast<size_t>(u) * kStencil], a, sizeof(double) * kStencil) ==
+                       0;
+            };
+            if (previous >= 0 && same(previous)) {
+                index_[row] = previous;
+                continue;
+            }
+            uint64_t h = 1469598103934665603ull;
+            const unsigned char *bytes = reinterpret_cast<const unsigned char *>(a);
+            for (size_t b = 0; b < sizeof(double) * kStencil; ++b)
+                h = (h ^ bytes[b]) * 1099511628211ull;
+            std::vector<int32_t> &candidates = byHash[h];
+            int32_t found = -1;
+            for (const int32_t u : candidates)
+                if (same(u)) {
+                    found = u;
+                    break;
+                }
+            if (found < 0) {
+                found = static_cast<int32_t>(rows.size() / kStencil);
+                rows.insert(rows.end(), a, a + kStencil);
+                candidates.push_back(found);
+            }
+            index_[row] = previous = found;
+        }
+        a_.swap(rows);
+    }
+
     void Multiply(const std::vector<double> &x, std::vector<double> &y) const {
         for (int j = 0; j < ny_; ++j)
-            for (int i = 0; i < nx_; ++i) {
+            ForRow(j, false, [&](int i, bool interior) {
                 const int row = i + j * nx_;
-                const double *r = &a_[static_cast<size_t>(row) * kStencil];
-                double sum = 0.0;
-                for (int k = 0; k < kStencil; ++k)
-                    if (r[k] != 0.0 && Inside(i, j, k))
-                        sum += r[k] * x[row + delta_[k]];
-                y[row] = sum;
-            }
+                y[row] = interior ? StencilSum<true, false>(row, i, j, 0, kStencil, x, 0.0)
+                                  : StencilSum<false, false>(row, i, j, 0, kStencil, x, 0.0);
+            });
     }
 
     // z = M^-1 r with M = (D + L) D^-1 (D + U), the symmetric Gauss-Seidel preconditioner.
     void Precondition(const std::vector<double> &r, std::vector<double> &z) const {
         for (int j = 0; j < ny_; ++j)
-            for (int i = 0; i < nx_; ++i) {
+            ForRow(j, false, [&](int i, bool interior) {
                 const int row = i + j * nx_;
-                const double *a = &a_[static_cast<size_t>(row) * kStencil];
-                double sum = r[row];
-                for (int k = 0; k < kCentre; ++k)
-                    if (a[k] != 0.0 && Inside(i, j, k))
-                        sum -= a[k] * z[row + delta_[k]];
-                z[row] = sum / a[kCentre];
-            }
+                const double lower = interior ? StencilSum<true, true>(row, i, j, 0, kCentre, z, r[row])
+                                              : StencilSum<false, true>(row, i, j, 0, kCentre, z, r[row]);
+                z[row] = lower / Row(row)[kCentre];
+            });
         for (int j = ny_ - 1; j >= 0; --j)
-            for (int i = nx_ - 1; i >= 0; --i) {
+            ForRow(j, true, [&](int i, bool interior) {
                 const int row = i + j * nx_;
-                const double *a = &a_[static_cast<size_t>(row) * kStencil];
-                double sum = 0.0;
-                for (int k = kCentre + 1; k < kStencil; ++k)
-                    if (a[k] != 0.0 && Inside(i, j, k))
-                        sum += a[k] * z[row + delta_[k]];
-                z[row] -= sum / a[kCentre];
-            }
+                const double upper = interior
+                                         ? StencilSum<true, false>(row, i, j, kCentre + 1, kStencil, z, 0.0)
+                                         : StencilSum<false, false>(row, i, j, kCentre + 1, kStencil, z, 0.0);
+                z[row] -= upper / Row(row)[kCentre];
+            });
     }
 
 private:
@@ -133,8 +166,40 @@ private:
         return ii >= 0 && ii < nx_ && jj >= 0 && jj < ny_;
     }
 
+    const double *Row(int row) const { return &a_[static_cast<size_t>(index_[row]) * kStencil]; }
+
+    // start plus (or minus) the stencil entries k in [begin, end) of a row times the values at
+    // their nodes, added in the order of k on the border and inside alike. Every node of an
+    // interior row's stencil lies in the grid, which spares the checks.
+    template <bool Interior, bool Subtract>
+    double StencilSum(int row, int i, int j, int begin, int end, const std::vector<double> &x,
+                      double start) const {
+        const double *a = Row(row);
+        double sum = start;
+        for (int k = begin; k < end; ++k)
+            if (a[k] != 0.0 && (Interior || Inside(i, j, k))) {
+                if (Subtract)
+                    sum -= a[k] * x[row + delta_[k]];
+                else
+                    sum += a[k] * x[row + delta_[k]];
+            }
+        return sum;
+    }
+
+    // Calls f(i, interior) for the nodes of row j, from the left or (backward) from the right; a
+    // node is interior when its whole stencil, two nodes each way, lies in the grid.
+    template <class F> void ForRow(int j, bool backward, F &&f) const {
+        const bool rowInterior = j >= 2 && j < ny_ - 2;
+        for (int n = 0; n < nx_; ++n) {
+            const int i = backward ? nx_ - 1 - n : n;
+            f(i, rowInterior && i >= 2 && i < nx_ - 2);
+        }
+    }
+
     int nx_, ny_;
+    // One stencil row per node while assembling; after Finish, the distinct rows, one per index_.
     std::vector<double> a_;
+    std::vector<int32_t> index_;
     std::array<int, kStencil> delta_{};
 };
 
@@ -252,16 +317,25 @@ struct DataPoint {
     double r;    // value to fit (departure from the plane)
 };
 
-// Assembles the energy of one level: a grid of nx by ny nodes whose node k lies at fine node
-// k * factor. Curvature terms scale with 1/factor^2 so that every level discretises the same
-// continuous energy; tension and data terms do not depend on the spacing.
-void Assemble(int nx, int ny, double sx, double sy, double factor, double cay,
+// The spacing of a level's nodes in nodes of the finest grid, along x and along y: a level that
+// coarsens only one direction has different factors. Both are powers of two.
+struct LevelFactors {
+    double X = 1.0, Y = 1.0;
+};
+
+// Assembles the energy of one level: a grid of nx by ny nodes whose node (k, l) lies at fine node
+// (k * f.X, l * f.Y). Each term is weighted by the cell area f.X * f.Y over the squares of its
+// spacings, so that every level discretises the same continuous energy: with equal factors the
+// curvature terms scale with 1/factor^2, and tension and data terms do not depend on the spacing.
+void Assemble(int nx, int ny, double sx, double sy, LevelFactors f, double cay,
               const std::vector<DataPoint> &data, StencilSystem &A, std::vector<double> &rhs) {
     int ni[4], nj[4];
     double c[4];
-    const double scale = 1.0 / (factor * factor);
-    const double wxx = scale * std::pow(sx, 4), wyy = scale * std::pow(sy, 4),
-                 wxy = scale * 2.0 * sx * sx * sy * sy;
+    // The factors are powers of two, so equal factors give exactly 1/factor^2 and 1 here.
+    const double scaleXX = f.Y / (f.X * f.X * f.X), scaleYY = f.X / (f.Y * f.Y * f.Y),
+                 scaleXY = 1.0 / (f.X * f.Y), tensionX = f.Y / f.X, tensionY = f.X / f.Y;
+    const double wxx = scaleXX * std::pow(sx, 4), wyy = scaleYY * std::pow(sy, 4),
+                 wxy = scaleXY * 2.0 * sx * sx * sy * sy;
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             if (i > 0 && i < nx - 1) {
@@ -284,16 +358,16 @@ void Assemble(int nx, int ny, double sx, double sy, double factor, double cay,
                 c[0] = -1.0, c[1] = 1.0;
                 if (i < nx - 1) {
                     ni[0] = i, ni[1] = i + 1, nj[0] = nj[1] = j;
-                    A.AddTerm(2, ni, nj, c, cay * sx * sx, 0.0, rhs);
+                    A.AddTerm(2, ni, nj, c, cay * sx * sx * tensionX, 0.0, rhs);
                 }
                 if (j < ny - 1) {
                     ni[0] = ni[1] = i, nj[0] = j, nj[1] = j + 1;
-                    A.AddTerm(2, ni, nj, c, cay * sy * sy, 0.0, rhs);
+                    A.AddTerm(2, ni, nj, c, cay * sy * sy * tensionY, 0.0, rhs);
                 }
             }
         }
     for (const DataPoint &p : data) {
-        const double u = p.u / factor, w = p.w / factor;
+        const double u = p.u / f.X, w = p.w / f.Y;
         const int ci = std::min(static_cast<int>(u), nx - 2), cj = std::min(static_cast<int>(w), ny - 2);
         const double fu = u - ci, fw = w - cj;
         ni[0] = ci, ni[1] = ci + 1, ni[2] = ci, ni[3] = ci + 1;
@@ -309,24 +383,45 @@ void Assemble(int nx, int ny, double sx, double sy, double factor, double cay,
     mean /= A.Size();
     for (int row = 0; row < A.Size(); ++row)
         A.AddDiagonal(row, 1.0e-12 * mean);
+    A.Finish();
 }
 
-// Solves one level, starting from the bilinear interpolation of the solution on a grid of half
-// the resolution (solved the same way), so that the iteration only has to remove the short-wave
-// part of the error. Coarsening stops at grids of a few nodes.
-bool SolveLevel(int nx, int ny, double sx, double sy, double factor, double cay,
+// A direction is halved for the coarser level while it has at least this many nodes.
+constexpr int kMinCoarsenedNodes = 9;
+
+// The coarse cell holding fine node i along a direction that is halved (coarse node k at fine node
+// 2k) or kept, and the fraction of the way across it.
+void CoarseCell(int i, bool halved, int coarseNodes, int &cell, double &fraction) {
+    cell = std::min(halved ? i / 2 : i, coarseNodes - 2);
+    fraction = (halved ? i / 2.0 : double(i)) - cell;
+}
+
+// Solves one level, starting from the bilinear interpolation of the solution on a coarser grid
+// (solved the same way), so that the iteration only has to remove the short-wave part of the
+// error. Both directions are halved while both have kMinCoarsenedNodes; once the short side is
+// smaller, only the long side is, so that a long thin strip still starts from a coarse solution.
+// Coarsening stops when neither direction can be halved.
+bool SolveLevel(int nx, int ny, double sx, double sy, LevelFactors factors, double cay,
                 const std::vector<DataPoint> &data, std::vector<double> &v) {
     const size_t n = static_cast<size_t>(nx) * ny;
     v.assign(n, 0.0);
-    if (nx >= 9 && ny >= 9) {
-        const int cx = nx / 2 + 1, cy = ny / 2 + 1; // coarse node k at fine node 2k, covering the grid
+    const bool both = nx >= kMinCoarsenedNodes && ny >= kMinCoarsenedNodes;
+    const bool halveX = both || (nx >= kMinCoarsenedNodes && nx > ny);
+    const bool halveY = both || (ny >= kMinCoarsenedNodes && ny > nx);
+    if (halveX || halveY) {
+        // A halved direction's coarse node k lies at fine node 2k, and the coarse nodes cover the grid.
+        const int cx = halveX ? nx / 2 + 1 : nx, cy = halveY ? ny / 2 + 1 : ny;
+        const LevelFactors coarser{halveX ? 2.0 * factors.X : factors.X,
+                                   halveY ? 2.0 * factors.Y : factors.Y};
         std::vector<double> coarse;
-        if (!SolveLevel(cx, cy, sx, sy, 2.0 * factor, cay, data, coarse))
+        if (!SolveLevel(cx, cy, sx, sy, coarser, cay, data, coarse))
             return false;
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
-                const int ci = std::min(i / 2, cx - 2), cj = std::min(j / 2, cy - 2);
-                const double fu = i / 2.0 - ci, fw = j / 2.0 - cj;
+                int ci = 0, cj = 0;
+                double fu = 0.0, fw = 0.0;
+                CoarseCell(i, halveX, cx, ci, fu);
+                CoarseCell(j, halveY, cy, cj, fw);
                 const double *c0 = &coarse[ci + static_cast<size_t>(cj) * cx];
                 const double *c1 = c0 + cx;
                 v[i + static_cast<size_t>(j) * nx] =
@@ -335,7 +430,7 @@ bool SolveLevel(int nx, int ny, double sx, double sy, double factor, double cay,
     }
     StencilSystem A(nx, ny);
     std::vector<double> rhs(n, 0.0);
-    Assemble(nx, ny, sx, sy, factor, cay, data, A, rhs);
+    Assemble(nx, ny, sx, sy, factors, cay, data, A, rhs);
     return SolvePCG(A, rhs, v, 50 * std::max(nx, ny) + 1000);
 }
 
@@ -401,7 +496,7 @@ ZGRID_Status ZGRID(float *z, int32_t ldx, int32_t ldy, int32_t nx, int32_t ny, f
             work1[k] = static_cast<float>(data[used++].r);
 
     std::vector<double> v;
-    if (!SolveLevel(nx, ny, std::sqrt(hx * hy) / hx, std::sqrt(hx * hy) / hy, 1.0, cay, data, v)) {
+    if (!SolveLevel(nx, ny, std::sqrt(hx * hy) / hx, std::sqrt(hx * hy) / hy, LevelFactors{}, cay, data, v)) {
         SetAll(z, ldx, nx, ny, ZGRID_UNDEFINED);
         Report("the iteration did not converge; every node undefined");
         return ZGRID_NO_CONVERGENCE;

@@ -222,3 +222,37 @@ TEST(ZgridScale, ALargeGridOfContourPointsFinishesQuickly) {
 }
 
 } // namespace
+
+namespace {
+
+// Long thin strips are coarsened along their length only; a strip and its transpose are the same
+// problem, so they give the same surface, and the surface honours the data, with any tension.
+TEST(ZgridStrip, AStripAndItsTransposeGiveTheSameSurface) {
+    const auto surface = [](double s, double t) { return 300.0 + 40.0 * std::sin(s / 900.0) + 3.0 * t; };
+    for (const int shortSide : {3, 5, 8}) {
+        for (const float cay : {0.0f, 0.5f}) {
+            const Frame along{600, shortSide, 0.0f, 0.0f, 59900.0f, 100.0f * (shortSide - 1)};
+            const Frame across{shortSide, 600, 0.0f, 0.0f, 100.0f * (shortSide - 1), 59900.0f};
+            Points p, q;
+            for (int k = 0; k < 240; ++k) {
+                const double s = 125.0 + 250.0 * k, t = 100.0 * (k % shortSide);
+                p.Add(s, t, surface(s, t));
+                q.Add(t, s, surface(s, t));
+            }
+            std::vector<float> a, b;
+            ASSERT_EQ(Grid(along, p, a, cay), ZGRID_OK) << shortSide;
+            ASSERT_EQ(Grid(across, q, b, cay), ZGRID_OK) << shortSide;
+            for (int j = 0; j < shortSide; ++j)
+                for (int i = 0; i < 600; ++i) {
+                    const float va = a[i + static_cast<size_t>(j) * 600];
+                    ASSERT_NEAR(va, b[j + static_cast<size_t>(i) * shortSide], 1e-2) << i << "," << j;
+                    if (i >= 2 && i < 597) { // between the first and the last data, within 1 % of the relief
+                        ASSERT_NEAR(va, surface(along.X(i), along.Y(j)), 15.0)
+                            << i << "," << j << " short " << shortSide << " cay " << cay;
+                    }
+                }
+        }
+    }
+}
+
+} // namespace
