@@ -6,6 +6,7 @@
 #include "KVIMG_ImageTransformations.h"
 #include "KVTimerTestSupport.h"
 #include "KV_FileUtils.h"
+#include "KV_InitializationService.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -101,11 +102,14 @@ class TileManagerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         static bool timerWindowMade = false;
-        if (!timerWindowMade) {
+        // The timers' window is made once per process: by the start-up stages when another test of
+        // this process ran them, here otherwise.
+        using IS = KV_InitializationService;
+        if (!timerWindowMade && IS::GetMostRecentStageCompleted() < IS::Stage_InitializeTranslationUnit) {
             KVLOW_WIN_SetInstanceHandle(::GetModuleHandleA(nullptr));
-            KV_Timer_InitializationServiceCallback(KV_InitializationService::Stage_InitializeTranslationUnit);
-            timerWindowMade = true;
+            KV_Timer_InitializationServiceCallback(IS::Stage_InitializeTranslationUnit);
         }
+        timerWindowMade = true;
     }
     void SetUp() override {
         const auto *info = testing::UnitTest::GetInstance()->current_test_info();
