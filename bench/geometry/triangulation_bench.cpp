@@ -2,8 +2,9 @@
 // (range insertion) in the same run: uniform random points at 10,000, 100,000 and 1,000,000, in
 // file order (rows of points, as a grid file lists them) and shuffled. Project and peer runs
 // alternate; the table gives the medians, the ratio project / peer, and the project's time per
-// n log2 n, which stays flat when the cost grows as n log n. A last line interpolates the largest
-// field at every point and traces one contour.
+// n log2 n, which stays flat when the cost grows as n log n; the last column is one run inserting
+// each point before the next is added, as the field did before it held points back. A last line
+// interpolates the largest field at every point and traces one contour.
 
 #include "KVCG_ArbitraryPointScalarField.h"
 
@@ -64,6 +65,22 @@ double TimeProject(const std::vector<Sample> &samples) {
     return t;
 }
 
+// Each point inserted before the next is added (a read of the field after every point), as the
+// field inserted every point before it held them back: the figure the spatial order improves on.
+double TimeOneByOne(const std::vector<Sample> &samples) {
+    const auto start = std::chrono::steady_clock::now();
+    KVCG_ArbitraryPointScalarField field(10000000.0);
+    int32_t kept = 0;
+    for (const Sample &s : samples) {
+        field.AddPoint(KVCG_Point(s.x, s.y), s.z);
+        kept = field.GetNumPoints();
+    }
+    const double t = Seconds(start);
+    if (kept != int32_t(samples.size()))
+        std::printf("one by one kept %d of %zu points\n", kept, samples.size());
+    return t;
+}
+
 double TimePeer(const std::vector<Sample> &samples) {
     using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
     std::vector<Kernel::Point_2> points;
@@ -101,8 +118,8 @@ void InterpolateAndContour(const std::vector<Sample> &samples) {
 } // namespace
 
 int main() {
-    std::printf("%10s  %-8s  %12s  %12s  %7s  %18s\n", "points", "order", "project s", "CGAL s", "ratio",
-                "project ns/nlog2n");
+    std::printf("%10s  %-8s  %12s  %12s  %7s  %18s  %14s\n", "points", "order", "project s", "CGAL s",
+                "ratio", "project ns/nlog2n", "one by one s");
     std::vector<Sample> largest;
     for (const int32_t n : {10000, 100000, 1000000}) {
         std::vector<Sample> samples = MakeSamples(n);
@@ -118,8 +135,9 @@ int main() {
                 peer.push_back(TimePeer(samples));
             }
             const double p = Median(project), q = Median(peer);
-            std::printf("%10d  %-8s  %12.4f  %12.4f  %7.2f  %18.2f\n", n, shuffled ? "shuffled" : "file", p,
-                        q, p / q, 1e9 * p / (n * std::log2(double(n))));
+            std::printf("%10d  %-8s  %12.4f  %12.4f  %7.2f  %18.2f  %14.4f\n", n,
+                        shuffled ? "shuffled" : "file", p, q, p / q, 1e9 * p / (n * std::log2(double(n))),
+                        TimeOneByOne(samples));
             std::fflush(stdout);
         }
         if (n == 1000000) {

@@ -51,57 +51,68 @@ const NameCharTableType &NameContinuationTable() {
 // looked up by a view of the input, so that finding a name costs no allocation.
 class InternedNameTable {
 public:
+    // A held name, with the element declaration of that name when there is one.
+    struct Entry {
+        KV_String Name;
+        const KVXML_DTDElementDeclaration *Declaration = nullptr;
+    };
     void Clear() {
         Slots.clear();
         Count = 0;
     }
-    void Add(const KV_String &name) {
+    void Add(const KV_String &name, const KVXML_DTDElementDeclaration *declaration) {
         const std::string_view v(name.GetCharPtr(), size_t(name.GetLength()));
-        if (Find(v))
+        if (Entry *held = FindEntry(v)) {
+            held->Declaration = held->Declaration ? held->Declaration : declaration;
             return;
+        }
         if (2 * (Count + 1) > Slots.size())
             Grow();
-        Place(name);
+        Place({name, declaration});
         ++Count;
     }
-    // The held name, or null.
-    const KV_String *Find(std::string_view v) const {
+    // The held entry, or null.
+    const Entry *Find(std::string_view v) const {
+        return const_cast<InternedNameTable *>(this)->FindEntry(v);
+    }
+
+private:
+    std::vector<Entry> Slots; // empty names mark free slots; a power of two long
+    size_t Count = 0;
+
+    Entry *FindEntry(std::string_view v) {
         if (Slots.empty())
             return nullptr;
         const size_t mask = Slots.size() - 1;
         for (size_t i = Hash(v) & mask;; i = (i + 1) & mask) {
-            const KV_String &s = Slots[i];
-            if (s.IsEmpty())
+            Entry &e = Slots[i];
+            if (e.Name.IsEmpty())
                 return nullptr;
-            if (size_t(s.GetLength()) == v.size() && std::memcmp(s.GetCharPtr(), v.data(), v.size()) == 0)
-                return &s;
+            if (size_t(e.Name.GetLength()) == v.size() &&
+                std::memcmp(e.Name.GetCharPtr(), v.data(), v.size()) == 0)
+                return &e;
         }
     }
-
-private:
-    std::vector<KV_String> Slots; // empty strings mark free slots; a power of two long
-    size_t Count = 0;
-
     static size_t Hash(std::string_view v) {
         uint64_t h = 1469598103934665603ull;
         for (const char c : v)
             h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         return static_cast<size_t>(h ^ (h >> 29));
     }
-    void Place(const KV_String &name) {
+    void Place(const Entry &entry) {
         const size_t mask = Slots.size() - 1;
-        size_t i = Hash(std::string_view(name.GetCharPtr(), size_t(name.GetLength()))) & mask;
-        while (!Slots[i].IsEmpty())
+        size_t i = Hash(std::string_view(entry.Name.GetCharPtr(), size_t(entry.Name.GetLength()))) & mask;
+        while (!Slots[i].Name.IsEmpty())
             i = (i + 1) & mask;
-        Slots[i] = name;
+        Slots[i] = entry;
     }
     void Grow() {
-        std::vector<KV_String> old;
+        std::vector<Entry> old;
         old.swap(Slots);
         Slots.resize(old.empty() ? 64 : 2 * old.size());
-        for (const KV_String &s : old)
-            if (!s.IsEmpty())
-                Place(s);
+        for (const Entry &e : old)
+            if (!e.Name.IsEmpty())
+                Place(e);
     }
 };
 
@@ -111,9 +122,9 @@ bool SameName(const KV_String &a, const KV_String &b) {
 }
 
 KV_String ExpandName(const KV_String &name) {
-    const int32_t colon = name.FindIndexOfFirstOccurrence(':');
-    if (colon < 0)
+    if (!std::memchr(name.GetCharPtr(), ':', size_t(name.GetLength())))
         return name;
+    const int32_t colon = name.FindIndexOfFirstOccurrence(':');
     return ":" + name.Remainder(colon + 1);
 }
 
@@ -419,20 +430,25 @@ public:
     std::string_view ParseNameView() {
         return ParseNameView(KVXML_IsNameStartChar, KVXML_IsNameContinuationChar);
     }
-    // A name of an element or attribute: the DTD's own string when it declares the name.
-    KV_String ParseInternedName() {
+    // A name of an element or attribute: the DTD's own string when it declares the name, and
+    // then the declaration of the element of that name (null for an attribute's name).
+    KV_String ParseInternedName(const KVXML_DTDElementDeclaration **declaration = nullptr) {
         const std::string_view v = ParseNameView();
-        const KV_String *found = InternedNames.Find(v);
-        return found ? *found : KV_String(v.data(), static_cast<int32_t>(v.size()));
+        const InternedNameTable::Entry *found = InternedNames.Find(v);
+        if (declaration)
+            *declaration = found ? found->Declaration : nullptr;
+        return found ? found->Name : KV_String(v.data(), static_cast<int32_t>(v.size()));
     }
     void InternDeclaredNames() {
         InternedNames.Clear();
         if (!DTD.IsValidatingDTD())
             return;
+        // The declarations stay where they are while the DTD lives; a name declared on the fly
+        // ("undefined...") is looked up afresh.
         for (const KVXML_DTDElementDeclaration *e : DTD.GetElementDeclarations()) {
-            InternedNames.Add(e->GetName());
+            InternedNames.Add(e->GetName(), e);
             for (const auto &a : e->GetAttributeDeclarations())
-                InternedNames.Add(a.GetName());
+                InternedNames.Add(a.GetName(), nullptr);
         }
     }
     KV_String ParseExtensionName() { return ParseNameOf(IsExtNameStart, IsExtNameChar); }
@@ -900,17 +916,23 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         Error("The name of an XML element type was expected.");
     if (++ElementDepth > KVXML_MaximumElementNesting)
         Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
-    const KV_String name = ParseInternedName();
+    const KVXML_DTDElementDeclaration *declared = nullptr;
+    const KV_String name = ParseInternedName(&declared);
     SkipWhitespace();
     ParseAttributes();
 
     // Elements whose names begin with "undefined" are taken as declared with any content.
     KV_String id;
-    const bool undefined = name.BeginsWith("undefined");
+    static constexpr std::string_view UndefinedPrefix = "undefined";
+    const bool undefined =
+        std::string_view(name.GetCharPtr(), size_t(name.GetLength())).substr(0, UndefinedPrefix.size()) ==
+        UndefinedPrefix;
     if (undefined)
         DTD.DeclareAnyElement(name);
     const KVXML_DTDElementDeclaration *declaration =
-        static_cast<const KVXML_DocumentTypeDefinition &>(DTD).GetElementDeclaration(name);
+        declared && !undefined
+            ? declared
+            : static_cast<const KVXML_DocumentTypeDefinition &>(DTD).GetElementDeclaration(name);
     if (!undefined) {
         if (!declaration)
             Error("\"" + name + "\" is not a recognized XML element type.", nameMark);
