@@ -71,11 +71,25 @@ void ReleaseCaptureOfDestroyedGlyph(KVF_Glyph *glyph) {
         KVF_Window::ReleaseMouse();
 }
 
+// A point of the source window's client area in the client coordinates of the window that shows
+// the target glyph: a glyph holding the capture hears of the mouse over any framework window.
+KVF_Point InTargetWindow(HWND source, KVF_Glyph *target, int32_t x, int32_t y) {
+    HWND targetWindow = target->GetParentWindowHandle();
+    POINT p{x, y};
+    if (targetWindow && targetWindow != source) {
+        KVLOW_WINUSER::ClientToScreen(source, &p);
+        KVLOW_WINUSER::ScreenToClient(targetWindow, &p);
+    }
+    return KVF_Point(p.x, p.y);
+}
+
 template <class Message>
 bool DispatchButton(KVF_Window &w, int32_t x, int32_t y, uint32_t keyFlags, bool &flag, bool down) {
     flag = down;
-    Message m(KVF_Point(x, y), (keyFlags & MK_SHIFT) != 0, (keyFlags & MK_CONTROL) != 0, KeyIsDown(VK_MENU));
-    w.GetTargetGlyphForMouseEvent()->Dispatch(m);
+    KVF_Glyph *target = w.GetTargetGlyphForMouseEvent();
+    Message m(InTargetWindow(w.GetWindowHandle(), target, x, y), (keyFlags & MK_SHIFT) != 0,
+              (keyFlags & MK_CONTROL) != 0, KeyIsDown(VK_MENU));
+    target->Dispatch(m);
     return m.IsHandled();
 }
 } // namespace
@@ -195,8 +209,8 @@ bool KVF_Window::OnMButtonDblClk(int32_t x, int32_t y, uint32_t f) {
 }
 
 bool KVF_Window::OnMouseMove(int32_t x, int32_t y, uint32_t keyFlags) {
-    KVF_MoveMouseMessage m(KVF_Point(x, y), (keyFlags & MK_SHIFT) != 0, (keyFlags & MK_CONTROL) != 0,
-                           KeyIsDown(VK_MENU));
+    KVF_MoveMouseMessage m(InTargetWindow(GetWindowHandle(), GetTargetGlyphForMouseEvent(), x, y),
+                           (keyFlags & MK_SHIFT) != 0, (keyFlags & MK_CONTROL) != 0, KeyIsDown(VK_MENU));
     m.LeftDown = KeyIsDown(VK_LBUTTON);
     m.MiddleDown = KeyIsDown(VK_MBUTTON);
     m.RightDown = KeyIsDown(VK_RBUTTON);
@@ -208,7 +222,8 @@ bool KVF_Window::OnMouseWheel(int32_t x, int32_t y, int32_t delta) {
     if (std::abs(CumulativeZDelta) < KVF_WheelDelta)
         return true;
     POINT p{x, y};
-    KVLOW_WINUSER::ScreenToClient(GetWindowHandle(), &p);
+    HWND targetWindow = GetTargetGlyphForMouseEvent()->GetParentWindowHandle();
+    KVLOW_WINUSER::ScreenToClient(targetWindow ? targetWindow : GetWindowHandle(), &p);
     const int32_t numLines = std::abs(CumulativeZDelta) / KVF_WheelDelta;
     KV_AssertText(numLines > 0, "MM.NumLines > 0", SourceFile);
     KVF_WheelMouseMessage m(KVF_Point(p.x, p.y), CumulativeZDelta <= 0, numLines, KeyIsDown(VK_SHIFT),

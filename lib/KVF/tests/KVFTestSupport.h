@@ -165,6 +165,7 @@ struct ScopedScreenDpi {
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KV_CommandLine.h"
+#include "KV_FatalError.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -211,12 +212,18 @@ inline void TraceStage(KV_InitializationService::StageType stage) {
         script->AtStage4(*KVF_ApplicationInstance);
 }
 
+// A program ended by a fatal error still shows how far it came.
+inline void WriteTraceOnFatalError(const KV_String &, const KV_String &) {
+    std::fprintf(stderr, "TRACE:%sfatal;\n", ProgramTrace().c_str());
+}
+
 // In the child: runs the program and leaves with its exit code after writing the trace.
 [[noreturn]] inline void RunProgram(ProgramScript &script) {
     setenv("SONDREL_DISPLAY", "headless", 1);
     CurrentProgramScript() = &script;
     static TestFrameworkOptionsElement frameworkOptions;
     KV_InitializationService::Register(&TraceStage);
+    KV_ProcessFatalError_RegisterCallbackFun(&WriteTraceOnFatalError);
     TestApplication app;
     usertest::ScriptedDriver driver(script.Steps);
     const int32_t code = app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand);
@@ -236,6 +243,11 @@ inline void TraceStage(KV_InitializationService::StageType stage) {
 inline HWND MainWindowHandle() {
     KVF_Window *w = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
     return w ? w->GetWindowHandle() : nullptr;
+}
+
+// A script step must post or inject something, or the program waits as a user's program would.
+inline void KeepGoing() {
+    PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
 }
 
 inline void CloseMainWindowFromTheCloseBox() {
