@@ -14,7 +14,14 @@ public:
     explicit KVF_NullDrawableGlyph(int32_t n);
     explicit KVF_NullDrawableGlyph(KVF_Point size);
 
+    // These write the request in place and neither resize nor redraw.
     void SetColor(const KVF_Color &color) { Color = color; }
+    void SetNaturalWidth(int32_t w) { DesiredSize.Natural.x = DesiredSize.IsValid() ? w : ~w; }
+    void SetNaturalHeight(int32_t h) { DesiredSize.Natural.y = h; }
+    void SetMinimumWidth(int32_t w) { DesiredSize.Minimum.x = w; }
+    void SetMinimumHeight(int32_t h) { DesiredSize.Minimum.y = h; }
+    void SetMaximumWidth(int32_t w) { DesiredSize.Maximum.x = w; }
+    void SetMaximumHeight(int32_t h) { DesiredSize.Maximum.y = h; }
     void UpdateMyDesiredSize() override;
     void DrawSelf(KVF_Canvas &canvas) override;
 
