@@ -1,6 +1,6 @@
 #include "KVF_BorderGlyph.h"
 
-#include "KVF_DialogActionGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 #include "KV_Assert.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "KVF_Canvas.h"
 
 #include "KVF_CanvasImp.h"
-#include "KVF_DialogActionGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_TopLevelGlyph.h"
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"

@@ -5,6 +5,8 @@
 #include "KVF_Message.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
+#include "KVF_TopLevelGlyph.h"
+#include "KVF_Window.h"
 #include "KVLOW_WINUSER.h"
 #include "KVR_Cursor.h"
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -497,8 +499,66 @@ KVF_Point KVF_Glyph::ClientToGlyph(KVF_Point p) const {
     return p - BoundingBox.GetP1();
 }
 
+KVF_Window *KVF_Glyph::GetParentWindow() const {
+    const KVF_Glyph *root = this;
+    while (root->Parent)
+        root = root->Parent;
+    const auto *top = dynamic_cast<const KVF_TopLevelGlyph *>(root);
+    return top ? top->GetContainingWindow() : nullptr;
+}
+
 HWND__ *KVF_Glyph::GetParentWindowHandle() const {
-    return Parent ? Parent->GetParentWindowHandle() : nullptr;
+    const KVF_Window *window = GetParentWindow();
+    return window ? window->GetWindowHandle() : nullptr;
+}
+
+// --- repainting and capture -------------------------------------------------------------------
+
+void KVF_Glyph::InvalidateBoundingBoxRect() {
+    InvalidateRect(BoundingBox);
+}
+
+void KVF_Glyph::QueueVisualStateUpdate() {
+    InvalidateBoundingBoxRect();
+}
+
+void KVF_Glyph::InvalidateRect(const KVF_Rectangle &r) {
+    // A rectangle that awaits its first layout has no place on the screen yet.
+    if (r.x == KVF_InvalidOrigin)
+        return;
+    if (KVF_Window *window = GetParentWindow())
+        window->InvalidateRect(r);
+}
+
+void KVF_Glyph::ValidateBoundingBoxRect() {
+    ValidateRect(BoundingBox);
+}
+
+void KVF_Glyph::ValidateRect(const KVF_Rectangle &r) {
+    if (KVF_Window *window = GetParentWindow())
+        window->ValidateRect(r);
+}
+
+void KVF_Glyph::ImmediatelyUpdateVisualState() {
+    if (KVF_Window *window = GetParentWindow())
+        window->ImmediatelyUpdateVisualState(BoundingBox);
+}
+
+void KVF_Glyph::CaptureMouse() {
+    KVF_Window::CaptureMouse(this);
+}
+
+void KVF_Glyph::ReleaseMouse() {
+    if (HaveCapturedMouse())
+        KVF_Window::ReleaseMouse();
+}
+
+bool KVF_Glyph::HaveCapturedMouse() const {
+    return KVF_Window::GetMouseCapturer() == this;
+}
+
+KVF_Point KVF_Glyph::GetMouseCaptureLocation() const {
+    return KVF_Window::GetMouseCaptureLocation();
 }
 
 namespace {
@@ -596,6 +656,14 @@ void KVF_Glyph::ProcessResize() {
 void KVF_Glyph::InvalidateBoundingBox() {
     BoundingBox.x = KVF_InvalidOrigin;
     BoundingBox.y = KVF_InvalidOrigin;
+}
+
+void KVF_Glyph::InvalidateDescendantLayout() {
+    for (KVF_Glyph *c = FirstChild; c; c = c->Sibling) {
+        c->InvalidateDescendantLayout();
+        c->DesiredSize.Invalidate();
+        c->InvalidateBoundingBox();
+    }
 }
 
 void KVF_Glyph::Validate() {

@@ -36,6 +36,7 @@ class KVF_FocusChangeMessage;
 class KVF_DownKeyMessage;
 class KVF_UpKeyMessage;
 class KVF_HelpMessage;
+class KVF_Window;
 struct HWND__;
 
 using KVF_Coordinate = int32_t;
@@ -198,8 +199,10 @@ public:
     KVF_Rectangle ScreenToClient(const KVF_Rectangle &r) const;
     KVF_Rectangle GlyphToScreen(const KVF_Rectangle &r) const;
     KVF_Rectangle ScreenToGlyph(const KVF_Rectangle &r) const;
-    // The handle of the window that shows this tree; a tree outside any window has none.
-    virtual HWND__ *GetParentWindowHandle() const;
+    // The window that shows this tree: the containing window of a top-level glyph at its root;
+    // a tree outside any window has none.
+    KVF_Window *GetParentWindow() const;
+    HWND__ *GetParentWindowHandle() const;
     // Whether the window that shows this tree is in full-screen mode; outside a window it is not.
     virtual bool IsInFullScreenWindow() const { return Parent && Parent->IsInFullScreenWindow(); }
 
@@ -227,6 +230,9 @@ public:
     KVF_Glyph *InvalidateToResizeAnchor();
     void ProcessResize();
     void InvalidateBoundingBox();
+    // Every descendant, each after its own descendants, asks for its size afresh and waits for a
+    // new rectangle; this glyph itself is left alone.
+    void InvalidateDescendantLayout();
     void ValidateChildren();
 
     // Drawing: the glyph and its subtree, skipped when the bounding box is not visible on the
@@ -240,8 +246,19 @@ public:
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return !Disabled; }
     void SetSelfEnabled(bool enabled) { Disabled = !enabled; }
-    virtual void InvalidateBoundingBoxRect() {}
-    virtual void QueueVisualStateUpdate() {}
+    // Repaint requests in client coordinates; a glyph in no window has nothing to repaint.
+    virtual void InvalidateBoundingBoxRect();
+    virtual void QueueVisualStateUpdate();
+    void InvalidateRect(const KVF_Rectangle &r);
+    void ValidateBoundingBoxRect();
+    void ValidateRect(const KVF_Rectangle &r);
+    void ImmediatelyUpdateVisualState();
+
+    // The process's mouse capture, held by one glyph at a time.
+    void CaptureMouse();
+    void ReleaseMouse();
+    bool HaveCapturedMouse() const;
+    KVF_Point GetMouseCaptureLocation() const;
 
     void AddHelpTopic(const KV_String &topic, int32_t value);
     void AddHelpTopics(const KV_String &topics);

@@ -1,11 +1,19 @@
 #include "KVF_Help.h"
 
+#include "KVF_ApplicationMetrics.h"
 #include "KVF_Message.h"
 #include "KVLOW_Char.h"
+#include "KV_Assert.h"
+#include "KV_FileUtils.h"
 #include "KV_ToString.h"
 
 namespace {
+const char *const SourceFile = "lib/KVF/KVF_Help";
+
 uint32_t TopicCount = 0;
+bool FirstPass = false;
+bool HelpFileFound = false;
+int32_t DisableHelpCount = 0;
 
 bool IsFieldEnd(char c) {
     return c == ',' || c == ';';
@@ -51,4 +59,27 @@ void KVF_Help_HandleHelpMessage(const KV_String &topics, KVF_HelpMessage &messag
         if (i < n && s[i] == ';')
             ++i;
     }
+}
+
+KV_String KVF_Help_GetHelpFileName() {
+    const KVF_ApplicationMetrics *metrics = KVF_GetApplicationMetrics();
+    return metrics->GetHomeDirectory() + metrics->GetHelpFileName();
+}
+
+bool KVF_Help_HelpAvailable() {
+    if (!FirstPass) {
+        FirstPass = true;
+        HelpFileFound = KV_FileUtils::FileExists(KV_FileName(KVF_Help_GetHelpFileName()));
+    }
+    return HelpFileFound && DisableHelpCount == 0;
+}
+
+void KVF_Help_DisableHelpPush() {
+    ++DisableHelpCount;
+}
+
+void KVF_Help_DisableHelpPop() {
+    KV_AssertText(DisableHelpCount > 0, "DisableHelpCount > 0", SourceFile);
+    if (DisableHelpCount > 0)
+        --DisableHelpCount;
 }

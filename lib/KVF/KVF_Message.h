@@ -101,7 +101,15 @@ KVF_DECLARE_MESSAGE(KVF_RightUpMouseMessage, KVF_MouseMessage, HandleMouseRightU
 KVF_DECLARE_MESSAGE(KVF_MiddleDownMouseMessage, KVF_MouseMessage, HandleMouseMiddleDown);
 KVF_DECLARE_MESSAGE(KVF_MiddleDoubleClickMouseMessage, KVF_MouseMessage, HandleMouseMiddleDoubleClick);
 KVF_DECLARE_MESSAGE(KVF_MiddleUpMouseMessage, KVF_MouseMessage, HandleMouseMiddleUp);
-KVF_DECLARE_MESSAGE(KVF_MoveMouseMessage, KVF_MouseMessage, HandleMouseMove);
+class KVF_MoveMouseMessage : public KVF_MouseMessage {
+public:
+    using KVF_MouseMessage::KVF_MouseMessage;
+    void CheckHandler(KVF_Glyph *glyph, bool secondTry) override { glyph->HandleMouseMove(*this, secondTry); }
+
+    bool LeftDown = false;
+    bool MiddleDown = false;
+    bool RightDown = false;
+};
 KVF_DECLARE_MESSAGE(KVF_SetCursorMouseMessage, KVF_MouseMessage, HandleMouseSetCursor);
 
 class KVF_WheelMouseMessage : public KVF_MouseMessage {

@@ -1,5 +1,8 @@
 #include "KVF_Metrics.h"
 
+#include "KVF_TopLevelGlyph.h"
+#include "KVF_Window.h"
+
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINUSER.h"
 #include "KVLOW_WIN_Core.h"
@@ -662,12 +665,17 @@ void KVF_ResetMetricsByQueryingSystem() {
     ResetBoolMetrics();
 }
 
-// Re-laying out the windows' trees is the work of the window table, which the window layer keeps;
-// without it only the tables refill and the counter moves.
+// Every window's tree asks for its sizes afresh and is laid out again with the new metrics.
 void KVF_NoteSystemMetricsChange(bool relayout) {
     KVF_ResetMetricsByQueryingSystem();
     if (!relayout)
         return;
+    for (auto it = KVF_Window::GetWindowIterator(); it.IsValid(); it.Increment()) {
+        if (KVF_TopLevelGlyph *top = it.Value()->GetTopLevelGlyph()) {
+            top->InvalidateDescendantLayout();
+            top->ProcessResize();
+        }
+    }
     ++KVF_SystemMetricsChangeCounter;
 }
 

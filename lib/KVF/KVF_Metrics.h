@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class KVF_Glyph;
+class KVF_Window;
 
 enum KVF_ColorMetricType : int32_t {
     KVF_ColorMetric_ActiveWindowBorder = 0,
@@ -277,6 +278,13 @@ KVF_GDICoordinateSizeType KVF_GetGDICoordinateSize();
 bool KVF_IsMultiMonitorSupportActive();
 KV_Rectangle<int32_t> KVF_GetGlyphMonitorScreenArea(const KVF_Glyph *glyph);
 KV_Rectangle<int32_t> KVF_GetGlyphMonitorWorkspaceArea(const KVF_Glyph *glyph);
+// Of the window's monitor; a null window stands for the main window.
+KV_Rectangle<int32_t> KVF_GetWindowMonitorScreenArea(KVF_Window *window);
+KV_Rectangle<int32_t> KVF_GetWindowMonitorWorkspaceArea(KVF_Window *window);
+// Of the main window's monitor.
+KV_Rectangle<int32_t> KVF_GetApplicationMonitorScreenArea();
+KV_Rectangle<int32_t> KVF_GetApplicationMonitorWorkspaceArea();
+KV_Point<int32_t> KVF_GetApplicationMonitorScreenSizeInPixels();
 KV_Rectangle<int32_t> KVF_GetMouseLocationMonitorScreenArea();
 KV_Rectangle<int32_t> KVF_GetMouseLocationMonitorWorkspaceArea();
 KV_Rectangle<int32_t> KVF_GetLocationMonitorScreenArea(KV_Point<int32_t> location);

@@ -3,6 +3,8 @@
 
 #include "KVF_Glyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_Window.h"
+#include "KVLOW_WIN_Core.h"
 
 #include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
@@ -35,13 +37,18 @@ KV_Rectangle<int32_t> MonitorArea(HMONITOR monitor, AreaKind kind) {
 
 // The main window stands in for a glyph in no window; without an application object there is
 // none, and the fallback answers.
-KV_Rectangle<int32_t> GlyphMonitorArea(const KVF_Glyph *glyph, AreaKind kind) {
+KV_Rectangle<int32_t> HandleMonitorArea(HWND window, AreaKind kind) {
     if (!KVF_IsMultiMonitorSupportActive())
         return Fallback(kind);
-    HWND window = glyph ? glyph->GetParentWindowHandle() : nullptr;
+    if (!window)
+        window = KVLOW_WIN_GetMainWindowHandle();
     if (!window)
         return Fallback(kind);
     return MonitorArea(KVLOW_WINUSER::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), kind);
+}
+
+KV_Rectangle<int32_t> GlyphMonitorArea(const KVF_Glyph *glyph, AreaKind kind) {
+    return HandleMonitorArea(glyph ? glyph->GetParentWindowHandle() : nullptr, kind);
 }
 
 KV_Rectangle<int32_t> MouseLocationMonitorArea(AreaKind kind) {
@@ -108,4 +115,24 @@ KV_Rectangle<int32_t> KVF_GetVirtualScreenArea() {
                                  KVLOW_WINUSER::GetSystemMetrics(SM_YVIRTUALSCREEN),
                                  KVLOW_WINUSER::GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                  KVLOW_WINUSER::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
+
+KV_Rectangle<int32_t> KVF_GetWindowMonitorScreenArea(KVF_Window *window) {
+    return HandleMonitorArea(window ? window->GetWindowHandle() : nullptr, AreaKind::Screen);
+}
+
+KV_Rectangle<int32_t> KVF_GetWindowMonitorWorkspaceArea(KVF_Window *window) {
+    return HandleMonitorArea(window ? window->GetWindowHandle() : nullptr, AreaKind::Workspace);
+}
+
+KV_Rectangle<int32_t> KVF_GetApplicationMonitorScreenArea() {
+    return KVF_GetGlyphMonitorScreenArea(nullptr);
+}
+
+KV_Rectangle<int32_t> KVF_GetApplicationMonitorWorkspaceArea() {
+    return KVF_GetGlyphMonitorWorkspaceArea(nullptr);
+}
+
+KV_Point<int32_t> KVF_GetApplicationMonitorScreenSizeInPixels() {
+    return KVF_GetGlyphMonitorScreenSizeInPixels(nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // KVF_NullDrawableGlyph is a placeholder that fills its rectangle with one colour and asks for
-// exactly the size its caller set: containers use it for empty panes and empty slots. The request
-// is never recomputed, so it survives every invalidation of the tree.
+// exactly the size its caller set: containers use it for empty panes and empty slots, the
+// application for the main window's client until a program sets one. The request is never
+// recomputed, so it survives every invalidation of the tree.
 
 #include "KVF_Glyph.h"
 #include "KVF_Metrics.h"

@@ -151,3 +151,121 @@ struct ScopedScreenDpi {
         KVF_ResetMetricsByQueryingSystem();
     }
 };
+
+// ---- Whole programs under the headless display ----
+//
+// A program test runs a framework program through KVF_Application::WinMain in a child process
+// (the initialization stages run once per process): the test builds its client glyphs at stage 4
+// and scripts the user with an idle driver that runs one step each time the program would wait.
+// The child writes what happened as "TRACE:" followed by ";"-separated events to stderr and exits
+// with the program's exit code, which the test's death-test assertion matches.
+
+#include "../../../platform/user/tests/UserTestSupport.h"
+#include "KVF_Application.h"
+#include "KVF_TopLevelGlyph.h"
+#include "KVF_Window.h"
+#include "KV_CommandLine.h"
+#include "KV_FatalError.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+// The test framework's own options reach the program's command line too.
+class TestFrameworkOptionsElement : public KV_CommandLineElement {
+public:
+    int32_t Parse(TokenArrayType &tokens, int32_t, int32_t index) override {
+        return tokens[index].Text.BeginsWith("--gtest") ? 1 : 0;
+    }
+};
+
+inline std::string &ProgramTrace() {
+    static std::string trace;
+    return trace;
+}
+
+inline void Note(const std::string &event) {
+    ProgramTrace() += event + ";";
+}
+
+class TestApplication : public KVF_Application {};
+
+struct ProgramScript {
+    int32_t ShowCommand = SW_SHOWNORMAL;
+    // Runs at stage 4, when plug-ins set the client.
+    std::function<void(KVF_Application &)> AtStage4;
+    // Called at the start of every stage with its number; may throw to test start-up failures.
+    std::function<void(int32_t)> AtStage;
+    std::vector<std::function<void()>> Steps;
+};
+
+inline ProgramScript *&CurrentProgramScript() {
+    static ProgramScript *script = nullptr;
+    return script;
+}
+
+inline void TraceStage(KV_InitializationService::StageType stage) {
+    ProgramScript *script = CurrentProgramScript();
+    Note("stage" + std::to_string(stage));
+    if (script->AtStage)
+        script->AtStage(stage);
+    if (stage == KV_InitializationService::Stage_InitializeGlobal && script->AtStage4)
+        script->AtStage4(*KVF_ApplicationInstance);
+}
+
+// A program ended by a fatal error still shows how far it came.
+inline void WriteTraceOnFatalError(const KV_String &, const KV_String &) {
+    std::fprintf(stderr, "TRACE:%sfatal;\n", ProgramTrace().c_str());
+}
+
+// In the child: runs the program and leaves with its exit code after writing the trace.
+[[noreturn]] inline void RunProgram(ProgramScript &script) {
+    setenv("SONDREL_DISPLAY", "headless", 1);
+    CurrentProgramScript() = &script;
+    static TestFrameworkOptionsElement frameworkOptions;
+    KV_InitializationService::Register(&TraceStage);
+    KV_ProcessFatalError_RegisterCallbackFun(&WriteTraceOnFatalError);
+    TestApplication app;
+    usertest::ScriptedDriver driver(script.Steps);
+    const int32_t code = app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand);
+    Note("exit" + std::to_string(code));
+    std::fprintf(stderr, "TRACE:%s\n", ProgramTrace().c_str());
+    std::fflush(stderr);
+    _exit(code);
+}
+
+// Whole programs need a process whose stages have not run yet.
+#define SKIP_UNLESS_FRESH_PROCESS()                                                                          \
+    do {                                                                                                     \
+        if (KV_InitializationService::GetMostRecentStageStarted() > 0)                                       \
+            GTEST_SKIP() << "the initialization stages already ran in this process";                         \
+    } while (0)
+
+inline HWND MainWindowHandle() {
+    KVF_Window *w = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
+    return w ? w->GetWindowHandle() : nullptr;
+}
+
+// A script step must post or inject something, or the program waits as a user's program would.
+inline void KeepGoing() {
+    PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
+}
+
+inline void CloseMainWindowFromTheCloseBox() {
+    PostMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
+}
+
+// The pixel of the main window's client area at (x, y), 0x00RRGGBB.
+inline uint32_t ClientPixel(int x, int y) {
+    HWND hwnd = MainWindowHandle();
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    W32SI_GetWindowPixels(hwnd, &pixels, &w, &h);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    const int px = origin.x - window.left + x, py = origin.y - window.top + y;
+    if (px < 0 || py < 0 || px >= w || py >= h)
+        return 0xFFFFFFFF;
+    return pixels[size_t(py) * size_t(w) + size_t(px)];
+}

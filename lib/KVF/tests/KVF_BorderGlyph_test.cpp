@@ -6,7 +6,7 @@
 #include "KVF_BorderGlyph.h"
 
 #include "KVFTestSupport.h"
-#include "KVF_DialogActionGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The mnemonic query: which label texts own a mnemonic, how labels show their text without the
 // marks, and that the query is answered by the one glyph it is dispatched to.
 
-#include "KVF_DialogActionGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 
 #include "KVFTestSupport.h"
 
@@ -41,8 +41,14 @@ TEST(KVF_MnemonicQueryMessage, RemoveMenomicsShowsTheTextAsDrawn) {
         const char *shown;
     };
     const Case cases[] = {
-        {"Save && &Quit", "Save & Quit"}, {"&&&x", "&x"}, {"&File", "File"}, {"plain", "plain"},
-        {"&&", "&"},                      {"a&", "a"},    {"", ""},          {"&&&&", "&&"},
+        {"Save && &Quit", "Save & Quit"},
+        {"&&&x", "&x"},
+        {"&File", "File"},
+        {"plain", "plain"},
+        {"&&", "&"},
+        {"a&", "a"},
+        {"", ""},
+        {"&&&&", "&&"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(KVF_MnemonicQueryMessage::RemoveMenomics(c.text), KV_String(c.shown)) << c.text;

@@ -1,0 +1,330 @@
+#include "KVF_Application.h"
+
+#include "KVF_ActionQueue.h"
+#include "KVF_ApplicationMetrics.h"
+#include "KVF_MainWindowHook.h"
+#include "KVF_MarginGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_NullContainerGlyph.h"
+#include "KVF_NullDrawableGlyph.h"
+#include "KVF_TopLevelGlyph.h"
+#include "KVF_Window.h"
+#include "KVLOW_WIN_Core.h"
+#include "KV_Assert.h"
+#include "KV_DebugLog.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_FatalError.h"
+#include "KV_InitializationService.h"
+
+namespace {
+const char *const SourceFile = "lib/KVF/KVF_Application";
+
+using IS = KV_InitializationService;
+
+enum InitialWindowStateType : int32_t {
+    InitialWindowState_Default = 0,
+    InitialWindowState_Hidden = 1,
+    InitialWindowState_Restored = 2,
+};
+
+int16_t NumApplicationInstances = 0;
+int32_t InitialWindowState = InitialWindowState_Default;
+KV_SimpleFlagCommandLineElement CommandLineElement_Hidden("hidden", false);
+
+HWND MainWindowHandleAccessor() {
+    KVF_Window *w = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
+    return w ? w->GetWindowHandle() : nullptr;
+}
+
+void SetInitialWindowState(int32_t state) {
+    KV_AssertText(InitialWindowState == InitialWindowState_Default,
+                  "InitialWindowState == InitialWindowState_Default", SourceFile);
+    InitialWindowState = state;
+}
+
+// The stages that start the program, in order, around the building of the main window.
+void RunStartUp(KVF_Application &app, int32_t showCommand) {
+    KV_InitializeDebuggingSupport();
+    app.PerformCustomStartupInitialization();
+    IS::PerformStage(IS::Stage_InitializeDefinition);
+    IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+    IS::PerformStage(IS::Stage_InitializePackage);
+    app.InitializeInstance();
+    IS::PerformStage(IS::Stage_InitializeGlobal);
+    app.InitializeMainWindow();
+    IS::PerformStage(IS::Stage_InitializeMainWindow);
+    app.DisplayMainWindow(showCommand);
+    IS::PerformStage(IS::Stage_InitializeInteractive);
+    IS::PerformStage(IS::Stage_InitializeComplete);
+}
+
+void RunShutDown(KVF_Application &app) {
+    app.DeinitializeInstance();
+    IS::PerformStage(IS::Stage_DeinitializeGlobal);
+    IS::PerformStage(IS::Stage_DeinitializePackage);
+    IS::PerformStage(IS::Stage_DeinitializeTranslationUnit);
+    IS::PerformStage(IS::Stage_DeinitializeDefinition);
+}
+} // namespace
+
+KVF_Application *KVF_ApplicationInstance = nullptr;
+
+KVF_Application_InitialAppWindowState_Hidden::KVF_Application_InitialAppWindowState_Hidden() {
+    SetInitialWindowState(InitialWindowState_Hidden);
+}
+
+KVF_Application_InitialAppWindowState_Restore::KVF_Application_InitialAppWindowState_Restore() {
+    SetInitialWindowState(InitialWindowState_Restored);
+}
+
+KVF_Application::KVF_Application() {
+    if (NumApplicationInstances++ != 0)
+        KV_AssertText(NumApplicationInstances == 1, "NumApplicationInstances == 1", SourceFile);
+    KVF_ApplicationInstance = this;
+    KVF_SetMainWindowHandleAccessor(&MainWindowHandleAccessor);
+}
+
+KVF_Application::~KVF_Application() {
+    --NumApplicationInstances;
+    if (KVF_ApplicationInstance == this) {
+        KVF_ApplicationInstance = nullptr;
+        KVF_SetMainWindowHandleAccessor(nullptr);
+    }
+}
+
+bool KVF_Application::IsValid() const {
+    return NumApplicationInstances == 1;
+}
+
+// --- the life of the process ----------------------------------------------------------------
+
+int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &, int32_t showCommand) {
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+    KVLOW_WIN_SetInstanceHandle(instance);
+    int32_t exitCode = 0;
+    try {
+        RunStartUp(*this, showCommand);
+        PreRunMessageLoop();
+        StartMainMessageLoop();
+        PostRunMessageLoop();
+        RunShutDown(*this);
+        exitCode = ExitInstance();
+    } catch (const KV_CancelCurrentOperationException &) {
+        exitCode = 0;
+    } catch (const KV_Exception &e) {
+        KV_ProcessFatalError(e);
+    } catch (...) {
+        KV_ProcessFatalError("Unknown exception type thrown");
+    }
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
+    KV_DeinitializeDebuggingSupport();
+    return exitCode;
+}
+
+void KVF_Application::InitializeErrorReportingFunction() {
+    // The message-box report of the running GUI needs the message dialogs; until they exist the
+    // standard interactive report stays in force.
+    KV_SetErrorReportFunctionToStandardInteractive();
+}
+
+void KVF_Application::DeinitializeErrorReportingFunction() {
+    KV_SetErrorReportFunctionToStandardInteractive();
+}
+
+void KVF_Application::InitializeInstance() {
+    KV_AssertText(IsValid(), "IsValid()", SourceFile);
+    Client = DefaultClient = CreateDefaultClient();
+    EdgeContainer = Init_CreateEdgeContainer(Client);
+    KVF_Glyph *border = Init_CreateWindowBorderGlyph(EdgeContainer);
+    MainWindowMessageHook = Init_CreateMainWindowMessageHookGlyph(border);
+    TopLevelGlyph = Init_CreateTopLevelGlyph(MainWindowMessageHook);
+    MainWindow = Init_CreateMainWindow(TopLevelGlyph);
+}
+
+void KVF_Application::InitializeMainWindow() {
+    Init_ConstructMainWindow(MainWindow);
+    Init_InitializeMainWindow(MainWindow);
+}
+
+void KVF_Application::DisplayMainWindow(int32_t showCommand) {
+    Init_SetInitialTitle();
+    Init_PositionMainWindow(MainWindow);
+    Init_ShowMainWindow(MainWindow, showCommand);
+}
+
+KVF_Glyph *KVF_Application::Init_CreateEdgeContainer(KVF_Glyph *client) {
+    return new KVF_NullContainerGlyph(client);
+}
+
+KVF_Glyph *KVF_Application::Init_CreateWindowBorderGlyph(KVF_Glyph *edgeContainer) {
+    const KV_Point<int32_t> frame = KVF_GetSizeMetric(KVF_SizeMetric_FrameThickness);
+    return new KVF_MarginGlyph(edgeContainer, KVF_Point(frame.x / 2 - 1, frame.y / 2 - 1), 0);
+}
+
+KVF_Glyph *KVF_Application::Init_CreateMainWindowMessageHookGlyph(KVF_Glyph *border) {
+    return new KVF_NullContainerGlyph(border);
+}
+
+KVF_TopLevelGlyph *KVF_Application::Init_CreateTopLevelGlyph(KVF_Glyph *hookGlyph) {
+    return new KVF_MainApplicationTopLevelGlyph(hookGlyph);
+}
+
+KVF_Window *KVF_Application::Init_CreateMainWindow(KVF_TopLevelGlyph *topLevelGlyph) {
+    return new KVF_MainApplicationWindow(topLevelGlyph);
+}
+
+void KVF_Application::Init_ConstructMainWindow(KVF_Window *window) {
+    window->Construct(KV_Rectangle<int32_t>(0, 0, 0, 0));
+}
+
+void KVF_Application::Init_InitializeMainWindow(KVF_Window *window) {
+    window->SetFocus();
+}
+
+void KVF_Application::Init_SetInitialTitle() {
+    if (TitleTexts.count(0)) {
+        ProcessTitleUpdate();
+        return;
+    }
+    const KVF_ApplicationMetrics *metrics = KVF_GetApplicationMetrics();
+    AddTitleText(metrics->GetAppName() + " " + metrics->GetAppVersion(), 0);
+}
+
+int32_t KVF_Application::Init_GetNormalInitialWindowState() {
+    return KVF_Show_Maximized;
+}
+
+void KVF_Application::Init_ShowMainWindow(KVF_Window *window, int32_t showCommand) {
+    int32_t code = showCommand;
+    if (CommandLineElement_Hidden.WasPresent()) {
+        code = KVF_Show_Hidden;
+    } else {
+        switch (InitialWindowState) {
+        case InitialWindowState_Default:
+            code = showCommand == SW_SHOWNORMAL ? Init_GetNormalInitialWindowState() : showCommand;
+            break;
+        case InitialWindowState_Hidden:
+            code = KVF_Show_Hidden;
+            break;
+        case InitialWindowState_Restored:
+            code = KVF_Show_Restored;
+            break;
+        default:
+            KV_AssertFailed("false", SourceFile);
+        }
+    }
+    window->Show(code);
+    window->Update();
+}
+
+void KVF_Application::PreRunMessageLoop() {
+    InitializeErrorReportingFunction();
+}
+
+void KVF_Application::StartMainMessageLoop() {
+    KVF_ApplicationInstance->RunMessageLoop(nullptr);
+}
+
+void KVF_Application::PostRunMessageLoop() {
+    DeinitializeErrorReportingFunction();
+}
+
+int32_t KVF_Application::ExitInstance() {
+    KV_AssertText(IsValid(), "IsValid()", SourceFile);
+    return 0;
+}
+
+KVF_Glyph *KVF_Application::CreateDefaultClient() {
+    return new KVF_NullDrawableGlyph();
+}
+
+// --- closing ---------------------------------------------------------------------------------
+
+bool KVF_Application::MainWindowExists() const {
+    return MainWindow != nullptr;
+}
+
+void KVF_Application::NoteMainWindowDestroyed() {
+    // The window object and its glyph tree are gone: nothing may reach them through us.
+    MainWindow = nullptr;
+    TopLevelGlyph = nullptr;
+    EdgeContainer = nullptr;
+    DefaultClient = nullptr;
+    Client = nullptr;
+    MainWindowMessageHook = nullptr;
+    KVLOW_WIN_SetMainWindowHandle(nullptr);
+}
+
+void KVF_Application::PrepareForAppMainWindowDestruction() {
+    if (MainWindowDestructionPrepared)
+        return;
+    IS::PerformStage(IS::Stage_DeinitializeInteractive);
+    IS::PerformStage(IS::Stage_DeinitializeMainWindow);
+    MainWindowDestructionPrepared = true;
+}
+
+void KVF_Application::CloseApplication() {
+    KVF_ActionQueue::QueueOnetimeAction(
+        KVF_ActionQueueCallback(this, &KVF_Application::CloseApplicationCallback), nullptr,
+        KVF_ActionQueue::AddLocation_Front);
+}
+
+void KVF_Application::CloseApplicationCallback() {
+    // A second request queued before the first one ran finds the window gone.
+    if (!MainWindowExists())
+        return;
+    PrepareForAppMainWindowDestruction();
+    MainWindow->Destroy();
+}
+
+// --- the client and the title ----------------------------------------------------------------
+
+void KVF_Application::SetClient(KVF_Glyph *newClient) {
+    KV_AssertText(DefaultClient != nullptr, "DefaultClient != nullptr", SourceFile);
+    KV_AssertText(newClient != nullptr, "aNewClient != nullptr", SourceFile);
+    if (!DefaultClient || !newClient)
+        return;
+    KVF_Glyph *parent = DefaultClient->GetParent();
+    parent->AddBeforeChild(newClient, DefaultClient);
+    if (parent->GetFocusChild() == DefaultClient)
+        parent->SetFocusChild(newClient);
+    parent->DeleteChild(DefaultClient);
+    DefaultClient = nullptr;
+    Client = newClient;
+}
+
+void KVF_Application::SpliceInGlyph(KVF_Glyph *glyph, SpliceLocationType location) {
+    KV_AssertText(glyph != nullptr, "aGlyph", SourceFile);
+    if (location != SpliceLocation_AroundClient) {
+        KV_AssertFailed("false", SourceFile);
+        return;
+    }
+    KV_AssertText(Client, "Client", SourceFile);
+    if (glyph && Client)
+        glyph->SpliceInToContain(Client);
+}
+
+void KVF_Application::AddTitleText(const KV_String &text, int32_t id) {
+    TitleTexts[id] = text;
+    ProcessTitleUpdate();
+}
+
+void KVF_Application::RemoveTitleText(int32_t id) {
+    TitleTexts.erase(id);
+    ProcessTitleUpdate();
+}
+
+void KVF_Application::ProcessTitleUpdate() {
+    KV_String title;
+    bool first = true;
+    for (const auto &part : TitleTexts) {
+        if (!first)
+            title += " - ";
+        title += part.second;
+        first = false;
+    }
+    Title = title;
+    if (MainWindowExists() && MainWindow->GetWindowHandle())
+        MainWindow->SetTitleText(Title);
+}
