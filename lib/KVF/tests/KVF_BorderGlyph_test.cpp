@@ -93,6 +93,7 @@ TEST(KVF_BorderGlyph, RequestAddsFrameMarginAndCaption) {
 }
 
 TEST(KVF_BorderGlyph, RectanglesFollowTheCaptionPosition) {
+    EnsureFrameworkInitialized();
     // Thin line (1 pixel), margin 2, a caption glyph 30 x 12 in a 100 x 60 frame: the line runs
     // 5 pixels down the caption, 6 more lie below it.
     struct Case {
@@ -147,6 +148,7 @@ TEST(KVF_BorderGlyph, RectanglesFollowTheCaptionPosition) {
 }
 
 TEST(KVF_BorderGlyph, WideCaptionIsCutToTheBorder) {
+    EnsureFrameworkInitialized();
     ScreenRoot root;
     auto *border = new KVF_BorderGlyph(new SizedGlyph({10, 10}), new SizedGlyph({200, 12}),
                                        KVF_BorderGlyph::LabelPosition_TopLeft, KVF_Point(0, 0),
@@ -158,6 +160,7 @@ TEST(KVF_BorderGlyph, WideCaptionIsCutToTheBorder) {
 }
 
 TEST(KVF_BorderGlyph, FrameFallsAwayInAFullScreenWindowOnlyWhenAsked) {
+    EnsureFrameworkInitialized();
     for (uint32_t options : {0u, KVF_BorderGlyph::Option_OmitInFullScreenWindow}) {
         ScreenRoot root;
         root.FullScreen = true;
@@ -216,6 +219,7 @@ TEST(KVF_BorderGlyph, CaptionTextInterruptsTheLine) {
 }
 
 TEST(KVF_BorderGlyph, AnswersTheMnemonicOfItsCaptionText) {
+    EnsureFrameworkInitialized();
     struct Case {
         const char *label;
         char mnemonic;
@@ -240,6 +244,7 @@ TEST(KVF_BorderGlyph, AnswersTheMnemonicOfItsCaptionText) {
 }
 
 TEST(KVF_BorderGlyph, CaptionPreconditions) {
+    EnsureFrameworkInitialized();
     EXPECT_NE(ReportedAssertions([] {
                   KVF_BorderGlyph border(new KVF_Glyph, static_cast<KVF_Glyph *>(nullptr),
                                          KVF_BorderGlyph::LabelPosition_TopLeft, KVF_Point(0, 0),

@@ -10,6 +10,7 @@
 namespace {
 
 TEST(KVF_NullDrawableGlyph, ConstructorsSetTheRequest) {
+    EnsureFrameworkInitialized();
     struct Case {
         const char *name;
         KVF_NullDrawableGlyph *glyph;
@@ -32,6 +33,7 @@ TEST(KVF_NullDrawableGlyph, ConstructorsSetTheRequest) {
 }
 
 TEST(KVF_NullDrawableGlyph, SetRequestSurvivesInvalidation) {
+    EnsureFrameworkInitialized();
     FixedGlyph root;
     auto *glyph = new KVF_NullDrawableGlyph();
     root.AddChild(glyph);
@@ -48,6 +50,7 @@ TEST(KVF_NullDrawableGlyph, SetRequestSurvivesInvalidation) {
 }
 
 TEST(KVF_NullDrawableGlyph, FillsItsRectangleWithItsColour) {
+    EnsureFrameworkInitialized();
     BitmapCanvas b(20, 20);
     FixedGlyph root;
     root.Place(KVF_Rectangle(0, 0, 20, 20));
