@@ -1,4 +1,5 @@
 #include "KVF_TopLevelGlyph.h"
+#include "KVF_DragOperation.h"
 
 #include "KVF_Application.h"
 #include "KVF_Canvas.h"
@@ -113,6 +114,8 @@ void KVF_TopLevelGlyph::DrawSelf(KVF_Canvas &canvas) {
 
 void KVF_TopLevelGlyph::ProcessWindowDraw(KVF_Canvas &canvas) {
     Draw(canvas);
+    // A running drag's feedback goes over the fresh drawing; old feedback is painted over.
+    KVF_DragOperation::UpdateDraggingOperationFeedback(canvas);
 }
 
 void KVF_TopLevelGlyph::ProcessWindowSizeChange(const KVF_Rectangle &clientRect) {
