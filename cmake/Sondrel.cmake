@@ -2,6 +2,8 @@
 #
 #   sondrel_library(NAME [SOURCES globs...] [DEPENDS targets...] [INTERFACE])
 #   sondrel_program(NAME OUTPUT_NAME file SUITE_FOLDER folder [SOURCES globs...] [DEPENDS targets...])
+#   sondrel_program(NAME OUTPUT_NAME file DEVELOPER_TOOL ...): a developer's program, built into
+#       build/bin/ and not part of the suite tree
 #   sondrel_tests(NAME [SOURCES globs...] [DEPENDS targets...])
 #   sondrel_suite_data(FOLDER folder FILES files...)
 #
@@ -56,9 +58,9 @@ function(sondrel_library NAME)
 endfunction()
 
 function(sondrel_program NAME)
-    cmake_parse_arguments(ARG "" "OUTPUT_NAME;SUITE_FOLDER" "SOURCES;DEPENDS" ${ARGN})
-    if(NOT ARG_SUITE_FOLDER)
-        message(FATAL_ERROR "sondrel_program(${NAME}) needs SUITE_FOLDER")
+    cmake_parse_arguments(ARG "DEVELOPER_TOOL" "OUTPUT_NAME;SUITE_FOLDER" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_SUITE_FOLDER AND NOT ARG_DEVELOPER_TOOL)
+        message(FATAL_ERROR "sondrel_program(${NAME}) needs SUITE_FOLDER or DEVELOPER_TOOL")
     endif()
     _sondrel_glob(_srcs ${ARG_SOURCES})
     add_executable(${NAME} ${_srcs})
@@ -68,6 +70,12 @@ function(sondrel_program NAME)
     endif()
     if(NOT ARG_OUTPUT_NAME)
         set(ARG_OUTPUT_NAME ${NAME})
+    endif()
+    if(ARG_DEVELOPER_TOOL)
+        set_target_properties(${NAME} PROPERTIES
+            OUTPUT_NAME ${ARG_OUTPUT_NAME}
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+        return()
     endif()
     set_target_properties(${NAME} PROPERTIES
         OUTPUT_NAME ${ARG_OUTPUT_NAME}

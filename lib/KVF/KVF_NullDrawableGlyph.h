@@ -20,7 +20,8 @@ public:
     // The setters write in place and neither resize nor repaint.
     void SetColor(const KVF_Color &color) { Color = color; }
     const KVF_Color &GetColor() const { return Color; }
-    void SetNaturalWidth(KVF_Coordinate w) { DesiredSize.Natural.x = w; }
+    // A request marked invalid stays marked, so that the next size pass still visits it.
+    void SetNaturalWidth(KVF_Coordinate w) { DesiredSize.Natural.x = DesiredSize.IsValid() ? w : ~w; }
     void SetNaturalHeight(KVF_Coordinate h) { DesiredSize.Natural.y = h; }
     void SetMinimumWidth(KVF_Coordinate w) { DesiredSize.Minimum.x = w; }
     void SetMinimumHeight(KVF_Coordinate h) { DesiredSize.Minimum.y = h; }

@@ -196,11 +196,16 @@ KVF_Window::KVF_Window(KVF_TopLevelGlyph *topLevelGlyph) : TopLevelGlyph(topLeve
 
 KVF_Window::~KVF_Window() {
     delete TopLevelGlyph;
+    if (!DeleteAfterPaint)
+        RemoveFromWindowTable();
+    delete FullScreenPreviousPlacement;
+}
+
+void KVF_Window::RemoveFromWindowTable() {
     const auto i = std::find(CurrentWindowTable.begin(), CurrentWindowTable.end(), this);
     KV_AssertText(i != CurrentWindowTable.end(), "i < NumCurrentWindows", SourceFile);
     if (i != CurrentWindowTable.end())
         CurrentWindowTable.erase(i);
-    delete FullScreenPreviousPlacement;
 }
 
 void KVF_Window::FillWithDefaultValues(WNDCLASSA &windowClass, const char *className) {
@@ -409,6 +414,14 @@ bool KVF_Window::OnDestroy() {
     KVF_Glyph *capturer = GetMouseCapturer();
     if (capturer && capturer->GetParentWindowHandle() == WindowHandle)
         ReleaseMouse();
+    if (ProcessingPaintMessageFlag) {
+        // The running paint still uses the tree: no message reaches this object any more, and
+        // the paint deletes it as it ends.
+        RemoveFromWindowTable();
+        WindowHandle = nullptr;
+        DeleteAfterPaint = true;
+        return false;
+    }
     delete this;
     return false;
 }

@@ -164,6 +164,7 @@ private:
     void PaintArea(const RECT &area, HRGN clip);
     void PaintReentered();
     void FinishPaint();
+    void RemoveFromWindowTable();
 
     KVF_TopLevelGlyph *TopLevelGlyph;
     HWND WindowHandle = nullptr;
@@ -175,6 +176,9 @@ private:
     KV_Point<int32_t> FullScreenMaximumSize;
     // A drawing fault is reported once until a paint succeeds; repeats only go to the log.
     bool DrawingFaultReported = false;
+    // The Win32 window was destroyed while the tree was drawing (a glyph ran a nested loop): the
+    // object and its tree are deleted when that paint has unwound.
+    bool DeleteAfterPaint = false;
 };
 
 // The window object of a handle, or null.

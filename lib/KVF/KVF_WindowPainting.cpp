@@ -24,6 +24,9 @@ namespace {
 const char *const SourceFile = "lib/KVF/KVF_WindowPainting";
 
 void CopyBackingBitmapToScreen(HWND hwnd, const RECT &area, KV_Point<int32_t> size, HDC memoryDC) {
+    // The window may have been destroyed while its tree drew.
+    if (!IsWindow(hwnd))
+        return;
     HDC dc = KVLOW_WINUSER::GetDC(hwnd);
     KVLOW_WINGDI::BitBlt(dc, area.left, area.top, size.x, size.y, memoryDC, area.left, area.top, SRCCOPY);
     KVLOW_WINUSER::ReleaseDC(hwnd, dc);
@@ -84,16 +87,18 @@ bool KVF_Window::OnPaint() {
         PaintReentered();
         return true;
     }
+    HWND hwnd = WindowHandle;
     ProcessingPaintMessageFlag = true;
     KVF_Caret::DisableBeforePainting();
+    // Also deletes the window when it was destroyed while its tree was drawing.
     struct Finish {
         KVF_Window *W;
         ~Finish() { W->FinishPaint(); }
     } finish{this};
 
     PAINTSTRUCT ps{};
-    KVLOW_WINUSER::BeginPaint(WindowHandle, &ps);
-    KVLOW_WINUSER::EndPaint(WindowHandle, &ps);
+    KVLOW_WINUSER::BeginPaint(hwnd, &ps);
+    KVLOW_WINUSER::EndPaint(hwnd, &ps);
     const RECT area = ps.rcPaint;
     if (area.right <= area.left || area.bottom <= area.top)
         return true;
@@ -103,6 +108,8 @@ bool KVF_Window::OnPaint() {
         DrawingFaultReported = false;
     } catch (const KV_CancelCurrentOperationException &) {
     } catch (const KV_Exception &e) {
+        if (DeleteAfterPaint)
+            return true;
         // A fault that repeats on every paint would otherwise bring up a new report after each.
         if (DrawingFaultReported) {
             KV_Log << "Drawing failed again: " << e.GetName() << ": " << e.GetDescription() << nl;
@@ -110,8 +117,8 @@ bool KVF_Window::OnPaint() {
             DrawingFaultReported = true;
             KV_ReportError(e, KV_ReportErrorLevel_Error);
         }
-        if (KVF_Window_GetDestWindow(WindowHandle) == this)
-            KVLOW_WINUSER::InvalidateRect(WindowHandle, nullptr, FALSE);
+        if (!DeleteAfterPaint)
+            KVLOW_WINUSER::InvalidateRect(hwnd, nullptr, FALSE);
     }
     return true;
 }
@@ -119,6 +126,10 @@ bool KVF_Window::OnPaint() {
 void KVF_Window::FinishPaint() {
     ProcessingPaintMessageFlag = false;
     KVF_Caret::EnableAfterPainting();
+    if (DeleteAfterPaint) {
+        delete this;
+        return;
+    }
     if (UpdateAfterPaintRegion) {
         InvalidateRgn(WindowHandle, UpdateAfterPaintRegion, FALSE);
         DeleteObject(UpdateAfterPaintRegion);

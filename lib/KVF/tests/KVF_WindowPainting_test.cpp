@@ -1,0 +1,194 @@
+// Window painting and nested message loops through whole programs: a small invalidated area
+// repaints alone, a paint that arrives while a drawing glyph runs a nested loop shows grey until
+// the running paint ends, a drawing fault is reported once until a paint succeeds, and a quit
+// met by a nested loop ends every loop.
+
+#include "KVFTestSupport.h"
+
+#include "KVF_ActionQueue.h"
+#include "KVF_NullDrawableGlyph.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr KVR_Color Red(255, 0, 0);
+constexpr KVR_Color Blue(0, 0, 255);
+constexpr uint32_t RedPixel = 0xFF0000, BluePixel = 0x0000FF, GreyPixel = 0x808080;
+
+// A client of one colour that can run a nested loop or fail while it draws.
+class ColourGlyph : public KVF_NullDrawableGlyph {
+public:
+    void DrawSelf(KVF_Canvas &canvas) override {
+        canvas.Fill(GetBorderRect(), Colour);
+        if (FailuresLeft > 0 && FailuresLeft--)
+            throw KV_Exception("Draw Failed", "The picture could not be drawn.");
+        if (RunNestedLoopOnce) {
+            RunNestedLoopOnce = false;
+            Note("nested-start");
+            KVF_ApplicationInstance->PushMessageLoop();
+            Note("nested-end");
+        }
+    }
+    KVR_Color Colour = Red;
+    // The next paints that fail; each fault invalidates the whole window, so a fault that never
+    // ends would keep the window painting.
+    int FailuresLeft = 0;
+    bool RunNestedLoopOnce = false;
+};
+
+ColourGlyph *TheClient = nullptr;
+
+void NoteReport(const KV_Exception &e, KV_ReportErrorLevelType) {
+    Note(std::string("report:") + e.GetName().GetCharPtr());
+}
+
+ProgramScript ColourProgram(std::vector<std::function<void()>> steps) {
+    ProgramScript script;
+    script.AtStage4 = [](KVF_Application &app) {
+        TheClient = new ColourGlyph;
+        app.SetClient(TheClient);
+        KV_ReportError_RegisterCallbackFun(&NoteReport);
+    };
+    steps.push_back(CloseMainWindowFromTheCloseBox);
+    script.Steps = std::move(steps);
+    return script;
+}
+
+std::string PixelName(uint32_t p) {
+    switch (p) {
+    case RedPixel:
+        return "red";
+    case BluePixel:
+        return "blue";
+    case GreyPixel:
+        return "grey";
+    default:
+        return "other";
+    }
+}
+
+// The client's pixel at a point inside and at one outside the area (10, 10, 20, 20).
+void NotePixels(const char *when) {
+    const KVF_Point inside = TheClient->GlyphToClient(KVF_Point(15, 15));
+    const KVF_Point outside = TheClient->GlyphToClient(KVF_Point(40, 40));
+    Note(std::string(when) + PixelName(ClientPixel(inside.x, inside.y)) + "/" +
+         PixelName(ClientPixel(outside.x, outside.y)));
+}
+
+void InvalidateSmallArea() {
+    TheClient->InvalidateRect(TheClient->GlyphToClient(KVF_Rectangle(10, 10, 20, 20)));
+    KeepGoing();
+}
+
+TEST(KVF_WindowPainting, SmallInvalidatedAreaRepaintsAlone) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    ProgramScript script = ColourProgram({[] {
+                                                              NotePixels("start=");
+                                                              TheClient->Colour = Blue;
+                                                              InvalidateSmallArea();
+                                                          },
+                                                          [] {
+                                                              NotePixels("after=");
+                                                              KeepGoing();
+                                                          }});
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "start=red/red;after=blue/red;");
+}
+
+TEST(KVF_WindowPainting, PaintDuringANestedLoopOfTheDrawingShowsGreyUntilThePaintEnds) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    ProgramScript script =
+                        ColourProgram({[] {
+                                           TheClient->Colour = Blue;
+                                           TheClient->RunNestedLoopOnce = true;
+                                           InvalidateSmallArea();
+                                       },
+                                       [] {
+                                           // Inside the nested loop: the system asks for a part of the
+                                           // client.
+                                           const KVF_Point p = TheClient->GlyphToClient(KVF_Point(30, 30));
+                                           const RECT r{p.x, p.y, p.x + 20, p.y + 20};
+                                           InvalidateRect(MainWindowHandle(), &r, FALSE);
+                                           KeepGoing();
+                                       },
+                                       [] {
+                                           const KVF_Point p = TheClient->GlyphToClient(KVF_Point(40, 40));
+                                           Note("meanwhile=" + PixelName(ClientPixel(p.x, p.y)));
+                                           KVF_ApplicationInstance->PopMessageLoop();
+                                           KeepGoing();
+                                       },
+                                       [] {
+                                           NotePixels("after=");
+                                           KeepGoing();
+                                       }});
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "nested-start;meanwhile=grey;nested-end;after=blue/blue;");
+}
+
+TEST(KVF_WindowPainting, DrawingFaultIsReportedOnceUntilAPaintSucceeds) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    ProgramScript script = ColourProgram({[] {
+                                                              // Three paints fail in a row: one report.
+                                                              TheClient->FailuresLeft = 3;
+                                                              InvalidateSmallArea();
+                                                          },
+                                                          [] {
+                                                              Note("mended");
+                                                              // After a good paint a new fault is news.
+                                                              TheClient->FailuresLeft = 1;
+                                                              InvalidateSmallArea();
+                                                          },
+                                                          [] {
+                                                              NotePixels("after=");
+                                                              KeepGoing();
+                                                          }});
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0),
+                "stage7;report:Draw Failed;mended;report:Draw Failed;after=red/red;stage8;");
+}
+
+TEST(KVF_MessageLoop, QuitMetByANestedLoopEndsEveryLoop) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    ProgramScript script = ColourProgram({[] {
+                        // A modal loop runs from a handler; the main window goes while it runs.
+                        TheClient->RunNestedLoopOnce = true;
+                        InvalidateSmallArea();
+                    }});
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "nested-start;stage8;stage9;nested-end;stage10;.*exit0;");
+}
+
+TEST(KVF_MessageLoop, QueuedActionsRunOnePerIdlePassAndTheIdleCallbackAfterThem) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    static int idleCalls = 0;
+                    ProgramScript script = ColourProgram({[] {
+                        for (int i = 1; i <= 3; ++i)
+                            KVF_ActionQueue::QueueOnetimeAction(
+                                KVF_ActionQueueCallback([] { Note("action"); }));
+                        KVF_Application::AddIdleProcessingCallback(KVF_Application_IdleProcessingCallback([] {
+                            Note("idle");
+                            if (++idleCalls == 2)
+                                KVF_Application::RemoveIdleProcessingCallback(
+                                    KVF_Application_IdleProcessingCallback([] { return false; }));
+                            return idleCalls < 2;
+                        }));
+                        KeepGoing();
+                    }});
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "stage7;action;action;action;idle;idle;stage8;");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "GalleryApplication.h"
+
+#include "KVF_ActionQueue.h"
+#include "KVF_NullContainerGlyph.h"
+#include "KVF_Window.h"
+#include "KV_CommandLine.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_InitializationService.h"
+
+#include <w32_kernel.h>
+#include <w32_user_api.h>
+
+#include <cstdio>
+
+namespace {
+// "--screenshots DIR": the folder the page pictures go to.
+class ScreenshotsElement : public KV_CommandLineElement {
+public:
+    int32_t Parse(TokenArrayType &tokens, int32_t numTokens, int32_t index) override {
+        if (tokens[index].Text != "--screenshots")
+            return 0;
+        if (index + 1 >= numTokens)
+            throw KV_Exception("Command line error", "--screenshots needs the folder for the pictures.");
+        Folder = tokens[index + 1].Text;
+        return 2;
+    }
+    KV_String Folder;
+};
+ScreenshotsElement Screenshots;
+
+GalleryApplication TheApplication;
+
+// Where the screenshot run is: the page shown next and whether its picture is written.
+struct ScreenshotRun {
+    std::vector<GalleryPage> Pages;
+    size_t Next = 0;
+    bool Failed = false;
+    // The main window's client, holding the page shown.
+    KVF_NullContainerGlyph *PageHolder = nullptr;
+};
+ScreenshotRun Run;
+
+HWND MainWindowHandle() {
+    KVF_Window *w = TheApplication.GetMainWindow();
+    return w ? w->GetWindowHandle() : nullptr;
+}
+
+// Runs each time the program would wait: the page on the screen is painted, so its picture is
+// taken, and the next page follows; after the last one the gallery closes.
+void ScreenshotDriver(void *) {
+    HWND hwnd = MainWindowHandle();
+    if (!hwnd)
+        return;
+    const GalleryPage &page = Run.Pages[Run.Next];
+    const KV_String path = Screenshots.Folder + "/" + page.Name.c_str() + ".png";
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    if (W32SI_SaveScreenPng(path.GetCharPtr(), &r)) {
+        std::printf("%s\n", path.GetCharPtr());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "kvf-gallery: could not write %s\n", path.GetCharPtr());
+        Run.Failed = true;
+    }
+    if (++Run.Next < Run.Pages.size()) {
+        Run.PageHolder->DeleteChildren();
+        Run.PageHolder->SetClient(Run.Pages[Run.Next].Build());
+        Run.PageHolder->Resize();
+    } else
+        TheApplication.CloseApplication();
+    PostMessageA(hwnd, WM_NULL, 0, 0);
+}
+
+void StageCallback(KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeGlobal) {
+        Run.Pages = GalleryPages();
+        Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
+        TheApplication.SetClient(Run.PageHolder);
+    } else if (stage == KV_InitializationService::Stage_InitializeComplete && !Screenshots.Folder.IsEmpty()) {
+        KV_FileUtils::SafeCreateDirectory(Screenshots.Folder);
+        W32SI_SetIdleDriver(&ScreenshotDriver, nullptr);
+    }
+}
+} // namespace
+
+void GalleryApplication::PerformCustomStartupInitialization() {
+    KV_InitializationService::Register(&StageCallback);
+}
+
+int32_t GalleryApplication::ExitInstance() {
+    KVF_Application::ExitInstance();
+    return Run.Failed ? 1 : 0;
+}
+
+int main() {
+    return KVF_ApplicationInstance->WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
+}
