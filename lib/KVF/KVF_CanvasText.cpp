@@ -5,6 +5,7 @@
 
 #include "KVF_CanvasImp.h"
 #include "KVF_Metrics.h"
+#include "KVF_TopLevelGlyph.h"
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINUSER.h"
 #include "KV_Assert.h"
@@ -36,21 +37,6 @@ KVF_Point TextExtent(HDC dc, const KV_String &text) {
     SIZE size{};
     KVLOW_WINGDI::GetTextExtentPoint32A(dc, text.GetCharPtr(), text.GetLength(), &size);
     return KVF_Point(size.cx, size.cy);
-}
-
-// Each single "&" dropped with the character after it kept, "&&" shown as "&", a final "&" dropped.
-KV_String WithoutMnemonicMarks(const KV_String &text) {
-    KV_String out;
-    const char *p = text.GetCharPtr();
-    const int32_t n = text.GetLength();
-    for (int32_t i = 0; i < n; ++i) {
-        if (p[i] == '&') {
-            if (++i >= n)
-                break;
-        }
-        out += p[i];
-    }
-    return out;
 }
 
 UINT HorizontalFormat(KVF_Canvas::HorizontalJustificationType h) {
@@ -163,7 +149,7 @@ void KVF_Canvas::DrawLabel(const KV_String &text, const KVF_Rectangle &r, Horizo
     } else if (Imp->KeyboardNavigationIndicators & ShowMnemonicUnderlines) {
         KVLOW_WINUSER::DrawTextA(Imp->DC, text.GetCharPtr(), text.GetLength(), &rect, format);
     } else {
-        const KV_String shown = WithoutMnemonicMarks(text);
+        const KV_String shown = KVF_MnemonicQueryMessage::RemoveMenomics(text);
         KVLOW_WINUSER::DrawTextA(Imp->DC, shown.GetCharPtr(), shown.GetLength(), &rect, format | DT_NOPREFIX);
     }
 }

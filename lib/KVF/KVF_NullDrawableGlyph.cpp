@@ -1,24 +1,29 @@
 #include "KVF_NullDrawableGlyph.h"
 
+#include "KVF_AlignmentGlyph.h"
 #include "KVF_Canvas.h"
 
 namespace {
-constexpr int32_t FreeMaximum = 0x20000000;
+constexpr KVF_Coordinate Unlimited = KVF_AlignmentGlyph::UnlimitedSize;
 }
 
-KVF_NullDrawableGlyph::KVF_NullDrawableGlyph() {
-    DesiredSize.SetHorizontal(1, 0, FreeMaximum);
-    DesiredSize.SetVertical(1, 0, FreeMaximum);
+KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(KVF_Point natural, KVF_Point minimum, KVF_Point maximum) {
+    DesiredSize.Natural = natural;
+    DesiredSize.Minimum = minimum;
+    DesiredSize.Maximum = maximum;
+    // Marked invalid, so that the first layout takes it.
     DesiredSize.Invalidate();
 }
 
-KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(int32_t n) : KVF_NullDrawableGlyph(KVF_Point(n, n)) {}
+KVF_NullDrawableGlyph::KVF_NullDrawableGlyph()
+    : KVF_NullDrawableGlyph(KVF_Point(1, 1), KVF_Point(0, 0), KVF_Point(Unlimited, Unlimited)) {}
 
-KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(KVF_Point size) {
-    DesiredSize.SetHorizontallyRigid(size.x);
-    DesiredSize.SetVerticallyRigid(size.y);
-    DesiredSize.Invalidate();
-}
+KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(KVF_Coordinate n)
+    : KVF_NullDrawableGlyph(KVF_Point(n, n), KVF_Point(n, n), KVF_Point(n, n)) {}
+
+KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(KVF_Point size) : KVF_NullDrawableGlyph(size, size, size) {}
+
+KVF_NullDrawableGlyph::~KVF_NullDrawableGlyph() = default;
 
 void KVF_NullDrawableGlyph::UpdateMyDesiredSize() {
     if (DesiredSize.Natural.x < 0)

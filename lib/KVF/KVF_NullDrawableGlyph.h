@@ -1,7 +1,8 @@
 #pragma once
-// KVF_NullDrawableGlyph is a placeholder that fills its rectangle with one colour and asks for a
-// size its owner sets directly; invalidating the request never loses it. Containers use it for
-// empty panes and slots, the application for the main window's client until a program sets one.
+// KVF_NullDrawableGlyph is a placeholder that fills its rectangle with one colour and asks for
+// exactly the size its caller set: containers use it for empty panes and empty slots, the
+// application for the main window's client until a program sets one. The request is never
+// recomputed, so it survives every invalidation of the tree.
 
 #include "KVF_Glyph.h"
 #include "KVF_Metrics.h"
@@ -11,20 +12,28 @@ public:
     // A filler that stretches and shrinks freely.
     KVF_NullDrawableGlyph();
     // A fixed square of side n.
-    explicit KVF_NullDrawableGlyph(int32_t n);
+    explicit KVF_NullDrawableGlyph(KVF_Coordinate n);
+    // A fixed rectangle.
     explicit KVF_NullDrawableGlyph(KVF_Point size);
+    ~KVF_NullDrawableGlyph() override;
 
-    // These write the request in place and neither resize nor redraw.
+    // The setters write in place and neither resize nor repaint.
     void SetColor(const KVF_Color &color) { Color = color; }
-    void SetNaturalWidth(int32_t w) { DesiredSize.Natural.x = DesiredSize.IsValid() ? w : ~w; }
-    void SetNaturalHeight(int32_t h) { DesiredSize.Natural.y = h; }
-    void SetMinimumWidth(int32_t w) { DesiredSize.Minimum.x = w; }
-    void SetMinimumHeight(int32_t h) { DesiredSize.Minimum.y = h; }
-    void SetMaximumWidth(int32_t w) { DesiredSize.Maximum.x = w; }
-    void SetMaximumHeight(int32_t h) { DesiredSize.Maximum.y = h; }
-    void UpdateMyDesiredSize() override;
+    const KVF_Color &GetColor() const { return Color; }
+    // A request marked invalid stays marked, so that the next size pass still visits it.
+    void SetNaturalWidth(KVF_Coordinate w) { DesiredSize.Natural.x = DesiredSize.IsValid() ? w : ~w; }
+    void SetNaturalHeight(KVF_Coordinate h) { DesiredSize.Natural.y = h; }
+    void SetMinimumWidth(KVF_Coordinate w) { DesiredSize.Minimum.x = w; }
+    void SetMinimumHeight(KVF_Coordinate h) { DesiredSize.Minimum.y = h; }
+    void SetMaximumWidth(KVF_Coordinate w) { DesiredSize.Maximum.x = w; }
+    void SetMaximumHeight(KVF_Coordinate h) { DesiredSize.Maximum.y = h; }
+
     void DrawSelf(KVF_Canvas &canvas) override;
+    // Only takes back the invalid mark: the request the caller set stands.
+    void UpdateMyDesiredSize() override;
 
 private:
+    KVF_NullDrawableGlyph(KVF_Point natural, KVF_Point minimum, KVF_Point maximum);
+
     KVF_Color Color = KVF_ColorMetric_DialogBackground;
 };

@@ -1,4 +1,5 @@
 #include "KVF_TopLevelGlyph.h"
+#include "KVF_DragOperation.h"
 
 #include "KVF_Application.h"
 #include "KVF_Canvas.h"
@@ -91,6 +92,10 @@ void KVF_TopLevelGlyph::SetContainingWindow(KVF_Window *window) {
     ContainingWindow = window;
 }
 
+bool KVF_TopLevelGlyph::IsInFullScreenWindow() const {
+    return ContainingWindow && ContainingWindow->InFullScreenMode();
+}
+
 bool KVF_TopLevelGlyph::WindowHasFocus() const {
     return ContainingWindow && ContainingWindow->HasFocus();
 }
@@ -113,6 +118,8 @@ void KVF_TopLevelGlyph::DrawSelf(KVF_Canvas &canvas) {
 
 void KVF_TopLevelGlyph::ProcessWindowDraw(KVF_Canvas &canvas) {
     Draw(canvas);
+    // A running drag's feedback goes over the fresh drawing; old feedback is painted over.
+    KVF_DragOperation::UpdateDraggingOperationFeedback(canvas);
 }
 
 void KVF_TopLevelGlyph::ProcessWindowSizeChange(const KVF_Rectangle &clientRect) {
@@ -195,7 +202,15 @@ void KVF_TopLevelGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
 void KVF_TopLevelGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
     if (!secondTry)
         return;
-    if (dynamic_cast<KVF_CloseWindowCommandMessage *>(&message)) {
+    if (dynamic_cast<KVF_BeginWindowPositionDragCommandMessage *>(&message)) {
+        message.SetHandled();
+        if (ContainingWindow)
+            ContainingWindow->BeginWindowPositionDrag();
+    } else if (dynamic_cast<KVF_BeginWindowSizeDragCommandMessage *>(&message)) {
+        message.SetHandled();
+        if (ContainingWindow)
+            ContainingWindow->BeginWindowSizeDrag();
+    } else if (dynamic_cast<KVF_CloseWindowCommandMessage *>(&message)) {
         message.SetHandled();
         DestroyContainingWindow();
     } else if (dynamic_cast<KVF_Help_RelevantTopicsCommandMessage *>(&message)) {

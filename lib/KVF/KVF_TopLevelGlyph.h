@@ -33,6 +33,7 @@ public:
     void HandleMouseSetCursor(KVF_SetCursorMouseMessage &message, bool secondTry) override;
     void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
     bool WindowHasFocus() const override;
+    bool IsInFullScreenWindow() const override;
 
     virtual void DestroyContainingWindow();
     virtual bool ShouldHandleContextSensitiveMenuRequests() { return false; }

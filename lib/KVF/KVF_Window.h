@@ -115,6 +115,32 @@ public:
     void SetFocus();
     void BringWindowToTop();
 
+    // Geometry and z-order, in screen pixels.
+    KV_Rectangle<int32_t> GetWindowRectangle() const;
+    void SetWindowRectangle(const KV_Rectangle<int32_t> &rect);
+    void Move(const KV_Rectangle<int32_t> &rect, bool repaint);
+    // The outer size whose client area has the given size.
+    KV_Point<int32_t> GetRequiredWindowSize(KV_Point<int32_t> clientSize);
+    void MakeTopTopmost();
+    void MakeTopNormal();
+    void MakeBottomNormal();
+    bool HasMenu();
+
+    // Nested disabling: the window is disabled while more pushes than pops have been made.
+    void DisablePush();
+    void DisablePop();
+
+    // Full-screen mode spreads the client area over the whole monitor; leaving it restores the
+    // placement the window had, maximized or not.
+    bool InFullScreenMode() const { return FullScreenPreviousPlacement != nullptr; }
+    void ToggleFullScreenMode();
+
+    // Moving and resizing the window by a framework drag; each returns when the drag has ended.
+    KV_Rectangle<int32_t> GetAllowableDragBoundingRect();
+    void BeginWindowPositionDrag();
+    void BeginWindowSizeDrag();
+    void WindowDragCallback(const KV_Rectangle<int32_t> &rect, bool canceled);
+
     // Painting, in client coordinates.
     void InvalidateRect(const KV_Rectangle<int32_t> &rect);
     void ValidateRect(const KV_Rectangle<int32_t> &rect);

@@ -367,6 +367,12 @@ void MoveCursorTo(POINT screen) {
     s.position = screen;
 }
 
+POINT ClampToCursorClip(POINT screen) {
+    CursorState &s = Cursors();
+    std::lock_guard guard(s.lock);
+    return ClampToClip(s, screen);
+}
+
 POINT CursorPosition() {
     CursorState &s = Cursors();
     std::lock_guard guard(s.lock);

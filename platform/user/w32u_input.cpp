@@ -410,7 +410,8 @@ BOOL TranslateMessage(const MSG *lpMsg) {
 
 void W32SI_MovePointer(int x, int y) {
     NoteHeadlessInput();
-    TheSink().PointerMoved(POINT{x, y});
+    // A real display confines its pointer to the cursor clip; the injected one goes no further.
+    TheSink().PointerMoved(ClampToCursorClip(POINT{x, y}));
 }
 
 BOOL W32SI_PressButton(UINT button, BOOL down) {

@@ -267,6 +267,8 @@ void ForgetCaretOf(HWND hwnd);
 
 // ---- Cursors (w32u_cursors.cpp) ----
 void MoveCursorTo(POINT screen); // without clipping (the pointer's own position)
+// The point kept inside the cursor's clip rectangle (the screen when it is not clipped).
+POINT ClampToCursorClip(POINT screen);
 // A shared icon handle for a system icon (no instance) or an icon resource.
 HICON SharedIcon(HINSTANCE instance, LPCSTR name);
 POINT CursorPosition();

@@ -166,6 +166,15 @@ TEST_F(Input, InjectedInputGivesWindowsMessageSequences) {
          {{WM_MOUSEMOVE, 0, At(-15, 280), true},
           {WM_LBUTTONDOWN, MK_LBUTTON, At(-15, 280), true},
           {WM_LBUTTONUP, 0, At(-15, 280), true}}},
+        {"a clipped cursor keeps the injected pointer inside its rectangle",
+         0,
+         [](HWND) {
+             const RECT clip{30, 40, 50, 60};
+             ClipCursor(&clip);
+             W32SI_MovePointer(5, 300);
+             ClipCursor(nullptr);
+         },
+         {{WM_MOUSEMOVE, 0, At(10, 39), true}}},
         {"a disabled window hears nothing",
          0,
          [](HWND h) {
