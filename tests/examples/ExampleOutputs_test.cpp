@@ -149,8 +149,11 @@ TEST_P(ExampleOutputs, MatchGoldenFiles) {
 
 std::vector<ExampleRun> exampleRuns() {
     std::vector<std::string> names;
+    // The gallery is a developer's program outside the suite tree; its pages are pictures that
+    // the framework's own tests check, not case outputs.
+    const std::set<std::string> developerDemos = {"gallery"};
     for (const auto &entry : fs::directory_iterator(kSourceRoot / "examples"))
-        if (fs::exists(entry.path() / "demo.sh"))
+        if (fs::exists(entry.path() / "demo.sh") && !developerDemos.count(entry.path().filename().string()))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     std::vector<ExampleRun> runs;
