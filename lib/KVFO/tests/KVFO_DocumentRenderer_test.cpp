@@ -104,16 +104,18 @@ TEST(DocumentRenderer, TheFixtureReportGivesItsCommittedPages) {
     // The table's yellow cell and the picture are drawn where the layout put them.
     surface.Canvas().Clear(KVR_White);
     renderer.Render(surface.Canvas(), 1, KV_Point<double>(0, 0));
-    for (const PlacedText &t : PageTexts(renderer, 1))
+    for (const PlacedText &t : PageTexts(renderer, 1)) {
         if (t.Text == "1200")
             EXPECT_EQ(surface.At(t.Rectangle.x - 1, t.Rectangle.y + t.Rectangle.height / 2),
                       KVR_Color(255, 255, 0));
+    }
     surface.Canvas().Clear(KVR_White);
     renderer.Render(surface.Canvas(), 2, KV_Point<double>(0, 0));
-    for (const PlacedText &t : PageTexts(renderer, 2))
+    for (const PlacedText &t : PageTexts(renderer, 2)) {
         if (t.Text == "map")
             EXPECT_EQ(surface.At(t.Rectangle.GetX2() + 15, t.Rectangle.y + 8),
                       kvfo_test::FixturePictureColor);
+    }
 }
 
 // The 200-paragraph report of the pagination tests, written as markup: the parser and the
