@@ -105,9 +105,10 @@ TEST(DocumentRenderer, TheFixtureReportGivesItsCommittedPages) {
     surface.Canvas().Clear(KVR_White);
     renderer.Render(surface.Canvas(), 1, KV_Point<double>(0, 0));
     for (const PlacedText &t : PageTexts(renderer, 1)) {
-        if (t.Text == "1200")
+        if (t.Text == "1200") {
             EXPECT_EQ(surface.At(t.Rectangle.x - 1, t.Rectangle.y + t.Rectangle.height / 2),
                       KVR_Color(255, 255, 0));
+        }
     }
     surface.Canvas().Clear(KVR_White);
     renderer.Render(surface.Canvas(), 2, KV_Point<double>(0, 0));
