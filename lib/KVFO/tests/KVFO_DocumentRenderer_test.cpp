@@ -113,9 +113,10 @@ TEST(DocumentRenderer, TheFixtureReportGivesItsCommittedPages) {
     surface.Canvas().Clear(KVR_White);
     renderer.Render(surface.Canvas(), 2, KV_Point<double>(0, 0));
     for (const PlacedText &t : PageTexts(renderer, 2)) {
-        if (t.Text == "map")
+        if (t.Text == "map") {
             EXPECT_EQ(surface.At(t.Rectangle.GetX2() + 15, t.Rectangle.y + 8),
                       kvfo_test::FixturePictureColor);
+        }
     }
 }
 
