@@ -179,6 +179,9 @@ KVFO_FormattingOptions KVFO_DocumentParser::CurrentOptions() {
 }
 
 void KVFO_DocumentParser::ParseDocumentElement(KVFO_ParsedDocument &document) {
+    // An empty tree is an empty document: no sections.
+    if (Tree.IsNull())
+        return;
     const KVXML_Node *root = Tree.GetRootNode()->GetDocumentElementNode();
     if (!root)
         return;

@@ -87,7 +87,8 @@ TEST(DocumentRenderer, TheFixtureReportGivesItsCommittedPages) {
         "the range, "
         "arrivals to runway 09 follow the valley. \xB7 Day movements from 07:00 to 19:00. 2. Night movements "
         "weigh "
-        "ten times as much. Levels are given in dB(A) with a 2 s spread of 3 dB. Operations by runway Runway "
+        "ten times as much \xBE a penalty of 10 dB. Levels are given in dB(A) with a 2 s spread of 3 dB. "
+        "Operations by runway Runway "
         "Movements 09 1200 27 800 Page 2",
         "Northern Range Report \xBE Results Results The contour map and the swatch of the station. As the "
         "tracks on "
