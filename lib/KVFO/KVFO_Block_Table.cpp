@@ -78,16 +78,6 @@ KVFO_Block_Table::~KVFO_Block_Table() {
         ForEachCell(row, [](CellInfoStruct *cell, int32_t) { delete cell; });
 }
 
-template <typename F> void KVFO_Block_Table::ForEachCell(const RowInfoStruct &row, F &&f) {
-    for (int32_t slot = 0; slot < row.NumColumnSlots;) {
-        CellInfoStruct *cell = row.Cells[size_t(slot)];
-        // Read before the call, which may delete the cell.
-        const int32_t span = cell->ColumnSpan;
-        f(cell, slot);
-        slot += span;
-    }
-}
-
 void KVFO_Block_Table::BeginAddingRow(const KVFO_FormattingOptions &rowOptions) {
     RowInfoStruct row;
     row.Options = rowOptions;

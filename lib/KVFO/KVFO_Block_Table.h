@@ -63,6 +63,8 @@ protected:
     bool Imp_Split(KVFO_Dist height, KVFO_Block *&first, KVFO_Block *&rest) const override;
     void Imp_NoteNewDistributionAreaWidth(KVFO_Dist width) const override;
     void Imp_CollectFormattingOptions(KVFO_FormattingOptionsCollector &collector) const override;
+    void Imp_ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                          KVFO_ExportStageType stage) const override;
 
 private:
     // A part of a split: shares the cells of the table it came from.
@@ -87,3 +89,13 @@ private:
     bool CurrentRowOpen = false;
     bool IsSplitPart = false;
 };
+
+template <typename F> void KVFO_Block_Table::ForEachCell(const RowInfoStruct &row, F &&f) {
+    for (int32_t slot = 0; slot < row.NumColumnSlots;) {
+        CellInfoStruct *cell = row.Cells[size_t(slot)];
+        // Read before the call, which may delete the cell.
+        const int32_t span = cell->ColumnSpan;
+        f(cell, slot);
+        slot += span;
+    }
+}

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+class KVFO_ExportDocumentToHTML_ExportContext;
+
 // The word that is set as an em dash.
 extern const KV_String EmDashText;
 
@@ -49,6 +51,8 @@ public:
 
     KVFO_BlockStream GetPrimaryBlockStream() const { return Imp->PrimaryBlockStream; }
     KVFO_PageSequenceGenerator *GetPageSequenceGenerator() const { return Imp->PageSequenceGenerator; }
+    // Exports the blocks in order; false when the export was cancelled.
+    bool ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context, KVFO_ExportStageType stage) const;
 
 private:
     void Release();
@@ -64,6 +68,8 @@ public:
     // The document-wide options before the attributes of kvfo_document apply.
     const KVFO_FormattingOptions &GetFormattingOptions() const { return Options; }
     KVFO_DistributionContext &GetDistributionContext() const { return Context; }
+    // The writing stage frames the sections in the HTML document; false when cancelled.
+    bool ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context, KVFO_ExportStageType stage) const;
 
 private:
     KVFO_DistributionContext &Context;
