@@ -7,10 +7,10 @@
 #include "KVFO_ErrorImage.h"
 #include "KVFO_FlowObject.h"
 #include "KVFO_FormattingOptionsCollector.h"
+#include "KVFO_ImageDC.h"
 #include "KVFO_ParseDocument.h"
 #include "KVFO_Picture_EarlyLayoutInterface.h"
 #include "KVIMGIO_ImageFile.h"
-#include "KVLOW_WINGDI.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVXML_Tree.h"
 #include "KV_Assert.h"
@@ -50,24 +50,6 @@ constexpr int32_t NormalFontWeight = 400;
 int32_t RoundHalfDown(double value) {
     return int32_t(std::ceil(value - 0.5));
 }
-
-// A memory device context over an image, for the life of a canvas on it.
-class ImageDC {
-public:
-    explicit ImageDC(const KVIMG_Image &image) : DC(KVLOW_WINGDI::CreateCompatibleDC(nullptr)) {
-        Previous = KVLOW_WINGDI::SelectObject(DC, image.GetImageBitmapHandle());
-    }
-    ImageDC(const ImageDC &) = delete;
-    ImageDC &operator=(const ImageDC &) = delete;
-    ~ImageDC() {
-        KVLOW_WINGDI::SelectObject(DC, Previous);
-        KVLOW_WINGDI::DeleteDC(DC);
-    }
-    HDC DC;
-
-private:
-    HGDIOBJ Previous = nullptr;
-};
 
 int32_t HTMLFontSize(double points) {
     const double limits[] = {8.99, 11, 13, 16, 21, 30};
@@ -529,8 +511,8 @@ void KVFO_FlowObject_Picture::ExportToHTML(HTMLContext &context, KVFO_ExportStag
     KVIMG_Image image(KVIMG_Size(pixels.x, pixels.y), 24);
     image.SetToWhite();
     {
-        const ImageDC drawing(image);
-        KVPIC_DeviceContextCanvas canvas(drawing.DC, KV_Rectangle<int32_t>(0, 0, pixels.x, pixels.y),
+        const KVFO_ImageDC drawing(image);
+        KVPIC_DeviceContextCanvas canvas(drawing.Get(), KV_Rectangle<int32_t>(0, 0, pixels.x, pixels.y),
                                          KVPIC_Canvas::Destination_Image, millimeters, true);
         canvas.SetBackingImage(&image);
         canvas.Initialize();
@@ -556,8 +538,8 @@ void KVFO_ExportDocumentToHTML(const KVFO_Document &document, const KV_FileName 
     const KV_Point<double> area(RoundHalfDown(pixels.x * factor), RoundHalfDown(pixels.y * factor));
 
     const KVIMG_Image backing(KVIMG_Size(2, 2), 24);
-    std::unique_ptr<ImageDC> measuring = std::make_unique<ImageDC>(backing);
-    KVPIC_DeviceContextCanvas canvas(measuring->DC, KV_Rectangle<int32_t>(0, 0, pixels.x, pixels.y),
+    const KVFO_ImageDC measuring(backing);
+    KVPIC_DeviceContextCanvas canvas(measuring.Get(), KV_Rectangle<int32_t>(0, 0, pixels.x, pixels.y),
                                      KVPIC_Canvas::Destination_Screen, area, true);
     canvas.Initialize();
 

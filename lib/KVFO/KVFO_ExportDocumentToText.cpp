@@ -1,8 +1,8 @@
 #include "KVFO_ExportDocumentToText.h"
 
 #include "KVFO_DocumentRenderer.h"
+#include "KVFO_ImageDC.h"
 #include "KVIMG_Image.h"
-#include "KVLOW_WINGDI.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KV_RawArrayHeapSort.h"
 
@@ -24,30 +24,22 @@ int32_t RoundHalfDown(double value) {
     return int32_t(std::ceil(value - 0.5));
 }
 
-// A memory device context over a tiny bitmap: only measuring happens on it.
+// A canvas over a tiny image: only measuring happens on it.
 class MeasuringCanvas {
 public:
-    MeasuringCanvas() : Backing(KVIMG_Size(2, 2), 1), DC(KVLOW_WINGDI::CreateCompatibleDC(nullptr)) {
-        Previous = KVLOW_WINGDI::SelectObject(DC, Backing.GetImageBitmapHandle());
+    MeasuringCanvas() : Backing(KVIMG_Size(2, 2), 1), DC(Backing) {
         Canvas = std::make_unique<KVPIC_DeviceContextCanvas>(
-            DC, KV_Rectangle<int32_t>(0, 0, MeasuringPixels, MeasuringPixels),
+            DC.Get(), KV_Rectangle<int32_t>(0, 0, MeasuringPixels, MeasuringPixels),
             KVPIC_Canvas::Destination_Image, KV_Point<double>(MeasuringMillimeters, MeasuringMillimeters),
             true);
         Canvas->Initialize();
     }
-    MeasuringCanvas(const MeasuringCanvas &) = delete;
-    MeasuringCanvas &operator=(const MeasuringCanvas &) = delete;
-    ~MeasuringCanvas() {
-        Canvas.reset();
-        KVLOW_WINGDI::SelectObject(DC, Previous);
-        KVLOW_WINGDI::DeleteDC(DC);
-    }
+    ~MeasuringCanvas() { Canvas.reset(); }
     std::unique_ptr<KVPIC_DeviceContextCanvas> Canvas;
 
 private:
     KVIMG_Image Backing;
-    HDC DC;
-    HGDIOBJ Previous = nullptr;
+    KVFO_ImageDC DC;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "KVFO_ImageDocumentRenderer.h"
 
+#include "KVFO_ImageDC.h"
 #include "KVIMG_ImageTransformations.h"
-#include "KVLOW_WINGDI.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
@@ -22,24 +22,6 @@ constexpr double MinElapsed = 0.000001, MaxElapsed = 1000000;
 bool IsValidFactor(int32_t factor) {
     return 0 < factor && factor <= KVFO_ImageDocumentRenderer::MaxOversampleFactor;
 }
-
-// A memory device context with an image selected into it, for the life of a drawing.
-class ImageDC {
-public:
-    explicit ImageDC(const KVIMG_Image &image) : DC(KVLOW_WINGDI::CreateCompatibleDC(nullptr)) {
-        Previous = KVLOW_WINGDI::SelectObject(DC, image.GetImageBitmapHandle());
-    }
-    ImageDC(const ImageDC &) = delete;
-    ImageDC &operator=(const ImageDC &) = delete;
-    ~ImageDC() {
-        KVLOW_WINGDI::SelectObject(DC, Previous);
-        KVLOW_WINGDI::DeleteDC(DC);
-    }
-    HDC DC;
-
-private:
-    HGDIOBJ Previous = nullptr;
-};
 
 } // namespace
 
@@ -131,8 +113,8 @@ void KVFO_ImageDocumentRenderer::InsureDocumentRendererValid() const {
         DocumentRenderer = new KVFO_DocumentRenderer(InputDocument);
     // Layout only measures, on a canvas of the page's pixel and millimetre size.
     const KVIMG_Image backing(KVIMG_Size(2, 2), 1);
-    const ImageDC measuring(backing);
-    KVPIC_DeviceContextCanvas canvas(measuring.DC,
+    const KVFO_ImageDC measuring(backing);
+    KVPIC_DeviceContextCanvas canvas(measuring.Get(),
                                      KV_Rectangle<int32_t>(0, 0, SizeInPixels.x, SizeInPixels.y),
                                      KVPIC_Canvas::Destination_Image, SizeInMillimeters, true);
     canvas.Initialize();
@@ -153,8 +135,8 @@ KVIMG_Image KVFO_ImageDocumentRenderer::CreateImage(int32_t pageIndex) const {
     // Pages draw only what they show: they lie on white paper.
     image.SetToWhite();
     {
-        const ImageDC drawing(image);
-        KVPIC_DeviceContextCanvas canvas(drawing.DC,
+        const KVFO_ImageDC drawing(image);
+        KVPIC_DeviceContextCanvas canvas(drawing.Get(),
                                          KV_Rectangle<int32_t>(0, 0, image.GetWidth(), image.GetHeight()),
                                          CanvasDestination, SizeInMillimeters, true);
         canvas.SetBackingImage(&image);
