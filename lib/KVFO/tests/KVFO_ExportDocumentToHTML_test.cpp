@@ -107,6 +107,47 @@ TEST_F(HTMLExport, AnImageUsedTwiceIsWrittenOnce) {
         (std::vector<std::string>{"RunwayReport.xml", "report.html", "report_Image_1.png", "swatch.png"}));
 }
 
+TEST_F(HTMLExport, AnImageThatCompressesBadlyAsPNGIsWrittenAsJPEG) {
+    // Noise compresses badly without loss: the PNG comes out far larger than the JPEG.
+    KVIMG_Image noise(KVIMG_Size(120, 80), 24);
+    uint32_t state = 99;
+    for (int32_t y = 0; y < noise.GetHeight(); ++y) {
+        uint8_t *row = noise.Get24BPPScanLine_ReadWrite(y);
+        for (int32_t x = 0; x < 3 * noise.GetWidth(); ++x) {
+            state = state * 1103515245u + 12345u;
+            row[x] = uint8_t(state >> 24);
+        }
+    }
+    KVIMGIO_SaveToFile_PNG(noise, KV_FileName(Fixture.Folder.Path("noise.png").c_str()));
+    const std::string html =
+        Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src='" +
+                          Fixture.Folder.Path("noise.png") +
+                          "'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"),
+               "photo.html");
+    EXPECT_NE(html.find("<img src=\"photo_Image_1.jpg\" width=\"120\" height=\"80\">"), std::string::npos)
+        << html;
+    EXPECT_TRUE(std::filesystem::exists(Fixture.Folder.Path("photo_Image_1.jpg")));
+    EXPECT_FALSE(std::filesystem::exists(Fixture.Folder.Path("photo_Image_1.png")));
+}
+
+TEST_F(HTMLExport, AnInlineTableWritesItsDivisionInsideTheParagraph) {
+    Export(DocumentOf(
+        "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para>before <kvfo_inlinetable>"
+        "<kvfo_row><kvfo_flowcell>cell</kvfo_flowcell></kvfo_row></kvfo_inlinetable> after</kvfo_para>"
+        "</kvfo_blockstream></kvfo_section></kvfo_document>"));
+    const std::string html = ReadTextFile(Fixture.Folder.Path("report.html"));
+    EXPECT_NE(html.find("before \n<div align=\"left\"><table"), std::string::npos) << html;
+    if (!HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    // HTML allows no division directly in a paragraph; here the paragraph's open font element
+    // holds it, which the parser accepts. A division straight in the paragraph would draw exactly
+    // one complaint of the paragraph's end tag.
+    const std::string report = XmllintReport(Fixture.Folder.Path("report.html"));
+    EXPECT_TRUE(report.empty() || (report.find("Unexpected end tag : p") != std::string::npos &&
+                                   Occurrences(report, "error") == 1))
+        << report;
+}
+
 TEST_F(HTMLExport, AnIdUsedTwiceIsAnchoredOnce) {
     const std::string html = Export(
         DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para id='a'>one</kvfo_para>"
