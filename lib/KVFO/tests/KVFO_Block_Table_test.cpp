@@ -250,3 +250,33 @@ TEST_F(TableTest, AnAllTransparentCellLeavesItsAreaBackgroundAlone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableTest, DrawnBordersMeetAtTheCornersWithoutGaps) {
+    const Options bordered = CellOptions([](Factory &f) {
+        f.SetCellLeftBorderThickness(1, true);
+        f.SetCellRightBorderThickness(1, true);
+        f.SetCellTopBorderThickness(1, true);
+        f.SetCellBottomBorderThickness(1, true);
+        f.SetCellLeftBorderColor(KVR_Color(0, 0, 255), true);
+        f.SetCellTopBorderColor(KVR_Color(0, 0, 255), true);
+        f.SetCellRightBorderColor(KVR_Color(0, 0, 255), true);
+        f.SetCellBottomBorderColor(KVR_Color(0, 0, 255), true);
+    });
+    std::unique_ptr<KVFO_Block_Table> table(Table({{{{20, 20}, {10, 10}}}}, bordered));
+    KVFO_ContentArea area(nullptr, KVFO_Rect(0, 0, 20, 10), 0);
+    table->ComputeDistributionAreaHeightLimits(20);
+    table->Distribute(&area);
+    run.Surface.Canvas().Clear(KVR_White);
+    area.Render(run.Surface.Canvas(), KV_Point<double>(30, 30), KVFO_ContentArea::RenderStage_Border);
+    // The cell covers (30, 30) to (50, 40); its borders are 1 mm wide, centred on its edges.
+    const KVR_Color blue(0, 0, 255);
+    const KV_Point<double> outerCorners[] = {{29.6, 29.6}, {50.4, 29.6}, {29.6, 40.4}, {50.4, 40.4}};
+    for (const KV_Point<double> &p : outerCorners)
+        EXPECT_EQ(run.Surface.At(p.x, p.y), blue) << p.x << " " << p.y;
+    EXPECT_EQ(run.Surface.At(40, 35), KVR_White);
+    EXPECT_EQ(run.Surface.At(28.9, 35), KVR_White);
+}
+
+} // namespace
