@@ -48,6 +48,8 @@ TEST_F(ImageDocumentRenderer, PageImagesHaveThePixelSizeAtEveryOversampling) {
         const KVIMG_Image page2 = images.GetPageImage(1);
         EXPECT_EQ(page2.GetWidth(), PagePixels.x) << factor;
         EXPECT_EQ(page2.GetHeight(), PagePixels.y) << factor;
+        // Pages lie on white paper.
+        EXPECT_EQ(page2.GetPixelColor(PagePixels.x / 2, PagePixels.y / 2), KVR_White) << factor;
         // The table's yellow cell, 1200, shows in the page: a cell of some 20 x 5 mm.
         EXPECT_GT(CountNear(page2, KVR_Color(255, 255, 0), 40), 20) << factor;
         // The picture of page 3, 30 x 20 mm: about 35 x 24 pixels of its colour.
