@@ -17,6 +17,7 @@
 
 class KVFO_ContentArea;
 class KVFO_DistributionContext;
+class KVFO_ExportDocumentToHTML_ExportContext;
 
 class KVFO_Block {
 public:
@@ -47,6 +48,10 @@ public:
     // Room is (area width with indents, height left). On true the caller owns both pieces.
     bool Split(KVFO_Point room, KVFO_Block *&first, KVFO_Block *&rest) const;
     void CollectFormattingOptions(KVFO_FormattingOptionsCollector &collector) const;
+    // Writes the block indented by block quotes; the preparing stage writes nothing.
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context, KVFO_ExportStageType stage) const;
+    // An anchor for every id of the block and its content not anchored before in the export.
+    void InsertHTMLAnchors(KVFO_ExportDocumentToHTML_ExportContext &context) const;
 
     const KV_String &GetPageId() const { return PageId; }
     void SetPageId(const KV_String &pageId) { PageId = pageId; }
@@ -61,6 +66,9 @@ protected:
     virtual bool Imp_Split(KVFO_Dist height, KVFO_Block *&first, KVFO_Block *&rest) const;
     virtual void Imp_NoteNewDistributionAreaWidth(KVFO_Dist width) const;
     virtual void Imp_CollectFormattingOptions(KVFO_FormattingOptionsCollector &collector) const;
+    // Block kinds other than paragraphs and tables write nothing of their own.
+    virtual void Imp_ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                                  KVFO_ExportStageType stage) const;
 
     // Called by block kinds whose content changed.
     void InvalidateWidthLimits() const { WidthLimitsValid = false; }

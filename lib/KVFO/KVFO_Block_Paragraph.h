@@ -40,6 +40,8 @@ protected:
     bool Imp_Split(KVFO_Dist height, KVFO_Block *&first, KVFO_Block *&rest) const override;
     void Imp_NoteNewDistributionAreaWidth(KVFO_Dist width) const override;
     void Imp_CollectFormattingOptions(KVFO_FormattingOptionsCollector &collector) const override;
+    void Imp_ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                          KVFO_ExportStageType stage) const override;
 
 private:
     void ContentChanged();

@@ -8,4 +8,12 @@
 struct KVFO_ExportDocumentToText_WordInfo {
     KV_String Text;
     KVFO_Point Position{0, 0};
+
+    // Reading order: higher on the page first, then further left; a position that is not a
+    // number orders with nothing.
+    bool operator<(const KVFO_ExportDocumentToText_WordInfo &other) const {
+        if (Position.y != other.Position.y)
+            return Position.y > other.Position.y;
+        return Position.x < other.Position.x;
+    }
 };

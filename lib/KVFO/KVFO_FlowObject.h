@@ -21,6 +21,7 @@
 
 class KVFO_ContentArea;
 class KVFO_DistributionContext;
+class KVFO_ExportDocumentToHTML_ExportContext;
 
 class KVFO_FlowObject {
 public:
@@ -50,6 +51,9 @@ public:
     virtual void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle);
     virtual void CollectFormattingOptions(KVFO_FormattingOptionsCollector &collector) const;
     virtual void PerformFieldFixups(const KVFO_TextFixupDictionary &dictionary);
+    // What the object writes into a paragraph of an HTML export; nothing by default.
+    virtual void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                              KVFO_ExportStageType stage) const;
 
     // The space that follows when another object follows on the same line: the smaller of this
     // and the next object's space width.
@@ -86,6 +90,8 @@ public:
 
     const KV_String &GetText() const { return Text; }
     void SetText(const KV_String &text);
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                      KVFO_ExportStageType stage) const override;
 
 private:
     KV_String Text;
@@ -113,6 +119,9 @@ public:
     KVFO_FlowObject_PageRefFixupText(KVFO_DistributionContext &context, const KVFO_FormattingOptions &options,
                                      const KV_String &targetId);
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
+    // The number is known only in pages.
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                      KVFO_ExportStageType stage) const override;
 
 private:
     KV_String FixupKey;
@@ -128,6 +137,7 @@ public:
     SizeLimitsType GetHeightLimits(SizeLimitsType widthLimits) const override;
     double GetXHeightFraction() const override;
     double GetDescendFraction() const override;
+    const KVFO_BoxSizeType &GetBoxSize() const { return BoxSize; }
 
 private:
     KVFO_BoxSizeType BoxSize;
@@ -144,6 +154,8 @@ public:
     // The pixel size the image cache resamples to for a display size in millimetres, or (0, 0)
     // to draw the stored pixels; (-1, -1) for a size beyond what an image can hold.
     KVIMG_Size GetDisplayedImageSizeInPixels(KVFO_Point size) const;
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                      KVFO_ExportStageType stage) const override;
 
 private:
     KV_AbsoluteURI URI;
@@ -157,6 +169,8 @@ public:
                             const KV_CountedPtr<const KVPIC_Picture> &picture,
                             const KVFO_BoxSizeType &boxSize);
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                      KVFO_ExportStageType stage) const override;
 
 private:
     KV_CountedPtr<const KVPIC_Picture> Picture;
@@ -169,6 +183,8 @@ public:
     SizeLimitsType GetWidthLimits(KVFO_Dist height) const override;
     SizeLimitsType GetHeightLimits(SizeLimitsType widthLimits) const override;
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                      KVFO_ExportStageType stage) const override;
 
 private:
     KVFO_Dist Width;
@@ -187,6 +203,8 @@ public:
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
     void CollectFormattingOptions(KVFO_FormattingOptionsCollector &collector) const override;
     void PerformFieldFixups(const KVFO_TextFixupDictionary &dictionary) override;
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                      KVFO_ExportStageType stage) const override;
 
 private:
     KVFO_Block *Block;
@@ -197,4 +215,6 @@ class KVFO_FlowObject_Error : public KVFO_FlowObject_Boxed {
 public:
     using KVFO_FlowObject_Boxed::KVFO_FlowObject_Boxed;
     void AddRenderObject(KVFO_ContentArea *area, const KVFO_Rect &rectangle) override;
+    void ExportToHTML(KVFO_ExportDocumentToHTML_ExportContext &context,
+                      KVFO_ExportStageType stage) const override;
 };

@@ -82,6 +82,8 @@ public:
     void InitializePageFrames(KVFO_Page *page, KVFO_ContentArea *mainArea);
     void UpdateFixupFields();
     KV_CountedPtr<KVFO_PageSequenceFrameSet> GetProperFrameSet() const;
+    // The section's options, as they stood before its own attributes.
+    const KVFO_FormattingOptions &GetFormattingOptions() const { return Options; }
 
 private:
     KVFO_FormattingOptions Options;

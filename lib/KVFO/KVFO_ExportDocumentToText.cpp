@@ -1,0 +1,107 @@
+#include "KVFO_ExportDocumentToText.h"
+
+#include "KVFO_DocumentRenderer.h"
+#include "KVFO_ImageDC.h"
+#include "KVIMG_Image.h"
+#include "KVPIC_DeviceContextCanvas.h"
+#include "KV_RawArrayHeapSort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The measuring canvas: 600 pixels over an inch.
+constexpr int32_t MeasuringPixels = 600;
+constexpr double MeasuringMillimeters = 25.4;
+constexpr unsigned char EmDashChar = 190;
+constexpr unsigned char NoBreakSpaceChar = 160;
+
+// Rounds halves down, as the column and row counts are defined.
+int32_t RoundHalfDown(double value) {
+    return int32_t(std::ceil(value - 0.5));
+}
+
+// A canvas over a tiny image: only measuring happens on it.
+class MeasuringCanvas {
+public:
+    MeasuringCanvas() : Backing(KVIMG_Size(2, 2), 1), DC(Backing) {
+        Canvas = std::make_unique<KVPIC_DeviceContextCanvas>(
+            DC.Get(), KV_Rectangle<int32_t>(0, 0, MeasuringPixels, MeasuringPixels),
+            KVPIC_Canvas::Destination_Image, KV_Point<double>(MeasuringMillimeters, MeasuringMillimeters),
+            true);
+        Canvas->Initialize();
+    }
+    ~MeasuringCanvas() { Canvas.reset(); }
+    std::unique_ptr<KVPIC_DeviceContextCanvas> Canvas;
+
+private:
+    KVIMG_Image Backing;
+    KVFO_ImageDC DC;
+};
+
+} // namespace
+
+KV_String KVFO_FormatWordsAsText(const std::vector<KVFO_ExportDocumentToText_WordInfo> &words) {
+    using Layout = KVFO_TextExportLayout;
+    const int32_t numWords = int32_t(words.size());
+    std::string text;
+    double previousY = numWords > 0 ? words[0].Position.y : 0;
+    for (int32_t first = 0; first < numWords;) {
+        const double rowY = words[first].Position.y;
+        if (first > 0) {
+            const int32_t blanks = std::clamp(RoundHalfDown((previousY - rowY) / Layout::RowPitch) - 1, 0,
+                                              Layout::MaxBlankLines);
+            text.append(size_t(blanks), '\n');
+        }
+        double column = 0;
+        int32_t i = first;
+        for (; i < numWords && words[i].Position.y == rowY; ++i) {
+            const KVFO_ExportDocumentToText_WordInfo &word = words[i];
+            const int32_t spaces =
+                std::max(0, RoundHalfDown((word.Position.x - column) / Layout::ColumnWidth));
+            text.append(size_t(spaces), ' ');
+            const char *chars = word.Text.GetCharPtr();
+            for (int32_t k = 0; k < word.Text.GetLength(); ++k) {
+                const auto c = static_cast<unsigned char>(chars[k]);
+                if (c == EmDashChar)
+                    text += "---";
+                else if (c == NoBreakSpaceChar)
+                    text += ' ';
+                else
+                    text += chars[k];
+            }
+            column = word.Position.x + word.Text.GetLength() * Layout::ColumnWidth;
+        }
+        text += '\n';
+        previousY = rowY;
+        // A row whose y is not a number still ends after its first word.
+        first = std::max(i, first + 1);
+    }
+    return KV_String(text.data(), int32_t(text.size()));
+}
+
+KV_String KV_ConvertDocumentToText(const KVFO_Document &document) {
+    KVFO_DocumentRenderer renderer(document);
+    renderer.SetRestrictToFixedWidthType(true);
+    {
+        MeasuringCanvas measuring;
+        renderer.Repaginate(*measuring.Canvas, KVFO_TextExportLayout::PageWidth,
+                            KVFO_DocumentRenderer::AsLongAsNecessary);
+    }
+    KV_AutosizeArray<KVFO_ExportDocumentToText_WordInfo> collected;
+    int32_t numWords = 0;
+    renderer.CollectWordInfo(collected, numWords);
+    std::vector<KVFO_ExportDocumentToText_WordInfo> words;
+    for (int32_t i = 0; i < numWords; ++i)
+        words.push_back(collected[i]);
+    if (words.size() > 1)
+        KV_RawArrayHeapSort(words.data(), int32_t(words.size()));
+    return KVFO_FormatWordsAsText(words);
+}
+
+void KVFO_ExportDocumentToText(const KVFO_Document &document, const KV_FileName &fileName) {
+    KV_SaveStringAsFile(KV_ConvertDocumentToText(document), fileName);
+}

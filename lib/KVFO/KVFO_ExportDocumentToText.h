@@ -1,0 +1,26 @@
+#pragma once
+// Plain text that keeps the look of a laid-out document: the document is laid out on one tall
+// page in fixed-width type, and its words are written row by row in the character columns
+// nearest their positions, with at most two blank lines where the layout leaves gaps.
+
+#include "KVFO_Document.h"
+#include "KVFO_ExportDocumentToText_WordInfo.h"
+#include "KV_Array.h"
+#include "KV_FileName.h"
+#include "KV_String.h"
+
+#include <cstdint>
+#include <vector>
+
+struct KVFO_TextExportLayout {
+    static constexpr double PageWidth = 165.1;
+    static constexpr double ColumnWidth = 2.11667; // 12 columns per inch
+    static constexpr double RowPitch = 3.72525;
+    static constexpr int32_t MaxBlankLines = 2;
+};
+
+KV_String KV_ConvertDocumentToText(const KVFO_Document &document);
+void KVFO_ExportDocumentToText(const KVFO_Document &document, const KV_FileName &fileName);
+
+// Writes collected words (sorted in reading order) as rows of text.
+KV_String KVFO_FormatWordsAsText(const std::vector<KVFO_ExportDocumentToText_WordInfo> &words);

@@ -1,0 +1,249 @@
+// HTML export: the fixture report checked by xmllint and by a headless browser's screenshot,
+// images written once, anchors written once, raw texts escaped, error images, oversized
+// pictures, and an old file that survives a failed export.
+
+#include <gtest/gtest.h>
+
+#include "KVFODocumentTestSupport.h"
+#include "KVFOLayoutTestSupport.h"
+#include "KVFO_ExportDocumentToHTML.h"
+#include "KVIMGIO_ImageFile.h"
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using kvfo_test::DocumentOf;
+using kvfo_test::ReadTextFile;
+
+namespace {
+
+std::string OutputOf(const std::string &command) {
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+bool HaveTool(const std::string &tool) {
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// What xmllint reports of the page as HTML; empty for a clean page.
+std::string XmllintReport(const std::string &path) {
+    return OutputOf("xmllint --html --noout '" + path + "' 2>&1");
+}
+
+int Occurrences(const std::string &text, const std::string &part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+std::vector<std::string> FilesIn(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// GDI+ draws the pictures; a program starts it once.
+class HTMLExport : public ::testing::Test {
+protected:
+    kvfo_layout_test::ImageCanvas GdiplusRunning{1, 1};
+    kvfo_test::FixtureDocument Fixture;
+    std::string Export(const KVFO_Document &document, const std::string &name = "report.html") {
+        const std::string path = Fixture.Folder.Path(name);
+        KVFO_ExportDocumentToHTML(document, KV_FileName(path.c_str()), KVFO_ExportDocumentToHTML_Options());
+        return ReadTextFile(path);
+    }
+};
+
+TEST_F(HTMLExport, TheFixtureIsCleanHTMLWithItsPicturesBeside) {
+    const std::string html = Export(Fixture.Document);
+    EXPECT_EQ(html.rfind("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n\n<html>\n\n<head>\n", 0), 0u);
+    EXPECT_NE(html.find("<title>Northern Range Report</title>\n</head>\n\n<body bgcolor=\"#ffffff\">\n"),
+              std::string::npos);
+    EXPECT_EQ(html.substr(html.size() - 17), "\n</body>\n</html>\n");
+    // The red paragraph, the table's spanning cell and yellow cell, the bullets' fixed spaces.
+    EXPECT_NE(html.find("color=\"#ff0000\">Departures from runway 27"), std::string::npos);
+    EXPECT_NE(html.find("<td colspan=\"2\" align=\"center\" bgcolor=\"#c0c0c0\">"), std::string::npos);
+    EXPECT_NE(html.find("bgcolor=\"#ffff00\">"), std::string::npos);
+    EXPECT_NE(html.find("&nbsp;"), std::string::npos);
+    EXPECT_NE(html.find("as much </font><font size=\"2\" face=\"Symbol\" color=\"#000000\">---\n </font>"),
+              std::string::npos);
+    // Each id of the page has one anchor.
+    EXPECT_EQ(Occurrences(html, "<a name=\"runways\">"), 1);
+    // The picture and the swatch image are two picture files.
+    EXPECT_NE(html.find("src=\"report_Image_1."), std::string::npos);
+    EXPECT_NE(html.find("src=\"report_Image_2."), std::string::npos);
+    EXPECT_EQ(html.find("MissingImage.jpg"), std::string::npos);
+    if (!HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed; the markup was checked without it";
+    EXPECT_EQ(XmllintReport(Fixture.Folder.Path("report.html")), "");
+}
+
+TEST_F(HTMLExport, AnImageUsedTwiceIsWrittenOnce) {
+    const std::string html =
+        Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src='" +
+                          Fixture.Folder.Path("swatch.png") + "'/> and again <kvfo_img src='" +
+                          Fixture.Folder.Path("swatch.png") +
+                          "'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"));
+    // 40 x 20 screen pixels of the measuring canvas.
+    EXPECT_EQ(Occurrences(html, "<img src=\"report_Image_1.png\" width=\"40\" height=\"20\">"), 2);
+    EXPECT_EQ(
+        FilesIn(Fixture.Folder.Path("")),
+        (std::vector<std::string>{"RunwayReport.xml", "report.html", "report_Image_1.png", "swatch.png"}));
+}
+
+TEST_F(HTMLExport, AnImageThatCompressesBadlyAsPNGIsWrittenAsJPEG) {
+    // Noise compresses badly without loss: the PNG comes out far larger than the JPEG.
+    KVIMG_Image noise(KVIMG_Size(120, 80), 24);
+    uint32_t state = 99;
+    for (int32_t y = 0; y < noise.GetHeight(); ++y) {
+        uint8_t *row = noise.Get24BPPScanLine_ReadWrite(y);
+        for (int32_t x = 0; x < 3 * noise.GetWidth(); ++x) {
+            state = state * 1103515245u + 12345u;
+            row[x] = uint8_t(state >> 24);
+        }
+    }
+    KVIMGIO_SaveToFile_PNG(noise, KV_FileName(Fixture.Folder.Path("noise.png").c_str()));
+    const std::string html =
+        Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src='" +
+                          Fixture.Folder.Path("noise.png") +
+                          "'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"),
+               "photo.html");
+    EXPECT_NE(html.find("<img src=\"photo_Image_1.jpg\" width=\"120\" height=\"80\">"), std::string::npos)
+        << html;
+    EXPECT_TRUE(std::filesystem::exists(Fixture.Folder.Path("photo_Image_1.jpg")));
+    EXPECT_FALSE(std::filesystem::exists(Fixture.Folder.Path("photo_Image_1.png")));
+}
+
+TEST_F(HTMLExport, AnInlineTableWritesItsDivisionInsideTheParagraph) {
+    Export(DocumentOf(
+        "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para>before <kvfo_inlinetable>"
+        "<kvfo_row><kvfo_flowcell>cell</kvfo_flowcell></kvfo_row></kvfo_inlinetable> after</kvfo_para>"
+        "</kvfo_blockstream></kvfo_section></kvfo_document>"));
+    const std::string html = ReadTextFile(Fixture.Folder.Path("report.html"));
+    EXPECT_NE(html.find("before \n<div align=\"left\"><table"), std::string::npos) << html;
+    if (!HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    // HTML allows no division directly in a paragraph; here the paragraph's open font element
+    // holds it, which the parser accepts. A division straight in the paragraph would draw exactly
+    // one complaint of the paragraph's end tag.
+    const std::string report = XmllintReport(Fixture.Folder.Path("report.html"));
+    EXPECT_TRUE(report.empty() || (report.find("Unexpected end tag : p") != std::string::npos &&
+                                   Occurrences(report, "error") == 1))
+        << report;
+}
+
+TEST_F(HTMLExport, AnIdUsedTwiceIsAnchoredOnce) {
+    const std::string html = Export(
+        DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para id='a'>one</kvfo_para>"
+                   "<kvfo_para id='a'>two</kvfo_para><kvfo_blockgroup id='b'><kvfo_para>three</kvfo_para>"
+                   "</kvfo_blockgroup></kvfo_blockstream></kvfo_section></kvfo_document>"));
+    EXPECT_EQ(Occurrences(html, "<a name=\"a\">\n"), 1);
+    // The group's id reaches its paragraph.
+    EXPECT_EQ(Occurrences(html, "<a name=\"b\">\n"), 1);
+    // A paragraph of words in one style: one font element, closed before the paragraph ends.
+    EXPECT_NE(
+        html.find(
+            "<p align=\"left\"> <font size=\"3\" face=\"Times New Roman\" color=\"#000000\">two</font></p>"),
+        std::string::npos)
+        << html;
+}
+
+TEST_F(HTMLExport, RawTextsComeOutEscaped) {
+    const std::string html = Export(DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para "
+                                               "link_target='a.html?x=&quot;1&quot;&amp;y=&lt;2'>"
+                                               "link &amp; &lt;text&gt;</kvfo_para><kvfo_para "
+                                               "font_typeface='Odd &quot;Face&quot; &amp; &lt;Co&gt;'>face"
+                                               "</kvfo_para>"
+                                               "</kvfo_blockstream></kvfo_section></kvfo_document>",
+                                               "Noise \"A\" <B> & C"));
+    EXPECT_NE(html.find("<title>Noise \"A\" &#60;B&#62; &#38; C</title>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<a href=\"a.html?x=&#34;1&#34;&#38;y=&#60;2\">"), std::string::npos) << html;
+    EXPECT_NE(html.find("link &#38; &#60;text&#62;"), std::string::npos);
+    EXPECT_NE(html.find("face=\"Odd &#34;Face&#34; &#38; &#60;Co&#62;\""), std::string::npos) << html;
+    if (!HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    EXPECT_EQ(XmllintReport(Fixture.Folder.Path("report.html")), "");
+}
+
+TEST_F(HTMLExport, ImagesThatCannotBeShownAreTheMissingImage) {
+    const std::string html = Export(DocumentOf(
+        "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para><kvfo_img src='nowhere.png'/>"
+        "<kvfo_picture name='unknown' width='5 mm' height='5 mm'/><kvfo_picture name='Map' width='max' "
+        "height='max'/></kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>"));
+    // The missing file, the unknown picture and the picture too large for any image.
+    EXPECT_EQ(Occurrences(html, "<img src=\"MissingImage.jpg\""), 3) << html;
+    EXPECT_EQ(FilesIn(Fixture.Folder.Path("")),
+              (std::vector<std::string>{"RunwayReport.xml", "report.html", "swatch.png"}));
+}
+
+TEST_F(HTMLExport, AFailedExportLeavesTheOldFileAndNoTemporaryFile) {
+    Export(Fixture.Document);
+    const std::string before = ReadTextFile(Fixture.Folder.Path("report.html"));
+    struct BrokenPicture : KVPIC_Picture {
+        void RenderPicture(KVPIC_Canvas &) const override {
+            throw KV_Exception("Picture", "cannot be drawn");
+        }
+    };
+    KVFO_Document broken = DocumentOf("<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para>x"
+                                      "<kvfo_picture name='P'/></kvfo_para></kvfo_blockstream></kvfo_section>"
+                                      "</kvfo_document>");
+    KVFO_ExternalContext context;
+    context.AddPicture("P", new BrokenPicture);
+    broken.SetExternalContext(context);
+    const std::vector<std::string> files = FilesIn(Fixture.Folder.Path(""));
+    EXPECT_THROW(Export(broken), KV_Exception);
+    EXPECT_EQ(ReadTextFile(Fixture.Folder.Path("report.html")), before);
+    EXPECT_EQ(FilesIn(Fixture.Folder.Path("")), files);
+}
+
+// The colour nearest the screenshot holds, counted over the pixels.
+int CountColor(const KVIMG_Image &image, KVR_Color color, int tolerance) {
+    int n = 0;
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+        for (int32_t x = 0; x < image.GetWidth(); ++x) {
+            const KVR_Color c = image.GetPixelColor(x, y);
+            n += std::abs(c.GetRed() - color.GetRed()) <= tolerance &&
+                 std::abs(c.GetGreen() - color.GetGreen()) <= tolerance &&
+                 std::abs(c.GetBlue() - color.GetBlue()) <= tolerance;
+        }
+    return n;
+}
+
+TEST_F(HTMLExport, ABrowserShowsTheRedTextTheCellColourAndThePicture) {
+    if (!HaveTool("chromium"))
+        GTEST_SKIP() << "chromium is not installed: the exported page was not rendered by a browser";
+    Export(Fixture.Document);
+    const std::string shot = Fixture.Folder.Path("page.png");
+    const std::string profile = Fixture.Folder.Path("profile");
+    std::system(("cd '" + Fixture.Folder.Path("") +
+                 "' && chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
+                 profile + "' --window-size=1000,1400 --screenshot='" + shot + "' 'file://" +
+                 Fixture.Folder.Path("report.html") + "' > /dev/null 2>&1")
+                    .c_str());
+    ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
+    const KVIMG_Image page = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
+    EXPECT_GT(CountColor(page, KVR_Color(255, 0, 0), 60), 100) << "red paragraph text";
+    EXPECT_GT(CountColor(page, KVR_Color(255, 255, 0), 10), 200) << "the yellow cell";
+    // The picture, 30 x 20 mm on the 212 mm canvas of 600 pixels: about 85 x 57 pixels of its colour.
+    const int picture = CountColor(page, kvfo_test::FixturePictureColor, 10);
+    EXPECT_GT(picture, 85 * 57 * 8 / 10);
+    EXPECT_LT(picture, 86 * 58 * 12 / 10);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// Text export: the fixture report as committed text, the row and column rules, at most two
+// blank lines, the em dash as three hyphens, and the empty document.
+
+#include <gtest/gtest.h>
+
+#include "KVFODocumentTestSupport.h"
+#include "KVFO_ExportDocumentToText.h"
+
+#include <string>
+#include <vector>
+
+using kvfo_test::DocumentOf;
+using kvfo_test::Str;
+
+namespace {
+
+TEST(TextExport, TheFixtureReportGivesItsCommittedText) {
+    kvfo_test::FixtureDocument fixture;
+    const std::string text = Str(KV_ConvertDocumentToText(fixture.Document));
+    const std::string expected =
+        kvfo_test::ReadTextFile(std::string(SONDREL_TEST_DATA_DIR) + "/RunwayReport.txt");
+    EXPECT_EQ(text, expected);
+    // The same bytes through the file export.
+    KVFO_ExportDocumentToText(fixture.Document, KV_FileName(fixture.Folder.Path("report.txt").c_str()));
+    EXPECT_EQ(kvfo_test::ReadTextFile(fixture.Folder.Path("report.txt")), expected);
+}
+
+} // namespace
+
+namespace {
+
+using Word = KVFO_ExportDocumentToText_WordInfo;
+constexpr double Pitch = KVFO_TextExportLayout::RowPitch;
+
+TEST(TextExport, RowsKeepAtMostTwoBlankLinesAndWordsTakeTheNearestColumn) {
+    struct Case {
+        const char *Name;
+        std::vector<Word> Words; // in reading order
+        const char *Text;
+    };
+    const Case cases[] = {
+        {"one pitch", {{"a", {0, 100}}, {"b", {0, 100 - Pitch}}}, "a\nb\n"},
+        {"three pitches", {{"a", {0, 100}}, {"b", {0, 100 - 3 * Pitch}}}, "a\n\n\nb\n"},
+        {"ten pitches", {{"a", {0, 100}}, {"b", {0, 100 - 10 * Pitch}}}, "a\n\n\nb\n"},
+        {"1.4 pitches", {{"a", {0, 100}}, {"b", {0, 100 - 1.4 * Pitch}}}, "a\nb\n"},
+        {"1.6 pitches", {{"a", {0, 100}}, {"b", {0, 100 - 1.6 * Pitch}}}, "a\n\nb\n"},
+        // 10.6 / 2.11667 = 5.008: five blanks.
+        {"column", {{"x", {10.6, 50}}}, "     x\n"},
+        // "abc" ends at column 3; "d" at 2 overlaps it and follows without a blank.
+        {"overlap", {{"abc", {0, 50}}, {"d", {4.3, 50}}}, "abcd\n"},
+        {"em dash and no-break space",
+         {{"a\xBE"
+           "b\xA0"
+           "c",
+           {0, 50}}},
+         "a---b c\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<Word> words;
+        for (const Word &w : c.Words)
+            words.push_back(w);
+        EXPECT_EQ(Str(KVFO_FormatWordsAsText(words)), c.Text) << c.Name;
+    }
+}
+
+TEST(TextExport, AnEmptyDocumentIsAnEmptyString) {
+    KVFO_Document empty;
+    empty.SetFormattingObjectsTree(KVXML_Tree());
+    EXPECT_EQ(Str(KV_ConvertDocumentToText(empty)), "");
+    // The default document's one empty paragraph is one blank.
+    EXPECT_EQ(Str(KV_ConvertDocumentToText(KVFO_Document())), " \n");
+    EXPECT_EQ(Str(KVFO_FormatWordsAsText({})), "");
+}
+
+} // namespace
