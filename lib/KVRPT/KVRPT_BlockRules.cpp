@@ -15,10 +15,6 @@ KV_String Decimal(int32_t n) {
     return KV_String(std::to_string(n).c_str());
 }
 
-KV_String Attribute(const KVXML_Node *node, const KV_String &name) {
-    return node->GetAttributeValue(name, KV_String());
-}
-
 // The columns of the table being written, recorded by its column headers.
 class KVRPT_TableContext : public KVXTR_RuleContextAdditionalInfo {
 public:
@@ -102,7 +98,7 @@ bool IsTitle(const KVXML_Node *node) {
 // Writes a list's children, inside a block group when it has an id, is nested or is compact.
 void WriteList(KVXTR_RuleContext &context, KVRPT_ListContext *list) {
     const KVXML_Node *node = context.GetCurrentNode();
-    const KV_String id = Attribute(node, IdAttributeName);
+    const KV_String id = KVRPT_Attribute(node, IdAttributeName);
     const bool nested = IsList(node->GetParentNode());
     const bool compact = list->Compact;
     context.PushAdditionalInfo(list);
@@ -260,7 +256,7 @@ bool KVRPT_Rule_UnorderedList::Applies(KVXTR_RuleContext &context) const {
 void KVRPT_Rule_UnorderedList::Apply(KVXTR_RuleContext &context) const {
     static const KV_String Bullet = "<kvfo_symbol name='bullet_round_solid'/>";
     static const KV_String CompactBullet = "<kvfo_symbol font_height='- 2 pt' name='bullet_round_solid'/>";
-    const bool compact = Attribute(context.GetCurrentNode(), "style") == "compact";
+    const bool compact = KVRPT_Attribute(context.GetCurrentNode(), "style") == "compact";
     WriteList(context, new KVRPT_ListContext(compact ? CompactBullet : Bullet, compact));
 }
 
@@ -269,7 +265,7 @@ bool KVRPT_Rule_ListItem::Applies(KVXTR_RuleContext &context) const {
 }
 
 void KVRPT_Rule_ListItem::Apply(KVXTR_RuleContext &context) const {
-    const KV_String id = Attribute(context.GetCurrentNode(), IdAttributeName);
+    const KV_String id = KVRPT_Attribute(context.GetCurrentNode(), IdAttributeName);
     if (!id.IsEmpty())
         context.CopyLiteralText("<kvfo_blockgroup id='" + KVXTR_EncodeText(id) + "'>\n");
     KVRPT_Rule_ListItem_FirstParaTest test;
@@ -334,7 +330,7 @@ bool KVRPT_Rule_CaptionTitle::Applies(KVXTR_RuleContext &context) const {
 
 void KVRPT_Rule_CaptionTitle::Apply(KVXTR_RuleContext &context) const {
     const KVXML_Node *caption = context.GetCurrentNode()->GetParentNode();
-    const KV_String typeText = Attribute(caption, "type");
+    const KV_String typeText = KVRPT_Attribute(caption, "type");
     int32_t type = -1;
     for (int32_t i = 0; i < KVRPT_NumCaptionTypes; ++i)
         if (typeText == KVRPT_CaptionTypeNames[i].Type)
@@ -357,7 +353,7 @@ void KVRPT_Rule_CaptionTitle::Apply(KVXTR_RuleContext &context) const {
         const KV_String label = KV_String(KVRPT_CaptionTypeNames[type].Label) + " " +
                                 state->GetCurrentPrimarySectionCountLabel() + "." + Decimal(count);
         context.CopyLiteralText("<kvfo_flowgroup font_weight='bold'>" + label + "</kvfo_flowgroup> ");
-        const KV_String id = Attribute(caption, IdAttributeName);
+        const KV_String id = KVRPT_Attribute(caption, IdAttributeName);
         if (!id.IsEmpty())
             state->CrossReferenceLabels[id] =
                 "<kvfo_flowgroup font_italic='true'>" + label + "</kvfo_flowgroup>";
@@ -373,7 +369,7 @@ bool KVRPT_Rule_Note::Applies(KVXTR_RuleContext &context) const {
 void KVRPT_Rule_Note::Apply(KVXTR_RuleContext &context) const {
     const KVXML_Node *node = context.GetCurrentNode();
     const KVRPT_NoteType &type = NoteTypeOf(node->GetAttributeValue("type", "note"));
-    const KV_String id = Attribute(node, IdAttributeName);
+    const KV_String id = KVRPT_Attribute(node, IdAttributeName);
     if (!id.IsEmpty())
         context.CopyLiteralText("<kvfo_blockgroup id='" + KVXTR_EncodeText(id) + "'>");
     context.CopyLiteralText(KV_String("<kvfo_para block_keep_together='true' block_break_after='never' "

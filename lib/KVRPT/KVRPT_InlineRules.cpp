@@ -8,10 +8,6 @@ using namespace KVRPT;
 
 namespace {
 
-KV_String Attribute(const KVXML_Node *node, const KV_String &name) {
-    return node->GetAttributeValue(name, KV_String());
-}
-
 // An image or picture in a caption or exhibit stands as a paragraph of its own.
 void WriteEmptyElementWithAttributes(KVXTR_RuleContext &context, const char *opening,
                                      std::initializer_list<const char *> attributes) {
@@ -102,7 +98,7 @@ bool KVRPT_Rule_Symbol::Applies(KVXTR_RuleContext &context) const {
 void KVRPT_Rule_Symbol::Apply(KVXTR_RuleContext &context) const {
     // The curly quotes have no symbol among the formatted document's, whose DTD would reject the
     // names: they are written as the Windows-1252 quote characters instead.
-    const KV_String name = Attribute(context.GetCurrentNode(), "name");
+    const KV_String name = KVRPT_Attribute(context.GetCurrentNode(), "name");
     if (name == "ldquo" || name == "rdquo") {
         context.CopyLiteralText(name == "ldquo" ? "&#147;" : "&#148;");
         return;
@@ -118,7 +114,7 @@ bool KVRPT_Rule_Link::Applies(KVXTR_RuleContext &context) const {
 
 void KVRPT_Rule_Link::Apply(KVXTR_RuleContext &context) const {
     const KVXML_Node *node = context.GetCurrentNode();
-    KV_String target = Attribute(node, "target");
+    KV_String target = KVRPT_Attribute(node, "target");
     if (target.IsEmpty())
         target = node->GetStringValue();
     context.CopyLiteralText("<kvfo_flowgroup  link_target = '" + KVXTR_EncodeText(target) + "'" +
@@ -135,12 +131,12 @@ bool KVRPT_Rule_IRef::Applies(KVXTR_RuleContext &context) const {
 
 void KVRPT_Rule_IRef::Apply(KVXTR_RuleContext &context) const {
     const KVXML_Node *node = context.GetCurrentNode();
-    const KV_String alt = Attribute(node, "alt");
+    const KV_String alt = KVRPT_Attribute(node, "alt");
     if (!alt.IsEmpty()) {
         context.CopyLiteralText(" " + KVXTR_EncodeText(alt) + " ");
         return;
     }
-    context.InsertFixup(new KVXTR_RuleContext_Fixup_InsetIdRef(Attribute(node, "target")));
+    context.InsertFixup(new KVXTR_RuleContext_Fixup_InsetIdRef(KVRPT_Attribute(node, "target")));
     const KVXML_Node *text = FollowingText(node);
     if (text) {
         const KV_String value = text->GetStringValue();

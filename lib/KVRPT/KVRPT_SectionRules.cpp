@@ -22,10 +22,6 @@ bool IsSectionWithAncestors(const KVXTR_RuleContext &context, bool (*test)(int32
     return context.IsElement(SectionElementName) && test(NumAncestors(context));
 }
 
-KV_String Attribute(const KVXML_Node *node, const KV_String &name) {
-    return node->GetAttributeValue(name, KV_String());
-}
-
 KV_String Title(const KVXML_Node *section) {
     const KVXML_Node *title = section->GetChildElement(TitleElementName);
     return title ? title->GetStringValue() : KV_String();
@@ -174,18 +170,18 @@ void WriteTitlePage(KVXTR_RuleContext &context) {
     context.CopyLiteralText("</kvfo_para>\n");
     // Attribute values are written encoded, like all document text, so that a quote or an
     // ampersand in them cannot break the markup.
-    const KV_String image = Attribute(section, "image");
+    const KV_String image = KVRPT_Attribute(section, "image");
     if (!image.IsEmpty())
         context.CopyLiteralText("<kvfo_para block_break_after='never' local_block_space_before='0.5 in' "
                                 "local_block_space_after='1.5 in' justification='center'><kvfo_img src='" +
                                 KVXTR_EncodeText(image) + "' standard_colors='true'/></kvfo_para>\n");
-    WriteSecondaryTitleLine(context, KVXTR_EncodeText(Attribute(section, "author")));
-    const KV_String logo = Attribute(section, "companylogo");
+    WriteSecondaryTitleLine(context, KVXTR_EncodeText(KVRPT_Attribute(section, "author")));
+    const KV_String logo = KVRPT_Attribute(section, "companylogo");
     if (!logo.IsEmpty())
         WriteSecondaryTitleLine(context, "<kvfo_img src='" + KVXTR_EncodeText(logo) +
                                              "' standard_colors='true' width='2 in'/>");
     else
-        WriteSecondaryTitleLine(context, KVXTR_EncodeText(Attribute(section, "organization")));
+        WriteSecondaryTitleLine(context, KVXTR_EncodeText(KVRPT_Attribute(section, "organization")));
     context.CopyLiteralText("<kvfo_para local_block_space_after='2 in'> </kvfo_para>\n");
     context.CopyLiteralText("</kvfo_blockstream>\n</kvfo_section>\n");
 }
@@ -198,7 +194,7 @@ KV_String LabelMarkup(const KV_String &typeName, const KV_String &number, const 
 }
 
 void StoreLabel(KVRPT_StandardOptions &state, const KVXML_Node *section, const KV_String &label) {
-    const KV_String id = Attribute(section, IdAttributeName);
+    const KV_String id = KVRPT_Attribute(section, IdAttributeName);
     if (!id.IsEmpty())
         state.CrossReferenceLabels[id] = label;
 }
@@ -214,7 +210,7 @@ struct SectionValues {
 
 void MakeIds(KVXTR_RuleContext &context, SectionValues &v) {
     v.PageId = context.GetUniqueName();
-    const KV_String id = Attribute(context.GetCurrentNode(), IdAttributeName);
+    const KV_String id = KVRPT_Attribute(context.GetCurrentNode(), IdAttributeName);
     v.LinkId = id.IsEmpty() ? context.GetUniqueName() : KVXTR_EncodeText(id);
 }
 
@@ -225,7 +221,7 @@ void WriteContentsEntryEnd(KVRPT_StandardOptions &state, const SectionValues &v)
 
 void WriteSectionBlockGroup(KVXTR_RuleContext &context, const SectionValues &v, const KV_String &contentsName,
                             const KV_String &sectionName) {
-    const bool toc = Attribute(context.GetCurrentNode(), "toc") != "false";
+    const bool toc = KVRPT_Attribute(context.GetCurrentNode(), "toc") != "false";
     context.CopyLiteralText("<kvfo_blockgroup id='" + v.LinkId + "'" + (toc ? " toc='true'" : "") +
                             " tocname='" + contentsName + "' sectionname='" + sectionName +
                             "' sectiontypename='" + v.TypeName + "' sectionnumber='" + v.Number + "'>\n");
@@ -291,7 +287,7 @@ void KVRPT_Rule_ChapterSection::Apply(KVXTR_RuleContext &context) const {
         return;
     const KVXML_Node *section = context.GetCurrentNode();
     const KVRPT_FormattingStylesheet_SectionTypeType type =
-        KVRPT_FormattingStylesheet_GetSectionTypeFromAttributeName(Attribute(section, "type"));
+        KVRPT_FormattingStylesheet_GetSectionTypeFromAttributeName(KVRPT_Attribute(section, "type"));
     ++state->NestingLevel;
     const int32_t count = type == state->CurrentPrimarySectionType ? state->Counter(1) + 1 : 1;
     state->Counter(1) = count;

@@ -99,6 +99,11 @@ public:
     int32_t &Counter(int32_t level);
 };
 
+// An attribute's value, empty when absent.
+inline KV_String KVRPT_Attribute(const KVXML_Node *node, const KV_String &name) {
+    return node->GetAttributeValue(name, KV_String());
+}
+
 // The options and shared state of the running transformation; null (after a failed assertion)
 // only under a stylesheet without the startup rule.
 KVRPT_FormattingStylesheetOptions *KVRPT_CurrentOptions(KVXTR_RuleContext &context);

@@ -8,9 +8,20 @@
 #include "KVXML_Reader.h"
 #include "KV_String.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kvrpt_test {
+
+// The folder of the committed fixtures.
+inline const std::filesystem::path DataFolder = std::filesystem::path(__FILE__).parent_path() / "data";
+
+inline std::string ReadFile(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), size_t(s.GetLength()));

@@ -23,13 +23,6 @@ using namespace kvrpt_test;
 
 namespace {
 
-const std::filesystem::path DataFolder = std::filesystem::path(__FILE__).parent_path() / "data";
-
-std::string ReadFile(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 size_t Count(const std::string &text, const std::string &piece) {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))

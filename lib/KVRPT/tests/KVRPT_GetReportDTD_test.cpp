@@ -18,13 +18,6 @@ using namespace kvrpt_test;
 
 namespace {
 
-const std::filesystem::path DataFolder = std::filesystem::path(__FILE__).parent_path() / "data";
-
-std::string ReadFile(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string ParagraphText(const std::string &body) {
     const KVXML_Tree tree = ReadValidReport("<section><title>t</title><para>" + body + "</para></section>");
     return Str(tree.GetRootNode()->GetDocumentElementNode()->GetChildElement("para")->GetStringValue());
