@@ -16,7 +16,7 @@
 namespace kvrpt_test {
 
 // The folder of the committed fixtures.
-inline const std::filesystem::path DataFolder = std::filesystem::path(__FILE__).parent_path() / "data";
+inline const std::filesystem::path DataFolder = SONDREL_TEST_DATA_DIR;
 
 inline std::string ReadFile(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <unistd.h>
 
 using namespace kvrpt_test;
@@ -30,13 +29,21 @@ size_t Count(const std::string &text, const std::string &piece) {
     return n;
 }
 
+// Every text between the opening and the closing piece, in order.
+std::vector<std::string> Between(const std::string &text, const std::string &open, const std::string &close) {
+    std::vector<std::string> values;
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t begin = at + open.size(), end = text.find(close, begin);
+        if (end == std::string::npos)
+            break;
+        values.push_back(text.substr(begin, end - begin));
+    }
+    return values;
+}
+
 // Every value of an attribute in the text, in order.
 std::vector<std::string> Values(const std::string &text, const std::string &attribute) {
-    std::vector<std::string> values;
-    const std::regex pattern(" " + attribute + "='([^']*)'");
-    for (auto i = std::sregex_iterator(text.begin(), text.end(), pattern); i != std::sregex_iterator(); ++i)
-        values.push_back((*i)[1]);
-    return values;
+    return Between(text, " " + attribute + "='", "'");
 }
 
 const std::string TitleParagraph = "<kvfo_para block_keep_together='true' block_break_after='never' "
@@ -484,12 +491,9 @@ TEST(KVRPT_FormattingStylesheet, CaptionsAreNumberedByTypeWithinEachChapter) {
                                "</section><section type='appendix'><title>App</title>" + captions +
                                "<para><iref target='t1'/></para></section></section>";
     const std::string out = Format(report, Numbered());
-    std::vector<std::string> labels;
-    const std::regex label("<kvfo_flowgroup font_weight='bold'>([^<]*)</kvfo_flowgroup> ");
-    for (auto i = std::sregex_iterator(out.begin(), out.end(), label); i != std::sregex_iterator(); ++i)
-        labels.push_back((*i)[1]);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Table 1.1", "Table 1.2", "Listing 1.1", "Table A.1",
-                                                "Table A.2", "Listing A.1"}));
+    EXPECT_EQ(Between(out, "<kvfo_flowgroup font_weight='bold'>", "</kvfo_flowgroup> "),
+              (std::vector<std::string>{"Table 1.1", "Table 1.2", "Listing 1.1", "Table A.1", "Table A.2",
+                                        "Listing A.1"}));
     // The id appears twice; the later caption's label is the one stored.
     EXPECT_NE(out.find("<kvfo_flowgroup font_italic='true'>Table A.1</kvfo_flowgroup>"), std::string::npos);
     // Without numbering the line is bold and no label is stored.
@@ -595,9 +599,12 @@ TEST(KVRPT_FormattingStylesheet, TheFixtureFormatsForHelpIntoAValidNumberedDocum
     const std::string out = HelpFixtureOutput();
     EXPECT_EQ(FormattedDocumentError(out), "");
     std::vector<std::string> chapters;
-    const std::regex chapter("sectiontypename='(Chapter|Appendix)' sectionnumber='([^']*)'");
-    for (auto i = std::sregex_iterator(out.begin(), out.end(), chapter); i != std::sregex_iterator(); ++i)
-        chapters.push_back((*i)[2]);
+    const std::vector<std::string> types = Values(out, "sectiontypename"),
+                                   numbers = Values(out, "sectionnumber");
+    ASSERT_EQ(types.size(), numbers.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i] != "Section")
+            chapters.push_back(numbers[i]);
     EXPECT_EQ(chapters, (std::vector<std::string>{"1", "2", "A", "B", "1"}));
     EXPECT_EQ(Count(out, "[ERROR"), 0u);
     EXPECT_EQ(Count(out, "<kvfo_pagesequencegenerator>"), 2u);
