@@ -42,6 +42,7 @@ const Generator kGenerators[] = {
     {"lib/KVPIC/resources/generate_symbol_bitmaps.py"},
     {"lib/KVDBF/tests/data/make_outside_fixture.py"},
     {"lib/KVR/resources/generate_bitmaps.py"},
+    {"lib/KVRPT/resources/generate_note_icons.py"},
     {"lib/srbgf/resources/generate_section_bitmaps.py"},
     {"models/airfield/tests/data/make_fixtures.py"},
     {"models/route/tests/data/make_decks.py"},

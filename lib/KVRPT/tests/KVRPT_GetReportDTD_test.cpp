@@ -1,0 +1,113 @@
+// The report vocabulary's DTD: the run-time entities from the program's metrics (with markup
+// characters in them read as typed), rejection of undeclared entities and invalid documents,
+// the committed fixture valid under our reader and under xmllint, and the linked-file attributes.
+
+#include "KVRPTTestSupport.h"
+#include "KV_Exception.h"
+#include "KV_ResourceStreamSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+using namespace kvrpt_test;
+
+namespace {
+
+std::string ParagraphText(const std::string &body) {
+    const KVXML_Tree tree = ReadValidReport("<section><title>t</title><para>" + body + "</para></section>");
+    return Str(tree.GetRootNode()->GetDocumentElementNode()->GetChildElement("para")->GetStringValue());
+}
+
+TEST(KVRPT_GetReportDTD, RunTimeEntitiesShowTheProgramsMetricsAsTyped) {
+    EXPECT_EQ(ParagraphText("&app_name; of &company_name; in &company_city;, build &app_build;"),
+              "Lumara of R&D <Noise> \"Lab\" in Springfield, build 42");
+    // Entities the metrics leave empty are declared too.
+    EXPECT_EQ(ParagraphText("[&company_country;&app_trademarks;]"), "[]");
+}
+
+TEST(KVRPT_GetReportDTD, UndeclaredEntitiesAndInvalidDocumentsAreRejected) {
+    EXPECT_THROW(ParagraphText("&no_such_entity;"), KV_Exception);
+    EXPECT_THROW(ReadValidReport("<section><para>no title</para></section>"), KV_Exception);
+    EXPECT_THROW(ReadValidReport("<section><title>t</title><note type='remark'/></section>"), KV_Exception);
+}
+
+TEST(KVRPT_GetReportDTD, SymbolEntitiesAreSymbolElements) {
+    const KVXML_Tree tree = ReadValidReport("<section><title>t</title><para>&lalpha;&tm;</para></section>");
+    const KVXML_Node *para = tree.GetRootNode()->GetDocumentElementNode()->GetChildElement("para");
+    ASSERT_NE(para->GetChildElement("symbol"), nullptr);
+    EXPECT_EQ(Str(para->GetChildElement("symbol")->GetAttributeValue("name", "")), "lalpha");
+    const KVXML_Node *sup = para->GetChildElement("superscript");
+    ASSERT_NE(sup, nullptr);
+    EXPECT_EQ(Str(sup->GetChildElement("symbol")->GetAttributeValue("name", "")), "tm");
+}
+
+TEST(KVRPT_GetReportDTD, TheFixtureIsAValidReport) {
+    EXPECT_NO_THROW(ReadValidReport(ReadFile(DataFolder / "report_fixture.rxl")));
+}
+
+TEST(KVRPT_GetReportDTD, XmllintAcceptsTheFixtureUnderTheDTDWithItsRunTimeEntities) {
+    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    const auto folder = std::filesystem::temp_directory_path() / ("kvrpt_dtd_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string dtd = Str(KV_LoadResourceIntoString("KVRPT_REPORTDTD", KV_String()));
+    for (const char *name : {"app_version",
+                             "app_build",
+                             "app_name",
+                             "app_short_description",
+                             "app_long_description",
+                             "app_home_page_url",
+                             "app_web_name",
+                             "app_copyright",
+                             "app_trademarks",
+                             "company_name",
+                             "company_location",
+                             "company_email_address",
+                             "company_home_page_url",
+                             "company_facebook_url",
+                             "company_phone_number",
+                             "company_street_address",
+                             "company_city",
+                             "company_state_abbreviation",
+                             "company_state",
+                             "company_zip_code",
+                             "company_country"})
+        dtd += std::string("<!ENTITY ") + name + " 'value of " + name + "'>\n";
+    std::ofstream(folder / "report.dtd", std::ios::binary) << dtd;
+    std::string fixture = ReadFile(DataFolder / "report_fixture.rxl");
+    const size_t declarationEnd = fixture.find("?>") + 2;
+    fixture.insert(declarationEnd, "\n<!DOCTYPE section SYSTEM 'report.dtd'>");
+    std::ofstream(folder / "fixture.xml", std::ios::binary) << fixture;
+    const std::string command = "xmllint --noout --valid " + (folder / "fixture.xml").string() + " 2>&1";
+    EXPECT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(KVRPT_GetReportDTD, ImageReferenceAttributesAndLinkedFiles) {
+    std::vector<std::string> pairs;
+    for (auto i = KVRPT_RPTFileUtil_GetLinkedFiles_GetImageReferenceAttributes(); i.IsValid(); i.Increment())
+        pairs.push_back(Str(i.Value().ElementName) + "/" + Str(i.Value().AttributeName));
+    EXPECT_EQ(pairs, (std::vector<std::string>{"img/src", "section/image", "section/companylogo",
+                                               "section/webpagelogo"}));
+
+    const auto folder = std::filesystem::temp_directory_path() / ("kvrpt_links_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char *name : {"logo.bmp", "picture.bmp"})
+        std::ofstream(folder / name) << "x";
+    std::ofstream(folder / "report.rxl")
+        << "<section companylogo='logo.bmp'><title>t</title><para><img src='picture.bmp'/></para></section>";
+    std::vector<std::string> files;
+    for (auto i = KVRPT_RPTFileUtil_GetLinkedFiles(KV_FileName(Kv((folder / "report.rxl").string())), {});
+         i.IsValid(); i.Increment())
+        files.push_back(std::filesystem::path(Str(i.Value().GetPathName())).filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"logo.bmp", "picture.bmp"}));
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
