@@ -26,6 +26,7 @@ public:
         Initialize();
     }
 
+    using RecordingCanvas::Imp_Draw;
     void Imp_SetVerticalJustification(VerticalJustificationType j) override { Vertical = j; }
     void Imp_SetFont(const KVR_AbstractFont &font) override { FontAngle = font.GetAngleInDegrees(); }
     void Imp_Draw(const KV_String &text, KVPIC_Point anchor) override {
