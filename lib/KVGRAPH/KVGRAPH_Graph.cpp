@@ -47,6 +47,8 @@ KVGRAPH_Graph::KVGRAPH_Graph() = default;
 KVGRAPH_Graph::~KVGRAPH_Graph() {
     for (KVGRAPH_GraphComponent *component : Components)
         delete component;
+    for (KVGRAPH_GraphComponent *component : Rejected)
+        delete component;
 }
 
 void KVGRAPH_Graph::SetBackgroundColor(KVR_Color color) {

@@ -41,6 +41,9 @@ public:
     void SetDefaultBody(KVGRAPH_Body *body, double relativeWidth, double relativeHeight);
     KVGRAPH_Body *GetDefaultBody();
     void AddNewComponent(KVGRAPH_GraphComponent *component);
+    // Keeps a component that could not be linked, so that it is deleted with the graph.
+    void AdoptRejectedComponent(KVGRAPH_GraphComponent *component) { Rejected.push_back(component); }
+    int32_t GetNumComponents() const { return static_cast<int32_t>(Components.size()); }
 
     void InsureUpToDate(KVPIC_Canvas &canvas, const KVPIC_BBox &rectangle);
     void InsureInitialized();
@@ -73,6 +76,7 @@ private:
     void ComputeNeighborOrigins(KVGRAPH_GraphComponent *component, LayoutContextType &context);
 
     std::vector<KVGRAPH_GraphComponent *> Components;
+    std::vector<KVGRAPH_GraphComponent *> Rejected;
     bool Initialized = false;
     KV_UID LayoutChecksum;
     double LeftMargin = 5.0;

@@ -17,19 +17,31 @@ KVGRAPH_GraphComponent *KVGRAPH_GraphComponent::AddNeighbor(KVGRAPH_GraphCompone
     KV_Assert(aNeighboringComponent, SourceFile);
     if (!aNeighboringComponent)
         return nullptr;
-    KV_Assert(HasBeenAddedToGraph(), SourceFile);
-    KV_AssertText(!aNeighboringComponent->HasBeenAddedToGraph(),
-                  "not aNeighboringComponent->HasBeenAddedToGraph()", SourceFile);
-    KV_AssertText(Neighbors[Direction] == nullptr, "Neighbors [Direction] == nullptr", SourceFile);
-    KV_AssertText(aNeighboringComponent->Neighbors[OppositeDirection] == nullptr,
-                  "aNeighboringComponent->Neighbors [OppositeDirection] == nullptr", SourceFile);
-    KV_AssertText(IsBody() || Neighbors[OppositeDirection] != nullptr,
-                  "IsBody() or (Neighbors [OppositeDirection] != nullptr)", SourceFile);
+    bool usable = true;
+    auto check = [&usable](bool condition, const char *text) {
+        if (!condition) {
+            KV_ProcessBadAssert(text, SourceFile, __LINE__);
+            usable = false;
+        }
+    };
+    check(HasBeenAddedToGraph(), "HasBeenAddedToGraph()");
+    check(!aNeighboringComponent->HasBeenAddedToGraph(), "not aNeighboringComponent->HasBeenAddedToGraph()");
+    check(Neighbors[Direction] == nullptr, "Neighbors [Direction] == nullptr");
+    check(aNeighboringComponent->Neighbors[OppositeDirection] == nullptr,
+          "aNeighboringComponent->Neighbors [OppositeDirection] == nullptr");
+    check(IsBody() || Neighbors[OppositeDirection] != nullptr,
+          "IsBody() or (Neighbors [OppositeDirection] != nullptr)");
+    // A link that breaks these rules could make a component owned twice or a chain that runs in a
+    // circle; such a component is kept alive by the graph but takes no part in the chart.
+    if (!usable) {
+        if (Graph && !aNeighboringComponent->HasBeenAddedToGraph())
+            Graph->AdoptRejectedComponent(aNeighboringComponent);
+        return aNeighboringComponent;
+    }
 
     Neighbors[Direction] = aNeighboringComponent;
     aNeighboringComponent->Neighbors[OppositeDirection] = this;
-    if (Graph)
-        Graph->AddNewComponent(aNeighboringComponent);
+    Graph->AddNewComponent(aNeighboringComponent);
 
     if (relativeSize > 0) {
         aNeighboringComponent->RelativeSizesGiven = true;

@@ -63,7 +63,7 @@ KVGRAPH_Scale::~KVGRAPH_Scale() {
 }
 
 void KVGRAPH_Scale::Release(KVGRAPH_ScaleImp *imp) {
-    KV_Assert(imp->ReferenceCount > 0, SourceFile);
+    KV_AssertText(imp->ReferenceCount > 0, "ReferenceCount > 0", SourceFile);
     if (--imp->ReferenceCount <= 0 && imp != NullImp())
         delete imp;
 }

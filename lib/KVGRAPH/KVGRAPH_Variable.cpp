@@ -46,7 +46,7 @@ KVGRAPH_Variable::~KVGRAPH_Variable() {
 }
 
 void KVGRAPH_Variable::Release(KVGRAPH_VariableImp *imp) {
-    KV_Assert(imp->ReferenceCount > 0, SourceFile);
+    KV_AssertText(imp->ReferenceCount > 0, "ReferenceCount > 0", SourceFile);
     if (--imp->ReferenceCount <= 0)
         delete imp;
 }

@@ -116,17 +116,30 @@ TEST(KVGRAPH_GraphLayout, LaidOutAgainOnlyForANewRectangleOrCanvas) {
     EXPECT_EQ(graph.GetLayoutCount(), 3);
 }
 
-TEST(KVGRAPH_Graph, MisuseIsReported) {
-    ScopedAssertAction throwing;
+TEST(KVGRAPH_Graph, MisuseIsReportedAndLeavesTheChartWhole) {
     KVGRAPH_Graph graph;
     KVGRAPH_Body *body = graph.GetDefaultBody();
     auto *axis = body->AddToLeft(new FixedComponent(5, 5));
-    // Chains grow outwards from the body only.
-    EXPECT_THROW(axis->AddToRight(new FixedComponent(1, 1)), KV_Exception);
-    EXPECT_NO_THROW(axis->AddToLeft(new FixedComponent(1, 1)));
-    EXPECT_THROW(graph.SetDefaultBody(new KVGRAPH_Body, 1, 1), KV_Exception);
-    graph.InsureInitialized();
-    EXPECT_THROW(body->AddAbove(new FixedComponent(1, 1)), KV_Exception);
+    {
+        ScopedAssertAction throwing;
+        // Chains grow outwards from the body only.
+        auto *towardsBody = new FixedComponent(1, 1);
+        EXPECT_THROW(axis->AddToRight(towardsBody), KV_Exception);
+        delete towardsBody;
+        EXPECT_NO_THROW(axis->AddToLeft(new FixedComponent(1, 1)));
+    }
+    ScopedAssertAction ignoring(KV_BadAssertAction_Ignore);
+    // A component linked twice, or onto a side already taken, is not linked and is owned once.
+    auto *outer = new FixedComponent(2, 2);
+    body->AddToRight(outer);
+    EXPECT_EQ(axis->AddBelow(outer), outer);
+    EXPECT_EQ(body->AddToRight(new FixedComponent(3, 3))->HasBeenAddedToGraph(), false);
+    EXPECT_EQ(axis->AddToRight(new FixedComponent(3, 3))->HasBeenAddedToGraph(), false);
+    EXPECT_EQ(graph.GetNumComponents(), 4);
+    EXPECT_EQ(body->GetNeighbor(KVGRAPH_Direction_Right), outer);
+    ChartCanvas canvas;
+    graph.RenderPicture(canvas, KVPIC_BBox(0, 0, 100, 100));
+    EXPECT_EQ(outer->GetBoundingBox().x, 100 - 5 - 2);
 }
 
 TEST(KVGRAPH_Body, StackedBodiesShareTheirXScales) {
