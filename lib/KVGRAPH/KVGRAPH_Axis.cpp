@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,21 +21,102 @@ bool IsExactlyVertical(const KVR_AbstractFont &font) {
     return font.GetAngleInDegrees() == 90.0f;
 }
 
-// The character content of block-stream markup: what a block-stream label shows until the
-// document engine can lay such labels out on a canvas.
-KV_String BlockStreamLabelText(const KV_String &label) {
-    KV_String text;
-    bool inTag = false;
-    for (int32_t i = 0; i < label.GetLength(); ++i) {
-        const char c = label.GetCharPtr()[i];
-        if (c == '<')
-            inTag = true;
-        else if (c == '>')
-            inTag = false;
-        else if (!inTag)
-            text += c;
+// Block-stream labels are small formatted documents. Until the document engine lays such
+// documents out on a canvas, the label's text is drawn here directly: plain runs in the label
+// font, runs inside a superscript flow group smaller and raised, as the engine would set them.
+constexpr double SuperscriptScale = 0.67;
+constexpr double SuperscriptRaise = 0.4; // of the plain text's height
+
+struct LabelRun {
+    KV_String Text;
+    bool Superscript = false;
+};
+
+std::vector<LabelRun> BlockStreamLabelRuns(const KV_String &label) {
+    std::vector<LabelRun> runs;
+    std::vector<bool> groups; // whether each open flow group is a superscript
+    const char *text = label.GetCharPtr();
+    const int32_t n = label.GetLength();
+    for (int32_t i = 0; i < n;) {
+        if (text[i] == '<') {
+            int32_t end = i;
+            while (end < n && text[end] != '>')
+                ++end;
+            const std::string tag(text + i, static_cast<size_t>(std::min(end + 1, n) - i));
+            if (tag.rfind("</kvfo_flowgroup", 0) == 0) {
+                if (!groups.empty())
+                    groups.pop_back();
+            } else if (tag.rfind("<kvfo_flowgroup", 0) == 0) {
+                groups.push_back(tag.find("superscript") != std::string::npos);
+            }
+            i = end + 1;
+            continue;
+        }
+        const bool superscript = std::find(groups.begin(), groups.end(), true) != groups.end();
+        if (runs.empty() || runs.back().Superscript != superscript)
+            runs.push_back({KV_String(), superscript});
+        runs.back().Text += text[i++];
     }
-    return text;
+    return runs;
+}
+
+KVR_AbstractFont RunFont(const KVR_AbstractFont &font, const LabelRun &run) {
+    KVR_AbstractFont f = font;
+    if (run.Superscript)
+        f.SetHeightInPoints(static_cast<float>(font.GetHeightInPoints() * SuperscriptScale));
+    return f;
+}
+
+struct LabelLayout {
+    std::vector<LabelRun> Runs;
+    std::vector<KVPIC_Size> Sizes;
+    double PlainHeight = 0;
+    KVPIC_Size Size;
+};
+
+LabelLayout MeasureBlockStreamLabel(KVPIC_Canvas &canvas, const KV_String &label,
+                                    const KVR_AbstractFont &font) {
+    LabelLayout layout;
+    layout.Runs = BlockStreamLabelRuns(label);
+    canvas.SetFont(font);
+    layout.PlainHeight = canvas.GetTextSizeInMillimeters("0").y;
+    for (const LabelRun &run : layout.Runs) {
+        canvas.SetFont(RunFont(font, run));
+        const KVPIC_Size size = canvas.GetTextSizeInMillimeters(run.Text);
+        layout.Sizes.push_back(size);
+        layout.Size.x += size.x;
+        layout.Size.y =
+            std::max(layout.Size.y, size.y + (run.Superscript ? SuperscriptRaise * layout.PlainHeight : 0));
+    }
+    canvas.SetFont(font);
+    return layout;
+}
+
+// Draws the label's box placed against the anchor by the canvas's justification.
+void DrawBlockStreamLabel(KVPIC_Canvas &canvas, const KV_String &label, const KVR_AbstractFont &font,
+                          KVPIC_Point anchor) {
+    const KVPIC_Canvas::HorizontalJustificationType horizontal = canvas.GetHorizontalJustification();
+    const KVPIC_Canvas::VerticalJustificationType vertical = canvas.GetVerticalJustification();
+    const LabelLayout layout = MeasureBlockStreamLabel(canvas, label, font);
+    double x = anchor.x - (horizontal == KVPIC_Canvas::HorizontalJustification_Center  ? layout.Size.x / 2
+                           : horizontal == KVPIC_Canvas::HorizontalJustification_Right ? layout.Size.x
+                                                                                       : 0.0);
+    const double bottom =
+        anchor.y - (vertical == KVPIC_Canvas::VerticalJustification_Top      ? layout.Size.y
+                    : vertical == KVPIC_Canvas::VerticalJustification_Center ? layout.Size.y / 2
+                                                                             : 0.0);
+    canvas.SetHorizontalJustification(KVPIC_Canvas::HorizontalJustification_Left);
+    canvas.SetVerticalJustification(KVPIC_Canvas::VerticalJustification_Bottom);
+    for (size_t i = 0; i < layout.Runs.size(); ++i) {
+        const LabelRun &run = layout.Runs[i];
+        canvas.SetFont(RunFont(font, run));
+        canvas.CanvasDraw(
+            run.Text, KVPIC_Point(x, bottom + (run.Superscript ? SuperscriptRaise * layout.PlainHeight : 0)));
+        x += layout.Sizes[i].x;
+    }
+    canvas.SetFont(font);
+    canvas.SetHorizontalJustification(horizontal);
+    canvas.SetVerticalJustification(vertical);
 }
 
 bool IsFinitePoint(const KVPIC_Point &p) {
@@ -145,8 +228,8 @@ double KVGRAPH_TickMarkStyle::ComputeAcross(KVPIC_Canvas &canvas, const KV_Strin
         const KVPIC_Size size = canvas.GetTextSizeInMillimeters(label);
         return w + (acrossVerticalAxis ? size.y : size.x);
     }
-    const KVPIC_Size size =
-        canvas.GetTextSizeInMillimeters(LabelIsBlockStream ? BlockStreamLabelText(label) : label);
+    const KVPIC_Size size = LabelIsBlockStream ? MeasureBlockStreamLabel(canvas, label, Imp->LabelFont).Size
+                                               : canvas.GetTextSizeInMillimeters(label);
     return w + (acrossVerticalAxis ? size.x : size.y);
 }
 
@@ -236,7 +319,10 @@ void KVGRAPH_TickMarkStyle::Draw(KVPIC_Canvas &canvas, KVPIC_Point anchor, KVGRA
     if (label.GetLength() > 0 && IsFinitePoint(labelAnchor)) {
         canvas.SetTextColor(Imp->LabelColor);
         canvas.SetFont(Imp->LabelFont);
-        canvas.CanvasDraw(LabelIsBlockStream ? BlockStreamLabelText(label) : label, labelAnchor);
+        if (LabelIsBlockStream)
+            DrawBlockStreamLabel(canvas, label, Imp->LabelFont, labelAnchor);
+        else
+            canvas.CanvasDraw(label, labelAnchor);
     }
 }
 

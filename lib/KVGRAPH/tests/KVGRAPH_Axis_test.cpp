@@ -473,3 +473,34 @@ TEST(KVGRAPH_AutomaticTickMarks, OnlyTheFirstAxisOnAScaleWidensIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KVGRAPH_AutomaticTickMarks, SuperscriptLabelsAreSetSmallerAndRaised) {
+    AxisChart chart;
+    KVGRAPH_Scale s = chart.body->GetPrimaryYScale();
+    s.SetLogarithmic(true);
+    s.SetData1(1);
+    s.SetData2(1000);
+    chart.Render();
+    // Each label of 10 to a power is drawn as "10" and the exponent, right-justified together
+    // against the tick: the exponent follows the base, raised, in a smaller font.
+    const std::vector<ChartCanvas::PlacedText> &placed = chart.canvas.Placed;
+    const KVPIC_BBox axis = chart.axis->GetBoundingBox();
+    int exponents = 0;
+    for (size_t i = 0; i + 1 < placed.size(); ++i) {
+        if (placed[i].Text != "10")
+            continue;
+        const ChartCanvas::PlacedText &exponent = placed[i + 1];
+        EXPECT_EQ(exponent.Text, std::to_string(exponents));
+        EXPECT_NEAR(exponent.Anchor.x, placed[i].Anchor.x + 2, 1e-9)
+            << "after the two characters of the base";
+        EXPECT_GT(exponent.Anchor.y, placed[i].Anchor.y);
+        EXPECT_NEAR(exponent.Anchor.x + 1, axis.x + axis.width - 3, 1e-9)
+            << "the label ends at the tick's margin";
+        ++exponents;
+    }
+    EXPECT_EQ(exponents, 4);
+}
+
+} // namespace

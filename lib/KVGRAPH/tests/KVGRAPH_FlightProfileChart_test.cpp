@@ -348,3 +348,39 @@ TEST_F(FlightProfileChartTest, AChartOverPointsInTime) {
     EXPECT_EQ(labelled, 12) << "a primary every five minutes from 10:00 to 10:55";
     EXPECT_TRUE(p.AnyOf(KVR_Color(192, 192, 192), body->GetBoundingBox()));
 }
+
+TEST_F(FlightProfileChartTest, ALogarithmicChart) {
+    auto *graph = new KVGRAPH_Graph;
+    KVGRAPH_Body *body = graph->GetDefaultBody();
+    body->SetShowBorders();
+    auto *axis = new KVGRAPH_Axis(0);
+    body->AddToLeft(axis);
+    body->AddBelow(new KVGRAPH_Axis(0));
+    body->GetPrimaryYScale().SetLogarithmic(true);
+    KVGRAPH_Variable x("x"), y("Sound exposure");
+    for (int i = 0; i <= 20; ++i) {
+        x.AddPoint(i);
+        y.AddPoint(3 * std::pow(10.0, i * 0.12));
+    }
+    auto *series = new KVGRAPH_LineBodyElement(x, y);
+    series->SetPoint_Draw(true);
+    body->AddElement(series);
+    KVGRAPH_GraphPicture picture(graph);
+    KVIMG_Image image = DrawAndKeep(picture, "logarithmic-chart.png");
+    // The hinted 3 to 754 widen to 1 to 1000: labels at the four powers of ten, each drawn beside
+    // its tick.
+    const KVGRAPH_Scale s = body->GetPrimaryYScale();
+    EXPECT_NEAR(s.GetMinDataValue(), 1, 1e-12);
+    EXPECT_NEAR(s.GetMaxDataValue(), 1000, 1e-9);
+    Page p(image);
+    const KVPIC_BBox a = axis->GetBoundingBox();
+    int labels = 0;
+    for (const KVGRAPH_Axis::TickMarkStruct &t : axis->GetTickMarks()) {
+        if (t.Label.GetLength() == 0)
+            continue;
+        ++labels;
+        const double at = s.DataToCanvas(t.Value);
+        EXPECT_TRUE(p.AnyDark(KVPIC_BBox(a.x + a.width - 6, at - 0.3, 2.5, 0.6))) << t.Value;
+    }
+    EXPECT_EQ(labels, 4);
+}
