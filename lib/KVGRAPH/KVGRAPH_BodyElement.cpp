@@ -17,12 +17,18 @@ void KVGRAPH_BodyElement::ComputeExtremePoints(double &minX, double &minY, doubl
 void KVGRAPH_BodyElement::ApplyScaleHints() {
     double minX, minY, maxX, maxY;
     ComputeExtremePoints(minX, minY, maxX, maxY);
-    KVGRAPH_Scale x = GetXScale();
-    x.Hint_ExtremeDataPoint(minX);
-    x.Hint_ExtremeDataPoint(maxX);
-    KVGRAPH_Scale y = GetYScale();
-    y.Hint_ExtremeDataPoint(minY);
-    y.Hint_ExtremeDataPoint(maxY);
+    // An element with nothing to show in a dimension (its extremes are the empty range) hints
+    // nothing there, rather than stretching the scale across every double.
+    if (minX <= maxX) {
+        KVGRAPH_Scale x = GetXScale();
+        x.Hint_ExtremeDataPoint(minX);
+        x.Hint_ExtremeDataPoint(maxX);
+    }
+    if (minY <= maxY) {
+        KVGRAPH_Scale y = GetYScale();
+        y.Hint_ExtremeDataPoint(minY);
+        y.Hint_ExtremeDataPoint(maxY);
+    }
 }
 
 KVGRAPH_Scale KVGRAPH_BodyElement::GetXScale() const {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,11 +32,34 @@ int32_t KVGRAPH_LineBodyElement::GetNumDrawablePoints() const {
     return std::min(X.GetNumPoints(), Y.GetNumPoints());
 }
 
+namespace {
+
+// The extremes of the positive values: what a logarithmic scale can show.
+void PositiveExtremes(const KVGRAPH_Variable &v, double &lo, double &hi) {
+    lo = std::numeric_limits<double>::max();
+    hi = -std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < v.GetNumPoints(); ++i) {
+        const double p = v.GetPoint(i);
+        if (p > 0) {
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+    }
+}
+
+} // namespace
+
 void KVGRAPH_LineBodyElement::ComputeExtremePoints(double &minX, double &minY, double &maxX, double &maxY) {
     minX = X.GetMinValue();
     maxX = X.GetMaxValue();
     minY = Y.GetMinValue();
     maxY = Y.GetMaxValue();
+    // Points a logarithmic scale cannot place are left out of the drawing, so they do not widen
+    // the scale to limits it cannot take either.
+    if (GetXScale().GetLogarithmic())
+        PositiveExtremes(X, minX, maxX);
+    if (GetYScale().GetLogarithmic())
+        PositiveExtremes(Y, minY, maxY);
 }
 
 void KVGRAPH_LineBodyElement::ApplyLegendHints(KVGRAPH_Legend *Legend) {

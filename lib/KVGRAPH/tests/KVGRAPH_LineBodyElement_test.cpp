@@ -196,3 +196,28 @@ TEST(KVGRAPH_LineBodyElement, UnequalSeriesAreDrawnOverTheShorter) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KVGRAPH_LineBodyElement, ScaleHintsOnlyFromWhatTheSeriesCanShow) {
+    ScopedAssertAction throwing;
+    // An empty series leaves the scales as they were.
+    KVGRAPH_Graph empty;
+    KVGRAPH_Body *body = empty.GetDefaultBody();
+    body->AddElement(new KVGRAPH_LineBodyElement(KVGRAPH_Variable("x"), KVGRAPH_Variable("y")));
+    EXPECT_NO_THROW(empty.InsureInitialized());
+    EXPECT_EQ(body->GetPrimaryXScale().GetMinDataValue(), 0);
+    EXPECT_EQ(body->GetPrimaryYScale().GetMaxDataValue(), 1);
+
+    // Heights of 0 on a logarithmic scale are left out of its range as they are of the drawing.
+    KVGRAPH_Graph logarithmic;
+    body = logarithmic.GetDefaultBody();
+    body->GetPrimaryYScale().SetLogarithmic(true);
+    body->AddElement(new KVGRAPH_LineBodyElement(Series("x", {0, 1, 2}), Series("y", {0, 10, 100})));
+    EXPECT_NO_THROW(logarithmic.InsureInitialized());
+    EXPECT_NEAR(body->GetPrimaryYScale().GetMinDataValue(), 10, 1e-9);
+    EXPECT_NEAR(body->GetPrimaryYScale().GetMaxDataValue(), 100, 1e-9);
+    EXPECT_EQ(body->GetPrimaryXScale().GetMinDataValue(), 0) << "the linear scale keeps every point";
+}
+
+} // namespace
