@@ -80,7 +80,6 @@ public:
     double ComputeDimension(KVPIC_Canvas &canvas, KVGRAPH_DimensionType dimension);
     void SetDimension(KVGRAPH_DimensionType dimension, double size);
     bool HasRelativeSizes() const { return RelativeSizesGiven; }
-    void SetRelativeSizes(double relativeWidth, double relativeHeight);
 
     bool HasBeenAddedToGraph() const { return Graph != nullptr; }
     KVGRAPH_Body *GetAssociatedBody() const { return AssociatedBody; }
@@ -101,6 +100,9 @@ public:
 
 protected:
     friend class KVGRAPH_Graph;
+
+    // The default body's sizes, given by the graph.
+    void SetRelativeSizes(double relativeWidth, double relativeHeight);
 
     KVGRAPH_GraphComponent *Neighbors[KVGRAPH_NumDirections] = {nullptr, nullptr, nullptr, nullptr};
     KVGRAPH_Graph *Graph = nullptr;

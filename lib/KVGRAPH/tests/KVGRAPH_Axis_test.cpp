@@ -97,6 +97,10 @@ TEST(KVGRAPH_TickMarkStyle, TicksAndLabelsByDirection) {
     style.SetInsideLength(0.5);
     Style filling;
     filling.SetInsideLength_FillBody();
+    Style upright;
+    KVR_AbstractFont font = upright.GetLabelFont();
+    font.SetAngleInDegrees(90);
+    upright.SetLabelFont(font);
     const struct {
         const char *Name;
         const Style &TheStyle;
