@@ -197,7 +197,8 @@ void KVGRAPH_PointInTimeAxis::ComputeNewScaleLimits(double min, double max, bool
 }
 
 void KVGRAPH_PointInTimeAxis::AddAutomaticTickMarks(double min, double max, bool) {
-    if (!(min < max))
+    // Limits that are no finite dates (a scale stretched by an empty hint) name no point in time.
+    if (!(min < max) || !std::isfinite(min) || !std::isfinite(max))
         return;
     const KV_PointInTime tMin(min), tMax(max);
     const int64_t R = (tMax - tMin).GetAsMilliseconds();

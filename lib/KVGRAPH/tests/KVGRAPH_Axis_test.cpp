@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -453,6 +454,8 @@ TEST(KVGRAPH_AutomaticTickMarks, PointInTimeRangesWithoutTickMarks) {
     axis.AddAutomaticTickMarks(day, day, false);
     axis.AddAutomaticTickMarks(day + 1, day, false);
     axis.AddAutomaticTickMarks(day, day + 9999400, false);
+    axis.AddAutomaticTickMarks(-std::numeric_limits<double>::infinity(), day, false);
+    axis.AddAutomaticTickMarks(day, std::numeric_limits<double>::quiet_NaN(), false);
     EXPECT_TRUE(axis.GetTickMarks().empty());
     double lo = 0, hi = 0;
     axis.ComputeNewScaleLimits(day, day + 1, true, lo, hi);
