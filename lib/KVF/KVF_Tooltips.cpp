@@ -4,6 +4,7 @@
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_Metrics.h"
+#include "KVF_MouseWheel.h"
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KVR_Cursor.h"
@@ -251,7 +252,7 @@ void TooltipMachine::UninstallHook() {
 void TooltipMachine::RawHook(tagMSG &msg, bool &) {
     if (std::find(std::begin(TerminatingMessageNumbers), std::end(TerminatingMessageNumbers), msg.message) !=
             std::end(TerminatingMessageNumbers) ||
-        msg.message == WM_MOUSEWHEEL)
+        msg.message == KVF_MouseWheel_GetWheelMessageID())
         HookEvent();
 }
 
