@@ -42,6 +42,11 @@ public:
             !dynamic_cast<KVF_CloseWindowCommandMessage *>(&m))
             m.SetHandled();
     }
+    void HandleHelp(KVF_HelpMessage &m, bool secondTry) override {
+        if (!secondTry)
+            Note(dynamic_cast<KVF_MouseHelpMessage *>(&m) ? "help:mouse" : "help:key");
+        KVF_NullDrawableGlyph::HandleHelp(m, secondTry);
+    }
     bool AnswerUpdates = true;
 };
 
@@ -207,6 +212,42 @@ TEST(KVF_Help, MissingFileStaysMissingForTheRun) {
                     _exit(0);
                 })(),
                 ::testing::ExitedWithCode(0), "TRACE:unavailable;unavailable;");
+}
+
+TEST(KVF_TopLevelGlyph, WhatsThisModeAsksTheClickedGlyphAndEscapeEndsIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    static NamedMetrics metrics("WhatsThisTest");
+                    std::filesystem::create_directories(HelpFile().parent_path());
+                    std::fclose(std::fopen(HelpFile().c_str(), "w"));
+                    auto clickClient = [] {
+                        POINT p = {20, 20};
+                        ClientToScreen(MainWindowHandle(), &p);
+                        W32SI_Click(p.x, p.y, VK_LBUTTON);
+                    };
+                    ProgramScript script = CommandProgram({[] { Chord({VK_SHIFT}, VK_F1); },
+                                                           [clickClient] {
+                                                               Note("clicking");
+                                                               clickClient();
+                                                           },
+                                                           [] { Chord({VK_SHIFT}, VK_F1); },
+                                                           [] {
+                                                               Note("escape");
+                                                               W32SI_TypeKey(VK_ESCAPE);
+                                                           },
+                                                           [clickClient] {
+                                                               Note("clicking");
+                                                               clickClient();
+                                                           },
+                                                           [] {
+                                                               // Availability was settled by the first
+                                                               // question.
+                                                               std::filesystem::remove(HelpFile());
+                                                               W32SI_TypeKey(VK_F1);
+                                                           }});
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "stage7;clicking;help:mouse;escape;clicking;help:key;");
 }
 
 TEST(KVF_Caret, WaitsForPaintingToEndAndGoesWhenTurnedOffMeanwhile) {

@@ -294,6 +294,35 @@ TEST(KVF_WindowProcedure, WindowsClosedFromTheirOwnHandlers) {
                 ::testing::ExitedWithCode(0), "stage7;down:115;second-gone;down:109;stage8;stage9;stage10;");
 }
 
+TEST(KVF_WindowProcedure, ConstructWithoutAWidthTakesTheClassPlaceAndSize) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        ([] {
+            ProgramScript script = ProbeProgram(
+                [](ProbeGlyph &) {}, {[] {
+                    auto placed = [](const KV_Rectangle<int32_t> &position) {
+                        auto *w = new KVF_SecondaryWindow(new KVF_SecondaryTopLevelGlyph(new ProbeGlyph));
+                        w->Construct(position);
+                        RECT r{};
+                        GetWindowRect(w->GetWindowHandle(), &r);
+                        w->Destroy();
+                        return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                               std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top);
+                    };
+                    // The class's place and size: the origin and half the work area.
+                    const KV_Rectangle<int32_t> work = KVF_GetApplicationMonitorWorkspaceArea();
+                    const std::string classPlace =
+                        "0,0," + std::to_string(work.width / 2) + "," + std::to_string(work.height / 2);
+                    const std::string noWidth = placed(KV_Rectangle<int32_t>(5, 5, 0, 50));
+                    Note("no-width=" + (noWidth == classPlace ? std::string("class-place") : noWidth));
+                    Note("no-height=" + placed(KV_Rectangle<int32_t>(5, 5, 10, 0)));
+                    KeepGoing();
+                }});
+            RunProgram(script);
+        })(),
+        ::testing::ExitedWithCode(0), "no-width=class-place;no-height=5,5,10,0;");
+}
+
 TEST(KVF_WindowCapture, CapturingGlyphGetsMovesOverAnotherWindowAndCancelModeEndsTheDrag) {
     SKIP_UNLESS_FRESH_PROCESS();
     EXPECT_EXIT(([] {
