@@ -43,24 +43,16 @@ public:
     }
 };
 
-POINT ClientCentre() {
-    RECT r{};
-    GetClientRect(MainWindowHandle(), &r);
-    POINT p{r.right / 2, r.bottom / 2};
-    ClientToScreen(MainWindowHandle(), &p);
-    return p;
-}
-
 [[noreturn]] void RunScrollProgram(int offset) {
     ProgramScript script;
     script.AtStage4 = [](KVF_Application &app) { app.SetClient(new ScrolledGlyph); };
     script.Steps = {[] {
-                        const POINT c = ClientCentre();
+                        const POINT c = MainClientCentre();
                         W32SI_MovePointer(c.x, c.y);
                         W32SI_PressButton(VK_MBUTTON, TRUE);
                     },
                     [=] {
-                        const POINT c = ClientCentre();
+                        const POINT c = MainClientCentre();
                         W32SI_MovePointer(c.x, c.y + offset);
                     }};
     // One second of display time in ticks of the drag's timer.
