@@ -5,6 +5,7 @@
 #include "KVF_Message.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_Metrics.h"
+#include "KVF_MouseWheel.h"
 #include "KVF_Window.h"
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINUSER.h"
@@ -210,7 +211,8 @@ void KVF_DragOperation::RawHookCallback(tagMSG &msg, bool &consume) {
     if (!Running)
         return;
     if (OneOf(TerminatingMessageNumbers, msg.message) ||
-        (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_MOUSEWHEEL) {
+        (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ||
+        msg.message == KVF_MouseWheel_GetWheelMessageID()) {
         consume = true;
         EndDragOperation(true);
     } else if (OneOf(ButtonPressMessageNumbers, msg.message)) {

@@ -24,6 +24,16 @@ int32_t Round(double v) {
     return static_cast<int32_t>(std::ceil(v - 0.5));
 }
 
+// A moved or resized rectangle: reported live to the callback, or outlined when there is none.
+template <class Callback>
+void ReportOrOutline(const Callback &callback, const Rect &r, Point thickness,
+                     KVF_DragOperationDrawingContext &context) {
+    if (!callback.IsEmpty())
+        callback(r, false);
+    else
+        context.DrawDottedRectangle(r, thickness);
+}
+
 } // namespace
 
 // --- separators --------------------------------------------------------------------------------
@@ -90,10 +100,7 @@ Rect KVF_RectangleLocationDragOperation::GetCurrentRectangle() const {
 }
 
 void KVF_RectangleLocationDragOperation::DrawFeedback(KVF_DragOperationDrawingContext &context) {
-    if (!Callback.IsEmpty())
-        Callback(GetCurrentRectangle(), false);
-    else
-        context.DrawDottedRectangle(GetCurrentRectangle(), FrameThickness);
+    ReportOrOutline(Callback, GetCurrentRectangle(), FrameThickness, context);
 }
 
 void KVF_RectangleLocationDragOperation::PerformFinishDragCallback(bool canceled) {
@@ -208,10 +215,7 @@ Rect KVF_RectangleSizeDragOperation::GetCursorClipArea() {
 }
 
 void KVF_RectangleSizeDragOperation::DrawFeedback(KVF_DragOperationDrawingContext &context) {
-    if (!Callback.IsEmpty())
-        Callback(GetCurrentRectangle(), false);
-    else
-        context.DrawDottedRectangle(GetCurrentRectangle(), FrameThickness);
+    ReportOrOutline(Callback, GetCurrentRectangle(), FrameThickness, context);
 }
 
 void KVF_RectangleSizeDragOperation::PerformFinishDragCallback(bool canceled) {

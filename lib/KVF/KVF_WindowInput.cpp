@@ -5,6 +5,7 @@
 #include "KVF_Message.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_Metrics.h"
+#include "KVF_Tooltips.h"
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KVLOW_WINUSER.h"
@@ -209,6 +210,9 @@ bool KVF_Window::OnMButtonDblClk(int32_t x, int32_t y, uint32_t f) {
 }
 
 bool KVF_Window::OnMouseMove(int32_t x, int32_t y, uint32_t keyFlags) {
+    // Tooltips follow the mouse only while no glyph holds it.
+    if (!GetMouseCapturer())
+        KVF_Tooltips_HandleMouseMove(x, y, GetTargetGlyphForMouseEvent());
     KVF_MoveMouseMessage m(InTargetWindow(GetWindowHandle(), GetTargetGlyphForMouseEvent(), x, y),
                            (keyFlags & MK_SHIFT) != 0, (keyFlags & MK_CONTROL) != 0, KeyIsDown(VK_MENU));
     m.LeftDown = KeyIsDown(VK_LBUTTON);

@@ -314,6 +314,59 @@ def invisible(_x, _y):
     return None
 
 
+# --- wheel scrolling --------------------------------------------------------------------------------
+
+def arrow_head(direction, reach=11):
+    """A filled head pointing along (dx, dy) from the centre, its tip `reach` pixels out."""
+    dx, dy = direction
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+
+    def inside(x, y):
+        u = (x - 15) * ux + (y - 15) * uy
+        v = -(x - 15) * uy + (y - 15) * ux
+        head = reach - u
+        return 0 <= head <= 5 and abs(v) <= head * 1.1
+    return inside
+
+
+def centre_dot(x, y):
+    return math.hypot(x - 15, y - 15) <= 2
+
+
+SCROLL_DIRECTIONS = [("N", (0, -1)), ("S", (0, 1)), ("E", (1, 0)), ("W", (-1, 0)),
+                     ("NE", (1, -1)), ("NW", (-1, -1)), ("SE", (1, 1)), ("SW", (-1, 1))]
+HEADS = dict(SCROLL_DIRECTIONS)
+
+
+def scroll_cursor(*directions):
+    """The centre dot with a head for each direction the scrolling goes or may go."""
+    return outlined(combine(centre_dot, *(arrow_head(HEADS[d]) for d in directions)))
+
+
+SCROLL_CURSORS = [("KVF_Scroll%sCursor" % name, scroll_cursor(name), (15, 15)) for name, _ in SCROLL_DIRECTIONS] + [
+    ("KVF_ScrollNSCursor", scroll_cursor("N", "S"), (15, 15)),
+    ("KVF_ScrollEWCursor", scroll_cursor("E", "W"), (15, 15)),
+    ("KVF_ScrollNSEWCursor", scroll_cursor("N", "S", "E", "W"), (15, 15)),
+]
+
+
+def scroll_origin():
+    """The mark left where the wheel button went down: a ringed dot on light grey, which is clear."""
+    size = 28
+    rows = [[SILVER] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+            if r <= 3:
+                rows[y][x] = BLACK
+            elif 11 <= r <= 13:
+                rows[y][x] = BLACK
+            elif r < 11:
+                rows[y][x] = WHITE
+    return packed_dib(size, size, 4, STANDARD16, rows)
+
+
 CURSORS = [
     ("KVF_DefaultCursor", outlined(arrow), (1, 1)),
     ("KVF_IBeamCursor", outlined(i_beam), (15, 15)),
@@ -330,7 +383,7 @@ CURSORS = [
     ("KVF_MagnifyCursor", outlined(magnifier), (12, 12)),
     ("KVF_PointingHandCursor", outlined(hand), (9, 2)),
     ("KVF_InvisibleCursor", invisible, (15, 15)),
-]
+] + SCROLL_CURSORS
 
 
 def resources():
@@ -346,6 +399,7 @@ def resources():
     yield "KVF_ErrorBitmap.dib", error_picture()
     yield "KVF_FineCheckerboardBitmap_BlackOnWhite.dib", checkerboard_black_on_white()
     yield "KVF_FineCheckerboardBitmap_BlackOnLightGray.dib", checkerboard_black_on_light_grey()
+    yield "KVF_ScrollOriginBitmap.dib", scroll_origin()
     for name, shape, hot_spot in CURSORS:
         yield name + ".cur", cursor(shape, hot_spot)
 

@@ -254,6 +254,15 @@ inline void CloseMainWindowFromTheCloseBox() {
     PostMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
 }
 
+// The centre of the main window's client area on the screen.
+inline POINT MainClientCentre() {
+    RECT r{};
+    GetClientRect(MainWindowHandle(), &r);
+    POINT p{r.right / 2, r.bottom / 2};
+    ClientToScreen(MainWindowHandle(), &p);
+    return p;
+}
+
 // The pixel of the main window's client area at (x, y), 0x00RRGGBB.
 inline uint32_t ClientPixel(int x, int y) {
     HWND hwnd = MainWindowHandle();

@@ -87,23 +87,15 @@ ProgramScript DragProgram(DragSetup setup, std::vector<std::function<void()>> st
     return script;
 }
 
-POINT ClientCentre() {
-    RECT r{};
-    GetClientRect(MainWindowHandle(), &r);
-    POINT p{r.right / 2, r.bottom / 2};
-    ClientToScreen(MainWindowHandle(), &p);
-    return p;
-}
-
 void PressAtCentre() {
-    const POINT c = ClientCentre();
+    const POINT c = MainClientCentre();
     W32SI_MovePointer(c.x, c.y);
     W32SI_PressButton(VK_LBUTTON, TRUE);
 }
 
 // Moves well beyond the drag threshold.
 void MoveAway() {
-    const POINT c = ClientCentre();
+    const POINT c = MainClientCentre();
     W32SI_MovePointer(c.x + 30, c.y + 20);
 }
 
@@ -145,7 +137,7 @@ TEST_P(KVF_DragOperationEnd, FeedbackWhileRunningAndEndedByTheUser) {
                         DragProgram({}, {PressAtCentre, MoveAway, NoteFeedback, c.End, NoteFeedback, [] {
                                              W32SI_PressButton(VK_LBUTTON, FALSE);
                                              W32SI_PressButton(VK_RBUTTON, FALSE);
-                                             const POINT p = ClientCentre();
+                                             const POINT p = MainClientCentre();
                                              W32SI_Click(p.x, p.y, VK_RBUTTON);
                                          }});
                     RunProgram(script);
@@ -210,7 +202,7 @@ TEST(KVF_DragOperation, ThrowingFinishStillReleasesTheMouseAndTheHooks) {
                         [] {
                             Note(KVF_Window::GetMouseCapturer() ? "captured" : "released");
                             Note(KVF_DragOperation::GetCurrentDragOperation() ? "running" : "cleared");
-                            const POINT p = ClientCentre();
+                            const POINT p = MainClientCentre();
                             W32SI_Click(p.x, p.y, VK_RBUTTON);
                         }});
             RunProgram(script);
