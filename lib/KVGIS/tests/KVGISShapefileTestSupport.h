@@ -1,8 +1,9 @@
 #pragma once
-// Shared pieces of the shapefile tests: a byte-by-byte builder of main files (any record, any
-// count, damaged on purpose), dBase tables of numbered rows, a scratch folder per test, and the
+// Shared pieces of the shapefile and layer tests: a byte-by-byte builder of main files (any record, any
+// count, damaged on purpose), UTM systems, dBase tables of numbered rows, a scratch folder per test, and the
 // errors reported while a test runs.
 
+#include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_ShapefileFileDataset.h"
 
 #include "KVDBF_Utils.h"
@@ -27,8 +28,14 @@
 
 namespace KVGISShapefileTest {
 
-inline std::string Str(const KV_String &s) {
+inline std::string StdString(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// A UTM zone of the northern hemisphere on WGS 84 (or on the application's default datum).
+inline KVGIS_CoordinateSystem UtmZone(int32_t zone, KVGIS_Datum_StandardType datum = KVGIS_Datum_WGS84) {
+    return KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(zone, 500000, 0),
+                                            KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(datum)));
 }
 
 struct Pt {
@@ -193,7 +200,7 @@ inline std::vector<std::string> &ReportedErrors() {
     return errors;
 }
 inline void RecordReportedError(const KV_Exception &e, KV_ReportErrorLevelType) {
-    ReportedErrors().push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+    ReportedErrors().push_back(StdString(e.GetName()) + "|" + StdString(e.GetDescription()));
 }
 
 // A scratch folder of the test's own, errors recorded instead of shown, assertions thrown.

@@ -121,7 +121,7 @@ TEST_F(ShapefileTest, EveryRecordTakesItsOwnRowSoANullRecordDoesNotShiftTheAttri
     KVGIS_ShapefileFileDataset d(Options("attr.shp", true));
     ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
     ASSERT_TRUE(d.HasAttributeData());
-    EXPECT_EQ(Str(d.GetAttributeRecordSchema().GetFieldName(0)), "ID");
+    EXPECT_EQ(StdString(d.GetAttributeRecordSchema().GetFieldName(0)), "ID");
     ASSERT_EQ(d.GetPointInfo().GetLength(), 3);
     EXPECT_EQ(NumericField(d.GetPointInfo()[0].Record, 0), 100);
     EXPECT_EQ(NumericField(d.GetPointInfo()[1].Record, 0), 300) << "the null record kept row 200";
@@ -200,8 +200,8 @@ TEST_F(ShapefileTest, AMissingFileAndAFileOfAnotherKindAreReportedOrThrown) {
             KVGIS_ShapefileFileDataset thrown(o);
             ADD_FAILURE() << "no exception";
         } catch (const KV_Exception &e) {
-            EXPECT_EQ(Str(e.GetName()), c.title);
-            EXPECT_EQ(Str(e.GetDescription()), c.message);
+            EXPECT_EQ(StdString(e.GetName()), c.title);
+            EXPECT_EQ(StdString(e.GetDescription()), c.message);
         }
     }
     EXPECT_FALSE(KVGIS_ShapefileFileDataset_ContainsShapefileData(KV_FileName(Path("none.shp").c_str())));
@@ -291,8 +291,8 @@ TEST_F(ShapefileTest, ADamagedFileThrowsWithTheReadingTitleWhenAsked) {
         KVGIS_ShapefileFileDataset d(o);
         ADD_FAILURE() << "no exception";
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(Str(e.GetName()), "Error reading ARC/INFO Shapefile");
-        EXPECT_EQ(Str(e.GetDescription()).rfind("The shapefile is corrupt.", 0), 0u);
+        EXPECT_EQ(StdString(e.GetName()), "Error reading ARC/INFO Shapefile");
+        EXPECT_EQ(StdString(e.GetDescription()).rfind("The shapefile is corrupt.", 0), 0u);
     }
     EXPECT_TRUE(ReportedErrors().empty());
 }
@@ -326,9 +326,7 @@ TEST_F(ShapefileTest, CoordinatesAreTakenFromTheNamedSystemIntoLongLat) {
     b.Add(PointContent(1, {500000, 0}));
     WriteFile("utm.shp", b.Finish());
     KVGIS_ShapefileLoadOptions o = Options("utm.shp");
-    o.CoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(1))));
+    o.CoordinateSystem = UtmZone(31);
     KVGIS_ShapefileFileDataset d(o);
     ASSERT_EQ(d.GetPointInfo().GetLength(), 1);
     EXPECT_NEAR(d.GetPointInfo()[0].Point.x, 3.0, 1e-9) << "the central meridian of zone 31";
@@ -345,9 +343,7 @@ TEST_F(ShapefileTest, LoadOptionsIgnoreHowErrorsAreDeliveredAndWhereShapesGo) {
     KVGIS_ShapefileLoadOptions keyed[4] = {a, a, a, a};
     keyed[0].Filename = KV_FileName(Path("y.shp").c_str());
     keyed[1].ResolvedFilename = KV_FileName(Path("y.shp").c_str());
-    keyed[2].CoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(0))));
+    keyed[2].CoordinateSystem = UtmZone(31, KVGIS_Datum_StandardType(0));
     keyed[3].LoadAttributeData = !a.LoadAttributeData;
     for (const auto &k : keyed) {
         EXPECT_TRUE(k != a);

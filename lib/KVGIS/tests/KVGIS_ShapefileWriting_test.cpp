@@ -4,31 +4,30 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 
 #include <cmath>
+#include <type_traits>
 
 using namespace KVGISShapefileTest;
 
 namespace {
 
-KVCG_Line MakeLine(const std::vector<std::vector<Pt>> &parts) {
-    KVCG_Line line;
+// One segment per part; an area's rings are closed.
+template <class Shape> Shape MakeShape(const std::vector<std::vector<Pt>> &parts) {
+    Shape shape;
     for (const auto &part : parts) {
-        line.BeginSegment();
+        shape.BeginSegment();
         for (const Pt &p : part)
-            line.AddPoint(KVCG_Point(p.x, p.y));
-        line.EndSegment();
+            shape.AddPoint(KVCG_Point(p.x, p.y));
+        if constexpr (std::is_same_v<Shape, KVCG_Polygon>)
+            shape.InsureLastPointEqualsFirst();
+        shape.EndSegment();
     }
-    return line;
+    return shape;
+}
+KVCG_Line MakeLine(const std::vector<std::vector<Pt>> &parts) {
+    return MakeShape<KVCG_Line>(parts);
 }
 KVCG_Polygon MakePolygon(const std::vector<std::vector<Pt>> &rings) {
-    KVCG_Polygon polygon;
-    for (const auto &ring : rings) {
-        polygon.BeginSegment();
-        for (const Pt &p : ring)
-            polygon.AddPoint(KVCG_Point(p.x, p.y));
-        polygon.InsureLastPointEqualsFirst();
-        polygon.EndSegment();
-    }
-    return polygon;
+    return MakeShape<KVCG_Polygon>(rings);
 }
 
 KVADT_Record IdRecord(const KVADT_RecordSchema &schema, int32_t id) {
@@ -190,9 +189,9 @@ TEST_F(ShapefileWritingTest, MixedKindsAreRefusedBeforeAnyFileIsTouched) {
         Save(d, "m.shp");
         ADD_FAILURE() << "no exception";
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(Str(e.GetName()), "");
+        EXPECT_EQ(StdString(e.GetName()), "");
         EXPECT_EQ(
-            Str(e.GetDescription()),
+            StdString(e.GetDescription()),
             "ShapeFiles can contain either point, line, or area shapes, put not a combination of these "
             "shapes.  An attempt was made to save a ShapeFile dataset that contained more than one type "
             "of shape.");
@@ -277,9 +276,7 @@ TEST_F(ShapefileWritingTest, WhatIsWrittenReadsBackWithItsAttributes) {
 }
 
 TEST_F(ShapefileWritingTest, AnOutputSystemTransformsTheRecordsAndTheHeaderBox) {
-    const KVGIS_CoordinateSystem utm = KVGIS_CreateCoordinateSystem_UTM(
-        KVGIS_CoordinateSystemOptions_UTM(31, 500000, 0),
-        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_StandardType(1))));
+    const KVGIS_CoordinateSystem utm = UtmZone(31);
     PointsDataset({{3, 0}}, false).SaveToFile(Name("u.shp"), utm);
     const std::string main = ReadFile("u.shp");
     EXPECT_NEAR(GetDouble(main, 112), 500000, 1e-6);

@@ -1,0 +1,255 @@
+#include "KVGIS_ShapefileMapLayer.h"
+
+#include "KVGIS_Canvas.h"
+
+#include "KVPIC_Brush.h"
+#include "KVPIC_SymbolStorage.h"
+
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_RegistryBinaryStream.h"
+
+namespace {
+constexpr char SourceFile[] = "lib/KVGIS_ShapefileMapLayer";
+const char *const ConfigurationTopic = "KVGIS_ShapefileMapLayer";
+const char *const DefaultCoordinateSystemKey = "DefaultCoordinateSystem";
+// A feature is drawn when this fraction of the canvas's scale denominator is within the limit, so
+// that rounding in a scale computed from a view does not hide a layer at its own limit.
+constexpr double ScaleLimitTolerance = 0.9999;
+
+const bool InitializationCallbackRegistered =
+    (KV_InitializationService::Register(&KVGIS_ShapefileMapLayer_InitializationServiceCallback), true);
+} // namespace
+
+KVGIS_ShapefileMapLayerType KVGIS_ShapefileMapLayerTypeInstance;
+ShapefileMapLayerEditOptionsCallbackType ShapefileMapLayerEditOptionsCallback = nullptr;
+
+KVGIS_CoordinateSystemInputToken &KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem() {
+    static KVGIS_CoordinateSystemInputToken token;
+    return token;
+}
+
+// --- options ---
+
+ShapefileMapLayerOptions::ShapefileMapLayerOptions()
+    : ShapefileFilename("MyShapeFile.shp"),
+      CoordinateSystemInputToken(KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem()),
+      MinimumScaleToShow(100000) {}
+
+bool ShapefileMapLayerOptions::operator==(const ShapefileMapLayerOptions &o) const {
+    return ShapefileFilename == o.ShapefileFilename &&
+           CoordinateSystemInputToken == o.CoordinateSystemInputToken &&
+           ShowAtAllScales == o.ShowAtAllScales && MinimumScaleToShow == o.MinimumScaleToShow &&
+           DrawColor == o.DrawColor && FillColor == o.FillColor && FillOpacity == o.FillOpacity &&
+           OutlinePolys == o.OutlinePolys && FillPolys == o.FillPolys && PointSymbol == o.PointSymbol &&
+           LineWidthInMillimeters == o.LineWidthInMillimeters && LineDashPattern == o.LineDashPattern;
+}
+
+void SetShapefileMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key,
+                                 const ShapefileMapLayerOptions &o) {
+    KV_RegistryFolder *f = key.IsEmpty() ? folder : folder->GetFolder(key);
+    KV_SetFileName(f, "ShapefileFilename", o.ShapefileFilename);
+    KVGIS_SetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", o.CoordinateSystemInputToken,
+                                        KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
+    KV_SetBool(f, "ShowAtAllScales", o.ShowAtAllScales);
+    KVGIS_SetMapScale(f, "MinimumScaleToShow", o.MinimumScaleToShow);
+    KVR_SetColor(f, "DrawColor", o.DrawColor);
+    KVR_SetColor(f, "FillColor", o.FillColor);
+    KV_SetDouble(f, "FillOpacity", o.FillOpacity);
+    KV_SetBool(f, "OutlinePolys", o.OutlinePolys);
+    KV_SetBool(f, "FillPolys", o.FillPolys);
+    KVPIC_SetSymbol(f, "PointSymbol", o.PointSymbol);
+    KV_SetDouble(f, "LineWidthInMillimeters", o.LineWidthInMillimeters);
+    KVPIC_SetDashLinePattern(f, "LineDashPattern", o.LineDashPattern);
+}
+
+ShapefileMapLayerOptions GetShapefileMapLayerOptions(const KV_RegistryFolder *folder, const KV_String &key,
+                                                     const ShapefileMapLayerOptions &d) {
+    const KV_RegistryFolder *f = key.IsEmpty() ? folder : folder->GetFolderIfExists(key);
+    if (!f)
+        return d;
+    ShapefileMapLayerOptions o;
+    o.ShapefileFilename = KV_GetFileName(f, "ShapefileFilename", d.ShapefileFilename);
+    o.CoordinateSystemInputToken =
+        KVGIS_GetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", d.CoordinateSystemInputToken);
+    o.ShowAtAllScales = KV_GetBool(f, "ShowAtAllScales", d.ShowAtAllScales);
+    o.MinimumScaleToShow = KVGIS_GetMapScale(f, "MinimumScaleToShow", d.MinimumScaleToShow);
+    o.DrawColor = KVR_GetColor(f, "DrawColor", d.DrawColor);
+    o.FillColor = KVR_GetColor(f, "FillColor", d.FillColor);
+    o.FillOpacity = KV_GetDouble(f, "FillOpacity", d.FillOpacity);
+    o.OutlinePolys = KV_GetBool(f, "OutlinePolys", d.OutlinePolys);
+    o.FillPolys = KV_GetBool(f, "FillPolys", d.FillPolys);
+    o.PointSymbol = KVPIC_GetSymbol(f, "PointSymbol", d.PointSymbol);
+    o.LineWidthInMillimeters = KV_GetDouble(f, "LineWidthInMillimeters", d.LineWidthInMillimeters);
+    o.LineDashPattern = KVPIC_GetDashLinePattern(f, "LineDashPattern", d.LineDashPattern);
+    return o;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const ShapefileMapLayerOptions &o) {
+    h << o.ShapefileFilename << o.CoordinateSystemInputToken << o.ShowAtAllScales << o.MinimumScaleToShow
+      << o.DrawColor << o.FillColor << o.FillOpacity << o.OutlinePolys << o.FillPolys << o.PointSymbol
+      << o.LineWidthInMillimeters << o.LineDashPattern;
+    return h;
+}
+
+// --- the layer ---
+
+KV_String KVGIS_ShapefileMapLayerRef::GetName() const {
+    return "Shapefile layer '" + Options.ShapefileFilename.GetFileName() + "'";
+}
+
+void KVGIS_ShapefileMapLayerRef::DisplayOptionsDialogBox() {
+    KV_AssertText(ShapefileMapLayerEditOptionsCallback, "ShapefileMapLayerEditOptionsCallback", SourceFile);
+    if (!ShapefileMapLayerEditOptionsCallback)
+        return;
+    try {
+        ShapefileMapLayerEditOptionsCallback(Options);
+    } catch (const KV_CancelCurrentOperationException &) {
+        // The user cancelled; whatever the dialog left in the options stays.
+    }
+}
+
+void KVGIS_ShapefileMapLayerRef::InsureCachedDataUpToDate() const {
+    if (DatasetHandle.IsNull() || DatasetHandle.GetOptions().Filename != Options.ShapefileFilename ||
+        DatasetHandle.GetOptions().CoordinateSystem !=
+            Options.CoordinateSystemInputToken.GetCorrespondingCoordinateSystem())
+        UpdateCachedData();
+}
+
+void KVGIS_ShapefileMapLayerRef::UpdateCachedData() const {
+    KVGIS_ShapefileLoadOptions load;
+    load.Filename = Options.ShapefileFilename;
+    load.ResolvedFilename =
+        KV_FileUtils::StandardSearchForAbsolutePath(Options.ShapefileFilename, "", "", ';');
+    load.CoordinateSystem = Options.CoordinateSystemInputToken.GetCorrespondingCoordinateSystem();
+    load.LoadAttributeData = false;
+    DatasetHandle = KVGIS_ShapefileFileDataset_GetHandle(load);
+}
+
+const KVGIS_ShapefileFileDataset &KVGIS_ShapefileMapLayerRef::GetDataset() const {
+    InsureCachedDataUpToDate();
+    return DatasetHandle.GetDataset();
+}
+
+KVGIS_BBox KVGIS_ShapefileMapLayerRef::GetBoundingBox(const KVGIS_CoordinateSystem &coordinateSystem) const {
+    const KVGIS_ShapefileFileDataset &dataset = GetDataset();
+    const KV_Rectangle<double> box = dataset.GetBoundingBox();
+    if (box.width == 0 && box.height == 0)
+        return box;
+    return KVGIS_TransformBoundingBox(box, dataset.GetDatasetCoordinateSystem(), coordinateSystem);
+}
+
+void KVGIS_ShapefileMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
+    const KVGIS_ShapefileFileDataset &dataset = GetDataset();
+    if (!Options.ShowAtAllScales && ScaleLimitTolerance * canvas.GetLevelOfDetailScale().GetScaleRatio() >
+                                        Options.MinimumScaleToShow.GetScaleRatio())
+        return;
+    const KVGIS_CoordinateSystem datasetSystem = dataset.GetDatasetCoordinateSystem();
+    const KVGIS_BBox clip = canvas.GetRoughClippingArea(datasetSystem);
+    if (!clip.Overlaps(dataset.GetBoundingBox()))
+        return;
+
+    canvas.SetToDefaultGraphicsState();
+    canvas.SetCoordinateSystem(datasetSystem);
+    canvas.SetDrawingColor(Options.DrawColor);
+    auto setLineStyle = [&] {
+        canvas.SetLineWidthInMillimeters(Options.LineWidthInMillimeters);
+        canvas.SetDashLinePattern(Options.LineDashPattern);
+    };
+    const auto &areas = dataset.GetAreaInfo();
+    switch (stage) {
+    case KVPIC_DrawStage_Areas:
+        if (Options.FillPolys) {
+            canvas.SetBrush(KVPIC_Brush(Options.FillColor, static_cast<int32_t>(Options.FillOpacity)));
+            if (Options.OutlinePolys)
+                setLineStyle();
+            for (int32_t i = 0; i < areas.GetLength(); ++i)
+                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
+                    canvas.Fill(areas[i].Area, Options.OutlinePolys);
+        }
+        break;
+    case KVPIC_DrawStage_Lines: {
+        setLineStyle();
+        const auto &lines = dataset.GetLineInfo();
+        for (int32_t i = 0; i < lines.GetLength(); ++i)
+            if (clip.Overlaps(lines[i].Line.GetBoundingBox()))
+                canvas.Draw(lines[i].Line);
+        if (Options.OutlinePolys && !Options.FillPolys)
+            for (int32_t i = 0; i < areas.GetLength(); ++i)
+                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
+                    canvas.Draw(static_cast<const KVCG_Line &>(areas[i].Area));
+        break;
+    }
+    case KVPIC_DrawStage_Points: {
+        const auto &points = dataset.GetPointInfo();
+        for (int32_t i = 0; i < points.GetLength(); ++i)
+            if (clip.Contains(points[i].Point))
+                canvas.Draw(Options.PointSymbol, points[i].Point, KVPIC_SymbolDrawOptions_Default);
+        break;
+    }
+    }
+    canvas.SetCoordinateSystem(canvas.GetProjectionCoordinateSystem());
+}
+
+void KVGIS_ShapefileMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
+    KV_RegistryFolder folder;
+    SetShapefileMapLayerOptions(&folder, "Options", Options);
+    KV_SaveRegistryFolderToBinaryStream(f, folder);
+}
+
+void KVGIS_ShapefileMapLayerRef::GetState(KV_BinaryStreamParser &p) {
+    KV_RegistryFolder folder;
+    KV_LoadRegistryFolderFromBinaryStream(p, folder);
+    Options = GetShapefileMapLayerOptions(&folder, "Options", ShapefileMapLayerOptions());
+}
+
+void KVGIS_ShapefileMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
+    SetShapefileMapLayerOptions(folder, "", Options);
+}
+
+void KVGIS_ShapefileMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
+    Options = GetShapefileMapLayerOptions(folder, "", ShapefileMapLayerOptions());
+}
+
+void KVGIS_ShapefileMapLayerRef::Hash(KV_Hasher &h) const {
+    h << Options;
+}
+
+// --- factory and start-up ---
+
+KVGIS_MapLayer KVGIS_GetShapefileMapLayer() {
+    return KVGIS_ShapefileMapLayerTypeInstance.CreateNew();
+}
+
+KVGIS_MapLayer KVGIS_GetShapefileMapLayer(const ShapefileMapLayerOptions &options) {
+    KVGIS_MapLayer layer = KVGIS_GetShapefileMapLayer();
+    auto *ref = dynamic_cast<KVGIS_ShapefileMapLayerRef *>(layer.GetMutableRef());
+    KV_AssertText(ref, "ShapefileMapLayerRef", SourceFile);
+    if (ref)
+        ref->SetOptions(options);
+    return layer;
+}
+
+void KVGIS_ShapefileMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    KVGIS_CoordinateSystemInputToken &token =
+        KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem();
+    switch (stage) {
+    case KV_InitializationService::Stage_InitializeDefinition:
+        KVGIS_MapLayerType::Register(&KVGIS_ShapefileMapLayerTypeInstance);
+        break;
+    case KV_InitializationService::Stage_InitializePackage:
+        token = KVGIS_GetCoordinateSystemInputToken(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
+            token);
+        break;
+    case KV_InitializationService::Stage_DeinitializePackage:
+        KVGIS_SetCoordinateSystemInputToken(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
+            token, KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
+        break;
+    default:
+        break;
+    }
+}
