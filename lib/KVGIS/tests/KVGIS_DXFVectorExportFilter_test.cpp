@@ -163,9 +163,10 @@ TEST_F(DXFExportTest, AnEmptyExportReplacesAnOlderFileWithTheBareDrawing) {
     EXPECT_NE(Finish().find("  8\nDefault\n"), std::string::npos);
 
     const KVGIS_DXFVectorExportFilterType &type = KVGIS_DXFVectorExportFilterType::GetInstance();
-    EXPECT_EQ(Str(type.GetName()), "AutoCAD Drawing Interchange Format (DXF)");
-    EXPECT_EQ(Str(type.GetRegistryKeyName()), "DXF");
-    EXPECT_EQ(Str(type.GetExampleOutputFileDescription(KV_FileName(Path("plot").c_str()))), Path("plot.dxf"));
+    EXPECT_EQ(StdString(type.GetName()), "AutoCAD Drawing Interchange Format (DXF)");
+    EXPECT_EQ(StdString(type.GetRegistryKeyName()), "DXF");
+    EXPECT_EQ(StdString(type.GetExampleOutputFileDescription(KV_FileName(Path("plot").c_str()))),
+              Path("plot.dxf"));
     EXPECT_EQ(*KVGIS_DXFVectorExportFilter_LinkAnchorReference(), 0);
 }
 

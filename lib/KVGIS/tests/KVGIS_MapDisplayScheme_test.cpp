@@ -214,7 +214,7 @@ TEST(MapDisplayScheme, AConditionThatDoesNotParseLoadsAndIsLogged) {
     ASSERT_EQ(s.GetLineRules().GetLength(), 1);
     EXPECT_TRUE(s.GetLineRules()[0].Matches(Codes({})));
     EXPECT_FALSE(s.GetLineRules()[0].Matches(Codes({{170, 0}})));
-    const std::string log = Str(KV_GetDebugStreamContents());
+    const std::string log = StdString(KV_GetDebugStreamContents());
     EXPECT_NE(log.find("'Broken roads'"), std::string::npos);
     EXPECT_NE(log.find("'170 and'"), std::string::npos);
 }
@@ -286,8 +286,8 @@ TEST_F(MapDisplaySchemeFileTest, MissingAndDamagedFilesAreReportedOrThrown) {
         KVGIS_MapDisplaySchemeHandle h = KVGIS_MapDisplayScheme_GetSchemeHandle(missing, 3);
         EXPECT_EQ(h.AccessData_ReadOnly().GetLineRules().GetLength(), 0);
         ASSERT_EQ(ReportedErrors().size(), 1u);
-        EXPECT_EQ(ReportedErrors()[0], "Error reading file|The file '" + Str(missing.GetAbsolutePathName()) +
-                                           "' cannot be found.");
+        EXPECT_EQ(ReportedErrors()[0], "Error reading file|The file '" +
+                                           StdString(missing.GetAbsolutePathName()) + "' cannot be found.");
     }
     EXPECT_THROW(KVGIS_MapDisplayScheme_GetSchemeHandle(missing, 2), KV_Exception);
     {

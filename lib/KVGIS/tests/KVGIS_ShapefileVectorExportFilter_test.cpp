@@ -373,11 +373,12 @@ TEST(KVGIS_ShapefileVectorExportFilterType, DescribesItselfAndRegistersAtTheGlob
         return types;
     };
     // Types a test registered by hand may be listed already; the shapefile type joins them at the
-    // global stage, once.
+    // global stage, once. The layer tests may have run the first stage already.
     const std::vector<const KVGIS_ExportFilterType *> before = registered();
     for (IS::StageType stage :
          {IS::Stage_InitializeDefinition, IS::Stage_InitializeTranslationUnit, IS::Stage_InitializePackage}) {
-        IS::PerformStage(stage);
+        if (IS::GetMostRecentStageCompleted() < stage)
+            IS::PerformStage(stage);
         EXPECT_EQ(registered(), before) << stage;
     }
     EXPECT_EQ(std::count(before.begin(), before.end(), &type), 0);
