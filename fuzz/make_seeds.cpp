@@ -116,6 +116,9 @@ int main(int argc, char **argv) {
         SeedFile("xml_dtd", source / "lib/KVXREG/KVXREG_RegistryDTD.dtd");
         Seed("inflate", "registry", Bytes(ZLib_Deflate(xml, ZLib_DeflateOptions())));
         SeedFile("dbase", source / "lib/KVDBF/tests/data/outside.dbf");
+        SeedFile("dlg", source / "lib/KVGIS/tests/data/lakes_lf.dlg");
+        SeedFile("dlg", source / "lib/KVGIS/tests/data/lakes_80.dlg");
+        SeedFile("dxf", source / "lib/KVGIS/tests/data/sections.dxf");
         ImageSeeds();
         SeedFile("image_bmp", source / "platform/tools/tests/data/tiny.bmp");
         for (const char *grid : {"examples/gunnery/range.elv", "models/airfield/tests/data/demo.elv",

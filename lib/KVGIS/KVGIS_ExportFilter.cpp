@@ -1,6 +1,7 @@
 #include "KVGIS_ExportFilter.h"
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_DXFVectorExportFilter.h"
 #include "KV_FileName.h"
 
 KVGIS_ExportFilter::SharedOptionsType::SharedOptionsType()
@@ -17,4 +18,9 @@ void KVGIS_ExportFilter::PerformExport(const KVGIS_Picture &picture, const Share
     KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(),
                         GetProjectionFileName(options.DestinationBaseFile));
     Export(picture, options);
+}
+
+int *KVGIS_DXFVectorExportFilter_LinkAnchorReference() {
+    KVGIS_DXFVectorExportFilter_LinkAnchor = 0;
+    return &KVGIS_DXFVectorExportFilter_LinkAnchor;
 }

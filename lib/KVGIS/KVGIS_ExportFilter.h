@@ -51,3 +51,7 @@ public:
     // The projection file of an export to the base file.
     static KV_FileName GetProjectionFileName(const KV_FileName &destinationBaseFile);
 };
+
+// Refers to the DXF filter's unit so that every program with the export framework also holds the
+// DXF filter and its registration; sets the unit's anchor to 0 and returns its address.
+int *KVGIS_DXFVectorExportFilter_LinkAnchorReference();

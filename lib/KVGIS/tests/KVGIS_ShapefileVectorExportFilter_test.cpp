@@ -5,6 +5,7 @@
 
 #include "../../KVPIC/tests/KVPICTestSupport.h"
 #include "KVGISExportTestSupport.h"
+#include "KVGIS_DXFVectorExportFilter.h"
 #include "KVGIS_ExternalTools.h"
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
@@ -388,7 +389,10 @@ TEST(KVGIS_ShapefileVectorExportFilterType, DescribesItselfAndRegistersAtTheGlob
     }
     EXPECT_EQ(std::count(before.begin(), before.end(), &type), 0);
     IS::PerformStage(IS::Stage_InitializeGlobal);
-    std::vector<const KVGIS_ExportFilterType *> after = before;
-    after.push_back(&type);
-    EXPECT_EQ(registered(), after);
+    // Other filter types of the library (DXF) register at the same stage.
+    const std::vector<const KVGIS_ExportFilterType *> after = registered();
+    ASSERT_GE(after.size(), before.size() + 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(std::count(after.begin(), after.end(), &type), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), &KVGIS_DXFVectorExportFilterType::GetInstance()), 1);
 }

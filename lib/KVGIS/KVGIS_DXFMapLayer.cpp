@@ -1,0 +1,251 @@
+#include "KVGIS_DXFMapLayer.h"
+
+#include "KVGIS_Canvas.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+
+#include "KVPIC_Brush.h"
+#include "KVPIC_SymbolStorage.h"
+
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_RegistryBinaryStream.h"
+
+namespace {
+constexpr char SourceFile[] = "lib/KVGIS_DXFMapLayer";
+const char *const ConfigurationTopic = "KVGIS_DXFMapLayer";
+const char *const DefaultCoordinateSystemKey = "DefaultCoordinateSystem";
+// A feature is drawn when this fraction of the canvas's scale denominator is within the limit, so
+// that rounding in a scale computed from a view does not hide a layer at its own limit.
+constexpr double ScaleLimitTolerance = 0.9999;
+
+const bool InitializationCallbackRegistered =
+    (KV_InitializationService::Register(&KVGIS_DXFMapLayer_InitializationServiceCallback), true);
+} // namespace
+
+KVGIS_DXFMapLayerType KVGIS_DXFMapLayerTypeInstance;
+DXFMapLayerEditOptionsCallbackType DXFMapLayerEditOptionsCallback = nullptr;
+
+KVGIS_CoordinateSystemInputToken &KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem() {
+    static KVGIS_CoordinateSystemInputToken token;
+    return token;
+}
+
+// --- options ---
+
+DXFMapLayerOptions::DXFMapLayerOptions()
+    : DXFFilename("MyDXF.dxf"),
+      CoordinateSystemInputToken(KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem()),
+      MinimumScaleToShow(100000) {}
+
+bool DXFMapLayerOptions::operator==(const DXFMapLayerOptions &o) const {
+    return DXFFilename == o.DXFFilename && CoordinateSystemInputToken == o.CoordinateSystemInputToken &&
+           ShowAtAllScales == o.ShowAtAllScales && MinimumScaleToShow == o.MinimumScaleToShow &&
+           DrawColor == o.DrawColor && FillColor == o.FillColor && FillOpacity == o.FillOpacity &&
+           OutlinePolys == o.OutlinePolys && FillPolys == o.FillPolys && PointSymbol == o.PointSymbol &&
+           LineWidthInMillimeters == o.LineWidthInMillimeters && LineDashPattern == o.LineDashPattern;
+}
+
+void SetDXFMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key, const DXFMapLayerOptions &o) {
+    KV_RegistryFolder *f = key.IsEmpty() ? folder : folder->GetFolder(key);
+    KV_SetFileName(f, "DXFFilename", o.DXFFilename);
+    KVGIS_SetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", o.CoordinateSystemInputToken,
+                                        KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
+    KV_SetBool(f, "ShowAtAllScales", o.ShowAtAllScales);
+    KVGIS_SetMapScale(f, "MinimumScaleToShow", o.MinimumScaleToShow);
+    KVR_SetColor(f, "DrawColor", o.DrawColor);
+    KVR_SetColor(f, "FillColor", o.FillColor);
+    KV_SetDouble(f, "FillOpacity", o.FillOpacity);
+    KV_SetBool(f, "OutlinePolys", o.OutlinePolys);
+    KV_SetBool(f, "FillPolys", o.FillPolys);
+    KVPIC_SetSymbol(f, "PointSymbol", o.PointSymbol);
+    KV_SetDouble(f, "LineWidthInMillimeters", o.LineWidthInMillimeters);
+    KVPIC_SetDashLinePattern(f, "LineDashPattern", o.LineDashPattern);
+}
+
+DXFMapLayerOptions GetDXFMapLayerOptions(const KV_RegistryFolder *folder, const KV_String &key,
+                                         const DXFMapLayerOptions &d) {
+    const KV_RegistryFolder *f = key.IsEmpty() ? folder : folder->GetFolderIfExists(key);
+    if (!f)
+        return d;
+    DXFMapLayerOptions o;
+    o.DXFFilename = KV_GetFileName(f, "DXFFilename", d.DXFFilename);
+    o.CoordinateSystemInputToken =
+        KVGIS_GetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", d.CoordinateSystemInputToken);
+    o.ShowAtAllScales = KV_GetBool(f, "ShowAtAllScales", d.ShowAtAllScales);
+    o.MinimumScaleToShow = KVGIS_GetMapScale(f, "MinimumScaleToShow", d.MinimumScaleToShow);
+    o.DrawColor = KVR_GetColor(f, "DrawColor", d.DrawColor);
+    o.FillColor = KVR_GetColor(f, "FillColor", d.FillColor);
+    o.FillOpacity = KV_GetDouble(f, "FillOpacity", d.FillOpacity);
+    o.OutlinePolys = KV_GetBool(f, "OutlinePolys", d.OutlinePolys);
+    o.FillPolys = KV_GetBool(f, "FillPolys", d.FillPolys);
+    o.PointSymbol = KVPIC_GetSymbol(f, "PointSymbol", d.PointSymbol);
+    o.LineWidthInMillimeters = KV_GetDouble(f, "LineWidthInMillimeters", d.LineWidthInMillimeters);
+    o.LineDashPattern = KVPIC_GetDashLinePattern(f, "LineDashPattern", d.LineDashPattern);
+    return o;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const DXFMapLayerOptions &o) {
+    h << o.DXFFilename << o.CoordinateSystemInputToken << o.ShowAtAllScales << o.MinimumScaleToShow
+      << o.DrawColor << o.FillColor << o.FillOpacity << o.OutlinePolys << o.FillPolys << o.PointSymbol
+      << o.LineWidthInMillimeters << o.LineDashPattern;
+    return h;
+}
+
+// --- the layer ---
+
+KV_String KVGIS_DXFMapLayerRef::GetName() const {
+    return "DXF layer '" + Options.DXFFilename.GetFileName() + "'";
+}
+
+void KVGIS_DXFMapLayerRef::DisplayOptionsDialogBox() {
+    KV_AssertText(DXFMapLayerEditOptionsCallback, "DXFMapLayerEditOptionsCallback", SourceFile);
+    if (!DXFMapLayerEditOptionsCallback)
+        return;
+    try {
+        DXFMapLayerEditOptionsCallback(Options);
+    } catch (const KV_CancelCurrentOperationException &) {
+        // The user cancelled; whatever the dialog left in the options stays.
+    }
+}
+
+void KVGIS_DXFMapLayerRef::InsureCachedDataUpToDate() const {
+    if (DatasetHandle.IsNull() || DatasetHandle.GetOptions().Filename != Options.DXFFilename ||
+        DatasetHandle.GetOptions().CoordinateSystem !=
+            Options.CoordinateSystemInputToken.GetCorrespondingCoordinateSystem())
+        UpdateCachedData();
+}
+
+void KVGIS_DXFMapLayerRef::UpdateCachedData() const {
+    const KVGIS_DXFLoadOptions load(Options.DXFFilename,
+                                    Options.CoordinateSystemInputToken.GetCorrespondingCoordinateSystem());
+    DatasetHandle = KVGIS_DXFFileDataset_GetHandle(load);
+}
+
+const KVGIS_DXFFileDataset &KVGIS_DXFMapLayerRef::GetDataset() const {
+    InsureCachedDataUpToDate();
+    return DatasetHandle.GetDataset();
+}
+
+KVGIS_BBox KVGIS_DXFMapLayerRef::GetBoundingBox(const KVGIS_CoordinateSystem &coordinateSystem) const {
+    const KVGIS_DXFFileDataset &dataset = GetDataset();
+    const KV_Rectangle<double> box = dataset.GetBoundingBox();
+    if (box.width == 0 && box.height == 0)
+        return box;
+    return KVGIS_TransformBoundingBox(box, KVGIS_CreateCoordinateSystem_LongLat(), coordinateSystem);
+}
+
+void KVGIS_DXFMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
+    const KVGIS_DXFFileDataset &dataset = GetDataset();
+    if (!Options.ShowAtAllScales && ScaleLimitTolerance * canvas.GetLevelOfDetailScale().GetScaleRatio() >
+                                        Options.MinimumScaleToShow.GetScaleRatio())
+        return;
+    // A DXF dataset holds long/lat whatever system its file is in.
+    const KVGIS_CoordinateSystem datasetSystem = KVGIS_CreateCoordinateSystem_LongLat();
+    const KVGIS_BBox clip = canvas.GetRoughClippingArea(datasetSystem);
+    if (!clip.Overlaps(dataset.GetBoundingBox()))
+        return;
+
+    canvas.SetToDefaultGraphicsState();
+    canvas.SetCoordinateSystem(datasetSystem);
+    canvas.SetDrawingColor(Options.DrawColor);
+    auto setLineStyle = [&] {
+        canvas.SetLineWidthInMillimeters(Options.LineWidthInMillimeters);
+        canvas.SetDashLinePattern(Options.LineDashPattern);
+    };
+    const auto &areas = dataset.GetAreaInfo();
+    switch (stage) {
+    case KVPIC_DrawStage_Areas:
+        if (Options.FillPolys) {
+            canvas.SetBrush(KVPIC_Brush(Options.FillColor, static_cast<int32_t>(Options.FillOpacity)));
+            if (Options.OutlinePolys)
+                setLineStyle();
+            for (int32_t i = 0; i < areas.GetLength(); ++i)
+                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
+                    canvas.Fill(areas[i].Area, Options.OutlinePolys);
+        }
+        break;
+    case KVPIC_DrawStage_Lines: {
+        setLineStyle();
+        const auto &lines = dataset.GetLineInfo();
+        for (int32_t i = 0; i < lines.GetLength(); ++i)
+            if (clip.Overlaps(lines[i].Line.GetBoundingBox()))
+                canvas.Draw(lines[i].Line);
+        if (Options.OutlinePolys && !Options.FillPolys)
+            for (int32_t i = 0; i < areas.GetLength(); ++i)
+                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
+                    canvas.Draw(static_cast<const KVCG_Line &>(areas[i].Area));
+        break;
+    }
+    case KVPIC_DrawStage_Points: {
+        const auto &points = dataset.GetPointInfo();
+        for (int32_t i = 0; i < points.GetLength(); ++i)
+            if (clip.Contains(points[i].Point))
+                canvas.Draw(Options.PointSymbol, points[i].Point,
+                            KVPIC_SymbolDrawOptions_QueryCanvasForColor);
+        break;
+    }
+    }
+    canvas.SetCoordinateSystem(canvas.GetProjectionCoordinateSystem());
+}
+
+void KVGIS_DXFMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
+    KV_RegistryFolder folder;
+    SetDXFMapLayerOptions(&folder, "Options", Options);
+    KV_SaveRegistryFolderToBinaryStream(f, folder);
+}
+
+void KVGIS_DXFMapLayerRef::GetState(KV_BinaryStreamParser &p) {
+    KV_RegistryFolder folder;
+    KV_LoadRegistryFolderFromBinaryStream(p, folder);
+    Options = GetDXFMapLayerOptions(&folder, "Options", DXFMapLayerOptions());
+}
+
+void KVGIS_DXFMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
+    SetDXFMapLayerOptions(folder, "", Options);
+}
+
+void KVGIS_DXFMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
+    Options = GetDXFMapLayerOptions(folder, "", DXFMapLayerOptions());
+}
+
+void KVGIS_DXFMapLayerRef::Hash(KV_Hasher &h) const {
+    h << Options;
+}
+
+// --- factory and start-up ---
+
+KVGIS_MapLayer KVGIS_GetDXFMapLayer() {
+    return KVGIS_DXFMapLayerTypeInstance.CreateNew();
+}
+
+KVGIS_MapLayer KVGIS_GetDXFMapLayer(const DXFMapLayerOptions &options) {
+    KVGIS_MapLayer layer = KVGIS_GetDXFMapLayer();
+    auto *ref = dynamic_cast<KVGIS_DXFMapLayerRef *>(layer.GetMutableRef());
+    KV_AssertText(ref, "DXFMapLayerRef", SourceFile);
+    if (ref)
+        ref->SetOptions(options);
+    return layer;
+}
+
+void KVGIS_DXFMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    KVGIS_CoordinateSystemInputToken &token = KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem();
+    switch (stage) {
+    case KV_InitializationService::Stage_InitializeDefinition:
+        KVGIS_MapLayerType::Register(&KVGIS_DXFMapLayerTypeInstance);
+        break;
+    case KV_InitializationService::Stage_InitializePackage:
+        token = KVGIS_GetCoordinateSystemInputToken(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
+            token);
+        break;
+    case KV_InitializationService::Stage_DeinitializePackage:
+        KVGIS_SetCoordinateSystemInputToken(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
+            token, KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
+        break;
+    default:
+        break;
+    }
+}
