@@ -4,6 +4,7 @@
 #include "KVF_Application.h"
 #include "KVF_Canvas.h"
 #include "KVF_Help.h"
+#include "KVF_Menu.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_StandardCommands.h"
@@ -278,6 +279,9 @@ void KVF_TopLevelGlyph::HandleMouseLeftUp(KVF_LeftUpMouseMessage &message, bool 
 void KVF_TopLevelGlyph::HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) {
     CancelWhatsThisHelpMode();
     KVF_Glyph::HandleMouseRightDown(message, secondTry);
+    // A right click that no glyph took shows the context menu of the glyphs under the mouse.
+    if (!message.IsHandled() && secondTry && IsEnabled())
+        KVF_ContextSensitiveMenu_HandleRequest(this);
 }
 
 void KVF_TopLevelGlyph::HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) {

@@ -4,6 +4,7 @@
 #include "KVF_Application.h"
 #include "KVF_ApplicationMetrics.h"
 #include "KVF_Caret.h"
+#include "KVF_MenuElement.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_Metrics.h"
@@ -440,16 +441,23 @@ bool KVF_Window::OnClose() {
     return true;
 }
 
-bool KVF_Window::OnCommand(uint32_t, uint32_t, LPARAM) {
+// Menu commands (code 0) go to the element that owns the identifier.
+bool KVF_Window::OnCommand(uint32_t code, uint32_t identifier, LPARAM) {
+    if (code != 0 || identifier == 0)
+        return false;
+    return KVF_HandleWMCommandMessage(identifier);
+}
+bool KVF_Window::OnInitMenu(HMENU menu) {
+    KVF_HandleWMInitMenuMessage(reinterpret_cast<uint64_t>(menu));
     return false;
 }
-bool KVF_Window::OnInitMenu(HMENU) {
+bool KVF_Window::OnInitMenuPopup(HMENU menu, bool systemMenu) {
+    if (!systemMenu)
+        KVF_HandleWMInitMenuPopupMessage(reinterpret_cast<uint64_t>(menu));
     return false;
 }
-bool KVF_Window::OnInitMenuPopup(HMENU, bool) {
-    return false;
-}
-bool KVF_Window::OnMenuSelect(uint32_t, HMENU, uint32_t) {
+bool KVF_Window::OnMenuSelect(uint32_t item, HMENU menu, uint32_t flags) {
+    KVF_HandleWMMenuSelectMessage(item, reinterpret_cast<uint64_t>(menu), static_cast<uint16_t>(flags));
     return false;
 }
 

@@ -250,12 +250,16 @@ int GetMenuItemCount(HMENU hMenu);
 UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
 HMENU GetSubMenu(HMENU hMenu, int nPos);
 UINT GetMenuItemID(HMENU hMenu, int nPos);
+// An item's text, "&" marks included; answers its length (0 for a separator or no such item).
+int GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags);
 HMENU GetMenu(HWND hWnd);
 BOOL SetMenu(HWND hWnd, HMENU hMenu);
 BOOL DrawMenuBar(HWND hWnd);
 // A bar item's rectangle, or an item's of a popup that the menu loop shows, in screen coordinates.
 BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT *prcRect);
+// The pop-ups that the running menu loop of this thread shows, outermost first; none outside it.
+std::vector<HMENU> W32SI_GetOpenPopupMenus();
 
 // ---- The caret (w32u_caret.cpp) ----
 

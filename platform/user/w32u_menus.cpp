@@ -834,6 +834,24 @@ UINT GetMenuItemID(HMENU hMenu, int nPos) {
     return item && !item->popup ? UINT(item->id) : UINT(-1);
 }
 
+int GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags) {
+    std::string text;
+    {
+        MenuTable &t = M();
+        std::lock_guard guard(t.lock);
+        MenuItem *item = FindItem(t, hMenu, uIDItem, flags);
+        if (!item)
+            return Fail(ERROR_MENU_ITEM_NOT_FOUND, 0);
+        text = item->text;
+    }
+    if (!lpString || cchMax <= 0)
+        return int(text.size());
+    const size_t n = std::min(text.size(), size_t(cchMax - 1));
+    text.copy(lpString, n);
+    lpString[n] = '\0';
+    return int(n);
+}
+
 HMENU GetMenu(HWND hWnd) {
     State &s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -897,6 +915,14 @@ BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
             return TRUE;
         }
     return Fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
+}
+
+std::vector<HMENU> W32SI_GetOpenPopupMenus() {
+    std::vector<HMENU> out;
+    if (tLoop)
+        for (const Level &level : tLoop->levels)
+            out.push_back(level.menu);
+    return out;
 }
 
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT *prcRect) {
