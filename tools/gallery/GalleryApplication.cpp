@@ -31,10 +31,12 @@ ScreenshotsElement Screenshots;
 
 GalleryApplication TheApplication;
 
-// Where the screenshot run is: the page shown next and whether its picture is written.
+// Where the screenshot run is: the steps still to come and whether a picture failed.
 struct ScreenshotRun {
     std::vector<GalleryPage> Pages;
-    size_t Next = 0;
+    size_t Shown = 0;
+    std::vector<std::function<void()>> Steps;
+    size_t NextStep = 0;
     bool Failed = false;
     // The main window's client, holding the page shown.
     KVF_NullContainerGlyph *PageHolder = nullptr;
@@ -46,29 +48,62 @@ HWND MainWindowHandle() {
     return w ? w->GetWindowHandle() : nullptr;
 }
 
-// Runs each time the program would wait: the page on the screen is painted, so its picture is
-// taken, and the next page follows; after the last one the gallery closes.
-void ScreenshotDriver(void *) {
-    HWND hwnd = MainWindowHandle();
-    if (!hwnd)
-        return;
-    const GalleryPage &page = Run.Pages[Run.Next];
-    const KV_String path = Screenshots.Folder + "/" + page.Name.c_str() + ".png";
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    if (W32SI_SaveScreenPng(path.GetCharPtr(), &r)) {
+// Writes a picture of a part of the screen (the whole screen without one) as NAME.png.
+void SavePicture(const std::string &name, const RECT *part) {
+    const KV_String path = Screenshots.Folder + "/" + name.c_str() + ".png";
+    if (W32SI_SaveScreenPng(path.GetCharPtr(), part)) {
         std::printf("%s\n", path.GetCharPtr());
         std::fflush(stdout);
     } else {
         std::fprintf(stderr, "kvf-gallery: could not write %s\n", path.GetCharPtr());
         Run.Failed = true;
     }
-    if (++Run.Next < Run.Pages.size()) {
-        Run.PageHolder->DeleteChildren();
-        Run.PageHolder->SetClient(Run.Pages[Run.Next].Build());
-        Run.PageHolder->Resize();
-    } else
+}
+
+void SaveMainWindowPicture(const std::string &name) {
+    RECT r{};
+    GetWindowRect(MainWindowHandle(), &r);
+    SavePicture(name, &r);
+}
+
+// The page after the one shown, or the end of the run after the last one.
+void ShowNextPageOrClose() {
+    if (Run.Shown + 1 < Run.Pages.size())
+        GalleryShowPage(Run.Shown + 1);
+    else
         TheApplication.CloseApplication();
+}
+
+// One picture per page, each taken once its page is painted; on the first page the File menu is
+// opened for a picture of its own.
+void PlanScreenshotRun() {
+    for (size_t i = 0; i < Run.Pages.size(); ++i) {
+        if (i == 0) {
+            Run.Steps.push_back([] {
+                SaveMainWindowPicture(Run.Pages[0].Name);
+                GalleryMenus_OpenMenuForPicture();
+            });
+            Run.Steps.push_back([] {
+                SavePicture("menu-open", nullptr);
+                GalleryMenus_CloseMenuForPicture();
+            });
+            Run.Steps.push_back(&ShowNextPageOrClose);
+        } else {
+            Run.Steps.push_back([i] {
+                SaveMainWindowPicture(Run.Pages[i].Name);
+                ShowNextPageOrClose();
+            });
+        }
+    }
+}
+
+// Runs each time the program would wait, also inside the menu's own loop: what the last step
+// asked for has been painted, so the next step follows.
+void ScreenshotDriver(void *) {
+    HWND hwnd = MainWindowHandle();
+    if (!hwnd || Run.NextStep >= Run.Steps.size())
+        return;
+    Run.Steps[Run.NextStep++]();
     PostMessageA(hwnd, WM_NULL, 0, 0);
 }
 
@@ -76,16 +111,31 @@ void StageCallback(KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal) {
         Run.Pages = GalleryPages();
         Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
-        TheApplication.SetClient(Run.PageHolder);
+        TheApplication.SetClient(GalleryMenus_AddContextMenu(Run.PageHolder));
     } else if (stage == KV_InitializationService::Stage_InitializeComplete && !Screenshots.Folder.IsEmpty()) {
         KV_FileUtils::SafeCreateDirectory(Screenshots.Folder);
+        PlanScreenshotRun();
         W32SI_SetIdleDriver(&ScreenshotDriver, nullptr);
     }
 }
 } // namespace
 
+size_t GalleryCurrentPage() {
+    return Run.Shown;
+}
+
+void GalleryShowPage(size_t index) {
+    if (index >= Run.Pages.size() || !Run.PageHolder)
+        return;
+    Run.Shown = index;
+    Run.PageHolder->DeleteChildren();
+    Run.PageHolder->SetClient(Run.Pages[index].Build());
+    Run.PageHolder->Resize();
+}
+
 void GalleryApplication::PerformCustomStartupInitialization() {
     KV_InitializationService::Register(&StageCallback);
+    GalleryMenus_RegisterStages();
 }
 
 int32_t GalleryApplication::ExitInstance() {

@@ -1,11 +1,13 @@
 #pragma once
 // The gallery is a framework program whose main window shows the framework's glyphs one page at
-// a time. With "--screenshots DIR" under the headless display it drives itself through its pages,
-// writes one PNG of the main window per page into DIR and closes.
+// a time, with a menu bar over the pages and a context menu on them. With "--screenshots DIR"
+// under the headless display it drives itself through its pages, writes one PNG of the main
+// window per page into DIR, and one of the whole screen with the File menu open, and closes.
 
 #include "KVF_Application.h"
 #include "KV_String.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,18 @@ struct GalleryPage {
 
 // The pages in the order the gallery shows them.
 std::vector<GalleryPage> GalleryPages();
+
+// The page shown now, and showing another one (its index in GalleryPages).
+size_t GalleryCurrentPage();
+void GalleryShowPage(size_t index);
+
+// The gallery's menus (GalleryMenus.cpp): a menu bar and a context menu on every page.
+void GalleryMenus_RegisterStages();
+// The page holder wrapped so that a right click on a page shows the gallery's context menu.
+KVF_Glyph *GalleryMenus_AddContextMenu(KVF_Glyph *pageHolder);
+// The keys that open, and then close, the drop-down shown on the "menu-open" picture.
+void GalleryMenus_OpenMenuForPicture();
+void GalleryMenus_CloseMenuForPicture();
 
 class GalleryApplication : public KVF_Application {
 public:

@@ -2,6 +2,7 @@
 
 #include "X11TestSupport.h"
 
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +80,56 @@ void SendCloseRequest(Display *display, Window window) {
     close.xclient.format = 32;
     close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
     XSendEvent(display, window, False, NoEventMask, &close);
+}
+
+std::vector<XWindowAttributes> MappedWindows(Display *display, Window except) {
+    Window root = DefaultRootWindow(display), rootReturn, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, root, &rootReturn, &parent, &children, &count);
+    std::vector<XWindowAttributes> out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (children[i] != except && XGetWindowAttributes(display, children[i], &a) &&
+            a.map_state == IsViewable && a.c_class == InputOutput)
+            out.push_back(a);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+long ScreenDifferences(Display *display, const std::vector<uint32_t> &expected, Window except,
+                       int timeLimitMs, std::vector<uint32_t> *lastScreen) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    if (expected.size() != size_t(width) * size_t(height))
+        return -1;
+    long differing = -1;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    while (differing != 0 && std::chrono::steady_clock::now() < limit) {
+        XSync(display, False);
+        XImage *screen = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(width),
+                                   unsigned(height), AllPlanes, ZPixmap);
+        if (!screen)
+            return -1;
+        const std::vector<XWindowAttributes> windows = MappedWindows(display, except);
+        differing = windows.empty() ? -1 : 0;
+        if (lastScreen)
+            lastScreen->assign(size_t(width) * size_t(height), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t pixel = uint32_t(XGetPixel(screen, x, y)) & 0xFFFFFF;
+                if (lastScreen)
+                    (*lastScreen)[size_t(y) * size_t(width) + size_t(x)] = pixel;
+                bool inside = false;
+                for (const XWindowAttributes &w : windows)
+                    inside |= x >= w.x && x < w.x + w.width && y >= w.y && y < w.y + w.height;
+                if (inside && differing >= 0 && pixel != expected[size_t(y) * size_t(width) + size_t(x)])
+                    ++differing;
+            }
+        XDestroyImage(screen);
+    }
+    return differing;
 }
 
 bool HaveProgram(const char *name) {

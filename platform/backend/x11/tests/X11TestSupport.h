@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,5 +99,16 @@ void SendCloseRequest(Display *display, Window window);
 
 // Whether a program is found on PATH.
 bool HaveProgram(const char *name);
+
+// The mapped top-level windows on a display's screen other than one left out, bottom first.
+std::vector<XWindowAttributes> MappedWindows(Display *display, Window except = 0);
+
+// How many pixels inside the mapped windows (but the one left out) differ between the X screen
+// and a picture of the whole screen (0x00RRGGBB, row by row, the server's size); the screen is
+// read again until they agree or the time limit passes, since a program puts its pictures on
+// the server in its own time. -1 when there is no window or the screen cannot be read. The last
+// screen read is left in lastScreen when one is given.
+long ScreenDifferences(Display *display, const std::vector<uint32_t> &expected, Window except = 0,
+                       int timeLimitMs = 20000, std::vector<uint32_t> *lastScreen = nullptr);
 
 } // namespace x11test

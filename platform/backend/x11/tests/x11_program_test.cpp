@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -93,22 +94,6 @@ protected:
     }
     Environment X11() const { return {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server_->Display()}}; }
 
-    // The mapped top-level windows on the screen other than the test's own, bottom first.
-    std::vector<XWindowAttributes> ProgramWindows(Window except = 0) {
-        Window rootReturn, parent, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(peer_, root_, &rootReturn, &parent, &children, &count);
-        std::vector<XWindowAttributes> out;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a;
-            if (children[i] != except && XGetWindowAttributes(peer_, children[i], &a) &&
-                a.map_state == IsViewable && a.c_class == InputOutput)
-                out.push_back(a);
-        }
-        if (children)
-            XFree(children);
-        return out;
-    }
     Window FindWindowNamed(const char *title) {
         Window rootReturn, parent, *children = nullptr;
         unsigned count = 0;
@@ -126,33 +111,9 @@ protected:
             XFree(children);
         return found;
     }
-    // How many pixels of the program's windows differ between the X screen and a headless
-    // screen; the screen is read again until they agree or the patience runs out, since the
-    // program puts its pictures on the server in its own time.
+    // How many pixels of the program's windows differ between the X screen and a headless screen.
     long Differences(const std::vector<uint32_t> &headless, Window except = 0) {
-        long differing = -1;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-        while (differing != 0 && std::chrono::steady_clock::now() < limit) {
-            XSync(peer_, False);
-            XImage *screen = XGetImage(peer_, root_, 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap);
-            if (!screen)
-                return -1;
-            differing = 0;
-            const std::vector<XWindowAttributes> windows = ProgramWindows(except);
-            if (windows.empty())
-                differing = -1;
-            for (int y = 0; y < kScreenHeight; ++y)
-                for (int x = 0; x < kScreenWidth; ++x) {
-                    bool inside = false;
-                    for (const XWindowAttributes &w : windows)
-                        inside |= x >= w.x && x < w.x + w.width && y >= w.y && y < w.y + w.height;
-                    if (inside && (uint32_t(XGetPixel(screen, x, y)) & 0xFFFFFF) !=
-                                      headless[size_t(y) * kScreenWidth + x])
-                        ++differing;
-                }
-            XDestroyImage(screen);
-        }
-        return differing;
+        return x11test::ScreenDifferences(peer_, headless, except, kPatienceMs);
     }
     std::unique_ptr<XvfbServer> server_;
     Display *peer_ = nullptr;

@@ -1,0 +1,127 @@
+// The gallery on a real X server: started under Xvfb with the x11 back end, its main window with
+// the File menu opened by Alt+F is, pixel for pixel, the "menu-open" picture that its headless
+// screenshot run writes; Exit chosen from that menu then ends it with exit code 0. The X screen
+// as read is left beside the test as "gallery-x11-menu-open.png" for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "X11TestSupport.h"
+
+#ifndef KVF_GALLERY
+#define KVF_GALLERY ""
+#endif
+
+namespace {
+
+using x11test::XvfbServer;
+
+constexpr int kPatienceMs = 20000;
+// The headless screen's size, which the test server is given too.
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
+
+// A PNG as 0x00RRGGBB pixels, row by row; empty when it cannot be read or has another size.
+std::vector<uint32_t> ReadPng(const std::string &path, int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    const bool ok = int(image.width) == width && int(image.height) == height &&
+                    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    png_image_free(&image);
+    if (!ok)
+        return {};
+    for (uint32_t &p : pixels)
+        p &= 0xFFFFFF;
+    return pixels;
+}
+
+void WritePng(const std::string &path, std::vector<uint32_t> pixels, int width, int height) {
+    for (uint32_t &p : pixels)
+        p |= 0xFF000000;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_BGRA;
+    png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
+}
+
+class GalleryFolder {
+public:
+    GalleryFolder() {
+        char name[] = "/tmp/sondrel-gallery-XXXXXX";
+        if (mkdtemp(name))
+            path_ = name;
+    }
+    ~GalleryFolder() {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    const std::string &Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+TEST(Gallery, TheMenuOpenUnderX11IsTheHeadlessPicture) {
+    if (!*KVF_GALLERY)
+        GTEST_SKIP() << "the gallery is not built";
+    std::string why;
+    auto server = XvfbServer::Start(&why, kScreenWidth, kScreenHeight);
+    if (!server)
+        GTEST_SKIP() << "no X server for the gallery's test: " << why;
+    GalleryFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+
+    // Headless: the gallery drives itself and writes its pictures.
+    const char *headless[] = {KVF_GALLERY, "--screenshots", folder.Path().c_str(), nullptr};
+    std::string out, errors;
+    ASSERT_EQ(x11test::RunProgram(headless, {{"SONDREL_DISPLAY", "headless"}, {"DISPLAY", std::nullopt}}, "",
+                                  &out, &errors),
+              0)
+        << errors;
+    const std::vector<uint32_t> expected =
+        ReadPng(folder.Path() + "/menu-open.png", kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(expected.empty()) << out;
+
+    // X11: the test is the user.
+    Display *peer = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(peer, nullptr);
+    const char *shown[] = {KVF_GALLERY, nullptr};
+    auto program =
+        x11test::RunningProgram::Start(shown, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
+    ASSERT_NE(program, nullptr);
+    // The keys go to the window under the pointer, in the middle of the screen, once it is shown.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (x11test::MappedWindows(peer).empty() && std::chrono::steady_clock::now() < limit) {
+    }
+    ASSERT_FALSE(x11test::MappedWindows(peer).empty()) << program->Errors();
+    x11test::FakeKey(peer, XK_Alt_L, true);
+    x11test::FakeTap(peer, XK_f);
+    x11test::FakeKey(peer, XK_Alt_L, false);
+    XSync(peer, False);
+    std::vector<uint32_t> screen;
+    EXPECT_EQ(x11test::ScreenDifferences(peer, expected, 0, kPatienceMs, &screen), 0);
+    WritePng("gallery-x11-menu-open.png", screen, kScreenWidth, kScreenHeight);
+
+    // Exit, chosen by its mnemonic in the open menu.
+    x11test::FakeTap(peer, XK_x);
+    XSync(peer, False);
+    std::string rest;
+    EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+    XCloseDisplay(peer);
+}
+
+} // namespace
