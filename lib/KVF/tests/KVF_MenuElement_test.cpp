@@ -564,4 +564,20 @@ TEST(KVF_MenuElement, TheDumpShowsTheTreeIndentedByLevel) {
                              "    Shortcut Parent\n");
 }
 
+TEST(KVF_MenuElement, AMenuBarNotBuiltYetDumpsAsEmpty) {
+    struct Bar : KVF_Menu {
+        void BuildSubmenus(KVF_MenuElement *root) override {
+            root->Add(new KVF_SubmenuParentMenuElement("&File"), KVF_MenuElement::AddPosition_LastChild);
+        }
+    } bar;
+    KV_StringStream empty;
+    bar.Dump(empty);
+    EXPECT_EQ(Str(empty), "\n\n\n\nDump of empty menu\n");
+    bar.BuildMenu();
+    KV_StringStream built;
+    bar.Dump(built);
+    EXPECT_EQ(Str(built),
+              "\n\n\n\nDump of Menu\n\nRoot Group Menu Element\n    Submenu Parent, Text = '&File'\n");
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_StandardCommands.h"
+#include "KV_Exception.h"
+#include "KV_StackTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,11 @@ class OpenCommandUpdateMessage : public KVF_StandardCommandUpdateMessage {};
 class MissingCommandMessage : public KVF_StandardCommandMessage {};
 class MissingCommandUpdateMessage : public KVF_StandardCommandUpdateMessage {};
 
-// File: Open, Missing | Exit; Edit: Copy.
+void FailingCommand() {
+    throw KV_Exception("Command Failed", "The command failed on purpose.");
+}
+
+// File: Open, Missing | Exit; Edit: Copy, Fail (whose command throws).
 class TestMainMenu : public KVF_MainMenu {
 public:
     TestMainMenu() : KVF_MainMenu(nullptr) {}
@@ -47,6 +53,9 @@ public:
         auto *edit = new KVF_SubmenuParentMenuElement("&Edit");
         edit->Add(new KVF_StandardTextMenuElement("&Copy", new KVF_CopyCommandMessage,
                                                   new KVF_CopyCommandUpdateMessage),
+                  KVF_MenuElement::AddPosition_LastChild);
+        edit->Add(new KVF_StandardTextMenuElement("&Fail", KV_Functor<void>(&FailingCommand),
+                                                  KV_Functor<void, bool &>()),
                   KVF_MenuElement::AddPosition_LastChild);
         root->Add(file, KVF_MenuElement::AddPosition_LastChild);
         root->Add(edit, KVF_MenuElement::AddPosition_LastChild);
@@ -280,7 +289,7 @@ TEST(KVF_Menu, TheMainMenuIsTheBarAndTheKeyboardChoosesFromIt) {
                                    false);
                 })(),
                 ::testing::ExitedWithCode(0),
-                "stage7;bar:File/Edit;file:Open/Missing=grey/-/Exit;editor open from main;edit:Copy;"
+                "stage7;bar:File/Edit;file:Open/Missing=grey/-/Exit;editor open from main;edit:Copy/Fail;"
                 "editor copy from main;stage8;stage9;");
 }
 
@@ -371,6 +380,56 @@ TEST(KVF_Menu, AContextMenuCommandReachesTheWindowThatHadTheFocus) {
                 })(),
                 ::testing::ExitedWithCode(0),
                 "stage7;second:Cut/Copy/-/Select All;second editor cut from second;stage8;");
+}
+
+TEST(KVF_Menu, AFailingCommandIsReportedOnceAndTheProgramGoesOn) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    // The trace stack as the main loop waits, before and after the failure.
+                    static int32_t depth = 0;
+                    RunMenuProgram({[] {
+                                        depth = KV_StackTrace_GetDepth();
+                                        AltAnd('E');
+                                    },
+                                    [] { W32SI_TypeKey('F'); },
+                                    [] {
+                                        Note(KV_StackTrace_GetDepth() == depth ? "trace as before"
+                                                                               : "trace left");
+                                        KeepGoing();
+                                    }});
+                })(),
+                ::testing::ExitedWithCode(0),
+                "Message box \"Command Failed\" \\(answered OK\\):\nThe command failed on purpose\\.\n"
+                "TRACE:.*stage7;trace as before;stage8;");
+}
+
+// In the mode that ignores the click dismissing a shortcut menu, a glyph of no window holds the
+// mouse while the menu is open and lets it go at the next idle pass.
+TEST(KVF_Menu, TheIgnoreClicksModeHoldsTheMouseOnlyWhileAShortcutMenuIsOpen) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto holder = [] {
+        KVF_Glyph *capturer = KVF_Window::GetMouseCapturer();
+        Note(!capturer                           ? "free"
+             : capturer->GetParentWindowHandle() ? "held by a window"
+                                                 : "held by no window");
+    };
+    EXPECT_EXIT(([=] {
+                    RunMenuProgram({[] {
+                                        KVF_RunShortcutMenu_SetIgnoreClicksOutsidePopupMenuMode();
+                                        RightClick(MainWindowHandle(), 0.25, 0.25);
+                                    },
+                                    [=] {
+                                        holder();
+                                        // A click outside the pop-up closes it.
+                                        const POINT p = At(MainWindowHandle(), 0.5, 0.75);
+                                        W32SI_Click(p.x, p.y, VK_LBUTTON);
+                                    },
+                                    [=] {
+                                        holder();
+                                        KeepGoing();
+                                    }});
+                })(),
+                ::testing::ExitedWithCode(0), "stage7;held by no window;free;stage8;");
 }
 
 } // namespace
