@@ -445,6 +445,8 @@ TEST(KVF_MenuElement, TheHashFollowsWhatTheShadowIsMadeFromAndNothingElse) {
     HMENU bar = CreateMenu();
     root.CreateAndAppendShadowElement(bar);
     KVF_HandleWMInitMenuPopupMessage(reinterpret_cast<uint64_t>(file->GetShadowMenuHandle()));
+    // With no glyph to ask (no root glyph, no main window) nobody answers the update.
+    EXPECT_TRUE(GetMenuState(file->GetShadowMenuHandle(), UINT(open->GetMenuID()), MF_BYCOMMAND) & MF_GRAYED);
     open->SetEnabled(file->GetShadowMenuHandle(), true);
     wrap->SetToggleState(file->GetShadowMenuHandle(), true);
     EXPECT_EQ(KVF_Menu::ComputeTreeHash(&root), original);
