@@ -60,7 +60,6 @@ KVF_Menu::~KVF_Menu() {
 
 void KVF_Menu::BuildMenu() {
     delete Root;
-    Root = nullptr;
     Root = new KVF_RootGroupMenuElement();
     BuildSubmenus(Root);
 }

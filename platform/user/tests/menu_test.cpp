@@ -247,6 +247,15 @@ TEST_F(Menus, ItemStatesAndInsertion) {
     EXPECT_EQ(GetMenuItemCount(file), 6);
     EXPECT_EQ(GetMenuItemCount(reinterpret_cast<HMENU>(uintptr_t(0x1234))), -1);
     EXPECT_EQ(GetSubMenu(bar, 1), edit);
+    // Texts by command or position, "&" kept, cut to the buffer; separators have none.
+    char text[8];
+    EXPECT_EQ(GetMenuStringA(bar, kOpen, text, sizeof text, MF_BYCOMMAND), 7);
+    EXPECT_STREQ(text, "&Open\tC");
+    EXPECT_EQ(GetMenuStringA(file, 1, nullptr, 0, MF_BYPOSITION), 12) << "&Open\tCtrl+O's length";
+    EXPECT_EQ(GetMenuStringA(bar, 1, text, sizeof text, MF_BYPOSITION), 5);
+    EXPECT_STREQ(text, "&Edit");
+    EXPECT_EQ(GetMenuStringA(file, 3, text, sizeof text, MF_BYPOSITION), 0);
+    EXPECT_EQ(GetMenuStringA(file, 999, text, sizeof text, MF_BYCOMMAND), 0);
     EXPECT_EQ(GetMenu(owner), bar);
     // Taking the menu away gives the client area the bar's height.
     RECT before, after;
