@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <png.h>
 
@@ -103,11 +104,20 @@ TEST(Gallery, TheMenuOpenUnderX11IsTheHeadlessPicture) {
     auto program =
         x11test::RunningProgram::Start(shown, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
     ASSERT_NE(program, nullptr);
-    // The keys go to the window under the pointer, in the middle of the screen, once it is shown.
+    // The keys go to the window under the pointer, in the middle of the screen, once the main
+    // window is shown there.
+    auto shownUnderThePointer = [&] {
+        for (const XWindowAttributes &w : x11test::MappedWindows(peer))
+            if (w.x <= kScreenWidth / 2 && kScreenWidth / 2 < w.x + w.width && w.y <= kScreenHeight / 2 &&
+                kScreenHeight / 2 < w.y + w.height)
+                return true;
+        return false;
+    };
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    while (x11test::MappedWindows(peer).empty() && std::chrono::steady_clock::now() < limit) {
+    while (!shownUnderThePointer() && std::chrono::steady_clock::now() < limit) {
     }
-    ASSERT_FALSE(x11test::MappedWindows(peer).empty()) << program->Errors();
+    ASSERT_TRUE(shownUnderThePointer()) << program->Errors();
+    XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
     x11test::FakeKey(peer, XK_Alt_L, true);
     x11test::FakeTap(peer, XK_f);
     x11test::FakeKey(peer, XK_Alt_L, false);
