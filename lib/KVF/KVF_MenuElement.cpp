@@ -447,10 +447,13 @@ uint64_t KVF_MenuSupportManager::GetNewID() {
     if (!t.RecycledIDStack.IsEmpty())
         return t.RecycledIDStack.Pop();
     // A larger identifier would reach the window cut to 16 bits and choose another element.
-    if (t.MaxAllocatedID >= MaxMenuID)
-        throw KV_Exception("Too Many Menu Items",
-                           "A menu item cannot be made: 65535 menu items that can be chosen exist already, "
-                           "the most that Windows menus can tell apart.");
+    if (t.MaxAllocatedID >= MaxMenuID) {
+        KV_StringStream description;
+        description
+            << "A menu item cannot be made: " << MaxMenuID
+            << " menu items that can be chosen exist already, the most that Windows menus can tell apart.";
+        throw KV_Exception("Too Many Menu Items", description);
+    }
     return ++t.MaxAllocatedID;
 }
 
