@@ -21,6 +21,9 @@ struct GalleryPage {
 // The pages in the order the gallery shows them.
 std::vector<GalleryPage> GalleryPages();
 
+// The page of buttons, check boxes, radio groups, scroll bars, labels and pictures.
+KVF_Glyph *GalleryControlsPage();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;

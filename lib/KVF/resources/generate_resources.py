@@ -411,12 +411,15 @@ FRAME = 32
 
 
 def spinner_frame(index, count, background, spokes):
-    """A ring of spokes around the centre, the spoke at `index` dark and its neighbours fading."""
+    """A ring of spokes around the centre: the spoke at `index` black, the ones it passed last grey,
+    the others not drawn (the frames are recoloured between their background and black)."""
     rows = grid(FRAME, background)
     for spoke in range(spokes):
         angle = 2 * math.pi * spoke / spokes
         age = (index - spoke * count // spokes) % count
-        shade = BLACK if age == 0 else GREY if age <= count // 3 else SILVER if background == WHITE else WHITE
+        if age > count // 3:
+            continue
+        shade = BLACK if age == 0 else GREY
         cx, cy = 15.5 + 10 * math.sin(angle), 15.5 - 10 * math.cos(angle)
         for y in range(FRAME):
             for x in range(FRAME):
