@@ -5,6 +5,7 @@
 #include "KVF_RadioButtonGlyph.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_StandardBitmapButtonGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,17 @@ TEST(KVF_CheckBoxGlyph, SizesFromTheLabelAndThePicture) {
         EXPECT_EQ(box.GetDesiredSize().Natural, c.size) << c.label << c.alternative;
         EXPECT_EQ(box.GetDesiredSize().Maximum, c.size);
     }
+}
+
+TEST(KVF_CheckBoxGlyph, APictureBetweenTheBoxAndTheTextWidensTheLabel) {
+    EnsureFrameworkInitialized();
+    KVR_DeviceContext dc = KVF_GetMetricDC();
+    const KVF_Point L = KVF_GetFontMetric(KVF_FontMetric_Button).GetSize("Label", dc.GetDC());
+    // The 7 x 7 arrow, 8 pixels from the text.
+    KVF_BitmapAndTextCheckBoxGlyph box("&Label", KVF_MakeStandardButtonImage("KVF_ScrollBarUpArrowBitmap"));
+    EXPECT_EQ(box.Cust_ComputeLabelSize(), KVF_Point(L.x + 7 + 8, std::max(L.y, 7)));
+    box.UpdateDesiredSize();
+    EXPECT_EQ(box.GetDesiredSize().Natural.x, L.x + 7 + 8 + 14 + 8 + 3);
 }
 
 TEST(KVF_CheckBoxGlyph, PictureByStateAndLookWithDisabledWinningOverPressed) {

@@ -137,6 +137,43 @@ TEST(KVF_StandardBitmapButtonGlyph, ThePictureIsDrawnInTheTextColourShiftedWhile
     EXPECT_EQ(d.TipPixel(false), KVF_GetColorMetric(KVF_ColorMetric_3DShadow));
 }
 
+// Held, the picture takes the down colour; merely down, it keeps the up colour.
+class RedWhileHeld : public KVF_StandardBitmapButtonGlyph {
+public:
+    RedWhileHeld()
+        : KVF_StandardBitmapButtonGlyph(KV_String("KVF_ScrollBarUpArrowBitmap"), ToggleMode_TwoState) {}
+    KVR_Color GetButtonTextColor_Down() const override { return KVR_Color(255, 0, 0); }
+};
+
+TEST(KVF_StandardBitmapButtonGlyph, TheDownColourIsForAHeldButtonOnly) {
+    EnsureFrameworkInitialized();
+    FocusRoot root;
+    auto *button = new RedWhileHeld;
+    root.AddChild(button);
+    root.LayoutChild(button, KVF_Rectangle(0, 0, 13, 13));
+    auto tip = [button] {
+        BitmapCanvas c(13, 13);
+        button->Draw(c.Canvas);
+        return c.At(3 + 3 + 1, 3 + 2 + 1);
+    };
+    button->SetState(B::State_Down, false);
+    EXPECT_EQ(tip(), KVF_GetColorMetric(KVF_ColorMetric_ButtonText));
+    button->SetPressed(true);
+    EXPECT_EQ(tip(), KVR_Color(255, 0, 0));
+}
+
+TEST(KVF_StandardBitmapButtonGlyph, AnUpAndDownRepeatingCallbackButtonCallsBackOnEveryRepeat) {
+    int calls = 0;
+    auto *button = new KVF_CallbackStandardBitmapButtonGlyph(KV_String("KVF_ScrollBarUpArrowBitmap"),
+                                                             [&calls] { ++calls; });
+    button->SetMouseAutorepeatMode(B::MouseAutorepeatMode_UpAndDown);
+    ButtonInRecorder t(button);
+    button->AutorepeatTick();
+    button->AutorepeatTick();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Joined(t.recorder->Log), "up0 down up0 down");
+}
+
 TEST(KVF_StandardBitmapButtonGlyph, ANewPictureMustKeepTheSizeUnlessStretched) {
     DrawnArrowButton d;
     KVIMG_Image big(KVIMG_Size(9, 9), 24);
