@@ -215,6 +215,8 @@ TEST(KVF_ScrollBarGlyph, TrackAndSliderGeometry) {
         // The slider is never shorter than the bar is wide, or 6 in narrow mode.
         {200, 100000, 100, 0, false, {14, 14, 172, 0, 14, 158}},
         {200, 100000, 100, 0, true, {6, 6, 188, 0, 6, 182}},
+        // A track shorter than the shortest slider: the slider fills it and stays off the arrows.
+        {38, 1000, 100, 500, false, {14, 14, 10, 0, 10, 0}},
         // A track of at most 8 pixels is all slider.
         {36, 1000, 100, 500, false, {14, 14, 8, 0, 8, 0}},
         // Shorter than two buttons: they share the length and there is no track.

@@ -77,6 +77,17 @@ TEST(KVF_StandardTextButtonGlyph, CallbackRunsBeforeTheAncestorsHearTheClick) {
     EXPECT_EQ(order, (std::vector<std::string>{"callback", "parent"}));
 }
 
+TEST(KVF_StandardTextButtonGlyph, ACallbackThatDestroysItsButtonEndsTheClick) {
+    PlacingRecorder *recorder = nullptr;
+    KVF_CallbackTextButtonGlyph *button = nullptr;
+    button = new KVF_CallbackTextButtonGlyph("Close", [&] { recorder->DeleteChild(button); });
+    ButtonInRecorder t(button);
+    recorder = t.recorder;
+    button->ProcessUpOverButtonEvent();
+    EXPECT_EQ(t.recorder->GetFirstChild(), nullptr);
+    EXPECT_EQ(Joined(t.recorder->Log), "");
+}
+
 TEST(KVF_StandardTextButtonGlyph, SizeIsTheTextWithoutMarksPlusMarginAndRaisedBorder) {
     ButtonInRecorder t(new KVF_StandardTextButtonGlyph("Save &As"));
     auto *text = static_cast<KVF_StandardTextButtonGlyph *>(t.button);
