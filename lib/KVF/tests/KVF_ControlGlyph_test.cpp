@@ -4,6 +4,7 @@
 #include "KVF_ControlGlyph.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_Caret.h"
 #include "KVF_GridGlyph.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,46 @@ TEST(KVF_ControlGlyph, AQuestionIgnoredByEveryGlyphLeavesTheCellToAct) {
     root.Dispatch(q);
     EXPECT_FALSE(q.IsHandled());
     EXPECT_EQ(q.Answer, KVF_GridGlyph_ContainingGridInteractionQueryMessage::LetCellAct);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KVF_ControlGlyph, LosingTheFocusTurnsTheCaretOffAndGainingItDoesNotTurnItOn) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static TestControl *first = nullptr, *second = nullptr;
+    std::vector<bool> shown;
+    auto note = [&shown] {
+        shown.push_back(KVF_Caret::IsShown());
+        KeepGoing();
+    };
+    RunProgramHere(
+        [] {
+            auto *recorder = new PlacingRecorder;
+            first = new TestControl;
+            second = new TestControl;
+            recorder->Add(first, KVF_Rectangle(10, 10, 50, 20));
+            recorder->Add(second, KVF_Rectangle(10, 40, 50, 20));
+            return recorder;
+        },
+        {[] {
+             first->PutOnFocusPath();
+             KVF_Caret::TurnOn(MainWindowHandle(), KV_Point<int32_t>(12, 12), KV_Point<int32_t>(1, 12));
+             KeepGoing();
+         },
+         note,
+         [] {
+             second->PutOnFocusPath();
+             KeepGoing();
+         },
+         note,
+         [] {
+             first->PutOnFocusPath();
+             KeepGoing();
+         },
+         note});
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));
 }
 
 } // namespace
