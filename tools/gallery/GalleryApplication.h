@@ -35,6 +35,9 @@ KVF_Glyph *GalleryMenus_AddContextMenu(KVF_Glyph *pageHolder);
 void GalleryMenus_OpenMenuForPicture();
 void GalleryMenus_CloseMenuForPicture();
 
+// The page of buttons, check boxes, radio groups, scroll bars, labels and pictures.
+KVF_Glyph *GalleryControlsPage();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;
