@@ -1,12 +1,14 @@
 #pragma once
 // Distances, headings, destination points and areas on the WGS 84 ellipsoid, whatever system the
 // points are given in. The ellipsoidal problems are GeographicLib's own C routines (geod_inverse,
-// geod_direct, geod_polygonarea), accurate to round-off: nanometres in distance, microdegrees far
-// below what any map shows. The quick area is the planar area in a Lambert azimuthal equal-area
-// projection centred on the polygon, with straight edges in that projection; its difference from
-// the ellipsoidal area grows with the polygon's size (parts per million at 100 km). Distances are
-// in metres, headings in degrees clockwise from north in [0, 360), areas in square metres.
-// GUI thread only: the geodesic object is made on first use without a lock.
+// geod_direct, geod_polygonarea), accurate to round-off: nanometres in distance. The quick area is
+// the planar area in the map library's Lambert azimuthal equal-area projection centred on the
+// polygon, with straight edges there. That projection is the spherical one (radius 6370997 m) on
+// geodetic latitudes, so a small polygon's quick area is off by its area scale R^2 / (M N) - 1:
+// +4.5e-3 at the equator, nothing near 35.3 degrees, -5.6e-3 at 60 degrees; the straight edges add
+// a difference that grows with the polygon's size. Distances are in metres, headings in degrees
+// clockwise from north in [0, 360), areas in square metres. GUI thread only: the geodesic object is
+// made on first use without a lock.
 
 #include "KVGIS_CoordinateSystem.h"
 

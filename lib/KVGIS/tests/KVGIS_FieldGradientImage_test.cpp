@@ -324,6 +324,39 @@ TEST_F(FieldGradient, SizeFollowsTheLongerSideAndTheRotation) {
         << "no area: the default image";
 }
 
+// A field of the plane z = (x - x0) / 100 over its own box, or a null one.
+struct PlaneField : KVCG_ScalarField {
+    explicit PlaneField(bool null) : Null(null) {}
+    bool Null;
+    KVCG_Scalar ComputeFieldValue(const KV_Point<double> &p) const override { return (p.x - Area.x) / 100; }
+    KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar) const override { return KVCG_Polygon(); }
+    bool FieldDefinedAt(const KV_Point<double> &) const override { return true; }
+    KVCG_Polygon GetDefinedArea() const override { return KVCG_Polygon(Area); }
+    KV_Rectangle<double> GetBoundingBox() const override { return Area; }
+    KV_UID GetChecksum() const override { return KV_UID(); }
+    KVCG_Scalar GetMinimumFieldValue() const override { return 0; }
+    KVCG_Scalar GetMaximumFieldValue() const override { return 100; }
+    bool IsNullField() const override { return Null; }
+};
+
+TEST_F(FieldGradient, AFieldWithoutAnAreaCoversItsOwnBox) {
+    const Options o =
+        Automatic(KVR_Color(0, 0, 0), KVR_Color(200, 100, 0), Options::ColorInterpolationSpace_RGB);
+    const KVGIS_GeoreferencedRastorImage image = KVGIS_CreateFieldGradientGeoreferencedRastorImage(
+        PlaneField(false), UtmZone(31), KV_Rectangle<double>(0, 0, -1, 0), UtmZone(31), o, 0);
+    ASSERT_EQ(image.GetWidth(), 200);
+    ASSERT_EQ(image.GetHeight(), 100);
+    // The field's minimum and maximum are the automatic points: 0 to 100 across 10 km.
+    EXPECT_TRUE(PixelOf(image, 0, 50) == KVR_Color(0, 0, 0));
+    EXPECT_TRUE(PixelOf(image, 100, 50) == KVR_Color(100, 50, 0)) << "z 50.25 at the centre of pixel 100";
+    EXPECT_TRUE(PixelOf(image, 199, 0) == KVR_Color(199, 99, 0));
+
+    const KVGIS_GeoreferencedRastorImage none = KVGIS_CreateFieldGradientGeoreferencedRastorImage(
+        PlaneField(true), UtmZone(31), Area, UtmZone(31), o, 0);
+    EXPECT_EQ(none.GetWidth(), 2) << "a null field gives the default image";
+    EXPECT_EQ(none.GetBoundingBox(none.GetGeoreferencingCoordinateSystem()).width, 0);
+}
+
 TEST_F(FieldGradient, CancelStopsAfterTheRowsFilledSoFar) {
     RecordingPlane plane;
     int calls = 0;

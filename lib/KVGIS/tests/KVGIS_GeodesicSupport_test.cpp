@@ -229,9 +229,9 @@ TEST_F(Geodesics, ShortRingsHaveNoAreaAndASecondRingFailsThePrecondition) {
         << "going on, only the first ring counts";
 }
 
-// A square of the side in UTM zone 14 metres, its lower-left corner at (500000 - side / 2, 3900000).
-std::vector<KV_Point<double>> UtmSquare(double side) {
-    const double x0 = 500000 - side / 2, y0 = 3900000;
+// A square of the side in UTM zone 14 metres, its lower-left corner at (500000 - side / 2, northing).
+std::vector<KV_Point<double>> UtmSquare(double side, double northing) {
+    const double x0 = 500000 - side / 2, y0 = northing;
     return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
 }
 
@@ -248,11 +248,12 @@ TEST_F(Geodesics, QuickAreaOfSquaresDrawnInUtm) {
     const KVGIS_CoordinateSystem utm = UtmZone(14);
     const bool haveTool = KVGIS_TestToolAvailable("Planimeter");
     struct Case {
-        double Side;
+        double Side, Northing;
         double ScaleTolerance; // relative, after the projection's area scale at the centre
     };
-    for (const Case &c : {Case{1000, 1e-6}, Case{100000, 2e-4}}) {
-        const std::vector<KV_Point<double>> square = UtmSquare(c.Side);
+    for (const Case &c : {Case{1000, 0, 1e-6}, Case{1000, 3900000, 1e-6}, Case{1000, 6650000, 1e-6},
+                          Case{100000, 3900000, 2e-4}}) {
+        const std::vector<KV_Point<double>> square = UtmSquare(c.Side, c.Northing);
         const double quick = KVGIS_ComputeAreaInSquareMeters(Ring(square, false), utm);
         EXPECT_NEAR(KVGIS_ComputeAreaInSquareMeters(Ring(square, true), utm), quick, 1e-9 * quick);
         std::vector<KV_Point<double>> corners;
@@ -266,13 +267,14 @@ TEST_F(Geodesics, QuickAreaOfSquaresDrawnInUtm) {
             reference = std::fabs(ref[2]);
         }
         const double centreLatitude =
-            KVGIS_Transform(KV_Point<double>(500000, 3900000 + c.Side / 2), utm, WGS84()).y;
+            KVGIS_Transform(KV_Point<double>(500000, c.Northing + c.Side / 2), utm, WGS84()).y;
         const double relative = (quick - reference) / reference;
         const double scale = SphericalAreaScale(centreLatitude);
         std::printf("quick area of a %.0f m UTM square at %.4f N: %.6f m2, ellipsoidal %.6f m2, relative "
                     "difference %.4e (area scale of the projection %.4e)\n",
                     c.Side, centreLatitude, quick, reference, relative, scale - 1);
-        EXPECT_NEAR(quick / reference, scale, c.ScaleTolerance) << c.Side << " m square";
+        EXPECT_NEAR(quick / reference, scale, c.ScaleTolerance)
+            << c.Side << " m square at " << centreLatitude;
     }
     if (!haveTool)
         GTEST_SKIP() << "Planimeter is not installed: compared with the high-accuracy area only";

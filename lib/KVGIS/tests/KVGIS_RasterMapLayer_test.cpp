@@ -19,6 +19,7 @@
 
 #include "KVIMGIO_ImageFile.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_SeekableStreamSink.h"
 #include "KV_StringStreamSource.h"
 
@@ -338,6 +339,38 @@ TEST_F(RasterLayerTest, RegistryFormsCurrentAndOlder) {
     EXPECT_EQ(d.GeoreferenceMethod, RasterMapLayerOptions::GeoreferenceMethod_LowerLeftAndExtent);
     EXPECT_TRUE(d.ProjectionCoordinateSystem ==
                 KVGIS_RasterMapLayer_AccessDefaultProjectionCoordinateSystem());
+}
+
+TEST_F(RasterLayerTest, NewLayersStartWithTheRememberedProjectionWhichTheConfigurationKeeps) {
+    KVGIS_CoordinateSystemInputToken &token = KVGIS_RasterMapLayer_AccessDefaultProjectionCoordinateSystem();
+    const KVGIS_CoordinateSystemInputToken saved = token;
+    const KVGIS_CoordinateSystemInputToken utm = UtmToken(33);
+    token = utm;
+    EXPECT_TRUE(RasterMapLayerOptions().ProjectionCoordinateSystem == utm);
+    token = saved;
+
+    // The configuration store is usable from the second stage on; a child process runs the stages
+    // so that this process's stages stay as the other tests expect them.
+    EXPECT_EXIT(
+        {
+            KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeTranslationUnit);
+            KV_RegistryFolder *topic = KV_AppConfigRegistry_GetNamedTopicConfigFolder("KVGIS_RasterMapLayer");
+            KVGIS_SetCoordinateSystemInputToken(topic, "DefaultCoordinateSystem", utm,
+                                                KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
+            KVGIS_RasterMapLayer_InitializationServiceCallback(
+                KV_InitializationService::Stage_InitializePackage);
+            const bool loaded =
+                token.GetCorrespondingCoordinateSystem() == utm.GetCorrespondingCoordinateSystem();
+            token = UtmToken(34);
+            KVGIS_RasterMapLayer_InitializationServiceCallback(
+                KV_InitializationService::Stage_DeinitializePackage);
+            const bool stored =
+                KVGIS_GetCoordinateSystemInputToken(topic, "DefaultCoordinateSystem",
+                                                    KVGIS_CoordinateSystemInputToken())
+                    .GetCorrespondingCoordinateSystem() == UtmToken(34).GetCorrespondingCoordinateSystem();
+            std::exit(loaded && stored ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RasterLayerTest, LayerKindNameStreamAndDialog) {
