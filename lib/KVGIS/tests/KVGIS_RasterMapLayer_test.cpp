@@ -150,6 +150,8 @@ TEST_F(RasterLayerTest, BadWorldFilesAreReportedOnceWithTheExplanationAndDrawNot
          "The second and third terms", true},
         {"short", "1\n0\n0\n-1\n0\n", "", "", true},
         {"words", "1\n0\n0\nminus one\n0\n0\n", "", "", true},
+        {"not a number", "1\n0\n0\n-1\nnan\n0\n", "", "The number NAN is out of range.", true},
+        {"infinite", "inf\n0\n0\n-1\n0\n0\n", "", "The number +INF is out of range.", true},
         {"missing", nullptr, "World file not found", "No world file could be found for the image file \"",
          false},
     };
