@@ -194,13 +194,16 @@ void SetKVGIS_FieldGradientImageOptions(KV_RegistryFolder *folder, const KV_Stri
     KV_SetDouble(f, Key_LowOpacity, o.AutomaticLowOpacity);
     KV_SetDouble(f, Key_HighOpacity, o.AutomaticHighOpacity);
     int32_t n = 0;
-    for (auto it = o.ManualPoints.GetIterator(); it.IsValid(); it.Increment()) {
+    for (auto it = o.ManualPoints.GetIterator(); it.IsValid(); it.Increment())
         ++n;
-        KV_SetDouble(f, PointKey(KeyPrefix_Value, n), it.Value().Value);
-        KVR_SetColor(f, PointKey(KeyPrefix_Color, n), it.Value().Color);
-        KV_SetDouble(f, PointKey(KeyPrefix_Opacity, n), it.Value().Opacity);
-    }
     KV_SetInt32(f, Key_NumPoints, n);
+    int32_t i = 0;
+    for (auto it = o.ManualPoints.GetIterator(); it.IsValid(); it.Increment()) {
+        ++i;
+        KV_SetDouble(f, PointKey(KeyPrefix_Value, i), it.Value().Value);
+        KVR_SetColor(f, PointKey(KeyPrefix_Color, i), it.Value().Color);
+        KV_SetDouble(f, PointKey(KeyPrefix_Opacity, i), it.Value().Opacity);
+    }
 }
 
 KVGIS_FieldGradientImageOptions GetKVGIS_FieldGradientImageOptions(const KV_RegistryFolder *folder,
