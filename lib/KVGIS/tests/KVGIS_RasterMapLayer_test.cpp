@@ -203,6 +203,22 @@ TEST_F(RasterLayerTest, BadWorldFilesAreReportedOnceWithTheExplanationAndDrawNot
     EXPECT_NE(ReportedErrors()[0].find("Unexpected end of file"), std::string::npos) << ReportedErrors()[0];
 }
 
+TEST_F(RasterLayerTest, AnUnknownMethodFailsItsAssertionAndPlacesByTwoCorners) {
+    RasterMapLayerOptions o = WorldFileOptions(DataDir + "/quadrants.png");
+    o.GeoreferenceMethod = RasterMapLayerOptions::GeoreferenceMethodType(9);
+    o.GeoreferenceMethod_Manual_P1 = KV_Point<double>(502000, 5000800);
+    o.GeoreferenceMethod_Manual_P2 = KV_Point<double>(500000, 5000000);
+    EXPECT_THROW(KVGIS_GetRasterMapLayer(o).GetBoundingBox(KVGIS_CreateCoordinateSystem_LongLat()),
+                 KV_Exception);
+    KV_SetBadAssertAction(KV_BadAssertAction_Ignore);
+    const KVGIS_BBox box =
+        KVGIS_GetRasterMapLayer(o).GetBoundingBox(UtmToken(31).GetCorrespondingCoordinateSystem());
+    EXPECT_EQ(box.x, 500000);
+    EXPECT_EQ(box.y, 5000000);
+    EXPECT_EQ(box.width, 2000);
+    EXPECT_EQ(box.height, 800);
+}
+
 TEST_F(RasterLayerTest, MissingImageIsAWarningAndAnEmptyNameIsSilent) {
     RasterMapLayerOptions o = WorldFileOptions(Path("absent.png"));
     const KVGIS_MapLayer missing = KVGIS_GetRasterMapLayer(o);
