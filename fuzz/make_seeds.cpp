@@ -119,6 +119,8 @@ int main(int argc, char **argv) {
         SeedFile("dlg", source / "lib/KVGIS/tests/data/lakes_lf.dlg");
         SeedFile("dlg", source / "lib/KVGIS/tests/data/lakes_80.dlg");
         SeedFile("dxf", source / "lib/KVGIS/tests/data/sections.dxf");
+        SeedFile("worldfile", source / "lib/KVGIS/tests/data/quadrants.pgw");
+        SeedFile("worldfile", source / "lib/KVGIS/tests/data/strip.tfw");
         ImageSeeds();
         SeedFile("image_bmp", source / "platform/tools/tests/data/tiny.bmp");
         for (const char *grid : {"examples/gunnery/range.elv", "models/airfield/tests/data/demo.elv",

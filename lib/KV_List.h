@@ -1,14 +1,17 @@
 #pragma once
-// KV_List, a singly linked list with head and tail, and KV_Queue, first in, first out on top of it.
-// An empty list or a missing value is never used to read or write, whatever the assertion action.
+// KV_List, a singly linked list with head and tail, KV_Queue, first in, first out on top of it, and
+// KV_Sort, a stable merge sort of a list's links. An empty list or a missing value is never used to
+// read or write, whatever the assertion action.
 
 #include "KV_Array.h"
 #include "KV_Assert.h"
 #include "KV_Iterator.h"
 
+#include <cstddef>
 #include <utility>
 
 template <class T> class KV_List;
+template <class T> void KV_Sort(KV_List<T> &list);
 
 template <class T> class KV_ListIteratorReference : public KV_IteratorReference<T> {
 public:
@@ -171,6 +174,7 @@ public:
 
 private:
     friend class KV_ListIteratorReference<T>;
+    friend void KV_Sort<T>(KV_List<T> &list);
     Link *Head = nullptr;
     Link *Tail = nullptr;
 
@@ -224,6 +228,46 @@ template <class T> bool KV_ListIteratorReference<T>::Increment() {
 
 template <class T> void KV_ListIteratorReference<T>::Reset() {
     Current = List->Head;
+}
+
+// Sorts the list ascending by the elements' operator<, moving links and never copying elements.
+// Equal elements keep their order. The merge is top-down on the chain: O(n log n) comparisons,
+// recursion depth log2 n.
+namespace KV_ListDetail {
+template <class LinkT> LinkT *MergeSortChain(LinkT *first, size_t count) {
+    if (count <= 1) {
+        if (first)
+            first->Next = nullptr;
+        return first;
+    }
+    const size_t leftCount = count / 2;
+    LinkT *rightStart = first;
+    for (size_t i = 0; i < leftCount; ++i)
+        rightStart = rightStart->Next;
+    LinkT *right = MergeSortChain(rightStart, count - leftCount);
+    LinkT *left = MergeSortChain(first, leftCount);
+    LinkT *head = nullptr;
+    LinkT **tail = &head;
+    while (left && right) {
+        // Taking from the right only when it is strictly smaller keeps equal elements in order.
+        LinkT *&smaller = right->Value < left->Value ? right : left;
+        *tail = smaller;
+        tail = &smaller->Next;
+        smaller = smaller->Next;
+    }
+    *tail = left ? left : right;
+    return head;
+}
+} // namespace KV_ListDetail
+
+template <class T> void KV_Sort(KV_List<T> &list) {
+    size_t count = 0;
+    for (auto *p = list.Head; p; p = p->Next)
+        ++count;
+    list.Head = KV_ListDetail::MergeSortChain(list.Head, count);
+    list.Tail = list.Head;
+    while (list.Tail && list.Tail->Next)
+        list.Tail = list.Tail->Next;
 }
 
 template <class T> class KV_Queue : public KV_List<T> {

@@ -65,6 +65,15 @@ KVGIS_CoordinateSystemReference_AffineTransformation::GetFromLongLatTransformati
             UnderlyingRef->GetFromLongLatTransformation(), A.GetInverse()));
 }
 
+KVGIS_CoordinateSystemTransformationReference *
+KVGIS_CoordinateSystemReference_AffineTransformation::GetOptimizedTransformation(
+    const KVGIS_CoordinateSystemReference *other) const {
+    if (other != UnderlyingRef && !(UnderlyingRef->TransformationallyEqual_Global(other) &&
+                                    UnderlyingRef->TransformationallyEqual_Local(other)))
+        return nullptr;
+    return new KVGIS_AffineCoordinateSystemTransformationReference(A);
+}
+
 KVGIS_CoordinateSystem KVGIS_CoordinateSystemReference_AffineTransformation::GetEquivalentStandardProjection(
     const KVGIS_Point &, const KVGIS_CoordinateSystem &) const {
     KV_AssertFailed("false", SourceFile);

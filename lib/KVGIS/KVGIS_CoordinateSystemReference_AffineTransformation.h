@@ -62,6 +62,10 @@ public:
     bool TransformationallyEqual_Local(const KVGIS_CoordinateSystemReference *other) const override;
     KVGIS_CoordinateSystemTransformation GetToLongLatTransformation() const override;
     KVGIS_CoordinateSystemTransformation GetFromLongLatTransformation() const override;
+    // Into its own underlying system the conversion is the affine map alone: exact, and without
+    // the round trip through long-lat that would add the underlying projection's error.
+    KVGIS_CoordinateSystemTransformationReference *
+    GetOptimizedTransformation(const KVGIS_CoordinateSystemReference *other) const override;
     KVGIS_CoordinateSystem
     GetEquivalentStandardProjection(const KVGIS_Point &p,
                                     const KVGIS_CoordinateSystem &system) const override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 KVGIS_CoordinateSystem Utm31() {
     return KVGIS_CreateCoordinateSystem_UTM(
@@ -42,4 +44,24 @@ TEST(KVGIS_Affine, PixelsOnAProjectedMap) {
     EXPECT_FALSE(raster.TransformationallyEqual(turned));
     EXPECT_FALSE(KVGIS_CoordinateSystem_IsUTM(raster));
     EXPECT_EQ(raster.GetName(), "Affine transformation of UTM (zone 31)");
+}
+
+TEST(KVGIS_Affine, IntoItsOwnUnderlyingSystemTheMapIsExactFarFromTheZone) {
+    // 500 km west of the central meridian a round trip through long-lat would add a tenth of a
+    // millimetre; the direct map adds nothing.
+    const KVGIS_CoordinateSystem utm = Utm31();
+    const KVPU_PhysicalUnits pixelWidth("", 10, 0, ""), pixelHeight("", 20, 0, "");
+    const KVGIS_CoordinateSystem pixels = KVGIS_CreateCoordinateSystem_AffineTransformation(
+        utm, KV_Point<double>(1000, 1500), KV_Point<double>(-0.5, -0.5), pixelWidth, pixelHeight, -30);
+    for (const KVGIS_CoordinateSystem &target : {utm, Utm31()}) {
+        const KVGIS_Point p = KVGIS_Transform(KVGIS_Point(9.5, -0.5), pixels, target);
+        EXPECT_NEAR(p.x, 1000 + 100 * std::cos(30 * M_PI / 180), 1e-9);
+        EXPECT_NEAR(p.y, 1500 - 100 * std::sin(30 * M_PI / 180), 1e-9) << "turned clockwise";
+    }
+    // Into another system the conversion still passes through long-lat.
+    const KVGIS_Point ll =
+        KVGIS_Transform(KVGIS_Point(-0.5, -0.5), pixels, KVGIS_GetWGS84LongLatCoordinateSystem());
+    const KVGIS_Point back = KVGIS_Transform(ll, KVGIS_GetWGS84LongLatCoordinateSystem(), utm);
+    EXPECT_NEAR(back.x, 1000, 1e-3);
+    EXPECT_NEAR(back.y, 1500, 1e-3);
 }

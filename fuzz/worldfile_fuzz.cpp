@@ -1,0 +1,23 @@
+// World files: the search beside an image and the read of the six numbers from the fuzzed bytes.
+// The reader finds the file by the image's name, so the bytes go to one scratch world file of this
+// process first; the image itself is never opened.
+#include "FuzzSupport.h"
+#include "KVGIS_RasterMapLayer.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const std::string base =
+        (std::filesystem::temp_directory_path() / ("fuzz_worldfile_" + std::to_string(getpid()))).string();
+    std::ofstream(base + ".wld", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(data), size);
+    FuzzRead([&] {
+        const std::string image = base + ".png";
+        KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 100);
+    });
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "KVGIS_GeodesicSupport.h"
+
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_ProjectionFamily.h"
+
+#include "KV_Angles.h"
+#include "KV_Assert.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "lib/KVGIS/KVGIS_GeodesicSupport";
+constexpr double WGS84EquatorialRadius = 6378137.0;
+constexpr double WGS84Flattening = 0.0033528106647474805;
+} // namespace
+
+const geod_geodesic &KVGIS_GeodesicSupport_GetGeod_WGS84() {
+    // GeographicLib's C routines have no setting for their not-a-number value; theirs is a quiet
+    // NaN like the framework's, so nothing needs to be set.
+    static const geod_geodesic geodesic = [] {
+        geod_geodesic g;
+        geod_init(&g, WGS84EquatorialRadius, WGS84Flattening);
+        return g;
+    }();
+    return geodesic;
+}
+
+void KVGIS_ComputeDistanceAndHeading(KV_Point<double> from, KV_Point<double> to,
+                                     const KVGIS_CoordinateSystem &coordinateSystem, double &distance,
+                                     double &heading) {
+    if (from.x == to.x && from.y == to.y) {
+        distance = 0;
+        heading = 0;
+        return;
+    }
+    const KVGIS_CoordinateSystem &wgs84 = KVGIS_GetWGS84LongLatCoordinateSystem();
+    if (coordinateSystem != wgs84) {
+        const KVGIS_CoordinateSystemTransformation t = KVGIS_GetTransformation(coordinateSystem, wgs84);
+        from = t.Transform(from);
+        to = t.Transform(to);
+    }
+    double azimuthAtFrom = 0, azimuthAtTo = 0;
+    geod_inverse(&KVGIS_GeodesicSupport_GetGeod_WGS84(), from.y, from.x, to.y, to.x, &distance,
+                 &azimuthAtFrom, &azimuthAtTo);
+    heading = KV_Mod360(azimuthAtFrom);
+}
+
+double KVGIS_ComputeDistanceInMeters(KV_Point<double> from, KV_Point<double> to,
+                                     const KVGIS_CoordinateSystem &coordinateSystem) {
+    double distance = 0, heading = 0;
+    KVGIS_ComputeDistanceAndHeading(from, to, coordinateSystem, distance, heading);
+    return distance;
+}
+
+double KVGIS_ComputeDistanceInMeters(KV_Point<double> from, KV_Point<double> to) {
+    return KVGIS_ComputeDistanceInMeters(from, to, KVGIS_GetWGS84LongLatCoordinateSystem());
+}
+
+KV_Point<double> KVGIS_SolveDirectGeodesicProblem(KV_Point<double> start, double distance, double heading) {
+    double latitude = 0, longitude = 0, azimuthAtEnd = 0;
+    geod_direct(&KVGIS_GeodesicSupport_GetGeod_WGS84(), start.y, start.x, heading, distance, &latitude,
+                &longitude, &azimuthAtEnd);
+    return KV_Point<double>(longitude, latitude);
+}
+
+KV_Point<double> KVGIS_SolveDirectGeodesicProblem(KV_Point<double> start,
+                                                  const KVGIS_CoordinateSystem &coordinateSystem,
+                                                  double distance, double heading) {
+    const KVGIS_CoordinateSystem &wgs84 = KVGIS_GetWGS84LongLatCoordinateSystem();
+    const KV_Point<double> end =
+        KVGIS_SolveDirectGeodesicProblem(KVGIS_Transform(start, coordinateSystem, wgs84), distance, heading);
+    return KVGIS_Transform(end, wgs84, coordinateSystem);
+}
+
+double KVGIS_ComputeAreaInSquareMeters(const KVCG_Polygon &polygon,
+                                       const KVGIS_CoordinateSystem &coordinateSystem) {
+    if (polygon.IsEmpty())
+        return 0;
+    const KV_Rectangle<double> box = polygon.GetBoundingBox();
+    const KV_Point<double> centre(box.x + box.width / 2, box.y + box.height / 2);
+    const KVGIS_CoordinateSystemOptions_Global wgs84{KVGIS_Datum(KVGIS_Datum_WGS84)};
+    const KV_Point<double> centreLongLat =
+        KVGIS_Transform(centre, coordinateSystem, KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84));
+    const KVGIS_CoordinateSystem equalArea = KVGIS_CreateCoordinateSystem_LambertAzimuthalEqualArea(
+        KVGIS_CoordinateSystemOptions_LambertAzimuthalEqualArea(
+            centreLongLat, KV_Point<double>(0, 0), KVGIS_CoordinateSystem::GetBaseDistanceUnits()),
+        wgs84);
+    return KVGIS_Transform(polygon, coordinateSystem, equalArea).ComputeArea();
+}
+
+double KVGIS_ComputeHighAccuracyAreaInSquareMeters(const KVCG_Polygon &polygon,
+                                                   const KVGIS_CoordinateSystem &coordinateSystem) {
+    if (polygon.IsEmpty())
+        return 0;
+    const KVCG_Polygon longLat =
+        KVGIS_Transform(polygon, coordinateSystem, KVGIS_GetWGS84LongLatCoordinateSystem());
+    KVCG_LineIterator it(longLat);
+    const bool hasRing = it.IsAnotherSegment();
+    KV_AssertText(hasRing, "Iter.IsAnotherSegment()", SourceFile);
+    if (!hasRing)
+        return 0;
+    std::vector<double> latitudes, longitudes;
+    latitudes.reserve(it.GetNumPointsInCurrentSegment());
+    longitudes.reserve(it.GetNumPointsInCurrentSegment());
+    for (; it.IsAnotherPoint(); it.NextPoint()) {
+        const KV_Point<double> p = it.GetPoint();
+        latitudes.push_back(p.y);
+        longitudes.push_back(p.x);
+    }
+    it.NextSegment();
+    const bool oneRing = !it.IsAnotherSegment();
+    KV_AssertText(oneRing, "not Iter.IsAnotherSegment()", SourceFile);
+    const size_t n = latitudes.size();
+    if (n < 4)
+        return 0;
+    // The closing point is left out: the routine closes the ring itself.
+    double area = 0, perimeter = 0;
+    geod_polygonarea(&KVGIS_GeodesicSupport_GetGeod_WGS84(), latitudes.data(), longitudes.data(), int(n - 1),
+                     &area, &perimeter);
+    return std::fabs(area);
+}
