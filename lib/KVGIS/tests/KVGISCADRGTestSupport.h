@@ -36,7 +36,7 @@ struct FrameInfo {
 };
 inline const std::vector<FrameInfo> &Frames() {
     static const std::vector<FrameInfo> frames = {
-        {"C0R0_LE.TL1", 0, 0}, {"C1R0_BE.TL1", 1, 0}, {"C0R1_NB.TL1", 0, 1}, {"C1R1_NL.TL1", 1, 1}};
+        {"C0R0PLLE.TL1", 0, 0}, {"C1R0PLBE.TL1", 1, 0}, {"C0R1NIBE.TL1", 0, 1}, {"C1R1NILE.TL1", 1, 1}};
     return frames;
 }
 constexpr double MapWest = 10.0, MapSouth = 50.0, FrameWidth = 0.25, FrameHeight = 0.2;

@@ -6,11 +6,15 @@
 
 #include "KVGISCADRGTestSupport.h"
 
+#include "KVGIS_ExternalTools.h"
 #include "KVIMGPRO_Filters.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -71,8 +75,9 @@ TEST_F(CADRGDatasetTest, PlainAndNITFWrappedTablesOfContentsReadTheSameMap) {
         EXPECT_NEAR(r.BoundingBox.height, 0.4, 1e-12);
         EXPECT_EQ(r.NumColumns, 2);
         EXPECT_EQ(r.NumRows, 2);
-        EXPECT_NEAR(r.Interval.x, 0.25, 1e-12);
-        EXPECT_NEAR(r.Interval.y, 0.2, 1e-12);
+        EXPECT_NEAR(r.Interval.x, 0.25 / FramePixels, 1e-15);
+        EXPECT_NEAR(r.Interval.y, 0.2 / FramePixels, 1e-15);
+        EXPECT_EQ(r.Resolution, KV_Point<double>(150, 150));
 
         // The polar rectangle is indexed but never drawn and does not widen the map.
         const auto &polar = d.GetBoundaryRectangle(1);
@@ -122,7 +127,7 @@ TEST_F(CADRGDatasetTest, ColourTablesTakeTheFirstPrimaryColormapAndTheMapsBright
             return KVR_Color(table[k.GetRed()], table[k.GetGreen()], table[k.GetBlue()]);
         };
         // 216 colours after a grey table of another id, the 217-colour table after it unused.
-        const auto &first = d.GetFrameFile(FrameIndex("C0R1_NB.TL1"));
+        const auto &first = d.GetFrameFile(FrameIndex("C0R1NIBE.TL1"));
         d.LoadFrameFile(first);
         KVIMG_Palette p = first.Image.GetPalette();
         ASSERT_EQ(p.GetNumColors(), 217);
@@ -130,7 +135,7 @@ TEST_F(CADRGDatasetTest, ColourTablesTakeTheFirstPrimaryColormapAndTheMapsBright
             ASSERT_EQ(p[i], converted(CubeColor(i))) << i;
         EXPECT_EQ(p[216], KVR_Black);
         // 217 colours: the last is the file's own.
-        const auto &last = d.GetFrameFile(FrameIndex("C1R1_NL.TL1"));
+        const auto &last = d.GetFrameFile(FrameIndex("C1R1NILE.TL1"));
         d.LoadFrameFile(last);
         p = last.Image.GetPalette();
         EXPECT_EQ(p[5], converted(CubeColor(5)));
@@ -141,9 +146,9 @@ TEST_F(CADRGDatasetTest, ColourTablesTakeTheFirstPrimaryColormapAndTheMapsBright
 
 TEST_F(CADRGDatasetTest, AColormapOfTheWrongSizeIsPassedOverForTheNextPrimaryOne) {
     // The 216-colour table made 215 long: the 217-colour table after it is the primary one.
-    Apply(SetInt("FRAMES/C0R1_NB.TL1", "c135_count_1", 215));
+    Apply(SetInt("FRAMES/C0R1NIBE.TL1", "c135_count_1", 215));
     const KVGIS_CADRGDataset d(Options());
-    const auto &f = d.GetFrameFile(FrameIndex("C0R1_NB.TL1"));
+    const auto &f = d.GetFrameFile(FrameIndex("C0R1NIBE.TL1"));
     d.LoadFrameFile(f);
     EXPECT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
     EXPECT_EQ(f.Image.GetPalette()[216], KVR_Color(255, 0, 255));
@@ -272,11 +277,11 @@ TEST_F(CADRGDatasetTest, FramePathsAreMadeRelativeToTheMapAndNeverLeaveItsFolder
         const char *FileName; // of the first frame; empty when refused
     };
     const Case cases[] = {
-        {"./FRAMES/", "FRAMES/C0R0_LE.TL1"},
-        {"./FRAMES", "FRAMES/C0R0_LE.TL1"},
-        {"\\FRAMES\\", "FRAMES\\C0R0_LE.TL1"},
-        {"FRAMES/", "FRAMES/C0R0_LE.TL1"},
-        {"../FRAMES/", "./FRAMES/C0R0_LE.TL1"},
+        {"./FRAMES/", "FRAMES/C0R0PLLE.TL1"},
+        {"./FRAMES", "FRAMES/C0R0PLLE.TL1"},
+        {"\\FRAMES\\", "FRAMES\\C0R0PLLE.TL1"},
+        {"FRAMES/", "FRAMES/C0R0PLLE.TL1"},
+        {"../FRAMES/", "./FRAMES/C0R0PLLE.TL1"},
         {"../../FRAMES/", ""},
         {"//FRAMES/", ""},
         {"FRAMES/../../", ""},
@@ -398,14 +403,14 @@ TEST_F(CADRGDatasetTest, EachCheckOfAFrameIsReportedOnceAndLeavesOnlyThatFrameAP
     struct Case {
         std::vector<Patch> Patches;
         const char *Says;
-        const char *Frame = "C0R0_LE.TL1";
+        const char *Frame = "C0R0PLLE.TL1";
         int64_t CutBeforeEnd = 0; // bytes cut off the file's end first, when not 0
     };
-    const std::string le = "FRAMES/C0R0_LE.TL1", be = "FRAMES/C1R0_BE.TL1", nb = "FRAMES/C0R1_NB.TL1",
-                      masked = "FRAMES/C1R1_NL.TL1";
+    const std::string le = "FRAMES/C0R0PLLE.TL1", be = "FRAMES/C1R0PLBE.TL1", nb = "FRAMES/C0R1NIBE.TL1",
+                      masked = "FRAMES/C1R1NILE.TL1";
     const Case cases[] = {
         {{SetInt(le, "header_length", 47)}, "Frame header section length of 47 is too short."},
-        {{SetInt(be, "header_length", 1)}, "Frame header section length of 1 is too short.", "C1R0_BE.TL1"},
+        {{SetInt(be, "header_length", 1)}, "Frame header section length of 1 is too short.", "C1R0PLBE.TL1"},
         {{SetInt(le, "loc_id_130", 999)}, "Missing CoverageSectionLocation."},
         {{SetInt(le, "loc_id_131", 999)}, "Missing CompressionSectionSubheaderLocation."},
         {{SetInt(le, "loc_id_132", 999)}, "Missing CompressionLookupSubsectionLocation."},
@@ -413,14 +418,14 @@ TEST_F(CADRGDatasetTest, EachCheckOfAFrameIsReportedOnceAndLeavesOnlyThatFrameAP
         {{SetInt(le, "loc_id_135", 999)}, "Missing ColormapSubsectionLocation."},
         {{SetInt(le, "loc_id_136", 999)}, "Missing ImageDescriptionSubheaderLocation."},
         {{SetInt(le, "loc_id_137", 999)}, "Missing ImageDisplayParametersSubheaderLocation."},
-        {{SetInt(nb, "loc_id_140", 999)}, "Missing SpatialDataSubsectionLocation.", "C0R1_NB.TL1"},
+        {{SetInt(nb, "loc_id_140", 999)}, "Missing SpatialDataSubsectionLocation.", "C0R1NIBE.TL1"},
         {{AddDouble(le, "c130_nw_lat", 2e-8)}, "Northwest and northeast latitude mismatch."},
         {{AddDouble(le, "c130_sw_lat", 2e-8)}, "Southwest and southeast latitude mismatch."},
         {{AddDouble(le, "c130_nw_lon", 2e-8)}, "Northwest and southwest longitude mismatch."},
         {{AddDouble(le, "c130_ne_lon", 2e-8)}, "Northeast and southeast longitude mismatch."},
         {{AddDouble(be, "c130_nw_lat", 1e-6), AddDouble(be, "c130_ne_lat", 1e-6)},
          "Bounding boxes do not match.",
-         "C1R0_BE.TL1"},
+         "C1R0PLBE.TL1"},
         {{SetInt(le, "c131_algorithm", 2)}, "Illegal Compression Algorithm Id."},
         {{SetInt(le, "c131_lookup_records", 3)}, "Illegal Number of Compression Lookup Offset Records."},
         {{SetInt(le, "c132_records_2", 4095)}, "Illegal NumCompressionLookupRecords."},
@@ -446,12 +451,12 @@ TEST_F(CADRGDatasetTest, EachCheckOfAFrameIsReportedOnceAndLeavesOnlyThatFrameAP
          "MaskSubsectionLocation."},
         {{SetInt(masked, "c138_sequence_record_length", 3)},
          "Illegal SubframeSequenceRecordLength.",
-         "C1R1_NL.TL1"},
+         "C1R1NILE.TL1"},
         {{SetInt(le, "c137_bit_length", 8)}, "Illegal ImageCodeBitLength."},
         {{SetInt(le, "c137_rows", 32)}, "Illegal NumberOfImageRows."},
         {{SetInt(le, "c137_codes_per_row", 32)}, "Illegal NumberOfImageCodesPerRow."},
-        {{}, "The spatial data of subframe 5 of row 5 run past the end of the file.", "C0R0_LE.TL1", 100},
-        {{}, "The spatial data of subframe 5 of row 5 run past the end of the file.", "C1R1_NL.TL1", 1},
+        {{}, "The spatial data of subframe 5 of row 5 run past the end of the file.", "C0R0PLLE.TL1", 100},
+        {{}, "The spatial data of subframe 5 of row 5 run past the end of the file.", "C1R1NILE.TL1", 1},
         {{SetInt(le, "loc_at_140", 0xFFFFFF00)}, "The location 4294967040 lies outside the file"},
     };
     for (const Case &c : cases) {
@@ -491,7 +496,7 @@ TEST_F(CADRGDatasetTest, EachCheckOfAFrameIsReportedOnceAndLeavesOnlyThatFrameAP
 }
 
 TEST_F(CADRGDatasetTest, AFrameWithAnEmptyHeaderIsAPlaceholderWithoutAReport) {
-    Apply(SetInt("FRAMES/C0R0_LE.TL1", "header_length", 0));
+    Apply(SetInt("FRAMES/C0R0PLLE.TL1", "header_length", 0));
     const KVGIS_CADRGDataset d(Options());
     const auto &f = d.GetFrameFile(0);
     d.LoadFrameFile(f);
@@ -527,3 +532,86 @@ TEST_F(CADRGDatasetTest, DatasetsOfEqualOptionsAreSharedThroughTheCache) {
 }
 
 } // namespace
+
+// --- GDAL's reading of the NITF-wrapped, big-endian set ---
+
+namespace {
+
+// The four corners gdalinfo prints, as (x, y) pairs: upper left, lower left, upper right, lower
+// right; empty when there are none.
+std::vector<KVGIS_Point> GdalCorners(const std::string &info) {
+    std::vector<KVGIS_Point> corners;
+    for (const char *label : {"Upper Left", "Lower Left", "Upper Right", "Lower Right"}) {
+        const size_t at = info.find(label);
+        if (at == std::string::npos)
+            return {};
+        const size_t open = info.find('(', at);
+        double x = 0, y = 0;
+        if (open == std::string::npos || std::sscanf(info.c_str() + open + 1, "%lf ,%lf", &x, &y) != 2)
+            return {};
+        corners.emplace_back(x, y);
+    }
+    return corners;
+}
+
+void ExpectCorners(const std::vector<KVGIS_Point> &corners, double west, double south, double east,
+                   double north) {
+    ASSERT_EQ(corners.size(), 4u);
+    // gdalinfo prints seven decimals.
+    const KVGIS_Point expected[] = {{west, north}, {west, south}, {east, north}, {east, south}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(corners[i].x, expected[i].x, 1e-7) << i;
+        EXPECT_NEAR(corners[i].y, expected[i].y, 1e-7) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(CADRGDatasetTest, GdalReadsTheWrappedSetWithOurCornersAndPixels) {
+    if (!KVGIS_TestToolAvailable("gdalinfo") || !KVGIS_TestToolAvailable("gdal_translate"))
+        GTEST_SKIP() << "skipped: gdalinfo or gdal_translate (gdal-bin) is not installed";
+    UseNITFTableOfContents();
+    const std::string tocInfo = KVGIS_TestRunTool("gdalinfo", {MapPath("A.TOC")}, "");
+    if (tocInfo.find("Driver: RPFTOC") == std::string::npos)
+        GTEST_SKIP() << "skipped: GDAL does not open the NITF-wrapped table of contents:\n" << tocInfo;
+
+    const KVGIS_CADRGDataset d(Options());
+    ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
+    const KV_Rectangle<double> &box = d.GetBoundingBox();
+    ExpectCorners(GdalCorners(tocInfo), box.x, box.y, box.GetX2(), box.GetY2());
+
+    // GDAL reads RPF values as big-endian: the wrapped big-endian frame is the one it decodes.
+    const std::string rel = "FRAMES/C0R1NIBE.TL1";
+    const std::string frameInfo = KVGIS_TestRunTool("gdalinfo", {MapPath(rel)}, "");
+    if (frameInfo.find("Driver: NITF") == std::string::npos)
+        GTEST_SKIP() << "skipped: GDAL does not open the NITF-wrapped frame:\n" << frameInfo;
+    const auto &f = d.GetFrameFile(FrameIndex("C0R1NIBE.TL1"));
+    ExpectCorners(GdalCorners(frameInfo), f.West, f.South, f.West + f.Width, f.South + f.Height);
+
+    const std::string raw = MapPath("frame.raw");
+    KVGIS_TestRunTool("gdal_translate", {"-q", "-of", "ENVI", MapPath(rel), raw}, "");
+    const std::string pixels = Bytes("frame.raw");
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(FramePixels) * FramePixels);
+    d.LoadFrameFile(f);
+    int32_t differ = 0;
+    for (int32_t y = 0; y < FramePixels; ++y) {
+        const uint8_t *ours = f.Image.Get8BPPScanLine_ReadOnly(FramePixels - 1 - y);
+        for (int32_t x = 0; x < FramePixels; ++x)
+            differ += ours[x] != static_cast<uint8_t>(pixels[static_cast<size_t>(y) * FramePixels + x]);
+    }
+    EXPECT_EQ(differ, 0);
+
+    // GDAL's colour table: "  i: r,g,b,a" for every entry; ours at brightness and contrast 0.
+    const KVIMG_Palette palette = f.Image.GetPalette();
+    std::map<int32_t, KVR_Color> gdalColors;
+    std::istringstream lines(frameInfo);
+    for (std::string line; std::getline(lines, line);) {
+        int i = -1, r = -1, g = -1, b = -1, a = -1;
+        if (std::sscanf(line.c_str(), " %d: %d,%d,%d,%d", &i, &r, &g, &b, &a) == 5)
+            gdalColors[i] =
+                KVR_Color(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+    }
+    ASSERT_GE(gdalColors.size(), 216u);
+    for (int32_t i = 0; i < 216; ++i)
+        EXPECT_EQ(gdalColors[i], palette[i]) << i;
+}

@@ -13,13 +13,13 @@ and palette entry i is the colour cube (51 * (i // 36), 51 * (i // 6 % 6), 51 * 
 4 x 4 block of the picture is one code of a codebook built for it; the code numbers are spread
 over the whole 12-bit range and the codebook's unused codes hold other kernels.
 
-    FRAMES/C0R0_LE.TL1  plain RPF, little-endian
-    FRAMES/C1R0_BE.TL1  plain RPF, big-endian; five lookup offset records, the fifth (table id 5)
+    FRAMES/C0R0PLLE.TL1  plain RPF, little-endian
+    FRAMES/C1R0PLBE.TL1  plain RPF, big-endian; five lookup offset records, the fifth (table id 5)
                         with counts that would fail the checks
-    FRAMES/C0R1_NB.TL1  NITF-wrapped, big-endian, a real NITF 2.1 file of one VQ image (IC C4);
+    FRAMES/C0R1NIBE.TL1  NITF-wrapped, big-endian, a real NITF 2.1 file of one VQ image (IC C4);
                         three colormap offset records: a grey table (id 3), the 216-colour table
                         (id 2) that is used, and a 217-colour one (id 2) after it that is not
-    FRAMES/C1R1_NL.TL1  NITF-wrapped, little-endian, with a subframe mask marking subframe
+    FRAMES/C1R1NILE.TL1  NITF-wrapped, little-endian, with a subframe mask marking subframe
                         (column 0, row 5) absent, and 217 colours (the 217th is 255, 0, 255)
 
     A.TOC               the table of contents, plain RPF, little-endian
@@ -44,6 +44,7 @@ SUB_PX = 256
 FRAME_PX = SUBFRAMES * SUB_PX
 BAND_PX = 512
 CODES = 4096
+RESOLUTION_M = 150.0
 
 
 def picture_index(x, y):
@@ -112,7 +113,8 @@ class RPFFile:
         header = Block(self.big)
         header.u1(0 if self.big else 0xFF, "endian")
         header.u2(48, "header_length")
-        header.asc(file_name_field, 12)
+        header.raw(file_name_field.encode("ascii").rjust(12, b" ") if file_name_field == "A.TOC"
+                   else file_name_field.encode("ascii").ljust(12, b" "))
         header.u1(0)
         header.asc("MIL-C-89038", 15)
         header.asc("19941006", 8)
@@ -151,10 +153,10 @@ class RPFFile:
 
 # --- NITF 2.1 wrapping ---
 
-def nitf_file_header(file_length, header_length, images, udhd):
+def nitf_file_header(file_length, header_length, images, udhd, title=b"Synthetic CADRG test chart"):
     """images: (subheader length, image length) of each image segment."""
     h = b"NITF02.10" + b"03" + b"BF01" + b"SONDREL".ljust(10) + b"20261219000000"
-    h += b"Synthetic CADRG test chart".ljust(80)
+    h += title.ljust(80)
     h += b"U" + b" " * 2 + b" " * 11 + b" " * 2 + b" " * 20 + b" " * 2 + b" " * 8 + b" " * 4
     h += b" " + b" " * 8 + b" " * 43 + b" " + b" " * 40 + b" " + b" " * 8 + b" " * 15
     h += b"00000" + b"00000" + b"0" + b"\x00\x00\x00" + b"SONDREL".ljust(24) + b" " * 18
@@ -173,6 +175,8 @@ def nitf_file_header_length(images, udhd_length):
     return len(nitf_file_header(0, 0, [(0, 0)] * images, b"\0" * udhd_length))
 
 
+# Bytes of the image data before the spatial data subsection of a wrapped frame.
+IMAGE_DATA_LEAD = 8
 # The RPFHDR extension: tag, length and the 48-byte RPF header.
 RPFHDR_TRE_LENGTH = 11 + 48
 
@@ -186,14 +190,16 @@ def dms(value, lat):
     return (b"%02d%02d%02d" if lat else b"%03d%02d%02d") % (d, m, s) + hemi.encode()
 
 
-def nitf_image_subheader(rows, cols, corners, udid, ic):
+def nitf_image_subheader(rows, cols, corners, udid, ic, lut):
     """corners: (lat, lon) of the upper-left, upper-right, lower-right and lower-left."""
     h = b"IM" + b"C0R1_NB   " + b"20261219000000" + b" " * 17 + b"CADRG".ljust(80)
     h += b"U" + b" " * 2 + b" " * 11 + b" " * 2 + b" " * 20 + b" " * 2 + b" " * 8 + b" " * 4
     h += b" " + b" " * 8 + b" " * 43 + b" " + b" " * 40 + b" " + b" " * 8 + b" " * 15
     h += b"0" + b" " * 42 + b"%08d" % rows + b"%08d" % cols + b"INT" + b"RGB/LUT " + b"MAP     "
     h += b"08" + b"R" + b"G" + b"".join(dms(lat, True) + dms(lon, False) for lat, lon in corners)
-    h += b"0" + ic + b"0.75" + b"1" + b"LU" + b" " * 6 + b"N" + b"   " + b"0"
+    # One band of palette indices whose three look-up tables hold the primary colours.
+    h += b"0" + ic + b"0.75" + b"1" + b"LU" + b" " * 6 + b"N" + b"   " + b"3" + b"%05d" % len(lut[0])
+    h += b"".join(bytes(t) for t in lut)
     h += b"0" + b"B" + b"%04d" % SUBFRAMES + b"%04d" % SUBFRAMES + b"%04d" % SUB_PX + b"%04d" % SUB_PX
     h += b"08" + b"001" + b"000" + b"0000000000" + b"1.0 "
     h += b"%05d" % (len(udid) + 3) + b"000" + udid + b"00000"
@@ -256,7 +262,8 @@ def make_frame(name, col, row, big, nitf, absent=(), colormaps=((2, 216),), look
     for n, v in (("nw_lat", north), ("nw_lon", west), ("sw_lat", south), ("sw_lon", west),
                  ("ne_lat", north), ("ne_lon", east), ("se_lat", south), ("se_lon", east)):
         cov.r8(v, n)
-    for v in (FRAME_H / FRAME_PX, FRAME_W / FRAME_PX, FRAME_H, FRAME_W):
+    # Resolutions in metres, intervals in degrees a pixel.
+    for v in (RESOLUTION_M, RESOLUTION_M, FRAME_H / FRAME_PX, FRAME_W / FRAME_PX):
         cov.r8(v)
     f.add(130, cov)
 
@@ -371,14 +378,18 @@ def make_frame(name, col, row, big, nitf, absent=(), colormaps=((2, 216),), look
     _, probe, _ = f.build(0, 48, name, extra_ids)
     sections_len = len(probe) - len(spatial.b)
     udid_len = 11 + sections_len
-    is_len = len(nitf_image_subheader(FRAME_PX, FRAME_PX, corners, b"\0" * udid_len, b"C4"))
+    primary = [n for tid, n in colormaps if tid == 2][0]
+    colours = [cube_colour(i) if i < 216 else (255, 0, 255) for i in range(primary)]
+    lut = [[c[k] for c in colours] for k in range(3)]
+    is_len = len(nitf_image_subheader(FRAME_PX, FRAME_PX, corners, b"\0" * udid_len, b"C4", lut))
     rpfhdr_at = fh_len - 5 - 48
     rpfimg_at = fh_len + is_len - 5 - sections_len
-    header, body, fields = f.build(rpfhdr_at, rpfimg_at, name, extra_ids, {140: 5})
+    # The spatial data start a little into the image data, as the mask subsection would place them.
+    header, body, fields = f.build(rpfhdr_at, rpfimg_at, name, extra_ids, {140: 5 + IMAGE_DATA_LEAD})
     sections = body[:sections_len]
     image = body[sections_len + 5:]
     ic = b"M4" if absent else b"C4"
-    sub = nitf_image_subheader(FRAME_PX, FRAME_PX, corners, tre(b"RPFIMG", sections), ic)
+    sub = nitf_image_subheader(FRAME_PX, FRAME_PX, corners, tre(b"RPFIMG", sections), ic, lut)
     total = fh_len + len(sub) + len(image)
     head = nitf_file_header(total, fh_len, [(len(sub), len(image))], tre(b"RPFHDR", header))
     out = head + sub + image
@@ -392,10 +403,10 @@ def make_frame(name, col, row, big, nitf, absent=(), colormaps=((2, 216),), look
 
 FRAMES = [
     # name, column, row, big-endian, NITF, options
-    ("C0R0_LE.TL1", 0, 0, False, False, {}),
-    ("C1R0_BE.TL1", 1, 0, True, False, {"lookup_records": 5, "extra_ids": (133, 139)}),
-    ("C0R1_NB.TL1", 0, 1, True, True, {"colormaps": ((3, 217), (2, 216), (2, 217))}),
-    ("C1R1_NL.TL1", 1, 1, False, True, {"absent": ((0, 5),), "colormaps": ((2, 217),)}),
+    ("C0R0PLLE.TL1", 0, 0, False, False, {}),
+    ("C1R0PLBE.TL1", 1, 0, True, False, {"lookup_records": 5, "extra_ids": (133, 139)}),
+    ("C0R1NIBE.TL1", 0, 1, True, True, {"colormaps": ((3, 217), (2, 216), (2, 217))}),
+    ("C1R1NILE.TL1", 1, 1, False, True, {"absent": ((0, 5),), "colormaps": ((2, 217),)}),
 ]
 PATH = "./FRAMES/"
 
@@ -423,7 +434,7 @@ def make_toc(big, nitf):
         for name, v in (("nw_lat", n), ("nw_lon", w), ("sw_lat", s), ("sw_lon", w),
                         ("ne_lat", n), ("ne_lon", e), ("se_lat", s), ("se_lon", e)):
             table.r8(v, "%s_%d" % (name, i))
-        for v in (height / (nrows * FRAME_PX), width / (ncols * FRAME_PX), height / nrows, width / ncols):
+        for v in (RESOLUTION_M, RESOLUTION_M, height / (nrows * FRAME_PX), width / (ncols * FRAME_PX)):
             table.r8(v)
         table.u4(nrows, "rows_%d" % i)
         table.u4(ncols, "columns_%d" % i)
@@ -459,7 +470,8 @@ def make_toc(big, nitf):
     # No segments: the RPF sections follow the NITF file header.
     fh_len = nitf_file_header_length(0, RPFHDR_TRE_LENGTH)
     header, body, fields = f.build(fh_len - 5 - 48, fh_len, "A.TOC")
-    head = nitf_file_header(fh_len + len(body), fh_len, [], tre(b"RPFHDR", header))
+    # Readers know a wrapped table of contents by its file title.
+    head = nitf_file_header(fh_len + len(body), fh_len, [], tre(b"RPFHDR", header), b"A.TOC")
     assert len(head) == fh_len
     return head + body, fields
 
