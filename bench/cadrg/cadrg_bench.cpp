@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
     }
 
     GDALAllRegister();
-    const std::string nitfFrame = folder + "FRAMES/C0R1_NB.TL1";
+    const std::string nitfFrame = folder + "FRAMES/C0R1NIBE.TL1";
     std::vector<uint8_t> pixels(1536 * 1536);
     int32_t gdalFrames = 0;
     bool gdalOk = true;
