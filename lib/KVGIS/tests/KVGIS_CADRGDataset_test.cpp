@@ -615,3 +615,24 @@ TEST_F(CADRGDatasetTest, GdalReadsTheWrappedSetWithOurCornersAndPixels) {
     for (int32_t i = 0; i < 216; ++i)
         EXPECT_EQ(gdalColors[i], palette[i]) << i;
 }
+
+TEST_F(CADRGDatasetTest, TheCommittedMapIsWhatItsGeneratorWrites) {
+    if (!KVGIS_TestToolAvailable("python3"))
+        GTEST_SKIP() << "skipped: python3 is not installed";
+    const std::string again = (Root / "again").string();
+    KVGIS_TestRunTool("python3", {std::string(SONDREL_SOURCE_DIR) + "/lib/KVGIS/tests/make_cadrg.py", again},
+                      "");
+    int32_t files = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(FixtureFolder())) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string rel = std::filesystem::relative(entry.path(), FixtureFolder()).string();
+        std::ifstream a(entry.path(), std::ios::binary), b(again + "/" + rel, std::ios::binary);
+        std::stringstream sa, sb;
+        sa << a.rdbuf();
+        sb << b.rdbuf();
+        EXPECT_TRUE(sa.str() == sb.str()) << rel << " differs from what make_cadrg.py writes";
+        ++files;
+    }
+    EXPECT_EQ(files, 7); // two tables of contents, four frames and the layout
+}

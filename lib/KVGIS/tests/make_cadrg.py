@@ -28,10 +28,11 @@ over the whole 12-bit range and the codebook's unused codes hold other kernels.
     layout.txt          "<file> <field> <offset> <size> <byte order>" for every named field, so that
                         the tests damage exactly the value they mean
 
-Run it in any folder; it writes beside itself."""
+Run it in any folder; it writes beside itself, or into the folder given as its argument."""
 
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "data", "cadrg")
@@ -477,6 +478,9 @@ def make_toc(big, nitf):
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
     os.makedirs(os.path.join(OUT, "FRAMES"), exist_ok=True)
     layout = []
 
