@@ -2,13 +2,21 @@
 // the view size above which nothing is read, the first draw stage as the only one that draws, and
 // datasets shared by layers of equal options and replaced when the options change.
 
+#include "../../KVPIC/tests/KVPICDeviceTestSupport.h"
 #include "KVGISCADRGTestSupport.h"
 #include "KVGISMapLayerTestSupport.h"
 #include "KVGIS_CADRGMapLayer.h"
+#include "KVGIS_Picture.h"
+#include "KVGIS_StandardGISPictureAdaptor.h"
+
+#include "KVIMGIO_ImageFile.h"
+#include "KVPIC_PictureUtils_DrawOnImage.h"
 
 #include "KV_RegistryBinaryStream.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -186,6 +194,96 @@ TEST_F(CADRGMapLayerTest, TheOptionsDialogEditsInPlaceAndACancelKeepsTheEdits) {
     Ref(layer).DisplayOptionsDialogBox();
     EXPECT_EQ(Ref(layer).GetOptions().BrightnessAmount, 5);
     CADRGMapLayerEditOptionsCallback = nullptr;
+}
+
+// The chart as a map view shows it: the layer drawn by a GIS picture into an image at 150 dots per
+// inch, written as a PNG; pixels at known places of the picture show the frames' colours.
+struct ChartPicture : KVGIS_Picture {
+    explicit ChartPicture(KVGIS_MapLayer layer) : Layer(std::move(layer)) {}
+    KVGIS_CoordinateSystem GetProjectionCoordinateSystem() const override { return MapProjection(); }
+    void ComputeAreaOfInterest(KVCG_Polygon &area, KVGIS_CoordinateSystem &cs) const override {
+        area = KVCG_Polygon(KVGIS_BBox(10.0, 50.0, 0.5, 0.4));
+        cs = KVGIS_GetWGS84LongLatCoordinateSystem();
+    }
+    void RenderGISPicture(KVGIS_Canvas &canvas) const override {
+        for (KVPIC_DrawStageType stage :
+             {KVPIC_DrawStage_Areas, KVPIC_DrawStage_Lines, KVPIC_DrawStage_Points})
+            Layer.GetRef()->Draw(canvas, stage);
+        canvas.SetCoordinateSystem(KVGIS_GetWGS84LongLatCoordinateSystem());
+        for (const KVGIS_Point p : Probes)
+            ProbeCanvas.push_back(canvas.GeographicToCanvas(p));
+    }
+    KVGIS_MapLayer Layer;
+    std::vector<KVGIS_Point> Probes;
+    mutable std::vector<KVGIS_Point> ProbeCanvas;
+};
+
+class CADRGMapOnImage : public CADRGMapLayerTest {
+protected:
+    void SetUp() override {
+        CADRGMapLayerTest::SetUp();
+        Gdiplus::GdiplusStartupInput in;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&Token, &in, nullptr), Gdiplus::Ok);
+    }
+    void TearDown() override {
+        Gdiplus::GdiplusShutdown(Token);
+        CADRGMapLayerTest::TearDown();
+    }
+
+private:
+    ULONG_PTR Token = 0;
+};
+
+TEST_F(CADRGMapOnImage, TheChartDrawnOnAMapShowsEachFramesPictureInItsPlace) {
+    ChartPicture map(Layer(0, 0));
+    // Points in the middle of 512-pixel colour bands of the whole rectangle (3072 pixels a side),
+    // one in each frame and one in the masked frame's absent subframe.
+    struct Probe {
+        int32_t X, Y; // pixels from the rectangle's west and north edges
+    };
+    const Probe probes[] = {
+        {256 + 3, 256 + 2}, {1800, 300}, {2900, 2950}, {700, 2500}, {1536 + 128, 5 * 256 + 128}};
+    for (const Probe &p : probes)
+        map.Probes.emplace_back(MapWest + (p.X + 0.5) * FrameWidth / FramePixels,
+                                MapSouth + 2 * FrameHeight - (p.Y + 0.5) * FrameHeight / FramePixels);
+    map.ProbeCanvas.clear();
+    KVGIS_StandardGISPictureAdaptor adaptor(map);
+    adaptor.SetGISAreaOfInterest(KVCG_Polygon(KVGIS_BBox(10.0, 50.0, 0.5, 0.4)),
+                                 KVGIS_GetWGS84LongLatCoordinateSystem());
+    constexpr double pixelsPerInch = 150;
+    KVPIC_PictureUtils_DrawOnImage::OptionsType o;
+    o.SetImageSizeInMillimeters(KV_Point<double>(160, 180), pixelsPerInch);
+    o.SetInitialBackgroundColor(KVR_White);
+    o.SetClearCanvas(true);
+    const KVIMG_Image image = KVPIC_PictureUtils_DrawOnImage::DrawOnImage(adaptor, o);
+    const std::filesystem::path shown =
+        std::filesystem::path(SONDREL_BINARY_DIR) / "test-pictures" / "cadrg-map.png";
+    std::filesystem::create_directories(shown.parent_path());
+    const KV_String png = KVIMGIO_SaveToBuffer_PNG(image);
+    std::ofstream(shown, std::ios::binary).write(png.GetCharPtr(), png.GetLength());
+    std::printf("CADRG map written to %s\n", shown.c_str());
+    ASSERT_TRUE(ReportedErrors().empty()) << ReportedErrors()[0];
+
+    ASSERT_EQ(map.ProbeCanvas.size(), std::size(probes));
+    const double perMillimeter = pixelsPerInch / 25.4;
+    for (size_t i = 0; i < std::size(probes); ++i) {
+        const KVGIS_Point mm = map.ProbeCanvas[i];
+        const int32_t x = static_cast<int32_t>(mm.x * perMillimeter);
+        const int32_t yFromTop = static_cast<int32_t>((o.ImageSizeInMillimeters.y - mm.y) * perMillimeter);
+        ASSERT_TRUE(x >= 0 && x < image.GetWidth() && yFromTop >= 0 && yFromTop < image.GetHeight())
+            << i << ": " << mm.x << ", " << mm.y;
+        const KVR_Color shownColor = image.GetPixelColor(x, image.GetHeight() - 1 - yFromTop);
+        const bool absent = i == std::size(probes) - 1;
+        // The image is scaled down, so a pixel shows the colour band; blue varies pixel by pixel
+        // and is left out.
+        const KVR_Color expected =
+            absent ? KVR_Color(255, 0, 255) : CubeColor(PictureIndex(probes[i].X, probes[i].Y));
+        EXPECT_EQ(shownColor.GetRed(), expected.GetRed()) << i;
+        EXPECT_EQ(shownColor.GetGreen(), expected.GetGreen()) << i;
+        if (absent) {
+            EXPECT_EQ(shownColor.GetBlue(), 255) << i;
+        }
+    }
 }
 
 } // namespace
