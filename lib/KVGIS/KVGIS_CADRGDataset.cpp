@@ -271,6 +271,11 @@ void ReadLocationSection(KVGIS_CADRGDataset::FileParser &parser, int64_t section
 // array is sized from it.
 void CheckRecordsFit(const KVGIS_CADRGDataset::FileParser &parser, int64_t count, int64_t recordLength,
                      int64_t fieldsRead, const char *what) {
+    // Records shorter than their fields would overlap, and so could be counted without end.
+    if (count > 0 && recordLength < fieldsRead)
+        parser.RaiseError(
+            KV_Format("The {$1} records are {$2} bytes long, shorter than the {$3} bytes of each", what,
+                      recordLength, fieldsRead));
     if (count > 0 && (count - 1) * recordLength + fieldsRead > parser.GetRemaining())
         parser.RaiseError(
             KV_Format("The {$1} holds {$2} records of {$3} bytes, which run past the end of the file", what,
@@ -299,10 +304,13 @@ void KVGIS_CADRGDataset::ReadBoundaryRectangle(FileParser &parser, BoundaryRecta
     r.BoundingBox = KV_Rectangle<double>(west, south, std::fmax(c.SWLon, c.SELon) - west,
                                          std::fmax(c.NWLat, c.SWLat) - south);
 
-    if (static_cast<uint64_t>(rows) * columns > static_cast<uint64_t>(MaxFramesPerBoundaryRectangle))
-        parser.RaiseError(KV_Format("A boundary rectangle of {$1} by {$2} frames is larger than the {$3} "
-                                    "frames a rectangle may hold",
-                                    columns, rows, MaxFramesPerBoundaryRectangle));
+    const uint64_t cells = static_cast<uint64_t>(rows) * columns;
+    if (cells > static_cast<uint64_t>(MaxFrameCells - FrameCells))
+        parser.RaiseError(
+            KV_Format("A boundary rectangle of {$1} by {$2} frames makes the map larger than the "
+                      "{$3} frames it may hold",
+                      columns, rows, MaxFrameCells));
+    FrameCells += static_cast<int64_t>(cells);
     r.NumColumns = static_cast<int32_t>(columns);
     r.NumRows = static_cast<int32_t>(rows);
     r.Frames.SetDimensions(r.NumColumns, r.NumRows);
@@ -403,6 +411,7 @@ void KVGIS_CADRGDataset::LoadTableOfContentsFile() {
     CheckRecordsFit(parser, numRectangles, rectangleRecordLength, BoundaryRectangleRecordSize,
                     "boundary rectangle table");
     BoundaryRectangles.SetLength_Destructive(numRectangles);
+    FrameCells = 0;
     NumBoundaryRectangles = numRectangles;
     BoundingBox = KV_Rectangle<double>();
     for (int32_t i = 0; i < NumBoundaryRectangles; ++i) {

@@ -131,8 +131,9 @@ public:
     };
     static constexpr int32_t NoFrame = -1;
 
-    // The most frames one boundary rectangle's grid may hold; a larger grid is a damaged table.
-    static constexpr int64_t MaxFramesPerBoundaryRectangle = 4 * 1024 * 1024;
+    // The most cells the grids of all boundary rectangles may hold together; more is a damaged
+    // table (a real map has thousands).
+    static constexpr int64_t MaxFrameCells = 4 * 1024 * 1024;
     // The palette index of an absent subframe.
     static constexpr uint8_t AbsentSubframePaletteIndex = 216;
     // The view a frame's image is widened by on each side, in image pixels, so that neighbouring
@@ -189,6 +190,8 @@ private:
     KV_Array<BoundaryRectangleType> BoundaryRectangles;
     int32_t NumFrameFiles = 0;
     KV_Array<FrameFileType> FrameFiles;
+    // Cells of the grids read so far.
+    int64_t FrameCells = 0;
 };
 
 using KVGIS_CADRGDatasetHandle = KV_CachedDataHandle<KVGIS_CADRGLoadOptions, KVGIS_CADRGDataset>;

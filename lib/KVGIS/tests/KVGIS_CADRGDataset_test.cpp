@@ -348,7 +348,15 @@ TEST_F(CADRGDatasetTest, EachCheckOfTheTableOfContentsIsReportedOnceAndLeavesThe
          "60000 records of 132 bytes, which run past the end of the file."},
         {{SetInt(toc, "c150_count", 0x7FFFFFFF)}, "2147483647 records of 33 bytes, which run past the end"},
         {{SetInt(toc, "c149_rows_0", 0xFFFFFFFF), SetInt(toc, "c149_columns_0", 0xFFFFFFFF)},
-         "larger than the 4194304 frames a rectangle may hold."},
+         "makes the map larger than the 4194304 frames it may hold."},
+        {{SetInt(toc, "c149_rows_0", 2000), SetInt(toc, "c149_columns_0", 1500),
+          SetInt(toc, "c149_rows_1", 2000), SetInt(toc, "c149_columns_1", 1500)},
+         "A boundary rectangle of 1500 by 2000 frames makes the map larger than the 4194304 frames it may "
+         "hold."},
+        {{SetInt(toc, "c148_record_length", 0)},
+         "The boundary rectangle table records are 0 bytes long, shorter than the 132 bytes of each."},
+        {{SetInt(toc, "c150_record_length", 21), SetInt(toc, "c150_count", 0x7FFFFFFF)},
+         "The frame file index records are 21 bytes long, shorter than the 22 bytes of each."},
         {{SetInt(toc, "location_section", 1000000)}, "The location 1000000 lies outside the file"},
         {{}, "An attempt was made to read past the end of file", 46},
     };
