@@ -104,6 +104,8 @@ void KVGIS_MapScalePicture::RenderPicture(KVPIC_Canvas &canvas) const {
     const int32_t minDivisions = static_cast<int32_t>(
         std::max<double>(MinimumLargeDivisions, std::ceil(available / MillimetersPerLargeDivision - 0.5)));
     const double total = available * ratio * 0.001 * (1 / metersPerUnit);
+    if (std::isinf(total))
+        return;
     const double largestDivision = total / minDivisions;
     if (!(largestDivision > 0))
         KV_Math_RaiseLogError();

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -180,9 +181,13 @@ TEST(KVGIS_MapScalePicture, TooSmallABoxOrUnitsWithoutALengthShowOnlyTheBackgrou
         KVGIS_MapScale Scale;
         bool Draws;
     } cases[] = {
-        {"29.8 mm wide", 29.8, 30, Meters(25000), false},  {"30 mm wide", 30, 30, Meters(25000), true},
-        {"9.8 mm high", 110, 9.8, Meters(25000), false},   {"10 mm high", 110, 10, Meters(25000), true},
+        {"29.8 mm wide", 29.8, 30, Meters(25000), false},
+        {"30 mm wide", 30, 30, Meters(25000), true},
+        {"9.8 mm high", 110, 9.8, Meters(25000), false},
+        {"10 mm high", 110, 10, Meters(25000), true},
         {"units without a name", 110, 30, unnamed, false},
+        {"an infinite ratio", 110, 30, Meters(std::numeric_limits<double>::infinity()), false},
+        {"a ratio that is no number", 110, 30, Meters(std::numeric_limits<double>::quiet_NaN()), false},
     };
     for (const auto &c : cases) {
         auto canvas = Canvas(c.Width, c.Height);
