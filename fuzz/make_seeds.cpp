@@ -121,6 +121,9 @@ int main(int argc, char **argv) {
         SeedFile("dxf", source / "lib/KVGIS/tests/data/sections.dxf");
         SeedFile("worldfile", source / "lib/KVGIS/tests/data/quadrants.pgw");
         SeedFile("worldfile", source / "lib/KVGIS/tests/data/strip.tfw");
+        SeedFile("cadrg_toc", source / "lib/KVGIS/tests/data/cadrg/A.TOC");
+        SeedFile("cadrg_toc", source / "lib/KVGIS/tests/data/cadrg/A_NITF.TOC");
+        SeedFile("cadrg_frame", source / "lib/KVGIS/tests/data/cadrg/FRAMES/C0R0PLLE.TL1");
         ImageSeeds();
         SeedFile("image_bmp", source / "platform/tools/tests/data/tiny.bmp");
         for (const char *grid : {"examples/gunnery/range.elv", "models/airfield/tests/data/demo.elv",

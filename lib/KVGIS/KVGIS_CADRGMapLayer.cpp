@@ -1,0 +1,147 @@
+#include "KVGIS_CADRGMapLayer.h"
+
+#include "KVGIS_Canvas.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_ProjectionFamily.h"
+
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_RegistryBinaryStream.h"
+
+#include <algorithm>
+
+namespace {
+constexpr char SourceFile[] = "lib/KVGIS_CADRGMapLayer";
+
+const bool InitializationCallbackRegistered =
+    (KV_InitializationService::Register(&KVGIS_CADRGMapLayer_InitializationServiceCallback), true);
+} // namespace
+
+KVGIS_CADRGMapLayerType KVGIS_CADRGMapLayerTypeInstance;
+CADRGMapLayerEditOptionsCallbackType CADRGMapLayerEditOptionsCallback = nullptr;
+
+// --- options ---
+
+CADRGMapLayerOptions::CADRGMapLayerOptions()
+    : TableOfContentsFile(KVGIS_CADRGDataset::GetTableOfContentsFileName()) {}
+
+bool CADRGMapLayerOptions::operator==(const CADRGMapLayerOptions &o) const {
+    return GetLoadOptions() == o.GetLoadOptions();
+}
+
+KVGIS_CADRGLoadOptions CADRGMapLayerOptions::GetLoadOptions() const {
+    KVGIS_CADRGLoadOptions load;
+    load.TableOfContentsFile = TableOfContentsFile;
+    load.BrightnessAmount = BrightnessAmount;
+    load.ContrastAmount = ContrastAmount;
+    load.CorrectionOffsetInLongLat = CorrectionOffsetInLongLat;
+    return load;
+}
+
+void SetCADRGMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key, const CADRGMapLayerOptions &o) {
+    KV_RegistryFolder *f = key.IsEmpty() ? folder : folder->GetFolder(key);
+    KV_SetFileName(f, "TableOfContentsFile", o.TableOfContentsFile);
+    KV_SetDouble(f, "BrightnessAmount", o.BrightnessAmount);
+    KV_SetDouble(f, "ContrastAmount", o.ContrastAmount);
+    KV_SetPoint(f, "CorrectionOffsetInLongLat", o.CorrectionOffsetInLongLat);
+}
+
+CADRGMapLayerOptions GetCADRGMapLayerOptions(const KV_RegistryFolder *folder, const KV_String &key,
+                                             const CADRGMapLayerOptions &d) {
+    const KV_RegistryFolder *f = key.IsEmpty() ? folder : folder->GetFolderIfExists(key);
+    if (!f)
+        return d;
+    CADRGMapLayerOptions o;
+    o.TableOfContentsFile = KV_GetFileName(f, "TableOfContentsFile", d.TableOfContentsFile);
+    o.BrightnessAmount = KV_GetDouble(f, "BrightnessAmount", d.BrightnessAmount);
+    o.ContrastAmount = KV_GetDouble(f, "ContrastAmount", d.ContrastAmount);
+    o.CorrectionOffsetInLongLat = KV_GetPoint(f, "CorrectionOffsetInLongLat", d.CorrectionOffsetInLongLat);
+    return o;
+}
+
+// --- the layer ---
+
+KV_String KVGIS_CADRGMapLayerRef::GetName() const {
+    return "CADRG layer '" + Options.TableOfContentsFile.GetPath() + "'";
+}
+
+void KVGIS_CADRGMapLayerRef::DisplayOptionsDialogBox() {
+    KV_AssertText(CADRGMapLayerEditOptionsCallback, "CADRGMapLayerEditOptionsCallback", SourceFile);
+    if (!CADRGMapLayerEditOptionsCallback)
+        return;
+    try {
+        CADRGMapLayerEditOptionsCallback(Options);
+    } catch (const KV_CancelCurrentOperationException &) {
+        // The user cancelled; whatever the dialog left in the options stays.
+    }
+}
+
+bool KVGIS_CADRGMapLayerRef::RequiresProjection(KVGIS_CoordinateSystem &outputCoordinateSystem,
+                                                KV_Point<double> point,
+                                                const KVGIS_CoordinateSystem &pointCoordinateSystem) const {
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
+    const KV_Point<double> center = KVGIS_Transform(point, pointCoordinateSystem, longLat);
+    const KVGIS_CoordinateSystemOptions_Equirectangular options(
+        center, KV_Point<double>(0, 0), KVGIS_CoordinateSystem::GetBaseDistanceUnits());
+    outputCoordinateSystem = KVGIS_CreateCoordinateSystem_Equirectangular(
+        options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    return true;
+}
+
+KVGIS_BBox KVGIS_CADRGMapLayerRef::GetBoundingBox(const KVGIS_CoordinateSystem &) const {
+    return KVGIS_BBox(0, 0, 0, 0);
+}
+
+void KVGIS_CADRGMapLayerRef::InsureCachedDataUpToDate() const {
+    if (DatasetHandle.IsNull() || DatasetHandle.GetOptions() != Options.GetLoadOptions())
+        UpdateCachedData();
+}
+
+void KVGIS_CADRGMapLayerRef::UpdateCachedData() const {
+    DatasetHandle = KVGIS_CADRGDataset_GetHandle(Options.GetLoadOptions());
+}
+
+void KVGIS_CADRGMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
+    const KVGIS_BBox &view = canvas.GetRoughClippingAreaInProjectionCoords();
+    if (std::max(view.width, view.height) > MaxViewExtent)
+        return;
+    InsureCachedDataUpToDate();
+    if (stage == KVPIC_DrawStage_Areas)
+        DatasetHandle.GetDataset().Draw(canvas);
+}
+
+void KVGIS_CADRGMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
+    KV_RegistryFolder folder;
+    SetCADRGMapLayerOptions(&folder, "Options", Options);
+    KV_SaveRegistryFolderToBinaryStream(f, folder);
+}
+
+void KVGIS_CADRGMapLayerRef::GetState(KV_BinaryStreamParser &p) {
+    KV_RegistryFolder folder;
+    KV_LoadRegistryFolderFromBinaryStream(p, folder);
+    Options = GetCADRGMapLayerOptions(&folder, "Options", CADRGMapLayerOptions());
+}
+
+void KVGIS_CADRGMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
+    SetCADRGMapLayerOptions(folder, "", Options);
+}
+
+void KVGIS_CADRGMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
+    Options = GetCADRGMapLayerOptions(folder, "", Options);
+}
+
+void KVGIS_CADRGMapLayerRef::Hash(KV_Hasher &h) const {
+    h << Options.TableOfContentsFile << Options.BrightnessAmount << Options.ContrastAmount
+      << Options.CorrectionOffsetInLongLat;
+}
+
+// --- factory and start-up ---
+
+KVGIS_MapLayer KVGIS_GetCADRGMapLayer() {
+    return KVGIS_CADRGMapLayerTypeInstance.CreateNew();
+}
+
+void KVGIS_CADRGMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeDefinition)
+        KVGIS_MapLayerType::Register(&KVGIS_CADRGMapLayerTypeInstance);
+}
