@@ -356,6 +356,44 @@ TEST_F(SlippyMapLayerTest, OnScreenDrawsNeverWaitShowSubstitutesAndAskForARedraw
     EXPECT_EQ(coarse.GetRecommendedAutomaticRedrawDelay().GetAsMilliseconds(), 250);
 }
 
+TEST_F(SlippyMapLayerTest, OnceEveryVisibleTileIsInTheTwoRingsAroundThemAreFetchedInsideTheMap) {
+    const KVGIS_SlippyMapMapLayerOptions options = OptionsFor(PngService);
+    // Tile (1, 1) of zoom level 2; the margin of the view reaches its neighbours, so columns and
+    // rows 0 to 2 are visible. The export caches them.
+    const double tile = HalfWorld / 2;
+    const KVGIS_BBox view(-HalfWorld + tile, HalfWorld - 2 * tile, tile, tile);
+    TileMap map = MapOf(options);
+    Render(map, view, TilePixels);
+    ASSERT_EQ(CountRequests(Server->Requests(), "/png/2/"), 9u);
+
+    KVPIC_Canvas_PersistentPictureSupport support;
+    map.Support = &support;
+    Render(map, view, TilePixels);
+    ASSERT_TRUE(Settle());
+    // The first ring: column 3 of rows 0 to 3 and row 3 of columns 0 to 2; the rest lies off the map.
+    const std::vector<std::string> lines = Server->Requests();
+    EXPECT_EQ(CountRequests(lines, "/png/2/"), 16u);
+    for (const char *path : {"/png/2/3/0.png", "/png/2/3/3.png", "/png/2/0/3.png", "/png/2/2/3.png"})
+        EXPECT_EQ(CountRequests(lines, path), 1u) << path;
+    EXPECT_EQ(support.GetRecommendedAutomaticRedrawDelay().GetAsMilliseconds(),
+              KVPIC_Canvas_PersistentPictureSupport::NeverRedrawDelayInMilliseconds);
+}
+
+TEST_F(SlippyMapLayerTest, AViewThatMovesDropsTheQueuedDownloadsItLeftBehind) {
+    KVPIC_Canvas_PersistentPictureSupport support;
+    TileMap map = MapOf(OptionsFor(PngService));
+    map.Support = &support;
+    // Two tiles square of zoom level 4 in the north-west corner, then in the south-east corner,
+    // before any download has started.
+    const double tile = HalfWorld / 8;
+    Render(map, KVGIS_BBox(-HalfWorld, HalfWorld - 2 * tile, 2 * tile, 2 * tile), 2 * TilePixels);
+    Render(map, KVGIS_BBox(HalfWorld - 2 * tile, -HalfWorld, 2 * tile, 2 * tile), 2 * TilePixels);
+    ASSERT_TRUE(Settle());
+    const std::vector<std::string> lines = Server->Requests();
+    EXPECT_EQ(CountRequests(lines, "/png/4/0/"), 0u);
+    EXPECT_EQ(CountRequests(lines, "/png/4/15/15.png"), 1u);
+}
+
 TEST_F(SlippyMapLayerTest, FailedTilesAreRetriedAfterTenTwentyAndFortySeconds) {
     KVGIS_SlippyMapMapLayerOptions options = OptionsFor(PngService);
     options.TileURLPrefix += "/absent";
@@ -439,6 +477,20 @@ TEST_F(SlippyMapLayerTest, TheAttributionLogoAndTextSitAtTheLowerRightCorner) {
     EXPECT_GT(creamPixels, 100);
     for (int32_t x = logoLeft; x < 1024; x += 7)
         EXPECT_FALSE(PixelAt(without, x, 1020) == KVR_Cream) << "no attribution without one";
+
+    // The debug data stand in black on cream above the lower-left corner, 5 mm in.
+    KVGIS_SlippyMapMapLayer_ShowDebugData = true;
+    const KVIMG_Image debug = Render(MapOf(plain), World, 1024);
+    KVGIS_SlippyMapMapLayer_ShowDebugData = false;
+    const int32_t inset = int32_t(5 * perMillimeter);
+    int32_t black = 0, cream = 0;
+    for (int32_t y = 1024 - inset - 60; y < 1024 - inset; ++y)
+        for (int32_t x = inset; x < inset + 200; ++x) {
+            black += Near(PixelAt(debug, x, y), KVR_Black, 60);
+            cream += PixelAt(debug, x, y) == KVR_Cream;
+        }
+    EXPECT_GT(black, 100);
+    EXPECT_GT(cream, 1000);
 }
 
 // Run by the next test from a copy of this program that has the development-mode marker beside it.
