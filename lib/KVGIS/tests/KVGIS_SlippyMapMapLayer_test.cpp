@@ -17,6 +17,7 @@
 #include "KVIMG_ImageTransformations.h"
 #include "KVLOW_WIN_Core.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_DeveloperTest.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
@@ -544,8 +545,17 @@ TEST_F(SlippyMapLayerTest, AViewTheTileSchemeCannotAddressDrawsNoTilesAndFetches
     options.MinZoomLevel = -3;
     options.MaxZoomLevel = -1;
     const KVIMG_Image image = Render(MapOf(options), World, 256);
-    SavePicture(image, "web-tiles-unaddressable.png");
     EXPECT_EQ(Text(PixelAt(image, 128, 128)), Text(KVR_Cream));
+    EXPECT_EQ(Server->Requests().size(), 0u);
+    // The finest level a tile index can name, forced on the whole world: a map image wider than
+    // an image can be is refused before anything is allocated or fetched.
+    options.MinZoomLevel = options.MaxZoomLevel = 30;
+    try {
+        Render(MapOf(options), World, 256);
+        ADD_FAILURE() << "no exception";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Map Too Large");
+    }
     EXPECT_EQ(Server->Requests().size(), 0u);
 }
 
@@ -687,4 +697,35 @@ TEST(SlippyMapLayerOptions, RegistryAndStreamFormsKeepEveryFieldAndDefaultTheMis
     }
     EXPECT_TRUE(static_cast<const KVGIS_SlippyMapMapLayerRef *>(copy.GetRef())->GetOptions() ==
                 KVGIS_SlippyMapMapLayerOptions());
+}
+
+TEST(SlippyMapLayerOptions, TheGlobalOptionsAreReadAtTheFourthStageAndWrittenAtTheTenth) {
+    // The configuration store is usable from the second stage on; a child process runs the stages
+    // so that this process's stages stay as the other tests expect them.
+    EXPECT_EXIT(
+        {
+            using IS = KV_InitializationService;
+            if (IS::GetMostRecentStageCompleted() < IS::Stage_InitializeDefinition)
+                IS::PerformStage(IS::Stage_InitializeDefinition);
+            IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+            KV_RegistryFolder *topic =
+                KV_AppConfigRegistry_GetNamedTopicConfigFolder("SlippyMapGlobalOptions");
+            KV_SetBool(topic, "ConstrainToIntegerZoomLevels", false);
+            KV_SetBool(topic, "ShowDebugData", true);
+            KV_SetString(topic, "DefaultTileServiceHost", "tiles.test");
+            KVGIS_SlippyMapMapLayer_InitializationServiceCallback(IS::Stage_InitializeGlobal);
+            const bool loaded =
+                !KVGIS_GetSlippyMapMapLayer().GetRef()->ShouldDisplayOnlyAtSlippyMapZoomLevels() &&
+                KVGIS_SlippyMapMapLayer_ShowDebugData &&
+                Str(KVGIS_SlippyMapMapLayer_GetDevelopmentModePreset().TileURLPrefix)
+                        .rfind("tiles.test/ArcGIS/rest/services/", 0) == 0;
+            KVGIS_SlippyMapMapLayer_ConstrainToIntegerZoomLevels = true;
+            KVGIS_SlippyMapMapLayer_ShowDebugData = false;
+            KVGIS_SlippyMapMapLayer_InitializationServiceCallback(IS::Stage_DeinitializeGlobal);
+            const bool stored = KV_GetBool(topic, "ConstrainToIntegerZoomLevels", false) &&
+                                !KV_GetBool(topic, "ShowDebugData", true) &&
+                                KV_GetString(topic, "DefaultTileServiceHost", "") == "tiles.test";
+            std::exit(loaded && stored ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
