@@ -8,6 +8,7 @@
 
 #include "KVDMTestSupport.h"
 #include "KVDM_DownloadManager.h"
+#include "KVF_MessageHooks.h"
 #include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_WebMercator.h"
@@ -393,6 +394,33 @@ TEST_F(SlippyMapLayerTest, AViewThatMovesDropsTheQueuedDownloadsItLeftBehind) {
     const std::vector<std::string> lines = Server->Requests();
     EXPECT_EQ(CountRequests(lines, "/png/4/0/"), 0u);
     EXPECT_EQ(CountRequests(lines, "/png/4/15/15.png"), 1u);
+}
+
+TEST_F(SlippyMapLayerTest, EscapeWhileAnExportWaitsCancelsTheExport) {
+    // Tiles that never come until released, and an Escape key reaching a framework window while the
+    // export polls.
+    const KV_String png = KVIMGIO_SaveToBuffer_PNG(TileImage(0, 0, 0));
+    LoopbackHttpServer held([&png](const LoopbackRequest &) {
+        LoopbackResponse r = Reply(200, Str(png));
+        r.HoldBeforeResponse = true;
+        return r;
+    });
+    KVGIS_SlippyMapMapLayerOptions options;
+    options.TileURLPrefix = held.URL("/held");
+    KV_Timer escape(KV_ElapsedTime(1000), KV_TimerCallback([] {
+                        MSG key{};
+                        key.message = WM_KEYDOWN;
+                        key.wParam = VK_ESCAPE;
+                        KVF_ProcessRawHooks(key);
+                    }));
+    try {
+        Render(MapOf(options), World, TilePixels);
+        ADD_FAILURE() << "the export was not canceled";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Operation Canceled");
+    }
+    EXPECT_FALSE(KVF_AnyRawHooksInstalled()) << "polling mode was left";
+    held.ReleaseAll();
 }
 
 TEST_F(SlippyMapLayerTest, FailedTilesAreRetriedAfterTenTwentyAndFortySeconds) {
