@@ -757,3 +757,16 @@ TEST(SlippyMapLayerOptions, TheGlobalOptionsAreReadAtTheFourthStageAndWrittenAtT
         },
         testing::ExitedWithCode(0), "");
 }
+
+TEST(SlippyMapLayerOptions, TheOptionsDialogEditsInPlaceAndACancelKeepsWhatItLeft) {
+    // The user edits the name, then cancels.
+    SlippyMapMapLayerEditOptionsCallback = [](KVGIS_SlippyMapMapLayerOptions &o) {
+        o.Name = "Edited";
+        throw KV_CancelCurrentOperationException();
+    };
+    KVGIS_MapLayer layer = KVGIS_GetSlippyMapMapLayer();
+    EXPECT_NO_THROW(layer.GetMutableRef()->DisplayOptionsDialogBox());
+    EXPECT_EQ(Str(static_cast<const KVGIS_SlippyMapMapLayerRef *>(layer.GetRef())->GetOptions().Name),
+              "Edited");
+    SlippyMapMapLayerEditOptionsCallback = nullptr;
+}
