@@ -461,6 +461,7 @@ public:
         std::filesystem::create_directories(Work + "/temp");
         for (int attempt = 0; attempt < 5 && Pid <= 0; ++attempt) {
             PortNumber = FreePort();
+            std::filesystem::remove(Work + "/nginx.pid");
             WriteConfiguration(root);
             std::vector<std::string> arguments = {
                 Program(), "-p", Work, "-c", Work + "/nginx.conf", "-e", Work + "/early-error.log"};
@@ -478,10 +479,16 @@ public:
             posix_spawn_file_actions_destroy(&actions);
             if (spawned != 0)
                 throw std::runtime_error("nginx: cannot start " + Program());
-            if (WaitUntilAnswering(pid))
+            switch (WaitUntilAnswering(pid)) {
+            case StartType::Answering:
                 Pid = pid;
-            else
+                break;
+            case StartType::Ended: // already reaped: its pid is no longer ours to signal
+                break;
+            case StartType::Silent:
                 Stop(pid);
+                break;
+            }
         }
         if (Pid <= 0)
             throw std::runtime_error("nginx did not answer; see " + Work + "/stderr.log");
@@ -532,13 +539,15 @@ private:
           << "  types { image/png png; image/jpeg jpg; }\n  keepalive_requests 100000;\n"
           << "  server {\n    listen 127.0.0.1:" << PortNumber << ";\n    root " << root << ";\n  }\n}\n";
     }
-    // Until the port takes a connection, or the child ended (the port was taken after all).
-    bool WaitUntilAnswering(pid_t pid) const {
+    // Until the port takes a connection and the server wrote its pid file, or the child ended (the
+    // port was taken after all).
+    enum class StartType { Answering, Ended, Silent };
+    StartType WaitUntilAnswering(pid_t pid) const {
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid)
-                return false;
+                return StartType::Ended;
             const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_in a{};
             a.sin_family = AF_INET;
@@ -546,11 +555,13 @@ private:
             ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
             const bool connected = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
             ::close(s);
-            if (connected)
-                return true;
+            // The pid file appears once our server holds its port, so an answer from another
+            // program that took the port meanwhile is not mistaken for ours.
+            if (connected && std::filesystem::exists(Work + "/nginx.pid"))
+                return StartType::Answering;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
+        return StartType::Silent;
     }
     static void Stop(pid_t pid) {
         if (pid <= 0)
