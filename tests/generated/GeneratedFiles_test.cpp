@@ -37,6 +37,7 @@ const Generator kGenerators[] = {
     {"examples/terrain/make_hill.py"},
     {"lib/KVF/resources/generate_resources.py"},
     {"lib/KVFO/resources/generate_error_image.py"},
+    {"lib/KVGIS/resources/generate_attribution_logo.py"},
     {"lib/KVPIC/resources/generate_brush_patterns.py"},
     {"lib/KVPIC/resources/generate_library_symbols.py"},
     {"lib/KVPIC/resources/generate_symbol_bitmaps.py"},

@@ -5,11 +5,15 @@
 // requests it serves at once, over plain HTTP or over TLS with a certificate the test made; the
 // making of a test certificate authority and server certificates with the openssl program; and a
 // pump that lets the headless display's virtual clock follow
-// real time while the network works, so that window timers drive the transfers.
+// real time while the network works, so that window timers drive the transfers; the same for loops
+// that only poll the message queue, from the application's idle processing; and an nginx server
+// serving the files of a temporary folder, with its access log.
 
+#include "KVF_Application.h"
 #include "KV_String.h"
 
 #include <w32_user_api.h>
+#include <w32si_headless.h>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -33,6 +37,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -400,5 +405,175 @@ bool PumpUntil(Condition done, std::chrono::milliseconds limit = std::chrono::mi
     }
     return true;
 }
+
+// An application object without a program around it: waits that spin the message loop reach the
+// thread's queue through it, as they would in a program.
+struct ApplicationObject : KVF_Application {};
+
+// Lets the headless display's clock follow real time from the application's idle processing, so
+// that a loop that only polls the message queue (the blocking download; a drawing that waits for
+// its tiles, between its sleeps) sees the window timers come due while the network works. The
+// clock never runs ahead of real time, so the time a Sleep already moved it on is not counted
+// twice. One at a time: the application holds one idle callback.
+class IdleClockFollowsRealTime {
+public:
+    IdleClockFollowsRealTime() {
+        Start() = std::chrono::steady_clock::now();
+        StartVirtual() = w32hl::ClockNow();
+        KVF_Application::AddIdleProcessingCallback(KVF_Application_IdleProcessingCallback(&Step));
+    }
+    IdleClockFollowsRealTime(const IdleClockFollowsRealTime &) = delete;
+    IdleClockFollowsRealTime &operator=(const IdleClockFollowsRealTime &) = delete;
+    ~IdleClockFollowsRealTime() {
+        KVF_Application::RemoveIdleProcessingCallback(KVF_Application_IdleProcessingCallback(&Step));
+    }
+
+private:
+    static std::chrono::steady_clock::time_point &Start() {
+        static std::chrono::steady_clock::time_point start;
+        return start;
+    }
+    static ULONGLONG &StartVirtual() {
+        static ULONGLONG start = 0;
+        return start;
+    }
+    // No more idle work: the loop goes on to the messages the moved clock let fall due.
+    static bool Step() {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start())
+                .count();
+        w32hl::ClockAdvanceTo(StartVirtual() + ULONGLONG(elapsed));
+        std::this_thread::yield();
+        return false;
+    }
+};
+
+// nginx serving the files below a folder of the test's on a free loopback port, as a child of the
+// test: its configuration, pid file, logs and temporary folders all lie in a folder of its own,
+// it runs in the foreground and is stopped by its pid. The access log holds one request line per
+// request ("GET /path HTTP/1.1").
+class NginxServer {
+public:
+    static bool IsInstalled() { return !Program().empty(); }
+
+    // Serves the files below root; the server's own files go to work. Throws when it cannot start.
+    NginxServer(const std::string &root, const std::string &work) : Work(work) {
+        std::filesystem::create_directories(Work + "/temp");
+        for (int attempt = 0; attempt < 5 && Pid <= 0; ++attempt) {
+            PortNumber = FreePort();
+            std::filesystem::remove(Work + "/nginx.pid");
+            WriteConfiguration(root);
+            std::vector<std::string> arguments = {
+                Program(), "-p", Work, "-c", Work + "/nginx.conf", "-e", Work + "/early-error.log"};
+            std::vector<char *> argv;
+            for (std::string &a : arguments)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, (Work + "/stderr.log").c_str(),
+                                             O_WRONLY | O_CREAT | O_APPEND, 0644);
+            pid_t pid = 0;
+            const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0)
+                throw std::runtime_error("nginx: cannot start " + Program());
+            switch (WaitUntilAnswering(pid)) {
+            case StartType::Answering:
+                Pid = pid;
+                break;
+            case StartType::Ended: // already reaped: its pid is no longer ours to signal
+                break;
+            case StartType::Silent:
+                Stop(pid);
+                break;
+            }
+        }
+        if (Pid <= 0)
+            throw std::runtime_error("nginx did not answer; see " + Work + "/stderr.log");
+    }
+    NginxServer(const NginxServer &) = delete;
+    NginxServer &operator=(const NginxServer &) = delete;
+    ~NginxServer() { Stop(Pid); }
+
+    int Port() const { return PortNumber; }
+    std::string BaseURL() const { return "http://127.0.0.1:" + std::to_string(PortNumber); }
+    // The request lines of the access log, oldest first.
+    std::vector<std::string> Requests() const {
+        std::vector<std::string> lines;
+        std::ifstream in(Work + "/access.log");
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(line);
+        return lines;
+    }
+
+private:
+    static std::string Program() {
+        for (const char *candidate : {"/usr/sbin/nginx", "/usr/bin/nginx"})
+            if (::access(candidate, X_OK) == 0)
+                return candidate;
+        return std::string();
+    }
+    static int FreePort() {
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        socklen_t len = sizeof a;
+        ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+    void WriteConfiguration(const std::string &root) const {
+        std::ofstream c(Work + "/nginx.conf");
+        c << "daemon off;\nmaster_process on;\nworker_processes 1;\n"
+          << "pid " << Work << "/nginx.pid;\nerror_log " << Work << "/error.log;\n"
+          << (::geteuid() == 0 ? "user root;\n" : "") << "events { worker_connections 256; }\n"
+          << "http {\n  log_format requests '$request';\n  access_log " << Work << "/access.log requests;\n"
+          << "  client_body_temp_path " << Work << "/temp/body;\n  proxy_temp_path " << Work
+          << "/temp/proxy;\n  fastcgi_temp_path " << Work << "/temp/fastcgi;\n  uwsgi_temp_path " << Work
+          << "/temp/uwsgi;\n  scgi_temp_path " << Work << "/temp/scgi;\n"
+          << "  types { image/png png; image/jpeg jpg; }\n  keepalive_requests 100000;\n"
+          << "  server {\n    listen 127.0.0.1:" << PortNumber << ";\n    root " << root << ";\n  }\n}\n";
+    }
+    // Until the port takes a connection and the server wrote its pid file, or the child ended (the
+    // port was taken after all).
+    enum class StartType { Answering, Ended, Silent };
+    StartType WaitUntilAnswering(pid_t pid) const {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return StartType::Ended;
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(uint16_t(PortNumber));
+            ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+            const bool connected = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+            ::close(s);
+            // The pid file appears once our server holds its port, so an answer from another
+            // program that took the port meanwhile is not mistaken for ours.
+            if (connected && std::filesystem::exists(Work + "/nginx.pid"))
+                return StartType::Answering;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return StartType::Silent;
+    }
+    static void Stop(pid_t pid) {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+
+    std::string Work;
+    int PortNumber = 0;
+    pid_t Pid = -1;
+};
 
 } // namespace kvdm_test

@@ -448,6 +448,13 @@ TEST_F(HTTPSTransferTest, CertificatesAreVerifiedAndRedirectionsNeverLeaveHTTPS)
         // Not a redirection: the location only names where the resource lives.
         if (request.Path == "/created")
             return Reply(201, "made", {{"Location", plainURL}});
+        if (request.Path == "/to-ftp")
+            return Reply(302, "", {{"Location", "ftp://127.0.0.1/file"}});
+        if (request.Path == "/stall") {
+            LoopbackResponse stalled = Reply(200, std::string(100, 's'));
+            stalled.StallAfterBodyBytes = 10;
+            return stalled;
+        }
         return Reply(302, "", {{"Location", plainURL}});
     });
     const struct {
@@ -457,6 +464,7 @@ TEST_F(HTTPSTransferTest, CertificatesAreVerifiedAndRedirectionsNeverLeaveHTTPS)
         {wrongName->URL("/x"), "SSL peer certificate or SSH remote key was not OK"},
         {downgrading->URL("/down"), "Unsupported protocol"},
         {downgrading->URL("/hop"), "Unsupported protocol"},
+        {downgrading->URL("/to-ftp"), "Unsupported protocol"},
     };
     for (const auto &c : cases) {
         const KVDM_DownloadHandle h = Fetch(c.URL);
@@ -466,6 +474,13 @@ TEST_F(HTTPSTransferTest, CertificatesAreVerifiedAndRedirectionsNeverLeaveHTTPS)
     }
     EXPECT_TRUE(plain.Requests().empty());
     EXPECT_EQ(Data(Fetch(downgrading->URL("/created"))), "made");
+    // A body slower than the time limit ends the transfer over TLS too.
+    KVDM_DownloadOptions quick;
+    quick.TimeOutPeriod = KV_ElapsedTime(1000);
+    const KVDM_DownloadHandle slow = Fetch(downgrading->URL("/stall"), quick);
+    EXPECT_EQ(Props(slow).StatusCode, KVDM_DownloadStatusCode_Done_Error_Temporary);
+    EXPECT_EQ(Props(slow).StatusPhrase, "Timeout was reached");
+    downgrading->ReleaseAll();
 
     // Without the test's authority the system's store does not know the server.
     KVDM_GlobalOptions::SetCertificateAuthorityFile(KV_String());
