@@ -434,6 +434,44 @@ bool SolveLevel(int nx, int ny, double sx, double sy, LevelFactors factors, doub
     return SolvePCG(A, rhs, v, 50 * std::max(nx, ny) + 1000);
 }
 
+// The part of the grid that is solved: nodes farther than the search range from every point come
+// out undefined whatever the surface holds there, so only the window that holds every point's cell
+// widened by the range, and by as much again so that the surface near its edge is not pinched, is
+// solved. On a frame that the points cover it is the whole grid.
+struct Window {
+    int I0 = 0, J0 = 0, NX = 0, NY = 0;
+    bool Holds(int i, int j) const { return i >= I0 && i < I0 + NX && j >= J0 && j < J0 + NY; }
+};
+
+// The window of nodes [lo, hi] widened by margin, at least 3 nodes long, inside 0 .. n-1.
+void WidenedSpan(int lo, int hi, int margin, int n, int &first, int &count) {
+    const int64_t m = margin;
+    int64_t a = std::max<int64_t>(0, lo - m), b = std::min<int64_t>(n - 1, hi + m);
+    while (b - a < 2) {
+        if (a > 0)
+            --a;
+        if (b - a < 2 && b < n - 1)
+            ++b;
+    }
+    first = static_cast<int>(a);
+    count = static_cast<int>(b - a + 1);
+}
+
+Window SolvedWindow(const std::vector<double> &pu, const std::vector<double> &pw, int nx, int ny, int nrng) {
+    int ilo = nx - 1, ihi = 0, jlo = ny - 1, jhi = 0;
+    for (size_t k = 0; k < pu.size(); ++k) {
+        const int ci = std::min(static_cast<int>(pu[k]), nx - 2),
+                  cj = std::min(static_cast<int>(pw[k]), ny - 2);
+        ilo = std::min(ilo, ci), ihi = std::max(ihi, ci + 1);
+        jlo = std::min(jlo, cj), jhi = std::max(jhi, cj + 1);
+    }
+    const int margin = static_cast<int>(std::min<int64_t>(2 * static_cast<int64_t>(nrng), INT32_MAX));
+    Window w;
+    WidenedSpan(ilo, ihi, margin, nx, w.I0, w.NX);
+    WidenedSpan(jlo, jhi, margin, ny, w.J0, w.NY);
+    return w;
+}
+
 void Report(const char *text) {
     std::printf("ZGRID: %s\n", text);
     std::fflush(stdout);
@@ -487,16 +525,19 @@ ZGRID_Status ZGRID(float *z, int32_t ldx, int32_t ldy, int32_t nx, int32_t ny, f
     double plane[3];
     FitPlane(pu, pw, pz, plane);
 
+    const Window window = SolvedWindow(pu, pw, nx, ny, nrng);
     std::vector<DataPoint> data;
     data.reserve(pu.size());
     for (size_t k = 0; k < pu.size(); ++k)
-        data.push_back({pu[k], pw[k], pz[k] - (plane[0] + plane[1] * pu[k] + plane[2] * pw[k])});
+        data.push_back(
+            {pu[k] - window.I0, pw[k] - window.J0, pz[k] - (plane[0] + plane[1] * pu[k] + plane[2] * pw[k])});
     for (int k = 0, used = 0; k < npts; ++k)
         if (work2[k] >= 0)
             work1[k] = static_cast<float>(data[used++].r);
 
     std::vector<double> v;
-    if (!SolveLevel(nx, ny, std::sqrt(hx * hy) / hx, std::sqrt(hx * hy) / hy, LevelFactors{}, cay, data, v)) {
+    if (!SolveLevel(window.NX, window.NY, std::sqrt(hx * hy) / hx, std::sqrt(hx * hy) / hy, LevelFactors{},
+                    cay, data, v)) {
         SetAll(z, ldx, nx, ny, ZGRID_UNDEFINED);
         Report("the iteration did not converge; every node undefined");
         return ZGRID_NO_CONVERGENCE;
@@ -530,10 +571,11 @@ ZGRID_Status ZGRID(float *z, int32_t ldx, int32_t ldy, int32_t nx, int32_t ny, f
         for (int i = 0; i < nx; ++i) {
             const size_t node = i + static_cast<size_t>(j) * nx;
             float &out = z[i + static_cast<size_t>(j) * ldx];
-            if (dist[node] > nrng)
+            if (dist[node] > nrng || !window.Holds(i, j))
                 out = ZGRID_UNDEFINED;
             else
-                out = static_cast<float>(plane[0] + plane[1] * i + plane[2] * j + v[node]);
+                out = static_cast<float>(plane[0] + plane[1] * i + plane[2] * j +
+                                         v[(i - window.I0) + static_cast<size_t>(j - window.J0) * window.NX]);
         }
     return ZGRID_OK;
 }
