@@ -120,7 +120,7 @@ int main(int argc, char **argv) {
         SeedFile("dlg", source / "lib/KVGIS/tests/data/lakes_80.dlg");
         SeedFile("dxf", source / "lib/KVGIS/tests/data/sections.dxf");
         ImageSeeds();
-        SeedFile("image_bmp", source / "platform/tools/tests/data/tiny.bmp");
+        SeedFile("image_bmp", source / "platform/resources/tests/data/tiny.bmp");
         for (const char *grid : {"examples/gunnery/range.elv", "models/airfield/tests/data/demo.elv",
                                  "models/airfield/tests/data/demo.imp"})
             SeedFile("grid_srbgf1p1", source / grid);
