@@ -253,6 +253,39 @@ TEST(ZgridScale, AFrameFarLargerThanThePointsReachGivesTheSurfaceOfAFrameAroundI
     EXPECT_EQ(defined, 4 * (30 + 1 + 2 * 20));
 }
 
+// Points in two far corners of a large frame reach two separate windows, each solved on its own:
+// each hill gets the surface it gets without the other.
+TEST(ZgridScale, HillsInFarCornersGetTheSurfacesTheyGetAlone) {
+    const Frame f{600, 500, 0.0f, 0.0f, 59900.0f, 49900.0f};
+    const auto hill = [](double cx, double cy, Points &p) {
+        for (int r = 1; r <= 6; ++r)
+            for (int k = 0; k < 80; ++k) {
+                const double a = k * 2.0 * M_PI / 80.0, rad = r * 400.0;
+                p.Add(cx + rad * std::cos(a), cy + rad * std::sin(a), 700.0 - 25.0 * r + 0.002 * cx);
+            }
+    };
+    Points near, far, both;
+    hill(3000, 3000, near);
+    hill(56000, 46000, far);
+    hill(3000, 3000, both);
+    hill(56000, 46000, both);
+    std::vector<float> a, b, ab;
+    ASSERT_EQ(Grid(f, near, a), ZGRID_OK);
+    ASSERT_EQ(Grid(f, far, b), ZGRID_OK);
+    ASSERT_EQ(Grid(f, both, ab), ZGRID_OK);
+    int defined = 0;
+    for (size_t n = 0; n < ab.size(); ++n) {
+        const float alone = a[n] != ZGRID_UNDEFINED ? a[n] : b[n];
+        if (alone == ZGRID_UNDEFINED) {
+            ASSERT_EQ(ab[n], ZGRID_UNDEFINED) << n;
+            continue;
+        }
+        ASSERT_NEAR(ab[n], alone, 1e-2) << n;
+        ++defined;
+    }
+    EXPECT_GT(defined, 2 * 70 * 70);
+}
+
 } // namespace
 
 namespace {
