@@ -16,10 +16,13 @@
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 #include "imgkit.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -39,6 +42,62 @@ void SeedFile(const std::string &target, const fs::path &file) {
 
 std::string Bytes(const KV_String &s) {
     return std::string(s.GetCharPtr(), static_cast<size_t>(s.GetLength()));
+}
+
+void PutBE32(std::string &s, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((v >> shift) & 0xFF);
+}
+void PutLE32(std::string &s, uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8)
+        s += char((v >> shift) & 0xFF);
+}
+void PutLE64(std::string &s, double d) {
+    uint64_t v;
+    std::memcpy(&v, &d, sizeof v);
+    for (int shift = 0; shift < 64; shift += 8)
+        s += char((v >> shift) & 0xFF);
+}
+
+// A shapefile main file of a point and a square with a hole, in the layout the reader expects.
+std::string ShapefileSeed() {
+    std::vector<std::string> records;
+    std::string point;
+    PutLE32(point, 1);
+    PutLE64(point, 1.5);
+    PutLE64(point, 2.5);
+    records.push_back(point);
+    const double rings[2][5][2] = {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}},
+                                   {{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}};
+    std::string polygon;
+    PutLE32(polygon, 5);
+    for (double v : {0.0, 0.0, 4.0, 4.0})
+        PutLE64(polygon, v);
+    PutLE32(polygon, 2);  // parts
+    PutLE32(polygon, 10); // points
+    PutLE32(polygon, 0);
+    PutLE32(polygon, 5);
+    for (const auto &ring : rings)
+        for (const auto &xy : ring) {
+            PutLE64(polygon, xy[0]);
+            PutLE64(polygon, xy[1]);
+        }
+    records.push_back(polygon);
+    std::string body;
+    for (size_t i = 0; i < records.size(); ++i) {
+        PutBE32(body, uint32_t(i + 1));
+        PutBE32(body, uint32_t(records[i].size() / 2));
+        body += records[i];
+    }
+    std::string file;
+    PutBE32(file, 9994);
+    file += std::string(20, '\0');
+    PutBE32(file, uint32_t((100 + body.size()) / 2));
+    PutLE32(file, 1000);
+    PutLE32(file, 5);
+    for (double v : {0.0, 0.0, 4.0, 4.0, 0.0, 0.0, 0.0, 0.0})
+        PutLE64(file, v);
+    return file + body;
 }
 
 KV_RegistryFolder SampleFolder() {
@@ -125,7 +184,7 @@ int main(int argc, char **argv) {
         SeedFile("cadrg_toc", source / "lib/KVGIS/tests/data/cadrg/A_NITF.TOC");
         SeedFile("cadrg_frame", source / "lib/KVGIS/tests/data/cadrg/FRAMES/C0R0PLLE.TL1");
         ImageSeeds();
-        SeedFile("image_bmp", source / "platform/tools/tests/data/tiny.bmp");
+        SeedFile("image_bmp", source / "platform/resources/tests/data/tiny.bmp");
         for (const char *grid : {"examples/gunnery/range.elv", "models/airfield/tests/data/demo.elv",
                                  "models/airfield/tests/data/demo.imp"})
             SeedFile("grid_srbgf1p1", source / grid);
@@ -142,6 +201,7 @@ int main(int argc, char **argv) {
         for (int k = 0; k < 100; ++k)
             text += std::to_string(40 + k % 13) + (k % 10 == 9 ? "\n" : " ");
         Seed("grid_legacy_text", "values", text);
+        Seed("shapefile", "point-and-holed-square.shp", ShapefileSeed());
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.GetNameAndDescription().GetCharPtr());
         return 1;

@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace {
-const char *const SourceFile = "lib/KVF/KVF_MessageRouter";
 
 int32_t EventCount = 0;
 

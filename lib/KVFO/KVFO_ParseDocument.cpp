@@ -24,6 +24,46 @@ const char *const SourceFile = "KVFO_ParseDocument";
 using WordBreak = KVFO_FormattingOptions::WordBreakType;
 using Trailing = KVFO_FlowObject::TrailingSpaceType;
 
+// A raster image is not drawn out of its proportions. Where the markup leaves its box a range of
+// sizes, the layout would give width and height independently (the line's free width, the page's
+// free height); the box then keeps the image's own width to height within both ranges. A box the
+// markup fixes in both directions, or ranges that admit no such size, stay as given.
+KVFO_BoxSizeType KeepImageProportions(const KVFO_BoxSizeType &box, const KVFO_Point &natural) {
+    const bool free = box.MaxSize.x > box.MinSize.x || box.MaxSize.y > box.MinSize.y;
+    if (box.AspectRatio >= 0 || !free || !(natural.x > 0 && natural.y > 0))
+        return box;
+    const double ratio = natural.x / natural.y;
+    const double narrowest = std::max(box.MinSize.x, box.MinSize.y * ratio);
+    const double widest = std::min(box.MaxSize.x, box.MaxSize.y * ratio);
+    if (!(narrowest <= widest))
+        return box;
+    KVFO_BoxSizeType kept;
+    kept.MinSize = KVFO_Point(narrowest, narrowest / ratio);
+    kept.MaxSize = KVFO_Point(widest, widest / ratio);
+    kept.AspectRatio = ratio;
+    return kept;
+}
+
+// Whether a block group names a chapter of its own: a table-of-contents group, or a group that
+// gives a section name while it stays out of the contents.
+bool NamesSection(const KVXML_Node *node) {
+    return node->GetNodeType() == KVXML_NodeType_Element &&
+           (KVFO_IsTOCElement(node) ||
+            !node->GetAttributeValue(SectionNameAttributeName, KV_String()).IsEmpty());
+}
+
+// The chapter names change at the outermost group that names a section, so that the pages of a
+// chapter kept out of the contents show its own names, not those of the chapter before it, and
+// the table-of-contents sections inside such a chapter do not take its place.
+bool IsChapterGroup(const KVXML_Node_Element *group) {
+    if (!NamesSection(group))
+        return false;
+    for (const KVXML_Node *up = group->GetParentNode(); up; up = up->GetParentNode())
+        if (NamesSection(up))
+            return false;
+    return true;
+}
+
 const KV_String &NullWordText() {
     static const KV_String text(" ");
     return text;
@@ -351,7 +391,7 @@ KVFO_Block_Table *KVFO_DocumentParser::ParseTableElement(const KVXML_Node *eleme
 void KVFO_DocumentParser::ProcessBlockGroupElement(const KVXML_Node *element, KVFO_BlockStream &stream) {
     BeginOptionsContext(element);
     const auto *group = static_cast<const KVXML_Node_Element *>(element);
-    if (KVFO_IsFirstLevelTOCElement(group))
+    if (IsChapterGroup(group))
         Context.CurrentChapterNames = KVFO_GetTOCNameInfo(group);
     ProcessChildBlockElements(element, stream);
     EndOptionsContext();
@@ -534,8 +574,8 @@ void KVFO_DocumentParser::ProcessImgElement(const KVXML_Node *element, Paragraph
             transformation.AddPair(KVFO_GetStandardBackgroundProxyColor(), options.GetBackgroundColor());
             transformation.AddPair(KVFO_GetStandardForegroundProxyColor(), options.GetTextColor());
         }
-        paragraph.AddFlowObject(
-            new KVFO_FlowObject_Img(Context, options, uri, box, resample, transformation));
+        paragraph.AddFlowObject(new KVFO_FlowObject_Img(
+            Context, options, uri, KeepImageProportions(box, natural), resample, transformation));
     }
     Whitespace = FlowObjectWhitespace_None;
 }

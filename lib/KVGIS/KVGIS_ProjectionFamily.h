@@ -78,7 +78,7 @@ private:
     KVPU_PhysicalUnits Units;
 };
 
-// Texts of each member, defined beside the formulas.
+// Texts of each member: declared for every member below, defined beside the formulas.
 template <class Traits> struct KVGIS_ProjectionTexts {
     static const char *const Name;
     static const char *const Title;
@@ -154,6 +154,10 @@ template <class Traits> KV_Hasher &operator<<(KV_Hasher &h, const KVGIS_Projecti
     using KVGIS_ProjectionTraits_##Type =                                                                    \
         KVGIS_ProjectionTraits<KVGIS_LongLatTo##Type##CoordinateSystemTransformationReference,               \
                                KVGIS_##Type##ToLongLatCoordinateSystemTransformationReference, Code, Conic>; \
+    template <> const char *const KVGIS_ProjectionTexts<KVGIS_ProjectionTraits_##Type>::Name;                \
+    template <> const char *const KVGIS_ProjectionTexts<KVGIS_ProjectionTraits_##Type>::Title;               \
+    template <> const char *const KVGIS_ProjectionTexts<KVGIS_ProjectionTraits_##Type>::WellKnownTextName;   \
+    template <> const char *const KVGIS_ProjectionTexts<KVGIS_ProjectionTraits_##Type>::TypeName;            \
     using KVGIS_CoordinateSystemOptions_##Type = KVGIS_ProjectionOptions<KVGIS_ProjectionTraits_##Type>;     \
     using KVGIS_CoordinateSystemReference_##Type =                                                           \
         KVGIS_ProjectionCoordinateSystemReference<KVGIS_ProjectionTraits_##Type>;                            \

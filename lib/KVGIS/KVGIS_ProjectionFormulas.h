@@ -25,6 +25,8 @@ public:
 protected:
     KVGIS_ProjectionTransformationBase(const KVGIS_ProjectionParameters &p, const KVGIS_Ellipsoid &e);
     double Lon0, Lat0, Phi1, Phi2, FE, FN, K, A, B, SinLat0, CosLat0;
+    // Constants a projection works out once from its parameters (the conics use them).
+    double C1 = 0, C2 = 0, C3 = 0, C4 = 0, C5 = 0;
 };
 
 #define KVGIS_DECLARE_PROJECTION_TRANSFORMATION(Name)                                                        \
@@ -32,9 +34,6 @@ protected:
     public:                                                                                                  \
         Name(const KVGIS_ProjectionParameters &p, const KVGIS_Ellipsoid &e);                                 \
         KVGIS_Point Transform(const KVGIS_Point &p) const override;                                          \
-                                                                                                             \
-    private:                                                                                                 \
-        double C1 = 0, C2 = 0, C3 = 0, C4 = 0, C5 = 0;                                                       \
     }
 
 KVGIS_DECLARE_PROJECTION_TRANSFORMATION(KVGIS_LongLatToOrthographicCoordinateSystemTransformationReference);

@@ -2,6 +2,7 @@
 
 #include "KVCG_Line.h"
 #include "KVFO_DocumentStream.h"
+#include "KVFO_DrawDocumentOnCanvas.h"
 #include "KVGRAPH_Body.h"
 #include "KVPIC_Canvas.h"
 #include "KV_Assert.h"
@@ -21,100 +22,56 @@ bool IsExactlyVertical(const KVR_AbstractFont &font) {
     return font.GetAngleInDegrees() == 90.0f;
 }
 
-// Block-stream labels are small formatted documents. Until the document engine lays such
-// documents out on a canvas, the label's text is drawn here directly: plain runs in the label
-// font, runs inside a superscript flow group smaller and raised, as the engine would set them.
-constexpr double SuperscriptScale = 0.67;
-constexpr double SuperscriptRaise = 0.4; // of the plain text's height
-
-struct LabelRun {
-    KV_String Text;
-    bool Superscript = false;
-};
-
-std::vector<LabelRun> BlockStreamLabelRuns(const KV_String &label) {
-    std::vector<LabelRun> runs;
-    std::vector<bool> groups; // whether each open flow group is a superscript
-    const char *text = label.GetCharPtr();
-    const int32_t n = label.GetLength();
-    for (int32_t i = 0; i < n;) {
-        if (text[i] == '<') {
-            int32_t end = i;
-            while (end < n && text[end] != '>')
-                ++end;
-            const std::string tag(text + i, static_cast<size_t>(std::min(end + 1, n) - i));
-            if (tag.rfind("</kvfo_flowgroup", 0) == 0) {
-                if (!groups.empty())
-                    groups.pop_back();
-            } else if (tag.rfind("<kvfo_flowgroup", 0) == 0) {
-                groups.push_back(tag.find("superscript") != std::string::npos);
-            }
-            i = end + 1;
-            continue;
-        }
-        const bool superscript = std::find(groups.begin(), groups.end(), true) != groups.end();
-        if (runs.empty() || runs.back().Superscript != superscript)
-            runs.push_back({KV_String(), superscript});
-        runs.back().Text += text[i++];
-    }
-    return runs;
+// Block-stream labels are drawn tight, without a frame.
+KVFO_DrawDocumentOptions CreateLabelDrawDocumentOptions() {
+    KVFO_DrawDocumentOptions options;
+    options.HorizontalMargin = 0.1;
+    options.VerticalMargin = 0.1;
+    options.TopBorderThickness = 0;
+    options.RightBorderThickness = 0;
+    options.BottomBorderThickness = 0;
+    options.LeftBorderThickness = 0;
+    return options;
 }
 
-KVR_AbstractFont RunFont(const KVR_AbstractFont &font, const LabelRun &run) {
-    KVR_AbstractFont f = font;
-    if (run.Superscript)
-        f.SetHeightInPoints(static_cast<float>(font.GetHeightInPoints() * SuperscriptScale));
-    return f;
+const KVFO_DrawDocumentOptions &GetLabelDrawDocumentOptions() {
+    static const KVFO_DrawDocumentOptions options = CreateLabelDrawDocumentOptions();
+    return options;
 }
 
-struct LabelLayout {
-    std::vector<LabelRun> Runs;
-    std::vector<KVPIC_Size> Sizes;
-    double PlainHeight = 0;
-    KVPIC_Size Size;
-};
-
-LabelLayout MeasureBlockStreamLabel(KVPIC_Canvas &canvas, const KV_String &label,
-                                    const KVR_AbstractFont &font) {
-    LabelLayout layout;
-    layout.Runs = BlockStreamLabelRuns(label);
-    canvas.SetFont(font);
-    layout.PlainHeight = canvas.GetTextSizeInMillimeters("0").y;
-    for (const LabelRun &run : layout.Runs) {
-        canvas.SetFont(RunFont(font, run));
-        const KVPIC_Size size = canvas.GetTextSizeInMillimeters(run.Text);
-        layout.Sizes.push_back(size);
-        layout.Size.x += size.x;
-        layout.Size.y =
-            std::max(layout.Size.y, size.y + (run.Superscript ? SuperscriptRaise * layout.PlainHeight : 0));
-    }
-    canvas.SetFont(font);
-    return layout;
+void WriteLabelDocument(KVFO_DocumentStream &stream, const KV_String &label, KVR_Color background,
+                        KVR_Color color, const KVR_AbstractFont &font) {
+    stream << "<kvfo_document"
+           << " background_color_mode='page_transparent'";
+    stream.InsertBackgroundColorAttribute(background);
+    stream.InsertTextColorAttribute(color);
+    stream.InsertFontAttributes(font);
+    stream << ">"
+           << "\n"
+           << "<kvfo_section><kvfo_blockstream>"
+           << "\n";
+    stream << label << "\n";
+    stream << "</kvfo_blockstream></kvfo_section></kvfo_document>";
 }
 
-// Draws the label's box placed against the anchor by the canvas's justification.
-void DrawBlockStreamLabel(KVPIC_Canvas &canvas, const KV_String &label, const KVR_AbstractFont &font,
-                          KVPIC_Point anchor) {
+// The label as a small document over the canvas's background.
+KVFO_Document GetLabelDocument(KVPIC_Canvas &canvas, const KV_String &label, KVR_Color color,
+                               const KVR_AbstractFont &font) {
+    KVFO_DocumentStream stream;
+    WriteLabelDocument(stream, label, canvas.GetBackgroundColor(), color, font);
+    return stream.GetDocument();
+}
+
+// Draws the label document with its box placed against the anchor by the canvas's justification.
+// What the tick set on the canvas (font, text colour, justification) stays set afterwards.
+void DrawBlockStreamLabel(KVPIC_Canvas &canvas, const KVFO_Document &document, KVPIC_Point anchor) {
+    const KVR_AbstractFont font = canvas.GetFont();
+    const KVR_Color textColor = canvas.GetTextColor();
     const KVPIC_Canvas::HorizontalJustificationType horizontal = canvas.GetHorizontalJustification();
     const KVPIC_Canvas::VerticalJustificationType vertical = canvas.GetVerticalJustification();
-    const LabelLayout layout = MeasureBlockStreamLabel(canvas, label, font);
-    double x = anchor.x - (horizontal == KVPIC_Canvas::HorizontalJustification_Center  ? layout.Size.x / 2
-                           : horizontal == KVPIC_Canvas::HorizontalJustification_Right ? layout.Size.x
-                                                                                       : 0.0);
-    const double bottom =
-        anchor.y - (vertical == KVPIC_Canvas::VerticalJustification_Top      ? layout.Size.y
-                    : vertical == KVPIC_Canvas::VerticalJustification_Center ? layout.Size.y / 2
-                                                                             : 0.0);
-    canvas.SetHorizontalJustification(KVPIC_Canvas::HorizontalJustification_Left);
-    canvas.SetVerticalJustification(KVPIC_Canvas::VerticalJustification_Bottom);
-    for (size_t i = 0; i < layout.Runs.size(); ++i) {
-        const LabelRun &run = layout.Runs[i];
-        canvas.SetFont(RunFont(font, run));
-        canvas.CanvasDraw(
-            run.Text, KVPIC_Point(x, bottom + (run.Superscript ? SuperscriptRaise * layout.PlainHeight : 0)));
-        x += layout.Sizes[i].x;
-    }
+    KVFO_CanvasDrawDocument(canvas, document, anchor, GetLabelDrawDocumentOptions());
     canvas.SetFont(font);
+    canvas.SetTextColor(textColor);
     canvas.SetHorizontalJustification(horizontal);
     canvas.SetVerticalJustification(vertical);
 }
@@ -202,17 +159,7 @@ void KVGRAPH_TickMarkStyle::SetLabelFont(const KVR_AbstractFont &font) {
 KV_String KVGRAPH_TickMarkStyle::GetLabelDocumentText(const KV_String &label, KVR_Color background,
                                                       KVR_Color color, const KVR_AbstractFont &font) {
     KVFO_DocumentStream stream;
-    stream << "<kvfo_document"
-           << " background_color_mode='page_transparent'";
-    stream.InsertBackgroundColorAttribute(background);
-    stream.InsertTextColorAttribute(color);
-    stream.InsertFontAttributes(font);
-    stream << ">"
-           << "\n"
-           << "<kvfo_section><kvfo_blockstream>"
-           << "\n";
-    stream << label << "\n";
-    stream << "</kvfo_blockstream></kvfo_section></kvfo_document>";
+    WriteLabelDocument(stream, label, background, color, font);
     return static_cast<const KV_String &>(stream);
 }
 
@@ -228,8 +175,16 @@ double KVGRAPH_TickMarkStyle::ComputeAcross(KVPIC_Canvas &canvas, const KV_Strin
         const KVPIC_Size size = canvas.GetTextSizeInMillimeters(label);
         return w + (acrossVerticalAxis ? size.y : size.x);
     }
-    const KVPIC_Size size = LabelIsBlockStream ? MeasureBlockStreamLabel(canvas, label, Imp->LabelFont).Size
-                                               : canvas.GetTextSizeInMillimeters(label);
+    KVPIC_Size size;
+    if (LabelIsBlockStream) {
+        size = KVFO_CanvasDrawDocumentGetBBoxSizeInMillimeters(
+            canvas, GetLabelDocument(canvas, label, Imp->LabelColor, Imp->LabelFont),
+            GetLabelDrawDocumentOptions());
+        // Laying the document out sets its own fonts on the canvas.
+        canvas.SetFont(Imp->LabelFont);
+    } else {
+        size = canvas.GetTextSizeInMillimeters(label);
+    }
     return w + (acrossVerticalAxis ? size.x : size.y);
 }
 
@@ -320,7 +275,8 @@ void KVGRAPH_TickMarkStyle::Draw(KVPIC_Canvas &canvas, KVPIC_Point anchor, KVGRA
         canvas.SetTextColor(Imp->LabelColor);
         canvas.SetFont(Imp->LabelFont);
         if (LabelIsBlockStream)
-            DrawBlockStreamLabel(canvas, label, Imp->LabelFont, labelAnchor);
+            DrawBlockStreamLabel(canvas, GetLabelDocument(canvas, label, Imp->LabelColor, Imp->LabelFont),
+                                 labelAnchor);
         else
             canvas.CanvasDraw(label, labelAnchor);
     }

@@ -434,6 +434,124 @@ bool SolveLevel(int nx, int ny, double sx, double sy, LevelFactors factors, doub
     return SolvePCG(A, rhs, v, 50 * std::max(nx, ny) + 1000);
 }
 
+// The parts of the grid that are solved: nodes farther than the search range from every point come
+// out undefined whatever the surface holds there, so the surface is solved only over windows that
+// hold the points' cells widened by the range, and by as much again so that the surface near a
+// window's edge is not pinched. Points whose widened cells overlap share a window; windows that
+// overlap are joined, so windows never overlap and each point lies in one. On a frame that the
+// points cover the one window is the whole grid.
+struct Window {
+    int I0 = 0, J0 = 0, NX = 0, NY = 0;
+    std::vector<size_t> Points; // in their order of input
+    bool Holds(int i, int j) const { return i >= I0 && i < I0 + NX && j >= J0 && j < J0 + NY; }
+    bool Overlaps(const Window &o) const {
+        return I0 < o.I0 + o.NX && o.I0 < I0 + NX && J0 < o.J0 + o.NY && o.J0 < J0 + NY;
+    }
+};
+
+// The window of nodes [lo, hi] widened by margin, at least 3 nodes long, inside 0 .. n-1.
+void WidenedSpan(int lo, int hi, int margin, int n, int &first, int &count) {
+    const int64_t m = margin;
+    int64_t a = std::max<int64_t>(0, lo - m), b = std::min<int64_t>(n - 1, hi + m);
+    while (b - a < 2) {
+        if (a > 0)
+            --a;
+        if (b - a < 2 && b < n - 1)
+            ++b;
+    }
+    first = static_cast<int>(a);
+    count = static_cast<int>(b - a + 1);
+}
+
+// Nodes [I0, I0 + NX) by [J0, J0 + NY) that hold the cells (ilo..ihi, jlo..jhi) widened by margin.
+Window WidenedWindow(int ilo, int ihi, int jlo, int jhi, int margin, int nx, int ny) {
+    Window w;
+    WidenedSpan(ilo, ihi, margin, nx, w.I0, w.NX);
+    WidenedSpan(jlo, jhi, margin, ny, w.J0, w.NY);
+    return w;
+}
+
+Window Joined(const Window &a, const Window &b) {
+    Window w;
+    w.I0 = std::min(a.I0, b.I0), w.J0 = std::min(a.J0, b.J0);
+    w.NX = std::max(a.I0 + a.NX, b.I0 + b.NX) - w.I0;
+    w.NY = std::max(a.J0 + a.NY, b.J0 + b.NY) - w.J0;
+    w.Points = a.Points;
+    w.Points.insert(w.Points.end(), b.Points.begin(), b.Points.end());
+    std::sort(w.Points.begin(), w.Points.end());
+    return w;
+}
+
+std::vector<Window> SolvedWindows(const std::vector<double> &pu, const std::vector<double> &pw, int nx,
+                                  int ny, int nrng) {
+    const int margin = static_cast<int>(std::min<int64_t>(2 * static_cast<int64_t>(nrng), INT32_MAX / 4));
+    // Points are grouped through bins of at least the margin: two points whose widened cells
+    // overlap lie at most reach bins apart.
+    const int64_t bin = std::max(margin, 16);
+    const int64_t reach = (2 * int64_t(margin) + 2) / bin + 1;
+    auto cellOf = [&](size_t k, int &ci, int &cj) {
+        ci = std::min(static_cast<int>(pu[k]), nx - 2);
+        cj = std::min(static_cast<int>(pw[k]), ny - 2);
+    };
+    const int64_t binsX = (nx + bin - 1) / bin;
+    std::unordered_map<int64_t, std::vector<size_t>> bins;
+    for (size_t k = 0; k < pu.size(); ++k) {
+        int ci, cj;
+        cellOf(k, ci, cj);
+        bins[ci / bin + (cj / bin) * binsX].push_back(k);
+    }
+    std::vector<Window> windows;
+    std::unordered_map<int64_t, bool> seen;
+    for (size_t k = 0; k < pu.size(); ++k) {
+        int ci, cj;
+        cellOf(k, ci, cj);
+        const int64_t start = ci / bin + (cj / bin) * binsX;
+        if (seen[start])
+            continue;
+        // The bins reachable from this point's bin, and the cells of their points.
+        std::vector<int64_t> todo{start};
+        seen[start] = true;
+        Window w;
+        int ilo = ci, ihi = ci + 1, jlo = cj, jhi = cj + 1;
+        while (!todo.empty()) {
+            const int64_t b = todo.back();
+            todo.pop_back();
+            for (size_t q : bins[b]) {
+                int qi, qj;
+                cellOf(q, qi, qj);
+                ilo = std::min(ilo, qi), ihi = std::max(ihi, qi + 1);
+                jlo = std::min(jlo, qj), jhi = std::max(jhi, qj + 1);
+                w.Points.push_back(q);
+            }
+            const int64_t bx = b % binsX, by = b / binsX;
+            for (int64_t dy = -reach; dy <= reach; ++dy)
+                for (int64_t dx = -reach; dx <= reach; ++dx) {
+                    const int64_t x = bx + dx, y = by + dy, key = x + y * binsX;
+                    if (x < 0 || x >= binsX || y < 0 || !bins.count(key) || seen[key])
+                        continue;
+                    seen[key] = true;
+                    todo.push_back(key);
+                }
+        }
+        std::sort(w.Points.begin(), w.Points.end());
+        Window widened = WidenedWindow(ilo, ihi, jlo, jhi, margin, nx, ny);
+        widened.Points = std::move(w.Points);
+        windows.push_back(std::move(widened));
+    }
+    // Windows whose rectangles overlap are one window.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t a = 0; a < windows.size() && !joined; ++a)
+            for (size_t b = a + 1; b < windows.size() && !joined; ++b)
+                if (windows[a].Overlaps(windows[b])) {
+                    windows[a] = Joined(windows[a], windows[b]);
+                    windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(b));
+                    joined = true;
+                }
+    }
+    return windows;
+}
+
 void Report(const char *text) {
     std::printf("ZGRID: %s\n", text);
     std::fflush(stdout);
@@ -487,19 +605,27 @@ ZGRID_Status ZGRID(float *z, int32_t ldx, int32_t ldy, int32_t nx, int32_t ny, f
     double plane[3];
     FitPlane(pu, pw, pz, plane);
 
-    std::vector<DataPoint> data;
-    data.reserve(pu.size());
+    std::vector<double> residual(pu.size());
     for (size_t k = 0; k < pu.size(); ++k)
-        data.push_back({pu[k], pw[k], pz[k] - (plane[0] + plane[1] * pu[k] + plane[2] * pw[k])});
+        residual[k] = pz[k] - (plane[0] + plane[1] * pu[k] + plane[2] * pw[k]);
     for (int k = 0, used = 0; k < npts; ++k)
         if (work2[k] >= 0)
-            work1[k] = static_cast<float>(data[used++].r);
+            work1[k] = static_cast<float>(residual[used++]);
 
-    std::vector<double> v;
-    if (!SolveLevel(nx, ny, std::sqrt(hx * hy) / hx, std::sqrt(hx * hy) / hy, LevelFactors{}, cay, data, v)) {
-        SetAll(z, ldx, nx, ny, ZGRID_UNDEFINED);
-        Report("the iteration did not converge; every node undefined");
-        return ZGRID_NO_CONVERGENCE;
+    const std::vector<Window> windows = SolvedWindows(pu, pw, nx, ny, nrng);
+    std::vector<std::vector<double>> solved(windows.size());
+    for (size_t w = 0; w < windows.size(); ++w) {
+        const Window &window = windows[w];
+        std::vector<DataPoint> data;
+        data.reserve(window.Points.size());
+        for (size_t k : window.Points)
+            data.push_back({pu[k] - window.I0, pw[k] - window.J0, residual[k]});
+        if (!SolveLevel(window.NX, window.NY, std::sqrt(hx * hy) / hx, std::sqrt(hx * hy) / hy,
+                        LevelFactors{}, cay, data, solved[w])) {
+            SetAll(z, ldx, nx, ny, ZGRID_UNDEFINED);
+            Report("the iteration did not converge; every node undefined");
+            return ZGRID_NO_CONVERGENCE;
+        }
     }
 
     // Chebyshev distance in nodes from the nearest node of a data point, by two chamfer sweeps.
@@ -527,13 +653,16 @@ ZGRID_Status ZGRID(float *z, int32_t ldx, int32_t ldy, int32_t nx, int32_t ny, f
         }
 
     for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const size_t node = i + static_cast<size_t>(j) * nx;
-            float &out = z[i + static_cast<size_t>(j) * ldx];
-            if (dist[node] > nrng)
-                out = ZGRID_UNDEFINED;
-            else
-                out = static_cast<float>(plane[0] + plane[1] * i + plane[2] * j + v[node]);
-        }
+        for (int i = 0; i < nx; ++i)
+            z[i + static_cast<size_t>(j) * ldx] = ZGRID_UNDEFINED;
+    for (size_t w = 0; w < windows.size(); ++w) {
+        const Window &window = windows[w];
+        for (int j = window.J0; j < window.J0 + window.NY; ++j)
+            for (int i = window.I0; i < window.I0 + window.NX; ++i)
+                if (dist[i + static_cast<size_t>(j) * nx] <= nrng)
+                    z[i + static_cast<size_t>(j) * ldx] = static_cast<float>(
+                        plane[0] + plane[1] * i + plane[2] * j +
+                        solved[w][(i - window.I0) + static_cast<size_t>(j - window.J0) * window.NX]);
+    }
     return ZGRID_OK;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KVFODocumentTestSupport.h"
 #include "KVFOLayoutTestSupport.h"
 #include "KVFOTestSupport.h"
 #include "KVFO_ErrorImage.h"
@@ -180,6 +181,42 @@ TEST_F(ParserTest, ImagesAndPicturesThatCannotBeShownBecomeErrorBoxes) {
     EXPECT_NEAR(objects[1]->GetWidthLimits(-1).Max, 999999999, 1e-3);
 }
 
+TEST_F(ParserTest, ImagesKeepTheirProportionsWhereTheirSizeIsARange) {
+    const kvfo_test::FixtureDocument fixture; // writes the 40 by 20 pixel swatch
+    const std::string swatch = fixture.Folder.Path("swatch.png");
+    const double naturalWidth = 40 * 25.4 / 96, naturalHeight = 20 * 25.4 / 96;
+    struct Case {
+        const char *Name;
+        const char *Attributes;
+        double MinWidth, MaxWidth, MinHeight, MaxHeight; // height limits for the width range
+    };
+    const Case cases[] = {
+        {"natural size", "", naturalWidth, naturalWidth, naturalHeight, naturalHeight},
+        // Preferred sizes overridden by ranges in both directions: the widths that keep 2 to 1
+        // inside both ranges.
+        {"ranges both ways",
+         "width='1 in' min_width='0.5 in' max_width='2 in' height='1 in' min_height='0.5 in' max_height='2 "
+         "in'",
+         25.4, 50.8, 12.7, 25.4},
+        {"width range, fixed height", "min_width='5 mm' max_width='40 mm' height='6 mm'", 12, 12, 6, 6},
+        // A box the markup fixes is drawn as given, and so are ranges no proportional size fits.
+        {"fixed box", "width='30 mm' height='30 mm'", 30, 30, 30, 30},
+        {"ranges that miss the proportions", "min_width='10 mm' max_width='20 mm' height='4 mm'", 10, 20, 4,
+         4},
+    };
+    for (const Case &c : cases) {
+        const auto objects = ObjectsOf("<kvfo_img src='" + swatch + "' " + c.Attributes + "/>");
+        ASSERT_EQ(objects.size(), 1u) << c.Name;
+        ASSERT_NE(dynamic_cast<const KVFO_FlowObject_Img *>(objects[0]), nullptr) << c.Name;
+        const KVFO_FlowObject::SizeLimitsType widths = objects[0]->GetWidthLimits(-1);
+        const KVFO_FlowObject::SizeLimitsType heights = objects[0]->GetHeightLimits(widths);
+        EXPECT_NEAR(widths.Min, c.MinWidth, 1e-3) << c.Name;
+        EXPECT_NEAR(widths.Max, c.MaxWidth, 1e-3) << c.Name;
+        EXPECT_NEAR(heights.Min, c.MinHeight, 1e-3) << c.Name;
+        EXPECT_NEAR(heights.Max, c.MaxHeight, 1e-3) << c.Name;
+    }
+}
+
 TEST_F(ParserTest, TablesTakeRowsCellsSpansAndTheRowsAttributes) {
     const KVFO_ParsedDocument document = Parse(InSection(
         "<kvfo_table pageid='t'><kvfo_row background_color='#00FF00'><kvfo_flowcell "
@@ -218,6 +255,28 @@ TEST_F(ParserTest, ChapterNamesOfATableOfContentsGroupHoldForEveryLaterBlock) {
     EXPECT_EQ(Str(stream.GetBlock(3)->GetContainingChapterInfo().TOCName), "First");
     // A group gives no page id; its last paragraph keeps its own.
     EXPECT_EQ(Str(stream.GetBlock(2)->GetPageId()), "last");
+}
+
+TEST_F(ParserTest, AChapterKeptOutOfTheContentsNamesItsOwnBlocks) {
+    // Chapters as the report rules write them: the second is kept out of the contents but still
+    // names its section, and holds a section of its own that is listed.
+    const KVFO_ParsedDocument document = Parse(InSection(
+        "<kvfo_blockgroup tocname='Manual'>"
+        "<kvfo_blockgroup toc='true' sectionname='Setting Up' sectionnumber='1'><kvfo_para>one</kvfo_para>"
+        "<kvfo_blockgroup toc='true' sectionname='Installing'><kvfo_para>sub</kvfo_para></kvfo_blockgroup>"
+        "</kvfo_blockgroup>"
+        "<kvfo_blockgroup sectionname='Results' sectionnumber='2'><kvfo_para>two</kvfo_para>"
+        "<kvfo_blockgroup toc='true' sectionname='Levels'><kvfo_para>sub</kvfo_para></kvfo_blockgroup>"
+        "<kvfo_para>still two</kvfo_para></kvfo_blockgroup>"
+        "<kvfo_blockgroup toc='true' sectionname='Appendix'><kvfo_para>three</kvfo_para></kvfo_blockgroup>"
+        "</kvfo_blockgroup>"));
+    const KVFO_BlockStream stream = document.GetSections()[0].GetPrimaryBlockStream();
+    const char *const expected[] = {"Setting Up", "Setting Up", "Results", "Results", "Results", "Appendix"};
+    ASSERT_EQ(stream.GetNumBlocks(), 6);
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(Str(stream.GetBlock(i)->GetContainingChapterInfo().SectionName), expected[i])
+            << "block " << i;
+    EXPECT_EQ(Str(stream.GetBlock(2)->GetContainingChapterInfo().SectionNumber), "2");
 }
 
 TEST_F(ParserTest, SectionsGetTheirOwnGeneratorsAndTheOptionsStackIsRestored) {

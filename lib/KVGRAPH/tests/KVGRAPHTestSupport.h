@@ -27,6 +27,17 @@ public:
     }
 
     using RecordingCanvas::Imp_Draw;
+    // Metrics that agree with the recorded text sizes (2 mm tall, 1 mm a character), so that the
+    // document engine sets block-stream labels as it would on a real canvas.
+    KVR_FontMetrics Imp_GetFontMetricsInDeviceCoords() override {
+        KVR_FontMetrics m;
+        m.Height = m.SingleSpaceHeight = 2 * UnitsPerMillimeter;
+        m.Ascent = 1.6 * UnitsPerMillimeter;
+        m.Descent = 0.4 * UnitsPerMillimeter;
+        m.XHeight = 1 * UnitsPerMillimeter;
+        m.AverageCharWidth = m.MaximumCharWidth = m.SpaceWidth = 1 * UnitsPerMillimeter;
+        return m;
+    }
     void Imp_SetVerticalJustification(VerticalJustificationType j) override { Vertical = j; }
     void Imp_SetFont(const KVR_AbstractFont &font) override { FontAngle = font.GetAngleInDegrees(); }
     void Imp_Draw(const KV_String &text, KVPIC_Point anchor) override {

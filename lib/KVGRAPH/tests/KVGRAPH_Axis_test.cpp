@@ -490,20 +490,24 @@ TEST(KVGRAPH_AutomaticTickMarks, SuperscriptLabelsAreSetSmallerAndRaised) {
     s.SetData1(1);
     s.SetData2(1000);
     chart.Render();
-    // Each label of 10 to a power is drawn as "10" and the exponent, right-justified together
-    // against the tick: the exponent follows the base, raised, in a smaller font.
+    // Each label of 10 to a power is a small document drawn by the document engine: "10" and the
+    // exponent, right-justified together against the tick with the label's 0.1 mm margin; the
+    // exponent follows the base, raised above it.
     const std::vector<ChartCanvas::PlacedText> &placed = chart.canvas.Placed;
     const KVPIC_BBox axis = chart.axis->GetBoundingBox();
     int exponents = 0;
-    for (size_t i = 0; i + 1 < placed.size(); ++i) {
-        if (placed[i].Text != "10")
+    for (const ChartCanvas::PlacedText &base : placed) {
+        if (base.Text != "10")
             continue;
-        const ChartCanvas::PlacedText &exponent = placed[i + 1];
-        EXPECT_EQ(exponent.Text, std::to_string(exponents));
-        EXPECT_NEAR(exponent.Anchor.x, placed[i].Anchor.x + 2, 1e-9)
-            << "after the two characters of the base";
-        EXPECT_GT(exponent.Anchor.y, placed[i].Anchor.y);
-        EXPECT_NEAR(exponent.Anchor.x + 1, axis.x + axis.width - 3, 1e-9)
+        const ChartCanvas::PlacedText *exponent = nullptr;
+        for (const ChartCanvas::PlacedText &t : placed)
+            if (t.Text != "10" && std::fabs(t.Anchor.y - base.Anchor.y) < 1.5)
+                exponent = &t;
+        ASSERT_NE(exponent, nullptr) << "the exponent of the label at " << base.Anchor.y;
+        EXPECT_EQ(exponent->Text, std::to_string(exponents));
+        EXPECT_NEAR(exponent->Anchor.x, base.Anchor.x + 2, 1e-9) << "after the two characters of the base";
+        EXPECT_GT(exponent->Anchor.y, base.Anchor.y);
+        EXPECT_NEAR(exponent->Anchor.x + 1, axis.x + axis.width - 3 - 0.1, 0.02)
             << "the label ends at the tick's margin";
         ++exponents;
     }

@@ -221,6 +221,71 @@ TEST(ZgridScale, ALargeGridOfContourPointsFinishesQuickly) {
     EXPECT_NEAR(z[75 + 60 * f.nx], 500.0, 25.0);
 }
 
+// Nodes beyond the search range of every point come out undefined, so a frame far larger than
+// the points' reach costs no more than a frame around it, and gives the same surface there: the
+// hill's contours near the start of a strip of a million rows and of one of 601 rows, node for node.
+TEST(ZgridScale, AFrameFarLargerThanThePointsReachGivesTheSurfaceOfAFrameAroundIt) {
+    Points hill;
+    {
+        const double centre = 30000.0; // row 300 of both frames
+        for (int r = 1; r <= 6; ++r)
+            for (int k = 0; k < 60; ++k) {
+                const double a = k * 2.0 * M_PI / 60.0, rad = r * 250.0;
+                const double x = 150.0 + 140.0 * std::cos(a), y = centre + rad * std::sin(a);
+                hill.Add(x, y, 800.0 - 30.0 * r + 0.01 * (y - centre));
+            }
+    }
+    const int longRows = 1000001, shortRows = 601;
+    const Frame strip{4, longRows, 0.0f, 0.0f, 300.0f, 100.0f * (longRows - 1)};
+    const Frame around{4, shortRows, 0.0f, 0.0f, 300.0f, 100.0f * (shortRows - 1)};
+    std::vector<float> a, b;
+    ASSERT_EQ(Grid(strip, hill, a), ZGRID_OK);
+    ASSERT_EQ(Grid(around, hill, b), ZGRID_OK);
+    int defined = 0;
+    for (int j = 0; j < longRows; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const float v = a[i + static_cast<size_t>(j) * 4];
+            const float expected = j < shortRows ? b[i + static_cast<size_t>(j) * 4] : ZGRID_UNDEFINED;
+            ASSERT_EQ(v, expected) << i << "," << j;
+            defined += v != ZGRID_UNDEFINED;
+        }
+    // The contours span 30 rows; the search range adds 20 on each side.
+    EXPECT_EQ(defined, 4 * (30 + 1 + 2 * 20));
+}
+
+// Points in two far corners of a large frame reach two separate windows, each solved on its own:
+// each hill gets the surface it gets without the other.
+TEST(ZgridScale, HillsInFarCornersGetTheSurfacesTheyGetAlone) {
+    const Frame f{600, 500, 0.0f, 0.0f, 59900.0f, 49900.0f};
+    const auto hill = [](double cx, double cy, Points &p) {
+        for (int r = 1; r <= 6; ++r)
+            for (int k = 0; k < 80; ++k) {
+                const double a = k * 2.0 * M_PI / 80.0, rad = r * 400.0;
+                p.Add(cx + rad * std::cos(a), cy + rad * std::sin(a), 700.0 - 25.0 * r + 0.002 * cx);
+            }
+    };
+    Points near, far, both;
+    hill(3000, 3000, near);
+    hill(56000, 46000, far);
+    hill(3000, 3000, both);
+    hill(56000, 46000, both);
+    std::vector<float> a, b, ab;
+    ASSERT_EQ(Grid(f, near, a), ZGRID_OK);
+    ASSERT_EQ(Grid(f, far, b), ZGRID_OK);
+    ASSERT_EQ(Grid(f, both, ab), ZGRID_OK);
+    int defined = 0;
+    for (size_t n = 0; n < ab.size(); ++n) {
+        const float alone = a[n] != ZGRID_UNDEFINED ? a[n] : b[n];
+        if (alone == ZGRID_UNDEFINED) {
+            ASSERT_EQ(ab[n], ZGRID_UNDEFINED) << n;
+            continue;
+        }
+        ASSERT_NEAR(ab[n], alone, 1e-2) << n;
+        ++defined;
+    }
+    EXPECT_GT(defined, 2 * 70 * 70);
+}
+
 } // namespace
 
 namespace {

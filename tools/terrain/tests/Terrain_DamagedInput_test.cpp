@@ -55,6 +55,16 @@ const SizeFile kSizeFiles[] = {
      "   -80.98355934    35.01491863\n        0.        0.\n      200.      200.\n"
      "   99999   41\n   41   -1e30\n",
      false, "npts = 33"},
+    // A million nodes, and a strip of 4 by 99999, that the hill in one corner barely reaches: the
+    // surface is solved only as far as the points reach.
+    {"MillionNodesBeyondThePoints",
+     "   -80.98355934    35.01491863\n        0.        0.\n      200.      200.\n"
+     " 1000 1000\n   21   21\n",
+     false, "All done"},
+    {"StripBeyondThePoints",
+     "   -80.98355934    35.01491863\n        0.        0.\n      200.      200.\n"
+     "    499999\n    2   21\n",
+     false, "All done"},
     // 300 by 300 nodes around the hill: the iteration lingers above an acceptable residual for a
     // thousand iterations and more before it falls; it must not be given up as failed there.
     {"WideFrameAroundThePoints",
