@@ -11,8 +11,10 @@
 #include "KVFO_DistributeBlockStream.h"
 #include "KVFO_DistributionContext.h"
 #include "KVFO_FormattedDocument.h"
+#include "KVFO_ImageDC.h"
 #include "KVFO_Page.h"
 #include "KVFO_PageSequenceGenerator.h"
+#include "KVIMG_Image.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "w32_gdi_functions.h"
 #include "w32_gdiplus.h"
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,39 +51,28 @@ int WordsIn(int paragraph) {
 class PageCanvas {
 public:
     PageCanvas() {
-        Gdiplus::GdiplusStartupInput in;
-        Gdiplus::GdiplusStartup(&Token, &in, nullptr);
-        BITMAPINFO bmi{};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = Width;
-        bmi.bmiHeader.biHeight = Height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 24;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void *bits = nullptr;
-        Bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        DC = CreateCompatibleDC(nullptr);
-        Old = SelectObject(DC, Bitmap);
-        Canvas = new KVPIC_DeviceContextCanvas(
-            DC, KV_Rectangle<int32_t>(0, 0, Width, Height), KVPIC_Canvas::Destination_Printer,
+        Canvas = std::make_unique<KVPIC_DeviceContextCanvas>(
+            DC.Get(), KV_Rectangle<int32_t>(0, 0, Width, Height), KVPIC_Canvas::Destination_Printer,
             KV_Point<double>(Width * 25.4 / Dpi, Height * 25.4 / Dpi), true);
         Canvas->Initialize();
     }
     ~PageCanvas() {
-        delete Canvas;
-        SelectObject(DC, Old);
-        DeleteDC(DC);
-        DeleteObject(Bitmap);
+        Canvas.reset();
         Gdiplus::GdiplusShutdown(Token);
     }
     static constexpr int Width = 2480, Height = 3508;
-    KVPIC_DeviceContextCanvas *Canvas = nullptr;
+    std::unique_ptr<KVPIC_DeviceContextCanvas> Canvas;
 
 private:
-    ULONG_PTR Token = 0;
-    HBITMAP Bitmap = nullptr;
-    HDC DC = nullptr;
-    HGDIOBJ Old = nullptr;
+    static ULONG_PTR StartGdiplus() {
+        Gdiplus::GdiplusStartupInput in;
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartup(&token, &in, nullptr);
+        return token;
+    }
+    ULONG_PTR Token = StartGdiplus();
+    KVIMG_Image Page{KVIMG_Size(Width, Height), 24};
+    KVFO_ImageDC DC{Page};
 };
 
 struct LayoutResult {

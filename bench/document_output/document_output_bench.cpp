@@ -10,6 +10,8 @@
 #include "KVFO_ExportDocumentToHTML.h"
 #include "KVFO_ExportDocumentToText.h"
 #include "KVFO_GetDocumentDTD.h"
+#include "KVFO_ImageDC.h"
+#include "KVIMG_Image.h"
 #include "KVLOW_WIN_Core.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVXML_Reader.h"
@@ -96,35 +98,20 @@ KVFO_Document DocumentOf(const std::string &markup) {
 class PageCanvas {
 public:
     PageCanvas() {
-        BITMAPINFO bmi{};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = Width;
-        bmi.bmiHeader.biHeight = Height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 24;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void *bits = nullptr;
-        Bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        DC = CreateCompatibleDC(nullptr);
-        Old = SelectObject(DC, Bitmap);
         Canvas = std::make_unique<KVPIC_DeviceContextCanvas>(
-            DC, KV_Rectangle<int32_t>(0, 0, Width, Height), KVPIC_Canvas::Destination_Printer,
+            DC.Get(), KV_Rectangle<int32_t>(0, 0, Width, Height), KVPIC_Canvas::Destination_Printer,
             KV_Point<double>(LetterWidth, LetterHeight), true);
         Canvas->Initialize();
     }
-    ~PageCanvas() {
-        Canvas.reset();
-        SelectObject(DC, Old);
-        DeleteDC(DC);
-        DeleteObject(Bitmap);
-    }
     static constexpr int Width = 2550, Height = 3300;
-    std::unique_ptr<KVPIC_DeviceContextCanvas> Canvas;
 
 private:
-    HBITMAP Bitmap = nullptr;
-    HDC DC = nullptr;
-    HGDIOBJ Old = nullptr;
+    KVIMG_Image Page{KVIMG_Size(Width, Height), 24};
+    KVFO_ImageDC DC{Page};
+
+public:
+    // Declared after the device context, so that it is destroyed first.
+    std::unique_ptr<KVPIC_DeviceContextCanvas> Canvas;
 };
 
 struct Result {

@@ -16,9 +16,6 @@ namespace {
 constexpr char SourceFile[] = "lib/KVGIS_DXFMapLayer";
 const char *const ConfigurationTopic = "KVGIS_DXFMapLayer";
 const char *const DefaultCoordinateSystemKey = "DefaultCoordinateSystem";
-// A feature is drawn when this fraction of the canvas's scale denominator is within the limit, so
-// that rounding in a scale computed from a view does not hide a layer at its own limit.
-constexpr double ScaleLimitTolerance = 0.9999;
 
 const bool InitializationCallbackRegistered =
     (KV_InitializationService::Register(&KVGIS_DXFMapLayer_InitializationServiceCallback), true);
@@ -36,15 +33,11 @@ KVGIS_CoordinateSystemInputToken &KVGIS_DXFMapLayer_AccessDefaultProjectionCoord
 
 DXFMapLayerOptions::DXFMapLayerOptions()
     : DXFFilename("MyDXF.dxf"),
-      CoordinateSystemInputToken(KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem()),
-      MinimumScaleToShow(100000) {}
+      CoordinateSystemInputToken(KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem()) {}
 
 bool DXFMapLayerOptions::operator==(const DXFMapLayerOptions &o) const {
     return DXFFilename == o.DXFFilename && CoordinateSystemInputToken == o.CoordinateSystemInputToken &&
-           ShowAtAllScales == o.ShowAtAllScales && MinimumScaleToShow == o.MinimumScaleToShow &&
-           DrawColor == o.DrawColor && FillColor == o.FillColor && FillOpacity == o.FillOpacity &&
-           OutlinePolys == o.OutlinePolys && FillPolys == o.FillPolys && PointSymbol == o.PointSymbol &&
-           LineWidthInMillimeters == o.LineWidthInMillimeters && LineDashPattern == o.LineDashPattern;
+           KVGIS_VectorMapLayerStyle::operator==(o);
 }
 
 void SetDXFMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key, const DXFMapLayerOptions &o) {
@@ -52,16 +45,7 @@ void SetDXFMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key, cons
     KV_SetFileName(f, "DXFFilename", o.DXFFilename);
     KVGIS_SetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", o.CoordinateSystemInputToken,
                                         KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
-    KV_SetBool(f, "ShowAtAllScales", o.ShowAtAllScales);
-    KVGIS_SetMapScale(f, "MinimumScaleToShow", o.MinimumScaleToShow);
-    KVR_SetColor(f, "DrawColor", o.DrawColor);
-    KVR_SetColor(f, "FillColor", o.FillColor);
-    KV_SetDouble(f, "FillOpacity", o.FillOpacity);
-    KV_SetBool(f, "OutlinePolys", o.OutlinePolys);
-    KV_SetBool(f, "FillPolys", o.FillPolys);
-    KVPIC_SetSymbol(f, "PointSymbol", o.PointSymbol);
-    KV_SetDouble(f, "LineWidthInMillimeters", o.LineWidthInMillimeters);
-    KVPIC_SetDashLinePattern(f, "LineDashPattern", o.LineDashPattern);
+    KVGIS_SetVectorMapLayerStyle(f, o);
 }
 
 DXFMapLayerOptions GetDXFMapLayerOptions(const KV_RegistryFolder *folder, const KV_String &key,
@@ -73,23 +57,12 @@ DXFMapLayerOptions GetDXFMapLayerOptions(const KV_RegistryFolder *folder, const 
     o.DXFFilename = KV_GetFileName(f, "DXFFilename", d.DXFFilename);
     o.CoordinateSystemInputToken =
         KVGIS_GetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", d.CoordinateSystemInputToken);
-    o.ShowAtAllScales = KV_GetBool(f, "ShowAtAllScales", d.ShowAtAllScales);
-    o.MinimumScaleToShow = KVGIS_GetMapScale(f, "MinimumScaleToShow", d.MinimumScaleToShow);
-    o.DrawColor = KVR_GetColor(f, "DrawColor", d.DrawColor);
-    o.FillColor = KVR_GetColor(f, "FillColor", d.FillColor);
-    o.FillOpacity = KV_GetDouble(f, "FillOpacity", d.FillOpacity);
-    o.OutlinePolys = KV_GetBool(f, "OutlinePolys", d.OutlinePolys);
-    o.FillPolys = KV_GetBool(f, "FillPolys", d.FillPolys);
-    o.PointSymbol = KVPIC_GetSymbol(f, "PointSymbol", d.PointSymbol);
-    o.LineWidthInMillimeters = KV_GetDouble(f, "LineWidthInMillimeters", d.LineWidthInMillimeters);
-    o.LineDashPattern = KVPIC_GetDashLinePattern(f, "LineDashPattern", d.LineDashPattern);
+    static_cast<KVGIS_VectorMapLayerStyle &>(o) = KVGIS_GetVectorMapLayerStyle(f, d);
     return o;
 }
 
 KV_Hasher &operator<<(KV_Hasher &h, const DXFMapLayerOptions &o) {
-    h << o.DXFFilename << o.CoordinateSystemInputToken << o.ShowAtAllScales << o.MinimumScaleToShow
-      << o.DrawColor << o.FillColor << o.FillOpacity << o.OutlinePolys << o.FillPolys << o.PointSymbol
-      << o.LineWidthInMillimeters << o.LineDashPattern;
+    h << o.DXFFilename << o.CoordinateSystemInputToken << static_cast<const KVGIS_VectorMapLayerStyle &>(o);
     return h;
 }
 
@@ -138,56 +111,10 @@ KVGIS_BBox KVGIS_DXFMapLayerRef::GetBoundingBox(const KVGIS_CoordinateSystem &co
 
 void KVGIS_DXFMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
     const KVGIS_DXFFileDataset &dataset = GetDataset();
-    if (!Options.ShowAtAllScales && ScaleLimitTolerance * canvas.GetLevelOfDetailScale().GetScaleRatio() >
-                                        Options.MinimumScaleToShow.GetScaleRatio())
-        return;
     // A DXF dataset holds long/lat whatever system its file is in.
     const KVGIS_CoordinateSystem datasetSystem = KVGIS_CreateCoordinateSystem_LongLat();
-    const KVGIS_BBox clip = canvas.GetRoughClippingArea(datasetSystem);
-    if (!clip.Overlaps(dataset.GetBoundingBox()))
-        return;
-
-    canvas.SetToDefaultGraphicsState();
-    canvas.SetCoordinateSystem(datasetSystem);
-    canvas.SetDrawingColor(Options.DrawColor);
-    auto setLineStyle = [&] {
-        canvas.SetLineWidthInMillimeters(Options.LineWidthInMillimeters);
-        canvas.SetDashLinePattern(Options.LineDashPattern);
-    };
-    const auto &areas = dataset.GetAreaInfo();
-    switch (stage) {
-    case KVPIC_DrawStage_Areas:
-        if (Options.FillPolys) {
-            canvas.SetBrush(KVPIC_Brush(Options.FillColor, static_cast<int32_t>(Options.FillOpacity)));
-            if (Options.OutlinePolys)
-                setLineStyle();
-            for (int32_t i = 0; i < areas.GetLength(); ++i)
-                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
-                    canvas.Fill(areas[i].Area, Options.OutlinePolys);
-        }
-        break;
-    case KVPIC_DrawStage_Lines: {
-        setLineStyle();
-        const auto &lines = dataset.GetLineInfo();
-        for (int32_t i = 0; i < lines.GetLength(); ++i)
-            if (clip.Overlaps(lines[i].Line.GetBoundingBox()))
-                canvas.Draw(lines[i].Line);
-        if (Options.OutlinePolys && !Options.FillPolys)
-            for (int32_t i = 0; i < areas.GetLength(); ++i)
-                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
-                    canvas.Draw(static_cast<const KVCG_Line &>(areas[i].Area));
-        break;
-    }
-    case KVPIC_DrawStage_Points: {
-        const auto &points = dataset.GetPointInfo();
-        for (int32_t i = 0; i < points.GetLength(); ++i)
-            if (clip.Contains(points[i].Point))
-                canvas.Draw(Options.PointSymbol, points[i].Point,
-                            KVPIC_SymbolDrawOptions_QueryCanvasForColor);
-        break;
-    }
-    }
-    canvas.SetCoordinateSystem(canvas.GetProjectionCoordinateSystem());
+    KVGIS_DrawVectorMapLayerStage(canvas, stage, Options, dataset, datasetSystem,
+                                  KVPIC_SymbolDrawOptions_QueryCanvasForColor);
 }
 
 void KVGIS_DXFMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {

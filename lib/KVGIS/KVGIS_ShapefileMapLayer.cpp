@@ -15,9 +15,6 @@ namespace {
 constexpr char SourceFile[] = "lib/KVGIS_ShapefileMapLayer";
 const char *const ConfigurationTopic = "KVGIS_ShapefileMapLayer";
 const char *const DefaultCoordinateSystemKey = "DefaultCoordinateSystem";
-// A feature is drawn when this fraction of the canvas's scale denominator is within the limit, so
-// that rounding in a scale computed from a view does not hide a layer at its own limit.
-constexpr double ScaleLimitTolerance = 0.9999;
 
 const bool InitializationCallbackRegistered =
     (KV_InitializationService::Register(&KVGIS_ShapefileMapLayer_InitializationServiceCallback), true);
@@ -35,16 +32,12 @@ KVGIS_CoordinateSystemInputToken &KVGIS_ShapefileMapLayer_AccessDefaultProjectio
 
 ShapefileMapLayerOptions::ShapefileMapLayerOptions()
     : ShapefileFilename("MyShapeFile.shp"),
-      CoordinateSystemInputToken(KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem()),
-      MinimumScaleToShow(100000) {}
+      CoordinateSystemInputToken(KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem()) {}
 
 bool ShapefileMapLayerOptions::operator==(const ShapefileMapLayerOptions &o) const {
     return ShapefileFilename == o.ShapefileFilename &&
            CoordinateSystemInputToken == o.CoordinateSystemInputToken &&
-           ShowAtAllScales == o.ShowAtAllScales && MinimumScaleToShow == o.MinimumScaleToShow &&
-           DrawColor == o.DrawColor && FillColor == o.FillColor && FillOpacity == o.FillOpacity &&
-           OutlinePolys == o.OutlinePolys && FillPolys == o.FillPolys && PointSymbol == o.PointSymbol &&
-           LineWidthInMillimeters == o.LineWidthInMillimeters && LineDashPattern == o.LineDashPattern;
+           KVGIS_VectorMapLayerStyle::operator==(o);
 }
 
 void SetShapefileMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key,
@@ -53,16 +46,7 @@ void SetShapefileMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key
     KV_SetFileName(f, "ShapefileFilename", o.ShapefileFilename);
     KVGIS_SetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", o.CoordinateSystemInputToken,
                                         KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
-    KV_SetBool(f, "ShowAtAllScales", o.ShowAtAllScales);
-    KVGIS_SetMapScale(f, "MinimumScaleToShow", o.MinimumScaleToShow);
-    KVR_SetColor(f, "DrawColor", o.DrawColor);
-    KVR_SetColor(f, "FillColor", o.FillColor);
-    KV_SetDouble(f, "FillOpacity", o.FillOpacity);
-    KV_SetBool(f, "OutlinePolys", o.OutlinePolys);
-    KV_SetBool(f, "FillPolys", o.FillPolys);
-    KVPIC_SetSymbol(f, "PointSymbol", o.PointSymbol);
-    KV_SetDouble(f, "LineWidthInMillimeters", o.LineWidthInMillimeters);
-    KVPIC_SetDashLinePattern(f, "LineDashPattern", o.LineDashPattern);
+    KVGIS_SetVectorMapLayerStyle(f, o);
 }
 
 ShapefileMapLayerOptions GetShapefileMapLayerOptions(const KV_RegistryFolder *folder, const KV_String &key,
@@ -74,23 +58,13 @@ ShapefileMapLayerOptions GetShapefileMapLayerOptions(const KV_RegistryFolder *fo
     o.ShapefileFilename = KV_GetFileName(f, "ShapefileFilename", d.ShapefileFilename);
     o.CoordinateSystemInputToken =
         KVGIS_GetCoordinateSystemInputToken(f, "CoordinateSystemInputToken", d.CoordinateSystemInputToken);
-    o.ShowAtAllScales = KV_GetBool(f, "ShowAtAllScales", d.ShowAtAllScales);
-    o.MinimumScaleToShow = KVGIS_GetMapScale(f, "MinimumScaleToShow", d.MinimumScaleToShow);
-    o.DrawColor = KVR_GetColor(f, "DrawColor", d.DrawColor);
-    o.FillColor = KVR_GetColor(f, "FillColor", d.FillColor);
-    o.FillOpacity = KV_GetDouble(f, "FillOpacity", d.FillOpacity);
-    o.OutlinePolys = KV_GetBool(f, "OutlinePolys", d.OutlinePolys);
-    o.FillPolys = KV_GetBool(f, "FillPolys", d.FillPolys);
-    o.PointSymbol = KVPIC_GetSymbol(f, "PointSymbol", d.PointSymbol);
-    o.LineWidthInMillimeters = KV_GetDouble(f, "LineWidthInMillimeters", d.LineWidthInMillimeters);
-    o.LineDashPattern = KVPIC_GetDashLinePattern(f, "LineDashPattern", d.LineDashPattern);
+    static_cast<KVGIS_VectorMapLayerStyle &>(o) = KVGIS_GetVectorMapLayerStyle(f, d);
     return o;
 }
 
 KV_Hasher &operator<<(KV_Hasher &h, const ShapefileMapLayerOptions &o) {
-    h << o.ShapefileFilename << o.CoordinateSystemInputToken << o.ShowAtAllScales << o.MinimumScaleToShow
-      << o.DrawColor << o.FillColor << o.FillOpacity << o.OutlinePolys << o.FillPolys << o.PointSymbol
-      << o.LineWidthInMillimeters << o.LineDashPattern;
+    h << o.ShapefileFilename << o.CoordinateSystemInputToken
+      << static_cast<const KVGIS_VectorMapLayerStyle &>(o);
     return h;
 }
 
@@ -143,54 +117,9 @@ KVGIS_BBox KVGIS_ShapefileMapLayerRef::GetBoundingBox(const KVGIS_CoordinateSyst
 
 void KVGIS_ShapefileMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
     const KVGIS_ShapefileFileDataset &dataset = GetDataset();
-    if (!Options.ShowAtAllScales && ScaleLimitTolerance * canvas.GetLevelOfDetailScale().GetScaleRatio() >
-                                        Options.MinimumScaleToShow.GetScaleRatio())
-        return;
     const KVGIS_CoordinateSystem datasetSystem = dataset.GetDatasetCoordinateSystem();
-    const KVGIS_BBox clip = canvas.GetRoughClippingArea(datasetSystem);
-    if (!clip.Overlaps(dataset.GetBoundingBox()))
-        return;
-
-    canvas.SetToDefaultGraphicsState();
-    canvas.SetCoordinateSystem(datasetSystem);
-    canvas.SetDrawingColor(Options.DrawColor);
-    auto setLineStyle = [&] {
-        canvas.SetLineWidthInMillimeters(Options.LineWidthInMillimeters);
-        canvas.SetDashLinePattern(Options.LineDashPattern);
-    };
-    const auto &areas = dataset.GetAreaInfo();
-    switch (stage) {
-    case KVPIC_DrawStage_Areas:
-        if (Options.FillPolys) {
-            canvas.SetBrush(KVPIC_Brush(Options.FillColor, static_cast<int32_t>(Options.FillOpacity)));
-            if (Options.OutlinePolys)
-                setLineStyle();
-            for (int32_t i = 0; i < areas.GetLength(); ++i)
-                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
-                    canvas.Fill(areas[i].Area, Options.OutlinePolys);
-        }
-        break;
-    case KVPIC_DrawStage_Lines: {
-        setLineStyle();
-        const auto &lines = dataset.GetLineInfo();
-        for (int32_t i = 0; i < lines.GetLength(); ++i)
-            if (clip.Overlaps(lines[i].Line.GetBoundingBox()))
-                canvas.Draw(lines[i].Line);
-        if (Options.OutlinePolys && !Options.FillPolys)
-            for (int32_t i = 0; i < areas.GetLength(); ++i)
-                if (clip.Overlaps(areas[i].Area.GetBoundingBox()))
-                    canvas.Draw(static_cast<const KVCG_Line &>(areas[i].Area));
-        break;
-    }
-    case KVPIC_DrawStage_Points: {
-        const auto &points = dataset.GetPointInfo();
-        for (int32_t i = 0; i < points.GetLength(); ++i)
-            if (clip.Contains(points[i].Point))
-                canvas.Draw(Options.PointSymbol, points[i].Point, KVPIC_SymbolDrawOptions_Default);
-        break;
-    }
-    }
-    canvas.SetCoordinateSystem(canvas.GetProjectionCoordinateSystem());
+    KVGIS_DrawVectorMapLayerStage(canvas, stage, Options, dataset, datasetSystem,
+                                  KVPIC_SymbolDrawOptions_Default);
 }
 
 void KVGIS_ShapefileMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {

@@ -10,6 +10,7 @@
 #include "KVGIS_MapLayer.h"
 #include "KVGIS_MapScale.h"
 #include "KVGIS_ShapefileFileDataset.h"
+#include "KVGIS_VectorMapLayerStyle.h"
 
 #include "KVPIC_DashLinePattern.h"
 #include "KVPIC_Symbol.h"
@@ -18,21 +19,12 @@
 #include "KV_FileName.h"
 #include "KV_InitializationService.h"
 
-struct ShapefileMapLayerOptions {
+// The layer's file and the system its coordinates are in, with the style it is drawn in.
+struct ShapefileMapLayerOptions : KVGIS_VectorMapLayerStyle {
     ShapefileMapLayerOptions();
 
     KV_FileName ShapefileFilename;
     KVGIS_CoordinateSystemInputToken CoordinateSystemInputToken;
-    bool ShowAtAllScales = true;
-    KVGIS_MapScale MinimumScaleToShow;   // the largest scale denominator drawn when not at all scales
-    KVR_Color DrawColor = KVR_Black;     // lines and area outlines
-    KVR_Color FillColor = KVR_LightGray; // area fills
-    double FillOpacity = 100;            // percent
-    bool OutlinePolys = true;
-    bool FillPolys = false;
-    KVPIC_Symbol PointSymbol;
-    double LineWidthInMillimeters = 1.0;
-    KVPIC_DashLinePattern LineDashPattern;
 
     bool operator==(const ShapefileMapLayerOptions &other) const;
     bool operator!=(const ShapefileMapLayerOptions &other) const { return !(*this == other); }

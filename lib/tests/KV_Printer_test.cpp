@@ -3,6 +3,7 @@
 #include "KVLOW_WINGDI.h"
 #include "KVLOW_WINUSER.h"
 #include "KVLOW_WIN_Core.h"
+#include "KVPrintingProgramTestSupport.h"
 #include "KVTestSupport.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_CommandLine.h"
@@ -24,63 +25,14 @@
 #include <w32_gdi_functions.h>
 #include <w32_kernel.h>
 
-// The printer state lives from the first print to the end of the program, and its settings live in
-// the configuration store, which exists only between the initialization stages. So each scenario
-// runs as a small program of its own (a death-test child): it performs the start-up stages, prints,
-// and exits with 0 when every check held, else prints the failed checks and exits with 1.
+// Each printing scenario runs as a small program of its own (KV_TEST_RUN_PROGRAM).
 
 namespace {
 
 using IS = KV_InitializationService;
 
-class Checks {
-public:
-    void Check(bool ok, const std::string &what) {
-        if (!ok)
-            Failed += "check failed: " + what + "\n";
-    }
-    [[noreturn]] void Exit() {
-        std::fputs(Failed.c_str(), stderr);
-        std::fflush(stderr);
-        std::_Exit(Failed.empty() ? 0 : 1);
-    }
-
-private:
-    std::string Failed;
-};
-
-void PerformStagesUpTo(int32_t last) {
-    for (int32_t stage = IS::GetMostRecentStageCompleted() + 1; stage <= last; ++stage)
-        IS::PerformStage(static_cast<IS::StageType>(stage));
-}
-
-// Starts the program: stages 1 to 7, with jobs that name no output file written to folder.
-void StartProgram(const std::string &folder) {
-    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
-    KVLOW_WIN_SetMainWindowHandle(reinterpret_cast<HWND>(uintptr_t(0x5000)));
-    W32SI_SetPrintOutputFolder(folder.c_str());
-    W32SI_ResetCommonDialogs();
-    PerformStagesUpTo(IS::Stage_InitializeDefinition);
-    // The test runner's own options are no options of the program.
-    for (KV_CommandLine_UnrecognizedElementIter i(KV_CommandLine_UnrecognizedElementIter::Subset_All);
-         i.IsAnother(); i.AdvanceToNext()) {
-        i.SetRecognized();
-    }
-    PerformStagesUpTo(IS::Stage_InitializeComplete);
-}
-
-#define RUN_PROGRAM(...)                                                                                     \
-    EXPECT_EXIT(                                                                                             \
-        {                                                                                                    \
-            Checks checks;                                                                                   \
-            try {                                                                                            \
-                __VA_ARGS__;                                                                                 \
-            } catch (const KV_Exception &e) {                                                                \
-                checks.Check(false, "no exception: " + Str(e.GetNameAndDescription()));                      \
-            }                                                                                                \
-            checks.Exit();                                                                                   \
-        },                                                                                                   \
-        testing::ExitedWithCode(0), "")
+using kv_print_test::PerformStagesUpTo;
+using kv_print_test::StartProgram;
 
 void QueuePrintAnswer(W32SI_CommonDialogAnswer a) {
     a.kind = W32SI_DIALOG_PRINT;
@@ -157,7 +109,7 @@ bool FileExists(const std::string &name) {
 TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
     TemporaryFolder folder;
     const std::string pdf = folder.Path("three.pdf");
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
@@ -189,7 +141,7 @@ TEST(KV_PrinterDeathTest, AThreePageJobWritesAThreePagePdf) {
 
 TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {
     TemporaryFolder folder;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         bool cancelled = false;
         try {
@@ -211,7 +163,7 @@ TEST(KV_PrinterDeathTest, ACancelledDialogIsACleanCancel) {
 
 TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
     TemporaryFolder folder;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         // A range of 0 to 0 opens the dialog with pages 1 to 9999; the chosen range comes back.
         W32SI_CommonDialogAnswer a;
@@ -261,7 +213,7 @@ TEST(KV_PrinterDeathTest, PrintDialogAnswersByScript) {
 
 TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
     TemporaryFolder folder;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         // A left margin of one inch and a right one of half an inch.
         QueueMargins(1000, 1000, 500, 1000);
@@ -299,7 +251,7 @@ TEST(KV_PrinterDeathTest, MirroredMarginsSwapOnEvenPages) {
 
 TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
     TemporaryFolder folder;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         QueueMargins(9000, 1000, 1000, 1000);
         KV_PrinterManager::RunPageSetupDialogBox();
@@ -312,7 +264,7 @@ TEST(KV_PrinterDeathTest, AMarginWiderThanThePaperLeavesNoArea) {
 
 TEST(KV_PrinterDeathTest, ARejectedJobLeavesNoFile) {
     TemporaryFolder folder;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
         KV_PrinterPrintOptions options;
@@ -338,7 +290,7 @@ TEST(KV_PrinterDeathTest, AJobThatCannotBeEndedIsReported) {
     // The output "file" is a folder holding a file, so the finished job cannot take its name.
     const std::string blocked = folder.Path("blocked");
     std::filesystem::create_directories(blocked + "/inside");
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         KV_SetErrorReportFunction(&RecordReportedError);
         QueuePrintAnswer(W32SI_CommonDialogAnswer{});
@@ -356,7 +308,7 @@ TEST(KV_PrinterDeathTest, AJobThatCannotBeEndedIsReported) {
 TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
     TemporaryFolder folder;
     const std::string target = folder.Path("chosen");
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         W32SI_CommonDialogAnswer toFile;
         toFile.printToFile = TRUE;
@@ -408,7 +360,7 @@ TEST(KV_PrinterDeathTest, PrintToFileAsksOnceAndRemembers) {
 
 TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
     TemporaryFolder folder;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         KV_RegistryFolder *state = KV_AppConfigRegistry_GetNamedTopicConfigFolder("PrinterOptionsState");
         KV_SetInt32(state, "Orientation", DMORIENT_LANDSCAPE);
@@ -425,7 +377,7 @@ TEST(KV_PrinterDeathTest, SavedSettingsAreReadOnFirstUse) {
 
 TEST(KV_PrinterDeathTest, TheDialogIsOwnedByTheFocusWindowElseTheMainWindow) {
     TemporaryFolder folder;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(folder.Path(""));
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;

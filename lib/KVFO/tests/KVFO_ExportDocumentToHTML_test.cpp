@@ -10,6 +10,7 @@
 #include "KVIMGIO_ImageFile.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "tests/KVPrintingProgramTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,21 +23,8 @@ using kvfo_test::ReadTextFile;
 
 namespace {
 
-std::string OutputOf(const std::string &command) {
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-bool HaveTool(const std::string &tool) {
-    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
+using kv_print_test::HaveTool;
+using kv_print_test::OutputOf;
 
 // What xmllint reports of the page as HTML; empty for a clean page.
 std::string XmllintReport(const std::string &path) {

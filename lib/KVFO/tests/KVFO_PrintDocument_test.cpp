@@ -14,6 +14,7 @@
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
 #include "KV_Printer.h"
+#include "tests/KVPrintingProgramTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,78 +50,9 @@ TEST(PrintPlan, SheetsShowThePlannedPagesAndBlanksForPagesThatDoNotExist) {
         EXPECT_EQ(c.Plan.SheetsFor(c.NumPages), c.Sheets) << c.Name;
 }
 
-// The printer service keeps its state from the first job to the end of the program, so each
-// printing scenario runs as a small program of its own (a death-test child) that exits with 0
-// when every check held.
-class Checks {
-public:
-    void Check(bool ok, const std::string &what) {
-        if (!ok)
-            Failed += "check failed: " + what + "\n";
-    }
-    [[noreturn]] void Exit() {
-        std::fputs(Failed.c_str(), stderr);
-        std::fflush(stderr);
-        std::_Exit(Failed.empty() ? 0 : 1);
-    }
-
-private:
-    std::string Failed;
-};
-
-void StartProgram(const std::string &folder) {
-    using IS = KV_InitializationService;
-    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
-    KVLOW_WIN_SetMainWindowHandle(reinterpret_cast<HWND>(uintptr_t(0x5000)));
-    W32SI_SetPrintOutputFolder(folder.c_str());
-    W32SI_ResetCommonDialogs();
-    for (int32_t stage = IS::GetMostRecentStageCompleted() + 1; stage <= IS::Stage_InitializeComplete;
-         ++stage) {
-        if (stage == IS::Stage_InitializeDefinition + 1) {
-            // The test runner's own options are no options of the program.
-            for (KV_CommandLine_UnrecognizedElementIter i(KV_CommandLine_UnrecognizedElementIter::Subset_All);
-                 i.IsAnother(); i.AdvanceToNext())
-                i.SetRecognized();
-        }
-        IS::PerformStage(static_cast<IS::StageType>(stage));
-    }
-}
-
-#define RUN_PROGRAM(...)                                                                                     \
-    EXPECT_EXIT(                                                                                             \
-        {                                                                                                    \
-            Checks checks;                                                                                   \
-            try {                                                                                            \
-                __VA_ARGS__;                                                                                 \
-            } catch (const KV_Exception &e) {                                                                \
-                checks.Check(false, "no exception: " + Str(e.GetNameAndDescription()));                      \
-            }                                                                                                \
-            checks.Exit();                                                                                   \
-        },                                                                                                   \
-        testing::ExitedWithCode(0), "")
-
-bool HaveTool(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string OutputOf(const std::string &command) {
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-// "Pages:" of pdfinfo, or -1.
-int PdfPages(const std::string &pdf) {
-    const std::string info = OutputOf("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
+using kv_print_test::HaveTool;
+using kv_print_test::OutputOf;
+using kv_print_test::StartProgram;
 
 // A page of a PDF as a grey raster (pdftoppm, 100 dpi), row 0 at the top.
 struct Raster {
@@ -169,14 +101,14 @@ TEST(PrintDocumentDeathTest, TheFixturePrintsAsALetterPdfWithItsHeaderAndTable) 
         GTEST_SKIP() << "pdfinfo or pdftoppm is not installed";
     kvfo_test::TemporaryFolder output;
     const std::string pdf = output.Path("report.pdf");
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(output.Path(""));
         kvfo_test::FixtureDocument fixture;
         KVFO_PrintDocumentOptions options;
         options.DisplayPrintDialogBox = false;
         options.OutputFile = KV_FileName(pdf.c_str());
         KVFO_PrintDocument(fixture.Document, options);
-        checks.Check(PdfPages(pdf) == 3, "three pages");
+        checks.Check(kv_print_test::PdfInfoPages(pdf) == 3, "three pages");
         const std::string info = OutputOf("pdfinfo '" + pdf + "'");
         checks.Check(info.find("612 x 792 pts (letter)") != std::string::npos, "Letter pages: " + info);
 
@@ -217,7 +149,7 @@ TEST(PrintDocumentDeathTest, RangesAndSelectionsPrintTheirSheets) {
     if (!HaveTool("pdfinfo") || !HaveTool("pdftoppm"))
         GTEST_SKIP() << "pdfinfo or pdftoppm is not installed";
     kvfo_test::TemporaryFolder output;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(output.Path(""));
         kvfo_test::FixtureDocument fixture;
         // Pages 2 to 5 chosen in the dialog of a three-page document.
@@ -229,7 +161,8 @@ TEST(PrintDocumentDeathTest, RangesAndSelectionsPrintTheirSheets) {
         KVFO_PrintDocumentOptions options;
         options.OutputFile = KV_FileName(output.Path("range.pdf").c_str());
         KVFO_PrintDocument(fixture.Document, options);
-        checks.Check(PdfPages(output.Path("range.pdf")) == 2, "a range of 2-5 prints 2 sheets");
+        checks.Check(kv_print_test::PdfInfoPages(output.Path("range.pdf")) == 2,
+                     "a range of 2-5 prints 2 sheets");
 
         // Pages 2 and 9 selected: page 2 and one blank sheet.
         KVFO_Document selected = fixture.Document;
@@ -242,7 +175,8 @@ TEST(PrintDocumentDeathTest, RangesAndSelectionsPrintTheirSheets) {
         selection.DocumentSubset = KVFO_PrintDocumentOptions::DocumentSubset_Selection;
         selection.OutputFile = KV_FileName(output.Path("selection.pdf").c_str());
         KVFO_PrintDocument(selected, selection);
-        checks.Check(PdfPages(output.Path("selection.pdf")) == 2, "a selection of 2 and 9 prints 2 sheets");
+        checks.Check(kv_print_test::PdfInfoPages(output.Path("selection.pdf")) == 2,
+                     "a selection of 2 and 9 prints 2 sheets");
         checks.Check(RasterOf(output.Path("selection.pdf"), 1, output.Path("")).AnyDark(), "page 2 printed");
         checks.Check(!RasterOf(output.Path("selection.pdf"), 2, output.Path("")).AnyDark(), "a blank sheet");
     });
@@ -250,7 +184,7 @@ TEST(PrintDocumentDeathTest, RangesAndSelectionsPrintTheirSheets) {
 
 TEST(PrintDocumentDeathTest, ACancelledPrintDialogPrintsNothing) {
     kvfo_test::TemporaryFolder output;
-    RUN_PROGRAM({
+    KV_TEST_RUN_PROGRAM({
         StartProgram(output.Path(""));
         kvfo_test::FixtureDocument fixture;
         KVFO_PrintDocumentOptions options;

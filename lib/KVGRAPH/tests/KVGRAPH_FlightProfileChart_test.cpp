@@ -18,6 +18,7 @@
 #include "KVLOW_WINGDI.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "tests/KVPrintingProgramTestSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -218,9 +219,7 @@ KVIMG_Image DrawAndKeep(const KVGRAPH_GraphPicture &picture, const char *name) {
     return image;
 }
 
-bool HaveTool(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using kv_print_test::HaveTool;
 
 // Prints the picture on one page of a PDF at 300 dpi; answers the device offset of the page.
 void PrintToPdf(const KVGRAPH_GraphPicture &picture, const std::string &pdf, int &offsetX, int &offsetY) {

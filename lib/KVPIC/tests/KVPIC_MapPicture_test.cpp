@@ -12,6 +12,7 @@
 #include "KVPIC_Canvas.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "tests/KVPrintingProgramTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -185,9 +186,7 @@ struct TemporaryFolder {
     std::string Path;
 };
 
-bool HaveTool(const char *tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using kv_print_test::HaveTool;
 
 } // namespace
 

@@ -1,0 +1,107 @@
+#pragma once
+// Support for tests of printing and of outside checks. The printer service keeps its state from the
+// first job to the end of the program and its settings live in the configuration store, which exists
+// only between the start-up stages; so each printing scenario runs as a small program of its own (a
+// death-test child, KV_TEST_RUN_PROGRAM) that performs the start-up stages, prints, and exits with 0
+// when every check held, else prints the failed checks and exits with 1. Outside tools (pdfinfo,
+// pdftoppm, xmllint, chromium) are used when present; tests say they skipped when one is absent.
+
+#include "KVLOW_WIN_Core.h"
+#include "KV_CommandLine.h"
+#include "KV_Exception.h"
+#include "KV_InitializationService.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <w32_commdlg_functions.h>
+#include <w32_gdi_functions.h>
+#include <w32_kernel.h>
+
+namespace kv_print_test {
+
+class Checks {
+public:
+    void Check(bool ok, const std::string &what) {
+        if (!ok)
+            Failed += "check failed: " + what + "\n";
+    }
+    [[noreturn]] void Exit() {
+        std::fputs(Failed.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(Failed.empty() ? 0 : 1);
+    }
+
+private:
+    std::string Failed;
+};
+
+// Performs the start-up stages after the most recent one, up to and including `last`.
+inline void PerformStagesUpTo(int32_t last) {
+    using IS = KV_InitializationService;
+    for (int32_t stage = IS::GetMostRecentStageCompleted() + 1; stage <= last; ++stage)
+        IS::PerformStage(static_cast<IS::StageType>(stage));
+}
+
+// Starts the program: every initialization stage, with print jobs that name no output file written
+// to `folder` and the common dialogs' answer queue empty.
+inline void StartProgram(const std::string &folder) {
+    using IS = KV_InitializationService;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    KVLOW_WIN_SetMainWindowHandle(reinterpret_cast<HWND>(uintptr_t(0x5000)));
+    W32SI_SetPrintOutputFolder(folder.c_str());
+    W32SI_ResetCommonDialogs();
+    PerformStagesUpTo(IS::Stage_InitializeDefinition);
+    // The test runner's own options are no options of the program.
+    for (KV_CommandLine_UnrecognizedElementIter i(KV_CommandLine_UnrecognizedElementIter::Subset_All);
+         i.IsAnother(); i.AdvanceToNext())
+        i.SetRecognized();
+    PerformStagesUpTo(IS::Stage_InitializeComplete);
+}
+
+inline std::string ExceptionText(const KV_Exception &e) {
+    const KV_String text = e.GetNameAndDescription();
+    return std::string(text.GetCharPtr(), text.GetLength());
+}
+
+inline bool HaveTool(const std::string &tool) {
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// What a shell command writes to its standard output.
+inline std::string OutputOf(const std::string &command) {
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// "Pages:" of pdfinfo, or -1.
+inline int PdfInfoPages(const std::string &pdf) {
+    const std::string info = OutputOf("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+} // namespace kv_print_test
+
+// Runs the statements in a child process that exits with 0 when every check of `checks` held and no
+// KV_Exception escaped.
+#define KV_TEST_RUN_PROGRAM(...)                                                                             \
+    EXPECT_EXIT(                                                                                             \
+        {                                                                                                    \
+            kv_print_test::Checks checks;                                                                    \
+            try {                                                                                            \
+                __VA_ARGS__;                                                                                 \
+            } catch (const KV_Exception &e) {                                                                \
+                checks.Check(false, "no exception: " + kv_print_test::ExceptionText(e));                     \
+            }                                                                                                \
+            checks.Exit();                                                                                   \
+        },                                                                                                   \
+        testing::ExitedWithCode(0), "")
