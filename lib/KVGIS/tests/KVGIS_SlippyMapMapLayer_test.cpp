@@ -733,9 +733,10 @@ TEST(SlippyMapLayerOptions, TheGlobalOptionsAreReadAtTheFourthStageAndWrittenAtT
     EXPECT_EXIT(
         {
             using IS = KV_InitializationService;
-            if (IS::GetMostRecentStageCompleted() < IS::Stage_InitializeDefinition)
-                IS::PerformStage(IS::Stage_InitializeDefinition);
-            IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+            // Earlier tests of this process may have run the first stages already.
+            for (int32_t stage = IS::GetMostRecentStageCompleted() + 1;
+                 stage <= IS::Stage_InitializeTranslationUnit; ++stage)
+                IS::PerformStage(static_cast<IS::StageType>(stage));
             KV_RegistryFolder *topic =
                 KV_AppConfigRegistry_GetNamedTopicConfigFolder("SlippyMapGlobalOptions");
             KV_SetBool(topic, "ConstrainToIntegerZoomLevels", false);
