@@ -310,4 +310,94 @@ TEST_F(KVF_AdjustablePanes, WithoutTheResponseFlagShowCommandsPassOnButPaneMoves
     EXPECT_EQ(pane->GetSelectedPane(), Pane::SelectedPane_Second);
 }
 
+// ---- The splitter in a whole program ----
+
+KVF_HorizontalAdjustablePaneGlyph *ProgramPane = nullptr;
+Leaf *ProgramLeaves[2] = {nullptr, nullptr};
+
+// The screen point of a point in the pane's coordinates.
+POINT OnPane(KVF_Coordinate x, KVF_Coordinate y) {
+    const KVF_Point p = ProgramPane->GlyphToScreen(KVF_Point(x, y));
+    return POINT{p.x, p.y};
+}
+
+KVF_Coordinate Split() {
+    return ProgramPane->ComputeLayoutRects().Splitter.x;
+}
+
+// What shows at a point of the pane: the splitter's face or a pane's colour.
+std::string Colour(KVF_Coordinate x) {
+    const KVF_Point c = ProgramPane->GlyphToClient(KVF_Point(x, 10));
+    const uint32_t rgb = ClientPixel(c.x, c.y);
+    const KVR_Color face = KVF_GetColorMetric(KVF_ColorMetric_DialogBackground);
+    if (rgb == (uint32_t(face.GetRed()) << 16 | uint32_t(face.GetGreen()) << 8 | face.GetBlue()))
+        return "face";
+    return rgb == 0xFF0000 ? "red" : rgb == 0x0000FF ? "blue" : "other";
+}
+
+void NotePicture() {
+    const KVF_Coordinate d = Split();
+    Note(Colour(d - 1) + "," + Colour(d) + "," + Colour(d + 3) + "," + Colour(d + 4));
+    KeepGoing();
+}
+
+TEST(KVF_AdjustablePaneProgram, SplitterIsDrawnShowsItsCursorAndFollowsTheMouse) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        ([] {
+            static KVF_Coordinate start = 0;
+            ProgramScript script;
+            script.AtStage4 = [](KVF_Application &app) {
+                ProgramLeaves[0] = new Leaf("a");
+                ProgramLeaves[1] = new Leaf("b");
+                ProgramLeaves[0]->SetColor(KVR_Color(255, 0, 0));
+                ProgramLeaves[1]->SetColor(KVR_Color(0, 0, 255));
+                ProgramPane = new KVF_HorizontalAdjustablePaneGlyph(ProgramLeaves[0], ProgramLeaves[1], 0.5);
+                app.SetClient(ProgramPane);
+            };
+            script.Steps = {
+                NotePicture,
+                [] {
+                    start = Split();
+                    const POINT p = OnPane(start + 1, 20);
+                    W32SI_MovePointer(p.x, p.y);
+                },
+                [] {
+                    Note(GetCursor() == KVF_GetCursorMetric(KVF_CursorMetric_ResizePaneEW).GetCursorHandle()
+                             ? "ew-cursor"
+                             : "other-cursor");
+                    W32SI_PressButton(VK_LBUTTON, TRUE);
+                },
+                [] {
+                    const POINT p = OnPane(start + 41, 30);
+                    W32SI_MovePointer(p.x, p.y);
+                },
+                [] { W32SI_PressButton(VK_LBUTTON, FALSE); },
+                [] {
+                    Note("moved " + std::to_string(Split() - start));
+                    NotePicture();
+                },
+                // Ctrl+F6 moves the focus from the first pane to the second, and back.
+                [] {
+                    W32SI_PressKey(VK_CONTROL, TRUE);
+                    W32SI_TypeKey(VK_F6);
+                    W32SI_PressKey(VK_CONTROL, FALSE);
+                },
+                [] {
+                    Note(ProgramLeaves[1]->IsOnFocusPath() ? "focus b" : "focus not b");
+                    W32SI_PressKey(VK_CONTROL, TRUE);
+                    W32SI_TypeKey(VK_F6);
+                    W32SI_PressKey(VK_CONTROL, FALSE);
+                },
+                [] {
+                    Note(ProgramLeaves[0]->IsOnFocusPath() ? "focus a" : "focus not a");
+                    KeepGoing();
+                },
+                CloseMainWindowFromTheCloseBox};
+            RunProgram(script);
+        })(),
+        ::testing::ExitedWithCode(0),
+        "stage7;red,face,face,blue;ew-cursor;moved 40;red,face,face,blue;focus b;focus a;stage8;");
+}
+
 } // namespace
