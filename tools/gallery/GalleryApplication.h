@@ -35,6 +35,9 @@ KVF_Glyph *GalleryMenus_AddContextMenu(KVF_Glyph *pageHolder);
 void GalleryMenus_OpenMenuForPicture();
 void GalleryMenus_CloseMenuForPicture();
 
+// The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
+KVF_Glyph *GalleryPanesPage();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;

@@ -37,5 +37,5 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    return {{"main-window", &MainWindowPage}};
+    return {{"main-window", &MainWindowPage}, {"panes", &GalleryPanesPage}};
 }
