@@ -8,6 +8,7 @@
 #include "KVFTestSupport.h"
 #include "KVF_AlignmentGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
+#include "KVF_PaneLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,48 @@ TEST(KVF_AdjustablePaneProgram, SplitterIsDrawnShowsItsCursorAndFollowsTheMouse)
         })(),
         ::testing::ExitedWithCode(0),
         "stage7;red,face,face,blue;ew-cursor;moved 40;red,face,face,blue;focus b;focus a;stage8;");
+}
+
+TEST(KVF_AdjustablePaneProgram, StackedSplitterStopsWhereTheSecondPaneKeepsItsShare) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        ([] {
+            static KVF_VerticalAdjustablePaneGlyph *pane = nullptr;
+            static POINT press{};
+            ProgramScript script;
+            script.AtStage4 = [](KVF_Application &app) {
+                pane = new KVF_VerticalAdjustablePaneGlyph(nullptr, nullptr, 0.5);
+                app.SetClient(pane);
+            };
+            script.Steps = {
+                [] {
+                    const KVF_Rectangle bar = pane->ComputeLayoutRects().Splitter;
+                    const KVF_Point p = pane->GlyphToScreen(KVF_Point(20, bar.y + 1));
+                    press = POINT{p.x, p.y};
+                    W32SI_MovePointer(press.x, press.y);
+                },
+                [] {
+                    Note(GetCursor() == KVF_GetCursorMetric(KVF_CursorMetric_ResizePaneNS).GetCursorHandle()
+                             ? "ns-cursor"
+                             : "other-cursor");
+                    W32SI_PressButton(VK_LBUTTON, TRUE);
+                },
+                [] { W32SI_MovePointer(press.x, press.y + 5000); },
+                [] { W32SI_PressButton(VK_LBUTTON, FALSE); },
+                [] {
+                    // The bar's bottom edge stops 5 % of the height above the bottom.
+                    const KVF_Coordinate h = pane->GetBoundingBox().height;
+                    const KVF_Coordinate expected =
+                        h - KVF_RoundHalfDown(0.05 * h) - pane->GetPaneSplitterThickness();
+                    const KVF_Coordinate d = pane->ComputeLayoutRects().Splitter.y;
+                    Note(d == expected ? "stopped"
+                                       : "at " + std::to_string(d) + " not " + std::to_string(expected));
+                    KeepGoing();
+                },
+                CloseMainWindowFromTheCloseBox};
+            RunProgram(script);
+        })(),
+        ::testing::ExitedWithCode(0), "stage7;ns-cursor;stopped;stage8;");
 }
 
 } // namespace

@@ -196,4 +196,41 @@ TEST(KVF_DualAdjustablePaneProgram, SplittersStopAtTheLimitsOfTheirPanes) {
         ::testing::ExitedWithCode(0), "stage7;130x100;192x100;64x100;64x120;64x192;64x64;stage8;");
 }
 
+TEST(KVF_DualAdjustablePaneProgram, StackedFormDragsUpAndDown) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    static KVF_VerticalDualAdjustablePaneGlyph *pane = nullptr;
+                    static POINT press{};
+                    ProgramScript script;
+                    script.AtStage4 = [](KVF_Application &app) {
+                        pane = new KVF_VerticalDualAdjustablePaneGlyph(nullptr, nullptr, nullptr, 100, 100);
+                        app.SetClient(pane);
+                    };
+                    script.Steps = {
+                        [] {
+                            const KVF_Rectangle bar = pane->ComputeLayoutRects().SplitterTwo;
+                            const KVF_Point p = pane->GlyphToScreen(KVF_Point(20, bar.y + 1));
+                            press = POINT{p.x, p.y};
+                            W32SI_MovePointer(press.x, press.y);
+                        },
+                        [] {
+                            Note(GetCursor() ==
+                                         KVF_GetCursorMetric(KVF_CursorMetric_ResizePaneNS).GetCursorHandle()
+                                     ? "ns-cursor"
+                                     : "other-cursor");
+                            W32SI_PressButton(VK_LBUTTON, TRUE);
+                        },
+                        [] { W32SI_MovePointer(press.x, press.y - 50); },
+                        [] { W32SI_PressButton(VK_LBUTTON, FALSE); },
+                        [] {
+                            Note(std::to_string(pane->GetPaneOneWidth()) + "x" +
+                                 std::to_string(pane->GetPaneTwoWidth()));
+                            KeepGoing();
+                        },
+                        CloseMainWindowFromTheCloseBox};
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "stage7;ns-cursor;100x150;stage8;");
+}
+
 } // namespace
