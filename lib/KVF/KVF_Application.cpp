@@ -2,6 +2,7 @@
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ApplicationMetrics.h"
+#include "KVF_BusyCursor.h"
 #include "KVF_MainWindowHook.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
@@ -67,6 +68,10 @@ void RunShutDown(KVF_Application &app) {
     IS::PerformStage(IS::Stage_DeinitializeDefinition);
 }
 } // namespace
+
+// The busy cursor registers itself at stage 4; this reference, kept because it can be seen from
+// outside, links its unit into every window program.
+void (*KVF_BusyCursorRegistration)() = &KVF_ProgressReportService_DisplayHook_BusyCursor::Register;
 
 KVF_Application *KVF_ApplicationInstance = nullptr;
 

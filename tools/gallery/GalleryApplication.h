@@ -38,6 +38,9 @@ void GalleryMenus_CloseMenuForPicture();
 // The page of buttons, check boxes, radio groups, scroll bars, labels and pictures.
 KVF_Glyph *GalleryControlsPage();
 
+// The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
+KVF_Glyph *GalleryPanesPage();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;

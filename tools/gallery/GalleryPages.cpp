@@ -37,5 +37,6 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    return {{"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}};
+    return {
+        {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
 }
