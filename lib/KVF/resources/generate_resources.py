@@ -2,7 +2,8 @@
 """Writes the GUI framework's resources beside itself: the check-box and radio-button pictures
 (14 x 14, 4 bits per pixel, drawn in the seven key colours that the metrics recolour), the four
 64 x 64 message pictures, the two fine checkerboards and the framework's own 32 x 32 monochrome
-cursors. Bitmaps are packed DIBs (a BMP file without its 14-byte file header); a cursor is its
+cursors, the scroll bar arrows (black on light grey, which the buttons show as their face) and
+the frames of the two progress animations. Bitmaps are packed DIBs (a BMP file without its 14-byte file header); a cursor is its
 hot spot (two little-endian 16-bit words) followed by a packed DIB twice as high as the cursor,
 the colour (XOR) mask below the transparency (AND) mask."""
 
@@ -386,6 +387,53 @@ CURSORS = [
 ] + SCROLL_CURSORS
 
 
+# --- scroll bar arrows and animation frames -----------------------------------------------------------
+
+ARROW = 7
+
+
+def scroll_arrow(direction):
+    """A black triangle on light grey (the button face once drawn), pointing along direction."""
+    rows = grid(ARROW, SILVER)
+    # An upward triangle with its apex on row 2 and its base on row 4, turned as asked.
+    up = [(3, 2), (2, 3), (3, 3), (4, 3), (1, 4), (2, 4), (3, 4), (4, 4), (5, 4)]
+    turn = {
+        "Up": lambda x, y: (x, y),
+        "Down": lambda x, y: (x, ARROW - 1 - y),
+        "Left": lambda x, y: (y, x),
+        "Right": lambda x, y: (ARROW - 1 - y, x),
+    }[direction]
+    paint(rows, [turn(x, y) for x, y in up], BLACK)
+    return packed_dib(ARROW, ARROW, 4, STANDARD16, rows)
+
+
+FRAME = 32
+
+
+def spinner_frame(index, count, background, spokes):
+    """A ring of spokes around the centre, the spoke at `index` dark and its neighbours fading."""
+    rows = grid(FRAME, background)
+    for spoke in range(spokes):
+        angle = 2 * math.pi * spoke / spokes
+        age = (index - spoke * count // spokes) % count
+        shade = BLACK if age == 0 else GREY if age <= count // 3 else SILVER if background == WHITE else WHITE
+        cx, cy = 15.5 + 10 * math.sin(angle), 15.5 - 10 * math.cos(angle)
+        for y in range(FRAME):
+            for x in range(FRAME):
+                if math.hypot(x + 0.5 - cx, y + 0.5 - cy) <= 3.2:
+                    rows[y][x] = shade
+    return packed_dib(FRAME, FRAME, 4, STANDARD16, rows)
+
+
+def control_resources():
+    for direction in ("Up", "Down", "Left", "Right"):
+        yield "KVF_ScrollBar%sArrowBitmap.dib" % direction, scroll_arrow(direction)
+    for i in range(8):
+        yield "KVF_ProgressIndicatorFrameBitmap%d.dib" % i, spinner_frame(i, 8, SILVER, 8)
+    for i in range(5):
+        yield "KVF_GearsProgressIndicatorFrameBitmap%d.dib" % i, spinner_frame(i, 5, WHITE, 5)
+
+
 def resources():
     yield "KVF_CheckBoxUpBitmap.dib", check_box([])
     yield "KVF_CheckBoxDownBitmap.dib", check_box(TICK)
@@ -402,6 +450,7 @@ def resources():
     yield "KVF_ScrollOriginBitmap.dib", scroll_origin()
     for name, shape, hot_spot in CURSORS:
         yield name + ".cur", cursor(shape, hot_spot)
+    yield from control_resources()
 
 
 def main():

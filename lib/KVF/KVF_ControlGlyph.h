@@ -1,0 +1,81 @@
+#pragma once
+// KVF_ControlGlyph is the base of every interactive control: buttons, check boxes, radio groups,
+// scroll bars, text edits, lists, dropdowns and the grid's cell editors. It keeps four options
+// (auto size, focusable, border, focus drawn with the border), moves the keyboard focus to the
+// control on a mouse press, redraws on focus changes, offers the hook by which a dialog hands the
+// focus over from the keyboard, and answers the grid's questions about keys and presses in a cell.
+// KVF_ControlChangeNotificationMessage is the base of every notification by which a control tells
+// its ancestors that the user changed its value; values set by program code never notify.
+
+#include "KVF_Canvas.h"
+#include "KVF_Glyph.h"
+#include "KVF_Message.h"
+#include "KV_Point.h"
+
+#include <cstdint>
+
+class KVF_ControlGlyph : public KVF_DrawableGlyph {
+public:
+    KVF_ControlGlyph();
+    ~KVF_ControlGlyph() override;
+
+    // The option setters only store: whoever changes an option after the first layout resizes or
+    // redraws.
+    virtual void SetAutoSize(bool autoSize);
+    virtual void SetFocusable(bool focusable);
+    // Called right after a dialog put the control on the focus path from the keyboard.
+    virtual void HandleKeyboardInitiatedDialogFocusGain() {}
+    virtual void SetBorder(KVF_Canvas::BorderType border);
+
+    bool IsAutoSized() const { return Options.AutoSize; }
+    void MakeAutoSize() { SetAutoSize(true); }
+    void MakeFixedSize() { SetAutoSize(false); }
+    bool IsFocusable() const { return Options.Focusable; }
+    void MakeFocusable() { SetFocusable(true); }
+    void MakeUnfocusable() { SetFocusable(false); }
+    KVF_Canvas::BorderType GetBorder() const { return static_cast<KVF_Canvas::BorderType>(Options.Border); }
+    void SetShowFocusWithBorder(bool show) { Options.ShowFocusWithBorder = show; }
+    bool GetShowFocusWithBorder() const { return Options.ShowFocusWithBorder; }
+
+    // The control's border type around the rectangle, in its focus form when so asked.
+    void DrawBorder(KVF_Canvas &canvas, const KVF_Rectangle &r);
+
+    // Make the control fixed-size with this request. A request that awaits recomputation keeps
+    // awaiting it, so the next layout pass still reaches the control.
+    void SetDesiredSize(KV_Point<int32_t> natural, KV_Point<int32_t> minimum, KV_Point<int32_t> maximum);
+    void SetDesiredRigidSize(KV_Point<int32_t> size) { SetDesiredSize(size, size, size); }
+
+    static void SetGlobalFlag_RightClickPutsOnFocusPath(bool flag);
+    static bool GetGlobalFlag_RightClickPutsOnFocusPath();
+
+    void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
+    void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) override;
+    void HandleFocusChange(KVF_FocusChangeMessage &message, bool secondTry) override;
+
+protected:
+    // The press rule: on the first try a focusable, enabled control joins the focus path.
+    void ApplyPressFocusRule(bool secondTry);
+    // A fixed-size control's request was set by its owner: validate it unchanged.
+    void ValidateStoredDesiredSize();
+
+private:
+    struct OptionBits {
+        uint32_t AutoSize : 1;
+        uint32_t Focusable : 1;
+        uint32_t Border : 4;
+        uint32_t ShowFocusWithBorder : 1;
+    };
+    OptionBits Options;
+};
+
+class KVF_ControlChangeNotificationMessage : public KVF_NotificationMessage {
+public:
+    explicit KVF_ControlChangeNotificationMessage(KVF_Glyph *control) : Control(control) {}
+    ~KVF_ControlChangeNotificationMessage() override;
+    KVF_Glyph *GetControl() const { return Control; }
+
+private:
+    KVF_Glyph *Control;
+};
