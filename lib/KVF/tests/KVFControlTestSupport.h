@@ -8,6 +8,7 @@
 #include "KVFTestSupport.h"
 #include "KVF_ButtonGlyph.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_TopLevelGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ inline std::string DescribeNotification(KVF_NotificationMessage &m) {
         return "up" + std::to_string(up->GetButton()->GetState());
     if (dynamic_cast<KVF_ButtonDownNotificationMessage *>(&m))
         return "down";
+    if (dynamic_cast<KVF_ActivateKeyboardNavigationIndicatorsNotificationMessage *>(&m))
+        return "indicators";
     if (dynamic_cast<KVF_ControlChangeNotificationMessage *>(&m))
         return "change";
     return "";
