@@ -57,10 +57,15 @@ int64_t OverlapArea(const KV_Rectangle<int32_t> &a, const KV_Rectangle<int32_t> 
 
 // ---- Top-level glyph ----
 
+DialogBoxTopLevelGlyph::~DialogBoxTopLevelGlyph() {
+    if (Dialog)
+        Dialog->HandleWindowDestroyed();
+}
+
 void DialogBoxTopLevelGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
-    if (secondTry && dynamic_cast<KVF_CloseWindowCommandMessage *>(&message)) {
+    if (secondTry && Dialog && dynamic_cast<KVF_CloseWindowCommandMessage *>(&message)) {
         message.SetHandled();
-        Dialog.HandleContainingWindowCloseCommand();
+        Dialog->HandleContainingWindowCloseCommand();
         return;
     }
     KVF_TopLevelGlyph::HandleCommand(message, secondTry);
@@ -155,7 +160,8 @@ void KVF_DialogBox::DisableOtherWindows() {
             continue;
         const auto *dialogGlyph = dynamic_cast<const DialogBoxTopLevelGlyph *>(w->GetTopLevelGlyph());
         const bool usableModeless = w != RequestedParentWindow && dialogGlyph &&
-                                    dialogGlyph->GetDialogBox().GetModalType() == Modeless;
+                                    dialogGlyph->GetDialogBox() &&
+                                    dialogGlyph->GetDialogBox()->GetModalType() == Modeless;
         if (usableModeless)
             continue;
         w->DisablePush();
@@ -302,12 +308,7 @@ void KVF_DialogBox::Close() {
         KV_SetRectangle(UserConfigurationFolder, LayoutKey, ContainingWindow->GetWindowRectangle());
         KV_SetInt32(UserConfigurationFolder, LayoutDPIKey, CurrentHorizontalDPI());
     }
-    KV_TRACE_NOTE("Close", "popping message loop");
-    if (ModalTypeValue == Modal)
-        KVF_ApplicationInstance->PopMessageLoop();
-    KV_TRACE_NOTE("Close", "processing windows");
-    if (ModalTypeValue != Modeless)
-        ReenableDisabledWindows();
+    EndModalState();
     KV_TRACE_NOTE("Close", "releasing mouse");
     if (KVF_Glyph *capturer = KVF_Window::GetMouseCapturer())
         if (capturer->GetParentWindow() == ContainingWindow)
@@ -317,6 +318,7 @@ void KVF_DialogBox::Close() {
         parent->RemoveChild(ClientGlyph);
     KV_TRACE_NOTE("Close", "destroying window");
     KVF_Window *window = ContainingWindow;
+    TopLevelGlyph->DetachDialog();
     ContainingWindow = nullptr;
     TopLevelGlyph = nullptr;
     WindowBorderGlyph = nullptr;
@@ -324,6 +326,31 @@ void KVF_DialogBox::Close() {
     KV_TRACE_NOTE("Close", "setting focus");
     if (ModalTypeValue == Modal && PreviousFocus && IsWindow(PreviousFocus))
         KVLOW_WINUSER::SetFocus(PreviousFocus);
+}
+
+void KVF_DialogBox::EndModalState() {
+    KV_TRACE("KVF_DialogBox::EndModalState");
+    KV_TRACE_NOTE("Close", "popping message loop");
+    if (ModalTypeValue == Modal) {
+        KVF_ApplicationInstance->PopMessageLoop();
+        // The loop looks at its exit flag after a message: a close from idle work (a mnemonic
+        // pressing a button) would otherwise leave Run waiting for the next message to arrive.
+        KVLOW_WINUSER::PostMessageA(nullptr, WM_NULL, 0, 0);
+    }
+    KV_TRACE_NOTE("Close", "processing windows");
+    if (ModalTypeValue != Modeless)
+        ReenableDisabledWindows();
+}
+
+void KVF_DialogBox::HandleWindowDestroyed() {
+    if (!IsOpen())
+        return;
+    EndModalState();
+    if (KVF_Glyph *parent = ClientGlyph ? ClientGlyph->GetParent() : nullptr)
+        parent->RemoveChild(ClientGlyph);
+    ContainingWindow = nullptr;
+    TopLevelGlyph = nullptr;
+    WindowBorderGlyph = nullptr;
 }
 
 void KVF_DialogBox::HandleContainingWindowCloseCommand() {

@@ -26,16 +26,21 @@ class KVF_Window;
 class KVF_WindowBorderGlyph;
 class KVF_WindowBorderGlyphOptionsSet;
 
-// The root glyph of a dialog's window: the window's close command goes to the dialog.
+// The root glyph of a dialog's window: the window's close command goes to the dialog. A window
+// destroyed from outside (with the window that owns it) tells the dialog, which then lets go of
+// it and keeps its client tree.
 class DialogBoxTopLevelGlyph : public KVF_SecondaryTopLevelGlyph {
 public:
     DialogBoxTopLevelGlyph(KVF_Glyph *child, KVF_DialogBox &dialog)
-        : KVF_SecondaryTopLevelGlyph(child), Dialog(dialog) {}
+        : KVF_SecondaryTopLevelGlyph(child), Dialog(&dialog) {}
+    ~DialogBoxTopLevelGlyph() override;
     void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
-    KVF_DialogBox &GetDialogBox() const { return Dialog; }
+    // The dialog, or null once it has let go of its window.
+    KVF_DialogBox *GetDialogBox() const { return Dialog; }
+    void DetachDialog() { Dialog = nullptr; }
 
 private:
-    KVF_DialogBox &Dialog;
+    KVF_DialogBox *Dialog;
 };
 
 class KVF_DialogBox {
@@ -100,6 +105,10 @@ public:
     void QueueVisualStateUpdate();
 
 private:
+    friend class DialogBoxTopLevelGlyph;
+    // Undoes what Close undoes, without destroying the window (it is being destroyed).
+    void HandleWindowDestroyed();
+    void EndModalState();
     void Initialize();
     void DisableOtherWindows();
     void ReenableDisabledWindows();

@@ -240,3 +240,26 @@ TEST(KVF_DialogBox, PlaceClearOfPreciousAreas) {
         EXPECT_EQ(RectText(r), RectText(c.expected)) << c.what;
     }
 }
+
+// The main window closing under a modal dialog takes the dialog's window with it: the dialog
+// lets go of the window, its Run returns and its client tree is kept.
+TEST(KVF_DialogBox, WindowDestroyedWithItsOwner) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    ProgramScript script;
+                    script.Steps = {
+                        [] {
+                            Later([] {
+                                TheDialogs().Modal = std::make_unique<TestDialog>(KVF_DialogBox::Modal);
+                                RunNoting(*TheDialogs().Modal);
+                                Note(!TheDialogs().Modal->IsOpen() && TheDialogs().Modal->GetClientGlyph()
+                                         ? "let-go"
+                                         : "holding");
+                                TheDialogs() = Dialogs();
+                            });
+                        },
+                        CloseMainWindowFromTheCloseBox};
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "stage7;stage8;stage9;returned;let-go;");
+}
