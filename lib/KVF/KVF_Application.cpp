@@ -2,6 +2,7 @@
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ApplicationMetrics.h"
+#include "KVF_CommonDialogs.h"
 #include "KVF_MainWindowHook.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_MessageDialogBox.h"
@@ -103,6 +104,9 @@ bool KVF_Application::IsValid() const {
 int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &, int32_t showCommand) {
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
     KVLOW_WIN_SetInstanceHandle(instance);
+    // On a real display the common dialogs are the framework's own; headless runs keep the
+    // scripted answers.
+    KVF_InstallCommonDialogsForDisplay();
     int32_t exitCode = 0;
     try {
         RunStartUp(*this, showCommand);
