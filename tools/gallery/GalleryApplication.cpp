@@ -63,10 +63,14 @@ void ScreenshotDriver(void *) {
         std::fprintf(stderr, "kvf-gallery: could not write %s\n", path.GetCharPtr());
         Run.Failed = true;
     }
+    if (page.Close)
+        page.Close();
     if (++Run.Next < Run.Pages.size()) {
         Run.PageHolder->DeleteChildren();
         Run.PageHolder->SetClient(Run.Pages[Run.Next].Build());
         Run.PageHolder->Resize();
+        if (Run.Pages[Run.Next].Open)
+            Run.Pages[Run.Next].Open();
     } else
         TheApplication.CloseApplication();
     PostMessageA(hwnd, WM_NULL, 0, 0);
@@ -77,7 +81,10 @@ void StageCallback(KV_InitializationService::StageType stage) {
         Run.Pages = GalleryPages();
         Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
         TheApplication.SetClient(Run.PageHolder);
-    } else if (stage == KV_InitializationService::Stage_InitializeComplete && !Screenshots.Folder.IsEmpty()) {
+    } else if (stage == KV_InitializationService::Stage_InitializeComplete && Run.Pages.front().Open) {
+        Run.Pages.front().Open();
+    }
+    if (stage == KV_InitializationService::Stage_InitializeComplete && !Screenshots.Folder.IsEmpty()) {
         KV_FileUtils::SafeCreateDirectory(Screenshots.Folder);
         W32SI_SetIdleDriver(&ScreenshotDriver, nullptr);
     }

@@ -16,10 +16,16 @@ struct GalleryPage {
     std::string Name;
     // Builds the page's glyphs; the gallery shows them as the main window's client.
     std::function<KVF_Glyph *()> Build;
+    // Optional: opens the page's windows over the main window once the page is shown, and closes
+    // them again before the next page.
+    std::function<void()> Open = nullptr;
+    std::function<void()> Close = nullptr;
 };
 
 // The pages in the order the gallery shows them.
 std::vector<GalleryPage> GalleryPages();
+// The pages of dialogs over the main window.
+void AddDialogPages(std::vector<GalleryPage> &pages);
 
 class GalleryApplication : public KVF_Application {
 public:

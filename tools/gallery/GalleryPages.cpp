@@ -37,5 +37,7 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    return {{"main-window", &MainWindowPage}};
+    std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage}};
+    AddDialogPages(pages);
+    return pages;
 }
