@@ -8,6 +8,7 @@
 #include "KVFTestSupport.h"
 #include "KVF_ActionQueue.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_Tooltips.h"
 #include "KVF_WindowBorderGlyph.h"
 #include "KV_Exception.h"
 
@@ -262,4 +263,52 @@ TEST(KVF_DialogBox, WindowDestroyedWithItsOwner) {
                     RunProgram(script);
                 })(),
                 ::testing::ExitedWithCode(0), "stage7;stage8;stage9;returned;let-go;");
+}
+
+// The title bar moves the dialog by a drag; a title made longer than its area after the window
+// opened shows whole as a tooltip when the mouse rests on it.
+TEST(KVF_DialogBox, TitleBarDragMovesTheWindowAndALongTitleShowsAsATip) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    static KV_Rectangle<int32_t> before;
+                    static KVF_Point grab;
+                    ProgramScript script;
+                    script.Steps = {
+                        [] {
+                            TheDialogs().Modeless = std::make_unique<TestDialog>(KVF_DialogBox::Modeless);
+                            TheDialogs().Modeless->Run();
+                            before = TheDialogs().Modeless->GetContainingWindow()->GetWindowRectangle();
+                            KVF_WindowBorderGlyph *border = TheDialogs().Modeless->GetWindowBorderGlyph();
+                            KVF_WindowBorderLayoutRectsStruct r;
+                            border->CalculateLayoutRectangles(r);
+                            grab =
+                                border->GlyphToScreen(KVF_Point(r.TitleBarRect.x + 10, r.TitleBarRect.y + 5));
+                            W32SI_MovePointer(grab.x, grab.y);
+                            W32SI_PressButton(VK_LBUTTON, TRUE);
+                        },
+                        [] { W32SI_MovePointer(grab.x + 60, grab.y + 40); },
+                        [] { W32SI_PressButton(VK_LBUTTON, FALSE); },
+                        [] {
+                            const KV_Rectangle<int32_t> after =
+                                TheDialogs().Modeless->GetContainingWindow()->GetWindowRectangle();
+                            Note("moved " + std::to_string(after.x - before.x) + "," +
+                                 std::to_string(after.y - before.y));
+                            TheDialogs().Modeless->SetTitle(
+                                "A title far too long for the title bar of this small window");
+                            W32SI_MovePointer(grab.x + 62, grab.y + 40);
+                        },
+                        [] {
+                            W32SI_AdvanceVirtualClock(600);
+                            KVF_Window *tip = KVF_Tooltips_GetTooltipWindow();
+                            Note(tip ? "tip" : "no tip");
+                            TheDialogs().Modeless->Close();
+                            KeepGoing();
+                        },
+                        [] {
+                            TheDialogs() = Dialogs();
+                            CloseMainWindowFromTheCloseBox();
+                        }};
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "stage7;moved 60,40;tip;stage8;");
 }

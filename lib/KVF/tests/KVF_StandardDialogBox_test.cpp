@@ -179,6 +179,30 @@ TEST(KVF_StandardDialogBox, OkValidatesSavesClosesAndApplies) {
                 "stage7;save-data;load;focus=grid;validate;save;close;apply;returned;stage8;");
 }
 
+// A mouse click on OK closes the dialog from inside the button's own notification, while the
+// click is still being routed through the dialog's window.
+TEST(KVF_StandardDialogBox, ClickOnOkClosesFromItsOwnNotification) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunScript({[] {
+                    KVF_Glyph *ok = TheDialog()->GetDefaultDefaultButton();
+                    const KVF_Rectangle r = ok->GlyphToScreen(ok->GetBorderRect());
+                    W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+                }}),
+                ::testing::ExitedWithCode(0),
+                "stage7;save-data;load;validate;save;close;apply;returned;stage8;");
+}
+
+TEST(KVF_StandardDialogBox, StandardButtonTextsWithAndWithoutMnemonics) {
+    EnsureFrameworkInitialized();
+    for (bool mnemonics : {true, false}) {
+        OptionsDialog d;
+        d.SetAddMenomicsToStandardButtons(mnemonics);
+        std::unique_ptr<KVF_Glyph> tree(d.Init_CreateClientGlyphTree());
+        auto *ok = static_cast<KVF_StandardTextButtonGlyph *>(d.GetDefaultDefaultButton());
+        EXPECT_EQ(Str(ok->GetText()), mnemonics ? "  &OK  " : "  OK  ");
+    }
+}
+
 TEST(KVF_StandardDialogBox, ApplyKeepsItOpenAndCancelAfterApplyAppliesTheRestoredData) {
     SKIP_UNLESS_FRESH_PROCESS();
     EXPECT_EXIT(RunScript({[] { WithAlt('A'); },
