@@ -13,12 +13,14 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_RedTintContainerGlyph.h"
+#include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_ValidationFailure.h"
 #include "KVF_WindowBorderGlyph.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_ToString.h"
 
 #include <gtest/gtest.h>
 
@@ -414,4 +416,64 @@ TEST(KVF_StandardErrorReportingFun, ReportedErrorsShowAsMessagesAndAreLogged) {
                     RunProgram(script);
                 })(),
                 ::testing::ExitedWithCode(0), "stage7;title=Disk Full;logged;stage8;");
+}
+
+namespace {
+// A long scrolling list of check boxes; the last one answers to "z".
+class LongDialog : public KVF_StandardDialogBox {
+public:
+    LongDialog() : KVF_StandardDialogBox(Modal, "Layers", ButtonsBelowCentred, true) {}
+    void Init_AddClientControls(KVF_ColumnGlyph *organizer) override {
+        for (int i = 0; i < 79; ++i)
+            organizer->AddToEnd(new KVF_CheckBoxGlyph(KV_String("Layer ") + KV_ToString(int32_t(i))));
+        Last = new KVF_CheckBoxGlyph("&Zoning");
+        organizer->AddToEnd(Last);
+    }
+    KVF_CheckBoxGlyph *Last = nullptr;
+};
+std::unique_ptr<LongDialog> &TheLongDialog() {
+    static std::unique_ptr<LongDialog> d;
+    return d;
+}
+} // namespace
+
+// A control reached from the keyboard in a scrolling client area is scrolled into view.
+TEST(KVF_StandardDialogBox, ScrollingClientAreaShowsTheSelectedControl) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(
+        ([] {
+            ProgramScript script;
+            script.Steps = {
+                [] {
+                    Later([] {
+                        TheLongDialog() = std::make_unique<LongDialog>();
+                        try {
+                            TheLongDialog()->Run();
+                        } catch (const KV_CancelCurrentOperationException &) {
+                            Note("cancel");
+                        }
+                        TheLongDialog().reset();
+                        KeepGoing();
+                    });
+                },
+                [] {
+                    KVF_ScrollingContainerGlyph *scroller = TheLongDialog()->GetClientControlScroller();
+                    Note(scroller->VerticalScrollBarVisible() ? "bar" : "no bar");
+                    Note("scrolled=" + std::to_string(scroller->GetAmountScrolled().y));
+                    W32SI_TypeKey('Z');
+                },
+                [] {
+                    LongDialog &d = *TheLongDialog();
+                    KVF_ScrollingContainerGlyph *scroller = d.GetClientControlScroller();
+                    const KVF_Rectangle view = scroller->GetViewportGlyph()->GetBoundingBox();
+                    Note(d.GetDialogBoxManager()->GetCurrentControl() == d.Last ? "focused" : "elsewhere");
+                    const KVF_Rectangle last = d.Last->GetBoundingBox();
+                    const bool inView = last.y >= view.y && last.y + last.height <= view.y + view.height;
+                    Note(scroller->GetAmountScrolled().y > 0 && inView ? "shown" : "hidden");
+                    W32SI_TypeKey(VK_ESCAPE);
+                },
+                CloseMainWindowFromTheCloseBox};
+            RunProgram(script);
+        })(),
+        ::testing::ExitedWithCode(0), "stage7;bar;scrolled=0;focused;shown;cancel;stage8;");
 }
