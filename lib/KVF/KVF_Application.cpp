@@ -3,8 +3,10 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_ApplicationMetrics.h"
 #include "KVF_BusyCursor.h"
+#include "KVF_CommonDialogs.h"
 #include "KVF_MainWindowHook.h"
 #include "KVF_MarginGlyph.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
@@ -107,6 +109,9 @@ bool KVF_Application::IsValid() const {
 int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &, int32_t showCommand) {
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
     KVLOW_WIN_SetInstanceHandle(instance);
+    // On a real display the common dialogs are the framework's own; headless runs keep the
+    // scripted answers.
+    KVF_InstallCommonDialogsForDisplay();
     int32_t exitCode = 0;
     try {
         RunStartUp(*this, showCommand);
@@ -128,9 +133,7 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &, int32_t 
 }
 
 void KVF_Application::InitializeErrorReportingFunction() {
-    // The message-box report of the running GUI needs the message dialogs; until they exist the
-    // standard interactive report stays in force.
-    KV_SetErrorReportFunctionToStandardInteractive();
+    KV_SetErrorReportFunction(&KVF_StandardErrorReportingFun);
 }
 
 void KVF_Application::DeinitializeErrorReportingFunction() {
@@ -332,4 +335,41 @@ void KVF_Application::ProcessTitleUpdate() {
     Title = title;
     if (MainWindowExists() && MainWindow->GetWindowHandle())
         MainWindow->SetTitleText(Title);
+}
+
+void KVF_StandardErrorReportingFun(const KV_Exception &exception, KV_ReportErrorLevelType level) {
+    // A failing log write must not keep the report from the user.
+    auto logged = [](auto write) {
+        try {
+            write();
+        } catch (...) {
+        }
+    };
+    logged([] { KV_Log << nl << nl << nl; });
+    logged([] { KV_Log << "Error Occurred" << nl; });
+    logged([&] { KV_Log << "Name = '" << exception.GetName() << "'" << nl; });
+    logged([&] { KV_Log << "Description = '" << exception.GetDescription() << "'" << nl; });
+    logged([] { KV_Log << nl; });
+    logged([] { KV_Flush(KV_Log); });
+
+    KVF_SimpleMessageDialogBox::PredefinedBitmapType picture =
+        KVF_SimpleMessageDialogBox::PredefinedBitmap_Error;
+    switch (level) {
+    case KV_ReportErrorLevel_Error:
+        break;
+    case KV_ReportErrorLevel_Warning:
+        picture = KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning;
+        break;
+    default:
+        KV_AssertFailed("false", SourceFile);
+        break;
+    }
+    try {
+        KVF_MessageDialogBox box(exception.GetDescription(), exception.GetName(), picture,
+                                 KVF_MessageDialogBox::SelectedButton_OK, false);
+        box.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+    } catch (...) {
+        KV_ProcessFatalError(exception);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "KVF_Glyph.h"
 #include "KV_CommandLine.h"
+#include "KV_ErrorReport.h"
 #include "KV_Functor.h"
 #include "KV_String.h"
 
@@ -124,3 +125,7 @@ class KVF_Application_InitialAppWindowState_Restore {
 public:
     KVF_Application_InitialAppWindowState_Restore();
 };
+
+// The error report of the running GUI: the error is logged as "Error Occurred" with its name and
+// description and shown in a modal message box titled with its name.
+void KVF_StandardErrorReportingFun(const KV_Exception &exception, KV_ReportErrorLevelType level);

@@ -226,6 +226,11 @@ public:
     // Size and layout.
     void LayoutChild(KVF_Glyph *child, KVF_Point origin, KVF_Point extent);
     void LayoutChild(KVF_Glyph *child, const KVF_Rectangle &r);
+    // Shifts the rectangle by the offset without laying anything out (scrolling moves a subtree so).
+    void MoveOrigin(KVF_Point offset) {
+        BoundingBox.x += offset.x;
+        BoundingBox.y += offset.y;
+    }
     void Resize();
     KVF_Glyph *InvalidateToResizeAnchor();
     void ProcessResize();

@@ -349,6 +349,15 @@ void KVF_Window::BringWindowToTop() {
 
 // --- the window procedure ----------------------------------------------------------------------
 
+KVF_Window::MessageScope::MessageScope(KVF_Window *window) : Window(window) {
+    ++Window->MessageDepth;
+}
+
+KVF_Window::MessageScope::~MessageScope() {
+    if (--Window->MessageDepth == 0 && Window->DeleteAfterPaint)
+        delete Window;
+}
+
 LRESULT CALLBACK KVF_Window::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (KV_CurrentlyProcessingFatalError) {
         if (message != WM_PAINT)
@@ -388,8 +397,9 @@ LRESULT CALLBACK KVF_Window::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         if (!w)
             return DefWindowProcA(hwnd, message, wParam, lParam);
         KVF_ActionQueue::NewMessageReset();
-        // The handler may delete the window (its destroy handler does): only the handle and the
-        // message's own values are used after it returns.
+        // The handler may destroy the window (a dialog closes from its own button): the object
+        // and its glyphs live on until the outermost of its messages has unwound.
+        MessageScope scope(w);
         if (CallHandler(w, message, wParam, lParam))
             return 0;
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -415,15 +425,12 @@ bool KVF_Window::OnDestroy() {
     KVF_Glyph *capturer = GetMouseCapturer();
     if (capturer && capturer->GetParentWindowHandle() == WindowHandle)
         ReleaseMouse();
-    if (ProcessingPaintMessageFlag) {
-        // The running paint still uses the tree: no message reaches this object any more, and
-        // the paint deletes it as it ends.
-        RemoveFromWindowTable();
-        WindowHandle = nullptr;
-        DeleteAfterPaint = true;
-        return false;
-    }
-    delete this;
+    // The message being handled (a paint, a click on the window's own close button) may still
+    // use the tree: no message reaches this object any more, and the outermost of its messages
+    // deletes it as it unwinds.
+    RemoveFromWindowTable();
+    WindowHandle = nullptr;
+    DeleteAfterPaint = true;
     return false;
 }
 

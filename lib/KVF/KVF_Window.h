@@ -202,9 +202,22 @@ private:
     KV_Point<int32_t> FullScreenMaximumSize;
     // A drawing fault is reported once until a paint succeeds; repeats only go to the log.
     bool DrawingFaultReported = false;
-    // The Win32 window was destroyed while the tree was drawing (a glyph ran a nested loop): the
-    // object and its tree are deleted when that paint has unwound.
+    // The Win32 window was destroyed: the object and its tree are deleted when the outermost of
+    // the window's messages being handled has unwound (a paint whose glyph ran a nested loop, a
+    // click on a button that closed the window).
     bool DeleteAfterPaint = false;
+    // How many of the window's messages are being handled, nested.
+    int32_t MessageDepth = 0;
+    class MessageScope {
+    public:
+        explicit MessageScope(KVF_Window *window);
+        ~MessageScope();
+        MessageScope(const MessageScope &) = delete;
+        MessageScope &operator=(const MessageScope &) = delete;
+
+    private:
+        KVF_Window *Window;
+    };
 };
 
 // The window object of a handle, or null.

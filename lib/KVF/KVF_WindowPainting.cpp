@@ -126,10 +126,9 @@ bool KVF_Window::OnPaint() {
 void KVF_Window::FinishPaint() {
     ProcessingPaintMessageFlag = false;
     KVF_Caret::EnableAfterPainting();
-    if (DeleteAfterPaint) {
-        delete this;
+    // A window destroyed while it painted is deleted when its paint message unwinds.
+    if (DeleteAfterPaint)
         return;
-    }
     if (UpdateAfterPaintRegion) {
         InvalidateRgn(WindowHandle, UpdateAfterPaintRegion, FALSE);
         DeleteObject(UpdateAfterPaintRegion);

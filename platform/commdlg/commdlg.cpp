@@ -25,6 +25,7 @@ struct State {
     std::mutex mutex;
     std::map<int, std::deque<QueuedAnswer>> answers;
     std::vector<W32SI_CommonDialogRecord> records;
+    W32SI_CommonDialogProvider provider = nullptr;
 };
 
 State &state() {
@@ -53,6 +54,21 @@ bool takeAnswer(int kind, QueuedAnswer *out) {
     return true;
 }
 
+// The user's answer from the installed provider; false when there is none or it cannot ask.
+bool providedAnswer(int kind, const void *callerRecord, QueuedAnswer *out) {
+    W32SI_CommonDialogProvider provider = W32SI_GetCommonDialogProvider();
+    if (!provider)
+        return false;
+    W32SI_CommonDialogAnswer answer;
+    answer.kind = kind;
+    if (!provider(kind, callerRecord, &answer))
+        return false;
+    out->answer = answer;
+    out->fileName = answer.fileName ? answer.fileName : "";
+    out->answer.fileName = out->fileName.c_str();
+    return true;
+}
+
 // A dialog's record must be there and have its own size; else the call fails at once.
 template <class T> bool validRecord(const T *record) {
     if (record && record->lStructSize == sizeof(T))
@@ -61,22 +77,53 @@ template <class T> bool validRecord(const T *record) {
     return false;
 }
 
+// The file dialogs also take the older record without the last three members, which they then
+// neither read nor write.
+bool validFileRecord(const OPENFILENAMEA *record) {
+    if (record && (record->lStructSize == sizeof(OPENFILENAMEA) ||
+                   record->lStructSize == OPENFILENAME_SIZE_VERSION_400A))
+        return true;
+    lastDialogError = CDERR_STRUCTSIZE;
+    return false;
+}
+
+// Copies a filter text (NUL-terminated pieces ended by an empty one) as far as it fits; answers
+// the bytes copied.
+DWORD copyFilter(char *dst, size_t size, const char *filter) {
+    std::memset(dst, 0, size);
+    if (!filter)
+        return 0;
+    size_t n = 0;
+    for (;;) {
+        const size_t piece = std::strlen(filter + n) + 1;
+        if (n + piece > size)
+            return (DWORD)n;
+        std::memcpy(dst + n, filter + n, piece);
+        n += piece;
+        if (piece == 1)
+            return (DWORD)n;
+    }
+}
+
 // One dialog call in progress: its record is completed and stored by finish().
 class DialogCall {
 public:
-    DialogCall(int kind, DWORD flags, HWND owner) {
+    DialogCall(int kind, DWORD flags, HWND owner, const void *callerRecord) : CallerRecord(callerRecord) {
         std::memset(&Record, 0, sizeof Record);
         Record.kind = kind;
         Record.flags = flags;
         Record.owner = owner;
     }
     W32SI_CommonDialogRecord &record() { return Record; }
-    // Takes the scripted answer. True when the user confirmed the dialog; otherwise the call has
-    // ended (cancelled when no answer was queued or the answer cancels, failed when it fails) and
-    // result() tells what the dialog function returns.
+    // Takes the scripted answer, else the provider's. True when the user confirmed the dialog;
+    // otherwise the call has ended (cancelled when there was no answer or the answer cancels,
+    // failed when it fails) and result() tells what the dialog function returns.
     bool confirmedAnswer(QueuedAnswer *out) {
         Record.scripted = takeAnswer(Record.kind, out) ? TRUE : FALSE;
-        if (!Record.scripted || (!out->answer.failure && !out->answer.confirm)) {
+        if (!Record.scripted)
+            Record.provided = providedAnswer(Record.kind, CallerRecord, out) ? TRUE : FALSE;
+        const bool answered = Record.scripted || Record.provided;
+        if (!answered || (!out->answer.failure && !out->answer.confirm)) {
             cancel();
             return false;
         }
@@ -102,6 +149,7 @@ public:
 
 private:
     W32SI_CommonDialogRecord Record;
+    const void *CallerRecord;
 };
 
 // ---- Printer records ----
@@ -268,10 +316,12 @@ DWORD returnFileName(OPENFILENAMEA *ofn, std::string name) {
 }
 
 BOOL fileDialog(int kind, LPOPENFILENAMEA ofn) {
-    if (!validRecord(ofn))
+    if (!validFileRecord(ofn))
         return FALSE;
-    DialogCall call(kind, ofn->Flags, ofn->hwndOwner);
+    DialogCall call(kind, ofn->Flags, ofn->hwndOwner, ofn);
     W32SI_CommonDialogRecord &r = call.record();
+    std::memcpy(&r.openFileName, ofn, ofn->lStructSize);
+    r.filterLength = copyFilter(r.filter, sizeof r.filter, ofn->lpstrFilter);
     copyText(r.title, sizeof r.title, ofn->lpstrTitle);
     if (ofn->lpstrFile && ofn->nMaxFile > 0)
         copyText(r.initialFile, std::min<size_t>(sizeof r.initialFile, ofn->nMaxFile), ofn->lpstrFile);
@@ -302,7 +352,7 @@ BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) {
 BOOL PrintDlgA(LPPRINTDLGA pd) {
     if (!validRecord(pd))
         return FALSE;
-    DialogCall call(W32SI_DIALOG_PRINT, pd->Flags, pd->hwndOwner);
+    DialogCall call(W32SI_DIALOG_PRINT, pd->Flags, pd->hwndOwner, pd);
     W32SI_CommonDialogRecord &r = call.record();
     r.fromPage = pd->nFromPage;
     r.toPage = pd->nToPage;
@@ -368,7 +418,7 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
 BOOL PageSetupDlgA(LPPAGESETUPDLGA psd) {
     if (!validRecord(psd))
         return FALSE;
-    DialogCall call(W32SI_DIALOG_PAGESETUP, psd->Flags, psd->hwndOwner);
+    DialogCall call(W32SI_DIALOG_PAGESETUP, psd->Flags, psd->hwndOwner, psd);
     call.record().margins = psd->rtMargin;
     if ((psd->Flags & PSD_ENABLEPAGESETUPHOOK) && !psd->lpfnPageSetupHook)
         return call.fail(CDERR_NOHOOK);
@@ -402,7 +452,7 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA psd) {
 BOOL ChooseColorA(LPCHOOSECOLORA cc) {
     if (!validRecord(cc))
         return FALSE;
-    DialogCall call(W32SI_DIALOG_CHOOSECOLOR, cc->Flags, cc->hwndOwner);
+    DialogCall call(W32SI_DIALOG_CHOOSECOLOR, cc->Flags, cc->hwndOwner, cc);
     if ((cc->Flags & CC_ENABLEHOOK) && !cc->lpfnHook)
         return call.fail(CDERR_NOHOOK);
     if (!cc->lpCustColors)
@@ -418,7 +468,10 @@ BOOL ChooseColorA(LPCHOOSECOLORA cc) {
 BOOL ChooseFontA(LPCHOOSEFONTA cf) {
     if (!validRecord(cf))
         return FALSE;
-    DialogCall call(W32SI_DIALOG_CHOOSEFONT, cf->Flags, cf->hwndOwner);
+    DialogCall call(W32SI_DIALOG_CHOOSEFONT, cf->Flags, cf->hwndOwner, cf);
+    call.record().chooseFont = *cf;
+    if (cf->lpLogFont)
+        call.record().logFont = *cf->lpLogFont;
     if ((cf->Flags & CF_ENABLEHOOK) && !cf->lpfnHook)
         return call.fail(CDERR_NOHOOK);
     if (!cf->lpLogFont)
@@ -466,6 +519,18 @@ BOOL W32SI_GetCommonDialogRecord(int index, W32SI_CommonDialogRecord *record) {
         return FALSE;
     *record = s.records[(size_t)index];
     return TRUE;
+}
+
+void W32SI_SetCommonDialogProvider(W32SI_CommonDialogProvider provider) {
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.provider = provider;
+}
+
+W32SI_CommonDialogProvider W32SI_GetCommonDialogProvider() {
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.provider;
 }
 
 void W32SI_ResetCommonDialogs() {

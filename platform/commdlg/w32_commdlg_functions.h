@@ -60,14 +60,26 @@ struct W32SI_CommonDialogAnswer {
 // Queues an answer for the next dialog of its kind (answers of one kind are taken in order).
 void W32SI_QueueCommonDialogAnswer(const W32SI_CommonDialogAnswer *answer);
 
+// Asks the user for the answer to one dialog call: the caller's record (an OPENFILENAMEA,
+// PRINTDLGA, PAGESETUPDLGA, CHOOSECOLORA or CHOOSEFONTA as the kind says, read only) and an answer
+// of that kind to fill, whose fileName must stay valid until the provider is called again. FALSE
+// when the provider cannot show the dialog, which then counts as cancelled.
+typedef BOOL (*W32SI_CommonDialogProvider)(int kind, const void *callerRecord,
+                                           W32SI_CommonDialogAnswer *answer);
+
+// Installs the provider asked when no scripted answer is queued; null removes it.
+void W32SI_SetCommonDialogProvider(W32SI_CommonDialogProvider provider);
+W32SI_CommonDialogProvider W32SI_GetCommonDialogProvider();
+
 // What one dialog call received and how it ended.
 struct W32SI_CommonDialogRecord {
     int kind;
-    BOOL scripted;             // FALSE: no answer was queued and the dialog was cancelled
-    BOOL result;               // what the dialog function returned
-    DWORD error;               // CommDlgExtendedError afterwards
-    DWORD flags;               // the caller's Flags
-    char title[MAX_PATH];      // file dialogs: lpstrTitle
+    BOOL scripted;        // FALSE: no answer was queued (the provider answered, or the dialog was cancelled)
+    BOOL provided;        // the installed provider answered
+    BOOL result;          // what the dialog function returned
+    DWORD error;          // CommDlgExtendedError afterwards
+    DWORD flags;          // the caller's Flags
+    char title[MAX_PATH]; // file dialogs: lpstrTitle
     char initialFile[4096];    // file dialogs: the name in lpstrFile on entry
     char initialDir[MAX_PATH]; // file dialogs: lpstrInitialDir
     char defaultExtension[32]; // file dialogs: lpstrDefExt
@@ -75,6 +87,15 @@ struct W32SI_CommonDialogRecord {
     HWND owner;
     WORD fromPage, toPage, minPage, maxPage, copies; // print dialog, on entry
     RECT margins;                                    // page-setup dialog, on entry
+    // File dialogs: the caller's record as it came (its first lStructSize bytes, the rest zero)
+    // and its filter text with the NULs between and after the pieces (filterLength bytes, the
+    // final empty piece's NUL included; 0 without a filter).
+    OPENFILENAMEA openFileName;
+    char filter[2048];
+    DWORD filterLength;
+    // Font dialog: the caller's record and the log font it pointed to, as they came.
+    CHOOSEFONTA chooseFont;
+    LOGFONTA logFont;
 };
 
 // The number of dialog calls recorded, and one of them (FALSE when index is out of range).

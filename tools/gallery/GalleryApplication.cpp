@@ -8,10 +8,12 @@
 #include "KV_FileUtils.h"
 #include "KV_InitializationService.h"
 
+#include <w32_commdlg_functions.h>
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 // "--screenshots DIR": the folder the page pictures go to.
@@ -28,6 +30,40 @@ public:
     KV_String Folder;
 };
 ScreenshotsElement Screenshots;
+
+// "--show PAGE": shows that page alone, says "ready" on standard output once it is drawn, and
+// with "--screen-dump FILE" writes the screen's pixels (0x00RRGGBB, row by row) there and closes.
+// "--ask-open-file" asks for a file through the common open dialog, says what came back and
+// closes. Tests of the gallery under a real display use these.
+class ValueOptionElement : public KV_CommandLineElement {
+public:
+    explicit ValueOptionElement(const char *option) : Option(option) {}
+    int32_t Parse(TokenArrayType &tokens, int32_t numTokens, int32_t index) override {
+        if (tokens[index].Text != Option)
+            return 0;
+        if (index + 1 >= numTokens)
+            throw KV_Exception("Command line error", KV_String(Option) + " needs a value.");
+        Value = tokens[index + 1].Text;
+        return 2;
+    }
+    const char *Option;
+    KV_String Value;
+};
+ValueOptionElement ShownPage("--show");
+ValueOptionElement ScreenDump("--screen-dump");
+class FlagOptionElement : public KV_CommandLineElement {
+public:
+    explicit FlagOptionElement(const char *option) : Option(option) {}
+    int32_t Parse(TokenArrayType &tokens, int32_t, int32_t index) override {
+        if (tokens[index].Text != Option)
+            return 0;
+        Present = true;
+        return 1;
+    }
+    const char *Option;
+    bool Present = false;
+};
+FlagOptionElement AskOpenFile("--ask-open-file");
 
 GalleryApplication TheApplication;
 
@@ -68,10 +104,13 @@ void SaveMainWindowPicture(const std::string &name) {
 
 // The page after the one shown, or the end of the run after the last one.
 void ShowNextPageOrClose() {
-    if (Run.Shown + 1 < Run.Pages.size())
+    if (Run.Shown + 1 < Run.Pages.size()) {
         GalleryShowPage(Run.Shown + 1);
-    else
+    } else {
+        if (Run.Pages[Run.Shown].Close)
+            Run.Pages[Run.Shown].Close();
         TheApplication.CloseApplication();
+    }
 }
 
 // One picture per page, each taken once its page is painted; on the first page the File menu is
@@ -107,12 +146,66 @@ void ScreenshotDriver(void *) {
     PostMessageA(hwnd, WM_NULL, 0, 0);
 }
 
+// Once the shown page is drawn: "ready", and the screen dump when one is asked for.
+void ReportPageReady() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (ScreenDump.Value.IsEmpty())
+        return;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    W32SI_GetScreenPixels(&pixels, &width, &height);
+    if (FILE *out = std::fopen(ScreenDump.Value.GetCharPtr(), "wb")) {
+        Run.Failed = std::fwrite(pixels.data(), 4, pixels.size(), out) != pixels.size();
+        Run.Failed = (std::fclose(out) != 0) || Run.Failed;
+    } else {
+        Run.Failed = true;
+    }
+    TheApplication.CloseApplication();
+}
+
+void AskForAFile() {
+    char buffer[4096] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    ofn.lpstrFile = buffer;
+    ofn.nMaxFile = sizeof buffer;
+    ofn.lpstrInitialDir = "/cases";
+    if (GetOpenFileNameA(&ofn))
+        std::printf("chose %s\n", buffer);
+    else
+        std::printf("cancelled %u\n", unsigned(CommDlgExtendedError()));
+    std::fflush(stdout);
+    TheApplication.CloseApplication();
+}
+
+// Leaves only the page asked for by "--show".
+void KeepOnlyTheShownPage() {
+    if (ShownPage.Value.IsEmpty())
+        return;
+    for (const GalleryPage &page : Run.Pages)
+        if (ShownPage.Value == page.Name.c_str()) {
+            Run.Pages = {page};
+            return;
+        }
+    throw KV_Exception("Command line error", "The gallery has no page named " + ShownPage.Value + ".");
+}
+
 void StageCallback(KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal) {
         Run.Pages = GalleryPages();
+        KeepOnlyTheShownPage();
         Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
         TheApplication.SetClient(GalleryMenus_AddContextMenu(Run.PageHolder));
-    } else if (stage == KV_InitializationService::Stage_InitializeComplete && !Screenshots.Folder.IsEmpty()) {
+    } else if (stage == KV_InitializationService::Stage_InitializeComplete) {
+        if (Run.Pages.front().Open)
+            Run.Pages.front().Open();
+        if (!ShownPage.Value.IsEmpty())
+            KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback(&ReportPageReady));
+        if (AskOpenFile.Present)
+            KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback(&AskForAFile));
+    }
+    if (stage == KV_InitializationService::Stage_InitializeComplete && !Screenshots.Folder.IsEmpty()) {
         KV_FileUtils::SafeCreateDirectory(Screenshots.Folder);
         PlanScreenshotRun();
         W32SI_SetIdleDriver(&ScreenshotDriver, nullptr);
@@ -127,10 +220,14 @@ size_t GalleryCurrentPage() {
 void GalleryShowPage(size_t index) {
     if (index >= Run.Pages.size() || !Run.PageHolder)
         return;
+    if (Run.Pages[Run.Shown].Close)
+        Run.Pages[Run.Shown].Close();
     Run.Shown = index;
     Run.PageHolder->DeleteChildren();
     Run.PageHolder->SetClient(Run.Pages[index].Build());
     Run.PageHolder->Resize();
+    if (Run.Pages[index].Open)
+        Run.Pages[index].Open();
 }
 
 void GalleryApplication::PerformCustomStartupInitialization() {

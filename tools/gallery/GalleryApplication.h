@@ -18,10 +18,16 @@ struct GalleryPage {
     std::string Name;
     // Builds the page's glyphs; the gallery shows them as the main window's client.
     std::function<KVF_Glyph *()> Build;
+    // Optional: opens the page's windows over the main window once the page is shown, and closes
+    // them again before the next page.
+    std::function<void()> Open = nullptr;
+    std::function<void()> Close = nullptr;
 };
 
 // The pages in the order the gallery shows them.
 std::vector<GalleryPage> GalleryPages();
+// The pages of dialogs over the main window.
+void AddDialogPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

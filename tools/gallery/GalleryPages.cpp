@@ -37,6 +37,8 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    return {
+    std::vector<GalleryPage> pages = {
         {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
+    AddDialogPages(pages);
+    return pages;
 }

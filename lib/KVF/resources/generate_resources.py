@@ -428,6 +428,39 @@ def spinner_frame(index, count, background, spokes):
     return packed_dib(FRAME, FRAME, 4, STANDARD16, rows)
 
 
+# --- title bar buttons ----------------------------------------------------------------------------
+
+TITLE_BUTTON = 9
+
+
+def title_bar_button(points):
+    """A black picture on light grey, the two colours the button replaces by its own."""
+    rows = grid(TITLE_BUTTON, SILVER)
+    paint(rows, points, BLACK)
+    return packed_dib(TITLE_BUTTON, TITLE_BUTTON, 4, STANDARD16, rows)
+
+
+def frame_points(left, top, right, bottom):
+    """A window outline with a two-pixel title edge."""
+    points = [(x, y) for x in range(left, right + 1) for y in (top, top + 1, bottom)]
+    return points + [(x, y) for y in range(top, bottom + 1) for x in (left, right)]
+
+
+TITLE_BUTTONS = [
+    ("KVF_CloseButtonBitmap", [(i + d, i) for i in range(1, 8) for d in (0, 1) if i + d < 8] +
+     [(8 - i - d, i) for i in range(1, 8) for d in (0, 1) if 8 - i - d > 0]),
+    ("KVF_HelpButtonBitmap", [(3, 1), (4, 1), (5, 1), (2, 2), (6, 2), (6, 3), (5, 4), (4, 5), (4, 7)]),
+    ("KVF_MinimizeButtonBitmap", [(x, y) for x in range(2, 7) for y in (6, 7)]),
+    ("KVF_MaximizeButtonBitmap", frame_points(1, 1, 7, 7)),
+    ("KVF_RestoreButtonBitmap", frame_points(3, 1, 7, 5) + frame_points(1, 3, 5, 7)),
+]
+
+
+def title_bar_button_resources():
+    for name, points in TITLE_BUTTONS:
+        yield name + ".dib", title_bar_button(points)
+
+
 def control_resources():
     for direction in ("Up", "Down", "Left", "Right"):
         yield "KVF_ScrollBar%sArrowBitmap.dib" % direction, scroll_arrow(direction)
@@ -454,6 +487,7 @@ def resources():
     for name, shape, hot_spot in CURSORS:
         yield name + ".cur", cursor(shape, hot_spot)
     yield from control_resources()
+    yield from title_bar_button_resources()
 
 
 def main():

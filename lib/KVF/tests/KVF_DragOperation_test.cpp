@@ -199,6 +199,8 @@ TEST(KVF_DragOperation, ThrowingFinishStillReleasesTheMouseAndTheHooks) {
             setup.ThrowOnFinish = true;
             ProgramScript script = DragProgram(
                 setup, {PressAtCentre, MoveAway, [] { W32SI_PressButton(VK_LBUTTON, FALSE); },
+                        // The report shows in a message box: OK dismisses it.
+                        [] { W32SI_TypeKey(VK_RETURN); },
                         [] {
                             Note(KVF_Window::GetMouseCapturer() ? "captured" : "released");
                             Note(KVF_DragOperation::GetCurrentDragOperation() ? "running" : "cleared");

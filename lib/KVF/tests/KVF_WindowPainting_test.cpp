@@ -140,12 +140,16 @@ TEST(KVF_WindowPainting, DrawingFaultIsReportedOnceUntilAPaintSucceeds) {
                                                               TheClient->FailuresLeft = 3;
                                                               InvalidateSmallArea();
                                                           },
+                                                          // The report shows in a message box: OK
+                                                          // dismisses it.
+                                                          [] { W32SI_TypeKey(VK_RETURN); },
                                                           [] {
                                                               Note("mended");
                                                               // After a good paint a new fault is news.
                                                               TheClient->FailuresLeft = 1;
                                                               InvalidateSmallArea();
                                                           },
+                                                          [] { W32SI_TypeKey(VK_RETURN); },
                                                           [] {
                                                               NotePixels("after=");
                                                               KeepGoing();

@@ -204,6 +204,8 @@ TEST(KVF_WindowProcedure, ExceptionFromAKeyHandlerIsReportedOnceAndTheNextMessag
                     ProgramScript script = ProbeProgram(
                         [](ProbeGlyph &p) { p.KeyFault = ProbeGlyph::GrabMetricDC; },
                         {[] { Type('X'); },
+                         // The report shows in a message box: OK dismisses it.
+                         [] { Type(VK_RETURN); },
                          [] {
                              Note("dc-released=" +
                                   std::to_string(GetDeviceCaps(ProbeGlyph::GrabbedDC, LOGPIXELSX) == 0));

@@ -270,3 +270,82 @@ TEST_F(CommonDialogs, ColourAndFont) {
     EXPECT_EQ(cf.iPointSize, 120);
     EXPECT_EQ(cf.rgbColors, RGB(255, 0, 0));
 }
+
+TEST_F(CommonDialogs, OlderFileRecordIsTakenAndRecordedAsItCame) {
+    char buffer[64] = "old.txt";
+    // Bytes past the older record's end belong to someone else and must stay untouched.
+    struct {
+        OPENFILENAMEA ofn;
+        char guard[16];
+    } block;
+    std::memset(&block, 0x5A, sizeof block);
+    std::memset(&block.ofn, 0, OPENFILENAME_SIZE_VERSION_400A);
+    block.ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    block.ofn.lpstrFile = buffer;
+    block.ofn.nMaxFile = sizeof buffer;
+    block.ofn.Flags = OFN_HIDEREADONLY | OFN_LONGNAMES;
+    static const char filter[] = "Text files\0*.txt;*.csv\0All files\0*.*\0";
+    block.ofn.lpstrFilter = filter;
+    QueueFileAnswer(W32SI_DIALOG_OPENFILE, "/data/a.csv");
+    ASSERT_TRUE(GetOpenFileNameA(&block.ofn));
+    EXPECT_STREQ(buffer, "/data/a.csv");
+    const unsigned char *tail =
+        reinterpret_cast<const unsigned char *>(&block.ofn) + OPENFILENAME_SIZE_VERSION_400A;
+    for (size_t i = 0; i < sizeof block - OPENFILENAME_SIZE_VERSION_400A; ++i)
+        ASSERT_EQ(tail[i], 0x5A) << "byte " << i << " past the record was written";
+
+    const W32SI_CommonDialogRecord r = LastRecord();
+    EXPECT_EQ(r.openFileName.lStructSize, 136u);
+    EXPECT_EQ(r.openFileName.Flags, OFN_HIDEREADONLY | OFN_LONGNAMES);
+    EXPECT_EQ(r.openFileName.FlagsEx, 0u);
+    ASSERT_EQ(r.filterLength, sizeof filter);
+    EXPECT_EQ(std::string(r.filter, r.filterLength), std::string(filter, sizeof filter));
+}
+
+TEST_F(CommonDialogs, ProviderAnswersOnlyWhenNothingIsScripted) {
+    static int calls = 0;
+    static std::string seenTitle;
+    calls = 0;
+    W32SI_SetCommonDialogProvider([](int kind, const void *record, W32SI_CommonDialogAnswer *answer) -> BOOL {
+        ++calls;
+        if (kind == W32SI_DIALOG_CHOOSECOLOR) {
+            answer->color = RGB(1, 2, 3);
+            return TRUE;
+        }
+        if (kind != W32SI_DIALOG_SAVEFILE)
+            return FALSE;
+        seenTitle = static_cast<const OPENFILENAMEA *>(record)->lpstrTitle;
+        answer->fileName = "/home/user/chosen";
+        return TRUE;
+    });
+    char buffer[64] = "";
+    OPENFILENAMEA ofn = FileRecord(buffer, sizeof buffer);
+    ofn.lpstrTitle = "Save As";
+    ofn.lpstrDefExt = "xml";
+    QueueFileAnswer(W32SI_DIALOG_SAVEFILE, "/scripted.xml");
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_STREQ(buffer, "/scripted.xml");
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(LastRecord().scripted);
+
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    // The provider's answer is applied as a scripted one: the default extension is added.
+    EXPECT_STREQ(buffer, "/home/user/chosen.xml");
+    EXPECT_EQ(seenTitle, "Save As");
+    EXPECT_FALSE(LastRecord().scripted);
+    EXPECT_TRUE(LastRecord().provided);
+
+    COLORREF custom[16] = {};
+    CHOOSECOLORA cc{};
+    cc.lStructSize = sizeof cc;
+    cc.lpCustColors = custom;
+    ASSERT_TRUE(ChooseColorA(&cc));
+    EXPECT_EQ(cc.rgbResult, RGB(1, 2, 3));
+
+    // A provider that cannot show the dialog leaves it cancelled.
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_FALSE(LastRecord().provided);
+    W32SI_SetCommonDialogProvider(nullptr);
+    EXPECT_EQ(calls, 3);
+}

@@ -5,6 +5,8 @@
 // Win32 ones with 32-bit LONG fields. The common-dialog stand-in (platform/commdlg) declares the
 // functions; this header holds no code.
 
+#include <cstddef>
+
 #include "w32_gdi.h"
 #include "w32_types.h"
 
@@ -66,6 +68,9 @@ typedef struct tagOFNA {
     DWORD FlagsEx;
 } OPENFILENAMEA, *LPOPENFILENAMEA;
 typedef OPENFILENAMEA OPENFILENAME;
+// The older record without the last three members, which the dialogs accept as well.
+inline constexpr DWORD OPENFILENAME_SIZE_VERSION_400A = offsetof(OPENFILENAMEA, pvReserved);
+static_assert(sizeof(OPENFILENAMEA) == 152 && OPENFILENAME_SIZE_VERSION_400A == 136);
 
 // The print dialog.
 inline constexpr DWORD PD_ALLPAGES = 0x00000000;
@@ -222,6 +227,7 @@ typedef struct tagCHOOSEFONTA {
     INT nSizeMax;
 } CHOOSEFONTA, *LPCHOOSEFONTA;
 typedef CHOOSEFONTA CHOOSEFONT;
+static_assert(sizeof(CHOOSEFONTA) == 104);
 
 // Extended error codes (CommDlgExtendedError). 0 after a cancelled dialog.
 inline constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;

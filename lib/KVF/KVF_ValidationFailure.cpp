@@ -1,0 +1,49 @@
+#include "KVF_ValidationFailure.h"
+
+#include "KVF_Glyph.h"
+#include "KVF_MessageDialogBox.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+
+namespace {
+const char *const SourceFile = "KVF_ValidationFailure";
+}
+
+KVF_ValidationFailureException::KVF_ValidationFailureException(const KV_String &name,
+                                                               const KV_String &description, KVF_Glyph *first,
+                                                               KVF_Glyph *second)
+    : Name(name), Description(description) {
+    if (first)
+        InvalidGlyphs.AddToTail(first);
+    if (second)
+        InvalidGlyphs.AddToTail(second);
+}
+
+KV_Iterator<KVF_Glyph *> KVF_ValidationFailureException::GetInvalidGlyphs() const {
+    KV_AssertText(!InvalidGlyphs.IsEmpty(), "not InvalidGlyphs.IsEmpty()", SourceFile);
+    return InvalidGlyphs.GetIterator();
+}
+
+void KVF_ValidationFailureException::SetInvalidGlyph(KVF_Glyph *glyph) {
+    InvalidGlyphs = KV_List<KVF_Glyph *>();
+    InvalidGlyphs.AddToTail(glyph);
+}
+
+void KVF_ValidationFailureException::AddInvalidGlyph(KVF_Glyph *glyph) {
+    KV_AssertText(glyph != nullptr, "anInvalidGlyph", SourceFile);
+    if (glyph)
+        InvalidGlyphs.AddToTail(glyph);
+}
+
+void KVF_InsureValidated(KVF_Glyph *glyph) {
+    try {
+        glyph->Validate();
+    } catch (const KVF_ValidationFailureException &failure) {
+        KVF_ErrorMessageDialogBox box(failure.GetName(), failure.GetDescription(), nullptr,
+                                      KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
+                                      KVF_MessageDialogBox::SelectedButton_OK);
+        box.SetInvalidGlyphs(failure.GetInvalidGlyphs());
+        box.Run();
+        throw KV_CancelCurrentOperationException();
+    }
+}

@@ -1,0 +1,142 @@
+// The framework's own common dialogs, installed as the stand-in's provider and driven by typed
+// keys: a typed file name and Enter come back as the dialog's answer, Escape is the common
+// dialogs' cancel (FALSE with no extended error), and the colour and font dialogs return what was
+// typed into their fields. A scripted answer still wins over the provider.
+
+#include "KVF_CommonDialogs.h"
+
+#include "KVFTestSupport.h"
+#include "KVF_ActionQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Later(std::function<void()> work) {
+    static std::vector<std::function<void()>> queued;
+    queued.push_back(std::move(work));
+    const size_t index = queued.size() - 1;
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([index] { queued[index](); }));
+    KeepGoing();
+}
+
+void TypeText(const char *text) {
+    W32SI_TypeText(text);
+}
+
+void Erase(int count) {
+    for (int i = 0; i < count; ++i)
+        W32SI_TypeKey(VK_BACK);
+}
+
+[[noreturn]] void RunWithProvider(std::function<void()> ask, std::vector<std::function<void()>> user) {
+    ProgramScript script;
+    script.Steps.push_back([ask] {
+        KVF_InstallCommonDialogs();
+        Later([ask] {
+            ask();
+            KeepGoing();
+        });
+    });
+    for (auto &step : user)
+        script.Steps.push_back(step);
+    script.Steps.push_back(CloseMainWindowFromTheCloseBox);
+    RunProgram(script);
+}
+
+void AskOpen() {
+    char buffer[4096] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    ofn.lpstrFile = buffer;
+    ofn.nMaxFile = sizeof buffer;
+    ofn.lpstrInitialDir = "/cases";
+    ofn.lpstrDefExt = "txt";
+    const BOOL ok = GetOpenFileNameA(&ofn);
+    Note(ok ? "chose " + std::string(buffer) : "cancelled, error " + std::to_string(CommDlgExtendedError()));
+}
+
+} // namespace
+
+TEST(KVF_CommonDialogs, TypedFileNameAndEnterAreTheAnswer) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunWithProvider(AskOpen, {[] { TypeText("report"); }, [] { W32SI_TypeKey(VK_RETURN); }}),
+                ::testing::ExitedWithCode(0), "stage7;chose /cases/report.txt;stage8;");
+}
+
+TEST(KVF_CommonDialogs, EscapeIsTheCommonDialogCancel) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunWithProvider(AskOpen, {[] { TypeText("report"); }, [] { W32SI_TypeKey(VK_ESCAPE); }}),
+                ::testing::ExitedWithCode(0), "stage7;cancelled, error 0;stage8;");
+}
+
+TEST(KVF_CommonDialogs, ColourAndFontComeBackAsTyped) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunWithProvider(
+                    [] {
+                        COLORREF custom[16] = {};
+                        CHOOSECOLORA cc{};
+                        cc.lStructSize = sizeof cc;
+                        cc.lpCustColors = custom;
+                        cc.Flags = CC_RGBINIT;
+                        cc.rgbResult = RGB(1, 2, 3);
+                        Note(ChooseColorA(&cc) ? "colour " + std::to_string(GetRValue(cc.rgbResult)) + "," +
+                                                     std::to_string(GetGValue(cc.rgbResult)) + "," +
+                                                     std::to_string(GetBValue(cc.rgbResult))
+                                               : "no colour");
+                        LOGFONTA font{};
+                        std::strcpy(font.lfFaceName, "Arial");
+                        CHOOSEFONTA cf{};
+                        cf.lStructSize = sizeof cf;
+                        cf.lpLogFont = &font;
+                        cf.iPointSize = 100;
+                        cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+                        Note(ChooseFontA(&cf)
+                                 ? "font " + std::string(font.lfFaceName) + " " +
+                                       std::to_string(cf.iPointSize) + " " + std::to_string(font.lfWeight)
+                                 : "no font");
+                    },
+                    {// Red: 1 becomes 200; green stays 2; blue 3 becomes 34.
+                     [] {
+                         Erase(1);
+                         TypeText("200");
+                     },
+                     [] {
+                         W32SI_TypeKey(VK_TAB);
+                         W32SI_TypeKey(VK_TAB);
+                         TypeText("4");
+                     },
+                     [] { W32SI_TypeKey(VK_RETURN); },
+                     // The font: the face replaced, the size 10 made 14, bold checked with its mnemonic.
+                     [] {
+                         Erase(5);
+                         TypeText("Courier");
+                         W32SI_TypeKey(VK_TAB);
+                         Erase(2);
+                         TypeText("14");
+                     },
+                     [] {
+                         W32SI_PressKey(VK_MENU, TRUE);
+                         W32SI_TypeKey('B');
+                         W32SI_PressKey(VK_MENU, FALSE);
+                     },
+                     [] { W32SI_TypeKey(VK_RETURN); }}),
+                ::testing::ExitedWithCode(0), "stage7;colour 200,2,34;font Courier 140 700;stage8;");
+}
+
+TEST(KVF_CommonDialogs, ScriptedAnswersWinOverTheProvider) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(RunWithProvider(
+                    [] {
+                        W32SI_CommonDialogAnswer a;
+                        a.kind = W32SI_DIALOG_OPENFILE;
+                        a.fileName = "/scripted.txt";
+                        W32SI_QueueCommonDialogAnswer(&a);
+                        AskOpen();
+                    },
+                    {}),
+                ::testing::ExitedWithCode(0), "stage7;chose /scripted.txt;stage8;");
+}

@@ -1,0 +1,188 @@
+// The gallery under a private X server: the dialogs page (a standard dialog over the main window)
+// gives the same pixels as under the headless display, and the framework's own file dialog takes
+// a typed name and Enter as its answer and Escape as the common dialogs' cancel.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "X11TestSupport.h"
+
+namespace {
+
+using x11test::Environment;
+using x11test::RunningProgram;
+using x11test::XvfbServer;
+
+constexpr int kPatienceMs = 20000;
+constexpr int kWidth = 1920, kHeight = 1080; // the headless screen's, and the test server's
+
+class GalleryX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        server_ = XvfbServer::Start(&why, kWidth, kHeight);
+        if (!server_)
+            GTEST_SKIP() << "no X server for the gallery's display tests: " << why;
+        peer_ = XOpenDisplay(server_->Display().c_str());
+        ASSERT_NE(peer_, nullptr);
+    }
+    void TearDown() override {
+        if (peer_)
+            XCloseDisplay(peer_);
+        if (!dump_.empty())
+            std::remove(dump_.c_str());
+    }
+    Environment X11() const { return {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server_->Display()}}; }
+
+    // The rectangles of the mapped top-level windows: the program's pictures. The frames around
+    // them are the business of an X window manager, which the test server has none of.
+    std::vector<XWindowAttributes> ProgramWindows() {
+        Window rootReturn, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(peer_, DefaultRootWindow(peer_), &rootReturn, &parent, &children, &count);
+        std::vector<XWindowAttributes> out;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(peer_, children[i], &a) && a.map_state == IsViewable &&
+                a.c_class == InputOutput)
+                out.push_back(a);
+        }
+        if (children)
+            XFree(children);
+        return out;
+    }
+
+    // Pixels of the program's windows that differ between the X screen and the headless screen;
+    // read again until they agree or the patience runs out, since the program puts its pictures
+    // on the server in its own time.
+    long Differences(const std::vector<uint32_t> &headless) {
+        long differing = -1;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        while (differing != 0 && std::chrono::steady_clock::now() < limit) {
+            XSync(peer_, False);
+            XImage *screen =
+                XGetImage(peer_, DefaultRootWindow(peer_), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+            if (!screen)
+                return -1;
+            const std::vector<XWindowAttributes> windows = ProgramWindows();
+            differing = windows.empty() ? -1 : 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    bool inside = false;
+                    for (const XWindowAttributes &w : windows)
+                        inside |= x >= w.x && x < w.x + w.width && y >= w.y && y < w.y + w.height;
+                    if (inside &&
+                        (uint32_t(XGetPixel(screen, x, y)) & 0xFFFFFF) != headless[size_t(y) * kWidth + x])
+                        ++differing;
+                }
+            XDestroyImage(screen);
+        }
+        return differing;
+    }
+
+    // Waits until the program shows the given number of windows; false when the patience runs out.
+    bool WaitForWindows(unsigned count) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        while (std::chrono::steady_clock::now() < limit) {
+            XSync(peer_, False);
+            Window rootReturn, parent, *children = nullptr;
+            unsigned n = 0, viewable = 0;
+            XQueryTree(peer_, DefaultRootWindow(peer_), &rootReturn, &parent, &children, &n);
+            for (unsigned i = 0; i < n; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(peer_, children[i], &a) && a.map_state == IsViewable)
+                    ++viewable;
+            }
+            if (children)
+                XFree(children);
+            if (viewable >= count)
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<RunningProgram> StartUnderX11(std::vector<const char *> args) {
+        args.insert(args.begin(), KVF_GALLERY_PROGRAM);
+        args.push_back(nullptr);
+        return RunningProgram::Start(args.data(), X11());
+    }
+    static bool WaitForLine(RunningProgram &program, const std::string &start, std::string *line) {
+        while (program.ReadLine(line, kPatienceMs))
+            if (line->rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<XvfbServer> server_;
+    Display *peer_ = nullptr;
+    std::string dump_;
+};
+
+void TypeName(Display *d, const char *text) {
+    for (const char *c = text; *c; ++c)
+        x11test::FakeTap(d, XStringToKeysym(std::string(1, *c).c_str()));
+}
+
+} // namespace
+
+TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
+    char folder[] = "/tmp/sondrel-gallery-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dump_ = std::string(folder) + "/dialogs.rgb";
+    const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      "dialogs",
+                                  "--screen-dump",     dump_.c_str(), nullptr};
+    std::string out, errors;
+    ASSERT_EQ(x11test::RunProgram(headlessArgs, {{"SONDREL_DISPLAY", "headless"}}, "", &out, &errors), 0)
+        << errors;
+    std::vector<uint32_t> headless(size_t(kWidth) * kHeight);
+    {
+        std::ifstream in(dump_, std::ios::binary);
+        in.read(reinterpret_cast<char *>(headless.data()), std::streamsize(headless.size() * 4));
+        ASSERT_TRUE(in) << "no screen dump";
+    }
+    std::remove(dump_.c_str());
+    rmdir(folder);
+
+    auto program = StartUnderX11({"--show", "dialogs"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    EXPECT_EQ(Differences(headless), 0);
+}
+
+TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {
+    auto program = StartUnderX11({"--ask-open-file"});
+    ASSERT_NE(program, nullptr);
+    // The main window and the dialog, whose name field has the focus.
+    ASSERT_TRUE(WaitForWindows(2)) << program->Errors();
+    TypeName(peer_, "report");
+    x11test::FakeTap(peer_, XK_Return);
+    XSync(peer_, False);
+    std::string line;
+    WaitForLine(*program, "chose", &line);
+    EXPECT_EQ(line, "chose /cases/report") << program->Errors();
+    std::string rest;
+    EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+}
+
+TEST_F(GalleryX11, FileDialogEscapeIsTheCommonDialogCancel) {
+    auto program = StartUnderX11({"--ask-open-file"});
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(WaitForWindows(2)) << program->Errors();
+    x11test::FakeTap(peer_, XK_Escape);
+    XSync(peer_, False);
+    std::string line;
+    WaitForLine(*program, "cancelled", &line);
+    EXPECT_EQ(line, "cancelled 0") << program->Errors();
+    std::string rest;
+    EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+}
