@@ -24,7 +24,6 @@ constexpr int32_t MinimumHeaderSectionLength = 48;
 // File name, update indicator, governing standard and date, security fields.
 constexpr int32_t HeaderFieldsBeforeLocationSection = 41;
 constexpr double CornerTolerance = 1e-8;
-constexpr int32_t LocationRecordSize = 10; // id, length, location
 constexpr int32_t BoundaryRectangleRecordSize = 132;
 constexpr int32_t FrameIndexRecordSize = 22; // the fields read of each index record
 
