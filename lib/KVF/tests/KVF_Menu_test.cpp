@@ -10,6 +10,7 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_StandardCommands.h"
+#include "KV_DebugLog.h"
 #include "KV_Exception.h"
 #include "KV_StackTrace.h"
 
@@ -384,23 +385,32 @@ TEST(KVF_Menu, AContextMenuCommandReachesTheWindowThatHadTheFocus) {
 
 TEST(KVF_Menu, AFailingCommandIsReportedOnceAndTheProgramGoesOn) {
     SKIP_UNLESS_FRESH_PROCESS();
-    EXPECT_EXIT(([] {
-                    // The trace stack as the main loop waits, before and after the failure.
-                    static int32_t depth = 0;
-                    RunMenuProgram({[] {
-                                        depth = KV_StackTrace_GetDepth();
-                                        AltAnd('E');
-                                    },
-                                    [] { W32SI_TypeKey('F'); },
-                                    [] {
-                                        Note(KV_StackTrace_GetDepth() == depth ? "trace as before"
-                                                                               : "trace left");
-                                        KeepGoing();
-                                    }});
-                })(),
-                ::testing::ExitedWithCode(0),
-                "Message box \"Command Failed\" \\(answered OK\\):\nThe command failed on purpose\\.\n"
-                "TRACE:.*stage7;trace as before;stage8;");
+    EXPECT_EXIT(
+        ([] {
+            // The trace stack as the main loop waits, before and after the failure.
+            static int32_t depth = 0;
+            RunMenuProgram(
+                {[] {
+                     depth = KV_StackTrace_GetDepth();
+                     AltAnd('E');
+                 },
+                 [] { W32SI_TypeKey('F'); },
+                 // The report shows in the framework's message dialog: OK dismisses it.
+                 [] {
+                     // It is also logged with the failure's name and description.
+                     const std::string log = Str(KV_GetDebugStreamContents());
+                     const bool logged = log.find("Error Occurred") != std::string::npos &&
+                                         log.find("Command Failed") != std::string::npos &&
+                                         log.find("The command failed on purpose") != std::string::npos;
+                     Note(GetActiveWindow() != MainWindowHandle() && logged ? "report shown" : "no report");
+                     W32SI_TypeKey(VK_RETURN);
+                 },
+                 [] {
+                     Note(KV_StackTrace_GetDepth() == depth ? "trace as before" : "trace left");
+                     KeepGoing();
+                 }});
+        })(),
+        ::testing::ExitedWithCode(0), "TRACE:.*stage7;report shown;trace as before;stage8;");
 }
 
 // In the mode that ignores the click dismissing a shortcut menu, a glyph of no window holds the
