@@ -380,8 +380,17 @@ struct TESSAM_FlightWork {
     std::array<double, kMaxMergedPoints + 1> segStartSin{}, segStartCos{};
     std::array<int, kMaxMergedPoints + 1> segEnergy{};
     double opsMultiplier = 0;
-    // Per-segment working values of one FLTEVENT call (indexed by the segment's end point).
-    std::array<double, kMaxMergedPoints + 2> evE{}, evD{}, evFactor{}, evC1{}, evC2{};
+    // Per-segment working values of one FLTEVENT call (indexed by the segment's end point): the
+    // share, governing distance, attenuation factor, end cosines, slant distance and altitude at
+    // the closest approach, the closest point (fz -999 where a terrain cut takes none), and for a
+    // straight segment off its ends the distance that scales its end correction (0 for none), its
+    // perpendicular distance and the lowest height above the airfield, and for the attenuation the
+    // elevation angle's sine, the distance's standard position, the angle in degrees and a civil
+    // aircraft's terms. One array per value, so that the receptor's segments are computed several
+    // at a time.
+    std::array<double, kMaxMergedPoints + 2> evE{}, evD{}, evFactor{}, evC1{}, evC2{}, evSlant{}, evAlt{},
+        evFx{}, evFy{}, evFz{}, evEndScale{}, evPerp{}, evLowest{}, evSine{}, evPosition{}, evAngle{},
+        evLambda{}, evLateral{}, evNearby{};
     std::array<double, kMaxMergedPoints + 2> evDist{}; // receptor to path point k
     // Results of the last FLTEVENT call.
     double eventLevel = 0;
