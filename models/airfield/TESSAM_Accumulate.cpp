@@ -53,7 +53,7 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
     std::vector<double> *layer = &g.layer1;
     if (!p.switches.counting) {
         g.layer1[k] = p.switches.keepLargest ? std::max(g.layer1[k], value) : g.layer1[k] + value;
-        if (p.record && mode == 1)
+        if (p.record)
             p.record->grid.push_back({k, value});
     } else {
         layer = &g.layer2;
@@ -122,7 +122,10 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
                     if (p.record)
                         p.record->grid.push_back({k, add});
                 } else {
-                    g.layer1[k] += (day * duration + evening * duration + night * duration) / 60.0;
+                    const double add = (day * duration + evening * duration + night * duration) / 60.0;
+                    g.layer1[k] += add;
+                    if (p.record)
+                        p.record->grid.push_back({k, add});
                 }
             }
             g.layer2[k] = 1.0;

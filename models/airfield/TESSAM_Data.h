@@ -422,9 +422,16 @@ struct TESSAM_PoiEvent {
     // The FLTEVENT results the ranked-event lists take with the value.
     double eventLevel = 0, closestSlant = 0, closestAlt = 0;
 };
+// A run-up's event at a point of interest, with what the source evaluation left for the ranked list.
+struct TESSAM_RunupPoiEvent {
+    int point = 0;
+    double value = 0;
+    double slant = 0, angleDeg = 0, level = 0;
+};
 struct TESSAM_FlightRecord {
     std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
     std::vector<TESSAM_PoiEvent> points;
+    std::vector<TESSAM_RunupPoiEvent> runupPoints; // a run-up segment's points
 };
 
 // The run's switches that the computing routines test for every receptor, decided once from the
@@ -464,11 +471,11 @@ struct TESSAM_Program {
     std::vector<size_t> marked;
     float groundLastGood = 0; // last good value returned by GROUND, shared by both grids
     TESSAM_Output *out = nullptr;
-    // Set while this program computes one flight profile for the main program: the passes then
-    // also record what they add to layer 1 and to the points of interest, and the points' ranked
-    // lists are left to the main program.
+    // Set while this program computes one flight profile or run-up segment for the main program:
+    // the passes then also record what they add to layer 1 and to the points of interest, and the
+    // points' ranked lists are left to the main program.
     TESSAM_FlightRecord *record = nullptr;
-    // Threads the flight stage computes its profiles on.
+    // Threads the flight and run-up stages compute their profiles on.
     int threads = 1;
 };
 

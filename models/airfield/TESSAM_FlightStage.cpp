@@ -88,10 +88,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         throw *result.stop;
     if (!item.profile)
         return;
-    const bool maximum = !p.switches.counting && p.switches.keepLargest;
-    std::vector<double> &layer = p.grid.layer1;
-    for (const TESSAM_GridContribution &g : result.record.grid)
-        layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
+    TESSAM_FoldGrid(p, result.record);
     const long long evaluations = p.fw.evaluations + result.evaluations;
     const long long segments = p.fw.receptorSegments + result.evaluations * std::max(result.fw.ns - 1, 0);
     p.fw = result.fw;
@@ -120,6 +117,13 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
 }
 
 } // namespace
+
+void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
+    const bool maximum = !p.switches.counting && p.switches.keepLargest;
+    std::vector<double> &layer = p.grid.layer1;
+    for (const TESSAM_GridContribution &g : record.grid)
+        layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
+}
 
 void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads) {
     if (items.empty())

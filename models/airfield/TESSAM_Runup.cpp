@@ -218,7 +218,10 @@ void RUPPOI(TESSAM_Program &p, int profile, int segment) {
             if (textAt(m, 1, "TA"))
                 value = (seg.day + seg.evening + seg.night) * seg.duration / 60.0;
         }
-        UPRUSP(p, i, value, profile, segment);
+        if (p.record)
+            p.record->runupPoints.push_back({i, value, p.src.slant, p.src.angleDeg, p.src.level});
+        else
+            UPRUSP(p, i, value, profile, segment);
     }
 }
 
