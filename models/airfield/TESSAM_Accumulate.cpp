@@ -47,7 +47,6 @@ void fillEntry(TESSAM_Program &p, int point, int slot, int profile, double power
 } // namespace
 
 void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
-    const std::string &m = p.run.metric;
     TESSAM_ReceptorGrid &g = p.grid;
     const size_t k = g.index(ix, iy);
     std::vector<double> *layer = &g.layer1;
@@ -57,7 +56,7 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
             p.record->grid.push_back({k, value});
     } else {
         layer = &g.layer2;
-        if (!textAt(m, 6, "SEL") && !textAt(m, 6, "EPNL"))
+        if (!p.switches.exposureCounted)
             g.layer2[k] = std::max(g.layer2[k], value);
         else if (mode == 1)
             g.layer2[k] += value;

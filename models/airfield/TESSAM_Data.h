@@ -439,10 +439,14 @@ struct TESSAM_FlightRecord {
 struct TESSAM_Switches {
     bool maxLevel = false;        // the metric keeps maximum levels (TESSAM_IsMaxLevel)
     bool terrain = false;         // the topography switch's first ten columns read COMPUTETOP
+    bool numberAbove = false;     // the metric counts events above its threshold (NA)
+    bool timeAbove = false;       // the metric sums the time above its threshold (TA)
     bool counting = false;        // number-above or time-above metric (layer 2 per profile)
     bool keepLargest = false;     // ALM: the grid keeps the largest event
     bool rollTenfold = false;     // NEF or WECPNL: start-of-roll energy counts ten times
     bool exposureCounted = false; // NA...SEL or NA...EPNL: no start-of-roll energy is added
+    bool computeGrid = false;     // the grid switch does not read IGNOREGRD
+    bool computePoints = false;   // the point-of-interest switch does not read IGNOREPOI
 };
 
 // Where the program's console and log lines go. The console is the process's standard output

@@ -76,10 +76,14 @@ void TESSAM_DecideSwitches(TESSAM_Program &p) {
     TESSAM_Switches &s = p.switches;
     s.maxLevel = TESSAM_IsMaxLevel(m);
     s.terrain = p.run.topoSwitch.compare(0, 10, "COMPUTETOP") == 0;
-    s.counting = textAt(m, 1, "NA") || textAt(m, 1, "TA");
+    s.numberAbove = textAt(m, 1, "NA");
+    s.timeAbove = textAt(m, 1, "TA");
+    s.counting = s.numberAbove || s.timeAbove;
     s.keepLargest = textAt(m, 1, "ALM");
     s.rollTenfold = sameTrimmed(m, "NEF") || sameTrimmed(m, "WECPNL");
     s.exposureCounted = textAt(m, 6, "SEL") || textAt(m, 6, "EPNL");
+    s.computeGrid = !sameTrimmed(p.run.gridSwitch, "IGNOREGRD");
+    s.computePoints = !sameTrimmed(p.run.poiSwitch, "IGNOREPOI");
 }
 
 namespace {
