@@ -110,6 +110,8 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
     // The static noise data of the last aircraft stay in place for what follows the stage.
     if (lastWorker >= 0)
         p.energy = workers[static_cast<size_t>(lastWorker)]->energy;
+    // The copies are released side by side too: each holds a whole case.
+    model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) { workers[w].reset(); });
 }
 
 } // namespace tessam
