@@ -35,6 +35,10 @@ void computeItem(TESSAM_Program &w, const TESSAM_RunupItem &item, bool logOpen, 
                  ItemResult &result) {
     result.output = std::make_unique<TESSAM_Output>(TESSAM_Output::Recording{logOpen});
     w.out = result.output.get();
+    // A segment adds to each receptor at most once in its grid pass (a counting metric may add once
+    // more), so its record is sized once instead of growing.
+    if (item.profile)
+        result.record.grid.reserve(w.grid.layer1.size());
     w.record = &result.record;
     w.groundLastGood = groundStart;
     try {
