@@ -1,12 +1,14 @@
 // Flight stage of the airfield model on a generated case: one runway, departures and arrivals on
 // straight-and-turning tracks, N flight profiles over an n x n receptor grid covering 60000 ft
 // square. Reports the time per run and per receptor-segment evaluation (FLTEVENT calls times the
-// segments of the merged flight path).
+// segments of the merged flight path). The run-up stage runs N run-up profiles on the same grid.
 #include "TESSAM_Data.h"
 #include "TESSAM_Flight.h"
 #include "TESSAM_FlightStage.h"
 #include "TESSAM_Flyover.h"
 #include "TESSAM_Output.h"
+#include "TESSAM_Runup.h"
+#include "TESSAM_RunupStage.h"
 #include "TESSAM_Runway.h"
 #include "TESSAM_Setup.h"
 #include "TESSAM_Text.h"
@@ -35,6 +37,47 @@ void addTerrain(TESSAM_Program &p) {
             const double y = -30000 + (j - 1) * 600.0;
             p.elevation.at(i, j) = static_cast<float>(100 + 200 * std::exp(-std::pow((y - 8000) / 1500, 2)));
             p.impedance.at(i, j) = 150;
+        }
+}
+
+// Run-up profiles of two segments each on two pads beside the runway, headings all round; one
+// static noise entry falling 20 dB per decade, louder behind the aircraft. Run by the run-up stage.
+void addRunups(TESSAM_Program &p, int profiles) {
+    TESSAM_Case &c = p.cs;
+    c.nStaticPads = 2;
+    for (int k = 1; k <= 2; ++k) {
+        TESSAM_Site &pad = c.staticPads[static_cast<size_t>(k)];
+        pad.id = fixedWidth(k == 1 ? "PAD1" : "PAD2", 10);
+        pad.x = k == 1 ? 2000.0f : -3000.0f;
+        pad.y = k == 1 ? -1500.0f : 1200.0f;
+        pad.z = 100;
+    }
+    c.nStaticAircraft = 1;
+    c.staticAc[1].firstProfile = 1;
+    c.staticAc[1].lastProfile = profiles;
+    c.staticAc[1].firstNoise = c.staticAc[1].lastNoise = 1;
+    c.nStaticProfiles = profiles;
+    for (int i = 1; i <= profiles; ++i) {
+        TESSAM_StaticProfile &sp = c.staticProf[static_cast<size_t>(i)];
+        sp.padId = c.staticPads[static_cast<size_t>(1 + i % 2)].id;
+        sp.heading = static_cast<float>(37 * i % 360);
+        sp.nSegments = 2;
+        for (TESSAM_StaticSegment &seg : sp.seg) {
+            seg.power = 80;
+            seg.nEngines = 2;
+            seg.day = 1;
+            seg.evening = 0.5f;
+            seg.night = 0.2f;
+            seg.duration = 10;
+            seg.noiseId = fixedWidth("RU1", 10);
+        }
+    }
+    p.noise.staticIds[1] = fixedWidth("RU1", 10);
+    for (int a = 1; a <= kAngles; ++a)
+        for (int m = 1; m <= kDistances; ++m) {
+            const double d = std::pow(10.0, (22.0 + m) / 10.0);
+            p.noise.staticLevel(a, m, 1) =
+                static_cast<float>(125.0 + 0.05 * a - 20 * std::log10(d / 200) - 2e-3 * d);
         }
 }
 
@@ -104,9 +147,10 @@ std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, 
             f.seg[j].noiseId = fixedWidth(departure ? "TO" : "AP", 10);
         }
     }
-    p.noise.create(2, 0);
+    p.noise.create(2, 1);
     p.noise.flightIds[1] = fixedWidth("TO", 10);
     p.noise.flightIds[2] = fixedWidth("AP", 10);
+    addRunups(p, profiles);
     for (int k = 1; k <= 2; ++k)
         for (int m = 1; m <= kDistances; ++m) {
             const double d = std::pow(10.0, (22.0 + m) / 10.0);
@@ -149,13 +193,40 @@ void FlightStage(benchmark::State &state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The run-up stage: every profile's segments over the grid, as the flight stage's benchmark.
+void RunupStage(benchmark::State &state) {
+    const int profiles = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
+    std::ostringstream console;
+    TESSAM_Output out(&console);
+    std::vector<TESSAM_RunupItem> items = {{1, 0, 0, 0, {}, {}}};
+    for (int i = 1; i <= profiles; ++i)
+        for (int s = 1; s <= 2; ++s)
+            items.push_back({1, i, 1 + i % 2, s, {}, {}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto prog = makeCase(profiles, n, false, console, out);
+        TESSAM_Program &p = *prog;
+        state.ResumeTiming();
+        TESSAM_RunupStage(p, items, threads);
+        benchmark::DoNotOptimize(p.grid.layer1.data());
+    }
+}
+
 } // namespace
 
+// Arguments: run-up profiles (two segments each), receptors along each side, threads.
+BENCHMARK(RunupStage)
+    ->ArgsProduct({{100}, {200}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // Arguments: profiles, receptors along each side, terrain (0 flat, 1 terrain cut per evaluation),
-// threads. The 200 x 200 x 100-profile cases run at 1 and 8 threads one after the other, so that
-// their ratio is measured under the same machine load.
+// threads. The 200 x 200 x 100-profile cases run at 1, 2, 4 and 8 threads one after the other, so
+// that their ratios are measured under the same machine load.
 BENCHMARK(FlightStage)
-    ->ArgsProduct({{100}, {200}, {0, 1}, {1, 8}})
+    ->ArgsProduct({{100}, {200}, {0, 1}, {1, 2, 4, 8}})
     ->ArgsProduct({{10}, {50, 500}, {0}, {1, 8}})
     ->Args({1000, 200, 0, 8})
     ->Args({10, 200, 1, 1})

@@ -101,6 +101,7 @@ BENCHMARK(BM_BrisanGridLoop)
 
 void BM_FelmarkBoomGrid(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
     ProjectileData p;
     p.Ks = 0.1f;
     p.length = 0.15f;
@@ -112,13 +113,17 @@ void BM_FelmarkBoomGrid(benchmark::State &state) {
     frame.terrain = {41, 41, 100.0f, 100.0f, -2000.0f, -2000.0f};
     std::vector<float> E(static_cast<size_t>(n * n), 1.0e-10f), K(static_cast<size_t>(n * n), -99.9f);
     for (auto _ : state) {
-        BOOMGRID(mesh, frame, E, K, n, n, -1500.0f, 0.0f, 1.0f);
+        BOOMGRID(mesh, frame, E, K, n, n, -1500.0f, 0.0f, 1.0f, threads);
         benchmark::DoNotOptimize(E.data());
     }
     state.counters["nodes/s"] =
         benchmark::Counter(static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FelmarkBoomGrid)->Arg(21)->Arg(41)->Arg(81)->Unit(benchmark::kMillisecond);
+// Nodes along each side, threads (each grid at 1 and at 8 threads, one after the other).
+BENCHMARK(BM_FelmarkBoomGrid)
+    ->ArgsProduct({{21, 41, 81, 401}, {1, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

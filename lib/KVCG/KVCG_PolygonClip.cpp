@@ -537,6 +537,9 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
     const int64_t previous = Beam, beam = previous + 1;
     EdgeType *const tail = Tail, *const sortedTail = SortedTail;
     EdgeType *sortedHead = sortedTail;
+    // The top of the sorted list's head, kept here: most edges do not cross the one before them and
+    // go straight to the head, so the common case reads no edge but the one it visits.
+    double headTop = DistanceTypeMin;
     for (EdgeType *e = Head->Next; e != tail; e = e->Next) {
         const double bottom = e->TopBeam == previous ? e->XTop : e->XBot;
         const double top = bottom + e->Slope * dy;
@@ -545,6 +548,12 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
         e->TopBeam = beam;
         if (e->YTop == yt)
             Terminating.push_back(e);
+        if (!(headTop > top)) {
+            e->SortedNext = sortedHead;
+            sortedHead = e;
+            headTop = top;
+            continue;
+        }
         EdgeType **link = &sortedHead;
         EdgeType *n = sortedHead;
         while (n != sortedTail && n->XTop > top) {
@@ -559,6 +568,8 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
         }
         e->SortedNext = n;
         *link = e;
+        if (link == &sortedHead)
+            headTop = top;
     }
     SortedHead = sortedHead;
     Beam = beam;

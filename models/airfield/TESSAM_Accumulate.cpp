@@ -47,17 +47,16 @@ void fillEntry(TESSAM_Program &p, int point, int slot, int profile, double power
 } // namespace
 
 void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
-    const std::string &m = p.run.metric;
     TESSAM_ReceptorGrid &g = p.grid;
     const size_t k = g.index(ix, iy);
     std::vector<double> *layer = &g.layer1;
     if (!p.switches.counting) {
         g.layer1[k] = p.switches.keepLargest ? std::max(g.layer1[k], value) : g.layer1[k] + value;
-        if (p.record && mode == 1)
+        if (p.record)
             p.record->grid.push_back({k, value});
     } else {
         layer = &g.layer2;
-        if (!textAt(m, 6, "SEL") && !textAt(m, 6, "EPNL"))
+        if (!p.switches.exposureCounted)
             g.layer2[k] = std::max(g.layer2[k], value);
         else if (mode == 1)
             g.layer2[k] += value;
@@ -122,7 +121,10 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
                     if (p.record)
                         p.record->grid.push_back({k, add});
                 } else {
-                    g.layer1[k] += (day * duration + evening * duration + night * duration) / 60.0;
+                    const double add = (day * duration + evening * duration + night * duration) / 60.0;
+                    g.layer1[k] += add;
+                    if (p.record)
+                        p.record->grid.push_back({k, add});
                 }
             }
             g.layer2[k] = 1.0;

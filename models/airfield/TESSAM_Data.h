@@ -380,8 +380,17 @@ struct TESSAM_FlightWork {
     std::array<double, kMaxMergedPoints + 1> segStartSin{}, segStartCos{};
     std::array<int, kMaxMergedPoints + 1> segEnergy{};
     double opsMultiplier = 0;
-    // Per-segment working values of one FLTEVENT call (indexed by the segment's end point).
-    std::array<double, kMaxMergedPoints + 2> evE{}, evD{}, evFactor{}, evC1{}, evC2{};
+    // Per-segment working values of one FLTEVENT call (indexed by the segment's end point): the
+    // share, governing distance, attenuation factor, end cosines, slant distance and altitude at
+    // the closest approach, the closest point (fz -999 where a terrain cut takes none), and for a
+    // straight segment off its ends the distance that scales its end correction (0 for none), its
+    // perpendicular distance and the lowest height above the airfield, and for the attenuation the
+    // elevation angle's sine, the distance's standard position, the angle in degrees and a civil
+    // aircraft's terms. One array per value, so that the receptor's segments are computed several
+    // at a time.
+    std::array<double, kMaxMergedPoints + 2> evE{}, evD{}, evFactor{}, evC1{}, evC2{}, evSlant{}, evAlt{},
+        evFx{}, evFy{}, evFz{}, evEndScale{}, evPerp{}, evLowest{}, evSine{}, evPosition{}, evAngle{},
+        evLambda{}, evLateral{}, evNearby{};
     std::array<double, kMaxMergedPoints + 2> evDist{}; // receptor to path point k
     // Results of the last FLTEVENT call.
     double eventLevel = 0;
@@ -413,9 +422,16 @@ struct TESSAM_PoiEvent {
     // The FLTEVENT results the ranked-event lists take with the value.
     double eventLevel = 0, closestSlant = 0, closestAlt = 0;
 };
+// A run-up's event at a point of interest, with what the source evaluation left for the ranked list.
+struct TESSAM_RunupPoiEvent {
+    int point = 0;
+    double value = 0;
+    double slant = 0, angleDeg = 0, level = 0;
+};
 struct TESSAM_FlightRecord {
     std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
     std::vector<TESSAM_PoiEvent> points;
+    std::vector<TESSAM_RunupPoiEvent> runupPoints; // a run-up segment's points
 };
 
 // The run's switches that the computing routines test for every receptor, decided once from the
@@ -423,10 +439,14 @@ struct TESSAM_FlightRecord {
 struct TESSAM_Switches {
     bool maxLevel = false;        // the metric keeps maximum levels (TESSAM_IsMaxLevel)
     bool terrain = false;         // the topography switch's first ten columns read COMPUTETOP
+    bool numberAbove = false;     // the metric counts events above its threshold (NA)
+    bool timeAbove = false;       // the metric sums the time above its threshold (TA)
     bool counting = false;        // number-above or time-above metric (layer 2 per profile)
     bool keepLargest = false;     // ALM: the grid keeps the largest event
     bool rollTenfold = false;     // NEF or WECPNL: start-of-roll energy counts ten times
     bool exposureCounted = false; // NA...SEL or NA...EPNL: no start-of-roll energy is added
+    bool computeGrid = false;     // the grid switch does not read IGNOREGRD
+    bool computePoints = false;   // the point-of-interest switch does not read IGNOREPOI
 };
 
 // Where the program's console and log lines go. The console is the process's standard output
@@ -455,11 +475,11 @@ struct TESSAM_Program {
     std::vector<size_t> marked;
     float groundLastGood = 0; // last good value returned by GROUND, shared by both grids
     TESSAM_Output *out = nullptr;
-    // Set while this program computes one flight profile for the main program: the passes then
-    // also record what they add to layer 1 and to the points of interest, and the points' ranked
-    // lists are left to the main program.
+    // Set while this program computes one flight profile or run-up segment for the main program:
+    // the passes then also record what they add to layer 1 and to the points of interest, and the
+    // points' ranked lists are left to the main program.
     TESSAM_FlightRecord *record = nullptr;
-    // Threads the flight stage computes its profiles on.
+    // Threads the flight and run-up stages compute their profiles on.
     int threads = 1;
 };
 

@@ -28,9 +28,11 @@ struct ItemResult {
     int track = 0;
     long long evaluations = 0;
     int worker = 0;
-    // The profile's working state as it ends, which the main program keeps after the stage.
+    // The profile's working state as it ends, which the main program keeps after the stage (the
+    // flight work area itself is taken from the worker once, after the last profile).
     TESSAM_RunwayGeometry rwy;
-    TESSAM_FlightWork fw;
+    int ns = 0;
+    double eventLevel = 0, closestSlant = 0, closestAlt = 0;
     TESSAM_Source src;
     float groundLastGood = 0;
 };
@@ -74,7 +76,10 @@ void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, bool logOpen,
     }
     result.evaluations = w.fw.evaluations - before;
     result.rwy = w.rwy;
-    result.fw = w.fw;
+    result.ns = w.fw.ns;
+    result.eventLevel = w.fw.eventLevel;
+    result.closestSlant = w.fw.closestSlant;
+    result.closestAlt = w.fw.closestAlt;
     result.src = w.src;
     result.groundLastGood = w.groundLastGood;
     w.out = nullptr;
@@ -88,15 +93,9 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         throw *result.stop;
     if (!item.profile)
         return;
-    const bool maximum = !p.switches.counting && p.switches.keepLargest;
-    std::vector<double> &layer = p.grid.layer1;
-    for (const TESSAM_GridContribution &g : result.record.grid)
-        layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
-    const long long evaluations = p.fw.evaluations + result.evaluations;
-    const long long segments = p.fw.receptorSegments + result.evaluations * std::max(result.fw.ns - 1, 0);
-    p.fw = result.fw;
-    p.fw.evaluations = evaluations;
-    p.fw.receptorSegments = segments;
+    TESSAM_FoldGrid(p, result.record);
+    p.fw.evaluations += result.evaluations;
+    p.fw.receptorSegments += result.evaluations * std::max(result.ns - 1, 0);
     // The ranked lists take each point's own closest approach and event level.
     for (const TESSAM_PoiEvent &e : result.record.points) {
         p.fw.eventLevel = e.eventLevel;
@@ -107,9 +106,9 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         else
             UPFLSP(p, e.point, e.value, item.profile, e.power, e.speed);
     }
-    p.fw.eventLevel = result.fw.eventLevel;
-    p.fw.closestSlant = result.fw.closestSlant;
-    p.fw.closestAlt = result.fw.closestAlt;
+    p.fw.eventLevel = result.eventLevel;
+    p.fw.closestSlant = result.closestSlant;
+    p.fw.closestAlt = result.closestAlt;
     p.rwy = result.rwy;
     p.src = result.src;
     p.groundLastGood = result.groundLastGood;
@@ -120,6 +119,13 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
 }
 
 } // namespace
+
+void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
+    const bool maximum = !p.switches.counting && p.switches.keepLargest;
+    std::vector<double> &layer = p.grid.layer1;
+    for (const TESSAM_GridContribution &g : record.grid)
+        layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
+}
 
 void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads) {
     if (items.empty())
@@ -137,7 +143,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     // Results wait for their turn in a ring; the window keeps the ring from being overtaken.
     const size_t window = 2 * nWorkers;
     std::vector<ItemResult> ring(window);
-    int lastWorker = -1;
+    int lastWorker = -1, lastProfileWorker = -1;
     model::OrderedParallel(
         static_cast<int>(nWorkers), items.size(), window,
         [&](int worker, size_t i) {
@@ -150,11 +156,28 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
             ItemResult &r = ring[i % window];
             commitItem(p, items[i], r);
             lastWorker = r.worker;
+            if (items[i].profile)
+                lastProfileWorker = r.worker;
             r = ItemResult{};
         });
     // The noise data of the last aircraft stay in place for what follows the stage.
     if (lastWorker >= 0)
         p.energy = workers[static_cast<size_t>(lastWorker)]->energy;
+    // So does the last profile's flight work area: its worker computed no profile after it (each
+    // worker takes its items in increasing order), and preparing noise data leaves the area alone.
+    // The counts and the last event's results are the main program's own.
+    if (lastProfileWorker >= 0) {
+        const long long evaluations = p.fw.evaluations, segments = p.fw.receptorSegments;
+        const double level = p.fw.eventLevel, slant = p.fw.closestSlant, alt = p.fw.closestAlt;
+        p.fw = workers[static_cast<size_t>(lastProfileWorker)]->fw;
+        p.fw.evaluations = evaluations;
+        p.fw.receptorSegments = segments;
+        p.fw.eventLevel = level;
+        p.fw.closestSlant = slant;
+        p.fw.closestAlt = alt;
+    }
+    // The copies are released side by side too: each holds a whole case.
+    model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) { workers[w].reset(); });
 }
 
 } // namespace tessam

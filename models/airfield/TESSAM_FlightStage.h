@@ -21,6 +21,12 @@ struct TESSAM_FlightItem {
     std::string consoleLine, logLine;
 };
 
+struct TESSAM_FlightRecord;
+
+// Adds what a worker recorded for layer 1 to the main program's layer 1 in the recorded order
+// (the larger value where the grid keeps the largest event).
+void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
+
 // Computes the items on `threads` threads and folds them into `p` in their order. A profile that
 // ends the run (a compute error) does so once the lines of every earlier item are written.
 void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads);

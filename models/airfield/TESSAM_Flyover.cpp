@@ -113,7 +113,6 @@ void GRIDPASS(TESSAM_Program &p, int mode, int profile) {
 
 void POIPASS(TESSAM_Program &p, int profile) {
     const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
-    const std::string &m = p.run.metric;
     for (int r = 1; r <= p.cs.nPoints; ++r) {
         const TESSAM_Point &pt = p.cs.points[static_cast<size_t>(r)];
         const double z = p.cs.pointElevation[static_cast<size_t>(r)];
@@ -121,11 +120,11 @@ void POIPASS(TESSAM_Program &p, int profile) {
         const int j = closestPoint(f, p.fw.closestS);
         const double speed = f.seg[static_cast<size_t>(j - 1)].speed;
         const double power = f.seg[static_cast<size_t>(j - 1)].power;
-        if (textAt(m, 1, "NA") || textAt(m, 1, "TA")) {
+        if (p.switches.counting) {
             const double level = e > 0 ? 10.0 * std::log10(e) : 0.0;
             if (level < p.run.threshold)
                 continue;
-            if (textAt(m, 1, "TA")) {
+            if (p.switches.timeAbove) {
                 const double keepLevel = p.fw.eventLevel, keepSlant = p.fw.closestSlant,
                              keepAlt = p.fw.closestAlt;
                 e = FLTEVENT(p, 0, profile, pt.x, pt.y, z);
@@ -148,15 +147,15 @@ void FLYOVER(TESSAM_Program &p, int aircraft, int profile) {
     FLYPATH(p, aircraft, profile);
     if (p.fw.takeoffRoll)
         SORSETUP(p, aircraft, profile);
-    const std::string &m = p.run.metric;
-    if (!sameTrimmed(p.run.gridSwitch, "IGNOREGRD")) {
+    const TESSAM_Switches &s = p.switches;
+    if (s.computeGrid) {
         GRIDPASS(p, 1, profile);
-        if (textAt(m, 1, "NA"))
+        if (s.numberAbove)
             NACOMPL(p, profile, 0);
-        if (textAt(m, 1, "TA"))
+        if (s.timeAbove)
             TACOMPL(p, profile, 0);
     }
-    if (!sameTrimmed(p.run.poiSwitch, "IGNOREPOI"))
+    if (s.computePoints)
         POIPASS(p, profile);
 }
 

@@ -12,6 +12,7 @@
 #include "TESSAM_PoiReport.h"
 #include "TESSAM_RunFile.h"
 #include "TESSAM_Runup.h"
+#include "TESSAM_RunupStage.h"
 #include "TESSAM_Runway.h"
 #include "TESSAM_Setup.h"
 #include "TESSAM_Terrain.h"
@@ -182,10 +183,12 @@ void runupProfiles(TESSAM_Program &p) {
     o.console(" Done  " + line2);
     o.console(" ----  " + line3);
     o.console("");
+    // The items in run order; the segments themselves are computed on every core.
+    std::vector<TESSAM_RunupItem> items;
     int done = 0;
     const bool alm = r.metric.compare(0, 3, "ALM") == 0;
     for (int k = 1; k <= c.nStaticAircraft; ++k) {
-        STATPREP(p, k);
+        items.push_back({k, 0, 0, 0, {}, {}});
         const TESSAM_StaticAircraft &ac = c.staticAc[static_cast<size_t>(k)];
         if (ac.firstProfile <= 0 || ac.lastProfile < ac.firstProfile)
             continue;
@@ -194,11 +197,13 @@ void runupProfiles(TESSAM_Program &p) {
                 continue;
             const TESSAM_StaticProfile &sp = c.staticProf[static_cast<size_t>(i)];
             const int pad = TESSAM_FindById(c.staticPads, c.nStaticPads, sp.padId);
-            if (!pad)
-                ERRMSG(p, kComputeError, 0, "Runup Pad ID not found among runup profiles");
+            if (!pad) {
+                // The run ends at this profile, once everything before it is written.
+                items.push_back({k, i, 0, 0, {}, {}});
+                break;
+            }
             ++done;
             const int percent = static_cast<int>(static_cast<double>(done) / c.nStaticProfiles * 100.0);
-            PADHDG(p, i, pad);
             for (int s = 1; s <= sp.nSegments; ++s) {
                 char head[16], seg[16];
                 std::snprintf(head, sizeof head, "+%3d%%  ", percent);
@@ -206,12 +211,13 @@ void runupProfiles(TESSAM_Program &p) {
                 const std::string line = fixedWidth(ac.name, 20) + "  " + fixedWidth(sp.id, 10) + "  " +
                                          fixedWidth(sp.padId, 10) + "  " + fmt("(F6.2)", sp.heading) +
                                          "     " + seg;
-                o.console(head + line);
-                o.log(line);
-                RUNUPSEG(p, k, i, s);
+                items.push_back({k, i, pad, s, head + line, line});
             }
         }
+        if (!items.back().pad && items.back().profile)
+            break;
     }
+    TESSAM_RunupStage(p, items, p.threads);
     o.console("");
     o.console("  100% of the runup profiles completed!");
     o.console("");

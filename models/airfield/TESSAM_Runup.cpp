@@ -207,18 +207,20 @@ void UPRUSP(TESSAM_Program &p, int point, double value, int profile, int segment
 void RUPPOI(TESSAM_Program &p, int profile, int segment) {
     const TESSAM_StaticSegment &seg =
         p.cs.staticProf[static_cast<size_t>(profile)].seg[static_cast<size_t>(segment - 1)];
-    const std::string &m = p.run.metric;
     for (int i = 1; i <= p.cs.nPoints; ++i) {
         const TESSAM_Point &pt = p.cs.points[static_cast<size_t>(i)];
         double value = RUP(p, pt.x, pt.y, p.cs.pointElevation[static_cast<size_t>(i)]);
-        if (textAt(m, 1, "NA") || textAt(m, 1, "TA")) {
+        if (p.switches.counting) {
             const double level = value > 0 ? 10.0 * std::log10(value) : 0.0;
             if (level < p.run.threshold)
                 continue;
-            if (textAt(m, 1, "TA"))
+            if (p.switches.timeAbove)
                 value = (seg.day + seg.evening + seg.night) * seg.duration / 60.0;
         }
-        UPRUSP(p, i, value, profile, segment);
+        if (p.record)
+            p.record->runupPoints.push_back({i, value, p.src.slant, p.src.angleDeg, p.src.level});
+        else
+            UPRUSP(p, i, value, profile, segment);
     }
 }
 
@@ -242,14 +244,14 @@ void RUNUPSEG(TESSAM_Program &p, int aircraft, int profile, int segment) {
             p.src.irdeck = e;
     if (!p.src.irdeck)
         ERRMSG(p, kComputeError, 0, "Static noise prof ID in static profile not found in MNLMAP");
-    if (!sameTrimmed(p.run.gridSwitch, "IGNOREGRD")) {
+    if (p.switches.computeGrid) {
         RUPGRID(p);
-        if (textAt(m, 1, "NA"))
+        if (p.switches.numberAbove)
             NACOMPL(p, profile, segment, seg.day, seg.evening, seg.night);
-        if (textAt(m, 1, "TA"))
+        if (p.switches.timeAbove)
             TACOMPL(p, profile, segment, seg.day, seg.evening, seg.night, seg.duration);
     }
-    if (!sameTrimmed(p.run.poiSwitch, "IGNOREPOI"))
+    if (p.switches.computePoints)
         RUPPOI(p, profile, segment);
 }
 

@@ -34,19 +34,20 @@ void addBoom(float p, float P, float &E, float &K) {
 }
 
 void BOOMGRID(const ArrivalMesh &mesh, const BoomFrame &frame, std::vector<float> &E, std::vector<float> &K,
-              int NX, int NY, float xf, float a, float P) {
+              int NX, int NY, float xf, float a, float P, int threads) {
     const GridHeader &t = frame.terrain;
     const float dx = static_cast<float>(t.NI - 1) * t.DX / static_cast<float>(NX - 1);
     const float dy = static_cast<float>(t.NJ - 1) * t.DY / static_cast<float>(NY - 1);
-    for (int i = 1; i <= NX; ++i) {
-        const float px = t.X0 + static_cast<float>(i - 1) * dx;
-        for (int j = 1; j <= NY; ++j) {
-            const float py = t.Y0 + static_cast<float>(j - 1) * dy;
-            const size_t at =
-                static_cast<size_t>(i - 1) + static_cast<size_t>(j - 1) * static_cast<size_t>(NX);
+    const size_t nx = static_cast<size_t>(NX);
+    model::ParallelFor(threads, static_cast<size_t>(NY), [&](int, size_t row) {
+        const int j = static_cast<int>(row) + 1;
+        const float py = t.Y0 + static_cast<float>(j - 1) * dy;
+        for (int i = 1; i <= NX; ++i) {
+            const float px = t.X0 + static_cast<float>(i - 1) * dx;
+            const size_t at = static_cast<size_t>(i - 1) + row * nx;
             addBoom(boomOverpressure(mesh, frame, px, py, xf, a), P, E[at], K[at]);
         }
-    }
+    });
 }
 
 void BOOMPOI(const ArrivalMesh &mesh, const BoomFrame &frame, const std::vector<PointOfInterest> &points,

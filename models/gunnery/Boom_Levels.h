@@ -7,6 +7,8 @@
 #include "Boom_Lookup.h"
 #include "Gunnery_Types.h"
 
+#include <ModelCommon_Threads.h>
+
 #include <vector>
 
 namespace gunnery {
@@ -29,9 +31,10 @@ float boomOverpressure(const ArrivalMesh &mesh, const BoomFrame &frame, float px
 // Adds the boom at one ground point to its energy sum E and peak level K, with probability P.
 void addBoom(float p, float P, float &E, float &K);
 
-// Every node of the NX x NY output grid (E and K with i varying fastest).
+// Every node of the NX x NY output grid (E and K with i varying fastest), the grid's rows shared
+// among `threads` threads. Each node takes one boom, so the result is the same for any count.
 void BOOMGRID(const ArrivalMesh &mesh, const BoomFrame &frame, std::vector<float> &E, std::vector<float> &K,
-              int NX, int NY, float xf, float a, float P);
+              int NX, int NY, float xf, float a, float P, int threads = model::ThreadCount());
 
 // Every point of interest.
 void BOOMPOI(const ArrivalMesh &mesh, const BoomFrame &frame, const std::vector<PointOfInterest> &points,

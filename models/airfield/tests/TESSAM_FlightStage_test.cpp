@@ -1,6 +1,6 @@
-// The flight stage on several threads: every metric family, with and without terrain, gives the
-// same grid file, report, log and console on one thread as on several, and a profile that ends the
-// run does so after the lines of the profiles before it, as on one thread.
+// The flight and run-up stages on several threads: every metric family, with and without terrain,
+// gives the same grid file, report, log and console on one thread as on several, and a profile that
+// ends the run does so after the lines of the profiles before it, as on one thread.
 #include "TessamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,5 +98,22 @@ TEST_F(FlightStage, AProfileThatEndsTheRunDoesSoAfterTheProfilesBeforeIt) {
     ASSERT_NE(error, std::string::npos) << one.console;
     EXPECT_LT(one.console.find("JETARR"), last);
     EXPECT_LT(last, error);
+    expectSame(one, run("demo.run", 4));
+}
+
+TEST_F(FlightStage, ARunupOnAnUnknownPadEndsTheRunAfterTheFlightStage) {
+    std::vector<std::string> opx = readLines(dir.file("demo.opx"));
+    const size_t profile = lineStarting(opx, "RUNUP1");
+    opx[profile] = put(opx[profile], 21, "PADX");
+    writeLines(dir.file("demo.opx"), opx);
+
+    const Outcome one = run("demo.run", 1);
+    ASSERT_EQ(one.status, 1) << one.console;
+    const size_t flights = one.console.find("100% of the flight profiles completed!");
+    const size_t error = one.console.find("Runup Pad ID not found among runup profiles");
+    ASSERT_NE(flights, std::string::npos) << one.console;
+    ASSERT_NE(error, std::string::npos) << one.console;
+    EXPECT_LT(flights, error);
+    EXPECT_EQ(one.console.find("RUNUP1"), std::string::npos) << "no segment line before the error";
     expectSame(one, run("demo.run", 4));
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -211,6 +212,50 @@ TEST(SegmentIntegrals, ReceptorUnderALongStraightSegment) {
     }
 }
 
+TEST(SegmentIntegrals, DegenerateCasesTakeTheirOwnShareAndClosestPoint) {
+    struct Case {
+        const char *what;
+        double x2, xr, yr;
+        double share, perpendicular, fx;
+    };
+    // A segment from the origin along +X at ground level; the airfield at 0.
+    const Case cases[] = {
+        {"no length, receptor 5 ft away", 0, 3, 4, 0, 12.7, 0},
+        {"no length, receptor 500 ft away", 0, 300, 400, 0, 500, 0},
+        {"5 ft from the first end", 1000, 3, 4, 0.02, 12.7, 0},
+        {"5 ft from the second end", 1000, 1003, 4, 0.02, 12.7, 1000},
+        {"5 ft beside the middle", 1000, 500, 5, 0.02, 12.7, 500},
+    };
+    for (const Case &c : cases) {
+        const TESSAM_LineResult r =
+            SEGLINE(0, 0, 0, c.x2, 0, 0, c.x2, c.x2 * c.x2, 1, 1, 1, 0, c.xr, c.yr, 0, 0);
+        EXPECT_DOUBLE_EQ(r.share, c.share) << c.what;
+        EXPECT_DOUBLE_EQ(r.perpendicular, c.perpendicular) << c.what;
+        EXPECT_DOUBLE_EQ(r.slant, c.perpendicular) << c.what;
+        EXPECT_DOUBLE_EQ(r.fx, c.fx) << c.what;
+        EXPECT_EQ(r.c1, 0) << c.what;
+        EXPECT_EQ(r.c2, 0) << c.what;
+    }
+}
+
+TEST(SegmentIntegrals, ReceptorFarOffTheEndOfALowSegmentTakesTheEndCorrection) {
+    // A segment 100 ft up, the receptor 19 km beyond its second end: its share is reduced by
+    // 1 - exp(-2 p / m) up to 500 ft above the airfield, by a part of that up to 2000 ft, and not
+    // at all higher up (the airfield elevation moves the segment's height above it).
+    const auto at = [](double elevation) {
+        return SEGLINE(0, 0, 100, 1000, 0, 100, 1000, 1e6, 1, 1, 1, 0, 20000, 3000, 0, elevation);
+    };
+    const TESSAM_LineResult high = at(-5000), low = at(0), middle = at(-1000);
+    EXPECT_DOUBLE_EQ(low.fx, 1000);
+    EXPECT_DOUBLE_EQ(low.slant, std::sqrt(19000.0 * 19000 + 3000.0 * 3000 + 100.0 * 100));
+    const double m = std::min(std::fabs(high.c1) * std::hypot(20000, 3000, 100),
+                              std::fabs(high.c2) * std::hypot(19000, 3000, 100));
+    const double full = (1 - std::exp(-2 * high.perpendicular / m)) * high.share;
+    EXPECT_LT(full, 0.9 * high.share);
+    EXPECT_NEAR(low.share, full, 1e-12 * full);
+    EXPECT_NEAR(middle.share, full + (high.share - full) * 600 / 1500, 1e-12 * full);
+}
+
 TEST(SegmentIntegrals, ArcAgreesWithManyShortStraightPieces) {
     // Arc pieces of up to one radian, high enough for the far-off-the-end correction not to apply.
     for (double theta : {0.8, 0.1, -0.4}) {
@@ -278,4 +323,63 @@ TEST(FlightEvent, LongLevelFlightGivesTheTableValueAtItsDistance) {
     EXPECT_NEAR(v / 1e9, 1.0, 1e-3);
     EXPECT_NEAR(w.eventLevel, 90.0, 1e-3);
     EXPECT_NEAR(w.closestSlant, 1000, 1e-6);
+}
+
+TEST(FlightEvent, EverySegmentsAttenuationAgreesWithLATATTEN) {
+    // A climbing path of short straight segments; receptors under it, beside it and far off, so
+    // that the elevation angles run from overhead to grazing and the distances beyond the table.
+    for (const int type : {kCivilian, kBased}) {
+        ProgramUnderTest t;
+        TESSAM_Program &p = *t.p;
+        p.run.metric = fixedWidth("DNL", 9);
+        p.metric.flight.normaliser = 1;
+        p.cs.airfield.elevation = 50;
+        p.cs.flightProf[1].type = type;
+        p.energy.nFlight = 2;
+        for (int e = 1; e <= 2; ++e)
+            for (size_t j = 0; j < 22; ++j) {
+                p.energy.flight[static_cast<size_t>(e)].ag[j] = 1e10 / std::pow(1.3 + 0.1 * e, j);
+                p.energy.flight[static_cast<size_t>(e)].gg[j] = 0.3e10 / std::pow(1.45 + 0.1 * e, j);
+            }
+        TESSAM_FlightWork &w = p.fw;
+        w.ns = 9;
+        w.nSub = 2;
+        w.subLast[1] = 4;
+        w.subLast[2] = 9;
+        w.opsMultiplier = 1;
+        for (int k = 1; k <= w.ns; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            w.mx[i] = -8000 + 2000.0 * k;
+            w.my[i] = 300.0 * k;
+            w.mz[i] = 60 + 40.0 * k * k;
+            w.mweight[i] = 1;
+            w.ms[i] = 2000.0 * k;
+            if (k > 1) {
+                const double dx = w.mx[i] - w.mx[i - 1], dy = w.my[i] - w.my[i - 1];
+                w.mlength[i] = std::hypot(dx, dy);
+                w.segL2[i - 1] = w.mlength[i] * w.mlength[i];
+                w.segCos[i - 1] = dx / w.mlength[i];
+                w.segSin[i - 1] = dy / w.mlength[i];
+                w.segEnergy[i - 1] = k % 2 + 1;
+            }
+        }
+        int compared = 0, unattenuated = 0;
+        for (const double xr : {-5000.0, 0.0, 3000.0, 40000.0})
+            for (const double yr : {0.0, 900.0, -2500.0, 30000.0}) {
+                FLTEVENT(p, 1, 1, xr, yr, 50);
+                for (size_t b = 2; b <= static_cast<size_t>(w.ns); ++b) {
+                    const double scalar = LATATTEN(p, 1, w.segEnergy[b - 1], w.evD[b], w.evAlt[b]);
+                    EXPECT_NEAR(w.evFactor[b], scalar, 1e-14 * scalar)
+                        << type << " " << xr << " " << yr << " " << b;
+                    ++compared;
+                    unattenuated += scalar == 1.0;
+                    if (scalar == 1.0) {
+                        EXPECT_EQ(w.evFactor[b], 1.0) << "no attenuation is exactly none";
+                    }
+                }
+            }
+        EXPECT_EQ(compared, 16 * 8);
+        EXPECT_GT(unattenuated, 0) << type;
+        EXPECT_LT(unattenuated, compared / 2) << type;
+    }
 }

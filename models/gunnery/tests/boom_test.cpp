@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace gunnery;
@@ -307,6 +308,31 @@ TEST(BoomLevels, GridNodesAndPointsAtTheSamePlaceAgree) {
     BOOMPOI(mesh, frame, points, Ep, Kp, -1500.0f, 0.0f, 0.5f);
     EXPECT_EQ(Ep[0], E[2 + 1 * 5]);
     EXPECT_EQ(Kp[0], K[2 + 1 * 5]);
+}
+
+} // namespace
+
+namespace {
+
+// Several firing points' booms summed over a grid whose rows are shared among threads: every node
+// keeps its sum in firing-point order, so any thread count gives the same bits.
+TEST(BoomLevels, TheSameGridOnAnyNumberOfThreads) {
+    const ProjectileData p = projectile({3.0f, 2.7f}, {0.0f, 5000.0f});
+    BoomFrame frame;
+    frame.terrain = {11, 11, 200.0f, 200.0f, -1000.0f, -1000.0f};
+    const auto gridAt = [&](int threads) {
+        std::vector<float> E(23 * 17, 1.0e-10f), K(23 * 17, -99.9f);
+        for (const float xf : {-1500.0f, -1800.0f, -2100.0f}) {
+            ArrivalMesh mesh;
+            FIREGEOM(xf, 300.0f, 15.24f, p, mesh);
+            BOOMGRID(mesh, frame, E, K, 23, 17, xf, 0.3f, 0.25f, threads);
+        }
+        return std::make_pair(E, K);
+    };
+    const auto one = gridAt(1);
+    EXPECT_GT(std::count_if(one.second.begin(), one.second.end(), [](float k) { return k > 0; }), 20);
+    for (int threads : {2, 3, 8})
+        EXPECT_TRUE(gridAt(threads) == one) << threads << " threads";
 }
 
 } // namespace
