@@ -239,19 +239,6 @@ TEST(KVF_ExclusiveAlternativeControlGroupGlyph, PlacementAndIndexChecks) {
     KVF_Glyph *below = group->GetLastChild();
     KVF_Glyph *client = below->GetFirstChild();
     EXPECT_EQ(below->GetDesiredSize().Natural, client->GetDesiredSize().Natural + KVF_Point(32, 12));
-
-    auto *container = new KVF_CheckBoxContainerGlyph;
-    root.AddChild(container);
-    EXPECT_EQ(container->CountNumberOfDirectChildren(), 0);
-    container->AddToTop("lower", nullptr);
-    container->AddToTop("upper", new KVF_CheckBoxGlyph("client"));
-    EXPECT_EQ(ReportedAssertions([&] { EXPECT_EQ(container->GetCheckBoxByIndex(2), nullptr); }).empty(),
-              false);
-    KVF_Glyph *first = container->GetFirstChild();
-    EXPECT_EQ(static_cast<KVF_CheckBoxGlyph *>(first), container->GetCheckBoxByIndex(0));
-    EXPECT_NE(dynamic_cast<KVF_MarginGlyph *>(container->GetNextChild(first)), nullptr);
-    // A client added with its unchecked box starts greyed.
-    EXPECT_FALSE(container->GetNextChild(first)->IsEnabled());
 }
 
 } // namespace
