@@ -425,8 +425,8 @@ TEST(KVF_TableLayoutGlyph, TheDefaultFormatFollowsTheSizeMetrics) {
     --KVF_SystemMetricsChangeCounter;
 }
 
-// A header row of labels above four rows of two check boxes, with Enter navigation; the parent
-// notes every Enter that no glyph took.
+// A header row of a label and a check box above four rows of two check boxes, with Enter navigation; the
+// parent notes every Enter that no glyph took.
 struct NavigationProgram {
     class Parent : public PlacingRecorder {
     public:
@@ -441,6 +441,8 @@ struct NavigationProgram {
         table = new T(0, 0);
         table->SetSupportExtendedNavigationKeys(true);
         table->SetClient(0, 0, "Name", KVF_ColorMetric_Undefined, KVF_ColorMetric_Undefined);
+        boxes[0][1] = new KVF_CheckBoxGlyph("All");
+        table->SetClient(0, 1, boxes[0][1]);
         for (int32_t r = 1; r < 5; ++r)
             for (int32_t c = 0; c < 2; ++c) {
                 boxes[r][c] = new KVF_CheckBoxGlyph(KV_String(("Box " + std::to_string(r)).c_str()));
@@ -451,9 +453,9 @@ struct NavigationProgram {
     }
     // The focused box as "row,column", or "-".
     std::string Focus() const {
-        for (int32_t r = 1; r < 5; ++r)
+        for (int32_t r = 0; r < 5; ++r)
             for (int32_t c = 0; c < 2; ++c)
-                if (boxes[r][c]->IsOnFocusPath())
+                if (boxes[r][c] && boxes[r][c]->IsOnFocusPath())
                     return std::to_string(r) + "," + std::to_string(c);
         return "-";
     }
@@ -504,14 +506,23 @@ TEST(KVF_TableLayoutGlyph, EnterAndShiftEnterMoveBetweenRowsOneAndUp) {
                        // Row 1 is the first that Shift+Enter leaves alone; the header is never entered.
                        TypeShiftEnter,
                        note,
+                       // Enter in the header row moves nothing but is taken.
+                       [&p] {
+                           const KVF_Point c = Centre(p.boxes[0][1]->GetBoundingBox());
+                           const POINT s = ClientToScreenPoint(c.x, c.y);
+                           W32SI_Click(s.x, s.y, VK_LBUTTON);
+                       },
+                       note,
+                       enter,
+                       note,
                        [&p] {
                            p.table->SetSupportExtendedNavigationKeys(false);
                            W32SI_TypeKey(VK_RETURN);
                        },
                        note,
                    });
-    const std::vector<std::string> expected = {"1,1 0", "2,1 0", "3,1 0", "4,1 0", "4,1 0",
-                                               "3,1 0", "2,1 0", "1,1 0", "1,1 0", "1,1 1"};
+    const std::vector<std::string> expected = {"1,1 0", "2,1 0", "3,1 0", "4,1 0", "4,1 0", "3,1 0",
+                                               "2,1 0", "1,1 0", "1,1 0", "0,1 0", "0,1 0", "0,1 1"};
     EXPECT_EQ(p.notes, expected);
 }
 
