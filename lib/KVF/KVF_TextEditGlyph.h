@@ -23,6 +23,12 @@
 class KV_RegistryFolder;
 class KVF_TextEditGlyph;
 
+// The selected section of an edit's text as addresses in its buffer, for the format codes.
+struct KVF_TextEditGlyphFormatCodeInfoType {
+    const char *SelectionStart = nullptr;
+    const char *SelectionEnd = nullptr;
+};
+
 // Told up the parent chain whenever the user changed the text.
 class KVF_TextEditorTextChangeNotificationMessage : public KVF_ControlChangeNotificationMessage {
 public:
@@ -85,6 +91,12 @@ public:
     static constexpr int32_t MaxScrollX = 1000000000, MaxScrollX16Bit = 20000;
 
     using LineColumnIndexType = KVF_TextEditLineColumnIndexType;
+
+    // Format code bits above the format index (the low 16 bits).
+    static constexpr uint32_t FormatCode_IndexMask = 0xFFFF, FormatCode_LineEnd = 0x20000000,
+                              FormatCode_Tab = 0x40000000, FormatCode_Selected = 0x80000000;
+    // The character drawn for every character of hidden text (a bullet in Windows-1252).
+    static constexpr char HiddenTextCharacter = char(149);
 
     struct UserConfigurationTokenType {
         int32_t TopLine = 0;
@@ -217,6 +229,18 @@ public:
                                       KVF_Rectangle &horizontalBar, KVF_Rectangle &verticalBar,
                                       KVF_Rectangle &corner) const;
     void Util_UpdateScrollBarStates();
+    KVF_Point Util_GetMinimumDocumentSize() const;
+    // The column nearest x on the line: a point strictly in a character's right half is after it.
+    int32_t Util_LineXCoordinateToColumn(int32_t line, KVF_Coordinate x) const;
+    KVF_TextEditGlyphFormatCodeInfoType Util_ComputeSelectedBufferSection() const;
+    uint32_t Util_GetFormatCode(const char *p, const KVF_TextEditGlyphFormatCodeInfoType &info) const;
+    void Util_ApplyFormatCode(KVF_Canvas &canvas, uint32_t formatCode) const;
+    int32_t Util_GetBufferCharWidth(const char *p, const int32_t *widthTable) const;
+    // The caret in glyph coordinates, cut to the text area and to every enclosing glyph.
+    KVF_Rectangle Util_ComputeCaretRect() const;
+    // The caret's blink phase, shared by all edits: the caret is drawn only while it is on.
+    static bool Util_GetDrawCaretOn();
+    static void Util_SetDrawCaretOn(bool on);
     int32_t GetNumVisibleLines() const { return NumVisibleLines; }
     int32_t GetScrollX() const { return ScrollX; }
     int32_t GetDesiredCaretX() const { return DesiredCaretX; }

@@ -102,13 +102,3 @@ void KVF_TextEditGlyph::Imp_ScrollToShowCaret() {
     else if (DesiredCaretX > ScrollX + w - caretWidth)
         ScrollX = Util_ToScrollXRange(DesiredCaretX + caretWidth - w);
 }
-
-// The frame and the empty field; the text, selection and caret are painted over it by the
-// drawing of the lines.
-void KVF_TextEditGlyph::DrawSelf(KVF_Canvas &canvas) {
-    KVF_Rectangle border, view, textArea, horizontalBar, verticalBar, corner;
-    Util_ComputeLayoutRectangles(border, view, textArea, horizontalBar, verticalBar, corner);
-    DrawBorder(canvas, border);
-    canvas.Fill(view, IsEnabled() ? Cust_GetBackgroundColor(0)
-                                  : KVF_GetColorMetric(KVF_ColorMetric_DialogBackground));
-}
