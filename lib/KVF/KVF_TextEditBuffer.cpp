@@ -18,11 +18,15 @@ void KVF_TextEditBuffer::AssertLine(int32_t line) const {
 
 KV_String KVF_TextEditBuffer::GetLine(int32_t line) const {
     AssertLine(line);
+    if (line < 0 || line >= NumLines)
+        return KV_String();
     return KV_String(LineTable[line].FirstCharacterPointer, GetLineLength(line));
 }
 
 int32_t KVF_TextEditBuffer::GetLineLength(int32_t line) const {
     AssertLine(line);
+    if (line < 0 || line >= NumLines)
+        return 0;
     if (line == NumLines - 1)
         return Text.GetLength() - LineTable[line].FirstCharacterIndex;
     return LineTable[line + 1].FirstCharacterIndex - LineTable[line].FirstCharacterIndex - 1;
@@ -54,17 +58,17 @@ KVF_TextEditLineColumnIndexType KVF_TextEditBuffer::GetLineColumnIndex(int32_t c
 
 int32_t KVF_TextEditBuffer::GetCharacterIndex(const KVF_TextEditLineColumnIndexType &position) const {
     KV_AssertText(position.Line < NumLines, "LineColumnIndex.Line < NumLines", SourceFile);
-    return LineTable[std::min(position.Line, NumLines - 1)].FirstCharacterIndex + position.Column;
+    return LineTable[std::clamp(position.Line, 0, NumLines - 1)].FirstCharacterIndex + position.Column;
 }
 
 int32_t KVF_TextEditBuffer::GetFirstCharacterIndex(int32_t line) const {
     KV_AssertText(line < NumLines, "LineIndex < NumLines", SourceFile);
-    return LineTable[std::min(line, NumLines - 1)].FirstCharacterIndex;
+    return LineTable[std::clamp(line, 0, NumLines - 1)].FirstCharacterIndex;
 }
 
 const char *KVF_TextEditBuffer::GetFirstCharacterPointer(int32_t line) const {
     KV_AssertText(line < NumLines, "LineIndex < NumLines", SourceFile);
-    return LineTable[std::min(line, NumLines - 1)].FirstCharacterPointer;
+    return LineTable[std::clamp(line, 0, NumLines - 1)].FirstCharacterPointer;
 }
 
 void KVF_TextEditBuffer::Replace(int32_t start, int32_t length, const KV_String &newText) {

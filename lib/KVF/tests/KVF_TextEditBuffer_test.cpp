@@ -155,8 +155,8 @@ TEST_F(KVF_TextEditBufferChecks, QueriesOutsideTheTextReportTheirCondition) {
               std::string::npos);
 }
 
-// With an assertion action that continues, an out-of-range character query reads nothing.
-TEST(KVF_TextEditBuffer, CharacterQueryPastTheLineReadsNothing) {
+// With an assertion action that continues, queries outside the text read nothing outside it.
+TEST(KVF_TextEditBuffer, QueriesOutsideTheTextReadNothing) {
     const KV_BadAssertActionType saved = KV_GetBadAssertAction();
     KV_SetBadAssertAction(KV_BadAssertAction_Ignore);
     KVF_TextEditBuffer b;
@@ -164,6 +164,12 @@ TEST(KVF_TextEditBuffer, CharacterQueryPastTheLineReadsNothing) {
     EXPECT_EQ(b.GetCharacter(0, 2), '\0');
     EXPECT_EQ(b.GetCharacter(1, 7), '\0');
     EXPECT_EQ(b.GetLineColumnIndex(99), (Pos{1, 2}));
+    EXPECT_EQ(b.GetLineLength(5), 0);
+    EXPECT_EQ(b.GetLineLength(-1), 0);
+    EXPECT_EQ(b.GetLine(2).GetLength(), 0);
+    EXPECT_EQ(b.GetFirstCharacterIndex(-4), 0);
+    EXPECT_EQ(b.GetFirstCharacterIndex(9), 3);
+    EXPECT_EQ(b.GetCharacterIndex(Pos{7, 1}), 4);
     KV_SetBadAssertAction(saved);
 }
 
