@@ -167,6 +167,13 @@ std::vector<uint32_t> TextAreaPixels() {
     return out;
 }
 
+// The pixel at the middle of the caret's rectangle.
+uint32_t AtCaret() {
+    const KVF_Rectangle caret = Edit->Util_ComputeCaretRect();
+    const KVF_Point p = Edit->GlyphToClient(KVF_Point(caret.x, caret.y + caret.height / 2));
+    return ClientPixel(p.x, p.y);
+}
+
 KVF_Glyph *MakeHost() {
     Host = new PlacingRecorder;
     Edit = new TE(TE::LineMode_MultiLine);
@@ -190,12 +197,12 @@ TEST(KVF_TextEditGlyphPainting, SelectionOnlyWithTheFocusAndDisabledColours) {
                                      KeepGoing();
                                  },
                                  [&] {
-                                     focused = {NearLineEnd(0), NearLineEnd(1), NearLineEnd(2)};
+                                     focused = {NearLineEnd(0), NearLineEnd(1), NearLineEnd(2), AtCaret()};
                                      Other->PutOnFocusPath();
                                      KeepGoing();
                                  },
                                  [&] {
-                                     unfocused = {NearLineEnd(0), NearLineEnd(1), NearLineEnd(2)};
+                                     unfocused = {NearLineEnd(0), NearLineEnd(1), NearLineEnd(2), AtCaret()};
                                      Edit->SetEnabled(false);
                                      Edit->QueueVisualStateUpdate();
                                      KeepGoing();
@@ -207,8 +214,15 @@ TEST(KVF_TextEditGlyphPainting, SelectionOnlyWithTheFocusAndDisabledColours) {
                                  },
                              });
     // The band of a selected line end reaches the right edge; the next line's end is not selected.
-    EXPECT_EQ(focused, (std::vector<uint32_t>{navy, white, white}));
-    EXPECT_EQ(unfocused, (std::vector<uint32_t>{white, white, white}));
+    // Without the focus neither the selection nor the caret shows: the caret's pixel is then the
+    // inverse of what the focused edit showed there.
+    ASSERT_EQ(focused.size(), 4u);
+    ASSERT_EQ(unfocused.size(), 4u);
+    EXPECT_EQ(std::vector<uint32_t>(focused.begin(), focused.begin() + 3),
+              (std::vector<uint32_t>{navy, white, white}));
+    EXPECT_EQ(std::vector<uint32_t>(unfocused.begin(), unfocused.begin() + 3),
+              (std::vector<uint32_t>{white, white, white}));
+    EXPECT_EQ(focused[3], unfocused[3] ^ 0xFFFFFFu);
     EXPECT_EQ(disabledBackground, 0xC0C0C0u);
     // Grey text on the button face: something of the button shadow's colour, nothing black.
     const uint32_t shadow = Rgb(KVF_GetColorMetric(KVF_ColorMetric_3DShadow));
