@@ -1034,7 +1034,8 @@ void KVF_GridGlyph::Util_GetHorizontalHitTestSubcode(KVF_Point p, HitTestSubcode
     const KVF_GridColumn *last = Columns[NumColumns - 1];
     const int32_t e = last->Position.x + sep.x + last->Size.x;
     if (p.x >= e) {
-        if (p.x - e < hm.x) {
+        // The zone right of the last separator is only a handle when columns may be resized.
+        if (CanResizeColumnWidthsByDragging && p.x - e < hm.x) {
             subcode = SubcodeTrailingSeparator;
             column = NumColumns - 1;
         }

@@ -80,12 +80,15 @@ public:
         return Separator.x < 0 ? KVF_GridGlyph::Cust_GetCellSeparatorThickness() : Separator;
     }
     KVF_Point Cust_GetHeaderBorderThickness() const override {
+        if (HeaderBorder.x >= 0)
+            return HeaderBorder;
         return Separator.x < 0 ? KVF_GridGlyph::Cust_GetHeaderBorderThickness() : Separator;
     }
     bool Cust_ShowFocusIndicatorOverride() const override { return ShowIndicatorAlways; }
 
     std::unique_ptr<TestRow> Model;
     KVF_Point Separator{-1, -1};
+    KVF_Point HeaderBorder{-1, -1};
     bool ShowIndicatorAlways = false;
     int NextId = 100;
 };
@@ -636,6 +639,306 @@ TEST(KVF_GridGlyph, IntelligentSizingNeedsAModelRowAndRoom) {
             for (KVF_Glyph *g : p.Grid->Model->Cells)
                 delete g;
     }
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+const KVR_Color Shadow(0x80, 0x80, 0x80), Light(0xE0, 0xE0, 0xE0), Dark(0, 0, 0), Face(0xC0, 0xC0, 0xC0),
+    White(0xFF, 0xFF, 0xFF);
+
+TEST(KVF_GridGlyph, SeparatorsHeaderBordersAndEmptyAreas) {
+    // Columns at 34 and 66 (30 wide), rows at 19, 36 and 53 (15 high), with 2-pixel separators.
+    Placed p(2, 3);
+    EXPECT_EQ(KVF_GetColorMetric(KVF_ColorMetric_3DShadow), Shadow);
+    EXPECT_EQ(KVF_GetColorMetric(KVF_ColorMetric_3DLight), Light);
+    BitmapCanvas b(200, 150);
+    p.Grid->Draw(b.Canvas);
+    struct Pixel {
+        int x, y;
+        KVR_Color color;
+        const char *what;
+    } pixels[] = {
+        {64, 10, Shadow, "column separator, first colour, in the header"},
+        {65, 10, Light, "column separator, second colour, in the header"},
+        {64, 25, Shadow, "column separator through the cells"},
+        {65, 69, Light, "column separator down to the last row's separator"},
+        {64, 70, Face, "below the rows: empty bottom area"},
+        {96, 40, Shadow, "last column's separator"},
+        {10, 34, Shadow, "row separator, first colour, in the row header"},
+        {10, 35, Light, "row separator, second colour"},
+        {97, 35, Light, "row separator reaches across the last column separator"},
+        {98, 35, Face, "right of the columns: empty right area"},
+        {32, 60, Dark, "row header border"},
+        {33, 100, Dark, "row header border down the whole height"},
+        {50, 17, Dark, "column header border"},
+        {150, 18, Dark, "column header border across the whole width"},
+        {20, 17, Dark, "bottom of the corner"},
+        {32, 5, Dark, "right of the corner"},
+        {10, 5, Face, "corner"},
+        {50, 10, Face, "column header"},
+        {10, 25, Face, "row header"},
+        {50, 25, White, "cells are left to their glyphs"},
+    };
+    for (const Pixel &px : pixels)
+        EXPECT_EQ(b.At(px.x, px.y), px.color) << px.what;
+    // The sunken border around the outer rectangle.
+    EXPECT_NE(b.At(0, 75), Face);
+    EXPECT_NE(b.At(199, 75), Face);
+}
+
+TEST(KVF_GridGlyph, OnePixelSeparatorsTakeTheSecondColourWhole) {
+    Placed p(2, 3);
+    p.Grid->Separator = KVF_Point(1, 1);
+    p.Grid->SetShowRowHeader(true);
+    p.Place({200, 150});
+    BitmapCanvas b(200, 150);
+    p.Grid->Draw(b.Canvas);
+    // Row header 30 + border 1: column 0 at 33..62, separator at 63, column 1 from 64.
+    EXPECT_EQ(b.At(63, 10), Light);
+    EXPECT_EQ(b.At(62, 10), Face);
+    EXPECT_EQ(b.At(64, 10), Face);
+    // Column header 15 + border 1: row 0 at 18..32, separator at 33.
+    EXPECT_EQ(b.At(10, 33), Light);
+    EXPECT_EQ(b.At(10, 32), Face);
+    EXPECT_EQ(b.At(32, 40), Dark);
+    EXPECT_EQ(b.At(31, 40), Face);
+    EXPECT_EQ(b.At(50, 17), Dark);
+    EXPECT_EQ(b.At(50, 16), Face);
+}
+
+TEST(KVF_GridGlyph, SeparatorsWithoutRowsOrColumnsAndUnderTheRowHeaders) {
+    {
+        // Without rows the row header width is 0: column 0 at 4..33, its separator at 34.
+        Placed p(2, 0);
+        BitmapCanvas b(200, 150);
+        p.Grid->Draw(b.Canvas);
+        EXPECT_EQ(b.At(34, 10), Shadow);
+        EXPECT_EQ(b.At(34, 25), Face) << "without rows only as tall as the header row";
+    }
+    {
+        // Without columns the column header height is 0: row 0 at 4..18, its separator at 19.
+        Placed p(0, 3);
+        BitmapCanvas b(200, 150);
+        p.Grid->Draw(b.Canvas);
+        EXPECT_EQ(b.At(10, 19), Shadow);
+        EXPECT_EQ(b.At(40, 19), Face) << "without columns only as wide as the row headers";
+    }
+    {
+        // 4-pixel separators and no header border: the row header border and the column
+        // headers both begin at 32. Scrolled by 32, column 0 ends at 30: the first strip of its
+        // separator (30..31) lies under the row headers and is not drawn, the second (32..33) is.
+        Placed p(8, 3, {120, 150}, false, false);
+        p.Grid->Separator = KVF_Point(4, 4);
+        p.Grid->HeaderBorder = KVF_Point(0, 0);
+        p.Place({120, 150});
+        p.Grid->Util_ScrollToShowArea({120, 19, 30, 15});
+        p.Grid->InsureAllParametersCalculated();
+        ASSERT_EQ(p.Grid->GetHorizontalScrollOffset(), 32);
+        ASSERT_EQ(p.Grid->GetFirstVisibleColumnIndex(), 0);
+        BitmapCanvas b(120, 150);
+        p.Grid->Draw(b.Canvas);
+        EXPECT_EQ(b.At(30, 40), Face);
+        EXPECT_EQ(b.At(31, 40), Face);
+        EXPECT_EQ(b.At(32, 40), Light);
+        EXPECT_EQ(b.At(33, 40), Light);
+        EXPECT_EQ(b.At(64, 40), Shadow) << "column 1's separator drawn whole";
+        EXPECT_EQ(b.At(66, 40), Light);
+    }
+}
+
+TEST(KVF_GridGlyph, FocusIndicatorSingleWhileEditingDoubleWithTheGridFocused) {
+    // The focus cell (0, 0) spans 34..63 x 19..33; the indicator covers the separators around it
+    // and is clipped to the cells: a single one reaches 64..65 on the right and 34..35 below, a
+    // double one also 62..63 and 32..33, and 19..20 at the top.
+    struct Case {
+        const char *what;
+        bool gridFocused, editing, enabled, override, extraBold;
+        bool drawn, doubled;
+    } cases[] = {
+        {"grid focused", true, false, true, false, false, true, true},
+        {"cell being edited", true, true, true, false, false, true, false},
+        {"extra bold while editing", true, true, true, false, true, true, true},
+        {"not focused", false, false, true, false, false, false, false},
+        {"shown without the focus by its override", false, false, true, true, false, true, false},
+        {"disabled", true, false, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        Placed p(2, 3, {200, 150}, true);
+        p.Grid->ShowIndicatorAlways = c.override;
+        p.Grid->SetExtraBoldFocusIndicator(c.extraBold);
+        if (c.editing) {
+            ASSERT_TRUE(p.Grid->GetFocusCellIfItExists()->PutOnFocusPath());
+        } else if (c.gridFocused) {
+            ASSERT_TRUE(p.Grid->PutOnFocusPath());
+        }
+        p.Grid->SetSelfEnabled(c.enabled);
+        BitmapCanvas b(200, 150, c.gridFocused);
+        p.Grid->Draw(b.Canvas);
+        EXPECT_EQ(b.At(64, 25) == Dark, c.drawn) << c.what;
+        EXPECT_EQ(b.At(40, 35) == Dark, c.drawn) << c.what;
+        EXPECT_EQ(b.At(62, 25) == Dark, c.doubled) << c.what;
+        EXPECT_EQ(b.At(40, 20) == Dark, c.doubled) << c.what;
+        EXPECT_EQ(b.At(40, 32) == Dark, c.doubled) << c.what;
+        EXPECT_NE(b.At(40, 21), Dark) << c.what;
+        EXPECT_NE(b.At(60, 25), Dark) << c.what;
+        EXPECT_NE(b.At(10, 25), Dark) << "clipped to the cells: " << c.what;
+    }
+}
+
+// ---- hit testing ------------------------------------------------------------------------------
+
+TEST(KVF_GridGlyph, HitTestZones) {
+    using H = G::HitTestType;
+    constexpr auto Nothing = G::HitNothing, Cell = G::HitCell, RowHeader = G::HitRowHeader,
+                   ColumnHeader = G::HitColumnHeader, RowHeaderWidth = G::HitRowHeaderWidthSeparator,
+                   ColumnWidth = G::HitColumnHeaderWidthSeparator,
+                   ColumnHeaderHeight = G::HitColumnHeaderHeightSeparator,
+                   RowHeight = G::HitRowHeaderHeightSeparator;
+    // Columns 34..63 and 66..95 with separators at 64..65 and 96..97; rows 19..33, 36..50 and
+    // 53..67; the row header border at 32..33, the column header border at 17..18; margins of 4.
+    enum Setup { Standard, NarrowColumn, NoColumnDrags, RowDrags, HeaderHeightDrag, NoRows, NoColumns };
+    struct Case {
+        Setup setup;
+        int x, y;
+        H expected;
+        const char *what;
+    } cases[] = {
+        {Standard, 1, 10, {Nothing}, "on the border, outside the inner rectangle"},
+        {Standard, 50, 25, {Cell, 0, 0}, "inside a cell"},
+        {Standard, 80, 60, {Cell, 1, 2}, "last cell"},
+        {Standard, 62, 25, {Cell, 0, 0}, "trailing edge of a cell is still the cell"},
+        {Standard, 65, 40, {Cell, 0, 1}, "a separator inside the cells belongs to the cell before it"},
+        {Standard, 35, 40, {Cell, 0, 1}, "the row header border's zone inside the cells is column 0"},
+        {Standard, 50, 69, {Nothing}, "the last row's separator lies below the cells"},
+        {Standard, 50, 10, {ColumnHeader, 0}, "column header"},
+        {Standard, 62, 10, {ColumnWidth, 0}, "trailing edge of column 0"},
+        {Standard, 65, 10, {ColumnWidth, 0}, "column 0's separator"},
+        {Standard, 68, 10, {ColumnWidth, 0}, "leading edge of column 1 drags column 0"},
+        {Standard, 75, 10, {ColumnHeader, 1}, "column header 1"},
+        {Standard, 97, 10, {ColumnWidth, 1}, "last column's separator"},
+        {Standard, 101, 10, {ColumnWidth, 1}, "within the margin right of the last separator"},
+        {Standard, 102, 10, {Nothing}, "past that margin"},
+        {Standard, 36, 10, {RowHeaderWidth}, "left part of column 0's leading edge: the row header border"},
+        {Standard, 30, 25, {RowHeaderWidth}, "left of the row header border, within the margin"},
+        {Standard, 27, 25, {RowHeader, -1, 0}, "row header"},
+        {Standard, 10, 55, {RowHeader, -1, 2}, "last row header"},
+        {Standard, 10, 10, {Nothing}, "corner"},
+        {Standard, 10, 75, {Nothing}, "below the last row: no margin zone"},
+        {NarrowColumn, 35, 10, {RowHeaderWidth}, "narrow column: the border's zone is only as wide as it"},
+        {NarrowColumn, 36, 10, {ColumnWidth, 0}, "narrow column's separator"},
+        {NarrowColumn, 39, 10, {ColumnWidth, 0}, "leading edge of the next column"},
+        {NarrowColumn, 45, 10, {ColumnHeader, 1}, "next column header"},
+        {NoColumnDrags, 62, 10, {ColumnHeader, 0}, "no drags: the trailing edge is inside"},
+        {NoColumnDrags, 65, 10, {ColumnHeader, 0}, "no drags: the separator is inside"},
+        {NoColumnDrags, 68, 10, {ColumnHeader, 1}, "no drags: no leading edge"},
+        {NoColumnDrags, 101, 10, {Nothing}, "no drags: no handle right of the last column"},
+        {NoColumnDrags, 30, 25, {RowHeaderWidth}, "no column drags: the row header border still hit"},
+        {RowDrags, 10, 21, {RowHeader, -1, 0}, "leading edge of row 0 is its header"},
+        {RowDrags, 10, 32, {RowHeight, -1, 0}, "trailing edge of row 0"},
+        {RowDrags, 10, 35, {RowHeight, -1, 0}, "row 0's separator"},
+        {RowDrags, 10, 38, {RowHeight, -1, 0}, "leading edge of row 1"},
+        {RowDrags, 10, 45, {RowHeader, -1, 1}, "row header 1"},
+        {RowDrags, 10, 69, {RowHeight, -1, 2}, "last row's separator"},
+        {RowDrags, 10, 70, {Nothing}, "nothing below the last row's separator"},
+        {HeaderHeightDrag, 50, 12, {ColumnHeader, 0}, "above the header border's zone"},
+        {HeaderHeightDrag, 50, 13, {ColumnHeaderHeight}, "the border below the column headers"},
+        {HeaderHeightDrag, 50, 21, {Cell, 0, 0}, "the border's zone inside the cells is row 0"},
+        {HeaderHeightDrag, 36, 21, {Cell, 0, 0}, "both borders' zones inside the cells"},
+        {NoRows, 20, 10, {ColumnHeader, 0}, "without rows the column headers are hit"},
+        {NoRows, 50, 15, {ColumnHeaderHeight}, "without rows the header border is hit"},
+        {NoRows, 50, 30, {Nothing}, "without rows nothing below"},
+        {NoColumns, 10, 25, {Nothing}, "without columns the row headers are not hit"},
+        {NoColumns, 30, 25, {Nothing}, "without columns the row header border is not hit"},
+    };
+    for (const Case &c : cases) {
+        Placed p(c.setup == NoColumns ? 0 : 2, c.setup == NoRows ? 0 : 3);
+        switch (c.setup) {
+        case NarrowColumn:
+            p.Grid->SetColumnWidth(0, 2);
+            break;
+        case NoColumnDrags:
+            p.Grid->SetCanResizeColumnWidthsByDragging(false);
+            break;
+        case RowDrags:
+            p.Grid->SetCanResizeRowHeightsByDragging(true);
+            break;
+        case HeaderHeightDrag:
+        case NoRows:
+            p.Grid->SetCanResizeColumnHeaderHeightByDragging(true);
+            break;
+        default:
+            break;
+        }
+        p.Grid->InsureAllParametersCalculated();
+        const H got = p.Grid->Util_PerformHitTest(KVF_Point(c.x, c.y));
+        EXPECT_EQ(got.Kind, c.expected.Kind) << c.what;
+        EXPECT_EQ(got.ColumnIndex, c.expected.ColumnIndex) << c.what;
+        EXPECT_EQ(got.RowIndex, c.expected.RowIndex) << c.what;
+    }
+}
+
+TEST(KVF_GridGlyph, LowRowsHaveAFullLeadingEdge) {
+    Placed p(2, 3);
+    p.Grid->SetCanResizeRowHeightsByDragging(true);
+    p.Grid->SetRowHeight(1, 3);
+    p.Grid->InsureAllParametersCalculated();
+    // Row 1 spans 36..38: its leading edge of 4 covers the whole row and its separator.
+    G::HitTestSubcodeType subcode;
+    int32_t row;
+    for (int y : {36, 38, 39}) {
+        p.Grid->Util_GetVerticalHitTestSubcode(KVF_Point(10, y), subcode, row);
+        EXPECT_EQ(subcode, G::SubcodeLeadingEdge) << y;
+        EXPECT_EQ(row, 1) << y;
+        EXPECT_EQ(p.Grid->Util_PerformHitTest(KVF_Point(10, y)).Kind, G::HitRowHeaderHeightSeparator) << y;
+    }
+}
+
+// In a program: the grid, the window's only focusable control, holds the keyboard focus and
+// shows the double indicator; while the focus cell's glyph holds the focus the indicator is
+// single; a disabled grid shows none.
+TEST(KVF_GridGlyph, FocusIndicatorInAProgram) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static TestGrid *grid = nullptr;
+    static std::vector<std::string> seen;
+    // The indicator's pixels right of the focus cell (0, 0): the separator (64) and the inner
+    // strip of a double indicator (62), in client coordinates.
+    auto look = [] {
+        const KVF_Point o = grid->GetBoundingBox().GetP1();
+        seen.push_back(std::string(ClientPixel(o.x + 64, o.y + 25) == 0 ? "outer" : "-") + "/" +
+                       (ClientPixel(o.x + 62, o.y + 25) == 0 ? "inner" : "-"));
+        KeepGoing();
+    };
+    RunProgramHere(
+        [] {
+            auto *recorder = new PlacingRecorder;
+            grid = new TestGrid;
+            for (int c = 0; c < 2; ++c)
+                grid->AddColumn(new TestColumn, G::AtEnd, 0);
+            for (int r = 0; r < 3; ++r) {
+                std::vector<KVF_Glyph *> cells{new CellGlyph, new CellGlyph};
+                for (KVF_Glyph *g : cells)
+                    grid->AddGridElementGlyph(g);
+                grid->AddRow(new TestRow(r, cells), G::AtEnd, 0);
+            }
+            recorder->Add(grid, KVF_Rectangle(10, 10, 200, 150));
+            return recorder;
+        },
+        {
+            look,
+            [] {
+                grid->GetFocusCellIfItExists()->PutOnFocusPath();
+                grid->QueueVisualStateUpdate();
+                KeepGoing();
+            },
+            look,
+            [] {
+                grid->SetEnabled(false);
+                grid->QueueVisualStateUpdate();
+                KeepGoing();
+            },
+            look,
+        });
+    EXPECT_EQ(Joined(seen), "outer/inner outer/- -/-");
 }
 
 } // namespace
