@@ -127,17 +127,23 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
         layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
 }
 
-void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads) {
-    if (items.empty())
-        return;
-    TESSAM_DecideSwitches(p);
-    const size_t nWorkers = std::min(items.size(), static_cast<size_t>(std::max(threads, 1)));
-    // The workers' copies are taken (side by side) before any item is folded into `p`.
+std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(const TESSAM_Program &p, size_t items,
+                                                                     int threads) {
+    const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
     model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
         workers[w] = std::make_unique<TESSAM_Program>(p);
         workers[w]->marked.clear();
     });
+    return workers;
+}
+
+void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads) {
+    if (items.empty())
+        return;
+    TESSAM_DecideSwitches(p);
+    std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
+    const size_t nWorkers = workers.size();
     const bool logOpen = p.out && p.out->logOpen();
     const float groundStart = p.groundLastGood;
     // Results wait for their turn in a ring; the window keeps the ring from being overtaken.

@@ -6,6 +6,7 @@
 // and log read as in a run on one thread. A worker's copy is never shared with another thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct TESSAM_FlightRecord;
 // Adds what a worker recorded for layer 1 to the main program's layer 1 in the recorded order
 // (the larger value where the grid keeps the largest event).
 void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
+
+// The workers' copies of `p` for a stage of `items` items on `threads` threads (at most one a item),
+// taken side by side before anything is folded into `p`, with no marked receptors of their own.
+std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(const TESSAM_Program &p, size_t items,
+                                                                     int threads);
 
 // Computes the items on `threads` threads and folds them into `p` in their order. A profile that
 // ends the run (a compute error) does so once the lines of every earlier item are written.

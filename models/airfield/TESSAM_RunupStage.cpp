@@ -85,12 +85,8 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
     if (items.empty())
         return;
     TESSAM_DecideSwitches(p);
-    const size_t nWorkers = std::min(items.size(), static_cast<size_t>(std::max(threads, 1)));
-    std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
-    model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
-        workers[w] = std::make_unique<TESSAM_Program>(p);
-        workers[w]->marked.clear();
-    });
+    std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
+    const size_t nWorkers = workers.size();
     const bool logOpen = p.out && p.out->logOpen();
     const float groundStart = p.groundLastGood;
     // Results wait for their turn in a ring; the window keeps the ring from being overtaken.
