@@ -4,7 +4,8 @@
 64 x 64 message pictures, the two fine checkerboards and the framework's own 32 x 32 monochrome
 cursors, the scroll bar arrows (black on light grey, which the buttons show as their face) and
 the frames of the two progress animations, and the node pictures of the four list looks (at most
-12 pixels wide, light grey where transparent). Bitmaps are packed DIBs (a BMP file without its 14-byte file header); a cursor is its
+12 pixels wide, light grey where transparent, the inside of a sign in the colour that becomes the
+window background). Bitmaps are packed DIBs (a BMP file without its 14-byte file header); a cursor is its
 hot spot (two little-endian 16-bit words) followed by a packed DIB twice as high as the cursor,
 the colour (XOR) mask below the transparency (AND) mask."""
 
@@ -442,11 +443,34 @@ def control_resources():
 # --- list node pictures -----------------------------------------------------------------------------
 
 
-def node_picture(size, points, index):
-    """A 16-colour picture of light grey (transparent once loaded) with the points in one colour."""
+# The pictures' ground colour, (164, 164, 164), which the list replaces by the window background so
+# that a sign covers the tree's lines where they cross it; it takes the place of olive, which no
+# node picture uses.
+NODE_GROUND = 3
+NODE_PALETTE = STANDARD16[:NODE_GROUND] + [(164, 164, 164)] + STANDARD16[NODE_GROUND + 1:]
+
+
+def enclosed(size, outline):
+    """The pixels that the outline encloses: those not reached from the border around it."""
+    outline = set(outline)
+    outside, todo = set(), [(x, y) for x in range(-1, size + 1) for y in (-1, size)] + [
+        (x, y) for y in range(size) for x in (-1, size)]
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in outside or (x, y) in outline or not (-1 <= x <= size and -1 <= y <= size):
+            continue
+        outside.add((x, y))
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    return [(x, y) for y in range(size) for x in range(size) if (x, y) not in outside and (x, y) not in outline]
+
+
+def node_picture(size, points, index, ground=NODE_GROUND):
+    """Light grey (transparent once loaded) around the sign drawn in one colour, its inside in the
+    ground colour."""
     rows = grid(size, SILVER)
+    paint(rows, enclosed(size, points), ground)
     paint(rows, points, index)
-    return packed_dib(size, size, 4, STANDARD16, rows)
+    return packed_dib(size, size, 4, NODE_PALETTE, rows)
 
 
 def spans(row, columns):
@@ -536,8 +560,9 @@ def list_node_resources():
     yield "KVF_Win95_ClosedBitmap.dib", node_picture(SMALL_NODE, WIN95_BOX + WIN95_PLUS, MAGENTA)
     yield "KVF_Win95_OpenBitmap.dib", node_picture(SMALL_NODE, WIN95_BOX + WIN95_MINUS, MAGENTA)
     yield "KVF_Subtle_NoChildrenBitmap.dib", node_picture(SMALL_NODE, [], GREY)
-    yield "KVF_Subtle_ClosedBitmap.dib", node_picture(SMALL_NODE, SUBTLE_PLUS, GREY)
-    yield "KVF_Subtle_OpenBitmap.dib", node_picture(SMALL_NODE, SUBTLE_BAR, GREY)
+    # The subtle look's ground is cyan, replaced by the window background in the same way.
+    yield "KVF_Subtle_ClosedBitmap.dib", node_picture(SMALL_NODE, SUBTLE_PLUS, GREY, CYAN)
+    yield "KVF_Subtle_OpenBitmap.dib", node_picture(SMALL_NODE, SUBTLE_BAR, GREY, CYAN)
 
 
 def resources():

@@ -25,8 +25,9 @@ DS State(DS::NodeStateType node, DS::FocusStateType focus = DS::FocusState_Other
     return s;
 }
 
-// The picture drawn with transparency on a green ground: "#" where the window text colour shows,
-// "." where the ground shows through, "?" for anything else; one text line per row.
+// The picture drawn with transparency on a green ground: "#" where the ink colour shows, "o" for
+// the window background, "." where the ground shows through, "?" for anything else; one text line
+// per row.
 std::vector<std::string> Drawn(const KVR_TransparentBitmap &b, KVR_Color ink) {
     const KVF_Point size(b.GetSize().x, b.GetSize().y);
     BitmapCanvas c(size.x, size.y, false, Ground);
@@ -36,7 +37,10 @@ std::vector<std::string> Drawn(const KVR_TransparentBitmap &b, KVR_Color ink) {
         std::string row;
         for (int x = 0; x < size.x; ++x) {
             const KVR_Color p = c.At(x, y);
-            row += p.GetPackedValue() == Ground ? '.' : p == ink ? '#' : '?';
+            row += p.GetPackedValue() == Ground                                 ? '.'
+                   : p == ink                                                   ? '#'
+                   : p == KVF_GetColorMetric(KVF_ColorMetric_ControlBackground) ? 'o'
+                                                                                : '?';
         }
         rows.push_back(row);
     }
@@ -47,26 +51,28 @@ KVR_Color TextColor() {
     return KVF_GetColorMetric(KVF_ColorMetric_ControlText);
 }
 
+// The signs' insides are the window background, so a sign covers the tree's lines; around them
+// the picture is transparent.
 TEST(KVF_ListGlyphNodeBitmapSet, PlainAndWin95SignsInTheTextColourOnATransparentGround) {
     EnsureFrameworkInitialized();
     const KVF_ListGlyphNodeBitmapSet *plain = KVF_GetSharedListGlyphNodeBitmapSet(L::ListNodeBitmapSet_Plain);
     const KVF_ListGlyphNodeBitmapSet *win95 = KVF_GetSharedListGlyphNodeBitmapSet(L::ListNodeBitmapSet_Win95);
     ASSERT_TRUE(plain && win95);
     const std::vector<std::string> plainClosed = {
-        "...####...", "...#..#...", "...#..#...", "####..####", "#........#",
-        "#........#", "####..####", "...#..#...", "...#..#...", "...####...",
+        "...####...", "...#oo#...", "...#oo#...", "####oo####", "#oooooooo#",
+        "#oooooooo#", "####oo####", "...#oo#...", "...#oo#...", "...####...",
     };
     const std::vector<std::string> plainOpen = {
-        "..........", "..........", "..........", "##########", "#........#",
-        "#........#", "##########", "..........", "..........", "..........",
+        "..........", "..........", "..........", "##########", "#oooooooo#",
+        "#oooooooo#", "##########", "..........", "..........", "..........",
     };
     const std::vector<std::string> win95Closed = {
-        "#########", "#.......#", "#...#...#", "#...#...#", "#.#####.#",
-        "#...#...#", "#...#...#", "#.......#", "#########",
+        "#########", "#ooooooo#", "#ooo#ooo#", "#ooo#ooo#", "#o#####o#",
+        "#ooo#ooo#", "#ooo#ooo#", "#ooooooo#", "#########",
     };
     const std::vector<std::string> win95Open = {
-        "#########", "#.......#", "#.......#", "#.......#", "#.#####.#",
-        "#.......#", "#.......#", "#.......#", "#########",
+        "#########", "#ooooooo#", "#ooooooo#", "#ooooooo#", "#o#####o#",
+        "#ooooooo#", "#ooooooo#", "#ooooooo#", "#########",
     };
     const std::vector<std::string> emptyTen(10, ".........."), emptyNine(9, ".........");
     for (DS::FocusStateType focus : {DS::FocusState_FocusElement, DS::FocusState_OtherElement}) {
@@ -88,11 +94,11 @@ TEST(KVF_ListGlyphNodeBitmapSet, SubtleSignsStayGrey) {
         KVF_GetSharedListGlyphNodeBitmapSet(L::ListNodeBitmapSet_Subtle);
     const KVR_Color grey(128, 128, 128);
     const std::vector<std::string> closed = {
-        ".........", "...###...", "...#.#...", ".###.###.", ".#.....#.",
-        ".###.###.", "...#.#...", "...###...", ".........",
+        ".........", "...###...", "...#o#...", ".###o###.", ".#ooooo#.",
+        ".###o###.", "...#o#...", "...###...", ".........",
     };
     const std::vector<std::string> open = {
-        ".........", ".........", ".........", ".#######.", ".#.....#.",
+        ".........", ".........", ".........", ".#######.", ".#ooooo#.",
         ".#######.", ".........", ".........", ".........",
     };
     EXPECT_EQ(Drawn(subtle->GetBitmap(State(DS::NodeState_Closed)), grey), closed);
