@@ -299,6 +299,16 @@ public:
     bool IsScrolledSoThatVisible(long index) const;
     bool IsScrolledSoThatTopElementVisible() const;
     bool IsScrolledSoThatBottomElementVisible() const;
+    // Horizontal scrolling goes through the bar, as a user's click on it would.
+    void ScrollLineLeft();
+    void ScrollLineRight();
+    // The row of a visible element in glyph coordinates, shifted by the horizontal offset; empty
+    // when the element is not shown.
+    KVF_Rectangle GetElementRect(KVF_ListGlyphElement *element) const;
+
+    void DrawSelf(KVF_Canvas &canvas) override;
+    // The lines of the tree in the row's indentation, r being (0, row y, row x, row height).
+    void DrawHierarchicalLines(KVF_Canvas &canvas, KVF_ListGlyphElement *element, KV_Rectangle<long> r) const;
 
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
