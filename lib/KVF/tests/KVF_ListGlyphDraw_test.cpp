@@ -257,3 +257,44 @@ TEST(KVF_ListGlyphDraw, PlainSignsFollowAChangedWindowTextColour) {
 }
 
 } // namespace
+
+namespace {
+
+// A tree shown in a whole program: the window paints the same rows as a canvas does.
+TEST(KVF_ListGlyphDraw, ATreeInAProgramWindow) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    std::vector<uint32_t> box, leaf;
+    RunProgramHere(
+        [] {
+            EnsureFrameworkInitialized();
+            auto *recorder = new PlacingRecorder;
+            auto *list = new L(L::ListMode_Hierarchical);
+            list->SetShowHierarchicalLines(true);
+            auto *root = new FilledElement;
+            list->InsertAsLastRoot(root);
+            list->InsertAsLastChild(root, new FilledElement);
+            list->Open(root);
+            recorder->Add(list, KVF_Rectangle(10, 10, 200, 120));
+            return recorder;
+        },
+        {[&box, &leaf] {
+            // The root's box from (10, 3) of the list's inside; the child's L from column 30.
+            for (int x = 8; x < 21; ++x)
+                box.push_back(ClientPixel(10 + x, 10 + 2 + 3));
+            for (int y = 0; y < RowHeight; ++y)
+                leaf.push_back(ClientPixel(10 + 30, 10 + 2 + RowHeight + y));
+            KeepGoing();
+        }});
+    const uint32_t text = KVF_GetColorMetric(KVF_ColorMetric_ControlText).GetPackedValue();
+    const uint32_t ground = KVF_GetColorMetric(KVF_ColorMetric_ControlBackground).GetPackedValue();
+    auto rgb = [](uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
+    std::string boxLine, leafColumn;
+    for (uint32_t p : box)
+        boxLine += p == rgb(text) ? '#' : p == rgb(ground) ? '.' : '?';
+    for (uint32_t p : leaf)
+        leafColumn += p == rgb(text) ? '#' : p == rgb(ground) ? '.' : '?';
+    EXPECT_EQ(boxLine, "..#########..");
+    EXPECT_EQ(leafColumn, "#########.......");
+}
+
+} // namespace

@@ -478,6 +478,9 @@ TEST(KVF_ListGlyph, RowScrollingInAPageOfFour) {
     EXPECT_EQ(f.list->GetTopVisibleIndex(), 1);
     EXPECT_EQ(f.list->GetVerticalScrollBar()->GetDocumentSize(), 10);
     EXPECT_EQ(f.list->GetVerticalScrollBar()->GetPageSize(), 1);
+    // The user's moves of the vertical bar set the top row.
+    f.list->GetVerticalScrollBar()->SetSliderPosition(4, true);
+    EXPECT_EQ(f.list->GetTopVisibleIndex(), 4);
     // Removing rows pulls the top back into range.
     f.list->ScrollToBottom();
     f.list->Delete(f["R9"]);
