@@ -498,10 +498,18 @@ KVF_ListGlyphElement *KVF_ListGlyph::GetPrevSibling(KVF_ListGlyphElement *elemen
 }
 
 bool KVF_ListGlyph::IsMember(KVF_ListGlyphElement *element, SubsetType subset) const {
+    // The walk of the subset meets the element exactly when its topmost ancestor is one of the
+    // roots (and, for the visible subset, every ancestor is open). Climbing to the root and
+    // scanning the roots answers that without walking the whole forest, so the insertions and
+    // removals that check membership stay cheap in a large tree.
     if (element == nullptr)
         return false;
-    for (KVF_ListGlyphElement *e = FirstRoot; e; e = GetNext(e, subset))
-        if (e == element)
+    KVF_ListGlyphElement *top = element;
+    for (; top->Parent; top = top->Parent)
+        if (subset == Subset_Visible && !top->Parent->Open)
+            return false;
+    for (KVF_ListGlyphElement *root = FirstRoot; root; root = root->NextSibling)
+        if (root == top)
             return true;
     return false;
 }

@@ -267,6 +267,7 @@ TEST(KVF_ListGlyph, RemovalsAtTheEdges) {
     EXPECT_FALSE(f["B"]->HasChildren());
     EXPECT_EQ(f["B"]->GetLastChild(), nullptr);
     EXPECT_EQ(b1->GetParent(), nullptr);
+    EXPECT_FALSE(f.list->IsMember(b1, L::Subset_All));
     EXPECT_EQ(f.State(), "NE 4 focus B top 0");
     delete b1;
 
