@@ -169,6 +169,17 @@ void KVF_ListGlyph::SetController(KVF_ListGlyphController *controller) {
 
 // ---- Building the tree ----
 
+namespace {
+
+// A failed membership precondition stops the operation, whatever the assertion action, so the
+// links of elements outside the list are never followed or changed.
+bool RequireMember(bool member, const char *text) {
+    KV_AssertText(member, text, SourceFile);
+    return member;
+}
+
+} // namespace
+
 void KVF_ListGlyph::InsertAsFirstRoot(KVF_ListGlyphElement *element) {
     element->Parent = nullptr;
     element->NextSibling = FirstRoot;
@@ -190,7 +201,10 @@ void KVF_ListGlyph::InsertAsLastRoot(KVF_ListGlyphElement *element) {
 }
 
 void KVF_ListGlyph::InsertAsFirstChild(KVF_ListGlyphElement *existing, KVF_ListGlyphElement *element) {
-    KV_AssertText(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)", SourceFile);
+    if (!RequireMember(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)")) {
+        delete element; // the list took it over
+        return;
+    }
     element->Parent = existing;
     element->NextSibling = existing->FirstChild;
     existing->FirstChild = element;
@@ -200,7 +214,10 @@ void KVF_ListGlyph::InsertAsFirstChild(KVF_ListGlyphElement *existing, KVF_ListG
 }
 
 void KVF_ListGlyph::InsertAsLastChild(KVF_ListGlyphElement *existing, KVF_ListGlyphElement *element) {
-    KV_AssertText(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)", SourceFile);
+    if (!RequireMember(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)")) {
+        delete element; // the list took it over
+        return;
+    }
     element->Parent = existing;
     element->NextSibling = nullptr;
     if (existing->LastChild)
@@ -212,7 +229,10 @@ void KVF_ListGlyph::InsertAsLastChild(KVF_ListGlyphElement *existing, KVF_ListGl
 }
 
 void KVF_ListGlyph::InsertAsNextSibling(KVF_ListGlyphElement *existing, KVF_ListGlyphElement *element) {
-    KV_AssertText(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)", SourceFile);
+    if (!RequireMember(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)")) {
+        delete element; // the list took it over
+        return;
+    }
     KVF_ListGlyphElement *parent = existing->Parent;
     element->Parent = parent;
     element->NextSibling = existing->NextSibling;
@@ -285,7 +305,8 @@ void KVF_ListGlyph::StateChange_AddElement(KVF_ListGlyphElement *element) {
 }
 
 void KVF_ListGlyph::StateChange_RemoveElement(KVF_ListGlyphElement *element) {
-    KV_AssertText(IsMember(element, Subset_All), "IsMember (RemovedElement, Subset_All)", SourceFile);
+    if (!RequireMember(IsMember(element, Subset_All), "IsMember (RemovedElement, Subset_All)"))
+        return;
     const bool visible = IsOpenToRoot(element);
     const bool counted = visible && !IsLocked();
     KVF_Coordinate width = 0;
@@ -337,7 +358,8 @@ void KVF_ListGlyph::StateChange_RemoveElement(KVF_ListGlyphElement *element) {
 }
 
 void KVF_ListGlyph::StateChange_OpenElement(KVF_ListGlyphElement *element) {
-    KV_AssertText(IsMember(element, Subset_All), "IsMember (OpenedElement, Subset_All)", SourceFile);
+    if (!RequireMember(IsMember(element, Subset_All), "IsMember (OpenedElement, Subset_All)"))
+        return;
     KV_AssertText(element->IsClosed(), "OpenedElement->IsClosed()", SourceFile);
     element->InsureVirtualChildrenCreated();
     KV_AssertText(element->FirstChild, "OpenedElement->FirstChild", SourceFile);
@@ -359,7 +381,8 @@ void KVF_ListGlyph::StateChange_OpenElement(KVF_ListGlyphElement *element) {
 }
 
 void KVF_ListGlyph::StateChange_CloseElement(KVF_ListGlyphElement *element) {
-    KV_AssertText(IsMember(element, Subset_All), "IsMember (ClosedElement, Subset_All)", SourceFile);
+    if (!RequireMember(IsMember(element, Subset_All), "IsMember (ClosedElement, Subset_All)"))
+        return;
     KV_AssertText(element->FirstChild, "ClosedElement->FirstChild", SourceFile);
     KV_AssertText(element->IsOpen(), "ClosedElement->IsOpen()", SourceFile);
     const bool counted = !IsLocked() && IsOpenToRoot(element);

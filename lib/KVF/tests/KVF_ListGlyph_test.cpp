@@ -269,14 +269,22 @@ TEST(KVF_ListGlyph, RemovalsAtTheEdges) {
     EXPECT_EQ(b1->GetParent(), nullptr);
     EXPECT_FALSE(f.list->IsMember(b1, L::Subset_All));
     EXPECT_EQ(f.State(), "NE 4 focus B top 0");
-    delete b1;
 
-    // An element that is not in the list is refused.
+    // An element that is not in the list is refused, and nothing of either changes.
     TextElement stranger("X");
     EXPECT_NE(ReportedAssertions([&] {
                   f.list->InsertAsLastChild(&stranger, new TextElement("Y"));
               }).find("IsMember (ExistingElement, Subset_All)"),
               std::string::npos);
+    EXPECT_EQ(stranger.GetFirstChild(), nullptr);
+    for (KVF_ListGlyphElement *outside : {static_cast<KVF_ListGlyphElement *>(&stranger), b1}) {
+        EXPECT_NE(ReportedAssertions([&] {
+                      f.list->Remove(outside);
+                  }).find("IsMember (RemovedElement, Subset_All)"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(f.State(), "NE 4 focus B top 0");
+    delete b1;
 }
 
 TEST(KVF_ListGlyph, TheFirstElementFixesTheRowHeightAlsoWhileLocked) {
