@@ -3,7 +3,9 @@
 (14 x 14, 4 bits per pixel, drawn in the seven key colours that the metrics recolour), the four
 64 x 64 message pictures, the two fine checkerboards and the framework's own 32 x 32 monochrome
 cursors, the scroll bar arrows (black on light grey, which the buttons show as their face) and
-the frames of the two progress animations. Bitmaps are packed DIBs (a BMP file without its 14-byte file header); a cursor is its
+the frames of the two progress animations, and the node pictures of the four list looks (at most
+12 pixels wide, light grey where transparent, the inside of a sign in the colour that becomes the
+window background). Bitmaps are packed DIBs (a BMP file without its 14-byte file header); a cursor is its
 hot spot (two little-endian 16-bit words) followed by a packed DIB twice as high as the cursor,
 the colour (XOR) mask below the transparency (AND) mask."""
 
@@ -19,7 +21,8 @@ STANDARD16 = [
     (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
     (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
-BLACK, MAROON, NAVY, TEAL, SILVER, GREY, RED, LIME, YELLOW, BLUE, CYAN, WHITE = 0, 1, 4, 6, 7, 8, 9, 10, 11, 12, 14, 15
+BLACK, MAROON, NAVY, TEAL, SILVER, GREY, RED, LIME, YELLOW, BLUE, MAGENTA, CYAN, WHITE = (
+    0, 1, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
 
 # The key colours of the button pictures (palette indices), which the metrics replace by the
 # current control text, control background, dialog background, shadow, dark shadow, light and
@@ -470,6 +473,131 @@ def control_resources():
         yield "KVF_GearsProgressIndicatorFrameBitmap%d.dib" % i, spinner_frame(i, 5, WHITE, 5)
 
 
+# --- list node pictures -----------------------------------------------------------------------------
+
+
+# The pictures' ground colour, (164, 164, 164), which the list replaces by the window background so
+# that a sign covers the tree's lines where they cross it; it takes the place of olive, which no
+# node picture uses.
+NODE_GROUND = 3
+NODE_PALETTE = STANDARD16[:NODE_GROUND] + [(164, 164, 164)] + STANDARD16[NODE_GROUND + 1:]
+
+
+def enclosed(size, outline):
+    """The pixels that the outline encloses: those not reached from the border around it."""
+    outline = set(outline)
+    outside, todo = set(), [(x, y) for x in range(-1, size + 1) for y in (-1, size)] + [
+        (x, y) for y in range(size) for x in (-1, size)]
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in outside or (x, y) in outline or not (-1 <= x <= size and -1 <= y <= size):
+            continue
+        outside.add((x, y))
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    return [(x, y) for y in range(size) for x in range(size) if (x, y) not in outside and (x, y) not in outline]
+
+
+def node_picture(size, points, index, ground=NODE_GROUND):
+    """Light grey (transparent once loaded) around the sign drawn in one colour, its inside in the
+    ground colour."""
+    rows = grid(size, SILVER)
+    paint(rows, enclosed(size, points), ground)
+    paint(rows, points, index)
+    return packed_dib(size, size, 4, NODE_PALETTE, rows)
+
+
+def spans(row, columns):
+    return [(x, row) for x in columns]
+
+
+# The plain look's outlined plus (arms 4 pixels wide) and bar, in a 10 x 10 square.
+PLAIN = 10
+PLAIN_PLUS = (spans(0, range(3, 7)) + spans(1, (3, 6)) + spans(2, (3, 6)) +
+              spans(3, list(range(0, 4)) + list(range(6, 10))) + spans(4, (0, 9)) + spans(5, (0, 9)) +
+              spans(6, list(range(0, 4)) + list(range(6, 10))) + spans(7, (3, 6)) + spans(8, (3, 6)) +
+              spans(9, range(3, 7)))
+PLAIN_BAR = spans(3, range(0, 10)) + spans(4, (0, 9)) + spans(5, (0, 9)) + spans(6, range(0, 10))
+
+# The Win95 look's box with a plus or a minus, and the subtle look's grey outlined plus and bar, in
+# a 9 x 9 square.
+SMALL_NODE = 9
+WIN95_BOX = [(i, 0) for i in range(9)] + [(i, 8) for i in range(9)] + [(0, i) for i in range(9)] + [
+    (8, i) for i in range(9)]
+WIN95_MINUS = spans(4, range(2, 7))
+WIN95_PLUS = WIN95_MINUS + [(4, y) for y in range(2, 7)]
+SUBTLE_PLUS = (spans(1, range(3, 6)) + spans(2, (3, 5)) + spans(3, [1, 2, 3, 5, 6, 7]) + spans(4, (1, 7)) +
+               spans(5, [1, 2, 3, 5, 6, 7]) + spans(6, (3, 5)) + spans(7, range(3, 6)))
+SUBTLE_BAR = spans(3, range(1, 8)) + spans(4, (1, 7)) + spans(5, range(1, 8))
+
+TRIANGLE = 12
+TRIANGLE_INK = 64  # the dark grey of the triangle, shaded to the window text colour once loaded
+
+
+def packed_dib_24(width, height, rows):
+    """rows[y][x] from the top, (red, green, blue)."""
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0)
+    stride = (width * 24 + 31) // 32 * 4
+    data = b""
+    for row in reversed(rows):  # bottom-up
+        out = b"".join(struct.pack("<BBB", b, g, r) for (r, g, b) in row)
+        data += out + b"\0" * (stride - len(out))
+    return header + data
+
+
+def inside_triangle(px, py, corners):
+    (ax, ay), (bx, by), (cx, cy) = corners
+    d1 = (px - bx) * (ay - by) - (ax - bx) * (py - by)
+    d2 = (px - cx) * (by - cy) - (bx - cx) * (py - cy)
+    d3 = (px - ax) * (cy - ay) - (cx - ax) * (py - ay)
+    negative = d1 < 0 or d2 < 0 or d3 < 0
+    positive = d1 > 0 or d2 > 0 or d3 > 0
+    return not (negative and positive)
+
+
+def triangle_picture(corners):
+    """A dark grey triangle on white, its edges shaded by the share of each pixel it covers (8 x 8
+    samples). No pixel is the transparent light grey, so the ground stays opaque."""
+    samples = 8
+    rows = []
+    for y in range(TRIANGLE):
+        row = []
+        for x in range(TRIANGLE):
+            covered = 0
+            if corners:
+                for sy in range(samples):
+                    for sx in range(samples):
+                        if inside_triangle(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples, corners):
+                            covered += 1
+            level = round(255 - (255 - TRIANGLE_INK) * covered / (samples * samples))
+            if level == 192:
+                level = 191
+            row.append((level, level, level))
+        rows.append(row)
+    return packed_dib_24(TRIANGLE, TRIANGLE, rows)
+
+
+# Pointing right (closed) and down (open), centred in the square.
+TRIANGLE_CLOSED = ((4.0, 2.0), (4.0, 10.0), (8.5, 6.0))
+TRIANGLE_OPEN = ((2.0, 4.0), (10.0, 4.0), (6.0, 8.5))
+
+
+def list_node_resources():
+    for focus in ("NoFocus", "Focus"):
+        yield "KVF_Plain_NoChildren%sBitmap.dib" % focus, node_picture(PLAIN, [], MAGENTA)
+        yield "KVF_Plain_Closed%sBitmap.dib" % focus, node_picture(PLAIN, PLAIN_PLUS, MAGENTA)
+        yield "KVF_Plain_Open%sBitmap.dib" % focus, node_picture(PLAIN, PLAIN_BAR, MAGENTA)
+    yield "KVF_Triangle_ClosedBitmap.dib", triangle_picture(TRIANGLE_CLOSED)
+    yield "KVF_Triangle_OpenBitmap.dib", triangle_picture(TRIANGLE_OPEN)
+    yield "KVF_Triangle_NoChildrenBitmap.dib", triangle_picture(None)
+    yield "KVF_Win95_NoChildrenBitmap.dib", node_picture(SMALL_NODE, [], MAGENTA)
+    yield "KVF_Win95_ClosedBitmap.dib", node_picture(SMALL_NODE, WIN95_BOX + WIN95_PLUS, MAGENTA)
+    yield "KVF_Win95_OpenBitmap.dib", node_picture(SMALL_NODE, WIN95_BOX + WIN95_MINUS, MAGENTA)
+    yield "KVF_Subtle_NoChildrenBitmap.dib", node_picture(SMALL_NODE, [], GREY)
+    # The subtle look's ground is cyan, replaced by the window background in the same way.
+    yield "KVF_Subtle_ClosedBitmap.dib", node_picture(SMALL_NODE, SUBTLE_PLUS, GREY, CYAN)
+    yield "KVF_Subtle_OpenBitmap.dib", node_picture(SMALL_NODE, SUBTLE_BAR, GREY, CYAN)
+
+
 def resources():
     yield "KVF_CheckBoxUpBitmap.dib", check_box([])
     yield "KVF_CheckBoxDownBitmap.dib", check_box(TICK)
@@ -488,6 +616,7 @@ def resources():
         yield name + ".cur", cursor(shape, hot_spot)
     yield from control_resources()
     yield from title_bar_button_resources()
+    yield from list_node_resources()
 
 
 def main():
