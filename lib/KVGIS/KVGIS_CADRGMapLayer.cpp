@@ -111,15 +111,11 @@ void KVGIS_CADRGMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stag
 }
 
 void KVGIS_CADRGMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KV_RegistryFolder folder;
-    SetCADRGMapLayerOptions(&folder, "Options", Options);
-    KV_SaveRegistryFolderToBinaryStream(f, folder);
+    KVGIS_PutOptionsAsState(f, Options, &SetCADRGMapLayerOptions);
 }
 
 void KVGIS_CADRGMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    KV_RegistryFolder folder;
-    KV_LoadRegistryFolderFromBinaryStream(p, folder);
-    Options = GetCADRGMapLayerOptions(&folder, "Options", CADRGMapLayerOptions());
+    Options = KVGIS_GetOptionsFromState(p, &GetCADRGMapLayerOptions);
 }
 
 void KVGIS_CADRGMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {

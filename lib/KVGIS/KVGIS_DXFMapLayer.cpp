@@ -118,15 +118,11 @@ void KVGIS_DXFMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage)
 }
 
 void KVGIS_DXFMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KV_RegistryFolder folder;
-    SetDXFMapLayerOptions(&folder, "Options", Options);
-    KV_SaveRegistryFolderToBinaryStream(f, folder);
+    KVGIS_PutOptionsAsState(f, Options, &SetDXFMapLayerOptions);
 }
 
 void KVGIS_DXFMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    KV_RegistryFolder folder;
-    KV_LoadRegistryFolderFromBinaryStream(p, folder);
-    Options = GetDXFMapLayerOptions(&folder, "Options", DXFMapLayerOptions());
+    Options = KVGIS_GetOptionsFromState(p, &GetDXFMapLayerOptions);
 }
 
 void KVGIS_DXFMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
@@ -148,12 +144,8 @@ KVGIS_MapLayer KVGIS_GetDXFMapLayer() {
 }
 
 KVGIS_MapLayer KVGIS_GetDXFMapLayer(const DXFMapLayerOptions &options) {
-    KVGIS_MapLayer layer = KVGIS_GetDXFMapLayer();
-    auto *ref = dynamic_cast<KVGIS_DXFMapLayerRef *>(layer.GetMutableRef());
-    KV_AssertText(ref, "DXFMapLayerRef", SourceFile);
-    if (ref)
-        ref->SetOptions(options);
-    return layer;
+    return KVGIS_CreateMapLayerWithOptions<KVGIS_DXFMapLayerRef>(KVGIS_DXFMapLayerTypeInstance, options,
+                                                                 "DXFMapLayerRef", SourceFile);
 }
 
 void KVGIS_DXFMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {

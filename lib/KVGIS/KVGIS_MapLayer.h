@@ -10,12 +10,14 @@
 
 #include "KVPIC_DrawStageType.h"
 
+#include "KV_Assert.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Iterator.h"
 #include "KV_MD4.h"
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
 #include "KV_Registry.h"
+#include "KV_RegistryBinaryStream.h"
 #include "KV_String.h"
 
 #include <cstdint>
@@ -133,3 +135,34 @@ KV_Hasher &operator<<(KV_Hasher &h, const KVGIS_MapLayer &layer);
 void KVGIS_SetMapLayer(KV_RegistryFolder *folder, const KV_String &key, const KVGIS_MapLayer &layer);
 KVGIS_MapLayer KVGIS_GetMapLayer(const KV_RegistryFolder *folder, const KV_String &key,
                                  const KVGIS_MapLayer &defaultLayer);
+
+// The stream form most kinds give their state: their options stored in a registry folder under
+// "Options" (by the kind's own setter), the folder written in its binary form.
+template <class Options>
+void KVGIS_PutOptionsAsState(KV_BinaryStreamFormatter &f, const Options &options,
+                             void (*set)(KV_RegistryFolder *, const KV_String &, const Options &)) {
+    KV_RegistryFolder folder;
+    set(&folder, "Options", options);
+    KV_SaveRegistryFolderToBinaryStream(f, folder);
+}
+template <class Options>
+Options KVGIS_GetOptionsFromState(KV_BinaryStreamParser &p,
+                                  Options (*get)(const KV_RegistryFolder *, const KV_String &,
+                                                 const Options &)) {
+    KV_RegistryFolder folder;
+    KV_LoadRegistryFolderFromBinaryStream(p, folder);
+    return get(&folder, "Options", Options());
+}
+
+// A new layer of `type` whose reference (of class Ref) takes the options; `refName` is the text of
+// the assertion that the type made a reference of that class.
+template <class Ref, class Options>
+KVGIS_MapLayer KVGIS_CreateMapLayerWithOptions(const KVGIS_MapLayerType &type, const Options &options,
+                                               const char *refName, const char *sourceFile) {
+    KVGIS_MapLayer layer = type.CreateNew();
+    auto *ref = dynamic_cast<Ref *>(layer.GetMutableRef());
+    KV_AssertText(ref, refName, sourceFile);
+    if (ref)
+        ref->SetOptions(options);
+    return layer;
+}

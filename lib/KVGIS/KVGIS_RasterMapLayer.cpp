@@ -357,15 +357,11 @@ void KVGIS_RasterMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType sta
 }
 
 void KVGIS_RasterMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KV_RegistryFolder folder;
-    SetRasterMapLayerOptions(&folder, "Options", Options);
-    KV_SaveRegistryFolderToBinaryStream(f, folder);
+    KVGIS_PutOptionsAsState(f, Options, &SetRasterMapLayerOptions);
 }
 
 void KVGIS_RasterMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    KV_RegistryFolder folder;
-    KV_LoadRegistryFolderFromBinaryStream(p, folder);
-    Options = GetRasterMapLayerOptions(&folder, "Options", RasterMapLayerOptions());
+    Options = KVGIS_GetOptionsFromState(p, &GetRasterMapLayerOptions);
 }
 
 void KVGIS_RasterMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
@@ -387,12 +383,8 @@ KVGIS_MapLayer KVGIS_GetRasterMapLayer() {
 }
 
 KVGIS_MapLayer KVGIS_GetRasterMapLayer(const RasterMapLayerOptions &options) {
-    KVGIS_MapLayer layer = KVGIS_GetRasterMapLayer();
-    auto *ref = dynamic_cast<KVGIS_RasterMapLayerRef *>(layer.GetMutableRef());
-    KV_AssertText(ref, "RasterMapLayerRef", SourceFile);
-    if (ref)
-        ref->SetOptions(options);
-    return layer;
+    return KVGIS_CreateMapLayerWithOptions<KVGIS_RasterMapLayerRef>(KVGIS_RasterMapLayerTypeInstance, options,
+                                                                    "RasterMapLayerRef", SourceFile);
 }
 
 void KVGIS_RasterMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {

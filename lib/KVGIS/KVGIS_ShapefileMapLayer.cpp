@@ -123,15 +123,11 @@ void KVGIS_ShapefileMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType 
 }
 
 void KVGIS_ShapefileMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KV_RegistryFolder folder;
-    SetShapefileMapLayerOptions(&folder, "Options", Options);
-    KV_SaveRegistryFolderToBinaryStream(f, folder);
+    KVGIS_PutOptionsAsState(f, Options, &SetShapefileMapLayerOptions);
 }
 
 void KVGIS_ShapefileMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    KV_RegistryFolder folder;
-    KV_LoadRegistryFolderFromBinaryStream(p, folder);
-    Options = GetShapefileMapLayerOptions(&folder, "Options", ShapefileMapLayerOptions());
+    Options = KVGIS_GetOptionsFromState(p, &GetShapefileMapLayerOptions);
 }
 
 void KVGIS_ShapefileMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
@@ -153,12 +149,8 @@ KVGIS_MapLayer KVGIS_GetShapefileMapLayer() {
 }
 
 KVGIS_MapLayer KVGIS_GetShapefileMapLayer(const ShapefileMapLayerOptions &options) {
-    KVGIS_MapLayer layer = KVGIS_GetShapefileMapLayer();
-    auto *ref = dynamic_cast<KVGIS_ShapefileMapLayerRef *>(layer.GetMutableRef());
-    KV_AssertText(ref, "ShapefileMapLayerRef", SourceFile);
-    if (ref)
-        ref->SetOptions(options);
-    return layer;
+    return KVGIS_CreateMapLayerWithOptions<KVGIS_ShapefileMapLayerRef>(
+        KVGIS_ShapefileMapLayerTypeInstance, options, "ShapefileMapLayerRef", SourceFile);
 }
 
 void KVGIS_ShapefileMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {

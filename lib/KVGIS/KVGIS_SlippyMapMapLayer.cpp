@@ -553,15 +553,11 @@ void KVGIS_SlippyMapMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType 
 }
 
 void KVGIS_SlippyMapMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KV_RegistryFolder folder;
-    KVGIS_SetSlippyMapMapLayerOptions(&folder, "Options", Options);
-    KV_SaveRegistryFolderToBinaryStream(f, folder);
+    KVGIS_PutOptionsAsState(f, Options, &KVGIS_SetSlippyMapMapLayerOptions);
 }
 
 void KVGIS_SlippyMapMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    KV_RegistryFolder folder;
-    KV_LoadRegistryFolderFromBinaryStream(p, folder);
-    Options = KVGIS_GetSlippyMapMapLayerOptions(&folder, "Options", KVGIS_SlippyMapMapLayerOptions());
+    Options = KVGIS_GetOptionsFromState(p, &KVGIS_GetSlippyMapMapLayerOptions);
 }
 
 void KVGIS_SlippyMapMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
@@ -583,12 +579,8 @@ KVGIS_MapLayer KVGIS_GetSlippyMapMapLayer() {
 }
 
 KVGIS_MapLayer KVGIS_GetSlippyMapMapLayer(const KVGIS_SlippyMapMapLayerOptions &options) {
-    KVGIS_MapLayer layer = KVGIS_GetSlippyMapMapLayer();
-    auto *ref = dynamic_cast<KVGIS_SlippyMapMapLayerRef *>(layer.GetMutableRef());
-    KV_AssertText(ref, "SlippyMapMapLayerRef", SourceFile);
-    if (ref)
-        ref->SetOptions(options);
-    return layer;
+    return KVGIS_CreateMapLayerWithOptions<KVGIS_SlippyMapMapLayerRef>(
+        KVGIS_SlippyMapMapLayerTypeInstance, options, "SlippyMapMapLayerRef", SourceFile);
 }
 
 void KVGIS_SlippyMapMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
