@@ -198,6 +198,79 @@ TEST(KVF_ListGlyphInput, MaintainIndentLevelKeysStayOnTheLevel) {
     EXPECT_EQ(PlayKeys(true, keys), ExpectedOf(keys));
 }
 
+// An element that takes Space for itself, as a check box row does.
+class SpaceTakingRow : public Row {
+public:
+    using Row::Row;
+    void HandleKey(KVF_DownKeyMessage &message, KVF_ListGlyph *) override {
+        if (message.Key == ' ') {
+            ++Spaces;
+            message.SetHandled();
+        }
+    }
+    int Spaces = 0;
+};
+
+TEST(KVF_ListGlyphInput, TheFocusElementTakesKeysBeforeTheController) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ListProgram p;
+    SpaceTakingRow *row = nullptr;
+    std::string state;
+    int spaces = 0;
+    RunProgramHere(
+        [&p, &row] {
+            KVF_Glyph *client = p.Make();
+            row = new SpaceTakingRow("S");
+            p.list->InsertAsLastRoot(row);
+            p.Add(row, "S1");
+            return client;
+        },
+        {[&p] { Click(p.RootText(0)); }, [] { W32SI_TypeKey(VK_SPACE); },
+         [&p, &state, &row, &spaces] {
+             state = p.State();
+             spaces = row->Spaces;
+             KeepGoing();
+         }});
+    EXPECT_EQ(spaces, 1);
+    EXPECT_EQ(state, "S [S] S"); // not opened by the controller
+}
+
+TEST(KVF_ListGlyphInput, FiveQuickDownPressesNotifyOnce200msAfterTheLast) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ListProgram p;
+    p.rows = 12;
+    DWORD lastRelease = 0;
+    std::vector<DWORD> keyTimes;
+    std::vector<std::function<void()>> steps = {[&p] { Click(p.RootText(0)); }};
+    for (int i = 0; i < 5; ++i) {
+        steps.push_back([] { W32SI_PressKey(VK_DOWN, TRUE); });
+        steps.push_back([&lastRelease] {
+            lastRelease = W32SI_GetTickCount();
+            W32SI_PressKey(VK_DOWN, FALSE);
+        });
+        steps.push_back([] { LetTimePass(150); });
+    }
+    steps.push_back([] { LetTimePass(100); });
+    steps.push_back([] { LetTimePass(300); });
+    RunProgramHere(
+        [&p, &keyTimes] {
+            KVF_Glyph *client = p.Make(L::ListMode_Flat);
+            p.FillFlat(12);
+            p.list->ActivateChangeNotificationDelay();
+            p.recorder->OnNotification = [&p, &keyTimes](KVF_NotificationMessage &m) {
+                auto *s = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&m);
+                if (s && s->GetStimulus() == L::NotificationStimulus_Keyboard) {
+                    p.heard.push_back(TextOf(s->GetList()->GetFocusElement()));
+                    keyTimes.push_back(W32SI_GetTickCount());
+                }
+            };
+            return client;
+        },
+        steps);
+    EXPECT_EQ(p.heard, (std::vector<std::string>{"R5"}));
+    EXPECT_EQ(keyTimes, (std::vector<DWORD>{lastRelease + 200}));
+}
+
 // ---- Mouse ----
 
 TEST(KVF_ListGlyphInput, ARowClickNotifiesAtTheReleaseANodeClickAtOnce) {
@@ -271,6 +344,49 @@ TEST(KVF_ListGlyphInput, ADoubleClickTogglesTheRowOpen) {
         {[&p] { Click(p.RootText(0)); }, [&p] { Click(p.RootText(0)); }, note, [] { LetTimePass(1000); },
          [&p] { Click(p.RootText(0)); }, [&p] { Click(p.RootText(0)); }, note});
     EXPECT_EQ(states, (std::vector<std::string>{"A [A] A A1 A2 A3 B D", "A [A] A B D"}));
+}
+
+TEST(KVF_ListGlyphInput, ATrackingListFollowsThePointerAndChoosesAtTheRelease) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ListProgram p;
+    std::vector<std::string> log;
+    auto note = [&p, &log] {
+        log.push_back(p.State() + " | " + Joined(p.heard));
+        KeepGoing();
+    };
+    RunProgramHere(
+        [&p] {
+            KVF_Glyph *client = p.Make(L::ListMode_Flat);
+            p.FillFlat(4);
+            p.list->SetTrackMouse(true);
+            return client;
+        },
+        {[&p] {
+             const POINT r = p.RowPoint(2, 30);
+             W32SI_MovePointer(r.x, r.y);
+             KeepGoing();
+         },
+         note,
+         [&p] {
+             const POINT r = p.RowPoint(1, 30);
+             W32SI_MovePointer(r.x, r.y);
+             KeepGoing();
+         },
+         note,
+         // A press elsewhere, a release over row 3: the release chooses.
+         [] {
+             const POINT outside = ClientToScreenPoint(300, 200);
+             W32SI_MovePointer(outside.x, outside.y);
+             W32SI_PressButton(VK_LBUTTON, TRUE);
+         },
+         [&p] {
+             const POINT r = p.RowPoint(3, 30);
+             W32SI_MovePointer(r.x, r.y);
+             W32SI_PressButton(VK_LBUTTON, FALSE);
+         },
+         note});
+    EXPECT_EQ(log, (std::vector<std::string>{"R2 [R2] R0 R1 R2 R3 | ", "R1 [R1] R0 R1 R2 R3 | ",
+                                             "R3 [R3] R0 R1 R2 R3 | R3/mouse"}));
 }
 
 struct WheelCase {
