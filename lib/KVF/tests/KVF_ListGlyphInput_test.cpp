@@ -536,3 +536,33 @@ TEST(KVF_ListGlyphInput, AutoscrollNearTheBottomAfter350msThenEvery50ms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KVF_ListGlyphInput, AListDestroyedDuringAnAutoscrollTakesItsTimerAlong) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ListProgram p;
+    bool stopped = false;
+    RunProgramHere(
+        [&p] {
+            KVF_Glyph *client = p.Make(L::ListMode_Flat);
+            p.FillFlat(20);
+            return client;
+        },
+        {[&p] {
+             const KVF_Rectangle area = p.list->GetListArea();
+             KVF_ListGlyphAutoscrollTimer::RespondToDragOperationMessage(
+                 p.list, KV_Point<long>(50, area.y + area.height - 5));
+             KeepGoing();
+         },
+         [&p, &stopped] {
+             p.recorder->DeleteChildren();
+             p.list = nullptr;
+             stopped = KVF_ListGlyphAutoscrollTimer::GetCurrent() == nullptr;
+             // A tick now would scroll the deleted list.
+             LetTimePass(500);
+         }});
+    EXPECT_TRUE(stopped);
+}
+
+} // namespace
