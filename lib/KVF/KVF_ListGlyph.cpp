@@ -112,10 +112,15 @@ KVF_ListGlyph::KVF_ListGlyph(ListModeType mode)
     SetBorder(KVF_Canvas::Border_Sunken);
     AddChild(new KVF_VerticalScrollBarGlyph(1, 1, 1, 0, true));
     AddChild(new KVF_HorizontalScrollBarGlyph(1, 1, 1, 0, true));
+    SetController(new KVF_RegularListGlyphController(this));
 }
 
 KVF_ListGlyph::~KVF_ListGlyph() {
     StopChangeNotificationDelayTimer();
+    // An autoscroll timer never outlives the list it scrolls.
+    if (KVF_ListGlyphAutoscrollTimer *timer = KVF_ListGlyphAutoscrollTimer::GetCurrent();
+        timer && timer->GetList() == this)
+        KVF_ListGlyphAutoscrollTimer::Stop();
     KVF_ListGlyphElement *root = FirstRoot;
     FirstRoot = LastRoot = nullptr;
     while (root) {

@@ -12,6 +12,7 @@
 
 #include "KVF_Canvas.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_DragOperation.h"
 #include "KVF_ScrollBarGlyph.h"
 #include "KV_Functor.h"
 #include "KV_Timer.h"
@@ -313,7 +314,23 @@ public:
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
     void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
+    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
     void HandleKeyUp(KVF_UpKeyMessage &message, bool secondTry) override;
+    void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &message, bool secondTry) override;
+    void HandleMouseLeftUp(KVF_LeftUpMouseMessage &message, bool secondTry) override;
+    void HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseMove(KVF_MoveMouseMessage &message, bool secondTry) override;
+    void HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) override;
+    void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
+    void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
+    void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
+
+    // The visible element whose row contains the point (glyph coordinates), or null.
+    KVF_ListGlyphElement *PerformElementHitCheck(KV_Point<long> point) const;
+    // The scroll callback of the middle-button scroll drag: y in lines, negative upward.
+    void MouseWheelDragScrollCallback(KV_Point<double> offset);
 
     void AssertState() const;
 
@@ -328,6 +345,23 @@ protected:
                                     const KVF_ListGlyphSearchCallback &callback);
 
 private:
+    // The part of an element's row under a point.
+    enum ElementSectionType : int32_t {
+        ElementSection_Element = 0,
+        ElementSection_NodeBitmap = 1,
+        ElementSection_Indentation = 2,
+        ElementSection_VerticalScrollBar = 3,
+        ElementSection_LeftBorder = 4,
+    };
+    ElementSectionType PerformElementSectionHitCheck(KV_Point<long> point,
+                                                     KVF_ListGlyphElement *element) const;
+    // The mouse point as an element sees it: x from the left edge of the element's own area.
+    KV_Point<long> ToElementPoint(KV_Point<long> point, KVF_ListGlyphElement *element) const;
+    // Focus (with scrolling), exclusive selection, and optionally the mouse notification, for the
+    // element under a tracking pointer.
+    bool ChooseTrackedElement(KV_Point<long> point, bool notify);
+    bool AcceptsInput() const { return IsEnabled() && !IsEmpty(); }
+
     // The next element of the subset inside the subtree of root (root itself excluded), or null.
     KVF_ListGlyphElement *NextInSubtree(KVF_ListGlyphElement *element, const KVF_ListGlyphElement *root,
                                         SubsetType subset) const;
@@ -363,15 +397,122 @@ private:
     std::unique_ptr<KVF_ListGlyphChangeNotificationDelayTimer> ChangeNotificationDelayTimer;
 };
 
-// The base of the list's key bindings and click policy; the list owns its controller.
+// The base of the list's key bindings and click policy; the list owns its controller. The
+// helpers act on the list's focus element and are the vocabulary of derived controllers.
 class KVF_ListGlyphController {
 public:
+    enum SelectType : int32_t {
+        Select_Add = 0,
+        Select_Exclusive = 1,
+    };
+
     explicit KVF_ListGlyphController(KVF_ListGlyph *list) : List(list) {}
+    KVF_ListGlyphController(const KVF_ListGlyphController &) = delete;
+    KVF_ListGlyphController &operator=(const KVF_ListGlyphController &) = delete;
     virtual ~KVF_ListGlyphController();
     KVF_ListGlyph *GetList() const { return List; }
 
+    virtual void HandleKey(KVF_DownKeyMessage &message) const = 0;
+    virtual void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message,
+                                     KVF_ListGlyphElement *element) const = 0;
+    virtual void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &message,
+                                            KVF_ListGlyphElement *element) const = 0;
+    virtual void HandleMouseRightDown(KVF_RightDownMouseMessage &message,
+                                      KVF_ListGlyphElement *element) const = 0;
+
+    void OpenFocusElement() const { List->Open(List->GetFocusElement()); }
+    void CloseFocusElement() const { List->Close(List->GetFocusElement()); }
+    void ToggleOpenFocusElement() const { List->ToggleOpen(List->GetFocusElement()); }
+    void ToggleOpen(KVF_ListGlyphElement *element) const { List->ToggleOpen(element); }
+    void OpenAll() const { List->OpenAll(); }
+    void CloseAll() const { List->CloseAll(); }
+    void ScrollToShowElementAndChildren(KVF_ListGlyphElement *element) const {
+        List->ScrollToShowElementAndChildren(element);
+    }
+    void ScrollToShowFocusElementAndChildren() const {
+        List->ScrollToShowElementAndChildren(List->GetFocusElement());
+    }
+    void FocusLineUp(bool keepIndentLevel) const { List->FocusLineUp(keepIndentLevel); }
+    void FocusLineDown(bool keepIndentLevel) const { List->FocusLineDown(keepIndentLevel); }
+    void FocusPageUp(bool keepIndentLevel) const { List->FocusPageUp(keepIndentLevel); }
+    void FocusPageDown(bool keepIndentLevel) const { List->FocusPageDown(keepIndentLevel); }
+    void FocusToTop(bool keepIndentLevel) const { List->FocusToTop(keepIndentLevel); }
+    void FocusToBottom(bool keepIndentLevel) const { List->FocusToBottom(keepIndentLevel); }
+    void FocusToParent() const { List->FocusToParent(); }
+    void FocusToFirstChild() const { List->FocusToFirstChild(); }
+    void ScrollLineUp() const { List->ScrollLineUp(1); }
+    void ScrollLineDown() const { List->ScrollLineDown(1); }
+    void ScrollPageUp() const { List->ScrollPageUp(); }
+    void ScrollPageDown() const { List->ScrollPageDown(); }
+    void ScrollToTop() const { List->ScrollToTop(); }
+    void ScrollToBottom() const { List->ScrollToBottom(); }
+    void SelectFocusElement(SelectType type) const { List->SelectFocusElement(type == Select_Exclusive); }
+    void UnselectFocusElement(SelectType type) const {
+        List->Unselect(List->GetFocusElement(), type == Select_Exclusive);
+    }
+    void ToggleSelectFocusElement(SelectType type) const {
+        List->ToggleSelect(List->GetFocusElement(), type == Select_Exclusive);
+    }
+    void SelectAll() const { List->SelectAll(); }
+    void UnselectAll() const { List->UnselectAll(); }
+    bool FocusElementIsOpen() const;
+    bool FocusElementIsClosed() const { return !FocusElementIsOpen(); }
+    void SetFocus(KVF_ListGlyphElement *element, bool scroll) const { List->SetFocus(element, scroll); }
+
 private:
     KVF_ListGlyph *List;
+};
+
+// The standard bindings: arrows, paging, Space and the open and close signs; a plain click
+// focuses and selects, a double click opens or closes.
+class KVF_RegularListGlyphController : public KVF_ListGlyphController {
+public:
+    using KVF_ListGlyphController::KVF_ListGlyphController;
+    void HandleKey(KVF_DownKeyMessage &message) const override;
+    void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, KVF_ListGlyphElement *element) const override;
+    void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &message,
+                                    KVF_ListGlyphElement *element) const override;
+    void HandleMouseRightDown(KVF_RightDownMouseMessage &, KVF_ListGlyphElement *) const override {}
+};
+
+// Moves the focus among rows of the focus element's level; Left always goes to the parent.
+class KVF_MaintainIndentLevelListGlyphController : public KVF_RegularListGlyphController {
+public:
+    using KVF_RegularListGlyphController::KVF_RegularListGlyphController;
+    void HandleKey(KVF_DownKeyMessage &message) const override;
+};
+
+// Scrolls a list while a dragged object hovers near one of its edges: first after the autorepeat
+// delay, then at the autorepeat interval. The program holds at most one.
+class KVF_ListGlyphAutoscrollTimer : public KV_Timer, public KVF_DragOperationHookInterface {
+public:
+    enum AutoscrollEdgeType : int32_t {
+        AutoscrollEdge_Top = 0,
+        AutoscrollEdge_Bottom = 1,
+        AutoscrollEdge_Left = 2,
+        AutoscrollEdge_Right = 3,
+        AutoscrollEdge_None = 4,
+    };
+
+    KVF_ListGlyphAutoscrollTimer(KVF_ListGlyph *list, AutoscrollEdgeType edge);
+    ~KVF_ListGlyphAutoscrollTimer() override;
+
+    void Tick() override;
+    void EndDragOperation(bool canceled) override;
+    void ProcessMouseMove(const KV_Point<int32_t> &screenLocation) override;
+
+    // Starts, keeps or stops the program's timer for a drag over the list at the point (glyph
+    // coordinates).
+    static void RespondToDragOperationMessage(KVF_ListGlyph *list, KV_Point<long> point);
+    static AutoscrollEdgeType PerformAutoscrollEdgeHitCheck(KVF_ListGlyph *list, KV_Point<long> point);
+    static void Stop();
+    static KVF_ListGlyphAutoscrollTimer *GetCurrent();
+    KVF_ListGlyph *GetList() const { return List; }
+    AutoscrollEdgeType GetEdge() const { return Edge; }
+
+private:
+    KVF_ListGlyph *List;
+    AutoscrollEdgeType Edge;
 };
 
 // Fires once, 200 ms after the key release that left a delayed notification pending.

@@ -529,8 +529,10 @@ struct DelayProgram {
         if (delay)
             list->ActivateChangeNotificationDelay();
         recorder->Add(list, KVF_Rectangle(10, 10, 200, 120));
+        // Only the keys' notifications: the click that focuses the list selects a row too.
         recorder->OnNotification = [this](KVF_NotificationMessage &m) {
-            if (auto *s = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&m))
+            auto *s = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&m);
+            if (s && s->GetStimulus() == L::NotificationStimulus_Keyboard)
                 heard.push_back(TextOf(s->GetList()->GetFocusElement()) + "@" +
                                 std::to_string(W32SI_GetTickCount()) + "/" +
                                 std::to_string(s->GetStimulus()));
@@ -628,7 +630,7 @@ TEST(KVF_ListGlyph, ANotificationHandlerMayRemoveAndCloseElements) {
             // Rows: P P1 R0 ... R11. The handler deletes the focused row and closes P.
             p.recorder->OnNotification = [&p, &after, parent](KVF_NotificationMessage &m) {
                 auto *s = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&m);
-                if (s == nullptr)
+                if (s == nullptr || s->GetStimulus() != L::NotificationStimulus_Keyboard)
                     return;
                 L *list = s->GetList();
                 list->Delete(list->GetFocusElement());
