@@ -218,6 +218,7 @@ public:
     void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
     void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
     void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
+    void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
 

@@ -1,10 +1,12 @@
 // The text edit's keyboard: typing (overtype, blanks that fill up to a caret right of the line's
 // end, autoindent, removal of trailing blanks), Delete and Backspace with outdenting, the caret
 // moves of the arrow and page keys, the scrolling keys of read-only mode, the clipboard keys and
-// the standard clipboard and select-all commands with their updates.
+// the standard clipboard and select-all commands with their updates and context menu entries.
 
 #include "KVF_TextEditGlyph.h"
 
+#include "KVF_Menu.h"
+#include "KVF_MenuElement.h"
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
 #include "KVF_StandardCommands.h"
@@ -519,4 +521,42 @@ void KVF_TextEditGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secondTry)
         return;
     update->Enabled = enabled;
     message.SetHandled();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu
+
+namespace {
+// One menu entry sending a standard command whose update message has the same name.
+template <class Command, class Update>
+void AddStandardEntry(KVF_ContextSensitiveMenuMessage &menu, const char *label,
+                      KVF_ContextSensitiveMenuMessage::MenuSectionType section) {
+    menu.AddElement(new KVF_StandardTextMenuElement(KV_String(label), new Command, new Update), section,
+                    KVF_ContextSensitiveMenuMessage::SectionLocation_End);
+}
+} // namespace
+
+void KVF_TextEditGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {
+    KVF_ControlGlyph::HandleGenericMessage(message, secondTry);
+    if (!secondTry || !IsEnabled() || message.IsHandled() || !IsOnFocusPath())
+        return;
+    auto *menu = dynamic_cast<KVF_ContextSensitiveMenuMessage *>(&message);
+    if (!menu)
+        return;
+    using Menu = KVF_ContextSensitiveMenuMessage;
+    const bool editable = !GetReadOnlyMode(), selection = IsAnyTextSelected();
+    if (editable && selection)
+        AddStandardEntry<KVF_CutCommandMessage, KVF_CutCommandUpdateMessage>(*menu, "Cut",
+                                                                             Menu::MenuSection_Clipboard);
+    if (!editable || selection)
+        AddStandardEntry<KVF_CopyCommandMessage, KVF_CopyCommandUpdateMessage>(*menu, "Copy",
+                                                                               Menu::MenuSection_Clipboard);
+    if (editable && KVR_Clipboard::ContentsAvailableAsText())
+        AddStandardEntry<KVF_PasteCommandMessage, KVF_PasteCommandUpdateMessage>(*menu, "Paste",
+                                                                                 Menu::MenuSection_Clipboard);
+    AddStandardEntry<KVF_SelectAllCommandMessage, KVF_SelectAllCommandUpdateMessage>(
+        *menu, "Select All", Menu::MenuSection_Selection);
+    if (editable && selection)
+        AddStandardEntry<KVF_DeleteCommandMessage, KVF_DeleteCommandUpdateMessage>(
+            *menu, "Delete", Menu::MenuSection_Deletion);
 }

@@ -1,11 +1,14 @@
 // Editing a text edit by keys: one table of key sequences against the resulting text, caret and
 // anchor (typing, overtype, blanks that fill up to the caret, autoindent and its Backspace,
 // trailing blanks, the character limit, Delete and Backspace, the word moves), the keys left to
-// others, the clipboard keys, the notifications they send and the standard commands.
+// others, the clipboard keys, the notifications they send, the standard commands and the context
+// menu's entries.
 
 #include "KVF_TextEditGlyph.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_Menu.h"
+#include "KVF_MenuElement.h"
 #include "KVF_Message.h"
 #include "KVF_StandardCommands.h"
 #include "KVR_Clipboard.h"
@@ -367,6 +370,52 @@ TEST_F(KVF_TextEditGlyphKeysTest, StandardCommandsAndTheirUpdates) {
     KVF_UndoCommandMessage undo;
     f.edit->HandleCommand(undo, true);
     EXPECT_FALSE(undo.IsHandled());
+}
+
+// The labels the edit adds to a context menu, section by section.
+std::string ContextMenuLabels(TE &edit) {
+    using Menu = KVF_ContextSensitiveMenuMessage;
+    KVF_ContextSensitiveMenu menu;
+    Menu message(menu);
+    edit.HandleGenericMessage(message, false);
+    edit.HandleGenericMessage(message, true);
+    EXPECT_FALSE(message.IsHandled()) << "other glyphs may add entries too";
+    std::string labels;
+    for (Menu::MenuSectionType section :
+         {Menu::MenuSection_Clipboard, Menu::MenuSection_Deletion, Menu::MenuSection_Selection}) {
+        labels += "|";
+        for (KVF_MenuElement *e = menu.GetSection(section)->GetFirstChild(); e; e = e->GetNextSibling())
+            if (auto *text = dynamic_cast<KVF_StandardTextMenuElement *>(e))
+                labels += std::string(text->GetText().GetCharPtr()) + ";";
+    }
+    return labels;
+}
+
+TEST_F(KVF_TextEditGlyphKeysTest, ContextMenuEntries) {
+    struct Case {
+        uint32_t options;
+        bool selection, clipboardText;
+        const char *labels;
+    } cases[] = {
+        {TE::Option_ReadOnly, false, true, "|Copy;||Select All;"},
+        {TE::Option_ReadOnly, true, true, "|Copy;||Select All;"},
+        {0, false, false, "|||Select All;"},
+        {0, false, true, "|Paste;||Select All;"},
+        {0, true, true, "|Cut;Copy;Paste;|Delete;|Select All;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.labels);
+        KeyFixture f(TE::LineMode_MultiLine, "abc", c.options);
+        f.edit->PutOnFocusPath();
+        if (c.clipboardText)
+            KVR_Clipboard::SetContents(KV_String("clip"));
+        else
+            KVR_Clipboard::SetContents(KV_String("KVFTestFormat"), KV_String("not text"));
+        ASSERT_EQ(KVR_Clipboard::ContentsAvailableAsText(), c.clipboardText);
+        if (c.selection)
+            f.edit->SetSelection(0, 2);
+        EXPECT_EQ(ContextMenuLabels(*f.edit), c.labels);
+    }
 }
 
 } // namespace
