@@ -372,6 +372,60 @@ TEST_F(KVF_TextEditGlyphKeysTest, StandardCommandsAndTheirUpdates) {
     EXPECT_FALSE(undo.IsHandled());
 }
 
+// Keys typed into a program's window reach the focused edit through the window's key codes.
+TEST(KVF_TextEditGlyphKeysProgram, TypedKeysEditTheFocusedEdit) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KeyEdit *edit = nullptr;
+    static int heard = 0;
+    std::vector<std::string> texts;
+    auto note = [&texts] {
+        texts.push_back(Text(*edit) + " caret " + std::to_string(edit->UtilImp_GetCaretColumn()) + " heard " +
+                        std::to_string(heard));
+        heard = 0;
+        KeepGoing();
+    };
+    auto withControl = [](UINT vk) {
+        W32SI_PressKey(VK_CONTROL, TRUE);
+        W32SI_TypeKey(vk);
+        W32SI_PressKey(VK_CONTROL, FALSE);
+    };
+    RunProgramHere(
+        [] {
+            auto *recorder = new PlacingRecorder;
+            edit = new KeyEdit(TE::LineMode_MultiLine);
+            recorder->Add(edit, KVF_Rectangle(10, 10, 300, 120));
+            recorder->OnNotification = [](KVF_NotificationMessage &m) {
+                if (dynamic_cast<KVF_TextEditorTextChangeNotificationMessage *>(&m))
+                    ++heard;
+            };
+            return recorder;
+        },
+        {
+            [] {
+                W32SI_TypeText("ab cd");
+                KeepGoing();
+            },
+            note,
+            [withControl] {
+                W32SI_TypeKey(VK_HOME);
+                withControl(VK_RIGHT);
+                W32SI_TypeKey(VK_INSERT);
+                W32SI_TypeText("X");
+                KeepGoing();
+            },
+            note,
+            // Still in overtype: Enter replaces the d, the Backspaces take the line feed and the X.
+            [] {
+                W32SI_TypeKey(VK_RETURN);
+                W32SI_TypeKey(VK_BACK);
+                W32SI_TypeKey(VK_BACK);
+                KeepGoing();
+            },
+            note,
+        });
+    EXPECT_EQ(Joined(texts), "ab cd caret 5 heard 5 ab Xd caret 4 heard 1 ab  caret 3 heard 3");
+}
+
 // The labels the edit adds to a context menu, section by section.
 std::string ContextMenuLabels(TE &edit) {
     using Menu = KVF_ContextSensitiveMenuMessage;
