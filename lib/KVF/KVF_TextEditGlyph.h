@@ -215,6 +215,10 @@ public:
     // Glyph protocol.
     void InitializeSelf() override;
     void DrawSelf(KVF_Canvas &canvas) override;
+    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
+    void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
+    void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
+    void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
 
@@ -282,6 +286,10 @@ protected:
     void Imp_SetText(const KV_String &text);
     void Imp_InsertText(KV_String text, bool keepSelected);
     void Imp_DeleteRight();
+    void Imp_InsertChar(char ch);
+    void Imp_DeleteLeft();
+    void Imp_Backspace();
+    void Imp_ToggleInsertMode();
     void Imp_SelectAll();
     void Imp_StripTrailingBlanks(int32_t line);
     void Imp_LoadUserConfiguration(const UserConfigurationTokenType &token);
@@ -291,6 +299,24 @@ protected:
     // The settling of a change: caret to the index, view to the caret, anchor to the caret.
     void Imp_SettleAt(int32_t index);
     void PrivateImpUtil_InsureNumCharactersNotOverMaximum();
+
+    // Caret moves of the keyboard.
+    enum MoveByWordFinalLocationType : int32_t {
+        MoveByWord_WordStart = 0,
+        MoveByWord_WordEnd = 1,
+    };
+    void Imp_MoveCaretOneCharacterToRight(SelectionModeType mode);
+    void Imp_MoveCaretOneCharacterToLeft(SelectionModeType mode);
+    void UtilImp_MoveCaretOneWordToRight(SelectionModeType mode, MoveByWordFinalLocationType where);
+    void UtilImp_MoveCaretOneWordToLeft(SelectionModeType mode, MoveByWordFinalLocationType where);
+    // Moves by n lines keeping DesiredCaretX; the view scrolls by scroll lines first.
+    void Imp_MoveCaretVertically(int32_t n, int32_t scroll, SelectionModeType mode);
+    void Imp_MoveCaretUpOnePage(SelectionModeType mode);
+    void Imp_MoveCaretDownOnePage(SelectionModeType mode);
+    // Keys of read-only mode and of editable mode.
+    bool Util_HandleReadOnlyKey(const KVF_DownKeyMessage &message);
+    bool Util_HandleEditableKey(const KVF_DownKeyMessage &message, ChangeCommandType &command);
+    bool Util_HandleCaretKey(const KVF_DownKeyMessage &message);
 
     KVF_Coordinate Util_GetCaretX() const { return Util_LineColumnToXCoordinate(CaretLine, CaretColumn); }
     // The width the text area leaves for text: the glyph less margins, borders and the bar.
