@@ -360,6 +360,7 @@ private:
     // Focus (with scrolling), exclusive selection, and optionally the mouse notification, for the
     // element under a tracking pointer.
     bool ChooseTrackedElement(KV_Point<long> point, bool notify);
+    void NotifyOfMousePressSelection();
     bool AcceptsInput() const { return IsEnabled() && !IsEmpty(); }
 
     // The next element of the subset inside the subtree of root (root itself excluded), or null.

@@ -270,12 +270,7 @@ void KVF_ListGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool 
         message.SetHandled();
         break;
     }
-    if (SelectionChanged) {
-        if (HaveCapturedMouse())
-            NotifyAtMouseRelease = true;
-        else
-            DispatchListChangeNotification(NotificationStimulus_Mouse);
-    }
+    NotifyOfMousePressSelection();
 }
 
 void KVF_ListGlyph::HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &message, bool secondTry) {
@@ -298,12 +293,18 @@ void KVF_ListGlyph::HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &
         // The first click of the pair already toggled a node bitmap.
         message.SetHandled();
     }
-    if (SelectionChanged) {
-        if (HaveCapturedMouse())
-            NotifyAtMouseRelease = true;
-        else
-            DispatchListChangeNotification(NotificationStimulus_Mouse);
-    }
+    NotifyOfMousePressSelection();
+}
+
+// A selection changed by a press is announced at once, or at the release while the press holds the
+// mouse.
+void KVF_ListGlyph::NotifyOfMousePressSelection() {
+    if (!SelectionChanged)
+        return;
+    if (HaveCapturedMouse())
+        NotifyAtMouseRelease = true;
+    else
+        DispatchListChangeNotification(NotificationStimulus_Mouse);
 }
 
 bool KVF_ListGlyph::ChooseTrackedElement(KV_Point<long> point, bool notify) {
