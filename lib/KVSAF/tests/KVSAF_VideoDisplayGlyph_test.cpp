@@ -351,4 +351,32 @@ TEST(KVSAF_VideoDisplayGlyph, DamageReachedWhilePlayingShowsTheErrorFrameAndStop
     EXPECT_EQ(centre, 0xFFFFFFu); // the white bar across the error frame's red disc
 }
 
+// A duration of 0 (the format does not check it): the slider neither divides by it nor moves the
+// time, and its whole bar is drawn in the shadow colour.
+TEST(KVSAF_VideoDisplayGlyph, ZeroDurationKeepsTheTimeAtZeroAndDrawsAnEmptyBar) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Video v = PlaybackVideo();
+    v.Duration = 0;
+    PlayerProgram p(v.Encode(), KVF_Rectangle(0, 0, 400, 300));
+    int32_t time = -1, frame = -1;
+    uint32_t bar = 0;
+    KVR_Color shadow;
+    std::string tip;
+    RunProgramHere([&] { return p.Make(); }, {PlayerProgram::Wait(500), p.OnSlider(0.75, Press),
+                                              p.OnSlider(0.75, Up), PlayerProgram::Wait(100), p.Record([&] {
+                                                  time = p.Time();
+                                                  frame = p.Frame();
+                                                  tip = p.PlayTip();
+                                                  const KVF_Glyph *s = p.display->GetVideoPositionSlider();
+                                                  const KVF_Rectangle r =
+                                                      s->GlyphToClient(s->GetBorderRect());
+                                                  bar = ClientPixel(r.x + r.width / 2, r.y + r.height / 2);
+                                                  shadow = KVF_GetColorMetric(KVF_ColorMetric_3DShadow);
+                                              })});
+    EXPECT_EQ(time, 0);
+    EXPECT_EQ(frame, 69);
+    EXPECT_EQ(tip, "Play");
+    EXPECT_EQ(KVR_Color(uint8_t(bar >> 16), uint8_t(bar >> 8), uint8_t(bar)), shadow);
+}
+
 } // namespace
