@@ -26,6 +26,8 @@ public:
     ~KVSAF_VideoImageDisplayGlyph() override;
 
     void InitializeSelf() override;
+    // The frame and the black around it cover the whole glyph.
+    bool IsDrawable() const override { return true; }
     void DrawSelf(KVF_Canvas &canvas) override;
     void UpdateMyDesiredSize() override;
     void HandleMouseMove(KVF_MoveMouseMessage &message, bool secondTry) override;
