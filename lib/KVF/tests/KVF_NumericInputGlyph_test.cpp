@@ -5,7 +5,14 @@
 #include "KVF_NumericInputGlyph.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_ActionQueue.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_DialogBox.h"
+#include "KVF_StandardDialogBox.h"
 #include "KVF_ValidationFailure.h"
+#include "KVF_Window.h"
+#include "KVF_WindowBorderGlyph.h"
+#include "KV_Exception.h"
 #include "KV_Math.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +369,68 @@ TEST_F(KVF_NumericInputGlyphTest, Preconditions) {
                   number.SetText("x");
               }).find("ParseResult.ResultCode != KVF_ParseResultCode_Error"),
               std::string::npos);
+}
+
+// ---- Validation by a dialog, in a whole program ----
+
+class LimitsDialog : public KVF_StandardDialogBox {
+public:
+    LimitsDialog() : KVF_StandardDialogBox(Modal, "Limits", ButtonsBelowRight, false) {}
+    void Init_AddClientControls(KVF_ColumnGlyph *organizer) override {
+        Input = new KVF_IntegerInputGlyph(50, 10, 100, 3);
+        organizer->AddToEnd(Input);
+    }
+    void Init_AddButtons() override {
+        AddOKButton(nullptr, true, KV_Functor<void>());
+        AddCancelButton(nullptr, false, KV_Functor<void>());
+    }
+    KVF_IntegerInputGlyph *Input = nullptr;
+};
+
+// The title of the dialog whose window has the focus.
+std::string FrontTitle() {
+    KVF_Window *w = KVF_Window::GetFocusWindow();
+    auto *top = w ? dynamic_cast<DialogBoxTopLevelGlyph *>(w->GetTopLevelGlyph()) : nullptr;
+    KVF_DialogBox *d = top ? top->GetDialogBox() : nullptr;
+    return d ? Str(d->GetWindowBorderGlyph()->GetOptions()->GetTitleBarText()) : "no dialog";
+}
+
+TEST(KVF_NumericInputGlyph, ADialogShowsTheVerdictAndStaysOpenWithTheTextAsTyped) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::unique_ptr<LimitsDialog> dialog;
+    static std::vector<std::string> notes;
+    auto note = [](const std::string &what) {
+        notes.push_back(what);
+        KeepGoing();
+    };
+    RunProgramHere([] { return new PlacingRecorder; },
+                   {[] {
+                        KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+                            dialog = std::make_unique<LimitsDialog>();
+                            try {
+                                dialog->Run();
+                                notes.push_back("returned");
+                            } catch (const KV_CancelCurrentOperationException &) {
+                                notes.push_back("cancel");
+                            }
+                            dialog.reset();
+                            KeepGoing();
+                        }));
+                        KeepGoing();
+                    },
+                    [] {
+                        // The user replaces 50 by 5, below the minimum 10, and presses Enter (OK).
+                        dialog->Input->SelectAll();
+                        W32SI_TypeKey('5');
+                        W32SI_TypeKey(VK_RETURN);
+                    },
+                    [note] { note(FrontTitle()); }, [] { W32SI_TypeKey(VK_RETURN); },
+                    [note] {
+                        note(FrontTitle() + " " + Str(dialog->Input->GetText()) +
+                             (dialog->Input->IsOnFocusPath() ? " focused" : " unfocused"));
+                    },
+                    [] { W32SI_TypeKey(VK_ESCAPE); }});
+    EXPECT_EQ(Joined(notes), Str(KVF_GetAppName()) + ": Integer out of range Limits 5 focused cancel");
 }
 
 } // namespace
