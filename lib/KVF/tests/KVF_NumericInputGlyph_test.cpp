@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -58,129 +60,91 @@ protected:
     void SetUp() override { EnsureFrameworkInitialized(); }
 };
 
-struct IntegerCase {
-    const char *text;
-    int32_t minimum, maximum;
-    std::optional<int32_t> value; // set when the text is valid
-    Verdict failure;              // otherwise
-};
+enum InputKind { Integer, Float };
 
-TEST_F(KVF_NumericInputGlyphTest, IntegerTexts) {
-    const char *notAnInteger = "Cannot recognize number";
-    const std::vector<IntegerCase> cases = {
-        {" 42 ", 0, 100, 42, {}},
-        {"+7", 0, 100, 7, {}},
-        {"4 2", 0, 100, {}, {notAnInteger, "The text '4 2' cannot be recognized as an integer."}},
-        {"42.0", 0, 100, {}, {notAnInteger, "The text '42.0' cannot be recognized as an integer."}},
-        {"0x2A", 0, 100, {}, {notAnInteger, "The text '0x2A' cannot be recognized as an integer."}},
-        {"", 0, 100, {}, {notAnInteger, "The text '' cannot be recognized as an integer."}},
-        {"  ", 0, 100, {}, {notAnInteger, "The text '' cannot be recognized as an integer."}},
-        {" -5",
-         0,
-         100,
-         {},
-         {"Integer out of range", "The number -5 is too small.  Please enter an integer between 0 and 100."}},
-        {"101",
-         0,
-         100,
-         {},
-         {"Integer out of range",
-          "The number 101 is too large.  Please enter an integer between 0 and 100."}},
-        {"11",
-         IntMin,
-         10,
-         {},
-         {"Integer out of range",
-          "The number 11 is too large.  Please enter an integer less than or equal to 10."}},
-        {"0",
-         1,
-         IntMax,
-         {},
-         {"Integer out of range",
-          "The number 0 is too small.  Please enter an integer greater than or equal to 1."}},
-        {"99999999999", 0, IntMax, IntMax, {}},
-        {"-99999999999", IntMin, 0, IntMin, {}},
-    };
-    for (const IntegerCase &c : cases) {
-        SCOPED_TRACE(std::string("text '") + c.text + "'");
-        KVF_IntegerInputGlyph input(c.minimum + 1, c.minimum, c.maximum, 5);
-        Type(input, c.text);
-        EXPECT_EQ(input.GetIsValid(), c.value.has_value());
-        EXPECT_EQ(input.GetValue(), c.value.value_or(c.minimum + 1)) << "an invalid text keeps the value";
-        EXPECT_EQ(Validate(input), c.value ? std::nullopt : std::optional<Verdict>(c.failure));
-    }
-}
-
-struct FloatCase {
+// One text typed into an input of the kind with the limits (and, for a float input, six
+// significant digits and the flags): the value it gives, or the failure validation reports.
+struct ParseCase {
+    InputKind kind;
     const char *text;
     double minimum, maximum;
     uint32_t flags;
-    std::optional<double> value; // set when the text is valid; NaN for undefined
-    Verdict failure;
+    std::optional<double> value; // set when the text is valid; NaN for the undefined value
+    Verdict failure;             // otherwise
 };
 
-TEST_F(KVF_NumericInputGlyphTest, FloatTexts) {
-    const char *notAFloat = "Cannot recognize number";
-    const char *range = "Number out of range";
+TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
+    const char *notANumber = "Cannot recognize number", *intRange = "Integer out of range",
+               *range = "Number out of range";
     const double nan = KV_GetNAN();
-    const std::vector<FloatCase> cases = {
-        {" 0.5 ", 0, 1, 0, 0.5, {}},
-        {"1E-3", 0, 1, 0, 0.001, {}},
-        {"1.0000001",
-         0,
-         1,
-         0,
-         {},
+    const uint32_t undefined = KVF_FloatInput_AllowUndefined;
+    // clang-format off
+    const std::vector<ParseCase> cases = {
+        {Integer, " 42 ", 0, 100, 0, 42, {}},
+        {Integer, "+7", 0, 100, 0, 7, {}},
+        {Integer, "4 2", 0, 100, 0, {}, {notANumber, "The text '4 2' cannot be recognized as an integer."}},
+        {Integer, "42.0", 0, 100, 0, {}, {notANumber, "The text '42.0' cannot be recognized as an integer."}},
+        {Integer, "0x2A", 0, 100, 0, {}, {notANumber, "The text '0x2A' cannot be recognized as an integer."}},
+        {Integer, "", 0, 100, 0, {}, {notANumber, "The text '' cannot be recognized as an integer."}},
+        {Integer, "  ", 0, 100, 0, {}, {notANumber, "The text '' cannot be recognized as an integer."}},
+        {Integer, " -5", 0, 100, 0, {},
+         {intRange, "The number -5 is too small.  Please enter an integer between 0 and 100."}},
+        {Integer, "101", 0, 100, 0, {},
+         {intRange, "The number 101 is too large.  Please enter an integer between 0 and 100."}},
+        {Integer, "11", IntMin, 10, 0, {},
+         {intRange, "The number 11 is too large.  Please enter an integer less than or equal to 10."}},
+        {Integer, "0", 1, IntMax, 0, {},
+         {intRange, "The number 0 is too small.  Please enter an integer greater than or equal to 1."}},
+        {Integer, "99999999999", 0, IntMax, 0, IntMax, {}},
+        {Integer, "-99999999999", IntMin, 0, 0, IntMin, {}},
+
+        {Float, " 0.5 ", 0, 1, 0, 0.5, {}},
+        {Float, "1E-3", 0, 1, 0, 0.001, {}},
+        {Float, "1.0000001", 0, 1, 0, {},
          {range, "The number 1.0000001 is too large.  Please enter a value between 0 and 1."}},
         // Six digits show 0.99999997 as 1, so 1 typed back is the maximum itself.
-        {"1", 0, 0.99999997, 0, 0.99999997, {}},
-        {"1.00001",
-         0,
-         0.99999997,
-         0,
-         {},
+        {Float, "1", 0, 0.99999997, 0, 0.99999997, {}},
+        {Float, "1.00001", 0, 0.99999997, 0, {},
          {range, "The number 1.00001 is too large.  Please enter a value between 0 and 1."}},
-        {"2", 2.0000004, 5, 0, 2.0000004, {}},
-        {"-1E-9",
-         0,
-         1,
-         0,
-         {},
+        {Float, "2", 2.0000004, 5, 0, 2.0000004, {}},
+        {Float, "-1E-9", 0, 1, 0, {},
          {range, "The number -1E-9 is too small.  Please enter a value between 0 and 1."}},
-        {"2000000",
-         0,
-         1000000,
-         0,
-         {},
+        // The limits of the hint are written in the default number format.
+        {Float, "2000000", 0, 1000000, 0, {},
          {range, "The number 2000000 is too large.  Please enter a value between 0 and 1E6."}},
-        {"11",
-         Lowest,
-         10,
-         0,
-         {},
+        {Float, "11", Lowest, 10, 0, {},
          {range, "The number 11 is too large.  Please enter a value less than or equal to 10."}},
-        {"-1",
-         0,
-         Largest,
-         0,
-         {},
+        {Float, "-1", 0, Largest, 0, {},
          {range, "The number -1 is too small.  Please enter a value greater than or equal to 0."}},
-        {"", 0, 1, KVF_FloatInput_AllowUndefined, nan, {}},
-        {"   ", 0, 1, KVF_FloatInput_AllowUndefined, nan, {}},
-        {"", 0, 1, 0, {}, {notAFloat, "The text '' cannot be recognized as a floating-point number."}},
-        {"1,5", 0, 10, 0, {}, {notAFloat, "The text '1,5' cannot be recognized as a floating-point number."}},
+        {Float, "", 0, 1, undefined, nan, {}},
+        {Float, "   ", 0, 1, undefined, nan, {}},
+        {Float, "", 0, 1, 0, {}, {notANumber, "The text '' cannot be recognized as a floating-point number."}},
+        {Float, "1,5", 0, 10, 0, {}, {notANumber, "The text '1,5' cannot be recognized as a floating-point number."}},
     };
-    for (const FloatCase &c : cases) {
-        SCOPED_TRACE(std::string("text '") + c.text + "'");
-        const double start = c.minimum > 0 ? c.minimum : 0;
-        KVF_FloatInputGlyph input(start, 6, c.minimum, c.maximum, c.flags);
-        Type(input, c.text);
-        EXPECT_EQ(input.GetIsValid(), c.value.has_value());
+    // clang-format on
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(std::string(c.kind == Integer ? "integer" : "float") + " text '" + c.text + "'");
+        // Each input starts at a valid value of its own, which an invalid text must leave.
+        const double start = c.minimum > 0 ? c.minimum : c.maximum < 0 ? c.maximum : 0;
+        std::unique_ptr<KVF_ValidatedTextEditGlyph> input;
+        std::function<double()> value;
+        if (c.kind == Integer) {
+            auto *integer =
+                new KVF_IntegerInputGlyph(int32_t(start), int32_t(c.minimum), int32_t(c.maximum), 5);
+            value = [integer] { return double(integer->GetValue()); };
+            input.reset(integer);
+        } else {
+            auto *number = new KVF_FloatInputGlyph(start, 6, c.minimum, c.maximum, c.flags);
+            value = [number] { return number->GetValue(); };
+            input.reset(number);
+        }
+        Type(*input, c.text);
+        EXPECT_EQ(input->GetIsValid(), c.value.has_value());
         if (c.value && std::isnan(*c.value))
-            EXPECT_TRUE(input.IsValueUndefined());
+            EXPECT_TRUE(std::isnan(value())) << "the undefined value";
         else
-            EXPECT_EQ(input.GetValue(), c.value.value_or(start)) << "an invalid text keeps the value";
-        EXPECT_EQ(Validate(input), c.value ? std::nullopt : std::optional<Verdict>(c.failure));
+            EXPECT_EQ(value(), c.value.value_or(start)) << "an invalid text keeps the last value";
+        EXPECT_EQ(Validate(*input), c.value ? std::nullopt : std::optional<Verdict>(c.failure));
     }
 }
 
