@@ -131,6 +131,19 @@ TEST_F(KVF_SpinButtonGlyphTest, ArrowsKeysAndWheelStepWithinTheLimits) {
     EXPECT_EQ(Joined(f.notes), "row10 row9 row8 row7") << "SetValue is silent";
 }
 
+TEST_F(KVF_SpinButtonGlyphTest, StepsPastTheEndsOfTheIntegerRangeAreRefused) {
+    const int32_t lowest = KVF_IntegerInputGlyph::GetMinLimit(),
+                  highest = KVF_IntegerInputGlyph::GetMaxLimit();
+    KVF_IntegerInputWithSpinButtonGlyph top(highest, lowest, highest, 10);
+    top.HandleIncrementRequest(1);
+    EXPECT_EQ(top.GetValue(), highest);
+    KVF_IntegerInputWithSpinButtonGlyph bottom(lowest, lowest, highest, 10);
+    bottom.HandleIncrementRequest(-1);
+    EXPECT_EQ(bottom.GetValue(), lowest);
+    bottom.HandleIncrementRequest(1);
+    EXPECT_EQ(bottom.GetValue(), lowest + 1);
+}
+
 TEST_F(KVF_SpinButtonGlyphTest, AStepRepairsAnInvalidText) {
     auto *row = new KVF_IntegerInputWithSpinButtonGlyph(4, 0, 10, 2);
     SpinFixture f(row);
