@@ -9,6 +9,7 @@
 #include "KV_Format.h"
 #include "KV_InitializationService.h"
 #include "KV_ProgressReportService.h"
+#include "KV_Registry.h"
 
 #include <cctype>
 #include <charconv>
@@ -108,14 +109,16 @@ struct RegisterAtStaticInitialization {
 // --- settings ----------------------------------------------------------------------------------
 
 KV_String KVF_DevelopmentSupportSettings::Get(const Setting &setting) {
-    KV_String fallback = setting.Default;
+    if (KV_ApplicationConfigurationRegistryUsable()) {
+        const KV_RegistryFolder *folder = KV_AppConfigRegistry_GetNamedTopicConfigFolder(TopicName);
+        if (folder->DoesExist(setting.Key))
+            return KV_GetString(folder, setting.Key, setting.Default);
+    }
     if (&setting == &ReleaseDirectoryName)
-        fallback = KV_GetApplicationMetrics()->GetAppWebName();
-    else if (&setting == &DesktopDirectory)
-        fallback = KV_FileUtils::GetDesktopDirectory();
-    if (!KV_ApplicationConfigurationRegistryUsable())
-        return fallback;
-    return KV_GetString(KV_AppConfigRegistry_GetNamedTopicConfigFolder(TopicName), setting.Key, fallback);
+        return KV_GetApplicationMetrics()->GetAppWebName();
+    if (&setting == &DesktopDirectory)
+        return KV_FileUtils::GetDesktopDirectory();
+    return setting.Default;
 }
 
 KV_String KVF_DevelopmentSupportSettings::GetDirectory(const Setting &setting) {

@@ -338,7 +338,7 @@ void KVF_DevelopmentSupportManager::ReleaseWebTemplateFile_ProcessDocTree_Proces
             KVXML_Node *titleElement = section->GetChildElement("title");
             if (!titleElement)
                 TemplateFailure("A section of the contents has no title", "title");
-            const KV_String title = KVXML_NormalizeWhitespace(titleElement->GetContainedTextValue(),
+            const KV_String title = KVXML_NormalizeWhitespace(titleElement->GetStringValue(),
                                                               KVXML_WhitespaceMode_CollapseAndTrim);
             const KV_String webTitle = section->GetAttributeValue("webtitle", title);
             const KV_String refTitle = section->GetAttributeValue("reftitle", webTitle);

@@ -4,15 +4,19 @@
 // zip as the archiver; unzip, pdfinfo and xmllint check what it published when they are present.
 
 #include "KVF_DevelopmentSupport.h"
+#include "KVLOW_WIN_Core.h"
 #include "KVRPT_GetReportDTD.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Exception.h"
+#include "KV_ResourceStreamSource.h"
 #include "tests/KVTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <w32_kernel.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -315,6 +319,179 @@ TEST(KVF_DevelopmentSupportRelease, TheInstallerCarriesTheReleaseFolderWithItsFo
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Documentation/", "Documentation/Guide.txt", "Fakeapp.exe",
                                                "Fakeapp_VersionHistory.txt", "ReadMe_Fakeapp.txt"}));
+}
+
+const char *const GuideText =
+    "<?xml version='1.0' encoding='UTF-8'?>\n"
+    "<section webpagetype='contents'><title>Fakeapp Guide</title><para><img src='logo.png'/></para>\n"
+    "<section><title>Getting   Started</title><para>Start <img src='logo.png'/> here.</para>\n"
+    "<section><title>First steps</title><para>x</para></section></section>\n"
+    "<section id='keys' type='appendix' webname='Keys' webfilename='  Key-Table.HTM '><title>Key "
+    "<bold>Table</bold></title><para><img src='intres:KVRPT_NoteIcon_Tip'/></para></section>\n"
+    "<section type='default'><title>Results</title><para>y</para></section>\n"
+    "</section>\n";
+
+// The report DTD with the program's entities, for xmllint.
+fs::path WriteReportDTD(const fs::path &folder) {
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    std::string dtd = Str(KV_LoadResourceIntoString("KVRPT_REPORTDTD", KV_String()));
+    for (const char *name : {"app_version",
+                             "app_build",
+                             "app_name",
+                             "app_short_description",
+                             "app_long_description",
+                             "app_home_page_url",
+                             "app_web_name",
+                             "app_copyright",
+                             "app_trademarks",
+                             "company_name",
+                             "company_location",
+                             "company_email_address",
+                             "company_home_page_url",
+                             "company_facebook_url",
+                             "company_phone_number",
+                             "company_street_address",
+                             "company_city",
+                             "company_state_abbreviation",
+                             "company_state",
+                             "company_zip_code",
+                             "company_country"})
+        dtd += std::string("<!ENTITY ") + name + " 'x'>\n";
+    WriteText(folder / "report.dtd", dtd);
+    return folder / "report.dtd";
+}
+
+TEST(KVF_DevelopmentSupportRelease, ReleasesTheGuideAndTheDiskSpaceTextWithTheirImagesForTheDownloadPage) {
+    ReleaseTree tree;
+    WriteText(tree.Develop / "source/docs/Fakeapp Users Guide.rxl", GuideText);
+    WriteText(tree.Develop / "source/docs/logo.png", "a picture");
+    WriteText(tree.Develop / "source/docs/Fakeapp_RequiredHardDriveSpace_Text.rxl",
+              "<?xml version='1.0' encoding='UTF-8'?>\n<section id='space'><title>Space</title><para>"
+              "<img src='logo.png'/> 20 "
+              "MB</para><section><title>Details</title><para>d</para></section></section>\n");
+    WriteText(tree.Root / "www/templates/fakeapp/released/fakeapp_released_stale.rxl", "old");
+    WriteText(tree.Root / "www/templates/fakeapp/released/other_released_page.rxl", "keep");
+    ASSERT_EQ(tree.Run(), 0) << tree.ErrorReport();
+
+    std::vector<std::string> released;
+    for (const auto &e : fs::directory_iterator(tree.Templates()))
+        released.push_back(e.path().filename().string());
+    std::sort(released.begin(), released.end());
+    const std::string p = "fakeapp_released_";
+    EXPECT_EQ(
+        released,
+        (std::vector<std::string>{
+            p + "build.rxl", p + "fakeapp_requiredharddrivespace_text.rxl", p + "fakeappusersguide.rxl",
+            p + "installprogramlink.rxl", p + "installprogramsize.rxl", p + "intres_kvrpt_noteicon_tip.png",
+            p + "logo.png", p + "pdfusersguidelink.rxl", p + "pdfusersguidesize.rxl", p + "readmelink.rxl",
+            p + "releasedate.rxl", p + "releasenotificationemail.rxl", p + "sourcecodelink.rxl",
+            p + "sourcecodesize.rxl", p + "textusersguidelink.rxl", p + "textusersguidesize.rxl",
+            p + "version.rxl", p + "versionhistorylink.rxl", "other_released_page.rxl"}));
+    const auto symbol = [&](const std::string &name) {
+        return ReadText(tree.Templates() / (p + name + ".rxl"));
+    };
+    EXPECT_EQ(symbol("version"), "3.2.0");
+    EXPECT_EQ(symbol("build"), "1203");
+    EXPECT_EQ(symbol("versionhistorylink"),
+              "[-defdefine linktext 'What&#39;s New?'-]<link "
+              "target='fakeapp_build1203/fakeapp_versionhistory.txt'>&linktext;</link>");
+    EXPECT_EQ(symbol("installprogramlink"),
+              "[-defdefine linktext 'Download Fakeapp'-]<link "
+              "target='fakeapp_build1203/install_fakeapp.exe'>&linktext;</link>");
+    EXPECT_EQ(symbol("pdfusersguidesize"), "?????"); // no help file, so no guide was printed
+    const std::string installerSize = symbol("installprogramsize");
+    EXPECT_NE(installerSize.find("&nbsp;"), std::string::npos) << installerSize;
+    EXPECT_EQ(ReadText(tree.Templates() / (p + "logo.png")), "a picture");
+    EXPECT_EQ(ReadText(tree.Templates() / (p + "intres_kvrpt_noteicon_tip.png")).substr(1, 3), "PNG");
+
+    // The guide: images side by side, ids from the run's counter, sections retitled for the web.
+    const std::string guide = ReadText(tree.Templates() / (p + "fakeappusersguide.rxl"));
+    EXPECT_NE(guide.find("<img src='" + p + "logo.png'/>"), std::string::npos) << guide;
+    EXPECT_NE(guide.find("<img src='" + p + "intres_kvrpt_noteicon_tip.png'/>"), std::string::npos) << guide;
+    for (const char *expected :
+         {"id='Fakeapp7829581_id'", "id='Fakeapp7829582_id'", "id='Fakeapp7829583_id'",
+          "id='Fakeapp7829584_id'", "id='keys'",
+          "<title>Fakeapp User&apos;s Guide, Chapter 1: Getting Started</title>",
+          "webtitle='Fakeapp User&apos;s Guide, Chapter 1: Getting Started'", "reftitle='Getting Started'",
+          "webname='Getting Started'", "tocname='Chapter 1: Getting Started'",
+          "webfilename='fakeapp_usersguide_gettingstarted.htm'",
+          "<title>Fakeapp User&apos;s Guide, Appendix A: Key Table</title>", "tocname='Appendix A: Keys'",
+          "webfilename='fakeapp_usersguide_key-table.htm'", "Chapter 2: Results",
+          "<title>First steps</title>"}) {
+        std::string e = expected;
+        if (guide.find(e) == std::string::npos) {
+            // Apostrophes may be written as a character reference.
+            for (size_t at = e.find("&apos;"); at != std::string::npos; at = e.find("&apos;"))
+                e.replace(at, 6, "&#39;");
+        }
+        EXPECT_NE(guide.find(e), std::string::npos) << expected << "\n" << guide;
+    }
+    const std::string space = ReadText(tree.Templates() / (p + "fakeapp_requiredharddrivespace_text.rxl"));
+    EXPECT_NE(space.find("id='space'"), std::string::npos) << space;
+    EXPECT_NE(space.find("id='Fakeapp7829585_id'"), std::string::npos) << "the counter goes on\n" << space;
+    EXPECT_EQ(space.find("webtitle"), std::string::npos) << "plain options\n" << space;
+
+    // The e-mail: the notes inside pre, markup characters as references.
+    const std::string mail = symbol("releasenotificationemail");
+    EXPECT_NE(mail.find("<pre>Faster contours.\nFixed the &#60;legend&#62; &#38; key.</pre>"),
+              std::string::npos)
+        << mail;
+
+    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed: the released documents were not validated";
+    const fs::path dtd = WriteReportDTD(tree.Root);
+    for (const std::string name : {"fakeappusersguide.rxl", "fakeapp_requiredharddrivespace_text.rxl",
+                                   "releasenotificationemail.rxl"}) {
+        const std::string command = "xmllint --noout --dtdvalid '" + dtd.string() + "' '" +
+                                    (tree.Templates() / (p + name)).string() + "' 2>&1";
+        EXPECT_EQ(Output(command), "") << command;
+    }
+}
+
+TEST(KVF_DevelopmentSupportRelease, TwoImagesThatWouldShareAReleasedNameEndTheRelease) {
+    ReleaseTree tree;
+    WriteText(tree.Develop / "source/docs/Fakeapp Users Guide.rxl",
+              "<?xml version='1.0' encoding='UTF-8'?>\n<section webpagetype='contents'><title>G</title><para>"
+              "<img src='a b.png'/><img src='ab.png'/></para></section>\n");
+    WriteText(tree.Develop / "source/docs/a b.png", "one");
+    WriteText(tree.Develop / "source/docs/ab.png", "two");
+    EXPECT_EQ(tree.Run(), 1);
+    const std::string report = tree.ErrorReport();
+    EXPECT_NE(report.find("Web template name clash"), std::string::npos) << report;
+    EXPECT_NE(report.find("a%20b.png"), std::string::npos) << report;
+    EXPECT_NE(report.find("ab.png\" would both be released as"), std::string::npos) << report;
+}
+
+TEST(KVF_DevelopmentSupportRelease, PublishesTheUsersGuideAsTextAndAsThePrintedPDF) {
+    ReleaseTree tree;
+    WriteText(tree.Develop / "Documentation/Fakeapp Users Guide.rxl", GuideText);
+    WriteText(tree.Develop / "Documentation/logo.png", "not read by the formatter");
+    tree.Settings += "setting DesktopDirectory " + (tree.Root / "Desktop").string() + "\nprint\n";
+    fs::create_directories(tree.Root / "Desktop");
+    ASSERT_EQ(tree.Run(), 0) << tree.ErrorReport();
+    const std::string text = ReadText(tree.WebRelease() / "fakeapp_users_guide.txt");
+    EXPECT_NE(text.find("Getting Started"), std::string::npos) << text;
+    const std::string pdf = ReadText(tree.WebRelease() / "fakeapp_users_guide.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdf, ReadText(tree.Root / "Desktop/kvdev_temp.pdf")) << "the temporary file stays";
+    if (std::system("pdfinfo -v >/dev/null 2>&1") == 0) {
+        const std::string info =
+            Output("pdfinfo '" + (tree.WebRelease() / "fakeapp_users_guide.pdf").string() + "'");
+        EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+    }
+}
+
+TEST(KVF_DevelopmentSupportRelease, ACancelledPrintPublishesNoGuideAndFailsTheRelease) {
+    ReleaseTree tree;
+    WriteText(tree.Develop / "Documentation/Fakeapp Users Guide.rxl", GuideText);
+    tree.Settings += "setting DesktopDirectory " + (tree.Root / "Desktop").string() + "\n";
+    WriteText(tree.Root / "Desktop/kvdev_temp.pdf", "%PDF- an old print of another document");
+    EXPECT_EQ(tree.Run(), 1);
+    EXPECT_FALSE(fs::exists(tree.WebRelease() / "fakeapp_users_guide.pdf"));
+    EXPECT_EQ(tree.ErrorReport(), "Unknown error occurred while releasing application\n");
+    // The build number is raised only after a whole release.
+    EXPECT_EQ(ReadText(tree.Develop / "source/Fakeapp_Version.h"),
+              "// version\n#define AppBuildNumber   1203 // build\n");
 }
 
 TEST(KVF_DevelopmentSupportRelease, FailedStepWritesTheReportAndEndsWithExitCodeOne) {
