@@ -39,6 +39,7 @@ KVF_Glyph *MainWindowPage() {
 std::vector<GalleryPage> GalleryPages() {
     std::vector<GalleryPage> pages = {
         {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
+    pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddDialogPages(pages);
     return pages;
 }
