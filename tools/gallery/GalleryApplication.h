@@ -50,6 +50,11 @@ KVF_Glyph *GalleryNumbersPage();
 // The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
 KVF_Glyph *GalleryPanesPage();
 
+// The page of text edits (GalleryTextPage.cpp); opening it focuses its single-line edit.
+KVF_Glyph *GalleryTextPage();
+void GalleryTextPage_Open();
+void GalleryTextPage_Close();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;

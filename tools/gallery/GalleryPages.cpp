@@ -41,6 +41,7 @@ std::vector<GalleryPage> GalleryPages() {
                                       {"controls", &GalleryControlsPage},
                                       {"panes", &GalleryPanesPage},
                                       {"numbers", &GalleryNumbersPage}};
+    pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddDialogPages(pages);
     return pages;
 }
