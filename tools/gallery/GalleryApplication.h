@@ -47,6 +47,9 @@ KVF_Glyph *GalleryControlsPage();
 // The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
 KVF_Glyph *GalleryPanesPage();
 
+// The page of grids and links (GalleryGridsPage.cpp).
+KVF_Glyph *GalleryGridsPage();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;

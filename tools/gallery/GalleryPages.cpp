@@ -37,8 +37,10 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    std::vector<GalleryPage> pages = {
-        {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
+    std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage},
+                                      {"controls", &GalleryControlsPage},
+                                      {"panes", &GalleryPanesPage},
+                                      {"grids", &GalleryGridsPage}};
     AddDialogPages(pages);
     return pages;
 }
