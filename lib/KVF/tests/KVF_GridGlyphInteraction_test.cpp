@@ -7,6 +7,7 @@
 #include "KVF_GridGlyph.h"
 
 #include "KVFControlTestSupport.h"
+#include "KVF_ButtonCommandAdaptorGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_StandardTextButtonGlyph.h"
@@ -456,6 +457,53 @@ TEST(KVF_GridGlyphInteraction, AButtonCellRemovingItsOwnRow) {
         f.root.Draw(canvas.Canvas);
         EXPECT_EQ(f.Focus(), "0,0");
     }
+}
+
+// The same through the row command: a cell that is a command button dispatching the delete
+// command from itself, so the command's own glyphs go with the row while it is routed.
+class CommandButtonGrid : public CellGrid {
+public:
+    CellRow *MakeCommandRow(const char *text) {
+        CellRow *row = MakeRow(text);
+        auto *button = new KVF_StandardTextButtonGlyph("Remove");
+        auto *adaptor = new KVF_ButtonCommandAdaptorGlyph(
+            button, new KVF_GridDeleteRowCommandMessage, new KVF_GridDeleteRowCommandUpdateMessage,
+            KVF_ButtonCommandAdaptorGlyph::MessageDispatch_FromButton);
+        GetElementHolder()->DeleteChild(row->Cells[2]);
+        row->Cells[2] = adaptor;
+        AddGridElementGlyph(adaptor);
+        return row;
+    }
+};
+
+TEST(KVF_GridGlyphInteraction, ACommandButtonCellDeletingItsOwnRow) {
+    EnsureFrameworkInitialized();
+    FocusRoot root;
+    auto *owner = new Owner;
+    auto *grid = new CommandButtonGrid;
+    for (const char *text : {"a", "b", "c"})
+        grid->AddRow(grid->MakeCommandRow(text), G::AtEnd, 0);
+    owner->AddChild(grid);
+    root.AddChild(owner);
+    root.Initialize();
+    owner->UpdateDesiredSize();
+    root.LayoutChild(owner, KVF_Rectangle(0, 0, 320, 200));
+    grid->InsureAllParametersCalculated();
+    grid->PutOnFocusPath();
+    const KVF_GridRow *row1 = grid->GetRow(1);
+    const KVF_GridColumn *col2 = grid->GetColumn(2);
+    const KVF_Point p = grid->GlyphToClient(
+        KVF_Point(col2->Position.x + col2->Size.x / 2, row1->Position.y + row1->Size.y / 2));
+    KVF_LeftDownMouseMessage down(p);
+    root.Dispatch(down);
+    KVF_LeftUpMouseMessage up(p);
+    root.Dispatch(up);
+    ASSERT_EQ(grid->GetNumRows(), 2);
+    EXPECT_EQ(std::string(static_cast<KVF_TextEditGlyph *>(grid->GetRow(1)->GetElementGlyphIfItExists(0))
+                              ->GetText()
+                              .GetCharPtr()),
+              "c");
+    EXPECT_EQ(owner->Log, std::vector<std::string>({"grid"}));
 }
 
 TEST(KVF_GridGlyphInteraction, RemovingTheRowOfTheEditedCellEndsTheEditing) {
