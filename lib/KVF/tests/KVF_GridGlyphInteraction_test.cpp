@@ -9,6 +9,7 @@
 #include "KVFControlTestSupport.h"
 #include "KVF_ButtonCommandAdaptorGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
+#include "KVF_DialogActionGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
@@ -272,6 +273,42 @@ TEST(KVF_GridGlyphInteraction, TabOnTheLastCellEndsTheEditingAndLeavesTheKeyToTh
     EXPECT_FALSE(f.Press(Tab));
     EXPECT_EQ(f.Focus(), "2,2");
     EXPECT_TRUE(f.Grid->IsOnFocusPath()) << "the grid keeps the focus";
+}
+
+TEST(KVF_GridGlyphInteraction, TabPastTheLastCellGoesToTheDialogsNextControl) {
+    EnsureFrameworkInitialized();
+    FocusRoot root;
+    auto *controls = new PlacingRecorder;
+    auto *dialog = new KVF_DialogActionGlyph(controls);
+    auto *grid = new CellGrid;
+    for (const char *text : {"a", "b"})
+        grid->AddRow(grid->MakeRow(text), G::AtEnd, 0);
+    auto *next = new KVF_StandardTextButtonGlyph("Next");
+    controls->Add(grid, KVF_Rectangle(0, 0, 380, 200));
+    controls->Add(next, KVF_Rectangle(0, 220, 80, 30));
+    root.AddChild(dialog);
+    root.Initialize();
+    dialog->UpdateDesiredSize();
+    root.LayoutChild(dialog, KVF_Rectangle(0, 0, 400, 300));
+    grid->InsureAllParametersCalculated();
+    grid->SetFocusCell(1, 1, true);
+    grid->PutOnFocusPath();
+    auto press = [&](char key, bool shift = false) {
+        KVF_DownKeyMessage down(key, shift);
+        root.Dispatch(down);
+        return down.IsHandled();
+    };
+    EXPECT_TRUE(press(Tab));
+    EXPECT_EQ(grid->GetFocusColumnIndex(), 2);
+    EXPECT_TRUE(grid->IsOnFocusPath());
+    EXPECT_TRUE(press(Tab)) << "the dialog took the key the grid left";
+    EXPECT_TRUE(next->IsOnFocusPath());
+    EXPECT_FALSE(grid->IsOnFocusPath());
+    // And back: Shift+Tab from the button enters the grid at its focus cell, and moves on from there.
+    EXPECT_TRUE(press(Tab, true));
+    EXPECT_TRUE(grid->IsOnFocusPath());
+    EXPECT_TRUE(press(Tab, true));
+    EXPECT_EQ(grid->GetFocusColumnIndex(), 1);
 }
 
 TEST(KVF_GridGlyphInteraction, PagingStopsAtTheEnds) {
