@@ -6,6 +6,7 @@
 
 #include "KVFControlTestSupport.h"
 #include "KVF_ButtonCommandAdaptorGlyph.h"
+#include "KVF_DialogActionGlyph.h"
 #include "KVF_DialogBox.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
@@ -131,6 +132,36 @@ TEST(KVF_SimpleGridGlyph, TheRemovalQuestionNamesTheFocusRow) {
     TextColumn column("Name");
     std::unique_ptr<SG> empty(MakeSimpleGrid(7, column, {}));
     EXPECT_EQ(Text(empty->GetRemoveQuestionText()), "Remove current row from list?");
+}
+
+TEST(KVF_SimpleGridGlyph, FocusArrivingAtAnEmptyGridLandsOnTheAddButton) {
+    EnsureFrameworkInitialized();
+    TextColumn column("Name");
+    FocusRoot root;
+    auto *controls = new PlacingRecorder;
+    auto *dialog = new KVF_DialogActionGlyph(controls);
+    auto *before = new KVF_StandardTextButtonGlyph("Before");
+    SG *simple = MakeSimpleGrid(7, column, {});
+    controls->Add(before, KVF_Rectangle(0, 0, 80, 30));
+    controls->Add(simple, KVF_Rectangle(0, 40, 400, 250));
+    root.AddChild(dialog);
+    root.Initialize();
+    dialog->UpdateDesiredSize();
+    root.LayoutChild(dialog, KVF_Rectangle(0, 0, 400, 300));
+    before->PutOnFocusPath();
+    KVF_DownKeyMessage tab(9);
+    root.Dispatch(tab);
+    EXPECT_TRUE(simple->GetAddButton()->IsOnFocusPath()) << "the keyboard user can add the first row";
+    EXPECT_TRUE(simple->GetAddButton()->IsFocusable());
+    EXPECT_FALSE(simple->AccessStandardGrid()->IsOnFocusPath());
+    // Leaving the simple grid makes the add button no Tab stop again.
+    before->PutOnFocusPath();
+    EXPECT_FALSE(simple->GetAddButton()->IsFocusable());
+    // With a row the focus stays where it was sent.
+    simple->AccessStandardGrid()->AddRow("One", KVF_GridGlyph::AtEnd, 0);
+    simple->AccessStandardGrid()->PutOnFocusPath();
+    EXPECT_TRUE(simple->AccessStandardGrid()->IsOnFocusPath());
+    EXPECT_FALSE(simple->GetAddButton()->IsFocusable());
 }
 
 // ---- in a whole program ----
