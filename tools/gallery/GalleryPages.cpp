@@ -40,6 +40,7 @@ std::vector<GalleryPage> GalleryPages() {
     std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage},
                                       {"controls", &GalleryControlsPage},
                                       {"panes", &GalleryPanesPage},
+                                      {"numbers", &GalleryNumbersPage},
                                       {"grids", &GalleryGridsPage}};
     AddDialogPages(pages);
     return pages;
