@@ -54,6 +54,8 @@ KVF_Glyph *GalleryPanesPage();
 KVF_Glyph *GalleryTextPage();
 void GalleryTextPage_Open();
 void GalleryTextPage_Close();
+// The page of grids and links (GalleryGridsPage.cpp).
+KVF_Glyph *GalleryGridsPage();
 
 class GalleryApplication : public KVF_Application {
 public:

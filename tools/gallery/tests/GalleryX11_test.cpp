@@ -145,7 +145,7 @@ void TapWith(Display *d, KeySym modifier, KeySym key) {
 
 } // namespace
 
-// The page shown under X11 gives the pixels of its headless screen dump.
+// Shows one page headless and under X11; the program's windows must agree pixel for pixel.
 void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page) {
     char folder[] = "/tmp/sondrel-gallery-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -168,11 +168,15 @@ void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page) {
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-    EXPECT_EQ(Differences(headless), 0);
+    EXPECT_EQ(Differences(headless), 0) << page;
 }
 
 TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("dialogs");
+}
+
+TEST_F(GalleryX11, GridsPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("grids");
 }
 
 // Text edits in both fonts, characters above 127, a selected single-line edit, scroll bars.
