@@ -176,8 +176,8 @@ public:
         Elements.SetElements(values);
         SetValueToFirstElement();
     }
-    // Program code: no notification.
-    virtual void SetValue(const T &value) {
+    // Program code: no notification. The text history hides it with its own.
+    void SetValue(const T &value) {
         if (!IsMember(value)) {
             KV_AssertText(false, "false", "lib/KVF/KVF_StringListDropdownGlyph");
             return;
