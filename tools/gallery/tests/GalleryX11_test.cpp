@@ -122,6 +122,8 @@ protected:
         return false;
     }
 
+    void ExpectPageAsUnderTheHeadlessDisplay(const char *page);
+
     std::unique_ptr<XvfbServer> server_;
     Display *peer_ = nullptr;
     std::string dump_;
@@ -134,11 +136,12 @@ void TypeName(Display *d, const char *text) {
 
 } // namespace
 
-TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
+// A page shown under the headless display and under the X server gives the same pixels.
+void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page) {
     char folder[] = "/tmp/sondrel-gallery-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    dump_ = std::string(folder) + "/dialogs.rgb";
-    const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      "dialogs",
+    dump_ = std::string(folder) + "/page.rgb";
+    const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      page,
                                   "--screen-dump",     dump_.c_str(), nullptr};
     std::string out, errors;
     ASSERT_EQ(x11test::RunProgram(headlessArgs, {{"SONDREL_DISPLAY", "headless"}}, "", &out, &errors), 0)
@@ -152,11 +155,20 @@ TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
     std::remove(dump_.c_str());
     rmdir(folder);
 
-    auto program = StartUnderX11({"--show", "dialogs"});
+    auto program = StartUnderX11({"--show", page});
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
     EXPECT_EQ(Differences(headless), 0);
+}
+
+TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("dialogs");
+}
+
+// The open dropdown is an override-redirect window of its own over the dialog.
+TEST_F(GalleryX11, ADialogWithItsDropdownOpenLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("dialogs-dropdown");
 }
 
 TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {
