@@ -381,8 +381,9 @@ void KVF_DropdownControlGlyph::HandleKey(KVF_DownKeyMessage &message, bool secon
 void KVF_DropdownControlGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) {
     KVF_Glyph *permanent = GetPermanentGlyph();
     const bool onPermanent = permanent && permanent->GetBoundingBox().Contains(message.Location);
-    if (secondTry || !onPermanent)
-        ApplyPressFocusRule(secondTry);
+    // A press on the permanent glyph first goes on to it: an editable text takes the focus itself.
+    if ((secondTry || !onPermanent) && IsFocusable() && IsEnabled())
+        PutOnFocusPath();
     if (secondTry)
         return;
     KVF_Glyph *button = GetButtonGlyph();
