@@ -46,6 +46,9 @@ void GalleryMenus_CloseMenuForPicture();
 // The page of buttons, check boxes, radio groups, scroll bars, labels and pictures.
 KVF_Glyph *GalleryControlsPage();
 
+// The page of numeric inputs, sliders and spin buttons (GalleryNumbersPage.cpp).
+KVF_Glyph *GalleryNumbersPage();
+
 // The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
 KVF_Glyph *GalleryPanesPage();
 

@@ -37,8 +37,10 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    std::vector<GalleryPage> pages = {
-        {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
+    std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage},
+                                      {"controls", &GalleryControlsPage},
+                                      {"panes", &GalleryPanesPage},
+                                      {"numbers", &GalleryNumbersPage}};
     AddDialogPages(pages);
     AddListsPages(pages);
     return pages;
