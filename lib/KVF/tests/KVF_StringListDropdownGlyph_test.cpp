@@ -191,3 +191,51 @@ TEST(KVF_StringListDropdown, TheOpenListShowsArrowedValuesAtOnceAndEscapeRestore
     EXPECT_EQ(Joined(states), "Apple/Apple/open[] Avocado/Avocado/open[] Banana/Banana/open[] Apple/Apple[] "
                               "Apple/Apple/open[] Banana/Banana/open[change] Banana/Banana[change]");
 }
+
+namespace {
+
+// A string dropdown that asks for the focus indicator around its text.
+class FramedDropdown : public SD {
+public:
+    using SD::SD;
+    bool Cust_ShowFocusIndicatorWithBorderAroundPermanentGlyph() const override { return Framed; }
+    bool Framed = false;
+};
+
+// Draws the dropdown, its text on the focus path or not, and answers the canvas.
+std::unique_ptr<BitmapCanvas> DrawDropdown(FramedDropdown &d, FocusRoot &root, bool focused) {
+    root.LayoutChild(&d, KVF_Rectangle(0, 0, 120, 22));
+    if (focused)
+        d.GetPermanentGlyph()->PutOnFocusPath();
+    else
+        d.GetPermanentGlyph()->RemoveFromFocusPath();
+    auto canvas = std::make_unique<BitmapCanvas>(120, 22, focused);
+    canvas->Canvas.SetKeyboardNavigationIndicators(KVF_Canvas::ShowFocusIndicators);
+    d.Draw(canvas->Canvas);
+    return canvas;
+}
+
+} // namespace
+
+TEST(KVF_StringListDropdown, TheReadOnlyTextIsHighlightedOnTheFocusPathAndFramedWhenAskedFor) {
+    EnsureFrameworkInitialized();
+    FocusRoot root;
+    auto *d = new FramedDropdown(10);
+    root.AddChild(d);
+    d->AddElement("North");
+    d->UpdateDesiredSize();
+    auto plain = DrawDropdown(*d, root, false);
+    const KVF_Rectangle text = d->GetPermanentGlyph()->GetBoundingBox();
+    const int x = text.x + text.width - 3, y = text.y + text.height / 2;
+    EXPECT_EQ(plain->At(x, y), KVF_GetColorMetric(KVF_ColorMetric_ControlBackground));
+    auto focused = DrawDropdown(*d, root, true);
+    EXPECT_EQ(focused->At(x, y), KVF_GetColorMetric(KVF_ColorMetric_SelectionBackground));
+
+    d->Framed = true;
+    auto framed = DrawDropdown(*d, root, true);
+    int changed = 0;
+    for (int i = text.x; i < text.x + text.width; ++i)
+        changed += !(framed->At(i, text.y) == focused->At(i, text.y));
+    EXPECT_GT(changed, text.width / 3);
+    root.DeleteChildren();
+}
