@@ -28,6 +28,8 @@ struct GalleryPage {
 std::vector<GalleryPage> GalleryPages();
 // The pages of dialogs over the main window.
 void AddDialogPages(std::vector<GalleryPage> &pages);
+// The lists page and a dialog with its dropdown open (GalleryListsPage.cpp).
+void AddListsPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

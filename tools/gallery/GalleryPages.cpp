@@ -44,5 +44,6 @@ std::vector<GalleryPage> GalleryPages() {
                                       {"grids", &GalleryGridsPage}};
     pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddDialogPages(pages);
+    AddListsPages(pages);
     return pages;
 }

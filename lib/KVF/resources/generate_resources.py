@@ -467,6 +467,8 @@ def title_bar_button_resources():
 def control_resources():
     for direction in ("Up", "Down", "Left", "Right"):
         yield "KVF_ScrollBar%sArrowBitmap.dib" % direction, scroll_arrow(direction)
+    # The arrow button of dropdown controls points down like the scroll bar's.
+    yield "KVF_DropDownArrowBitmap.dib", scroll_arrow("Down")
     for i in range(8):
         yield "KVF_ProgressIndicatorFrameBitmap%d.dib" % i, spinner_frame(i, 8, SILVER, 8)
     for i in range(5):

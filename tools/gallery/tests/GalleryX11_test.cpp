@@ -184,6 +184,11 @@ TEST_F(GalleryX11, TextPageLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("text");
 }
 
+// The open dropdown is an override-redirect window of its own over the dialog.
+TEST_F(GalleryX11, ADialogWithItsDropdownOpenLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("dialogs-dropdown");
+}
+
 TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {
     auto program = StartUnderX11({"--ask-open-file"});
     ASSERT_NE(program, nullptr);
