@@ -5,10 +5,13 @@
 
 #include "KVFOxKVFTestSupport.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
+#include "KVFOxKVF_InternalURIHandler.h"
 
 #include "../../KVF/tests/KVFTestSupport.h"
 #include "KVF_Metrics.h"
 #include "KVF_ScrollBarGlyph.h"
+#include "KVLOW_WIN_Core.h"
+#include "KV_Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,30 @@ TEST_F(DisplayFixture, AnIdTheDocumentLacksBeepsUnlessACallbackTakesIt) {
     d->FollowLink("#nowhere");
     EXPECT_EQ(failed, "nowhere");
     EXPECT_EQ(W32SI_CountMessageBeepRequests(), before + 1);
+}
+
+// A handler for the scheme "abc", which links with a colon first or last never reach.
+class AbcHandler : public KVFOxKVF_InternalURIHandler {
+public:
+    AbcHandler() : KVFOxKVF_InternalURIHandler("abc") {}
+    int Calls = 0;
+
+protected:
+    void HandleImp(const KV_AbsoluteURI &, Display *) override { ++Calls; }
+};
+AbcHandler Abc;
+
+TEST_F(DisplayFixture, OnlyAColonInsideTheLinkNamesAScheme) {
+    Display *d = Make(Lines(3), 300, 200);
+    d->FollowLink("abc:clip");
+    EXPECT_EQ(Abc.Calls, 1);
+    // These go to the shell as they are, which finds no such document and says so.
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+    EXPECT_THROW(d->FollowLink("abc:"), KV_Exception);
+    EXPECT_THROW(d->FollowLink(":abc"), KV_Exception);
+    EXPECT_THROW(d->FollowLink("ABC:clip"), KV_Exception);
+    EXPECT_EQ(Abc.Calls, 1);
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
 }
 
 TEST_F(DisplayFixture, TargetWidthLayoutsAskForTheirSize) {
