@@ -15,6 +15,7 @@
 #include "KVF_MouseWheel.h"
 #include "KVF_ScrollBarGlyph.h"
 #include "KVF_StandardCommands.h"
+#include "KVF_Tooltips.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KVR_Color.h"
 #include "KVR_Cursor.h"
@@ -114,6 +115,23 @@ struct MetricCanvas {
     KVR_DeviceContext DC;
     KVPIC_DeviceContextCanvas Canvas;
 };
+
+// A tip's document, shown fixed at a third of the screen's width, as an inert picture.
+KVF_Glyph *MakeTooltipDocumentDisplay(const KVFO_Document &document) {
+    auto *display = new KVFOxKVF_DocumentDisplayGlyph(document);
+    display->SetLayoutMethod(KVFOxKVF_DocumentDisplayGlyph::FixedTargetWidth);
+    display->SetTargetWidthAsScreenFraction(0.33);
+    display->SetMargins(KVF_GetSizeMetric(KVF_SizeMetric_Space2));
+    display->SetBorder(KVF_Canvas::Border_DarkLine);
+    display->SetShowFocusWithBorder(true);
+    display->MakeUnfocusable();
+    display->SetEnabled(false);
+    return display;
+}
+
+const bool TooltipDocumentDisplayInstalled =
+    (KVF_Tooltips_SetDocumentGlyphFactory(KVF_TooltipsDocumentGlyphFactoryType(&MakeTooltipDocumentDisplay)),
+     true);
 
 // The tag that tells the text filter of the export dialog apart.
 int TextFilterTag;
