@@ -121,6 +121,23 @@ def printer():
     return p
 
 
+def print_preview():
+    p = Picture()
+    p.sheet(1, 1, 10, 14)
+    for y in (4, 6, 8):
+        p.box(3, y, 8, y, GREY)
+    for y in range(SIZE):
+        for x in range(SIZE):
+            r = math.hypot(x - 10, y - 9)
+            if r <= 2.5:
+                p.dot(x, y, WHITE)
+            elif r <= 3.6:
+                p.dot(x, y, BLACK)
+    p.box(13, 12, 14, 13, NAVY)
+    p.box(14, 13, 15, 14, NAVY)
+    return p
+
+
 def paging(direction, bar, double):
     """Arrows for the paging buttons: direction -1 back, +1 forward; a bar at the end for the
     first and last page; two triangles for a screenful."""
@@ -208,6 +225,7 @@ def resources():
     yield "KVF_PointingHandToolbarButtonBitmap.dib", pointing_hand().dib()
     yield "KVF_PageSetupToolbarButtonBitmap.dib", page_setup().dib()
     yield "KVF_PrintToolbarButtonBitmap.dib", printer().dib()
+    yield "KVF_PrintPreviewToolbarButtonBitmap.dib", print_preview().dib()
     yield "KVF_BackToStartToolbarButtonBitmap.dib", paging(-1, True, False).dib()
     yield "KVF_BackPageToolbarButtonBitmap.dib", paging(-1, False, True).dib()
     yield "KVF_BackLineToolbarButtonBitmap.dib", paging(-1, False, False).dib()
