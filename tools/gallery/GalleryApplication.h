@@ -28,6 +28,8 @@ struct GalleryPage {
 std::vector<GalleryPage> GalleryPages();
 // The pages of dialogs over the main window.
 void AddDialogPages(std::vector<GalleryPage> &pages);
+// The pages of formatted documents: the browser, the print preview and the simple document dialog.
+void AddDocumentPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

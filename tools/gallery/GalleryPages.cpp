@@ -40,5 +40,6 @@ std::vector<GalleryPage> GalleryPages() {
     std::vector<GalleryPage> pages = {
         {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
     AddDialogPages(pages);
+    AddDocumentPages(pages);
     return pages;
 }
