@@ -132,6 +132,39 @@ TEST_F(BrowserFixture, AHistoryEntryWithoutASectionShowsTheWholeDocumentAndKeeps
     EXPECT_EQ(SectionOf(&browser), "two");
 }
 
+// Going back restores the scroll position when the display has its old size, and the top when
+// it has another (the text would lie differently).
+TEST_F(BrowserFixture, BackRestoresTheScrollPositionOnlyAtTheSameSize) {
+    KVF_Glyph root;
+    auto *browser = new Browser(Chapters(), "");
+    root.AddChild(browser);
+    auto place = [&](int32_t width) {
+        browser->UpdateDesiredSize();
+        root.LayoutChild(browser, KVF_Rectangle(0, 0, width, 400));
+    };
+    place(900);
+    KVFOxKVF_DocumentDisplayGlyph *display = browser->GetDisplayGlyph();
+    BitmapCanvas canvas(900, 400);
+    auto draw = [&] { display->DrawSelf(canvas.Canvas); };
+    browser->ShowId("b40", true);
+    draw();
+    const int32_t at40 = display->GetVerticalScrollBar()->GetSliderPosition();
+    ASSERT_GT(at40, 0);
+    browser->ShowId("a3", true);
+    draw();
+    browser->BrowseBack();
+    draw();
+    EXPECT_EQ(SectionOf(browser), "two");
+    EXPECT_EQ(display->GetVerticalScrollBar()->GetSliderPosition(), at40);
+    browser->BrowseForward();
+    draw();
+    place(700);
+    browser->BrowseBack();
+    draw();
+    EXPECT_EQ(SectionOf(browser), "two");
+    EXPECT_EQ(display->GetVerticalScrollBar()->GetSliderPosition(), 0);
+}
+
 TEST_F(BrowserFixture, ThePaneComesBackFromTheRegistryFolder) {
     Browser browser(Chapters(), "");
     struct Case {
