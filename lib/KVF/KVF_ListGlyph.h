@@ -329,6 +329,7 @@ public:
 
     // The visible element whose row contains the point (glyph coordinates), or null.
     KVF_ListGlyphElement *PerformElementHitCheck(KV_Point<long> point) const;
+    void RespondToDragOperation(KVF_DragOperationMessage &message);
     // The scroll callback of the middle-button scroll drag: y in lines, negative upward.
     void MouseWheelDragScrollCallback(KV_Point<double> offset);
 
