@@ -1,7 +1,9 @@
 // The Debug submenu: its entries in order, the debug command sent to the main window's glyphs
 // (compared without regard to case, an unknown one beeping and still offered the next time, a
 // cancel sending nothing), the system information in a fixed-width report, and the warning entry
-// reporting through the installed report function while the program goes on.
+// reporting through the installed report function while the program goes on; the test function
+// writes to the debug log. (The timing entry measures by the clock until 100 ms have passed, which
+// the headless display's virtual clock never lets happen inside one call, so it is not run here.)
 
 #include "KVF_DebugMenu.h"
 
@@ -179,7 +181,8 @@ void RecordReport(const KV_Exception &e, KV_ReportErrorLevelType level) {
 
 TEST(KVF_DebugMenu, SystemInformationAndTheWarningEntry) {
     SKIP_UNLESS_FRESH_PROCESS();
-    static std::string title, fixedFont, reportText, afterWarning;
+    static std::string title, fixedFont, reportText, afterWarning, testFunctionLog;
+    static std::unique_ptr<DebugLogCapture> log;
     RunProgramHere(
         [] {
             Menu().Group = std::make_unique<KVF_GroupMenuElement>();
@@ -201,6 +204,11 @@ TEST(KVF_DebugMenu, SystemInformationAndTheWarningEntry) {
                 TypeKeyAndGoOn(VK_RETURN);
             },
             [] {
+                log = std::make_unique<DebugLogCapture>();
+                Choose("&Execute Test Function");
+            },
+            [] {
+                testFunctionLog = log->Text();
                 KV_SetErrorReportFunction(&RecordReport);
                 Choose("Cause KV_ReportError Warning");
             },
@@ -223,6 +231,7 @@ TEST(KVF_DebugMenu, SystemInformationAndTheWarningEntry) {
     EXPECT_EQ(Reported()[0].Description, "Test Warning Description");
     EXPECT_EQ(Reported()[0].Level, KV_ReportErrorLevel_Warning);
     EXPECT_EQ(afterWarning, "going on");
+    EXPECT_NE(testFunctionLog.find("Entering MainTestFunction"), std::string::npos);
 }
 
 } // namespace
