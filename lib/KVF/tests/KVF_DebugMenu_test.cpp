@@ -85,8 +85,9 @@ public:
 };
 std::vector<std::string> PictureLikeGlyph::Heard;
 
+// The debug group inside a menu root, as a program's menu holds it.
 struct MenuState {
-    std::unique_ptr<KVF_GroupMenuElement> Group;
+    std::unique_ptr<KVF_RootGroupMenuElement> Group;
     std::vector<std::string> Offered;
     DWORD BeepsBefore = 0;
     std::vector<DWORD> Beeps;
@@ -94,6 +95,13 @@ struct MenuState {
 MenuState &Menu() {
     static MenuState state;
     return state;
+}
+
+void MakeDebugMenu() {
+    Menu().Group = std::make_unique<KVF_RootGroupMenuElement>();
+    auto *debug = new KVF_GroupMenuElement;
+    KVF_AddDebugMenuElements(debug);
+    Menu().Group->Add(debug, KVF_MenuElement::AddPosition_LastChild);
 }
 
 void Choose(const std::string &text) {
@@ -129,8 +137,7 @@ TEST(KVF_DebugMenu, SendDebugCommandReachesAGlyphAndRemembersTheCommand) {
     SKIP_UNLESS_FRESH_PROCESS();
     RunProgramHere(
         [] {
-            Menu().Group = std::make_unique<KVF_GroupMenuElement>();
-            KVF_AddDebugMenuElements(Menu().Group.get());
+            MakeDebugMenu();
             return new PictureLikeGlyph;
         },
         {
@@ -185,8 +192,7 @@ TEST(KVF_DebugMenu, SystemInformationAndTheWarningEntry) {
     static std::unique_ptr<DebugLogCapture> log;
     RunProgramHere(
         [] {
-            Menu().Group = std::make_unique<KVF_GroupMenuElement>();
-            KVF_AddDebugMenuElements(Menu().Group.get());
+            MakeDebugMenu();
             return new PlacingRecorder;
         },
         {
@@ -232,6 +238,65 @@ TEST(KVF_DebugMenu, SystemInformationAndTheWarningEntry) {
     EXPECT_EQ(Reported()[0].Level, KV_ReportErrorLevel_Warning);
     EXPECT_EQ(afterWarning, "going on");
     EXPECT_NE(testFunctionLog.find("Entering MainTestFunction"), std::string::npos);
+}
+
+// A glyph whose every drawing takes one second on the display's virtual clock.
+class SlowGlyph : public PlacingRecorder {
+public:
+    void DrawSelf(KVF_Canvas &canvas) override {
+        PlacingRecorder::DrawSelf(canvas);
+        ++Draws;
+        if (Measuring)
+            W32SI_AdvanceVirtualClock(1000);
+    }
+    static int Draws;
+    static bool Measuring;
+};
+int SlowGlyph::Draws = 0;
+bool SlowGlyph::Measuring = false;
+
+// "Time Drawing Speed" times the next paint: the tree is drawn until 10 seconds have passed and
+// the rate is shown in a message and written to the debug log.
+TEST(KVF_DebugMenu, TimeDrawingSpeedTimesTheNextPaint) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::string message, logged;
+    static int drawsBefore = 0, drawsAfter = 0;
+    static std::unique_ptr<DebugLogCapture> log;
+    RunProgramHere(
+        [] {
+            MakeDebugMenu();
+            return new SlowGlyph;
+        },
+        {
+            [] {
+                log = std::make_unique<DebugLogCapture>();
+                drawsBefore = SlowGlyph::Draws;
+                SlowGlyph::Measuring = true;
+                Choose("&Time Drawing Speed");
+            },
+            [] {
+                SlowGlyph::Measuring = false;
+                drawsAfter = SlowGlyph::Draws;
+                auto *box =
+                    dynamic_cast<DialogBoxTopLevelGlyph *>(KVF_Window::GetFocusWindow()->GetTopLevelGlyph());
+                message =
+                    box ? Str(box->GetDialogBox()->GetWindowBorderGlyph()->GetOptions()->GetTitleBarText())
+                        : "no dialog";
+                logged = log->Text();
+                TypeKeyAndGoOn(VK_RETURN);
+            },
+            [] {
+                Menu().Group.reset();
+                KeepGoing();
+            },
+        });
+    // Ten timed drawings of one second each while the message shows; the ordinary drawing of the
+    // paint follows when it is closed.
+    EXPECT_EQ(drawsAfter - drawsBefore, 10);
+    EXPECT_NE(logged.find("Total time = 10 s\nNumber of times drawn = 10\nDraw speed = 1 Hz"),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(message, "no dialog");
 }
 
 } // namespace
