@@ -13,6 +13,7 @@
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StandardCommands.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_TabSelectableClientGlyph.h"
 #include "KVR_Clipboard.h"
 #include "KVR_DeviceContext.h"
 #include "KVXML_Reader.h"
@@ -94,62 +95,6 @@ private:
     KV_String Text;
 };
 
-// The lists' tabs: a row of buttons naming them above the one list shown.
-class KVFOxKVF_DocumentBrowserGlyph_Tabs : public KVF_DrawableGlyph {
-public:
-    KVFOxKVF_DocumentBrowserGlyph_Tabs() : Buttons(new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top)) {
-        AddChild(Buttons);
-    }
-    void AddTab(const KV_String &label, KVF_Glyph *client) {
-        const size_t index = Clients.size();
-        auto *button = new KVF_CallbackTextButtonGlyph(
-            label, KV_Functor<void>([this, index] { Select(index); }), KVF_ButtonGlyph::ToggleMode_TwoState);
-        button->SetIsHorizontallyStretchable(false);
-        Buttons->AddToRightEdge(button);
-        TabButtons.push_back(button);
-        Clients.push_back(client);
-        AddChild(client);
-        Resize();
-    }
-    void Select(size_t index) {
-        Selected = std::min(index, Clients.size() - 1);
-        for (size_t i = 0; i < TabButtons.size(); ++i)
-            TabButtons[i]->SetState(i == Selected ? KVF_ButtonGlyph::State_Down : KVF_ButtonGlyph::State_Up,
-                                    false);
-        AcceptLayout();
-        QueueVisualStateUpdate();
-    }
-    KVF_Glyph *GetSelectedClient() const { return Clients.empty() ? nullptr : Clients[Selected]; }
-
-    void UpdateMyDesiredSize() override {
-        const KVF_Glyph::GlyphSizeRequest &row = Buttons->GetDesiredSize();
-        int32_t width = row.Natural.x, height = 0;
-        for (KVF_Glyph *c : Clients) {
-            width = std::max(width, c->GetDesiredSize().Natural.x);
-            height = std::max(height, c->GetDesiredSize().Natural.y);
-        }
-        DesiredSize.SetHorizontal(width, row.Minimum.x, 0x20000000);
-        DesiredSize.SetVertical(row.Natural.y + height, row.Natural.y, 0x20000000);
-    }
-    void AcceptLayout() override {
-        const int32_t rowHeight = Buttons->GetDesiredSize().Natural.y;
-        LayoutChild(Buttons, KVF_Rectangle(0, 0, BoundingBox.width, rowHeight));
-        for (size_t i = 0; i < Clients.size(); ++i)
-            LayoutChild(Clients[i], i == Selected ? KVF_Rectangle(0, rowHeight, BoundingBox.width,
-                                                                  std::max(BoundingBox.height - rowHeight, 0))
-                                                  : KVF_Rectangle(0, rowHeight, 0, 0));
-    }
-    void DrawSelf(KVF_Canvas &canvas) override {
-        canvas.Fill(GetBorderRect(), KVF_GetColorMetric(KVF_ColorMetric_DialogBackground));
-    }
-
-private:
-    KVF_RowGlyph *Buttons;
-    std::vector<KVF_ButtonGlyph *> TabButtons;
-    std::vector<KVF_Glyph *> Clients;
-    size_t Selected = 0;
-};
-
 KVFOxKVF_DocumentBrowserGlyph::KVFOxKVF_DocumentBrowserGlyph(const KVFO_Document &document,
                                                              const KV_String &initialId)
     : KVF_ColumnGlyph(ColumnJustify_Left), WholeDocument(document) {
@@ -186,14 +131,14 @@ KVFOxKVF_DocumentBrowserGlyph::KVFOxKVF_DocumentBrowserGlyph(const KVFO_Document
     Toolbar->AddToRightEdge(new KVF_HorizontalGlueGlyph());
     AddToBottom(Toolbar);
 
-    Tabs = new KVFOxKVF_DocumentBrowserGlyph_Tabs;
+    Tabs = new KVF_TabSelectableClientGlyph(KVF_TabSelectableClientGlyph::TabsLocation_Top);
     ContentsList = MakeList(KVF_ListGlyph::ListMode_Hierarchical);
-    Tabs->AddTab("&Contents", ContentsList);
+    Tabs->AddTab("&Contents", ContentsList, KVF_Color(KVF_ColorMetric_DialogBackground));
     DisplayGlyph = new KVFOxKVF_DocumentDisplayGlyph(WholeDocument);
     Pane = new KVF_HorizontalAdjustablePaneGlyph(Tabs, DisplayGlyph, 0.5);
     Pane->SetPaneSplitterPosition(0.33);
     AddToBottom(new KVF_DialogActionGlyph(Pane));
-    Tabs->Select(0);
+    Tabs->SetSelectedTabByClient(ContentsList, false);
     ContentsList->PutOnFocusPath();
     ParseTOCSections();
     if (initialId.IsEmpty())
@@ -388,8 +333,8 @@ void KVFOxKVF_DocumentBrowserGlyph::AddTopicOfInterest(const KV_String &id) {
     const bool first = TopicsList == nullptr;
     if (first) {
         TopicsList = MakeList(KVF_ListGlyph::ListMode_Flat);
-        Tabs->AddTab("&Relevant Topics", TopicsList);
-        Tabs->Select(1);
+        Tabs->AddTab("&Relevant Topics", TopicsList, KVF_Color(KVF_ColorMetric_DialogBackground));
+        Tabs->SetSelectedTabByClient(TopicsList, true);
         TopicsList->PutOnFocusPath();
         ShowId(id, false);
     }

@@ -20,7 +20,7 @@ class KVF_ListGlyph;
 class KVF_RowGlyph;
 class KVF_HorizontalAdjustablePaneGlyph;
 class KVFOxKVF_DocumentBrowserGlyph_ListElement_TOC;
-class KVFOxKVF_DocumentBrowserGlyph_Tabs;
+class KVF_TabSelectableClientGlyph;
 
 class KVFOxKVF_DocumentBrowserGlyph : public KVF_ColumnGlyph {
 public:
@@ -82,7 +82,7 @@ private:
     KVFOxKVF_DocumentDisplayGlyph *DisplayGlyph = nullptr;
     KVF_ListGlyph *ContentsList = nullptr;
     KVF_ListGlyph *TopicsList = nullptr;
-    KVFOxKVF_DocumentBrowserGlyph_Tabs *Tabs = nullptr;
+    KVF_TabSelectableClientGlyph *Tabs = nullptr;
     KVF_RowGlyph *Toolbar = nullptr;
     KVF_HorizontalAdjustablePaneGlyph *Pane = nullptr;
     KVFO_Document WholeDocument;
