@@ -169,4 +169,45 @@ TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPage
         OutputOf("pdftoppm -r 40 -png '" + pdf.string() + "' print-preview-selected-page");
 }
 
+TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ScratchFolder output;
+    W32SI_SetPrintOutputFolder(output.Path().string().c_str());
+    std::vector<std::string> notes;
+    RunProgramHere([] { return new FixedGlyph(KVF_Point(200, 100)); },
+                   {
+                       [] {
+                           KVF_ActionQueue::QueueOnetimeAction(KV_Functor<void>([] {
+                               KVFOxKVF_PrintPreviewDocument(MarkupDocument("<kvfo_para>One</kvfo_para>", ""),
+                                                             0);
+                           }));
+                           KeepGoing();
+                       },
+                       [&] {
+                           notes.push_back(FocusWindowTitle());
+                           KeepGoing();
+                       },
+                       // Ctrl+Shift+P asks for the page setup (the scripted user cancels it).
+                       [] {
+                           W32SI_PressKey(VK_SHIFT, TRUE);
+                           TypeWith(VK_CONTROL, 'P');
+                           W32SI_PressKey(VK_SHIFT, FALSE);
+                       },
+                       [&] {
+                           W32SI_CommonDialogRecord record{};
+                           const int n = W32SI_GetCommonDialogRecordCount();
+                           notes.push_back(n > 0 && W32SI_GetCommonDialogRecord(n - 1, &record) &&
+                                                   record.kind == W32SI_DIALOG_PAGESETUP
+                                               ? "page setup asked"
+                                               : "no page setup");
+                           notes.push_back(StatusText());
+                           KeepGoing();
+                       },
+                       [] { W32SI_TypeKey(VK_RETURN); },
+                   });
+    EXPECT_EQ(notes, (std::vector<std::string>{"Generic Application 1.0 - Print Preview", "page setup asked",
+                                               "Page 1 of 1"}));
+    EXPECT_EQ(FilesIn(output.Path()), std::vector<std::string>{});
+}
+
 } // namespace
