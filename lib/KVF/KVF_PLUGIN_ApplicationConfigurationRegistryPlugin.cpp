@@ -1,6 +1,5 @@
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 
-#include "KVLOW_WINBASE.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
@@ -48,8 +47,9 @@ void SetDamagedFileAside(const KV_FileName &fileName, const KV_Exception &failur
     for (int32_t n = 1; n <= MaxDamagedFileNames; ++n) {
         const KV_String aside =
             n == 1 ? original + DamagedFileSuffix : KV_Format("{$1}{$2}{$3}", original, DamagedFileSuffix, n);
-        // Without replacing: an earlier damaged file stays as it is.
-        if (KVLOW_WINBASE::MoveFileExA(original.GetCharPtr(), aside.GetCharPtr(), 0)) {
+        // Without replacing, and asked directly since a taken name is expected here: an earlier
+        // damaged file stays as it is.
+        if (MoveFileExA(original.GetCharPtr(), aside.GetCharPtr(), 0)) {
             KV_Log << "The configuration file \"" << original << "\" could not be loaded ("
                    << KV_StringSubs::ToSingleLine(failure.GetNameAndDescription())
                    << "); it was renamed to \"" << aside
