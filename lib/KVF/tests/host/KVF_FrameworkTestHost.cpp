@@ -10,7 +10,8 @@
 // program would wait for input: "ctrl-f11", "f11", "ctrl-shift-f11", "early-save", "snapshot"
 // (copies the configuration file as it stands to "snapshot.cfg"), "report"
 // (appends the menu bar, the full-screen state and the run count to "report.txt"), "help-menu"
-// (opens the Help menu with Alt+H), "keep" (leaves the window open for the user). Once the steps
+// (opens the Help menu with Alt+H), "escape", "screenshot NAME" (the whole screen as NAME.png),
+// "keep" (leaves the window open for the user). Once the steps
 // are done the program closes its main window; without a script it waits for the user.
 
 #include "KVF_Application.h"
@@ -195,6 +196,10 @@ void RunNextStep(void *) {
             Report();
         else if (step == "help-menu")
             Press({VK_MENU, 'H'});
+        else if (step == "escape")
+            Press({VK_ESCAPE});
+        else if (step.rfind("screenshot ", 0) == 0)
+            W32SI_SaveScreenPng(BesideProgram((step.substr(11) + ".png").c_str()).c_str(), nullptr);
         else
             continue;
         PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
