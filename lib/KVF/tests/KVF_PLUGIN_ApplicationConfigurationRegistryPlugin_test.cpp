@@ -95,6 +95,18 @@ TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin, AnEarlySaveLacksTheEndWh
     EXPECT_TRUE(HasEnded(LoadXml(host.Configuration())));
 }
 
+TEST(KVF_PLUGIN_ApplicationConfigurationRegistryPlugin,
+     ADialogsFolderIsOneFolderWhoseContentsSurviveARestart) {
+    HostFolder host;
+    ASSERT_EQ(host.Run({"dialog-folder"}), 0);
+    EXPECT_EQ(host.Reported("same-folder"), std::vector<std::string>{"1"});
+    EXPECT_EQ(host.Reported("dialog-mark"), std::vector<std::string>{"none"});
+    ASSERT_EQ(host.Run({"dialog-folder"}), 0);
+    EXPECT_EQ(host.Reported("dialog-mark"), std::vector<std::string>{"left"});
+    EXPECT_NE(host.Text(HostFolder::ConfigurationName).find("<folder name='DialogBoxConfiguration'>"),
+              std::string::npos);
+}
+
 struct DamageCase {
     const char *Name;
     std::string Bytes;

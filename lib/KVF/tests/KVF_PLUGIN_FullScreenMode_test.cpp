@@ -55,6 +55,12 @@ TEST(KVF_PLUGIN_FullScreenMode, CtrlF11TogglesBackAndTheEditMenuCarriesTheItem) 
               "Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V|&Select All||&Delete||&Full Screen\tCtrl+F11");
 }
 
+TEST(KVF_PLUGIN_FullScreenMode, AskingTwiceForFullScreenTogglesOnce) {
+    HostFolder host;
+    ASSERT_EQ(host.Run({"no-persist", "full-screen-on", "full-screen-on", "report"}), 0);
+    EXPECT_EQ(host.Reported("fullscreen"), Texts{"1"});
+}
+
 TEST(KVF_PLUGIN_FullScreenMode, ARestartAfterAFullScreenEndOpensInFullScreen) {
     HostFolder host;
     ASSERT_EQ(host.Run({"ctrl-f11"}), 0);

@@ -7,7 +7,9 @@
 // "host-script.txt" beside the program holds one word a line. Read at start-up: "recorder"
 // (register the keystroke recorder), "no-persist" (full screen is not remembered), "extra-menu"
 // (the program adds a menu "&Extra" to its own placeholder section). Steps, one each time the
-// program would wait for input: "ctrl-f11", "f11", "ctrl-shift-f11", "early-save", "snapshot"
+// program would wait for input: "ctrl-f11", "f11", "ctrl-shift-f11", "full-screen-on" (asks for
+// full screen through the free function), "dialog-folder" (see NoteDialogFolder), "early-save",
+// "snapshot"
 // (copies the configuration file as it stands to "snapshot.cfg"), "report"
 // (appends the menu bar, the full-screen state and the run count to "report.txt"), "help-menu"
 // (opens the Help menu with Alt+H), "escape", "screenshot NAME" (the whole screen as NAME.png),
@@ -173,6 +175,17 @@ void Report() {
     out << "count " << KV_GetInt32(statistics, "ExecutionCount", 0) << '\n';
 }
 
+// Asks twice for the host's dialog folder, reports whether both answers are one folder and what
+// an earlier run left there, and leaves a mark for the next run.
+void NoteDialogFolder() {
+    KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HostDialog");
+    std::ofstream out(BesideProgram("report.txt"), std::ios::app);
+    out << "same-folder "
+        << (folder == KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HostDialog") ? 1 : 0) << '\n';
+    out << "dialog-mark " << KV_GetString(folder, "Mark", "none").GetCharPtr() << '\n';
+    KV_SetString(folder, "Mark", "left");
+}
+
 size_t NextStep = 0;
 
 // One step each time the program would wait for input.
@@ -187,6 +200,10 @@ void RunNextStep(void *) {
             Press({VK_F11});
         else if (step == "ctrl-shift-f11")
             Press({VK_CONTROL, VK_SHIFT, VK_F11});
+        else if (step == "full-screen-on")
+            KVF_PLUGIN_FullScreenMode_SetFullScreenModeState(true);
+        else if (step == "dialog-folder")
+            NoteDialogFolder();
         else if (step == "early-save")
             KVF_PLUGIN_InsureAppConfigRegistrySaved();
         else if (step == "snapshot")
