@@ -4,6 +4,8 @@
 // scrolls a list while a dragged object hovers near its edges.
 
 #include "KVF_ListGlyph.h"
+
+#include "KVF_AppWideDragOperation.h"
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
 #include "KVF_MouseWheel.h"
@@ -256,7 +258,10 @@ void KVF_ListGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool 
     case ElementSection_Element:
         CaptureMouse();
         element->HandleMouseLeftDown(message, ToElementPoint(point, element), this);
-        if (!message.IsHandled() && Controller)
+        // The element's own handler may have removed it (a check box row deleted by the handler
+        // of its toggle's notification): the controller takes the row now under the pointer.
+        element = PerformElementHitCheck(point);
+        if (!message.IsHandled() && Controller && element)
             Controller->HandleMouseLeftDown(message, element);
         break;
     case ElementSection_NodeBitmap:
@@ -287,7 +292,8 @@ void KVF_ListGlyph::HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &
     if (PerformElementSectionHitCheck(point, element) == ElementSection_Element) {
         CaptureMouse();
         element->HandleMouseLeftDoubleClick(message, ToElementPoint(point, element), this);
-        if (!message.IsHandled() && Controller)
+        element = PerformElementHitCheck(point);
+        if (!message.IsHandled() && Controller && element)
             Controller->HandleMouseLeftDoubleClick(message, element);
     } else {
         // The first click of the pair already toggled a node bitmap.
@@ -373,7 +379,8 @@ void KVF_ListGlyph::HandleMouseRightDown(KVF_RightDownMouseMessage &message, boo
     SelectionChanged = false;
     if (PerformElementSectionHitCheck(point, element) == ElementSection_Element) {
         element->HandleMouseRightDown(message, ToElementPoint(point, element), this);
-        if (!message.IsHandled() && Controller)
+        element = PerformElementHitCheck(point);
+        if (!message.IsHandled() && Controller && element)
             Controller->HandleMouseRightDown(message, element);
     }
     if (SelectionChanged)
@@ -431,6 +438,10 @@ void KVF_ListGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secon
     KVF_ControlGlyph::HandleGenericMessage(message, secondTry);
     if (!secondTry || !IsEnabled())
         return;
+    if (auto *drag = dynamic_cast<KVF_DragOperationMessage *>(&message)) {
+        RespondToDragOperation(*drag);
+        return;
+    }
     if (auto *tooltips = dynamic_cast<KVF_TooltipsMessage *>(&message)) {
         const KV_Point<long> point = ToLong(GetCurrentMouseLocation());
         if (KVF_ListGlyphElement *element = PerformElementHitCheck(point)) {
@@ -439,6 +450,28 @@ void KVF_ListGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secon
                                            this);
         }
     }
+}
+
+// Something dragged over the list: the list scrolls near its edges, and the row under the pointer
+// may accept the drop, framed by a dotted rectangle.
+void KVF_ListGlyph::RespondToDragOperation(KVF_DragOperationMessage &message) {
+    const KV_Point<long> point =
+        ToLong(ScreenToGlyph(KVF_Point(int32_t(message.Location.x), int32_t(message.Location.y))));
+    KVF_ListGlyphAutoscrollTimer::RespondToDragOperationMessage(this, point);
+    KVF_ListGlyphElement *element = PerformElementHitCheck(point);
+    if (!element || PerformElementSectionHitCheck(point, element) != ElementSection_Element)
+        return;
+    element->HandleDragOperationMessage(message);
+    if (!message.IsHandled() || !message.DrawingContext)
+        return;
+    const KVF_Rectangle r = GetElementRect(element);
+    if (r.width <= 0) {
+        KV_AssertFailed("ElementRect.Extent.X > 0", SourceFile);
+        return;
+    }
+    const KVF_Point origin = GlyphToScreen(KVF_Point(r.x, r.y));
+    message.DrawingContext->DrawDottedRectangle(KV_Rectangle<int32_t>(origin.x, origin.y, r.width, r.height),
+                                                KVF_GetSizeMetric(KVF_SizeMetric_Space2));
 }
 
 // ---- Autoscroll ----

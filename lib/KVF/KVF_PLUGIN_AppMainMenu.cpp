@@ -2,14 +2,10 @@
 
 #include "KVF_ActionQueue.h"
 #include "KVF_Application.h"
+#include "KVF_DebugMenu.h"
 #include "KVF_Help.h"
 #include "KVF_StandardCommands.h"
 #include "KV_Assert.h"
-
-#if __has_include("KVF_DebugMenu.h")
-#include "KVF_DebugMenu.h"
-#define KVF_PLUGIN_APPMAINMENU_HAS_DEBUG_MENU 1
-#endif
 
 void (*KV_Debug_AddDebugMenuCallback)(KVF_SubmenuParentMenuElement *submenu) = nullptr;
 
@@ -230,10 +226,7 @@ void KVF_PLUGIN_AppMainMenu::AddHelp_DebugMenuSection(KVF_MenuElement *section) 
     section->Add(debug, KVF_MenuElement::AddPosition_LastChild);
     auto *entries = new KVF_GroupMenuElement;
     debug->Add(entries, KVF_MenuElement::AddPosition_LastChild);
-#ifdef KVF_PLUGIN_APPMAINMENU_HAS_DEBUG_MENU
     KVF_AddDebugMenuElements(entries);
-#endif
-    // Until the debug commands are part of the framework the submenu stands empty.
 }
 
 KVF_PLUGIN_AppMainMenu *KVF_PLUGIN_GetAppMainMenu() {

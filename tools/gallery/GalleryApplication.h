@@ -28,6 +28,10 @@ struct GalleryPage {
 std::vector<GalleryPage> GalleryPages();
 // The pages of dialogs over the main window.
 void AddDialogPages(std::vector<GalleryPage> &pages);
+// The lists page and a dialog with its dropdown open (GalleryListsPage.cpp).
+void AddListsPages(std::vector<GalleryPage> &pages);
+// The pages of formatted documents: the browser, the print preview and the simple document dialog.
+void AddDocumentPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();
@@ -57,6 +61,8 @@ KVF_Glyph *GalleryPanesPage();
 KVF_Glyph *GalleryTextPage();
 void GalleryTextPage_Open();
 void GalleryTextPage_Close();
+// The page of grids and links (GalleryGridsPage.cpp).
+KVF_Glyph *GalleryGridsPage();
 
 class GalleryApplication : public KVF_Application {
 public:

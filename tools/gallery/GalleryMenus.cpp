@@ -1,11 +1,13 @@
 // The gallery's menus. The menu bar has a File menu (next and previous page, a Print item that no
-// glyph offers and so stays grey, Exit), a Pages menu with a check mark on the page shown, and a
-// Standard menu holding the standard application menus as a program's main menu builds them; a
-// right click on a page shows a context menu with the page moves and Exit in two sections.
+// glyph offers and so stays grey, Exit), a Pages menu with a check mark on the page shown, a
+// Standard menu holding the standard application menus as a program's main menu builds them and a
+// Help menu with the framework's Debug submenu; a right click on a page shows a context menu with
+// the page moves and Exit in two sections.
 
 #include "GalleryApplication.h"
 
 #include "KVF_ActionQueue.h"
+#include "KVF_DebugMenu.h"
 #include "KVF_Menu.h"
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
@@ -89,6 +91,15 @@ public:
         auto *standard = new KVF_SubmenuParentMenuElement("&Standard");
         KVF_PLUGIN_AppMainMenu(nullptr).BuildSubmenus(standard);
         root->Add(standard, KVF_MenuElement::AddPosition_LastChild);
+
+        // The developers' tools, as every framework program's Help menu carries them.
+        auto *help = new KVF_SubmenuParentMenuElement("&Help");
+        auto *debug = new KVF_SubmenuParentMenuElement("Debug");
+        auto *debugEntries = new KVF_GroupMenuElement;
+        KVF_AddDebugMenuElements(debugEntries);
+        debug->Add(debugEntries, KVF_MenuElement::AddPosition_LastChild);
+        help->Add(debug, KVF_MenuElement::AddPosition_LastChild);
+        root->Add(help, KVF_MenuElement::AddPosition_LastChild);
     }
 };
 
