@@ -44,6 +44,9 @@ KVF_Glyph *GalleryMenus_AddContextMenu(KVF_Glyph *pageHolder);
 // The keys that open, and then close, the drop-down shown on the "menu-open" picture.
 void GalleryMenus_OpenMenuForPicture();
 void GalleryMenus_CloseMenuForPicture();
+// The same for the Standard menu with its Edit submenu open ("standard-menu-open").
+void GalleryMenus_OpenStandardEditMenuForPicture();
+void GalleryMenus_CloseStandardEditMenuForPicture();
 
 // The page of buttons, check boxes, radio groups, scroll bars, labels and pictures.
 KVF_Glyph *GalleryControlsPage();
