@@ -617,6 +617,7 @@ def resources():
     yield from control_resources()
     yield from title_bar_button_resources()
     yield from list_node_resources()
+    yield from popup_button_resources()
 
 
 def main():
@@ -628,6 +629,30 @@ def main():
         manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
     with open(os.path.join(HERE, "resources.manifest"), "w") as out:
         out.write("\n".join(manifest) + "\n")
+
+
+# --- popup buttons of the value inputs -------------------------------------------------------------
+
+POPUP_BUTTON = (11, 9)
+
+# An ellipsis at the foot: the button opens a dialog.
+ELLIPSIS = [(x + d, y) for x in (1, 4, 7) for d in (0, 1) for y in (6, 7)]
+# A pair of braces: the button inserts a symbolic field.
+BRACES = ([(3, 0), (2, 1), (2, 2), (2, 3), (1, 4), (2, 5), (2, 6), (2, 7), (3, 8)] +
+          [(7, 0), (8, 1), (8, 2), (8, 3), (9, 4), (8, 5), (8, 6), (8, 7), (7, 8)])
+
+
+def popup_button_picture(points):
+    """Black on light grey, the two colours the bitmap button replaces by its own."""
+    width, height = POPUP_BUTTON
+    rows = [[SILVER] * width for _ in range(height)]
+    paint(rows, points, BLACK)
+    return packed_dib(width, height, 4, STANDARD16, rows)
+
+
+def popup_button_resources():
+    yield "KVF_ClientWithPopupButtonControlBitmap.dib", popup_button_picture(ELLIPSIS)
+    yield "KVF_InsertSymbolButtonBitmap.dib", popup_button_picture(BRACES)
 
 
 if __name__ == "__main__":
