@@ -40,7 +40,10 @@ std::vector<GalleryPage> GalleryPages() {
     std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage},
                                       {"controls", &GalleryControlsPage},
                                       {"panes", &GalleryPanesPage},
-                                      {"numbers", &GalleryNumbersPage}};
+                                      {"numbers", &GalleryNumbersPage},
+                                      {"grids", &GalleryGridsPage}};
+    pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddDialogPages(pages);
+    AddListsPages(pages);
     return pages;
 }

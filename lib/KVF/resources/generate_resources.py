@@ -467,6 +467,8 @@ def title_bar_button_resources():
 def control_resources():
     for direction in ("Up", "Down", "Left", "Right"):
         yield "KVF_ScrollBar%sArrowBitmap.dib" % direction, scroll_arrow(direction)
+    # The arrow button of dropdown controls points down like the scroll bar's.
+    yield "KVF_DropDownArrowBitmap.dib", scroll_arrow("Down")
     for i in range(8):
         yield "KVF_ProgressIndicatorFrameBitmap%d.dib" % i, spinner_frame(i, 8, SILVER, 8)
     for i in range(5):
@@ -617,7 +619,47 @@ def resources():
     yield from control_resources()
     yield from title_bar_button_resources()
     yield from list_node_resources()
+    yield from toolbar_button_resources()
     yield from popup_button_resources()
+
+
+# --- toolbar buttons of the simple grid --------------------------------------------------------------
+
+TOOLBAR_BUTTON = 16
+
+
+def toolbar_button(points):
+    """A black picture on light grey, as the bitmap buttons expect."""
+    rows = grid(TOOLBAR_BUTTON, SILVER)
+    paint(rows, points, BLACK)
+    return packed_dib(TOOLBAR_BUTTON, TOOLBAR_BUTTON, 4, STANDARD16, rows)
+
+
+def arrow_points(up):
+    """A filled arrow head over a two-pixel stem, pointing up or down."""
+    points = []
+    for row in range(6):
+        y = 2 + row if up else 13 - row
+        points += [(x, y) for x in range(7 - row, 9 + row)]
+    for y in (range(8, 14) if up else range(2, 8)):
+        points += [(7, y), (8, y)]
+    return points
+
+
+TOOLBAR_BUTTONS = [
+    ("KVF_AddToolbarButtonBitmap",
+     [(x, y) for x in range(3, 13) for y in (7, 8)] + [(x, y) for x in (7, 8) for y in range(3, 13)]),
+    ("KVF_DeleteToolbarButtonBitmap",
+     [(i + d, i) for i in range(3, 13) for d in (0, 1) if i + d < 13] +
+     [(15 - i - d, i) for i in range(3, 13) for d in (0, 1) if 15 - i - d > 2]),
+    ("KVF_MoveUpToolbarButtonBitmap", arrow_points(True)),
+    ("KVF_MoveDownToolbarButtonBitmap", arrow_points(False)),
+]
+
+
+def toolbar_button_resources():
+    for name, points in TOOLBAR_BUTTONS:
+        yield name + ".dib", toolbar_button(points)
 
 
 def main():

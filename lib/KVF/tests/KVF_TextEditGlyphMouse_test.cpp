@@ -399,6 +399,54 @@ TEST(KVF_TextEditGlyphMouse, MiddleButtonDragScrollsByWholeLines) {
     EXPECT_EQ(caret, 0);
 }
 
+// The I-beam over the text area and the margins, not over the scroll bar; while a drag holds the
+// mouse, everywhere.
+TEST(KVF_TextEditGlyphMouse, IBeamOverTheTextAndThroughoutADrag) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    std::vector<bool> ibeam;
+    auto note = [&] {
+        ibeam.push_back(GetCursor() == KVF_GetCursorMetric(KVF_CursorMetric_IBeam).GetCursorHandle());
+    };
+    auto moveTo = [](std::function<KVF_Point()> where) {
+        return [where] {
+            const KVF_Point p = where();
+            W32SI_MovePointer(p.x, p.y);
+        };
+    };
+    auto barMiddle = [] {
+        KVF_VerticalScrollBarGlyph *bar = Edits[0]->Util_GetVerticalScrollBar();
+        return bar->GlyphToScreen(Centre(bar->GetBorderRect()));
+    };
+    auto hostCorner = [] { return TheHost->GlyphToScreen(KVF_Point(390, 290)); };
+    RunProgramHere(HostOf({{TE::LineMode_MultiLine, NumberedLines(20), 5}}),
+                   {
+                       [] {
+                           const POINT p = AtColumn(*Edits[0], 0, 2);
+                           W32SI_MovePointer(p.x, p.y);
+                       },
+                       [&] {
+                           note();
+                           moveTo(barMiddle)();
+                       },
+                       [&] {
+                           note();
+                           moveTo(hostCorner)();
+                       },
+                       [&] {
+                           note();
+                           const POINT p = AtColumn(*Edits[0], 0, 2);
+                           W32SI_MovePointer(p.x, p.y);
+                           W32SI_PressButton(VK_LBUTTON, TRUE);
+                       },
+                       moveTo(hostCorner),
+                       [&] {
+                           note();
+                           W32SI_PressButton(VK_LBUTTON, FALSE);
+                       },
+                   });
+    EXPECT_EQ(ibeam, (std::vector<bool>{true, false, false, true}));
+}
+
 // The caret blinks with the period of time metric 2; Insert shows it at once and restarts the
 // period.
 TEST(KVF_TextEditGlyphMouse, CaretBlinksAndInsertRestartsTheBlink) {
