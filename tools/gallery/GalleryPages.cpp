@@ -45,5 +45,6 @@ std::vector<GalleryPage> GalleryPages() {
     pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddDialogPages(pages);
     AddListsPages(pages);
+    AddInputsPages(pages);
     return pages;
 }
