@@ -134,6 +134,10 @@ KV_String KVF_TextDateGlyph::GetWidestDateString() {
     return WidestStrings().Date;
 }
 
+char KVF_TextDateGlyph::GetWidestDigit() {
+    return WidestStrings().Digit;
+}
+
 KVF_TextDateGlyph::KVF_TextDateGlyph(const KV_Date &date)
     : Date(date), LowLimitDate(GetDefaultLowLimitDate()), HighLimitDate(GetDefaultHighLimitDate()),
       Edit(new KVF_TextDateValidatedTextEditGlyph(this)) {

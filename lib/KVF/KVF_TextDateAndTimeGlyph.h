@@ -61,6 +61,8 @@ public:
     static KV_Date GetDefaultHighLimitDate();
     // The widest text the input shows, in the control font.
     static KV_String GetWidestDateString();
+    // The digit with the largest width in the control font (the first of equals).
+    static char GetWidestDigit();
 
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;

@@ -1,10 +1,12 @@
 // The inputs page: a file name input, a font input, a text with symbols input (with text
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
-// date refused as out of range, tinted as a dialog shows it after validation.
+// date refused as out of range, tinted as a dialog shows it after validation; an enabled and a
+// disabled calendar.
 
 #include "GalleryApplication.h"
 
 #include "KVF_BorderGlyph.h"
+#include "KVF_CalendarGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DesiredSizeModificationGlyph.h"
@@ -80,12 +82,29 @@ KVF_Glyph *DatesAndTimes() {
     return Group("Dates and times", column);
 }
 
+KVF_Glyph *Calendars() {
+    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
+    row->SetInterglyphMargin(Gap());
+    for (bool enabled : {true, false}) {
+        auto *calendar = new KVF_CalendarGlyph(KV_Date(19, 12, 2026));
+        calendar->SetLowLimitDate(KVF_TextDateGlyph::GetDefaultLowLimitDate());
+        calendar->SetHighLimitDate(KVF_TextDateGlyph::GetDefaultHighLimitDate());
+        calendar->SetEnabled(enabled);
+        row->AddToRightEdge(Rigid(calendar));
+    }
+    return Group("Calendars", row);
+}
+
 KVF_Glyph *InputsPage() {
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
     row->SetInterglyphMargin(Gap());
     row->AddToRightEdge(Rigid(ValueInputs()));
     row->AddToRightEdge(Rigid(DatesAndTimes()));
-    return new KVF_MarginGlyph(row, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
+    auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    column->SetInterglyphMargin(Gap());
+    column->AddToBottom(row);
+    column->AddToBottom(Rigid(Calendars()));
+    return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
 }
 
 } // namespace
