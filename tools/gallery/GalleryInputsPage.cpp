@@ -1,7 +1,7 @@
 // The inputs page: a file name input, a font input, a text with symbols input (with text
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
-// date refused as out of range, tinted as a dialog shows it after validation; an enabled and a
-// disabled calendar.
+// date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
+// point in time; an enabled and a disabled calendar.
 
 #include "GalleryApplication.h"
 
@@ -10,6 +10,7 @@
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DesiredSizeModificationGlyph.h"
+#include "KVF_DropdownDateGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_FontInputGlyph.h"
 #include "KVF_MarginGlyph.h"
@@ -79,6 +80,9 @@ KVF_Glyph *DatesAndTimes() {
     column->AddToBottom(Labelled("24-&hour, milliseconds:",
                                  new KVF_TextTimeGlyph(time, KVF_TextTimeGlyph::Format_24Hour |
                                                                  KVF_TextTimeGlyph::Format_Milliseconds)));
+    column->AddToBottom(Labelled("Dropdown d&ate:", new KVF_DropdownDateGlyph(KV_Date(24, 12, 2026))));
+    column->AddToBottom(Labelled("&Point in time:", new KVF_PointInTimeInputGlyph(KV_PointInTime(
+                                                        KV_Date(31, 12, 2026), KV_Time(23, 59, 0, 0)))));
     return Group("Dates and times", column);
 }
 
