@@ -199,6 +199,8 @@ void KVF_ClientWithPopupButtonControlGlyph::DrawChildren(KVF_Canvas &canvas) {
         return;
     if (ClientChainHasEditableTextEdit())
         return;
+    // The children moved the origin to their own corners.
+    canvas.SetOrigin(BoundingBox.GetP1());
     const LayoutRectsType r = CalculateLayoutRects();
     KVF_Rectangle area = r.Inner;
     area.width = std::max(0, area.width - NaturalWidth(PopupButton));

@@ -246,6 +246,44 @@ TEST_F(PopupControl, ButtonStandsAtTheRightAndTheClientInsideTheMargin) {
                             ControlPlace.height - 2 * (t.y + m.y)));
 }
 
+// A control that asks for the focus indicator around its client.
+class FramedProbe : public PopupProbe {
+public:
+    using PopupProbe::PopupProbe;
+    bool Cust_ShowFocusIndicatorWithBorderAroundClient() const override { return true; }
+};
+
+TEST_F(PopupControl, FocusIndicatorFramesTheAreaLeftOfTheButtonWhereTheControlIs) {
+    // Rows of the canvas that hold pixels other than the margin colour, in the client area.
+    auto inkRows = [](bool onFocusPath) {
+        FocusRoot root;
+        auto *probe = new FramedProbe(P::FocusCode_Client, [] { return new Plain; });
+        root.AddChild(probe);
+        root.Initialize();
+        probe->UpdateDesiredSize();
+        root.LayoutChild(probe, KVF_Rectangle(30, 20, 200, 30));
+        BitmapCanvas c(300, 80, onFocusPath);
+        c.Canvas.SetKeyboardNavigationIndicators(KVF_Canvas::ShowFocusIndicators);
+        probe->Draw(c.Canvas);
+        const KVF_Rectangle area = probe->GetClient()->GetBoundingBox();
+        // Inside the control's border.
+        const KVF_Point t = KVF_Canvas::GetBorderThickness(probe->GetBorder());
+        std::string rows;
+        for (int y = 20 + t.y; y < 50 - t.y; ++y)
+            for (int x = area.x + 4; x < area.x + area.width - 4; ++x)
+                if (c.At(x, y) != KVF_GetColorMetric(KVF_ColorMetric_ControlBackground) &&
+                    c.At(x, y) != KVR_Color(255, 255, 255)) {
+                    rows += std::to_string(y) + " ";
+                    break;
+                }
+        return std::make_pair(rows, area);
+    };
+    const auto [framed, area] = inkRows(true);
+    // The indicator runs along the client's top and bottom rows, inside the control's rectangle.
+    EXPECT_EQ(framed, std::to_string(area.y) + " " + std::to_string(area.y + area.height - 1) + " ");
+    EXPECT_EQ(inkRows(false).first, "") << "off the focus path";
+}
+
 TEST_F(PopupControl, UnknownFocusCodeFailsItsAssertion) {
     EnsureFrameworkInitialized();
     PopupProbe probe(static_cast<P::FocusCodeType>(7), [] { return new Plain; });
