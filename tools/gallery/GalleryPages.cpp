@@ -46,5 +46,6 @@ std::vector<GalleryPage> GalleryPages() {
     AddDialogPages(pages);
     AddListsPages(pages);
     AddDocumentPages(pages);
+    AddInputsPages(pages);
     return pages;
 }
