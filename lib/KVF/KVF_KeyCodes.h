@@ -16,4 +16,5 @@ enum KVF_KeyCodeType : char {
     KVF_Key_Right = 14,
     KVF_Key_Up = 15,
     KVF_Key_Down = 16,
+    KVF_Key_Escape = 27,
 };

@@ -1,5 +1,7 @@
 #include "KVF_PLUGIN_AppMainMenu.h"
 
+#include "KVF_HelpDialogBox.h"
+
 #include "KVF_ActionQueue.h"
 #include "KVF_Application.h"
 #include "KVF_DebugMenu.h"
@@ -34,8 +36,9 @@ void AddItem(KVF_MenuElement *section, const char *label, KVF_StandardCommandMes
                  KVF_MenuElement::AddPosition_LastChild);
 }
 
-// The help browser's table of contents opens from here once the program has one.
-void DisplayHelpContents() {}
+void DisplayHelpContents() {
+    KVF_Help_DisplayContents();
+}
 
 } // namespace
 

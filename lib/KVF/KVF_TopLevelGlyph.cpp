@@ -1,5 +1,7 @@
 #include "KVF_TopLevelGlyph.h"
+
 #include "KVF_DragOperation.h"
+#include "KVF_HelpDialogBox.h"
 
 #include "KVF_Application.h"
 #include "KVF_Canvas.h"
@@ -338,10 +340,12 @@ void KVF_TopLevelGlyph::HandleTopicHelpRequest() {
         return;
     KVF_KeyHelpMessage help;
     Dispatch(help);
+    KVF_Help_DisplayTopics(help.GetTopics());
 }
 
 void KVF_TopLevelGlyph::HandleHelpContentsRequest() {
-    KVF_Help_HelpAvailable();
+    if (KVF_Help_HelpAvailable())
+        KVF_Help_DisplayContents();
 }
 
 void KVF_TopLevelGlyph::HandleWhatsThisHelpRequest() {
@@ -366,6 +370,7 @@ void KVF_TopLevelGlyph::CancelWhatsThisHelpMode() {
 void KVF_TopLevelGlyph::ProcessWhatsThisHelpClick() {
     KVF_MouseHelpMessage help;
     Dispatch(help);
+    KVF_Help_DisplayTopics(help.GetTopics());
 }
 
 void KVF_TopLevelGlyph::WhatsThisHelpModeRawHookCallback(tagMSG &msg, bool &consume) {

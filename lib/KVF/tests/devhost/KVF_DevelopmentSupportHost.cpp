@@ -1,12 +1,15 @@
-// A small framework program for the release tests. The tests copy it into a fake development
-// tree and start it there with "-DevelopmentSupport release". Beside itself it reads
+// A small framework program for the release and help tests. The tests copy it into a folder of
+// their own and start it there ("-DevelopmentSupport release", "-help"). Beside itself it reads
 // "DevelopmentSupportHost.txt": "setting KEY VALUE" lines give the development-support settings
-// (the configuration store is not loaded from a file here), and a "print" line queues a confirmed
-// print dialog. Message boxes are confirmed with Enter as they appear.
+// (the configuration store is not loaded from a file here), a "print" line queues a confirmed
+// print dialog, and a "quit" line makes the program write "HostReport.txt" (whether a help
+// dialog is open, and its title) once start-up is complete and then close its main window.
+// Message boxes are confirmed with Enter as they appear.
 
 #include "KVF_Application.h"
 #include "KVF_ApplicationMetrics.h"
 #include "KVF_DevelopmentSupport.h"
+#include "KVF_HelpDialogBox.h"
 #include "KVF_Window.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
@@ -31,7 +34,19 @@ public:
 class HostApplication : public KVF_Application {
 } TheApplication;
 
+bool QuitWhenStarted = false;
+
+void ReportAndQuit() {
+    std::ofstream report(std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) +
+                         "/HostReport.txt");
+    KVF_HelpDialogBox *help = KVF_HelpDialogBox::GetCurrent();
+    report << "help " << (help ? "open " : "closed") << (help ? help->GetTitle().GetCharPtr() : "") << "\n";
+    PostMessageA(TheApplication.GetMainWindow()->GetWindowHandle(), WM_CLOSE, 0, 0);
+}
+
 void ReadHostFile(KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeComplete && QuitWhenStarted)
+        ReportAndQuit();
     if (stage != KV_InitializationService::Stage_InitializePackage)
         return;
     std::ifstream in(std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) +
@@ -46,6 +61,8 @@ void ReadHostFile(KV_InitializationService::StageType stage) {
         std::getline(words >> std::ws, value);
         if (verb == "setting")
             KV_SetString(folder, key.c_str(), value.c_str());
+        if (verb == "quit")
+            QuitWhenStarted = true;
         if (verb == "print") {
             static W32SI_CommonDialogAnswer answer;
             answer.kind = W32SI_DIALOG_PRINT;
