@@ -196,7 +196,8 @@ void StageCallback(KV_InitializationService::StageType stage) {
         Run.Pages = GalleryPages();
         KeepOnlyTheShownPage();
         Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
-        TheApplication.SetClient(GalleryMenus_AddContextMenu(Run.PageHolder));
+        TheApplication.SetClient(GalleryAddToolbarAndStatusBar(GalleryMenus_AddContextMenu(Run.PageHolder)));
+        GalleryStatusBar_ShowPage(Run.Pages.front().Name, 0);
     } else if (stage == KV_InitializationService::Stage_InitializeComplete) {
         if (Run.Pages.front().Open)
             Run.Pages.front().Open();
@@ -226,6 +227,7 @@ void GalleryShowPage(size_t index) {
     Run.PageHolder->DeleteChildren();
     Run.PageHolder->SetClient(Run.Pages[index].Build());
     Run.PageHolder->Resize();
+    GalleryStatusBar_ShowPage(Run.Pages[index].Name, index);
     if (Run.Pages[index].Open)
         Run.Pages[index].Open();
 }

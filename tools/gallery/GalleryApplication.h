@@ -47,6 +47,14 @@ KVF_Glyph *GalleryControlsPage();
 // The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
 KVF_Glyph *GalleryPanesPage();
 
+// The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
+// the main window's toolbar and status bar around its client; the long operation of the File
+// menu, a progress dialog under a floating note.
+void AddContainersPages(std::vector<GalleryPage> &pages);
+KVF_Glyph *GalleryAddToolbarAndStatusBar(KVF_Glyph *client);
+void GalleryStatusBar_ShowPage(const std::string &name, size_t index);
+void GalleryRunLongOperation();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;

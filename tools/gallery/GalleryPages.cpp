@@ -39,6 +39,7 @@ KVF_Glyph *MainWindowPage() {
 std::vector<GalleryPage> GalleryPages() {
     std::vector<GalleryPage> pages = {
         {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
+    AddContainersPages(pages);
     AddDialogPages(pages);
     return pages;
 }
