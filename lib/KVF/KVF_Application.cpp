@@ -4,6 +4,7 @@
 #include "KVF_ApplicationMetrics.h"
 #include "KVF_BusyCursor.h"
 #include "KVF_CommonDialogs.h"
+#include "KVF_DevelopmentSupport.h"
 #include "KVF_EdgeContainerGlyph.h"
 #include "KVF_MainWindowHook.h"
 #include "KVF_MarginGlyph.h"
@@ -33,6 +34,7 @@ enum InitialWindowStateType : int32_t {
 };
 
 int16_t NumApplicationInstances = 0;
+int32_t StartUpCancelExitCode = 0;
 int32_t InitialWindowState = InitialWindowState_Default;
 KV_SimpleFlagCommandLineElement CommandLineElement_Hidden("hidden", false);
 
@@ -75,6 +77,14 @@ void RunShutDown(KVF_Application &app) {
 // The busy cursor registers itself at stage 4; this reference, kept because it can be seen from
 // outside, links its unit into every window program.
 void (*KVF_BusyCursorRegistration)() = &KVF_ProgressReportService_DisplayHook_BusyCursor::Register;
+// Links the development support, which registers its stage callback and command-line option
+// during static initialization, into every window program.
+void (*KVF_DevelopmentSupportRegistration)(KV_InitializationService::StageType) =
+    &KVF_DevelopmentSupport_InitializationServiceCallback;
+
+void KVF_SetStartUpCancelExitCode(int32_t code) {
+    StartUpCancelExitCode = code;
+}
 
 KVF_Application *KVF_ApplicationInstance = nullptr;
 
@@ -122,7 +132,7 @@ int32_t KVF_Application::WinMain(HINSTANCE instance, const KV_String &, int32_t 
         RunShutDown(*this);
         exitCode = ExitInstance();
     } catch (const KV_CancelCurrentOperationException &) {
-        exitCode = 0;
+        exitCode = StartUpCancelExitCode;
     } catch (const KV_Exception &e) {
         KV_ProcessFatalError(e);
     } catch (...) {

@@ -129,3 +129,6 @@ public:
 // The error report of the running GUI: the error is logged as "Error Occurred" with its name and
 // description and shown in a modal message box titled with its name.
 void KVF_StandardErrorReportingFun(const KV_Exception &exception, KV_ReportErrorLevelType level);
+// The exit code of a program whose start-up ends through the cancel path (0 unless set), for
+// start-up work that fails without a window to report in.
+void KVF_SetStartUpCancelExitCode(int32_t code);

@@ -27,7 +27,8 @@ KVF_ButtonCommandAdaptorGlyph::KVF_ButtonCommandAdaptorGlyph(KVF_ButtonGlyph *bu
 
 KVF_ButtonCommandAdaptorGlyph::~KVF_ButtonCommandAdaptorGlyph() {
     KVF_ActionQueue::RemoveAllActions(this);
-    delete CommandMessage;
+    if (!CommandInFlight)
+        delete CommandMessage;
     delete UpdateMessage;
 }
 
@@ -66,8 +67,16 @@ void KVF_ButtonCommandAdaptorGlyph::HandleNotification(KVF_NotificationMessage &
     if (auto *up = dynamic_cast<KVF_ButtonUpNotificationMessage *>(&message);
         up && up->GetButton() == ClientButton) {
         message.SetHandled();
-        CommandMessage->Reset();
-        DispatchFromMode(*CommandMessage);
+        KVF_StandardCommandMessage *command = CommandMessage;
+        const std::weak_ptr<int> life = LifeToken;
+        command->Reset();
+        CommandInFlight = true;
+        DispatchFromMode(*command);
+        if (life.expired()) {
+            delete command;
+            return;
+        }
+        CommandInFlight = false;
         return;
     }
     if (auto *down = dynamic_cast<KVF_ButtonDownNotificationMessage *>(&message);

@@ -9,6 +9,7 @@
 #include "KVF_StandardCommands.h"
 
 #include <cstdint>
+#include <memory>
 
 class KVF_ButtonCommandAdaptorGlyph : public KVF_NullContainerGlyph {
 public:
@@ -35,6 +36,10 @@ private:
 
     KVF_ButtonGlyph *ClientButton;
     KVF_StandardCommandMessage *CommandMessage;
+    // While the command is routed its handler may destroy this adaptor (a button in a grid row
+    // that deletes its own row): the message then outlives the adaptor until the routing ends.
+    bool CommandInFlight = false;
+    std::shared_ptr<int> LifeToken = std::make_shared<int>(0);
     KVF_StandardCommandUpdateMessage *UpdateMessage;
     MessageDispatchModeType DispatchMode;
 };

@@ -15,6 +15,7 @@
 #include "KVF_ControlGlyph.h"
 #include "KVF_Message.h"
 #include "KVF_MessageRouter.h"
+#include "KVF_StandardCommands.h"
 #include "KVR_Color.h"
 #include "KV_Array.h"
 #include "KV_UID.h"
@@ -130,6 +131,18 @@ public:
     void DrawChildren(KVF_Canvas &canvas) override;
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
+    bool MakeChildVisible(KVF_Glyph *glyph) override;
+    void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
+    void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
+    void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
+    void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &message, bool secondTry) override;
+    void HandleMouseLeftUp(KVF_LeftUpMouseMessage &message, bool secondTry) override;
+    void HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseMove(KVF_MoveMouseMessage &message, bool secondTry) override;
+    void HandleMouseSetCursor(KVF_SetCursorMouseMessage &message, bool secondTry) override;
+    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
 
     // The grid's own operations.
     virtual KVF_GridRow *GetModelRow() { return nullptr; }
@@ -149,6 +162,41 @@ public:
     virtual KVR_Color Cust_GetBackgroundColor() const;
     virtual KVR_Color Cust_CellSeparatorFirstColor() const;
     virtual KVR_Color Cust_CellSeparatorSecondColor() const;
+    // Tells the grid's owner that the user changed the grid.
+    virtual void Util_DispatchChangeNotification();
+    // The focus movements of the keys; each answers whether the key is used up.
+    virtual bool Util_MoveFocusOneCellUp();
+    virtual bool Util_MoveFocusOneCellDown();
+    virtual bool Util_MoveFocusOneCellLeft();
+    virtual bool Util_MoveFocusOneCellRight();
+    virtual bool Util_MoveFocusOnePageUp();
+    virtual bool Util_MoveFocusOnePageDown();
+    virtual bool Util_MoveFocusOnePageLeft();
+    virtual bool Util_MoveFocusOnePageRight();
+    virtual bool Util_MoveFocusToTopOfColumn();
+    virtual bool Util_MoveFocusToBottomOfColumn();
+    virtual bool Util_MoveFocusToBeginningOfRow();
+    virtual bool Util_MoveFocusToEndOfRow();
+    virtual bool Util_MoveFocusToBeginningOfGrid();
+    virtual bool Util_MoveFocusToEndOfGrid();
+    virtual bool Util_MoveFocusToNextCellHorizontal();
+    virtual bool Util_MoveFocusToPreviousCellHorizontal();
+    virtual bool Util_MoveFocusToNextCellVertical();
+    virtual bool Util_MoveFocusToPreviousCellVertical();
+    // Moving past either end of the table ends the editing of a cell; the horizontal pair leaves
+    // Tab to the dialog, the vertical pair uses Enter up.
+    virtual bool Util_ProcessHorizontalMovePastEndOfTable();
+    virtual bool Util_ProcessVerticalMovePastEndOfTable();
+    virtual bool Util_ProcessHorizontalMovePastBeginningOfTable();
+    virtual bool Util_ProcessVerticalMovePastBeginningOfTable();
+    // Presses on the parts of the grid; points are in the grid's coordinates.
+    virtual void Util_HandleClickOnCell(KVF_Point point, int32_t RowIndex, int32_t ColumnIndex);
+    virtual void Util_HandleClickOnRowHeader(KVF_Point point, int32_t RowIndex);
+    virtual void Util_HandleClickOnColumnHeader(KVF_Point point, int32_t ColumnIndex);
+    virtual void Util_HandleClickOnRowHeaderWidthSeparator();
+    virtual void Util_HandleClickOnColumnHeaderHeightSeparator();
+    virtual void Util_HandleClickOnRowHeaderHeightSeparator(int32_t RowIndex);
+    virtual void Util_HandleClickOnColumnHeaderWidthSeparator(int32_t ColumnIndex);
     virtual void CalculateColumnParameters();
     virtual void CalculateRowParameters();
     virtual void CalculateLayoutRects();
@@ -264,6 +312,13 @@ public:
     void ScrollToShowCell(int32_t aRowIndex, int32_t aColumnIndex);
     void Util_ScrollToShowArea(const KVF_Rectangle &area);
 
+    // Interaction.
+    void Imp_ActUponDownKeyMessage(KVF_DownKeyMessage &message, bool secondTry);
+    void Imp_ActUponMouseLeftDoubleClickOverCell(KVF_Glyph *cell);
+    // Follows a column width drag as it moves.
+    void ColumnHeaderWidthSeparatorDragCallback(KVF_Coordinate position, bool);
+    void DispatchChangeNotification() { Util_DispatchChangeNotification(); }
+
     // Hit testing, in the grid's glyph coordinates.
     HitTestType Util_PerformHitTest(KVF_Point p);
     void Util_GetHorizontalHitTestSubcode(KVF_Point p, HitTestSubcodeType &subcode, int32_t &column);
@@ -285,6 +340,16 @@ private:
     KVF_Rectangle GetCellRect(int32_t row, int32_t column) const;
     // The separators' two strips at an edge: first strip in the first colour, the rest in the second.
     void DrawSeparators(KVF_Canvas &canvas);
+    // Asks the glyph in a cell about a message; the answer it gave.
+    int32_t QueryCell(KVF_Glyph *cell, KVF_MouseMessage &message);
+    // The hit test at a mouse message's point.
+    HitTestType HitTestAt(const KVF_MouseMessage &message);
+    // The glyph of the hit cell, or null.
+    KVF_Glyph *CellGlyphOf(const HitTestType &hit) const;
+    // The drag limit: the inner rectangle on the screen, within the virtual screen.
+    KV_Rectangle<int32_t> Util_GetDragLimit(const KVF_Rectangle &area) const;
+    // The row or column whose leading edge is at least a view length beyond the focus one.
+    int32_t PageTarget(bool forward, bool rows) const;
 
     int32_t NumColumns = 0;
     int32_t NumRows = 0;
@@ -392,3 +457,25 @@ private:
     KVF_MouseMessage &Mouse;
     KVF_TargetPointMessageRouter Router;
 };
+
+// The one notification by which a grid tells its owner that the user changed it: a cell's value,
+// a row deleted or moved.
+class KVF_GridChangeNotificationMessage : public KVF_ControlChangeNotificationMessage {
+public:
+    explicit KVF_GridChangeNotificationMessage(KVF_GridGlyph *grid)
+        : KVF_ControlChangeNotificationMessage(grid) {}
+    ~KVF_GridChangeNotificationMessage() override;
+    KVF_GridGlyph *GetGrid() const { return static_cast<KVF_GridGlyph *>(GetControl()); }
+};
+
+// The four row commands and their update messages; the grid answers them for its focus row.
+#define KVF_DECLARE_GRID_COMMAND(Name)                                                                       \
+    class Name##CommandMessage : public KVF_StandardCommandMessage {};                                       \
+    class Name##CommandUpdateMessage : public KVF_StandardCommandUpdateMessage {}
+
+KVF_DECLARE_GRID_COMMAND(KVF_GridInsertRow);
+KVF_DECLARE_GRID_COMMAND(KVF_GridDeleteRow);
+KVF_DECLARE_GRID_COMMAND(KVF_GridMoveRowUp);
+KVF_DECLARE_GRID_COMMAND(KVF_GridMoveRowDown);
+
+#undef KVF_DECLARE_GRID_COMMAND

@@ -256,7 +256,10 @@ void KVF_ListGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool 
     case ElementSection_Element:
         CaptureMouse();
         element->HandleMouseLeftDown(message, ToElementPoint(point, element), this);
-        if (!message.IsHandled() && Controller)
+        // The element's own handler may have removed it (a check box row deleted by the handler
+        // of its toggle's notification): the controller takes the row now under the pointer.
+        element = PerformElementHitCheck(point);
+        if (!message.IsHandled() && Controller && element)
             Controller->HandleMouseLeftDown(message, element);
         break;
     case ElementSection_NodeBitmap:
@@ -287,7 +290,8 @@ void KVF_ListGlyph::HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &
     if (PerformElementSectionHitCheck(point, element) == ElementSection_Element) {
         CaptureMouse();
         element->HandleMouseLeftDoubleClick(message, ToElementPoint(point, element), this);
-        if (!message.IsHandled() && Controller)
+        element = PerformElementHitCheck(point);
+        if (!message.IsHandled() && Controller && element)
             Controller->HandleMouseLeftDoubleClick(message, element);
     } else {
         // The first click of the pair already toggled a node bitmap.
@@ -373,7 +377,8 @@ void KVF_ListGlyph::HandleMouseRightDown(KVF_RightDownMouseMessage &message, boo
     SelectionChanged = false;
     if (PerformElementSectionHitCheck(point, element) == ElementSection_Element) {
         element->HandleMouseRightDown(message, ToElementPoint(point, element), this);
-        if (!message.IsHandled() && Controller)
+        element = PerformElementHitCheck(point);
+        if (!message.IsHandled() && Controller && element)
             Controller->HandleMouseRightDown(message, element);
     }
     if (SelectionChanged)

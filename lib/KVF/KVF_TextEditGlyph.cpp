@@ -79,8 +79,6 @@ KVF_TextEditGlyph::KVF_TextEditGlyph(LineModeType lineMode)
     AddChild(new KVF_VerticalScrollBarGlyph(1, 1, 1, 0, true));
 }
 
-KVF_TextEditGlyph::~KVF_TextEditGlyph() = default;
-
 KVF_VerticalScrollBarGlyph *KVF_TextEditGlyph::Util_GetVerticalScrollBar() const {
     auto *bar = dynamic_cast<KVF_VerticalScrollBarGlyph *>(GetFirstChild());
     KV_AssertText(bar, "dynamic_cast <KVF_VerticalScrollBarGlyph*> (Child)", SourceFile);

@@ -8,7 +8,10 @@
 // the work, and the differences are handed to Util_RespondToChange, which repaints and, for
 // changes made by the user (never for those made by program code), dispatches one text change
 // notification. The caret, anchor, scroll and overtype state can be saved into a registry folder
-// and restored into whatever text the edit holds then.
+// and restored into whatever text the edit holds then. The mouse selects by click, Shift+click,
+// double click and drag (with a drag-scroll timer that speeds up with the distance from the text),
+// the wheel and the middle button scroll, and one blink timer for the whole process blinks the
+// caret of the focused edit.
 
 #include "KVF_ControlGlyph.h"
 #include "KVF_ScrollBarGlyph.h"
@@ -16,6 +19,7 @@
 #include "KVR_Color.h"
 #include "KVR_ConcreteFont.h"
 #include "KV_String.h"
+#include "KV_Timer.h"
 
 #include <cstdint>
 #include <memory>
@@ -184,8 +188,8 @@ public:
     virtual void SaveUserConfiguration(KV_RegistryFolder *folder) const;
     virtual void LoadUserConfiguration(KV_RegistryFolder *folder);
 
-    // Called by the drag-scroll timer.
-    virtual void HandleTimerEvent() {}
+    // Called by the drag-scroll timer: one step of the selection's drag scrolling.
+    virtual void HandleTimerEvent();
 
     // Change recording: the start of one recorded operation, the response to what it changed, and
     // the notification of a user's change of the text.
@@ -219,6 +223,16 @@ public:
     void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
     void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
     void HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) override;
+    void HandleNotification(KVF_NotificationMessage &message, bool secondTry) override;
+    void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseLeftDoubleClick(KVF_LeftDoubleClickMouseMessage &message, bool secondTry) override;
+    void HandleMouseLeftUp(KVF_LeftUpMouseMessage &message, bool secondTry) override;
+    void HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) override;
+    void HandleMouseMove(KVF_MoveMouseMessage &message, bool secondTry) override;
+    void HandleMouseSetCursor(KVF_SetCursorMouseMessage &message, bool secondTry) override;
+    void HandleFocusChange(KVF_FocusChangeMessage &message, bool secondTry) override;
+    void HandleKeyboardInitiatedDialogFocusGain() override;
     void UpdateMyDesiredSize() override;
     void AcceptLayout() override;
 
@@ -244,7 +258,7 @@ public:
     KVF_Rectangle Util_ComputeCaretRect() const;
     // The caret's blink phase, shared by all edits: the caret is drawn only while it is on.
     static bool Util_GetDrawCaretOn();
-    static void Util_SetDrawCaretOn(bool on);
+    bool IsInBackgroundSelectedState() const { return BackgroundSelected; }
     int32_t GetNumVisibleLines() const { return NumVisibleLines; }
     int32_t GetScrollX() const { return ScrollX; }
     int32_t GetDesiredCaretX() const { return DesiredCaretX; }
@@ -268,6 +282,32 @@ public:
     void UtilImp_Cut();
     void UtilImp_Copy() const;
     void UtilImp_Paste();
+
+    // Where a point lies against the visible text, and how far it is from the text on each axis
+    // that it is outside (or, inside, from the text area's top left).
+    enum VerticalHitCheckSectionCodeType : int32_t {
+        VerticalHitCheck_Inside = 0,
+        VerticalHitCheck_Above = 1,
+        VerticalHitCheck_Below = 2,
+    };
+    enum HorizontalHitCheckSectionCodeType : int32_t {
+        HorizontalHitCheck_Inside = 0,
+        HorizontalHitCheck_Left = 1,
+        HorizontalHitCheck_Right = 2,
+    };
+    struct HitCheckType {
+        VerticalHitCheckSectionCodeType Vertical;
+        HorizontalHitCheckSectionCodeType Horizontal;
+        KVF_Point Offset;
+        bool IsInside() const {
+            return Vertical == VerticalHitCheck_Inside && Horizontal == HorizontalHitCheck_Inside;
+        }
+    };
+    // The point in glyph coordinates against the text area, cut below the last visible line and
+    // widened by the left margin.
+    HitCheckType Util_PerformHitCheck(KVF_Point point) const;
+    // The line and column under an inside offset of the hit check.
+    LineColumnIndexType Util_TextEditAreaXYToLineColumn(KVF_Point offset) const;
 
 protected:
     friend class KVF_TextEditGlyphUserChangeRecorder;
@@ -313,6 +353,15 @@ protected:
     void Imp_MoveCaretVertically(int32_t n, int32_t scroll, SelectionModeType mode);
     void Imp_MoveCaretUpOnePage(SelectionModeType mode);
     void Imp_MoveCaretDownOnePage(SelectionModeType mode);
+    // Caret moves of the mouse's drag: by columns within the line's characters; to a line or a
+    // column without scrolling.
+    void Imp_MoveCaretHorizontallyNColumns(int32_t n, SelectionModeType mode);
+    void Imp_MoveCaretToLine_NoDisplayUpdate(int32_t line, SelectionModeType mode);
+    void Imp_MoveCaretToColumn_NoDisplayUpdate(int32_t column, SelectionModeType mode);
+    void Imp_ScrollUp(int32_t n) { Imp_ScrollToNewTopLine(TopLine - n); }
+    void Imp_ScrollDown(int32_t n) { Imp_ScrollToNewTopLine(TopLine + n); }
+    // Scroll amounts in lines from the middle button's scroll drag.
+    void Util_MouseWheelDragScrollCallback(KV_Point<double> offset);
     // Keys of read-only mode and of editable mode.
     bool Util_HandleReadOnlyKey(const KVF_DownKeyMessage &message);
     bool Util_HandleEditableKey(const KVF_DownKeyMessage &message, ChangeCommandType &command);
@@ -322,7 +371,13 @@ protected:
     // The width the text area leaves for text: the glyph less margins, borders and the bar.
     KVF_Coordinate Util_GetTextWidth() const;
     KVF_Coordinate Util_GetMaximumCharWidth() const;
-    void Util_LeaveBackgroundSelectedState() { BackgroundSelected = false; }
+    // Shows the focused edit's caret at once and restarts its blink period.
+    static void Util_ResetCaretBlinkTimer();
+    // Ends the special handling of a press that selected a whole single-line text.
+    static void Util_ClearSpecialSelectAllMode();
+    // The whole text shown selected after a single-line edit received the focus, without a caret.
+    void Util_EnterBackgroundSelectedState();
+    void Util_LeaveBackgroundSelectedState();
     bool HasOption(uint32_t bit) const { return (Options & bit) != 0; }
     void SetOption(uint32_t bit, bool on);
     // Selection bounds as character indices, smaller first.
@@ -364,4 +419,29 @@ private:
     int32_t CaretColumn;
     int32_t ScrollX;
     uint32_t Options;
+};
+
+// The process's one caret blink timer, running for the focused edit: every period it turns the
+// caret's visible phase over and repaints the caret's rectangle only.
+class KVF_TextEditGlyphCaretBlinkTimer : public KV_Timer {
+public:
+    explicit KVF_TextEditGlyphCaretBlinkTimer(KVF_TextEditGlyph *edit);
+    void Tick() override;
+    void QueueCaretVisualStateUpdate();
+    KVF_TextEditGlyph *GetEdit() const { return Edit; }
+
+private:
+    KVF_TextEditGlyph *Edit;
+};
+
+// The process's one drag-scroll timer: 50 ms steps of the edit whose text a left press is
+// selecting, from the press to the release.
+class KVF_TextEditGlyphAutorepeatTimer : public KV_Timer {
+public:
+    explicit KVF_TextEditGlyphAutorepeatTimer(KVF_TextEditGlyph *edit);
+    void Tick() override;
+    KVF_TextEditGlyph *GetEdit() const { return Edit; }
+
+private:
+    KVF_TextEditGlyph *Edit;
 };

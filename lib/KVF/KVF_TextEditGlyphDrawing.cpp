@@ -12,9 +12,6 @@
 #include <string>
 
 namespace {
-// The caret's blink phase, one for all edits.
-bool DrawCaretOn = true;
-
 // A format code that no character has: nothing applied yet.
 constexpr uint32_t NoFormatApplied = 9999999;
 
@@ -29,13 +26,6 @@ bool IsEmpty(const KVF_Rectangle &r) {
     return r.width < 1 || r.height < 1;
 }
 } // namespace
-
-bool KVF_TextEditGlyph::Util_GetDrawCaretOn() {
-    return DrawCaretOn;
-}
-void KVF_TextEditGlyph::Util_SetDrawCaretOn(bool on) {
-    DrawCaretOn = on;
-}
 
 KVF_Point KVF_TextEditGlyph::Util_GetMinimumDocumentSize() const {
     return KVF_Point(1, Buffer->GetNumLines() * Util_GetVerticalLineSpacing() - Cust_GetExternalLeading());
@@ -264,7 +254,7 @@ void KVF_TextEditGlyph::DrawSelf(KVF_Canvas &canvas) {
 
     if (focus) {
         const KVF_Rectangle caret = Util_ComputeCaretRect();
-        if (!IsEmpty(caret) && DrawCaretOn && !BackgroundSelected && !GetReadOnlyMode())
+        if (!IsEmpty(caret) && Util_GetDrawCaretOn() && !BackgroundSelected && !GetReadOnlyMode())
             canvas.Invert(caret);
     }
 }

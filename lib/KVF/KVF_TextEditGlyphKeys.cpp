@@ -247,8 +247,7 @@ void KVF_TextEditGlyph::Imp_Backspace() {
 void KVF_TextEditGlyph::Imp_ToggleInsertMode() {
     Options ^= Option_Overtype;
     // The caret shows at once in its new shape.
-    Util_SetDrawCaretOn(true);
-    QueueVisualStateUpdate();
+    Util_ResetCaretBlinkTimer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,6 +434,8 @@ bool KVF_TextEditGlyph::Util_HandleEditableKey(const KVF_DownKeyMessage &message
 }
 
 void KVF_TextEditGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
+    // Any key ends a press's selection of the whole text, whoever acts on the key.
+    Util_ClearSpecialSelectAllMode();
     if (!secondTry || !IsEnabled())
         return;
     KVF_TextEditGlyphUserChangeRecorder recorder(this);

@@ -89,6 +89,8 @@ void KVF_TextEditGlyph::Imp_ScrollToNewTopLine(int32_t topLine) {
 }
 
 void KVF_TextEditGlyph::Imp_ScrollToShowCaret() {
+    // Every caret move shows the caret at once.
+    Util_ResetCaretBlinkTimer();
     if (BoundingBox.width < 1)
         return;
     if (CaretLine < TopLine)

@@ -28,6 +28,8 @@ struct GalleryPage {
 std::vector<GalleryPage> GalleryPages();
 // The pages of dialogs over the main window.
 void AddDialogPages(std::vector<GalleryPage> &pages);
+// The lists page and a dialog with its dropdown open (GalleryListsPage.cpp).
+void AddListsPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();
@@ -44,8 +46,18 @@ void GalleryMenus_CloseMenuForPicture();
 // The page of buttons, check boxes, radio groups, scroll bars, labels and pictures.
 KVF_Glyph *GalleryControlsPage();
 
+// The page of numeric inputs, sliders and spin buttons (GalleryNumbersPage.cpp).
+KVF_Glyph *GalleryNumbersPage();
+
 // The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
 KVF_Glyph *GalleryPanesPage();
+
+// The page of text edits (GalleryTextPage.cpp); opening it focuses its single-line edit.
+KVF_Glyph *GalleryTextPage();
+void GalleryTextPage_Open();
+void GalleryTextPage_Close();
+// The page of grids and links (GalleryGridsPage.cpp).
+KVF_Glyph *GalleryGridsPage();
 
 // The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
 // the main window's toolbar and status bar around its client; the long operation of the File

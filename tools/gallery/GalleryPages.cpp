@@ -37,9 +37,14 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    std::vector<GalleryPage> pages = {
-        {"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage}, {"panes", &GalleryPanesPage}};
+    std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage},
+                                      {"controls", &GalleryControlsPage},
+                                      {"panes", &GalleryPanesPage},
+                                      {"numbers", &GalleryNumbersPage},
+                                      {"grids", &GalleryGridsPage}};
+    pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddContainersPages(pages);
     AddDialogPages(pages);
+    AddListsPages(pages);
     return pages;
 }

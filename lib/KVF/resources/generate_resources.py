@@ -467,6 +467,8 @@ def title_bar_button_resources():
 def control_resources():
     for direction in ("Up", "Down", "Left", "Right"):
         yield "KVF_ScrollBar%sArrowBitmap.dib" % direction, scroll_arrow(direction)
+    # The arrow button of dropdown controls points down like the scroll bar's.
+    yield "KVF_DropDownArrowBitmap.dib", scroll_arrow("Down")
     for i in range(8):
         yield "KVF_ProgressIndicatorFrameBitmap%d.dib" % i, spinner_frame(i, 8, SILVER, 8)
     for i in range(5):
@@ -618,6 +620,46 @@ def resources():
     yield from title_bar_button_resources()
     yield from list_node_resources()
     yield from toolbar_button_resources()
+    yield from standard_toolbar_resources()
+
+
+# --- toolbar buttons of the simple grid --------------------------------------------------------------
+
+TOOLBAR_BUTTON = 16
+
+
+def toolbar_button(points):
+    """A black picture on light grey, as the bitmap buttons expect."""
+    rows = grid(TOOLBAR_BUTTON, SILVER)
+    paint(rows, points, BLACK)
+    return packed_dib(TOOLBAR_BUTTON, TOOLBAR_BUTTON, 4, STANDARD16, rows)
+
+
+def arrow_points(up):
+    """A filled arrow head over a two-pixel stem, pointing up or down."""
+    points = []
+    for row in range(6):
+        y = 2 + row if up else 13 - row
+        points += [(x, y) for x in range(7 - row, 9 + row)]
+    for y in (range(8, 14) if up else range(2, 8)):
+        points += [(7, y), (8, y)]
+    return points
+
+
+TOOLBAR_BUTTONS = [
+    ("KVF_AddToolbarButtonBitmap",
+     [(x, y) for x in range(3, 13) for y in (7, 8)] + [(x, y) for x in (7, 8) for y in range(3, 13)]),
+    ("KVF_DeleteToolbarButtonBitmap",
+     [(i + d, i) for i in range(3, 13) for d in (0, 1) if i + d < 13] +
+     [(15 - i - d, i) for i in range(3, 13) for d in (0, 1) if 15 - i - d > 2]),
+    ("KVF_MoveUpToolbarButtonBitmap", arrow_points(True)),
+    ("KVF_MoveDownToolbarButtonBitmap", arrow_points(False)),
+]
+
+
+def toolbar_button_resources():
+    for name, points in TOOLBAR_BUTTONS:
+        yield name + ".dib", toolbar_button(points)
 
 
 def main():
@@ -630,14 +672,14 @@ def main():
     with open(os.path.join(HERE, "resources.manifest"), "w") as out:
         out.write("\n".join(manifest) + "\n")
 
-# ---- toolbar button pictures ------------------------------------------------------------------
-# 16 x 16 pictures for the toolbar's standard buttons, one character a pixel: light grey (".")
+# ---- standard toolbar button pictures ---------------------------------------------------------
+# 16 x 16 pictures for the toolbar's fourteen standard buttons, one character a pixel: light grey (".")
 # is transparent and black ("k") becomes the button text colour; the other colours stay.
 
-TOOLBAR_COLOURS = {".": SILVER, "k": BLACK, "w": WHITE, "g": GREY, "n": NAVY, "r": RED, "G": 2,
+STANDARD_TOOLBAR_COLOURS = {".": SILVER, "k": BLACK, "w": WHITE, "g": GREY, "n": NAVY, "r": RED, "G": 2,
                    "y": YELLOW, "b": BLUE, "t": TEAL, "m": MAROON, "o": 3}
 
-TOOLBAR_PICTURES = [
+STANDARD_TOOLBAR_PICTURES = [
     ("KVF_PropertiesToolbarButtonBitmap", [
         "................", ".kkkkkkkkkkkkk..", ".knnnnnnnnnnnk..", ".kwwwwwwwwwwwk..",
         ".kwkkkwwkkkkwk..", ".kwwwwwwwwwwwk..", ".kwkkwwkkkkkwk..", ".kwwwwwwwwwwwk..",
@@ -711,14 +753,14 @@ TOOLBAR_PICTURES = [
 ]
 
 
-def toolbar_picture(art):
+def standard_toolbar_picture(art):
     assert len(art) == 16 and all(len(row) == 16 for row in art)
-    return packed_dib(16, 16, 4, STANDARD16, [[TOOLBAR_COLOURS[c] for c in row] for row in art])
+    return packed_dib(16, 16, 4, STANDARD16, [[STANDARD_TOOLBAR_COLOURS[c] for c in row] for row in art])
 
 
-def toolbar_button_resources():
-    for name, art in TOOLBAR_PICTURES:
-        yield name + ".dib", toolbar_picture(art)
+def standard_toolbar_resources():
+    for name, art in STANDARD_TOOLBAR_PICTURES:
+        yield name + ".dib", standard_toolbar_picture(art)
 
 
 if __name__ == "__main__":

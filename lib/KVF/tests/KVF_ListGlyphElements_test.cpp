@@ -270,3 +270,39 @@ TEST(KVF_ListGlyphElements, SpaceAndClicksToggleTheBoxAndTellTheListsAncestors) 
     anywhere->SetState(1);
     EXPECT_EQ(Joined(changed), "Anywhere Anywhere Box only");
 }
+
+TEST(KVF_ListGlyphElements, AHandlerMayDeleteTheCheckBoxRowItToggled) {
+    PlacingRecorder *recorder = nullptr;
+    L *list = nullptr;
+    std::string after;
+    RunProgramHere(
+        [&] {
+            EnsureFrameworkInitialized();
+            recorder = new PlacingRecorder;
+            list = new L(L::ListMode_Flat);
+            recorder->Add(list, KVF_Rectangle(10, 10, 200, 120));
+            for (const char *t : {"Keep", "Drop", "Also"})
+                list->InsertAsLastRoot(new KVF_StoredStringCheckboxAndStringElement(t, 0));
+            recorder->OnNotification = [&](KVF_NotificationMessage &m) {
+                if (auto *s = dynamic_cast<KVF_ListElementStateChangeNotificationMessage *>(&m))
+                    s->GetList()->Delete(s->GetElement());
+            };
+            return recorder;
+        },
+        {[&] {
+             const KVF_Rectangle r = list->GetElementRect(list->FindElementByIndex(1, L::Subset_All));
+             const KVF_Point at = list->GlyphToScreen(KVF_Point(r.x + 40, r.y + r.height / 2));
+             W32SI_Click(at.x, at.y, VK_LBUTTON);
+         },
+         [] { W32SI_TypeKey(VK_SPACE); },
+         [&] {
+             for (KVF_ListGlyphElement *e = list->GetFirst(); e; e = list->GetNext(e, L::Subset_All))
+                 after +=
+                     std::string(
+                         static_cast<KVF_StoredStringCheckboxAndStringElement *>(e)->GetText().GetCharPtr()) +
+                     " ";
+             KeepGoing();
+         }});
+    // The press went on to the row that moved under the pointer, which Space then toggled.
+    EXPECT_EQ(after, "Keep ");
+}

@@ -230,10 +230,11 @@ TEST(KVF_TextEditGlyphPainting, SelectionOnlyWithTheFocusAndDisabledColours) {
     EXPECT_EQ(std::count(disabledText.begin(), disabledText.end(), 0u), 0);
 }
 
-// The same letters in another order: as bullets the two texts look alike, shown they do not.
+// The same letters in another order: as bullets the two texts look alike, shown they do not; and
+// they look like five characters 149 shown as they are.
 TEST(KVF_TextEditGlyphPainting, HiddenTextLooksTheSameWhateverTheCharacters) {
     SKIP_UNLESS_FRESH_PROCESS();
-    std::vector<uint32_t> first, second, shown;
+    std::vector<uint32_t> first, second, shown, bullets;
     RunProgramHere(MakeHost, {
                                  [] {
                                      Edit->SetHideTextMode(true);
@@ -254,11 +255,17 @@ TEST(KVF_TextEditGlyphPainting, HiddenTextLooksTheSameWhateverTheCharacters) {
                                  },
                                  [&] {
                                      shown = TextAreaPixels();
+                                     Edit->SetText("\x95\x95\x95\x95\x95");
+                                     KeepGoing();
+                                 },
+                                 [&] {
+                                     bullets = TextAreaPixels();
                                      KeepGoing();
                                  },
                              });
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, second);
+    EXPECT_EQ(first, bullets);
     EXPECT_NE(second, shown);
     EXPECT_NE(std::count(first.begin(), first.end(), 0u), 0); // the bullets are drawn
 }

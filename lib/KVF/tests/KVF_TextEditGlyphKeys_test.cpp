@@ -175,6 +175,7 @@ TEST_F(KVF_TextEditGlyphKeysTest, KeySequences) {
         {"Ctrl+Shift+End to the bottom", 0, "ab\ncd\nef", 0, 1, {{End, true, true}}, "ab\ncd\nef", 2, 0, 1},
         {"Home and End", 0, "ab\ncdef", 1, 2, {{Home}, Shift(End)}, "ab\ncdef", 1, 4, 3},
         {"left stops at the line start", 0, "ab\ncd", 1, 0, {{Left}}, "ab\ncd", 1, 0, 3},
+        {"right stops at the line end", 0, "ab\ncd", 0, 2, {{Right}}, "ab\ncd", 0, 2, 2},
         {"Up and Down keep the column",
          0,
          "abcd\nx\nabcd",

@@ -39,9 +39,9 @@ public:
         Imp_InsertText(text, false);
         recorder.CheckForChanges(ChangeStimulus_Keyboard, ChangeCommand_InsertCharacter);
     }
-    void MoveCaretLikeUser(int32_t index) {
+    void MoveCaretLikeUser(int32_t index, SelectionModeType mode = SelectionMode_Collapse) {
         KVF_TextEditGlyphUserChangeRecorder recorder(this);
-        UtilImp_MoveCaret(index, SelectionMode_Collapse);
+        UtilImp_MoveCaret(index, mode);
         recorder.CheckForChanges(ChangeStimulus_Keyboard, ChangeCommand_MoveCaret);
     }
     void Util_RespondToChange(uint32_t mask, ChangeStimulusType stimulus,
@@ -376,19 +376,24 @@ TEST_F(KVF_TextEditGlyphTest, AutoResizingEditAsksForLayoutOnlyWhenItsLineCountC
 }
 
 TEST_F(KVF_TextEditGlyphTest, UserConfigurationRoundTrip) {
-    const char *text = "first line\nsecond\nthird line here\nfour\nfive\nsix\nseven";
+    // The third line is far wider than the edit, so that the caret at its end scrolls the view.
+    const std::string wide(80, 'x');
+    const std::string text = "first line\nsecond\n" + wide + "\nfour\nfive\nsix\nseven";
     KV_RegistryFolder folder;
     TE::UserConfigurationTokenType saved;
     {
-        EditFixture f(TE::LineMode_MultiLine, text, 40);
-        f.edit->SetSelection(13, 10); // anchor on line 1, caret on line 2
+        EditFixture f(TE::LineMode_MultiLine, text.c_str(), 40);
+        // Anchor on line 1; the caret at the end of line 2 scrolls the view, two columns back it
+        // leaves the scroll alone, so that the view is not merely where the caret puts it.
+        f.edit->SetSelection(13, 85);
+        f.edit->MoveCaretLikeUser(96, TE::SelectionMode_Extend);
         f.edit->SetOvertypeMode(true);
         f.edit->SetReadOnlyMode(true);
         saved = f.edit->SaveUserConfigurationToken();
         f.edit->SaveUserConfiguration(&folder);
     }
     EXPECT_EQ(KV_GetInt32(&folder, "UserConfiguration_CaretLine", -1), 2);
-    EXPECT_EQ(KV_GetInt32(&folder, "UserConfiguration_CaretColumn", -1), 5);
+    EXPECT_EQ(KV_GetInt32(&folder, "UserConfiguration_CaretColumn", -1), 78);
     EXPECT_EQ(KV_GetInt32(&folder, "UserConfiguration_AnchorLine", -1), 1);
     EXPECT_EQ(KV_GetInt32(&folder, "UserConfiguration_AnchorColumn", -1), 2);
     EXPECT_EQ(KV_GetUInt32(&folder, "UserConfiguration_Options", 0),
@@ -396,8 +401,9 @@ TEST_F(KVF_TextEditGlyphTest, UserConfigurationRoundTrip) {
     EXPECT_EQ(KV_GetInt32(&folder, "UserConfiguration_TopLine", -1), saved.TopLine);
     EXPECT_EQ(KV_GetInt32(&folder, "UserConfiguration_ScrollX", -1), saved.ScrollX);
     EXPECT_GT(saved.TopLine, 0);
+    EXPECT_GT(saved.ScrollX, 0);
 
-    EditFixture g(TE::LineMode_MultiLine, text, 40);
+    EditFixture g(TE::LineMode_MultiLine, text.c_str(), 40);
     g.edit->LoadUserConfiguration(&folder);
     EXPECT_EQ(g.edit->SaveUserConfigurationToken().CaretLine, saved.CaretLine);
     // Only the overtype bit comes back.
@@ -405,7 +411,7 @@ TEST_F(KVF_TextEditGlyphTest, UserConfigurationRoundTrip) {
     TE::UserConfigurationTokenType restored = g.edit->SaveUserConfigurationToken();
     restored.Options = saved.Options;
     EXPECT_EQ(restored, saved);
-    EXPECT_EQ(Str(g.edit->GetSelectionText()), "cond\nthird");
+    EXPECT_EQ(Str(g.edit->GetSelectionText()), "cond\n" + wide.substr(2));
 }
 
 TEST_F(KVF_TextEditGlyphTest, UserConfigurationLoadedIntoAShorterTextLandsInsideIt) {

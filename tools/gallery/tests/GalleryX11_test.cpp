@@ -1,6 +1,7 @@
 // The gallery under a private X server: the dialogs page (a standard dialog over the main window)
-// gives the same pixels as under the headless display, and the framework's own file dialog takes
-// a typed name and Enter as its answer and Escape as the common dialogs' cancel.
+// and the text page give the same pixels as under the headless display, the framework's own file
+// dialog takes a typed name and Enter as its answer and Escape as the common dialogs' cancel, and
+// a text edit exchanges its Windows-1252 text with other programs' UTF-8 through the clipboard.
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,8 @@ protected:
         return false;
     }
 
+    void ExpectPageAsUnderTheHeadlessDisplay(const char *page);
+
     std::unique_ptr<XvfbServer> server_;
     Display *peer_ = nullptr;
     std::string dump_;
@@ -132,13 +135,22 @@ void TypeName(Display *d, const char *text) {
         x11test::FakeTap(d, XStringToKeysym(std::string(1, *c).c_str()));
 }
 
+// A key pressed with a modifier held.
+void TapWith(Display *d, KeySym modifier, KeySym key) {
+    x11test::FakeKey(d, modifier, true);
+    x11test::FakeTap(d, key);
+    x11test::FakeKey(d, modifier, false);
+    XSync(d, False);
+}
+
 } // namespace
 
-TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
+// Shows one page headless and under X11; the program's windows must agree pixel for pixel.
+void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page) {
     char folder[] = "/tmp/sondrel-gallery-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    dump_ = std::string(folder) + "/dialogs.rgb";
-    const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      "dialogs",
+    dump_ = std::string(folder) + "/" + page + ".rgb";
+    const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      page,
                                   "--screen-dump",     dump_.c_str(), nullptr};
     std::string out, errors;
     ASSERT_EQ(x11test::RunProgram(headlessArgs, {{"SONDREL_DISPLAY", "headless"}}, "", &out, &errors), 0)
@@ -152,11 +164,29 @@ TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
     std::remove(dump_.c_str());
     rmdir(folder);
 
-    auto program = StartUnderX11({"--show", "dialogs"});
+    auto program = StartUnderX11({"--show", page});
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-    EXPECT_EQ(Differences(headless), 0);
+    EXPECT_EQ(Differences(headless), 0) << page;
+}
+
+TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("dialogs");
+}
+
+TEST_F(GalleryX11, GridsPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("grids");
+}
+
+// Text edits in both fonts, characters above 127, a selected single-line edit, scroll bars.
+TEST_F(GalleryX11, TextPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("text");
+}
+
+// The open dropdown is an override-redirect window of its own over the dialog.
+TEST_F(GalleryX11, ADialogWithItsDropdownOpenLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("dialogs-dropdown");
 }
 
 TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {
@@ -185,4 +215,49 @@ TEST_F(GalleryX11, FileDialogEscapeIsTheCommonDialogCancel) {
     EXPECT_EQ(line, "cancelled 0") << program->Errors();
     std::string rest;
     EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+}
+
+// The text page's focused single-line edit holds a Windows-1252 text, all of it selected. Ctrl+C
+// gives it to other programs as UTF-8; a text that another program put on the clipboard pastes
+// with Ctrl+V (its first line, the edit having one) as the same characters, which the next copy
+// gives back unchanged: an edit holding anything but Windows-1252 would come back altered.
+TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
+    if (!x11test::HaveProgram("xclip"))
+        GTEST_SKIP() << "xclip is not installed";
+    const std::string display = server_->Display();
+    // The clipboard as xclip reads it, once it reads the expected text or the patience runs out.
+    auto clipboardBecomes = [&display](const std::string &expected) {
+        const char *argv[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+        std::string out;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        do {
+            out.clear();
+            if (x11test::RunWithDisplay(display, argv, "", &out) == 0 && out == expected)
+                break;
+        } while (std::chrono::steady_clock::now() < limit);
+        return out;
+    };
+    auto program = StartUnderX11({"--show", "text"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+
+    TapWith(peer_, XK_Control_L, XK_c);
+    EXPECT_EQ(clipboardBecomes("Caf\xC3\xA9 cr\xC3\xA8me, s'il vous pla\xC3\xAEt"),
+              "Caf\xC3\xA9 cr\xC3\xA8me, s'il vous pla\xC3\xAEt");
+
+    const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    const Window before = XGetSelectionOwner(peer_, clipboard);
+    const char *set[] = {"xclip", "-i", "-selection", "clipboard", nullptr};
+    ASSERT_EQ(
+        x11test::RunWithDisplay(display, set, "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD\nsecond line", nullptr),
+        0);
+    // xclip takes the selection from a process of its own, a moment after the command returns.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (XGetSelectionOwner(peer_, clipboard) == before && std::chrono::steady_clock::now() < limit)
+        XSync(peer_, False);
+    TapWith(peer_, XK_Control_L, XK_v);
+    TapWith(peer_, XK_Shift_L, XK_Home);
+    TapWith(peer_, XK_Control_L, XK_c);
+    EXPECT_EQ(clipboardBecomes("na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD"), "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD");
 }

@@ -1,0 +1,229 @@
+#include "KVF_NumericInputGlyph.h"
+
+#include "KVF_Metrics.h"
+#include "KVR_DeviceContext.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_Math.h"
+#include "KV_ToString.h"
+
+#include <limits>
+
+namespace {
+const char *const SourceFile = "KVF_NumericInputGlyph.cpp";
+
+constexpr char Blank = ' ';
+// The exponent rules of the text formatter's ShowExponent attribute.
+constexpr int32_t ShowExponent_Never = 1;
+
+KV_String StrippedText(const KVF_TextEditGlyph &edit) {
+    return KV_Strip(edit.GetText(), Strip_Both, Blank);
+}
+
+// "The number ... is too small." or "... too large.", two blanks, and the hint.
+KV_String OutOfRangeDescription(const KV_String &number, bool tooSmall, const KV_String &hint) {
+    return KV_Format(tooSmall ? "The number {$1} is too small." : "The number {$1} is too large.", number) +
+           "  " + hint;
+}
+} // namespace
+
+char KVF_GetWidestDigit(const KVF_TextEditGlyph &edit) {
+    KVR_DeviceContext dc = KVF_GetMetricDC();
+    const int32_t *widths = edit.Cust_GetFont(0).GetWidthTable(dc.GetDC());
+    char widest = '0';
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (widths[static_cast<unsigned char>(digit)] > widths[static_cast<unsigned char>(widest)])
+            widest = digit;
+    return widest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integer input
+
+KVF_IntegerInputGlyph::KVF_IntegerInputGlyph(int32_t value, int32_t minimumValue, int32_t maximumValue,
+                                             int32_t numDigits)
+    : KVF_ValidatedTextEditGlyph(LineMode_SingleLine), MinimumValue(minimumValue),
+      MaximumValue(maximumValue) {
+    KV_AssertText(minimumValue < maximumValue, "aMinimumValue < aMaximumValue", SourceFile);
+    SetFixedSize(KV_String(KVF_GetWidestDigit(*this), numDigits + 1), 1, HorizontallyFixed, VerticallyFixed);
+    SetValue(value);
+}
+
+KVF_IntegerInputGlyph::~KVF_IntegerInputGlyph() = default;
+
+int32_t KVF_IntegerInputGlyph::GetMinLimit() {
+    return std::numeric_limits<int32_t>::min();
+}
+
+int32_t KVF_IntegerInputGlyph::GetMaxLimit() {
+    return std::numeric_limits<int32_t>::max();
+}
+
+void KVF_IntegerInputGlyph::SetValue(int32_t value) {
+    Value = value;
+    KV_AssertText(Value >= MinimumValue, "Value >= MinimumValue", SourceFile);
+    KV_AssertText(Value <= MaximumValue, "Value <= MaximumValue", SourceFile);
+    SetText(KV_ToString(value));
+}
+
+void KVF_IntegerInputGlyph::Parse(KVF_ParseResultType &result) {
+    const KV_String text = StrippedText(*this);
+    int32_t number = 0;
+    try {
+        number = KV_StringSubs::StringToInt32(text, 10);
+    } catch (const KV_Exception &e) {
+        result.SetError(e.GetName(), e.GetDescription());
+        return;
+    }
+    if (number < MinimumValue || number > MaximumValue) {
+        KV_String hint;
+        if (MinimumValue == GetMinLimit())
+            hint = KV_Format("Please enter an integer less than or equal to {$1}.", MaximumValue);
+        else if (MaximumValue != GetMaxLimit())
+            hint = KV_Format("Please enter an integer between {$1} and {$2}.", MinimumValue, MaximumValue);
+        else
+            hint = KV_Format("Please enter an integer greater than or equal to {$1}.", MinimumValue);
+        result.SetError("Integer out of range", OutOfRangeDescription(text, number < MinimumValue, hint));
+        return;
+    }
+    Value = number;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Float input
+
+KVF_FloatInputGlyph::KVF_FloatInputGlyph(double value, int32_t numSignificantDigits, double minimumValue,
+                                         double maximumValue, uint32_t flags)
+    : KVF_ValidatedTextEditGlyph(LineMode_SingleLine), MinimumValue(minimumValue),
+      MaximumValue(maximumValue) {
+    KV_AssertText(minimumValue < maximumValue, "aMinimumValue < aMaximumValue", SourceFile);
+    KV_AssertText(numSignificantDigits > 0 && numSignificantDigits < 99,
+                  "aNumSignificantDigits > 0 and aNumSignificantDigits < 99", SourceFile);
+    Format.Set<KV_TextFormatterAttributeType_Precision>(numSignificantDigits);
+    ApplyFlags(flags);
+    if (IsUndefinedValue(value))
+        AllowUndefined = true;
+    const char widest = KVF_GetWidestDigit(*this);
+    KV_String sizing = KV_String('.') + KV_String(widest, numSignificantDigits);
+    if (!NoExponent)
+        sizing = sizing + "E-" + KV_String(widest, 2);
+    if (minimumValue < 0)
+        sizing = KV_String('-') + sizing;
+    SetFixedSize(sizing, 1,
+                 (flags & KVF_FloatInput_HorizontallyStretchable) ? HorizontallyStretchable
+                                                                  : HorizontallyFixed,
+                 (flags & KVF_FloatInput_VerticallyStretchable) ? VerticallyStretchable : VerticallyFixed);
+    SetValue(value);
+}
+
+KVF_FloatInputGlyph::KVF_FloatInputGlyph(const KV_TextStreamFormatter &format, int32_t widthInCharacters,
+                                         double minimumValue, double maximumValue, uint32_t flags)
+    : KVF_ValidatedTextEditGlyph(LineMode_SingleLine), MinimumValue(minimumValue),
+      MaximumValue(maximumValue) {
+    KV_AssertText(minimumValue < maximumValue, "aMinimumValue < aMaximumValue", SourceFile);
+    KV_AssertText(widthInCharacters >= 3 && widthInCharacters < 99,
+                  "aWidthInCharacters >= 3 and aWidthInCharacters < 99", SourceFile);
+    Format.PushState(format);
+    ApplyFlags(flags);
+    SetFixedSize(widthInCharacters, 1,
+                 (flags & KVF_FloatInput_HorizontallyStretchable) ? HorizontallyStretchable
+                                                                  : HorizontallyFixed,
+                 (flags & KVF_FloatInput_VerticallyStretchable) ? VerticallyStretchable : VerticallyFixed);
+    SetValue(0);
+}
+
+KVF_FloatInputGlyph::~KVF_FloatInputGlyph() = default;
+
+void KVF_FloatInputGlyph::ApplyFlags(uint32_t flags) {
+    AllowUndefined = (flags & KVF_FloatInput_AllowUndefined) != 0;
+    NoExponent = (flags & KVF_FloatInput_NoExponent) != 0;
+    if (NoExponent)
+        Format.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+    if (flags & KVF_FloatInput_NoBorder)
+        SetBorder(KVF_Canvas::Border_None);
+}
+
+bool KVF_FloatInputGlyph::IsUndefinedValue(double value) {
+    return KV_IEEEFloatCheck(value) == 1;
+}
+
+double KVF_FloatInputGlyph::GetUndefinedValue() {
+    return KV_GetNAN();
+}
+
+double KVF_FloatInputGlyph::GetMinLimit() {
+    return std::numeric_limits<double>::lowest();
+}
+
+double KVF_FloatInputGlyph::GetMaxLimit() {
+    return std::numeric_limits<double>::max();
+}
+
+KV_String KVF_FloatInputGlyph::FormatValue(double value) {
+    Format = KV_String();
+    Format << value;
+    return KV_String(Format);
+}
+
+void KVF_FloatInputGlyph::SetValue(double value) {
+    Value = value;
+    Format = KV_String();
+    if (IsUndefinedValue(value)) {
+        KV_AssertText(AllowUndefined, "AllowUndefined", SourceFile);
+        SetText(KV_String());
+        return;
+    }
+    KV_AssertText(Value >= MinimumValue, "Value >= MinimumValue", SourceFile);
+    KV_AssertText(Value <= MaximumValue, "Value <= MaximumValue", SourceFile);
+    SetText(FormatValue(value));
+    // The parse of the text read back the rounded number shown; the program's value stays exact.
+    Value = value;
+}
+
+double KVF_FloatInputGlyph::ShownLimit(double limit) {
+    bool error = false;
+    const double shown = KV_StringSubs::StringToDouble(FormatValue(limit), error);
+    return error ? limit : shown;
+}
+
+void KVF_FloatInputGlyph::Parse(KVF_ParseResultType &result) {
+    const KV_String text = StrippedText(*this);
+    if (AllowUndefined && text.IsEmpty()) {
+        Value = GetUndefinedValue();
+        return;
+    }
+    double number = 0;
+    try {
+        number = KV_StringSubs::StringToDouble(text);
+    } catch (const KV_Exception &e) {
+        result.SetError(e.GetName(), e.GetDescription());
+        return;
+    }
+    // A number the user typed as a limit is shown is taken as the limit itself.
+    bool tooSmall = false, tooLarge = false;
+    if (number < MinimumValue) {
+        if (number < ShownLimit(MinimumValue))
+            tooSmall = true;
+        else
+            number = MinimumValue;
+    }
+    if (!tooSmall && number > MaximumValue) {
+        if (number > ShownLimit(MaximumValue))
+            tooLarge = true;
+        else
+            number = MaximumValue;
+    }
+    if (tooSmall || tooLarge) {
+        KV_String hint;
+        if (MinimumValue == GetMinLimit())
+            hint = KV_Format("Please enter a value less than or equal to {$1}.", MaximumValue);
+        else if (MaximumValue == GetMaxLimit())
+            hint = KV_Format("Please enter a value greater than or equal to {$1}.", MinimumValue);
+        else
+            hint = KV_Format("Please enter a value between {$1} and {$2}.", MinimumValue, MaximumValue);
+        result.SetError("Number out of range", OutOfRangeDescription(text, tooSmall, hint));
+        return;
+    }
+    Value = number;
+}

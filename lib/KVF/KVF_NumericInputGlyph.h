@@ -1,0 +1,92 @@
+#pragma once
+// The numeric inputs of the option dialogs, views, grid columns and composite inputs: one-line
+// validated edits for a 32-bit integer (KVF_IntegerInputGlyph) or a double (KVF_FloatInputGlyph)
+// between two inclusive limits. Each keeps the last value that parsed or was set, writes a value
+// given by the program back as text (the float one with a given number of significant digits,
+// and optionally empty for "undefined"), and is sized to hold its widest possible text. A float
+// typed as a limit is shown, rounded, is accepted as that limit.
+
+#include "KVF_ValidatedTextEditGlyph.h"
+#include "KV_StringStream.h"
+
+#include <cstdint>
+
+class KVF_IntegerInputGlyph : public KVF_ValidatedTextEditGlyph {
+public:
+    // The limits GetMinLimit and GetMaxLimit stand for no limit.
+    KVF_IntegerInputGlyph(int32_t value, int32_t minimumValue, int32_t maximumValue, int32_t numDigits);
+    ~KVF_IntegerInputGlyph() override;
+
+    // Sets the value and its text; sends no change notification.
+    void SetValue(int32_t value);
+    // The last value that parsed or was set.
+    int32_t GetValue() const { return Value; }
+    int32_t GetMinimumValue() const { return MinimumValue; }
+    int32_t GetMaximumValue() const { return MaximumValue; }
+    static int32_t GetMinLimit();
+    static int32_t GetMaxLimit();
+
+    void Parse(KVF_ParseResultType &result) override;
+
+private:
+    int32_t Value = 0;
+    int32_t MinimumValue;
+    int32_t MaximumValue;
+};
+
+// Construction flags of the float input.
+enum KVF_FloatInputFlagType : uint32_t {
+    KVF_FloatInput_AllowUndefined = 1,
+    KVF_FloatInput_HorizontallyStretchable = 2,
+    KVF_FloatInput_VerticallyStretchable = 4,
+    KVF_FloatInput_NoExponent = 8,
+    KVF_FloatInput_NoBorder = 16,
+};
+
+class KVF_FloatInputGlyph : public KVF_ValidatedTextEditGlyph {
+public:
+    // Written with numSignificantDigits (1 to 98); a NaN value allows the undefined value.
+    KVF_FloatInputGlyph(double value, int32_t numSignificantDigits, double minimumValue, double maximumValue,
+                        uint32_t flags);
+    // Written in the given formatter's format, widthInCharacters (3 to 98) wide; starts at 0.
+    KVF_FloatInputGlyph(const KV_TextStreamFormatter &format, int32_t widthInCharacters, double minimumValue,
+                        double maximumValue, uint32_t flags);
+    ~KVF_FloatInputGlyph() override;
+
+    // Sets the value and its text (empty for the undefined value); sends no change notification.
+    void SetValue(double value);
+    // The last value that parsed or was set.
+    double GetValue() const { return Value; }
+    double GetMinimumValue() const { return MinimumValue; }
+    double GetMaximumValue() const { return MaximumValue; }
+    void SetValueToUndefined() { SetValue(GetUndefinedValue()); }
+    bool IsValueUndefined() const { return IsUndefinedValue(Value); }
+    bool GetAllowUndefined() const { return AllowUndefined; }
+    static bool IsUndefinedValue(double value);
+    static double GetUndefinedValue();
+    static double GetMinLimit();
+    static double GetMaxLimit();
+
+    // The value as this input writes it.
+    KV_String FormatValue(double value);
+
+    void Parse(KVF_ParseResultType &result) override;
+
+private:
+    // The construction steps both constructors share after the format is set.
+    void ApplyFlags(uint32_t flags);
+    // The limit as the user sees it: written in this input's format and read back.
+    double ShownLimit(double limit);
+
+    double Value = 0;
+    double MinimumValue;
+    double MaximumValue;
+    // The number format of this input and the scratch text numbers are written into.
+    KV_StringStream Format;
+    bool AllowUndefined = false;
+    bool NoExponent = false;
+};
+
+// The digit '0' to '9' with the largest advance in the edit's font on the metric device context;
+// the first one wins a tie.
+char KVF_GetWidestDigit(const KVF_TextEditGlyph &edit);

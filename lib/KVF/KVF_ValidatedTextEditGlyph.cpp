@@ -1,0 +1,61 @@
+#include "KVF_ValidatedTextEditGlyph.h"
+
+#include "KVF_ValidationFailure.h"
+#include "KV_Assert.h"
+
+namespace {
+const char *const SourceFile = "KVF_ValidatedTextEditGlyph.cpp";
+}
+
+KVF_ValidatedTextEditGlyph::KVF_ValidatedTextEditGlyph(LineModeType lineMode) : KVF_TextEditGlyph(lineMode) {}
+
+KVF_ValidatedTextEditGlyph::~KVF_ValidatedTextEditGlyph() = default;
+
+void KVF_ValidatedTextEditGlyph::SetValue(const KV_String &text) {
+    KVF_TextEditGlyph::SetValue(text);
+    KVF_ParseResultType ParseResult;
+    Imp_CompleteParse(ParseResult);
+    KV_AssertText(ParseResult.ResultCode != KVF_ParseResultCode_Error,
+                  "ParseResult.ResultCode != KVF_ParseResultCode_Error", SourceFile);
+    IsValid = true;
+}
+
+void KVF_ValidatedTextEditGlyph::Imp_CompleteParse(KVF_ParseResultType &result) {
+    result = KVF_ParseResultType();
+    if (!ParseCallback.IsEmpty()) {
+        ParseCallback(GetText(), result);
+        if (result.ResultCode != KVF_ParseResultCode_Valid)
+            return;
+    }
+    Parse(result);
+}
+
+void KVF_ValidatedTextEditGlyph::ValidateSelf() {
+    if (IsValid)
+        return;
+    KVF_ParseResultType ParseResult;
+    Imp_CompleteParse(ParseResult);
+    KV_AssertText(ParseResult.ResultCode == KVF_ParseResultCode_Error,
+                  "ParseResult.ResultCode == KVF_ParseResultCode_Error", SourceFile);
+    if (ParseResult.ResultCode != KVF_ParseResultCode_Error) {
+        // The text parses after all: the stale verdict is dropped rather than shown.
+        IsValid = true;
+        return;
+    }
+    throw KVF_ValidationFailureException(ParseResult.Name, ParseResult.Description, this, nullptr);
+}
+
+void KVF_ValidatedTextEditGlyph::Util_RespondToChange(uint32_t mask, ChangeStimulusType stimulus,
+                                                      ChangeCommandType command) {
+    if (mask & ChangeFlag_Text) {
+        KVF_ParseResultType result;
+        Imp_CompleteParse(result);
+        IsValid = result.ResultCode != KVF_ParseResultCode_Error;
+    }
+    KVF_TextEditGlyph::Util_RespondToChange(mask, stimulus, command);
+}
+
+void KVF_ValidatedTextEditGlyph::Util_DispatchChangeNotification() {
+    if (IsValid)
+        KVF_TextEditGlyph::Util_DispatchChangeNotification();
+}

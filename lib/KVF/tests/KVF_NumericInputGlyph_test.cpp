@@ -1,0 +1,400 @@
+// The validated edit and the integer and float inputs: one table of typed texts against parse
+// results and failure texts, the writing of values by the program, the notifications a user's
+// typing sends while the text is valid, the parse callback, validation and the preconditions.
+
+#include "KVF_NumericInputGlyph.h"
+
+#include "KVFControlTestSupport.h"
+#include "KVF_ActionQueue.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_DialogBox.h"
+#include "KVF_StandardDialogBox.h"
+#include "KVF_ValidationFailure.h"
+#include "KVF_Window.h"
+#include "KVF_WindowBorderGlyph.h"
+#include "KV_Exception.h"
+#include "KV_Math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr char Backspace = 8;
+constexpr int32_t IntMin = std::numeric_limits<int32_t>::min(), IntMax = std::numeric_limits<int32_t>::max();
+const double Lowest = std::numeric_limits<double>::lowest(), Largest = std::numeric_limits<double>::max();
+
+// The text as a user's edit leaves it: replaced whole, without the program's precondition.
+void Type(KVF_TextEditGlyph &edit, const char *text) {
+    edit.SetSelection(0, edit.GetText().GetLength());
+    edit.SetSelectionText(text, false);
+}
+
+// What validation reports: nothing, or the failure's name and description.
+struct Verdict {
+    std::string Name, Description;
+    bool operator==(const Verdict &) const = default;
+};
+std::ostream &operator<<(std::ostream &os, const Verdict &v) {
+    return os << "{" << v.Name << " | " << v.Description << "}";
+}
+std::optional<Verdict> Validate(KVF_ValidatedTextEditGlyph &edit) {
+    try {
+        edit.Validate();
+    } catch (const KVF_ValidationFailureException &failure) {
+        KV_Iterator<KVF_Glyph *> glyphs = failure.GetInvalidGlyphs();
+        EXPECT_EQ(glyphs.Value(), &edit) << "the input names itself";
+        return Verdict{Str(failure.GetName()), Str(failure.GetDescription())};
+    }
+    return std::nullopt;
+}
+
+class KVF_NumericInputGlyphTest : public testing::Test {
+protected:
+    void SetUp() override { EnsureFrameworkInitialized(); }
+};
+
+enum InputKind { Integer, Float };
+
+// One text typed into an input of the kind with the limits (and, for a float input, six
+// significant digits and the flags): the value it gives, or the failure validation reports.
+struct ParseCase {
+    InputKind kind;
+    const char *text;
+    double minimum, maximum;
+    uint32_t flags;
+    std::optional<double> value; // set when the text is valid; NaN for the undefined value
+    Verdict failure;             // otherwise
+};
+
+TEST_F(KVF_NumericInputGlyphTest, TypedTextsAgainstParseResults) {
+    const char *notANumber = "Cannot recognize number", *intRange = "Integer out of range",
+               *range = "Number out of range";
+    const double nan = KV_GetNAN();
+    const uint32_t undefined = KVF_FloatInput_AllowUndefined;
+    // clang-format off
+    const std::vector<ParseCase> cases = {
+        {Integer, " 42 ", 0, 100, 0, 42, {}},
+        {Integer, "+7", 0, 100, 0, 7, {}},
+        {Integer, "4 2", 0, 100, 0, {}, {notANumber, "The text '4 2' cannot be recognized as an integer."}},
+        {Integer, "42.0", 0, 100, 0, {}, {notANumber, "The text '42.0' cannot be recognized as an integer."}},
+        {Integer, "0x2A", 0, 100, 0, {}, {notANumber, "The text '0x2A' cannot be recognized as an integer."}},
+        {Integer, "", 0, 100, 0, {}, {notANumber, "The text '' cannot be recognized as an integer."}},
+        {Integer, "  ", 0, 100, 0, {}, {notANumber, "The text '' cannot be recognized as an integer."}},
+        {Integer, " -5", 0, 100, 0, {},
+         {intRange, "The number -5 is too small.  Please enter an integer between 0 and 100."}},
+        {Integer, "101", 0, 100, 0, {},
+         {intRange, "The number 101 is too large.  Please enter an integer between 0 and 100."}},
+        {Integer, "11", IntMin, 10, 0, {},
+         {intRange, "The number 11 is too large.  Please enter an integer less than or equal to 10."}},
+        {Integer, "0", 1, IntMax, 0, {},
+         {intRange, "The number 0 is too small.  Please enter an integer greater than or equal to 1."}},
+        {Integer, "99999999999", 0, IntMax, 0, IntMax, {}},
+        {Integer, "-99999999999", IntMin, 0, 0, IntMin, {}},
+
+        {Float, " 0.5 ", 0, 1, 0, 0.5, {}},
+        {Float, "1E-3", 0, 1, 0, 0.001, {}},
+        {Float, "1.0000001", 0, 1, 0, {},
+         {range, "The number 1.0000001 is too large.  Please enter a value between 0 and 1."}},
+        // Six digits show 0.99999997 as 1, so 1 typed back is the maximum itself.
+        {Float, "1", 0, 0.99999997, 0, 0.99999997, {}},
+        {Float, "1.00001", 0, 0.99999997, 0, {},
+         {range, "The number 1.00001 is too large.  Please enter a value between 0 and 1."}},
+        {Float, "2", 2.0000004, 5, 0, 2.0000004, {}},
+        {Float, "-1E-9", 0, 1, 0, {},
+         {range, "The number -1E-9 is too small.  Please enter a value between 0 and 1."}},
+        // The limits of the hint are written in the default number format.
+        {Float, "2000000", 0, 1000000, 0, {},
+         {range, "The number 2000000 is too large.  Please enter a value between 0 and 1E6."}},
+        {Float, "11", Lowest, 10, 0, {},
+         {range, "The number 11 is too large.  Please enter a value less than or equal to 10."}},
+        {Float, "-1", 0, Largest, 0, {},
+         {range, "The number -1 is too small.  Please enter a value greater than or equal to 0."}},
+        {Float, "", 0, 1, undefined, nan, {}},
+        {Float, "   ", 0, 1, undefined, nan, {}},
+        {Float, "", 0, 1, 0, {}, {notANumber, "The text '' cannot be recognized as a floating-point number."}},
+        {Float, "1,5", 0, 10, 0, {}, {notANumber, "The text '1,5' cannot be recognized as a floating-point number."}},
+    };
+    // clang-format on
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(std::string(c.kind == Integer ? "integer" : "float") + " text '" + c.text + "'");
+        // Each input starts at a valid value of its own, which an invalid text must leave.
+        const double start = c.minimum > 0 ? c.minimum : c.maximum < 0 ? c.maximum : 0;
+        std::unique_ptr<KVF_ValidatedTextEditGlyph> input;
+        std::function<double()> value;
+        if (c.kind == Integer) {
+            auto *integer =
+                new KVF_IntegerInputGlyph(int32_t(start), int32_t(c.minimum), int32_t(c.maximum), 5);
+            value = [integer] { return double(integer->GetValue()); };
+            input.reset(integer);
+        } else {
+            auto *number = new KVF_FloatInputGlyph(start, 6, c.minimum, c.maximum, c.flags);
+            value = [number] { return number->GetValue(); };
+            input.reset(number);
+        }
+        Type(*input, c.text);
+        EXPECT_EQ(input->GetIsValid(), c.value.has_value());
+        if (c.value && std::isnan(*c.value))
+            EXPECT_TRUE(std::isnan(value())) << "the undefined value";
+        else
+            EXPECT_EQ(value(), c.value.value_or(start)) << "an invalid text keeps the last value";
+        EXPECT_EQ(Validate(*input), c.value ? std::nullopt : std::optional<Verdict>(c.failure));
+    }
+}
+
+TEST_F(KVF_NumericInputGlyphTest, ValuesAreWrittenWithTheSignificantDigitsAndTheExponentRule) {
+    struct Shown {
+        double value;
+        uint32_t flags;
+        const char *text;
+    };
+    const Shown cases[] = {
+        {3.14159265, 0, "3.14159"},
+        {2.5, 0, "2.5"},
+        {100, 0, "100"},
+        {0.5, 0, "0.5"},
+        {0.00234, 0, "0.00234"},
+        {1.234e-4, 0, "1.234E-4"},
+        {1234567, 0, "1.23457E6"},
+        {1234567, KVF_FloatInput_NoExponent, "1234570"},
+        {-0.25, 0, "-0.25"},
+    };
+    for (const Shown &c : cases) {
+        KVF_FloatInputGlyph input(0, 6, -1E9, 1E9, c.flags);
+        input.SetValue(c.value);
+        EXPECT_EQ(Str(input.GetText()), c.text) << c.value;
+        EXPECT_EQ(input.GetValue(), c.value) << "a value set by the program is kept exactly, not as shown";
+    }
+    KVF_IntegerInputGlyph integer(0, -1000, 1000, 4);
+    integer.SetValue(-999);
+    EXPECT_EQ(Str(integer.GetText()), "-999");
+}
+
+TEST_F(KVF_NumericInputGlyphTest, TheUndefinedValueIsTheEmptyText) {
+    KVF_FloatInputGlyph input(1, 6, 0, 10, KVF_FloatInput_AllowUndefined);
+    input.SetValueToUndefined();
+    EXPECT_EQ(Str(input.GetText()), "");
+    EXPECT_TRUE(input.IsValueUndefined());
+    EXPECT_TRUE(input.GetIsValid());
+
+    // A NaN starting value allows the undefined value without the flag.
+    KVF_FloatInputGlyph fromNaN(KVF_FloatInputGlyph::GetUndefinedValue(), 6, 0, 10, 0);
+    EXPECT_TRUE(fromNaN.GetAllowUndefined());
+    EXPECT_EQ(Str(fromNaN.GetText()), "");
+
+    KVF_FloatInputGlyph strict(1, 6, 0, 10, 0);
+    EXPECT_EQ(ReportedAssertions([&] { strict.SetValueToUndefined(); }).find("AllowUndefined") !=
+                  std::string::npos,
+              true);
+}
+
+TEST_F(KVF_NumericInputGlyphTest, TheFormatterConstructorCopiesTheFormatAndStartsAtZero) {
+    KV_TextStreamFormatter format;
+    format.Set<KV_TextFormatterAttributeType_Precision>(3);
+    format.Set<KV_TextFormatterAttributeType_ShowTrailingZeros>(true);
+    KVF_FloatInputGlyph input(format, 8, -5, 5, 0);
+    EXPECT_EQ(input.GetValue(), 0);
+    input.SetValue(1.5);
+    EXPECT_EQ(Str(input.GetText()), "1.50");
+    EXPECT_FALSE(input.GetAllowUndefined());
+}
+
+// A focused, laid-out input in a recorder that logs the notifications reaching it.
+struct TypingFixture {
+    explicit TypingFixture(KVF_ValidatedTextEditGlyph *input) : edit(input) {
+        root.AddChild(recorder);
+        recorder->Add(edit, KVF_Rectangle(10, 10, 120, 24));
+        root.Initialize();
+        recorder->UpdateDesiredSize();
+        root.LayoutChild(recorder, KVF_Rectangle(0, 0, 400, 300));
+        edit->PutOnFocusPath();
+    }
+    void Press(char key) {
+        KVF_DownKeyMessage message(key, false, false, false);
+        edit->HandleKey(message, false);
+        edit->HandleKey(message, true);
+    }
+    FocusRoot root;
+    PlacingRecorder *recorder = new PlacingRecorder;
+    KVF_ValidatedTextEditGlyph *edit;
+};
+
+TEST_F(KVF_NumericInputGlyphTest, TypingNotifiesOnlyWhileTheTextIsValid) {
+    auto *input = new KVF_IntegerInputGlyph(5, 0, 100, 3);
+    TypingFixture f(input);
+    input->SetValue(1);
+    EXPECT_TRUE(f.recorder->Log.empty()) << "a value set by the program never notifies";
+    input->MoveCaretToEndOfLine();
+
+    f.Press('2'); // 12
+    EXPECT_EQ(Joined(f.recorder->Log), "change");
+    EXPECT_EQ(input->GetValue(), 12);
+    f.Press('x'); // 12x
+    f.Press('3'); // 12x3
+    EXPECT_EQ(Joined(f.recorder->Log), "change") << "no notification while the text does not parse";
+    EXPECT_FALSE(input->GetIsValid());
+    EXPECT_EQ(input->GetValue(), 12);
+    f.Press(Backspace); // 12x
+    f.Press(Backspace); // 12
+    EXPECT_EQ(Joined(f.recorder->Log), "change change") << "one notification when corrected";
+    EXPECT_TRUE(input->GetIsValid());
+    f.Press('0'); // 120: out of range
+    EXPECT_EQ(Joined(f.recorder->Log), "change change");
+    EXPECT_EQ(input->GetValue(), 12);
+    const std::optional<Verdict> verdict = Validate(*input);
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict->Name, "Integer out of range");
+    EXPECT_EQ(Str(input->GetText()), "120") << "the text stays as typed";
+}
+
+TEST_F(KVF_NumericInputGlyphTest, TheParseCallbackComesFirst) {
+    KVF_IntegerInputGlyph input(5, 0, 100, 3);
+    input.SetParseCallback(KVF_ParseCallbackType([](const KV_String &text, KVF_ParseResultType &result) {
+        if (text == "any")
+            result.ResultCode = KVF_ParseResultCode_Accepted;
+        else if (text == "13")
+            result.SetError("Unlucky", "Thirteen is not allowed.");
+    }));
+    Type(input, "any");
+    EXPECT_TRUE(input.GetIsValid()) << "accepted without the class parse";
+    EXPECT_EQ(input.GetValue(), 5);
+    Type(input, "13");
+    EXPECT_FALSE(input.GetIsValid());
+    EXPECT_EQ(Validate(input), (Verdict{"Unlucky", "Thirteen is not allowed."}));
+    Type(input, "14");
+    EXPECT_TRUE(input.GetIsValid()) << "a callback leaving the result valid lets the class parse";
+    EXPECT_EQ(input.GetValue(), 14);
+
+    input.SetParseCallback(KVF_ParseCallbackType());
+    Type(input, "13");
+    EXPECT_TRUE(input.GetIsValid()) << "the empty functor removes the callback";
+}
+
+TEST_F(KVF_NumericInputGlyphTest, ValidationRunsThroughTheTree) {
+    auto *input = new KVF_FloatInputGlyph(1, 6, 0, 10, 0);
+    TypingFixture f(input);
+    EXPECT_NO_THROW(f.root.Validate());
+    Type(*input, "eleven");
+    EXPECT_THROW(f.root.Validate(), KVF_ValidationFailureException);
+}
+
+TEST_F(KVF_NumericInputGlyphTest, SizeHoldsTheWidestTextAndStretchesOnlyWhenAsked) {
+    KVF_IntegerInputGlyph integer(0, 0, 10, 3);
+    KVF_TextEditGlyph sample(KVF_TextEditGlyph::LineMode_SingleLine);
+    const KV_String fourDigits(KVF_GetWidestDigit(integer), 4);
+    sample.SetFixedSize(fourDigits, 1, KVF_TextEditGlyph::HorizontallyFixed,
+                        KVF_TextEditGlyph::VerticallyFixed);
+    integer.UpdateDesiredSize();
+    sample.UpdateDesiredSize();
+    EXPECT_EQ(integer.GetDesiredSize(), sample.GetDesiredSize()) << "three digits and a sign";
+
+    KVF_FloatInputGlyph positive(0, 6, 0, 10, 0), negative(0, 6, -10, 10, 0),
+        plain(0, 6, 0, 10, KVF_FloatInput_NoExponent),
+        wide(0, 6, 0, 10, KVF_FloatInput_HorizontallyStretchable);
+    for (KVF_Glyph *g : std::initializer_list<KVF_Glyph *>{&positive, &negative, &plain, &wide})
+        g->UpdateDesiredSize();
+    EXPECT_GT(negative.GetDesiredSize().Natural.x, positive.GetDesiredSize().Natural.x);
+    EXPECT_LT(plain.GetDesiredSize().Natural.x, positive.GetDesiredSize().Natural.x);
+    EXPECT_EQ(positive.GetDesiredSize().Maximum, positive.GetDesiredSize().Natural);
+    EXPECT_GE(wide.GetDesiredSize().Maximum.x, KVF_Glyph::GlyphSizeRequest::StretchableSize);
+    EXPECT_EQ(wide.GetDesiredSize().Maximum.y, wide.GetDesiredSize().Natural.y);
+
+    KVF_FloatInputGlyph borderless(0, 6, 0, 10, KVF_FloatInput_NoBorder);
+    EXPECT_EQ(borderless.GetBorder(), KVF_Canvas::Border_None);
+    EXPECT_EQ(positive.GetBorder(), KVF_Canvas::Border_Sunken);
+}
+
+TEST_F(KVF_NumericInputGlyphTest, Preconditions) {
+    EXPECT_NE(ReportedAssertions([] {
+                  KVF_IntegerInputGlyph bad(0, 5, 5, 3);
+              }).find("aMinimumValue < aMaximumValue"),
+              std::string::npos);
+    EXPECT_NE(ReportedAssertions([] {
+                  KVF_FloatInputGlyph bad(0, 0, 0, 1, 0);
+              }).find("aNumSignificantDigits > 0 and aNumSignificantDigits < 99"),
+              std::string::npos);
+    EXPECT_NE(ReportedAssertions([] {
+                  KVF_FloatInputGlyph bad(KV_TextStreamFormatter(), 2, 0, 1, 0);
+              }).find("aWidthInCharacters >= 3 and aWidthInCharacters < 99"),
+              std::string::npos);
+    KVF_IntegerInputGlyph input(0, 0, 10, 3);
+    EXPECT_NE(ReportedAssertions([&] { input.SetValue(11); }).find("Value <= MaximumValue"),
+              std::string::npos);
+    KVF_FloatInputGlyph number(0, 6, 0, 10, 0);
+    EXPECT_NE(ReportedAssertions([&] { number.SetValue(-1); }).find("Value >= MinimumValue"),
+              std::string::npos);
+    EXPECT_NE(ReportedAssertions([&] {
+                  number.SetText("x");
+              }).find("ParseResult.ResultCode != KVF_ParseResultCode_Error"),
+              std::string::npos);
+}
+
+// ---- Validation by a dialog, in a whole program ----
+
+class LimitsDialog : public KVF_StandardDialogBox {
+public:
+    LimitsDialog() : KVF_StandardDialogBox(Modal, "Limits", ButtonsBelowRight, false) {}
+    void Init_AddClientControls(KVF_ColumnGlyph *organizer) override {
+        Input = new KVF_IntegerInputGlyph(50, 10, 100, 3);
+        organizer->AddToEnd(Input);
+    }
+    void Init_AddButtons() override {
+        AddOKButton(nullptr, true, KV_Functor<void>());
+        AddCancelButton(nullptr, false, KV_Functor<void>());
+    }
+    KVF_IntegerInputGlyph *Input = nullptr;
+};
+
+// The title of the dialog whose window has the focus.
+std::string FrontTitle() {
+    KVF_Window *w = KVF_Window::GetFocusWindow();
+    auto *top = w ? dynamic_cast<DialogBoxTopLevelGlyph *>(w->GetTopLevelGlyph()) : nullptr;
+    KVF_DialogBox *d = top ? top->GetDialogBox() : nullptr;
+    return d ? Str(d->GetWindowBorderGlyph()->GetOptions()->GetTitleBarText()) : "no dialog";
+}
+
+TEST(KVF_NumericInputGlyph, ADialogShowsTheVerdictAndStaysOpenWithTheTextAsTyped) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::unique_ptr<LimitsDialog> dialog;
+    static std::vector<std::string> notes;
+    auto note = [](const std::string &what) {
+        notes.push_back(what);
+        KeepGoing();
+    };
+    RunProgramHere([] { return new PlacingRecorder; },
+                   {[] {
+                        KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+                            dialog = std::make_unique<LimitsDialog>();
+                            try {
+                                dialog->Run();
+                                notes.push_back("returned");
+                            } catch (const KV_CancelCurrentOperationException &) {
+                                notes.push_back("cancel");
+                            }
+                            dialog.reset();
+                            KeepGoing();
+                        }));
+                        KeepGoing();
+                    },
+                    [] {
+                        // The user replaces 50 by 5, below the minimum 10, and presses Enter (OK).
+                        dialog->Input->SelectAll();
+                        W32SI_TypeKey('5');
+                        W32SI_TypeKey(VK_RETURN);
+                    },
+                    [note] { note(FrontTitle()); }, [] { W32SI_TypeKey(VK_RETURN); },
+                    [note] {
+                        note(FrontTitle() + " " + Str(dialog->Input->GetText()) +
+                             (dialog->Input->IsOnFocusPath() ? " focused" : " unfocused"));
+                    },
+                    [] { W32SI_TypeKey(VK_ESCAPE); }});
+    EXPECT_EQ(Joined(notes), Str(KVF_GetAppName()) + ": Integer out of range Limits 5 focused cancel");
+}
+
+} // namespace
