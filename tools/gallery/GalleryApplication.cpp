@@ -196,7 +196,8 @@ void StageCallback(KV_InitializationService::StageType stage) {
         Run.Pages = GalleryPages();
         KeepOnlyTheShownPage();
         Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
-        TheApplication.SetClient(GalleryAddToolbarAndStatusBar(GalleryMenus_AddContextMenu(Run.PageHolder)));
+        TheApplication.SetClient(GalleryMenus_AddContextMenu(Run.PageHolder));
+        GalleryInstallToolbarAndStatusBar();
         GalleryStatusBar_ShowPage(Run.Pages.front().Name, 0);
     } else if (stage == KV_InitializationService::Stage_InitializeComplete) {
         if (Run.Pages.front().Open)

@@ -18,7 +18,6 @@
 #include "KVF_LabelGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullContainerGlyph.h"
 #include "KVF_ProgressIndicatorDialogBox.h"
 #include "KVF_PropertyListGlyph.h"
 #include "KVF_RowGlyph.h"
@@ -130,10 +129,11 @@ KVF_Glyph *ContainersPage() {
     return Spaced(column);
 }
 
-// The main window's client: goes back and forward through the pages for the toolbar.
-class PageCommandsGlyph : public KVF_NullContainerGlyph {
+// The main window's edge container, around the toolbar, the status bar and the pages: it goes back
+// and forward through the pages for the toolbar, whose buttons ask their own ancestors.
+class PageCommandsEdgeContainer : public KVF_EdgeContainerGlyph {
 public:
-    using KVF_NullContainerGlyph::KVF_NullContainerGlyph;
+    using KVF_EdgeContainerGlyph::KVF_EdgeContainerGlyph;
     void HandleUpdate(KVF_UpdateMessage &m, bool secondTry) override {
         if (secondTry)
             return;
@@ -238,8 +238,14 @@ void GalleryRunLongOperation() {
     }
 }
 
-KVF_Glyph *GalleryAddToolbarAndStatusBar(KVF_Glyph *client) {
-    auto *toolbar = new KVF_ToolbarGlyph(KVF_ToolbarGlyph::ButtonActive_OnFocusPath, KVF_Point(-1, -1));
+KVF_Glyph *GalleryMakeEdgeContainer(KVF_Glyph *client) {
+    return new PageCommandsEdgeContainer(client);
+}
+
+void GalleryInstallToolbarAndStatusBar() {
+    // In the toolbar's context the buttons do not follow the focused page's edits, so every page
+    // shows the same toolbar whichever display draws it.
+    auto *toolbar = new KVF_ToolbarGlyph(KVF_ToolbarGlyph::ButtonActive_InToolbarContext, KVF_Point(-1, -1));
     toolbar->AddStandardButton(KVF_ToolbarGlyph::StandardButton_BrowseBack);
     toolbar->AddStandardButton(KVF_ToolbarGlyph::StandardButton_BrowseForward);
     toolbar->AddSpacer(1);
@@ -268,7 +274,6 @@ KVF_Glyph *GalleryAddToolbarAndStatusBar(KVF_Glyph *client) {
     if (auto *edges = dynamic_cast<KVF_EdgeContainerGlyph *>(KVF_ApplicationInstance->GetEdgeContainer()))
         edges->AddEdgeChild(new KVF_MarginGlyph(bar, KVF_GetSizeMetric(KVF_SizeMetric_Space2).x, 0),
                             KVF_EdgeContainerGlyph::Edge_Bottom);
-    return new PageCommandsGlyph(client);
 }
 
 void GalleryStatusBar_ShowPage(const std::string &name, size_t index) {
