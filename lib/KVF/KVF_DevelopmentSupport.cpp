@@ -234,6 +234,24 @@ KV_String KVF_DevelopmentSupportManager::GetWebReleaseDirectory() {
     return GetReleasedWebSiteDirectory() + GetWebReleaseDirectoryName() + "/";
 }
 
+KV_String KVF_DevelopmentSupportManager::LowerCasedBelow(const KV_String &path, const KV_String &folder) {
+    if (!path.BeginsWith(folder))
+        return path;
+    KV_String below = path.Remainder(folder.GetLength());
+    below.ToLower();
+    return folder + below;
+}
+
+KV_String KVF_DevelopmentSupportManager::GetLowerCasedWebReleaseDirectory() {
+    return LowerCasedBelow(GetWebReleaseDirectory(), GetReleasedWebSiteDirectory());
+}
+
+KV_String KVF_DevelopmentSupportManager::GetReleasedWebPageTemplatePathName(const KV_String &name) const {
+    KV_String lower = name;
+    lower.ToLower();
+    return GetReleasedWebPageTemplatesDirectory() + lower;
+}
+
 KV_String KVF_DevelopmentSupportManager::GetReleaseFilesRootDirectory() const {
     return GetDevelopDirectory();
 }

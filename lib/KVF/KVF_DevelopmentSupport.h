@@ -157,6 +157,13 @@ public:
     void WriteDocument_TextFormat(const KVFO_Document &document, const KV_FileName &file);
     void WriteDocument_PDFFormat(const KVFO_Document &document, const KV_FileName &file);
 
+    // The download page names the web release folder and the released files in lower case. Only
+    // the names the release makes are lower-cased: the configured folders above them keep their
+    // case, which matters on a case-sensitive file system.
+    static KV_String LowerCasedBelow(const KV_String &path, const KV_String &folder);
+    KV_String GetLowerCasedWebReleaseDirectory();
+    KV_String GetReleasedWebPageTemplatePathName(const KV_String &name) const;
+
     // The web-template release.
     KV_String GetProjectSpecificReleasedWebTemplateFilePrefix() const;
     void WriteSynthesizedReleasedWebTemplateFile(const KV_String &symbol, const KV_String &content);

@@ -237,7 +237,7 @@ void KVF_DevelopmentSupportManager::RemoveOldWebReleaseDirectory() {
 }
 
 void KVF_DevelopmentSupportManager::CreateNewWebReleaseDirectory() {
-    KV_FileUtils::CreateDirectoryChain(Lower(GetWebReleaseDirectory()), KV_FileUtils::ActionIfError_Throw);
+    KV_FileUtils::CreateDirectoryChain(GetLowerCasedWebReleaseDirectory(), KV_FileUtils::ActionIfError_Throw);
 }
 
 void KVF_DevelopmentSupportManager::WriteReleaseFiles_ApplicationFile(KV_StringStream &s) {
@@ -288,7 +288,8 @@ void KVF_DevelopmentSupportManager::UpdateInstallationFile() {
     const KV_String archive = CreateDistributionZipFile();
     const KV_String installer = GetInstallationFileFilename();
     CreateInstallationFile(archive, installer);
-    KV_FileUtils::SafeCopy(KV_FileName(installer), KV_FileName(Lower(GetWebReleaseDirectory()) + installer));
+    KV_FileUtils::SafeCopy(KV_FileName(installer),
+                           KV_FileName(GetLowerCasedWebReleaseDirectory() + installer));
     Delete(KV_FileName(archive));
     Delete(KV_FileName(installer));
 }
@@ -322,14 +323,14 @@ void KVF_DevelopmentSupportManager::CopyReadmeFileToWebSite() {
     KV_ProgressReportService_Task task("Copying readme file to website");
     const KV_FileName file(GetReleaseDirectory() + GetReadmeFileName());
     if (KV_FileUtils::FileExists(file))
-        KV_FileUtils::SafeCopy(file, KV_FileName(Lower(GetWebReleaseDirectory()) + GetReadmeFileName()));
+        KV_FileUtils::SafeCopy(file, KV_FileName(GetLowerCasedWebReleaseDirectory() + GetReadmeFileName()));
 }
 
 void KVF_DevelopmentSupportManager::CopyHistoryFileToWebSite() {
     KV_ProgressReportService_Task task("Copying history file to website");
     const KV_FileName file(GetReleaseDirectory() + GetHistoryFileName());
     if (KV_FileUtils::FileExists(file))
-        KV_FileUtils::SafeCopy(file, KV_FileName(Lower(GetWebReleaseDirectory()) + GetHistoryFileName()));
+        KV_FileUtils::SafeCopy(file, KV_FileName(GetLowerCasedWebReleaseDirectory() + GetHistoryFileName()));
 }
 
 void KVF_DevelopmentSupportManager::CopyUsersGuideToWebSite() {
@@ -337,10 +338,10 @@ void KVF_DevelopmentSupportManager::CopyUsersGuideToWebSite() {
         return;
     KV_ProgressReportService_Task task("Copying users guide to website");
     const KVFO_Document guide = KVF_Help_GetHelpFormattingDoc();
-    WriteDocument_TextFormat(
-        guide, KV_FileName(Lower(GetWebReleaseDirectory() + GetReleasedUsersGuideFileName_TextFormat())));
-    WriteDocument_PDFFormat(
-        guide, KV_FileName(Lower(GetWebReleaseDirectory() + GetReleasedUsersGuideFileName_PDFFormat())));
+    WriteDocument_TextFormat(guide, KV_FileName(GetLowerCasedWebReleaseDirectory() +
+                                                Lower(GetReleasedUsersGuideFileName_TextFormat())));
+    WriteDocument_PDFFormat(guide, KV_FileName(GetLowerCasedWebReleaseDirectory() +
+                                               Lower(GetReleasedUsersGuideFileName_PDFFormat())));
 }
 
 void KVF_DevelopmentSupportManager::WriteDocument_TextFormat(const KVFO_Document &document,
@@ -462,7 +463,7 @@ void KVF_DevelopmentSupportManager::ReleaseSourceCode() {
         }
         KV_FileUtils::SetCurrentDirectoryA(previous);
         KV_FileUtils::SafeCopy(KV_FileName(staging + GetSourceCodeFileName()),
-                               KV_FileName(Lower(GetWebReleaseDirectory()) + GetSourceCodeFileName()));
+                               KV_FileName(GetLowerCasedWebReleaseDirectory() + GetSourceCodeFileName()));
     } catch (...) {
         DeleteComputedDirectory(staging);
         throw;

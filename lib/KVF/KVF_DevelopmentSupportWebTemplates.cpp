@@ -121,8 +121,8 @@ void KVF_DevelopmentSupportManager::DeleteProjectSpecificReleasedWebTemplateFile
 
 void KVF_DevelopmentSupportManager::WriteSynthesizedReleasedWebTemplateFile(const KV_String &symbol,
                                                                             const KV_String &content) {
-    const KV_FileName file(Lower(GetReleasedWebPageTemplatesDirectory() +
-                                 GetProjectSpecificReleasedWebTemplateFilePrefix() + symbol + ".rxl"));
+    const KV_FileName file(GetReleasedWebPageTemplatePathName(
+        GetProjectSpecificReleasedWebTemplateFilePrefix() + symbol + ".rxl"));
     KV_FileUtils::SafeCreateDirectory(file.GetPath());
     KV_SaveStringAsFile(content, file.GetPathName());
 }
@@ -140,7 +140,7 @@ void KVF_DevelopmentSupportManager::WriteSynthesizedReleasedWebTemplateFile_File
 
 void KVF_DevelopmentSupportManager::WriteSynthesizedReleasedWebTemplateFile_FileSize(
     const KV_String &symbol, const KV_String &fileName) {
-    const KV_FileName file(Lower(GetWebReleaseDirectory()) + fileName);
+    const KV_FileName file(GetLowerCasedWebReleaseDirectory() + fileName);
     WriteSynthesizedReleasedWebTemplateFile(
         symbol, KV_FileUtils::FileExists(file)
                     ? KVXML_MakeSpacesNonbreaking(KV_FormatByteCount(KV_FileUtils::GetFileSize(file)))
@@ -208,8 +208,8 @@ KVF_DevelopmentSupportManager::ReleaseWebTemplateFile_GetDestPathName(const KV_A
         if (!path.HasExtension())
             name += ".png";
     }
-    return KV_FileName(Lower(GetReleasedWebPageTemplatesDirectory() +
-                             GetProjectSpecificReleasedWebTemplateFilePrefix() + KeepOnly(name, true)));
+    return KV_FileName(GetReleasedWebPageTemplatePathName(GetProjectSpecificReleasedWebTemplateFilePrefix() +
+                                                          KeepOnly(name, true)));
 }
 
 KV_FileName
@@ -383,9 +383,8 @@ void KVF_DevelopmentSupportManager::PrepareReleaseNotificationEmail() {
         "what_is_new",
         "<pre>" + KVXML_EncodeSpecialCharacters(GetWhatIsNewText(), WhatIsNewEncoding) + "</pre>");
     const KVXML_Tree tree = reader.Read();
-    const KV_FileName destination(Lower(GetReleasedWebPageTemplatesDirectory() +
-                                        GetProjectSpecificReleasedWebTemplateFilePrefix() +
-                                        "releasenotificationemail.rxl"));
+    const KV_FileName destination(GetReleasedWebPageTemplatePathName(
+        GetProjectSpecificReleasedWebTemplateFilePrefix() + "releasenotificationemail.rxl"));
     KV_FileUtils::SafeCreateDirectory(destination.GetPath());
     KVXML_XMLTreeUtil_Write(tree, destination);
 }

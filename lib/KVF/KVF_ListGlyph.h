@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 
+class KV_RegistryFolder;
 class KVF_ListGlyph;
 class KVF_ListGlyphController;
 class KVF_ListGlyphNodeBitmapSet;
@@ -144,6 +145,12 @@ public:
         ScrollBarVisibility_Never = ::ScrollBarVisibility_Never,
         ScrollBarVisibility_Always = ::ScrollBarVisibility_Always,
         ScrollBarVisibility_AsNeeded = ::ScrollBarVisibility_AsNeeded,
+    };
+    // What a restored view does to an element the saved view knows nothing of.
+    enum LoadUserConfiguration_DefaultElementOpenStateType : int32_t {
+        DefaultElementOpenState_Open = 0,
+        DefaultElementOpenState_Closed = 1,
+        DefaultElementOpenState_Unchanged = 2,
     };
 
     explicit KVF_ListGlyph(ListModeType mode);
@@ -329,10 +336,22 @@ public:
 
     // The visible element whose row contains the point (glyph coordinates), or null.
     KVF_ListGlyphElement *PerformElementHitCheck(KV_Point<long> point) const;
+    void RespondToDragOperation(KVF_DragOperationMessage &message);
     // The scroll callback of the middle-button scroll drag: y in lines, negative upward.
     void MouseWheelDragScrollCallback(KV_Point<double> offset);
 
     void AssertState() const;
+
+    // The user's view of the tree (open and selected elements, the focus row and its place on the
+    // screen) saved into a registry folder and restored after the list was filled again; elements
+    // are matched by GetId (KVF_ListGlyphUserConfiguration.cpp).
+    void SaveUserConfiguration(KV_RegistryFolder *folder) const;
+    void LoadUserConfiguration(KV_RegistryFolder *folder,
+                               LoadUserConfiguration_DefaultElementOpenStateType defaultOpenState);
+    // Whether nothing was ever saved in the folder, or the list was empty.
+    static bool IsNullConfiguration(const KV_RegistryFolder *folder);
+    // Makes the next restore open the tree to that element, focus it and select it.
+    static void SetUserConfigurationFocusElement(KV_RegistryFolder *folder, KV_UID id);
 
 protected:
     void StateChange_AddElement(KVF_ListGlyphElement *element);

@@ -4,6 +4,8 @@
 // scrolls a list while a dragged object hovers near its edges.
 
 #include "KVF_ListGlyph.h"
+
+#include "KVF_AppWideDragOperation.h"
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
 #include "KVF_MouseWheel.h"
@@ -436,6 +438,10 @@ void KVF_ListGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secon
     KVF_ControlGlyph::HandleGenericMessage(message, secondTry);
     if (!secondTry || !IsEnabled())
         return;
+    if (auto *drag = dynamic_cast<KVF_DragOperationMessage *>(&message)) {
+        RespondToDragOperation(*drag);
+        return;
+    }
     if (auto *tooltips = dynamic_cast<KVF_TooltipsMessage *>(&message)) {
         const KV_Point<long> point = ToLong(GetCurrentMouseLocation());
         if (KVF_ListGlyphElement *element = PerformElementHitCheck(point)) {
@@ -444,6 +450,28 @@ void KVF_ListGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secon
                                            this);
         }
     }
+}
+
+// Something dragged over the list: the list scrolls near its edges, and the row under the pointer
+// may accept the drop, framed by a dotted rectangle.
+void KVF_ListGlyph::RespondToDragOperation(KVF_DragOperationMessage &message) {
+    const KV_Point<long> point =
+        ToLong(ScreenToGlyph(KVF_Point(int32_t(message.Location.x), int32_t(message.Location.y))));
+    KVF_ListGlyphAutoscrollTimer::RespondToDragOperationMessage(this, point);
+    KVF_ListGlyphElement *element = PerformElementHitCheck(point);
+    if (!element || PerformElementSectionHitCheck(point, element) != ElementSection_Element)
+        return;
+    element->HandleDragOperationMessage(message);
+    if (!message.IsHandled() || !message.DrawingContext)
+        return;
+    const KVF_Rectangle r = GetElementRect(element);
+    if (r.width <= 0) {
+        KV_AssertFailed("ElementRect.Extent.X > 0", SourceFile);
+        return;
+    }
+    const KVF_Point origin = GlyphToScreen(KVF_Point(r.x, r.y));
+    message.DrawingContext->DrawDottedRectangle(KV_Rectangle<int32_t>(origin.x, origin.y, r.width, r.height),
+                                                KVF_GetSizeMetric(KVF_SizeMetric_Space2));
 }
 
 // ---- Autoscroll ----

@@ -3,15 +3,21 @@
 
 #include "KVF_Application.h"
 #include "KVF_Canvas.h"
+#include "KVF_DebugMenu.h"
 #include "KVF_Help.h"
 #include "KVF_Menu.h"
+#include "KVF_MessageDialogBox.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_MessageRouter.h"
 #include "KVF_StandardCommands.h"
 #include "KVF_Window.h"
 #include "KVR_Cursor.h"
 #include "KV_Assert.h"
+#include "KV_DateAndTime.h"
+#include "KV_DebugLog.h"
+#include "KV_DeveloperTest.h"
 #include "KV_Printer.h"
+#include "KV_StringStream.h"
 
 #include <w32_user_api.h>
 
@@ -118,6 +124,8 @@ void KVF_TopLevelGlyph::DrawSelf(KVF_Canvas &canvas) {
 }
 
 void KVF_TopLevelGlyph::ProcessWindowDraw(KVF_Canvas &canvas) {
+    if (TimeDrawingSpeedRequest)
+        TimeDrawingSpeed(canvas);
     Draw(canvas);
     // A running drag's feedback goes over the fresh drawing; old feedback is painted over.
     KVF_DragOperation::UpdateDraggingOperationFeedback(canvas);
@@ -220,7 +228,36 @@ void KVF_TopLevelGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTr
     } else if (dynamic_cast<KVF_Help_WhatsThisCommandMessage *>(&message)) {
         message.SetHandled();
         HandleWhatsThisHelpRequest();
+    } else if (dynamic_cast<KVF_Debug_TimeDrawingSpeedCommandMessage *>(&message)) {
+        message.SetHandled();
+        TimeDrawingSpeedRequest = true;
+        QueueVisualStateUpdate();
     }
+}
+
+void KVF_TopLevelGlyph::TimeDrawingSpeed(KVF_Canvas &canvas) {
+    constexpr double MeasuredSeconds = 10;
+    KV_DebugBeep();
+    TimeDrawingSpeedRequest = false;
+    KV_Stopwatch stopwatch;
+    int64_t count = 0;
+    while (stopwatch.Read().GetAsMilliseconds() / 1000.0 < MeasuredSeconds) {
+        // A draw that fails still counts; the measure goes on.
+        try {
+            Draw(canvas);
+        } catch (...) {
+        }
+        ++count;
+    }
+    const double seconds = stopwatch.Read().GetAsMilliseconds() / 1000.0;
+    KV_DebugBeep();
+    KV_StringStream text;
+    text << "Total time = " << seconds << " s" << nl << "Number of times drawn = " << count << nl
+         << "Draw speed = " << count / seconds << " Hz";
+    KV_Log << text << nl;
+    KVF_MessageDialogBox box(text, KV_String(), KVF_SimpleMessageDialogBox::PredefinedBitmap_Information,
+                             KVF_MessageDialogBox::SelectedButton_OK, false);
+    box.Run();
 }
 
 void KVF_TopLevelGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {

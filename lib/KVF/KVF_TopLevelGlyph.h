@@ -64,6 +64,10 @@ public:
     void DispatchPrintPreviewMessage();
 
 private:
+    // Draws the tree again and again for 10 seconds and shows the rate; the developers' measure of
+    // drawing speed, asked for by the debug menu.
+    void TimeDrawingSpeed(KVF_Canvas &canvas);
+    bool TimeDrawingSpeedRequest = false;
     KVF_Window *ContainingWindow = nullptr;
     bool WhatsThisHelpModeActive = false;
 };

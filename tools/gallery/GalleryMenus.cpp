@@ -1,11 +1,12 @@
 // The gallery's menus. The menu bar has a File menu (next and previous page, a Print item that no
-// glyph offers and so stays grey, a long operation under a progress dialog, Exit) and a Pages menu with a
-// check mark on the page shown; a right click on a page shows a context menu with the page moves and Exit in
-// two sections.
+// glyph offers and so stays grey, a long operation under a progress dialog, Exit), a Pages menu
+// with a check mark on the page shown and a Help menu with the framework's Debug submenu; a right
+// click on a page shows a context menu with the page moves and Exit in two sections.
 
 #include "GalleryApplication.h"
 
 #include "KVF_ActionQueue.h"
+#include "KVF_DebugMenu.h"
 #include "KVF_Menu.h"
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_StandardCommands.h"
@@ -85,6 +86,15 @@ public:
         for (size_t i = 0; i < all.size(); ++i)
             pages->Add(new PageItem(all[i].Name, i), KVF_MenuElement::AddPosition_LastChild);
         root->Add(pages, KVF_MenuElement::AddPosition_LastChild);
+
+        // The developers' tools, as every framework program's Help menu carries them.
+        auto *help = new KVF_SubmenuParentMenuElement("&Help");
+        auto *debug = new KVF_SubmenuParentMenuElement("Debug");
+        auto *debugEntries = new KVF_GroupMenuElement;
+        KVF_AddDebugMenuElements(debugEntries);
+        debug->Add(debugEntries, KVF_MenuElement::AddPosition_LastChild);
+        help->Add(debug, KVF_MenuElement::AddPosition_LastChild);
+        root->Add(help, KVF_MenuElement::AddPosition_LastChild);
     }
 };
 

@@ -620,6 +620,7 @@ def resources():
     yield from title_bar_button_resources()
     yield from list_node_resources()
     yield from toolbar_button_resources()
+    yield from glyph_browser_resources()
     yield from standard_toolbar_resources()
 
 
@@ -660,6 +661,30 @@ TOOLBAR_BUTTONS = [
 def toolbar_button_resources():
     for name, points in TOOLBAR_BUTTONS:
         yield name + ".dib", toolbar_button(points)
+
+
+# --- glyph browser ----------------------------------------------------------------------------------
+
+# How a browsed glyph stands on the keyboard focus path, 12 x 12 on light grey: a filled blue disc
+# for a glyph on the path, a blue ring for its parent's focus child off the path, a small grey dot
+# for any other child.
+BROWSER_ICON = 12
+
+
+def browser_icon(inner, outer, index):
+    rows = grid(BROWSER_ICON, SILVER)
+    centre = (BROWSER_ICON - 1) / 2
+    for y in range(BROWSER_ICON):
+        for x in range(BROWSER_ICON):
+            if inner <= math.hypot(x - centre, y - centre) <= outer:
+                rows[y][x] = index
+    return packed_dib(BROWSER_ICON, BROWSER_ICON, 4, STANDARD16, rows)
+
+
+def glyph_browser_resources():
+    yield "KVF_Debug_GlyphBrowser_OnFocusPathBitmap.dib", browser_icon(0.0, 5.0, BLUE)
+    yield "KVF_Debug_GlyphBrowser_FocusChildBitmap.dib", browser_icon(3.3, 5.0, BLUE)
+    yield "KVF_Debug_GlyphBrowser_NotFocusChildBitmap.dib", browser_icon(0.0, 2.2, GREY)
 
 
 def main():

@@ -125,6 +125,97 @@ TEST(KVF_DevelopmentSupportWebSymbols, ReplacedBetweenEveryMarkerPairAndTheMarke
                          "<!--[Build]-->x");
 }
 
+// A manager whose folders lie in a temporary tree, for the steps run in this process.
+class FolderManager : public KVF_DevelopmentSupportManager {
+public:
+    explicit FolderManager(fs::path root) : Root(std::move(root)) {}
+    KV_String GetDevelopDirectory() const override {
+        return KV_String((Root / "develop").string().c_str()) + "/";
+    }
+    KV_String GetReleasedWebPageTemplatesDirectory() const override {
+        return KV_String((Root / "templates").string().c_str()) + "/";
+    }
+    fs::path Root;
+};
+
+struct TempFolder {
+    TempFolder() {
+        char pattern[] = "/tmp/kvf-DevSupport-XXXXXX"; // capitals: the case of folders counts
+        Path = mkdtemp(pattern);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    fs::path Path;
+};
+
+TEST(KVF_DevelopmentSupportDeletion, RefusesFoldersWhoseLossCannotBeRepairedAndRemovesLinksThemselves) {
+    TempFolder temp;
+    FolderManager manager(temp.Path);
+    WriteText(temp.Path / "develop/source/a.h", "a");
+    WriteText(temp.Path / "outside/keep.txt", "keep");
+    const auto refused = [&](const std::string &folder) {
+        try {
+            manager.DeleteComputedDirectory(folder.c_str());
+        } catch (const KV_Exception &e) {
+            return Str(e.GetName()) == "Refused to delete folder";
+        }
+        return false;
+    };
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/root";
+    for (const std::string &folder :
+         {std::string(), std::string("/"), home, (temp.Path / "develop").string(),
+          (temp.Path / "develop/").string(), temp.Path.string(), (temp.Path / "develop/source/..").string(),
+          fs::path(Str(KV_GetContainingExecutableFileName().GetPath())).string()})
+        EXPECT_TRUE(refused(folder)) << "'" << folder << "'";
+    EXPECT_TRUE(fs::exists(temp.Path / "develop/source/a.h"));
+
+    // A link in the folder's place, and links inside a folder being deleted, go; their targets stay.
+    fs::create_directory_symlink(temp.Path / "outside", temp.Path / "Release");
+    manager.DeleteComputedDirectory((temp.Path / "Release").string().c_str());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp.Path / "Release")));
+    WriteText(temp.Path / "web/Fakeapp_Build7/index.html", "old");
+    fs::create_directory_symlink(temp.Path / "outside", temp.Path / "web/Fakeapp_Build7/linked");
+    fs::create_symlink(temp.Path / "outside/keep.txt", temp.Path / "web/Fakeapp_Build7/file-link");
+    manager.DeleteComputedDirectory((temp.Path / "web/Fakeapp_Build7/").string().c_str());
+    EXPECT_FALSE(fs::exists(temp.Path / "web/Fakeapp_Build7"));
+    EXPECT_EQ(ReadText(temp.Path / "outside/keep.txt"), "keep");
+    // Deleting what is not there is no error.
+    EXPECT_NO_THROW(manager.DeleteComputedDirectory((temp.Path / "missing").string().c_str()));
+}
+
+TEST(KVF_DevelopmentSupportWebTemplates, ReleasedNamesKeepLettersDigitsUnderscoresAndPoints) {
+    TempFolder temp;
+    FolderManager manager(temp.Path);
+    // Only the released name is lower-cased, not the configured folder above it.
+    const std::string prefix = (temp.Path / "templates").string() + "/generic application_released_";
+    const struct {
+        KV_AbsoluteURI Uri;
+        std::string Expected;
+    } cases[] = {
+        {KV_AbsoluteURI(KV_FileName("/data/My Guide (2nd).rxl")), "myguide2nd.rxl"},
+        {KV_AbsoluteURI("intres:logo", 0), "intres_logo.png"},
+        {KV_AbsoluteURI("intres:Pictures/Big-Map.BMP", 0), "intres_bigmap.bmp"},
+        {KV_AbsoluteURI(KV_FileName("/data/Disk_Space.v2.PNG")), "disk_space.v2.png"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Str(manager.ReleaseWebTemplateFile_GetDestPathName(c.Uri).GetPathName()),
+                  prefix + c.Expected)
+            << Str(c.Uri.GetURI());
+}
+
+TEST(KVF_DevelopmentSupportWebTemplates, LinkTargetsAreEscapedAttributeValues) {
+    TempFolder temp;
+    FolderManager manager(temp.Path);
+    manager.SetBuildNumber(12);
+    manager.WriteSynthesizedReleasedWebTemplateFile_FileLink("Notes", "Bob's <notes> & more",
+                                                             "Bob's Notes.txt", "");
+    EXPECT_EQ(ReadText(temp.Path / "templates/generic application_released_notes.rxl"),
+              "[-defdefine linktext 'Bob&#39;s &#60;notes&#62; &#38; more'-]<link "
+              "target='generic application_build12/bob&#39;s notes.txt'>&linktext;</link>");
+}
+
 // ---- whole releases in a fake development tree ----
 
 class ReleaseTree {
