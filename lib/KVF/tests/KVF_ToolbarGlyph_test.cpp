@@ -6,6 +6,7 @@
 
 #include "KVFControlTestSupport.h"
 #include "KVF_Application.h"
+#include "KVF_ColumnGlyph.h"
 #include "KVF_EdgeContainerGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_RowGlyph.h"
@@ -135,6 +136,56 @@ TEST(KVF_ToolbarGlyph, ButtonsSendTheirCommandsAndFollowTheirUpdatesWithinOneIdl
         "greyed | enabled | hidden | 1",
     };
     EXPECT_EQ(p.notes, expected);
+}
+
+// Beside the toolbar, a target on the focus path answers Copy, and the toolbar's parent answers
+// Undo: in the toolbar's context a button reaches only the toolbar's ancestors, on the focus path
+// it reaches the target too; a spike passes the default type on unchanged (the focus path).
+TEST(KVF_ToolbarGlyph, TheActiveTypeDecidesWhichGlyphsTheButtonsAsk) {
+    EnsureFrameworkInitialized();
+    class Parent : public KVF_ColumnGlyph {
+    public:
+        Parent() : KVF_ColumnGlyph(ColumnJustify_Left) {}
+        void HandleUpdate(KVF_UpdateMessage &m, bool secondTry) override {
+            if (auto *undo = dynamic_cast<KVF_UndoCommandUpdateMessage *>(&m); undo && !secondTry) {
+                undo->Enabled = true;
+                m.SetHandled();
+            }
+        }
+    };
+    struct Case {
+        Toolbar::ButtonActiveType Default;
+        const char *Enabled; // Copy, Undo, the spike's Copy
+    };
+    const Case cases[] = {{Toolbar::ButtonActive_InToolbarContext, "-U+"},
+                          {Toolbar::ButtonActive_OnFocusPath, "CU+"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Default);
+        FocusRoot root;
+        auto *parent = new Parent;
+        auto *toolbar = new Toolbar(c.Default, KVF_Point(0, 0));
+        auto *target = new CommandTarget;
+        target->CopyAvailable = true;
+        parent->AddChild(toolbar);
+        parent->AddChild(target);
+        root.AddChild(parent);
+        target->PutOnFocusPath();
+        KVF_StandardBitmapButtonGlyph *copy = toolbar->AddStandardButton(Toolbar::StandardButton_Copy);
+        KVF_StandardBitmapButtonGlyph *undo = toolbar->AddStandardButton(Toolbar::StandardButton_Undo);
+        KVF_ToolbarSpike spike = toolbar->AddSpike();
+        KVF_StandardBitmapButtonGlyph *spiked =
+            spike.AddStandardButton(Toolbar::StandardButton_Copy, KV_String(), KV_String(), KV_String(),
+                                    Toolbar::ButtonActive_Default, 0);
+        // The focus path is followed through glyphs that are shown.
+        parent->UpdateDesiredSize();
+        root.LayoutChild(parent, KVF_Point(0, 0), KVF_Point(400, 300));
+        std::string enabled;
+        for (KVF_StandardBitmapButtonGlyph *b : {copy, undo, spiked}) {
+            static_cast<KVF_ButtonCommandAdaptorGlyph *>(b->GetParent())->Update();
+            enabled += b->IsEnabled() ? (b == undo ? "U" : (b == copy ? "C" : "+")) : "-";
+        }
+        EXPECT_EQ(enabled, c.Enabled);
+    }
 }
 
 TEST(KVF_ToolbarGlyph, StandardButtonsTakeTheirPictureAndTooltipUnlessGivenOthers) {
