@@ -30,6 +30,8 @@ std::vector<GalleryPage> GalleryPages();
 void AddDialogPages(std::vector<GalleryPage> &pages);
 // The lists page and a dialog with its dropdown open (GalleryListsPage.cpp).
 void AddListsPages(std::vector<GalleryPage> &pages);
+// The pages of formatted documents: the browser, the print preview and the simple document dialog.
+void AddDocumentPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

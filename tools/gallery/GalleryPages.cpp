@@ -46,5 +46,6 @@ std::vector<GalleryPage> GalleryPages() {
     AddContainersPages(pages);
     AddDialogPages(pages);
     AddListsPages(pages);
+    AddDocumentPages(pages);
     return pages;
 }
