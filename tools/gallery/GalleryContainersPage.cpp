@@ -31,6 +31,9 @@
 #include "KV_Exception.h"
 #include "KV_Sleep.h"
 
+#include <w32_kernel.h>
+#include <w32_user_api.h>
+
 #include <memory>
 #include <string>
 
@@ -164,13 +167,18 @@ KVF_StatusBarLabelGlyph *NumberField = nullptr;
 
 // ---- the long operation ----
 
-// The operation's pace: steps of 50 ms (virtual under the headless display).
+// The operation's pace: steps of 50 ms.
 constexpr int32_t OperationSteps = 40;
 constexpr int32_t InnerSteps = 5;
 constexpr int64_t StepMilliseconds = 50;
 
+// Lets the steps' time pass: on the headless display's virtual clock at once, on a real display by
+// sleeping, as a long computation would take it.
 void Pause(int32_t steps) {
-    KV_Sleep(KV_ElapsedTime(steps * StepMilliseconds));
+    const DWORD milliseconds = DWORD(steps * StepMilliseconds);
+    SetLastError(0);
+    if (W32SI_AdvanceVirtualClock(milliseconds) == 0 && GetLastError() == ERROR_NOT_SUPPORTED)
+        KV_Sleep(KV_ElapsedTime(milliseconds));
 }
 
 // The operation the page keeps running while its picture is taken.
