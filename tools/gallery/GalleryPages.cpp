@@ -47,5 +47,6 @@ std::vector<GalleryPage> GalleryPages() {
     AddDialogPages(pages);
     AddListsPages(pages);
     AddDocumentPages(pages);
+    AddInputsPages(pages);
     return pages;
 }
