@@ -5,6 +5,7 @@
 #include "KVF_BusyCursor.h"
 #include "KVF_CommonDialogs.h"
 #include "KVF_DevelopmentSupport.h"
+#include "KVF_EdgeContainerGlyph.h"
 #include "KVF_MainWindowHook.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_MessageDialogBox.h"
@@ -172,7 +173,7 @@ void KVF_Application::DisplayMainWindow(int32_t showCommand) {
 }
 
 KVF_Glyph *KVF_Application::Init_CreateEdgeContainer(KVF_Glyph *client) {
-    return new KVF_NullContainerGlyph(client);
+    return new KVF_EdgeContainerGlyph(client);
 }
 
 KVF_Glyph *KVF_Application::Init_CreateWindowBorderGlyph(KVF_Glyph *edgeContainer) {

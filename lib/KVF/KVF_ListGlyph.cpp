@@ -295,7 +295,11 @@ void KVF_ListGlyph::StateChange_AddElement(KVF_ListGlyphElement *element) {
                       SourceFile);
     if (IsLocked() || !IsOpenToRoot(element))
         return;
-    const int32_t index = static_cast<int32_t>(ComputeIndex(element, Subset_Visible));
+    // A root added last comes after every visible row, so its row needs no walk: a list that grows
+    // at its end (a message log) stays linear in its length.
+    const bool lastRoot = element->Parent == nullptr && element == LastRoot;
+    const int32_t index =
+        lastRoot ? NumVisibleElements : static_cast<int32_t>(ComputeIndex(element, Subset_Visible));
     const int32_t n = 1 + static_cast<int32_t>(CountNumOpenChildren(element));
     const bool wasEmpty = NumVisibleElements == 0;
     NumVisibleElements += n;

@@ -202,6 +202,8 @@ void StageCallback(KV_InitializationService::StageType stage) {
         KeepOnlyTheShownPage();
         Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
         TheApplication.SetClient(GalleryMenus_AddContextMenu(Run.PageHolder));
+        GalleryInstallToolbarAndStatusBar();
+        GalleryStatusBar_ShowPage(Run.Pages.front().Name, 0);
     } else if (stage == KV_InitializationService::Stage_InitializeComplete) {
         if (Run.Pages.front().Open)
             Run.Pages.front().Open();
@@ -231,6 +233,7 @@ void GalleryShowPage(size_t index) {
     Run.PageHolder->DeleteChildren();
     Run.PageHolder->SetClient(Run.Pages[index].Build());
     Run.PageHolder->Resize();
+    GalleryStatusBar_ShowPage(Run.Pages[index].Name, index);
     if (Run.Pages[index].Open)
         Run.Pages[index].Open();
 }

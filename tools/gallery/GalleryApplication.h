@@ -66,8 +66,20 @@ void GalleryTextPage_Close();
 // The page of grids and links (GalleryGridsPage.cpp).
 KVF_Glyph *GalleryGridsPage();
 
+// The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
+// the main window's edge container, which takes the toolbar's page moves, and its toolbar and
+// status bar; the long operation of the File menu, a progress dialog under a floating note.
+void AddContainersPages(std::vector<GalleryPage> &pages);
+KVF_Glyph *GalleryMakeEdgeContainer(KVF_Glyph *client);
+void GalleryInstallToolbarAndStatusBar();
+void GalleryStatusBar_ShowPage(const std::string &name, size_t index);
+void GalleryRunLongOperation();
+
 class GalleryApplication : public KVF_Application {
 public:
     void PerformCustomStartupInitialization() override;
     int32_t ExitInstance() override;
+    KVF_Glyph *Init_CreateEdgeContainer(KVF_Glyph *client) override {
+        return GalleryMakeEdgeContainer(client);
+    }
 };

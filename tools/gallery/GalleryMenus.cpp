@@ -1,8 +1,8 @@
 // The gallery's menus. The menu bar has a File menu (next and previous page, a Print item that no
-// glyph offers and so stays grey, Exit), a Pages menu with a check mark on the page shown, a
-// Standard menu holding the standard application menus as a program's main menu builds them and a
-// Help menu with the framework's Debug submenu; a right click on a page shows a context menu with
-// the page moves and Exit in two sections.
+// glyph offers and so stays grey, a long operation under a progress dialog, Exit), a Pages menu
+// with a check mark on the page shown, a Standard menu holding the standard application menus as a
+// program's main menu builds them and a Help menu with the framework's Debug submenu; a right click
+// on a page shows a context menu with the page moves and Exit in two sections.
 
 #include "GalleryApplication.h"
 
@@ -74,7 +74,10 @@ public:
         sections->Add(GroupOf({NextPageItem(), PreviousPageItem()}), KVF_MenuElement::AddPosition_LastChild);
         sections->Add(
             GroupOf({new KVF_StandardTextMenuElement("&Print...\tCtrl+P", new KVF_PrintCommandMessage(true),
-                                                     new KVF_PrintCommandUpdateMessage)}),
+                                                     new KVF_PrintCommandUpdateMessage),
+                     new KVF_StandardTextMenuElement("&Long Operation...",
+                                                     KV_Functor<void>(&GalleryRunLongOperation),
+                                                     KV_Functor<void, bool &>())}),
             KVF_MenuElement::AddPosition_LastChild);
         sections->Add(GroupOf({ExitItem()}), KVF_MenuElement::AddPosition_LastChild);
         file->Add(sections, KVF_MenuElement::AddPosition_LastChild);

@@ -43,6 +43,7 @@ std::vector<GalleryPage> GalleryPages() {
                                       {"numbers", &GalleryNumbersPage},
                                       {"grids", &GalleryGridsPage}};
     pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
+    AddContainersPages(pages);
     AddDialogPages(pages);
     AddListsPages(pages);
     AddDocumentPages(pages);

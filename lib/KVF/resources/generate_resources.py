@@ -623,6 +623,7 @@ def resources():
     yield from glyph_browser_resources()
     yield from popup_button_resources()
     yield from calendar_resources()
+    yield from standard_toolbar_resources()
 
 
 # --- toolbar buttons of the simple grid --------------------------------------------------------------
@@ -697,6 +698,96 @@ def main():
         manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
     with open(os.path.join(HERE, "resources.manifest"), "w") as out:
         out.write("\n".join(manifest) + "\n")
+
+# ---- standard toolbar button pictures ---------------------------------------------------------
+# 16 x 16 pictures for the toolbar's fourteen standard buttons, one character a pixel: light grey (".")
+# is transparent and black ("k") becomes the button text colour; the other colours stay.
+
+STANDARD_TOOLBAR_COLOURS = {".": SILVER, "k": BLACK, "w": WHITE, "g": GREY, "n": NAVY, "r": RED, "G": 2,
+                   "y": YELLOW, "b": BLUE, "t": TEAL, "m": MAROON, "o": 3}
+
+STANDARD_TOOLBAR_PICTURES = [
+    ("KVF_PropertiesToolbarButtonBitmap", [
+        "................", ".kkkkkkkkkkkkk..", ".knnnnnnnnnnnk..", ".kwwwwwwwwwwwk..",
+        ".kwkkkwwkkkkwk..", ".kwwwwwwwwwwwk..", ".kwkkwwkkkkkwk..", ".kwwwwwwwwwwwk..",
+        ".kwkkkkwwkkwwk..", ".kwwwwwwwwwwwk..", ".kwkkwwkkkkwwk..", ".kwwwwwwwwwwwk..",
+        ".kkkkkkkkkkkkk..", "................", "................", "................"]),
+    ("KVF_InspectToolbarButtonBitmap", [
+        "................", "....kkkk........", "..kkwwwwkk......", "..kwwwwwwk......",
+        ".kwwwwwwwwk.....", ".kwwwwwwwwk.....", ".kwwwwwwwwk.....", ".kwwwwwwwwk.....",
+        "..kwwwwwwk......", "..kkwwwwkk......", "....kkkkkkk.....", "..........kkk...",
+        "...........kkk..", "............kkk.", ".............kk.", "................"]),
+    ("KVF_PageSetupToolbarButtonBitmap", [
+        "................", "..kkkkkkkkk.....", "..kwwwwwwwkk....", "..kwkkkkwwkwk...",
+        "..kwwwwwwwkkkk..", "..kwkkkkkkwwwk..", "..kwwwwwwwwwwk..", "..kwkkkkkkkkwk..",
+        "..kwwwwwwwwwwk..", "..kwkkkkkkwwwk..", "..kwwwwwwwwwwk..", "..kwwwwwwwwwwk..",
+        "..kkkkkkkkkkkk..", "...g.g.g.g.g.g..", "..gggggggggggg..", "................"]),
+    ("KVF_PrintPreviewToolbarButtonBitmap", [
+        "................", ".kkkkkkkkk......", ".kwwwwwwwkk.....", ".kwkkkkwwkwk....",
+        ".kwwwkkkkkkkk...", ".kwwkwwwwkwwk...", ".kwkwwwwwwkwk...", ".kwkwwwwwwkwk...",
+        ".kwkwwwwwwkwk...", ".kwwkwwwwkwwk...", ".kwwwkkkkkwwk...", ".kwwwwwwwwkkk...",
+        ".kkkkkkkkkkkkk..", "............kkk.", ".............kk.", "................"]),
+    ("KVF_PrintToolbarButtonBitmap", [
+        "................", "....kkkkkkkk....", "....kwwwwwwk....", "....kwkkkkwk....",
+        "....kwwwwwwk....", "..kkkkkkkkkkkk..", ".kggggggggggggk.", ".kwwwwwwwwwwwwk.",
+        ".kwwwwwwwwwGGwk.", ".kggggggggggggk.", ".kggggggggggggk.", ".kkkkkkkkkkkkkk.",
+        "..kwwwwwwwwwwk..", "..kkkkkkkkkkkk..", "................", "................"]),
+    ("KVF_CutToolbarButtonBitmap", [
+        "................", "....k.....k.....", "....k.....k.....", "....kk...kk.....",
+        ".....k...k......", ".....kk.kk......", "......kkk.......", ".......k........",
+        "......nkn.......", ".....nn.nn......", "..nnnn...nnnn...", ".n...n...n...n..",
+        ".n...n...n...n..", ".n...n...n...n..", "..nnn.....nnn...", "................"]),
+    ("KVF_CopyToolbarButtonBitmap", [
+        "................", ".kkkkkkk........", ".kwwwwwkk.......", ".kwkkkwkwk......",
+        ".kwwwwkkkkkkk...", ".kwkkkkwwwwwkk..", ".kwwwwkwkkkwkwk.", ".kwkkkkwwwwwkkkk",
+        ".kwwwwkwkkkkkwk.", ".kkkkkkwwwwwwwk.", "......kwkkkkkwk.", "......kwwwwwwwk.",
+        "......kwkkkkkwk.", "......kwwwwwwwk.", "......kkkkkkkkk.", "................"]),
+    ("KVF_PasteToolbarButtonBitmap", [
+        "................", ".....kkkkk......", "..kkkkyyykkkk...", ".kokyykkkyyokk..",
+        ".kookkkkkkkook..", ".koooooooooook..", ".koooookkkkkkkk.", ".kooookwwwwwwwk.",
+        ".kooookwkkkkkwk.", ".kooookwwwwwwwk.", ".kooookwkkkkkwk.", ".kooookwwwwwwwk.",
+        ".kooookwkkkkwwk.", ".kkkkkkwwwwwwwk.", "......kkkkkkkkk.", "................"]),
+    ("KVF_DeleteCrossToolbarButtonBitmap", [
+        "................", "................", "..rr.......rr...", "..rrr.....rrr...",
+        "...rrr...rrr....", "....rrr.rrr.....", ".....rrrrr......", "......rrr.......",
+        ".....rrrrr......", "....rrr.rrr.....", "...rrr...rrr....", "..rrr.....rrr...",
+        "..rr.......rr...", "................", "................", "................"]),
+    ("KVF_AddPlusSignToolbarButtonBitmap", [
+        "................", "................", "......GGGG......", "......GGGG......",
+        "......GGGG......", "......GGGG......", "..GGGGGGGGGGGG..", "..GGGGGGGGGGGG..",
+        "..GGGGGGGGGGGG..", "..GGGGGGGGGGGG..", "......GGGG......", "......GGGG......",
+        "......GGGG......", "......GGGG......", "................", "................"]),
+    ("KVF_UndoToolbarButtonBitmap", [
+        "................", "................", "....k...........", "...kk...........",
+        "..kkkkkkkkk.....", ".kkkkkkkkkkk....", "..kk.......kk...", "...k........kk..",
+        "............kk..", "............kk..", "............kk..", "...........kk...",
+        "........kkkkk...", "........kkkk....", "................", "................"]),
+    ("KVF_RedoToolbarButtonBitmap", [
+        "................", "................", "...........k....", "...........kk...",
+        ".....kkkkkkkkk..", "....kkkkkkkkkkk.", "...kk.......kk..", "..kk........k...",
+        "..kk............", "..kk............", "..kk............", "...kk...........",
+        "...kkkkk........", "....kkkk........", "................", "................"]),
+    ("KVF_BrowseBack_ToolbarButtonBitmap", [
+        "................", "................", "......k.........", ".....kk.........",
+        "....kGk.........", "...kGGkkkkkkkk..", "..kGGGGGGGGGGk..", ".kGGGGGGGGGGGk..",
+        "..kGGGGGGGGGGk..", "...kGGkkkkkkkk..", "....kGk.........", ".....kk.........",
+        "......k.........", "................", "................", "................"]),
+    ("KVF_BrowseForward_ToolbarButtonBitmap", [
+        "................", "................", ".........k......", ".........kk.....",
+        ".........kGk....", "..kkkkkkkkGGk...", "..kGGGGGGGGGGk..", "..kGGGGGGGGGGGk.",
+        "..kGGGGGGGGGGk..", "..kkkkkkkkGGk...", ".........kGk....", ".........kk.....",
+        ".........k......", "................", "................", "................"]),
+]
+
+
+def standard_toolbar_picture(art):
+    assert len(art) == 16 and all(len(row) == 16 for row in art)
+    return packed_dib(16, 16, 4, STANDARD16, [[STANDARD_TOOLBAR_COLOURS[c] for c in row] for row in art])
+
+
+def standard_toolbar_resources():
+    for name, art in STANDARD_TOOLBAR_PICTURES:
+        yield name + ".dib", standard_toolbar_picture(art)
 
 
 # --- popup buttons of the value inputs -------------------------------------------------------------

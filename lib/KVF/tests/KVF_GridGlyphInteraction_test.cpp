@@ -52,6 +52,11 @@ public:
 // other notification that got past the grid.
 class Owner : public KVF_DrawableGlyph {
 public:
+    // The grid's request, so that the main window's edge container sizes it.
+    void UpdateMyDesiredSize() override {
+        if (GetFirstChild())
+            DesiredSize = GetFirstChild()->GetDesiredSize();
+    }
     void AcceptLayout() override {
         if (GetFirstChild())
             LayoutChild(GetFirstChild(), GetBorderRect());

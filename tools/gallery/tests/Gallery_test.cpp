@@ -86,11 +86,13 @@ TEST(Gallery, TheMenuOpenUnderX11IsTheHeadlessPicture) {
     GalleryFolder folder;
     ASSERT_FALSE(folder.Path().empty());
 
-    // Headless: the gallery drives itself and writes its pictures.
+    // Headless: the gallery drives itself and writes its pictures, a full-screen PNG per page, which
+    // takes longer than one program's patience as the pages grow and the machine is busy.
     const char *headless[] = {KVF_GALLERY, "--screenshots", folder.Path().c_str(), nullptr};
     std::string out, errors;
+    constexpr int kScreenshotRunMs = 3 * kPatienceMs;
     ASSERT_EQ(x11test::RunProgram(headless, {{"SONDREL_DISPLAY", "headless"}, {"DISPLAY", std::nullopt}}, "",
-                                  &out, &errors),
+                                  &out, &errors, kScreenshotRunMs),
               0)
         << errors;
     const std::vector<uint32_t> expected =
