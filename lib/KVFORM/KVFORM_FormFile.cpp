@@ -54,7 +54,8 @@ int32_t ChildElementNumber(const KV_String &key) {
     return static_cast<int32_t>(n);
 }
 
-void SetFormElement(KV_RegistryFolder *folder, const KV_String &key, const KVFORM_FormElement *element) {
+void KVFORM_SetFormElement(KV_RegistryFolder *folder, const KV_String &key,
+                           const KVFORM_FormElement *element) {
     KV_RegistryFolder *f = folder->GetFolder(key);
     KV_SetInt32(f, "ElementType", element->ElementType);
     KVFORM_SetFormElementDimension(f, "Width", element->Width);
@@ -80,7 +81,7 @@ void SetFormElement(KV_RegistryFolder *folder, const KV_String &key, const KVFOR
     KVR_SetColor(f, "BottomBorderColor", element->BottomBorderColor);
     int32_t n = 0;
     for (auto children = element->GetDirectChildIterator(); children.IsValid(); children.Increment())
-        SetFormElement(f, ChildElementKey(++n), children.Value());
+        KVFORM_SetFormElement(f, ChildElementKey(++n), children.Value());
     KV_SetInt32(f, NumChildElementsKey, n);
 }
 
@@ -211,7 +212,7 @@ KVFORM_FormElement *KVFORM_GetFormElement(const KV_RegistryFolder *folder, const
 }
 
 void KVFORM_SetForm(KV_RegistryFolder *folder, const KV_String &key, const KVFORM_Form &form) {
-    SetFormElement(folder->GetFolder(key), RootElementKey, form.GetRootElement());
+    KVFORM_SetFormElement(folder->GetFolder(key), RootElementKey, form.GetRootElement());
 }
 
 KVFORM_Form KVFORM_GetForm(const KV_RegistryFolder *folder, const KV_String &key,
