@@ -8,6 +8,7 @@
 #include "KVFORMTestForms.h"
 #include "KVFORM_Form.h"
 #include "KVFO_DocumentStream.h"
+#include "KVFO_ExportDocumentToHTML.h"
 #include "KVFO_GetDocumentDTD.h"
 #include "KVFO_ImageDocumentRenderer.h"
 #include "KVIMGIO_ImageFile.h"
@@ -18,6 +19,8 @@
 
 #include "w32_gdiplus.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -279,4 +282,39 @@ TEST_F(RenderedForm, LegendCellsLieWhereTheFormPutsThem) {
     const Extent frame = ExtentOf(page, FrameColor, 40);
     EXPECT_GT(frame.y1, high.y1);
     EXPECT_NEAR(frame.x1 - frame.x0, title.x1 - title.x0, 4);
+}
+
+// The legend's document exported to HTML keeps its cells' colours and escaped texts, and a
+// browser shows them.
+TEST_F(RenderedForm, LegendExportedToHTMLShowsInABrowser) {
+    LegendCompiler compiler;
+    KVFO_DocumentStream stream;
+    stream << SampleDocumentText(LegendForm(), compiler).c_str();
+    TemporaryFolder folder;
+    const std::string page = folder.Path("legend.html");
+    KVFO_ExportDocumentToHTML(stream.GetDocument(), KV_FileName(page.c_str()),
+                              KVFO_ExportDocumentToHTML_Options());
+    const std::string html = ReadFile(page);
+    EXPECT_NE(html.find("bgcolor=\"#008000\""), std::string::npos) << html;
+    EXPECT_NE(html.find("bgcolor=\"#ffffcc\""), std::string::npos);
+    EXPECT_NE(html.find("Noise Contours"), std::string::npos);
+    EXPECT_NE(html.find("&#60; 65 &#38; more"), std::string::npos) << html;
+
+    if (std::system("chromium --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "chromium is not installed: the exported legend was not rendered by a browser";
+    const std::string shot = folder.Path("legend.png");
+    std::system(("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
+                 folder.Path("profile") + "' --window-size=600,300 --screenshot='" + shot + "' 'file://" +
+                 page + "' > /dev/null 2>&1")
+                    .c_str());
+    ASSERT_TRUE(std::filesystem::exists(shot)) << "no screenshot";
+    const KVIMG_Image image = KVIMGIO_LoadFromFile_PNG(KV_FileName(shot.c_str()), 0);
+    KVIMGIO_SaveToFile_PNG(image, KV_FileName(KV_String(SONDREL_BINARY_DIR "/KVFORM_legend_html.png")));
+    const Extent low = ExtentOf(image, SwatchLow, 10), high = ExtentOf(image, SwatchHigh, 10),
+                 title = ExtentOf(image, TitleBackground, 6);
+    ASSERT_GT(low.x1, 0) << "green swatch";
+    ASSERT_GT(high.x1, 0) << "red swatch";
+    ASSERT_GT(title.x1, 0) << "title";
+    EXPECT_LT(low.x1, high.x0);
+    EXPECT_LT(title.y1, low.y0);
 }
