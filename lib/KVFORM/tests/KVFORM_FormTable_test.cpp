@@ -200,13 +200,13 @@ TEST(KVFORM_FormTable, ValuesOutsideTheEnumerationsAreLeftOut) {
 
 namespace {
 
-class RenderedForm : public ::testing::Test {
+class KVFORM_RenderedForm : public ::testing::Test {
 protected:
-    RenderedForm() {
+    KVFORM_RenderedForm() {
         Gdiplus::GdiplusStartupInput in;
         Gdiplus::GdiplusStartup(&Token, &in, nullptr);
     }
-    ~RenderedForm() override { Gdiplus::GdiplusShutdown(Token); }
+    ~KVFORM_RenderedForm() override { Gdiplus::GdiplusShutdown(Token); }
     ULONG_PTR Token = 0;
 };
 
@@ -235,7 +235,7 @@ Extent ExtentOf(const KVIMG_Image &image, KVR_Color color, int tolerance) {
 } // namespace
 
 // 4 pixels per millimetre on a 100 x 60 mm page.
-TEST_F(RenderedForm, LegendCellsLieWhereTheFormPutsThem) {
+TEST_F(KVFORM_RenderedForm, LegendCellsLieWhereTheFormPutsThem) {
     constexpr double PixelsPerMm = 4;
     LegendCompiler compiler;
     KVFO_DocumentStream stream;
@@ -286,7 +286,7 @@ TEST_F(RenderedForm, LegendCellsLieWhereTheFormPutsThem) {
 
 // The legend's document exported to HTML keeps its cells' colours and escaped texts, and a
 // browser shows them.
-TEST_F(RenderedForm, LegendExportedToHTMLShowsInABrowser) {
+TEST_F(KVFORM_RenderedForm, LegendExportedToHTMLShowsInABrowser) {
     LegendCompiler compiler;
     KVFO_DocumentStream stream;
     stream << SampleDocumentText(LegendForm(), compiler).c_str();

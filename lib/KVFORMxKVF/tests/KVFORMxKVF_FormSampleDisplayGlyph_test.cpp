@@ -25,14 +25,14 @@ public:
     void Place(int32_t width, int32_t height) { BoundingBox = KVF_Rectangle(0, 0, width, height); }
 };
 
-class FormSample : public ::testing::Test {
+class KVFORMxKVF_FormSample : public ::testing::Test {
 protected:
-    FormSample() {
+    KVFORMxKVF_FormSample() {
         EnsureFrameworkInitialized();
         Gdiplus::GdiplusStartupInput in;
         Gdiplus::GdiplusStartup(&Token, &in, nullptr);
     }
-    ~FormSample() override { Gdiplus::GdiplusShutdown(Token); }
+    ~KVFORMxKVF_FormSample() override { Gdiplus::GdiplusShutdown(Token); }
     ULONG_PTR Token = 0;
 };
 
@@ -121,7 +121,7 @@ TEST(KVFORMxKVF_FormEditConfiguration, DefaultsServeGeneralFormsAndTheLegendHasI
     EXPECT_EQ(legend.DefaultFileName.GetPathName(), KV_String("legend1.lgd"));
 }
 
-TEST_F(FormSample, SheetFrameAndShadow) {
+TEST_F(KVFORMxKVF_FormSample, SheetFrameAndShadow) {
     PlacedSample sample(KVFORMxKVF_FormEditConfiguration::GetDefaultInstance());
     sample.SetForm(SwatchForm());
     sample.Place(200, 120);
@@ -157,7 +157,7 @@ TEST_F(FormSample, SheetFrameAndShadow) {
     SavePng(pixels, "KVFORMxKVF_sample.png");
 }
 
-TEST_F(FormSample, FormIsDrawnAtAFixedScaleWithTheConfigurationsSymbols) {
+TEST_F(KVFORMxKVF_FormSample, FormIsDrawnAtAFixedScaleWithTheConfigurationsSymbols) {
     for (const int width : {200, 320}) {
         LevelCompiler compiler;
         KVFORMxKVF_FormEditConfiguration legend(compiler, ".lgd", "Legend", KV_FileName("legend1.lgd"),
@@ -186,7 +186,7 @@ TEST_F(FormSample, FormIsDrawnAtAFixedScaleWithTheConfigurationsSymbols) {
     EXPECT_GE(sample.GetRenderer().GetNumPages(), 1);
 }
 
-TEST_F(FormSample, BeforeTheFirstFormThePictureIsAnEmptyPage) {
+TEST_F(KVFORMxKVF_FormSample, BeforeTheFirstFormThePictureIsAnEmptyPage) {
     PlacedSample sample(KVFORMxKVF_FormEditConfiguration::GetDefaultInstance());
     EXPECT_EQ(sample.GetForm(), KVFORM_Form("X"));
     sample.Place(120, 80);
@@ -199,7 +199,7 @@ TEST_F(FormSample, BeforeTheFirstFormThePictureIsAnEmptyPage) {
             ASSERT_EQ(pixels.At(x, y), KVR_White) << x << "," << y;
 }
 
-TEST_F(FormSample, PictureAreaBelowSixteenPixelsIsLeftBlank) {
+TEST_F(KVFORMxKVF_FormSample, PictureAreaBelowSixteenPixelsIsLeftBlank) {
     const int inset =
         KVF_GetSizeMetric(KVF_SizeMetric_Space1).y + KVF_GetSizeMetric(KVF_SizeMetric_Space12).y;
     const int shadow = KVF_GetSizeMetric(KVF_SizeMetric_Space3).y;
@@ -214,7 +214,7 @@ TEST_F(FormSample, PictureAreaBelowSixteenPixelsIsLeftBlank) {
     }
 }
 
-TEST_F(FormSample, SizeRequestTakesAllRoomOffered) {
+TEST_F(KVFORMxKVF_FormSample, SizeRequestTakesAllRoomOffered) {
     PlacedSample sample(KVFORMxKVF_FormEditConfiguration::GetDefaultInstance());
     sample.UpdateMyDesiredSize();
     const KVF_Point minimum = KVF_GetSizeMetric(KVF_SizeMetric_Space32);
