@@ -315,7 +315,10 @@ void KVPICxKVF_PictureGlyph::DrawSelf(KVF_Canvas &canvas) {
         return;
     canvas.Fill(area, KVF_GetColorMetric(KVF_ColorMetric_WindowBackground));
     {
-        KVPIC_DeviceContextCanvas pictureCanvas(canvas.GetDeviceContext(), area,
+        // The framework's canvas keeps the glyph's origin itself; the device context is not moved.
+        const KVF_Point origin = canvas.GetOrigin();
+        const KVF_Rectangle device(area.x + origin.x, area.y + origin.y, area.width, area.height);
+        KVPIC_DeviceContextCanvas pictureCanvas(canvas.GetDeviceContext(), device,
                                                 KVPIC_DeviceContextCanvas::DestinationType(0),
                                                 KV_Point<double>(0, 0), true);
         pictureCanvas.SetPersistentPictureSupport(&PersistentPictureSupport);

@@ -171,3 +171,155 @@ TEST_F(KVPICxKVF_PictureGlyphView, TheSetMouseToolUpdateIsCheckedForTheCurrentTo
 }
 
 } // namespace
+
+namespace {
+
+// ---- Whole programs on the headless display ----
+
+// The colour a quadrant shows at its centre, and the three others a few pixels around the
+// picture's centre, read back where the view says they land.
+std::vector<std::string> QuadrantsSeen(const PictureProgram &p) {
+    const KVF_Point centres[4] = {UserToClient(*p.glyph, {25, 25}), UserToClient(*p.glyph, {75, 25}),
+                                  UserToClient(*p.glyph, {25, 75}), UserToClient(*p.glyph, {75, 75})};
+    std::vector<std::string> seen;
+    for (const KVF_Point &c : centres) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06x", PictureProgram::At(c));
+        seen.push_back(text);
+    }
+    return seen;
+}
+
+std::vector<std::string> QuadrantColours() {
+    std::vector<std::string> colours;
+    for (const KVR_Color &c :
+         {QuadrantLowerLeft, QuadrantLowerRight, QuadrantUpperLeft, QuadrantUpperRight}) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06x", Rgb(c));
+        colours.push_back(text);
+    }
+    return colours;
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, OpensAtTheHomeViewWithItsMarginAndDrawsWhereTheViewSays) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p;
+    std::vector<std::string> seen;
+    uint32_t outsideLeft = 0, insideLeft = 0, outsideTop = 0, insideTop = 0;
+    double scale = 0;
+    RunProgramHere([&p] { return p.Make(); }, {p.Enlarge(), PictureProgram::Do([&] {
+                                                   seen = QuadrantsSeen(p);
+                                                   scale = ViewScale(*p.glyph);
+                                                   // The picture's left edge lies 5 mm inside the area.
+                                                   const KVF_Point left = UserToClient(*p.glyph, {0, 25});
+                                                   outsideLeft = PictureProgram::At({left.x - 3, left.y});
+                                                   insideLeft = PictureProgram::At({left.x + 2, left.y});
+                                                   const KVF_Point top = UserToClient(*p.glyph, {25, 100});
+                                                   outsideTop = PictureProgram::At({top.x, top.y - 3});
+                                                   insideTop = PictureProgram::At({top.x, top.y + 2});
+                                               })});
+    EXPECT_EQ(seen, QuadrantColours());
+    const uint32_t background = Rgb(KVF_GetColorMetric(KVF_ColorMetric_WindowBackground));
+    EXPECT_EQ(outsideLeft, background);
+    EXPECT_EQ(insideLeft, Rgb(QuadrantLowerLeft));
+    EXPECT_EQ(outsideTop, background);
+    EXPECT_EQ(insideTop, Rgb(QuadrantUpperLeft));
+    // 450 pixels of picture area: (450 px in mm - 2 x 5 mm) / 100 units.
+    EXPECT_NEAR(scale, (450 * MmPerPixel - 10) / 100, 1e-9);
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, ARotatedPictureIsDrawnWhereItsRotatedViewPutsIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p(KVF_Rectangle(20, 20, 454, 454), 30);
+    std::vector<std::string> seen;
+    double rotation = 0;
+    RunProgramHere([&p] { return p.Make(); }, {p.Enlarge(), PictureProgram::Do([&] {
+                                                   seen = QuadrantsSeen(p);
+                                                   rotation =
+                                                       p.glyph->GetUserToCanvasTransformation().GetRotation();
+                                               })});
+    EXPECT_EQ(seen, QuadrantColours());
+    EXPECT_NEAR(rotation, 30.0, 1e-9);
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, KeysZoomScrollAndGoHome) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p;
+    struct Snapshot {
+        double scale;
+        KVPIC_Point centre;
+        std::vector<std::string> quadrants;
+    };
+    std::vector<Snapshot> shots;
+    auto snap = [&] {
+        return PictureProgram::Do([&] {
+            shots.push_back({ViewScale(*p.glyph), p.glyph->GetCanvasCenterInUserCoords(), QuadrantsSeen(p)});
+        });
+    };
+    auto type = [](UINT vk, UINT modifier = 0) {
+        return [vk, modifier] {
+            if (modifier)
+                W32SI_PressKey(modifier, TRUE);
+            W32SI_TypeKey(vk);
+            if (modifier)
+                W32SI_PressKey(modifier, FALSE);
+            KeepGoing();
+        };
+    };
+    auto text = [](const char *t) {
+        return [t] {
+            W32SI_TypeText(t);
+            KeepGoing();
+        };
+    };
+    RunProgramHere([&p] { return p.Make(); },
+                   {p.Enlarge(), snap(),                                    // 0 home
+                    text("+"), snap(), text("+"), snap(),                   // 1, 2
+                    text("-"), text("-"), snap(),                           // 3: back
+                    type(VK_RIGHT), snap(),                                 // 4: a small step right
+                    type(VK_RIGHT, VK_CONTROL), snap(),                     // 5: a large step right
+                    type(VK_RIGHT, VK_SHIFT), type(VK_UP, VK_MENU), snap(), // 6: suppressed
+                    type(VK_HOME), snap()});                                // 7: home again
+    ASSERT_EQ(shots.size(), 8u);
+    const double home = shots[0].scale;
+    EXPECT_NEAR(shots[1].scale, 2 * home, 1e-12);
+    EXPECT_NEAR(shots[2].scale, 4 * home, 1e-12);
+    EXPECT_NEAR(shots[3].scale, home, 1e-12);
+    for (int i : {1, 2, 3}) {
+        EXPECT_NEAR(shots[i].centre.x, shots[0].centre.x, 1e-9) << i;
+        EXPECT_NEAR(shots[i].centre.y, shots[0].centre.y, 1e-9) << i;
+    }
+    // Scrolling right shows what lay to the right: the centre moves by 0.1 and then 0.9 of the
+    // extent, in user units.
+    const double extent = 450 * MmPerPixel / home;
+    EXPECT_NEAR(shots[4].centre.x - shots[3].centre.x, 0.1 * extent, 1e-9);
+    EXPECT_NEAR(shots[5].centre.x - shots[4].centre.x, 0.9 * extent, 1e-9);
+    EXPECT_NEAR(shots[6].centre.x, shots[5].centre.x, 1e-12);
+    EXPECT_NEAR(shots[6].centre.y, shots[5].centre.y, 1e-12);
+    EXPECT_NEAR(shots[7].scale, home, 1e-12);
+    EXPECT_NEAR(shots[7].centre.x, 50, 1e-9);
+    for (int i : {0, 3, 7})
+        EXPECT_EQ(shots[i].quadrants, QuadrantColours()) << i;
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, APictureAskingForARedrawIsDrawnAgainAfterItsDelay) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p;
+    p.Picture.RedrawDelayMs = 200;
+    std::vector<int> counts;
+    auto count = [&] { return PictureProgram::Do([&] { counts.push_back(p.Picture.Renderings); }); };
+    auto wait = [](DWORD ms) { return [ms] { LetTimePass(ms); }; };
+    RunProgramHere([&p] { return p.Make(); },
+                   {p.Enlarge(), count(), wait(199), count(), wait(1), count(), wait(200), count(),
+                    // A request of a day or more starts no timer: one last redraw, then none.
+                    PictureProgram::Do([&] { p.Picture.RedrawDelayMs = 86400000; }), wait(200), count(),
+                    wait(5000), count()});
+    ASSERT_EQ(counts.size(), 6u);
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0] + 1);
+    EXPECT_EQ(counts[3], counts[0] + 2);
+    EXPECT_EQ(counts[4], counts[0] + 3);
+    EXPECT_EQ(counts[5], counts[4]);
+}
+
+} // namespace
