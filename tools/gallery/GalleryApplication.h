@@ -58,6 +58,8 @@ void GalleryTextPage_Open();
 void GalleryTextPage_Close();
 // The page of grids and links (GalleryGridsPage.cpp).
 KVF_Glyph *GalleryGridsPage();
+// The page of picture controls (GalleryPicturePage.cpp).
+KVF_Glyph *GalleryPicturePage();
 
 class GalleryApplication : public KVF_Application {
 public:
