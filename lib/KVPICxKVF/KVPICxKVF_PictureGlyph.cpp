@@ -29,9 +29,9 @@ constexpr int64_t LongestAutomaticRedrawDelayInMilliseconds = 86400000;
 // The natural and maximum size of an auto-sized control: as large as the layout gives.
 constexpr int32_t AutoSizedExtent = 0x20000000;
 constexpr double MillimetersPerInch = 25.4;
-// How far a canvas point may move through the view's inverse and back before the view counts as
-// degenerate.
-constexpr double RoundTripToleranceInMillimeters = 1e-3;
+// How far a canvas point may move through the view's inverse and back, relative to the size of the
+// view's numbers, before the view counts as degenerate.
+constexpr double RoundTripTolerance = 1e-6;
 
 // The memory context and its size while the drawing speed is measured.
 HDC hTimingPicture_DC = nullptr;
@@ -219,14 +219,16 @@ bool KVPICxKVF_PictureGlyph::CanZoom(double factor) const {
         return false;
     const KVCG_AffineTransformation inverse = view.GetInverse();
     const KVPIC_BBox canvas = GetCanvasBBoxInCanvasCoords();
+    // Round-off grows with the size of the view's offset, so the tolerance does too.
+    const double tolerance =
+        RoundTripTolerance * (std::abs(cx) + std::abs(cy) + canvas.width + canvas.height);
     const KVPIC_Point corners[3] = {KVPIC_Point(0, 0), KVPIC_Point(canvas.width, 0),
                                     KVPIC_Point(0, canvas.height)};
     for (const KVPIC_Point &corner : corners) {
         const KVPIC_Point user = inverse.Transform(corner);
         const KVPIC_Point back = view.Transform(user);
-        if (!std::isfinite(user.x) || !std::isfinite(user.y) ||
-            !(std::abs(back.x - corner.x) < RoundTripToleranceInMillimeters) ||
-            !(std::abs(back.y - corner.y) < RoundTripToleranceInMillimeters))
+        if (!std::isfinite(user.x) || !std::isfinite(user.y) || !(std::abs(back.x - corner.x) <= tolerance) ||
+            !(std::abs(back.y - corner.y) <= tolerance))
             return false;
     }
     return true;
