@@ -178,3 +178,58 @@ TEST(KVGISxKVF_MapViewport, StoredViewportsReadBackAndIncompleteOrBrokenOnesGive
 }
 
 } // namespace
+
+#include "KVGISxKVF_InitializeStandardGISPictureAdaptor.h"
+
+namespace {
+
+TEST_F(KVGISxKVF_GISPictureGlyphView, TheMapScaleIsUserMetresPerScreenMetre) {
+    // At level 10 a 96-dpi pixel (0.2646 mm) holds 152.874 m: 1 : 577,791.
+    glyph.SetZoomLevel(10);
+    EXPECT_NEAR(glyph.GetCurrentScale().GetScaleRatio(), 152.874 / (25.4e-3 / 96), 5.0);
+}
+
+TEST_F(KVGISxKVF_GISPictureGlyphView, PanningToAPointOutsideTheInsetCanvasCentresIt) {
+    const KVGIS_CoordinateSystem &longLat = KVGIS_GetWGS84LongLatCoordinateSystem();
+    glyph.SetZoomLevel(12);
+    const KVPIC_Point centreBefore = glyph.GetCanvasCenterInUserCoords();
+    // A point just inside the inset canvas leaves the view alone; one beyond it is centred.
+    const KV_Point<double> inside = glyph.ClientToGeographic(KVF_Point(202 + 60, 152), longLat);
+    glyph.PanToDisplayIfNecessary(inside, longLat, 0.1);
+    EXPECT_EQ(glyph.GetCanvasCenterInUserCoords(), centreBefore);
+    const KV_Point<double> outside = glyph.ClientToGeographic(KVF_Point(395, 152), longLat);
+    glyph.PanToDisplayIfNecessary(outside, longLat, 0.1);
+    const KVF_Point shownAt = glyph.GeographicToClient(outside, longLat);
+    EXPECT_NEAR(shownAt.x, 202, 1);
+    EXPECT_NEAR(shownAt.y, 152, 1);
+}
+
+TEST_F(KVGISxKVF_GISPictureGlyphView, GISAdaptorOptionsCarryTheManualScaleAndLevelOfDetail) {
+    KVGISxKVF_InitializeStandardGISPictureAdaptorOptions options;
+    options.SetScaleMethodToManual(KVGIS_MapScale(25000));
+    EXPECT_DOUBLE_EQ(options.GetManualScale_UserCoordUnitsPerMillimeter(), 25.0);
+    EXPECT_DOUBLE_EQ(options.GetManualMapScale().GetScaleRatio(), 25000);
+    options.SetLevelOfDetailToManual(KVGIS_MapScale(50000));
+    EXPECT_EQ(options.GetLevelOfDetail(),
+              KVGISxKVF_InitializeStandardGISPictureAdaptorOptions::LevelOfDetail_Manual);
+    EXPECT_DOUBLE_EQ(options.GetLevelOfDetailManualScale().GetScaleRatio(), 50000);
+
+    KVGIS_StandardGISPictureAdaptor adaptor(picture);
+    options.SetLevelOfDetailToSameAsScreen();
+    EXPECT_NE(ReportedAssertions([&] {
+                  KVGISxKVF_InitializeStandardGISPictureAdaptor(adaptor, nullptr, options);
+              }).find("ModelGISPictureGlyph"),
+              std::string::npos);
+    EXPECT_EQ(
+        ReportedAssertions([&] { KVGISxKVF_InitializeStandardGISPictureAdaptor(adaptor, &glyph, options); }),
+        "");
+
+    options.SetToDefault();
+    EXPECT_EQ(options.GetLevelOfDetail(),
+              KVGISxKVF_InitializeStandardGISPictureAdaptorOptions::LevelOfDetail_Automatic);
+    EXPECT_DOUBLE_EQ(options.GetLevelOfDetailManualScale().GetScaleRatio(), 100000);
+    EXPECT_EQ(options.GetScaleMethod(),
+              KVPICxKVF_InitializeStandardPictureAdaptorOptions::ScaleMethod_Default);
+}
+
+} // namespace
