@@ -65,6 +65,8 @@ void GalleryTextPage_Open();
 void GalleryTextPage_Close();
 // The page of grids and links (GalleryGridsPage.cpp).
 KVF_Glyph *GalleryGridsPage();
+// The page of picture controls (GalleryPicturePage.cpp).
+KVF_Glyph *GalleryPicturePage();
 
 // The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
 // the main window's edge container, which takes the toolbar's page moves, and its toolbar and

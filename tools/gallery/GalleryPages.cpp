@@ -37,11 +37,9 @@ KVF_Glyph *MainWindowPage() {
 } // namespace
 
 std::vector<GalleryPage> GalleryPages() {
-    std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage},
-                                      {"controls", &GalleryControlsPage},
-                                      {"panes", &GalleryPanesPage},
-                                      {"numbers", &GalleryNumbersPage},
-                                      {"grids", &GalleryGridsPage}};
+    std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage},
+                                      {"panes", &GalleryPanesPage},     {"numbers", &GalleryNumbersPage},
+                                      {"grids", &GalleryGridsPage},     {"picture", &GalleryPicturePage}};
     pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddContainersPages(pages);
     AddDialogPages(pages);

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+# Draws the cursors of the picture control and writes them with their manifest. The drawing
+# helpers are the GUI framework's own, so the cursors look like the framework's.
+
+import importlib.util
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location(
+    "framework_resources", os.path.join(HERE, "..", "..", "KVF", "resources", "generate_resources.py"))
+framework = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(framework)
+
+
+def grabbing_hand(x, y):
+    """A closed hand seen from above: the knuckles of four curled fingers over the palm."""
+    if 8 <= x <= 23 and 12 <= y <= 24:  # palm
+        return True
+    if 8 <= x <= 23 and 8 <= y <= 11:  # curled fingers, one gap between each
+        return (x - 8) % 4 != 3
+    return 4 <= x <= 7 and 14 <= y <= 19  # thumb
+
+
+def resources():
+    yield "KVPICxKVF_GrabbingHandCursor.cur", framework.cursor(framework.outlined(grabbing_hand), (15, 15))
+    yield "KVPICxKVF_MagnifyingGlassCursor.cur", framework.cursor(framework.outlined(framework.magnifier),
+                                                                   (12, 12))
+    yield "KVPICxKVF_DisplayPropertiesCursor.cur", framework.cursor(
+        framework.outlined(framework.combine(framework.arrow, framework.question)), (1, 1))
+
+
+def main():
+    manifest = ["# Resources of the picture control, written by generate_resources.py."]
+    for file_name, data in resources():
+        with open(os.path.join(HERE, file_name), "wb") as out:
+            out.write(data)
+        name, _ = os.path.splitext(file_name)
+        manifest.append("%s CURSOR %s" % (name, file_name))
+    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
+        out.write("\n".join(manifest) + "\n")
+
+
+if __name__ == "__main__":
+    main()

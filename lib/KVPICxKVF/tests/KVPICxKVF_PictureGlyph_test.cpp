@@ -1,0 +1,325 @@
+#include "KVPICxKVFTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double MmPerPixel = 25.4 / 96;
+
+// ---- The view's arithmetic, on a glyph outside any window ----
+
+struct KVPICxKVF_PictureGlyphView : ::testing::Test {
+    void SetUp() override { EnsureFrameworkInitialized(); }
+    QuadrantPicture picture;
+};
+
+TEST_F(KVPICxKVF_PictureGlyphView, ExtentReasonableSizeAndHomeViewFollowTheControlsSize) {
+    struct Case {
+        int width, height;
+        double extentX, extentY;
+        bool reasonable;
+    };
+    // The sunken border takes 2 pixels a side; the extent never falls below 1 mm.
+    const Case cases[] = {
+        {104, 104, 100 * MmPerPixel, 100 * MmPerPixel, true},
+        {54, 54, 50 * MmPerPixel, 50 * MmPerPixel, false},
+        {104, 4, 100 * MmPerPixel, 1.0, false},
+        {104, 2, 100 * MmPerPixel, 1.0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        PlacedPictureGlyph glyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+        glyph.Place(KVF_Rectangle(0, 0, c.width, c.height));
+        EXPECT_NEAR(glyph.GetCanvasExtentInMillimeters().x, c.extentX, 1e-9);
+        EXPECT_NEAR(glyph.GetCanvasExtentInMillimeters().y, c.extentY, 1e-9);
+        EXPECT_EQ(glyph.CanvasIsReasonableSize(), c.reasonable);
+        EXPECT_EQ(glyph.IsViewEstablished(), c.reasonable);
+    }
+}
+
+TEST_F(KVPICxKVF_PictureGlyphView, TooSmallAControlRetriesTheHomeViewUntilItIsEnlarged) {
+    PlacedPictureGlyph glyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    glyph.Place(KVF_Rectangle(0, 0, 54, 54));
+    EXPECT_FALSE(glyph.IsViewEstablished());
+    glyph.Place(KVF_Rectangle(0, 0, 404, 204));
+    ASSERT_TRUE(glyph.IsViewEstablished());
+    // The 100-unit box fills the height less 5 mm above and below, centred.
+    const double height = 200 * MmPerPixel;
+    EXPECT_NEAR(ViewScale(glyph), (height - 10) / 100, 1e-9);
+    const KVPIC_Point low = glyph.GetUserToCanvasTransformation().Transform(KVPIC_Point(0, 0));
+    EXPECT_NEAR(low.y, 5.0, 1e-9);
+    EXPECT_NEAR(low.x, (400 * MmPerPixel - (height - 10)) / 2, 1e-9);
+}
+
+TEST_F(KVPICxKVF_PictureGlyphView, ClientAndCanvasConversionsRoundAsTheScreenDoes) {
+    PlacedPictureGlyph glyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    glyph.Place(KVF_Rectangle(10, 20, 204, 104));
+    struct Case {
+        KVF_Point client;
+        KVPIC_Point canvas;
+    };
+    // The picture area starts 2 pixels inside the box; canvas y runs upwards from its bottom.
+    const Case cases[] = {
+        {{12, 22}, {0, 100 * MmPerPixel}},
+        {{12, 122}, {0, 0}},
+        {{212, 122}, {200 * MmPerPixel, 0}},
+        {{62, 72}, {50 * MmPerPixel, 50 * MmPerPixel}},
+    };
+    for (const Case &c : cases) {
+        const KVPIC_Point canvas = glyph.ClientToCanvas(c.client);
+        EXPECT_NEAR(canvas.x, c.canvas.x, 1e-9);
+        EXPECT_NEAR(canvas.y, c.canvas.y, 1e-9);
+        EXPECT_EQ(glyph.CanvasToClient(canvas), c.client);
+    }
+    // Half a pixel rounds down, anything more up: ceil(v - 0.5).
+    EXPECT_EQ(glyph.CanvasToClient(KVPIC_Point(10.5 * MmPerPixel, 0)).x, 12 + 10);
+    EXPECT_EQ(glyph.CanvasToClient(KVPIC_Point(10.51 * MmPerPixel, 0)).x, 12 + 11);
+}
+
+TEST_F(KVPICxKVF_PictureGlyphView, ResizingKeepsTheCentreAndTheScale) {
+    PlacedPictureGlyph glyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    glyph.Place(KVF_Rectangle(0, 0, 304, 304));
+    glyph.Zoom(3.0, KVPIC_Point(20, 30), KVPICxKVF_PictureGlyph::CoordSystem_User);
+    const KVPIC_Point centre = glyph.GetCanvasCenterInUserCoords();
+    const double scale = ViewScale(glyph);
+    glyph.Place(KVF_Rectangle(0, 0, 504, 204));
+    EXPECT_NEAR(ViewScale(glyph), scale, 1e-12);
+    const KVPIC_Point after = ClientToUser(glyph, glyph.GlyphToClient(KVF_Point(252, 102)));
+    EXPECT_NEAR(after.x, centre.x, 1e-9);
+    EXPECT_NEAR(after.y, centre.y, 1e-9);
+}
+
+TEST_F(KVPICxKVF_PictureGlyphView, ZoomKeepsTheFixedPointAndRefusesAViewThatWouldBeSingular) {
+    PlacedPictureGlyph glyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    glyph.Place(KVF_Rectangle(0, 0, 304, 304));
+    const KVPIC_Point fixedCanvas(20, 60);
+    const KVPIC_Point fixedUser =
+        glyph.ConvertToUserCoords(fixedCanvas, KVPICxKVF_PictureGlyph::CoordSystem_Canvas);
+    const double scale = ViewScale(glyph);
+    glyph.Zoom(4.0, fixedCanvas, KVPICxKVF_PictureGlyph::CoordSystem_Canvas);
+    EXPECT_NEAR(ViewScale(glyph), 4 * scale, 1e-12);
+    const KVPIC_Point back = glyph.GetUserToCanvasTransformation().Transform(fixedUser);
+    EXPECT_NEAR(back.x, fixedCanvas.x, 1e-9);
+    EXPECT_NEAR(back.y, fixedCanvas.y, 1e-9);
+
+    // Factors that would make the view collapse or overflow change nothing; an ordinary one after
+    // them still works.
+    for (double factor : {1e-300, 1e300, 0.0, -2.0, std::nan("")}) {
+        SCOPED_TRACE(factor);
+        const double before = ViewScale(glyph);
+        EXPECT_FALSE(glyph.CanZoom(factor));
+        glyph.Zoom(factor, fixedCanvas, KVPICxKVF_PictureGlyph::CoordSystem_Canvas);
+        EXPECT_EQ(ViewScale(glyph), before);
+    }
+    for (int i = 0; i < 2000; ++i)
+        glyph.Zoom(0.5, fixedCanvas, KVPICxKVF_PictureGlyph::CoordSystem_Canvas);
+    const KVCG_AffineTransformation inverse = glyph.GetCanvasToUserTransformation();
+    const KVPIC_Point u = inverse.Transform(KVPIC_Point(1, 1));
+    EXPECT_TRUE(std::isfinite(u.x) && std::isfinite(u.y));
+    EXPECT_GT(ViewScale(glyph), 0.0);
+    EXPECT_TRUE(glyph.CanZoom(2.0));
+}
+
+TEST_F(KVPICxKVF_PictureGlyphView, AZoomByZeroThroughTheUncheckedPathIsReported) {
+    PlacedPictureGlyph glyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    glyph.Place(KVF_Rectangle(0, 0, 304, 304));
+    const std::string log = ReportedAssertions(
+        [&] { glyph.ZoomImp(0.0, KVPIC_Point(0, 0), KVPICxKVF_PictureGlyph::CoordSystem_Canvas); });
+    EXPECT_NE(log.find("ZoomFactor > 0.0"), std::string::npos) << log;
+}
+
+TEST_F(KVPICxKVF_PictureGlyphView, DisplayOnlyGlyphTakesNoFocusAndLeavesKeysCommandsAndUpdatesAlone) {
+    PlacedPictureGlyph glyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly);
+    glyph.Place(KVF_Rectangle(0, 0, 304, 304));
+    EXPECT_FALSE(glyph.IsFocusable());
+    const double scale = ViewScale(glyph);
+    KVF_DownKeyMessage plus('+');
+    glyph.HandleKey(plus, true);
+    EXPECT_FALSE(plus.IsHandled());
+    KVPICxKVF_GotoHomeViewCommandUpdateMessage update;
+    glyph.HandleUpdate(update, true);
+    EXPECT_FALSE(update.IsHandled());
+    EXPECT_EQ(ViewScale(glyph), scale);
+
+    PlacedPictureGlyph interactive(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    EXPECT_TRUE(interactive.IsFocusable());
+}
+
+TEST_F(KVPICxKVF_PictureGlyphView, TheSetMouseToolUpdateIsCheckedForTheCurrentToolInEveryGlyph) {
+    ScopedMouseTool zoom(KVPICxKVF_ZoomAndPanPictureGlyphMouseTool::GetTheZoomTool());
+    PlacedPictureGlyph a(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    PlacedPictureGlyph b(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);
+    // Choosing the pan tool in one glyph changes it for both.
+    KVPICxKVF_SetMouseToolCommandMessage choose(KVPICxKVF_ZoomAndPanPictureGlyphMouseTool::GetThePanTool());
+    a.HandleCommand(choose, true);
+    EXPECT_TRUE(choose.IsHandled());
+    for (KVPICxKVF_PictureGlyph *g :
+         {static_cast<KVPICxKVF_PictureGlyph *>(&a), static_cast<KVPICxKVF_PictureGlyph *>(&b)}) {
+        KVPICxKVF_SetMouseToolCommandUpdateMessage pan(
+            KVPICxKVF_ZoomAndPanPictureGlyphMouseTool::GetThePanTool());
+        KVPICxKVF_SetMouseToolCommandUpdateMessage zoomUpdate(
+            KVPICxKVF_ZoomAndPanPictureGlyphMouseTool::GetTheZoomTool());
+        g->HandleUpdate(pan, true);
+        g->HandleUpdate(zoomUpdate, true);
+        EXPECT_TRUE(pan.Enabled && pan.ToggleState);
+        EXPECT_TRUE(zoomUpdate.Enabled && !zoomUpdate.ToggleState);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ---- Whole programs on the headless display ----
+
+// The colour a quadrant shows at its centre, and the three others a few pixels around the
+// picture's centre, read back where the view says they land.
+std::vector<std::string> QuadrantsSeen(const PictureProgram &p) {
+    const KVF_Point centres[4] = {UserToClient(*p.glyph, {25, 25}), UserToClient(*p.glyph, {75, 25}),
+                                  UserToClient(*p.glyph, {25, 75}), UserToClient(*p.glyph, {75, 75})};
+    std::vector<std::string> seen;
+    for (const KVF_Point &c : centres) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06x", PictureProgram::At(c));
+        seen.push_back(text);
+    }
+    return seen;
+}
+
+std::vector<std::string> QuadrantColours() {
+    std::vector<std::string> colours;
+    for (const KVR_Color &c :
+         {QuadrantLowerLeft, QuadrantLowerRight, QuadrantUpperLeft, QuadrantUpperRight}) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06x", Rgb(c));
+        colours.push_back(text);
+    }
+    return colours;
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, OpensAtTheHomeViewWithItsMarginAndDrawsWhereTheViewSays) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p;
+    std::vector<std::string> seen;
+    uint32_t outsideLeft = 0, insideLeft = 0, outsideTop = 0, insideTop = 0;
+    double scale = 0;
+    RunProgramHere([&p] { return p.Make(); }, {p.Enlarge(), PictureProgram::Do([&] {
+                                                   seen = QuadrantsSeen(p);
+                                                   scale = ViewScale(*p.glyph);
+                                                   // The picture's left edge lies 5 mm inside the area.
+                                                   const KVF_Point left = UserToClient(*p.glyph, {0, 25});
+                                                   outsideLeft = PictureProgram::At({left.x - 3, left.y});
+                                                   insideLeft = PictureProgram::At({left.x + 2, left.y});
+                                                   const KVF_Point top = UserToClient(*p.glyph, {25, 100});
+                                                   outsideTop = PictureProgram::At({top.x, top.y - 3});
+                                                   insideTop = PictureProgram::At({top.x, top.y + 2});
+                                               })});
+    EXPECT_EQ(seen, QuadrantColours());
+    const uint32_t background = Rgb(KVF_GetColorMetric(KVF_ColorMetric_WindowBackground));
+    EXPECT_EQ(outsideLeft, background);
+    EXPECT_EQ(insideLeft, Rgb(QuadrantLowerLeft));
+    EXPECT_EQ(outsideTop, background);
+    EXPECT_EQ(insideTop, Rgb(QuadrantUpperLeft));
+    // 450 pixels of picture area: (450 px in mm - 2 x 5 mm) / 100 units.
+    EXPECT_NEAR(scale, (450 * MmPerPixel - 10) / 100, 1e-9);
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, ARotatedPictureIsDrawnWhereItsRotatedViewPutsIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p(KVF_Rectangle(20, 20, 454, 454), 30);
+    std::vector<std::string> seen;
+    double rotation = 0;
+    RunProgramHere([&p] { return p.Make(); }, {p.Enlarge(), PictureProgram::Do([&] {
+                                                   seen = QuadrantsSeen(p);
+                                                   rotation =
+                                                       p.glyph->GetUserToCanvasTransformation().GetRotation();
+                                               })});
+    EXPECT_EQ(seen, QuadrantColours());
+    EXPECT_NEAR(rotation, 30.0, 1e-9);
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, KeysZoomScrollAndGoHome) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p;
+    struct Snapshot {
+        double scale;
+        KVPIC_Point centre;
+        std::vector<std::string> quadrants;
+    };
+    std::vector<Snapshot> shots;
+    auto snap = [&] {
+        return PictureProgram::Do([&] {
+            shots.push_back({ViewScale(*p.glyph), p.glyph->GetCanvasCenterInUserCoords(), QuadrantsSeen(p)});
+        });
+    };
+    auto type = [](UINT vk, UINT modifier = 0) {
+        return [vk, modifier] {
+            if (modifier)
+                W32SI_PressKey(modifier, TRUE);
+            W32SI_TypeKey(vk);
+            if (modifier)
+                W32SI_PressKey(modifier, FALSE);
+            KeepGoing();
+        };
+    };
+    auto text = [](const char *t) {
+        return [t] {
+            W32SI_TypeText(t);
+            KeepGoing();
+        };
+    };
+    RunProgramHere([&p] { return p.Make(); },
+                   {p.Enlarge(), snap(),                                    // 0 home
+                    text("+"), snap(), text("+"), snap(),                   // 1, 2
+                    text("-"), text("-"), snap(),                           // 3: back
+                    type(VK_RIGHT), snap(),                                 // 4: a small step right
+                    type(VK_RIGHT, VK_CONTROL), snap(),                     // 5: a large step right
+                    type(VK_RIGHT, VK_SHIFT), type(VK_UP, VK_MENU), snap(), // 6: suppressed
+                    type(VK_HOME), snap()});                                // 7: home again
+    ASSERT_EQ(shots.size(), 8u);
+    const double home = shots[0].scale;
+    EXPECT_NEAR(shots[1].scale, 2 * home, 1e-12);
+    EXPECT_NEAR(shots[2].scale, 4 * home, 1e-12);
+    EXPECT_NEAR(shots[3].scale, home, 1e-12);
+    for (int i : {1, 2, 3}) {
+        EXPECT_NEAR(shots[i].centre.x, shots[0].centre.x, 1e-9) << i;
+        EXPECT_NEAR(shots[i].centre.y, shots[0].centre.y, 1e-9) << i;
+    }
+    // Scrolling right shows what lay to the right: the centre moves by 0.1 and then 0.9 of the
+    // extent, in user units.
+    const double extent = 450 * MmPerPixel / home;
+    EXPECT_NEAR(shots[4].centre.x - shots[3].centre.x, 0.1 * extent, 1e-9);
+    EXPECT_NEAR(shots[5].centre.x - shots[4].centre.x, 0.9 * extent, 1e-9);
+    EXPECT_NEAR(shots[6].centre.x, shots[5].centre.x, 1e-12);
+    EXPECT_NEAR(shots[6].centre.y, shots[5].centre.y, 1e-12);
+    EXPECT_NEAR(shots[7].scale, home, 1e-12);
+    EXPECT_NEAR(shots[7].centre.x, 50, 1e-9);
+    for (int i : {0, 3, 7})
+        EXPECT_EQ(shots[i].quadrants, QuadrantColours()) << i;
+}
+
+TEST(KVPICxKVF_PictureGlyphProgram, APictureAskingForARedrawIsDrawnAgainAfterItsDelay) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    PictureProgram p;
+    p.Picture.RedrawDelayMs = 200;
+    std::vector<int> counts;
+    auto count = [&] { return PictureProgram::Do([&] { counts.push_back(p.Picture.Renderings); }); };
+    auto wait = [](DWORD ms) { return [ms] { LetTimePass(ms); }; };
+    RunProgramHere([&p] { return p.Make(); },
+                   {p.Enlarge(), count(), wait(199), count(), wait(1), count(), wait(200), count(),
+                    // A request of a day or more starts no timer: one last redraw, then none.
+                    PictureProgram::Do([&] { p.Picture.RedrawDelayMs = 86400000; }), wait(200), count(),
+                    wait(5000), count()});
+    ASSERT_EQ(counts.size(), 6u);
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0] + 1);
+    EXPECT_EQ(counts[3], counts[0] + 2);
+    EXPECT_EQ(counts[4], counts[0] + 3);
+    EXPECT_EQ(counts[5], counts[4]);
+}
+
+} // namespace
