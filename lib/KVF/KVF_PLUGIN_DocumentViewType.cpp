@@ -1,0 +1,5 @@
+#include "KVF_PLUGIN_DocumentViewType.h"
+
+KVF_PLUGIN_DocumentViewType::~KVF_PLUGIN_DocumentViewType() = default;
+
+void KVF_PLUGIN_DocumentViewType::InitializeAppIntercomponentLinks() {}
