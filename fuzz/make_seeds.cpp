@@ -2,6 +2,7 @@
 // made with the framework's own writers (so the fuzzer starts from the forms the readers expect)
 // or copied from the committed fixtures and examples. Usage: fuzz_make_seeds SOURCE_DIR OUT_DIR.
 
+#include "../lib/KVSAF/tests/KVSAFTestEncoder.h"
 #include "FuzzSeedTypes.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KVZIP_ZLib.h"
@@ -60,6 +61,17 @@ void PutLE64(std::string &s, double d) {
 }
 
 // A shapefile main file of a point and a square with a hole, in the layout the reader expects.
+// A small screen video: two PNG key frames, differences and an empty difference.
+std::string VideoSeed() {
+    kvsaftest::Video v;
+    v.AddKeyFrame(0, v.Filled(10), 1, 2);
+    v.AddDifference(100, {kvsaftest::PixelRun(0, 0, {1, 1})}, 2, 2);
+    v.AddEmptyDifference(200, 3, 3);
+    v.AddKeyFrame(300, v.Filled(40));
+    v.AddDifference(400, {kvsaftest::PixelRun(5, 6, {3, 4}), kvsaftest::PixelRun(2, 0, {9})});
+    return v.Encode();
+}
+
 std::string ShapefileSeed() {
     std::vector<std::string> records;
     std::string point;
@@ -202,6 +214,7 @@ int main(int argc, char **argv) {
             text += std::to_string(40 + k % 13) + (k % 10 == 9 ? "\n" : " ");
         Seed("grid_legacy_text", "values", text);
         Seed("shapefile", "point-and-holed-square.shp", ShapefileSeed());
+        Seed("video", "keys-and-differences", VideoSeed());
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.GetNameAndDescription().GetCharPtr());
         return 1;

@@ -288,7 +288,7 @@ KV_PrinterDocumentImp::KV_PrinterDocumentImp(
       PrinterInitialization(printerInitialization) {
     KV_TRACE_FUNCTION();
     KV_AssertText(PrintOptions.PrinterName.IsEmpty() ||
-                      PrinterInitialization == KV_PrinterManager::PrinterInitialization_UseDefaultPrinter,
+                      PrinterInitialization != KV_PrinterManager::PrinterInitialization_AskUser,
                   "PrintOptions.PrinterName.IsNull() or (PrinterInitialization == "
                   "KV_PrinterManager::PrinterInitialization_UseDefaultPrinter)",
                   SourceFile);
@@ -312,7 +312,8 @@ KV_PrinterDocumentImp::KV_PrinterDocumentImp(
         OddPagePrintingArea = info.PrintingAreaPixels;
         EvenPagePrintingArea =
             PrintOptions.MirrorMargins ? info.MirroredPrintingAreaPixels : info.PrintingAreaPixels;
-        StartDocument();
+        if (PrinterInitialization != KV_PrinterManager::PrinterInitialization_LayoutOnly)
+            StartDocument();
     } catch (...) {
         KVLOW_WINGDI::DeleteDC(hDC);
         hDC = nullptr;
@@ -327,6 +328,10 @@ KV_PrinterDocumentImp::~KV_PrinterDocumentImp() noexcept(false) {
         return;
     const HDC context = hDC;
     hDC = nullptr;
+    if (PrinterInitialization == KV_PrinterManager::PrinterInitialization_LayoutOnly) {
+        KVLOW_WINGDI::DeleteDC(context);
+        return;
+    }
     try {
         if (PageInProgress)
             KVLOW_WINGDI::AbortDoc(context);
@@ -476,6 +481,10 @@ void KV_PrinterDocument::BeginPage() {
     KV_TRACE_FUNCTION();
     KV_AssertText(!Imp->PageInProgress, "not PageInProgress", SourceFile);
     KV_AssertText(Imp->hDC, "hDC", SourceFile);
+    const bool layoutOnly = Imp->PrinterInitialization == KV_PrinterManager::PrinterInitialization_LayoutOnly;
+    KV_AssertText(!layoutOnly, "PrinterInitialization != PrinterInitialization_LayoutOnly", SourceFile);
+    if (layoutOnly)
+        return;
     ++Imp->NumPagesBegun;
     Imp->ClippingRegionState.SaveClippingRegion(Imp->hDC);
     Imp->PageInProgress = true;

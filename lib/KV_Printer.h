@@ -90,6 +90,9 @@ public:
     enum PrinterInitializationType : int32_t {
         PrinterInitialization_AskUser = 0,
         PrinterInitialization_UseDefaultPrinter = 1,
+        // The current printer's device context and printing areas for laying pages out, without a
+        // job: nothing reaches the printer, no file is written and no page can be begun.
+        PrinterInitialization_LayoutOnly = 2,
     };
 
     KV_PrinterManager() = delete;

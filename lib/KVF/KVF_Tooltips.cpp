@@ -78,6 +78,7 @@ public:
     KVF_TooltipStateType GetState() const { return State; }
     KVF_Window *GetWindow() const { return TooltipWindow; }
     KVF_TooltipsMessageTextFilterType TextFilter;
+    KVF_TooltipsDocumentGlyphFactoryType DocumentGlyphFactory;
 
 private:
     void NewItem();
@@ -95,7 +96,7 @@ private:
     void UninstallHook();
     void DisplayTooltip();
     void EraseTooltip();
-    KV_Rectangle<int32_t> TipRectangle() const;
+    KV_Rectangle<int32_t> TipRectangle(KVF_Glyph *documentGlyph) const;
     void RawHook(tagMSG &msg, bool &consume);
     void GlyphDestroyed(KVF_Glyph *glyph);
 
@@ -104,6 +105,8 @@ private:
     KV_String MessageText;
     KV_Point<int32_t> MessagePosition = KVF_TooltipsMessage::DefaultMessagePosition;
     KVR_ConcreteFont MessageFont;
+    KV_CountedPtr<KVFO_Document> TooltipDocument;
+    KV_UID TooltipDocumentContentHash;
     KV_Point<int32_t> MousePosition;
     KV_ElapsedTime TooltipDisplayDelay;
     std::unique_ptr<KV_Timer> TheTimer;
@@ -136,7 +139,8 @@ void TooltipMachine::HandleMouseMove(int32_t x, int32_t y, KVF_Glyph *glyph) {
     }
     KVF_Glyph *handler = message.GetHandlingGlyph();
     if (handler == HandlingGlyph && message.GetMessageText() == MessageText &&
-        message.GetMessagePosition() == MessagePosition && message.GetMessageFont() == MessageFont) {
+        message.GetMessagePosition() == MessagePosition && message.GetMessageFont() == MessageFont &&
+        message.GetTooltipDocumentContentHash() == TooltipDocumentContentHash) {
         MatchingItem();
         return;
     }
@@ -144,6 +148,8 @@ void TooltipMachine::HandleMouseMove(int32_t x, int32_t y, KVF_Glyph *glyph) {
     MessageText = message.GetMessageText();
     MessagePosition = message.GetMessagePosition();
     MessageFont = message.GetMessageFont();
+    TooltipDocument = message.GetTooltipDocument();
+    TooltipDocumentContentHash = message.GetTooltipDocumentContentHash();
     const KVF_Point screen = glyph->ClientToScreen(KVF_Point(x, y));
     MousePosition = KV_Point<int32_t>(screen.x, screen.y);
     TooltipDisplayDelay = message.GetDelayTime();
@@ -263,17 +269,20 @@ void TooltipMachine::GlyphDestroyed(KVF_Glyph *glyph) {
     }
 }
 
-KV_Rectangle<int32_t> TooltipMachine::TipRectangle() const {
+KV_Rectangle<int32_t> TooltipMachine::TipRectangle(KVF_Glyph *documentGlyph) const {
     const KV_Point<int32_t> m = TextMargins();
     KV_Point<int32_t> size;
-    {
+    if (documentGlyph) {
+        documentGlyph->UpdateDesiredSize();
+        size = documentGlyph->GetDesiredSize().Natural;
+    } else {
         KVR_DeviceContext dc = KVF_GetMetricDC();
         size = HasLineFeed(MessageText)
                    ? MessageFont.ComputeSizeWithLineBreaks(
                          MessageText, KVF_GetMouseLocationMonitorScreenArea().width / 2, dc.GetDC())
                    : MessageFont.GetSize(MessageText, dc.GetDC());
+        size += KV_Point<int32_t>(2 * m.x, 2 * m.y);
     }
-    size += KV_Point<int32_t>(2 * m.x, 2 * m.y);
     if (MessagePosition != KVF_TooltipsMessage::DefaultMessagePosition)
         return KV_Rectangle<int32_t>(MessagePosition.x - m.x, MessagePosition.y - m.y, size.x, size.y);
     const KVR_Point cursor = KVR_Cursor::GetCursorSize();
@@ -292,10 +301,12 @@ void TooltipMachine::DisplayTooltip() {
     KV_AssertText(TooltipWindow == nullptr, "TooltipWindow == nullptr", SourceFile);
     if (TooltipWindow)
         return;
-    auto *window =
-        new KVF_TransientWindow(new KVF_TopLevelGlyph(new TooltipDisplayGlyph(MessageText, MessageFont)));
+    KVF_Glyph *documentGlyph =
+        TooltipDocument && !DocumentGlyphFactory.IsEmpty() ? DocumentGlyphFactory(*TooltipDocument) : nullptr;
+    KVF_Glyph *client = documentGlyph ? documentGlyph : new TooltipDisplayGlyph(MessageText, MessageFont);
+    auto *window = new KVF_TransientWindow(new KVF_TopLevelGlyph(client));
     window->Construct(KV_Rectangle<int32_t>(0, 0, 0, 0));
-    window->Move(TipRectangle(), true);
+    window->Move(TipRectangle(documentGlyph), true);
     window->MakeTopTopmost();
     window->DisablePush();
     // A tip never takes the activation from the window it explains.
@@ -319,6 +330,8 @@ const KV_Point<int32_t> KVF_TooltipsMessage::DefaultMessagePosition(-999999, -99
 void KVF_TooltipsMessage::Reset() {
     KVF_GenericMessage::Reset();
     MessageText = KV_String();
+    TooltipDocument = KV_CountedPtr<KVFO_Document>();
+    TooltipDocumentContentHash = KV_UID();
     MessagePosition = DefaultMessagePosition;
     MessageFont = KVF_GetFontMetric(KVF_FontMetric_Label);
     DelayTime = KVF_GetTimeMetric(KVF_TimeMetric_TooltipDelay);
@@ -338,6 +351,10 @@ KVF_TooltipStateType KVF_Tooltips_GetState() {
 }
 KVF_Window *KVF_Tooltips_GetTooltipWindow() {
     return Machine().GetWindow();
+}
+
+void KVF_Tooltips_SetDocumentGlyphFactory(const KVF_TooltipsDocumentGlyphFactoryType &factory) {
+    Machine().DocumentGlyphFactory = factory;
 }
 
 void KVF_SetTooltipsMessageTextFilter(const KVF_TooltipsMessageTextFilterType &filter) {

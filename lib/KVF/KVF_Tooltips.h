@@ -3,14 +3,18 @@
 // Each move asks the glyph under the mouse, with a KVF_TooltipsMessage, for a tip; the tip shows
 // once the mouse has rested on the item for its delay, the next item's tip replaces it at once,
 // and a click, a key, a focus or activation change, a menu or the wheel hides it until the mouse
-// reaches another item. The tip is a text in a small topmost window that never takes the focus.
+// reaches another item. The tip is a text, or a formatted document, in a small topmost window
+// that never takes the focus.
 
+#include "KVFO_Document.h"
 #include "KVF_Message.h"
 #include "KVR_ConcreteFont.h"
+#include "KV_CountedPtr.h"
 #include "KV_ElapsedTime.h"
 #include "KV_Functor.h"
 #include "KV_Point.h"
 #include "KV_String.h"
+#include "KV_UID.h"
 
 #include <cstdint>
 
@@ -33,12 +37,22 @@ public:
     void SetMessageFont(const KVR_ConcreteFont &font) { MessageFont = font; }
     const KV_ElapsedTime &GetDelayTime() const { return DelayTime; }
     void SetDelayTime(const KV_ElapsedTime &delay) { DelayTime = delay; }
+    // A tip shown as a formatted document instead of the text; the hash of its content tells one
+    // document's tip from another's.
+    const KV_CountedPtr<KVFO_Document> &GetTooltipDocument() const { return TooltipDocument; }
+    const KV_UID &GetTooltipDocumentContentHash() const { return TooltipDocumentContentHash; }
+    void SetTooltipDocument(const KV_CountedPtr<KVFO_Document> &document, const KV_UID &contentHash) {
+        TooltipDocument = document;
+        TooltipDocumentContentHash = contentHash;
+    }
 
 private:
     KV_String MessageText;
     KV_Point<int32_t> MessagePosition;
     KVR_ConcreteFont MessageFont;
     KV_ElapsedTime DelayTime;
+    KV_CountedPtr<KVFO_Document> TooltipDocument;
+    KV_UID TooltipDocumentContentHash;
 };
 
 enum KVF_TooltipStateType : int32_t {
@@ -58,6 +72,11 @@ void KVF_Tooltips_DecrementTooltipsDisabledCount();
 KVF_TooltipStateType KVF_Tooltips_GetState();
 // The window showing the tip, or null.
 KVF_Window *KVF_Tooltips_GetTooltipWindow();
+
+// Makes the glyph that shows a tip's document; installed by the document display, which the
+// framework's own units cannot name. Without one, a document tip shows its text.
+using KVF_TooltipsDocumentGlyphFactoryType = KV_Functor<KVF_Glyph *, const KVFO_Document &>;
+void KVF_Tooltips_SetDocumentGlyphFactory(const KVF_TooltipsDocumentGlyphFactoryType &factory);
 
 using KVF_TooltipsMessageTextFilterType = KV_Functor<KV_String, const KV_String &>;
 // Installs the program's filter of tooltip texts, once.

@@ -247,6 +247,11 @@ KV_String KVXML_LoadReference(const KV_String &reference, const std::vector<KV_S
 
 // ---------------------------------------------------------------------------------------------
 
+// The folder that relative references resolve against is kept under a name no document can
+// write (extension commands and entities take XML names only), beside the readable "ContextURI":
+// a document may redefine the latter's text but never where its references lead.
+const char *const ResolutionContextName = "\x01ContextURI";
+
 class KVXML_ParserImp {
 public:
     KVXML_Parser &Owner;
@@ -293,7 +298,7 @@ public:
         : Owner(owner), Scanner(std::forward<A>(args)...) {
         ContextURIs[0] = contextURI;
         UpdateScopes();
-        DefineValue("ContextURI", contextURI);
+        DefineContextURI(contextURI);
         static const char *const predefined[][2] = {
             {"lt", "&#60;"},   {"gt", "&#62;"},   {"amp", "&#38;"},         {"apos", "&#39;"},
             {"quot", "&#34;"}, {"dash", "&#45;"}, {"openbracket", "&#91;"}, {"closebracket", "&#93;"},
@@ -530,6 +535,10 @@ public:
         Values.push_back({name, value, CurrentLevel(), previous});
         NameTable[name] = static_cast<int32_t>(Values.size() - 1);
     }
+    void DefineContextURI(const KV_String &uri) {
+        DefineValue("ContextURI", uri);
+        DefineValue(ResolutionContextName, uri);
+    }
     bool GetValue(const KV_String &name, KV_String &value) const {
         auto found = NameTable.find(name);
         if (found == NameTable.end())
@@ -540,7 +549,7 @@ public:
     std::vector<KV_String> GetContextURIs() {
         UpdateScopes();
         KV_String context;
-        GetValue("ContextURI", context);
+        GetValue(ResolutionContextName, context);
         std::vector<KV_String> result = ContextURIs;
         result[0] = FolderOrResource(context);
         return result;
@@ -1327,7 +1336,7 @@ void KVXML_ParserImp::ParseExtensionCommand() {
         const MarkType here = Pos();
         Insert(here, here, text, "reading file \"" + file + "\"", 0, argument);
         UpdateScopes();
-        DefineValue("ContextURI", KV_AbsoluteURI(KV_FileName(resolved)).GetURI());
+        DefineContextURI(KV_AbsoluteURI(KV_FileName(resolved)).GetURI());
         for (const auto &p : Parameters)
             DefineValue(p.Name, p.Value);
     } else if (name == "call") {

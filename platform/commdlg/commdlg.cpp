@@ -336,6 +336,8 @@ BOOL fileDialog(int kind, LPOPENFILENAMEA ofn) {
     if (!call.confirmedAnswer(&qa))
         return call.result();
     DWORD error = returnFileName(ofn, qa.fileName);
+    if (!error && qa.answer.filterIndex != 0)
+        ofn->nFilterIndex = qa.answer.filterIndex;
     return error ? call.fail(error) : call.confirm();
 }
 

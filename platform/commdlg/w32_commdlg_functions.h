@@ -36,6 +36,7 @@ struct W32SI_CommonDialogAnswer {
     BOOL confirm = TRUE;            // TRUE: the user pressed OK; FALSE: Cancel
     DWORD failure = 0;              // not 0: the dialog fails with this extended error code
     const char *fileName = nullptr; // file dialogs: the name the user chose (copied when queued)
+    DWORD filterIndex = 0;          // file dialogs: the filter the user chose, from 1; 0 keeps the caller's
     // Print dialog: the choice of pages (PD_ALLPAGES, PD_SELECTION or PD_PAGENUMS, the last two
     // taken only when the caller offers them), PD_PRINTTOFILE, and the pages and copies.
     DWORD printChoice = PD_ALLPAGES;

@@ -113,8 +113,8 @@ void ShowNextPageOrClose() {
     }
 }
 
-// One picture per page, each taken once its page is painted; on the first page the File menu is
-// opened for a picture of its own.
+// One picture per page, each taken once its page is painted; on the first page the File menu, and
+// then the Standard menu with its Edit submenu, are opened for pictures of their own.
 void PlanScreenshotRun() {
     for (size_t i = 0; i < Run.Pages.size(); ++i) {
         if (i == 0) {
@@ -125,6 +125,11 @@ void PlanScreenshotRun() {
             Run.Steps.push_back([] {
                 SavePicture("menu-open", nullptr);
                 GalleryMenus_CloseMenuForPicture();
+            });
+            Run.Steps.push_back(&GalleryMenus_OpenStandardEditMenuForPicture);
+            Run.Steps.push_back([] {
+                SavePicture("standard-menu-open", nullptr);
+                GalleryMenus_CloseStandardEditMenuForPicture();
             });
             Run.Steps.push_back(&ShowNextPageOrClose);
         } else {

@@ -30,6 +30,10 @@ std::vector<GalleryPage> GalleryPages();
 void AddDialogPages(std::vector<GalleryPage> &pages);
 // The lists page and a dialog with its dropdown open (GalleryListsPage.cpp).
 void AddListsPages(std::vector<GalleryPage> &pages);
+// The pages of formatted documents: the browser, the print preview and the simple document dialog.
+void AddDocumentPages(std::vector<GalleryPage> &pages);
+// The page of file name, font, symbol, date and time inputs (GalleryInputsPage.cpp).
+void AddInputsPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();
@@ -42,6 +46,9 @@ KVF_Glyph *GalleryMenus_AddContextMenu(KVF_Glyph *pageHolder);
 // The keys that open, and then close, the drop-down shown on the "menu-open" picture.
 void GalleryMenus_OpenMenuForPicture();
 void GalleryMenus_CloseMenuForPicture();
+// The same for the Standard menu with its Edit submenu open ("standard-menu-open").
+void GalleryMenus_OpenStandardEditMenuForPicture();
+void GalleryMenus_CloseStandardEditMenuForPicture();
 
 // The page of buttons, check boxes, radio groups, scroll bars, labels and pictures.
 KVF_Glyph *GalleryControlsPage();

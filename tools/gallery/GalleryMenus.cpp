@@ -1,5 +1,6 @@
 // The gallery's menus. The menu bar has a File menu (next and previous page, a Print item that no
-// glyph offers and so stays grey, Exit), a Pages menu with a check mark on the page shown and a
+// glyph offers and so stays grey, Exit), a Pages menu with a check mark on the page shown, a
+// Standard menu holding the standard application menus as a program's main menu builds them and a
 // Help menu with the framework's Debug submenu; a right click on a page shows a context menu with
 // the page moves and Exit in two sections.
 
@@ -9,6 +10,7 @@
 #include "KVF_DebugMenu.h"
 #include "KVF_Menu.h"
 #include "KVF_NullContainerGlyph.h"
+#include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVF_StandardCommands.h"
 #include "KV_InitializationService.h"
 
@@ -83,6 +85,12 @@ public:
         for (size_t i = 0; i < all.size(); ++i)
             pages->Add(new PageItem(all[i].Name, i), KVF_MenuElement::AddPosition_LastChild);
         root->Add(pages, KVF_MenuElement::AddPosition_LastChild);
+
+        // The application main menu's skeleton builds into any element; the gallery's tree owns
+        // what it builds.
+        auto *standard = new KVF_SubmenuParentMenuElement("&Standard");
+        KVF_PLUGIN_AppMainMenu(nullptr).BuildSubmenus(standard);
+        root->Add(standard, KVF_MenuElement::AddPosition_LastChild);
 
         // The developers' tools, as every framework program's Help menu carries them.
         auto *help = new KVF_SubmenuParentMenuElement("&Help");
@@ -163,4 +171,16 @@ void GalleryMenus_OpenMenuForPicture() {
 void GalleryMenus_CloseMenuForPicture() {
     W32SI_TypeKey(VK_ESCAPE); // the drop-down
     W32SI_TypeKey(VK_ESCAPE); // the bar
+}
+
+void GalleryMenus_OpenStandardEditMenuForPicture() {
+    W32SI_PressKey(VK_MENU, TRUE);
+    W32SI_TypeKey('S');
+    W32SI_PressKey(VK_MENU, FALSE);
+    W32SI_TypeKey('E');
+}
+
+void GalleryMenus_CloseStandardEditMenuForPicture() {
+    W32SI_TypeKey(VK_ESCAPE); // the Edit submenu
+    GalleryMenus_CloseMenuForPicture();
 }

@@ -45,5 +45,7 @@ std::vector<GalleryPage> GalleryPages() {
     pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddDialogPages(pages);
     AddListsPages(pages);
+    AddDocumentPages(pages);
+    AddInputsPages(pages);
     return pages;
 }

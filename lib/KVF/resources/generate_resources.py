@@ -621,6 +621,8 @@ def resources():
     yield from list_node_resources()
     yield from toolbar_button_resources()
     yield from glyph_browser_resources()
+    yield from popup_button_resources()
+    yield from calendar_resources()
     yield from workspace_resources()
 
 
@@ -687,6 +689,81 @@ def glyph_browser_resources():
     yield "KVF_Debug_GlyphBrowser_NotFocusChildBitmap.dib", browser_icon(0.0, 2.2, GREY)
 
 
+def main():
+    manifest = ["# Resources of the GUI framework, written by generate_resources.py."]
+    for file_name, data in resources():
+        with open(os.path.join(HERE, file_name), "wb") as out:
+            out.write(data)
+        name, extension = os.path.splitext(file_name)
+        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
+    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
+        out.write("\n".join(manifest) + "\n")
+
+
+# --- popup buttons of the value inputs -------------------------------------------------------------
+
+POPUP_BUTTON = (11, 9)
+
+# An ellipsis at the foot: the button opens a dialog.
+ELLIPSIS = [(x + d, y) for x in (1, 4, 7) for d in (0, 1) for y in (6, 7)]
+# A pair of braces: the button inserts a symbolic field.
+BRACES = ([(3, 0), (2, 1), (2, 2), (2, 3), (1, 4), (2, 5), (2, 6), (2, 7), (3, 8)] +
+          [(7, 0), (8, 1), (8, 2), (8, 3), (9, 4), (8, 5), (8, 6), (8, 7), (7, 8)])
+
+
+def popup_button_picture(points):
+    """Black on light grey, the two colours the bitmap button replaces by its own."""
+    width, height = POPUP_BUTTON
+    rows = [[SILVER] * width for _ in range(height)]
+    paint(rows, points, BLACK)
+    return packed_dib(width, height, 4, STANDARD16, rows)
+
+
+def popup_button_resources():
+    yield "KVF_ClientWithPopupButtonControlBitmap.dib", popup_button_picture(ELLIPSIS)
+    yield "KVF_InsertSymbolButtonBitmap.dib", popup_button_picture(BRACES)
+
+
+# --- calendar and dropdown date buttons -----------------------------------------------------------
+
+CALENDAR_ARROW = (9, 7)
+
+
+def left_triangle(left):
+    """A triangle four pixels wide pointing left, its tip in column `left`, on the middle row."""
+    return [(left + d, y) for d in range(4) for y in range(3 - d, 4 + d)]
+
+
+def calendar_arrow(points, mirrored):
+    width, height = CALENDAR_ARROW
+    rows = [[SILVER] * width for _ in range(height)]
+    paint(rows, [(width - 1 - x, y) if mirrored else (x, y) for x, y in points], BLACK)
+    return packed_dib(width, height, 4, STANDARD16, rows)
+
+
+SMALL_MARK = 9
+CHECK = [(1, 4), (2, 5), (3, 6), (4, 5), (5, 4), (6, 3), (7, 2)]
+CROSS = [(i, i) for i in range(1, 8)] + [(8 - i, i) for i in range(1, 8)]
+
+
+def small_mark(points):
+    """A two-pixel-thick mark, black on light grey."""
+    rows = grid(SMALL_MARK, SILVER)
+    paint(rows, points + [(x, y + 1) for x, y in points], BLACK)
+    return packed_dib(SMALL_MARK, SMALL_MARK, 4, STANDARD16, rows)
+
+
+def calendar_resources():
+    single = left_triangle(2)
+    double = left_triangle(0) + left_triangle(4)
+    yield "KVF_CalendarPreviousYearBitmap.dib", calendar_arrow(double, False)
+    yield "KVF_CalendarPreviousMonthBitmap.dib", calendar_arrow(single, False)
+    yield "KVF_CalendarNextMonthBitmap.dib", calendar_arrow(single, True)
+    yield "KVF_CalendarNextYearBitmap.dib", calendar_arrow(double, True)
+    yield "KVF_SmallAcceptCheckBitmap.dib", small_mark(CHECK)
+    yield "KVF_SmallCancelCrossBitmap.dib", small_mark(CROSS)
+
+
 # --- workspace items --------------------------------------------------------------------------------
 
 # The title-bar picture of a workspace item that names none of its own, 16 x 16 on light grey: a
@@ -716,17 +793,6 @@ def document_view_picture():
 
 def workspace_resources():
     yield "KVF_DefaultDocumentViewBitmap.dib", document_view_picture()
-
-
-def main():
-    manifest = ["# Resources of the GUI framework, written by generate_resources.py."]
-    for file_name, data in resources():
-        with open(os.path.join(HERE, file_name), "wb") as out:
-            out.write(data)
-        name, extension = os.path.splitext(file_name)
-        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
-    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
-        out.write("\n".join(manifest) + "\n")
 
 
 if __name__ == "__main__":

@@ -259,7 +259,13 @@ TEST(KVXML_Parser, IncludesResolveInsideTheDocumentFolderOnly) {
         {"<!DOCTYPE a SYSTEM '../" + outside.Path.filename().string() + "/secret.xml'><a/>",
          "The reference \"../"},
         {"<!DOCTYPE a SYSTEM 'nothing.dtd'><a/>", "nothing.dtd could not be found."},
+        // Redefining the readable ContextURI moves no reference elsewhere.
+        {"<a>[-define ContextURI 'file://" + outside.File("x.xml") + "'-][-include 'secret.xml'-]</a>",
+         "The file \"secret.xml\" could not be found."},
+        {"<a>[-include 'nested.xml' ContextURI='file://" + outside.File("x.xml") + "'-]</a>",
+         "The file \"secret.xml\" could not be found."},
     };
+    folder.Write("nested.xml", "<p>[-include 'secret.xml'-]</p>");
     for (const auto &c : cases) {
         const std::string file = folder.Write("case.xml", c.document);
         KVXML_RecordingParser p(KV_FileName(file.c_str()), KV_String(), 0);

@@ -94,6 +94,26 @@ TEST_F(CommonDialogs, FileNamesAnsweredInOrderPerKind) {
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
+// The user's choice of filter comes back in the record; an answer that names none keeps the
+// caller's, as a user who leaves the filter alone does.
+TEST_F(CommonDialogs, FileDialogAnswersTheChosenFilter) {
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_OPENFILE;
+    a.fileName = "plan.dat";
+    a.filterIndex = 2;
+    W32SI_QueueCommonDialogAnswer(&a);
+    QueueFileAnswer(W32SI_DIALOG_OPENFILE, "plan.txt");
+    char buffer[64] = "";
+    OPENFILENAMEA ofn = FileRecord(buffer, sizeof buffer);
+    ofn.lpstrFilter = "Data\0*.dat\0Text\0*.txt\0";
+    ofn.nFilterIndex = 1;
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(ofn.nFilterIndex, 2u);
+    EXPECT_EQ(LastRecord().openFileName.nFilterIndex, 1u);
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(ofn.nFilterIndex, 2u);
+}
+
 TEST_F(CommonDialogs, FileDialogFailures) {
     QueueFileAnswer(W32SI_DIALOG_OPENFILE, "/a/rather/long/name.txt");
     char small[8] = "";

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,50 @@ TEST_F(GalleryX11, TextPageLooksAsUnderTheHeadlessDisplay) {
 // The open dropdown is an override-redirect window of its own over the dialog.
 TEST_F(GalleryX11, ADialogWithItsDropdownOpenLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("dialogs-dropdown");
+}
+
+// The document pages: the browser, the print preview at four pages and the simple document
+// dialog. Each X screen is left beside the test as "gallery-x11-<page>.png", taken with xwd and
+// GraphicsMagick as a person would, when both are there. The preview's page pictures are drawn
+// oversampled by a factor that follows the time drawing takes, real time on the X server and
+// virtual time headless, so their small text may differ in a few pixels; every other pixel agrees.
+TEST_F(GalleryX11, DocumentPagesLookAsUnderTheHeadlessDisplay) {
+    for (const char *page : {"documents-browser", "documents-preview", "documents-simple-dialog"}) {
+        SCOPED_TRACE(page);
+        char folder[] = "/tmp/sondrel-gallery-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dump_ = std::string(folder) + "/page.rgb";
+        const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      page,
+                                      "--screen-dump",     dump_.c_str(), nullptr};
+        std::string out, errors;
+        ASSERT_EQ(x11test::RunProgram(headlessArgs, {{"SONDREL_DISPLAY", "headless"}}, "", &out, &errors), 0)
+            << errors;
+        std::vector<uint32_t> headless(size_t(kWidth) * kHeight);
+        {
+            std::ifstream in(dump_, std::ios::binary);
+            in.read(reinterpret_cast<char *>(headless.data()), std::streamsize(headless.size() * 4));
+            ASSERT_TRUE(in) << "no screen dump";
+        }
+        std::remove(dump_.c_str());
+        rmdir(folder);
+        dump_.clear();
+
+        auto program = StartUnderX11({"--show", page});
+        ASSERT_NE(program, nullptr);
+        std::string line;
+        ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+        const long differing = Differences(headless);
+        if (std::string(page) == "documents-preview")
+            EXPECT_LT(differing, long(kWidth) * kHeight / 100);
+        else
+            EXPECT_EQ(differing, 0);
+        if (std::system("command -v xwd > /dev/null 2>&1 && command -v gm > /dev/null 2>&1") == 0) {
+            const std::string png = std::string("gallery-x11-") + page + ".png";
+            const std::string command =
+                "xwd -root -silent -display '" + server_->Display() + "' | gm convert xwd:- '" + png + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
 }
 
 TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {

@@ -1,0 +1,87 @@
+#pragma once
+// The framework test host in a folder of its own: the host program is hard-linked (or copied)
+// into a new temporary folder, so that its configuration file, debug log and the files it writes
+// belong to this test alone, and is started there with a script of steps (see the host's source).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+class HostFolder {
+public:
+    static constexpr const char *ConfigurationName = "Framework Test Host.cfg";
+
+    HostFolder() {
+        char pattern[] = "/tmp/kvf-host-XXXXXX";
+        Root = mkdtemp(pattern);
+        std::error_code ec;
+        std::filesystem::create_hard_link(FRAMEWORK_TEST_HOST, Root / "host", ec);
+        if (ec)
+            std::filesystem::copy_file(FRAMEWORK_TEST_HOST, Root / "host");
+    }
+    ~HostFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+
+    // Runs the host with the script's lines; answers its exit code. The files it wrote in the
+    // previous run stay, but for the stage and report records, which start afresh.
+    int Run(const std::vector<std::string> &script) {
+        std::filesystem::remove(Root / "stages.txt");
+        std::filesystem::remove(Root / "report.txt");
+        std::ofstream out(Root / "host-script.txt");
+        for (const std::string &line : script)
+            out << line << '\n';
+        out.close();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir("/") != 0)
+                _exit(126);
+            setenv("SONDREL_DISPLAY", "headless", 1);
+            const std::string program = (Root / "host").string();
+            execl(program.c_str(), program.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path File(const std::string &name) const { return Root / name; }
+    std::filesystem::path Configuration() const { return Root / ConfigurationName; }
+    std::string Text(const std::string &name) const {
+        std::ifstream in(Root / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string &name, const std::string &bytes) const {
+        std::ofstream(Root / name, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> Lines(const std::string &name) const {
+        std::vector<std::string> lines;
+        std::istringstream in(Text(name));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    // The values of the report lines that begin with the word, in order.
+    std::vector<std::string> Reported(const std::string &word) const {
+        std::vector<std::string> values;
+        for (const std::string &line : Lines("report.txt"))
+            if (line.rfind(word + " ", 0) == 0)
+                values.push_back(line.substr(word.size() + 1));
+        return values;
+    }
+    // The program's debug log of its last run.
+    std::string DebugLog() const { return Text("host.log"); }
+
+    std::filesystem::path Root;
+};

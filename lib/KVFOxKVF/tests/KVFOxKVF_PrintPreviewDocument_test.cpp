@@ -1,0 +1,213 @@
+// The print preview as a user meets it on the headless display: opened over a program, driven
+// with keys and the mouse, printing the pages picked with the selection tool through the virtual
+// printer, and closed again. The four-page screen is left beside the test as
+// "print-preview-four-pages.png", and the printed pages as PNGs of pdftoppm.
+
+#include "KVFOxKVFTestSupport.h"
+#include "KVFOxKVF_PrintPreviewDocument.h"
+#include "KVFOxKVF_PrintPreviewPageDisplayGlyph.h"
+
+#include "../../KVF/tests/KVFControlTestSupport.h"
+#include "KVF_ActionQueue.h"
+#include "KVF_ButtonCommandAdaptorGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_TopLevelGlyph.h"
+#include "KVF_Window.h"
+#include "KVF_WindowBorderGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <w32_commdlg_functions.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kvfoxkvf_test;
+using PageDisplay = KVFOxKVF_PrintPreviewPageDisplayGlyph;
+
+// Every glyph of a type in a tree, in tree order.
+template <class T> void Collect(KVF_Glyph *g, std::vector<T *> &found) {
+    if (auto *t = dynamic_cast<T *>(g))
+        found.push_back(t);
+    for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
+        Collect(c, found);
+}
+
+template <class T> std::vector<T *> InFocusWindow() {
+    std::vector<T *> found;
+    if (KVF_Window *w = KVF_Window::GetFocusWindow())
+        Collect(static_cast<KVF_Glyph *>(w->GetTopLevelGlyph()), found);
+    return found;
+}
+
+PageDisplay *Preview() {
+    const auto displays = InFocusWindow<PageDisplay>();
+    return displays.empty() ? nullptr : displays[0];
+}
+
+// The pages-shown text next to the buttons.
+std::string StatusText() {
+    for (KVF_StoredLabelGlyph *label : InFocusWindow<KVF_StoredLabelGlyph>())
+        if (Str(label->GetLabelText()).find(" of ") != std::string::npos)
+            return Str(label->GetLabelText());
+    return "<no status>";
+}
+
+// The title the dialog's frame shows.
+std::string FocusWindowTitle() {
+    const auto borders = InFocusWindow<KVF_WindowBorderGlyph>();
+    return borders.empty() ? "<no frame>" : Str(borders[0]->GetOptions()->GetTitleBarText());
+}
+
+void ClickGlyph(KVF_Glyph *glyph, KVF_Point at, std::vector<UINT> modifiers = {}) {
+    const KVF_Point p = glyph->GlyphToScreen(at);
+    for (UINT vk : modifiers)
+        W32SI_PressKey(vk, TRUE);
+    W32SI_Click(p.x, p.y, VK_LBUTTON);
+    for (UINT vk : modifiers)
+        W32SI_PressKey(vk, FALSE);
+}
+
+// A click on the sheet in slot k of the grid.
+void ClickSheet(int32_t slot, std::vector<UINT> modifiers = {}) {
+    PageDisplay *display = Preview();
+    ClickGlyph(display, Centre(display->GetImageLayout().PaperRects[slot]), std::move(modifiers));
+}
+
+void TypeWith(UINT modifier, UINT vk) {
+    W32SI_PressKey(modifier, TRUE);
+    W32SI_TypeKey(vk);
+    W32SI_PressKey(modifier, FALSE);
+}
+
+std::string Selected() {
+    std::string pages;
+    PageDisplay *display = Preview();
+    for (int32_t i = 0; i < display->GetNumPages(); ++i)
+        if (display->IsPageSelected(i))
+            pages += (pages.empty() ? "" : " ") + std::to_string(i + 1);
+    return pages;
+}
+
+TEST(KVFOxKVF_PrintPreviewDocument, PagesKeysSelectionAndPrintingTheSelectedPages) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ScratchFolder output;
+    W32SI_SetPrintOutputFolder(output.Path().string().c_str());
+    const std::filesystem::path pdf = output.Path("Report fixture.pdf");
+    std::vector<std::string> notes;
+    auto note = [&](std::string s) {
+        notes.push_back(std::move(s));
+        KeepGoing();
+    };
+    bool closed = false;
+    RunProgramHere([] { return new FixedGlyph(KVF_Point(200, 100)); },
+                   {
+                       [&] {
+                           // The modal loop runs outside the script's step, as a program's command.
+                           KVF_ActionQueue::QueueOnetimeAction(KV_Functor<void>([&] {
+                               KVFOxKVF_PrintPreviewDocument(ReportFixtureDocument(), 0);
+                               closed = true;
+                           }));
+                           KeepGoing();
+                       },
+                       [&] {
+                           note(FocusWindowTitle() + " | " + StatusText() + " | files " +
+                                std::to_string(FilesIn(output.Path()).size()));
+                       },
+                       [] { TypeWith(VK_CONTROL, '3'); },
+                       [&] {
+                           W32SI_SaveScreenPng("print-preview-four-pages.png", nullptr);
+                           note(StatusText());
+                       },
+                       // The selection tool, then pages 2 and 4.
+                       [] {
+                           auto tools = InFocusWindow<KVF_ButtonCommandAdaptorGlyph>();
+                           ClickGlyph(tools.at(1), Centre(tools.at(1)->GetBorderRect()));
+                       },
+                       [] { ClickSheet(1); },
+                       [] { ClickSheet(3); },
+                       [&] { note(Selected()); },
+                       [&] {
+                           W32SI_CommonDialogAnswer selection;
+                           selection.kind = W32SI_DIALOG_PRINT;
+                           selection.printChoice = PD_SELECTION;
+                           W32SI_QueueCommonDialogAnswer(&selection);
+                           TypeWith(VK_CONTROL, 'P');
+                       },
+                       [&] { note("printed " + std::to_string(PdfInfoPages(pdf))); },
+                       // A screen on: Shift-click selects from the last click to page 7,
+                       // Ctrl-click on page 5 unselects 5 to 7 again.
+                       [] { W32SI_TypeKey(VK_NEXT); },
+                       [&] { note(StatusText()); },
+                       [] { ClickSheet(2, {VK_SHIFT}); },
+                       [&] { note(Selected()); },
+                       [] { ClickSheet(0, {VK_CONTROL}); },
+                       [&] { note(Selected()); },
+                       // Alt with P does nothing; zooming in from four pages shows two.
+                       [] { TypeWith(VK_MENU, 'P'); },
+                       [] { W32SI_TypeKey(VK_OEM_PLUS); },
+                       [&] { note(StatusText()); },
+                       [] { W32SI_TypeKey(VK_ESCAPE); },
+                       [&] { note(closed ? "closed" : "open"); },
+                   });
+    const std::vector<std::string> expected = {
+        "Generic Application 1.0 - Print Preview - Report fixture | Page 1 of 13 | files 0",
+        "Pages 1 through 4 of 13",
+        "2 4",
+        "printed 2",
+        "Pages 5 through 8 of 13",
+        "2 4 5 6 7",
+        "2 4",
+        "Pages 5 through 6 of 13",
+        "closed",
+    };
+    EXPECT_EQ(notes, expected);
+    if (HaveTool("pdftoppm") && std::filesystem::exists(pdf))
+        OutputOf("pdftoppm -r 40 -png '" + pdf.string() + "' print-preview-selected-page");
+}
+
+TEST(KVFOxKVF_PrintPreviewDocument, AnUnnamedDocumentsTitleAndThePageSetupKey) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    ScratchFolder output;
+    W32SI_SetPrintOutputFolder(output.Path().string().c_str());
+    std::vector<std::string> notes;
+    RunProgramHere([] { return new FixedGlyph(KVF_Point(200, 100)); },
+                   {
+                       [] {
+                           KVF_ActionQueue::QueueOnetimeAction(KV_Functor<void>([] {
+                               KVFOxKVF_PrintPreviewDocument(MarkupDocument("<kvfo_para>One</kvfo_para>", ""),
+                                                             0);
+                           }));
+                           KeepGoing();
+                       },
+                       [&] {
+                           notes.push_back(FocusWindowTitle());
+                           KeepGoing();
+                       },
+                       // Ctrl+Shift+P asks for the page setup (the scripted user cancels it).
+                       [] {
+                           W32SI_PressKey(VK_SHIFT, TRUE);
+                           TypeWith(VK_CONTROL, 'P');
+                           W32SI_PressKey(VK_SHIFT, FALSE);
+                       },
+                       [&] {
+                           W32SI_CommonDialogRecord record{};
+                           const int n = W32SI_GetCommonDialogRecordCount();
+                           notes.push_back(n > 0 && W32SI_GetCommonDialogRecord(n - 1, &record) &&
+                                                   record.kind == W32SI_DIALOG_PAGESETUP
+                                               ? "page setup asked"
+                                               : "no page setup");
+                           notes.push_back(StatusText());
+                           KeepGoing();
+                       },
+                       [] { W32SI_TypeKey(VK_RETURN); },
+                   });
+    EXPECT_EQ(notes, (std::vector<std::string>{"Generic Application 1.0 - Print Preview", "page setup asked",
+                                               "Page 1 of 1"}));
+    EXPECT_EQ(FilesIn(output.Path()), std::vector<std::string>{});
+}
+
+} // namespace
