@@ -245,6 +245,9 @@ void KVF_PLUGIN_OverlappedWorkspacePaneGlyph::Add(KVF_PLUGIN_WorkspaceItemGlyph 
     ItemList.AddToTail(item);
     item->SetContainingPane(this);
     item->UpdateItemBorderOptions();
+    // The new options rebuilt the title bar: the border asks for its size afresh.
+    if (KVF_WindowBorderGlyph *border = item->GetItemClientBorder())
+        border->InvalidateToResizeAnchor();
     if (!item->GetLocalRegistryFolder().GetFolderIfExists(PaneInfoFolder))
         InitializeItemLocalRegistryEntries(item);
     Background->AddChild(item);

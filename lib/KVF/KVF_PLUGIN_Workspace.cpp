@@ -52,6 +52,9 @@ void KVF_PLUGIN_WorkspaceItemGlyph::InitializeSelf() {
     ItemClientBorder->AddTitleBarHelpTopic("KVF_PLUGIN_Workspace_DocumentTitleBar_id", 0);
     SetClient(ItemClientBorder);
     KV_SetInt32(&LocalRegistryFolder, ItemCountKey, ++ItemCounter);
+    // An item added to its pane before its tree was initialized had no border to set up then.
+    if (ContainingPane)
+        UpdateItemBorderOptions();
 }
 
 KVF_Glyph *KVF_PLUGIN_WorkspaceItemGlyph::Init_CreateClient() {
