@@ -1,5 +1,6 @@
 #include "KVF_PLUGIN_DocumentType.h"
 
+#include "KVF_PLUGIN_AppMainMenu.h"
 #include "KV_Array.h"
 #include "KV_Assert.h"
 #include "KV_StringSubroutines.h"
@@ -33,6 +34,8 @@ void KVF_PLUGIN_DocumentType::Initialize() {
 }
 
 void KVF_PLUGIN_DocumentType::InitializeAppIntercomponentLinks() {
+    if (KVF_PLUGIN_AppMainMenu *menu = KVF_PLUGIN_GetAppMainMenu())
+        Init_InitializeMainMenuLinks(menu);
     for (KV_Iterator<KVF_PLUGIN_DocumentViewType *> it = ViewTypes.GetIterator(); it.IsValid();
          it.Increment())
         it.Value()->InitializeAppIntercomponentLinks();

@@ -6,6 +6,7 @@
 #include "KVF_PLUGIN_DocumentType.h"
 
 #include "KVFTestSupport.h"
+#include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_Exception.h"
 #include "KV_SeekableStreamSource.h"
@@ -65,6 +66,7 @@ void Note(const std::string &step) {
 class TextViewType : public KVF_PLUGIN_DocumentViewType {
 public:
     void Initialize() override { Note("view initialized"); }
+    void Init_InitializeMainMenuLinks(KVF_PLUGIN_AppMainMenu *) override { Note("view menu links"); }
 };
 
 // Writes a text through the sink; told to, it fails half-way, after the first half was written.
@@ -136,6 +138,7 @@ public:
         AddReadFilter(KV_UniquePtr<KVF_PLUGIN_DocumentReadFilter>(ContextReader));
     }
     void Init_AddReadRedirectionFilters() override { Note("add redirection filters"); }
+    void Init_InitializeMainMenuLinks(KVF_PLUGIN_AppMainMenu *) override { Note("type menu links"); }
 
     KV_String Name = "text";
     bool WithViews = true;
@@ -158,6 +161,23 @@ TEST(KVF_PLUGIN_DocumentType, ViewTypesAreAddedAndInitializedBeforeAnyFilter) {
     EXPECT_EQ(type.GetDefaultViewType(), type.GetDocumentViewTypeIterator().Value());
     EXPECT_EQ(KV_CountElements(type.GetDocumentWriteFilterIterator()), 2);
     EXPECT_FALSE(type.GetDocumentReadRedirectionFilterIterator().IsValid());
+}
+
+TEST(KVF_PLUGIN_DocumentType, MenuLinksAreMadeOnlyWithAMainMenuTypeFirst) {
+    EnsureFrameworkInitialized();
+    TextDocumentType type;
+    type.Initialize();
+    std::vector<std::string> steps;
+    Steps = &steps;
+    type.InitializeAppIntercomponentLinks();
+    EXPECT_TRUE(steps.empty()) << "no main menu yet";
+    KVF_PLUGIN_AppMainMenuPlugin menuPlugin;
+    menuPlugin.Initialize(KV_InitializationService::Stage_InitializeDefinition);
+    menuPlugin.Initialize(KV_InitializationService::Stage_InitializeTranslationUnit);
+    type.InitializeAppIntercomponentLinks();
+    menuPlugin.Initialize(KV_InitializationService::Stage_DeinitializeDefinition);
+    Steps = nullptr;
+    EXPECT_EQ(steps, (std::vector<std::string>{"type menu links", "view menu links"}));
 }
 
 TEST(KVF_PLUGIN_DocumentType, ATypeWithoutViewsFailsAtInitialize) {
