@@ -59,6 +59,9 @@ KVF_Glyph *GalleryNumbersPage();
 // The page of adjustable panes, a dual pane and LED bars (GalleryPanesPage.cpp).
 KVF_Glyph *GalleryPanesPage();
 
+// The page of two workspace items in an overlapped pane (GalleryWorkspacePage.cpp).
+KVF_Glyph *GalleryWorkspacePage();
+
 // The page of text edits (GalleryTextPage.cpp); opening it focuses its single-line edit.
 KVF_Glyph *GalleryTextPage();
 void GalleryTextPage_Open();

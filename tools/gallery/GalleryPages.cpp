@@ -46,5 +46,6 @@ std::vector<GalleryPage> GalleryPages() {
     AddListsPages(pages);
     AddDocumentPages(pages);
     AddInputsPages(pages);
+    pages.push_back({"workspace", &GalleryWorkspacePage});
     return pages;
 }

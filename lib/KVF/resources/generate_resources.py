@@ -624,6 +624,7 @@ def resources():
     yield from popup_button_resources()
     yield from calendar_resources()
     yield from standard_toolbar_resources()
+    yield from workspace_resources()
 
 
 # --- toolbar buttons of the simple grid --------------------------------------------------------------
@@ -852,6 +853,37 @@ def calendar_resources():
     yield "KVF_CalendarNextYearBitmap.dib", calendar_arrow(double, True)
     yield "KVF_SmallAcceptCheckBitmap.dib", small_mark(CHECK)
     yield "KVF_SmallCancelCrossBitmap.dib", small_mark(CROSS)
+
+
+# --- workspace items --------------------------------------------------------------------------------
+
+# The title-bar picture of a workspace item that names none of its own, 16 x 16 on light grey: a
+# white page with a folded top right corner, a black outline and four navy lines of text.
+DOCUMENT_VIEW = 16
+
+
+def document_view_picture():
+    rows = grid(DOCUMENT_VIEW, SILVER)
+    left, top, right, bottom, fold = 2, 1, 13, 14, 4
+    for y in range(top, bottom + 1):
+        for x in range(left, right + 1):
+            if x - left + (top + fold - y) <= right - left:
+                rows[y][x] = WHITE
+    outline = ([(x, top) for x in range(left, right - fold + 1)] +
+               [(x, bottom) for x in range(left, right + 1)] +
+               [(left, y) for y in range(top, bottom + 1)] +
+               [(right, y) for y in range(top + fold, bottom + 1)] +
+               [(right - fold + i, top + i) for i in range(fold + 1)] +
+               [(right - fold, y) for y in range(top, top + fold + 1)] +
+               [(x, top + fold) for x in range(right - fold, right + 1)])
+    paint(rows, outline, BLACK)
+    for y in (6, 8, 10, 12):
+        paint(rows, [(x, y) for x in range(left + 2, right - 1)], NAVY)
+    return packed_dib(DOCUMENT_VIEW, DOCUMENT_VIEW, 4, STANDARD16, rows)
+
+
+def workspace_resources():
+    yield "KVF_DefaultDocumentViewBitmap.dib", document_view_picture()
 
 
 if __name__ == "__main__":
