@@ -141,11 +141,8 @@ public:
         SearchDirection_Backward = 0,
         SearchDirection_Forward = 1,
     };
-    enum ScrollBarVisibilityType : int32_t {
-        ScrollBarVisibility_Never = ::ScrollBarVisibility_Never,
-        ScrollBarVisibility_Always = ::ScrollBarVisibility_Always,
-        ScrollBarVisibility_AsNeeded = ::ScrollBarVisibility_AsNeeded,
-    };
+    // The scroll bars' own visibility choices.
+    using ScrollBarVisibilityType = KVF_ScrollBarVisibilityType;
     // What a restored view does to an element the saved view knows nothing of.
     enum LoadUserConfiguration_DefaultElementOpenStateType : int32_t {
         DefaultElementOpenState_Open = 0,

@@ -13,6 +13,8 @@ public:
     ~KVF_NamedUIDEditGlyph() override;
 
     // Sends no change notification.
+    // The text edit\'s own SetValue sets the text.
+    using KVF_TextEditGlyph::SetValue;
     void SetValue(const KV_NamedUID &value);
     // The current text as the name, with the UID last given to SetValue (all zero before).
     KV_NamedUID GetValue();

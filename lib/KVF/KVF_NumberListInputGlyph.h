@@ -18,6 +18,8 @@ public:
 
     // Every element must lie within the limits and there must be at least the least number of
     // them; sends no notification.
+    // The text edit\'s own SetValue sets the text.
+    using KVF_TextEditGlyph::SetValue;
     void SetValue(KV_ReadOnlyIterator<T> elements);
     // Iterates the stored list; valid until the list next changes.
     KV_ReadOnlyIterator<T> GetValue() const { return List.GetIterator(); }

@@ -18,6 +18,8 @@ public:
     ~KVF_IntegerInputGlyph() override;
 
     // Sets the value and its text; sends no change notification.
+    // The text edit\'s own SetValue sets the text.
+    using KVF_TextEditGlyph::SetValue;
     void SetValue(int32_t value);
     // The last value that parsed or was set.
     int32_t GetValue() const { return Value; }
@@ -54,6 +56,8 @@ public:
     ~KVF_FloatInputGlyph() override;
 
     // Sets the value and its text (empty for the undefined value); sends no change notification.
+    // The text edit\'s own SetValue sets the text.
+    using KVF_TextEditGlyph::SetValue;
     void SetValue(double value);
     // The last value that parsed or was set.
     double GetValue() const { return Value; }

@@ -45,7 +45,7 @@ public:
     KVF_SelectableClientNullContainerGlyph *GetSelectableClientContainer() const { return ClientContainer; }
 
 private:
-    LocationOfTabsType LocationOfTabs;
+    [[maybe_unused]] LocationOfTabsType LocationOfTabs;
     KVF_SelectableClientNullContainerGlyph *ClientContainer;
     KVF_TabSelectableClientGlyph_TabButtonGroup *TabButtonGroup;
 };
@@ -117,7 +117,7 @@ private:
     KVR_Color TabFillColor(const TabInfoType &tab) const;
     void DrawTab(KVF_Canvas &canvas, const TabInfoType &tab, KVF_Coordinate textHeight);
 
-    LocationOfTabsType LocationOfTabs;
+    [[maybe_unused]] LocationOfTabsType LocationOfTabs;
     KVF_TabSelectableClientGlyph *Owner;
     int32_t NumberOfTabs = 0;
     std::vector<TabInfoType> TabInfo;

@@ -440,7 +440,7 @@ int32_t KVF_TextEditGlyph::Cust_AutoResizeMaxNumLines() const {
 }
 
 int32_t KVF_TextEditGlyph::Cust_GetTabWidth(int32_t, const int32_t *widthTable) const {
-    return widthTable['\t'];
+    return widthTable[static_cast<unsigned char>('\t')];
 }
 
 KV_String KVF_TextEditGlyph::Cust_PreprocessPastedText(const KV_String &text) const {
