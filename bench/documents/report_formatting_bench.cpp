@@ -72,15 +72,7 @@ template <class F> double BestOf(int runs, F &&f) {
 int main(int argc, char **argv) {
     const int chapters = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const std::string text = Report(chapters);
-    KVRPT_FormattingStylesheetOptions options;
-    options.SetShowTitlePage(true);
-    options.SetShowTableOfContents(true);
-    options.SetGenerateBodyPageFrames(true);
-    options.SetAutoPrefixSections(true);
-    options.SetAutoPrefixCaptions(true);
-    options.SetChapterTitleStyle(KVRPT_FormattingStylesheetOptions::ChapterTitleStyle_Table);
-    options.SetChapterPageBreak(KVRPT_FormattingStylesheetOptions::PageBreak_OddPage);
-    const KVXTR_Stylesheet stylesheet = KVRPT_GetFormattingStylesheet(options);
+    const KVXTR_Stylesheet stylesheet = KVRPT_GetFormattingStylesheet(KVRPT_GetHelpFormattingOptions());
 
     const double reading = BestOf(3, [&] { Read(text); });
     const KVXML_Tree tree = Read(text);

@@ -15,25 +15,13 @@
 #include "KV_URI.h"
 
 namespace {
-KVRPT_FormattingStylesheetOptions HelpFormattingOptions() {
-    KVRPT_FormattingStylesheetOptions options;
-    options.SetShowTitlePage(true);
-    options.SetShowTableOfContents(true);
-    options.SetGenerateBodyPageFrames(true);
-    options.SetAutoPrefixSections(true);
-    options.SetAutoPrefixCaptions(true);
-    options.SetChapterTitleStyle(KVRPT_FormattingStylesheetOptions::ChapterTitleStyle_Table);
-    options.SetChapterPageBreak(KVRPT_FormattingStylesheetOptions::PageBreak_OddPage);
-    return options;
-}
-
 // The guide formatted, or the parse error's display in its place.
 KV_String FormattedGuideText(const KV_FileName &helpFile) {
     try {
         KVXML_Reader reader(helpFile, helpFile.GetPathName());
         reader.SetDTD(KVRPT_GetReportDTD());
         const KVXML_Tree tree = reader.Read();
-        return KVRPT_GetFormattingStylesheet(HelpFormattingOptions()).Apply(tree);
+        return KVRPT_GetFormattingStylesheet(KVRPT_GetHelpFormattingOptions()).Apply(tree);
     } catch (const KV_AbstractTextStreamParserException &e) {
         return KVFO_FormatXMLParsingErrorForDisplay(e.GetSourceBuffer(), e, KV_String(), e.GetSourceLine(),
                                                     e.GetSourceColumn());

@@ -54,3 +54,15 @@ KV_String KVRPT_FormattingStylesheet_GetCurrentPrimarySectionCountLabel(
     return KVRPT_FormattingStylesheet_GetSectionTypeNameFromCode(type) + " " +
            KVRPT_FormattingStylesheet_GetCurrentPrimarySectionCount(index, type);
 }
+
+KVRPT_FormattingStylesheetOptions KVRPT_GetHelpFormattingOptions() {
+    KVRPT_FormattingStylesheetOptions options;
+    options.SetShowTitlePage(true);
+    options.SetShowTableOfContents(true);
+    options.SetGenerateBodyPageFrames(true);
+    options.SetAutoPrefixSections(true);
+    options.SetAutoPrefixCaptions(true);
+    options.SetChapterTitleStyle(KVRPT_FormattingStylesheetOptions::ChapterTitleStyle_Table);
+    options.SetChapterPageBreak(KVRPT_FormattingStylesheetOptions::PageBreak_OddPage);
+    return options;
+}

@@ -44,6 +44,10 @@ private:
     PageBreakType ChapterPageBreak = PageBreak_None;
 };
 
+// The options of the user's guide and every help page: all five switches on, chapter headings as
+// tables, chapters starting on an odd page.
+KVRPT_FormattingStylesheetOptions KVRPT_GetHelpFormattingOptions();
+
 enum KVRPT_FormattingStylesheet_SectionTypeType : int32_t {
     KVRPT_FormattingStylesheet_SectionType_Default = 0,
     KVRPT_FormattingStylesheet_SectionType_Appendix = 1,

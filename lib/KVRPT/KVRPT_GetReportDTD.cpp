@@ -42,21 +42,41 @@ const MetricEntity MetricEntities[] = {
     {"company_country", [](const KV_ApplicationMetrics &m) { return m.GetCompanyCountry(); }},
 };
 
+// The metrics' texts as entity text: an entity's text is parsed where it is used, so markup
+// characters are escaped and a company called "R&D" reads as typed.
+KV_String EntityText(const KV_String &value) {
+    return KVXML_EncodeSpecialCharacters(value, KVXML_Encode_LessThan | KVXML_Encode_GreaterThan |
+                                                    KVXML_Encode_Ampersand);
+}
+
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), size_t(s.GetLength()));
+}
+
 KVXML_DocumentTypeDefinition ParseReportDTD() {
     KVXML_DocumentTypeDefinitionParser parser(KV_AbsoluteURI("intres:KVRPT_ReportDTD", 0), KV_String());
     KVXML_DocumentTypeDefinition dtd = parser.Parse();
     const KV_ApplicationMetrics &metrics = *KV_GetApplicationMetrics();
-    // An entity's text is parsed where it is used, so the metrics' texts are declared with their
-    // markup characters escaped: a company called "R&D" then reads as typed.
     for (const MetricEntity &entity : MetricEntities)
-        dtd.DeclareInternalGeneralParsedEntity(
-            entity.Name, KVXML_EncodeSpecialCharacters(entity.Value(metrics), KVXML_Encode_LessThan |
-                                                                                  KVXML_Encode_GreaterThan |
-                                                                                  KVXML_Encode_Ampersand));
+        dtd.DeclareInternalGeneralParsedEntity(entity.Name, EntityText(entity.Value(metrics)));
     return dtd;
 }
 
 } // namespace
+
+KV_String KVRPT_GetReportDTDTextWithRunTimeEntities() {
+    KV_String text = KV_AbsoluteURI("intres:KVRPT_ReportDTD", 0).GetResource();
+    const KV_ApplicationMetrics &metrics = *KV_GetApplicationMetrics();
+    for (const MetricEntity &entity : MetricEntities) {
+        // A literal in a DTD has its character references replaced when it is declared, so the
+        // escaped text is escaped once more ("&" itself, "%" and the quote that delimits it).
+        std::string literal;
+        for (const char c : Str(EntityText(entity.Value(metrics))))
+            literal += c == '&' ? "&#38;" : c == '%' ? "&#37;" : c == '\'' ? "&#39;" : std::string(1, c);
+        text += KV_String("\n<!ENTITY ") + entity.Name + " '" + literal.c_str() + "'>";
+    }
+    return text + "\n";
+}
 
 KVXML_DocumentTypeDefinition KVRPT_GetReportDTD() {
     // A throwing initialiser leaves the static unbuilt, so a later call tries again.

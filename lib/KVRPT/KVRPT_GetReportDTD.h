@@ -12,6 +12,8 @@
 // The report DTD with its run-time entities. The first call parses it; a failure passes out and
 // the next call tries again.
 KVXML_DocumentTypeDefinition KVRPT_GetReportDTD();
+// The same DTD as text, its run-time entities declared after it, for outside validators.
+KV_String KVRPT_GetReportDTDTextWithRunTimeEntities();
 
 struct KVRPT_RPTFileUtil_GetLinkedFiles_ElementAttributeNamePair {
     KV_String ElementName;

@@ -47,14 +47,7 @@ KVFO_Document SampleDocument() {
     const KV_String report(SampleReport);
     KVXML_Reader reader(report, KV_String());
     reader.SetDTD(KVRPT_GetReportDTD());
-    KVRPT_FormattingStylesheetOptions o;
-    o.SetShowTitlePage(true);
-    o.SetShowTableOfContents(true);
-    o.SetGenerateBodyPageFrames(true);
-    o.SetAutoPrefixSections(true);
-    o.SetAutoPrefixCaptions(true);
-    o.SetChapterTitleStyle(KVRPT_FormattingStylesheetOptions::ChapterTitleStyle_Table);
-    o.SetChapterPageBreak(KVRPT_FormattingStylesheetOptions::PageBreak_OddPage);
+    const KVRPT_FormattingStylesheetOptions o = KVRPT_GetHelpFormattingOptions();
     KVXML_Reader formatted(KVRPT_GetFormattingStylesheet(o).Apply(reader.Read()), KV_String());
     formatted.SetDTD(KVFO_GetDocumentDTD());
     KVFO_Document document;

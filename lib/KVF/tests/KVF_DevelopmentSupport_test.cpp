@@ -425,30 +425,7 @@ const char *const GuideText =
 // The report DTD with the program's entities, for xmllint.
 fs::path WriteReportDTD(const fs::path &folder) {
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
-    std::string dtd = Str(KV_LoadResourceIntoString("KVRPT_REPORTDTD", KV_String()));
-    for (const char *name : {"app_version",
-                             "app_build",
-                             "app_name",
-                             "app_short_description",
-                             "app_long_description",
-                             "app_home_page_url",
-                             "app_web_name",
-                             "app_copyright",
-                             "app_trademarks",
-                             "company_name",
-                             "company_location",
-                             "company_email_address",
-                             "company_home_page_url",
-                             "company_facebook_url",
-                             "company_phone_number",
-                             "company_street_address",
-                             "company_city",
-                             "company_state_abbreviation",
-                             "company_state",
-                             "company_zip_code",
-                             "company_country"})
-        dtd += std::string("<!ENTITY ") + name + " 'x'>\n";
-    WriteText(folder / "report.dtd", dtd);
+    WriteText(folder / "report.dtd", Str(KVRPT_GetReportDTDTextWithRunTimeEntities()));
     return folder / "report.dtd";
 }
 

@@ -50,14 +50,7 @@ KVFO_Document ReportFixtureDocument() {
     reader.SetDTD(KVRPT_GetReportDTD());
     // The fixture holds an element whose rule reports a failed assertion and goes on.
     ScopedBadAssertAction logging(KV_BadAssertAction_LogAndContinue);
-    KVRPT_FormattingStylesheetOptions o;
-    o.SetShowTitlePage(true);
-    o.SetShowTableOfContents(true);
-    o.SetGenerateBodyPageFrames(true);
-    o.SetAutoPrefixSections(true);
-    o.SetAutoPrefixCaptions(true);
-    o.SetChapterTitleStyle(KVRPT_FormattingStylesheetOptions::ChapterTitleStyle_Table);
-    o.SetChapterPageBreak(KVRPT_FormattingStylesheetOptions::PageBreak_OddPage);
+    const KVRPT_FormattingStylesheetOptions o = KVRPT_GetHelpFormattingOptions();
     KVFO_Document document = ParseFormatted(Str(KVRPT_GetFormattingStylesheet(o).Apply(reader.Read())));
     document.SetName("Report fixture");
     KVFO_ExternalContext context = document.GetExternalContext();

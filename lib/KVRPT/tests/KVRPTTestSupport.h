@@ -45,15 +45,7 @@ inline KVXML_Tree ReadValidReport(const std::string &text) {
 
 // The options the help display formats with: every switch on, table headings, odd-page breaks.
 inline KVRPT_FormattingStylesheetOptions HelpOptions() {
-    KVRPT_FormattingStylesheetOptions o;
-    o.SetShowTitlePage(true);
-    o.SetShowTableOfContents(true);
-    o.SetGenerateBodyPageFrames(true);
-    o.SetAutoPrefixSections(true);
-    o.SetAutoPrefixCaptions(true);
-    o.SetChapterTitleStyle(KVRPT_FormattingStylesheetOptions::ChapterTitleStyle_Table);
-    o.SetChapterPageBreak(KVRPT_FormattingStylesheetOptions::PageBreak_OddPage);
-    return o;
+    return KVRPT_GetHelpFormattingOptions();
 }
 
 inline std::string Format(const KVXML_Tree &tree, const KVRPT_FormattingStylesheetOptions &options = {}) {

@@ -55,29 +55,7 @@ TEST(KVRPT_GetReportDTD, XmllintAcceptsTheFixtureUnderTheDTDWithItsRunTimeEntiti
         GTEST_SKIP() << "xmllint is not installed";
     const auto folder = std::filesystem::temp_directory_path() / ("kvrpt_dtd_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::string dtd = Str(KV_LoadResourceIntoString("KVRPT_REPORTDTD", KV_String()));
-    for (const char *name : {"app_version",
-                             "app_build",
-                             "app_name",
-                             "app_short_description",
-                             "app_long_description",
-                             "app_home_page_url",
-                             "app_web_name",
-                             "app_copyright",
-                             "app_trademarks",
-                             "company_name",
-                             "company_location",
-                             "company_email_address",
-                             "company_home_page_url",
-                             "company_facebook_url",
-                             "company_phone_number",
-                             "company_street_address",
-                             "company_city",
-                             "company_state_abbreviation",
-                             "company_state",
-                             "company_zip_code",
-                             "company_country"})
-        dtd += std::string("<!ENTITY ") + name + " 'value of " + name + "'>\n";
+    const std::string dtd = Str(KVRPT_GetReportDTDTextWithRunTimeEntities());
     std::ofstream(folder / "report.dtd", std::ios::binary) << dtd;
     std::string fixture = ReadFile(DataFolder / "report_fixture.rxl");
     const size_t declarationEnd = fixture.find("?>") + 2;
