@@ -65,7 +65,9 @@ PageType::KVF_PLUGIN_ApplicationOptionsDialogBoxPageType() {
 }
 
 PageType::~KVF_PLUGIN_ApplicationOptionsDialogBoxPageType() {
-    Registry().Types.RemoveByValue(this);
+    // An inactive type has left the list already.
+    if (Registry().Types.Contains(this))
+        Registry().Types.RemoveByValue(this);
 }
 
 KV_ReadOnlyIterator<PageType *> KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes() {

@@ -8,6 +8,7 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 
 #include "KVFDialogTestSupport.h"
+#include "KVFHostTestSupport.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_LabelGlyph.h"
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -425,4 +428,31 @@ TEST(KVF_PLUGIN_OptionsHierarchyDialogBox, TheWindowStaysWithinTheWorkArea) {
                                TypeKeyAndGoOn(VK_ESCAPE);
                            }}),
                 ::testing::ExitedWithCode(0), "stage7;asks-four-thirds;inside;cancel;stage8;");
+}
+
+// The test host's application options dialog, opened from the Options menu by its keys, lies
+// wholly within the work area; the screen is left beside the test for a person to look at.
+TEST(KVF_PLUGIN_ApplicationOptionsDialogBox, TheHostsDialogOpensFromTheOptionsMenuWithinTheWorkArea) {
+    HostFolder host;
+    ASSERT_EQ(
+        host.Run({"options-pages", "app-options", "options-report", "screenshot app-options-open", "escape"}),
+        0);
+    std::ifstream report(host.File("report.txt"));
+    std::string line;
+    std::getline(report, line);
+    EXPECT_EQ(line, "options-dialog inside");
+    // Without active page types the Options menu offers no application options.
+    HostFolder bare;
+    ASSERT_EQ(bare.Run({"options-report"}), 0);
+    std::ifstream bareReport(bare.File("report.txt"));
+    std::getline(bareReport, line);
+    EXPECT_EQ(line, "options-menu &Host Settings...");
+    HostFolder offered;
+    ASSERT_EQ(offered.Run({"options-pages", "options-report"}), 0);
+    std::ifstream offeredReport(offered.File("report.txt"));
+    std::getline(offeredReport, line);
+    EXPECT_EQ(line, "options-menu &Application Options...|&Host Settings...");
+    EXPECT_TRUE(std::filesystem::copy_file(host.File("app-options-open.png"),
+                                           "framework-host-app-options.png",
+                                           std::filesystem::copy_options::overwrite_existing));
 }
