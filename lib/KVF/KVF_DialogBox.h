@@ -87,6 +87,7 @@ public:
     // Once, with the dialog's own folder of the configuration store; the window's rectangle is
     // remembered there.
     void SetUserConfigurationFolder(KV_RegistryFolder *folder);
+    KV_RegistryFolder *GetUserConfigurationFolder() const { return UserConfigurationFolder; }
     void SetFillWorkAreaMode(bool fill) { FillWorkAreaMode = fill; }
     void SetRequestedParentWindow(KVF_Window *parent) { RequestedParentWindow = parent; }
     // Run clears the flag once the window is built: set while the dialog runs, it makes Run throw

@@ -12,18 +12,25 @@
 // "snapshot"
 // (copies the configuration file as it stands to "snapshot.cfg"), "report"
 // (appends the menu bar, the full-screen state and the run count to "report.txt"), "help-menu"
-// (opens the Help menu with Alt+H), "escape", "screenshot NAME" (the whole screen as NAME.png),
-// "keep" (leaves the window open for the user). Once the steps
-// are done the program closes its main window; without a script it waits for the user.
+// (opens the Help menu with Alt+H), "app-options" (chooses "&Application Options..." from the
+// Options menu by its keys; the pages "General" and "Display" exist when the script says
+// "options-pages"), "options-report" (appends whether the dialog in front lies within the work
+// area, or with no dialog open the Options menu's items, to "report.txt"), "escape", "screenshot NAME" (the
+// whole screen as NAME.png), "keep" (leaves the window open for the user). Once the steps are done the
+// program closes its main window; without a script it waits for the user.
 
 #include "KVF_Application.h"
 #include "KVF_ApplicationMetrics.h"
+#include "KVF_CheckBoxGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_Metrics.h"
 #include "KVF_PLUGIN_AboutDialogBox.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_PLUGIN_FullScreenMode.h"
 #include "KVF_PLUGIN_KeystrokeRecorder.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_Window.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
@@ -186,6 +193,42 @@ void NoteDialogFolder() {
     KV_SetString(folder, "Mark", "left");
 }
 
+// A page with one check box, offered when the script asks for options pages.
+class HostOptionsPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit HostOptionsPage(const char *label) : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(label, nullptr) {}
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        column->AddToEnd(new KVF_CheckBoxGlyph("&Remember the last folder"));
+    }
+};
+
+class HostOptionsPageType : public KVF_PLUGIN_ApplicationOptionsDialogBoxPageType {
+public:
+    explicit HostOptionsPageType(const char *label) : Label(label) {}
+    bool IsActive() const override { return ScriptSays("options-pages"); }
+    KVF_PLUGIN_OptionsHierarchyDialogBoxPage *CreateEditPage() override { return new HostOptionsPage(Label); }
+
+private:
+    const char *Label;
+};
+
+HostOptionsPageType GeneralPageType("General");
+HostOptionsPageType DisplayPageType("Display");
+
+void OptionsReport() {
+    std::ofstream out(BesideProgram("report.txt"), std::ios::app);
+    if (GetForegroundWindow() == MainWindowHandle()) {
+        out << "options-menu " << MenuText(GetSubMenu(GetMenu(MainWindowHandle()), 2)) << '\n';
+        return;
+    }
+    RECT r{};
+    GetWindowRect(GetForegroundWindow(), &r);
+    const KV_Rectangle<int32_t> work = KVF_GetApplicationMonitorWorkspaceArea();
+    const bool inside = r.left >= work.x && r.top >= work.y && r.right <= work.x + work.width &&
+                        r.bottom <= work.y + work.height && r.right > r.left;
+    out << "options-dialog " << (inside ? "inside" : "outside") << '\n';
+}
+
 size_t NextStep = 0;
 
 // One step each time the program would wait for input.
@@ -213,6 +256,11 @@ void RunNextStep(void *) {
             Report();
         else if (step == "help-menu")
             Press({VK_MENU, 'H'});
+        else if (step == "app-options") {
+            Press({VK_MENU, 'O'});
+            Press({'A'});
+        } else if (step == "options-report")
+            OptionsReport();
         else if (step == "escape")
             Press({VK_ESCAPE});
         else if (step.rfind("screenshot ", 0) == 0)
