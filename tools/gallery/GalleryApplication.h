@@ -70,6 +70,8 @@ void GalleryTextPage_Close();
 KVF_Glyph *GalleryGridsPage();
 // The page of picture controls (GalleryPicturePage.cpp).
 KVF_Glyph *GalleryPicturePage();
+// A line chart in a picture control (GalleryChartPage.cpp).
+KVF_Glyph *GalleryChartPage();
 
 // The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
 // the main window's edge container, which takes the toolbar's page moves, and its toolbar and

@@ -39,7 +39,8 @@ KVF_Glyph *MainWindowPage() {
 std::vector<GalleryPage> GalleryPages() {
     std::vector<GalleryPage> pages = {{"main-window", &MainWindowPage}, {"controls", &GalleryControlsPage},
                                       {"panes", &GalleryPanesPage},     {"numbers", &GalleryNumbersPage},
-                                      {"grids", &GalleryGridsPage},     {"picture", &GalleryPicturePage}};
+                                      {"grids", &GalleryGridsPage},     {"picture", &GalleryPicturePage},
+                                      {"chart", &GalleryChartPage}};
     pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
     AddContainersPages(pages);
     AddDialogPages(pages);

@@ -124,7 +124,10 @@ protected:
         return false;
     }
 
-    void ExpectPageAsUnderTheHeadlessDisplay(const char *page);
+    // At most allowedDifferences pixels may differ; the X screen is kept as
+    // "gallery-x11-<page>.png" when asked and xwd and GraphicsMagick are there.
+    void ExpectPageAsUnderTheHeadlessDisplay(const char *page, long allowedDifferences = 0,
+                                             bool keepScreenshot = false);
 
     std::unique_ptr<XvfbServer> server_;
     Display *peer_ = nullptr;
@@ -147,7 +150,8 @@ void TapWith(Display *d, KeySym modifier, KeySym key) {
 } // namespace
 
 // Shows one page headless and under X11; the program's windows must agree pixel for pixel.
-void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page) {
+void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page, long allowedDifferences,
+                                                     bool keepScreenshot) {
     char folder[] = "/tmp/sondrel-gallery-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     dump_ = std::string(folder) + "/" + page + ".rgb";
@@ -169,7 +173,15 @@ void GalleryX11::ExpectPageAsUnderTheHeadlessDisplay(const char *page) {
     ASSERT_NE(program, nullptr);
     std::string line;
     ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-    EXPECT_EQ(Differences(headless), 0) << page;
+    EXPECT_LE(Differences(headless), allowedDifferences) << page;
+    dump_.clear();
+    if (keepScreenshot &&
+        std::system("command -v xwd > /dev/null 2>&1 && command -v gm > /dev/null 2>&1") == 0) {
+        const std::string png = std::string("gallery-x11-") + page + ".png";
+        const std::string command =
+            "xwd -root -silent -display '" + server_->Display() + "' | gm convert xwd:- '" + png + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
 }
 
 TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
@@ -198,40 +210,14 @@ TEST_F(GalleryX11, ADialogWithItsDropdownOpenLooksAsUnderTheHeadlessDisplay) {
 TEST_F(GalleryX11, DocumentPagesLookAsUnderTheHeadlessDisplay) {
     for (const char *page : {"documents-browser", "documents-preview", "documents-simple-dialog"}) {
         SCOPED_TRACE(page);
-        char folder[] = "/tmp/sondrel-gallery-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dump_ = std::string(folder) + "/page.rgb";
-        const char *headlessArgs[] = {KVF_GALLERY_PROGRAM, "--show",      page,
-                                      "--screen-dump",     dump_.c_str(), nullptr};
-        std::string out, errors;
-        ASSERT_EQ(x11test::RunProgram(headlessArgs, {{"SONDREL_DISPLAY", "headless"}}, "", &out, &errors), 0)
-            << errors;
-        std::vector<uint32_t> headless(size_t(kWidth) * kHeight);
-        {
-            std::ifstream in(dump_, std::ios::binary);
-            in.read(reinterpret_cast<char *>(headless.data()), std::streamsize(headless.size() * 4));
-            ASSERT_TRUE(in) << "no screen dump";
-        }
-        std::remove(dump_.c_str());
-        rmdir(folder);
-        dump_.clear();
-
-        auto program = StartUnderX11({"--show", page});
-        ASSERT_NE(program, nullptr);
-        std::string line;
-        ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
-        const long differing = Differences(headless);
-        if (std::string(page) == "documents-preview")
-            EXPECT_LT(differing, long(kWidth) * kHeight / 100);
-        else
-            EXPECT_EQ(differing, 0);
-        if (std::system("command -v xwd > /dev/null 2>&1 && command -v gm > /dev/null 2>&1") == 0) {
-            const std::string png = std::string("gallery-x11-") + page + ".png";
-            const std::string command =
-                "xwd -root -silent -display '" + server_->Display() + "' | gm convert xwd:- '" + png + "'";
-            EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        }
+        const long allowed = std::string(page) == "documents-preview" ? long(kWidth) * kHeight / 100 - 1 : 0;
+        ExpectPageAsUnderTheHeadlessDisplay(page, allowed, true);
     }
+}
+
+// A chart drawn through its graph picture in a picture control.
+TEST_F(GalleryX11, ChartPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("chart", 0, true);
 }
 
 TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {
