@@ -625,6 +625,7 @@ def resources():
     yield from calendar_resources()
     yield from standard_toolbar_resources()
     yield from workspace_resources()
+    yield from main_bitmap_resources()
 
 
 # --- toolbar buttons of the simple grid --------------------------------------------------------------
@@ -884,6 +885,30 @@ def document_view_picture():
 
 def workspace_resources():
     yield "KVF_DefaultDocumentViewBitmap.dib", document_view_picture()
+
+
+# ---- the program's default picture ------------------------------------------------------------
+# 48 x 48: three noise contours around a source, as the about box shows a program without a
+# picture of its own.
+
+MAIN_BITMAP = 48
+
+
+def main_bitmap_picture():
+    rows = grid(MAIN_BITMAP, SILVER)
+    centre = (MAIN_BITMAP - 1) / 2.0
+    for radius, colour in ((21, NAVY), (14, TEAL), (7, BLUE)):
+        for y in range(MAIN_BITMAP):
+            for x in range(MAIN_BITMAP):
+                d = ((x - centre) ** 2 + ((y - centre) * 1.25) ** 2) ** 0.5
+                if abs(d - radius) < 1.0:
+                    rows[y][x] = colour
+    paint(rows, [(x, y) for x in (23, 24) for y in (23, 24)], RED)
+    return packed_dib(MAIN_BITMAP, MAIN_BITMAP, 4, STANDARD16, rows)
+
+
+def main_bitmap_resources():
+    yield "KVF_DefaultMainBitmap.dib", main_bitmap_picture()
 
 
 if __name__ == "__main__":
