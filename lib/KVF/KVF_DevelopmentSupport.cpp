@@ -1,5 +1,7 @@
 #include "KVF_DevelopmentSupport.h"
 
+#include "KVF_DevelopmentSupportText.h"
+
 #include "KVF_Application.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Array.h"
@@ -17,6 +19,7 @@
 #include <vector>
 
 namespace {
+using namespace KVF_DevelopmentSupportText;
 using IS = KV_InitializationService;
 using Settings = KVF_DevelopmentSupportSettings;
 
@@ -36,14 +39,6 @@ const char *OperationVerb(KVF_DevelopmentSupportOperationType operation) {
     return "releasing";
 }
 
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), size_t(s.GetLength()));
-}
-
-KV_String Kv(const std::string &s) {
-    return KV_String(s.c_str(), int32_t(s.size()));
-}
-
 // Either separator, and the separator at the end.
 KV_String AsDirectory(KV_String folder) {
     std::string s = Str(folder);
@@ -60,27 +55,6 @@ bool IsBlankLine(const std::string &line) {
         if (c != ' ')
             return false;
     return true;
-}
-
-// Lines split at line feeds, a carriage return before the line feed dropped.
-std::vector<std::string> SplitLines(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        if (end == text.size())
-            break;
-        start = end + 1;
-    }
-    if (!lines.empty() && lines.back().empty() && !text.empty() && text.back() == '\n')
-        lines.pop_back();
-    return lines;
 }
 
 bool IsNumberChar(char c) {

@@ -6,6 +6,8 @@
 
 #include "KVF_DevelopmentSupport.h"
 
+#include "KVF_DevelopmentSupportText.h"
+
 #include "KVFO_ExportDocumentToText.h"
 #include "KVFO_PrintDocument.h"
 #include "KVF_DevelopmentSupport_TabWidthParser.h"
@@ -35,20 +37,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+using namespace KVF_DevelopmentSupportText;
 using Settings = KVF_DevelopmentSupportSettings;
-
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), size_t(s.GetLength()));
-}
-
-KV_String Kv(const std::string &s) {
-    return KV_String(s.c_str(), int32_t(s.size()));
-}
-
-KV_String Lower(KV_String s) {
-    s.ToLower();
-    return s;
-}
 
 bool EndsWithSeparator(const KV_String &s) {
     return !s.IsEmpty() && (s.GetLastChar() == '/' || s.GetLastChar() == '\\');
@@ -75,25 +65,6 @@ bool Contains(const fs::path &folder, const fs::path &other) {
 
 void Delete(const KV_FileName &file) {
     KV_FileUtils::SafeDelete(file);
-}
-
-// The release's text, line by line.
-std::vector<KV_String> Lines(const KV_String &text) {
-    std::vector<KV_String> lines;
-    std::string s = Str(text), line;
-    for (char c : s) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(Kv(line));
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(Kv(line));
-    return lines;
 }
 
 // Every file whose name matches the pattern anywhere under the folder.
@@ -266,10 +237,11 @@ void KVF_DevelopmentSupportManager::WriteReleaseFiles(KV_StringStream &s) {
 void KVF_DevelopmentSupportManager::CopyFilesToReleaseDirectory() {
     KV_StringStream patterns;
     WriteReleaseFiles(patterns);
-    const std::vector<KV_String> lines = Lines(patterns);
+    const std::vector<std::string> lines = SplitLines(Str(patterns));
     KV_ProgressReportService_Task task("Copying files to release directory", int32_t(lines.size()));
-    for (const KV_String &line : lines) {
-        ReleaseFiles(line);
+    for (const std::string &line : lines) {
+        if (!line.empty()) // an empty line names no files
+            ReleaseFiles(Kv(line));
         task.IncrementNumStepsComplete();
     }
 }

@@ -5,6 +5,8 @@
 
 #include "KVF_DevelopmentSupport.h"
 
+#include "KVF_DevelopmentSupportText.h"
+
 #include "KVIMGIO_ImageFile.h"
 #include "KVRPT_FormattingStylesheetOptions.h"
 #include "KVRPT_GetReportDTD.h"
@@ -24,17 +26,10 @@
 #include <vector>
 
 namespace {
+using namespace KVF_DevelopmentSupportText;
+
 // Section ids continue across every document of a run.
 int32_t NextSectionIdNumber = 7829581;
-
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), size_t(s.GetLength()));
-}
-
-KV_String Lower(KV_String s) {
-    s.ToLower();
-    return s;
-}
 
 KV_String KeepOnly(const KV_String &text, bool keepPoint) {
     std::string kept;

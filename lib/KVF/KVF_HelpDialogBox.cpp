@@ -100,19 +100,10 @@ void KVF_HelpDialogBox::Init_SetWindowBorderOptions(KVF_WindowBorderGlyphOptions
 }
 
 KVF_Glyph *KVF_HelpDialogBox::Init_CreateClientGlyphTree() {
-    auto *topics = new std::vector<KVF_Help_TopicType>(Topics);
-    KVF_Glyph *client = nullptr;
-    try {
-        client = new KVF_HelpDialogBoxManager(
-            this, HelpFile, TopicId,
-            KV_ReadOnlyIterator<KVF_Help_TopicType>(
-                new KV_ArrayIteratorReference<KVF_Help_TopicType>(topics->data(), int32_t(topics->size()))));
-    } catch (...) {
-        delete topics;
-        throw;
-    }
-    delete topics;
-    return client;
+    return new KVF_HelpDialogBoxManager(
+        this, HelpFile, TopicId,
+        KV_ReadOnlyIterator<KVF_Help_TopicType>(
+            new KV_ArrayIteratorReference<KVF_Help_TopicType>(Topics.data(), int32_t(Topics.size()))));
 }
 
 // --- the client -------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,6 +56,25 @@ void WritePng(const std::string &path, std::vector<uint32_t> pixels) {
     png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
 }
 
+// Waits until a window of the program covers the middle of the screen, where the keys go to the
+// window under the pointer, and moves the pointer there.
+bool WaitUntilShownUnderThePointer(Display *peer) {
+    auto shownUnderThePointer = [&] {
+        for (const XWindowAttributes &w : x11test::MappedWindows(peer))
+            if (w.x <= kScreenWidth / 2 && kScreenWidth / 2 < w.x + w.width && w.y <= kScreenHeight / 2 &&
+                kScreenHeight / 2 < w.y + w.height)
+                return true;
+        return false;
+    };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (!shownUnderThePointer() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the program is a separate process
+    if (!shownUnderThePointer())
+        return false;
+    XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
+    return true;
+}
+
 TEST(KVF_PLUGIN_AppMainMenuX11, TheHelpMenuOpenUnderX11IsTheHeadlessPicture) {
     std::string why;
     auto server = XvfbServer::Start(&why, kScreenWidth, kScreenHeight);
@@ -74,20 +94,7 @@ TEST(KVF_PLUGIN_AppMainMenuX11, TheHelpMenuOpenUnderX11IsTheHeadlessPicture) {
     auto running =
         x11test::RunningProgram::Start(shown, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
     ASSERT_NE(running, nullptr);
-    // The keys go to the window under the pointer, in the middle of the screen, once the main
-    // window is shown there.
-    auto shownUnderThePointer = [&] {
-        for (const XWindowAttributes &w : x11test::MappedWindows(peer))
-            if (w.x <= kScreenWidth / 2 && kScreenWidth / 2 < w.x + w.width && w.y <= kScreenHeight / 2 &&
-                kScreenHeight / 2 < w.y + w.height)
-                return true;
-        return false;
-    };
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    while (!shownUnderThePointer() && std::chrono::steady_clock::now() < limit) {
-    }
-    ASSERT_TRUE(shownUnderThePointer()) << running->Errors();
-    XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
+    ASSERT_TRUE(WaitUntilShownUnderThePointer(peer)) << running->Errors();
     x11test::FakeKey(peer, XK_Alt_L, true);
     x11test::FakeTap(peer, XK_h);
     x11test::FakeKey(peer, XK_Alt_L, false);
@@ -127,18 +134,7 @@ TEST(KVF_PLUGIN_AppMainMenuX11, TheApplicationOptionsDialogUnderX11IsTheHeadless
     auto running =
         x11test::RunningProgram::Start(shown, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
     ASSERT_NE(running, nullptr);
-    auto shownUnderThePointer = [&] {
-        for (const XWindowAttributes &w : x11test::MappedWindows(peer))
-            if (w.x <= kScreenWidth / 2 && kScreenWidth / 2 < w.x + w.width && w.y <= kScreenHeight / 2 &&
-                kScreenHeight / 2 < w.y + w.height)
-                return true;
-        return false;
-    };
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    while (!shownUnderThePointer() && std::chrono::steady_clock::now() < limit) {
-    }
-    ASSERT_TRUE(shownUnderThePointer()) << running->Errors();
-    XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
+    ASSERT_TRUE(WaitUntilShownUnderThePointer(peer)) << running->Errors();
     x11test::FakeKey(peer, XK_Alt_L, true);
     x11test::FakeTap(peer, XK_o);
     x11test::FakeKey(peer, XK_Alt_L, false);
