@@ -2,8 +2,8 @@
 // that has no name, one disabled), a font input, a text with symbols input (with text
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
 // date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
-// point in time; an enabled and a disabled calendar. The colour page shows the colour pick dialog
-// over the main window.
+// point in time; an enabled and a disabled calendar; an image selection of four shapes with
+// keyword search. The colour page shows the colour pick dialog over the main window.
 
 #include "GalleryApplication.h"
 
@@ -18,6 +18,7 @@
 #include "KVF_DropdownDateGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_FontInputGlyph.h"
+#include "KVF_ImageSelectionGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NullDrawableGlyph.h"
@@ -83,6 +84,46 @@ KVF_Glyph *ValueInputs() {
     return Group("File, colour, font and symbolic text", column);
 }
 
+// A 24 x 24 picture on white: the pixels where inside (x, y) holds, measured from the top left,
+// in the colour.
+template <class Inside> KVIMG_Image Shape(KVR_Color colour, Inside inside) {
+    constexpr int32_t size = 24;
+    KVIMG_Image image(KVIMG_Size(size, size), 24);
+    image.SetToWhite();
+    for (int32_t y = 0; y < size; ++y) {
+        // Rows count from the bottom; three bytes a pixel, blue first.
+        uint8_t *row = image.Get24BPPScanLine_ReadWrite(size - 1 - y);
+        for (int32_t x = 0; x < size; ++x)
+            if (inside(x - 11.5, y - 11.5)) {
+                row[3 * x] = colour.GetBlue();
+                row[3 * x + 1] = colour.GetGreen();
+                row[3 * x + 2] = colour.GetRed();
+            }
+    }
+    return image;
+}
+
+KVF_Glyph *ImagesAndSounds() {
+    auto *column = Column();
+    auto *shapes = new KVF_ImageSelectionGlyph;
+    shapes->SetKeywordSearchMode(true);
+    shapes->AddImage(Shape(KVR_Color(220, 0, 0), [](double x, double y) { return x * x + y * y <= 100; }),
+                     "Red Circle", "disc round");
+    shapes->AddImage(
+        Shape(KVR_Color(0, 0, 200), [](double x, double y) { return x * x <= 81 && y * y <= 81; }),
+        "Blue Square", "box");
+    shapes->AddImage(
+        Shape(KVR_Color(0, 140, 0),
+              [](double x, double y) { return y <= 9 && y >= -9 && 2 * x <= y + 9 && -2 * x <= y + 9; }),
+        "Green Triangle", "delta pointed");
+    shapes->AddImage(
+        Shape(KVR_Color(230, 160, 0), [](double x, double y) { return x * x + 4 * y * y <= 110; }),
+        "Orange Ellipse", "oval");
+    shapes->SetValueByIndex(2);
+    column->AddToBottom(Labelled("Shap&e:", shapes));
+    return Group("Images and sounds", column);
+}
+
 KVF_Glyph *DatesAndTimes() {
     auto *column = Column();
     column->AddToBottom(Labelled("&Date:", new KVF_TextDateGlyph(KV_Date(19, 12, 2026))));
@@ -124,7 +165,11 @@ KVF_Glyph *InputsPage() {
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(Gap());
     column->AddToBottom(row);
-    column->AddToBottom(Rigid(Calendars()));
+    auto *lower = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
+    lower->SetInterglyphMargin(Gap());
+    lower->AddToRightEdge(Rigid(Calendars()));
+    lower->AddToRightEdge(Rigid(ImagesAndSounds()));
+    column->AddToBottom(lower);
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
 }
 
