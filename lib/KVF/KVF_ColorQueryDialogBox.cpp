@@ -418,8 +418,7 @@ void KVF_ColorPickDialogBox::UpdateControls(const KVF_Glyph *source) {
     // The hex edit the user types in keeps the text as typed.
     if (source != HexEdit)
         HexEdit->SetText(CurrentColor.GetWebName());
-    if (source != NameInput)
-        NameInput->SetColor(CurrentColor);
+    NameInput->SetColor(CurrentColor);
 
     const auto setGroup = [&](SliderType first, double a, double b, double c) {
         if (sourceGroup == first)

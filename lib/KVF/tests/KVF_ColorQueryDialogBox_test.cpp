@@ -298,7 +298,8 @@ TEST(KVF_ColorQueryDialogBox, TheMapIsDrawnAgainOnlyWhenItsInputsChange) {
 }
 
 // Revert after edits brings the first colour back in every field; Copy puts the web name on the
-// clipboard and Paste takes a colour description; Cancel then leaves the query's colour.
+// clipboard and Paste takes a colour description; the name input sets the colour too; Cancel then
+// leaves the query's colour.
 TEST(KVF_ColorQueryDialogBox, RevertRestoresTheFirstColourEverywhereAndCancelKeepsIt) {
     static QueryRun run;
     static std::vector<std::string> seen;
@@ -326,31 +327,34 @@ TEST(KVF_ColorQueryDialogBox, RevertRestoresTheFirstColourEverywhereAndCancelKee
                                                                     : KV_String("<none>")));
         KeepGoing();
     };
-    RunProgramHere([] { return new PlacingRecorder; },
-                   {[] {
-                        KVR_Clipboard::SetContents(KV_String("before"));
-                        StartQuery(run, KVR_Olive);
-                    },
-                    [] { TypeHex("#123456"); },
-                    [] { TurnWheelOver(Dialog()->GetSlider(Pick::Slider_S), 120); },
-                    [] { TurnWheelOver(Dialog()->GetSlider(Pick::Slider_Hue), -120); }, button("Copy"), note,
-                    button("Revert"), note,
-                    [] {
-                        KVR_Clipboard::SetContents(KV_String("not a colour"));
-                        KeepGoing();
-                    },
-                    button("Paste"), note,
-                    [] {
-                        KVR_Clipboard::SetContents(KV_String("Rose"));
-                        KeepGoing();
-                    },
-                    button("Paste"), note, [] { TypeKeyAndGoOn(VK_ESCAPE); }});
-    ASSERT_EQ(seen.size(), 4u);
+    RunProgramHere(
+        [] { return new PlacingRecorder; },
+        {[] {
+             KVR_Clipboard::SetContents(KV_String("before"));
+             StartQuery(run, KVR_Olive);
+         },
+         [] { TypeHex("#123456"); }, [] { TurnWheelOver(Dialog()->GetSlider(Pick::Slider_S), 120); },
+         [] { TurnWheelOver(Dialog()->GetSlider(Pick::Slider_Hue), -120); }, button("Copy"), note,
+         button("Revert"), note,
+         [] {
+             KVR_Clipboard::SetContents(KV_String("not a colour"));
+             KeepGoing();
+         },
+         button("Paste"), note,
+         [] {
+             KVR_Clipboard::SetContents(KV_String("Rose"));
+             KeepGoing();
+         },
+         button("Paste"), note,
+         // The name input steps to the next named colour, and every field follows.
+         [] { TurnWheelOver(Dialog()->GetNameInput(), -120); }, note, [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+    ASSERT_EQ(seen.size(), 5u);
     const std::string olive = "#808000 #808000 " + Describe(ExpectedValues(KVR_Olive, true));
     EXPECT_NE(seen[0].substr(0, 7), "#808000");
     EXPECT_EQ(seen[0].substr(seen[0].size() - 7), seen[0].substr(0, 7)) << "Copy puts the web name out";
     EXPECT_EQ(seen[1].substr(0, olive.size()), olive);
     EXPECT_EQ(seen[2].substr(0, olive.size()), olive) << "text that is no colour pastes nothing";
     EXPECT_EQ(seen[3], "#ffcccc #ffcccc " + Describe(ExpectedValues(KVR_Rose, true)) + " Rose");
+    EXPECT_EQ(seen[4], "#ff9933 #ff9933 " + Describe(ExpectedValues(KVR_Orange, true)) + " Rose");
     EXPECT_EQ(run.Outcome, "cancel #808000");
 }
