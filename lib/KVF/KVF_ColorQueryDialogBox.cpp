@@ -153,7 +153,7 @@ void KVF_ColorMapImageDisplayGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage
     if (secondTry)
         return;
     message.SetHandled();
-    Dialog.RespondToColorMapClick(message.Location);
+    Dialog.RespondToColorMapClick(ClientToGlyph(message.Location));
 }
 
 void KVF_ColorMapImageDisplayGlyph::HandleMouseLeftUp(KVF_LeftUpMouseMessage &message, bool secondTry) {
@@ -364,10 +364,11 @@ void KVF_ColorPickDialogBox::RespondToControlChange(KVF_NotificationMessage &mes
         }
         bool error = false;
         const KVR_Color parsed = KVR_ParseColorDescription(normalised, &error);
-        message.SetHandled();
         // A value still being typed changes nothing.
-        if (error)
+        if (error) {
+            message.SetHandled();
             return;
+        }
         CurrentColor = parsed;
     } else if (source == AxisDropdown) {
         const int32_t axis = int32_t(AxisDropdown->GetValueByIndex());
@@ -417,8 +418,7 @@ void KVF_ColorPickDialogBox::UpdateControls(const KVF_Glyph *source) {
     // The hex edit the user types in keeps the text as typed.
     if (source != HexEdit)
         HexEdit->SetText(CurrentColor.GetWebName());
-    if (source != NameInput)
-        NameInput->SetColor(CurrentColor);
+    NameInput->SetColor(CurrentColor);
 
     const auto setGroup = [&](SliderType first, double a, double b, double c) {
         if (sourceGroup == first)

@@ -87,7 +87,7 @@ public:
     // Makes the colour current and brings every display into line with it.
     void SetCurrentColor(const KVR_Color &color);
 
-    // A press on the map at a point of the map glyph.
+    // A press on the map at a point in the map glyph's own coordinates.
     void RespondToColorMapClick(KVF_Point point);
     void CopyColor() const;
     void PasteColor();

@@ -3,7 +3,8 @@
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
 // date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
 // point in time; an enabled and a disabled calendar; an image selection of four shapes with
-// keyword search. The colour page shows the colour pick dialog over the main window.
+// keyword search. The colour pages show a colour input with its list open, and the colour pick
+// dialog over the main window.
 
 #include "GalleryApplication.h"
 
@@ -191,6 +192,33 @@ void OpenColorQuery() {
     PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
+// A colour input alone, its list opened once the page is shown.
+KVF_ColorInputGlyph *&ListedColorInput() {
+    static KVF_ColorInputGlyph *input = nullptr;
+    return input;
+}
+
+KVF_Glyph *ColorListPage() {
+    ListedColorInput() = new KVF_ColorInputGlyph(KVR_SkyBlue);
+    auto *column = Column();
+    column->AddToBottom(Labelled("Contour &colour:", ListedColorInput()));
+    return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
+}
+
+void OpenColorList() {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+        if (ListedColorInput() && !ListedColorInput()->DropdownActive())
+            ListedColorInput()->CreateDropdown();
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+void CloseColorList() {
+    if (ListedColorInput() && ListedColorInput()->DropdownActive())
+        ListedColorInput()->CancelDropdown(KVF_DropdownControlGlyph::CancelDropdownMethod_RestoreValue);
+    ListedColorInput() = nullptr;
+}
+
 void CancelColorQuery() {
     W32SI_TypeKey(VK_ESCAPE);
 }
@@ -199,5 +227,6 @@ void CancelColorQuery() {
 
 void AddInputsPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"inputs", &InputsPage});
+    pages.push_back({"color-list", &ColorListPage, &OpenColorList, &CloseColorList});
     pages.push_back({"color-pick", &PlainBackground, &OpenColorQuery, &CancelColorQuery});
 }
