@@ -12,7 +12,7 @@ namespace {
 
 // A tutorial folder with a sub-folder, a file, and links: one to a folder inside, one to a folder
 // outside (beside the tutorial folder), one to a file outside and one that leads nowhere.
-class TutorialFolderFixture : public ::testing::Test {
+class KVTUT_TutorialFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         Tutorial = fs::path(Temp.Path("Tutorial"));
@@ -37,7 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(TutorialFolderFixture, RelativePathsBelowTheFolderAreAcceptedWithEitherSeparator) {
+TEST_F(KVTUT_TutorialFolder, RelativePathsBelowTheFolderAreAcceptedWithEitherSeparator) {
     const struct {
         const char *Parameter;
         const char *Path; // below the tutorial folder
@@ -57,7 +57,7 @@ TEST_F(TutorialFolderFixture, RelativePathsBelowTheFolderAreAcceptedWithEitherSe
     }
 }
 
-TEST_F(TutorialFolderFixture, PathsThatLeaveOrNameTheFolderAreRefused) {
+TEST_F(KVTUT_TutorialFolder, PathsThatLeaveOrNameTheFolderAreRefused) {
     const struct {
         const char *Parameter;
         const char *Reason;
@@ -87,13 +87,13 @@ TEST_F(TutorialFolderFixture, PathsThatLeaveOrNameTheFolderAreRefused) {
     }
 }
 
-TEST_F(TutorialFolderFixture, NothingIsAcceptedWhenTheTutorialFolderIsMissing) {
+TEST_F(KVTUT_TutorialFolder, NothingIsAcceptedWhenTheTutorialFolderIsMissing) {
     const KVTUT_TutorialFolderPath p =
         KVTUT_ResolveTutorialFolderPath((Temp.Path("NoTutorial") + "/").c_str(), "Work");
     EXPECT_FALSE(p.Accepted);
 }
 
-TEST_F(TutorialFolderFixture, RemovingATreeRemovesTheLinksInsideButNotWhatTheyLeadTo) {
+TEST_F(KVTUT_TutorialFolder, RemovingATreeRemovesTheLinksInsideButNotWhatTheyLeadTo) {
     fs::create_directory_symlink(Outside, Tutorial / "Work" / "Sub" / "OutsideLink");
     fs::create_symlink(Outside / "precious.txt", Tutorial / "Work" / "precious-link.txt");
     KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/Work").c_str());
@@ -103,7 +103,7 @@ TEST_F(TutorialFolderFixture, RemovingATreeRemovesTheLinksInsideButNotWhatTheyLe
     EXPECT_TRUE(fs::is_symlink(Tutorial / "InsideLink"));
 }
 
-TEST_F(TutorialFolderFixture, RemovingALinkRemovesTheLinkItself) {
+TEST_F(KVTUT_TutorialFolder, RemovingALinkRemovesTheLinkItself) {
     KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/OutsideLink").c_str());
     EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "OutsideLink")));
     EXPECT_TRUE(fs::exists(Outside / "precious.txt"));
