@@ -53,6 +53,12 @@ const NextStepLook NextStepLooks[] = {
 };
 
 // The lesson index's colours: finished lessons in purple, the others blue on pale yellow.
+// Colours go into the markup by their standard name, or else by their web name: the document
+// engine reads both, while the "RGB r,g,b" form would read as black.
+KV_String MarkupColour(const KVR_Color &colour) {
+    const KV_String name = colour.GetNameIfStandardColor();
+    return name.IsEmpty() ? colour.GetWebName() : name;
+}
 constexpr KVR_Color CompletedLessonTextColor = KVR_Purple;
 constexpr KVR_Color OpenLessonBackgroundColor{255, 255, 224};
 constexpr KVR_Color OpenLessonTextColor = KVR_Blue;
@@ -204,10 +210,10 @@ void KVF_TutorialBrowserDialogBoxManager::ShowLessonIndex() {
         if (i == 0)
             s << " cell_top_margin='+ 2pt'";
         if (lesson.Progress == KVTUT::LessonProgress_Completed)
-            s << " text_color='" << CompletedLessonTextColor.GetName() << "'";
+            s << " text_color='" << MarkupColour(CompletedLessonTextColor) << "'";
         else
-            s << " background_color='" << OpenLessonBackgroundColor.GetName() << "' text_color='"
-              << OpenLessonTextColor.GetName() << "'";
+            s << " background_color='" << MarkupColour(OpenLessonBackgroundColor) << "' text_color='"
+              << MarkupColour(OpenLessonTextColor) << "'";
         // The id is encoded as the name is: an id holding a quote must not end the attribute.
         s << " link_target='" << LessonLinkPrefix
           << KVXML_EncodeSpecialCharacters(lesson.Id, IndexTextEncoding) << "'>" << nl;

@@ -113,6 +113,15 @@ TEST(KVTUT_TutorialBrowser, OnloadCommandsPrepareTheWorkingFolderInsideTheTutori
     EXPECT_EQ(host.Reported("text")[0], "Opening a map Choose Open from the File menu.");
 }
 
+TEST(KVTUT_TutorialBrowser, OpenLessonsShowOnPaleYellowAndFinishedOnesOnTheWindowBackground) {
+    TutorialHost host;
+    ASSERT_EQ(host.Run({"open", "click points", "key enter", "key enter", "key enter", "row-colour maps",
+                        "row-colour points"}),
+              0);
+    EXPECT_EQ(host.Reported("row-colour"), (std::vector<std::string>{"maps ffffe0", "points ffffff"}))
+        << host.Text("report.txt");
+}
+
 TEST(KVTUT_TutorialBrowser, CompletedSurvivesARestart) {
     TutorialHost host;
     ASSERT_EQ(host.Run({"open", "click points", "key enter", "key enter", "key escape"}), 0);

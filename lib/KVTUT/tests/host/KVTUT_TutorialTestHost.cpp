@@ -8,7 +8,8 @@
 // (opens the browser again through the program's entry point), "help-menu" (appends the Help
 // menu's items to "report.txt"), "key NAME" (presses Enter, Space, Escape or a letter in the
 // browser), "click ID" (clicks the index row of the lesson with that id), "button NAME" (clicks
-// the button "index", "last" or "next"), "close-box" (the browser window's close box), "state"
+// the button "index", "last" or "next"), "row-colour ID" (appends the colour that most of the
+// lesson's index row shows), "close-box" (the browser window's close box), "state"
 // (appends the browser's state to "report.txt"), "screenshot NAME" (the screen as NAME.png).
 // Once the steps are done the program closes its main window.
 
@@ -23,6 +24,7 @@
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -138,24 +140,62 @@ void ClickAt(KVF_Point screen) {
     W32SI_PressButton(VK_LBUTTON, FALSE);
 }
 
-// Clicks the first point of the index whose link is the lesson's.
-void ClickLesson(const std::string &id) {
+bool IsLessonLinkAt(KVFOxKVF_DocumentDisplayGlyph *display, KVF_Point p, const std::string &id) {
+    return display->FindLinkTargetAtPoint(display->GlyphToClient(p)) == LessonLinkPrefix + id.c_str();
+}
+
+// The first point of the index (in the display's coordinates) whose link is the lesson's.
+bool FindLessonRow(const std::string &id, KVF_Point &found) {
     KVF_TutorialBrowserDialogBoxManager *browser = Browser();
     if (!browser)
-        return;
+        return false;
     KVFOxKVF_DocumentDisplayGlyph *display = browser->GetDocumentDisplay();
     const KVF_Rectangle area = display->GetBorderRect();
-    const KV_String wanted = LessonLinkPrefix + id.c_str();
     for (int32_t y = 0; y < area.height; y += 2)
-        for (int32_t x = 0; x < area.width; x += 8) {
-            const KVF_Point client = display->GlyphToClient(KVF_Point(x, y));
-            if (display->FindLinkTargetAtPoint(client) == wanted) {
-                ClickAt(display->GlyphToScreen(KVF_Point(x, y)));
-                Report() << "clicked " << id << '\n';
-                return;
+        for (int32_t x = 0; x < area.width; x += 8)
+            if (IsLessonLinkAt(display, KVF_Point(x, y), id)) {
+                found = KVF_Point(x, y);
+                return true;
             }
-        }
     Report() << "no-row " << id << '\n';
+    return false;
+}
+
+void ClickLesson(const std::string &id) {
+    KVF_Point p;
+    if (!FindLessonRow(id, p))
+        return;
+    ClickAt(Browser()->GetDocumentDisplay()->GlyphToScreen(p));
+    Report() << "clicked " << id << '\n';
+}
+
+// The colour most of the lesson's row shows along the line where it was found, as 0xRRGGBB.
+void ReportRowColour(const std::string &id) {
+    KVF_Point p;
+    if (!FindLessonRow(id, p))
+        return;
+    KVFOxKVF_DocumentDisplayGlyph *display = Browser()->GetDocumentDisplay();
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    W32SI_GetWindowPixels(BrowserWindowHandle(), &pixels, &w, &h);
+    RECT window{};
+    GetWindowRect(BrowserWindowHandle(), &window);
+    std::map<uint32_t, int> counts;
+    for (int32_t x = 0; x < display->GetBorderRect().width; ++x) {
+        if (!IsLessonLinkAt(display, KVF_Point(x, p.y), id))
+            continue;
+        const KVF_Point screen = display->GlyphToScreen(KVF_Point(x, p.y));
+        const int px = screen.x - window.left, py = screen.y - window.top;
+        if (px >= 0 && py >= 0 && px < w && py < h)
+            ++counts[pixels[size_t(py) * size_t(w) + size_t(px)] & 0xFFFFFF];
+    }
+    uint32_t most = 0;
+    for (const auto &[colour, count] : counts)
+        if (count > counts[most])
+            most = colour;
+    char text[16];
+    std::snprintf(text, sizeof text, "%06x", most);
+    Report() << "row-colour " << id << " " << text << '\n';
 }
 
 void ClickButton(const std::string &name) {
@@ -195,6 +235,8 @@ void RunNextStep(void *) {
             Press({key});
         } else if (step.rfind("click ", 0) == 0)
             ClickLesson(argument);
+        else if (step.rfind("row-colour ", 0) == 0)
+            ReportRowColour(argument);
         else if (step.rfind("button ", 0) == 0)
             ClickButton(argument);
         else if (step == "close-box") {
