@@ -211,3 +211,18 @@ TEST(KVTUT_TutorialBrowser, AFailedCopyIsLoggedAndTheNextCommandsRun) {
     EXPECT_TRUE(fs::is_directory(host.Tutorial("Made")));
     EXPECT_TRUE(Contains(host.DebugLog(), "Tutorial command \"copyfile\": failed: ")) << host.DebugLog();
 }
+
+TEST(KVTUT_TutorialBrowser, TwoLessonsWithOneIdAreBothOpenedAndTheLastStaysShown) {
+    TutorialHost host;
+    for (const char *n : {"5", "6"})
+        host.WriteLesson(std::string("Lesson_") + n + ".rxl",
+                         std::string("<?xml version='1.0'?>\n<section id='twin'><title>Twin ") + n +
+                             "</title><?onload createdirectory Made" + n + "?><section id='t" + n +
+                             "'><title>Step of twin " + n + "</title><para>p</para></section></section>\n");
+    ASSERT_EQ(host.Run({"open", "click twin", "state"}), 0);
+    EXPECT_TRUE(fs::is_directory(host.Tutorial("Made5")));
+    EXPECT_TRUE(fs::is_directory(host.Tutorial("Made6")));
+    ASSERT_EQ(host.Reported("state").size(), 1u) << host.Text("report.txt");
+    EXPECT_TRUE(Contains(host.Reported("state")[0], "lesson lesson=3 step=0")) << host.Reported("state")[0];
+    EXPECT_EQ(host.Reported("text")[0], "Step of twin 6 p");
+}
