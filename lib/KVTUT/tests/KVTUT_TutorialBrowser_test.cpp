@@ -226,3 +226,20 @@ TEST(KVTUT_TutorialBrowser, TwoLessonsWithOneIdAreBothOpenedAndTheLastStaysShown
     EXPECT_TRUE(Contains(host.Reported("state")[0], "lesson lesson=3 step=0")) << host.Reported("state")[0];
     EXPECT_EQ(host.Reported("text")[0], "Step of twin 6 p");
 }
+
+TEST(KVTUT_TutorialBrowser, ACommandThatDoesNotParseIsReportedAndEndsTheLessonsCommands) {
+    TutorialHost host;
+    host.WriteLesson("Lesson_5.rxl", "<?xml version='1.0'?>\n<section id='q'><title>Q</title>"
+                                     "<?onload createdirectory One?><?onload copyfile \"a b?>"
+                                     "<?onload createdirectory Three?>"
+                                     "<section id='q1'><title>S</title><para>p</para></section></section>\n");
+    ASSERT_EQ(host.Run({"open", "click q", "state"}), 0);
+    EXPECT_TRUE(fs::is_directory(host.Tutorial("One")));
+    EXPECT_FALSE(fs::exists(host.Tutorial("Three")));
+    EXPECT_TRUE(Contains(host.DebugLog(),
+                         "The \" character indicating the end of a text string was not found.  "
+                         "Note that text strings cannot span lines."))
+        << host.DebugLog();
+    ASSERT_EQ(host.Reported("state").size(), 1u) << host.Text("report.txt");
+    EXPECT_TRUE(Contains(host.Reported("state")[0], "lesson lesson=2 step=0")) << host.Reported("state")[0];
+}
