@@ -243,3 +243,34 @@ TEST(KVTUT_TutorialBrowser, ACommandThatDoesNotParseIsReportedAndEndsTheLessonsC
     ASSERT_EQ(host.Reported("state").size(), 1u) << host.Text("report.txt");
     EXPECT_TRUE(Contains(host.Reported("state")[0], "lesson lesson=2 step=0")) << host.Reported("state")[0];
 }
+
+TEST(KVTUT_TutorialBrowser, LessonFilesAreFilesNamedLikeLessonAndADigitInAnyCase) {
+    TutorialHost host;
+    const std::string lesson = "<?xml version='1.0'?>\n<section id='eight'><title>Eight</title>"
+                               "<section id='e1'><title>E</title><para>p</para></section></section>\n";
+    host.WriteLesson("lesson_8.RXL", lesson);
+    host.WriteLesson("Lesson_.rxl", lesson);
+    host.WriteLesson("Lesson_9.rxl.txt", lesson);
+    fs::create_directories(host.Tutorial("Lesson_7.rxl"));
+    fs::create_directories(host.Tutorial("Sub"));
+    std::ofstream(host.Tutorial("Sub/Lesson_6.rxl")) << lesson;
+    ASSERT_EQ(host.Run({"open", "state"}), 0);
+    ASSERT_EQ(host.Reported("state").size(), 1u) << host.Text("report.txt");
+    EXPECT_TRUE(Contains(host.Reported("state")[0], "progress=maps:0,points:0,eight:0 "))
+        << host.Reported("state")[0];
+}
+
+TEST(KVTUT_TutorialBrowser, ALessonThatFailsAfterItsCommandsLeavesNoCommandToTheNext) {
+    TutorialHost host;
+    host.WriteLesson("Lesson_4.rxl", "<?xml version='1.0'?>\n<section id='stepless'><title>No steps</title>"
+                                     "<?onload createdirectory Leaked?><para>p</para></section>\n");
+    host.WriteLesson("Lesson_5.rxl", "<?xml version='1.0'?>\n<section id='next'><title>Next</title>"
+                                     "<section id='n1'><title>N</title><para>p</para></section></section>\n");
+    ASSERT_EQ(host.Run({"open", "click next", "state"}), 0);
+    EXPECT_TRUE(Contains(host.Reported("state")[0], "progress=maps:0,points:0,next:2 "))
+        << host.Reported("state")[0];
+    EXPECT_FALSE(fs::exists(host.Tutorial("Leaked")));
+    EXPECT_TRUE(Contains(host.DebugLog(),
+                         "=====  Tutorial File Error  =====\n" + host.Tutorial("Lesson_4.rxl").string()))
+        << host.DebugLog();
+}
