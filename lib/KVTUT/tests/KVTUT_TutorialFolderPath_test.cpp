@@ -96,6 +96,7 @@ TEST_F(KVTUT_TutorialFolder, NothingIsAcceptedWhenTheTutorialFolderIsMissing) {
 TEST_F(KVTUT_TutorialFolder, RemovingATreeRemovesTheLinksInsideButNotWhatTheyLeadTo) {
     fs::create_directory_symlink(Outside, Tutorial / "Work" / "Sub" / "OutsideLink");
     fs::create_symlink(Outside / "precious.txt", Tutorial / "Work" / "precious-link.txt");
+    std::ofstream(Tutorial / "Work" / "Sub" / ".hidden") << "hidden";
     KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/Work").c_str());
     EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "Work")));
     EXPECT_TRUE(fs::exists(Outside / "precious.txt"));
