@@ -300,11 +300,11 @@ void KVF_TutorialBrowserDialogBoxManager::InsureDisplayStateConsistient() {
     if (DisplayState == DisplayState_LessonDisplay) {
         lessonIndex = ButtonState_Enabled;
         lastStep = CurrentStepIndex > 0 ? ButtonState_Enabled : ButtonState_Disabled;
+        // The first step wins over the last: a one-step lesson shows "Begin lesson" on its only
+        // step, and the next request still finishes it.
         nextStep = CurrentStepIndex == 0             ? ButtonState_FirstStep
                    : CurrentStepIndex < NumSteps - 1 ? ButtonState_NextStep
                                                      : ButtonState_Finish;
-        // A one-step lesson's only step is its first and its last: it begins the lesson and the
-        // next request finishes it.
     }
     if (lessonIndex != LessonIndexButtonState) {
         LessonIndexButtonState = lessonIndex;
