@@ -34,6 +34,8 @@ void AddListsPages(std::vector<GalleryPage> &pages);
 void AddDocumentPages(std::vector<GalleryPage> &pages);
 // The page of file name, font, symbol, date and time inputs (GalleryInputsPage.cpp).
 void AddInputsPages(std::vector<GalleryPage> &pages);
+// The coordinate, datum and coordinate-system inputs and their choosers (GalleryMapInputsPage.cpp).
+void AddMapInputsPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();
