@@ -35,6 +35,8 @@ void AddDocumentPages(std::vector<GalleryPage> &pages);
 // The page of file name, colour, font, symbol, date and time inputs, and the colour pick dialog
 // over the main window (GalleryInputsPage.cpp).
 void AddInputsPages(std::vector<GalleryPage> &pages);
+// The coordinate, datum and coordinate-system inputs and their choosers (GalleryMapInputsPage.cpp).
+void AddMapInputsPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();
