@@ -372,3 +372,23 @@ TEST(KVF_ImageSelection, EquallyNamedImagesAreChosenByTheirIndex) {
     });
     EXPECT_EQ(Joined(states), "0/Dot*, Dot[] 1[change]");
 }
+
+TEST(KVF_ImageSelection, AControlDestroyedByItsOwnClosingNotificationIsNotTouchedAgain) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    std::string after;
+    RunProgramHere(&ShapeProgram::Make,
+                   {Type(VK_SPACE),
+                    [] {
+                        ShapeProgram::Recorder()->OnNotification = [](KVF_NotificationMessage &m) {
+                            if (dynamic_cast<KVF_ImageSelectionChangeNotificationMessage *>(&m))
+                                ShapeProgram::Recorder()->DeleteChild(ShapeProgram::Control());
+                        };
+                        ClickRow(1)();
+                    },
+                    [&after] {
+                        after = std::string(ShapeProgram::Recorder()->GetFirstChild() ? "alive" : "gone") +
+                                " " + Joined(ShapeProgram::Recorder()->Log);
+                        KeepGoing();
+                    }});
+    EXPECT_EQ(after, "gone change");
+}
