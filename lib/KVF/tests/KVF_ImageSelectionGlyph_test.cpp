@@ -103,6 +103,8 @@ TEST(KVF_ImageSelection, KeywordSearchRanksByWholeWordsAndWordStartsAndKeepsInde
         {"re box", "Blue Square*, Red Circle"},
         // A whole word (16) outranks the start of a word (11) at a lower index.
         {"pointed ci", "Yellow Triangle*, Red Circle"},
+        // Two words found inside words (20) outrank one whole word (16).
+        {"lu qua disc", "Blue Square*, Red Circle"},
         // The name's tab separates words like a space: TRI starts a word (11), as RE does in RED,
         // and beats the RE inside SQUARE (10).
         {"tri re", "Red Circle, Yellow Triangle, Blue Square*"},
