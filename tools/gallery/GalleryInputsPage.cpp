@@ -1,15 +1,20 @@
-// The inputs page: a file name input, a font input, a text with symbols input (with text
+// The inputs page: a file name input, colour inputs (one without custom colours, one of a colour
+// that has no name, one disabled), a font input, a text with symbols input (with text
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
 // date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
 // point in time; an enabled and a disabled calendar; an image selection of four shapes with
 // keyword search and a sound input over a small library of sounds (none can play here: trying one
-// beeps).
+// beeps). The colour pages show a colour input with its list open, and the colour pick dialog
+// over the main window.
 
 #include "GalleryApplication.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_BorderGlyph.h"
 #include "KVF_CalendarGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColorInputGlyph.h"
+#include "KVF_ColorQueryDialogBox.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DesiredSizeModificationGlyph.h"
 #include "KVF_DropdownDateGlyph.h"
@@ -18,11 +23,15 @@
 #include "KVF_ImageSelectionGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_NullDrawableGlyph.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SoundInputGlyph.h"
 #include "KVF_TextDateAndTimeGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
+#include "KV_Exception.h"
+
+#include <w32_user_api.h>
 
 namespace {
 
@@ -58,6 +67,14 @@ KVF_Glyph *ValueInputs() {
     auto *file = new KVF_FileNameInputGlyph(KV_FileName("/cases/airfield/runway27.dat"));
     file->SetDefaultExtension("dat");
     column->AddToBottom(Labelled("&Case file:", file));
+    column->AddToBottom(Labelled("C&ontour colour:", new KVF_ColorInputGlyph(KVR_Turquoise)));
+    auto *named = new KVF_ColorInputGlyph(KVR_Rose);
+    named->SetAllowCustomColors(false);
+    column->AddToBottom(Labelled("&Named colour only:", named));
+    column->AddToBottom(Labelled("C&ustom colour:", new KVF_ColorInputGlyph(KVR_Color(70, 130, 180))));
+    auto *disabled = new KVF_ColorInputGlyph(KVR_Orange);
+    disabled->SetEnabled(false);
+    column->AddToBottom(Labelled("Disabled colour:", disabled));
     column->AddToBottom(Labelled("&Label font:", new KVF_FontInputGlyph(KVR_AbstractFont(
                                                      KVR_AbstractFont::StandardTypeface_Arial, 10, 700,
                                                      KVR_AbstractFont::ItalicStyle_Normal, 0))));
@@ -67,7 +84,7 @@ KVF_Glyph *ValueInputs() {
                                                  KVF_TextEditGlyph::VerticallyFixed);
     symbols->AccessTextEditGlyph()->SetSelection(36, 4);
     column->AddToBottom(Labelled("&Title:", symbols));
-    return Group("File, font and symbolic text", column);
+    return Group("File, colour, font and symbolic text", column);
 }
 
 // A 24 x 24 picture on white: the pixels where inside (x, y) holds, measured from the top left,
@@ -170,8 +187,59 @@ KVF_Glyph *InputsPage() {
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
 }
 
+KVF_Glyph *PlainBackground() {
+    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
+    background->SetColor(KVF_ColorMetric_AppWorkspace);
+    return background;
+}
+
+// The colour query runs modally from idle work; the page's close cancels it with Escape.
+void OpenColorQuery() {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+        KVF_ColorQueryDialogBox query(KVR_Color(70, 130, 180));
+        try {
+            query.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+// A colour input alone, its list opened once the page is shown.
+KVF_ColorInputGlyph *&ListedColorInput() {
+    static KVF_ColorInputGlyph *input = nullptr;
+    return input;
+}
+
+KVF_Glyph *ColorListPage() {
+    ListedColorInput() = new KVF_ColorInputGlyph(KVR_SkyBlue);
+    auto *column = Column();
+    column->AddToBottom(Labelled("Contour &colour:", ListedColorInput()));
+    return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
+}
+
+void OpenColorList() {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+        if (ListedColorInput() && !ListedColorInput()->DropdownActive())
+            ListedColorInput()->CreateDropdown();
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+void CloseColorList() {
+    if (ListedColorInput() && ListedColorInput()->DropdownActive())
+        ListedColorInput()->CancelDropdown(KVF_DropdownControlGlyph::CancelDropdownMethod_RestoreValue);
+    ListedColorInput() = nullptr;
+}
+
+void CancelColorQuery() {
+    W32SI_TypeKey(VK_ESCAPE);
+}
+
 } // namespace
 
 void AddInputsPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"inputs", &InputsPage});
+    pages.push_back({"color-list", &ColorListPage, &OpenColorList, &CloseColorList});
+    pages.push_back({"color-pick", &PlainBackground, &OpenColorQuery, &CancelColorQuery});
 }
