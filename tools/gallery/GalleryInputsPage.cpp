@@ -3,8 +3,9 @@
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
 // date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
 // point in time; an enabled and a disabled calendar; an image selection of four shapes with
-// keyword search. The colour pages show a colour input with its list open, and the colour pick
-// dialog over the main window.
+// keyword search and a sound input over a small library of sounds (none can play here: trying one
+// beeps). The colour pages show a colour input with its list open, and the colour pick dialog
+// over the main window.
 
 #include "GalleryApplication.h"
 
@@ -25,6 +26,7 @@
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_SoundInputGlyph.h"
 #include "KVF_TextDateAndTimeGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
 #include "KV_Exception.h"
@@ -122,6 +124,17 @@ KVF_Glyph *ImagesAndSounds() {
         "Orange Ellipse", "oval");
     shapes->SetValueByIndex(2);
     column->AddToBottom(Labelled("Shap&e:", shapes));
+    static const KVF_SoundLibrary sounds = [] {
+        KVF_SoundLibrary library;
+        library.Add("Chime", "GALLERY_CHIME", "chime", 1);
+        library.Add("Bell", "GALLERY_BELL", "bell", 2);
+        library.Add("Horn", "GALLERY_HORN", "horn", 3);
+        return library;
+    }();
+    auto *alarm = new KVF_SoundInputGlyph(&sounds, KVF_SoundInputGlyph::Options_OfferNoSound);
+    alarm->SetValue(
+        KVF_Sound("bell", KV_FileName(KVF_Sound::DefaultFileName), KVF_Sound::SoundSource_Library));
+    column->AddToBottom(Labelled("Ala&rm sound:", alarm));
     return Group("Images and sounds", column);
 }
 

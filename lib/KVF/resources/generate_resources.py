@@ -626,6 +626,7 @@ def resources():
     yield from standard_toolbar_resources()
     yield from workspace_resources()
     yield from main_bitmap_resources()
+    yield from sound_button_resources()
 
 
 # --- toolbar buttons of the simple grid --------------------------------------------------------------
@@ -909,6 +910,24 @@ def main_bitmap_picture():
 
 def main_bitmap_resources():
     yield "KVF_DefaultMainBitmap.dib", main_bitmap_picture()
+
+
+# ---- the sound dialog's listen buttons ----------------------------------------------------------
+# 16 x 16 toolbar pictures: play (a triangle pointing right up to a bar) and stop (a square).
+
+
+def forward_line_points():
+    points = []
+    for x in range(3, 11):
+        reach = (x - 3) // 2
+        points += [(x, y) for y in range(4 + reach, 12 - reach)]
+    points += [(x, y) for x in (11, 12) for y in range(3, 13)]
+    return points
+
+
+def sound_button_resources():
+    yield "KVF_ForwardLineToolbarButtonBitmap.dib", toolbar_button(forward_line_points())
+    yield "KVF_StopToolbarButtonBitmap.dib", toolbar_button([(x, y) for x in range(4, 12) for y in range(4, 12)])
 
 
 if __name__ == "__main__":
