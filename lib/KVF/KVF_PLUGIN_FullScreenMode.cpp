@@ -48,7 +48,8 @@ KVF_PLUGIN_FullScreenModePlugin::KVF_PLUGIN_FullScreenModePlugin() {
 
 KVF_PLUGIN_FullScreenModePlugin::~KVF_PLUGIN_FullScreenModePlugin() {
     KVF_ActionQueue::RemoveAllActions(this);
-    // The free functions must never reach a plug-in that is gone.
+    // Neither the message hook nor the free functions may reach a plug-in that is gone.
+    KVF_UninstallStandardMessageHooks(this);
     if (FullScreenModePluginInstance == this)
         FullScreenModePluginInstance = nullptr;
 }
@@ -89,7 +90,7 @@ void KVF_PLUGIN_FullScreenModePlugin::InstallMenuElement() {
 
 void KVF_PLUGIN_FullScreenModePlugin::InstallMessageHook() {
     KVF_InstallStandardMessageHook(
-        KVF_StandardMessageHookFunctor(this, &KVF_PLUGIN_FullScreenModePlugin::MessageHookCallback));
+        KVF_StandardMessageHookFunctor(this, &KVF_PLUGIN_FullScreenModePlugin::MessageHookCallback), this);
 }
 
 bool KVF_PLUGIN_FullScreenModePlugin::IsToggleFullScreenModeKey(const KVF_KeyMessage &message) const {

@@ -169,3 +169,29 @@ TEST(KVF_PLUGIN_FullScreenMode, TheExitButtonShowsWhileInFullScreenAndLeavesIt) 
               }).find("RestoreButtonToolbarSpike == nullptr"),
               std::string::npos);
 }
+
+// A plug-in destroyed while the program runs takes its message hook with it: the toggle key then
+// reaches nothing and the window stays as it is.
+TEST(KVF_PLUGIN_FullScreenMode, ADestroyedPluginLeavesNoHookBehind) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::unique_ptr<KVF_PLUGIN_FullScreenModePlugin> plugin;
+    static Texts notes;
+    RunProgramHere(
+        [] {
+            plugin = std::make_unique<KVF_PLUGIN_FullScreenModePlugin>();
+            plugin->InstallMessageHook();
+            return new PlacingRecorder;
+        },
+        {[] {
+             plugin.reset();
+             W32SI_PressKey(VK_CONTROL, TRUE);
+             W32SI_TypeKey(VK_F11);
+             W32SI_PressKey(VK_CONTROL, FALSE);
+             KeepGoing();
+         },
+         [] {
+             notes.push_back(std::to_string(KVF_PLUGIN_FullScreenMode_GetFullScreenModeState()));
+             KeepGoing();
+         }});
+    EXPECT_EQ(notes, (Texts{"0"}));
+}
