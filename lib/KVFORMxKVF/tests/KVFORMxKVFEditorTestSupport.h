@@ -98,9 +98,15 @@ inline void AltKey(UINT vk) {
     W32SI_PressKey(VK_MENU, FALSE);
 }
 
+inline std::string WithoutAmpersands(std::string text) {
+    std::erase(text, '&');
+    return text;
+}
+
+// The text button whose text, without its access-letter marks, is the given one.
 inline KVF_ButtonGlyph *FindTextButton(KVF_Glyph *root, const std::string &text) {
     if (auto *b = dynamic_cast<KVF_StandardTextButtonGlyph *>(root))
-        if (Str(b->GetText()) == text)
+        if (WithoutAmpersands(Str(b->GetText())) == WithoutAmpersands(text))
             return b;
     for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
         if (KVF_ButtonGlyph *found = FindTextButton(c, text))
