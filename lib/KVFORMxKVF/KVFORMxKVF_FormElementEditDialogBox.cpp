@@ -1,6 +1,7 @@
 #include "KVFORMxKVF_FormElementEditDialogBox.h"
 
 #include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColorInputGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FontInputGlyph.h"
@@ -13,10 +14,15 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
+#include "KVPU_PhysicalUnits.h"
+#include "KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph.h"
+#include "KV_Assert.h"
 
 #include <memory>
 
 namespace {
+
+const char *const SourceFile = "KVFORMxKVF_FormElementEditDialogBox";
 
 using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 using Alternatives = KVF_ExclusiveAlternativeControlGroupGlyph;
@@ -204,12 +210,18 @@ void FormElementOptionsDialogBoxPage_TileDirection::CopyPageOptions(const KVFORM
 void FormElementOptionsDialogBoxPage_Style::AddClientControls(KVF_ColumnGlyph *column) {
     KVF_TableLayoutGlyph *table = NewLabelledTable();
     column->AddToBottom(table);
+    BackgroundColorInput = new KVF_ColorInputGlyph(KVR_Black);
+    SetTableLabel(table, 0, 0, "Background Color:");
+    table->SetClient(0, 1, BackgroundColorInput);
     if (Element->ElementType != E::ContentElement) {
         column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space24));
         column->AddToBottom(new KVF_StoredLabelGlyph("Note: The background color of a container cell will be "
                                                      "visible only if the cell has non-zero margins."));
         return;
     }
+    TextColorInput = new KVF_ColorInputGlyph(KVR_Black);
+    SetTableLabel(table, 1, 0, "Text Color:");
+    table->SetClient(1, 1, TextColorInput);
     FontInput = new KVF_FontInputGlyph(E().Font);
     HorizontalJustification = NewDropdown({"Left", "Center", "Right"});
     VerticalJustification = NewDropdown({"Top", "Center", "Bottom"});
@@ -222,6 +234,9 @@ void FormElementOptionsDialogBoxPage_Style::AddClientControls(KVF_ColumnGlyph *c
 }
 
 void FormElementOptionsDialogBoxPage_Style::LoadControls() const {
+    BackgroundColorInput->SetColor(Element->BackgroundColor);
+    if (TextColorInput)
+        TextColorInput->SetColor(Element->TextColor);
     if (FontInput)
         FontInput->SetFont(Element->Font);
     if (HorizontalJustification)
@@ -231,6 +246,9 @@ void FormElementOptionsDialogBoxPage_Style::LoadControls() const {
 }
 
 void FormElementOptionsDialogBoxPage_Style::SaveControls() {
+    Element->BackgroundColor = BackgroundColorInput->GetColor();
+    if (TextColorInput)
+        Element->TextColor = TextColorInput->GetColor();
     if (FontInput)
         Element->Font = FontInput->GetFont();
     if (HorizontalJustification)
@@ -248,6 +266,252 @@ void FormElementOptionsDialogBoxPage_Style::CopyPageOptions(const KVFORM_FormEle
     target.Font = source.Font;
     target.TextColor = source.TextColor;
     target.BackgroundColor = source.BackgroundColor;
+}
+
+// ---- four sides ----
+
+namespace {
+
+// The user-interface element size units: lengths of what the user lays out, in millimetres.
+const KVPU_PhysicalUnitsCategory &KVFORMxKVF_GetUserInterfaceElementSizePhysicalUnitsCategory() {
+    static KVPU_PhysicalUnitsCategory category;
+    if (category.GetCategoryName().IsEmpty()) {
+        category.SetCategoryName("User Interface Element Size");
+        category.SetBaseUnitsName("mm");
+        category.AddStandardUnit("cm", 10, 0, KV_String());
+        category.AddStandardUnit("mm", 1, 0, KV_String());
+        category.AddStandardUnit("inches", 25.4, 0, KV_String());
+    }
+    return category;
+}
+
+// The four sides of one property of a cell.
+template <class T> struct Sides {
+    T Left, Right, Top, Bottom;
+    bool AllEqual() const { return Left == Right && Left == Top && Left == Bottom; }
+    bool PairsEqual() const { return Left == Right && Top == Bottom; }
+};
+
+Sides<double> MarginsOf(const E &e) {
+    return {e.LeftMargin, e.RightMargin, e.TopMargin, e.BottomMargin};
+}
+void SetMargins(E &e, const Sides<double> &s) {
+    e.LeftMargin = s.Left, e.RightMargin = s.Right, e.TopMargin = s.Top, e.BottomMargin = s.Bottom;
+}
+Sides<double> ThicknessesOf(const E &e) {
+    return {e.LeftBorderThickness, e.RightBorderThickness, e.TopBorderThickness, e.BottomBorderThickness};
+}
+void SetThicknesses(E &e, const Sides<double> &s) {
+    e.LeftBorderThickness = s.Left, e.RightBorderThickness = s.Right, e.TopBorderThickness = s.Top,
+    e.BottomBorderThickness = s.Bottom;
+}
+Sides<KVR_Color> BorderColorsOf(const E &e) {
+    return {e.LeftBorderColor, e.RightBorderColor, e.TopBorderColor, e.BottomBorderColor};
+}
+void SetBorderColors(E &e, const Sides<KVR_Color> &s) {
+    e.LeftBorderColor = s.Left, e.RightBorderColor = s.Right, e.TopBorderColor = s.Top,
+    e.BottomBorderColor = s.Bottom;
+}
+
+// The four sides as the choice of entry says: one value, two pairs or four sides.
+template <class T> Sides<T> FromAll(T all) {
+    return {all, all, all, all};
+}
+template <class T> Sides<T> FromPairs(T horizontal, T vertical) {
+    return {horizontal, horizontal, vertical, vertical};
+}
+
+// One row of a border table: label, "Color:", colour, "Thickness:", thickness, "mm".
+KVF_TableLayoutGlyph *CreateBorderKVF_TableLayoutGlyph(int32_t rows) {
+    auto *table = new KVF_TableLayoutGlyph(rows, 6, 0);
+    KVF_TableLayoutGlyph::AccessDefaultFormatInfo().VerticalJustification =
+        KVF_Rectangle::VerticalJustification_Center;
+    table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
+    // Each label directly against its input, "mm" directly after the thickness.
+    table->AccessColumnFormatInfo(1).RightMargin = 0;
+    table->AccessColumnFormatInfo(3).RightMargin = 0;
+    table->AccessColumnFormatInfo(5).LeftMargin = 0;
+    for (int32_t row = 0; row < rows; ++row) {
+        SetTableLabel(table, row, 1, "Color:");
+        SetTableLabel(table, row, 3, "Thickness:");
+        SetTableLabel(table, row, 5, "mm");
+    }
+    return table;
+}
+
+void SetBorderRow(KVF_TableLayoutGlyph *table, int32_t row, const KV_String &label,
+                  KVF_ColorInputGlyph *color, KVF_FloatInputGlyph *thickness) {
+    SetTableLabel(table, row, 0, label);
+    table->SetClient(row, 2, color);
+    table->SetClient(row, 4, thickness);
+}
+
+} // namespace
+
+// ---- Margins ----
+
+void FormElementOptionsDialogBoxPage_Margins::AddClientControls(KVF_ColumnGlyph *column) {
+    const KVPU_PhysicalUnitsCategory &units = KVFORMxKVF_GetUserInterfaceElementSizePhysicalUnitsCategory();
+    auto input = [&](const char *key) {
+        return new KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph(units, key, 0, 0, 1000, 6);
+    };
+    Inputs.All = input("KVFORMxKVF_AllCellMargins");
+    Inputs.Horizontal = input("KVFORMxKVF_HorizontalCellMargins");
+    Inputs.Vertical = input("KVFORMxKVF_VerticalCellMargins");
+    Inputs.Left = input("KVFORMxKVF_LeftCellMargin");
+    Inputs.Right = input("KVFORMxKVF_RightCellMargin");
+    Inputs.Top = input("KVFORMxKVF_TopCellMargin");
+    Inputs.Bottom = input("KVFORMxKVF_BottomCellMargin");
+    KVF_TableLayoutGlyph *pairs = NewLabelledTable();
+    SetTableLabel(pairs, 0, 0, "Horizontal Margins:");
+    pairs->SetClient(0, 1, Inputs.Horizontal);
+    SetTableLabel(pairs, 1, 0, "Vertical Margins:");
+    pairs->SetClient(1, 1, Inputs.Vertical);
+    KVF_TableLayoutGlyph *each = NewLabelledTable();
+    const std::pair<const char *, KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph *> sides[] = {
+        {"Left Margin:", Inputs.Left},
+        {"Right Margin:", Inputs.Right},
+        {"Top Margin:", Inputs.Top},
+        {"Bottom Margin:", Inputs.Bottom}};
+    for (int32_t row = 0; row < 4; ++row) {
+        SetTableLabel(each, row, 0, sides[row].first);
+        each->SetClient(row, 1, sides[row].second);
+    }
+    Choice = new Alternatives;
+    Choice->AddToBottom("Set all cell margins:", Inputs.All, Alternatives::ClientPlacement_Below);
+    Choice->AddToBottom("Set horizontal and vertical cell margins individually:", pairs,
+                        Alternatives::ClientPlacement_Below);
+    Choice->AddToBottom("Set each cell margin individually:", each, Alternatives::ClientPlacement_Below);
+    column->AddToBottom(Choice);
+}
+
+void FormElementOptionsDialogBoxPage_Margins::LoadControls() const {
+    const Sides<double> m = MarginsOf(*Element);
+    // The simplest way that represents the cell exactly.
+    Choice->SetValue(m.AllEqual()     ? Choice_All
+                     : m.PairsEqual() ? Choice_HorizontalAndVertical
+                                      : Choice_EachSide);
+    Inputs.All->SetValue(m.Left);
+    Inputs.Horizontal->SetValue(m.Left);
+    Inputs.Vertical->SetValue(m.Top);
+    Inputs.Left->SetValue(m.Left);
+    Inputs.Right->SetValue(m.Right);
+    Inputs.Top->SetValue(m.Top);
+    Inputs.Bottom->SetValue(m.Bottom);
+}
+
+void FormElementOptionsDialogBoxPage_Margins::SaveControls() {
+    switch (Choice->GetValue()) {
+    case Choice_All:
+        SetMargins(*Element, FromAll(Inputs.All->GetValue()));
+        return;
+    case Choice_HorizontalAndVertical:
+        SetMargins(*Element, FromPairs(Inputs.Horizontal->GetValue(), Inputs.Vertical->GetValue()));
+        return;
+    case Choice_EachSide:
+        SetMargins(*Element, {Inputs.Left->GetValue(), Inputs.Right->GetValue(), Inputs.Top->GetValue(),
+                              Inputs.Bottom->GetValue()});
+        return;
+    }
+    KV_AssertFailed("false", SourceFile);
+    SetMargins(*Element, FromAll(0.0));
+}
+
+void FormElementOptionsDialogBoxPage_Margins::CopyPageOptions(const KVFORM_FormElement &source,
+                                                              KVFORM_FormElement &target) {
+    SetMargins(target, MarginsOf(source));
+}
+
+// ---- Borders ----
+
+void FormElementOptionsDialogBoxPage_Borders::AddClientControls(KVF_ColumnGlyph *column) {
+    for (KVF_FloatInputGlyph **t :
+         {&Thicknesses.All, &Thicknesses.Horizontal, &Thicknesses.Vertical, &Thicknesses.Left,
+          &Thicknesses.Right, &Thicknesses.Top, &Thicknesses.Bottom})
+        *t = new KVF_FloatInputGlyph(0, 6, 0, 100, 0);
+    for (KVF_ColorInputGlyph **c : {&Colors.All, &Colors.Horizontal, &Colors.Vertical, &Colors.Left,
+                                    &Colors.Right, &Colors.Top, &Colors.Bottom})
+        *c = new KVF_ColorInputGlyph(KVR_Black);
+    KVF_TableLayoutGlyph *all = CreateBorderKVF_TableLayoutGlyph(1);
+    SetBorderRow(all, 0, "All Borders:", Colors.All, Thicknesses.All);
+    KVF_TableLayoutGlyph *pairs = CreateBorderKVF_TableLayoutGlyph(2);
+    SetBorderRow(pairs, 0, "Horizontal Borders:", Colors.Horizontal, Thicknesses.Horizontal);
+    SetBorderRow(pairs, 1, "Vertical Borders:", Colors.Vertical, Thicknesses.Vertical);
+    KVF_TableLayoutGlyph *each = CreateBorderKVF_TableLayoutGlyph(4);
+    SetBorderRow(each, 0, "Left Border:", Colors.Left, Thicknesses.Left);
+    SetBorderRow(each, 1, "Right Border:", Colors.Right, Thicknesses.Right);
+    SetBorderRow(each, 2, "Top Border:", Colors.Top, Thicknesses.Top);
+    SetBorderRow(each, 3, "Bottom Border:", Colors.Bottom, Thicknesses.Bottom);
+    Choice = new Alternatives;
+    Choice->AddToBottom("Do not draw a border around this cell", nullptr,
+                        Alternatives::ClientPlacement_Below);
+    Choice->AddToBottom("Set all cell borders:", all, Alternatives::ClientPlacement_Below);
+    Choice->AddToBottom("Set horizontal and vertical cell borders individually:", pairs,
+                        Alternatives::ClientPlacement_Below);
+    Choice->AddToBottom("Set each cell border individually:", each, Alternatives::ClientPlacement_Below);
+    column->AddToBottom(Choice);
+}
+
+void FormElementOptionsDialogBoxPage_Borders::LoadControls() const {
+    const Sides<double> t = ThicknessesOf(*Element);
+    const Sides<KVR_Color> c = BorderColorsOf(*Element);
+    // The simplest way that represents the cell exactly; no thickness means no border, whatever
+    // the colours.
+    if (t.Left == 0 && t.AllEqual())
+        Choice->SetValue(Choice_NoBorder);
+    else if (t.AllEqual() && c.AllEqual())
+        Choice->SetValue(Choice_All);
+    else if (t.PairsEqual() && c.PairsEqual())
+        Choice->SetValue(Choice_HorizontalAndVertical);
+    else
+        Choice->SetValue(Choice_EachSide);
+    auto show = [](KVF_FloatInputGlyph *thickness, KVF_ColorInputGlyph *color, double value,
+                   KVR_Color colour) {
+        thickness->SetValue(value);
+        color->SetColor(colour);
+    };
+    show(Thicknesses.All, Colors.All, t.Left, c.Left);
+    show(Thicknesses.Horizontal, Colors.Horizontal, t.Left, c.Left);
+    show(Thicknesses.Vertical, Colors.Vertical, t.Top, c.Top);
+    show(Thicknesses.Left, Colors.Left, t.Left, c.Left);
+    show(Thicknesses.Right, Colors.Right, t.Right, c.Right);
+    show(Thicknesses.Top, Colors.Top, t.Top, c.Top);
+    show(Thicknesses.Bottom, Colors.Bottom, t.Bottom, c.Bottom);
+}
+
+void FormElementOptionsDialogBoxPage_Borders::SaveControls() {
+    const Sides<KVR_Color> eachColor = {Colors.Left->GetColor(), Colors.Right->GetColor(),
+                                        Colors.Top->GetColor(), Colors.Bottom->GetColor()};
+    switch (Choice->GetValue()) {
+    case Choice_NoBorder:
+        // A cell without borders keeps the colours shown in the rows of each side.
+        SetThicknesses(*Element, FromAll(0.0));
+        SetBorderColors(*Element, eachColor);
+        return;
+    case Choice_All:
+        SetThicknesses(*Element, FromAll(Thicknesses.All->GetValue()));
+        SetBorderColors(*Element, FromAll(Colors.All->GetColor()));
+        return;
+    case Choice_HorizontalAndVertical:
+        SetThicknesses(*Element,
+                       FromPairs(Thicknesses.Horizontal->GetValue(), Thicknesses.Vertical->GetValue()));
+        SetBorderColors(*Element, FromPairs(Colors.Horizontal->GetColor(), Colors.Vertical->GetColor()));
+        return;
+    case Choice_EachSide:
+        SetThicknesses(*Element, {Thicknesses.Left->GetValue(), Thicknesses.Right->GetValue(),
+                                  Thicknesses.Top->GetValue(), Thicknesses.Bottom->GetValue()});
+        SetBorderColors(*Element, eachColor);
+        return;
+    }
+    KV_AssertFailed("false", SourceFile);
+    SetThicknesses(*Element, FromAll(0.0));
+    SetBorderColors(*Element, FromAll(KVR_Black));
+}
+
+void FormElementOptionsDialogBoxPage_Borders::CopyPageOptions(const KVFORM_FormElement &source,
+                                                              KVFORM_FormElement &target) {
+    SetThicknesses(target, ThicknessesOf(source));
+    SetBorderColors(target, BorderColorsOf(source));
 }
 
 // ---- the dialog ----
@@ -278,6 +542,10 @@ FormElementEditDialogBox::FormElementEditDialogBox(KVFORM_FormElement *element,
             nullptr);
     add(new FormElementOptionsDialogBoxPage_Style("Style", Element, SavedElement, Configuration),
         "KVFORM_EditDialogBox_CellPropertiesDialogBox_Style_id");
+    add(new FormElementOptionsDialogBoxPage_Margins("Margins", Element, SavedElement, Configuration),
+        "KVFORM_EditDialogBox_CellPropertiesDialogBox_Margins_id");
+    add(new FormElementOptionsDialogBoxPage_Borders("Borders", Element, SavedElement, Configuration),
+        "KVFORM_EditDialogBox_CellPropertiesDialogBox_Borders_id");
 }
 
 FormElementEditDialogBox::~FormElementEditDialogBox() {

@@ -10,12 +10,14 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KV_String.h"
 
+class KVF_ColorInputGlyph;
 class KVF_ColumnGlyph;
 class KVF_ExclusiveAlternativeControlGroupGlyph;
 class KVF_FloatInputGlyph;
 class KVF_FontInputGlyph;
 class KVF_Glyph;
 class KVF_TextWithSymbolsInputGlyph;
+class KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph;
 template <class T> class KVF_ParameterizedStringListDropdownGlyph;
 
 // Runs the dialog for the cell. On OK the cell holds the user's edits; on Cancel every page has
@@ -92,9 +94,58 @@ public:
     void SaveControls() override;
     void CopyPageOptions(const KVFORM_FormElement &source, KVFORM_FormElement &target) override;
 
+    KVF_ColorInputGlyph *BackgroundColorInput = nullptr;
+    KVF_ColorInputGlyph *TextColorInput = nullptr;
     KVF_FontInputGlyph *FontInput = nullptr;
     KVF_ParameterizedStringListDropdownGlyph<KV_String> *HorizontalJustification = nullptr;
     KVF_ParameterizedStringListDropdownGlyph<KV_String> *VerticalJustification = nullptr;
+};
+
+// The ways of entering four sides: one value for all, one for the horizontal pair (left and
+// right) and one for the vertical pair (top and bottom), or each side on its own.
+template <class Control> struct FormElementSideControls {
+    Control *All = nullptr;
+    Control *Horizontal = nullptr;
+    Control *Vertical = nullptr;
+    Control *Left = nullptr;
+    Control *Right = nullptr;
+    Control *Top = nullptr;
+    Control *Bottom = nullptr;
+};
+
+// Margins in a unit the user chooses and the program remembers for each input.
+class FormElementOptionsDialogBoxPage_Margins : public FormElementOptionsDialogBoxPage_Abstract {
+public:
+    enum ChoiceType : int32_t { Choice_All = 0, Choice_HorizontalAndVertical = 1, Choice_EachSide = 2 };
+
+    using FormElementOptionsDialogBoxPage_Abstract::FormElementOptionsDialogBoxPage_Abstract;
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void CopyPageOptions(const KVFORM_FormElement &source, KVFORM_FormElement &target) override;
+
+    KVF_ExclusiveAlternativeControlGroupGlyph *Choice = nullptr;
+    FormElementSideControls<KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph> Inputs;
+};
+
+class FormElementOptionsDialogBoxPage_Borders : public FormElementOptionsDialogBoxPage_Abstract {
+public:
+    enum ChoiceType : int32_t {
+        Choice_NoBorder = 0,
+        Choice_All = 1,
+        Choice_HorizontalAndVertical = 2,
+        Choice_EachSide = 3
+    };
+
+    using FormElementOptionsDialogBoxPage_Abstract::FormElementOptionsDialogBoxPage_Abstract;
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void CopyPageOptions(const KVFORM_FormElement &source, KVFORM_FormElement &target) override;
+
+    KVF_ExclusiveAlternativeControlGroupGlyph *Choice = nullptr;
+    FormElementSideControls<KVF_FloatInputGlyph> Thicknesses;
+    FormElementSideControls<KVF_ColorInputGlyph> Colors;
 };
 
 class FormElementEditDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {

@@ -7,11 +7,14 @@
 #include "KVF_Metrics.h"
 #include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_StandardCommands.h"
+#include "KVF_StandardDialogBox.h"
 #include "KVF_ToolbarGlyph.h"
+#include "KVPAPERxKVF_PaperInputGlyph.h"
 #include "KVPIC_DeviceContextCanvas.h"
 #include "KV_AccumulatingIterator.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_InitializationService.h"
 
 #include <algorithm>
@@ -432,5 +435,15 @@ void KVFORMxKVF_FormSampleInspectionGlyph::HandleUpdate(KVF_UpdateMessage &messa
 }
 
 void KVFORMxKVF_FormSampleInspectionGlyph::ChangePaperSize() {
-    // TODO paper input
+    KVF_SimpleDialogBox dialog("Change Sample Paper Size", KVF_StandardDialogBox::ButtonsBelowRight, false);
+    auto *input = new KVPAPERxKVF_PaperInputGlyph;
+    input->SetValue(View->GetPaper());
+    dialog.AddToClientArea(input, "Paper Size Used to Display Sample " + Configuration.ItemName + ":");
+    try {
+        dialog.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+        return;
+    }
+    TargetPaperSize() = input->GetValue();
+    View->SetPaper(TargetPaperSize());
 }

@@ -239,7 +239,7 @@ TEST(KVFORMxKVF_FormEditGlyph, AClickInTheSampleSelectsTheCellADoubleClickEditsI
                          "highlighted",
                          "yellow",
                          "< 65 & more",
-                         "Edit Form Cell: Text Size Style for Sondrel",
+                         "Edit Form Cell: Text Size Style Margins Borders for Sondrel",
                          "V[{TITLE} H[_ {LEVEL} dB and up _ < 65 & more] Sondrel] @Sondrel",
                      }));
 }
