@@ -74,6 +74,9 @@ KVF_Glyph *GalleryPicturePage();
 // A line chart in a picture control (GalleryChartPage.cpp).
 KVF_Glyph *GalleryChartPage();
 
+// The form editor with a small legend (GalleryFormsPage.cpp).
+KVF_Glyph *GalleryFormsPage();
+
 // The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
 // the main window's edge container, which takes the toolbar's page moves, and its toolbar and
 // status bar; the long operation of the File menu, a progress dialog under a floating note.

@@ -68,9 +68,9 @@ class Picture:
 
     def plus(self):
         """A green plus sign in the lower right corner, on a white ground."""
-        self.box(9, 9, 15, 15, WHITE)
-        self.box(11, 10, 13, 14, GREEN)
-        self.box(10, 11, 14, 13, GREEN)
+        self.box(8, 8, 15, 15, WHITE)
+        self.box(11, 9, 12, 14, GREEN)
+        self.box(9, 11, 14, 12, GREEN)
 
     def dib(self):
         return packed_dib(SIZE, SIZE, 4, STANDARD16, self.rows)
