@@ -9,9 +9,12 @@
 #include "KVFORMxKVF_FormSampleInspectionGlyph.h"
 #include "KVF_ListGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_ToString.h"
 
 #include <string>
+#include <unistd.h>
 
 namespace kvformxkvf_test {
 
@@ -126,6 +129,25 @@ inline bool ClickDialogButton(const std::string &text) {
     if (button)
         Click(button);
     return button != nullptr;
+}
+
+// The configuration store of program runs that remember: read from the file when the program
+// starts and written to it when the program ends.
+inline std::string &StoreFile() {
+    static std::string file;
+    return file;
+}
+
+inline void LoadOrSaveStore(int32_t stage) {
+    static const KV_UID uid(0x4f6d2a11, 0x7c3b5e20, 0x9a8d1c0b, 0x3b2f4e6d);
+    const char *const type = "TestConfiguration";
+    if (stage == KV_InitializationService::Stage_InitializeTranslationUnit &&
+        access(StoreFile().c_str(), R_OK) == 0)
+        KVXREG_LoadFolderFromFileInXMLFormat(
+            StoreFile().c_str(), *KV_AccessApplicationConfigurationRegistryForIO(false), type, uid);
+    if (stage == KV_InitializationService::Stage_DeinitializeTranslationUnit)
+        KVXREG_SaveFolderToFileInXMLFormat(StoreFile().c_str(),
+                                           *KV_AccessApplicationConfigurationRegistryForIO(false), type, uid);
 }
 
 // The editor as the program's client, showing the form.

@@ -10,9 +10,7 @@
 #include "KVFORMxKVF_FormElementEditDialogBox.h"
 #include "KVF_AdjustablePaneGlyph.h"
 #include "KVF_ToolbarGlyph.h"
-#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_AccumulatingIterator.h"
-#include "KV_ApplicationConfigurationRegistry.h"
 
 #include <string>
 #include <unistd.h>
@@ -285,26 +283,6 @@ TEST(KVFORMxKVF_FormEditGlyph, OnlyIdsOfTheLastRefreshNameCells) {
 // ---- Two runs ----
 
 namespace {
-
-const KV_UID StoreUID(0x4f6d2a11, 0x7c3b5e20, 0x9a8d1c0b, 0x3b2f4e6d);
-const char *const StoreType = "TestConfiguration";
-
-std::string &StoreFile() {
-    static std::string file;
-    return file;
-}
-
-// The configuration store is read from the file when the program starts and written to it when
-// the program ends.
-void LoadOrSaveStore(int32_t stage) {
-    if (stage == KV_InitializationService::Stage_InitializeTranslationUnit &&
-        access(StoreFile().c_str(), R_OK) == 0)
-        KVXREG_LoadFolderFromFileInXMLFormat(
-            StoreFile().c_str(), *KV_AccessApplicationConfigurationRegistryForIO(false), StoreType, StoreUID);
-    if (stage == KV_InitializationService::Stage_DeinitializeTranslationUnit)
-        KVXREG_SaveFolderToFileInXMLFormat(
-            StoreFile().c_str(), *KV_AccessApplicationConfigurationRegistryForIO(false), StoreType, StoreUID);
-}
 
 // One run: notes the splitter position the editor starts with, then drags the splitter by the
 // distance (none: leaves it).

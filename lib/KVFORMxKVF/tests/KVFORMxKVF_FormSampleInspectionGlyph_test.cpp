@@ -7,7 +7,11 @@
 
 #include "../../KVF/tests/KVFTestSupport.h"
 #include "../../KVFORM/tests/KVFORMTestForms.h"
+#include "KVFORMxKVFEditorTestSupport.h"
 #include "KVFORMxKVF_FormSampleInspectionGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_RadioButtonGlyph.h"
+#include "KVPAPERxKVF_PaperInputGlyph.h"
 #include "KV_Printer.h"
 #include "tests/KVPrintingProgramTestSupport.h"
 
@@ -22,6 +26,16 @@
 using kvform_test::Child;
 
 namespace {
+
+// The first glyph of the class in the tree.
+template <class G> KVF_Glyph *FindGlyph(KVF_Glyph *root) {
+    if (dynamic_cast<G *>(root))
+        return root;
+    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
+        if (KVF_Glyph *found = FindGlyph<G>(c))
+            return found;
+    return nullptr;
+}
 
 using View = KVFORMxKVF_FormSampleInspectionViewGlyph;
 using Inspection = KVFORMxKVF_FormSampleInspectionGlyph;
@@ -328,4 +342,95 @@ TEST(KVFORMxKVF_SampleInspectionDeathTest, ThePrintedSampleShowsMarginsAndBorder
         kv_print_test::StartProgram(folder);
         PrintAndProbe(checks, folder);
     });
+}
+
+// ---- the toolbar, and the sample paper of the next run ----
+
+namespace {
+
+Inspection *&TheInspection() {
+    static Inspection *inspection = nullptr;
+    return inspection;
+}
+
+// The toolbar button with the tooltip.
+void ClickTool(const char *tooltip) {
+    std::function<KVF_Glyph *(KVF_Glyph *)> find = [&](KVF_Glyph *g) -> KVF_Glyph * {
+        if (auto *b = dynamic_cast<KVF_StandardButtonGlyph *>(g))
+            if (Str(b->GetTooltipMessageText()) == tooltip)
+                return b;
+        for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
+            if (KVF_Glyph *found = find(c))
+                return found;
+        return nullptr;
+    };
+    KVF_Glyph *button = find(TheInspection());
+    ASSERT_NE(button, nullptr) << tooltip;
+    kvformxkvf_test::Click(button);
+}
+
+std::string PaperOf(const KVPAPER_Paper &paper) {
+    return Str(paper.GetPaperSize().GetName()) +
+           (paper.GetOrientation() == KVPAPER_Paper::Orientation_Landscape ? " landscape" : " portrait");
+}
+
+// One run: notes the paper a new sample starts with, zooms in from the toolbar, then, when asked,
+// makes the sample paper landscape in the paper dialog (cancelled first, then confirmed).
+[[noreturn]] void RunPaperProgram(bool choose) {
+    static ProgramScript script;
+    static bool chooseLandscape = false;
+    chooseLandscape = choose;
+    script.AtStage = &kvformxkvf_test::LoadOrSaveStore;
+    script.AtStage4 = [](KVF_Application &app) {
+        TheInspection() = new Inspection(KVFORMxKVF_FormEditConfiguration::GetDefaultInstance(), true);
+        TheInspection()->SetTheForm(kvform_test::LegendForm());
+        app.SetClient(TheInspection());
+    };
+    auto note = [](std::function<std::string()> what) {
+        return [what] {
+            Note(what());
+            KeepGoing();
+        };
+    };
+    auto landscape = [] {
+        auto *input = dynamic_cast<KVPAPERxKVF_PaperInputGlyph *>(
+            FindGlyph<KVPAPERxKVF_PaperInputGlyph>(FrontDialog()->GetClientGlyph()));
+        kvformxkvf_test::Click(input->GetOrientationInput()->GetButtonOrganizer()->GetChildByIndex(1));
+    };
+    script.Steps = {note([] { return "start " + PaperOf(TheInspection()->GetView()->GetPaper()); }),
+                    [] { ClickTool("Zoom In"); }, [] { LetTimePass(100); }, note([] {
+                        return "zoom " + std::to_string(int(TheInspection()->GetView()->GetZoomFactor())) +
+                               (TheInspection()->CanZoomOut() ? " out" : "");
+                    })};
+    if (chooseLandscape)
+        for (const bool confirm : {false, true}) {
+            script.Steps.push_back([] { ClickTool("Change Sample Paper Size"); });
+            script.Steps.push_back(
+                note([] { return FrontDialog() ? Str(FrontDialog()->GetTitle()) : "no dialog"; }));
+            script.Steps.push_back(landscape);
+            script.Steps.push_back(
+                confirm ? std::function<void()>([] { kvformxkvf_test::ClickDialogButton("  OK  "); })
+                        : std::function<void()>([] { TypeKeyAndGoOn(VK_ESCAPE); }));
+            script.Steps.push_back(note([] {
+                return "view " + PaperOf(TheInspection()->GetView()->GetPaper()) + ", next " +
+                       PaperOf(Inspection::GetTargetPaperSize());
+            }));
+        }
+    script.Steps.push_back(CloseMainWindowFromTheCloseBox);
+    RunProgram(script);
+}
+
+} // namespace
+
+TEST(KVFORMxKVF_SampleInspectionProgram, ThePaperChosenIsTheNextRunsSamplePaper) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    kvform_test::TemporaryFolder folder;
+    kvformxkvf_test::StoreFile() = folder.Path("configuration.xml");
+    EXPECT_EXIT(
+        RunPaperProgram(true), ::testing::ExitedWithCode(0),
+        "start Letter[^;]* portrait;zoom 2 out;Change Sample Paper Size;view Letter[^;]* portrait, next "
+        "Letter[^;]* portrait;Change Sample Paper Size;view Letter[^;]* landscape, next Letter[^;]* "
+        "landscape;");
+    EXPECT_EXIT(RunPaperProgram(false), ::testing::ExitedWithCode(0),
+                "start Letter[^;]* landscape;zoom 2 out;");
 }
