@@ -1,11 +1,20 @@
-// The forms page: the form editor showing a small map legend, its sample on a page beside the tree
-// of cells with the editor's toolbar, the legend's title cell selected and outlined in the sample.
+// The forms pages: the form editor showing a small map legend, its sample on a page beside the
+// tree of cells with the editor's toolbar, the legend's root selected and outlined in the sample;
+// and the cell dialog over it, on its size, style, margins and borders pages.
 
 #include "GalleryApplication.h"
 
 #include "KVFORMxKVF_FormEditGlyph.h"
+#include "KVFORMxKVF_FormElementEditDialogBox.h"
+#include "KVF_ActionQueue.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
+#include "KV_Exception.h"
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <w32_user_api.h>
 
 namespace {
 
@@ -54,11 +63,57 @@ KVFORM_Form LegendForm() {
     return KVFORM_Form(root);
 }
 
+KVF_Glyph *FormsPage();
+
+// A swatch's cell, with margins of one kind and borders of another.
+E &DialogCell() {
+    static E cell = [] {
+        E c;
+        c.ElementType = E::ContentElement;
+        c.Content = "75 dB and up";
+        c.LeftMargin = c.RightMargin = 3;
+        c.TopMargin = c.BottomMargin = 1;
+        c.TopBorderThickness = c.BottomBorderThickness = 0.5;
+        c.TopBorderColor = c.BottomBorderColor = KVR_Color(0, 0, 128);
+        return c;
+    }();
+    return cell;
+}
+
+// Runs the cell dialog on the page from idle work; the page's close cancels it.
+void OpenCellDialog(const char *page) {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([page] {
+        FormElementEditDialogBox dialog(&DialogCell(),
+                                        KVFORMxKVF_FormEditConfiguration::GetDefaultInstance());
+        dialog.SetInitialPage(page);
+        try {
+            dialog.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+void CancelCellDialog() {
+    W32SI_TypeKey(VK_ESCAPE);
+}
+
 } // namespace
 
-KVF_Glyph *GalleryFormsPage() {
+void AddFormsPages(std::vector<GalleryPage> &pages) {
+    pages.push_back({"forms", &FormsPage});
+    for (const char *page : {"Size", "Style", "Margins", "Borders"})
+        pages.push_back({std::string("forms-cell-") + char(std::tolower(page[0])) + (page + 1), &FormsPage,
+                         [page] { OpenCellDialog(page); }, &CancelCellDialog});
+}
+
+namespace {
+
+KVF_Glyph *FormsPage() {
     auto *editor = new KVFORMxKVF_FormEditGlyph(KVFORMxKVF_FormEditConfiguration::GetDefaultInstance());
     editor->SetValue(LegendForm());
     const KVF_Point margin = KVF_GetSizeMetric(KVF_SizeMetric_Space16);
     return new KVF_MarginGlyph(editor, margin.x, margin.y);
 }
+
+} // namespace

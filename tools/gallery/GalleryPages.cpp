@@ -48,6 +48,6 @@ std::vector<GalleryPage> GalleryPages() {
     AddDocumentPages(pages);
     AddInputsPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
-    pages.push_back({"forms", &GalleryFormsPage});
+    AddFormsPages(pages);
     return pages;
 }
