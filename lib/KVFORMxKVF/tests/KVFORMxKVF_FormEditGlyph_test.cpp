@@ -135,28 +135,66 @@ TEST(KVFORMxKVF_FormEditGlyph, AltArrowsMoveWithinTheRules) {
                      }));
 }
 
-TEST(KVFORMxKVF_FormEditGlyph, TheToolbarFollowsTheSelectedCell) {
+// The toolbar button with the tooltip.
+void ClickTool(const std::string &tooltip) {
+    std::function<KVF_Glyph *(KVF_Glyph *)> find = [&](KVF_Glyph *g) -> KVF_Glyph * {
+        if (auto *b = dynamic_cast<KVF_StandardButtonGlyph *>(g))
+            if (Str(b->GetTooltipMessageText()) == tooltip)
+                return b;
+        for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
+            if (KVF_Glyph *found = find(c))
+                return found;
+        return nullptr;
+    };
+    KVF_Glyph *button = find(Editor());
+    ASSERT_NE(button, nullptr) << tooltip;
+    Click(button);
+}
+
+TEST(KVFORMxKVF_FormEditGlyph, TheToolbarFollowsTheSelectedCellAndSendsItsCommands) {
     Log().clear();
-    const int32_t code =
-        RunProgramHere([] { return NewEditor(kvform_test::LegendForm()); },
-                       {
-                           // The idle pass that updates the toolbar comes before the next step.
-                           Do([] { LetTimePass(100); }),
-                           NoteThat(ToolbarStates),
-                           Do([] { ClickListRow(FindCell("{LEVEL} dB and up")); }),
-                           Do([] { LetTimePass(100); }),
-                           NoteThat(ToolbarStates),
-                       });
+    const int32_t code = RunProgramHere(
+        [] { return NewEditor(kvform_test::LegendForm()); },
+        {
+            // The idle pass that updates the toolbar comes before the next step.
+            Do([] { LetTimePass(100); }),
+            NoteThat(ToolbarStates),
+            Do([] { ClickListRow(FindCell("{LEVEL} dB and up")); }),
+            Do([] { LetTimePass(100); }),
+            NoteThat(ToolbarStates),
+            Do([] { ClickTool("Move Selected Cell Up  (Alt-Up Arrow Key)"); }),
+            NoteThat(TreeAndSelection),
+            Do([] { ClickListRow(FindCell("Sondrel")); }),
+            Do([] { ClickTool("Move Selected Cell Out One Level  (Alt-Right Arrow Key)"); }),
+            Do([] { LetTimePass(100); }),
+            NoteThat(TreeAndSelection),
+            Do([] { ClickListRow(Editor()->GetEditedRoot()); }),
+            Do([] { LetTimePass(100); }),
+            Do([] { ClickTool("Add Horizontal Organizer Cell  (Alt-H)"); }),
+            NoteThat(TreeAndSelection),
+            Do([] { ClickTool("Delete Selected Cell  (Delete)"); }),
+            NoteThat([] { return FrontDialog() ? Str(FrontDialog()->GetTitle()) : "no question"; }),
+            Do([] { TypeKeyAndGoOn(VK_RETURN); }),
+            NoteThat(TreeAndSelection),
+        });
     EXPECT_EQ(code, 0);
     // Edit; up, down, in, out; text, horizontal, vertical; delete.
-    EXPECT_EQ(Log(), (std::vector<std::string>{"1"
-                                               "0000"
-                                               "111"
-                                               "0",
-                                               "1"
-                                               "1110"
-                                               "000"
-                                               "1"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "1"
+                         "0000"
+                         "111"
+                         "0",
+                         "1"
+                         "1110"
+                         "000"
+                         "1",
+                         "V[{TITLE} H[{LEVEL} dB and up _ _ < 65 & more] Sondrel] @{LEVEL} dB and up",
+                         "V[{TITLE} H[{LEVEL} dB and up _ _ < 65 & more] Sondrel] @Sondrel",
+                         "V[H[] {TITLE} H[{LEVEL} dB and up _ _ < 65 & more] Sondrel] @H[]",
+                         "Delete current cell?",
+                         "V[{TITLE} H[{LEVEL} dB and up _ _ < 65 & more] Sondrel] @V[{TITLE} H[{LEVEL} dB "
+                         "and up _ _ < 65 & more] Sondrel]",
+                     }));
 }
 
 TEST(KVFORMxKVF_FormEditGlyph, DeleteAsksOnceAndRemovesTheSubtree) {
@@ -249,8 +287,20 @@ TEST(KVFORMxKVF_FormEditGlyph, ListTextsAreOneLineAndPicturesFollowTheCellKind) 
     FormElementListElement element(&cell, nullptr);
     EXPECT_EQ(Str(element.GetText()), "a b");
     EXPECT_EQ(element.GetId(), KV_PointerToUID(&cell));
+    const KVR_Bitmap content = element.GetBitmap(nullptr);
     cell.ElementType = KVFORM_FormElement::OrganizerElement;
     EXPECT_EQ(Str(element.GetText()), "");
+    cell.TileDirection = KVFORM_FormElement::TileHorizontally;
+    const KVR_Bitmap horizontal = element.GetBitmap(nullptr);
+    cell.TileDirection = KVFORM_FormElement::TileVertically;
+    const KVR_Bitmap vertical = element.GetBitmap(nullptr);
+    // Three pictures of 16 x 16 pixels, one for each kind, each loaded once.
+    for (const KVR_Bitmap *b : {&content, &horizontal, &vertical})
+        EXPECT_EQ(b->GetSize(), KV_Point<int32_t>(16, 16));
+    EXPECT_FALSE(content == horizontal);
+    EXPECT_FALSE(horizontal == vertical);
+    EXPECT_FALSE(content == vertical);
+    EXPECT_TRUE(element.GetBitmap(nullptr) == vertical);
 }
 
 // The sample's ids name cells only through the last refresh: an id of a deleted cell, or one made
