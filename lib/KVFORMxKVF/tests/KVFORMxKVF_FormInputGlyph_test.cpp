@@ -124,6 +124,8 @@ TEST(KVFORMxKVF_FormInputGlyph, FileDialogsProposeTheLastNameAndABadFileChangesN
                 QueueFileAnswer(W32SI_DIALOG_SAVEFILE, saved);
                 ClickInputButton("&Save Form to File");
             },
+            // The cancelled dialog left the proposal as it was.
+            NoteThat(LastFileDialog),
             NoteThat([] {
                 return KVFORM_ReadForm(KV_FileName(saved.c_str())) == Input()->GetValue() ? "saved" : "?";
             }),
@@ -152,6 +154,7 @@ TEST(KVFORMxKVF_FormInputGlyph, FileDialogsProposeTheLastNameAndABadFileChangesN
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          "Select file to save form to / form1.kvform / Form|*.kvform||",
                          "nothing written",
+                         "Select file to save form to / form1.kvform / Form|*.kvform||",
                          "saved",
                          "reported",
                          "Select file to read form from / legend.kvform / Form|*.kvform|All files|*.*||",
