@@ -76,6 +76,9 @@ KVF_Glyph *GalleryPicturePage();
 // A line chart in a picture control (GalleryChartPage.cpp).
 KVF_Glyph *GalleryChartPage();
 
+// The form editor with a small legend, and its cell dialog over it (GalleryFormsPage.cpp).
+void AddFormsPages(std::vector<GalleryPage> &pages);
+
 // The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
 // the main window's edge container, which takes the toolbar's page moves, and its toolbar and
 // status bar; the long operation of the File menu, a progress dialog under a floating note.

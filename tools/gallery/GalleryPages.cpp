@@ -49,5 +49,6 @@ std::vector<GalleryPage> GalleryPages() {
     AddInputsPages(pages);
     AddMapInputsPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
+    AddFormsPages(pages);
     return pages;
 }
