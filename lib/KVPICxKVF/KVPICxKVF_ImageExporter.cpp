@@ -156,8 +156,8 @@ public:
         SizeMethod->AddToBottom("Image is the same size as the image on the screen", nullptr,
                                 KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         SizeMethod->AddToBottom(KV_String("Image size is") + "...",
-                                Row({Width, new KVF_StoredLabelGlyph("  pixels wide and  "), Height,
-                                     new KVF_StoredLabelGlyph("  pixels high")}),
+                                Row({Width, new KVF_InlineStoredLabelGlyph("  pixels wide and  "), Height,
+                                     new KVF_InlineStoredLabelGlyph("  pixels high")}),
                                 KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         column->AddToEnd(SizeMethod);
 
@@ -166,7 +166,7 @@ public:
         ResolutionMethod->AddToBottom("Image has same resolution as the screen", nullptr,
                                       KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         ResolutionMethod->AddToBottom(KV_String("Image resolution is") + "...",
-                                      Row({Resolution, new KVF_StoredLabelGlyph("  pixels per inch")}),
+                                      Row({Resolution, new KVF_InlineStoredLabelGlyph("  pixels per inch")}),
                                       KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         column->AddToEnd(ResolutionMethod);
     }
