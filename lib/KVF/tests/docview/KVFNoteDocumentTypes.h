@@ -17,6 +17,7 @@
 #include "KV_SeekableStreamSource.h"
 #include "KV_StreamSink.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,16 @@ inline std::vector<std::string> &EventLog() {
     return log;
 }
 
+// Where a test program also writes the events, as they happen; empty for none.
+inline std::string &LogFile() {
+    static std::string file;
+    return file;
+}
+
 inline void Log(const std::string &event) {
     EventLog().push_back(event);
+    if (!LogFile().empty())
+        std::ofstream(LogFile(), std::ios::app) << event << '\n';
 }
 
 using Information = KVF_PLUGIN_DocumentFilterInformationType;
