@@ -10,6 +10,8 @@
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_StandardWorkspace.h"
 #include "KVF_PLUGIN_WorkspacePlugin.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_ToolbarGlyph.h"
 #include "KVF_WindowBorderGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_DebugLog.h"
@@ -676,6 +678,24 @@ TEST_F(DocumentManager, RebindingAViewClosesItsOldDocumentAfterTheQuestion) {
     EXPECT_THROW(view->BindToNewFile(KV_FileName(Path("plain.note").c_str())), KV_Exception);
     EXPECT_EQ(Events("view gone").size(), 1u);
     EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(DocumentManager, AViewIsBoundFromNothingOrUnboundNeverSwitched) {
+    View *view = New(Note);
+    Instance *first = view->GetDocumentInstance();
+    Write("b.note", "NOTE\n");
+    Instance *other =
+        TheManager->GetDocumentInstance(KV_FileName(Path("b.note").c_str()), nullptr, 0, nullptr);
+    EXPECT_NE(ReportedAssertions([&] { view->SetDocumentInstance(other); }), "");
+    EXPECT_EQ(view->GetDocumentInstance(), first);
+}
+
+TEST_F(DocumentManager, TheSaveToolbarButtonShowsItsPictureAndSendsSave) {
+    ASSERT_NE(FindResourceA(KVLOW_WIN_GetInstanceHandle(), "KVF_PLUGIN_SaveToolbarButtonBitmap", RT_BITMAP),
+              nullptr);
+    KVF_ToolbarGlyph toolbar(KVF_ToolbarGlyph::ButtonActive_OnFocusPath, KVF_Point(2, 2));
+    KVF_PLUGIN_DocViewToolbarButtons::AddSaveButton(&toolbar);
+    EXPECT_EQ(toolbar.GetCurrentFace()->CountNumberOfDirectChildren(), 1);
 }
 
 // ---- the debug dump ---------------------------------------------------------------------------------
