@@ -274,6 +274,26 @@ TEST_F(DocumentManager, TheContentDecidesTheReaderWhateverTheExtension) {
     EXPECT_EQ(TheManager->GetMostProbableReadFilterByExtension(""), nullptr);
 }
 
+TEST_F(DocumentManager, AnOpenDialogForOneTypeListsItsFormatsBetweenTheCombinedEntries) {
+    Write("b.list", "LIST\nitems");
+    W32SI_CommonDialogAnswer answer;
+    answer.kind = W32SI_DIALOG_OPENFILE;
+    answer.fileName = "b.list";
+    W32SI_QueueCommonDialogAnswer(&answer);
+    TheManager->HandleOpenRequest(List, nullptr);
+    W32SI_CommonDialogRecord record;
+    ASSERT_TRUE(W32SI_GetCommonDialogRecord(0, &record));
+    EXPECT_STREQ(record.title, "Open List");
+    const char filters[] = "All recognized file types\0*.list\0List file\0*.list\0All files\0*.*\0\0";
+    EXPECT_EQ(std::string(record.filter, record.filterLength), std::string(filters, sizeof filters - 1));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(First()->GetDocType(), List);
+    // A cancelled Open passes the user's cancel on.
+    answer.confirm = FALSE;
+    W32SI_QueueCommonDialogAnswer(&answer);
+    EXPECT_THROW(TheManager->HandleOpenRequest(nullptr, nullptr), KV_CancelCurrentOperationException);
+}
+
 // ---- names ------------------------------------------------------------------------------------------
 
 TEST_F(DocumentManager, NewDocumentsTakeTheDefaultNameThenNumbersThatAreNeverReused) {

@@ -172,6 +172,19 @@ INSTANTIATE_TEST_SUITE_P(Models, KVF_DocumentViewProgramNew,
                                            NewCase{"without_model", false, ""}),
                          [](const auto &p) { return std::string(p.param.Name); });
 
+TEST(KVF_DocumentViewProgram, ADamagedModelFileIsReportedAndNewStartsEmpty) {
+    ProgramFolder program;
+    program.Write("default.note", "NOTE\n<unreadable>");
+    ASSERT_EQ(program.Run({"one-type", "menu &File/&New note", "dialog", "key return", "report"}), 0);
+    EXPECT_EQ(program.Events("doc"), Strings{"Unnamed.note|0|1|note|"});
+    const Strings errors = program.Events("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Bad note|The note is damaged.", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(program.Path("default.note")), std::string::npos) << errors[0];
+    // The error is shown once the New request is done.
+    EXPECT_EQ(program.Events("dialog"), errors);
+}
+
 TEST(KVF_DocumentViewProgram, OpenListsTheFormatsKeepsTheChosenFilterAndFindsOpenFilesUnderAnyCase) {
     ProgramFolder program;
     program.Write("a.note", "NOTE\nalpha");

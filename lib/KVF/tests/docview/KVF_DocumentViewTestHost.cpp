@@ -73,8 +73,12 @@ bool ScriptSays(const std::string &word) {
     return false;
 }
 
+// One event a line: line ends inside the text are written as "\\n".
 void Event(const std::string &text) {
-    std::ofstream(BesideProgram("events.txt"), std::ios::app) << text << '\n';
+    std::string line;
+    for (char c : text)
+        line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    std::ofstream(BesideProgram("events.txt"), std::ios::app) << line << '\n';
 }
 
 class HostPersonality : public KVF_PLUGIN_DocumentViewApplicationPersonality {
