@@ -142,6 +142,16 @@ TEST(KVF_DocumentViewProgram, ACommandLineDocumentThatCannotBeOpenedEndsTheStart
     EXPECT_TRUE(program.Events("doc").empty());
 }
 
+TEST(KVF_DocumentViewProgram, ATrailingOptionThatNamesNoFileIsReportedAsAnUnknownOption) {
+    ProgramFolder program;
+    program.Write("a.note", "NOTE\nalpha");
+    EXPECT_EQ(program.Run({"report"}, {"a.note", "-nofile"}), 1);
+    EXPECT_EQ(program.Events("read"), Strings{"NOTE a.note"});
+    EXPECT_NE(
+        program.Text("docview Fatal Error Report.txt").find("The option consisted of the text '-nofile'."),
+        std::string::npos);
+}
+
 struct NewCase {
     const char *Name;
     bool WithModel;
