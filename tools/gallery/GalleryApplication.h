@@ -32,8 +32,11 @@ void AddDialogPages(std::vector<GalleryPage> &pages);
 void AddListsPages(std::vector<GalleryPage> &pages);
 // The pages of formatted documents: the browser, the print preview and the simple document dialog.
 void AddDocumentPages(std::vector<GalleryPage> &pages);
-// The page of file name, font, symbol, date and time inputs (GalleryInputsPage.cpp).
+// The page of file name, colour, font, symbol, date and time inputs, and the colour pick dialog
+// over the main window (GalleryInputsPage.cpp).
 void AddInputsPages(std::vector<GalleryPage> &pages);
+// The coordinate, datum and coordinate-system inputs and their choosers (GalleryMapInputsPage.cpp).
+void AddMapInputsPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

@@ -1,24 +1,35 @@
-// The inputs page: a file name input, a font input, a text with symbols input (with text
+// The inputs page: a file name input, colour inputs (one without custom colours, one of a colour
+// that has no name, one disabled), a font input, a text with symbols input (with text
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
 // date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
-// point in time; an enabled and a disabled calendar.
+// point in time; an enabled and a disabled calendar; an image selection of four shapes with
+// keyword search. The colour pages show a colour input with its list open, and the colour pick
+// dialog over the main window.
 
 #include "GalleryApplication.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_BorderGlyph.h"
 #include "KVF_CalendarGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColorInputGlyph.h"
+#include "KVF_ColorQueryDialogBox.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DesiredSizeModificationGlyph.h"
 #include "KVF_DropdownDateGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_FontInputGlyph.h"
+#include "KVF_ImageSelectionGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_NullDrawableGlyph.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_TextDateAndTimeGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
+#include "KV_Exception.h"
+
+#include <w32_user_api.h>
 
 namespace {
 
@@ -54,6 +65,14 @@ KVF_Glyph *ValueInputs() {
     auto *file = new KVF_FileNameInputGlyph(KV_FileName("/cases/airfield/runway27.dat"));
     file->SetDefaultExtension("dat");
     column->AddToBottom(Labelled("&Case file:", file));
+    column->AddToBottom(Labelled("C&ontour colour:", new KVF_ColorInputGlyph(KVR_Turquoise)));
+    auto *named = new KVF_ColorInputGlyph(KVR_Rose);
+    named->SetAllowCustomColors(false);
+    column->AddToBottom(Labelled("&Named colour only:", named));
+    column->AddToBottom(Labelled("C&ustom colour:", new KVF_ColorInputGlyph(KVR_Color(70, 130, 180))));
+    auto *disabled = new KVF_ColorInputGlyph(KVR_Orange);
+    disabled->SetEnabled(false);
+    column->AddToBottom(Labelled("Disabled colour:", disabled));
     column->AddToBottom(Labelled("&Label font:", new KVF_FontInputGlyph(KVR_AbstractFont(
                                                      KVR_AbstractFont::StandardTypeface_Arial, 10, 700,
                                                      KVR_AbstractFont::ItalicStyle_Normal, 0))));
@@ -63,7 +82,47 @@ KVF_Glyph *ValueInputs() {
                                                  KVF_TextEditGlyph::VerticallyFixed);
     symbols->AccessTextEditGlyph()->SetSelection(36, 4);
     column->AddToBottom(Labelled("&Title:", symbols));
-    return Group("File, font and symbolic text", column);
+    return Group("File, colour, font and symbolic text", column);
+}
+
+// A 24 x 24 picture on white: the pixels where inside (x, y) holds, measured from the top left,
+// in the colour.
+template <class Inside> KVIMG_Image Shape(KVR_Color colour, Inside inside) {
+    constexpr int32_t size = 24;
+    KVIMG_Image image(KVIMG_Size(size, size), 24);
+    image.SetToWhite();
+    for (int32_t y = 0; y < size; ++y) {
+        // Rows count from the bottom; three bytes a pixel, blue first.
+        uint8_t *row = image.Get24BPPScanLine_ReadWrite(size - 1 - y);
+        for (int32_t x = 0; x < size; ++x)
+            if (inside(x - 11.5, y - 11.5)) {
+                row[3 * x] = colour.GetBlue();
+                row[3 * x + 1] = colour.GetGreen();
+                row[3 * x + 2] = colour.GetRed();
+            }
+    }
+    return image;
+}
+
+KVF_Glyph *ImagesAndSounds() {
+    auto *column = Column();
+    auto *shapes = new KVF_ImageSelectionGlyph;
+    shapes->SetKeywordSearchMode(true);
+    shapes->AddImage(Shape(KVR_Color(220, 0, 0), [](double x, double y) { return x * x + y * y <= 100; }),
+                     "Red Circle", "disc round");
+    shapes->AddImage(
+        Shape(KVR_Color(0, 0, 200), [](double x, double y) { return x * x <= 81 && y * y <= 81; }),
+        "Blue Square", "box");
+    shapes->AddImage(
+        Shape(KVR_Color(0, 140, 0),
+              [](double x, double y) { return y <= 9 && y >= -9 && 2 * x <= y + 9 && -2 * x <= y + 9; }),
+        "Green Triangle", "delta pointed");
+    shapes->AddImage(
+        Shape(KVR_Color(230, 160, 0), [](double x, double y) { return x * x + 4 * y * y <= 110; }),
+        "Orange Ellipse", "oval");
+    shapes->SetValueByIndex(2);
+    column->AddToBottom(Labelled("Shap&e:", shapes));
+    return Group("Images and sounds", column);
 }
 
 KVF_Glyph *DatesAndTimes() {
@@ -107,12 +166,67 @@ KVF_Glyph *InputsPage() {
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(Gap());
     column->AddToBottom(row);
-    column->AddToBottom(Rigid(Calendars()));
+    auto *lower = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
+    lower->SetInterglyphMargin(Gap());
+    lower->AddToRightEdge(Rigid(Calendars()));
+    lower->AddToRightEdge(Rigid(ImagesAndSounds()));
+    column->AddToBottom(lower);
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
+}
+
+KVF_Glyph *PlainBackground() {
+    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
+    background->SetColor(KVF_ColorMetric_AppWorkspace);
+    return background;
+}
+
+// The colour query runs modally from idle work; the page's close cancels it with Escape.
+void OpenColorQuery() {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+        KVF_ColorQueryDialogBox query(KVR_Color(70, 130, 180));
+        try {
+            query.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+// A colour input alone, its list opened once the page is shown.
+KVF_ColorInputGlyph *&ListedColorInput() {
+    static KVF_ColorInputGlyph *input = nullptr;
+    return input;
+}
+
+KVF_Glyph *ColorListPage() {
+    ListedColorInput() = new KVF_ColorInputGlyph(KVR_SkyBlue);
+    auto *column = Column();
+    column->AddToBottom(Labelled("Contour &colour:", ListedColorInput()));
+    return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
+}
+
+void OpenColorList() {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+        if (ListedColorInput() && !ListedColorInput()->DropdownActive())
+            ListedColorInput()->CreateDropdown();
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+void CloseColorList() {
+    if (ListedColorInput() && ListedColorInput()->DropdownActive())
+        ListedColorInput()->CancelDropdown(KVF_DropdownControlGlyph::CancelDropdownMethod_RestoreValue);
+    ListedColorInput() = nullptr;
+}
+
+void CancelColorQuery() {
+    W32SI_TypeKey(VK_ESCAPE);
 }
 
 } // namespace
 
 void AddInputsPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"inputs", &InputsPage});
+    pages.push_back({"color-list", &ColorListPage, &OpenColorList, &CloseColorList});
+    pages.push_back({"color-pick", &PlainBackground, &OpenColorQuery, &CancelColorQuery});
 }

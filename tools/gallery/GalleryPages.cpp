@@ -47,6 +47,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddListsPages(pages);
     AddDocumentPages(pages);
     AddInputsPages(pages);
+    AddMapInputsPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
     return pages;
 }

@@ -1,7 +1,7 @@
-// The gallery under a private X server: the dialogs page (a standard dialog over the main window)
-// and the text page give the same pixels as under the headless display, the framework's own file
-// dialog takes a typed name and Enter as its answer and Escape as the common dialogs' cancel, and
-// a text edit exchanges its Windows-1252 text with other programs' UTF-8 through the clipboard.
+// The gallery under a private X server: the dialogs page (a standard dialog over the main window),
+// the colour pick dialog and the text page give the same pixels as under the headless display, the
+// framework's own file dialog takes a typed name and Enter as its answer and Escape as the common dialogs'
+// cancel, and a text edit exchanges its Windows-1252 text with other programs' UTF-8 through the clipboard.
 
 #include <gtest/gtest.h>
 
@@ -200,6 +200,15 @@ TEST_F(GalleryX11, TextPageLooksAsUnderTheHeadlessDisplay) {
 // The open dropdown is an override-redirect window of its own over the dialog.
 TEST_F(GalleryX11, ADialogWithItsDropdownOpenLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("dialogs-dropdown");
+}
+
+// A colour input with its list of swatches open, and the colour pick dialog, whose map is a
+// picture in device pixels.
+TEST_F(GalleryX11, ColorListAndPickDialogLookAsUnderTheHeadlessDisplay) {
+    for (const char *page : {"color-list", "color-pick"}) {
+        SCOPED_TRACE(page);
+        ExpectPageAsUnderTheHeadlessDisplay(page);
+    }
 }
 
 // The document pages: the browser, the print preview at four pages and the simple document

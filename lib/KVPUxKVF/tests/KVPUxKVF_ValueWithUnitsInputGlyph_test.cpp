@@ -1,0 +1,151 @@
+// The value-with-units input and the units drop-down: an untouched input gives back its value bit
+// for bit, a typed number is read in the input's unit, the style bits reach the number field, and
+// the drop-down lists a category's units and matches foreign units by name, then coefficients.
+
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+
+#include "KVF_LabelGlyph.h"
+#include "KVPUxKVFTestSupport.h"
+#include "KVPUxKVF_UnitsInputGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using VWU = KVPUxKVF_ValueWithUnitsInputGlyph;
+
+KVPU_PhysicalUnitsCategory &FeetCategory() {
+    static KVPU_PhysicalUnitsCategory category;
+    if (category.GetNumStandardUnits() == 0) {
+        FillDistanceCategory(category);
+        category.SetDefaultUnits(KV_String("ft"));
+    }
+    return category;
+}
+
+} // namespace
+
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AnUntouchedInputGivesBackItsValueExactly) {
+    EnsureFrameworkInitialized();
+    // 0.5 m does not survive the trip through feet in doubles.
+    ASSERT_NE(FeetCategory().DefaultToBase(FeetCategory().BaseToDefault(0.5)), 0.5);
+    VWU input(FeetCategory(), 0.5, 0, 100, 6, 0);
+    EXPECT_EQ(input.GetValue(), 0.5);
+    EXPECT_EQ(Str(input.GetNumberInput()->GetText()), "1.64042");
+    input.SetValue(0.5);
+    EXPECT_EQ(input.GetValue(), 0.5);
+    // The limits are the number field's, in the unit.
+    EXPECT_DOUBLE_EQ(input.GetNumberInput()->GetMaximumValue(), 100 / 0.3048);
+    EXPECT_EQ(input.GetNumberInput()->GetMinimumValue(), 0);
+}
+
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, ATypedNumberIsReadInTheUnitUntilTheNextSetValue) {
+    static std::unique_ptr<PlacingRecorder> keep;
+    static VWU *input = nullptr;
+    static std::vector<double> values;
+    auto note = [] {
+        values.push_back(input->GetValue());
+        KeepGoing();
+    };
+    RunProgramHere(
+        [] {
+            EnsureFrameworkInitialized();
+            auto *recorder = new PlacingRecorder;
+            input = new VWU(FeetCategory(), 0.5, 0, 100, 6, 0);
+            recorder->Add(input, KVF_Rectangle(20, 20, 200, 24));
+            return recorder;
+        },
+        {note, [] { TypeInto(input->GetNumberInput(), "10"); }, note,
+         [] {
+             input->SetValue(0.5);
+             KeepGoing();
+         },
+         note});
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], 0.5);
+    EXPECT_DOUBLE_EQ(values[1], 3.048);
+    EXPECT_EQ(values[2], 0.5);
+}
+
+// The style bits, each alone, and the plain decimal form the number field always gets.
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, TheStyleBitsShapeTheRow) {
+    EnsureFrameworkInitialized();
+    struct Case {
+        uint32_t Style;
+        bool Label, Border, WideX, TallY;
+    };
+    const Case cases[] = {
+        {0, true, true, false, false},
+        {VWU::Style_NoUnitsLabel, false, true, false, false},
+        {VWU::Style_NoBorder, true, false, false, false},
+        {VWU::Style_HorizontallyStretchable, true, true, true, false},
+        {VWU::Style_VerticallyStretchable, true, true, false, true},
+    };
+    constexpr int32_t Stretchable = KVF_Glyph::GlyphSizeRequest::StretchableSize;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Style);
+        VWU input(FeetCategory(), 3048, 0, 1e12, 6, c.Style);
+        ASSERT_EQ(input.GetFirstChild(), input.GetNumberInput());
+        auto *label = dynamic_cast<KVF_InlineStoredLabelGlyph *>(input.GetNextChild(input.GetNumberInput()));
+        EXPECT_EQ(label != nullptr, c.Label);
+        if (label) {
+            EXPECT_EQ(Str(label->GetLabelText()), "  ft");
+        }
+        EXPECT_EQ(input.GetNumberInput()->GetBorder() != KVF_Canvas::Border_None, c.Border);
+        input.GetNumberInput()->UpdateDesiredSize();
+        const KVF_Glyph::GlyphSizeRequest &size = input.GetNumberInput()->GetDesiredSize();
+        EXPECT_EQ(size.Maximum.x >= Stretchable, c.WideX);
+        EXPECT_EQ(size.Maximum.y >= Stretchable, c.TallY);
+        input.SetValue(3.048e8);
+        EXPECT_EQ(Str(input.GetNumberInput()->GetText()), "1000000000");
+    }
+}
+
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AGivenUnitIsUsedInPlaceOfTheDefault) {
+    EnsureFrameworkInitialized();
+    VWU input(KVPU_PhysicalUnits("km", 1000, "2,"), 2500, 0, 1e6, 6, 0);
+    EXPECT_EQ(Str(input.GetUnits().GetName()), "km");
+    EXPECT_EQ(Str(input.GetNumberInput()->GetText()), "2.5");
+}
+
+// ---- The units drop-down ----
+
+TEST(KVPUxKVF_UnitsInputGlyph, ListsTheStandardUnitsAndStartsOnTheFirst) {
+    EnsureFrameworkInitialized();
+    const KVPU_PhysicalUnitsCategory &category = FeetCategory();
+    KVPUxKVF_UnitsInputGlyph input(category);
+    std::string names;
+    for (KV_ReadOnlyIterator<KV_String> it = input.GetElementIterator(); it.IsValid(); it.Increment())
+        names += Str(it.Value()) + " ";
+    EXPECT_EQ(names, "m km ft ");
+    // The first unit, not the category's default ("ft").
+    EXPECT_EQ(input.GetValue(), category.GetUnitsByName("m"));
+}
+
+// Foreign units select the category's closest unit, which GetValue then answers whole.
+TEST(KVPUxKVF_UnitsInputGlyph, SettingAForeignUnitSelectsTheClosestStandardUnit) {
+    EnsureFrameworkInitialized();
+    const KVPU_PhysicalUnitsCategory &category = FeetCategory();
+    KVPU_PhysicalUnits userKm("km", 999, "");
+    userKm.SetUserDefined(true);
+    struct Case {
+        KVPU_PhysicalUnits Given;
+        const char *Selected;
+    };
+    const Case cases[] = {
+        {userKm, "km"},                                     // by name, whatever the coefficients
+        {KVPU_PhysicalUnits("feet", 0.3048, ""), "ft"},     // by coefficients
+        {KVPU_PhysicalUnits("furlong", 201.168, ""), "ft"}, // neither: the category's default
+        {KVPU_PhysicalUnits("m", 1, ""), "m"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Str(c.Given.GetName()));
+        KVPUxKVF_UnitsInputGlyph input(category);
+        input.SetValue(c.Given);
+        EXPECT_EQ(Str(input.GetTextEditGlyph()->GetText()), c.Selected);
+        EXPECT_EQ(input.GetValue(), category.GetUnitsByName(c.Selected));
+    }
+}
