@@ -718,6 +718,17 @@ TEST_F(DocumentManager, TheSaveToolbarButtonShowsItsPictureAndSendsSave) {
     EXPECT_EQ(toolbar.GetCurrentFace()->CountNumberOfDirectChildren(), 1);
 }
 
+TEST_F(DocumentManager, ViewsStillOpenWhenTheManagerGoesNoLongerPointAtTheirDocuments) {
+    View *view = New(Note);
+    const int id = static_cast<TextView *>(view)->Id;
+    // The views go with the workspace after the manager, as in the main window's glyph tree.
+    delete TheManager;
+    TheManager = new ScriptedManager;
+    EXPECT_EQ(view->GetDocumentInstance(), nullptr);
+    KVF_PLUGIN_GetWorkspace()->DeleteUnconditionally(view);
+    EXPECT_EQ(Events("view gone"), Strings{"#" + std::to_string(id)});
+}
+
 // ---- the debug dump ---------------------------------------------------------------------------------
 
 TEST_F(DocumentManager, TheDebugDumpListsTheLoadedDocuments) {

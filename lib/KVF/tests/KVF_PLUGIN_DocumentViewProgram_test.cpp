@@ -311,4 +311,12 @@ TEST(KVF_DocumentViewProgram, PrintWritesTheDocumentThroughTheVirtualPrinterInto
     EXPECT_EQ(pages, "1") << program.Text("info.txt");
 }
 
+TEST(KVF_DocumentViewProgram, PrintPreviewShowsTheDocumentUnderItsName) {
+    ProgramFolder program;
+    program.Write("a.note", "NOTE\nalpha");
+    ASSERT_EQ(program.Run({"menu &File/Print Pre&view", "dialog", "key escape", "report"}, {"a.note"}), 0);
+    EXPECT_EQ(program.Events("dialog"), Strings{"Document View Test Host 1.0 - Print Preview - a.note"});
+    EXPECT_EQ(program.Events("doc"), Strings{"a.note|0|1|note|alpha"});
+}
+
 } // namespace
