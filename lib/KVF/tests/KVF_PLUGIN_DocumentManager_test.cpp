@@ -710,7 +710,7 @@ TEST_F(DocumentManager, AViewIsBoundFromNothingOrUnboundNeverSwitched) {
     EXPECT_EQ(view->GetDocumentInstance(), first);
 }
 
-TEST_F(DocumentManager, TheSaveToolbarButtonShowsItsPictureAndSendsSave) {
+TEST_F(DocumentManager, TheSaveToolbarButtonFindsItsPicture) {
     ASSERT_NE(FindResourceA(KVLOW_WIN_GetInstanceHandle(), "KVF_PLUGIN_SaveToolbarButtonBitmap", RT_BITMAP),
               nullptr);
     KVF_ToolbarGlyph toolbar(KVF_ToolbarGlyph::ButtonActive_OnFocusPath, KVF_Point(2, 2));
