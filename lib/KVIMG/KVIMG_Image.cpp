@@ -10,12 +10,15 @@
 #include "imgkit.h"
 #include "w32_gdi_functions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr const char *SourceFile = "lib/KVIMG/KVIMG_Image";
+constexpr double MetersPerInch = 0.0254;
 
 // Every image's pixels live in a DIB section of the graphics layer, so that the same pixels can be
 // handed to the kit, read and written directly, and drawn with GDI.
@@ -238,6 +241,18 @@ KVIMG_Palette KVIMG_Image::GetPalette() const {
     for (int32_t i = 0; i < NumColors && i < cap; ++i)
         palette[i] = KVR_Color(d.palette[i].rgbRed, d.palette[i].rgbGreen, d.palette[i].rgbBlue);
     return palette;
+}
+
+double KVIMG_Image::GetResolutionInPixelsPerInch() const {
+    return Ref->ImgDes.bmh->biXPelsPerMeter * MetersPerInch;
+}
+
+void KVIMG_Image::SetResolutionInPixelsPerInch(double pixelsPerInch) {
+    // Pixels per metre are whole numbers in the image's header.
+    const double perMeter = pixelsPerInch > 0 ? std::round(pixelsPerInch / MetersPerInch) : 0.0;
+    const auto value = static_cast<int32_t>(std::min(perMeter, double(INT32_MAX)));
+    InsureDistinct();
+    KVIMG_VictorErrorCheck(imgkit_setresolution(&Ref->ImgDes, value, value));
 }
 
 void KVIMG_Image::SetPalette(const KVIMG_Palette &palette) {

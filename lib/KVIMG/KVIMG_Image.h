@@ -107,6 +107,11 @@ public:
     KVIMG_Palette GetPalette() const;
     void SetPalette(const KVIMG_Palette &palette);
 
+    // The resolution the image was made for, which image files record; 0 when none was given
+    // (the files then say 72 dots per inch). Conversions make new images without one.
+    double GetResolutionInPixelsPerInch() const;
+    void SetResolutionInPixelsPerInch(double pixelsPerInch);
+
     // Rows count from the bottom.
     const uint8_t *Get8BPPScanLine_ReadOnly(int32_t Y) const;
     const uint8_t *Get24BPPScanLine_ReadOnly(int32_t Y) const;

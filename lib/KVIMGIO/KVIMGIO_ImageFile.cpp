@@ -470,11 +470,25 @@ KVIMG_Image KVIMGIO_LoadFromURI(const KV_AbsoluteURI &uri, uint32_t options,
 // ---------------------------------------------------------------------------------------------
 // Saving.
 
+namespace {
+// A depth conversion makes a new image; the file still records the resolution of the image given.
+KVIMG_Image KeepingResolution(KVIMG_Image converted, const KVIMG_Image &source) {
+    if (converted != source) {
+        const IMGKIT_BITMAPINFOHEADER *header = KVIMG_GetImgDes(source)->bmh;
+        KVIMG_InsureDistinct(converted);
+        KVIMG_VictorErrorCheck(imgkit_setresolution(KVIMG_GetImgDes(converted), header->biXPelsPerMeter,
+                                                    header->biYPelsPerMeter));
+    }
+    return converted;
+}
+} // namespace
+
 KV_String KVIMG_SaveToBuffer_BMP(const KVIMG_Image &image, KVIMG_BMPCompressionType compression) {
     if (compression == KVIMG_BMPCompression_RLE8) {
-        const KVIMG_Image eight = image.GetBitsPerPixel() == 8
-                                      ? image
-                                      : KVIMG_ConvertTo8Bit(image, KVIMG_PaletteDetermination_Optimized);
+        const KVIMG_Image eight =
+            image.GetBitsPerPixel() == 8
+                ? image
+                : KeepingResolution(KVIMG_ConvertTo8Bit(image, KVIMG_PaletteDetermination_Optimized), image);
         return SaveWith([&](IMGKIT_BLOCK *b) {
             return imgkit_savebmptobuffer(KVIMG_GetImgDes(eight), IMGKIT_BMP_RLE8, b);
         });
@@ -484,24 +498,24 @@ KV_String KVIMG_SaveToBuffer_BMP(const KVIMG_Image &image, KVIMG_BMPCompressionT
 }
 
 KV_String KVIMGIO_SaveToBuffer_GIF(const KVIMG_Image &image) {
-    const KVIMG_Image work = KVIMG_Insure1Or8Bits(image);
+    const KVIMG_Image work = KeepingResolution(KVIMG_Insure1Or8Bits(image), image);
     return SaveWith([&](IMGKIT_BLOCK *b) { return imgkit_savegiftobuffer(KVIMG_GetImgDes(work), b); });
 }
 
 KV_String KVIMGIO_SaveToBuffer_JPG(const KVIMG_Image &image, int32_t Quality) {
     KV_Assert(1 <= Quality and Quality <= 100, SourceFile);
-    const KVIMG_Image work = KVIMG_Insure8Or24Bits(image);
+    const KVIMG_Image work = KeepingResolution(KVIMG_Insure8Or24Bits(image), image);
     return SaveWith(
         [&](IMGKIT_BLOCK *b) { return imgkit_savejpgtobuffer(KVIMG_GetImgDes(work), Quality, b); });
 }
 
 KV_String KVIMGIO_SaveToBuffer_PNG(const KVIMG_Image &image) {
-    const KVIMG_Image work = KVIMG_Insure1Or8Or24Bits(image);
+    const KVIMG_Image work = KeepingResolution(KVIMG_Insure1Or8Or24Bits(image), image);
     return SaveWith([&](IMGKIT_BLOCK *b) { return imgkit_savepngtobuffer(KVIMG_GetImgDes(work), b); });
 }
 
 KV_String KVIMGIO_SaveToBuffer_TIF(const KVIMG_Image &image) {
-    const KVIMG_Image work = KVIMG_Insure1Or8Or24Bits(image);
+    const KVIMG_Image work = KeepingResolution(KVIMG_Insure1Or8Or24Bits(image), image);
     return SaveWith([&](IMGKIT_BLOCK *b) { return imgkit_savetiftobuffer(KVIMG_GetImgDes(work), b); });
 }
 

@@ -7,6 +7,7 @@
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVLOW_WINGDI.h"
 #include "KVPIC_DeviceContextCanvas.h"
+#include "KVPICxKVF_ImageExporter.h"
 #include "KVPICxKVF_PictureGlyphMouseTool.h"
 #include "KVR_Bitmap.h"
 #include "KV_Assert.h"
@@ -339,6 +340,20 @@ void KVPICxKVF_PictureGlyph::DrawSelf(KVF_Canvas &canvas) {
             KV_TimerCallback(this, &KVPICxKVF_PictureGlyph::AutoRedrawTimerTickCallbackFun));
 }
 
+KVPICxKVF_ImageExporter *KVPICxKVF_PictureGlyph::CreateImageExporter() const {
+    return new KVPICxKVF_ImageExporter;
+}
+
+void KVPICxKVF_PictureGlyph::HandleImageExportRequest(ImageExportDestinationType destination) {
+    // The exporter goes however the export ends.
+    const std::unique_ptr<KVPICxKVF_ImageExporter> exporter(CreateImageExporter());
+    exporter->Export(this,
+                     destination == ImageExportDestination_Clipboard
+                         ? KVPICxKVF_ImageExporter::ExportDestination_Clipboard
+                         : KVPICxKVF_ImageExporter::ExportDestination_ImageFile,
+                     KVPICxKVF_ImageExporter::ShowDialogBox_Yes);
+}
+
 void KVPICxKVF_PictureGlyph::AutoRedrawTimerTickCallbackFun() {
     // One redraw per request: the next drawing asks again if it still needs to.
     AutoRedrawTimer.reset();
@@ -382,6 +397,12 @@ void KVPICxKVF_PictureGlyph::HandleCommand(KVF_CommandMessage &message, bool sec
     } else if (dynamic_cast<KVPICxKVF_GotoHomeViewCommandMessage *>(&message)) {
         GotoHomeView();
         message.SetHandled();
+    } else if (dynamic_cast<KVF_CopyCommandMessage *>(&message)) {
+        message.SetHandled();
+        HandleImageExportRequest(ImageExportDestination_Clipboard);
+    } else if (dynamic_cast<KVPICxKVF_ExportToFileCommandMessage *>(&message)) {
+        message.SetHandled();
+        HandleImageExportRequest(ImageExportDestination_ImageFile);
     } else if (auto *debug = dynamic_cast<KVF_Debug_ExecuteDebugCommandCommandMessage *>(&message)) {
         if (debug->GetDebugCommand() == "TimePicDraw") {
             message.SetHandled();
@@ -397,8 +418,10 @@ void KVPICxKVF_PictureGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secon
         set->Enabled = true;
         set->ToggleState = set->GetTool() == MouseTool;
         message.SetHandled();
-    } else if (auto *home = dynamic_cast<KVPICxKVF_GotoHomeViewCommandUpdateMessage *>(&message)) {
-        home->Enabled = true;
+    } else if (dynamic_cast<KVPICxKVF_GotoHomeViewCommandUpdateMessage *>(&message) ||
+               dynamic_cast<KVF_CopyCommandUpdateMessage *>(&message) ||
+               dynamic_cast<KVPICxKVF_ExportToFileCommandUpdateMessage *>(&message)) {
+        static_cast<KVF_StandardCommandUpdateMessage &>(message).Enabled = true;
         message.SetHandled();
     }
 }
@@ -520,6 +543,14 @@ void KVPICxKVF_PictureGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondT
         ZoomAboutViewCentreByUser(0.5);
         message.SetHandled();
         return;
+    case 'C':
+    case 'c':
+        // Control held, alt not, shift either way.
+        if (message.Control && !message.Alt) {
+            message.SetHandled();
+            HandleImageExportRequest(ImageExportDestination_Clipboard);
+        }
+        return;
     case KVF_Key_Left:
     case KVF_Key_Right:
     case KVF_Key_Up:
@@ -557,3 +588,5 @@ KVPICxKVF_SetMouseToolCommandMessage::~KVPICxKVF_SetMouseToolCommandMessage() = 
 KVPICxKVF_SetMouseToolCommandUpdateMessage::~KVPICxKVF_SetMouseToolCommandUpdateMessage() = default;
 KVPICxKVF_GotoHomeViewCommandMessage::~KVPICxKVF_GotoHomeViewCommandMessage() = default;
 KVPICxKVF_GotoHomeViewCommandUpdateMessage::~KVPICxKVF_GotoHomeViewCommandUpdateMessage() = default;
+KVPICxKVF_ExportToFileCommandMessage::~KVPICxKVF_ExportToFileCommandMessage() = default;
+KVPICxKVF_ExportToFileCommandUpdateMessage::~KVPICxKVF_ExportToFileCommandUpdateMessage() = default;

@@ -18,6 +18,7 @@
 #include <memory>
 
 class KV_Timer;
+class KVPICxKVF_ImageExporter;
 class KVPICxKVF_PictureGlyphMouseTool;
 
 class KVPICxKVF_PictureGlyph : public KVF_ControlGlyph {
@@ -49,6 +50,10 @@ public:
         UserActivity_Panning = 0,
         UserActivity_ZoomingByFactor = 1,
         UserActivity_ZoomingToArea = 2,
+    };
+    enum ImageExportDestinationType : int32_t {
+        ImageExportDestination_ImageFile = 0,
+        ImageExportDestination_Clipboard = 1,
     };
 
     KVPICxKVF_PictureGlyph(KVPIC_Picture *picture, InteractionModeType mode);
@@ -110,6 +115,12 @@ public:
     // Refuses a factor that is not positive or whose view would be singular or not finite.
     virtual bool CanZoom(double factor) const;
     virtual void RespondToZoomChange(KV_Point<double> /*fixedPoint*/, CoordSystemType /*system*/) {}
+    // A new exporter of this control's picture, owned by the caller.
+    virtual KVPICxKVF_ImageExporter *CreateImageExporter() const;
+
+    // Copies the picture to the clipboard or writes it to a file through the exporter's options
+    // dialog; a cancelled dialog throws the user's cancel.
+    void HandleImageExportRequest(ImageExportDestinationType destination);
 
     void InitializeSelf() override;
     void DrawSelf(KVF_Canvas &canvas) override;
@@ -184,4 +195,14 @@ public:
 class KVPICxKVF_GotoHomeViewCommandUpdateMessage : public KVF_StandardCommandUpdateMessage {
 public:
     ~KVPICxKVF_GotoHomeViewCommandUpdateMessage() override;
+};
+
+class KVPICxKVF_ExportToFileCommandMessage : public KVF_StandardCommandMessage {
+public:
+    ~KVPICxKVF_ExportToFileCommandMessage() override;
+};
+
+class KVPICxKVF_ExportToFileCommandUpdateMessage : public KVF_StandardCommandUpdateMessage {
+public:
+    ~KVPICxKVF_ExportToFileCommandUpdateMessage() override;
 };

@@ -86,6 +86,9 @@ const char *imgkit_error_text(int code);
 // with IMGKIT_TOO_LARGE before anything is allocated (8192 × 8192 pixels).
 constexpr int64_t IMGKIT_MAX_DECODED_PIXELS = int64_t(1) << 26;
 
+// The most bytes of pixels one image holds (the header's image size is 32 bits).
+constexpr int64_t IMGKIT_MAX_IMAGE_BYTES = INT32_MAX;
+
 // The largest file the TGA file reader loads into memory.
 constexpr int64_t IMGKIT_MAX_FILE_BYTES = int64_t(1) << 30;
 
@@ -134,6 +137,10 @@ struct IMGKIT_SECTION_ALLOCATOR {
 // imgkit_deinitialize; images must be freed before the allocator goes.
 int imgkit_initialize(const IMGKIT_SECTION_ALLOCATOR *allocator);
 int imgkit_deinitialize();
+
+// The resolution an image was made for, in pixels per metre, kept in its header; 0 when none was
+// given, and the writers then write 72 dots per inch. A new image has none.
+int imgkit_setresolution(IMGKIT_IMAGE *img, int32_t xPixelsPerMeter, int32_t yPixelsPerMeter);
 
 // Allocates a width × height image of 1, 4, 8, 16, 24 or 32 bits (4 is stored as 8) with zeroed
 // pixels; palette images get a black-to-white ramp of 2^bits entries and the gray mark.

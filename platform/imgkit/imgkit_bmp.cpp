@@ -481,8 +481,9 @@ int imgkit_savebmptobuffer(const IMGKIT_IMAGE *img, int compression, IMGKIT_BLOC
     f.u16(unsigned(bits));
     f.u32(compression == IMGKIT_BMP_RLE8 ? IMGKIT_BI_RLE8 : IMGKIT_BI_RGB);
     f.u32(uint32_t(pixels.bytes.size()));
-    f.u32(2835); // 72 dots per inch
-    f.u32(2835);
+    const Resolution resolution = resolution_to_write(img);
+    f.u32(uint32_t(resolution.XPixelsPerMeter));
+    f.u32(uint32_t(resolution.YPixelsPerMeter));
     f.u32(ncolors);
     f.u32(0);
     for (uint32_t i = 0; i < ncolors; ++i) {

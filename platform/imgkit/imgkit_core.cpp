@@ -106,6 +106,24 @@ int imgkit_deinitialize() {
     return IMGKIT_OK;
 }
 
+imgkit_detail::Resolution imgkit_detail::resolution_to_write(const IMGKIT_IMAGE *img) {
+    constexpr int32_t SeventyTwoDotsPerInch = 2835;
+    const int32_t x = img->bmh->biXPelsPerMeter, y = img->bmh->biYPelsPerMeter;
+    if (x <= 0 || y <= 0)
+        return {SeventyTwoDotsPerInch, SeventyTwoDotsPerInch};
+    return {x, y};
+}
+
+int imgkit_setresolution(IMGKIT_IMAGE *img, int32_t xPixelsPerMeter, int32_t yPixelsPerMeter) {
+    if (!img || !img->bmh)
+        return IMGKIT_BAD_IMAGE;
+    if (xPixelsPerMeter < 0 || yPixelsPerMeter < 0)
+        return IMGKIT_BAD_VALUE;
+    img->bmh->biXPelsPerMeter = xPixelsPerMeter;
+    img->bmh->biYPelsPerMeter = yPixelsPerMeter;
+    return IMGKIT_OK;
+}
+
 int imgkit_allocimage(IMGKIT_IMAGE *img, int32_t width, int32_t height, int32_t bits) {
     if (!img)
         return IMGKIT_BAD_IMAGE;
@@ -117,11 +135,11 @@ int imgkit_allocimage(IMGKIT_IMAGE *img, int32_t width, int32_t height, int32_t 
     if (width <= 0 || height <= 0)
         return IMGKIT_BAD_DIMENSIONS;
     int64_t stride = (int64_t(width) * bits + 31) / 32 * 4;
-    if (stride > INT32_MAX)
+    if (stride > IMGKIT_MAX_IMAGE_BYTES)
         return IMGKIT_NO_MEMORY;
     int64_t total = stride * height;
-    if (total > int64_t(INT32_MAX))
-        return IMGKIT_NO_MEMORY; // biSizeImage is 32 bits
+    if (total > IMGKIT_MAX_IMAGE_BYTES)
+        return IMGKIT_NO_MEMORY;
     int entries = is_palette_depth(bits) ? (1 << bits) : 0;
 
     size_t header_bytes = sizeof(IMGKIT_BITMAPINFOHEADER) + size_t(entries) * sizeof(IMGKIT_RGBQUAD);

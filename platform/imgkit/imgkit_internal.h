@@ -74,6 +74,14 @@ bool is_gray_ramp(const IMGKIT_RGBQUAD *pal, int n);
 // How many palette entries a writer stores for a palette image: the colour count, or more when
 // pixel indices reach beyond it (at least 1, at most 2^bits).
 int colors_to_write(const IMGKIT_IMAGE *img);
+// The resolution a writer stores, in pixels per metre: the image's own, or 72 dots per inch.
+struct Resolution {
+    int32_t XPixelsPerMeter;
+    int32_t YPixelsPerMeter;
+    double XPixelsPerInch() const { return XPixelsPerMeter * 0.0254; }
+    double YPixelsPerInch() const { return YPixelsPerMeter * 0.0254; }
+};
+Resolution resolution_to_write(const IMGKIT_IMAGE *img);
 // An image with the same header and pixels as src, allocated afresh (for filters that read
 // their source while writing a destination that may be the source).
 int clone(const IMGKIT_IMAGE *src, IMGKIT_IMAGE *out);

@@ -4,6 +4,7 @@
 
 #include "imgkit_internal.h"
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +155,11 @@ int imgkit_savejpgtobuffer(const IMGKIT_IMAGE *img, int quality, IMGKIT_BLOCK *o
     cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    // JFIF keeps whole dots per inch.
+    const Resolution resolution = resolution_to_write(img);
+    cinfo.density_unit = 1;
+    cinfo.X_density = UINT16(std::lround(resolution.XPixelsPerInch()));
+    cinfo.Y_density = UINT16(std::lround(resolution.YPixelsPerInch()));
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         uint8_t *src = row(img, int32_t(cinfo.image_height - 1 - cinfo.next_scanline));

@@ -262,6 +262,9 @@ int imgkit_savepngtobuffer(const IMGKIT_IMAGE *img, IMGKIT_BLOCK *out) {
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, pal.data(), n);
     }
+    const Resolution resolution = resolution_to_write(img);
+    png_set_pHYs(png, info, uint32_t(resolution.XPixelsPerMeter), uint32_t(resolution.YPixelsPerMeter),
+                 PNG_RESOLUTION_METER);
     png_write_info(png, info);
     if (bits == 24)
         png_set_bgr(png);

@@ -333,6 +333,10 @@ int imgkit_savetiftobuffer(const IMGKIT_IMAGE *img, IMGKIT_BLOCK *out) {
         TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
         TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+        const Resolution resolution = resolution_to_write(img);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(resolution.XPixelsPerInch()));
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(resolution.YPixelsPerInch()));
         std::vector<uint16_t> map(3 * 256, 0);
         if (!gray) {
             int n = 1 << bits;

@@ -35,6 +35,8 @@ void AddDocumentPages(std::vector<GalleryPage> &pages);
 // The page of file name, colour, font, symbol, date and time inputs, and the colour pick dialog
 // over the main window (GalleryInputsPage.cpp).
 void AddInputsPages(std::vector<GalleryPage> &pages);
+// The coordinate, datum and coordinate-system inputs and their choosers (GalleryMapInputsPage.cpp).
+void AddMapInputsPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();
@@ -75,6 +77,9 @@ void GalleryGridsPage_OpenDropdown();
 KVF_Glyph *GalleryPicturePage();
 // A line chart in a picture control (GalleryChartPage.cpp).
 KVF_Glyph *GalleryChartPage();
+
+// The form editor with a small legend, and its cell dialog over it (GalleryFormsPage.cpp).
+void AddFormsPages(std::vector<GalleryPage> &pages);
 
 // The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
 // the main window's edge container, which takes the toolbar's page moves, and its toolbar and

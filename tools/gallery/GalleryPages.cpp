@@ -48,6 +48,8 @@ std::vector<GalleryPage> GalleryPages() {
     AddListsPages(pages);
     AddDocumentPages(pages);
     AddInputsPages(pages);
+    AddMapInputsPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
+    AddFormsPages(pages);
     return pages;
 }

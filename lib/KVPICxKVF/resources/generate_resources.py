@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# Draws the cursors of the picture control and writes them with their manifest. The drawing
+# Draws the cursors and toolbar pictures of the picture control and writes them with their
+# manifest. The drawing
 # helpers are the GUI framework's own, so the cursors look like the framework's.
 
 import importlib.util
@@ -21,7 +22,45 @@ def grabbing_hand(x, y):
     return 4 <= x <= 7 and 14 <= y <= 19  # thumb
 
 
+# 16 x 16 toolbar pictures of the picture control's tools, one character a pixel in the framework's
+# standard toolbar colours: light grey (".") is transparent, black ("k") the button text colour.
+TOOLBAR_PICTURES = [
+    ("KVF_MagnifyingGlassToolbarButtonBitmap", [
+        "................", "....kkkk........", "..kkwwwwkk......", "..kwwwwwwk......",
+        ".kwwwwwwwwk.....", ".kwwwwwwwwk.....", ".kwwwwwwwwk.....", ".kwwwwwwwwk.....",
+        "..kwwwwwwk......", "..kkwwwwkk......", "....kkkkkkk.....", "..........kkk...",
+        "...........kkk..", "............kkk.", ".............kk.", "................"]),
+    ("KVPICxKVF_PanTool_ToolbarButton", [
+        "................", "......kk.kk.....", ".....kwwkwwk....", ".....kwwkwwkk...",
+        "..kk.kwwkwwkwk..", ".kwwkkwwkwwkwk..", ".kwwwkwwwwwwwk..", "..kwwwwwwwwwwk..",
+        "..kwwwwwwwwwwk..", "...kwwwwwwwwwk..", "...kwwwwwwwwk...", "....kwwwwwwwk...",
+        "....kwwwwwwk....", ".....kwwwwwk....", ".....kkkkkkk....", "................"]),
+    ("KVPICxKVF_PanTool_FourArrows_ToolbarButton", [
+        ".......kk.......", "......kkkk......", ".....kkkkkk.....", ".......kk.......",
+        "..k....kk....k..", ".kk....kk....kk.", "kkkkkkkkkkkkkkkk", "kkkkkkkkkkkkkkkk",
+        ".kk....kk....kk.", "..k....kk....k..", ".......kk.......", ".......kk.......",
+        ".....kkkkkk.....", "......kkkk......", ".......kk.......", "................"]),
+    ("KVPICxKVF_DisplayPropertiesTool_ToolbarButton", [
+        "k...............", "kk..............", "kwk.............", "kwwk............",
+        "kwwwk...........", "kwwwwk...kkkk...", "kwwwwwk.kk..kk..", "kwwkkkk.....kk..",
+        "kwk.kk.....kk...", "kk...kk...kk....", "k....kk...kk....", "................",
+        "..........kk....", "..........kk....", "................", "................"]),
+    ("KVPICxKVF_EditPropertiesTool_ToolbarButton", [
+        "k...............", "kk..............", "kwk.........kk..", "kwwk.......kyyk.",
+        "kwwwk.....kyyk..", "kwwwwk...kyyk...", "kwwwwwk.kyyk....", "kwwkkkkkyyk.....",
+        "kwk.kkkyyk......", "kk...kgyk.......", "k....kggk.......", ".....kkk........",
+        "................", "................", "................", "................"]),
+    ("KVPICxKVF_HomeView_ToolbarButton", [
+        "................", ".......kk.......", "......kwwk......", ".....kwwwwk.....",
+        "....kwwwwwwk....", "...kwwwwwwwwk...", "..kwwwwwwwwwwk..", ".kkkwwwwwwwwkkk.",
+        "...kwwwwwwwwk...", "...kwwkkkwwwk...", "...kwwkrkwwwk...", "...kwwkrkwwwk...",
+        "...kwwkrkwwwk...", "...kkkkkkkkkk...", "................", "................"]),
+]
+
+
 def resources():
+    for name, art in TOOLBAR_PICTURES:
+        yield name + ".dib", framework.standard_toolbar_picture(art)
     yield "KVPICxKVF_GrabbingHandCursor.cur", framework.cursor(framework.outlined(grabbing_hand), (15, 15))
     yield "KVPICxKVF_MagnifyingGlassCursor.cur", framework.cursor(framework.outlined(framework.magnifier),
                                                                    (12, 12))
@@ -34,8 +73,8 @@ def main():
     for file_name, data in resources():
         with open(os.path.join(HERE, file_name), "wb") as out:
             out.write(data)
-        name, _ = os.path.splitext(file_name)
-        manifest.append("%s CURSOR %s" % (name, file_name))
+        name, extension = os.path.splitext(file_name)
+        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
     with open(os.path.join(HERE, "resources.manifest"), "w") as out:
         out.write("\n".join(manifest) + "\n")
 

@@ -149,6 +149,31 @@ TEST_F(KVPICxKVF_PictureGlyphView, DisplayOnlyGlyphTakesNoFocusAndLeavesKeysComm
     EXPECT_TRUE(interactive.IsFocusable());
 }
 
+TEST_F(KVPICxKVF_PictureGlyphView, CopyExportAndHomeViewAreAvailableOnlyWhenInteractive) {
+    for (auto mode : {KVPICxKVF_PictureGlyph::InteractionMode_Interactive,
+                      KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly}) {
+        SCOPED_TRACE(mode);
+        PlacedPictureGlyph glyph(&picture, mode);
+        KVF_CopyCommandUpdateMessage copy;
+        KVPICxKVF_ExportToFileCommandUpdateMessage exportToFile;
+        KVPICxKVF_GotoHomeViewCommandUpdateMessage home;
+        for (KVF_StandardCommandUpdateMessage *update :
+             std::initializer_list<KVF_StandardCommandUpdateMessage *>{&copy, &exportToFile, &home}) {
+            // Only the second try of the routing.
+            glyph.HandleUpdate(*update, false);
+            EXPECT_FALSE(update->IsHandled());
+            glyph.HandleUpdate(*update, true);
+            const bool interactive = mode == KVPICxKVF_PictureGlyph::InteractionMode_Interactive;
+            EXPECT_EQ(update->IsHandled(), interactive);
+            EXPECT_EQ(update->Enabled, interactive);
+        }
+        // 'c' without control is left for others; it starts no export.
+        KVF_DownKeyMessage c('c');
+        glyph.HandleKey(c, true);
+        EXPECT_FALSE(c.IsHandled());
+    }
+}
+
 TEST_F(KVPICxKVF_PictureGlyphView, TheSetMouseToolUpdateIsCheckedForTheCurrentToolInEveryGlyph) {
     ScopedMouseTool zoom(KVPICxKVF_ZoomAndPanPictureGlyphMouseTool::GetTheZoomTool());
     PlacedPictureGlyph a(&picture, KVPICxKVF_PictureGlyph::InteractionMode_Interactive);

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -607,4 +608,76 @@ TEST(ImgkitOutsideReader, AgreesOnFormatSizeAndDepth) {
     EXPECT_EQ(9, w);
     EXPECT_EQ(7, h);
     std::remove(tga.c_str());
+}
+
+// ---- The resolution an image carries goes into the files that can hold one ----
+
+namespace {
+
+uint32_t big_endian(const std::vector<uint8_t> &b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | b.at(at + size_t(i));
+    return v;
+}
+
+uint32_t little_endian32(const std::vector<uint8_t> &b, size_t at) {
+    return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 |
+           uint32_t(b.at(at + 3)) << 24;
+}
+
+size_t find(const std::vector<uint8_t> &b, const std::string &what) {
+    auto it = std::search(b.begin(), b.end(), what.begin(), what.end());
+    return it == b.end() ? std::string::npos : size_t(it - b.begin());
+}
+
+// The horizontal resolution each format records, in dots per inch.
+double recorded_dots_per_inch(const std::string &codecName, const std::vector<uint8_t> &file) {
+    if (codecName == "BMP")
+        return little_endian32(file, 38) * 0.0254;
+    if (codecName == "PNG") {
+        const size_t at = find(file, "pHYs");
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(file.at(at + 12), 1) << "unit: metres";
+        return big_endian(file, at + 4, 4) * 0.0254;
+    }
+    if (codecName == "JPEG") {
+        const size_t at = find(file, std::string("JFIF\0", 5));
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(file.at(at + 7), 1) << "unit: inches";
+        return big_endian(file, at + 8, 2);
+    }
+    const std::string path = temp_path("resolution.tif");
+    write_file(path, file);
+    TIFF *tif = TIFFOpen(path.c_str(), "r");
+    float x = 0;
+    uint16_t unit = 0;
+    EXPECT_TRUE(tif && TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) &&
+                TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit));
+    EXPECT_EQ(unit, RESUNIT_INCH);
+    if (tif)
+        TIFFClose(tif);
+    std::filesystem::remove(path);
+    return x;
+}
+
+} // namespace
+
+TEST(ImgkitResolution, WritersRecordTheImagesResolutionOr72) {
+    struct Case {
+        int32_t pixelsPerMeter; // 0: none given
+        double dotsPerInch;
+    };
+    const Case cases[] = {{0, 72.0}, {5906, 150.0}, {11811, 300.0}};
+    for (const char *name : {"BMP", "PNG", "JPEG", "TIFF"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(c.pixelsPerMeter));
+            Image img(8, 4, 24);
+            fill_pattern(img);
+            ASSERT_EQ(IMGKIT_OK, imgkit_setresolution(img.p(), c.pixelsPerMeter, c.pixelsPerMeter));
+            EXPECT_NEAR(recorded_dots_per_inch(name, encode(codec(name), img)), c.dotsPerInch, 0.05);
+        }
+    }
+    Image img(2, 2, 8);
+    EXPECT_EQ(IMGKIT_BAD_VALUE, imgkit_setresolution(img.p(), -1, 100));
 }

@@ -233,6 +233,11 @@ TEST_F(GalleryX11, ChartPageLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("chart", 0, true);
 }
 
+// The form editor: its sample on a page, the cell tree and both toolbars.
+TEST_F(GalleryX11, FormsPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("forms", 0, true);
+}
+
 TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {
     auto program = StartUnderX11({"--ask-open-file"});
     ASSERT_NE(program, nullptr);

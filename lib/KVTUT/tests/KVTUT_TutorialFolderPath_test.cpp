@@ -1,0 +1,116 @@
+#include "KVTUTTestSupport.h"
+#include "KVTUT_TutorialFolderPath.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tutorial folder with a sub-folder, a file, and links: one to a folder inside, one to a folder
+// outside (beside the tutorial folder), one to a file outside and one that leads nowhere.
+class KVTUT_TutorialFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tutorial = fs::path(Temp.Path("Tutorial"));
+        Outside = fs::path(Temp.Path("Outside"));
+        fs::create_directories(Tutorial / "Work" / "Sub");
+        fs::create_directories(Outside);
+        std::ofstream(Tutorial / "Work" / "note.txt") << "inside";
+        std::ofstream(Outside / "precious.txt") << "keep me";
+        fs::create_directory_symlink(Tutorial / "Work", Tutorial / "InsideLink");
+        fs::create_directory_symlink(Outside, Tutorial / "OutsideLink");
+        fs::create_symlink(Outside / "precious.txt", Tutorial / "PreciousLink.txt");
+        fs::create_symlink(Outside / "missing", Tutorial / "Dangling");
+    }
+    KVTUT_TutorialFolderPath Resolve(const char *parameter) const {
+        return KVTUT_ResolveTutorialFolderPath((Tutorial.string() + "/").c_str(), parameter);
+    }
+
+    TemporaryFolder Temp;
+    fs::path Tutorial;
+    fs::path Outside;
+};
+
+} // namespace
+
+TEST_F(KVTUT_TutorialFolder, RelativePathsBelowTheFolderAreAcceptedWithEitherSeparator) {
+    const struct {
+        const char *Parameter;
+        const char *Path; // below the tutorial folder
+    } cases[] = {
+        {"Work", "Work"},
+        {"Work\\A\\B", "Work/A/B"},
+        {"Work/Sub/new.txt", "Work/Sub/new.txt"},
+        {".\\Work\\.\\Sub", "Work/Sub"},
+        {"New Folder\\x", "New Folder/x"},
+        {"InsideLink\\note.txt", "InsideLink/note.txt"},
+        {"Work\\..hidden", "Work/..hidden"},
+    };
+    for (const auto &c : cases) {
+        const KVTUT_TutorialFolderPath p = Resolve(c.Parameter);
+        EXPECT_TRUE(p.Accepted) << c.Parameter << ": " << Str(p.Reason);
+        EXPECT_EQ(Str(p.Path), Tutorial.string() + "/" + c.Path) << c.Parameter;
+    }
+}
+
+TEST_F(KVTUT_TutorialFolder, PathsThatLeaveOrNameTheFolderAreRefused) {
+    const struct {
+        const char *Parameter;
+        const char *Reason;
+    } cases[] = {
+        {"", "names no path"},
+        {".", "names the tutorial folder itself"},
+        {".\\", "names the tutorial folder itself"},
+        {"..", "climbs out"},
+        {"..\\..\\etc", "climbs out"},
+        {"Work/../../Outside", "climbs out"},
+        {"Work\\Sub\\..", "climbs out"},
+        {"/etc/passwd", "is not a relative path"},
+        {"\\Windows", "is not a relative path"},
+        {"C:\\Windows", "is not a relative path"},
+        {"c:Work", "is not a relative path"},
+        {"OutsideLink", "leads out of the tutorial folder"},
+        {"OutsideLink\\precious.txt", "leads out of the tutorial folder"},
+        {"OutsideLink\\new\\deeper", "leads out of the tutorial folder"},
+        {"PreciousLink.txt", "leads out of the tutorial folder"},
+        {"Dangling", "leads nowhere"},
+        {"Dangling\\x", "leads nowhere"},
+    };
+    for (const auto &c : cases) {
+        const KVTUT_TutorialFolderPath p = Resolve(c.Parameter);
+        EXPECT_FALSE(p.Accepted) << c.Parameter;
+        EXPECT_NE(Str(p.Reason).find(c.Reason), std::string::npos) << c.Parameter << ": " << Str(p.Reason);
+    }
+}
+
+TEST_F(KVTUT_TutorialFolder, NothingIsAcceptedWhenTheTutorialFolderIsMissing) {
+    const KVTUT_TutorialFolderPath p =
+        KVTUT_ResolveTutorialFolderPath((Temp.Path("NoTutorial") + "/").c_str(), "Work");
+    EXPECT_FALSE(p.Accepted);
+}
+
+TEST_F(KVTUT_TutorialFolder, RemovingATreeRemovesTheLinksInsideButNotWhatTheyLeadTo) {
+    fs::create_directory_symlink(Outside, Tutorial / "Work" / "Sub" / "OutsideLink");
+    fs::create_symlink(Outside / "precious.txt", Tutorial / "Work" / "precious-link.txt");
+    std::ofstream(Tutorial / "Work" / "Sub" / ".hidden") << "hidden";
+    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/Work").c_str());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "Work")));
+    EXPECT_TRUE(fs::exists(Outside / "precious.txt"));
+    // The link to the removed folder now leads nowhere, and is left alone.
+    EXPECT_TRUE(fs::is_symlink(Tutorial / "InsideLink"));
+}
+
+TEST_F(KVTUT_TutorialFolder, RemovingALinkRemovesTheLinkItself) {
+    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/OutsideLink").c_str());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "OutsideLink")));
+    EXPECT_TRUE(fs::exists(Outside / "precious.txt"));
+    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/InsideLink").c_str());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Tutorial / "InsideLink")));
+    EXPECT_TRUE(fs::exists(Tutorial / "Work" / "note.txt"));
+    // Nothing there: nothing happens.
+    KVTUT_RemoveTreeWithoutFollowingLinks((Tutorial.string() + "/Missing").c_str());
+}

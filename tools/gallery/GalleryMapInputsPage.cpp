@@ -1,0 +1,146 @@
+// The map inputs: coordinate inputs in the long-lat degree-minute-second layout (latitude first),
+// the varying-zone UTM layout and a named local X-Y system, a latitude input, a datum input and a
+// coordinate-system input; then the datum chooser and the coordinate-system chooser (on its
+// Lambert Conformal Conic pane) over the main window.
+
+#include "GalleryApplication.h"
+
+#include "KVF_ActionQueue.h"
+#include "KVF_BorderGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_DesiredSizeModificationGlyph.h"
+#include "KVF_MarginGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_NullDrawableGlyph.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
+#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
+#include "KVGISxKVF_DatumInputGlyph.h"
+#include "KV_Exception.h"
+
+#include <w32_user_api.h>
+
+namespace {
+
+const KVGIS_Point Site(-117.8765, 34.9054);
+
+KVF_Coordinate Gap() {
+    return KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
+}
+
+KVF_Glyph *Labelled(const char *label, KVF_Glyph *control) {
+    using DSM = KVF_DesiredSizeModificationGlyph;
+    return new DSM(
+        new KVF_StoredTextClientLabelGlyph(control, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
+        DSM::MaximumWidthIsNatural | DSM::MaximumHeightIsNatural);
+}
+
+KVGISxKVF_CoordinateInputGlyph *PointIn(const KVGIS_CoordinateSystem &system) {
+    auto *input = new KVGISxKVF_CoordinateInputGlyph(system, KVGIS_GetWGS84LongLatCoordinateSystem(), false);
+    input->SetValue(Site);
+    return input;
+}
+
+KVGIS_CoordinateSystemInputToken LambertToken() {
+    KVGIS_CoordinateSystemInputToken t;
+    t.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_LambertConformalConic);
+    KVGIS_CoordinateSystemOptions_LambertConformalConic o;
+    o.SetCenterLongAndLat(KV_Point<double>(-96, 23));
+    o.SetFirstStandardParallel(29.5);
+    o.SetSecondStandardParallel(45.5);
+    t.SetOptions_LambertConformalConic(o);
+    t.SetOptions_Global(KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    return t;
+}
+
+KVF_Glyph *MapInputsPage() {
+    KVGIS_CoordinateSystemOptions_LongLat dms(KVGIS_CoordinateSystemOptions_LongLat::DegreesMinutesSeconds);
+    dms.Order = 1;
+    KVGIS_CoordinateSystemOptions_XY xy;
+    xy.SetName("Range grid");
+    xy.SetLongLatReferencePoint(Site);
+    auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    column->SetInterglyphMargin(Gap());
+    column->AddToBottom(
+        Labelled("Site, degrees, minutes and seconds:", PointIn(KVGIS_CreateCoordinateSystem_LongLat(dms))));
+    column->AddToBottom(Labelled("Site, UTM with the zone of the point:",
+                                 PointIn(KVGIS_CreateCoordinateSystem_UTM(
+                                     KVGIS_CoordinateSystemOptions_UTM(),
+                                     KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))))));
+    column->AddToBottom(Labelled(
+        "Site, local X-Y:", PointIn(KVGIS_CreateCoordinateSystem_XY(
+                                xy, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))))));
+    auto *latitude = new KVGISxKVF_LatitudeInputGlyph;
+    latitude->SetValue(-33.25);
+    column->AddToBottom(Labelled("Standard parallel:", latitude));
+    auto *datum = new KVGISxKVF_DatumInputGlyph;
+    datum->SetValue(KVGIS_Datum(KVGIS_Datum_WGS84));
+    column->AddToBottom(Labelled("Datum:", datum));
+    auto *system =
+        new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Input);
+    system->SetValue(LambertToken());
+    column->AddToBottom(Labelled("Coordinate system:", system));
+    return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
+}
+
+KVF_Glyph *PlainBackground() {
+    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
+    background->SetColor(KVF_ColorMetric_AppWorkspace);
+    return background;
+}
+
+// Opens an input's chooser from idle work, under the main window's tree; the page's close
+// cancels it with Escape.
+template <class Input> void OpenChooserOf(Input *input) {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([input] {
+        try {
+            input->ProcessPopupButtonPressed();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+KVGISxKVF_DatumInputGlyph *&DatumInput() {
+    static KVGISxKVF_DatumInputGlyph *input = nullptr;
+    return input;
+}
+
+KVGISxKVF_CoordinateSystemInputGlyph *&SystemInput() {
+    static KVGISxKVF_CoordinateSystemInputGlyph *input = nullptr;
+    return input;
+}
+
+KVF_Glyph *DatumChooserPage() {
+    KVF_Glyph *background = PlainBackground();
+    DatumInput() = new KVGISxKVF_DatumInputGlyph;
+    DatumInput()->SetValue(KVGIS_Datum(static_cast<KVGIS_Datum_StandardType>(100)));
+    background->AddChild(DatumInput());
+    return background;
+}
+
+KVF_Glyph *SystemChooserPage() {
+    KVF_Glyph *background = PlainBackground();
+    SystemInput() =
+        new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Input);
+    SystemInput()->SetValue(LambertToken());
+    background->AddChild(SystemInput());
+    return background;
+}
+
+void DismissChooser() {
+    W32SI_TypeKey(VK_ESCAPE);
+}
+
+} // namespace
+
+void AddMapInputsPages(std::vector<GalleryPage> &pages) {
+    pages.push_back({"map-inputs", &MapInputsPage});
+    pages.push_back(
+        {"datum-chooser", &DatumChooserPage, [] { OpenChooserOf(DatumInput()); }, &DismissChooser});
+    pages.push_back({"coordinate-system-chooser", &SystemChooserPage, [] { OpenChooserOf(SystemInput()); },
+                     &DismissChooser});
+}
