@@ -1,6 +1,7 @@
 // The file-name list: names in and out in row order, its grid and buttons, the filters it hands
 // to its cells, and every change of its own grid reaching the owner as one list notification,
-// whether the user types into a cell, deletes or moves a row.
+// whether the user types into a cell, deletes or moves a row, also through the buttons in a whole
+// program.
 
 #include "KVF_FilenameListInputGlyph.h"
 
@@ -179,6 +180,56 @@ TEST(KVF_FilenameListInputGlyph, FiltersGoToTheColumnAndTheCells) {
     f.List->SetFilterOptionsInfo(replacement);
     EXPECT_EQ(cell->GetSelectedFilter(), &dat);
     EXPECT_EQ(KV_CountElements(f.List->GetFilterOptionsInfo().Filters.GetIterator()), 1);
+}
+
+} // namespace
+
+namespace {
+
+void ClickOn(KVF_Glyph *g) {
+    const KVF_Point c = Centre(g->GetBoundingBox());
+    MovePointerInClient(c.x, c.y);
+    W32SI_PressButton(VK_LBUTTON, TRUE);
+    W32SI_PressButton(VK_LBUTTON, FALSE);
+}
+
+// In a whole program: the remove button asks, Yes removes the focus row, and the owner hears one
+// list notification; the add button adds a row and the owner hears nothing.
+TEST(KVF_FilenameListInputGlyph, TheButtonsInAWholeProgram) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static L *list = nullptr;
+    static Owner *owner = nullptr;
+    static std::vector<std::string> notes;
+    auto state = [] { return Joined(Read(*list)) + " [" + Joined(owner->Log) + "]"; };
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            list->GetSimpleGrid()->AccessStandardGrid()->SetFocusCell(1, 0, true);
+            ClickOn(list->GetSimpleGrid()->GetDeleteButton());
+        },
+        [&] {
+            notes.push_back(list->GetSimpleGrid()->IsDeletionQuestionShowing() ? "asked" : "not asked");
+            W32SI_TypeKey(VK_RETURN);
+        },
+        [&] {
+            notes.push_back(state());
+            ClickOn(list->GetSimpleGrid()->GetAddButton());
+        },
+        [&] {
+            notes.push_back(state());
+            KeepGoing();
+        },
+    };
+    const int32_t code = RunProgramHere(
+        [] {
+            static KV_List<KV_FileName> storage;
+            owner = new Owner;
+            list = new L(Names(storage, {"one.dat", "two.dat", "three.dat"}));
+            owner->AddChild(list);
+            return owner;
+        },
+        steps);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Joined(notes), "asked one.dat three.dat [list] one.dat three.dat three.dat [list]");
 }
 
 } // namespace
