@@ -32,7 +32,7 @@ struct ItemResult {
     // flight work area itself is taken from the worker once, after the last profile).
     TESSAM_RunwayGeometry rwy;
     int ns = 0;
-    double eventLevel = 0, closestSlant = 0, closestAlt = 0;
+    double eventEnergy = 0, closestSlant = 0, closestAlt = 0;
     TESSAM_Source src;
     float groundLastGood = 0;
 };
@@ -77,7 +77,7 @@ void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, bool logOpen,
     result.evaluations = w.fw.evaluations - before;
     result.rwy = w.rwy;
     result.ns = w.fw.ns;
-    result.eventLevel = w.fw.eventLevel;
+    result.eventEnergy = w.fw.eventEnergy;
     result.closestSlant = w.fw.closestSlant;
     result.closestAlt = w.fw.closestAlt;
     result.src = w.src;
@@ -98,7 +98,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
     p.fw.receptorSegments += result.evaluations * std::max(result.ns - 1, 0);
     // The ranked lists take each point's own closest approach and event level.
     for (const TESSAM_PoiEvent &e : result.record.points) {
-        p.fw.eventLevel = e.eventLevel;
+        p.fw.eventEnergy = e.eventEnergy;
         p.fw.closestSlant = e.closestSlant;
         p.fw.closestAlt = e.closestAlt;
         if (p.run.paFlag)
@@ -106,7 +106,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         else
             UPFLSP(p, e.point, e.value, item.profile, e.power, e.speed);
     }
-    p.fw.eventLevel = result.eventLevel;
+    p.fw.eventEnergy = result.eventEnergy;
     p.fw.closestSlant = result.closestSlant;
     p.fw.closestAlt = result.closestAlt;
     p.rwy = result.rwy;
@@ -174,11 +174,11 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     // The counts and the last event's results are the main program's own.
     if (lastProfileWorker >= 0) {
         const long long evaluations = p.fw.evaluations, segments = p.fw.receptorSegments;
-        const double level = p.fw.eventLevel, slant = p.fw.closestSlant, alt = p.fw.closestAlt;
+        const double energy = p.fw.eventEnergy, slant = p.fw.closestSlant, alt = p.fw.closestAlt;
         p.fw = workers[static_cast<size_t>(lastProfileWorker)]->fw;
         p.fw.evaluations = evaluations;
         p.fw.receptorSegments = segments;
-        p.fw.eventLevel = level;
+        p.fw.eventEnergy = energy;
         p.fw.closestSlant = slant;
         p.fw.closestAlt = alt;
     }

@@ -72,7 +72,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_RunupItem &item, ItemResult &res
     for (const TESSAM_RunupPoiEvent &e : result.record.runupPoints) {
         p.src.slant = e.slant;
         p.src.angleDeg = e.angleDeg;
-        p.src.level = e.level;
+        p.src.energy = e.energy;
         UPRUSP(p, e.point, e.value, item.profile, item.segment);
     }
     p.src = result.src;
