@@ -118,6 +118,18 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         p.run.almTrack = result.track;
 }
 
+// Empties a ring slot for its next item. The record's storage stays: a profile's record of grid
+// additions grows to about as many entries as the last one's, and growing it afresh for every
+// profile cost each worker page faults and copies.
+void reuseSlot(ItemResult &r) {
+    TESSAM_FlightRecord record = std::move(r.record);
+    record.grid.clear();
+    record.points.clear();
+    record.runupPoints.clear();
+    r = ItemResult{};
+    r.record = std::move(record);
+}
+
 } // namespace
 
 void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
@@ -127,10 +139,58 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
         layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
 }
 
-std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(const TESSAM_Program &p, size_t items,
+namespace {
+
+// Leaves in a case's largest tables (flight and run-up profiles, tracks) only the entries in use,
+// for as long as it lives, and puts the whole tables back after. Those tables hold room for the
+// largest case allowed, some ten megabytes, most of it unused in any one case.
+class UsedTablesOnly {
+public:
+    explicit UsedTablesOnly(TESSAM_Case &c)
+        : c_(c), flightProf_(trim(c.flightProf, lastUsed(c.flightAc, c.nFlightAircraft, c.nFlightProfiles))),
+          staticProf_(trim(c.staticProf, lastUsed(c.staticAc, c.nStaticAircraft, c.nStaticProfiles))),
+          tracks_(trim(c.tracks, c.nTracks)) {}
+    ~UsedTablesOnly() {
+        c_.flightProf = std::move(flightProf_);
+        c_.staticProf = std::move(staticProf_);
+        c_.tracks = std::move(tracks_);
+    }
+    UsedTablesOnly(const UsedTablesOnly &) = delete;
+    UsedTablesOnly &operator=(const UsedTablesOnly &) = delete;
+
+private:
+    // The last profile in use: the count, or a later one an aircraft names.
+    template <class A> static int lastUsed(const std::vector<A> &aircraft, int nAircraft, int count) {
+        const int n = std::min(nAircraft, static_cast<int>(aircraft.size()) - 1);
+        for (int a = 1; a <= n; ++a)
+            count = std::max(count, aircraft[static_cast<size_t>(a)].lastProfile);
+        return count;
+    }
+
+    // Takes the whole table and leaves entries 0 to `count` in its place.
+    template <class T> static std::vector<T> trim(std::vector<T> &table, int count) {
+        std::vector<T> whole = std::move(table);
+        const size_t used = std::min(whole.size(), static_cast<size_t>(std::max(count, 0)) + 1);
+        table.assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(used));
+        return whole;
+    }
+
+    TESSAM_Case &c_;
+    std::vector<TESSAM_FlightProfile> flightProf_;
+    std::vector<TESSAM_StaticProfile> staticProf_;
+    std::vector<TESSAM_Track> tracks_;
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads) {
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
+    // A worker reads profiles and tracks only by their numbers, within the case's counts, so its
+    // copy takes only the tables' entries in use: copying the unused room cost every copy its
+    // pages afresh.
+    const UsedTablesOnly used(p.cs);
     model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
         workers[w] = std::make_unique<TESSAM_Program>(p);
         workers[w]->marked.clear();
@@ -154,7 +214,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         static_cast<int>(nWorkers), items.size(), window,
         [&](int worker, size_t i) {
             ItemResult &r = ring[i % window];
-            r = ItemResult{};
+            reuseSlot(r);
             r.worker = worker;
             computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, r);
         },
@@ -164,7 +224,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
             lastWorker = r.worker;
             if (items[i].profile)
                 lastProfileWorker = r.worker;
-            r = ItemResult{};
+            reuseSlot(r);
         });
     // The noise data of the last aircraft stay in place for what follows the stage.
     if (lastWorker >= 0)

@@ -30,7 +30,9 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
 
 // The workers' copies of `p` for a stage of `items` items on `threads` threads (at most one a item),
 // taken side by side before anything is folded into `p`, with no marked receptors of their own.
-std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(const TESSAM_Program &p, size_t items,
+// The copies' flight and run-up profile and track tables hold only the entries within the case's
+// counts; `p` has its whole tables again when the copies are made.
+std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads);
 
 // Computes the items on `threads` threads and folds them into `p` in their order. A profile that
