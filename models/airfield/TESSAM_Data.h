@@ -437,6 +437,12 @@ struct TESSAM_FlightRecord {
     std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
     std::vector<TESSAM_PoiEvent> points;
     std::vector<TESSAM_RunupPoiEvent> runupPoints; // a run-up segment's points
+    // Empties the record and keeps its storage for the next item.
+    void clear() {
+        grid.clear();
+        points.clear();
+        runupPoints.clear();
+    }
 };
 
 // The run's switches that the computing routines test for every receptor, decided once from the

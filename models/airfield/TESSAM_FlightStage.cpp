@@ -118,18 +118,6 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         p.run.almTrack = result.track;
 }
 
-// Empties a ring slot for its next item. The record's storage stays: a profile's record of grid
-// additions grows to about as many entries as the last one's, and growing it afresh for every
-// profile cost each worker page faults and copies.
-void reuseSlot(ItemResult &r) {
-    TESSAM_FlightRecord record = std::move(r.record);
-    record.grid.clear();
-    record.points.clear();
-    record.runupPoints.clear();
-    r = ItemResult{};
-    r.record = std::move(record);
-}
-
 } // namespace
 
 void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
@@ -214,7 +202,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         static_cast<int>(nWorkers), items.size(), window,
         [&](int worker, size_t i) {
             ItemResult &r = ring[i % window];
-            reuseSlot(r);
+            TESSAM_ReuseSlot(r);
             r.worker = worker;
             computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, r);
         },
@@ -224,7 +212,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
             lastWorker = r.worker;
             if (items[i].profile)
                 lastProfileWorker = r.worker;
-            reuseSlot(r);
+            TESSAM_ReuseSlot(r);
         });
     // The noise data of the last aircraft stay in place for what follows the stage.
     if (lastWorker >= 0)
