@@ -59,6 +59,9 @@ Manager::KVPICxKVF_DashLinePatternQueryDialogBox_ControlManager()
     lengths->AddToEnd(new KVF_StoredLabelGlyph("Segment lengths (mm) : "));
     SegmentLengths = new KVF_FloatListInputGlyph(KV_List<double>().GetIterator(), 6, 0.1,
                                                  KVF_FloatListInputGlyph::GetMaxLimit(), 1);
+    // Room for a few lengths; the list scrolls for more.
+    SegmentLengths->SetFixedSize(24, 1, KVF_TextEditGlyph::HorizontallyFixed,
+                                 KVF_TextEditGlyph::VerticallyFixed);
     lengths->AddToEnd(SegmentLengths);
     custom->AddToEnd(lengths);
     Choice->AddToBottom("Custom", custom, KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
