@@ -193,6 +193,28 @@ TEST(KVPICxKVF_BrushQueryDialogBox, EachKindShowsItsOptionsAndEachChoiceGivesIts
     EXPECT_EQ(unknownPage, "Unknown Brush Type" + Upgrade());
 }
 
+// A vertical spacing of 0 (the same as the horizontal one) is typed, accepted and stored.
+TEST(KVPICxKVF_BrushQueryDialogBox, AVerticalSpacingOfZeroIsStored) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static int32_t spacing = -1;
+    static std::string rows;
+    RunProgramHere(
+        [] { return ManagerProgram::Get().Make(); },
+        {
+            ManagerProgram::Get().Load(KVPIC_Brush(KVPIC_GeometricPatternId_CrosshatchedLines, 2, 9, 5)),
+            [] {
+                ReplaceText(ManagerProgram::Get().manager->GetVerticalSpacingInput()->GetIntegerInput(), "0");
+            },
+            [] {
+                spacing = ManagerProgram::Get().manager->GetBrush().GetGeometricPatternSpacing_Y();
+                rows = PatternRows(ManagerProgram::Get().manager);
+                KeepGoing();
+            },
+        });
+    EXPECT_EQ(spacing, 0);
+    EXPECT_EQ(rows, "Width / Horizontal spacing / Vertical spacing");
+}
+
 // The whole round: the popup button opens the dialog on the input's brush, keys and typing make
 // a checkerboard at 50 %, OK brings it back with one notification; the dialog opens again at 50 %;
 // Cancel changes nothing and tells nobody; OK without a change still tells the page once.
