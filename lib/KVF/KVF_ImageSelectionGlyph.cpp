@@ -84,10 +84,9 @@ int32_t Score(const KV_String &keywordText, const std::vector<KV_String> &words)
 // image in the set, which is what choosing the row chooses.
 class KVF_ImageListGlyphElement : public KVF_BitmapAndStringListGlyphElement {
 public:
-    KVF_ImageListGlyphElement(const KVIMG_Image &image, const KV_String &text, bool pseudoPixels,
+    KVF_ImageListGlyphElement(const KVR_Bitmap &bitmap, const KV_String &text, bool pseudoPixels,
                               int32_t index)
-        : Bitmap(KVIMG_ImageToBitmap(image, KVF_GetMetricDC().GetDC())), Text(text),
-          BitmapInPseudoPixels(pseudoPixels), Index(index) {}
+        : Bitmap(bitmap), Text(text), BitmapInPseudoPixels(pseudoPixels), Index(index) {}
     ~KVF_ImageListGlyphElement() override = default;
 
     int32_t GetIndex() const { return Index; }
@@ -363,7 +362,7 @@ void KVF_ImageSelectionDropdownGlyph::LoadDropdownList(const KV_String &keywordT
             text += entry.Name;
             text += NameMargin;
         }
-        auto *element = new KVF_ImageListGlyphElement(entry.Image, text, ImagesInPseudoPixels, c.Index);
+        auto *element = new KVF_ImageListGlyphElement(BitmapOf(c.Index), text, ImagesInPseudoPixels, c.Index);
         List->InsertAsLastRoot(element);
         if (c.Index == CurrentIndex)
             current = element;
@@ -375,6 +374,15 @@ void KVF_ImageSelectionDropdownGlyph::LoadDropdownList(const KV_String &keywordT
         List->SetFocus(current, true);
         List->SelectFocusElement(true);
     }
+}
+
+const KVR_Bitmap &KVF_ImageSelectionDropdownGlyph::BitmapOf(int32_t index) {
+    if (Bitmaps.size() < Images.size())
+        Bitmaps.resize(Images.size());
+    std::optional<KVR_Bitmap> &bitmap = Bitmaps[size_t(index)];
+    if (!bitmap)
+        bitmap = KVIMG_ImageToBitmap(Images[size_t(index)].Image, KVF_GetMetricDC().GetDC());
+    return *bitmap;
 }
 
 long KVF_ImageSelectionDropdownGlyph::GetValueByIndex() const {

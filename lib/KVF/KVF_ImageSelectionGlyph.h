@@ -10,10 +10,12 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DropdownControlGlyph.h"
 #include "KVIMG_Image.h"
+#include "KVR_Bitmap.h"
 #include "KV_String.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KV_Timer;
@@ -118,6 +120,9 @@ public:
 
 private:
     KVF_Glyph *CreateSearchRow();
+    // The image converted for the display, once per image while the dropdown is open: each
+    // search lists the rows again.
+    const KVR_Bitmap &BitmapOf(int32_t index);
 
     const KVF_ImageSelectionEntryArray &Images;
     bool NamesPresent;
@@ -127,6 +132,7 @@ private:
     KVF_ListGlyph *List = nullptr;
     KVF_TextEditGlyph *SearchField = nullptr;
     std::unique_ptr<KV_Timer> PendingSearch;
+    std::vector<std::optional<KVR_Bitmap>> Bitmaps;
 };
 
 class KVF_ImageSelectionChangeNotificationMessage : public KVF_ControlChangeNotificationMessage {

@@ -3,8 +3,10 @@
 // selected, as the symbol dialog replaces it), text dates and times in the time formats, and a
 // date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
 // point in time; an enabled and a disabled calendar; an image selection of four shapes with
-// keyword search. The colour pages show a colour input with its list open, and the colour pick
-// dialog over the main window.
+// keyword search and a sound input over a small library of sounds (none can play here: trying one
+// beeps); quantities in units (a fixed unit, a unit the user picks, a units drop-down and a set of
+// units) and a paper chosen as A3 landscape. The colour pages show a colour input with its list
+// open, and the colour pick dialog over the main window.
 
 #include "GalleryApplication.h"
 
@@ -25,8 +27,15 @@
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_SoundInputGlyph.h"
 #include "KVF_TextDateAndTimeGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
+#include "KVPAPERxKVF_PaperInputGlyph.h"
+#include "KVPU_StandardCategories.h"
+#include "KVPUxKVF_PhysicalUnitsSetInputGlyph.h"
+#include "KVPUxKVF_UnitsInputGlyph.h"
+#include "KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "KV_Exception.h"
 
 #include <w32_user_api.h>
@@ -122,6 +131,17 @@ KVF_Glyph *ImagesAndSounds() {
         "Orange Ellipse", "oval");
     shapes->SetValueByIndex(2);
     column->AddToBottom(Labelled("Shap&e:", shapes));
+    static const KVF_SoundLibrary sounds = [] {
+        KVF_SoundLibrary library;
+        library.Add("Chime", "GALLERY_CHIME", "chime", 1);
+        library.Add("Bell", "GALLERY_BELL", "bell", 2);
+        library.Add("Horn", "GALLERY_HORN", "horn", 3);
+        return library;
+    }();
+    auto *alarm = new KVF_SoundInputGlyph(&sounds, KVF_SoundInputGlyph::Options_OfferNoSound);
+    alarm->SetValue(
+        KVF_Sound("bell", KV_FileName(KVF_Sound::DefaultFileName), KVF_Sound::SoundSource_Library));
+    column->AddToBottom(Labelled("Ala&rm sound:", alarm));
     return Group("Images and sounds", column);
 }
 
@@ -158,11 +178,43 @@ KVF_Glyph *Calendars() {
     return Group("Calendars", row);
 }
 
+// The categories the unit-set input shows; a set keeps its categories' addresses.
+const KVPU_PhysicalUnitsCategorySet &WeatherCategories() {
+    static KVPU_PhysicalUnitsCategorySet set("Weather");
+    if (set.GetNumCategories() == 0) {
+        set.AddCategory(&KVPU_GetCategory_CommonTemperature_C(), "Temperature");
+        set.AddCategory(&KVPU_GetCategory_AtmosphericPressure_mb(), "Pressure");
+        set.AddCategory(&KVPU_GetCategory_RelativeHumidity_Percent(), "Humidity");
+        set.AddCategory(&KVPU_GetCategory_CarSpeed_MetersPerSecond(), "Wind");
+    }
+    return set;
+}
+
+KVF_Glyph *UnitsAndPaper() {
+    auto *column = Column();
+    const KVPU_PhysicalUnitsCategory &distance = KVPU_GetCategory_TownScaleDistance_Meters();
+    column->AddToBottom(Labelled("&Runway length:",
+                                 new KVPUxKVF_ValueWithUnitsInputGlyph(KVPU_PhysicalUnits("ft", 0.3048, "0,"),
+                                                                       2438.4, 0, 10000, 6, 0)));
+    column->AddToBottom(Labelled("&Margin:", new KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph(
+                                                 distance, "GalleryMargin", 500, 0, 10000, 6)));
+    auto *units = new KVPUxKVF_UnitsInputGlyph(distance);
+    units->SetValue(distance.GetUnitsByName("NM"));
+    column->AddToBottom(Labelled("Distance &units:", units));
+    column->AddToBottom(Rigid(new KVPUxKVF_PhysicalUnitsSetInputGlyph(WeatherCategories())));
+    auto *paper = new KVPAPERxKVF_PaperInputGlyph;
+    paper->SetValue(
+        KVPAPER_Paper(GetStandardPaperSizeByIndex(14), KVPAPER_Paper::Orientation_Landscape, 0, 0, 0, 0));
+    column->AddToBottom(Rigid(paper));
+    return Group("Units and paper", column);
+}
+
 KVF_Glyph *InputsPage() {
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
     row->SetInterglyphMargin(Gap());
     row->AddToRightEdge(Rigid(ValueInputs()));
     row->AddToRightEdge(Rigid(DatesAndTimes()));
+    row->AddToRightEdge(Rigid(UnitsAndPaper()));
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(Gap());
     column->AddToBottom(row);

@@ -103,6 +103,8 @@ TEST(KVF_ImageSelection, KeywordSearchRanksByWholeWordsAndWordStartsAndKeepsInde
         {"re box", "Blue Square*, Red Circle"},
         // A whole word (16) outranks the start of a word (11) at a lower index.
         {"pointed ci", "Yellow Triangle*, Red Circle"},
+        // Two words found inside words (20) outrank one whole word (16).
+        {"lu qua disc", "Blue Square*, Red Circle"},
         // The name's tab separates words like a space: TRI starts a word (11), as RE does in RED,
         // and beats the RE inside SQUARE (10).
         {"tri re", "Red Circle, Yellow Triangle, Blue Square*"},
@@ -371,4 +373,24 @@ TEST(KVF_ImageSelection, EquallyNamedImagesAreChosenByTheirIndex) {
         control.AddImage(Solid(KVR_Color(0, 0, 255)), "Dot", "");
     });
     EXPECT_EQ(Joined(states), "0/Dot*, Dot[] 1[change]");
+}
+
+TEST(KVF_ImageSelection, AControlDestroyedByItsOwnClosingNotificationIsNotTouchedAgain) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    std::string after;
+    RunProgramHere(&ShapeProgram::Make,
+                   {Type(VK_SPACE),
+                    [] {
+                        ShapeProgram::Recorder()->OnNotification = [](KVF_NotificationMessage &m) {
+                            if (dynamic_cast<KVF_ImageSelectionChangeNotificationMessage *>(&m))
+                                ShapeProgram::Recorder()->DeleteChild(ShapeProgram::Control());
+                        };
+                        ClickRow(1)();
+                    },
+                    [&after] {
+                        after = std::string(ShapeProgram::Recorder()->GetFirstChild() ? "alive" : "gone") +
+                                " " + Joined(ShapeProgram::Recorder()->Log);
+                        KeepGoing();
+                    }});
+    EXPECT_EQ(after, "gone change");
 }

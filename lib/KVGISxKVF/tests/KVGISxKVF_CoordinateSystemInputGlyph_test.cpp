@@ -185,6 +185,23 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, ZoneEntriesNameTheirLongitudes) {
     EXPECT_EQ(Str(LIG::GetZoneEntryText(60)), "60    (Longitude from 174 to 180 \xB0 East)");
 }
 
+TEST(KVGISxKVF_CoordinateSystemInputGlyph, TheLabelAndTooltipFollowTheUsage) {
+    EnsureFrameworkInitialized();
+    FocusRoot root;
+    auto *plain = new CSIG(Storage);
+    auto *named = new CSIG(Projection | KVGISxKVF_CoordinateSystemInput_Options_ShowNameInLabel);
+    root.AddChild(plain);
+    root.AddChild(named);
+    plain->SetValue(UTMToken(18));
+    named->SetValue(UTMToken(18));
+    const KVGIS_CoordinateSystem utm = UTMToken(18).GetCorrespondingCoordinateSystem();
+    EXPECT_EQ(Str(plain->GetLabelText()), Str(utm.GetDescription()));
+    EXPECT_EQ(Str(named->GetLabelText()), Str(utm.GetName()));
+    EXPECT_EQ(Str(plain->Cust_GetButtonTooltipMessage()), "Change coordinate system");
+    EXPECT_EQ(Str(named->Cust_GetButtonTooltipMessage()), "Change projection coordinate system");
+    root.DeleteChildren();
+}
+
 TEST(KVGISxKVF_CoordinateSystemInputGlyph, UsageDecidesTheZoneRowRotationAndLongLatControls) {
     EnsureFrameworkInitialized();
     const struct {
@@ -332,7 +349,9 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
     static const std::string utmPrj = (folder / "utm.prj").string();
     static const std::string longLatPrj = (folder / "longlat.prj").string();
     static const std::string damaged = (folder / "damaged.coordsys").string();
-    static std::string firstSave, saveTitle, errorTitle;
+    static const std::string zone99 = (folder / "zone99.coordsys").string();
+    static std::string firstSave, saveTitle, errorTitle, zoneErrorTitle;
+    static Token afterZone99;
     static Token saved, afterLoad, afterDamaged, loaded;
     static int records = 0;
     std::ofstream(damaged) << "not a coordinate system";
@@ -352,53 +371,65 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
             ClickOn(find(top));
         };
     };
-    RunProgramHere(
-        [] { return Chooser::Get().Make(Input, UTMToken(32)); },
-        Then(OpenChooser(), {
-                                [pressUtility] {
-                                    saved = Chooser::Large()->GetValue();
-                                    QueueFileAnswer(W32SI_DIALOG_SAVEFILE, coordsys, 1);
-                                    pressUtility("Save To File")();
-                                },
-                                [pressUtility] {
-                                    firstSave = ReadFile(coordsys);
-                                    W32SI_CommonDialogRecord r{};
-                                    W32SI_GetCommonDialogRecord(0, &r);
-                                    saveTitle = r.title;
-                                    QueueFileAnswer(W32SI_DIALOG_SAVEFILE, utmPrj, 2);
-                                    pressUtility("Save To File")();
-                                },
-                                // Long-lat shown, saved as .prj, then the coordsys file loaded back over it.
-                                [] {
-                                    Chooser::Large()->GetControls().TypeContainer->SetSelectionByIndex(6);
-                                    KeepGoing();
-                                },
-                                [pressUtility] {
-                                    QueueFileAnswer(W32SI_DIALOG_SAVEFILE, longLatPrj, 2);
-                                    pressUtility("Save To File")();
-                                },
-                                [pressUtility] {
-                                    QueueFileAnswer(W32SI_DIALOG_OPENFILE, coordsys, 1);
-                                    pressUtility("Load From File")();
-                                },
-                                [pressUtility] {
-                                    afterLoad = Chooser::Large()->GetValue();
-                                    QueueFileAnswer(W32SI_DIALOG_OPENFILE, damaged, 1);
-                                    pressUtility("Load From File")();
-                                },
-                                [] {
-                                    errorTitle = FrontDialog() ? Str(FrontDialog()->GetTitle()) : "<none>";
-                                    TypeKeyAndGoOn(VK_RETURN);
-                                },
-                                [] {
-                                    afterDamaged = Chooser::Large()->GetValue();
-                                    // Read while the program runs: the reader reports progress through its
-                                    // timers.
-                                    loaded.LoadFromFile(KV_FileName(KV_String(coordsys.c_str())));
-                                    records = W32SI_GetCommonDialogRecordCount();
-                                    TypeKeyAndGoOn(VK_ESCAPE);
-                                },
-                            }));
+    std::vector<std::function<void()>> steps = OpenChooser();
+    steps.push_back([pressUtility] {
+        saved = Chooser::Large()->GetValue();
+        QueueFileAnswer(W32SI_DIALOG_SAVEFILE, coordsys, 1);
+        pressUtility("Save To File")();
+    });
+    steps.push_back([pressUtility] {
+        firstSave = ReadFile(coordsys);
+        W32SI_CommonDialogRecord r{};
+        W32SI_GetCommonDialogRecord(0, &r);
+        saveTitle = r.title;
+        QueueFileAnswer(W32SI_DIALOG_SAVEFILE, utmPrj, 2);
+        pressUtility("Save To File")();
+    });
+    // Long-lat shown, saved as .prj, then the coordsys file loaded back over it.
+    steps.push_back([] {
+        Chooser::Large()->GetControls().TypeContainer->SetSelectionByIndex(6);
+        KeepGoing();
+    });
+    steps.push_back([pressUtility] {
+        QueueFileAnswer(W32SI_DIALOG_SAVEFILE, longLatPrj, 2);
+        pressUtility("Save To File")();
+    });
+    steps.push_back([pressUtility] {
+        QueueFileAnswer(W32SI_DIALOG_OPENFILE, coordsys, 1);
+        pressUtility("Load From File")();
+    });
+    steps.push_back([pressUtility] {
+        afterLoad = Chooser::Large()->GetValue();
+        QueueFileAnswer(W32SI_DIALOG_OPENFILE, damaged, 1);
+        pressUtility("Load From File")();
+    });
+    steps.push_back([] {
+        errorTitle = FrontDialog() ? Str(FrontDialog()->GetTitle()) : "<none>";
+        TypeKeyAndGoOn(VK_RETURN);
+    });
+    // A well-formed file whose zone no UTM system has is refused the same way.
+    steps.push_back([pressUtility] {
+        afterDamaged = Chooser::Large()->GetValue();
+        Token bad = UTMToken(32);
+        KVGIS_CoordinateSystemOptions_UTM utm = bad.GetOptions_UTM();
+        utm.SetZone(99);
+        bad.SetOptions_UTM(utm);
+        bad.SaveToFile(KV_FileName(KV_String(zone99.c_str())));
+        QueueFileAnswer(W32SI_DIALOG_OPENFILE, zone99, 1);
+        pressUtility("Load From File")();
+    });
+    steps.push_back([] {
+        zoneErrorTitle = FrontDialog() ? Str(FrontDialog()->GetTitle()) : "<none>";
+        TypeKeyAndGoOn(VK_RETURN);
+    });
+    steps.push_back([] {
+        afterZone99 = Chooser::Large()->GetValue();
+        // Read while the program runs: the reader reports progress through its timers.
+        loaded.LoadFromFile(KV_FileName(KV_String(coordsys.c_str())));
+        records = W32SI_GetCommonDialogRecordCount();
+        TypeKeyAndGoOn(VK_ESCAPE);
+    });
+    RunProgramHere([] { return Chooser::Get().Make(Input, UTMToken(32)); }, steps);
     EXPECT_EQ(saveTitle, "Save Coordinate System To File");
     EXPECT_NE(firstSave.find("GeographicCoordinateSystem"), std::string::npos) << firstSave;
     EXPECT_EQ(saved.GetOptions_UTM(), UTMToken(32).GetOptions_UTM());
@@ -406,13 +437,15 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, SavedFilesLoadBackEqualAndPrjFilesNam
     EXPECT_EQ(afterLoad, saved) << "loading also brings back the type shown when it was saved";
     EXPECT_EQ(errorTitle, "Invalid Coordinate System File");
     EXPECT_EQ(afterDamaged, saved) << "a file that does not load keeps the values";
-    EXPECT_EQ(records, 5);
+    EXPECT_EQ(zoneErrorTitle, errorTitle);
+    EXPECT_EQ(afterZone99, saved);
+    EXPECT_EQ(records, 6);
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(folder))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"choice.coordsys", "damaged.coordsys", "longlat.prj", "utm.prj"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"choice.coordsys", "damaged.coordsys", "longlat.prj",
+                                               "utm.prj", "zone99.coordsys"}))
         << "the replaced file leaves no temporary file behind";
 
     EXPECT_NE(ReadFile(utmPrj).find("PROJCS[\"UTM zone 32\""), std::string::npos);
