@@ -88,6 +88,12 @@ struct ManagerProgram {
     Manager *manager = nullptr;
 };
 
+std::string Hex(const KVR_Color &c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", c.GetRed(), c.GetGreen(), c.GetBlue());
+    return text;
+}
+
 KVPIC_Brush Geometric(int32_t id) {
     return KVPIC_Brush(KVPIC_GeometricPatternIdType(id), 3, 8, 0);
 }
@@ -463,4 +469,47 @@ TEST(KVPICxKVF_BrushInputGlyph, DamagedOrHugeClipboardTextChangesNothing) {
         EXPECT_EQ(input->GetValue().GetOpacityInPercent(), 40);
         EXPECT_EQ(Joined(recorder->Log), "");
     }
+}
+
+// Ctrl+V of a damaged brush document ends with the reader's error reported and the program going
+// on, the brush unchanged and nobody told.
+TEST(KVPICxKVF_BrushInputGlyph, CtrlVOfADamagedDocumentEndsCleanly) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::string after;
+    static bool errorShown = false; // whether the report came as a box over the window
+    Inputs::Get().FirstValue = KVPIC_Brush(KVR_Green, 40);
+    Inputs::Get().SecondValue = KVPIC_Brush(KVR_Color(0, 0, 255), 100);
+    RunProgramHere([] { return Inputs::Get().Make(); },
+                   {
+                       [] {
+                           const std::string valid = Str(RegistryDocument("Brush", BrushUID, "Brush", 1));
+                           KVR_Clipboard::SetContents(
+                               KV_String(valid.substr(0, valid.find("value=")).c_str()));
+                           Inputs::Get().first->PutOnFocusPath();
+                           PressWith(VK_CONTROL, 'V');
+                           KeepGoing();
+                       },
+                       [] {
+                           errorShown = FrontDialog() != nullptr;
+                           if (errorShown)
+                               W32SI_TypeKey(VK_RETURN);
+                           KeepGoing();
+                       },
+                       [] {
+                           const KVPIC_Brush &b = Inputs::Get().first->GetValue();
+                           after = Hex(b.GetSolidColor()) + " " + std::to_string(b.GetAlpha()) + "[" +
+                                   Inputs::Get().Take() + "]";
+                           // The same keys then still paste a sound document.
+                           Inputs::Get().second->Copy();
+                           Inputs::Get().first->PutOnFocusPath();
+                           PressWith(VK_CONTROL, 'V');
+                           KeepGoing();
+                       },
+                       [] {
+                           const KVPIC_Brush &b = Inputs::Get().first->GetValue();
+                           after += " " + Hex(b.GetSolidColor()) + "[" + Inputs::Get().Take() + "]";
+                           KeepGoing();
+                       },
+                   });
+    EXPECT_EQ(after, "008000 102[] 0000ff[change]");
 }
