@@ -172,13 +172,14 @@ TEST(KVGISxKVF_MapLayerListInputGlyph, OptionsEditTheRowsOwnLayerAndRowsMoveAndG
     static std::vector<std::string> values;
     static int32_t focusRow = -1;
     static bool roundTrip = false;
-    RasterMapLayerEditOptionsCallback = &EditRasterOptions;
     given.AddToTail({true, RasterLayer("a.png")});
     given.AddToTail({false, RasterLayer("b.png")});
     given.AddToTail({true, RasterLayer("c.png")});
     const auto note = [] { values.push_back(Describe(TheInput->GetValue())); };
     RunProgramHere([] { return TheInput = new Input; },
                    {[] {
+                        // In place of the raster dialog that stage 4 installed.
+                        RasterMapLayerEditOptionsCallback = &EditRasterOptions;
                         TheInput->SetValue(given);
                         roundTrip = Describe(TheInput->GetValue()) == Describe(given);
                         before = TheInput->GetValue();
