@@ -314,11 +314,16 @@ void KVF_PLUGIN_AboutDialogBoxPlugin::InstallMenuElement() {
                      KVF_PLUGIN_AppMainMenu::SectionLocation_Last);
 }
 
+// The hook must not outlive the plug-in it calls.
+KVF_PLUGIN_AboutDialogBoxPlugin::~KVF_PLUGIN_AboutDialogBoxPlugin() {
+    KVF_UninstallStandardMessageHooks(this);
+}
+
 // The main window and its hook glyph are built after stage 4, so the about command is taken by
 // the application's standard message hook, which commands and updates pass first.
 void KVF_PLUGIN_AboutDialogBoxPlugin::InstallHook() {
     KVF_InstallStandardMessageHook(
-        KVF_StandardMessageHookFunctor(this, &KVF_PLUGIN_AboutDialogBoxPlugin::HookCallback));
+        KVF_StandardMessageHookFunctor(this, &KVF_PLUGIN_AboutDialogBoxPlugin::HookCallback), this);
 }
 
 KV_UniquePtr<KVF_PLUGIN_AboutDialogBox> KVF_PLUGIN_AboutDialogBoxPlugin::CreateAboutDialogBox() {

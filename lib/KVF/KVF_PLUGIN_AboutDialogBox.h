@@ -89,6 +89,7 @@ public:
 
 class KVF_PLUGIN_AboutDialogBoxPlugin : public KVF_PLUGIN_AbstractPlugin {
 public:
+    ~KVF_PLUGIN_AboutDialogBoxPlugin() override;
     void Initialize(KV_InitializationService::StageType stage) override;
     virtual void InstallMenuElement();
     virtual void InstallHook();

@@ -3,7 +3,10 @@
 #include "KVF_ActionQueue.h"
 #include "KVF_Application.h"
 #include "KVF_MessageHooks.h"
+#include "KVF_Metrics.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
+#include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_ToolbarGlyph.h"
 #include "KVF_Window.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
@@ -18,6 +21,14 @@ using IS = KV_InitializationService;
 
 KVF_PLUGIN_FullScreenModePlugin *FullScreenModePluginInstance = nullptr;
 bool PersistFullScreenStatus = true;
+KVF_ToolbarSpike *RestoreButtonToolbarSpike = nullptr;
+
+// The "Exit Full Screen" button, in the section-label font.
+class KVF_PLUGIN_FullScreenMode_CancelModeToolbarButton : public KVF_CallbackTextButtonGlyph {
+public:
+    using KVF_CallbackTextButtonGlyph::KVF_CallbackTextButtonGlyph;
+    KVR_ConcreteFont Cust_GetFont() const override { return KVF_GetFontMetric(KVF_FontMetric_SectionLabel); }
+};
 
 KVF_Window *MainWindow() {
     return KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
@@ -37,7 +48,8 @@ KVF_PLUGIN_FullScreenModePlugin::KVF_PLUGIN_FullScreenModePlugin() {
 
 KVF_PLUGIN_FullScreenModePlugin::~KVF_PLUGIN_FullScreenModePlugin() {
     KVF_ActionQueue::RemoveAllActions(this);
-    // The free functions must never reach a plug-in that is gone.
+    // Neither the message hook nor the free functions may reach a plug-in that is gone.
+    KVF_UninstallStandardMessageHooks(this);
     if (FullScreenModePluginInstance == this)
         FullScreenModePluginInstance = nullptr;
 }
@@ -78,7 +90,7 @@ void KVF_PLUGIN_FullScreenModePlugin::InstallMenuElement() {
 
 void KVF_PLUGIN_FullScreenModePlugin::InstallMessageHook() {
     KVF_InstallStandardMessageHook(
-        KVF_StandardMessageHookFunctor(this, &KVF_PLUGIN_FullScreenModePlugin::MessageHookCallback));
+        KVF_StandardMessageHookFunctor(this, &KVF_PLUGIN_FullScreenModePlugin::MessageHookCallback), this);
 }
 
 bool KVF_PLUGIN_FullScreenModePlugin::IsToggleFullScreenModeKey(const KVF_KeyMessage &message) const {
@@ -114,7 +126,23 @@ void KVF_PLUGIN_FullScreenModePlugin::ToggleFullScreenMode() {
     KVF_Window *window = MainWindow();
     if (window == nullptr)
         return;
-    // The toolbar's "Exit Full Screen" button joins here once the framework has toolbars.
+    if (RestoreButtonToolbarSpike) {
+        if (window->InFullScreenMode()) {
+            RestoreButtonToolbarSpike->Clear();
+        } else {
+            // The button's press only queues the switch, since the switch deletes the button.
+            auto *button = new KVF_PLUGIN_FullScreenMode_CancelModeToolbarButton(
+                "Exit Full Screen",
+                KV_Functor<void>(this, &KVF_PLUGIN_FullScreenModePlugin::QueueToggleFullScreenMode));
+            button->SetIsHorizontallyStretchable(false);
+            button->MakeUnfocusable();
+            button->SetTooltipMessageText("Cancel full screen and return to a normal window  " +
+                                          GetToggleFullScreenModeKeyName());
+            RestoreButtonToolbarSpike->AddSpacer(1);
+            RestoreButtonToolbarSpike->AddClient(button);
+            RestoreButtonToolbarSpike->AddSpacer(1);
+        }
+    }
     window->ToggleFullScreenMode();
 }
 
@@ -122,6 +150,11 @@ void KVF_PLUGIN_FullScreenModePlugin::QueueToggleFullScreenMode() {
     KVF_ActionQueue::QueueOnetimeAction(
         KVF_ActionQueueCallback(this, &KVF_PLUGIN_FullScreenModePlugin::ToggleFullScreenMode), this,
         KVF_ActionQueue::AddLocation_Front);
+}
+
+void KVF_PLUGIN_FullScreenMode_SetRestoreButtonToolbarSpike(KVF_ToolbarSpike *spike) {
+    KV_AssertText(RestoreButtonToolbarSpike == nullptr, "RestoreButtonToolbarSpike == nullptr", SourceFile);
+    RestoreButtonToolbarSpike = spike;
 }
 
 void KVF_PLUGIN_FullScreenMode_SetPersistFullScreenStatus(bool persist) {

@@ -2,8 +2,9 @@
 // Full-screen mode lets the main window fill the screen without its frame. The plug-in offers it
 // through the Edit menu's "&Full Screen" item (checked while on) and Ctrl+F11, and by default
 // remembers at the end of a run whether the window was in full screen, so that the next start
-// opens the same way. Every path goes through the plug-in's ToggleFullScreenMode, which switches
-// the main window with KVF_Window::ToggleFullScreenMode.
+// opens the same way. While the mode is on, a program-chosen toolbar spike shows an "Exit Full
+// Screen" button. Every path goes through the plug-in's ToggleFullScreenMode, which switches the
+// main window with KVF_Window::ToggleFullScreenMode.
 
 #include "KVF_Message.h"
 #include "KVF_PLUGIN_ApplicationPersonality.h"
@@ -43,6 +44,11 @@ private:
     void MessageHookCallback(KVF_Message &message);
 };
 
+class KVF_ToolbarSpike;
+
+// The spike (kept by the caller, set once) that shows the "Exit Full Screen" button while the
+// main window is in full screen.
+void KVF_PLUGIN_FullScreenMode_SetRestoreButtonToolbarSpike(KVF_ToolbarSpike *spike);
 // When false the state is neither stored at the end of a run nor restored at the start.
 void KVF_PLUGIN_FullScreenMode_SetPersistFullScreenStatus(bool persist);
 bool KVF_PLUGIN_FullScreenMode_GetFullScreenModeState();

@@ -2,6 +2,8 @@
 
 #include "KVF_Glyph.h"
 #include "KVF_MessageHooks.h"
+#include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_ToolbarGlyph.h"
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KV_Assert.h"
@@ -126,4 +128,23 @@ void KVF_PLUGIN_KeystrokeRecorderPlugin::Initialize(KV_InitializationService::St
             KVF_StandardMessageHookFunctor(&KVF_PLUGIN_KeystrokeRecorder::HookCallback));
     else if (stage == KV_InitializationService::Stage_DeinitializeTranslationUnit)
         KVF_PLUGIN_KeystrokeRecorder::ClearRecordedKeystrokes();
+}
+
+void KVF_PLUGIN_KeystrokeRecorderPlugin::AddRecordButton(KVF_ToolbarGlyph *toolbar) {
+    auto *button =
+        new KVF_StandardBitmapButtonGlyph("KVF_PLUGIN_KeystrokeRecorder_Record_Up_ToolbarButtonBitmap",
+                                          "KVF_PLUGIN_KeystrokeRecorder_Record_Down_ToolbarButtonBitmap",
+                                          KVF_ButtonGlyph::ToggleMode_TwoState, KVF_ButtonGlyph::State_Up);
+    button->SetTooltipMessageText("Toggle keystroke recording");
+    toolbar->AddButton(button, new KVF_PLUGIN_KeystrokeRecorder_RecordToggleCommandMessage,
+                       new KVF_PLUGIN_KeystrokeRecorder_RecordToggleCommandUpdateMessage, KV_String(),
+                       KVF_ToolbarGlyph::ButtonActive_Default);
+}
+
+void KVF_PLUGIN_KeystrokeRecorderPlugin::AddPlaybackButton(KVF_ToolbarGlyph *toolbar) {
+    toolbar->AddBitmapButton("KVF_PLUGIN_KeystrokeRecorder_Playback_ToolbarButtonBitmap",
+                             new KVF_PLUGIN_KeystrokeRecorder_PlaybackCommandMessage,
+                             new KVF_PLUGIN_KeystrokeRecorder_PlaybackCommandUpdateMessage,
+                             "Play back recorded keystrokes", KV_String(),
+                             KVF_ToolbarGlyph::ButtonActive_Default, KVF_ToolbarGlyph::ButtonAutoRepeat_Off);
 }

@@ -3,7 +3,8 @@
 // recorded down and up messages into the top-level glyph of whichever window has the keyboard
 // focus, in order and within the one call. Recordings live in memory only and are discarded at
 // stage 12. No standard personality registers the plug-in; a program that wants it registers
-// KVF_PLUGIN_KeystrokeRecorderPlugin from its own RegisterPlugins.
+// KVF_PLUGIN_KeystrokeRecorderPlugin from its own RegisterPlugins, and may put the plug-in's two
+// buttons on a toolbar.
 
 #include "KVF_Message.h"
 #include "KVF_PLUGIN_ApplicationPersonality.h"
@@ -57,8 +58,15 @@ private:
     static inline std::vector<std::unique_ptr<KVF_Message>> RecordedKeystrokes;
 };
 
+class KVF_ToolbarGlyph;
+
 class KVF_PLUGIN_KeystrokeRecorderPlugin : public KVF_PLUGIN_AbstractPlugin {
 public:
     // Stage 4 installs the message hook; stage 12 discards the recording.
     void Initialize(KV_InitializationService::StageType stage) override;
+
+    // Toolbar buttons for programs that want them: a toggle that shows pressed while recording,
+    // and a playback button enabled while there is something to play back.
+    static void AddRecordButton(KVF_ToolbarGlyph *toolbar);
+    static void AddPlaybackButton(KVF_ToolbarGlyph *toolbar);
 };

@@ -156,8 +156,8 @@ public:
         SizeMethod->AddToBottom("Image is the same size as the image on the screen", nullptr,
                                 KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         SizeMethod->AddToBottom(KV_String("Image size is") + "...",
-                                Row({Width, new KVF_StoredLabelGlyph("  pixels wide and  "), Height,
-                                     new KVF_StoredLabelGlyph("  pixels high")}),
+                                Row({Width, new KVF_InlineStoredLabelGlyph("  pixels wide and  "), Height,
+                                     new KVF_InlineStoredLabelGlyph("  pixels high")}),
                                 KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         column->AddToEnd(SizeMethod);
 
@@ -166,7 +166,7 @@ public:
         ResolutionMethod->AddToBottom("Image has same resolution as the screen", nullptr,
                                       KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         ResolutionMethod->AddToBottom(KV_String("Image resolution is") + "...",
-                                      Row({Resolution, new KVF_StoredLabelGlyph("  pixels per inch")}),
+                                      Row({Resolution, new KVF_InlineStoredLabelGlyph("  pixels per inch")}),
                                       KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         column->AddToEnd(ResolutionMethod);
     }
@@ -270,9 +270,9 @@ void InsureImageFitsTheImagingKit(const DOI::OptionsType &options) {
     const int64_t factor = options.OversamplingFactor;
     const int64_t width = options.ImageSizeInPixels.x, height = options.ImageSizeInPixels.y;
     const int32_t bits = options.ColorDepth == DOI::ColorDepth_32Bit ? 32 : 24;
-    // Each factor is at most 100,000 or 8 here, so the product cannot overflow 64 bits.
-    const int64_t drawnPixels = width * height * factor * factor;
-    if (width < 1 || height < 1 || factor < 1 || drawnPixels <= Exporter::GetMaximumImagePixels(bits))
+    // In floating point: stored options may hold any 32-bit numbers, whose product overflows.
+    const double drawnPixels = double(width) * double(height) * double(factor) * double(factor);
+    if (width < 1 || height < 1 || factor < 1 || drawnPixels <= double(Exporter::GetMaximumImagePixels(bits)))
         return;
     KV_String size = KV_Format("{$1} x {$2} pixels", width, height);
     if (factor != 1)
@@ -413,6 +413,8 @@ void KVPICxKVF_ImageExporter::SetInitializeStandardPictureAdaptorOptions(
 
 KVPIC_StandardPictureAdaptor *KVPICxKVF_ImageExporter::CreateStandardPictureAdaptor(
     KVPICxKVF_PictureGlyph *glyph, KVPICxKVF_InitializeStandardPictureAdaptorOptions *options) {
+    if (!glyph->GetAssociatedPicture())
+        throw KV_Exception("Nothing to export", "The picture control shows no picture.");
     // The adaptor shows the glyph's picture without owning it.
     auto adaptor = std::make_unique<KVPIC_StandardPictureAdaptor>(*glyph->GetAssociatedPicture());
     KVPICxKVF_InitializeStandardPictureAdaptor(*adaptor, glyph, *options);

@@ -69,12 +69,17 @@ KVF_Glyph *GalleryWorkspacePage();
 KVF_Glyph *GalleryTextPage();
 void GalleryTextPage_Open();
 void GalleryTextPage_Close();
-// The page of grids and links (GalleryGridsPage.cpp).
+// The page of grids and links (GalleryGridsPage.cpp); the same page with the style list of its
+// typed grid's second row open.
 KVF_Glyph *GalleryGridsPage();
+void GalleryGridsPage_OpenDropdown();
 // The page of picture controls (GalleryPicturePage.cpp).
 KVF_Glyph *GalleryPicturePage();
 // A line chart in a picture control (GalleryChartPage.cpp).
 KVF_Glyph *GalleryChartPage();
+
+// The form editor with a small legend, and its cell dialog over it (GalleryFormsPage.cpp).
+void AddFormsPages(std::vector<GalleryPage> &pages);
 
 // The containers page and the page of a long operation's progress (GalleryContainersPage.cpp);
 // the main window's edge container, which takes the toolbar's page moves, and its toolbar and

@@ -4,8 +4,9 @@
 // date refused as out of range, tinted as a dialog shows it after validation, a dropdown date and a
 // point in time; an enabled and a disabled calendar; an image selection of four shapes with
 // keyword search and a sound input over a small library of sounds (none can play here: trying one
-// beeps). The colour pages show a colour input with its list open, and the colour pick dialog
-// over the main window.
+// beeps); quantities in units (a fixed unit, a unit the user picks, a units drop-down and a set of
+// units) and a paper chosen as A3 landscape. The colour pages show a colour input with its list
+// open, and the colour pick dialog over the main window.
 
 #include "GalleryApplication.h"
 
@@ -29,6 +30,12 @@
 #include "KVF_SoundInputGlyph.h"
 #include "KVF_TextDateAndTimeGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
+#include "KVPAPERxKVF_PaperInputGlyph.h"
+#include "KVPU_StandardCategories.h"
+#include "KVPUxKVF_PhysicalUnitsSetInputGlyph.h"
+#include "KVPUxKVF_UnitsInputGlyph.h"
+#include "KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "KV_Exception.h"
 
 #include <w32_user_api.h>
@@ -171,11 +178,43 @@ KVF_Glyph *Calendars() {
     return Group("Calendars", row);
 }
 
+// The categories the unit-set input shows; a set keeps its categories' addresses.
+const KVPU_PhysicalUnitsCategorySet &WeatherCategories() {
+    static KVPU_PhysicalUnitsCategorySet set("Weather");
+    if (set.GetNumCategories() == 0) {
+        set.AddCategory(&KVPU_GetCategory_CommonTemperature_C(), "Temperature");
+        set.AddCategory(&KVPU_GetCategory_AtmosphericPressure_mb(), "Pressure");
+        set.AddCategory(&KVPU_GetCategory_RelativeHumidity_Percent(), "Humidity");
+        set.AddCategory(&KVPU_GetCategory_CarSpeed_MetersPerSecond(), "Wind");
+    }
+    return set;
+}
+
+KVF_Glyph *UnitsAndPaper() {
+    auto *column = Column();
+    const KVPU_PhysicalUnitsCategory &distance = KVPU_GetCategory_TownScaleDistance_Meters();
+    column->AddToBottom(Labelled("&Runway length:",
+                                 new KVPUxKVF_ValueWithUnitsInputGlyph(KVPU_PhysicalUnits("ft", 0.3048, "0,"),
+                                                                       2438.4, 0, 10000, 6, 0)));
+    column->AddToBottom(Labelled("&Margin:", new KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph(
+                                                 distance, "GalleryMargin", 500, 0, 10000, 6)));
+    auto *units = new KVPUxKVF_UnitsInputGlyph(distance);
+    units->SetValue(distance.GetUnitsByName("NM"));
+    column->AddToBottom(Labelled("Distance &units:", units));
+    column->AddToBottom(Rigid(new KVPUxKVF_PhysicalUnitsSetInputGlyph(WeatherCategories())));
+    auto *paper = new KVPAPERxKVF_PaperInputGlyph;
+    paper->SetValue(
+        KVPAPER_Paper(GetStandardPaperSizeByIndex(14), KVPAPER_Paper::Orientation_Landscape, 0, 0, 0, 0));
+    column->AddToBottom(Rigid(paper));
+    return Group("Units and paper", column);
+}
+
 KVF_Glyph *InputsPage() {
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
     row->SetInterglyphMargin(Gap());
     row->AddToRightEdge(Rigid(ValueInputs()));
     row->AddToRightEdge(Rigid(DatesAndTimes()));
+    row->AddToRightEdge(Rigid(UnitsAndPaper()));
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(Gap());
     column->AddToBottom(row);

@@ -1,14 +1,18 @@
 // The picture page: a picture control showing a small drawing of filled squares, a rotated frame
 // and a line grid, at its home view, beside a display-only picture control of the same drawing
-// zoomed in about its centre.
+// zoomed in about its centre; below them a line-pattern input and the image write-options input.
 
 #include "GalleryApplication.h"
 
 #include "KVCG_Line.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_RowGlyph.h"
+#include "KVIMGIOxKVF_WriteOptionsTokenInputGlyph.h"
 #include "KVPIC_Canvas.h"
+#include "KVPICxKVF_DashLinePatternInput.h"
 #include "KVPICxKVF_PictureGlyph.h"
 
 namespace {
@@ -59,5 +63,20 @@ KVF_Glyph *GalleryPicturePage() {
     row->AddChild(new KVF_MarginGlyph(
         new ZoomedPictureGlyph(&picture, KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly),
         KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0));
-    return new KVF_MarginGlyph(row, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
+    auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+    column->AddChild(row);
+    column->AddChild(new KVF_StoredTextClientLabelGlyph(
+        new KVPICxKVF_DashLinePatternInputGlyph(
+            KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_DotDash)),
+        "Line pattern:", KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+    auto *writeOptions = new KVIMGIOxKVF_WriteOptionsTokenInputGlyph(0);
+    KVIMGIO_WriteOptionsToken token;
+    token.SetFormat(KVIMGIO_WriteOptionsToken::Format_JPG);
+    token.SetFileName(KV_FileName("map.png"));
+    writeOptions->SetValue(token);
+    column->AddChild(new KVF_StoredTextClientLabelGlyph(writeOptions,
+                                                        "Name and format of file to write bitmap image to:",
+                                                        KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+    return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
 }

@@ -627,6 +627,7 @@ def resources():
     yield from workspace_resources()
     yield from main_bitmap_resources()
     yield from sound_button_resources()
+    yield from keystroke_recorder_resources()
 
 
 # --- toolbar buttons of the simple grid --------------------------------------------------------------
@@ -703,7 +704,7 @@ def main():
         out.write("\n".join(manifest) + "\n")
 
 # ---- standard toolbar button pictures ---------------------------------------------------------
-# 16 x 16 pictures for the toolbar's fourteen standard buttons, one character a pixel: light grey (".")
+# 16 x 16 pictures for the toolbar's fourteen standard buttons and the documents' Save button, one character a pixel: light grey (".")
 # is transparent and black ("k") becomes the button text colour; the other colours stay.
 
 STANDARD_TOOLBAR_COLOURS = {".": SILVER, "k": BLACK, "w": WHITE, "g": GREY, "n": NAVY, "r": RED, "G": 2,
@@ -775,6 +776,11 @@ STANDARD_TOOLBAR_PICTURES = [
         "....kGk.........", "...kGGkkkkkkkk..", "..kGGGGGGGGGGk..", ".kGGGGGGGGGGGk..",
         "..kGGGGGGGGGGk..", "...kGGkkkkkkkk..", "....kGk.........", ".....kk.........",
         "......k.........", "................", "................", "................"]),
+    ("KVF_PLUGIN_SaveToolbarButtonBitmap", [
+        "................", ".kkkkkkkkkkkkkk.", ".kttkwwwwwwkttk.", ".kttkwwwwwwkttk.",
+        ".kttkwwwwwwkttk.", ".kttkwwwwwwkttk.", ".kttkkkkkkkkttk.", ".kttttttttttttk.",
+        ".kttttttttttttk.", ".kttkkkkkkkkttk.", ".kttkwwkkkkkttk.", ".kttkwwkkkkkttk.",
+        ".kttkwwkkkkkttk.", "..kkkkkkkkkkkkk.", "................", "................"]),
     ("KVF_BrowseForward_ToolbarButtonBitmap", [
         "................", "................", ".........k......", ".........kk.....",
         ".........kGk....", "..kkkkkkkkGGk...", "..kGGGGGGGGGGk..", "..kGGGGGGGGGGGk.",
@@ -928,6 +934,35 @@ def forward_line_points():
 def sound_button_resources():
     yield "KVF_ForwardLineToolbarButtonBitmap.dib", toolbar_button(forward_line_points())
     yield "KVF_StopToolbarButtonBitmap.dib", toolbar_button([(x, y) for x in range(4, 12) for y in range(4, 12)])
+
+
+# ---- the keystroke recorder's toolbar buttons -------------------------------------------------
+# 16 x 16 in the standard toolbar pictures' colours: the record button a dot, dark red while up
+# and bright red ringed in black while recording (down); the playback button a green triangle
+# pointing right over a bar of keys.
+
+KEYSTROKE_RECORDER_PICTURES = [
+    ("KVF_PLUGIN_KeystrokeRecorder_Record_Up_ToolbarButtonBitmap", [
+        "................", "................", "................", "......mmmm......",
+        ".....mmmmmm.....", "....mmmmmmmm....", "...mmmmmmmmmm...", "...mmmmmmmmmm...",
+        "...mmmmmmmmmm...", "...mmmmmmmmmm...", "....mmmmmmmm....", ".....mmmmmm.....",
+        "......mmmm......", "................", "................", "................"]),
+    ("KVF_PLUGIN_KeystrokeRecorder_Record_Down_ToolbarButtonBitmap", [
+        "................", "................", ".....kkkkkk.....", "....krrrrrrk....",
+        "...krrrrrrrrk...", "..krrrrrrrrrrk..", "..krrwwrrrrrrk..", "..krrwrrrrrrrk..",
+        "..krrrrrrrrrrk..", "..krrrrrrrrrrk..", "...krrrrrrrrk...", "....krrrrrrk....",
+        ".....kkkkkk.....", "................", "................", "................"]),
+    ("KVF_PLUGIN_KeystrokeRecorder_Playback_ToolbarButtonBitmap", [
+        "................", "....k...........", "....kk..........", "....kGk.........",
+        "....kGGk........", "....kGGGk.......", "....kGGGGk......", "....kGGGGGk.....",
+        "....kGGGGk......", "....kGGGk.......", "....kGGk........", "....kGk.........",
+        "....kk..........", "....k...........", ".kkk.kkk.kkk.kkk", "................"]),
+]
+
+
+def keystroke_recorder_resources():
+    for name, art in KEYSTROKE_RECORDER_PICTURES:
+        yield name + ".dib", standard_toolbar_picture(art)
 
 
 if __name__ == "__main__":

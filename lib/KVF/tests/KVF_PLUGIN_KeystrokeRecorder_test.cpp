@@ -1,13 +1,16 @@
 // The keystroke recorder in a whole program: keys typed between two F7 presses reach the focused
 // control again, down and up in order, when F8 is pressed; F7 and F8 themselves are never
 // replayed, while Shift+F7 and Ctrl+F8 are ordinary keys. The commands' update messages tell
-// whether playback and recording are possible.
+// whether playback and recording are possible, and the toolbar buttons show it.
 
 #include "KVFControlTestSupport.h"
 #include "KVF_PLUGIN_KeystrokeRecorder.h"
+#include "KVF_StandardBitmapButtonGlyph.h"
+#include "KVF_ToolbarGlyph.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,3 +134,98 @@ TEST(KVF_PLUGIN_KeystrokeRecorder, TheUpdateMessagesFollowTheRecordingState) {
 }
 
 } // namespace
+
+// ---- The toolbar buttons ----
+
+namespace {
+
+template <class T> void FindAll(KVF_Glyph *root, std::vector<T *> &found) {
+    if (auto *t = dynamic_cast<T *>(root))
+        found.push_back(t);
+    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
+        FindAll(c, found);
+}
+
+// How many pixels of the glyph on the screen have the colour (0x00RRGGBB).
+int PixelsOfColour(KVF_Glyph *glyph, uint32_t rgb) {
+    std::vector<uint32_t> screen;
+    int width = 0, height = 0;
+    W32SI_GetScreenPixels(&screen, &width, &height);
+    const KVF_Rectangle r = glyph->GlyphToScreen(glyph->GetBorderRect());
+    int count = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, height); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, width); ++x)
+            count += screen[size_t(y) * size_t(width) + size_t(x)] == rgb;
+    return count;
+}
+
+} // namespace
+
+// The record button starts recording and shows its red "on" picture while it lasts; the playback
+// button is greyed until something is recorded, then replays the keys into the focused control.
+TEST(KVF_PLUGIN_KeystrokeRecorder, TheToolbarButtonsRecordAndPlayBack) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KeyLog *log = nullptr;
+    static KVF_ToolbarGlyph *toolbar = nullptr;
+    static KVF_PLUGIN_KeystrokeRecorderPlugin plugin;
+    static Texts notes;
+    static std::vector<KVF_StandardBitmapButtonGlyph *> buttons;
+    // The toolbar as it looks, left beside the test for a person to look at.
+    auto picture = [](const char *name) {
+        return [name] {
+            const KVF_Rectangle r = toolbar->GlyphToScreen(toolbar->GetBorderRect());
+            const RECT part{r.x, r.y, r.x + 60, r.y + r.height};
+            W32SI_SaveScreenPng(name, &part);
+            KeepGoing();
+        };
+    };
+    auto note = [] {
+        KVF_StandardBitmapButtonGlyph *record = buttons.at(0), *playback = buttons.at(1);
+        notes.push_back(
+            std::string(record->GetState() == KVF_ButtonGlyph::State_Down ? "recording" : "idle") +
+            (playback->IsEnabled() ? " playable" : " greyed") +
+            (PixelsOfColour(record, 0xFF0000) > 20 ? " red" : "") +
+            (PixelsOfColour(record, 0x800000) > 20 ? " dark-red" : ""));
+        KeepGoing();
+    };
+    auto click = [](int index) {
+        return [index] {
+            KVF_Glyph *b = buttons.at(size_t(index));
+            const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
+            W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+            KeepGoing();
+        };
+    };
+    RunProgramHere(
+        [] {
+            plugin.Initialize(KV_InitializationService::Stage_InitializeGlobal);
+            log = new KeyLog;
+            toolbar =
+                new KVF_ToolbarGlyph(KVF_ToolbarGlyph::ButtonActive_InToolbarContext, KVF_Point(-1, -1));
+            KVF_PLUGIN_KeystrokeRecorderPlugin::AddRecordButton(toolbar);
+            KVF_PLUGIN_KeystrokeRecorderPlugin::AddPlaybackButton(toolbar);
+            FindAll(toolbar, buttons);
+            log->Add(toolbar, KVF_Rectangle(0, 0, 400, 30));
+            return log;
+        },
+        {[] {
+             log->PutOnFocusPath();
+             KeepGoing();
+         },
+         note, click(0), note, picture("keystroke-recorder-recording.png"),
+         [] {
+             log->PutOnFocusPath();
+             W32SI_TypeKey('A');
+             KeepGoing();
+         },
+         note, click(0), note, picture("keystroke-recorder-idle.png"), click(1),
+         [] {
+             notes.push_back(Joined(log->Keys));
+             notes.push_back(Str(buttons.at(0)->GetTooltipMessageText()) + " / " +
+                             Str(buttons.at(1)->GetTooltipMessageText()));
+             KeepGoing();
+         }});
+    EXPECT_EQ(notes, (Texts{"idle greyed dark-red", "recording greyed red", "recording greyed red",
+                            "idle playable dark-red", "down a up A down a up A",
+                            "Toggle keystroke recording / Play back recorded keystrokes"}));
+}

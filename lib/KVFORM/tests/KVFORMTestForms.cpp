@@ -134,18 +134,6 @@ std::string SampleDocumentText(const KVFORM_Form &form, KVFO_DocumentStreamConte
     return Str(stream);
 }
 
-TemporaryFolder::TemporaryFolder() {
-    static int n = 0;
-    Folder = std::filesystem::temp_directory_path() /
-             ("kvform_" + std::to_string(getpid()) + "_" + std::to_string(n++));
-    std::filesystem::create_directories(Folder);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(Folder, ec);
-}
-
 bool XmllintAvailable() {
     return std::system("xmllint --version >/dev/null 2>&1") == 0;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Fixtures of the form tests: a legend-like form built in code (organizers tiled both ways, text
 // cells holding symbols, cells with every width and height rule, borders and margins of each
-// kind), a content compiler that knows two legend symbols, a temporary folder, the assertion
-// action held for one test, and xmllint when it is installed.
+// kind), a content compiler that knows two legend symbols, the assertion action held for one
+// test, and xmllint when it is installed.
 
 #include "KVFORM_Form.h"
 #include "KVFO_DocumentStreamContentCompiler.h"
 #include "KV_Assert.h"
 #include "KV_String.h"
+#include "tests/KVTestSupport.h"
 
 #include <filesystem>
 #include <ostream>
@@ -16,9 +17,7 @@
 
 namespace kvform_test {
 
-inline std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), s.GetLength());
-}
+using ::Str;
 
 // Colours of the legend's cells, read back from rendered pages.
 constexpr KVR_Color TitleBackground(255, 255, 204);
@@ -56,15 +55,7 @@ protected:
 // The document engine's whole document around a form's table.
 std::string SampleDocumentText(const KVFORM_Form &form, KVFO_DocumentStreamContentCompiler &compiler);
 
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    std::string Path(const std::string &name) const { return (Folder / name).string(); }
-
-private:
-    std::filesystem::path Folder;
-};
+using ::TemporaryFolder;
 
 // Sets the assertion action for the life of the object.
 class AssertAction {
@@ -86,7 +77,3 @@ void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes)
 std::string ReadFile(const std::string &path);
 
 } // namespace kvform_test
-
-inline void PrintTo(const KV_String &s, std::ostream *os) {
-    *os << '"' << kvform_test::Str(s) << '"';
-}

@@ -490,28 +490,43 @@ TEST(KVPICxKVF_ImageExporter, AnExistingFileIsReplacedWholeAndAFailedWriteLeaves
 
 TEST(KVPICxKVF_ImageExporter, AnImageTooLargeIsRefusedByItsSizeBeforeDrawing) {
     SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        KV_Point<int32_t> size;
+        int32_t oversampling;
+        const char *named;
+    };
+    // The largest the size page allows, and what a damaged configuration might hold.
+    const Case cases[] = {
+        {{100000, 100000}, 8, "100000 x 100000 pixels at oversampling 8 (800000 x 800000 pixels drawn)"},
+        {{2000000000, 2000000000}, 1000, "2000000000 x 2000000000 pixels at oversampling 1000"},
+    };
     const std::string path = TestFolder() + "/huge.png";
     fs::remove(path);
     PictureProgram p;
-    std::string refusal;
+    std::vector<std::string> refusals;
     int renderingsBefore = 0, renderingsAfter = 0;
     RunProgramHere([&p] { return p.Make(); },
                    {p.Enlarge(), PictureProgram::Do([&] {
-                        StoreOptions(Exporter::GetFileExportOptions(), KV_Point<int32_t>(100000, 100000), 72,
-                                     DOI::ColorDepth_24Bit, 8);
-                        StoreFile(path, Token::Format_PNG);
                         renderingsBefore = p.Picture.Renderings;
-                        try {
-                            Exporter().Export(p.glyph, Exporter::ExportDestination_ImageFile,
-                                              Exporter::ShowDialogBox_No);
-                        } catch (const KV_Exception &e) {
-                            refusal = Str(e.GetName()) + ": " + Str(e.GetDescription());
+                        for (const Case &c : cases) {
+                            StoreOptions(Exporter::GetFileExportOptions(), c.size, 72, DOI::ColorDepth_24Bit,
+                                         c.oversampling);
+                            StoreFile(path, Token::Format_PNG);
+                            try {
+                                Exporter().Export(p.glyph, Exporter::ExportDestination_ImageFile,
+                                                  Exporter::ShowDialogBox_No);
+                                refusals.push_back("exported");
+                            } catch (const KV_Exception &e) {
+                                refusals.push_back(Str(e.GetName()) + ": " + Str(e.GetDescription()));
+                            }
                         }
                         renderingsAfter = p.Picture.Renderings;
                     })});
-    EXPECT_NE(refusal.find("100000 x 100000 pixels at oversampling 8 (800000 x 800000 pixels drawn)"),
-              std::string::npos)
-        << refusal;
+    ASSERT_EQ(refusals.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NE(refusals[i].find(cases[i].named), std::string::npos) << refusals[i];
+        EXPECT_EQ(refusals[i].rfind("Image too large: ", 0), 0u) << refusals[i];
+    }
     EXPECT_EQ(renderingsAfter, renderingsBefore);
     EXPECT_FALSE(fs::exists(path));
     // The largest image the kit holds: 2 GB of pixels.

@@ -8,12 +8,12 @@
 // offers its categories' units to the user does). Steps, one each time the program would wait for
 // input: "units-dialog" (opens a dialog holding a distance input whose unit is remembered under
 // the key "HostDistance"), "click-units" (clicks the input's unit drop-down), "type X" (types the
-// key X), "enter", "escape", "report-units" (appends "units <unit> <number>" of the open dialog's
-// input to "report.txt"), "app-options" (chooses "&Application Options..." from the Options menu
-// by its keys), "options-report" (appends "pages <labels>" of the options dialog in front, or
-// "options-menu <items>" with no dialog open), "default-units" (appends the registered
-// category's default unit), "screenshot NAME" (the whole screen as NAME.png). Once the steps are
-// done the program closes its main window.
+// key X), "click-dropdown" (clicks the first drop-down of the dialog in front), "enter", "escape",
+// "report-units" (appends "units <unit> <number>" of the open dialog's input to "report.txt"), "app-options"
+// (chooses "&Application Options..." from the Options menu by its keys), "options-report" (appends "pages
+// <labels>" of the options dialog in front, or with no dialog open the menu bar and whether a menu offers
+// "&Application Options..."), "default-units" (appends the registered category's default unit), "screenshot
+// NAME" (the whole screen as NAME.png). Once the steps are done the program closes its main window.
 
 #include "KVF_ActionQueue.h"
 #include "KVF_Application.h"
@@ -25,6 +25,7 @@
 #include "KVF_PLUGIN_ApplicationPersonality.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_StandardDialogBox.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KVPU_StandardCategories.h"
@@ -164,7 +165,13 @@ std::string MenuText(HMENU menu) {
 void OptionsReport() {
     auto *options = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
     if (!options) {
-        Report("options-menu " + MenuText(GetSubMenu(GetMenu(MainWindowHandle()), 2)));
+        HMENU bar = GetMenu(MainWindowHandle());
+        bool offered = false;
+        for (int i = 0; bar && i < GetMenuItemCount(bar); ++i)
+            offered =
+                offered || MenuText(GetSubMenu(bar, i)).find("&Application Options...") != std::string::npos;
+        Report("menubar " + MenuText(bar));
+        Report(std::string("app-options-item ") + (offered ? "1" : "0"));
         return;
     }
     std::string pages;
@@ -173,6 +180,22 @@ void OptionsReport() {
         pages += (pages.empty() ? "" : "|") +
                  std::string(static_cast<KVF_StringListGlyphElement *>(e)->GetText().GetCharPtr());
     Report("pages " + pages);
+}
+
+template <class T> T *FindFirst(KVF_Glyph *root) {
+    if (auto *t = dynamic_cast<T *>(root))
+        return t;
+    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
+        if (T *found = FindFirst<T>(c))
+            return found;
+    return nullptr;
+}
+
+void ClickFirstDropdown() {
+    KVF_DialogBox *front = FrontDialog();
+    KVF_Glyph *root = front ? front->GetClientGlyph() : nullptr;
+    if (auto *dropdown = root ? FindFirst<KVF_AbstractStringListDropdownGlyph>(root) : nullptr)
+        Click(dropdown);
 }
 
 size_t NextStep = 0;
@@ -187,6 +210,8 @@ void RunNextStep(void *) {
             OpenDistanceDialog();
         else if (step == "click-units" && TheDistanceDialog)
             Click(TheDistanceDialog->Input->GetUnitsInput());
+        else if (step == "click-dropdown")
+            ClickFirstDropdown();
         else if (step.rfind("type ", 0) == 0 && step.size() == 6)
             W32SI_TypeKey(UINT(step[5]));
         else if (step == "enter")
