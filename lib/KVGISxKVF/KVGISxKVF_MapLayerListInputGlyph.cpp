@@ -1,6 +1,5 @@
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
 
-#include "KVF_CheckBoxGlyph.h"
 #include "KVF_ListGlyph.h"
 #include "KVF_ListGlyphElements.h"
 #include "KVF_StandardDialogBox.h"
@@ -14,8 +13,7 @@ namespace {
 
 const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_MapLayerListInputGlyph";
 
-// Column indexes in the grid.
-constexpr int32_t ShowColumnIndex = 0;
+// The index of the "Options" column in the grid.
 constexpr int32_t OptionsColumnIndex = 1;
 
 const char *const TypeHelpTopics[] = {"KVGIS_MapBackground_Layers_id", "Lumara_OverlayingGrids_id",
@@ -115,33 +113,6 @@ void KVGISxKVF_GridColumn_MapLayerListInput_EditOptions::SetValue(KVF_Glyph *gly
         button->SetLayer(value);
 }
 
-// ---- the "Show" column ----
-
-KVGISxKVF_MapLayerListInput_ShowColumn::KVGISxKVF_MapLayerListInput_ShowColumn()
-    : KVF_StandardGridColumn<bool>("Show") {}
-
-KVGISxKVF_MapLayerListInput_ShowColumn::~KVGISxKVF_MapLayerListInput_ShowColumn() = default;
-
-KVF_Glyph *KVGISxKVF_MapLayerListInput_ShowColumn::CreateNewElementGlyph() const {
-    auto *box = new KVF_CheckBoxGlyph(KV_String(), false, KVF_ButtonGlyph::State_Up);
-    box->SetChecked(true, false);
-    box->SetBackgroundColor(KVF_CheckBoxGlyph::BackgroundColor_Dialog);
-    return box;
-}
-
-bool KVGISxKVF_MapLayerListInput_ShowColumn::GetValue(const KVF_Glyph *glyph) const {
-    const auto *box = dynamic_cast<const KVF_CheckBoxGlyph *>(glyph);
-    KV_AssertText(box, "CBG", SourceFile);
-    return box && box->IsChecked();
-}
-
-void KVGISxKVF_MapLayerListInput_ShowColumn::SetValue(KVF_Glyph *glyph, const bool &value) const {
-    auto *box = dynamic_cast<KVF_CheckBoxGlyph *>(glyph);
-    KV_AssertText(box, "CBG", SourceFile);
-    if (box)
-        box->SetChecked(value, false);
-}
-
 // ---- rows and grid ----
 
 KVGISxKVF_MapLayerListInput_StandardGridRow::~KVGISxKVF_MapLayerListInput_StandardGridRow() = default;
@@ -176,6 +147,7 @@ KVGISxKVF_MapLayerListInputGlyph::KVGISxKVF_MapLayerListInputGlyph()
     SetButtonText_MoveRowUp("Move &Up in List");
     SetButtonText_MoveRowDown("Move &Down in List");
     Initialize();
+    ShowColumn.SetBackgroundColor(KVF_CheckBoxGlyph::BackgroundColor_Dialog);
     KVF_StandardGridGlyph *grid = AccessStandardGrid();
     grid->SetAutoUpdateColumnWidthsMethod(KVF_GridGlyph::IntelligentAutoUpdate);
     grid->SetExtraBoldFocusIndicator(true);

@@ -10,6 +10,7 @@
 #include "KVGIS_MapLayerList.h"
 
 #include "KVF_SimpleGridGlyph.h"
+#include "KVF_StandardGridColumns.h"
 #include "KVF_StandardGridGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 
@@ -55,16 +56,6 @@ public:
                                                        const KV_String &headerText) override;
 };
 
-// The check-box column of the "Show" flags: new rows start shown.
-class KVGISxKVF_MapLayerListInput_ShowColumn : public KVF_StandardGridColumn<bool> {
-public:
-    KVGISxKVF_MapLayerListInput_ShowColumn();
-    ~KVGISxKVF_MapLayerListInput_ShowColumn() override;
-    KVF_Glyph *CreateNewElementGlyph() const override;
-    bool GetValue(const KVF_Glyph *glyph) const override;
-    void SetValue(KVF_Glyph *glyph, const bool &value) const override;
-};
-
 class KVGISxKVF_MapLayerListInputGlyph : public KVF_SimpleGridGlyph {
 public:
     // The registry folder and key of the layer type chosen last.
@@ -83,7 +74,8 @@ public:
     void Cust_HandleAddButtonPress(KVF_CommandMessage &command) override;
 
 private:
-    KVGISxKVF_MapLayerListInput_ShowColumn ShowColumn;
+    // New rows start shown.
+    KVF_StandardGridColumn_Boolean ShowColumn{"Show", true};
     KVGISxKVF_GridColumn_MapLayerListInput_EditOptions OptionsColumn;
     bool ColumnWidthsFitted = false;
 };
