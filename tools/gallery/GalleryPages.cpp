@@ -49,6 +49,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddDocumentPages(pages);
     AddInputsPages(pages);
     AddMapInputsPages(pages);
+    AddLayersPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
     AddFormsPages(pages);
     return pages;
