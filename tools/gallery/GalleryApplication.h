@@ -37,7 +37,8 @@ void AddDocumentPages(std::vector<GalleryPage> &pages);
 void AddInputsPages(std::vector<GalleryPage> &pages);
 // The coordinate, datum and coordinate-system inputs and their choosers (GalleryMapInputsPage.cpp).
 void AddMapInputsPages(std::vector<GalleryPage> &pages);
-// The map layer list and the shapefile layer options dialog (GalleryLayersPage.cpp).
+// The map layer list, the shapefile layer options and the grid combination dialog
+// (GalleryLayersPage.cpp).
 void AddLayersPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).

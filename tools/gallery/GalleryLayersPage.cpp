@@ -1,5 +1,6 @@
-// The map layer windows: a layer list holding a shown and a hidden layer, and the shapefile layer
-// options dialog on its "Drawing" page over the main window.
+// The map layer and grid windows: a layer list holding a shown and a hidden layer, the shapefile
+// layer options dialog on its "Drawing" page, and the grid menu's "Combine Grids" dialog, both over
+// the main window.
 
 #include "GalleryApplication.h"
 
@@ -14,6 +15,7 @@
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
 #include "KV_Sleep.h"
+#include "SRBGFxKVF_SectionTreeTransformation.h"
 
 #include <w32_kernel.h>
 #include <w32_user_api.h>
@@ -90,6 +92,19 @@ void OpenShapefileOptions() {
     PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
+// Asks for the parameters of a combination as the grid menu does, starting from the stored answers.
+void OpenCombineGrids() {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+        static SRBGFxKVF_SectionTreeTransformation_CombineGrids combine{
+            KV_FileName(), SRBGF_SectionTreeTransformation_CombineGrids::DataPointCombinationMethodType()};
+        try {
+            combine.QueryUserForTransformationParameters();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
 void CloseWindowOnTop() {
     W32SI_TypeKey(VK_ESCAPE);
 }
@@ -99,4 +114,5 @@ void CloseWindowOnTop() {
 void AddLayersPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"layer-list", &LayerListPage});
     pages.push_back({"shapefile-options", &PlainBackground, &OpenShapefileOptions, &CloseWindowOnTop});
+    pages.push_back({"combine-grids", &PlainBackground, &OpenCombineGrids, &CloseWindowOnTop});
 }
