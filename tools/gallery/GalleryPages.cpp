@@ -50,6 +50,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddInputsPages(pages);
     AddMapInputsPages(pages);
     AddStyleEditorPages(pages);
+    AddLayersPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
     AddFormsPages(pages);
     return pages;

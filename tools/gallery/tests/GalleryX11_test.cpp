@@ -320,3 +320,12 @@ TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
     TapWith(peer_, XK_Control_L, XK_c);
     EXPECT_EQ(clipboardBecomes("na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD"), "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD");
 }
+
+// The map layer list, and the shapefile layer options dialog on its "Drawing" page over the main
+// window; each X screen is left beside the test as "gallery-x11-<page>.png".
+TEST_F(GalleryX11, LayerPagesLookAsUnderTheHeadlessDisplay) {
+    for (const char *page : {"layer-list", "shapefile-options"}) {
+        SCOPED_TRACE(page);
+        ExpectPageAsUnderTheHeadlessDisplay(page, 0, true);
+    }
+}
