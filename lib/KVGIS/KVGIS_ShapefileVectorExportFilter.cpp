@@ -65,7 +65,7 @@ KV_String ProcessLayerNameForInclusionIntoFileName(const KV_String &layerName) {
 void KVGIS_ShapefileVectorExportFilter_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal)
-        KVGIS_ExportFilterType::RegisterFilter(&KVGIS_ShapefileVectorExportFilterType::GetInstance());
+        KVGIS_RegisterStandardExportFilters();
 }
 
 const bool CallbackRegistered =

@@ -72,6 +72,7 @@ inline void WriteLayers(const std::string &folder) {
     road.BeginSegment();
     for (double e = 500000; e <= 502400; e += 400)
         road.AddPoint(ToLongLat(KVGIS_Point(e, RoadNorthing)));
+    road.EndSegment();
     KV_Array<KVGIS_ShapefileFileDataset_LineInfoStruct> l(1);
     l[0] = {road, KVADT_Record()};
     roads.SetLineInfo(l);
@@ -82,6 +83,7 @@ inline void WriteLayers(const std::string &folder) {
           KVGIS_Point(Field.x + Field.width, Field.y + Field.height),
           KVGIS_Point(Field.x, Field.y + Field.height)})
         field.AddPoint(ToLongLat(corner));
+    field.EndSegment();
     KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> a(1);
     a[0] = {field, KVADT_Record()};
     fields.SetAreaInfo(a);
@@ -94,6 +96,7 @@ inline KVGIS_MapLayer Layer(const std::string &path) {
     o.ShapefileFilename = KV_FileName(path.c_str());
     o.CoordinateSystemInputToken = KVGIS_CoordinateSystemInputToken(); // long-lat
     o.ShowAtAllScales = true;
+    o.FillPolys = true;
     return KVGIS_GetShapefileMapLayer(o);
 }
 
