@@ -73,6 +73,8 @@ void GalleryTextPage_Close();
 KVF_Glyph *GalleryGridsPage();
 // The page of picture controls (GalleryPicturePage.cpp).
 KVF_Glyph *GalleryPicturePage();
+// The map control with its north arrow (GalleryMapPage.cpp).
+KVF_Glyph *GalleryMapPage();
 // A line chart in a picture control (GalleryChartPage.cpp).
 KVF_Glyph *GalleryChartPage();
 

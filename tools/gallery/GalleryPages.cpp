@@ -48,6 +48,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddDocumentPages(pages);
     AddInputsPages(pages);
     AddMapInputsPages(pages);
+    pages.push_back({"map", &GalleryMapPage});
     pages.push_back({"workspace", &GalleryWorkspacePage});
     return pages;
 }
