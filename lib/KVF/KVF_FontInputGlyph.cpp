@@ -127,16 +127,9 @@ void KVF_FontInputGlyph::Paste() {
 void KVF_FontInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry && !message.IsHandled()) {
         const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
-        const bool copy = command == KVF_ClipboardKeyCommand::Copy;
-        const bool paste = command == KVF_ClipboardKeyCommand::Paste;
-        if (copy) {
+        if (command != KVF_ClipboardKeyCommand::None) {
             message.SetHandled();
-            Copy();
-            return;
-        }
-        if (paste) {
-            message.SetHandled();
-            Paste();
+            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
             return;
         }
     }

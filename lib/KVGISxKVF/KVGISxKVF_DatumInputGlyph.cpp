@@ -274,11 +274,9 @@ void KVGISxKVF_DatumInputGlyph::Paste() {
 void KVGISxKVF_DatumInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry) {
         const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
-        const bool copy = command == KVF_ClipboardKeyCommand::Copy;
-        const bool paste = command == KVF_ClipboardKeyCommand::Paste;
-        if (copy || paste) {
+        if (command != KVF_ClipboardKeyCommand::None) {
             message.SetHandled();
-            copy ? Copy() : Paste();
+            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
             return;
         }
     }

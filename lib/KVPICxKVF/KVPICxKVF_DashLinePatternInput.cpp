@@ -322,14 +322,9 @@ void KVPICxKVF_DashLinePatternInputGlyph::Paste() {
 void KVPICxKVF_DashLinePatternInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry && !message.IsHandled()) {
         const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
-        const bool copy = command == KVF_ClipboardKeyCommand::Copy;
-        const bool paste = command == KVF_ClipboardKeyCommand::Paste;
-        if (copy || paste) {
+        if (command != KVF_ClipboardKeyCommand::None) {
             message.SetHandled();
-            if (copy)
-                Copy();
-            else
-                Paste();
+            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
             return;
         }
     }
