@@ -206,10 +206,9 @@ void RunNextStep(void *) {
             Report();
         else if (step == "help-menu")
             Press({VK_MENU, 'H'});
-        else if (step == "app-options") {
-            Press({VK_MENU, 'O'});
-            Press({'A'});
-        } else if (step == "options-report")
+        else if (step == "app-options")
+            ChooseApplicationOptions();
+        else if (step == "options-report")
             OptionsReport();
         else if (step == "escape")
             Press({VK_ESCAPE});

@@ -57,6 +57,11 @@ void Press(std::initializer_list<UINT> keys) {
         W32SI_PressKey(*key, FALSE);
 }
 
+void ChooseApplicationOptions() {
+    Press({VK_MENU, 'O'});
+    Press({'A'});
+}
+
 std::string MenuText(HMENU menu) {
     std::string text;
     for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {

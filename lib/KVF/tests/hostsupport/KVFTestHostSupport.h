@@ -55,6 +55,8 @@ KVF_DialogBox *FrontDialog();
 
 // Presses the keys in order and releases them in reverse, as a person types a shortcut.
 void Press(std::initializer_list<UINT> keys);
+// Chooses "&Application Options..." from the Options menu by its keys.
+void ChooseApplicationOptions();
 // The items of a menu as the window shows them, joined by "|" (a separator is an empty item).
 std::string MenuText(HMENU menu);
 // Writes the whole screen as NAME.png beside the program.

@@ -164,10 +164,9 @@ void RunNextStep(void *) {
             W32SI_TypeKey(VK_ESCAPE);
         else if (step == "report-units")
             ReportUnits();
-        else if (step == "app-options") {
-            Press({VK_MENU, 'O'});
-            Press({'A'});
-        } else if (step == "options-report")
+        else if (step == "app-options")
+            ChooseApplicationOptions();
+        else if (step == "options-report")
             OptionsReport();
         else if (step == "default-units")
             Report("default " + std::string(HostCategory.GetDefaultUnitsName().GetCharPtr()));
