@@ -37,6 +37,11 @@ void AddDocumentPages(std::vector<GalleryPage> &pages);
 void AddInputsPages(std::vector<GalleryPage> &pages);
 // The coordinate, datum and coordinate-system inputs and their choosers (GalleryMapInputsPage.cpp).
 void AddMapInputsPages(std::vector<GalleryPage> &pages);
+// The brush, symbol and line pattern inputs and their dialogs (GalleryStyleEditorsPage.cpp).
+void AddStyleEditorPages(std::vector<GalleryPage> &pages);
+// The map layer list, the shapefile layer options and the grid combination dialog
+// (GalleryLayersPage.cpp).
+void AddLayersPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

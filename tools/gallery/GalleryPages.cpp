@@ -49,6 +49,8 @@ std::vector<GalleryPage> GalleryPages() {
     AddDocumentPages(pages);
     AddInputsPages(pages);
     AddMapInputsPages(pages);
+    AddStyleEditorPages(pages);
+    AddLayersPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
     AddFormsPages(pages);
     return pages;

@@ -229,6 +229,16 @@ TEST_F(GalleryX11, DocumentPagesLookAsUnderTheHeadlessDisplay) {
 }
 
 // A chart drawn through its graph picture in a picture control.
+// The style dialogs over the main window: the symbol dialog with its library page, thumbnails
+// and preview, the brush dialog with a recoloured crosshatch; both screenshots are kept.
+TEST_F(GalleryX11, SymbolDialogLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("symbol-dialog", 0, true);
+}
+
+TEST_F(GalleryX11, BrushDialogLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("brush-dialog", 0, true);
+}
+
 TEST_F(GalleryX11, ChartPageLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("chart", 0, true);
 }
@@ -309,4 +319,13 @@ TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
     TapWith(peer_, XK_Shift_L, XK_Home);
     TapWith(peer_, XK_Control_L, XK_c);
     EXPECT_EQ(clipboardBecomes("na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD"), "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD");
+}
+
+// The map layer list, and the shapefile layer options dialog on its "Drawing" page over the main
+// window; each X screen is left beside the test as "gallery-x11-<page>.png".
+TEST_F(GalleryX11, LayerPagesLookAsUnderTheHeadlessDisplay) {
+    for (const char *page : {"layer-list", "shapefile-options"}) {
+        SCOPED_TRACE(page);
+        ExpectPageAsUnderTheHeadlessDisplay(page, 0, true);
+    }
 }
