@@ -25,7 +25,7 @@ KVF_ClipboardKeyCommand KVF_GetClipboardKeyCommand(const KVF_KeyMessage &message
     return KVF_ClipboardKeyCommand::None;
 }
 
-void KVF_CopyRegistryDocumentToClipboard(const KV_RegistryFolder &folder, const char *documentType,
+void KVF_CopyRegistryDocumentToClipboard(const KV_RegistryFolder &folder, const KV_String &documentType,
                                          const KV_UID &documentUID) {
     KV_String document;
     KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(document), folder, documentType,
@@ -33,13 +33,16 @@ void KVF_CopyRegistryDocumentToClipboard(const KV_RegistryFolder &folder, const 
     KVR_Clipboard::SetContents(document);
 }
 
-bool KVF_PasteRegistryDocumentFromClipboard(KV_RegistryFolder &folder, const char *documentType,
+bool KVF_PasteRegistryDocumentFromClipboard(KV_RegistryFolder &folder, const KV_String &documentType,
                                             const KV_UID &documentUID) {
     if (!KVR_Clipboard::ContentsAvailableAsText())
         return false;
     KV_SeekableStreamSource source = KV_CreateStringStreamSource(KVR_Clipboard::GetContentsAsText());
     if (!KVXREG_StreamContainsRegistryDocument(source, documentUID))
         return false;
-    KVXREG_LoadFolderFromStreamInXMLFormat(source, folder, documentType, documentUID);
+    // A scratch folder first, so that a document the reader refuses part way leaves the caller's.
+    KV_RegistryFolder read;
+    KVXREG_LoadFolderFromStreamInXMLFormat(source, read, documentType, documentUID);
+    folder = read;
     return true;
 }

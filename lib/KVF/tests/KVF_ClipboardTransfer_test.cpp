@@ -87,14 +87,15 @@ TEST(KVF_ClipboardTransfer, PasteRefusesWhatIsNoDocumentOfTheUIDAndLeavesTheFold
     EXPECT_EQ(ValueIn(target), "kept");
 }
 
-TEST(KVF_ClipboardTransfer, ADocumentTheReaderRefusesThrows) {
+TEST(KVF_ClipboardTransfer, ADocumentTheReaderRefusesThrowsAndLeavesTheFolder) {
     KVF_CopyRegistryDocumentToClipboard(FolderWith("whole"), "Sample", DocumentUID);
     std::string text = KVR_Clipboard::GetContentsAsText().GetCharPtr();
     // Cut the document short after its UID: the reader finds the type but not a whole document.
     text.resize(text.find("whole"));
     KVR_Clipboard::SetContents(KV_String(text.c_str()));
-    KV_RegistryFolder target;
+    KV_RegistryFolder target = FolderWith("kept");
     EXPECT_THROW(KVF_PasteRegistryDocumentFromClipboard(target, "Sample", DocumentUID), KV_Exception);
+    EXPECT_EQ(ValueIn(target), "kept");
 }
 
 } // namespace
