@@ -75,6 +75,9 @@ const bool Registered =
 
 } // namespace
 
+// Keeps this file, and so its start-up callback, in every program that links the library.
+extern "C" const int KVGISxKVF_SlippyMapMapLayerOptionsLinkAnchor = 1;
+
 KVGISxKVF_SlippyMapMapLayer_MapLayerEditOptionsDialogBoxConfig::
     KVGISxKVF_SlippyMapMapLayer_MapLayerEditOptionsDialogBoxConfig()
     : DialogBoxTitle("SlippyMap Map Layer Options"), ShowLayerNameInput(false),

@@ -48,6 +48,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddDocumentPages(pages);
     AddInputsPages(pages);
     AddMapInputsPages(pages);
+    AddWebTileOptionsPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
     AddFormsPages(pages);
     return pages;
