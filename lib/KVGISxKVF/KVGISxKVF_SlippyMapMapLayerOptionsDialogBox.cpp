@@ -1,4 +1,5 @@
 #include "KVGISxKVF_SlippyMapMapLayerOptionsDialogBox.h"
+#include "KVGISxKVF_LayerOptionsDialogLayout.h"
 
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
@@ -38,10 +39,6 @@ constexpr char PresetsFileName[] = "SlippyMapPresets.dat";
 constexpr char HelpTopic[] = "KVGIS_MapFormat_SlippyMap_id";
 // A one-line edit is as wide as this many lower-case x.
 constexpr int32_t OneLineEditWidthInX = 32;
-
-int32_t Clamped(int32_t value, int32_t low, int32_t high) {
-    return std::min(std::max(value, low), high);
-}
 
 KV_String StrippedOfBlanks(const KV_String &text) {
     return KV_Strip(text, Strip_Both, ' ');
@@ -271,10 +268,10 @@ void SlippyMapMapLayerOptionsDialogBox::LoadControls() {
                                             KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomYX
                                         ? KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomYX
                                         : KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomXY);
-    MinZoomInput->SetValue(Clamped(Options.MinZoomLevel, MinZoomLimit, MaxZoomLimit));
-    MaxZoomInput->SetValue(Clamped(Options.MaxZoomLevel, MinZoomLimit, MaxZoomLimit));
-    LuminanceInput->SetValue(Clamped(Options.LuminanceDelta, MinDeltaLimit, MaxDeltaLimit));
-    SaturationInput->SetValue(Clamped(Options.SaturationDelta, MinDeltaLimit, MaxDeltaLimit));
+    KVGISxKVF_LoadClamped(MinZoomInput, Options.MinZoomLevel);
+    KVGISxKVF_LoadClamped(MaxZoomInput, Options.MaxZoomLevel);
+    KVGISxKVF_LoadClamped(LuminanceInput, Options.LuminanceDelta);
+    KVGISxKVF_LoadClamped(SaturationInput, Options.SaturationDelta);
     AttributionTextEdit->SetText(Options.AttributionText);
     AttributionLogoEdit->SetText(Options.AttributionLogo);
     UpdateSampleTileURL();
