@@ -370,6 +370,73 @@ TEST(SlippyMapDialogScenario, StoredValuesOutsideTheLimitsShowClampedAndMatching
     EXPECT_EQ(afterOK, "[Odd|odd.example|.png|0|0-255|100,-100||]");
 }
 
+TEST(SlippyMapDialogScenario, UpdateAsksForEachPresetOfTheNameAndDeleteAppendsTheUnnamedOne) {
+    LAYER_DIALOG_SCENARIO_ONLY();
+    static std::vector<std::string> seen;
+    Dialog::PresetsType presets;
+    presets.Append(MakeOptions("Alpha", "a1.example", 0, 18));
+    presets.Append(MakeOptions("Alpha", "a2.example", 0, 18));
+    presets.Append(MakeOptions("Beta", "b.example", 4, 8));
+    Dialog::WritePresetsFile(Dialog::GetPresetsFileName(), presets);
+    Scenario::Get().Layer = KVGIS_GetSlippyMapMapLayer(presets[2]);
+    const auto note = [](const char *what) {
+        return [what] {
+            seen.push_back(std::string(what) + " " + PresetNames());
+            KeepGoing();
+        };
+    };
+    const auto answer = [](const char *button) {
+        return [button] {
+            seen.push_back(std::string("asked, ") + button);
+            ClickButton(button);
+        };
+    };
+    std::vector<std::function<void()>> steps = {
+        [] { Scenario::OpenDialog(); },
+        note("opened"),
+        [] { ClickButton("&Delete Preset"); },
+        answer("&Yes"),
+        note("deleted"),
+    };
+    Append(steps, ChoosePreset('A'));
+    Append(steps, {[] { ClickOn(FindGlyph<KVF_CheckBoxGlyph>(FrontTop(), 0)); }, note("ticked"),
+                   [] { ReplaceText(Integer("Image Tweaking", 0), "20"); }, note("tweaked"),
+                   [] { ClickButton("&Update Preset"); }, answer("&Yes"), answer("&No"),
+                   [] {
+                       // No third question: the loop ended with No.
+                       seen.push_back(ButtonNamed("&No") ? "asked again" : "done");
+                       ClickButton("&OK");
+                   },
+                   [] {
+                       seen.push_back("layer " + Describe(Scenario::Get().LayerOptions()));
+                       KeepGoing();
+                   }});
+    RunProgramHere(Client, steps);
+    EXPECT_EQ(Scenario::Get().Error, "");
+    Options alpha = presets[0];
+    alpha.LuminanceDelta = 20;
+    Options unnamed = presets[2];
+    unnamed.Name = " ";
+    EXPECT_EQ(Joined(seen), Joined({
+                                "opened <Alpha><Alpha><Beta> selected <Beta>",
+                                "asked, &Yes",
+                                "deleted <Alpha><Alpha>< > selected < >",
+                                "ticked <Alpha><Alpha>< > selected <Alpha>",
+                                "tweaked <Alpha><Alpha>< > selected < >",
+                                "asked, &Yes",
+                                "asked, &No",
+                                "done",
+                                "layer " + Describe(alpha),
+                            }));
+    Dialog::PresetsType stored;
+    EXPECT_TRUE(Dialog::ReadPresetsFile(Dialog::GetPresetsFileName(), stored));
+    Dialog::PresetsType expected;
+    expected.Append(alpha);
+    expected.Append(presets[1]);
+    expected.Append(unnamed);
+    EXPECT_EQ(Describe(stored), Describe(expected));
+}
+
 // ---- The scenarios started from their own folders ----
 
 TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, OKStoresTheTypedSettingsAndCancelPutsEverythingBack) {
@@ -408,5 +475,13 @@ TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox, StoredValuesOutsideTheLimitsSh
     EXPECT_EQ(
         folder.Run(
             "SlippyMapDialogScenario.StoredValuesOutsideTheLimitsShowClampedAndMatchingPresetIsSelected"),
+        0);
+}
+
+TEST(KVGISxKVF_SlippyMapMapLayerOptionsDialogBox,
+     UpdateAsksForEachPresetOfTheNameAndDeleteAppendsTheUnnamedOne) {
+    OwnProgramFolder folder;
+    EXPECT_EQ(
+        folder.Run("SlippyMapDialogScenario.UpdateAsksForEachPresetOfTheNameAndDeleteAppendsTheUnnamedOne"),
         0);
 }
