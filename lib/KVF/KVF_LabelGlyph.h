@@ -126,6 +126,9 @@ public:
     bool Cust_IsVerticallyStretchable() const override { return IsVerticallyStretchable; }
     KVF_Glyph *Cust_GetTargetGlyph() const override;
 
+    // The colours as set: a metric stays a metric.
+    const KVF_Color &GetLabelBackgroundColor() const { return LabelBackgroundColor; }
+    const KVF_Color &GetLabelTextColor() const { return LabelTextColor; }
     void SetLabelFont(const KVR_ConcreteFont &font) { LabelFont = font; }
     void SetLabelBackgroundColor(const KVF_Color &color) { LabelBackgroundColor = color; }
     void SetLabelTextColor(const KVF_Color &color) { LabelTextColor = color; }

@@ -5,6 +5,7 @@
 
 #include "KVF_TextEditGlyph.h"
 
+#include "KVF_GridGlyph.h"
 #include "KVF_Menu.h"
 #include "KVF_MenuElement.h"
 #include "KVF_Message.h"
@@ -539,6 +540,14 @@ void AddStandardEntry(KVF_ContextSensitiveMenuMessage &menu, const char *label,
 
 void KVF_TextEditGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {
     KVF_ControlGlyph::HandleGenericMessage(message, secondTry);
+    // A single line has no line above or below it: in a grid, Up and Down move the focus cell
+    // (and so end the editing) even while the line is being edited.
+    using Query = KVF_GridGlyph_ContainingGridInteractionQueryMessage;
+    if (!secondTry && LineMode == LineMode_SingleLine)
+        if (auto *key = dynamic_cast<KVF_GridGlyph_ContainingGridInteractionQueryKeyMessage *>(&message))
+            if (key->Answer == Query::LetCellAct &&
+                (key->GetKeyMessage().Key == Key_Up || key->GetKeyMessage().Key == Key_Down))
+                key->Answer = Query::LetGridAct;
     if (!secondTry || !IsEnabled() || message.IsHandled() || !IsOnFocusPath())
         return;
     auto *menu = dynamic_cast<KVF_ContextSensitiveMenuMessage *>(&message);

@@ -19,7 +19,6 @@
 
 namespace {
 
-const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_DatumInputGlyph";
 const char *const DialogName = "KVPICxKVF_DatumQueryDialogBox";
 const char *const HelpTopic_Datums = "KVGIS_IntroductionToDatums_id";
 const char *const HelpTopic_Control = "KVGISxKVF_DatumControl_id";

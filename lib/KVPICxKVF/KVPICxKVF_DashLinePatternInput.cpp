@@ -294,8 +294,8 @@ KVF_Glyph *KVPICxKVF_DashLinePatternInputGlyph::CreateClientGlyph() {
 }
 
 void KVPICxKVF_DashLinePatternInputGlyph::ProcessPopupButtonPressed() {
-    KVPICxKVF_DashLinePatternQueryDialogBox dialog(
-        KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
+    KVPICxKVF_DashLinePatternQueryDialogBox dialog{
+        KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid)};
     dialog.SetDashLinePattern(Pattern);
     // Cancel throws the user's cancel, which the base catches: nothing changes or is announced.
     dialog.Run();

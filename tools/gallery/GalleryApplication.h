@@ -71,8 +71,10 @@ KVF_Glyph *GalleryWorkspacePage();
 KVF_Glyph *GalleryTextPage();
 void GalleryTextPage_Open();
 void GalleryTextPage_Close();
-// The page of grids and links (GalleryGridsPage.cpp).
+// The page of grids and links (GalleryGridsPage.cpp); the same page with the style list of its
+// typed grid's second row open.
 KVF_Glyph *GalleryGridsPage();
+void GalleryGridsPage_OpenDropdown();
 // The page of picture controls (GalleryPicturePage.cpp).
 KVF_Glyph *GalleryPicturePage();
 // A line chart in a picture control (GalleryChartPage.cpp).

@@ -1,79 +1,64 @@
 // The grids page: a standard grid of text, check box and button cells with a focus cell, a simple
-// grid with its text buttons, another with its toolbar pictures, and two links (one disabled).
+// grid with its text buttons, another with its toolbar pictures, a file-name list, a standard grid
+// of every typed column, and two links (one disabled).
 
 #include "GalleryApplication.h"
 
+#include "KVF_ActionQueue.h"
 #include "KVF_BorderGlyph.h"
-#include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_DropdownControlGlyph.h"
+#include "KVF_FilenameListInputGlyph.h"
 #include "KVF_HyperlinkGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SimpleGridGlyph.h"
+#include "KVF_StandardGridColumns.h"
 #include "KVF_StandardGridGlyph.h"
-#include "KVF_StandardTextButtonGlyph.h"
-#include "KVF_TextEditGlyph.h"
+#include "KV_List.h"
+
+#include <w32_user_api.h>
 
 #include <string>
 
 namespace {
 
-class TextColumn : public KVF_StandardGridColumn<KV_String> {
-public:
-    TextColumn(const char *header, int32_t widthInCharacters)
-        : KVF_StandardGridColumn<KV_String>(header), Width(widthInCharacters) {}
-    KVF_Glyph *CreateNewElementGlyph() const override {
-        auto *edit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        edit->SetBorder(KVF_Canvas::Border_None);
-        edit->SetFixedSize(Width, 1, KVF_TextEditGlyph::HorizontallyStretchable,
-                           KVF_TextEditGlyph::VerticallyStretchable);
-        return edit;
-    }
-    KV_String GetValue(const KVF_Glyph *g) const override {
-        return static_cast<const KVF_TextEditGlyph *>(g)->GetText();
-    }
-    void SetValue(KVF_Glyph *g, const KV_String &v) const override {
-        static_cast<KVF_TextEditGlyph *>(g)->SetText(v);
-    }
-
-private:
-    int32_t Width;
-};
-
-class CheckColumn : public KVF_StandardGridColumn<bool> {
-public:
-    using KVF_StandardGridColumn<bool>::KVF_StandardGridColumn;
-    KVF_Glyph *CreateNewElementGlyph() const override { return new KVF_CheckBoxGlyph(""); }
-    bool GetValue(const KVF_Glyph *g) const override {
-        return static_cast<const KVF_CheckBoxGlyph *>(g)->IsChecked();
-    }
-    void SetValue(KVF_Glyph *g, const bool &v) const override {
-        static_cast<KVF_CheckBoxGlyph *>(g)->SetChecked(v, false);
-    }
-};
-
-class ButtonColumn : public KVF_StandardGridColumn<KVF_ButtonGlyph::StateType> {
-public:
-    using KVF_StandardGridColumn<KVF_ButtonGlyph::StateType>::KVF_StandardGridColumn;
-    KVF_Glyph *CreateNewElementGlyph() const override {
-        return new KVF_StandardTextButtonGlyph("Details...");
-    }
-    KVF_ButtonGlyph::StateType GetValue(const KVF_Glyph *g) const override {
-        return static_cast<const KVF_ButtonGlyph *>(g)->GetState();
-    }
-    void SetValue(KVF_Glyph *g, const KVF_ButtonGlyph::StateType &v) const override {
-        static_cast<KVF_ButtonGlyph *>(g)->SetState(v, false);
-    }
-};
-
 // The columns live as long as the program: grids do not own theirs.
-TextColumn AircraftColumn("Aircraft", 12);
-TextColumn OperationsColumn("Operations\nper day", 6);
-CheckColumn NightColumn("Night");
-ButtonColumn DetailsColumn("Profile");
-TextColumn TrackColumn("Track", 14);
-TextColumn FileColumn("File", 18);
+KVF_StandardGridColumn_String AircraftColumn("Aircraft", "", 12, 0);
+KVF_StandardGridColumn_String OperationsColumn("Operations\nper day", "", 6, 0);
+KVF_StandardGridColumn_Boolean NightColumn("Night", false);
+KVF_StandardGridColumn_TextButton DetailsColumn("Profile", "Details...", KVF_ButtonGlyph::ToggleMode_OneState,
+                                                KVF_ButtonGlyph::State_Up);
+KVF_StandardGridColumn_String TrackColumn("Track", "", 14, 0);
+KVF_StandardGridColumn_String FileColumn("File", "", 18, 0);
+
+void AcceptAnyText(const KV_String &, KVF_ParseResultType &) {}
+
+// One column of every type, made once the metrics exist (a label's default font is one).
+struct TypedColumns {
+    TypedColumns() {
+        for (const char *style : {"Solid", "Dashed", "Dotted"})
+            Style.AddElement(style);
+    }
+    KVF_StandardGridColumn_Label Kind{"Kind", "Contour"};
+    KVF_StandardGridColumn_String Levels{"Levels", "65,70", 6, 0};
+    KVF_StandardGridColumn_ValidatedString Code{"Code", KVF_ParseCallbackType(&AcceptAnyText), "A1", 4, 0};
+    KVF_StandardGridColumn_StringOneOf Style{"Style", "Solid"};
+    KVF_StandardGridColumn_Boolean Show{"Show", true};
+    KVF_StandardGridColumn_Color Color{"Colour", KVR_Color(0, 0, 255)};
+    KVF_StandardGridColumn_AbstractFont Font{"Font",
+                                             KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 10,
+                                                              400, KVR_AbstractFont::ItalicStyle_Normal, 0)};
+    KVF_StandardGridColumn_Filename Data{"Data", KV_FileName("flight01.dat"), 10,
+                                         KVF_FilterOptionsInfoStruct()};
+    KVF_StandardGridColumn_FloatInput Width{"Width", 1.5, 3, 0, 10};
+    KVF_StandardGridColumn_IntegerInput Order{"Order", 1, 3, 0, 999};
+    KVF_StandardGridColumn_TextButton More{"More", "Edit...", KVF_ButtonGlyph::ToggleMode_OneState,
+                                           KVF_ButtonGlyph::State_Up};
+    KVF_StandardGridColumn_NamedUID Name{"Name", KV_NamedUID("Day", KV_UID()), 7, 0};
+    KVF_StandardGridColumn_TextWithSymbols Label{"Label", "[LEVEL] dB", 9, 0};
+};
 
 KVF_Glyph *Group(const char *caption, KVF_Glyph *content) {
     return new KVF_MarginGlyph(new KVF_BorderGlyph(content, caption, KVF_BorderGlyph::LabelPosition_TopLeft,
@@ -108,7 +93,8 @@ KVF_Glyph *OperationsGrid() {
     return grid;
 }
 
-KVF_Glyph *ListEditor(uint32_t flags, TextColumn &column, std::initializer_list<const char *> values) {
+KVF_Glyph *ListEditor(uint32_t flags, KVF_StandardGridColumn_String &column,
+                      std::initializer_list<const char *> values) {
     auto *simple = new KVF_SimpleGridGlyph(flags, KVF_SimpleGridGlyph::ButtonsBelow);
     simple->Initialize();
     KVF_StandardGridGlyph *grid = simple->AccessStandardGrid();
@@ -121,6 +107,54 @@ KVF_Glyph *ListEditor(uint32_t flags, TextColumn &column, std::initializer_list<
         column.SetValue(grid->GetElementGlyph(row, &column), v);
     }
     return simple;
+}
+
+// Two rows of every typed column; the second, inserted after the first, starts as its copy with
+// an identifier of its own ("Unnamed").
+TypedColumns &Typed() {
+    static TypedColumns columns;
+    return columns;
+}
+
+// The typed grid of the page shown now, for the page with its style list open.
+class TypedGrid;
+TypedGrid *ShownTypedGrid = nullptr;
+
+class TypedGrid : public KVF_StandardGridGlyph {
+public:
+    TypedGrid() : KVF_StandardGridGlyph(InitializeFromFocusRow) { ShownTypedGrid = this; }
+    ~TypedGrid() override {
+        if (ShownTypedGrid == this)
+            ShownTypedGrid = nullptr;
+    }
+};
+
+KVF_Glyph *TypedColumnsGrid() {
+    TypedColumns &c = Typed();
+    auto *grid = new TypedGrid;
+    for (KVF_StandardGridColumnBase *column : std::initializer_list<KVF_StandardGridColumnBase *>{
+             &c.Kind, &c.Levels, &c.Code, &c.Style, &c.Show, &c.Color, &c.Font, &c.Data, &c.Width, &c.Order,
+             &c.More, &c.Name, &c.Label})
+        grid->AddColumn(*column);
+    KVF_StandardGridRow *day = grid->AddRow("Day", KVF_GridGlyph::AtEnd, 0);
+    c.Name.SetValue(grid->GetElementGlyph(day, &c.Name), KV_NamedUID("Day", KV_UID::GenerateUnique()));
+    KVF_StandardGridRow *night = grid->AddRow("Night", KVF_GridGlyph::AfterFocus, 0);
+    c.Style.SetValue(grid->GetElementGlyph(night, &c.Style), "Dashed");
+    c.Color.SetValue(grid->GetElementGlyph(night, &c.Color), KVR_Color(255, 0, 0));
+    c.Show.SetValue(grid->GetElementGlyph(night, &c.Show), false);
+    c.Width.SetValue(grid->GetElementGlyph(night, &c.Width), 2.25);
+    grid->FitAllColumnWidths(KVF_GridGlyph::FitHeaderAndContents);
+    grid->SetMinNumRowsToDesireSpaceFor(2);
+    return grid;
+}
+
+KVF_Glyph *FileList() {
+    KV_List<KV_FileName> names;
+    for (const char *n : {"terrain/north.dem", "terrain/south.dem", "roads.dlg"})
+        names.AddToTail(n);
+    auto *list = new KVF_FilenameListInputGlyph(names.GetIterator());
+    list->AddFilter("Digital elevation models", "*.dem", nullptr, true);
+    return list;
 }
 
 KVF_Glyph *Links() {
@@ -148,7 +182,24 @@ KVF_Glyph *GalleryGridsPage() {
         Group("With pictures", ListEditor(KVF_SimpleGrid_AddButton | KVF_SimpleGrid_DeleteButton |
                                               KVF_SimpleGrid_MoveRowButtons | KVF_SimpleGrid_BitmapButtons,
                                           FileColumn, {"flight01.dat", "static01.dat"})));
+    lists->AddChild(Group("File-name list", FileList()));
     column->AddChild(lists);
+    column->AddChild(Group("Every typed column", TypedColumnsGrid()));
     column->AddChild(Group("Links", Links()));
     return column;
+}
+
+void GalleryGridsPage_OpenDropdown() {
+    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+        TypedGrid *grid = ShownTypedGrid;
+        if (!grid || grid->GetNumRows() < 2)
+            return;
+        auto *style = dynamic_cast<KVF_DropdownControlGlyph *>(grid->GetElementGlyph(1, &Typed().Style));
+        if (!style || style->DropdownActive())
+            return;
+        grid->SetFocusCell(1, Typed().Style.GridColumnIndex, true);
+        style->PutOnFocusPath();
+        style->CreateDropdown();
+    }));
+    PostMessageA(nullptr, WM_NULL, 0, 0);
 }

@@ -42,6 +42,7 @@ std::vector<GalleryPage> GalleryPages() {
                                       {"grids", &GalleryGridsPage},     {"picture", &GalleryPicturePage},
                                       {"chart", &GalleryChartPage}};
     pages.push_back({"text", &GalleryTextPage, &GalleryTextPage_Open, &GalleryTextPage_Close});
+    pages.push_back({"grids-dropdown", &GalleryGridsPage, &GalleryGridsPage_OpenDropdown});
     AddContainersPages(pages);
     AddDialogPages(pages);
     AddListsPages(pages);

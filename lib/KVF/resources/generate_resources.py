@@ -704,7 +704,7 @@ def main():
         out.write("\n".join(manifest) + "\n")
 
 # ---- standard toolbar button pictures ---------------------------------------------------------
-# 16 x 16 pictures for the toolbar's fourteen standard buttons, one character a pixel: light grey (".")
+# 16 x 16 pictures for the toolbar's fourteen standard buttons and the documents' Save button, one character a pixel: light grey (".")
 # is transparent and black ("k") becomes the button text colour; the other colours stay.
 
 STANDARD_TOOLBAR_COLOURS = {".": SILVER, "k": BLACK, "w": WHITE, "g": GREY, "n": NAVY, "r": RED, "G": 2,
@@ -776,6 +776,11 @@ STANDARD_TOOLBAR_PICTURES = [
         "....kGk.........", "...kGGkkkkkkkk..", "..kGGGGGGGGGGk..", ".kGGGGGGGGGGGk..",
         "..kGGGGGGGGGGk..", "...kGGkkkkkkkk..", "....kGk.........", ".....kk.........",
         "......k.........", "................", "................", "................"]),
+    ("KVF_PLUGIN_SaveToolbarButtonBitmap", [
+        "................", ".kkkkkkkkkkkkkk.", ".kttkwwwwwwkttk.", ".kttkwwwwwwkttk.",
+        ".kttkwwwwwwkttk.", ".kttkwwwwwwkttk.", ".kttkkkkkkkkttk.", ".kttttttttttttk.",
+        ".kttttttttttttk.", ".kttkkkkkkkkttk.", ".kttkwwkkkkkttk.", ".kttkwwkkkkkttk.",
+        ".kttkwwkkkkkttk.", "..kkkkkkkkkkkkk.", "................", "................"]),
     ("KVF_BrowseForward_ToolbarButtonBitmap", [
         "................", "................", ".........k......", ".........kk.....",
         ".........kGk....", "..kkkkkkkkGGk...", "..kGGGGGGGGGGk..", "..kGGGGGGGGGGGk.",

@@ -198,6 +198,10 @@ TEST(KVF_GridGlyphInteraction, WhileEditingLeftAndRightMoveTheCaretTheOtherKeysM
         {"Right at the end stays in the cell", {Right}, "0,0*", "ab", 2, -1},
         {"Enter ends the editing", {Enter}, "1,0", "ab", 2, 1},
         {"Tab ends the editing", {Tab}, "0,1", "ab", 2, 1},
+        {"Down ends the editing", {Down}, "1,0", "ab", 2, 1},
+        {"Up in the first row is used up and keeps the editing", {Up}, "0,0*", "ab", 2, 1},
+        {"Down then Up come back to the row", {Down, Up}, "0,0", "ab", 2, 1},
+        {"Left then Down keeps the text", {Left, Down}, "1,0", "ab", 1, 1},
     };
     for (const Case &c : cases) {
         GridFixture f;

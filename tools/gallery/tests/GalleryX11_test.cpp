@@ -188,8 +188,12 @@ TEST_F(GalleryX11, DialogsPageLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("dialogs");
 }
 
+// The grids, and the same page with a one-of cell's list open in its own window over the grid.
 TEST_F(GalleryX11, GridsPageLooksAsUnderTheHeadlessDisplay) {
-    ExpectPageAsUnderTheHeadlessDisplay("grids");
+    for (const char *page : {"grids", "grids-dropdown"}) {
+        SCOPED_TRACE(page);
+        ExpectPageAsUnderTheHeadlessDisplay(page);
+    }
 }
 
 // Text edits in both fonts, characters above 127, a selected single-line edit, scroll bars.
