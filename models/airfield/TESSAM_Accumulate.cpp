@@ -38,8 +38,9 @@ void fillEntry(TESSAM_Program &p, int point, int slot, int profile, double power
     list.label(point, slot, 3) = f.trackId;
     list.label(point, slot, 4) = f.powerUnits;
     list.label(point, slot, 5) = f.acId;
-    const double values[9] = {
-        power, p.fw.closestAlt, p.fw.closestSlant, f.day, f.evening, f.night, p.fw.eventLevel, value, speed};
+    const double values[9] = {power,     p.fw.closestAlt, p.fw.closestSlant, f.day,
+                              f.evening, f.night,         p.fw.eventLevel(), value,
+                              speed};
     for (int v = 0; v < 9; ++v)
         list.value(point, slot, v + 1) = values[v];
 }
@@ -148,7 +149,7 @@ void UPFLSP(TESSAM_Program &p, int point, double value, int profile, double powe
     TESSAM_EventList &list = p.flightEvents;
     int &count = list.count[static_cast<size_t>(point)];
     const bool daily = p.run.reportMode == "DAILY";
-    const double key = daily ? value : p.fw.eventLevel;
+    const double key = daily ? value : p.fw.eventLevel();
     int place = count + 1;
     for (int e = 1; e <= count; ++e) {
         const double other = list.value(point, e, daily ? 8 : 7);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -392,8 +393,10 @@ struct TESSAM_FlightWork {
         evFx{}, evFy{}, evFz{}, evEndScale{}, evPerp{}, evLowest{}, evSine{}, evPosition{}, evAngle{},
         evLambda{}, evLateral{}, evNearby{};
     std::array<double, kMaxMergedPoints + 2> evDist{}; // receptor to path point k
-    // Results of the last FLTEVENT call.
-    double eventLevel = 0;
+    // Results of the last FLTEVENT call: the event's total energy, whose level in decibels only
+    // the points of interest read (taken on reading, not for every receptor).
+    double eventEnergy = 0;
+    double eventLevel() const { return eventEnergy > 0 ? 10.0 * std::log10(eventEnergy) : 0.0; }
     double closestSlant = 0, closestS = 0, closestAlt = 0;
     // Receptor evaluations (FLTEVENT calls) since the program started, and the segments they took
     // (kept by the flight stage), for the benchmark's figures.
@@ -406,8 +409,10 @@ struct TESSAM_Source {
     double c = 1, s = 0;
     int irdeck = 0;
     double weight = 0;
-    // Left by every RUP evaluation.
-    double slant = 0, angleDeg = 0, level = 0;
+    // Left by every RUP evaluation; the energy's level in decibels is taken on reading, as only
+    // the points of interest need it.
+    double slant = 0, angleDeg = 0, energy = 0;
+    double level() const { return energy > 0 ? 10.0 * std::log10(energy) : 0.0; }
 };
 
 // What one flight profile adds to the receptors, kept in the order it was computed when the
@@ -420,18 +425,24 @@ struct TESSAM_PoiEvent {
     int point = 0;
     double value = 0, power = 0, speed = 0;
     // The FLTEVENT results the ranked-event lists take with the value.
-    double eventLevel = 0, closestSlant = 0, closestAlt = 0;
+    double eventEnergy = 0, closestSlant = 0, closestAlt = 0;
 };
 // A run-up's event at a point of interest, with what the source evaluation left for the ranked list.
 struct TESSAM_RunupPoiEvent {
     int point = 0;
     double value = 0;
-    double slant = 0, angleDeg = 0, level = 0;
+    double slant = 0, angleDeg = 0, energy = 0;
 };
 struct TESSAM_FlightRecord {
     std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
     std::vector<TESSAM_PoiEvent> points;
     std::vector<TESSAM_RunupPoiEvent> runupPoints; // a run-up segment's points
+    // Empties the record and keeps its storage for the next item.
+    void clear() {
+        grid.clear();
+        points.clear();
+        runupPoints.clear();
+    }
 };
 
 // The run's switches that the computing routines test for every receptor, decided once from the

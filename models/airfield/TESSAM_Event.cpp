@@ -563,7 +563,7 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
             TAFLY(p, profile, sub, govD, alpha1, alpha2, q, timeAbove);
         }
     }
-    w.eventLevel = total > 0 ? 10.0 * std::log10(total) : 0.0;
+    w.eventEnergy = total;
     if (mode % 2 == 0)
         return timeAbove;
     return total * w.opsMultiplier / p.metric.flight.normaliser;

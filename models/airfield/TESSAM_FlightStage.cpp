@@ -32,7 +32,7 @@ struct ItemResult {
     // flight work area itself is taken from the worker once, after the last profile).
     TESSAM_RunwayGeometry rwy;
     int ns = 0;
-    double eventLevel = 0, closestSlant = 0, closestAlt = 0;
+    double eventEnergy = 0, closestSlant = 0, closestAlt = 0;
     TESSAM_Source src;
     float groundLastGood = 0;
 };
@@ -77,7 +77,7 @@ void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, bool logOpen,
     result.evaluations = w.fw.evaluations - before;
     result.rwy = w.rwy;
     result.ns = w.fw.ns;
-    result.eventLevel = w.fw.eventLevel;
+    result.eventEnergy = w.fw.eventEnergy;
     result.closestSlant = w.fw.closestSlant;
     result.closestAlt = w.fw.closestAlt;
     result.src = w.src;
@@ -98,7 +98,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
     p.fw.receptorSegments += result.evaluations * std::max(result.ns - 1, 0);
     // The ranked lists take each point's own closest approach and event level.
     for (const TESSAM_PoiEvent &e : result.record.points) {
-        p.fw.eventLevel = e.eventLevel;
+        p.fw.eventEnergy = e.eventEnergy;
         p.fw.closestSlant = e.closestSlant;
         p.fw.closestAlt = e.closestAlt;
         if (p.run.paFlag)
@@ -106,7 +106,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         else
             UPFLSP(p, e.point, e.value, item.profile, e.power, e.speed);
     }
-    p.fw.eventLevel = result.eventLevel;
+    p.fw.eventEnergy = result.eventEnergy;
     p.fw.closestSlant = result.closestSlant;
     p.fw.closestAlt = result.closestAlt;
     p.rwy = result.rwy;
@@ -127,10 +127,58 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
         layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
 }
 
-std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(const TESSAM_Program &p, size_t items,
+namespace {
+
+// Leaves in a case's largest tables (flight and run-up profiles, tracks) only the entries in use,
+// for as long as it lives, and puts the whole tables back after. Those tables hold room for the
+// largest case allowed, some ten megabytes, most of it unused in any one case.
+class UsedTablesOnly {
+public:
+    explicit UsedTablesOnly(TESSAM_Case &c)
+        : c_(c), flightProf_(trim(c.flightProf, lastUsed(c.flightAc, c.nFlightAircraft, c.nFlightProfiles))),
+          staticProf_(trim(c.staticProf, lastUsed(c.staticAc, c.nStaticAircraft, c.nStaticProfiles))),
+          tracks_(trim(c.tracks, c.nTracks)) {}
+    ~UsedTablesOnly() {
+        c_.flightProf = std::move(flightProf_);
+        c_.staticProf = std::move(staticProf_);
+        c_.tracks = std::move(tracks_);
+    }
+    UsedTablesOnly(const UsedTablesOnly &) = delete;
+    UsedTablesOnly &operator=(const UsedTablesOnly &) = delete;
+
+private:
+    // The last profile in use: the count, or a later one an aircraft names.
+    template <class A> static int lastUsed(const std::vector<A> &aircraft, int nAircraft, int count) {
+        const int n = std::min(nAircraft, static_cast<int>(aircraft.size()) - 1);
+        for (int a = 1; a <= n; ++a)
+            count = std::max(count, aircraft[static_cast<size_t>(a)].lastProfile);
+        return count;
+    }
+
+    // Takes the whole table and leaves entries 0 to `count` in its place.
+    template <class T> static std::vector<T> trim(std::vector<T> &table, int count) {
+        std::vector<T> whole = std::move(table);
+        const size_t used = std::min(whole.size(), static_cast<size_t>(std::max(count, 0)) + 1);
+        table.assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(used));
+        return whole;
+    }
+
+    TESSAM_Case &c_;
+    std::vector<TESSAM_FlightProfile> flightProf_;
+    std::vector<TESSAM_StaticProfile> staticProf_;
+    std::vector<TESSAM_Track> tracks_;
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads) {
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
+    // A worker reads profiles and tracks only by their numbers, within the case's counts, so its
+    // copy takes only the tables' entries in use: copying the unused room cost every copy its
+    // pages afresh.
+    const UsedTablesOnly used(p.cs);
     model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
         workers[w] = std::make_unique<TESSAM_Program>(p);
         workers[w]->marked.clear();
@@ -154,7 +202,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         static_cast<int>(nWorkers), items.size(), window,
         [&](int worker, size_t i) {
             ItemResult &r = ring[i % window];
-            r = ItemResult{};
+            TESSAM_ReuseSlot(r);
             r.worker = worker;
             computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, r);
         },
@@ -164,7 +212,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
             lastWorker = r.worker;
             if (items[i].profile)
                 lastProfileWorker = r.worker;
-            r = ItemResult{};
+            TESSAM_ReuseSlot(r);
         });
     // The noise data of the last aircraft stay in place for what follows the stage.
     if (lastWorker >= 0)
@@ -174,11 +222,11 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     // The counts and the last event's results are the main program's own.
     if (lastProfileWorker >= 0) {
         const long long evaluations = p.fw.evaluations, segments = p.fw.receptorSegments;
-        const double level = p.fw.eventLevel, slant = p.fw.closestSlant, alt = p.fw.closestAlt;
+        const double energy = p.fw.eventEnergy, slant = p.fw.closestSlant, alt = p.fw.closestAlt;
         p.fw = workers[static_cast<size_t>(lastProfileWorker)]->fw;
         p.fw.evaluations = evaluations;
         p.fw.receptorSegments = segments;
-        p.fw.eventLevel = level;
+        p.fw.eventEnergy = energy;
         p.fw.closestSlant = slant;
         p.fw.closestAlt = alt;
     }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessam {
@@ -28,9 +29,21 @@ struct TESSAM_FlightRecord;
 // (the larger value where the grid keeps the largest event).
 void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
 
+// Empties a stage's ring slot (a result with a `record`) for its next item. The record keeps its
+// storage: an item's record grows to about as many entries as the last one's, and growing it
+// afresh for every item cost the workers page faults and copies.
+template <class Slot> void TESSAM_ReuseSlot(Slot &slot) {
+    auto record = std::move(slot.record);
+    record.clear();
+    slot = Slot{};
+    slot.record = std::move(record);
+}
+
 // The workers' copies of `p` for a stage of `items` items on `threads` threads (at most one a item),
 // taken side by side before anything is folded into `p`, with no marked receptors of their own.
-std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(const TESSAM_Program &p, size_t items,
+// The copies' flight and run-up profile and track tables hold only the entries within the case's
+// counts; `p` has its whole tables again when the copies are made.
+std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads);
 
 // Computes the items on `threads` threads and folds them into `p` in their order. A profile that

@@ -125,17 +125,17 @@ void POIPASS(TESSAM_Program &p, int profile) {
             if (level < p.run.threshold)
                 continue;
             if (p.switches.timeAbove) {
-                const double keepLevel = p.fw.eventLevel, keepSlant = p.fw.closestSlant,
+                const double keepEnergy = p.fw.eventEnergy, keepSlant = p.fw.closestSlant,
                              keepAlt = p.fw.closestAlt;
                 e = FLTEVENT(p, 0, profile, pt.x, pt.y, z);
-                p.fw.eventLevel = keepLevel;
+                p.fw.eventEnergy = keepEnergy;
                 p.fw.closestSlant = keepSlant;
                 p.fw.closestAlt = keepAlt;
             }
         }
         if (p.record)
             p.record->points.push_back(
-                {r, e, power, speed, p.fw.eventLevel, p.fw.closestSlant, p.fw.closestAlt});
+                {r, e, power, speed, p.fw.eventEnergy, p.fw.closestSlant, p.fw.closestAlt});
         else if (p.run.paFlag)
             LOADEM(p, r, e, profile, power, speed);
         else

@@ -73,7 +73,7 @@ double RUP(TESSAM_Program &p, double x, double y, double z) {
     }
     if (p.switches.terrain)
         energy *= TERFAC(p, src.x0, src.y0, src.z0, 0, 0, -999.0, 0, 0, -999.0, x, y, z);
-    src.level = energy > 0 ? 10.0 * std::log10(energy) : 0.0;
+    src.energy = energy;
     return energy * src.weight / p.metric.runup.normaliser;
 }
 
@@ -171,7 +171,7 @@ void UPRUSP(TESSAM_Program &p, int point, double value, int profile, int segment
         ERRMSG(p, kComputeError, 0, "Receptor index is 0 in UPRUSP.");
     double &total = p.poiStatic[static_cast<size_t>(point)];
     total = textAt(m, 1, "ALM") ? std::max(total, value) : total + value;
-    const double level = 10.0 * std::log10(std::max(seg.nEngines, 1)) + p.src.level;
+    const double level = 10.0 * std::log10(std::max(seg.nEngines, 1)) + p.src.level();
     TESSAM_EventList &list = p.staticEvents;
     int &count = list.count[static_cast<size_t>(point)];
     const bool daily = p.run.reportMode == "DAILY";
@@ -218,7 +218,7 @@ void RUPPOI(TESSAM_Program &p, int profile, int segment) {
                 value = (seg.day + seg.evening + seg.night) * seg.duration / 60.0;
         }
         if (p.record)
-            p.record->runupPoints.push_back({i, value, p.src.slant, p.src.angleDeg, p.src.level});
+            p.record->runupPoints.push_back({i, value, p.src.slant, p.src.angleDeg, p.src.energy});
         else
             UPRUSP(p, i, value, profile, segment);
     }

@@ -36,7 +36,8 @@ void computeItem(TESSAM_Program &w, const TESSAM_RunupItem &item, bool logOpen, 
     result.output = std::make_unique<TESSAM_Output>(TESSAM_Output::Recording{logOpen});
     w.out = result.output.get();
     // A segment adds to each receptor at most once in its grid pass (a counting metric may add once
-    // more), so its record is sized once instead of growing.
+    // more), so its record is sized once instead of growing (and keeps that size from one item to
+    // the next in its ring slot).
     if (item.profile)
         result.record.grid.reserve(w.grid.layer1.size());
     w.record = &result.record;
@@ -72,7 +73,7 @@ void commitItem(TESSAM_Program &p, const TESSAM_RunupItem &item, ItemResult &res
     for (const TESSAM_RunupPoiEvent &e : result.record.runupPoints) {
         p.src.slant = e.slant;
         p.src.angleDeg = e.angleDeg;
-        p.src.level = e.level;
+        p.src.energy = e.energy;
         UPRUSP(p, e.point, e.value, item.profile, item.segment);
     }
     p.src = result.src;
@@ -97,7 +98,7 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
         static_cast<int>(nWorkers), items.size(), window,
         [&](int worker, size_t i) {
             ItemResult &r = ring[i % window];
-            r = ItemResult{};
+            TESSAM_ReuseSlot(r);
             r.worker = worker;
             computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, r);
         },
@@ -105,7 +106,7 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
             ItemResult &r = ring[i % window];
             commitItem(p, items[i], r);
             lastWorker = r.worker;
-            r = ItemResult{};
+            TESSAM_ReuseSlot(r);
         });
     // The static noise data of the last aircraft stay in place for what follows the stage.
     if (lastWorker >= 0)

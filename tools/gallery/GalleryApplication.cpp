@@ -166,6 +166,9 @@ void ReportPageReady() {
     } else {
         Run.Failed = true;
     }
+    // A page that opened a dialog closes it first, as the screenshot run does.
+    if (Run.Pages[Run.Shown].Close)
+        Run.Pages[Run.Shown].Close();
     TheApplication.CloseApplication();
 }
 

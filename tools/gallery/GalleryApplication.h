@@ -39,6 +39,8 @@ void AddInputsPages(std::vector<GalleryPage> &pages);
 void AddMapInputsPages(std::vector<GalleryPage> &pages);
 // The web-tile layer's options dialog (GalleryWebTileOptionsPage.cpp).
 void AddWebTileOptionsPages(std::vector<GalleryPage> &pages);
+// The brush, symbol and line pattern inputs and their dialogs (GalleryStyleEditorsPage.cpp).
+void AddStyleEditorPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

@@ -50,6 +50,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddInputsPages(pages);
     AddMapInputsPages(pages);
     AddWebTileOptionsPages(pages);
+    AddStyleEditorPages(pages);
     pages.push_back({"workspace", &GalleryWorkspacePage});
     AddFormsPages(pages);
     return pages;

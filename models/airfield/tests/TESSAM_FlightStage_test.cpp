@@ -1,6 +1,7 @@
 // The flight and run-up stages on several threads: every metric family, with and without terrain,
 // gives the same grid file, report, log and console on one thread as on several, and a profile that
 // ends the run does so after the lines of the profiles before it, as on one thread.
+#include "TESSAM_FlightStage.h"
 #include "TessamTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,4 +117,37 @@ TEST_F(FlightStage, ARunupOnAnUnknownPadEndsTheRunAfterTheFlightStage) {
     EXPECT_LT(flights, error);
     EXPECT_EQ(one.console.find("RUNUP1"), std::string::npos) << "no segment line before the error";
     expectSame(one, run("demo.run", 4));
+}
+
+TEST(WorkerCopies, TakeTheTablesEntriesInUseAndLeaveTheProgramWhole) {
+    ProgramUnderTest t;
+    TESSAM_Program &p = *t.p;
+    TESSAM_Case &c = p.cs;
+    c.nFlightProfiles = 3;
+    c.nFlightAircraft = 1;
+    c.flightAc[1].firstProfile = 1;
+    c.flightAc[1].lastProfile = 5; // an aircraft naming a profile past the count keeps it
+    c.nStaticProfiles = 2;
+    c.nTracks = 4;
+    c.flightProf[5].id = fixedWidth("LAST", 10);
+    c.staticProf[2].heading = 270;
+    c.tracks[4].id = fixedWidth("T4", 10);
+    const size_t wholeProfiles = c.flightProf.size(), wholeStatic = c.staticProf.size(),
+                 wholeTracks = c.tracks.size();
+
+    const auto workers = TESSAM_MakeWorkerCopies(p, 10, 3);
+    ASSERT_EQ(workers.size(), 3u);
+    for (const auto &w : workers) {
+        EXPECT_EQ(w->cs.flightProf.size(), 6u);
+        EXPECT_EQ(w->cs.staticProf.size(), 3u);
+        EXPECT_EQ(w->cs.tracks.size(), 5u);
+        EXPECT_EQ(w->cs.flightProf[5].id, c.flightProf[5].id);
+        EXPECT_EQ(w->cs.staticProf[2].heading, 270);
+        EXPECT_EQ(w->cs.tracks[4].id, c.tracks[4].id);
+    }
+    EXPECT_EQ(c.flightProf.size(), wholeProfiles);
+    EXPECT_EQ(c.staticProf.size(), wholeStatic);
+    EXPECT_EQ(c.tracks.size(), wholeTracks);
+    EXPECT_EQ(trimRight(c.flightProf[5].id), "LAST");
+    EXPECT_EQ(trimRight(c.tracks[4].id), "T4");
 }

@@ -321,7 +321,7 @@ TEST(FlightEvent, LongLevelFlightGivesTheTableValueAtItsDistance) {
     w.opsMultiplier = 1;
     const double v = FLTEVENT(p, 1, 1, 0, 0, 0);
     EXPECT_NEAR(v / 1e9, 1.0, 1e-3);
-    EXPECT_NEAR(w.eventLevel, 90.0, 1e-3);
+    EXPECT_NEAR(w.eventLevel(), 90.0, 1e-3);
     EXPECT_NEAR(w.closestSlant, 1000, 1e-6);
 }
 

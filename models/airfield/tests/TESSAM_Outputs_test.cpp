@@ -273,8 +273,8 @@ TEST(Contributors, RankedByValueOrLevelAndCappedAtTheListSize) {
     p.cs.nFlightProfiles = 120;
     for (int i = 1; i <= 120; ++i) {
         p.cs.flightProf[static_cast<size_t>(i)].id = fixedWidth("P" + std::to_string(i), 10);
-        p.fw.eventLevel = 200 - i; // louder first
-        UPFLSP(p, 1, i, i, 0, 0);  // value grows with i
+        p.fw.eventEnergy = std::pow(10.0, (200 - i) / 10.0); // louder first
+        UPFLSP(p, 1, i, i, 0, 0);                            // value grows with i
     }
     EXPECT_EQ(p.flightEvents.count[1], 99);
     EXPECT_DOUBLE_EQ(p.poiFlight[1], 120.0 * 121.0 / 2.0); // every profile counts in the total
@@ -287,11 +287,11 @@ TEST(Contributors, RankedByValueOrLevelAndCappedAtTheListSize) {
     q.run.reportMode = "EVENT";
     q.flightEvents.create(99, 9, 5);
     for (int i = 1; i <= 3; ++i) {
-        q.fw.eventLevel = 90 + 5 * (i == 2);
+        q.fw.eventEnergy = i == 2 ? std::pow(10.0, 9.5) : 1e9; // 95 and 90 dB
         UPFLSP(q, 1, 10.0 * i, i, 0, 0);
     }
-    EXPECT_DOUBLE_EQ(q.flightEvents.value(1, 1, 7), 95); // by event level in EVENT mode
-    EXPECT_DOUBLE_EQ(q.flightEvents.value(1, 2, 8), 10); // equal levels keep their order
+    EXPECT_NEAR(q.flightEvents.value(1, 1, 7), 95, 1e-12); // by event level in EVENT mode
+    EXPECT_DOUBLE_EQ(q.flightEvents.value(1, 2, 8), 10);   // equal levels keep their order
     EXPECT_DOUBLE_EQ(q.flightEvents.value(1, 3, 8), 30);
 }
 

@@ -229,6 +229,16 @@ TEST_F(GalleryX11, DocumentPagesLookAsUnderTheHeadlessDisplay) {
 }
 
 // A chart drawn through its graph picture in a picture control.
+// The style dialogs over the main window: the symbol dialog with its library page, thumbnails
+// and preview, the brush dialog with a recoloured crosshatch; both screenshots are kept.
+TEST_F(GalleryX11, SymbolDialogLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("symbol-dialog", 0, true);
+}
+
+TEST_F(GalleryX11, BrushDialogLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("brush-dialog", 0, true);
+}
+
 TEST_F(GalleryX11, ChartPageLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("chart", 0, true);
 }

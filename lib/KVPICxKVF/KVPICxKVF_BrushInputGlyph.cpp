@@ -1,0 +1,169 @@
+#include "KVPICxKVF_BrushInputGlyph.h"
+
+#include "KVF_Metrics.h"
+#include "KVPIC_Canvas.h"
+#include "KVPICxKVF_BrushQueryDialogBox.h"
+#include "KVPICxKVF_PictureGlyph.h"
+#include "KVPICxKVF_StyleEditorSupport.h"
+#include "KV_Assert.h"
+
+namespace {
+const char *const SourceFile = "lib/KVPICxKVF/KVPICxKVF_BrushInputGlyph";
+const char *const HelpTopic = "KVF_BrushControl_id";
+} // namespace
+
+// ---- Display picture ----
+
+KVPICxKVF_BrushDisplayPicture::KVPICxKVF_BrushDisplayPicture(const KVPIC_Brush &brush, KVF_Glyph *ownerGlyph,
+                                                             KV_Point<int32_t> size)
+    : Brush(brush), OwnerGlyph(ownerGlyph), Size(size) {}
+
+KVPICxKVF_BrushDisplayPicture::~KVPICxKVF_BrushDisplayPicture() = default;
+
+KVPIC_BBox KVPICxKVF_BrushDisplayPicture::GetAxisAlignedBoundingBoxInUserCoords() const {
+    return KVPIC_BBox(0, 0, Size.x, Size.y);
+}
+
+void KVPICxKVF_BrushDisplayPicture::RenderPicture(KVPIC_Canvas &canvas) const {
+    if (OwnerGlyph && !OwnerGlyph->IsEnabled())
+        canvas.Clear(KVF_GetColorMetric(KVF_ColorMetric_DialogBackground));
+    else
+        canvas.Clear(Brush);
+}
+
+// ---- Display glyph ----
+
+KVPICxKVF_BrushDisplayGlyph::KVPICxKVF_BrushDisplayGlyph(const KVPIC_Brush &brush, KV_Point<int32_t> size)
+    : Picture(std::make_unique<KVPICxKVF_BrushDisplayPicture>(brush, this, size)), Size(size) {
+    PictureGlyph =
+        new KVPICxKVF_PictureGlyph(Picture.get(), KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly);
+    PictureGlyph->SetBorder(KVF_Canvas::Border_None);
+    PictureGlyph->SetAutomaticHomeViewMargin(KVPIC_Point(0, 0));
+    AddChild(PictureGlyph);
+}
+
+KVPICxKVF_BrushDisplayGlyph::~KVPICxKVF_BrushDisplayGlyph() {
+    // The picture glyph draws the picture: it goes first.
+    DeleteChildren();
+}
+
+void KVPICxKVF_BrushDisplayGlyph::SetValue(const KVPIC_Brush &brush) {
+    Picture->SetBrush(brush);
+    PictureGlyph->QueueVisualStateUpdate();
+    QueueVisualStateUpdate();
+}
+
+void KVPICxKVF_BrushDisplayGlyph::UpdateMyDesiredSize() {
+    const KVF_Point border = KVF_Canvas::GetBorderThickness(Border);
+    DesiredSize.SetHorizontallyRigid(Size.x + 2 * border.x);
+    DesiredSize.SetVerticallyRigid(Size.y + 2 * border.y);
+}
+
+void KVPICxKVF_BrushDisplayGlyph::AcceptLayout() {
+    KVF_Rectangle r = GetBorderRect();
+    r.Inset(KVF_Canvas::GetBorderThickness(Border));
+    r.Inset(Cust_GetInsideMarginThickness());
+    LayoutChild(PictureGlyph, r);
+}
+
+void KVPICxKVF_BrushDisplayGlyph::DrawSelf(KVF_Canvas &canvas) {
+    canvas.DrawBorder(GetBorderRect(), Border, 0);
+    KVF_Rectangle inside = GetBorderRect();
+    inside.Inset(KVF_Canvas::GetBorderThickness(Border));
+    canvas.Fill(inside, KVF_GetColorMetric(IsEnabled() ? KVF_ColorMetric_ControlBackground
+                                                       : KVF_ColorMetric_DialogBackground));
+}
+
+// ---- Input ----
+
+const char *const KVPICxKVF_BrushInputGlyph::ClipboardDocumentType = "Brush";
+const char *const KVPICxKVF_BrushInputGlyph::ClipboardKey = "Brush";
+
+const KV_UID &KVPICxKVF_BrushInputGlyph::GetClipboardDocumentUID() {
+    static const KV_UID uid{KV_String("0018-2c80-0000-e33e-0366-c6d8-e084-4167")};
+    return uid;
+}
+
+KVPICxKVF_BrushInputGlyph::KVPICxKVF_BrushInputGlyph(const KVPIC_Brush &brush)
+    : KVF_ClientWithPopupButtonControlGlyph(FocusCode_Client), Brush(brush) {
+    KV_AssertText(brush.GetBrushCategoryId() != KVPIC_BrushCategoryId_Pattern_Internal,
+                  "aBrush.GetBrushCategoryId () != KVPIC_BrushCategoryId_Pattern_Internal", SourceFile);
+    AddHelpTopic(HelpTopic, -1);
+}
+
+KVPICxKVF_BrushInputGlyph::~KVPICxKVF_BrushInputGlyph() = default;
+
+void KVPICxKVF_BrushInputGlyph::SetValue(const KVPIC_Brush &brush) {
+    KV_AssertText(brush.GetBrushCategoryId() != KVPIC_BrushCategoryId_Pattern_Internal,
+                  "aBrush.GetBrushCategoryId () != KVPIC_BrushCategoryId_Pattern_Internal", SourceFile);
+    Brush = brush;
+    if (Display)
+        Display->SetValue(Brush);
+}
+
+KVF_Glyph *KVPICxKVF_BrushInputGlyph::CreateClientGlyph() {
+    const KV_Point<int32_t> size(2 * KVF_GetSizeMetric(KVF_SizeMetric_Space32).x,
+                                 4 * KVF_GetSizeMetric(KVF_SizeMetric_Space12).y);
+    Display = new KVPICxKVF_BrushDisplayGlyph(Brush, size);
+    Display->SetBorder(KVF_Canvas::Border_None);
+    return Display;
+}
+
+void KVPICxKVF_BrushInputGlyph::ProcessPopupButtonPressed() {
+    KVPICxKVF_BrushQueryDialogBox dialog{KVPIC_Brush()};
+    dialog.SetBrush(Brush);
+    dialog.Run();
+    SetValue(dialog.GetBrush());
+}
+
+void KVPICxKVF_BrushInputGlyph::DispatchControlChangeNotification() {
+    KVPICxKVF_BrushInputChangeNotificationMessage message(this);
+    Dispatch(message);
+}
+
+void KVPICxKVF_BrushInputGlyph::Copy() {
+    KV_RegistryFolder folder;
+    KVPIC_SetBrush(&folder, ClipboardKey, Brush);
+    KVPICxKVF_PutRegistryDocumentOnClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+}
+
+void KVPICxKVF_BrushInputGlyph::Paste() {
+    KV_RegistryFolder folder;
+    if (!KVPICxKVF_GetRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+        return;
+    SetValue(KVPIC_GetBrush(&folder, ClipboardKey, Brush));
+    DispatchControlChangeNotification();
+}
+
+void KVPICxKVF_BrushInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
+    if (IsEnabled() && !secondTry) {
+        switch (KVPICxKVF_GetClipboardKeyAction(message)) {
+        case KVPICxKVF_ClipboardKeyActionType::Copy:
+            message.SetHandled();
+            Copy();
+            return;
+        case KVPICxKVF_ClipboardKeyActionType::Paste:
+            message.SetHandled();
+            Paste();
+            return;
+        case KVPICxKVF_ClipboardKeyActionType::None:
+            break;
+        }
+        if (message.Key == ' ' && message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Any)) {
+            message.SetHandled();
+            CallProcessPopupButtonPressed();
+            return;
+        }
+    }
+    KVF_ClientWithPopupButtonControlGlyph::HandleKey(message, secondTry);
+}
+
+// ---- Change notification ----
+
+KVPICxKVF_BrushInputChangeNotificationMessage::~KVPICxKVF_BrushInputChangeNotificationMessage() = default;
+
+KVPICxKVF_BrushInputGlyph *KVPICxKVF_BrushInputChangeNotificationMessage::GetBrushInputGlyph() const {
+    auto *input = dynamic_cast<KVPICxKVF_BrushInputGlyph *>(GetControl());
+    KV_AssertText(input, "SIG", SourceFile);
+    return input;
+}
