@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +81,11 @@ inline void ClickButton(const std::string &text) {
         ClickOn(b);
     else
         KeepGoing();
+}
+
+inline void Append(std::vector<std::function<void()>> &steps,
+                   const std::vector<std::function<void()>> &more) {
+    steps.insert(steps.end(), more.begin(), more.end());
 }
 
 class OwnProgramFolder {

@@ -115,10 +115,6 @@ std::vector<std::function<void()>> AnswerQuery(const char *text) {
             [] { TypeKeyAndGoOn(VK_RETURN); }};
 }
 
-void Append(std::vector<std::function<void()>> &steps, const std::vector<std::function<void()>> &more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-}
-
 std::string FileText(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream s;
