@@ -57,6 +57,19 @@ std::string Shown() {
     return s.str();
 }
 
+// The filters the file input's browser offers.
+std::string OfferedFilters() {
+    std::ostringstream s;
+    const KVF_FilterOptionsInfoStruct filters =
+        Labelled<KVF_FileNameInputGlyph>("Table of contents file:")->GetFilterOptionsInfo();
+    for (auto f = filters.Filters.GetIterator(); f.IsValid(); f.Increment()) {
+        s << "'" << Str(f.Value().Name) << "'";
+        for (auto e = f.Value().Extensions.GetIterator(); e.IsValid(); e.Increment())
+            s << " " << Str(e.Value());
+    }
+    return s.str();
+}
+
 void OpenDialog() {
     RunLater([] { Layer().DisplayOptionsDialogBox(); });
 }
@@ -69,13 +82,14 @@ void Type(const char *label, const char *text) {
 
 TEST(KVGISxKVF_CADRGMapLayerOptionsDialogBox, ANewRecordShowsItsDefaultsAndTheLimitsHold) {
     SKIP_UNLESS_FRESH_PROCESS();
-    static std::string shownAtOpen, afterRefusal, refusedLongitude, stillOpen;
+    static std::string shownAtOpen, filters, afterRefusal, refusedLongitude, stillOpen;
     Layer() = KVGIS_GetCADRGMapLayer();
     RunProgramHere([] { return new WidePlacingRecorder; },
                    {
                        [] { OpenDialog(); },
                        [] {
                            shownAtOpen = Shown();
+                           filters = OfferedFilters();
                            Type(Brightness, "100.5");
                        },
                        [] { ClickButton("&OK"); },
@@ -103,6 +117,7 @@ TEST(KVGISxKVF_CADRGMapLayerOptionsDialogBox, ANewRecordShowsItsDefaultsAndTheLi
                        },
                    });
     EXPECT_EQ(shownAtOpen, "A.TOC 30 -70 0 0");
+    EXPECT_EQ(filters, "'CADRG Table of Contents File' .TOC");
     EXPECT_EQ(afterRefusal, "A.TOC 30 -70 0 0");
     EXPECT_EQ(refusedLongitude, "A.TOC 30 -70 0 0");
     EXPECT_EQ(stillOpen, "A.TOC 5 -100 0.1 -0.1");

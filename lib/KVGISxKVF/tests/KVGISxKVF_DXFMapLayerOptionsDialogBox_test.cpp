@@ -96,9 +96,8 @@ TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AreaEntriesMapOntoTheTwoFlagsBothWay
     } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     // Cancel first: the default system is not touched either.
     Append(steps, OpenOnDrawingPage(false, true));
-    Append(steps,
-           {[] { ClickOn(AreaMode()); }, [] { TypeKeyAndGoOn('D'); }, [] { TypeKeyAndGoOn(VK_RETURN); },
-            note("chosen"), [] { ClickButton("Cancel"); }, stored});
+    Append(steps, {[] { ClickOn(AreaMode()); }, [] { TypeKeyAndGoOn('D'); },
+                   [] { TypeKeyAndGoOn(VK_RETURN); }, note("chosen"), [] { ClickButton("Cancel"); }, stored});
     for (const auto &c : cases) {
         Append(steps, OpenOnDrawingPage(c.outline, c.fill));
         Append(steps, {note(Flags(WithFlags(c.outline, c.fill))), [] { ClickButton("OK"); }, stored});
