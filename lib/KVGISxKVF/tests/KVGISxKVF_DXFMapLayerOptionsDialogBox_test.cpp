@@ -124,3 +124,38 @@ TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AreaEntriesMapOntoTheTwoFlagsBothWay
                             }));
     EXPECT_NE(initialDefault, KVGIS_CoordinateSystemCode_UTM);
 }
+
+TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AHandEditedStyleShowsClampedAndChangesOnlyOnOK) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::string shown, afterCancel;
+    Layer() = KVGIS_GetDXFMapLayer();
+    const auto odd = [] {
+        DXFMapLayerOptions o = WithFlags(true, false);
+        o.FillOpacity = 150;
+        o.LineWidthInMillimeters = -1;
+        static_cast<KVGIS_DXFMapLayerRef *>(Layer().GetMutableRef())->SetOptions(o);
+    };
+    const auto style = [] {
+        return std::to_string(LayerOptions().FillOpacity) + " " +
+               std::to_string(LayerOptions().LineWidthInMillimeters);
+    };
+    odd();
+    std::vector<std::function<void()>> steps = {[] { RunLater([] { Layer().DisplayOptionsDialogBox(); }); },
+                                                [] { ClickPageRow("Drawing"); },
+                                                [] {
+                                                    std::vector<KVF_FloatInputGlyph *> inputs;
+                                                    CollectGlyphs(FrontTop(), inputs);
+                                                    for (auto *input : inputs)
+                                                        shown += Str(input->GetText()) + " ";
+                                                    ClickButton("Cancel");
+                                                },
+                                                [style] {
+                                                    afterCancel = style();
+                                                    RunLater([] { Layer().DisplayOptionsDialogBox(); });
+                                                },
+                                                [] { ClickButton("OK"); }};
+    RunProgramHere([] { return new WidePlacingRecorder; }, steps);
+    EXPECT_EQ(shown, "100 0 ");
+    EXPECT_EQ(afterCancel, "150.000000 -1.000000");
+    EXPECT_EQ(style(), "100.000000 0.000000");
+}
