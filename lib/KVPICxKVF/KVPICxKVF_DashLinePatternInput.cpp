@@ -21,6 +21,9 @@
 
 namespace {
 
+// The width of the custom segment-length list, in average characters.
+constexpr int32_t SegmentLengthsWidthInCharacters = 24;
+
 const char *const SourceFile = "KVPICxKVF_DashLinePatternInput.cpp";
 const char *const PatternKey = "DashLinePattern";
 const char *const ClipboardDocumentUIDText = "0018-990c-0000-e33e-044c-2769-f390-d603";
@@ -170,6 +173,10 @@ KVPICxKVF_DashLinePatternQueryDialogBox_ControlManager::
     const KV_List<double> noLengths;
     SegmentLengths = new KVF_FloatListInputGlyph(noLengths.GetIterator(), 6, 0.1,
                                                  KVF_FloatListInputGlyph::GetMaxLimit(), 1);
+    // Room for a handful of lengths; left to itself the edit would ask for the whole screen.
+    SegmentLengths->SetFixedSize(SegmentLengthsWidthInCharacters, 1,
+                                 KVF_TextEditGlyph::HorizontallyStretchable,
+                                 KVF_TextEditGlyph::VerticallyFixed);
     auto *custom = new KVF_ColumnGlyph(ColumnJustify_Left);
     custom->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
     custom->AddToEnd(FirstSegmentVisible);

@@ -41,6 +41,9 @@ void AddMapInputsPages(std::vector<GalleryPage> &pages);
 void AddWebTileOptionsPages(std::vector<GalleryPage> &pages);
 // The brush, symbol and line pattern inputs and their dialogs (GalleryStyleEditorsPage.cpp).
 void AddStyleEditorPages(std::vector<GalleryPage> &pages);
+// The map layer list, the shapefile layer options and the grid combination dialog
+// (GalleryLayersPage.cpp).
+void AddLayersPages(std::vector<GalleryPage> &pages);
 
 // The page shown now, and showing another one (its index in GalleryPages).
 size_t GalleryCurrentPage();

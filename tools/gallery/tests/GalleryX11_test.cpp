@@ -326,3 +326,12 @@ TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
 TEST_F(GalleryX11, WebTileOptionsDialogLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("web-tile-options", 0, true);
 }
+
+// The map layer list, and the shapefile layer options dialog on its "Drawing" page over the main
+// window; each X screen is left beside the test as "gallery-x11-<page>.png".
+TEST_F(GalleryX11, LayerPagesLookAsUnderTheHeadlessDisplay) {
+    for (const char *page : {"layer-list", "shapefile-options"}) {
+        SCOPED_TRACE(page);
+        ExpectPageAsUnderTheHeadlessDisplay(page, 0, true);
+    }
+}

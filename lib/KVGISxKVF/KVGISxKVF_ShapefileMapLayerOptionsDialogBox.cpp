@@ -1,0 +1,262 @@
+#include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
+
+#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
+
+#include "KVPICxKVF_DashLinePatternInput.h"
+
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColorInputGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
+#include "KV_Assert.h"
+
+const char *const KVGISxKVF_AreaDisplayTexts[3] = {"drawing their outline", "filling them",
+                                                   "drawing their outline and filling them"};
+
+namespace {
+
+const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_ShapefileMapLayerOptionsDialogBox";
+
+using Options = ShapefileMapLayerOptions;
+using TextDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+constexpr double MaxLineWidthInMillimeters = 100;
+constexpr double MaxFillOpacity = 100;
+
+KVF_Glyph *Labelled(KVF_Glyph *control, const KV_String &label) {
+    return new KVF_StoredTextClientLabelGlyph(control, label,
+                                              KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
+}
+
+class ShapefileMapLayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    explicit ShapefileMapLayerOptionsDialogBox(Options &live)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox("ARC/INFO Shapefile (SHP) map layer options"), Live(live),
+          Saved(live) {
+        SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+            "DialogBoxName_ShapefileMapLayerOptionsDialogBox"));
+    }
+    Options &Live;
+    Options Saved;
+};
+
+// A page of the dialog: each copies its own fields between the live options and the saved copy.
+class ShapefileMapLayerOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    ShapefileMapLayerOptionsDialogBoxPage_Abstract(const KV_String &name, const KV_String &helpTopic,
+                                                   ShapefileMapLayerOptionsDialogBox &dialog)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(name, name, nullptr), Live(&dialog.Live),
+          Saved(&dialog.Saved) {
+        AddHelpTopic("KVGIS_MapFormat_Shapefile_id", 0);
+        AddHelpTopic(helpTopic, 0);
+    }
+    virtual void CopyPageOptions(const Options &from, Options &to) const = 0;
+    void SaveData() override { CopyPageOptions(*Live, *Saved); }
+    void RestoreData() override { CopyPageOptions(*Saved, *Live); }
+
+protected:
+    Options *Live;
+    Options *Saved;
+};
+
+class ShapefileNamePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    explicit ShapefileNamePage(ShapefileMapLayerOptionsDialogBox &dialog)
+        : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
+              "Shapefile Name", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_ShapefileName_id", dialog) {}
+    void CopyPageOptions(const Options &from, Options &to) const override {
+        to.ShapefileFilename = from.ShapefileFilename;
+    }
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
+        File = new KVF_FileNameInputGlyph(KV_FileName());
+        File->SetOptionsFolderName("KVGISxKVF_ShapefileMapLayer_ShapefileFile");
+        File->AddFilter("ARC/INFO Shapefile", "shp", nullptr, false);
+        column->AddToBottom(Labelled(File, "Shapefile file name:"));
+    }
+    void LoadControls() const override { File->SetFilename(Live->ShapefileFilename); }
+    void SaveControls() override { Live->ShapefileFilename = File->GetFilename(); }
+
+private:
+    KVF_FileNameInputGlyph *File = nullptr;
+};
+
+class CoordinateSystemPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    explicit CoordinateSystemPage(ShapefileMapLayerOptionsDialogBox &dialog)
+        : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
+              "Coordinate System", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_CoordinateSystem_id",
+              dialog) {}
+    void CopyPageOptions(const Options &from, Options &to) const override {
+        to.CoordinateSystemInputToken = from.CoordinateSystemInputToken;
+    }
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
+        System =
+            new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
+        column->AddToBottom(
+            Labelled(System, "Coordinate system used to specify locations in the shapefile:"));
+    }
+    void LoadControls() const override { System->SetValue(Live->CoordinateSystemInputToken); }
+    void SaveControls() override { Live->CoordinateSystemInputToken = System->GetValue(); }
+
+private:
+    KVGISxKVF_CoordinateSystemInputGlyph *System = nullptr;
+};
+
+// The map-scale input of the second alternative is not part of this build yet: the page chooses
+// between the two alternatives and keeps the stored minimum scale as it is.
+class ScalePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    explicit ScalePage(ShapefileMapLayerOptionsDialogBox &dialog)
+        : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
+              "Scale", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Scale_id", dialog) {}
+    void CopyPageOptions(const Options &from, Options &to) const override {
+        to.ShowAtAllScales = from.ShowAtAllScales;
+        to.MinimumScaleToShow = from.MinimumScaleToShow;
+    }
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        Alternatives = new KVF_ExclusiveAlternativeControlGroupGlyph;
+        Alternatives->AddToBottom("Show this layer at all scales", nullptr,
+                                  KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        Alternatives->AddToBottom("Show this layer only at scales above...", nullptr,
+                                  KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        column->AddToBottom(Alternatives);
+    }
+    void LoadControls() const override { Alternatives->SetValue(Live->ShowAtAllScales ? 0 : 1); }
+    void SaveControls() override { Live->ShowAtAllScales = Alternatives->GetValue() == 0; }
+
+private:
+    KVF_ExclusiveAlternativeControlGroupGlyph *Alternatives = nullptr;
+};
+
+// The point-symbol input is not part of this build yet: the page leaves the symbol as it is.
+class DrawingPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    explicit DrawingPage(ShapefileMapLayerOptionsDialogBox &dialog)
+        : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
+              "Drawing", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Drawing_id", dialog) {}
+    void CopyPageOptions(const Options &from, Options &to) const override {
+        to.DrawColor = from.DrawColor;
+        to.FillColor = from.FillColor;
+        to.FillOpacity = from.FillOpacity;
+        to.OutlinePolys = from.OutlinePolys;
+        to.FillPolys = from.FillPolys;
+        to.PointSymbol = from.PointSymbol;
+        to.LineWidthInMillimeters = from.LineWidthInMillimeters;
+        to.LineDashPattern = from.LineDashPattern;
+    }
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        auto *table = new KVF_TableLayoutGlyph(6, 2, 0);
+        table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
+        table->AccessColumnFormatInfo(0).HorizontalJustification =
+            KVF_Rectangle::HorizontalJustification_Right;
+        table->AccessColumnFormatInfo(1).HorizontalJustification =
+            KVF_Rectangle::HorizontalJustification_Left;
+        LineColor = new KVF_ColorInputGlyph(KVR_Black);
+        Pattern = new KVPICxKVF_DashLinePatternInputGlyph(
+            KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
+        LineWidth = new KVF_FloatInputGlyph(0.2, 6, 0, MaxLineWidthInMillimeters, 0);
+        FillColor = new KVF_ColorInputGlyph(KVR_Black);
+        Opacity = new KVF_FloatInputGlyph(100, 4, 0, MaxFillOpacity, 0);
+        Areas = new TextDropdown(TextDropdown::Width_WidestElement);
+        for (const char *text : KVGISxKVF_AreaDisplayTexts)
+            Areas->AddElement(text);
+        const struct {
+            const char *Label;
+            KVF_Glyph *Input;
+        } rows[] = {
+            {"Line color: ", LineColor},
+            {"Line pattern: ", Pattern},
+            {"Line width: ", WithUnit(LineWidth, "  mm")},
+            {"Fill color: ", FillColor},
+            {"Fill opacity: ", WithUnit(Opacity, "  %")},
+            {"Display areas by: ", Areas},
+        };
+        int32_t r = 0;
+        for (const auto &row : rows) {
+            table->SetClient(r, 0, new KVF_InlineStoredLabelGlyph(row.Label));
+            table->SetClient(r, 1, row.Input);
+            ++r;
+        }
+        column->AddToBottom(table);
+    }
+    void LoadControls() const override {
+        LineColor->SetValue(Live->DrawColor);
+        Pattern->SetValue(Live->LineDashPattern);
+        LineWidth->SetValue(Live->LineWidthInMillimeters);
+        FillColor->SetValue(Live->FillColor);
+        Opacity->SetValue(Live->FillOpacity);
+        Areas->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Live->OutlinePolys, Live->FillPolys));
+    }
+    void SaveControls() override {
+        Live->DrawColor = LineColor->GetValue();
+        Live->LineDashPattern = Pattern->GetValue();
+        Live->LineWidthInMillimeters = LineWidth->GetValue();
+        Live->FillColor = FillColor->GetValue();
+        Live->FillOpacity = Opacity->GetValue();
+        const long index = Areas->GetValueByIndex();
+        KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", SourceFile);
+        if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
+            KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), Live->OutlinePolys, Live->FillPolys);
+    }
+
+private:
+    static KVF_Glyph *WithUnit(KVF_Glyph *input, const char *unit) {
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(input);
+        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
+        return row;
+    }
+
+    KVF_ColorInputGlyph *LineColor = nullptr;
+    KVPICxKVF_DashLinePatternInputGlyph *Pattern = nullptr;
+    KVF_FloatInputGlyph *LineWidth = nullptr;
+    KVF_ColorInputGlyph *FillColor = nullptr;
+    KVF_FloatInputGlyph *Opacity = nullptr;
+    TextDropdown *Areas = nullptr;
+};
+
+struct RegisterCallback {
+    RegisterCallback() {
+        KV_InitializationService::Register(&KVGISxKVF_ShapefileMapLayerOptions_InitializationServiceCallback);
+    }
+} RegisterCallbackInstance;
+
+} // namespace
+
+KVGISxKVF_AreaDisplayType KVGISxKVF_GetAreaDisplay(bool outlinePolys, bool fillPolys) {
+    if (!fillPolys)
+        return KVGISxKVF_AreaDisplay_Outline;
+    return outlinePolys ? KVGISxKVF_AreaDisplay_OutlineAndFill : KVGISxKVF_AreaDisplay_Fill;
+}
+
+void KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType display, bool &outlinePolys, bool &fillPolys) {
+    outlinePolys = display != KVGISxKVF_AreaDisplay_Fill;
+    fillPolys = display != KVGISxKVF_AreaDisplay_Outline;
+}
+
+void EditShapefileMapLayerOptions(ShapefileMapLayerOptions &options) {
+    ShapefileMapLayerOptionsDialogBox dialog(options);
+    dialog.AddPage(new ShapefileNamePage(dialog));
+    dialog.AddPage(new CoordinateSystemPage(dialog));
+    dialog.AddPage(new ScalePage(dialog));
+    dialog.AddPage(new DrawingPage(dialog));
+    dialog.Run();
+    KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem() = options.CoordinateSystemInputToken;
+}
+
+void KVGISxKVF_ShapefileMapLayerOptions_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeGlobal)
+        ShapefileMapLayerEditOptionsCallback = &EditShapefileMapLayerOptions;
+}

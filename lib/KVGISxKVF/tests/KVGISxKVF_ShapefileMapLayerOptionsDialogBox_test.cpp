@@ -1,0 +1,177 @@
+// The shapefile layer options dialog, reached as programs reach it: stage 4 fills the shapefile
+// hook and the layer's DisplayOptionsDialogBox opens the dialog on its live options. The three
+// "Display areas by" entries map onto the two area flags both ways; Cancel puts the options back;
+// OK keeps the page's values and makes the coordinate system the next shapefile layer's default.
+
+#include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
+
+#include "KVGISxKVFInputTestSupport.h"
+
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Options = ShapefileMapLayerOptions;
+using TextDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, AreaEntriesMapOntoTheTwoFlagsBothWays) {
+    struct Flags {
+        bool Outline, Fill;
+        KVGISxKVF_AreaDisplayType Shown;
+    } const loads[] = {
+        // Without a fill the outline is drawn, whatever its flag says.
+        {false, false, KVGISxKVF_AreaDisplay_Outline},
+        {true, false, KVGISxKVF_AreaDisplay_Outline},
+        {false, true, KVGISxKVF_AreaDisplay_Fill},
+        {true, true, KVGISxKVF_AreaDisplay_OutlineAndFill},
+    };
+    for (const Flags &f : loads)
+        EXPECT_EQ(KVGISxKVF_GetAreaDisplay(f.Outline, f.Fill), f.Shown) << f.Outline << f.Fill;
+    const Flags saves[] = {
+        {true, false, KVGISxKVF_AreaDisplay_Outline},
+        {false, true, KVGISxKVF_AreaDisplay_Fill},
+        {true, true, KVGISxKVF_AreaDisplay_OutlineAndFill},
+    };
+    for (const Flags &f : saves) {
+        bool outline = !f.Outline, fill = !f.Fill;
+        KVGISxKVF_SetAreaDisplay(f.Shown, outline, fill);
+        EXPECT_EQ(outline, f.Outline) << f.Shown;
+        EXPECT_EQ(fill, f.Fill) << f.Shown;
+    }
+    EXPECT_STREQ(KVGISxKVF_AreaDisplayTexts[0], "drawing their outline");
+    EXPECT_STREQ(KVGISxKVF_AreaDisplayTexts[1], "filling them");
+    EXPECT_STREQ(KVGISxKVF_AreaDisplayTexts[2], "drawing their outline and filling them");
+}
+
+template <class T> std::vector<T *> Collect(KVF_Glyph *glyph) {
+    std::vector<T *> found;
+    std::function<void(KVF_Glyph *)> walk = [&](KVF_Glyph *g) {
+        if (T *t = dynamic_cast<T *>(g))
+            found.push_back(t);
+        for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
+            walk(c);
+    };
+    walk(glyph);
+    return found;
+}
+
+KVF_PLUGIN_OptionsHierarchyDialogBox *Front() {
+    return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+}
+
+// The areas dropdown: the one whose first entry is the outline entry.
+TextDropdown *AreasDropdown() {
+    for (auto *d : Collect<TextDropdown>(Front()->GetClientGlyph()))
+        if (d->GetElementIterator().IsValid() &&
+            Str(d->GetElementIterator().Value()) == "drawing their outline")
+            return d;
+    return nullptr;
+}
+
+// The Drawing page: the areas entry and the two numbers (line width, fill opacity).
+std::string DrawingShows() {
+    if (!Front() || !AreasDropdown())
+        return "no drawing page";
+    std::string out =
+        Str(Front()->GetCurrentPage()->GetPageLabel()) + ": " + Str(AreasDropdown()->GetValue());
+    for (auto *number : Collect<KVF_FloatInputGlyph>(Front()->GetClientGlyph())) {
+        char text[40];
+        std::snprintf(text, sizeof text, " %g", number->GetValue());
+        out += text;
+    }
+    return out;
+}
+
+std::vector<std::function<void()>> operator+(std::vector<std::function<void()>> a,
+                                             const std::vector<std::function<void()>> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The dialog opened on the layer, then three pages down to "Drawing".
+KVGIS_MapLayer TheLayer;
+std::vector<std::function<void()>> OpenOnDrawing() {
+    std::vector<std::function<void()>> steps{[] { RunLater([] { TheLayer.DisplayOptionsDialogBox(); }); }};
+    for (int i = 0; i < 3; ++i)
+        steps.push_back([] { TypeKeyAndGoOn(VK_DOWN); });
+    steps.push_back([] { LetTimePass(2000); });
+    return steps;
+}
+
+std::vector<std::function<void()>> PickArea(int moves) {
+    std::vector<std::function<void()>> steps{[] { LetTimePass(1000); }, [] { ClickOn(AreasDropdown()); }};
+    for (int i = 0; i < std::abs(moves); ++i)
+        steps.push_back([moves] { TypeKeyAndGoOn(moves > 0 ? VK_DOWN : VK_UP); });
+    steps.push_back([] { TypeKeyAndGoOn(VK_RETURN); });
+    return steps;
+}
+
+const Options &LayerOptions() {
+    return static_cast<const KVGIS_ShapefileMapLayerRef *>(TheLayer.GetRef())->GetOptions();
+}
+
+std::string Describe(const Options &o) {
+    char text[120];
+    std::snprintf(text, sizeof text, "outline=%d fill=%d width=%g opacity=%g", int(o.OutlinePolys),
+                  int(o.FillPolys), o.LineWidthInMillimeters, o.FillOpacity);
+    return text;
+}
+
+TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, CancelPutsTheOptionsBackAndOKKeepsTheDrawingPage) {
+    static std::vector<std::string> shown, after;
+    static bool hooked = false, defaultTaken = false;
+    RunProgramHere(
+        [] { return new PlacingRecorder; },
+        std::vector<std::function<void()>>{[] {
+            hooked = ShapefileMapLayerEditOptionsCallback == &EditShapefileMapLayerOptions;
+            TheLayer = KVGIS_ShapefileMapLayerTypeInstance.CreateNew();
+            auto *ref = static_cast<KVGIS_ShapefileMapLayerRef *>(TheLayer.GetMutableRef());
+            Options o = ref->GetOptions();
+            o.OutlinePolys = false;
+            o.FillPolys = true;
+            o.LineWidthInMillimeters = 0.5;
+            o.FillOpacity = 40;
+            ref->SetOptions(o);
+            KeepGoing();
+        }} + OpenOnDrawing() +
+            std::vector<std::function<void()>>{[] {
+                shown.push_back(DrawingShows());
+                KeepGoing();
+            }} +
+            PickArea(1) +
+            std::vector<std::function<void()>>{
+                [] { ReplaceText(Collect<KVF_FloatInputGlyph>(Front()->GetClientGlyph()).at(0), "100"); },
+                [] {
+                    shown.push_back(DrawingShows());
+                    TypeKeyAndGoOn(VK_ESCAPE);
+                },
+                [] {
+                    after.push_back(Describe(LayerOptions()));
+                    KeepGoing();
+                }} +
+            OpenOnDrawing() + PickArea(-1) +
+            std::vector<std::function<void()>>{
+                [] { ReplaceText(Collect<KVF_FloatInputGlyph>(Front()->GetClientGlyph()).at(1), "0"); },
+                [] { TypeKeyAndGoOn(VK_RETURN); },
+                [] {
+                    after.push_back(Describe(LayerOptions()));
+                    defaultTaken = KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem() ==
+                                   LayerOptions().CoordinateSystemInputToken;
+                    TheLayer = KVGIS_MapLayer();
+                    KeepGoing();
+                }});
+    EXPECT_TRUE(hooked);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Drawing: filling them 0.5 40",
+                                               "Drawing: drawing their outline and filling them 100 40"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"outline=0 fill=1 width=0.5 opacity=40",
+                                               "outline=1 fill=0 width=0.5 opacity=0"}));
+    EXPECT_TRUE(defaultTaken);
+}
+
+} // namespace

@@ -1,0 +1,414 @@
+// The grid menu through whole programs under the headless display: its four items and when they
+// are available, each dialog's answers applied to the open grid, what is kept in the configuration
+// store (and found again after a restart), and Cancel, which transforms and stores nothing.
+
+#include "SRBGFxKVFTestSupport.h"
+
+#include "../../KVGISxKVF/tests/KVGISxKVFInputTestSupport.h"
+
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+
+#include <cmath>
+
+using namespace srbgfxkvf_test;
+
+namespace {
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
+
+const char *const AddFolder = "SRBGF-SectionTreeTransformation-AddConstantToGrid";
+const char *const MultiplyFolder = "SRBGF-SectionTreeTransformation-MultiplyGridByConstant";
+const char *const MergeFolder = "SRBGF-SectionTreeTransformation-MergeGrids";
+const char *const CombineFolder = "SRBGF-SectionTreeTransformation-CombineGrids";
+const char *const NoiseSum = "Add Noise Decibels (10 Log10 (10^(P1/10) + 10^(P2/10)))";
+const char *const Union = "the union of the two existing grids' defined area polygons";
+const char *const Intersection = "the intersection of the two existing grids' defined area polygons";
+const char *const Include = "be included unchanged in the new grid";
+const char *const LeaveOut = "not be included in the new grid";
+
+std::string Target() {
+    return (ProgramFolder() / "target.grd").string();
+}
+std::string Second() {
+    return (ProgramFolder() / "second.grd").string();
+}
+
+const SRBGF_SectionTree &Grid() {
+    return TheOwner()->Document.AccessData_ReadOnly();
+}
+
+// The grid menu's item chosen by its mnemonic.
+std::vector<std::function<void()>> Choose(char mnemonic) {
+    return {[] { AltAnd('G'); }, [mnemonic] { TypeKeyAndGoOn(mnemonic); }};
+}
+
+std::vector<std::function<void()>> operator+(std::vector<std::function<void()>> a,
+                                             const std::vector<std::function<void()>> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The front dialog's title and what its controls show: numbers, file names and dropdown texts in
+// order, "|" between them.
+std::string DialogShows() {
+    KVF_DialogBox *dialog = FrontDialog();
+    if (!dialog)
+        return "no dialog";
+    std::string out = Str(dialog->GetTitle());
+    for (auto *file : InFrontDialog<KVF_FileNameInputGlyph>())
+        out += "|" + Str(file->GetValue().GetPathName());
+    for (auto *dropdown : InFrontDialog<Dropdown>())
+        out += "|" + Str(dropdown->GetValue());
+    for (auto *number : InFrontDialog<KVF_FloatInputGlyph>()) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%g", number->GetValue());
+        out += std::string("|") + text;
+    }
+    return out;
+}
+
+// Opens the front dialog's k-th dropdown with a click, moves by the arrow keys (down for a positive
+// count) and takes the entry with Enter.
+std::vector<std::function<void()>> Pick(size_t k, int moves) {
+    std::vector<std::function<void()>> steps{[k] { ClickOn(InFrontDialog<Dropdown>().at(k)); }};
+    for (int i = 0; i < std::abs(moves); ++i)
+        steps.push_back([moves] { TypeKeyAndGoOn(moves > 0 ? VK_DOWN : VK_UP); });
+    steps.push_back([] { TypeKeyAndGoOn(VK_RETURN); });
+    return steps;
+}
+
+std::function<void()> TypeNumber(size_t k, const char *text) {
+    return [k, text] { ReplaceText(InFrontDialog<KVF_FloatInputGlyph>().at(k), text); };
+}
+
+std::function<void()> TypeFile(const std::function<std::string()> &name) {
+    return [name] {
+        static std::string text;
+        text = name();
+        ReplaceText(InFrontDialog<KVF_FileNameInputGlyph>().at(0)->GetTextEditGlyph(), text.c_str());
+    };
+}
+
+std::vector<double> Values() {
+    return srbgf_test::GridValues(Grid());
+}
+
+bool WriteAccessEnded() {
+    return TheOwner()->Document.Imp_AccessData_ReadOnly()->CurrentReadWriteView == nullptr;
+}
+
+TEST(SRBGFxKVF_GridMenu, ItsFourItemsAreAvailableExactlyWhileAGridIsOpen) {
+    if (!InOwnFolder())
+        return;
+    WriteFlatGrid(Target(), 60);
+    static std::string withGrid, without;
+    RunGridProgram(Target(), {[] { AltAnd('G'); },
+                              [] {
+                                  withGrid = OpenMenuText();
+                                  TypeKeyAndGoOn(VK_ESCAPE);
+                              },
+                              [] {
+                                  // The same items on a window that holds no grid.
+                                  TheOwner()->Document = SRBGF_SectionTreeHandle();
+                                  AltAnd('G');
+                              },
+                              [] {
+                                  without = OpenMenuText();
+                                  TypeKeyAndGoOn(VK_ESCAPE);
+                              }});
+    EXPECT_EQ(withGrid, "Add Value to Grid.../Multiply Grid by Value.../Merge Grids.../Combine Grids...");
+    EXPECT_EQ(without, "Add Value to Grid...=grey/Multiply Grid by Value...=grey/Merge Grids...=grey/"
+                       "Combine Grids...=grey");
+}
+
+// A transformation that applies only to grids with a GRID section shows that the item follows
+// CanTransform on the document, opened without write access.
+class NeedsAGrid : public SRBGFxKVF_SectionTreeTransformation {
+public:
+    bool CanTransform(const SRBGF_SectionTree &tree) const override {
+        return tree.GetPrimarySectionIterator().IsValid() && srbgf_test::GridValues(tree).size() > 0;
+    }
+};
+
+TEST(SRBGFxKVF_GridMenu, TheUpdateAsksCanTransformOfTheDocumentReadOnly) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "srbgfxkvf-update";
+    fs::create_directories(folder);
+    WriteFlatGrid(folder / "grid.grd", 60);
+    SRBGF_SectionTree empty;
+    SRGF_WriteToSRGFFormatFile(KV_FileName(KV_String((folder / "empty.grd").c_str())), empty,
+                               SRGF_StreamWriter_Binary);
+    NeedsAGrid transformation;
+    for (const auto &[name, enabled] : {std::pair{"grid.grd", true}, std::pair{"empty.grd", false}}) {
+        SRBGF_SectionTreeHandle document =
+            SRBGF_GetSectionTreeHandle(KV_FileName(KV_String((folder / name).c_str())), 0);
+        SRBGFxKVF_SectionTreeTransformation_Apply_CommandUpdateMessage update(transformation);
+        SRBGFxKVF_SectionTreeTransformation_HandleUpdate(update, document);
+        EXPECT_EQ(update.Enabled, enabled) << name;
+        EXPECT_TRUE(update.IsHandled());
+        EXPECT_FALSE(document.NeedsToBeSaved()) << "an update never opens the document for writing";
+    }
+}
+
+TEST(SRBGFxKVF_GridMenu, AddAndMultiplyChangeEveryPointAndKeepTheirValue) {
+    if (!InOwnFolder())
+        return;
+    WriteFlatGrid(Target(), 60);
+    static std::string shown;
+    static std::vector<double> added, multiplied;
+    static double storedAdd = 0, storedMultiply = 0;
+    RunGridProgram(Target(), Choose('A') +
+                                 std::vector<std::function<void()>>{
+                                     [] {
+                                         shown = DialogShows();
+                                         ReplaceText(InFrontDialog<KVF_FloatInputGlyph>().at(0), "3");
+                                     },
+                                     [] { TypeKeyAndGoOn(VK_RETURN); },
+                                     [] {
+                                         added = Values();
+                                         storedAdd = KV_GetDouble(StoredParameters(AddFolder), "C", -1);
+                                         KeepGoing();
+                                     }} +
+                                 Choose('Y') +
+                                 std::vector<std::function<void()>>{
+                                     TypeNumber(0, "0.5"), [] { TypeKeyAndGoOn(VK_RETURN); },
+                                     [] {
+                                         multiplied = Values();
+                                         storedMultiply =
+                                             KV_GetDouble(StoredParameters(MultiplyFolder), "C", -1);
+                                         KeepGoing();
+                                     }});
+    EXPECT_EQ(shown, "Add Value to Grid|0");
+    EXPECT_EQ(added, std::vector<double>(9, 63));
+    EXPECT_EQ(storedAdd, 3);
+    EXPECT_EQ(multiplied, std::vector<double>(9, 31.5));
+    EXPECT_EQ(storedMultiply, 0.5);
+}
+
+// First use shows the defaults; Cancel after editing leaves the grid and the store as they were.
+TEST(SRBGFxKVF_GridMenu, FirstUseShowsTheDefaultsAndCancelKeepsEverything) {
+    if (!InOwnFolder())
+        return;
+    WriteFlatGrid(Target(), 60);
+    static std::vector<std::string> shown;
+    const auto noteAndCancel = [](std::function<void()> edit) {
+        return std::vector<std::function<void()>>{[] {
+                                                      shown.push_back(DialogShows());
+                                                      KeepGoing();
+                                                  },
+                                                  edit, [] { TypeKeyAndGoOn(VK_ESCAPE); }};
+    };
+    RunGridProgram(
+        Target(),
+        Choose('A') + noteAndCancel(TypeNumber(0, "5")) + Choose('Y') + noteAndCancel(TypeNumber(0, "7")) +
+            Choose('M') + noteAndCancel(TypeFile([] { return Second(); })) + Choose('C') +
+            noteAndCancel(TypeNumber(0, "42")) + std::vector<std::function<void()>>{[] {
+                EXPECT_EQ(Values(), std::vector<double>(9, 60));
+                EXPECT_FALSE(TheOwner()->Document.NeedsToBeSaved());
+                EXPECT_TRUE(WriteAccessEnded());
+                // The folders are made when a dialog opens; no answer is kept.
+                EXPECT_EQ(KV_GetDouble(StoredParameters(AddFolder), "C", -1), -1);
+                EXPECT_EQ(KV_GetDouble(StoredParameters(MultiplyFolder), "C", -1), -1);
+                EXPECT_EQ(Str(KV_GetString(StoredParameters(MergeFolder), "SecondGridFileName", "none")),
+                          "none");
+                EXPECT_EQ(KV_GetDouble(StoredParameters(CombineFolder), "MaxSamePointSeparationInMeters", -1),
+                          -1);
+                KeepGoing();
+            }});
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Add Value to Grid|0",
+                         "Multiply Grid by Value|1",
+                         "Merge Grids|A Grid File.grd",
+                         std::string("Combine Grids|A Grid File.grd|Add Arithmetically (P1 + P2)|") +
+                             Intersection + "|" + LeaveOut + "|" + LeaveOut + "|1",
+                     }));
+}
+
+// Two grids of 60 overlapping on a square of 2 x 2 points: the shared points sum to 63.0103 in
+// the noise sum; the outside points stay or go by the two answers, and the defined area is the
+// union or the intersection of the two 200 m squares.
+TEST(SRBGFxKVF_GridMenu, CombineAppliesTheChosenFunctionActionsAndArea) {
+    if (!InOwnFolder())
+        return;
+    WriteFlatGrid(Target(), 60);
+    WriteFlatGrid(Second(), 60, KV_Point<double>(100, 100));
+    // Each dialog starts from the answers of the case before; the moves are the arrow keys from
+    // there.
+    struct Case {
+        int FunctionMoves, AreaMoves, TargetMoves, SecondMoves;
+        // Valid points in all, and of those the second grid's points carried over into the target.
+        int32_t ValidPoints, CarriedOverPoints;
+        double Area;
+    };
+    static const Case cases[] = {
+        // The noise sum with the other defaults: intersection, both outside parts left out.
+        {2, 0, 0, 0, 4, 0, 100.0 * 100},
+        // Union, both outside parts kept.
+        {0, -1, -1, -1, 9 + 5, 5, 2 * 200.0 * 200 - 100.0 * 100},
+        // Union, the current grid's outside points kept, the second's left out.
+        {0, 0, 0, 1, 9, 0, 2 * 200.0 * 200 - 100.0 * 100},
+    };
+    std::vector<std::function<void()>> steps;
+    for (const Case &c : cases) {
+        steps =
+            steps + Choose('C') + std::vector<std::function<void()>>{TypeFile([] { return Second(); })} +
+            Pick(0, c.FunctionMoves) + Pick(1, c.AreaMoves) + Pick(2, c.TargetMoves) +
+            Pick(3, c.SecondMoves) +
+            std::vector<std::function<void()>>{
+                [] { TypeKeyAndGoOn(VK_RETURN); },
+                [&c] {
+                    const SRBGF_SectionTree &tree = Grid();
+                    int32_t shared = 0, carried = 0;
+                    for (double v : Values())
+                        shared += std::fabs(v - 63.0103) < 1e-4;
+                    for (const auto *dpal : srbgf_test::DPALs(tree)) {
+                        carried += dpal->NumberOfPoints;
+                        for (int32_t k = 0; k < dpal->NumberOfPoints; ++k)
+                            EXPECT_EQ(dpal->Values[k], 60);
+                    }
+                    EXPECT_EQ(shared, 4);
+                    EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(tree), c.ValidPoints);
+                    EXPECT_EQ(carried, c.CarriedOverPoints);
+                    EXPECT_NEAR(std::fabs(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree).ComputeArea()),
+                                c.Area, 1e-2);
+                    EXPECT_TRUE(WriteAccessEnded());
+                    // The next case starts from the file again.
+                    TheOwner()->Document.Reload();
+                    KeepGoing();
+                }};
+    }
+    steps.push_back([] {
+        const KV_RegistryFolder *stored = StoredParameters(CombineFolder);
+        EXPECT_EQ(Str(KV_GetString(stored, "SecondGridFileName", "")), Second());
+        EXPECT_EQ(KV_GetInt32(stored, "CombinationFunctionCode", -1),
+                  Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels);
+        EXPECT_EQ(KV_GetInt32(stored, "DefinedAreaCombinationMethod", -1),
+                  Combine::DefinedAreaCombinationMethod_Union);
+        EXPECT_EQ(KV_GetInt32(stored, "TargetPointBeyondSecondDefinedAreaAction", -1),
+                  Combine::DataPointAction_IncludeUnchanged);
+        EXPECT_EQ(KV_GetInt32(stored, "SecondPointBeyondTargetDefinedAreaAction", -1),
+                  Combine::DataPointAction_Ignore);
+        EXPECT_EQ(KV_GetDouble(stored, "MaxSamePointSeparationInMeters", -1), 1);
+        KeepGoing();
+    });
+    RunGridProgram(Target(), steps);
+}
+
+// The first run answers every dialog; the second finds the answers in its dialogs and cancels them.
+TEST(SRBGFxKVF_GridMenu, TheAnswersComeBackAfterARestart) {
+    if (!InOwnFolder(2))
+        return;
+    static std::vector<std::string> shown;
+    if (RunNumber() == 1) {
+        WriteFlatGrid(Target(), 60);
+        WriteFlatGrid(Second(), 60, KV_Point<double>(100, 100));
+        RunGridProgram(
+            Target(),
+            Choose('A') +
+                std::vector<std::function<void()>>{TypeNumber(0, "3"), [] { TypeKeyAndGoOn(VK_RETURN); }} +
+                Choose('Y') +
+                std::vector<std::function<void()>>{TypeNumber(0, "-2.5"), [] { TypeKeyAndGoOn(VK_RETURN); }} +
+                Choose('M') +
+                std::vector<std::function<void()>>{TypeFile([] { return Target(); }),
+                                                   [] { TypeKeyAndGoOn(VK_RETURN); }} +
+                Choose('C') + std::vector<std::function<void()>>{TypeFile([] { return Second(); })} +
+                Pick(0, 4) + Pick(1, -1) + Pick(2, -1) +
+                std::vector<std::function<void()>>{TypeNumber(0, "250"), [] { TypeKeyAndGoOn(VK_RETURN); }});
+        return;
+    }
+    const auto noteAndCancel = std::vector<std::function<void()>>{[] {
+                                                                      shown.push_back(DialogShows());
+                                                                      KeepGoing();
+                                                                  },
+                                                                  [] { TypeKeyAndGoOn(VK_ESCAPE); }};
+    RunGridProgram(Target(), Choose('A') + noteAndCancel + Choose('Y') + noteAndCancel + Choose('M') +
+                                 noteAndCancel + Choose('C') + noteAndCancel);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Add Value to Grid|3",
+                         "Multiply Grid by Value|-2.5",
+                         "Merge Grids|" + Target(),
+                         "Combine Grids|" + Second() + "|Maximum (max (P1, P2))|" + Union + "|" + Include +
+                             "|" + LeaveOut + "|250",
+                     }));
+}
+
+// Values the dialog never stores (a hand-edited configuration) show as the defaults and are stored
+// again as the defaults; a second grid file that cannot be read fails the command with its own
+// error, after the answers were kept and with the write access ended.
+TEST(SRBGFxKVF_GridMenu, CombineFallsBackToTheDefaultsForStoredValuesItNeverWrites) {
+    if (!InOwnFolder())
+        return;
+    WriteFlatGrid(Target(), 60);
+    struct Stored {
+        int32_t Function, Area, TargetAction, SecondAction;
+        const char *Shows;
+    };
+    static const Stored cases[] = {
+        {7, 3, 5, 0, "Add Arithmetically (P1 + P2)"},
+        {-1, 0, -4, 3, "Add Arithmetically (P1 + P2)"},
+        {4, 1, 1, 1, "Maximum (max (P1, P2))"},
+    };
+    static std::vector<std::string> shown;
+    static std::vector<std::string> storedAgain;
+    std::vector<std::function<void()>> steps;
+    for (const Stored &c : cases) {
+        steps =
+            steps + std::vector<std::function<void()>>{[&c] {
+                KV_RegistryFolder *f = StoredParameters(CombineFolder);
+                KV_SetInt32(f, "CombinationFunctionCode", c.Function);
+                KV_SetInt32(f, "DefinedAreaCombinationMethod", c.Area);
+                KV_SetInt32(f, "TargetPointBeyondSecondDefinedAreaAction", c.TargetAction);
+                KV_SetInt32(f, "SecondPointBeyondTargetDefinedAreaAction", c.SecondAction);
+                KeepGoing();
+            }} +
+            Choose('C') +
+            std::vector<std::function<void()>>{
+                [] {
+                    shown.push_back(DialogShows());
+                    TypeKeyAndGoOn(VK_RETURN);
+                },
+                // "A Grid File.grd" is not there: the error report, dismissed with Enter.
+                [] {
+                    EXPECT_NE(GetActiveWindow(), MainWindowHandle());
+                    TypeKeyAndGoOn(VK_RETURN);
+                },
+                [] {
+                    const KV_RegistryFolder *f = StoredParameters(CombineFolder);
+                    storedAgain.push_back(
+                        std::to_string(KV_GetInt32(f, "CombinationFunctionCode", -9)) + " " +
+                        std::to_string(KV_GetInt32(f, "DefinedAreaCombinationMethod", -9)) + " " +
+                        std::to_string(KV_GetInt32(f, "TargetPointBeyondSecondDefinedAreaAction", -9)) + " " +
+                        std::to_string(KV_GetInt32(f, "SecondPointBeyondTargetDefinedAreaAction", -9)));
+                    EXPECT_EQ(Values(), std::vector<double>(9, 60));
+                    EXPECT_TRUE(WriteAccessEnded());
+                    KeepGoing();
+                }};
+    }
+    RunGridProgram(Target(), steps);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         std::string("Combine Grids|A Grid File.grd|Add Arithmetically (P1 + P2)|") +
+                             Intersection + "|" + LeaveOut + "|" + LeaveOut + "|1",
+                         std::string("Combine Grids|A Grid File.grd|Add Arithmetically (P1 + P2)|") + Union +
+                             "|" + LeaveOut + "|" + LeaveOut + "|1",
+                         std::string("Combine Grids|A Grid File.grd|Maximum (max (P1, P2))|") + Intersection +
+                             "|" + Include + "|" + Include + "|1",
+                     }));
+    EXPECT_EQ(storedAgain, (std::vector<std::string>{"0 1 2 2", "0 0 2 2", "4 1 1 1"}));
+}
+
+// The program's name, version and absolute path reach the grid library at "Initialize Global".
+TEST(SRBGFxKVF_GridMenu, TheProgramTellsTheGridLibraryWhoItIs) {
+    if (!InOwnFolder())
+        return;
+    RunGridProgram("", {});
+    EXPECT_EQ(Str(SRBGF_GetAppName()), "Generic Application");
+    EXPECT_EQ(Str(SRBGF_GetAppVersion()), "1.0");
+    EXPECT_EQ(SRBGF_GetAppVersionNumber(), 1.0f);
+    EXPECT_EQ(Str(SRBGF_GetAppFullPathName()), (ProgramFolder() / "program").string());
+}
+
+} // namespace
