@@ -7,6 +7,7 @@
 
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_LayerOptionsDialogLayout.h"
+#include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_LabelGlyph.h"
@@ -103,17 +104,6 @@ private:
     KVGISxKVF_CoordinateSystemInputGlyph *SystemInput = nullptr;
 };
 
-// The entries of the area mode, in order; the index stands for the two flags.
-const char *const AreaModeNames[] = {"drawing their outline", "filling them",
-                                     "drawing their outline and filling them"};
-enum AreaModeType : int32_t { AreaMode_Outline = 0, AreaMode_Fill = 1, AreaMode_OutlineAndFill = 2 };
-
-AreaModeType AreaModeOf(const DXFMapLayerOptions &o) {
-    if (!o.FillPolys)
-        return AreaMode_Outline;
-    return o.OutlinePolys ? AreaMode_OutlineAndFill : AreaMode_Fill;
-}
-
 class DXFMapLayerOptionsDialogBoxPage_Drawing : public DXFMapLayerOptionsDialogBoxPage_Abstract {
 public:
     using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
@@ -136,8 +126,8 @@ public:
         LineWidthInput = new KVF_FloatInputGlyph(0.2, 6, 0, 100, 0);
         AreaModeDropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
             KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (const char *name : AreaModeNames)
-            AreaModeDropdown->AddElement(name);
+        for (const char *text : KVGISxKVF_AreaDisplayTexts)
+            AreaModeDropdown->AddElement(text);
         const struct {
             const char *Label;
             KVF_Glyph *Control;
@@ -166,7 +156,7 @@ public:
         SymbolInput->SetValue(Options.PointSymbol);
         KVGISxKVF_LoadClamped(LineWidthInput, Options.LineWidthInMillimeters);
         PatternInput->SetValue(Options.LineDashPattern);
-        AreaModeDropdown->SetValueByIndex(AreaModeOf(Options));
+        AreaModeDropdown->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Options.OutlinePolys, Options.FillPolys));
     }
 
     void SaveControls() override {
@@ -176,22 +166,11 @@ public:
         Options.PointSymbol = SymbolInput->GetValue();
         Options.LineWidthInMillimeters = LineWidthInput->GetValue();
         Options.LineDashPattern = PatternInput->GetValue();
-        switch (AreaModeDropdown->GetValueByIndex()) {
-        case AreaMode_Outline:
-            Options.OutlinePolys = true;
-            Options.FillPolys = false;
-            break;
-        case AreaMode_Fill:
-            Options.OutlinePolys = false;
-            Options.FillPolys = true;
-            break;
-        case AreaMode_OutlineAndFill:
-            Options.OutlinePolys = true;
-            Options.FillPolys = true;
-            break;
-        default:
-            KV_AssertText(false, "false", SourceFile);
-        }
+        const long index = AreaModeDropdown->GetValueByIndex();
+        KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", SourceFile);
+        if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
+            KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), Options.OutlinePolys,
+                                     Options.FillPolys);
     }
 
     void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
