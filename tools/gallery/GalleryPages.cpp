@@ -52,6 +52,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddWebTileOptionsPages(pages);
     AddStyleEditorPages(pages);
     AddLayersPages(pages);
+    pages.push_back({"map", &GalleryMapPage});
     pages.push_back({"workspace", &GalleryWorkspacePage});
     AddFormsPages(pages);
     return pages;
