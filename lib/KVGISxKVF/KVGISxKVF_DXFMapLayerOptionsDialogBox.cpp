@@ -1,15 +1,17 @@
 // The options dialog of a DXF drawing layer: an options hierarchy dialog whose pages edit the
-// drawing's file, the coordinate system of its coordinates and the style it is drawn in. Each
-// page copies its own fields of the record when the dialog opens and puts them back on Cancel,
-// so a cancelled dialog leaves the record as it was; the coordinate system confirmed with OK
-// becomes the one the next new DXF layer starts with. Start-up puts the editing function into
-// the layer's hook; the layer's DisplayOptionsDialogBox reaches it there.
+// drawing's file, the coordinate system of its coordinates, the scales it shows at and the style
+// it is drawn in. Each page copies its own fields of the record when the dialog opens and puts
+// them back on Cancel, so a cancelled dialog leaves the record as it was; the coordinate system
+// confirmed with OK becomes the one the next new DXF layer starts with. Start-up puts the editing
+// function into the layer's hook; the layer's DisplayOptionsDialogBox reaches it there.
 
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_LayerOptionsDialogLayout.h"
+#include "KVGISxKVF_MapScaleInputGlyph.h"
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVF_ColorInputGlyph.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
@@ -102,6 +104,45 @@ public:
 
 private:
     KVGISxKVF_CoordinateSystemInputGlyph *SystemInput = nullptr;
+};
+
+class DXFMapLayerOptionsDialogBoxPage_Scale : public DXFMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
+
+    // The scale the input starts on, and the scales it takes.
+    static constexpr double InitialScale = 100000;
+    static constexpr double LowestScale = 1e-10;
+    static constexpr double HighestScale = 1e10;
+    enum AlternativeType : int32_t { Alternative_AllScales = 0, Alternative_AboveScale = 1 };
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        ScaleInput =
+            new KVGISxKVF_MapScaleInputGlyph(KVGIS_MapScale(InitialScale), LowestScale, HighestScale);
+        Group = new KVF_ExclusiveAlternativeControlGroupGlyph;
+        Group->AddToBottom("Show this layer at all scales", nullptr,
+                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        Group->AddToBottom("Show this layer only at scales above...", ScaleInput,
+                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        column->AddToBottom(Group);
+    }
+    void LoadControls() const override {
+        Group->SetValue(Options.ShowAtAllScales ? Alternative_AllScales : Alternative_AboveScale);
+        ScaleInput->SetValue(Options.MinimumScaleToShow);
+    }
+    void SaveControls() override {
+        Options.ShowAtAllScales = Group->GetValue() == Alternative_AllScales;
+        // Kept whichever alternative is chosen, for the next time the other one is.
+        Options.MinimumScaleToShow = ScaleInput->GetValue();
+    }
+    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
+        to.ShowAtAllScales = from.ShowAtAllScales;
+        to.MinimumScaleToShow = from.MinimumScaleToShow;
+    }
+
+private:
+    KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
+    KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
 };
 
 class DXFMapLayerOptionsDialogBoxPage_Drawing : public DXFMapLayerOptionsDialogBoxPage_Abstract {
@@ -217,6 +258,8 @@ void EditDXFMapLayerOptions(DXFMapLayerOptions &options) {
         dialog, "DXF Filename", "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_DXFFilename_id");
     AddPage<DXFMapLayerOptionsDialogBoxPage_CoordinateSystem>(
         dialog, "Coordinate System", "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_CoordinateSystem_id");
+    AddPage<DXFMapLayerOptionsDialogBoxPage_Scale>(dialog, "Scale",
+                                                   "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_Scale_id");
     AddPage<DXFMapLayerOptionsDialogBoxPage_Drawing>(dialog, "Drawing",
                                                      "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_Drawing_id");
     dialog.Run();

@@ -2,14 +2,17 @@
 // filled the hook, driven by injected mouse and keys on its "Drawing" page: the three "Display
 // areas by" entries against the two area flags both ways, Cancel putting back what the pages
 // changed, and the coordinate system confirmed with OK (and only then) becoming the one the next
-// DXF layer starts with.
+// DXF layer starts with; the "Scale" page's two alternatives and the scale kept with either.
 
 #include "KVGISxKVFLayerDialogTestSupport.h"
 
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_ListGlyphElements.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RadioButtonGlyph.h"
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_DXFMapLayer.h"
+#include "KVGISxKVF_MapScaleInputGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +161,29 @@ TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, AHandEditedStyleShowsClampedAndChang
     EXPECT_EQ(shown, "100 0 ");
     EXPECT_EQ(afterCancel, "150.000000 -1.000000");
     EXPECT_EQ(style(), "100.000000 0.000000");
+}
+
+TEST(KVGISxKVF_DXFMapLayerOptionsDialogBox, ScalePageShowsTheAlternativeAndKeepsTheScaleForAllScales) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::string shown;
+    Layer() = KVGIS_GetDXFMapLayer();
+    DXFMapLayerOptions o = WithFlags(true, false);
+    o.ShowAtAllScales = false;
+    o.MinimumScaleToShow = KVGIS_MapScale(25000);
+    static_cast<KVGIS_DXFMapLayerRef *>(Layer().GetMutableRef())->SetOptions(o);
+    RunProgramHere([] { return new WidePlacingRecorder; },
+                   {[] { RunLater([] { Layer().DisplayOptionsDialogBox(); }); },
+                    [] { ClickPageRow("Scale"); },
+                    [] {
+                        auto *group = FindGlyph<KVF_ExclusiveAlternativeControlGroupGlyph>(FrontTop());
+                        auto *scale = FindGlyph<KVGISxKVF_MapScaleInputGlyph>(FrontTop());
+                        shown = std::to_string(group->GetValue()) + " " +
+                                std::to_string(int(scale->GetValue().GetScaleRatio()));
+                        ClickOn(group->GetButton(0));
+                    },
+                    [] { ClickButton("OK"); }});
+    EXPECT_EQ(shown, "1 25000");
+    EXPECT_TRUE(LayerOptions().ShowAtAllScales);
+    // The scale is stored whichever alternative is chosen.
+    EXPECT_DOUBLE_EQ(LayerOptions().MinimumScaleToShow.GetScaleRatio(), 25000);
 }
