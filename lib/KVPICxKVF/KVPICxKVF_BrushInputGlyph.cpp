@@ -5,6 +5,7 @@
 #include "KVPIC_Canvas.h"
 #include "KVPICxKVF_BrushQueryDialogBox.h"
 #include "KVPICxKVF_PictureGlyph.h"
+#include "KVPICxKVF_StyleEditorSupport.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
 
@@ -137,25 +138,10 @@ void KVPICxKVF_BrushInputGlyph::Paste() {
 }
 
 void KVPICxKVF_BrushInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
-    if (IsEnabled() && !secondTry) {
-        switch (KVF_GetClipboardKeyCommand(message)) {
-        case KVF_ClipboardKeyCommand::Copy:
-            message.SetHandled();
-            Copy();
-            return;
-        case KVF_ClipboardKeyCommand::Paste:
-            message.SetHandled();
-            Paste();
-            return;
-        case KVF_ClipboardKeyCommand::None:
-            break;
-        }
-        if (message.Key == ' ' && message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Any)) {
-            message.SetHandled();
-            CallProcessPopupButtonPressed();
-            return;
-        }
-    }
+    if (IsEnabled() && !secondTry &&
+        KVPICxKVF_HandleStyleInputKey(
+            message, [this] { Copy(); }, [this] { Paste(); }, [this] { CallProcessPopupButtonPressed(); }))
+        return;
     KVF_ClientWithPopupButtonControlGlyph::HandleKey(message, secondTry);
 }
 

@@ -1,6 +1,8 @@
 #include "KVPICxKVF_StyleEditorSupport.h"
 
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_FileNameInputGlyph.h"
+#include "KVF_Glyph.h"
 #include "KVF_Metrics.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -24,4 +26,27 @@ KVF_FileNameInputGlyph *KVPICxKVF_CreateImageFileNameInput(const KV_String &opti
 
 double KVPICxKVF_GetThumbnailPixelsPerInch() {
     return KVF_GetPseudoPixelScalingFactors().Y.DotsPerInch;
+}
+
+bool KVPICxKVF_HandleStyleInputKey(KVF_DownKeyMessage &message, const std::function<void()> &copy,
+                                   const std::function<void()> &paste,
+                                   const std::function<void()> &openDialog) {
+    switch (KVF_GetClipboardKeyCommand(message)) {
+    case KVF_ClipboardKeyCommand::Copy:
+        message.SetHandled();
+        copy();
+        return true;
+    case KVF_ClipboardKeyCommand::Paste:
+        message.SetHandled();
+        paste();
+        return true;
+    case KVF_ClipboardKeyCommand::None:
+        break;
+    }
+    if (message.Key == ' ' && message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Any)) {
+        message.SetHandled();
+        openDialog();
+        return true;
+    }
+    return false;
 }

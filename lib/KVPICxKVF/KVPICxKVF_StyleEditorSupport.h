@@ -6,6 +6,7 @@
 #include "KV_String.h"
 
 #include <cstdint>
+#include <functional>
 
 // The opacity the dialogs show for an alpha of 0 to 255: the nearest whole percent.
 inline int32_t KVPICxKVF_AlphaToOpacityInPercent(int32_t alpha) {
@@ -23,3 +24,12 @@ KVF_FileNameInputGlyph *KVPICxKVF_CreateImageFileNameInput(const KV_String &opti
 
 // The screen's vertical resolution, at which the dialogs draw their thumbnails.
 double KVPICxKVF_GetThumbnailPixelsPerInch();
+
+class KVF_DownKeyMessage;
+
+// The keys the brush and symbol inputs answer: the clipboard keys copy or paste, Space (Shift and
+// Alt either way, Control up) opens the input's dialog. The key is marked handled and true is
+// returned when it was one of them.
+bool KVPICxKVF_HandleStyleInputKey(KVF_DownKeyMessage &message, const std::function<void()> &copy,
+                                   const std::function<void()> &paste,
+                                   const std::function<void()> &openDialog);
