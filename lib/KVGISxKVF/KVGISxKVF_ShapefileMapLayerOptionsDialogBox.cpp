@@ -3,6 +3,7 @@
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 
 #include "KVPICxKVF_DashLinePatternInput.h"
+#include "KVPICxKVF_SymbolInputGlyph.h"
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColorInputGlyph.h"
@@ -139,7 +140,6 @@ private:
     KVF_ExclusiveAlternativeControlGroupGlyph *Alternatives = nullptr;
 };
 
-// The point-symbol input is not part of this build yet: the page leaves the symbol as it is.
 class DrawingPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
 public:
     explicit DrawingPage(ShapefileMapLayerOptionsDialogBox &dialog)
@@ -156,12 +156,13 @@ public:
         to.LineDashPattern = from.LineDashPattern;
     }
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        auto *table = new KVF_TableLayoutGlyph(6, 2, 0);
+        auto *table = new KVF_TableLayoutGlyph(7, 2, 0);
         table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
         table->AccessColumnFormatInfo(0).HorizontalJustification =
             KVF_Rectangle::HorizontalJustification_Right;
         table->AccessColumnFormatInfo(1).HorizontalJustification =
             KVF_Rectangle::HorizontalJustification_Left;
+        Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
         LineColor = new KVF_ColorInputGlyph(KVR_Black);
         Pattern = new KVPICxKVF_DashLinePatternInputGlyph(
             KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
@@ -175,11 +176,9 @@ public:
             const char *Label;
             KVF_Glyph *Input;
         } rows[] = {
-            {"Line color: ", LineColor},
-            {"Line pattern: ", Pattern},
-            {"Line width: ", WithUnit(LineWidth, "  mm")},
-            {"Fill color: ", FillColor},
-            {"Fill opacity: ", WithUnit(Opacity, "  %")},
+            {"Point symbol: ", Symbol},    {"Line color: ", LineColor},
+            {"Line pattern: ", Pattern},   {"Line width: ", WithUnit(LineWidth, "  mm")},
+            {"Fill color: ", FillColor},   {"Fill opacity: ", WithUnit(Opacity, "  %")},
             {"Display areas by: ", Areas},
         };
         int32_t r = 0;
@@ -191,6 +190,7 @@ public:
         column->AddToBottom(table);
     }
     void LoadControls() const override {
+        Symbol->SetValue(Live->PointSymbol);
         LineColor->SetValue(Live->DrawColor);
         Pattern->SetValue(Live->LineDashPattern);
         LineWidth->SetValue(Live->LineWidthInMillimeters);
@@ -199,6 +199,7 @@ public:
         Areas->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Live->OutlinePolys, Live->FillPolys));
     }
     void SaveControls() override {
+        Live->PointSymbol = Symbol->GetValue();
         Live->DrawColor = LineColor->GetValue();
         Live->LineDashPattern = Pattern->GetValue();
         Live->LineWidthInMillimeters = LineWidth->GetValue();
@@ -218,6 +219,7 @@ private:
         return row;
     }
 
+    KVPICxKVF_SymbolInputGlyph *Symbol = nullptr;
     KVF_ColorInputGlyph *LineColor = nullptr;
     KVPICxKVF_DashLinePatternInputGlyph *Pattern = nullptr;
     KVF_FloatInputGlyph *LineWidth = nullptr;

@@ -1,13 +1,18 @@
 // The shapefile layer options dialog, reached as programs reach it: stage 4 fills the shapefile
 // hook and the layer's DisplayOptionsDialogBox opens the dialog on its live options. The three
-// "Display areas by" entries map onto the two area flags both ways; Cancel puts the options back;
-// OK keeps the page's values and makes the coordinate system the next shapefile layer's default.
+// "Display areas by" entries map onto the two area flags both ways; the point symbol comes from
+// the symbol dialog; Cancel puts the options back; OK keeps the page's values and makes the
+// coordinate system the next shapefile layer's default.
 
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVGISxKVFInputTestSupport.h"
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVPICxKVF_SymbolInputGlyph.h"
+#include "KVPICxKVF_SymbolQueryDialogBox.h"
+
+#include "KVF_SpinButtonGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +177,74 @@ TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, CancelPutsTheOptionsBackAndOKK
     EXPECT_EQ(after, (std::vector<std::string>{"outline=0 fill=1 width=0.5 opacity=40",
                                                "outline=1 fill=0 width=0.5 opacity=0"}));
     EXPECT_TRUE(defaultTaken);
+}
+
+// The Drawing page's symbol input: its popup opens the symbol dialog on the input's symbol.
+KVPICxKVF_SymbolInputGlyph *SymbolInput() {
+    auto found = Collect<KVPICxKVF_SymbolInputGlyph>(Front()->GetClientGlyph());
+    return found.empty() ? nullptr : found.front();
+}
+
+// In the symbol dialog opened from the input: a new size, then OK.
+std::vector<std::function<void()>> ChooseSymbolSize(const char *size) {
+    using Manager = KVPICxKVF_SymbolQueryDialogBox_ControlManager;
+    return {[] { ClickOn(SymbolInput()->GetPopupButton()); },
+            [size] {
+                auto managers = Collect<Manager>(KVF_Window::GetFocusWindow()->GetTopLevelGlyph());
+                ReplaceText(managers.at(0)->GetSizeInput()->GetIntegerInput(), size);
+            },
+            [] { TypeKeyAndGoOn(VK_RETURN); }};
+}
+
+std::string DescribeSymbol(const KVPIC_Symbol &s) {
+    return "shape" + std::to_string(s.GetGeometricSymbolId()) + " size" +
+           std::to_string(s.GetGeometricSymbolSize());
+}
+
+// The input shows the layer's symbol, not the default one it is built with; a symbol chosen in
+// the symbol dialog reaches the layer only when the options dialog is confirmed, and the other
+// drawing fields stay as they were.
+TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, ThePointSymbolReachesTheLayerOnlyOnOK) {
+    static std::vector<std::string> shown, stored;
+    static std::string othersAfterOK;
+    RunProgramHere([] { return new PlacingRecorder; },
+                   std::vector<std::function<void()>>{[] {
+                       TheLayer = KVGIS_ShapefileMapLayerTypeInstance.CreateNew();
+                       auto *ref = static_cast<KVGIS_ShapefileMapLayerRef *>(TheLayer.GetMutableRef());
+                       Options o = ref->GetOptions();
+                       o.PointSymbol =
+                           KVPIC_Symbol(KVPIC_GeometricSymbolIdType(5), 8, KVR_Black, KVR_White, 1, 1);
+                       o.LineWidthInMillimeters = 0.5;
+                       o.FillOpacity = 40;
+                       ref->SetOptions(o);
+                       KeepGoing();
+                   }} + OpenOnDrawing() +
+                       std::vector<std::function<void()>>{[] {
+                           shown.push_back(DescribeSymbol(SymbolInput()->GetValue()));
+                           KeepGoing();
+                       }} +
+                       ChooseSymbolSize("9") +
+                       std::vector<std::function<void()>>{
+                           [] {
+                               shown.push_back(DescribeSymbol(SymbolInput()->GetValue()));
+                               TypeKeyAndGoOn(VK_ESCAPE);
+                           },
+                           [] {
+                               stored.push_back(DescribeSymbol(LayerOptions().PointSymbol));
+                               KeepGoing();
+                           }} +
+                       OpenOnDrawing() + ChooseSymbolSize("11") +
+                       std::vector<std::function<void()>>{[] { TypeKeyAndGoOn(VK_RETURN); },
+                                                          [] {
+                                                              stored.push_back(
+                                                                  DescribeSymbol(LayerOptions().PointSymbol));
+                                                              othersAfterOK = Describe(LayerOptions());
+                                                              TheLayer = KVGIS_MapLayer();
+                                                              KeepGoing();
+                                                          }});
+    EXPECT_EQ(shown, (std::vector<std::string>{"shape5 size8", "shape5 size9"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"shape5 size8", "shape5 size11"}));
+    EXPECT_EQ(othersAfterOK, "outline=1 fill=0 width=0.5 opacity=40");
 }
 
 } // namespace
