@@ -23,6 +23,9 @@
 const char *const KVGISxKVF_AreaDisplayTexts[3] = {"drawing their outline", "filling them",
                                                    "drawing their outline and filling them"};
 
+// Keeps this file, and so its start-up callback, in every program that links the library.
+extern "C" const int KVGISxKVF_ShapefileMapLayerOptionsLinkAnchor = 1;
+
 namespace {
 
 const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_ShapefileMapLayerOptionsDialogBox";
