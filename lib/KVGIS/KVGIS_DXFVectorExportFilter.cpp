@@ -70,7 +70,7 @@ void OutputLine(KV_TextStreamFormatter &f, const KVCG_Line &geometry, KV_String 
 
 void KVGIS_DXFVectorExportFilter_InitializationServiceCallback(KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal)
-        KVGIS_ExportFilterType::RegisterFilter(&KVGIS_DXFVectorExportFilterType::GetInstance());
+        KVGIS_RegisterStandardExportFilters();
 }
 
 const bool CallbackRegistered =

@@ -2,7 +2,11 @@
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_DXFVectorExportFilter.h"
+#include "KVLOW_WINBASE.h"
+#include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
 
 KVGIS_ExportFilter::SharedOptionsType::SharedOptionsType()
     : DestinationBaseFile("output.out"), OutputCoordinateSystem(KVGIS_CreateCoordinateSystem_LongLat()),
@@ -15,9 +19,24 @@ KV_FileName KVGIS_ExportFilter::GetProjectionFileName(const KV_FileName &destina
 }
 
 void KVGIS_ExportFilter::PerformExport(const KVGIS_Picture &picture, const SharedOptionsType &options) {
-    KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(),
-                        GetProjectionFileName(options.DestinationBaseFile));
-    Export(picture, options);
+    const KV_String folder = options.DestinationBaseFile.GetPath();
+    if (!folder.IsEmpty() && !KV_FileUtils::DirectoryExists(folder))
+        throw KV_Exception("Error occurred while writing to file",
+                           KV_Format("The folder \"{$1}\" of the export file \"{$2}\" does not exist.",
+                                     folder, options.DestinationBaseFile.GetPathName()));
+    const KV_FileName projectionFile = GetProjectionFileName(options.DestinationBaseFile);
+    FilesWritten.clear();
+    KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(), projectionFile);
+    NoteFileWritten(projectionFile);
+    try {
+        Export(picture, options);
+    } catch (...) {
+        for (const KV_FileName &file : FilesWritten)
+            KVLOW_WINBASE::DeleteFile_DoNotThrowException(file.GetPathName().GetCharPtr());
+        FilesWritten.clear();
+        throw;
+    }
+    FilesWritten.clear();
 }
 
 int *KVGIS_DXFVectorExportFilter_LinkAnchorReference() {

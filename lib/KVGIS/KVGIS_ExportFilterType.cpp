@@ -1,5 +1,8 @@
 #include "KVGIS_ExportFilterType.h"
 
+#include "KVGIS_DXFVectorExportFilter.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
+
 #include "KV_List.h"
 
 namespace {
@@ -41,7 +44,15 @@ bool KVGIS_ExportFilterType::Cust_GetSupportsRecordAttribute() const {
 }
 
 void KVGIS_ExportFilterType::RegisterFilter(const KVGIS_ExportFilterType *type) {
+    for (auto it = RegisteredExportFilters().GetIterator(); it.IsValid(); it.Increment())
+        if (it.Value() == type)
+            return;
     RegisteredExportFilters().AddToTail(type);
+}
+
+void KVGIS_RegisterStandardExportFilters() {
+    KVGIS_ExportFilterType::RegisterFilter(&KVGIS_ShapefileVectorExportFilterType::GetInstance());
+    KVGIS_ExportFilterType::RegisterFilter(&KVGIS_DXFVectorExportFilterType::GetInstance());
 }
 
 KV_ReadOnlyIterator<const KVGIS_ExportFilterType *> KVGIS_ExportFilterType::GetRegisteredFilters() {

@@ -39,8 +39,15 @@ public:
     virtual bool Cust_GetSupportsLayerNameAttribute() const;
     virtual bool Cust_GetSupportsRecordAttribute() const;
 
-    // Appends the type, which must live as long as the program, to the registry.
+    // Appends the type, which must live as long as the program, to the registry; a type listed
+    // already keeps its place.
     static void RegisterFilter(const KVGIS_ExportFilterType *type);
     // The registered types in registration order.
     static KV_ReadOnlyIterator<const KVGIS_ExportFilterType *> GetRegisteredFilters();
 };
+
+// Registers the map library's own filters, the shapefile type first and then the DXF type, so the
+// order the user sees and the fallback to the first type never depend on the order in which the
+// units were initialized. Each of the two types' start-up callbacks calls it; the second call
+// changes nothing.
+void KVGIS_RegisterStandardExportFilters();

@@ -65,7 +65,7 @@ KV_String ProcessLayerNameForInclusionIntoFileName(const KV_String &layerName) {
 void KVGIS_ShapefileVectorExportFilter_InitializationServiceCallback(
     KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializeGlobal)
-        KVGIS_ExportFilterType::RegisterFilter(&KVGIS_ShapefileVectorExportFilterType::GetInstance());
+        KVGIS_RegisterStandardExportFilters();
 }
 
 const bool CallbackRegistered =
@@ -160,8 +160,18 @@ void KVGIS_ShapefileVectorExportFilter::ProcessLayer(KV_ReadOnlyIterator<typenam
         items[static_cast<int32_t>(i)] = collected[i];
     Kind::Set(dataset, items);
     // The buffered coordinates are in the output system already: saved as they are.
-    dataset.SaveToFile(MakeShapefileName(layerName, Kind::Name, usedFileNames),
-                       KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem());
+    const KV_FileName shapefile = MakeShapefileName(layerName, Kind::Name, usedFileNames);
+    dataset.SaveToFile(shapefile, KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem());
+    // The set just completed goes again if a later layer fails.
+    const auto note = [this, &shapefile](const char *extension) {
+        KV_FileName file = shapefile;
+        file.SetExtension(extension, KV_FileName::ReplaceExisting);
+        NoteFileWritten(file);
+    };
+    note(KVGIS_ShapefileFileDataset::GetSHPFileExtension());
+    note(KVGIS_ShapefileFileDataset::GetSHXFileExtension());
+    if (dataset.HasAttributeData())
+        note(KVGIS_ShapefileFileDataset::GetDBFFileExtension());
 }
 
 KV_FileName KVGIS_ShapefileVectorExportFilter::MakeShapefileName(const KV_String &layerName, const char *kind,

@@ -3,6 +3,8 @@
 #include "KVF_Metrics.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_WebMercator.h"
+#include "KVGISxKVF_ImageExporter.h"
+#include "KVGISxKVF_NorthArrowGlyph.h"
 #include "KV_Assert.h"
 #include "KV_DeveloperTest.h"
 #include "KV_MD4.h"
@@ -252,4 +254,18 @@ void KVGISxKVF_GISPictureGlyph::Cust_ProcessUserPropertiesAtPoint(KV_Point<doubl
                                                                   bool displayOnly) {
     Cust_ProcessUserPropertiesAtGeographicPoint(
         userPoint, AssociatedGISPicture->GetProjectionCoordinateSystem(), displayOnly);
+}
+
+KVPICxKVF_ImageExporter *KVGISxKVF_GISPictureGlyph::CreateImageExporter() const {
+    return new KVGISxKVF_ImageExporter;
+}
+
+void KVGISxKVF_GISPictureGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secondTry) {
+    KVPICxKVF_PictureGlyph::HandleUpdate(message, secondTry);
+    if (message.IsHandled() || secondTry)
+        return;
+    if (auto *query = dynamic_cast<KVGISxKVF_NorthArrowAngleUpdateMessage *>(&message)) {
+        query->NorthArrowAngle = -AssociatedGISPicture->GetAxisRotationInDegreesCounterclockwise();
+        message.SetHandled();
+    }
 }

@@ -87,6 +87,10 @@ public:
     // A viewport that is not usable changes nothing.
     void SetMapViewport(const KVGISxKVF_MapViewport &viewport);
 
+    // A map image exporter, owned by the caller.
+    KVPICxKVF_ImageExporter *CreateImageExporter() const override;
+    // Answers the north arrow's query with the picture's rotation, clockwise.
+    void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
     bool CanZoom(double factor) const override;
     void RespondToZoomChange(KV_Point<double> point, CoordSystemType type) override;
     void Cust_ProcessUserPropertiesAtPoint(KV_Point<double> userPoint, bool displayOnly) override;

@@ -80,6 +80,8 @@ KVF_Glyph *GalleryGridsPage();
 void GalleryGridsPage_OpenDropdown();
 // The page of picture controls (GalleryPicturePage.cpp).
 KVF_Glyph *GalleryPicturePage();
+// The map control with its north arrow (GalleryMapPage.cpp).
+KVF_Glyph *GalleryMapPage();
 // A line chart in a picture control (GalleryChartPage.cpp).
 KVF_Glyph *GalleryChartPage();
 

@@ -51,6 +51,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddMapInputsPages(pages);
     AddStyleEditorPages(pages);
     AddLayersPages(pages);
+    pages.push_back({"map", &GalleryMapPage});
     pages.push_back({"workspace", &GalleryWorkspacePage});
     AddFormsPages(pages);
     return pages;

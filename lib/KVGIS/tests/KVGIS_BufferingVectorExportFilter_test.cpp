@@ -96,7 +96,7 @@ TEST(KVGIS_ExportFilter, SharedOptionsStartAsOutputOutInLongLatAtOneTo24000) {
               TheRecordingFilterType.GetDefaultFilterSpecificOptions());
 }
 
-TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndStaysWhenTheExportFails) {
+TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndTakenAwayWhenTheExportFails) {
     struct Case {
         const char *Base, *Projection;
         KVGIS_CoordinateSystem Output;
@@ -119,8 +119,7 @@ TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndStaysWhenTheExportFai
         RecordingFilter filter;
         bool projectionFileThere = false;
         filter.OnFinish = [&] {
-            projectionFileThere =
-                FileContent(folder / c.Projection) == Str(c.Output.GetWellKnownTextRepresentation());
+            projectionFileThere = FileContent(folder / c.Projection) == std::string(c.WellKnownText);
             throw KV_Exception("Export", "The export failed.");
         };
         KVGIS_ExportFilter::SharedOptionsType o;
@@ -129,8 +128,8 @@ TEST(KVGIS_ExportFilter, TheProjectionFileIsWrittenFirstAndStaysWhenTheExportFai
         const FunctionGISPicture picture(UtmZone(14), StudyArea(), [](KVGIS_Canvas &) {});
         EXPECT_THROW(filter.PerformExport(picture, o), KV_Exception);
         EXPECT_TRUE(projectionFileThere) << c.Base;
-        const std::string written = FileContent(folder / c.Projection);
-        EXPECT_EQ(written, c.WellKnownText);
+        // A failed export leaves no projection file to pass for a finished one.
+        EXPECT_FALSE(std::filesystem::exists(folder / c.Projection)) << c.Base;
     }
 }
 

@@ -347,6 +347,44 @@ TEST(KVGIS_ShapefileVectorExportFilter, AFolderThatCannotBeWrittenFailsTheExport
     EXPECT_THROW(filter.Export(map.Picture(), o), KV_Exception);
 }
 
+// A failure part-way through (the lines' file name too long for the file system, after the
+// points were written) takes away the projection file and the finished points set.
+TEST(KVGIS_ShapefileVectorExportFilter, AnExportThatFailsPartWayLeavesNoPartialSet) {
+    ScratchFolder folder;
+    const FunctionGISPicture picture(
+        UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.5, 35.2, 0.2, 0.2)), [](KVGIS_Canvas &c) {
+            c.SetCoordinateSystem(LongLat());
+            c.SetDrawLayer("Sites");
+            c.Draw(KVPIC_Symbol(), KVGIS_Point(-97.42, 35.31), KVPIC_SymbolDrawOptions_Default);
+            c.SetDrawLayer(KV_String(std::string(300, 'L').c_str()));
+            c.Draw(KVCG_Line(KVGIS_Point(-97.5, 35.22), KVGIS_Point(-97.3, 35.22)));
+        });
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+    std::unique_ptr<KVGIS_ExportFilter> filter(
+        KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+    EXPECT_THROW(filter->PerformExport(picture, o), KV_Exception);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+}
+
+TEST(KVGIS_ShapefileVectorExportFilter, ABaseFileInAMissingFolderIsRefusedBeforeAnythingIsWritten) {
+    const NoiseMap map;
+    ScratchFolder folder;
+    for (const char *base : {"missing/map.shp", "c:\\output"}) {
+        SCOPED_TRACE(base);
+        KVGIS_ExportFilter::SharedOptionsType o;
+        o.DestinationBaseFile = KV_FileName(KV_String((folder / base).c_str()));
+        try {
+            KVGIS_Filter().PerformExport(map.Picture(), o);
+            ADD_FAILURE() << "the export went ahead";
+        } catch (const KV_Exception &e) {
+            EXPECT_NE(std::string(e.GetDescription().GetCharPtr()).find("does not exist"), std::string::npos)
+                << e.GetDescription().GetCharPtr();
+        }
+        EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
 TEST(KVGIS_ShapefileVectorExportFilterType, DescribesItselfAndRegistersAtTheGlobalStage) {
     const KVGIS_ShapefileVectorExportFilterType &type = KVGIS_ShapefileVectorExportFilterType::GetInstance();
     EXPECT_EQ(Str(type.GetName()), "ESRI ARC/INFO Shapefile (SHP)");

@@ -248,6 +248,11 @@ TEST_F(GalleryX11, FormsPageLooksAsUnderTheHeadlessDisplay) {
     ExpectPageAsUnderTheHeadlessDisplay("forms", 0, true);
 }
 
+// The map control on a turned map with its north arrow.
+TEST_F(GalleryX11, MapPageLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("map", 0, true);
+}
+
 TEST_F(GalleryX11, FileDialogTakesATypedNameAndEnter) {
     auto program = StartUnderX11({"--ask-open-file"});
     ASSERT_NE(program, nullptr);

@@ -1,0 +1,246 @@
+// Export to GIS in a program that registers the plug-in with its personality: the options loaded
+// at start-up with their defaults ("c:\output", 1 : 24,000), a stored format name that matches
+// nothing choosing the shapefile filter, "Output file(s):" following the format and the base file,
+// the options dialog's title, the shapefile set and the DXF file of the test map written through
+// the dialogs beside a ".prj" (read back by ogrinfo when installed), and a base file in a missing
+// folder refused with a clear error and nothing written.
+
+#include "../../KVGISxKVF/tests/KVGISxKVFMapTestSupport.h"
+
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_RadioButtonGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVGIS_ExportFilterType.h"
+#include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
+#include "KVGISxKVFxKVPLUGIN_ExportToGISPlugin.h"
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace MapTest;
+
+namespace {
+
+using ExportToGIS = KVGISxKVF_GISPictureGlyphUtils_ExportToGIS;
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+class ExportPersonality : public KVF_PLUGIN_StandardApplicationPersonality {
+public:
+    void RegisterPlugins() override {
+        KVF_PLUGIN_StandardApplicationPersonality::RegisterPlugins();
+        Register(new KVGISxKVFxKVPLUGIN_ExportToGISPlugin);
+    }
+};
+
+std::vector<std::string> Names(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What ogrinfo says of a file's layers: "name (geometry)" and the feature count, or nothing
+// without ogrinfo.
+std::optional<std::string> OgrSummary(const std::string &path) {
+    if (std::system("command -v ogrinfo > /dev/null 2>&1") != 0)
+        return std::nullopt;
+    FILE *pipe = popen(("ogrinfo -ro -al -so '" + path + "' 2>&1").c_str(), "r");
+    std::string out, line;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+        line = buffer;
+        if (line.rfind("Layer name:", 0) == 0 || line.rfind("Geometry:", 0) == 0 ||
+            line.rfind("Feature Count:", 0) == 0)
+            out += line.substr(0, line.find('\n')) + "; ";
+    }
+    if (pipe)
+        pclose(pipe);
+    return out;
+}
+
+std::string OutputFilesText() {
+    auto *text = Find<KVF_SimpleBreakingTextDisplayGlyph>();
+    return text ? Str(text->GetText()) : "<none>";
+}
+
+} // namespace
+
+TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static ExportPersonality personality;
+    // A configuration an earlier run stored would stand in for the defaults.
+    fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg");
+    const std::string folder = Folder("export-to-gis");
+    WriteLayers(folder);
+    const std::string out = folder + "/out";
+    fs::create_directories(out);
+    MapProgram p(folder);
+    ExportToGIS::ContextType context{KV_FileName((out + "/case.xyz").c_str()), Utm(), KVGIS_MapScale(24000)};
+    std::string loadedBase, formatShown, fromDocument, manual, asDxf, optionsTitle, dxfOptionsTitle,
+        missingError;
+    double loadedScale = 0;
+    std::vector<std::string> afterShapefiles, afterDxf, afterMissing;
+    const auto start = [&] {
+        RunLater([&] {
+            try {
+                ExportToGIS::ExportToGIS(p.glyph, ExportToGIS::OptionsInitialization_ShowDialogBox, context);
+                Note("exported");
+            } catch (const KV_CancelCurrentOperationException &) {
+                Note("cancelled");
+            } catch (const KV_Exception &e) {
+                missingError = Str(e.GetDescription());
+                Note("failed");
+            }
+        });
+    };
+    // Return in the file name confirms the dialog: the Properties button, once pressed, would take
+    // the key itself.
+    const auto confirm = Step([] {
+        Click(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph());
+        W32SI_TypeKey(VK_RETURN);
+    });
+    std::vector<std::function<void()>> steps = {
+        p.Enlarge(), Step([&] {
+            const ExportToGIS::OptionsType &o = ExportToGIS::AccessCommonOptions();
+            loadedBase = Str(o.DestinationBaseFile_ManuallySpecified.GetPathName());
+            loadedScale = o.ExportScale_UserSpecified.GetScaleRatio();
+            // A name that matches no filter, as an older or foreign configuration may hold.
+            ExportToGIS::AccessCommonOptions().CurrentExportFilterRegistryKeyName = "Nonsense";
+        }),
+        start, Step([&] {
+            formatShown = Str(Find<Dropdown>()->GetValue());
+            fromDocument = OutputFilesText();
+            Click(Find<KVF_ExclusiveAlternativeControlGroupGlyph>()->GetButton(1));
+            Retype(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/map");
+        }),
+        Step([&] {
+            manual = OutputFilesText();
+            Click(Find<KVF_StandardTextButtonGlyph>());
+        }),
+        Step([&] { optionsTitle = Title(); }), Key(VK_ESCAPE), confirm,
+        Step([&] { afterShapefiles = Names(out); }),
+        // Again, in DXF.
+        start, Step([] {
+            Find<Dropdown>()->PutOnFocusPath();
+            W32SI_TypeKey(VK_DOWN);
+        }),
+        Step([&] {
+            asDxf = OutputFilesText();
+            Click(Find<KVF_StandardTextButtonGlyph>());
+        }),
+        Step([&] { dxfOptionsTitle = Title(); }), Key(VK_ESCAPE), confirm,
+        Step([&] { afterDxf = Names(out); }),
+        // A base file in a folder that does not exist.
+        start,
+        Step([&] { Retype(Find<KVF_FileNameInputGlyph>()->GetTextEditGlyph(), out + "/missing/map"); }),
+        confirm, Step([&] { afterMissing = Names(out); })};
+    RunProgramHere([&p] { return p.Make(); }, steps);
+
+    EXPECT_EQ(loadedBase, "c:\\output");
+    EXPECT_EQ(loadedScale, 24000);
+    EXPECT_EQ(formatShown, "ESRI ARC/INFO Shapefile (SHP)");
+    EXPECT_NE(fromDocument.find("case_{LayerName}_{Points,Lines,Areas}"), std::string::npos) << fromDocument;
+    EXPECT_NE(manual.find(out + "/map_{LayerName}_{Points,Lines,Areas}"), std::string::npos) << manual;
+    EXPECT_EQ(optionsTitle, "Options for Exporting to a GIS in ESRI ARC/INFO Shapefile (SHP) Format");
+    EXPECT_EQ(dxfOptionsTitle, "Options for Exporting to a GIS in AutoCAD Drawing Interchange Format (DXF)");
+    EXPECT_NE(asDxf.find(out + "/map.dxf"), std::string::npos) << asDxf;
+    EXPECT_NE(ProgramTrace().find("exported;exported;failed;"), std::string::npos) << ProgramTrace();
+
+    // The shapefile layers draw under no layer name of their own, so one set per kind.
+    const std::vector<std::string> shapefiles = {
+        "map.prj",       "map_Areas.dbf", "map_Areas.shp",  "map_Areas.shx",  "map_Lines.dbf",
+        "map_Lines.shp", "map_Lines.shx", "map_Points.dbf", "map_Points.shp", "map_Points.shx"};
+    EXPECT_EQ(afterShapefiles, shapefiles);
+    std::vector<std::string> withDxf = shapefiles;
+    withDxf.push_back("map.dxf");
+    std::sort(withDxf.begin(), withDxf.end());
+    EXPECT_EQ(afterDxf, withDxf);
+    EXPECT_EQ(afterMissing, withDxf) << "nothing written for the missing folder";
+    EXPECT_NE(missingError.find("does not exist"), std::string::npos) << missingError;
+
+    // The projection file names the caller's UTM system.
+    const std::string prj = Str(KV_LoadFileIntoString(KV_String((out + "/map.prj").c_str())));
+    EXPECT_NE(prj.find("UTM zone 15"), std::string::npos) << prj;
+    const struct {
+        const char *file, *expected;
+    } reads[] = {
+        {"map_Points.shp", "Layer name: map_Points; Geometry: Point; Feature Count: 2; "},
+        {"map_Lines.shp", "Layer name: map_Lines; Geometry: Line String; Feature Count: 1; "},
+        {"map_Areas.shp", "Layer name: map_Areas; Geometry: Polygon; Feature Count: 1; "},
+    };
+    for (const auto &r : reads)
+        if (const auto summary = OgrSummary(out + "/" + r.file)) {
+            EXPECT_EQ(*summary, r.expected);
+        } else {
+            GTEST_LOG_(INFO) << "ogrinfo not installed: " << r.file << " not read by an outside reader";
+            break;
+        }
+    if (const auto dxf = OgrSummary(out + "/map.dxf")) {
+        EXPECT_NE(dxf->find("Feature Count: 4"), std::string::npos) << *dxf;
+    }
+}
+
+TEST(KVGISxKVF_GISPictureGlyphUtils_ExportToGIS, LookupsFallBackToTheFirstRegisteredFilter) {
+    EnsureFrameworkInitialized();
+    // What the start-up does, once however often it is asked.
+    KVGIS_RegisterStandardExportFilters();
+    KVGIS_RegisterStandardExportFilters();
+    std::vector<std::string> keys;
+    for (auto it = KVGIS_ExportFilterType::GetRegisteredFilters(); it.IsValid(); it.Increment())
+        keys.push_back(Str(it.Value()->GetRegistryKeyName()));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Shapefile", "DXF"}));
+    const struct {
+        const char *key, *expectedKey;
+    } cases[] = {{"DXF", "DXF"},
+                 {"Shapefile", "Shapefile"},
+                 {"", "Shapefile"},
+                 {"dxf", "Shapefile"},
+                 {"Nonsense", "Shapefile"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Str(ExportToGIS::GetExportFilterTypeByRegistryKeyName(c.key)->GetRegistryKeyName()),
+                  c.expectedKey);
+    }
+    EXPECT_EQ(Str(ExportToGIS::GetExportFilterTypeByName("AutoCAD Drawing Interchange Format (DXF)")
+                      ->GetRegistryKeyName()),
+              "DXF");
+    EXPECT_EQ(Str(ExportToGIS::GetExportFilterTypeByName("DXF")->GetRegistryKeyName()), "Shapefile");
+}
+
+TEST(KVGISxKVF_GISPictureGlyphUtils_ExportToGIS,
+     OptionsComeBackFromTheirFolderAndMissingKeysGiveTheDefaults) {
+    EnsureFrameworkInitialized();
+    KV_RegistryFolder folder;
+    ExportToGIS::OptionsType loaded;
+    loaded.DestinationBaseFile_Method = 1;
+    ExportToGIS::LoadOptions(&folder, loaded);
+    EXPECT_EQ(loaded.DestinationBaseFile_Method, 0);
+    EXPECT_EQ(Str(loaded.DestinationBaseFile_ManuallySpecified.GetPathName()), "c:\\output");
+    EXPECT_EQ(loaded.ExportScale_UserSpecified, KVGIS_MapScale(24000));
+    EXPECT_TRUE(loaded.CurrentExportFilterRegistryKeyName.IsEmpty());
+
+    ExportToGIS::OptionsType chosen;
+    chosen.CurrentExportFilterRegistryKeyName = "DXF";
+    chosen.DestinationBaseFile_Method = 1;
+    chosen.DestinationBaseFile_ManuallySpecified = KV_FileName("/data/maps/base");
+    chosen.OutputCoordinateSystem_Method = 1;
+    chosen.OutputCoordinateSystem_UserSpecified.SetCoordinateSystemCode(2);
+    chosen.ExportScale_Method = 1;
+    chosen.ExportScale_UserSpecified = KVGIS_MapScale(50000);
+    ExportToGIS::SaveOptions(&folder, chosen);
+    ExportToGIS::LoadOptions(&folder, loaded);
+    EXPECT_EQ(Str(loaded.CurrentExportFilterRegistryKeyName), "DXF");
+    EXPECT_EQ(loaded.DestinationBaseFile_Method, 1);
+    EXPECT_EQ(Str(loaded.DestinationBaseFile_ManuallySpecified.GetPathName()), "/data/maps/base");
+    EXPECT_EQ(loaded.OutputCoordinateSystem_Method, 1);
+    EXPECT_TRUE(loaded.OutputCoordinateSystem_UserSpecified == chosen.OutputCoordinateSystem_UserSpecified);
+    EXPECT_EQ(loaded.ExportScale_Method, 1);
+    EXPECT_EQ(loaded.ExportScale_UserSpecified, KVGIS_MapScale(50000));
+}
