@@ -1,6 +1,7 @@
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
+#include "KVGISxKVF_MapScaleInputGlyph.h"
 
 #include "KVPICxKVF_DashLinePatternInput.h"
 #include "KVPICxKVF_SymbolInputGlyph.h"
@@ -117,8 +118,8 @@ private:
     KVGISxKVF_CoordinateSystemInputGlyph *System = nullptr;
 };
 
-// The map-scale input of the second alternative is not part of this build yet: the page chooses
-// between the two alternatives and keeps the stored minimum scale as it is.
+// The scale input keeps its value while "all scales" is chosen, and that value is stored too, so
+// choosing the other alternative later shows the same scale again.
 class ScalePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
 public:
     explicit ScalePage(ShapefileMapLayerOptionsDialogBox &dialog)
@@ -130,17 +131,30 @@ public:
     }
     void AddClientControls(KVF_ColumnGlyph *column) override {
         Alternatives = new KVF_ExclusiveAlternativeControlGroupGlyph;
+        Scale = new KVGISxKVF_MapScaleInputGlyph(KVGIS_MapScale(InitialScaleRatio), LowestScaleRatio,
+                                                 HighestScaleRatio);
         Alternatives->AddToBottom("Show this layer at all scales", nullptr,
                                   KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        Alternatives->AddToBottom("Show this layer only at scales above...", nullptr,
+        Alternatives->AddToBottom("Show this layer only at scales above...", Scale,
                                   KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         column->AddToBottom(Alternatives);
     }
-    void LoadControls() const override { Alternatives->SetValue(Live->ShowAtAllScales ? 0 : 1); }
-    void SaveControls() override { Live->ShowAtAllScales = Alternatives->GetValue() == 0; }
+    void LoadControls() const override {
+        Alternatives->SetValue(Live->ShowAtAllScales ? 0 : 1);
+        Scale->SetValue(Live->MinimumScaleToShow);
+    }
+    void SaveControls() override {
+        Live->ShowAtAllScales = Alternatives->GetValue() == 0;
+        Live->MinimumScaleToShow = Scale->GetValue();
+    }
 
 private:
+    static constexpr double InitialScaleRatio = 100000;
+    static constexpr double LowestScaleRatio = 1e-10;
+    static constexpr double HighestScaleRatio = 1e10;
+
     KVF_ExclusiveAlternativeControlGroupGlyph *Alternatives = nullptr;
+    KVGISxKVF_MapScaleInputGlyph *Scale = nullptr;
 };
 
 class DrawingPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {

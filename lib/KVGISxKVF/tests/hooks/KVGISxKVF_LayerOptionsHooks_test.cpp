@@ -15,8 +15,7 @@
 TEST(KVGISxKVF_LayerOptionsHooks, StartUpFillsEveryLayerTypesHookWithoutTheDialogsBeingNamed) {
     static std::vector<std::string> empty;
     static bool checked = false;
-    RunProgramHere([] { return new PlacingRecorder; },
-                   {[] {
+    RunProgramHere([] { return new PlacingRecorder; }, {[] {
                        const struct {
                            const char *Layer;
                            bool Filled;
