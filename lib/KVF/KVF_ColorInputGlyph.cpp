@@ -1,5 +1,6 @@
 #include "KVF_ColorInputGlyph.h"
 
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_ColorQueryDialogBox.h"
 #include "KVF_KeyCodes.h"
 #include "KVF_ListGlyph.h"
@@ -21,10 +22,6 @@ const char *const SourceFile = "lib/KVF/KVF_ColorInputGlyph";
 
 // The display is this many average characters of the control font wide, plus its swatch.
 constexpr int32_t DisplayWidthInCharacters = 20;
-
-bool IsLetter(char key, char upper) {
-    return key == upper || key == upper - 'A' + 'a';
-}
 
 char ToUpper(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
@@ -322,12 +319,9 @@ void KVF_ColorInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry)
     }
     if (IsEnabled() && !secondTry) {
         const char key = message.Key;
-        const bool copy =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Up, KVF_Control_Down, KVF_Alt_Up)) ||
-            (IsLetter(key, 'C') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        const bool paste =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Down, KVF_Control_Up, KVF_Alt_Up)) ||
-            (IsLetter(key, 'V') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
+        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
+        const bool copy = command == KVF_ClipboardKeyCommand::Copy;
+        const bool paste = command == KVF_ClipboardKeyCommand::Paste;
         const bool step = (key == KVF_Key_Up || key == KVF_Key_Down) && !message.Control && !message.Alt &&
                           !DropdownActive();
         if (copy) {

@@ -1,15 +1,12 @@
 #include "KVF_FontInputGlyph.h"
 
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_FileNameQueryDialogBox.h"
 #include "KVF_KeyCodes.h"
 #include "KVF_Message.h"
 #include "KVF_Metrics.h"
-#include "KVR_Clipboard.h"
-#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
-#include "KV_SeekableStreamSink.h"
-#include "KV_StringStreamSource.h"
 
 #include <algorithm>
 
@@ -21,10 +18,6 @@ const char *const FontKey = "Font";
 const char *const ClipboardDocumentUIDText = "0018-a81c-0000-e33e-041c-fc08-1ce9-f442";
 // The display is this many average characters of the control font wide.
 constexpr int32_t DisplayWidthInCharacters = 40;
-
-bool IsLetter(char key, char upper) {
-    return key == upper || key == upper - 'A' + 'a';
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -120,42 +113,23 @@ void KVF_FontInputGlyph::DispatchControlChangeNotification() {
 void KVF_FontInputGlyph::Copy() const {
     KV_RegistryFolder folder;
     KVR_SetAbstractFont(&folder, FontKey, Font);
-    KV_String document;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(document), folder, ClipboardDocumentType,
-                                         GetClipboardDocumentUID());
-    KVR_Clipboard::SetContents(document);
+    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
 }
 
 void KVF_FontInputGlyph::Paste() {
-    if (!KVR_Clipboard::ContentsAvailableAsText())
-        return;
-    // Pasted text comes from outside: the reader reads no file for a document without a folder.
-    KV_SeekableStreamSource source = KV_CreateStringStreamSource(KVR_Clipboard::GetContentsAsText());
-    if (!KVXREG_StreamContainsRegistryDocument(source, GetClipboardDocumentUID()))
-        return;
     KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromStreamInXMLFormat(source, folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+        return;
     SetValue(KVR_GetAbstractFont(&folder, FontKey, Font));
     DispatchControlChangeNotification();
 }
 
 void KVF_FontInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry && !message.IsHandled()) {
-        const char key = message.Key;
-        const bool copy =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Up, KVF_Control_Down, KVF_Alt_Up)) ||
-            (IsLetter(key, 'C') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        const bool paste =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Down, KVF_Control_Up, KVF_Alt_Up)) ||
-            (IsLetter(key, 'V') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        if (copy) {
+        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
+        if (command != KVF_ClipboardKeyCommand::None) {
             message.SetHandled();
-            Copy();
-            return;
-        }
-        if (paste) {
-            message.SetHandled();
-            Paste();
+            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
             return;
         }
     }

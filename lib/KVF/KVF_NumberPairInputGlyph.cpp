@@ -1,6 +1,6 @@
 #include "KVF_NumberPairInputGlyph.h"
 
-#include "KVF_KeyCodes.h"
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_StandardCommands.h"
 #include "KVR_Clipboard.h"
@@ -69,10 +69,6 @@ void KVF_NumberPairInputGlyph::HandleCommand(KVF_CommandMessage &message, bool s
 void KVF_NumberPairInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (secondTry || !IsEnabled())
         return;
-    const bool shiftInsert =
-        message.Key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Down, KVF_Control_Up, KVF_Alt_Up);
-    const bool controlV = (message.Key == 'V' || message.Key == 'v') &&
-                          message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up);
-    if ((shiftInsert || controlV) && HandlePasteRequest())
+    if (KVF_GetClipboardKeyCommand(message) == KVF_ClipboardKeyCommand::Paste && HandlePasteRequest())
         message.SetHandled();
 }

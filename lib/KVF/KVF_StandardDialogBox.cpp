@@ -234,7 +234,20 @@ KVF_Glyph *KVF_StandardDialogBox::Init_CreateClientGlyphTree() {
         outer->AddToEnd(Init_CreateClientMargin(ClientControlOrganizer));
     }
     outer->AddToEnd(buttonMargin);
-    Init_AddClientControls(ClientControlOrganizer);
+    try {
+        Init_AddClientControls(ClientControlOrganizer);
+    } catch (...) {
+        // The manager holds the whole tree built so far; it goes with the failure, and nothing
+        // points into it afterwards.
+        delete DialogBoxManager;
+        DialogBoxManager = nullptr;
+        ButtonContainer = nullptr;
+        UtilityButtonRow = nullptr;
+        DefaultButton = nullptr;
+        ClientControlOrganizer = nullptr;
+        ClientControlScroller = nullptr;
+        throw;
+    }
     return DialogBoxManager;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DropdownSelectableClientContainerGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
@@ -18,13 +19,10 @@
 #include "KVGISxKVF_DatumInputGlyph.h"
 #include "KVPU_StandardCategories.h"
 #include "KVPUxKVF_UnitsInputGlyph.h"
-#include "KVR_Clipboard.h"
-#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
-#include "KV_StringStreamSource.h"
 #include "KV_ToString.h"
 
 #include <cmath>
@@ -610,23 +608,15 @@ void KVGISxKVF_CoordinateSystemInputGlyph::Copy() {
     KV_RegistryFolder folder;
     KVGIS_SetCoordinateSystemInputToken(&folder, ClipboardKey, Token,
                                         KVGIS_CoordinateSystemInputToken_SaveAllOptions);
-    KV_String document;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(document), folder, ClipboardDocumentType,
-                                         GetClipboardDocumentUID());
-    KVR_Clipboard::SetContents(document);
+    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
 }
 
 void KVGISxKVF_CoordinateSystemInputGlyph::Paste() {
-    if (!KVR_Clipboard::ContentsAvailableAsText())
-        return;
-    // Pasted text comes from outside: the reader reads no file for a document without a folder,
-    // and a token whose type, zone or methods lie outside their ranges is ignored like any other
-    // text that holds no coordinate system.
-    KV_SeekableStreamSource source = KV_CreateStringStreamSource(KVR_Clipboard::GetContentsAsText());
-    if (!KVXREG_StreamContainsRegistryDocument(source, GetClipboardDocumentUID()))
-        return;
+    // A token whose type, zone or methods lie outside their ranges is ignored like any other text
+    // that holds no coordinate system.
     KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromStreamInXMLFormat(source, folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+        return;
     const KVGIS_CoordinateSystemInputToken pasted =
         KVGIS_GetCoordinateSystemInputToken(&folder, ClipboardKey, Token);
     if (!IsUsableToken(pasted))
@@ -637,17 +627,10 @@ void KVGISxKVF_CoordinateSystemInputGlyph::Paste() {
 
 void KVGISxKVF_CoordinateSystemInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry) {
-        const char key = message.Key;
-        const bool isC = key == 'C' || key == 'c', isV = key == 'V' || key == 'v';
-        const bool copy =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Up, KVF_Control_Down, KVF_Alt_Up)) ||
-            (isC && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        const bool paste =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Down, KVF_Control_Up, KVF_Alt_Up)) ||
-            (isV && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        if (copy || paste) {
+        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
+        if (command != KVF_ClipboardKeyCommand::None) {
             message.SetHandled();
-            copy ? Copy() : Paste();
+            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DesiredSizeModificationGlyph.h"
 #include "KVF_KeyCodes.h"
@@ -9,11 +10,8 @@
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StringListDropdownGlyph.h"
-#include "KVR_Clipboard.h"
-#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
-#include "KV_StringStreamSource.h"
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
 
@@ -189,10 +187,6 @@ private:
     KVPICxKVF_DatumQueryDialogBox_ControlManager *Manager = nullptr;
 };
 
-bool IsLetter(char key, char upper) {
-    return key == upper || key == upper - 'A' + 'a';
-}
-
 } // namespace
 
 const char *const KVGISxKVF_DatumInputGlyph::ClipboardDocumentType = "Datum";
@@ -265,38 +259,24 @@ void KVGISxKVF_DatumInputGlyph::Copy() {
     // Writing resolves a Default datum in place, so the input then holds the datum it stood for.
     KVGIS_SetDatum(&folder, ClipboardKey, Datum);
     SetValue(Datum);
-    KV_String document;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(document), folder, ClipboardDocumentType,
-                                         GetClipboardDocumentUID());
-    KVR_Clipboard::SetContents(document);
+    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
 }
 
 void KVGISxKVF_DatumInputGlyph::Paste() {
-    if (!KVR_Clipboard::ContentsAvailableAsText())
-        return;
-    // Pasted text comes from outside: the reader reads no file for a document without a folder,
-    // and an index outside the table keeps the current datum.
-    KV_SeekableStreamSource source = KV_CreateStringStreamSource(KVR_Clipboard::GetContentsAsText());
-    if (!KVXREG_StreamContainsRegistryDocument(source, GetClipboardDocumentUID()))
-        return;
+    // An index outside the table keeps the current datum.
     KV_RegistryFolder folder;
-    KVXREG_LoadFolderFromStreamInXMLFormat(source, folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+        return;
     SetValue(KVGIS_GetDatum(&folder, ClipboardKey, Datum));
     DispatchControlChangeNotification();
 }
 
 void KVGISxKVF_DatumInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry) {
-        const char key = message.Key;
-        const bool copy =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Up, KVF_Control_Down, KVF_Alt_Up)) ||
-            (IsLetter(key, 'C') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        const bool paste =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Down, KVF_Control_Up, KVF_Alt_Up)) ||
-            (IsLetter(key, 'V') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        if (copy || paste) {
+        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
+        if (command != KVF_ClipboardKeyCommand::None) {
             message.SetHandled();
-            copy ? Copy() : Paste();
+            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
             return;
         }
     }

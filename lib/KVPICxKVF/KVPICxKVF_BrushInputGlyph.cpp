@@ -1,11 +1,12 @@
 #include "KVPICxKVF_BrushInputGlyph.h"
 
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_Metrics.h"
 #include "KVPIC_Canvas.h"
 #include "KVPICxKVF_BrushQueryDialogBox.h"
 #include "KVPICxKVF_PictureGlyph.h"
-#include "KVPICxKVF_StyleEditorSupport.h"
 #include "KV_Assert.h"
+#include "KV_Registry.h"
 
 namespace {
 const char *const SourceFile = "lib/KVPICxKVF/KVPICxKVF_BrushInputGlyph";
@@ -124,12 +125,12 @@ void KVPICxKVF_BrushInputGlyph::DispatchControlChangeNotification() {
 void KVPICxKVF_BrushInputGlyph::Copy() {
     KV_RegistryFolder folder;
     KVPIC_SetBrush(&folder, ClipboardKey, Brush);
-    KVPICxKVF_PutRegistryDocumentOnClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_BrushInputGlyph::Paste() {
     KV_RegistryFolder folder;
-    if (!KVPICxKVF_GetRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
         return;
     SetValue(KVPIC_GetBrush(&folder, ClipboardKey, Brush));
     DispatchControlChangeNotification();
@@ -137,16 +138,16 @@ void KVPICxKVF_BrushInputGlyph::Paste() {
 
 void KVPICxKVF_BrushInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry) {
-        switch (KVPICxKVF_GetClipboardKeyAction(message)) {
-        case KVPICxKVF_ClipboardKeyActionType::Copy:
+        switch (KVF_GetClipboardKeyCommand(message)) {
+        case KVF_ClipboardKeyCommand::Copy:
             message.SetHandled();
             Copy();
             return;
-        case KVPICxKVF_ClipboardKeyActionType::Paste:
+        case KVF_ClipboardKeyCommand::Paste:
             message.SetHandled();
             Paste();
             return;
-        case KVPICxKVF_ClipboardKeyActionType::None:
+        case KVF_ClipboardKeyCommand::None:
             break;
         }
         if (message.Key == ' ' && message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Any)) {

@@ -1,6 +1,7 @@
 #include "KVPICxKVF_DashLinePatternInput.h"
 
 #include "KVF_CheckBoxGlyph.h"
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_KeyCodes.h"
 #include "KVF_LabelGlyph.h"
@@ -9,13 +10,9 @@
 #include "KVF_RowGlyph.h"
 #include "KVPIC_Canvas.h"
 #include "KVPICxKVF_PictureGlyph.h"
-#include "KVR_Clipboard.h"
-#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_List.h"
-#include "KV_SeekableStreamSink.h"
-#include "KV_StringStreamSource.h"
 
 #include <algorithm>
 
@@ -77,10 +74,6 @@ PreviewColours ColoursFor(const KVF_Glyph *ownerGlyph) {
                 KVF_GetColorMetric(KVF_ColorMetric_SelectionText)};
     return {KVF_GetColorMetric(KVF_ColorMetric_WindowBackground),
             KVF_GetColorMetric(KVF_ColorMetric_WindowText)};
-}
-
-bool IsLetter(char key, char upper) {
-    return key == upper || key == upper - 'A' + 'a';
 }
 
 } // namespace
@@ -317,24 +310,15 @@ void KVPICxKVF_DashLinePatternInputGlyph::DispatchControlChangeNotification() {
 void KVPICxKVF_DashLinePatternInputGlyph::Copy() const {
     KV_RegistryFolder folder;
     KVPIC_SetDashLinePattern(&folder, PatternKey, Pattern);
-    KV_String document;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(document), folder, ClipboardDocumentType,
-                                         GetClipboardDocumentUID());
-    KVR_Clipboard::SetContents(document);
+    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_DashLinePatternInputGlyph::Paste() {
-    if (!KVR_Clipboard::ContentsAvailableAsText())
-        return;
-    // Clipboard text comes from outside: it goes through the XML reader with its limits, and a
-    // document the reader refuses changes nothing.
-    KV_SeekableStreamSource source = KV_CreateStringStreamSource(KVR_Clipboard::GetContentsAsText());
-    if (!KVXREG_StreamContainsRegistryDocument(source, GetClipboardDocumentUID()))
-        return;
+    // A document the reader refuses changes nothing.
     KV_RegistryFolder folder;
     try {
-        KVXREG_LoadFolderFromStreamInXMLFormat(source, folder, ClipboardDocumentType,
-                                               GetClipboardDocumentUID());
+        if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+            return;
     } catch (const KV_Exception &) {
         return;
     }
@@ -344,19 +328,10 @@ void KVPICxKVF_DashLinePatternInputGlyph::Paste() {
 
 void KVPICxKVF_DashLinePatternInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry && !message.IsHandled()) {
-        const char key = message.Key;
-        const bool copy =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Up, KVF_Control_Down, KVF_Alt_Up)) ||
-            (IsLetter(key, 'C') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        const bool paste =
-            (key == KVF_Key_Insert && message.Modifiers(KVF_Shift_Down, KVF_Control_Up, KVF_Alt_Up)) ||
-            (IsLetter(key, 'V') && message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up));
-        if (copy || paste) {
+        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
+        if (command != KVF_ClipboardKeyCommand::None) {
             message.SetHandled();
-            if (copy)
-                Copy();
-            else
-                Paste();
+            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
             return;
         }
     }

@@ -1,12 +1,13 @@
 #include "KVPICxKVF_SymbolInputGlyph.h"
 
+#include "KVF_ClipboardTransfer.h"
 #include "KVF_Metrics.h"
 #include "KVPIC_Canvas.h"
 #include "KVPIC_SymbolStorage.h"
 #include "KVPICxKVF_PictureGlyph.h"
-#include "KVPICxKVF_StyleEditorSupport.h"
 #include "KVPICxKVF_SymbolQueryDialogBox.h"
 #include "KV_Assert.h"
+#include "KV_Registry.h"
 
 namespace {
 const char *const SourceFile = "lib/KVPICxKVF/KVPICxKVF_SymbolInputGlyph";
@@ -166,12 +167,12 @@ void KVPICxKVF_SymbolInputGlyph::DispatchControlChangeNotification() {
 void KVPICxKVF_SymbolInputGlyph::Copy() {
     KV_RegistryFolder folder;
     KVPIC_SetSymbol(&folder, ClipboardKey, Symbol);
-    KVPICxKVF_PutRegistryDocumentOnClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_SymbolInputGlyph::Paste() {
     KV_RegistryFolder folder;
-    if (!KVPICxKVF_GetRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
         return;
     SetValue(KVPIC_GetSymbol(&folder, ClipboardKey, Symbol));
     DispatchControlChangeNotification();
@@ -179,16 +180,16 @@ void KVPICxKVF_SymbolInputGlyph::Paste() {
 
 void KVPICxKVF_SymbolInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
     if (IsEnabled() && !secondTry) {
-        switch (KVPICxKVF_GetClipboardKeyAction(message)) {
-        case KVPICxKVF_ClipboardKeyActionType::Copy:
+        switch (KVF_GetClipboardKeyCommand(message)) {
+        case KVF_ClipboardKeyCommand::Copy:
             message.SetHandled();
             Copy();
             return;
-        case KVPICxKVF_ClipboardKeyActionType::Paste:
+        case KVF_ClipboardKeyCommand::Paste:
             message.SetHandled();
             Paste();
             return;
-        case KVPICxKVF_ClipboardKeyActionType::None:
+        case KVF_ClipboardKeyCommand::None:
             break;
         }
         if (message.Key == ' ' && message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Any)) {

@@ -36,6 +36,11 @@ const Generator kGenerators[] = {
     {"data/generate/gunnery/make_gunnery_data.py"},
     {"examples/terrain/make_hill.py"},
     {"lib/KVF/resources/generate_resources.py"},
+    {"lib/KVFOxKVF/resources/generate_resources.py"},
+    {"lib/KVFORMxKVF/resources/generate_resources.py"},
+    {"lib/KVPICxKVF/resources/generate_resources.py"},
+    {"lib/KVSAF/resources/generate_resources.py"},
+    {"lib/KVTUT/resources/generate_resources.py"},
     {"lib/KVFO/resources/generate_error_image.py"},
     {"lib/KVGIS/resources/generate_attribution_logo.py"},
     {"lib/KVPIC/resources/generate_brush_patterns.py"},
@@ -66,14 +71,23 @@ bool havePython() {
     return std::system("python3 --version > /dev/null 2>&1") == 0;
 }
 
+// The generator's name, after its library where several libraries name theirs alike.
+std::string TestName(const Generator &g) {
+    const fs::path script(g.script);
+    const std::string stem = script.stem().string();
+    if (stem != "generate_resources")
+        return stem;
+    return script.parent_path().parent_path().filename().string() + "_" + stem;
+}
+
 class GeneratedFiles : public testing::TestWithParam<Generator> {};
 
 TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
     if (!havePython())
         GTEST_SKIP() << "python3 is not installed; the generators cannot run";
     const Generator &g = GetParam();
-    const fs::path scratch = fs::path(SONDREL_BINARY_DIR) / "generated-files" /
-                             (fs::path(g.script).stem().string() + (*g.option ? "-option" : ""));
+    const fs::path scratch =
+        fs::path(SONDREL_BINARY_DIR) / "generated-files" / (TestName(g) + (*g.option ? "-option" : ""));
     fs::remove_all(scratch);
     const fs::path copy = scratch / g.script;
     fs::create_directories(copy.parent_path());
@@ -84,6 +98,14 @@ TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
             !fs::exists(copy.parent_path() / sibling.path().filename()))
             fs::copy_file(sibling.path(), copy.parent_path() / sibling.path().filename());
     }
+
+    // The shared picture helpers, and the framework's generator, which the picture control's
+    // generator reads its cursor shapes from.
+    for (const char *helper : {"cmake/resource_pictures.py", "lib/KVF/resources/generate_resources.py"})
+        if (!fs::exists(scratch / helper)) {
+            fs::create_directories((scratch / helper).parent_path());
+            fs::copy_file(kSourceRoot / helper, scratch / helper);
+        }
 
     std::string args;
     if (*g.option) {
@@ -115,7 +137,7 @@ TEST_P(GeneratedFiles, MatchWhatIsCommitted) {
 
 INSTANTIATE_TEST_SUITE_P(Generators, GeneratedFiles, testing::ValuesIn(kGenerators),
                          [](const testing::TestParamInfo<Generator> &generator) {
-                             std::string name = fs::path(generator.param.script).stem().string();
+                             std::string name = TestName(generator.param);
                              if (*generator.param.option)
                                  name += "_with_arguments";
                              return name;

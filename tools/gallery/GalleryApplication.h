@@ -37,6 +37,8 @@ void AddDocumentPages(std::vector<GalleryPage> &pages);
 void AddInputsPages(std::vector<GalleryPage> &pages);
 // The coordinate, datum and coordinate-system inputs and their choosers (GalleryMapInputsPage.cpp).
 void AddMapInputsPages(std::vector<GalleryPage> &pages);
+// The web-tile layer's options dialog (GalleryWebTileOptionsPage.cpp).
+void AddWebTileOptionsPages(std::vector<GalleryPage> &pages);
 // The brush, symbol and line pattern inputs and their dialogs (GalleryStyleEditorsPage.cpp).
 void AddStyleEditorPages(std::vector<GalleryPage> &pages);
 // The map layer list, the shapefile layer options and the grid combination dialog

@@ -49,6 +49,7 @@ std::vector<GalleryPage> GalleryPages() {
     AddDocumentPages(pages);
     AddInputsPages(pages);
     AddMapInputsPages(pages);
+    AddWebTileOptionsPages(pages);
     AddStyleEditorPages(pages);
     AddLayersPages(pages);
     pages.push_back({"map", &GalleryMapPage});

@@ -11,18 +11,14 @@ the colour (XOR) mask below the transparency (AND) mask."""
 
 import math
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
-# The standard 16-colour palette, as (red, green, blue).
-STANDARD16 = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, MAROON, NAVY, TEAL, SILVER, GREY, RED, LIME, YELLOW, BLUE, MAGENTA, CYAN, WHITE = (
-    0, 1, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
+from resource_pictures import (BLACK, BLUE, CYAN, GREY, LIME, MAGENTA, MONOCHROME, NAVY, RED,  # noqa: E402
+                               SILVER, STANDARD16, TEAL, WHITE, YELLOW, cursor, grid, packed_dib, paint,
+                               toolbar_art_picture, write_resources)
 
 # The key colours of the button pictures (palette indices), which the metrics replace by the
 # current control text, control background, dialog background, shadow, dark shadow, light and
@@ -31,42 +27,13 @@ KEY_TEXT, KEY_BACKGROUND, KEY_DIALOG, KEY_SHADOW, KEY_DARK_SHADOW, KEY_LIGHT, KE
     BLACK, YELLOW, SILVER, TEAL, NAVY, LIME, CYAN)
 
 
-def packed_dib(width, height, bits, palette, rows):
-    """rows[y][x] from the top, palette indices."""
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 2835, 2835, len(palette), 0)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    stride = (width * bits + 31) // 32 * 4
-    data = b""
-    for row in reversed(rows):  # bottom-up
-        value, count, out = 0, 0, bytearray()
-        for index in row:
-            value = (value << bits) | index
-            count += bits
-            if count == 8:
-                out.append(value)
-                value, count = 0, 0
-        if count:
-            out.append(value << (8 - count))
-        data += bytes(out) + b"\0" * (stride - len(out))
-    return header + table + data
-
-
-def grid(size, fill):
-    return [[fill] * size for _ in range(size)]
-
-
-def paint(rows, points, index):
-    for x, y in points:
-        rows[y][x] = index
-
-
 # --- check boxes and radio buttons ----------------------------------------------------------------
 
 BUTTON = 14
 
 
 def check_box(mark):
-    rows = grid(BUTTON, KEY_BACKGROUND)
+    rows = grid(BUTTON, BUTTON, KEY_BACKGROUND)
     last = BUTTON - 1
     for i in range(BUTTON):
         rows[0][i] = rows[i][0] = KEY_SHADOW
@@ -87,7 +54,7 @@ QUESTION = [(5, 3), (6, 3), (7, 3), (8, 3), (4, 4), (9, 4), (9, 5), (8, 6), (7, 
 
 
 def radio_button(mark):
-    rows = grid(BUTTON, KEY_DIALOG)
+    rows = grid(BUTTON, BUTTON, KEY_DIALOG)
     centre = (BUTTON - 1) / 2
     for y in range(BUTTON):
         for x in range(BUTTON):
@@ -128,7 +95,7 @@ def box(rows, left, top, right, bottom, index):
 
 def round_picture(body):
     """A disc with a dark rim on a light grey field, the symbol drawn on top."""
-    rows = grid(PICTURE, SILVER)
+    rows = grid(PICTURE, PICTURE, SILVER)
     disc(rows, 32, 32, 29, GREY)
     disc(rows, 31, 31, 28, BLACK)
     disc(rows, 31, 31, 26, body)
@@ -167,7 +134,7 @@ def error_picture():
 
 
 def warning_picture():
-    rows = grid(PICTURE, SILVER)
+    rows = grid(PICTURE, PICTURE, SILVER)
 
     def inside(x, y, inset):
         # An upright triangle with its apex at (31.5, 4) and its base on row 58.
@@ -192,7 +159,7 @@ def warning_picture():
 
 def checkerboard_black_on_white():
     rows = [[0 if (x + y) % 2 == 0 else 1 for x in range(8)] for y in range(8)]
-    return packed_dib(8, 8, 1, [(0, 0, 0), (255, 255, 255)], rows)
+    return packed_dib(8, 8, 1, MONOCHROME, rows)
 
 
 def checkerboard_black_on_light_grey():
@@ -201,18 +168,6 @@ def checkerboard_black_on_light_grey():
 
 
 # --- cursors -------------------------------------------------------------------------------------------
-
-CURSOR = 32
-
-
-def cursor(shape, hot_spot):
-    """shape(x, y) gives 'fill' (white), 'edge' (black) or None (transparent)."""
-    pixels = [[shape(x, y) for x in range(CURSOR)] for y in range(CURSOR)]
-    xor = [[1 if p == "fill" else 0 for p in row] for row in pixels]
-    and_mask = [[1 if p is None else 0 for p in row] for row in pixels]
-    dib = packed_dib(CURSOR, CURSOR * 2, 1, [(0, 0, 0), (255, 255, 255)], xor + and_mask)
-    return struct.pack("<HH", *hot_spot) + dib
-
 
 def outlined(inside):
     """A shape given by its inside, with a one-pixel black edge around it."""
@@ -358,7 +313,7 @@ SCROLL_CURSORS = [("KVF_Scroll%sCursor" % name, scroll_cursor(name), (15, 15)) f
 def scroll_origin():
     """The mark left where the wheel button went down: a ringed dot on light grey, which is clear."""
     size = 28
-    rows = [[SILVER] * size for _ in range(size)]
+    rows = grid(size, size, SILVER)
     for y in range(size):
         for x in range(size):
             r = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
@@ -397,7 +352,7 @@ ARROW = 7
 
 def scroll_arrow(direction):
     """A black triangle on light grey (the button face once drawn), pointing along direction."""
-    rows = grid(ARROW, SILVER)
+    rows = grid(ARROW, ARROW, SILVER)
     # An upward triangle with its apex on row 2 and its base on row 4, turned as asked.
     up = [(3, 2), (2, 3), (3, 3), (4, 3), (1, 4), (2, 4), (3, 4), (4, 4), (5, 4)]
     turn = {
@@ -416,7 +371,7 @@ FRAME = 32
 def spinner_frame(index, count, background, spokes):
     """A ring of spokes around the centre: the spoke at `index` black, the ones it passed last grey,
     the others not drawn (the frames are recoloured between their background and black)."""
-    rows = grid(FRAME, background)
+    rows = grid(FRAME, FRAME, background)
     for spoke in range(spokes):
         angle = 2 * math.pi * spoke / spokes
         age = (index - spoke * count // spokes) % count
@@ -438,7 +393,7 @@ TITLE_BUTTON = 9
 
 def title_bar_button(points):
     """A black picture on light grey, the two colours the button replaces by its own."""
-    rows = grid(TITLE_BUTTON, SILVER)
+    rows = grid(TITLE_BUTTON, TITLE_BUTTON, SILVER)
     paint(rows, points, BLACK)
     return packed_dib(TITLE_BUTTON, TITLE_BUTTON, 4, STANDARD16, rows)
 
@@ -502,7 +457,7 @@ def enclosed(size, outline):
 def node_picture(size, points, index, ground=NODE_GROUND):
     """Light grey (transparent once loaded) around the sign drawn in one colour, its inside in the
     ground colour."""
-    rows = grid(size, SILVER)
+    rows = grid(size, size, SILVER)
     paint(rows, enclosed(size, points), ground)
     paint(rows, points, index)
     return packed_dib(size, size, 4, NODE_PALETTE, rows)
@@ -535,17 +490,6 @@ TRIANGLE = 12
 TRIANGLE_INK = 64  # the dark grey of the triangle, shaded to the window text colour once loaded
 
 
-def packed_dib_24(width, height, rows):
-    """rows[y][x] from the top, (red, green, blue)."""
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0)
-    stride = (width * 24 + 31) // 32 * 4
-    data = b""
-    for row in reversed(rows):  # bottom-up
-        out = b"".join(struct.pack("<BBB", b, g, r) for (r, g, b) in row)
-        data += out + b"\0" * (stride - len(out))
-    return header + data
-
-
 def inside_triangle(px, py, corners):
     (ax, ay), (bx, by), (cx, cy) = corners
     d1 = (px - bx) * (ay - by) - (ax - bx) * (py - by)
@@ -575,7 +519,7 @@ def triangle_picture(corners):
                 level = 191
             row.append((level, level, level))
         rows.append(row)
-    return packed_dib_24(TRIANGLE, TRIANGLE, rows)
+    return packed_dib(TRIANGLE, TRIANGLE, 24, [], rows)
 
 
 # Pointing right (closed) and down (open), centred in the square.
@@ -637,7 +581,7 @@ TOOLBAR_BUTTON = 16
 
 def toolbar_button(points):
     """A black picture on light grey, as the bitmap buttons expect."""
-    rows = grid(TOOLBAR_BUTTON, SILVER)
+    rows = grid(TOOLBAR_BUTTON, TOOLBAR_BUTTON, SILVER)
     paint(rows, points, BLACK)
     return packed_dib(TOOLBAR_BUTTON, TOOLBAR_BUTTON, 4, STANDARD16, rows)
 
@@ -678,7 +622,7 @@ BROWSER_ICON = 12
 
 
 def browser_icon(inner, outer, index):
-    rows = grid(BROWSER_ICON, SILVER)
+    rows = grid(BROWSER_ICON, BROWSER_ICON, SILVER)
     centre = (BROWSER_ICON - 1) / 2
     for y in range(BROWSER_ICON):
         for x in range(BROWSER_ICON):
@@ -694,21 +638,11 @@ def glyph_browser_resources():
 
 
 def main():
-    manifest = ["# Resources of the GUI framework, written by generate_resources.py."]
-    for file_name, data in resources():
-        with open(os.path.join(HERE, file_name), "wb") as out:
-            out.write(data)
-        name, extension = os.path.splitext(file_name)
-        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
-    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
-        out.write("\n".join(manifest) + "\n")
+    write_resources(HERE, "the GUI framework", "generate_resources.py", resources())
 
 # ---- standard toolbar button pictures ---------------------------------------------------------
-# 16 x 16 pictures for the toolbar's fourteen standard buttons and the documents' Save button, one character a pixel: light grey (".")
-# is transparent and black ("k") becomes the button text colour; the other colours stay.
-
-STANDARD_TOOLBAR_COLOURS = {".": SILVER, "k": BLACK, "w": WHITE, "g": GREY, "n": NAVY, "r": RED, "G": 2,
-                   "y": YELLOW, "b": BLUE, "t": TEAL, "m": MAROON, "o": 3}
+# 16 x 16 pictures for the toolbar's fourteen standard buttons and the documents' Save button, in the
+# shared toolbar text-art colours.
 
 STANDARD_TOOLBAR_PICTURES = [
     ("KVF_PropertiesToolbarButtonBitmap", [
@@ -789,14 +723,9 @@ STANDARD_TOOLBAR_PICTURES = [
 ]
 
 
-def standard_toolbar_picture(art):
-    assert len(art) == 16 and all(len(row) == 16 for row in art)
-    return packed_dib(16, 16, 4, STANDARD16, [[STANDARD_TOOLBAR_COLOURS[c] for c in row] for row in art])
-
-
 def standard_toolbar_resources():
     for name, art in STANDARD_TOOLBAR_PICTURES:
-        yield name + ".dib", standard_toolbar_picture(art)
+        yield name + ".dib", toolbar_art_picture(art)
 
 
 # --- popup buttons of the value inputs -------------------------------------------------------------
@@ -813,7 +742,7 @@ BRACES = ([(3, 0), (2, 1), (2, 2), (2, 3), (1, 4), (2, 5), (2, 6), (2, 7), (3, 8
 def popup_button_picture(points):
     """Black on light grey, the two colours the bitmap button replaces by its own."""
     width, height = POPUP_BUTTON
-    rows = [[SILVER] * width for _ in range(height)]
+    rows = grid(width, height, SILVER)
     paint(rows, points, BLACK)
     return packed_dib(width, height, 4, STANDARD16, rows)
 
@@ -835,7 +764,7 @@ def left_triangle(left):
 
 def calendar_arrow(points, mirrored):
     width, height = CALENDAR_ARROW
-    rows = [[SILVER] * width for _ in range(height)]
+    rows = grid(width, height, SILVER)
     paint(rows, [(width - 1 - x, y) if mirrored else (x, y) for x, y in points], BLACK)
     return packed_dib(width, height, 4, STANDARD16, rows)
 
@@ -847,7 +776,7 @@ CROSS = [(i, i) for i in range(1, 8)] + [(8 - i, i) for i in range(1, 8)]
 
 def small_mark(points):
     """A two-pixel-thick mark, black on light grey."""
-    rows = grid(SMALL_MARK, SILVER)
+    rows = grid(SMALL_MARK, SMALL_MARK, SILVER)
     paint(rows, points + [(x, y + 1) for x, y in points], BLACK)
     return packed_dib(SMALL_MARK, SMALL_MARK, 4, STANDARD16, rows)
 
@@ -871,7 +800,7 @@ DOCUMENT_VIEW = 16
 
 
 def document_view_picture():
-    rows = grid(DOCUMENT_VIEW, SILVER)
+    rows = grid(DOCUMENT_VIEW, DOCUMENT_VIEW, SILVER)
     left, top, right, bottom, fold = 2, 1, 13, 14, 4
     for y in range(top, bottom + 1):
         for x in range(left, right + 1):
@@ -902,7 +831,7 @@ MAIN_BITMAP = 48
 
 
 def main_bitmap_picture():
-    rows = grid(MAIN_BITMAP, SILVER)
+    rows = grid(MAIN_BITMAP, MAIN_BITMAP, SILVER)
     centre = (MAIN_BITMAP - 1) / 2.0
     for radius, colour in ((21, NAVY), (14, TEAL), (7, BLUE)):
         for y in range(MAIN_BITMAP):
@@ -962,7 +891,7 @@ KEYSTROKE_RECORDER_PICTURES = [
 
 def keystroke_recorder_resources():
     for name, art in KEYSTROKE_RECORDER_PICTURES:
-        yield name + ".dib", standard_toolbar_picture(art)
+        yield name + ".dib", toolbar_art_picture(art)
 
 
 if __name__ == "__main__":

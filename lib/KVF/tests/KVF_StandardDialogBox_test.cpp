@@ -477,3 +477,24 @@ TEST(KVF_StandardDialogBox, ScrollingClientAreaShowsTheSelectedControl) {
         })(),
         ::testing::ExitedWithCode(0), "stage7;bar;scrolled=0;focused;shown;cancel;stage8;");
 }
+
+namespace {
+// A dialog whose controls cannot be made: the error reaches the caller of Run.
+class FailingControlsDialog : public KVF_StandardDialogBox {
+public:
+    FailingControlsDialog() : KVF_StandardDialogBox(Modal, "Failing", ButtonsBelowRight, false) {}
+    void Init_AddClientControls(KVF_ColumnGlyph *organizer) override {
+        organizer->AddToEnd(new KVF_CheckBoxGlyph("&Grid"));
+        throw KV_Exception("Invalid File", "The dialog's file cannot be read.");
+    }
+};
+} // namespace
+
+// The glyphs made before the failure go with it (the leak checker of the sanitizer build sees any
+// left behind), and the dialog can be destroyed afterwards.
+TEST(KVF_StandardDialogBox, ControlsThatFailToBuildLeaveNothingBehind) {
+    EnsureFrameworkInitialized();
+    FailingControlsDialog dialog;
+    EXPECT_THROW(dialog.Run(), KV_Exception);
+    EXPECT_EQ(dialog.GetDialogBoxManager(), nullptr);
+}

@@ -8,63 +8,20 @@ transparency (AND) mask. Run it again after changing a picture; the output is co
 
 import math
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
-STANDARD16 = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, NAVY, SILVER, GREY, YELLOW, BLUE, WHITE = 0, 4, 7, 8, 11, 12, 15
+import resource_pictures  # noqa: E402
+from resource_pictures import BLACK, BLUE, GREY, NAVY, WHITE, YELLOW, cursor  # noqa: E402
+
 SIZE = 16
 
 
-def packed_dib(width, height, bits, palette, rows):
-    """rows[y][x] from the top, palette indices."""
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 2835, 2835, len(palette), 0)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    stride = (width * bits + 31) // 32 * 4
-    data = b""
-    for row in reversed(rows):  # bottom-up
-        value, count, out = 0, 0, bytearray()
-        for index in row:
-            value = (value << bits) | index
-            count += bits
-            if count == 8:
-                out.append(value)
-                value, count = 0, 0
-        if count:
-            out.append(value << (8 - count))
-        data += bytes(out) + b"\0" * (stride - len(out))
-    return header + table + data
-
-
-class Picture:
+class Picture(resource_pictures.Picture):
     def __init__(self):
-        self.rows = [[SILVER] * SIZE for _ in range(SIZE)]
-
-    def dot(self, x, y, c):
-        if 0 <= x < SIZE and 0 <= y < SIZE:
-            self.rows[y][x] = c
-
-    def box(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.dot(x, y, c)
-
-    def frame(self, x0, y0, x1, y1, c):
-        for x in range(x0, x1 + 1):
-            self.dot(x, y0, c)
-            self.dot(x, y1, c)
-        for y in range(y0, y1 + 1):
-            self.dot(x0, y, c)
-            self.dot(x1, y, c)
-
-    def sheet(self, x0, y0, x1, y1):
-        self.box(x0, y0, x1, y1, WHITE)
-        self.frame(x0, y0, x1, y1, BLACK)
+        super().__init__(SIZE, SIZE)
 
     def triangle(self, tip_x, y_mid, half, direction, c):
         """A filled triangle pointing left (-1) or right (+1) with its tip at tip_x."""
@@ -72,9 +29,6 @@ class Picture:
             x = tip_x - direction * d
             for y in range(y_mid - d, y_mid + d + 1):
                 self.dot(x, y, c)
-
-    def dib(self):
-        return packed_dib(SIZE, SIZE, 4, STANDARD16, self.rows)
 
 
 def magnifying_glass():
@@ -189,18 +143,6 @@ def browse(direction):
     return p
 
 
-CURSOR = 32
-
-
-def cursor(shape, hot_spot):
-    """shape(x, y) gives 'fill' (white), 'edge' (black) or None (transparent)."""
-    pixels = [[shape(x, y) for x in range(CURSOR)] for y in range(CURSOR)]
-    xor = [[1 if p == "fill" else 0 for p in row] for row in pixels]
-    and_mask = [[1 if p is None else 0 for p in row] for row in pixels]
-    dib = packed_dib(CURSOR, CURSOR * 2, 1, [(0, 0, 0), (255, 255, 255)], xor + and_mask)
-    return struct.pack("<HH", *hot_spot) + dib
-
-
 def zoom_cursor(plus):
     def shape(x, y):
         r = math.hypot(x - 12, y - 12)
@@ -244,14 +186,7 @@ def resources():
 
 
 def main():
-    manifest = ["# Resources of the document windows, written by generate_resources.py."]
-    for file_name, data in resources():
-        with open(os.path.join(HERE, file_name), "wb") as out:
-            out.write(data)
-        name, extension = os.path.splitext(file_name)
-        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
-    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
-        out.write("\n".join(manifest) + "\n")
+    resource_pictures.write_resources(HERE, "the document windows", "generate_resources.py", resources())
 
 
 if __name__ == "__main__":

@@ -617,3 +617,48 @@ TEST(KVGIS_WellKnownText, GdalReadsTheSameSystem) {
         EXPECT_NE(out.find(c.expected), std::string::npos) << wkt << "\n" << out;
     }
 }
+
+// Datum shifts to WGS 84 agree within a millimetre with PROJ's standard Molodensky transformation
+// given the same ellipsoids and shifts (cct), on datums spread over the catalogue and points from
+// the equator to high latitudes on both sides of the prime meridian.
+TEST(KVGIS_Datum, ShiftsToWgs84AgreeWithProjsMolodensky) {
+    if (!KVGIS_TestToolAvailable("cct"))
+        GTEST_SKIP() << "PROJ's cct is not installed";
+    const KVGIS_Ellipsoid wgs84 = KVGIS_Datum(KVGIS_Datum_WGS84).GetEllipsoid();
+    const std::vector<KVGIS_Point> points = {{-100, 40},     {-75.5, 5.25}, {2.35, 48.85}, {30.1, -29.9},
+                                             {151.2, -33.9}, {-150, 61.2},  {120.5, 23.7}, {0.5, 0.5}};
+    std::string input;
+    for (const KVGIS_Point &p : points)
+        input += Num(p.x) + " " + Num(p.y) + " 0 0\n";
+    for (int index = 2; index < KVGIS_Datum_Num; index += 11) {
+        const KVGIS_Datum datum(static_cast<KVGIS_Datum_StandardType>(index));
+        const KVGIS_Ellipsoid e = datum.GetEllipsoid();
+        int32_t dx = 0, dy = 0, dz = 0;
+        datum.GetShifts(dx, dy, dz);
+        char shift[512];
+        std::snprintf(
+            shift, sizeof shift, "+proj=molodensky +a=%.4f +rf=%.12f +da=%.6f +df=%.17g +dx=%d +dy=%d +dz=%d",
+            e.GetSemimajorAxis(), 1 / e.GetFlattening(), wgs84.GetSemimajorAxis() - e.GetSemimajorAxis(),
+            wgs84.GetFlattening() - e.GetFlattening(), dx, dy, dz);
+        std::vector<std::string> args = {
+            "-d", "10", "+proj=pipeline", "+step", "+proj=unitconvert", "+xy_in=deg", "+xy_out=rad", "+step"};
+        std::istringstream words(shift);
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        for (const char *word : {"+step", "+proj=unitconvert", "+xy_in=rad", "+xy_out=deg"})
+            args.push_back(word);
+        std::istringstream out(KVGIS_TestRunTool("cct", args, input));
+        const KVGIS_CoordinateSystem from =
+            KVGIS_CreateCoordinateSystem_LongLat(static_cast<KVGIS_Datum_StandardType>(index));
+        for (const KVGIS_Point &p : points) {
+            double lon, lat, h, t;
+            ASSERT_TRUE(out >> lon >> lat >> h >> t) << datum.GetName().GetCharPtr();
+            const KVGIS_Point q = KVGIS_Transform(p, from, KVGIS_GetWGS84LongLatCoordinateSystem());
+            // Degrees to metres on the ellipsoid's scale, near enough for a millimetre check.
+            const double metresPerDegree = 111319.49;
+            EXPECT_NEAR(q.y, lat, Millimetre / metresPerDegree) << datum.GetName().GetCharPtr() << " " << p.x;
+            EXPECT_NEAR(q.x, lon, Millimetre / (metresPerDegree * std::cos(p.y * M_PI / 180)))
+                << datum.GetName().GetCharPtr() << " " << p.y;
+        }
+    }
+}

@@ -5,8 +5,13 @@
 
 import importlib.util
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
+
+from resource_pictures import cursor, toolbar_art_picture, write_resources  # noqa: E402
+
 _spec = importlib.util.spec_from_file_location(
     "framework_resources", os.path.join(HERE, "..", "..", "KVF", "resources", "generate_resources.py"))
 framework = importlib.util.module_from_spec(_spec)
@@ -60,23 +65,15 @@ TOOLBAR_PICTURES = [
 
 def resources():
     for name, art in TOOLBAR_PICTURES:
-        yield name + ".dib", framework.standard_toolbar_picture(art)
-    yield "KVPICxKVF_GrabbingHandCursor.cur", framework.cursor(framework.outlined(grabbing_hand), (15, 15))
-    yield "KVPICxKVF_MagnifyingGlassCursor.cur", framework.cursor(framework.outlined(framework.magnifier),
-                                                                   (12, 12))
-    yield "KVPICxKVF_DisplayPropertiesCursor.cur", framework.cursor(
+        yield name + ".dib", toolbar_art_picture(art)
+    yield "KVPICxKVF_GrabbingHandCursor.cur", cursor(framework.outlined(grabbing_hand), (15, 15))
+    yield "KVPICxKVF_MagnifyingGlassCursor.cur", cursor(framework.outlined(framework.magnifier), (12, 12))
+    yield "KVPICxKVF_DisplayPropertiesCursor.cur", cursor(
         framework.outlined(framework.combine(framework.arrow, framework.question)), (1, 1))
 
 
 def main():
-    manifest = ["# Resources of the picture control, written by generate_resources.py."]
-    for file_name, data in resources():
-        with open(os.path.join(HERE, file_name), "wb") as out:
-            out.write(data)
-        name, extension = os.path.splitext(file_name)
-        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
-    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
-        out.write("\n".join(manifest) + "\n")
+    write_resources(HERE, "the picture control", "generate_resources.py", resources())
 
 
 if __name__ == "__main__":

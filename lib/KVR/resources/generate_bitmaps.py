@@ -5,41 +5,12 @@ two pictures that drag cursors show. Run it from anywhere; it writes beside itse
 
 import math
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
-# The standard 16-colour palette, as (red, green, blue).
-STANDARD16 = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, SILVER, GREY, MAGENTA, WHITE = 0, 7, 8, 13, 15
-
-
-def packed_dib(width, height, bits, palette, rows):
-    """rows[y][x] from the top: palette indices for 1 and 4 bits, (r, g, b) for 24 bits."""
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 2835, 2835, len(palette), 0)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    stride = (width * bits + 31) // 32 * 4
-    data = b""
-    for row in reversed(rows):  # bottom-up
-        if bits == 24:
-            line = b"".join(struct.pack("<BBB", b, g, r) for (r, g, b) in row)
-        else:
-            value, count, out = 0, 0, bytearray()
-            for index in row:
-                value = (value << bits) | index
-                count += bits
-                if count == 8:
-                    out.append(value)
-                    value, count = 0, 0
-            if count:
-                out.append(value << (8 - count))
-            line = bytes(out)
-        data += line + b"\0" * (stride - len(line))
-    return header + table + data
+from resource_pictures import BLACK, MAGENTA, MONOCHROME, SILVER, STANDARD16, WHITE, packed_dib, write_files  # noqa: E402
 
 
 def outlined(inside, size):
@@ -56,7 +27,7 @@ def outlined(inside, size):
 
 def checkerboard():
     rows = [[(x + y) % 2 for x in range(8)] for y in range(8)]  # top-left black
-    return packed_dib(8, 8, 1, [(0, 0, 0), (255, 255, 255)], rows)
+    return packed_dib(8, 8, 1, MONOCHROME, rows)
 
 
 def hand():
@@ -122,11 +93,9 @@ def no_entry():
 
 
 def main():
-    for name, data in (("KVR_FineCheckerboardBitmap.dib", checkerboard()),
+    write_files(HERE, (("KVR_FineCheckerboardBitmap.dib", checkerboard()),
                        ("KVR_DragCanDropBitmap.dib", hand()),
-                       ("KVR_DragNoDropBitmap.dib", no_entry())):
-        with open(os.path.join(HERE, name), "wb") as out:
-            out.write(data)
+                       ("KVR_DragNoDropBitmap.dib", no_entry())))
 
 
 if __name__ == "__main__":

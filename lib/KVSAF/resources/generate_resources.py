@@ -7,37 +7,13 @@ light grey, which the buttons show in their text and face colours)."""
 
 import math
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
-STANDARD16 = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, SILVER, GREY, RED, WHITE = 0, 7, 8, 9, 15
-
-
-def packed_dib(rows):
-    """rows[y][x] from the top, palette indices."""
-    height, width = len(rows), len(rows[0])
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, 0, 2835, 2835, 16, 0)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in STANDARD16)
-    stride = (width * 4 + 31) // 32 * 4
-    data = b""
-    for row in reversed(rows):  # bottom-up
-        out = bytearray()
-        for x in range(0, width, 2):
-            high = row[x]
-            low = row[x + 1] if x + 1 < width else 0
-            out.append((high << 4) | low)
-        data += bytes(out) + b"\0" * (stride - len(out))
-    return header + table + data
-
-
-def grid(width, height, fill):
-    return [[fill] * width for _ in range(height)]
+import resource_pictures  # noqa: E402
+from resource_pictures import BLACK, GREY, RED, SILVER, WHITE, grid, standard16_dib  # noqa: E402
 
 
 def box(rows, left, top, right, bottom, index):
@@ -74,7 +50,7 @@ ARROW = [
 
 def pointer():
     colours = {"#": BLACK, ".": WHITE, " ": SILVER}
-    return packed_dib([[colours[c] for c in line] for line in ARROW])
+    return standard16_dib([[colours[c] for c in line] for line in ARROW])
 
 
 # --- the error frame --------------------------------------------------------------------------------
@@ -97,7 +73,7 @@ def error_frame():
             if math.hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius:
                 rows[y][x] = RED
     box(rows, int(cx) - 44, int(cy) - 10, int(cx) + 44, int(cy) + 10, WHITE)
-    return packed_dib(rows)
+    return standard16_dib(rows)
 
 
 # --- title-bar symbol and control buttons -----------------------------------------------------------
@@ -113,7 +89,7 @@ def symbol():
         box(rows, x, 4, x + 2, 5, WHITE)
         box(rows, x, 11, x + 2, 12, WHITE)
     box(rows, 3, 6, 13, 10, GREY)
-    return packed_dib(rows)
+    return standard16_dib(rows)
 
 
 def triangle(rows, tip_x, base_x, centre_y, half_height):
@@ -130,7 +106,7 @@ def triangle(rows, tip_x, base_x, centre_y, half_height):
 def button(draw):
     rows = grid(SIZE, SIZE, SILVER)
     draw(rows)
-    return packed_dib(rows)
+    return standard16_dib(rows)
 
 
 def rewind(rows):
@@ -169,13 +145,7 @@ def resources():
 
 
 def main():
-    manifest = ["# Resources of the screen-video player, written by generate_resources.py."]
-    for file_name, data in resources():
-        with open(os.path.join(HERE, file_name), "wb") as out:
-            out.write(data)
-        manifest.append("%s BITMAP %s" % (os.path.splitext(file_name)[0], file_name))
-    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
-        out.write("\n".join(manifest) + "\n")
+    resource_pictures.write_resources(HERE, "the screen-video player", "generate_resources.py", resources())
 
 
 if __name__ == "__main__":

@@ -7,16 +7,14 @@ DIBs (a BMP file without its 14-byte file header). Run it again after changing a
 output is committed."""
 
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
-STANDARD16 = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, SILVER = 0, 7
+import resource_pictures  # noqa: E402
+from resource_pictures import BLACK  # noqa: E402
+
 HEIGHT = 17
 TEXT_TOP = 5
 
@@ -44,42 +42,17 @@ LETTERS = {
 LETTER_ADVANCE = 7
 
 
-def packed_dib(width, height, bits, palette, rows):
-    """rows[y][x] from the top, palette indices."""
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, 0, 2835, 2835, len(palette), 0)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    stride = (width * bits + 31) // 32 * 4
-    data = b""
-    for row in reversed(rows):  # bottom-up
-        value, count, out = 0, 0, bytearray()
-        for index in row:
-            value = (value << bits) | index
-            count += bits
-            if count == 8:
-                out.append(value)
-                value, count = 0, 0
-        if count:
-            out.append(value << (8 - count))
-        data += bytes(out) + b"\0" * (stride - len(out))
-    return header + table + data
-
-
-class Picture:
+class Picture(resource_pictures.Picture):
     def __init__(self, width):
-        self.width = width
-        self.rows = [[SILVER] * width for _ in range(HEIGHT)]
-
-    def dot(self, x, y):
-        if 0 <= x < self.width and 0 <= y < HEIGHT:
-            self.rows[y][x] = BLACK
+        super().__init__(width, HEIGHT)
 
     def word(self, left, text):
         for i, letter in enumerate(text):
             for y, line in enumerate(LETTERS[letter]):
                 for x, cell in enumerate(line):
                     if cell == "#":
-                        self.dot(left + i * LETTER_ADVANCE + x, TEXT_TOP + y)
-                        self.dot(left + i * LETTER_ADVANCE + x + 1, TEXT_TOP + y)
+                        self.dot(left + i * LETTER_ADVANCE + x, TEXT_TOP + y, BLACK)
+                        self.dot(left + i * LETTER_ADVANCE + x + 1, TEXT_TOP + y, BLACK)
         return left + len(text) * LETTER_ADVANCE
 
     def bars(self, left):
@@ -87,7 +60,7 @@ class Picture:
         for top in (TEXT_TOP, TEXT_TOP + 3, TEXT_TOP + 6):
             for y in (top, top + 1):
                 for x in range(left, left + 9):
-                    self.dot(x, y)
+                    self.dot(x, y, BLACK)
         return left + 9
 
     def arrow(self, left, pointing_right):
@@ -100,11 +73,8 @@ class Picture:
             else:
                 half = 1
             for y in range(middle - half, middle + half + 1):
-                self.dot(left + x, y)
+                self.dot(left + x, y, BLACK)
         return left + 11
-
-    def dib(self):
-        return packed_dib(self.width, HEIGHT, 4, STANDARD16, self.rows)
 
 
 SIGN_LEFT = 5
@@ -136,14 +106,7 @@ def resources():
 
 
 def main():
-    manifest = ["# Resources of the tutorial browser, written by generate_resources.py."]
-    for file_name, data in resources():
-        with open(os.path.join(HERE, file_name), "wb") as out:
-            out.write(data)
-        name, _ = os.path.splitext(file_name)
-        manifest.append("%s BITMAP %s" % (name, file_name))
-    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
-        out.write("\n".join(manifest) + "\n")
+    resource_pictures.write_resources(HERE, "the tutorial browser", "generate_resources.py", resources())
 
 
 if __name__ == "__main__":

@@ -6,17 +6,12 @@ the kind of section: file description, attribute, geographic feature or grid dat
 an unknown tag shows a question mark. Run it from anywhere; it writes beside itself."""
 
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
-# The standard 16-colour palette, as (red, green, blue).
-STANDARD16 = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
-BLACK, MAROON, GREEN, OLIVE, NAVY, PURPLE, TEAL, SILVER, GREY, YELLOW, WHITE = 0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 15
+from resource_pictures import BLACK, GREEN, GREY, MAROON, NAVY, TEAL, WHITE, YELLOW, standard16_dib  # noqa: E402
 
 SIZE = 16
 
@@ -85,18 +80,6 @@ QUESTION_MARK = [
 ]
 
 
-def packed_dib(width, height, rows):
-    """A 4-bit DIB of the standard palette; rows[y][x] are palette indices, top row first."""
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, 0, 2835, 2835, len(STANDARD16), 0)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in STANDARD16)
-    stride = (width * 4 + 31) // 32 * 4
-    data = b""
-    for row in reversed(rows):  # bottom-up
-        line = bytes((row[x] << 4) | (row[x + 1] if x + 1 < width else 0) for x in range(0, width, 2))
-        data += line + b"\0" * (stride - len(line))
-    return header + table + data
-
-
 def tile(colours):
     """A rounded tile of the kind's colour with a black edge, on white."""
     fill, _ = colours
@@ -142,7 +125,7 @@ def main():
     for name, rows in pictures:
         base = "SRBGF_Section_" + name + "_Bitmap"
         with open(os.path.join(HERE, base + ".dib"), "wb") as out:
-            out.write(packed_dib(SIZE, SIZE, rows))
+            out.write(standard16_dib(rows))
         manifest.append("%s BITMAP %s.dib" % (base.upper(), base))
     with open(os.path.join(HERE, "resources.manifest"), "w", newline="\n") as out:
         out.write("\n".join(manifest) + "\n")

@@ -326,6 +326,12 @@ TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
     EXPECT_EQ(clipboardBecomes("na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD"), "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD");
 }
 
+// The web-tile layer's options dialog, opened through its layer; its X screen is left beside the
+// test as "gallery-x11-web-tile-options.png".
+TEST_F(GalleryX11, WebTileOptionsDialogLooksAsUnderTheHeadlessDisplay) {
+    ExpectPageAsUnderTheHeadlessDisplay("web-tile-options", 0, true);
+}
+
 // The map layer list, and the shapefile layer options dialog on its "Drawing" page over the main
 // window; each X screen is left beside the test as "gallery-x11-<page>.png".
 TEST_F(GalleryX11, LayerPagesLookAsUnderTheHeadlessDisplay) {

@@ -23,8 +23,7 @@
 // that follow; without a script it waits for the user.
 
 #include "KVFNoteDocumentTypes.h"
-#include "KVF_Application.h"
-#include "KVF_ApplicationMetrics.h"
+#include "KVFTestHostSupport.h"
 #include "KVF_DialogBox.h"
 #include "KVF_MenuElement.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
@@ -49,29 +48,7 @@
 
 namespace {
 
-class HostMetrics : public KVF_ApplicationMetrics {
-public:
-    KV_String GetAppName() const override { return "Document View Test Host"; }
-} TheMetrics;
-
-class HostApplication : public KVF_Application {
-} TheApplication;
-
-std::string BesideProgram(const std::string &name) {
-    return std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) + name;
-}
-
-std::vector<std::string> &ScriptLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-bool ScriptSays(const std::string &word) {
-    for (const std::string &line : ScriptLines())
-        if (line == word)
-            return true;
-    return false;
-}
+TestHostProgram TheProgram("Document View Test Host");
 
 // One event a line: line ends inside the text are written as "\\n".
 void Event(const std::string &text) {
@@ -84,10 +61,7 @@ void Event(const std::string &text) {
 class HostPersonality : public KVF_PLUGIN_DocumentViewApplicationPersonality {
 public:
     void RegisterPlugins() override {
-        std::ifstream in(BesideProgram("docview-script.txt"));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
-                ScriptLines().push_back(line);
+        ReadScript("docview-script.txt");
         KVF_PLUGIN_DocumentViewApplicationPersonality::RegisterPlugins();
     }
     void AddDocumentTypes(KVF_PLUGIN_DocumentManagerGlyph *manager) override {
@@ -103,11 +77,6 @@ void NoteStageDone(KV_InitializationService::StageType stage) {
 
 void NoteError(const KV_Exception &e, KV_ReportErrorLevelType) {
     Event("error " + notedoc::Bytes(e.GetName()) + "|" + notedoc::Bytes(e.GetDescription()));
-}
-
-HWND MainWindowHandle() {
-    KVF_Window *window = TheApplication.GetMainWindow();
-    return window ? window->GetWindowHandle() : nullptr;
 }
 
 std::vector<std::string> Split(const std::string &text, char separator) {
@@ -170,7 +139,7 @@ notedoc::TextView *FocusView() {
 }
 
 // The items of a Win32 menu with "+" for enabled and "-" for disabled, submenus in brackets.
-std::string MenuText(HMENU menu) {
+std::string MenuStateText(HMENU menu) {
     SendMessageA(MainWindowHandle(), WM_INITMENUPOPUP, WPARAM(menu), 0);
     std::string text;
     for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
@@ -184,7 +153,7 @@ std::string MenuText(HMENU menu) {
         }
         text += std::string((GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) ? "-" : "+") + item;
         if (HMENU sub = GetSubMenu(menu, i))
-            text += "[" + MenuText(sub) + "]";
+            text += "[" + MenuStateText(sub) + "]";
     }
     return text;
 }
@@ -201,7 +170,7 @@ void Report() {
     }
     notedoc::TextView *focus = FocusView();
     Event("focus " + (focus ? focus->Name() : std::string("none")));
-    Event("file-menu " + MenuText(GetSubMenu(GetMenu(MainWindowHandle()), 0)));
+    Event("file-menu " + MenuStateText(GetSubMenu(GetMenu(MainWindowHandle()), 0)));
     for (; ReportedDialogs < W32SI_GetCommonDialogRecordCount(); ++ReportedDialogs) {
         W32SI_CommonDialogRecord record;
         W32SI_GetCommonDialogRecord(ReportedDialogs, &record);
@@ -212,12 +181,6 @@ void Report() {
         Event("file-dialog " + std::to_string(record.kind) + "|" + record.title + "|" + record.initialFile +
               "|" + std::to_string(record.openFileName.nFilterIndex) + "|" + filters);
     }
-}
-
-KVF_DialogBox *FrontDialog() {
-    KVF_Window *window = KVF_Window::GetFocusWindow();
-    auto *top = window ? dynamic_cast<DialogBoxTopLevelGlyph *>(window->GetTopLevelGlyph()) : nullptr;
-    return top ? top->GetDialogBox() : nullptr;
 }
 
 // The title of the dialog in front, or "none".
@@ -287,7 +250,7 @@ bool RunStep(const std::string &step) {
     } else if (word == "report") {
         Report();
     } else if (word == "screenshot") {
-        W32SI_SaveScreenPng(BesideProgram(argument + ".png").c_str(), nullptr);
+        SaveScreenshot(argument);
     } else if (word == "close-window") {
         PostMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
         return true;
@@ -323,12 +286,9 @@ void RunNextStep(void *) {
 } // namespace
 
 int main() {
-    if (!getenv("SONDREL_DISPLAY"))
-        setenv("SONDREL_DISPLAY", "headless", 1);
     notedoc::LogFile() = BesideProgram("events.txt");
     KV_InitializationService::Register(&NoteStageDone);
     KV_ReportError_RegisterCallbackFun(&NoteError);
     W32SI_SetPrintOutputFolder(BesideProgram("").c_str());
-    W32SI_SetIdleDriver(&RunNextStep, nullptr);
-    return TheApplication.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
+    return TheProgram.Run(&RunNextStep);
 }

@@ -19,8 +19,7 @@
 // whole screen as NAME.png), "keep" (leaves the window open for the user). Once the steps are done the
 // program closes its main window; without a script it waits for the user.
 
-#include "KVF_Application.h"
-#include "KVF_ApplicationMetrics.h"
+#include "KVFTestHostSupport.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_Metrics.h"
@@ -39,36 +38,13 @@
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-class HostMetrics : public KVF_ApplicationMetrics {
-public:
-    KV_String GetAppName() const override { return "Framework Test Host"; }
-} TheMetrics;
-
-class HostApplication : public KVF_Application {
-} TheApplication;
-
-std::string BesideProgram(const char *name) {
-    return std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) + name;
-}
-
-std::vector<std::string> &ScriptLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-bool ScriptSays(const std::string &word) {
-    for (const std::string &line : ScriptLines())
-        if (line == word)
-            return true;
-    return false;
-}
+TestHostProgram TheProgram("Framework Test Host");
 
 void RecordStage(const char *plugin, KV_InitializationService::StageType stage) {
     std::ofstream(BesideProgram("stages.txt"), std::ios::app) << plugin << ' ' << int(stage) << '\n';
@@ -121,10 +97,7 @@ public:
 class HostPersonality : public KVF_PLUGIN_StandardApplicationPersonality {
 public:
     void RegisterPlugins() override {
-        std::ifstream in(BesideProgram("host-script.txt"));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
-                ScriptLines().push_back(line);
+        ReadScript("host-script.txt");
         if (ScriptSays("no-persist"))
             KVF_PLUGIN_FullScreenMode_SetPersistFullScreenStatus(false);
         KVF_PLUGIN_StandardApplicationPersonality::RegisterPlugins();
@@ -147,29 +120,6 @@ public:
         Register(new Recorded<KVF_PLUGIN_FullScreenModePlugin>("full-screen"));
     }
 } ThePersonality;
-
-HWND MainWindowHandle() {
-    KVF_Window *window = TheApplication.GetMainWindow();
-    return window ? window->GetWindowHandle() : nullptr;
-}
-
-void Press(std::initializer_list<UINT> keys) {
-    for (UINT key : keys)
-        W32SI_PressKey(key, TRUE);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        W32SI_PressKey(*key, FALSE);
-}
-
-// The items of a menu as the window shows them, joined by "|" (a separator is an empty item).
-std::string MenuText(HMENU menu) {
-    std::string text;
-    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-        char item[256] = "";
-        GetMenuStringA(menu, UINT(i), item, sizeof item, MF_BYPOSITION);
-        text += (i ? "|" : "") + std::string(item);
-    }
-    return text;
-}
 
 void Report() {
     std::ofstream out(BesideProgram("report.txt"), std::ios::app);
@@ -256,15 +206,14 @@ void RunNextStep(void *) {
             Report();
         else if (step == "help-menu")
             Press({VK_MENU, 'H'});
-        else if (step == "app-options") {
-            Press({VK_MENU, 'O'});
-            Press({'A'});
-        } else if (step == "options-report")
+        else if (step == "app-options")
+            ChooseApplicationOptions();
+        else if (step == "options-report")
             OptionsReport();
         else if (step == "escape")
             Press({VK_ESCAPE});
         else if (step.rfind("screenshot ", 0) == 0)
-            W32SI_SaveScreenPng(BesideProgram((step.substr(11) + ".png").c_str()).c_str(), nullptr);
+            SaveScreenshot(step.substr(11));
         else
             continue;
         PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
@@ -277,8 +226,5 @@ void RunNextStep(void *) {
 } // namespace
 
 int main() {
-    if (!getenv("SONDREL_DISPLAY"))
-        setenv("SONDREL_DISPLAY", "headless", 1);
-    W32SI_SetIdleDriver(&RunNextStep, nullptr);
-    return TheApplication.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
+    return TheProgram.Run(&RunNextStep);
 }

@@ -4,8 +4,12 @@
 
 #include "../KVGISxKVFInputTestSupport.h"
 
+#include "KVGIS_CADRGMapLayer.h"
+#include "KVGIS_DXFMapLayer.h"
+#include "KVGIS_DigitalLineGraphMapLayer.h"
 #include "KVGIS_RasterMapLayer.h"
 #include "KVGIS_ShapefileMapLayer.h"
+#include "KVGIS_SlippyMapMapLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,10 @@ TEST(KVGISxKVF_LayerOptionsHooks, StartUpFillsEveryLayerTypesHookWithoutTheDialo
                        } hooks[] = {
                            {"raster", RasterMapLayerEditOptionsCallback != nullptr},
                            {"shapefile", ShapefileMapLayerEditOptionsCallback != nullptr},
+                           {"DLG", DigitalLineGraphMapLayerEditOptionsCallback != nullptr},
+                           {"DXF", DXFMapLayerEditOptionsCallback != nullptr},
+                           {"web tile", SlippyMapMapLayerEditOptionsCallback != nullptr},
+                           {"CADRG", CADRGMapLayerEditOptionsCallback != nullptr},
                        };
                        for (const auto &hook : hooks)
                            if (!hook.Filled)

@@ -15,9 +15,8 @@
 // "&Application Options..."), "default-units" (appends the registered category's default unit), "screenshot
 // NAME" (the whole screen as NAME.png). Once the steps are done the program closes its main window.
 
+#include "KVFTestHostSupport.h"
 #include "KVF_ActionQueue.h"
-#include "KVF_Application.h"
-#include "KVF_ApplicationMetrics.h"
 #include "KVF_DialogBox.h"
 #include "KVF_ListGlyph.h"
 #include "KVF_ListGlyphElements.h"
@@ -37,7 +36,6 @@
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,32 +43,10 @@
 
 namespace {
 
-class HostMetrics : public KVF_ApplicationMetrics {
-public:
-    KV_String GetAppName() const override { return "Units Test Host"; }
-} TheMetrics;
-
-class HostApplication : public KVF_Application {
-} TheApplication;
+TestHostProgram TheProgram("Units Test Host");
 
 // Registered categories live until the program ends.
 KVPU_PhysicalUnitsCategory HostCategory;
-
-std::string BesideProgram(const std::string &name) {
-    return std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) + name;
-}
-
-std::vector<std::string> &ScriptLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-bool ScriptSays(const std::string &word) {
-    for (const std::string &line : ScriptLines())
-        if (line == word)
-            return true;
-    return false;
-}
 
 void Report(const std::string &line) {
     std::ofstream(BesideProgram("report.txt"), std::ios::app) << line << '\n';
@@ -79,10 +55,7 @@ void Report(const std::string &line) {
 class HostPersonality : public KVF_PLUGIN_StandardApplicationPersonality {
 public:
     void RegisterPlugins() override {
-        std::ifstream in(BesideProgram("host-script.txt"));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
-                ScriptLines().push_back(line);
+        ReadScript("host-script.txt");
         if (ScriptSays("register-category")) {
             HostCategory = KVPU_GetCategory_TownScaleDistance_Meters();
             KVPU_PhysicalUnitsCategory::RegisterCategory(&HostCategory);
@@ -103,24 +76,6 @@ public:
 };
 
 std::unique_ptr<DistanceDialog> TheDistanceDialog;
-
-HWND MainWindowHandle() {
-    KVF_Window *window = TheApplication.GetMainWindow();
-    return window ? window->GetWindowHandle() : nullptr;
-}
-
-KVF_DialogBox *FrontDialog() {
-    KVF_Window *w = KVF_Window::GetFocusWindow();
-    auto *top = w ? dynamic_cast<DialogBoxTopLevelGlyph *>(w->GetTopLevelGlyph()) : nullptr;
-    return top ? top->GetDialogBox() : nullptr;
-}
-
-void Press(std::initializer_list<UINT> keys) {
-    for (UINT key : keys)
-        W32SI_PressKey(key, TRUE);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        W32SI_PressKey(*key, FALSE);
-}
 
 void Click(KVF_Glyph *glyph) {
     const KVF_Rectangle r = glyph->GlyphToScreen(glyph->GetBorderRect());
@@ -149,17 +104,6 @@ void ReportUnits() {
     Report("units " +
            std::string(TheDistanceDialog->Input->GetUnitsInput()->GetValue().GetName().GetCharPtr()) + " " +
            TheDistanceDialog->Input->GetNumberInput()->GetText().GetCharPtr());
-}
-
-// The items of a menu as the window shows them, joined by "|".
-std::string MenuText(HMENU menu) {
-    std::string text;
-    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-        char item[256] = "";
-        GetMenuStringA(menu, UINT(i), item, sizeof item, MF_BYPOSITION);
-        text += (i ? "|" : "") + std::string(item);
-    }
-    return text;
 }
 
 void OptionsReport() {
@@ -220,15 +164,14 @@ void RunNextStep(void *) {
             W32SI_TypeKey(VK_ESCAPE);
         else if (step == "report-units")
             ReportUnits();
-        else if (step == "app-options") {
-            Press({VK_MENU, 'O'});
-            Press({'A'});
-        } else if (step == "options-report")
+        else if (step == "app-options")
+            ChooseApplicationOptions();
+        else if (step == "options-report")
             OptionsReport();
         else if (step == "default-units")
             Report("default " + std::string(HostCategory.GetDefaultUnitsName().GetCharPtr()));
         else if (step.rfind("screenshot ", 0) == 0)
-            W32SI_SaveScreenPng(BesideProgram(step.substr(11) + ".png").c_str(), nullptr);
+            SaveScreenshot(step.substr(11));
         else
             continue;
         PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
@@ -241,8 +184,5 @@ void RunNextStep(void *) {
 } // namespace
 
 int main() {
-    if (!getenv("SONDREL_DISPLAY"))
-        setenv("SONDREL_DISPLAY", "headless", 1);
-    W32SI_SetIdleDriver(&RunNextStep, nullptr);
-    return TheApplication.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
+    return TheProgram.Run(&RunNextStep);
 }

@@ -13,8 +13,7 @@
 // (appends the browser's state to "report.txt"), "screenshot NAME" (the screen as NAME.png).
 // Once the steps are done the program closes its main window.
 
-#include "KVF_Application.h"
-#include "KVF_ApplicationMetrics.h"
+#include "KVFTestHostSupport.h"
 #include "KVF_PLUGIN_ApplicationPersonality.h"
 #include "KVF_Window.h"
 #include "KVTUT_TutorialBrowser.h"
@@ -25,7 +24,6 @@
 #include <w32_user_api.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -33,13 +31,7 @@
 
 namespace {
 
-class HostMetrics : public KVF_ApplicationMetrics {
-public:
-    KV_String GetAppName() const override { return "Tutorial Test Host"; }
-} TheMetrics;
-
-class HostApplication : public KVF_Application {
-} TheApplication;
+TestHostProgram TheProgram("Tutorial Test Host");
 
 class HostPersonality : public KVF_PLUGIN_StandardApplicationPersonality {
 } ThePersonality;
@@ -47,22 +39,8 @@ class HostPersonality : public KVF_PLUGIN_StandardApplicationPersonality {
 // A program that offers the tutorial links it through its entry point.
 [[maybe_unused]] void (*const OpenTutorial)() = &KVTUT_OpenTutorialBrowserDialogBox;
 
-std::string BesideProgram(const std::string &name) {
-    return std::string(KV_GetApplicationMetrics()->GetHomeDirectory().GetCharPtr()) + name;
-}
-
 std::string Text(const KV_String &s) {
     return std::string(s.GetCharPtr(), size_t(s.GetLength()));
-}
-
-std::vector<std::string> &ScriptLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-HWND MainWindowHandle() {
-    KVF_Window *window = TheApplication.GetMainWindow();
-    return window ? window->GetWindowHandle() : nullptr;
 }
 
 KVF_TutorialBrowserDialogBoxManager *Browser() {
@@ -76,23 +54,6 @@ HWND BrowserWindowHandle() {
         KVTUT_TutorialBrowserDialogBox::GetOpenTutorialBrowserDialogBox();
     return dialog && dialog->GetContainingWindow() ? dialog->GetContainingWindow()->GetWindowHandle()
                                                    : nullptr;
-}
-
-void Press(std::initializer_list<UINT> keys) {
-    for (UINT key : keys)
-        W32SI_PressKey(key, TRUE);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        W32SI_PressKey(*key, FALSE);
-}
-
-std::string MenuText(HMENU menu) {
-    std::string text;
-    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-        char item[256] = "";
-        GetMenuStringA(menu, UINT(i), item, sizeof item, MF_BYPOSITION);
-        text += (i ? "|" : "") + std::string(item);
-    }
-    return text;
 }
 
 std::ofstream Report() {
@@ -245,7 +206,7 @@ void RunNextStep(void *) {
         } else if (step == "state")
             ReportState();
         else if (step.rfind("screenshot ", 0) == 0)
-            W32SI_SaveScreenPng(BesideProgram(argument + ".png").c_str(), nullptr);
+            SaveScreenshot(argument);
         else
             continue;
         PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
@@ -257,12 +218,6 @@ void RunNextStep(void *) {
 } // namespace
 
 int main() {
-    if (!getenv("SONDREL_DISPLAY"))
-        setenv("SONDREL_DISPLAY", "headless", 1);
-    std::ifstream in(BesideProgram("host-script.txt").c_str());
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            ScriptLines().push_back(line);
-    W32SI_SetIdleDriver(&RunNextStep, nullptr);
-    return TheApplication.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
+    ReadScript("host-script.txt");
+    return TheProgram.Run(&RunNextStep);
 }

@@ -1,0 +1,278 @@
+// The options dialog of a DXF drawing layer: an options hierarchy dialog whose pages edit the
+// drawing's file, the coordinate system of its coordinates, the scales it shows at and the style
+// it is drawn in. Each page copies its own fields of the record when the dialog opens and puts
+// them back on Cancel, so a cancelled dialog leaves the record as it was; the coordinate system
+// confirmed with OK becomes the one the next new DXF layer starts with. Start-up puts the editing
+// function into the layer's hook; the layer's DisplayOptionsDialogBox reaches it there.
+
+#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
+#include "KVGISxKVF_LayerOptionsDialogLayout.h"
+#include "KVGISxKVF_MapScaleInputGlyph.h"
+#include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
+
+#include "KVF_ColorInputGlyph.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
+#include "KVGIS_DXFMapLayer.h"
+#include "KVPICxKVF_DashLinePatternInput.h"
+#include "KVPICxKVF_SymbolInputGlyph.h"
+
+#include "KV_InitializationService.h"
+
+// Keeps this file, and so its start-up callback, in every program that links the library.
+extern "C" const int KVGISxKVF_DXFMapLayerOptionsLinkAnchor = 1;
+
+namespace {
+
+constexpr char DialogName[] = "DialogBoxName_DXFMapLayerOptionsDialogBox";
+constexpr char SourceFile[] = "lib/KVGISxKVF/KVGISxKVF_DXFMapLayerOptionsDialogBox";
+
+class DXFMapLayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    explicit DXFMapLayerOptionsDialogBox(DXFMapLayerOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox("AutoCAD DXF map layer options"), Options(options),
+          SavedOptions(options) {}
+    ~DXFMapLayerOptionsDialogBox() override = default;
+
+    DXFMapLayerOptions &Options;
+    DXFMapLayerOptions SavedOptions;
+};
+
+class DXFMapLayerOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    DXFMapLayerOptionsDialogBoxPage_Abstract(const KV_String &name, DXFMapLayerOptions &options,
+                                             DXFMapLayerOptions &saved)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(name, name, nullptr), Options(options), Saved(saved) {
+        AddHelpTopic("KVGIS_MapFormat_DXF_id", 0);
+    }
+    ~DXFMapLayerOptionsDialogBoxPage_Abstract() override = default;
+
+    void SaveData() override { CopyPageOptions(Options, Saved); }
+    void RestoreData() override { CopyPageOptions(Saved, Options); }
+    // Copies the fields this page edits, and no others.
+    virtual void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const = 0;
+
+protected:
+    DXFMapLayerOptions &Options;
+    DXFMapLayerOptions &Saved;
+};
+
+void SetPageMargin(KVF_ColumnGlyph *column) {
+    column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
+}
+
+class DXFMapLayerOptionsDialogBoxPage_DXFName : public DXFMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        SetPageMargin(column);
+        FileInput = KVGISxKVF_NewLayerFileInput("KVGISxKVF_DXFMapLayer_DXFFile", "AutoCAD DXF File", "DXF");
+        KVGISxKVF_AddLabelled(column, FileInput, "DXF file name:");
+    }
+    void LoadControls() const override { FileInput->SetValue(Options.DXFFilename); }
+    void SaveControls() override { Options.DXFFilename = FileInput->GetValue(); }
+    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
+        to.DXFFilename = from.DXFFilename;
+    }
+
+private:
+    KVF_FileNameInputGlyph *FileInput = nullptr;
+};
+
+class DXFMapLayerOptionsDialogBoxPage_CoordinateSystem : public DXFMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        SetPageMargin(column);
+        SystemInput =
+            new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
+        KVGISxKVF_AddLabelled(column, SystemInput,
+                              "Coordinate system used to specify locations in the DXF file:");
+    }
+    void LoadControls() const override { SystemInput->SetValue(Options.CoordinateSystemInputToken); }
+    void SaveControls() override { Options.CoordinateSystemInputToken = SystemInput->GetValue(); }
+    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
+        to.CoordinateSystemInputToken = from.CoordinateSystemInputToken;
+    }
+
+private:
+    KVGISxKVF_CoordinateSystemInputGlyph *SystemInput = nullptr;
+};
+
+class DXFMapLayerOptionsDialogBoxPage_Scale : public DXFMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
+
+    // The scale the input starts on, and the scales it takes.
+    static constexpr double InitialScale = 100000;
+    static constexpr double LowestScale = 1e-10;
+    static constexpr double HighestScale = 1e10;
+    enum AlternativeType : int32_t { Alternative_AllScales = 0, Alternative_AboveScale = 1 };
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        ScaleInput =
+            new KVGISxKVF_MapScaleInputGlyph(KVGIS_MapScale(InitialScale), LowestScale, HighestScale);
+        Group = new KVF_ExclusiveAlternativeControlGroupGlyph;
+        Group->AddToBottom("Show this layer at all scales", nullptr,
+                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        Group->AddToBottom("Show this layer only at scales above...", ScaleInput,
+                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        column->AddToBottom(Group);
+    }
+    void LoadControls() const override {
+        Group->SetValue(Options.ShowAtAllScales ? Alternative_AllScales : Alternative_AboveScale);
+        ScaleInput->SetValue(Options.MinimumScaleToShow);
+    }
+    void SaveControls() override {
+        Options.ShowAtAllScales = Group->GetValue() == Alternative_AllScales;
+        // Kept whichever alternative is chosen, for the next time the other one is.
+        Options.MinimumScaleToShow = ScaleInput->GetValue();
+    }
+    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
+        to.ShowAtAllScales = from.ShowAtAllScales;
+        to.MinimumScaleToShow = from.MinimumScaleToShow;
+    }
+
+private:
+    KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
+    KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
+};
+
+class DXFMapLayerOptionsDialogBoxPage_Drawing : public DXFMapLayerOptionsDialogBoxPage_Abstract {
+public:
+    using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        auto *table = new KVF_TableLayoutGlyph(7, 2, 0);
+        table->AccessGridFormatInfo().VerticalJustification =
+            static_cast<KVF_Rectangle::VerticalJustificationType>(1);
+        table->AccessColumnFormatInfo(0).HorizontalJustification =
+            static_cast<KVF_Rectangle::HorizontalJustificationType>(2);
+        table->AccessColumnFormatInfo(1).HorizontalJustification =
+            static_cast<KVF_Rectangle::HorizontalJustificationType>(0);
+        DrawColorInput = new KVF_ColorInputGlyph(KVR_Black);
+        FillColorInput = new KVF_ColorInputGlyph(KVR_Black);
+        OpacityInput = new KVF_FloatInputGlyph(100, 4, 0, 100, 0);
+        SymbolInput = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
+        SymbolInput->SetHideColorControls(true);
+        PatternInput = new KVPICxKVF_DashLinePatternInputGlyph(
+            KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
+        LineWidthInput = new KVF_FloatInputGlyph(0.2, 6, 0, 100, 0);
+        AreaModeDropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
+            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+        for (const char *text : KVGISxKVF_AreaDisplayTexts)
+            AreaModeDropdown->AddElement(text);
+        const struct {
+            const char *Label;
+            KVF_Glyph *Control;
+        } rows[] = {
+            {"Draw color: ", DrawColorInput},
+            {"Fill color: ", FillColorInput},
+            {"Fill opacity: ", WithUnit(OpacityInput, "  %")},
+            {"Display points with: ", SymbolInput},
+            {"Line pattern: ", PatternInput},
+            {"Line width: ", WithUnit(LineWidthInput, "  mm")},
+            {"Display areas by: ", AreaModeDropdown},
+        };
+        int32_t r = 0;
+        for (const auto &row : rows) {
+            table->SetClient(r, 0, new KVF_InlineStoredLabelGlyph(row.Label));
+            table->SetClient(r, 1, row.Control);
+            ++r;
+        }
+        column->AddToBottom(table);
+    }
+
+    void LoadControls() const override {
+        DrawColorInput->SetValue(Options.DrawColor);
+        FillColorInput->SetValue(Options.FillColor);
+        KVGISxKVF_LoadClamped(OpacityInput, Options.FillOpacity);
+        SymbolInput->SetValue(Options.PointSymbol);
+        KVGISxKVF_LoadClamped(LineWidthInput, Options.LineWidthInMillimeters);
+        PatternInput->SetValue(Options.LineDashPattern);
+        AreaModeDropdown->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Options.OutlinePolys, Options.FillPolys));
+    }
+
+    void SaveControls() override {
+        Options.DrawColor = DrawColorInput->GetValue();
+        Options.FillColor = FillColorInput->GetValue();
+        Options.FillOpacity = OpacityInput->GetValue();
+        Options.PointSymbol = SymbolInput->GetValue();
+        Options.LineWidthInMillimeters = LineWidthInput->GetValue();
+        Options.LineDashPattern = PatternInput->GetValue();
+        const long index = AreaModeDropdown->GetValueByIndex();
+        KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", SourceFile);
+        if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
+            KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), Options.OutlinePolys,
+                                     Options.FillPolys);
+    }
+
+    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
+        to.DrawColor = from.DrawColor;
+        to.FillColor = from.FillColor;
+        to.FillOpacity = from.FillOpacity;
+        to.OutlinePolys = from.OutlinePolys;
+        to.FillPolys = from.FillPolys;
+        to.PointSymbol = from.PointSymbol;
+        to.LineWidthInMillimeters = from.LineWidthInMillimeters;
+        to.LineDashPattern = from.LineDashPattern;
+    }
+
+private:
+    static KVF_Glyph *WithUnit(KVF_Glyph *input, const char *unit) {
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(input);
+        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
+        return row;
+    }
+
+    KVF_ColorInputGlyph *DrawColorInput = nullptr;
+    KVF_ColorInputGlyph *FillColorInput = nullptr;
+    KVF_FloatInputGlyph *OpacityInput = nullptr;
+    KVPICxKVF_SymbolInputGlyph *SymbolInput = nullptr;
+    KVPICxKVF_DashLinePatternInputGlyph *PatternInput = nullptr;
+    KVF_FloatInputGlyph *LineWidthInput = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *AreaModeDropdown = nullptr;
+};
+
+template <class Page>
+void AddPage(DXFMapLayerOptionsDialogBox &dialog, const char *name, const char *helpTopic) {
+    auto *page = new Page(name, dialog.Options, dialog.SavedOptions);
+    page->AddHelpTopic(helpTopic, 0);
+    dialog.AddPage(page);
+}
+
+void EditDXFMapLayerOptions(DXFMapLayerOptions &options) {
+    DXFMapLayerOptionsDialogBox dialog(options);
+    // Without a configuration store the dialog simply keeps no layout.
+    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogName))
+        dialog.SetUserConfigurationFolder(folder);
+    AddPage<DXFMapLayerOptionsDialogBoxPage_DXFName>(
+        dialog, "DXF Filename", "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_DXFFilename_id");
+    AddPage<DXFMapLayerOptionsDialogBoxPage_CoordinateSystem>(
+        dialog, "Coordinate System", "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_CoordinateSystem_id");
+    AddPage<DXFMapLayerOptionsDialogBoxPage_Scale>(dialog, "Scale",
+                                                   "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_Scale_id");
+    AddPage<DXFMapLayerOptionsDialogBoxPage_Drawing>(dialog, "Drawing",
+                                                     "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_Drawing_id");
+    dialog.Run();
+    // The system confirmed last is where the next DXF layer starts.
+    KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem() = options.CoordinateSystemInputToken;
+}
+
+void KVGISxKVF_DXFMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeGlobal)
+        DXFMapLayerEditOptionsCallback = &EditDXFMapLayerOptions;
+}
+
+const bool Registered =
+    (KV_InitializationService::Register(&KVGISxKVF_DXFMapLayer_InitializationServiceCallback), true);
+
+} // namespace
