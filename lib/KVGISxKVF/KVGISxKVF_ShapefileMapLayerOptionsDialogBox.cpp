@@ -1,7 +1,7 @@
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
-#include "KVGISxKVF_MapScaleInputGlyph.h"
+#include "KVGISxKVF_LayerOptionsDialogLayout.h"
 
 #include "KVPICxKVF_DashLinePatternInput.h"
 #include "KVPICxKVF_SymbolInputGlyph.h"
@@ -9,7 +9,6 @@
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
@@ -118,43 +117,20 @@ private:
     KVGISxKVF_CoordinateSystemInputGlyph *System = nullptr;
 };
 
-// The scale input keeps its value while "all scales" is chosen, and that value is stored too, so
-// choosing the other alternative later shows the same scale again.
 class ScalePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
 public:
     explicit ScalePage(ShapefileMapLayerOptionsDialogBox &dialog)
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Scale", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Scale_id", dialog) {}
     void CopyPageOptions(const Options &from, Options &to) const override {
-        to.ShowAtAllScales = from.ShowAtAllScales;
-        to.MinimumScaleToShow = from.MinimumScaleToShow;
+        KVGISxKVF_LayerScaleControls::Copy(from, to);
     }
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Alternatives = new KVF_ExclusiveAlternativeControlGroupGlyph;
-        Scale = new KVGISxKVF_MapScaleInputGlyph(KVGIS_MapScale(InitialScaleRatio), LowestScaleRatio,
-                                                 HighestScaleRatio);
-        Alternatives->AddToBottom("Show this layer at all scales", nullptr,
-                                  KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        Alternatives->AddToBottom("Show this layer only at scales above...", Scale,
-                                  KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        column->AddToBottom(Alternatives);
-    }
-    void LoadControls() const override {
-        Alternatives->SetValue(Live->ShowAtAllScales ? 0 : 1);
-        Scale->SetValue(Live->MinimumScaleToShow);
-    }
-    void SaveControls() override {
-        Live->ShowAtAllScales = Alternatives->GetValue() == 0;
-        Live->MinimumScaleToShow = Scale->GetValue();
-    }
+    void AddClientControls(KVF_ColumnGlyph *column) override { Controls.AddTo(column); }
+    void LoadControls() const override { Controls.Load(*Live); }
+    void SaveControls() override { Controls.Save(*Live); }
 
 private:
-    static constexpr double InitialScaleRatio = 100000;
-    static constexpr double LowestScaleRatio = 1e-10;
-    static constexpr double HighestScaleRatio = 1e10;
-
-    KVF_ExclusiveAlternativeControlGroupGlyph *Alternatives = nullptr;
-    KVGISxKVF_MapScaleInputGlyph *Scale = nullptr;
+    KVGISxKVF_LayerScaleControls Controls;
 };
 
 class DrawingPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
