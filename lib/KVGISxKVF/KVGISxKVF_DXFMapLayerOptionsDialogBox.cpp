@@ -7,11 +7,9 @@
 
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_LayerOptionsDialogLayout.h"
-#include "KVGISxKVF_MapScaleInputGlyph.h"
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVF_ColorInputGlyph.h"
-#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
@@ -110,39 +108,15 @@ class DXFMapLayerOptionsDialogBoxPage_Scale : public DXFMapLayerOptionsDialogBox
 public:
     using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
 
-    // The scale the input starts on, and the scales it takes.
-    static constexpr double InitialScale = 100000;
-    static constexpr double LowestScale = 1e-10;
-    static constexpr double HighestScale = 1e10;
-    enum AlternativeType : int32_t { Alternative_AllScales = 0, Alternative_AboveScale = 1 };
-
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        ScaleInput =
-            new KVGISxKVF_MapScaleInputGlyph(KVGIS_MapScale(InitialScale), LowestScale, HighestScale);
-        Group = new KVF_ExclusiveAlternativeControlGroupGlyph;
-        Group->AddToBottom("Show this layer at all scales", nullptr,
-                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        Group->AddToBottom("Show this layer only at scales above...", ScaleInput,
-                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        column->AddToBottom(Group);
-    }
-    void LoadControls() const override {
-        Group->SetValue(Options.ShowAtAllScales ? Alternative_AllScales : Alternative_AboveScale);
-        ScaleInput->SetValue(Options.MinimumScaleToShow);
-    }
-    void SaveControls() override {
-        Options.ShowAtAllScales = Group->GetValue() == Alternative_AllScales;
-        // Kept whichever alternative is chosen, for the next time the other one is.
-        Options.MinimumScaleToShow = ScaleInput->GetValue();
-    }
+    void AddClientControls(KVF_ColumnGlyph *column) override { Controls.AddTo(column); }
+    void LoadControls() const override { Controls.Load(Options); }
+    void SaveControls() override { Controls.Save(Options); }
     void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
-        to.ShowAtAllScales = from.ShowAtAllScales;
-        to.MinimumScaleToShow = from.MinimumScaleToShow;
+        KVGISxKVF_LayerScaleControls::Copy(from, to);
     }
 
 private:
-    KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
-    KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
+    KVGISxKVF_LayerScaleControls Controls;
 };
 
 class DXFMapLayerOptionsDialogBoxPage_Drawing : public DXFMapLayerOptionsDialogBoxPage_Abstract {

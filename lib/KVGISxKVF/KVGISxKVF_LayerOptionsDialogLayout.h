@@ -3,14 +3,19 @@
 // a size metric, controls under their labels, the one-line file name input of a layer's file
 // with its filter, and number inputs loaded with a stored value kept within their limits (a
 // hand-edited layer record may hold any number; shown clamped, it can still be confirmed, and
-// the record changes only when the dialog saves the controls).
+// the record changes only when the dialog saves the controls); and the scale controls of the
+// vector layers' "Scale" pages.
+
+#include "KVGISxKVF_MapScaleInputGlyph.h"
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVGIS_VectorMapLayerStyle.h"
 
 #include <algorithm>
 
@@ -40,3 +45,42 @@ inline void KVGISxKVF_LoadClamped(KVF_FloatInputGlyph *input, double value) {
 inline void KVGISxKVF_LoadClamped(KVF_IntegerInputGlyph *input, int32_t value) {
     input->SetValue(std::min(std::max(value, input->GetMinimumValue()), input->GetMaximumValue()));
 }
+
+// The "Scale" page of a vector layer: shown at all scales, or only above a minimum scale edited
+// with a map scale input. The scale is kept and stored whichever alternative is chosen, so that
+// choosing the other one later shows it again.
+class KVGISxKVF_LayerScaleControls {
+public:
+    enum AlternativeType : int32_t { Alternative_AllScales = 0, Alternative_AboveScale = 1 };
+    // The scale the input starts on, and the scales it takes.
+    static constexpr double InitialScaleRatio = 100000;
+    static constexpr double LowestScaleRatio = 1e-10;
+    static constexpr double HighestScaleRatio = 1e10;
+
+    void AddTo(KVF_ColumnGlyph *column) {
+        ScaleInput = new KVGISxKVF_MapScaleInputGlyph(KVGIS_MapScale(InitialScaleRatio), LowestScaleRatio,
+                                                      HighestScaleRatio);
+        Group = new KVF_ExclusiveAlternativeControlGroupGlyph;
+        Group->AddToBottom("Show this layer at all scales", nullptr,
+                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        Group->AddToBottom("Show this layer only at scales above...", ScaleInput,
+                           KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+        column->AddToBottom(Group);
+    }
+    void Load(const KVGIS_VectorMapLayerStyle &style) const {
+        Group->SetValue(style.ShowAtAllScales ? Alternative_AllScales : Alternative_AboveScale);
+        ScaleInput->SetValue(style.MinimumScaleToShow);
+    }
+    void Save(KVGIS_VectorMapLayerStyle &style) const {
+        style.ShowAtAllScales = Group->GetValue() == Alternative_AllScales;
+        style.MinimumScaleToShow = ScaleInput->GetValue();
+    }
+    static void Copy(const KVGIS_VectorMapLayerStyle &from, KVGIS_VectorMapLayerStyle &to) {
+        to.ShowAtAllScales = from.ShowAtAllScales;
+        to.MinimumScaleToShow = from.MinimumScaleToShow;
+    }
+
+private:
+    KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
+    KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
+};

@@ -47,8 +47,9 @@ KVF_RowGlyph *Row(std::initializer_list<KVF_Glyph *> glyphs) {
     return row;
 }
 
+// The rows' labels keep their natural width, so that a wide page does not pull the controls apart.
 KVF_Glyph *Label(const char *text) {
-    return new KVF_StoredLabelGlyph(text);
+    return new KVF_InlineStoredLabelGlyph(text);
 }
 
 } // namespace

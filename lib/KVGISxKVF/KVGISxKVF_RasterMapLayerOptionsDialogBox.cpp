@@ -25,6 +25,9 @@
 
 #include <algorithm>
 
+// Keeps this file, and so its start-up callback, in every program that links the library.
+extern "C" const int KVGISxKVF_RasterMapLayerOptionsLinkAnchor = 1;
+
 namespace {
 
 const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_RasterMapLayerOptionsDialogBox";

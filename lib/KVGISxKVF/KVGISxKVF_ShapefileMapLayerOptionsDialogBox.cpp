@@ -1,13 +1,14 @@
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
+#include "KVGISxKVF_LayerOptionsDialogLayout.h"
 
 #include "KVPICxKVF_DashLinePatternInput.h"
+#include "KVPICxKVF_SymbolInputGlyph.h"
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
@@ -21,6 +22,9 @@
 
 const char *const KVGISxKVF_AreaDisplayTexts[3] = {"drawing their outline", "filling them",
                                                    "drawing their outline and filling them"};
+
+// Keeps this file, and so its start-up callback, in every program that links the library.
+extern "C" const int KVGISxKVF_ShapefileMapLayerOptionsLinkAnchor = 1;
 
 namespace {
 
@@ -113,33 +117,22 @@ private:
     KVGISxKVF_CoordinateSystemInputGlyph *System = nullptr;
 };
 
-// The map-scale input of the second alternative is not part of this build yet: the page chooses
-// between the two alternatives and keeps the stored minimum scale as it is.
 class ScalePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
 public:
     explicit ScalePage(ShapefileMapLayerOptionsDialogBox &dialog)
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Scale", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Scale_id", dialog) {}
     void CopyPageOptions(const Options &from, Options &to) const override {
-        to.ShowAtAllScales = from.ShowAtAllScales;
-        to.MinimumScaleToShow = from.MinimumScaleToShow;
+        KVGISxKVF_LayerScaleControls::Copy(from, to);
     }
-    void AddClientControls(KVF_ColumnGlyph *column) override {
-        Alternatives = new KVF_ExclusiveAlternativeControlGroupGlyph;
-        Alternatives->AddToBottom("Show this layer at all scales", nullptr,
-                                  KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        Alternatives->AddToBottom("Show this layer only at scales above...", nullptr,
-                                  KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        column->AddToBottom(Alternatives);
-    }
-    void LoadControls() const override { Alternatives->SetValue(Live->ShowAtAllScales ? 0 : 1); }
-    void SaveControls() override { Live->ShowAtAllScales = Alternatives->GetValue() == 0; }
+    void AddClientControls(KVF_ColumnGlyph *column) override { Controls.AddTo(column); }
+    void LoadControls() const override { Controls.Load(*Live); }
+    void SaveControls() override { Controls.Save(*Live); }
 
 private:
-    KVF_ExclusiveAlternativeControlGroupGlyph *Alternatives = nullptr;
+    KVGISxKVF_LayerScaleControls Controls;
 };
 
-// The point-symbol input is not part of this build yet: the page leaves the symbol as it is.
 class DrawingPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
 public:
     explicit DrawingPage(ShapefileMapLayerOptionsDialogBox &dialog)
@@ -156,12 +149,13 @@ public:
         to.LineDashPattern = from.LineDashPattern;
     }
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        auto *table = new KVF_TableLayoutGlyph(6, 2, 0);
+        auto *table = new KVF_TableLayoutGlyph(7, 2, 0);
         table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
         table->AccessColumnFormatInfo(0).HorizontalJustification =
             KVF_Rectangle::HorizontalJustification_Right;
         table->AccessColumnFormatInfo(1).HorizontalJustification =
             KVF_Rectangle::HorizontalJustification_Left;
+        Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
         LineColor = new KVF_ColorInputGlyph(KVR_Black);
         Pattern = new KVPICxKVF_DashLinePatternInputGlyph(
             KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
@@ -175,11 +169,9 @@ public:
             const char *Label;
             KVF_Glyph *Input;
         } rows[] = {
-            {"Line color: ", LineColor},
-            {"Line pattern: ", Pattern},
-            {"Line width: ", WithUnit(LineWidth, "  mm")},
-            {"Fill color: ", FillColor},
-            {"Fill opacity: ", WithUnit(Opacity, "  %")},
+            {"Point symbol: ", Symbol},    {"Line color: ", LineColor},
+            {"Line pattern: ", Pattern},   {"Line width: ", WithUnit(LineWidth, "  mm")},
+            {"Fill color: ", FillColor},   {"Fill opacity: ", WithUnit(Opacity, "  %")},
             {"Display areas by: ", Areas},
         };
         int32_t r = 0;
@@ -191,6 +183,7 @@ public:
         column->AddToBottom(table);
     }
     void LoadControls() const override {
+        Symbol->SetValue(Live->PointSymbol);
         LineColor->SetValue(Live->DrawColor);
         Pattern->SetValue(Live->LineDashPattern);
         LineWidth->SetValue(Live->LineWidthInMillimeters);
@@ -199,6 +192,7 @@ public:
         Areas->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Live->OutlinePolys, Live->FillPolys));
     }
     void SaveControls() override {
+        Live->PointSymbol = Symbol->GetValue();
         Live->DrawColor = LineColor->GetValue();
         Live->LineDashPattern = Pattern->GetValue();
         Live->LineWidthInMillimeters = LineWidth->GetValue();
@@ -218,6 +212,7 @@ private:
         return row;
     }
 
+    KVPICxKVF_SymbolInputGlyph *Symbol = nullptr;
     KVF_ColorInputGlyph *LineColor = nullptr;
     KVPICxKVF_DashLinePatternInputGlyph *Pattern = nullptr;
     KVF_FloatInputGlyph *LineWidth = nullptr;

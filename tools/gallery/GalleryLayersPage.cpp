@@ -11,7 +11,6 @@
 #include "KVGIS_RasterMapLayer.h"
 #include "KVGIS_ShapefileMapLayer.h"
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
-#include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
 #include "KV_Sleep.h"
@@ -82,9 +81,6 @@ void GoToDrawingPage() {
 }
 
 void OpenShapefileOptions() {
-    // Naming the dialog links it in, and with it the start-up callback that fills the hook.
-    if (ShapefileMapLayerEditOptionsCallback != &EditShapefileMapLayerOptions)
-        return;
     ShownLayer() = Shapefile("Runways.shp");
     KVF_ActionQueue::QueueOnetimeAction(
         KVF_ActionQueueCallback([] { ShownLayer().DisplayOptionsDialogBox(); }));

@@ -2,7 +2,8 @@
 // GIS adaptor's scale and level of detail; a map exported through the options dialog at
 // 1 : 24,000 and 254 pixels per inch, whose two sites 2,400 m apart lie 1,000 pixels apart and
 // whose file says that resolution to gm identify; the scale input showing 2000 feet for an inch,
-// following typed distances and units, and refusing a ratio out of range.
+// following typed distances and units, refusing a ratio out of range, and keeping its controls
+// together when given more room than it needs.
 
 #include "KVGISxKVFMapTestSupport.h"
 
@@ -291,4 +292,25 @@ TEST(KVGISxKVF_MapScaleInputGlyph, SetValueShowsAnyScaleAndOnlyValidationRefuses
     }
     input.SetValue(KVGIS_MapScale(1000));
     EXPECT_NO_THROW(input.ValidateSelf());
+}
+
+// Given more room than it needs, as on a wide options page, the input keeps every label and
+// control at its natural width, so each control stays beside its label: no label takes the spare
+// room and pushes the ratio input away from "1  :  ".
+TEST(KVGISxKVF_MapScaleInputGlyph, ExtraWidthDoesNotPullTheControlsApart) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static std::vector<int32_t> widened;
+    static int32_t spare = 0;
+    static KVGISxKVF_MapScaleInputGlyph *input = nullptr;
+    RunProgramHere(
+        [] { return input = new KVGISxKVF_MapScaleInputGlyph(KVGIS_MapScale(100000), 1e-10, 1e10); }, {[] {
+            // How much wider than it asks for each glyph of the two rows is, left to right.
+            for (KVF_Glyph *row = input->GetFirstChild(); row; row = input->GetNextChild(row))
+                for (KVF_Glyph *g = row->GetFirstChild(); g; g = row->GetNextChild(g))
+                    widened.push_back(g->GetBorderRect().width - g->GetDesiredSize().GetNatural().x);
+            spare = input->GetBorderRect().width - input->GetDesiredSize().GetNatural().x;
+            KeepGoing();
+        }});
+    EXPECT_GT(spare, 100) << "the window leaves the input room to spare";
+    EXPECT_EQ(widened, std::vector<int32_t>(9, 0));
 }

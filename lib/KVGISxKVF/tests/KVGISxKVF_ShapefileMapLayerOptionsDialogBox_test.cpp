@@ -1,13 +1,22 @@
 // The shapefile layer options dialog, reached as programs reach it: stage 4 fills the shapefile
 // hook and the layer's DisplayOptionsDialogBox opens the dialog on its live options. The three
-// "Display areas by" entries map onto the two area flags both ways; Cancel puts the options back;
-// OK keeps the page's values and makes the coordinate system the next shapefile layer's default.
+// "Display areas by" entries map onto the two area flags both ways; the point symbol comes from
+// the symbol dialog; the Scale page's scale is kept and stored whichever alternative is chosen; Cancel puts
+// the options back; OK keeps the page's values and makes the coordinate system the next shapefile layer's
+// default.
 
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
 #include "KVGISxKVFInputTestSupport.h"
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVGISxKVF_MapScaleInputGlyph.h"
+#include "KVPICxKVF_SymbolInputGlyph.h"
+#include "KVPICxKVF_SymbolQueryDialogBox.h"
+
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_RadioButtonGlyph.h"
+#include "KVF_SpinButtonGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -94,14 +103,22 @@ std::vector<std::function<void()>> operator+(std::vector<std::function<void()>> 
     return a;
 }
 
-// The dialog opened on the layer, then three pages down to "Drawing".
+// The dialog opened on the layer, then down the page list from its first page to a page: "Scale"
+// is two pages down, "Drawing" three. The dialog opens on the page shown when it last closed.
 KVGIS_MapLayer TheLayer;
-std::vector<std::function<void()>> OpenOnDrawing() {
-    std::vector<std::function<void()>> steps{[] { RunLater([] { TheLayer.DisplayOptionsDialogBox(); }); }};
-    for (int i = 0; i < 3; ++i)
+std::vector<std::function<void()>> OpenOnPage(int pagesDown) {
+    std::vector<std::function<void()>> steps{[] { RunLater([] { TheLayer.DisplayOptionsDialogBox(); }); },
+                                             [] { TypeKeyAndGoOn(VK_HOME); }};
+    for (int i = 0; i < pagesDown; ++i)
         steps.push_back([] { TypeKeyAndGoOn(VK_DOWN); });
     steps.push_back([] { LetTimePass(2000); });
     return steps;
+}
+std::vector<std::function<void()>> OpenOnDrawing() {
+    return OpenOnPage(3);
+}
+std::vector<std::function<void()>> OpenOnScale() {
+    return OpenOnPage(2);
 }
 
 std::vector<std::function<void()>> PickArea(int moves) {
@@ -172,6 +189,157 @@ TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, CancelPutsTheOptionsBackAndOKK
     EXPECT_EQ(after, (std::vector<std::string>{"outline=0 fill=1 width=0.5 opacity=40",
                                                "outline=1 fill=0 width=0.5 opacity=0"}));
     EXPECT_TRUE(defaultTaken);
+}
+
+// The Drawing page's symbol input: its popup opens the symbol dialog on the input's symbol.
+KVPICxKVF_SymbolInputGlyph *SymbolInput() {
+    auto found = Collect<KVPICxKVF_SymbolInputGlyph>(Front()->GetClientGlyph());
+    return found.empty() ? nullptr : found.front();
+}
+
+// In the symbol dialog opened from the input: a new size, then OK.
+std::vector<std::function<void()>> ChooseSymbolSize(const char *size) {
+    using Manager = KVPICxKVF_SymbolQueryDialogBox_ControlManager;
+    return {[] { ClickOn(SymbolInput()->GetPopupButton()); },
+            [size] {
+                auto managers = Collect<Manager>(KVF_Window::GetFocusWindow()->GetTopLevelGlyph());
+                ReplaceText(managers.at(0)->GetSizeInput()->GetIntegerInput(), size);
+            },
+            [] { TypeKeyAndGoOn(VK_RETURN); }};
+}
+
+std::string DescribeSymbol(const KVPIC_Symbol &s) {
+    return "shape" + std::to_string(s.GetGeometricSymbolId()) + " size" +
+           std::to_string(s.GetGeometricSymbolSize());
+}
+
+// The input shows the layer's symbol, not the default one it is built with; a symbol chosen in
+// the symbol dialog reaches the layer only when the options dialog is confirmed, and the other
+// drawing fields stay as they were.
+TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, ThePointSymbolReachesTheLayerOnlyOnOK) {
+    static std::vector<std::string> shown, stored;
+    static std::string othersAfterOK;
+    RunProgramHere([] { return new PlacingRecorder; },
+                   std::vector<std::function<void()>>{[] {
+                       TheLayer = KVGIS_ShapefileMapLayerTypeInstance.CreateNew();
+                       auto *ref = static_cast<KVGIS_ShapefileMapLayerRef *>(TheLayer.GetMutableRef());
+                       Options o = ref->GetOptions();
+                       o.PointSymbol =
+                           KVPIC_Symbol(KVPIC_GeometricSymbolIdType(5), 8, KVR_Black, KVR_White, 1, 1);
+                       o.LineWidthInMillimeters = 0.5;
+                       o.FillOpacity = 40;
+                       ref->SetOptions(o);
+                       KeepGoing();
+                   }} + OpenOnDrawing() +
+                       std::vector<std::function<void()>>{[] {
+                           shown.push_back(DescribeSymbol(SymbolInput()->GetValue()));
+                           KeepGoing();
+                       }} +
+                       ChooseSymbolSize("9") +
+                       std::vector<std::function<void()>>{
+                           [] {
+                               shown.push_back(DescribeSymbol(SymbolInput()->GetValue()));
+                               TypeKeyAndGoOn(VK_ESCAPE);
+                           },
+                           [] {
+                               stored.push_back(DescribeSymbol(LayerOptions().PointSymbol));
+                               KeepGoing();
+                           }} +
+                       OpenOnDrawing() + ChooseSymbolSize("11") +
+                       std::vector<std::function<void()>>{[] { TypeKeyAndGoOn(VK_RETURN); },
+                                                          [] {
+                                                              stored.push_back(
+                                                                  DescribeSymbol(LayerOptions().PointSymbol));
+                                                              othersAfterOK = Describe(LayerOptions());
+                                                              TheLayer = KVGIS_MapLayer();
+                                                              KeepGoing();
+                                                          }});
+    EXPECT_EQ(shown, (std::vector<std::string>{"shape5 size8", "shape5 size9"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"shape5 size8", "shape5 size11"}));
+    EXPECT_EQ(othersAfterOK, "outline=1 fill=0 width=0.5 opacity=40");
+}
+
+KVGISxKVF_MapScaleInputGlyph *ScaleInput() {
+    return Collect<KVGISxKVF_MapScaleInputGlyph>(Front()->GetClientGlyph()).at(0);
+}
+
+// The Scale page: which alternative is chosen, the ratio the scale input shows and whether it can
+// be edited.
+std::string ScaleShows() {
+    auto *choice = Collect<KVF_ExclusiveAlternativeControlGroupGlyph>(Front()->GetClientGlyph()).at(0);
+    return Str(Front()->GetCurrentPage()->GetPageLabel()) + ": " + std::to_string(choice->GetValue()) + " " +
+           Str(Collect<KVF_FloatInputGlyph>(ScaleInput()).at(0)->GetText()) +
+           " enabled=" + std::to_string(int(ScaleInput()->IsEnabled()));
+}
+
+std::function<void()> ChooseAlternative(int index) {
+    return [index] {
+        ClickOn(Collect<KVF_ExclusiveAlternativeControlGroupGlyph>(Front()->GetClientGlyph())
+                    .at(0)
+                    ->GetButton(index));
+    };
+}
+
+std::function<void()> TypeRatio(const char *ratio) {
+    return [ratio] { ReplaceText(Collect<KVF_FloatInputGlyph>(ScaleInput()).at(0), ratio); };
+}
+
+std::string DescribeScale(const Options &o) {
+    char text[80];
+    std::snprintf(text, sizeof text, "all=%d ratio=%g", int(o.ShowAtAllScales),
+                  o.MinimumScaleToShow.GetScaleRatio());
+    return text;
+}
+
+// A scale typed and then left for "all scales" is stored all the same and shown again when the
+// other alternative is chosen later; Cancel keeps both fields as they were. The input's range is
+// the one its validation message names.
+TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, TheScaleIsKeptAndStoredWhicheverAlternativeIsChosen) {
+    static std::vector<std::string> shown, stored;
+    static std::string refused;
+    RunProgramHere(
+        [] { return new PlacingRecorder; },
+        std::vector<std::function<void()>>{[] {
+            TheLayer = KVGIS_ShapefileMapLayerTypeInstance.CreateNew();
+            auto *ref = static_cast<KVGIS_ShapefileMapLayerRef *>(TheLayer.GetMutableRef());
+            Options o = ref->GetOptions();
+            o.ShowAtAllScales = false;
+            o.MinimumScaleToShow = KVGIS_MapScale(24000);
+            ref->SetOptions(o);
+            KeepGoing();
+        }} + OpenOnScale() +
+            std::vector<std::function<void()>>{[] {
+                                                   shown.push_back(ScaleShows());
+                                                   refused =
+                                                       Str(ScaleInput()->GetInvalidRangeErrorDescription());
+                                                   KeepGoing();
+                                               },
+                                               TypeRatio("50000"), ChooseAlternative(0),
+                                               [] {
+                                                   shown.push_back(ScaleShows());
+                                                   TypeKeyAndGoOn(VK_RETURN);
+                                               },
+                                               [] {
+                                                   stored.push_back(DescribeScale(LayerOptions()));
+                                                   KeepGoing();
+                                               }} +
+            OpenOnScale() +
+            std::vector<std::function<void()>>{ChooseAlternative(1),
+                                               [] {
+                                                   shown.push_back(ScaleShows());
+                                                   KeepGoing();
+                                               },
+                                               TypeRatio("70000"), [] { TypeKeyAndGoOn(VK_ESCAPE); },
+                                               [] {
+                                                   stored.push_back(DescribeScale(LayerOptions()));
+                                                   TheLayer = KVGIS_MapLayer();
+                                                   KeepGoing();
+                                               }});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Scale: 1 24000 enabled=1", "Scale: 0 50000 enabled=0",
+                                               "Scale: 1 50000 enabled=1"}));
+    EXPECT_EQ(refused, "The map scale 1 : 24000 is outside the allowable range.  Please enter a scale "
+                       "between 1 : 1E-10 and 1 : 1E10.");
+    EXPECT_EQ(stored, (std::vector<std::string>{"all=1 ratio=50000", "all=1 ratio=50000"}));
 }
 
 } // namespace
