@@ -131,6 +131,12 @@ void KVCG_Line::MakeDistinctCopy(int32_t capacity) {
 // Building
 
 void KVCG_Line::AddPoint_IncreaseLineCapacity() {
+    // Without a segment begun both build cursors are null, so the inline append lands here.
+    if (!pSegmentPrefix) {
+        BeginSegment();
+        if (pWrite < pCapEnd)
+            return;
+    }
     Ref->pLast = pWrite;
     const int32_t prefixIndex = Ref->IndexOf(pSegmentPrefix);
     const int32_t capacity = GetCapacity();

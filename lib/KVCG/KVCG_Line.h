@@ -66,7 +66,8 @@ public:
     void MakeDistinct();
     void MakeDistinctCopy(int32_t capacity);
 
-    // Building.
+    // Building. A point added or a segment ended with no segment begun (a new, copied or assigned
+    // line has none) begins one first, so such a line gets its points as one segment.
     void BeginSegment();
     void BeginSegment_Fast(int32_t numPoints);
     void AddPoint(const KVCG_Point &p) {
@@ -85,6 +86,8 @@ public:
             ReportMissingInfoArray();
     }
     void EndSegment() {
+        if (!pSegmentPrefix)
+            BeginSegment();
         pSegmentPrefix->Count = static_cast<int32_t>(pWrite - pSegmentPrefix);
         Ref->pLast = pWrite;
     }

@@ -86,6 +86,13 @@ void KVGIS_Canvas::SetToDefaultGraphicsState() {
     Canvas.SetToDefaultGraphicsState();
 }
 
+void KVGIS_Canvas::SetToDefaultGraphicsStateKeepingLayerNames() {
+    const KV_String drawLayer = GetDrawLayer(), textLayer = GetTextLayer();
+    SetToDefaultGraphicsState();
+    SetDrawLayer(drawLayer);
+    SetTextLayer(textLayer);
+}
+
 int32_t KVGIS_Canvas::PushGraphicsState() {
     auto *pushed = new KVGIS_CanvasGraphicsStateStruct(*CurrentState);
     pushed->Below = CurrentState;

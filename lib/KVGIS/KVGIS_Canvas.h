@@ -113,6 +113,9 @@ public:
 
     // The projection current, GIS coordinates, and the picture canvas's default state.
     void SetToDefaultGraphicsState();
+    // The same, but the draw and text layer names stay: a map layer starts its drawing from the
+    // default state, and what it draws still belongs to the layer its picture named.
+    void SetToDefaultGraphicsStateKeepingLayerNames();
     // The picture canvas's new stack height, which names this state in both stacks.
     int32_t PushGraphicsState();
     // Removes the states from the top down to and including the one at the index (0: the top one).

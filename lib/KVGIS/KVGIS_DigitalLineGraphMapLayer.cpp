@@ -200,7 +200,7 @@ void KVGIS_DigitalLineGraphMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawSta
     for (int32_t f = 0; f < CompiledRules.GetNumElements(); ++f) {
         const DLGCompiledFormattingRules &rules = CompiledRules[f].GetDataset();
         rules.InsureRulesUpToDate();
-        canvas.SetToDefaultGraphicsState();
+        canvas.SetToDefaultGraphicsStateKeepingLayerNames();
         canvas.SetCoordinateSystem(longLat);
         const double threshold = ScaleLimitTolerance * canvas.GetLevelOfDetailScale().GetScaleRatio();
         const KVGIS_BBox clip = canvas.GetRoughClippingArea(longLat);

@@ -14,6 +14,8 @@
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 
+#include <w32_kernel.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +68,14 @@ private:
     int64_t Written = 0;
 };
 
+// A target that names a folder could not be replaced; it is refused before anything is written.
+void RefuseFolderTarget(const KV_FileName &target) {
+    if (KV_FileUtils::DirectoryExists(target.GetPathName()))
+        throw KV_Exception("Error occurred while writing to file",
+                           KV_Format("The file \"{$1}\" cannot be written: a folder of that name exists.",
+                                     target.GetAbsolutePathName()));
+}
+
 [[noreturn]] void ThrowTooLarge(const KV_FileName &fileName) {
     throw KV_Exception("Shapefile too large",
                        "The shapefile " + fileName.GetPathName() +
@@ -88,21 +98,22 @@ public:
         Targets.push_back(target);
         return name;
     }
-    // Renames every file over its target, in creation order.
+    // Renames every file over its target, in creation order. The rename is the system's own call,
+    // whose failure the wrapper layer would report as a fatal error; here it is an ordinary error.
+    // When one fails, the files of this set already moved are taken away again, so that no new
+    // main file stands beside an index it does not match.
     void MoveIntoPlace() {
+        std::vector<KV_FileName> moved;
         while (!Names.empty()) {
-            bool moved = false;
-            try {
-                moved = KVLOW_WINBASE::MoveFileExA(Names.front().GetPathName().GetCharPtr(),
-                                                   Targets.front().GetPathName().GetCharPtr(),
-                                                   MOVEFILE_REPLACE_EXISTING);
-            } catch (const KV_Exception &) {
-                moved = false;
-            }
-            if (!moved)
+            if (!::MoveFileExA(Names.front().GetPathName().GetCharPtr(),
+                               Targets.front().GetPathName().GetCharPtr(), MOVEFILE_REPLACE_EXISTING)) {
+                for (const KV_FileName &name : moved)
+                    KVLOW_WINBASE::DeleteFile_DoNotThrowException(name.GetPathName().GetCharPtr());
                 throw KV_Exception("Error occurred while writing to file",
                                    KV_Format("The file \"{$1}\" could not be replaced.",
                                              Targets.front().GetAbsolutePathName()));
+            }
+            moved.push_back(Targets.front());
             Names.erase(Names.begin());
             Targets.erase(Targets.begin());
         }
@@ -293,6 +304,10 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
     KV_FileName indexName = fileName, dbfName = fileName;
     indexName.SetExtension(GetSHXFileExtension(), KV_FileName::ReplaceExisting);
     dbfName.SetExtension(GetDBFFileExtension(), KV_FileName::ReplaceExisting);
+    RefuseFolderTarget(fileName);
+    RefuseFolderTarget(indexName);
+    if (HasAttributeData())
+        RefuseFolderTarget(dbfName);
     const KVGIS_CoordinateSystemTransformation transformation =
         KVGIS_GetTransformation(GetDatasetCoordinateSystem(), outputSystem);
     KVADT_Table attributeTable(

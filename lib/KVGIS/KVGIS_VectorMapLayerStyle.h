@@ -46,7 +46,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const KVGIS_VectorMapLayerStyle &style);
 // Draws one stage of a dataset whose GetAreaInfo, GetLineInfo and GetPointInfo hold its features in
 // `datasetSystem`: filled areas in the area stage, lines (and the outlines of unfilled areas) in the
 // line stage, point symbols in the point stage. Features outside the canvas's rough clipping area
-// are passed over. Leaves the canvas in its projection's coordinate system.
+// are passed over. What it draws keeps the canvas's draw and text layer names. Leaves the canvas in
+// its projection's coordinate system.
 template <class Dataset>
 void KVGIS_DrawVectorMapLayerStage(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage,
                                    const KVGIS_VectorMapLayerStyle &style, const Dataset &dataset,
@@ -58,7 +59,7 @@ void KVGIS_DrawVectorMapLayerStage(KVGIS_Canvas &canvas, KVPIC_DrawStageType sta
     if (!clip.Overlaps(dataset.GetBoundingBox()))
         return;
 
-    canvas.SetToDefaultGraphicsState();
+    canvas.SetToDefaultGraphicsStateKeepingLayerNames();
     canvas.SetCoordinateSystem(datasetSystem);
     canvas.SetDrawingColor(style.DrawColor);
     auto setLineStyle = [&] {

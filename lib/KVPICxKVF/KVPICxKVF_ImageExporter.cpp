@@ -389,6 +389,13 @@ void KVPICxKVF_ImageExporter::SetDrawOnImageOptions(KV_RegistryFolder *folder, D
     else if (box.width != 0)
         pixelsPerInch = box.width * MillimetersPerInch / glyph->GetCanvasExtentInMillimeters().x;
     options->SetImageSizeInPixels(size, pixelsPerInch);
+
+    // A new image is black; the picture goes onto the background the control shows it on. A
+    // 32-bit image keeps the transparent background its alpha channel gives it.
+    if (options->ColorDepth != DOI::ColorDepth_32Bit) {
+        options->SetInitialBackgroundColor(KVPICxKVF_PictureGlyph::GetPictureBackgroundColor());
+        options->SetClearCanvas(true);
+    }
 }
 
 KVPICxKVF_InitializeStandardPictureAdaptorOptions *

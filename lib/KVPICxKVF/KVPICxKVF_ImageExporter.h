@@ -47,7 +47,8 @@ public:
     KVPICxKVF_ImageExporter &operator=(const KVPICxKVF_ImageExporter &) = delete;
     virtual ~KVPICxKVF_ImageExporter();
 
-    // Fills the rendering options from the option folder and the glyph.
+    // Fills the rendering options from the option folder and the glyph; an image without an alpha
+    // channel starts in the colour the control shows behind its picture.
     virtual void SetDrawOnImageOptions(KV_RegistryFolder *folder,
                                        KVPIC_PictureUtils_DrawOnImage::OptionsType *options,
                                        KVPICxKVF_PictureGlyph *glyph);

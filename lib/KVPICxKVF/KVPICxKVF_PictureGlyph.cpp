@@ -311,12 +311,16 @@ void KVPICxKVF_PictureGlyph::AcceptLayout() {
     SetUserToCanvasTransformation(view);
 }
 
+KVR_Color KVPICxKVF_PictureGlyph::GetPictureBackgroundColor() {
+    return KVF_GetColorMetric(KVF_ColorMetric_WindowBackground);
+}
+
 void KVPICxKVF_PictureGlyph::DrawSelf(KVF_Canvas &canvas) {
     DrawBorder(canvas, GetBorderRect());
     const KVF_Rectangle area = GetPictureBoundingBox();
     if (area.width < 1 || area.height < 1)
         return;
-    canvas.Fill(area, KVF_GetColorMetric(KVF_ColorMetric_WindowBackground));
+    canvas.Fill(area, GetPictureBackgroundColor());
     {
         // The framework's canvas keeps the glyph's origin itself; the device context is not moved.
         const KVF_Point origin = canvas.GetOrigin();

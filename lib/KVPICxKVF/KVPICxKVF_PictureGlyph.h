@@ -79,6 +79,8 @@ public:
     void SetUserToCanvasTransformation(const KVCG_AffineTransformation &transformation);
     // The glyph's box inset by its border, in glyph coordinates.
     KVF_Rectangle GetPictureBoundingBox() const;
+    // The colour the control fills behind its picture (the window background).
+    static KVR_Color GetPictureBackgroundColor();
     // Never below 1 mm in either direction.
     KVPIC_Size GetCanvasExtentInMillimeters() const;
     KVPIC_Point GetCanvasCenterInCanvasCoords() const;

@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -79,6 +80,60 @@ TEST(KVCG_Line, GrowthAddsTwiceTheCapacity) {
     EXPECT_EQ(line.GetSize(), 18);
     EXPECT_EQ(PointsOf(line, 1)[0], KVCG_Point(99, 0));
     EXPECT_EQ(PointsOf(line, 0).size(), 15u);
+}
+
+TEST(KVCG_Line, PointsAddedWithNoSegmentBegunMakeTheFirstSegment) {
+    // Forty points outgrow every starting capacity, so the implicit start must also grow the body.
+    std::vector<KVCG_Point> points;
+    for (int k = 0; k < 40; ++k)
+        points.emplace_back(k, -k);
+    const KVCG_Line shared(KVCG_Point(7, 7), KVCG_Point(8, 8));
+    struct Case {
+        const char *name;
+        std::function<KVCG_Line()> make;
+        std::vector<KVCG_Point> before; // the segment the line holds already
+    };
+    const Case cases[] = {
+        {"new", [] { return KVCG_Line(); }, {}},
+        {"no capacity", [] { return KVCG_Line(0); }, {}},
+        {"copy of a shared line", [&] { return KVCG_Line(shared); }, {{7, 7}, {8, 8}}},
+        {"assigned",
+         [&] {
+             KVCG_Line line(4);
+             line = shared;
+             return line;
+         },
+         {{7, 7}, {8, 8}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KVCG_Line line = c.make();
+        for (const KVCG_Point &p : points)
+            line.AddPoint(p);
+        line.EndSegment();
+        const int segment = c.before.empty() ? 0 : 1;
+        EXPECT_EQ(PointsOf(line, segment), points);
+        if (segment) {
+            EXPECT_EQ(PointsOf(line, 0), c.before);
+        }
+        EXPECT_EQ(line.GetSize(), int(c.before.size() + !c.before.empty()) + 41);
+    }
+    EXPECT_EQ(PointsOf(shared), (std::vector<KVCG_Point>{{7, 7}, {8, 8}})) << "the shared body is untouched";
+
+    KVCG_Polygon ring;
+    ring.AddPoint(KVCG_Point(0, 0));
+    ring.AddPoint(KVCG_Point(1, 0));
+    ring.AddPoint(KVCG_Point(1, 1));
+    ring.InsureLastPointEqualsFirst();
+    ring.EndSegment();
+    EXPECT_EQ(PointsOf(ring), (std::vector<KVCG_Point>{{0, 0}, {1, 0}, {1, 1}, {0, 0}}));
+    EXPECT_DOUBLE_EQ(ring.ComputeArea(), 0.5);
+
+    // Ending with no segment begun and no point added gives one empty segment.
+    KVCG_Line none;
+    none.EndSegment();
+    EXPECT_EQ(none.GetSize(), 1);
+    EXPECT_TRUE(PointsOf(none).empty());
 }
 
 TEST(KVCG_Line, BoxConstructorMakesClosedCounterClockwiseRing) {

@@ -332,6 +332,52 @@ TEST_F(ShapefileLayerTest, AreasAreFilledInTheFirstStageAndOutlinedInTheSecondOn
     }
 }
 
+// A vector export's canvas that notes the draw and text layer names in force at each point, line
+// and fill drawn.
+struct LayerNamingCanvas : RecordingCanvas {
+    LayerNamingCanvas() : RecordingCanvas(KVPIC_Size(230, 120), 10, Destination_VectorExport) {}
+    void Imp_DrawPoint(KVPIC_Point) override { Note(); }
+    void Imp_Draw(KVCG_Line line) override {
+        RecordingCanvas::Imp_Draw(line);
+        Note();
+    }
+    void Imp_Fill(KVCG_Polygon polygon, bool outline) override {
+        RecordingCanvas::Imp_Fill(polygon, outline);
+        Note();
+    }
+    void Note() { Drawn.push_back(Str(GetDrawLayer()) + "/" + Str(GetTextLayer())); }
+    std::vector<std::string> Drawn;
+};
+
+TEST_F(ShapefileLayerTest, WhatTheLayerDrawsKeepsTheLayerNamesItsPictureSet) {
+    WriteFixtures(Root.string());
+    // The layer resets the canvas to its default state before drawing; an export still has to file
+    // its features under the names the picture chose.
+    for (const char *file : {"areas.shp", "lines.shp", "points.shp"}) {
+        SCOPED_TRACE(file);
+        ShapefileMapLayerOptions o = OptionsFor(Path(file));
+        o.FillPolys = true;
+        o.OutlinePolys = true;
+        const KVGIS_MapLayer layer = KVGIS_GetShapefileMapLayer(o);
+        LayerNamingCanvas picture;
+        picture.Initialize();
+        const KVGIS_Point origin = KVGIS_Transform(KVGIS_Point(2, -0.5), LongLat(), UtmZone(31));
+        picture.SetUserToCanvasTransformation(
+            KVCG_AffineTransformation(-origin.x * 0.001, 0.001, 0, -origin.y * 0.001, 0, 0.001));
+        KVGIS_Canvas canvas(picture, UtmZone(31));
+        for (int stage = 0; stage < KVPIC_NumDrawStages; ++stage) {
+            canvas.SetDrawLayer("Fixtures");
+            canvas.SetTextLayer("Fixture labels");
+            canvas.SetDrawingColor(KVR_Red);
+            layer.Draw(canvas, KVPIC_DrawStageType(stage));
+        }
+        ASSERT_FALSE(picture.Drawn.empty());
+        for (const std::string &names : picture.Drawn)
+            EXPECT_EQ(names, "Fixtures/Fixture labels");
+        EXPECT_TRUE(picture.GetDrawingColor() == o.DrawColor) << "the rest of the state is reset";
+    }
+}
+
 TEST_F(ShapefileLayerTest, TheScaleLimitAllowsARoundingMarginAndTheClippingAreaCullsTheLayer) {
     WriteFixtures(Root.string());
     struct Case {

@@ -367,6 +367,33 @@ TEST(KVGIS_ShapefileVectorExportFilter, AnExportThatFailsPartWayLeavesNoPartialS
     EXPECT_EQ(folder.Names(), std::vector<std::string>{});
 }
 
+// A layer's target that is a folder fails the export with an error naming it, after the points set
+// was written; the points set and the projection file are taken away, the folder stays.
+TEST(KVGIS_ShapefileVectorExportFilter, ALayerFileThatIsAFolderFailsTheExportWithAnErrorNamingIt) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder / "map_Roads_Lines.shp");
+    const FunctionGISPicture picture(
+        UtmZone(14), KVCG_Polygon(KVGIS_BBox(-97.5, 35.2, 0.2, 0.2)), [](KVGIS_Canvas &c) {
+            c.SetCoordinateSystem(LongLat());
+            c.SetDrawLayer("Sites");
+            c.Draw(KVPIC_Symbol(), KVGIS_Point(-97.42, 35.31), KVPIC_SymbolDrawOptions_Default);
+            c.SetDrawLayer("Roads");
+            c.Draw(KVCG_Line(KVGIS_Point(-97.5, 35.22), KVGIS_Point(-97.3, 35.22)));
+        });
+    KVGIS_ExportFilter::SharedOptionsType o;
+    o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
+    std::unique_ptr<KVGIS_ExportFilter> filter(
+        KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+    try {
+        filter->PerformExport(picture, o);
+        ADD_FAILURE() << "no exception";
+    } catch (const KV_Exception &e) {
+        EXPECT_NE(Str(e.GetDescription()).find(folder / "map_Roads_Lines.shp"), std::string::npos)
+            << Str(e.GetDescription());
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"map_Roads_Lines.shp"});
+}
+
 TEST(KVGIS_ShapefileVectorExportFilter, ABaseFileInAMissingFolderIsRefusedBeforeAnythingIsWritten) {
     const NoiseMap map;
     ScratchFolder folder;

@@ -229,6 +229,31 @@ TEST_F(ShapefileWritingTest, AFailedSaveLeavesTheOldFilesAsTheyWere) {
     EXPECT_EQ(ReadFile("f.shp"), oldMain);
 }
 
+TEST_F(ShapefileWritingTest, ATargetThatIsAFolderIsAnErrorNamingItAndNothingIsWritten) {
+    struct Case {
+        const char *folder; // the one of the set's names that is a folder
+        bool attributes;
+    };
+    for (const Case &c : {Case{"t.shp", false}, Case{"t.shx", false}, Case{"t.dbf", true}}) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::remove_all(Root);
+        std::filesystem::create_directories(Root / c.folder);
+        try {
+            Save(PointsDataset({{1, 1}, {2, 2}}, c.attributes), "t.shp");
+            ADD_FAILURE() << "no exception";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(StdString(e.GetName()), "Error occurred while writing to file");
+            EXPECT_EQ(StdString(e.GetDescription()),
+                      "The file \"" + Path(c.folder) + "\" cannot be written: a folder of that name exists.");
+        }
+        std::vector<std::string> left;
+        for (const auto &e : std::filesystem::directory_iterator(Root))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{c.folder}) << "no file of the set, no temporary file";
+        EXPECT_TRUE(std::filesystem::is_directory(Root / c.folder));
+    }
+}
+
 TEST_F(ShapefileWritingTest, WhatIsWrittenReadsBackWithItsAttributes) {
     struct Case {
         const char *name;

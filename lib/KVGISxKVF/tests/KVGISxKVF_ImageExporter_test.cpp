@@ -1,9 +1,9 @@
 // The map image exporter and the map scale input on its pages: the stored options turned into the
 // GIS adaptor's scale and level of detail; a map exported through the options dialog at
 // 1 : 24,000 and 254 pixels per inch, whose two sites 2,400 m apart lie 1,000 pixels apart and
-// whose file says that resolution to gm identify; the scale input showing 2000 feet for an inch,
-// following typed distances and units, refusing a ratio out of range, and keeping its controls
-// together when given more room than it needs.
+// whose file says that resolution to gm identify and whose background is the control's; the
+// scale input showing 2000 feet for an inch, following typed distances and units, refusing a ratio
+// out of range, and keeping its controls together when given more room than it needs.
 
 #include "KVGISxKVFMapTestSupport.h"
 
@@ -204,6 +204,25 @@ TEST(KVGISxKVF_ImageExporter, AMapDrawnAtAGivenScaleKeepsGroundDistancesThroughT
     EXPECT_NEAR(east - west, 1000, 1.5);
     // The two sites lie on either side of the image's centre, which is their middle.
     EXPECT_NEAR((east + west) / 2, 800, 2);
+
+    // The map lies on the background the control shows it on, so the black road and the field's
+    // outline show. Rows count from the bottom; 1 m is 1/24 mm, 10/24 pixel, from the centre
+    // (501200 E, 4000000 N) at (800, 400).
+    const auto row = [](double northing) { return int(std::lround(400 + (northing - 4000000) * 10 / 24)); };
+    const auto darkBetween = [&image](int x, int fromRow, int toRow) {
+        for (int y = fromRow; y <= toRow; ++y)
+            if (image.GetPixelColor(x, y).GetRed() < 64)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(image.GetPixelColor(0, 0) == KVPICxKVF_PictureGlyph::GetPictureBackgroundColor());
+    EXPECT_TRUE(image.GetPixelColor(0, 0) == KVR_White) << "the control's window background";
+    EXPECT_TRUE(image.GetPixelColor(1599, 799) == KVR_White);
+    EXPECT_TRUE(darkBetween(800, row(RoadNorthing) - 4, row(RoadNorthing) + 4)) << "the road";
+    EXPECT_TRUE(image.GetPixelColor(800, row(RoadNorthing) + 10) == KVR_White) << "beside the road";
+    EXPECT_TRUE(darkBetween(700, row(Field.y + Field.height) - 4, row(Field.y + Field.height) + 4))
+        << "the field's outline";
+    EXPECT_TRUE(image.GetPixelColor(800, row(Field.y + Field.height / 2)) == KVR_LightGray) << "its fill";
     if (const auto identified = IdentifiedResolution(path)) {
         EXPECT_EQ(*identified, "1600x800 254 dpi") << *identified;
     } else {

@@ -46,23 +46,29 @@ std::vector<std::string> Names(const std::string &folder) {
     return names;
 }
 
-// What ogrinfo says of a file's layers: "name (geometry)" and the feature count, or nothing
-// without ogrinfo.
-std::optional<std::string> OgrSummary(const std::string &path) {
+// The lines of ogrinfo's report on a file (with the options given) that begin with one of the
+// prefixes, each followed by "; ", or nothing without ogrinfo.
+std::optional<std::string> OgrLines(const std::string &options, const std::string &path,
+                                    std::initializer_list<const char *> prefixes) {
     if (std::system("command -v ogrinfo > /dev/null 2>&1") != 0)
         return std::nullopt;
-    FILE *pipe = popen(("ogrinfo -ro -al -so '" + path + "' 2>&1").c_str(), "r");
+    FILE *pipe = popen(("ogrinfo " + options + " '" + path + "' 2>&1").c_str(), "r");
     std::string out, line;
     char buffer[512];
     while (pipe && fgets(buffer, sizeof buffer, pipe)) {
         line = buffer;
-        if (line.rfind("Layer name:", 0) == 0 || line.rfind("Geometry:", 0) == 0 ||
-            line.rfind("Feature Count:", 0) == 0)
-            out += line.substr(0, line.find('\n')) + "; ";
+        for (const char *prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0)
+                out += line.substr(0, line.find('\n')) + "; ";
     }
     if (pipe)
         pclose(pipe);
     return out;
+}
+
+// What ogrinfo says of a file's layers: name, geometry and feature count.
+std::optional<std::string> OgrSummary(const std::string &path) {
+    return OgrLines("-ro -al -so", path, {"Layer name:", "Geometry:", "Feature Count:"});
 }
 
 std::string OutputFilesText() {
@@ -153,10 +159,17 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     EXPECT_NE(asDxf.find(out + "/map.dxf"), std::string::npos) << asDxf;
     EXPECT_NE(ProgramTrace().find("exported;exported;failed;"), std::string::npos) << ProgramTrace();
 
-    // The shapefile layers draw under no layer name of their own, so one set per kind.
-    const std::vector<std::string> shapefiles = {
-        "map.prj",       "map_Areas.dbf", "map_Areas.shp",  "map_Areas.shx",  "map_Lines.dbf",
-        "map_Lines.shp", "map_Lines.shx", "map_Points.dbf", "map_Points.shp", "map_Points.shx"};
+    // One set for each layer name the map gives its shapefile layers, and kind they draw.
+    const std::vector<std::string> shapefiles = {"map.prj",
+                                                 "map_Fields_Areas.dbf",
+                                                 "map_Fields_Areas.shp",
+                                                 "map_Fields_Areas.shx",
+                                                 "map_Roads_Lines.dbf",
+                                                 "map_Roads_Lines.shp",
+                                                 "map_Roads_Lines.shx",
+                                                 "map_Sites_Points.dbf",
+                                                 "map_Sites_Points.shp",
+                                                 "map_Sites_Points.shx"};
     EXPECT_EQ(afterShapefiles, shapefiles);
     std::vector<std::string> withDxf = shapefiles;
     withDxf.push_back("map.dxf");
@@ -171,9 +184,9 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     const struct {
         const char *file, *expected;
     } reads[] = {
-        {"map_Points.shp", "Layer name: map_Points; Geometry: Point; Feature Count: 2; "},
-        {"map_Lines.shp", "Layer name: map_Lines; Geometry: Line String; Feature Count: 1; "},
-        {"map_Areas.shp", "Layer name: map_Areas; Geometry: Polygon; Feature Count: 1; "},
+        {"map_Sites_Points.shp", "Layer name: map_Sites_Points; Geometry: Point; Feature Count: 2; "},
+        {"map_Roads_Lines.shp", "Layer name: map_Roads_Lines; Geometry: Line String; Feature Count: 1; "},
+        {"map_Fields_Areas.shp", "Layer name: map_Fields_Areas; Geometry: Polygon; Feature Count: 1; "},
     };
     for (const auto &r : reads)
         if (const auto summary = OgrSummary(out + "/" + r.file)) {
@@ -184,6 +197,11 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
         }
     if (const auto dxf = OgrSummary(out + "/map.dxf")) {
         EXPECT_NE(dxf->find("Feature Count: 4"), std::string::npos) << *dxf;
+    }
+    // The DXF file puts each feature on its map layer: the points, the lines, then the areas.
+    if (const auto layers = OgrLines("-ro -al -q", out + "/map.dxf", {"  Layer (String) = "})) {
+        EXPECT_EQ(*layers, "  Layer (String) = Sites;   Layer (String) = Sites;   Layer (String) = Roads; "
+                           "  Layer (String) = Fields; ");
     }
 }
 

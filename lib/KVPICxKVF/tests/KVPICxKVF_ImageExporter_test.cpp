@@ -429,8 +429,12 @@ TEST(KVPICxKVF_ImageExporter, TheHomeViewHasItsMarginAndTheCurrentViewFillsTheIm
     };
     // Home view: 5 mm at 96 pixels per inch is 18.9 pixels of margin round the whole picture, whose
     // centre is the image's.
-    for (int32_t at : {2, 15})
+    for (int32_t at : {2, 15}) {
         EXPECT_FALSE(isQuadrant(rgb(*home, at, H / 2))) << at;
+        // The margin has the colour the control shows behind the picture, not a new image's black.
+        EXPECT_EQ(rgb(*home, at, H / 2), Rgb(KVPICxKVF_PictureGlyph::GetPictureBackgroundColor())) << at;
+        EXPECT_EQ(rgb(*home, at, H / 2), Rgb(KVR_White)) << at;
+    }
     EXPECT_EQ(rgb(*home, 22, H / 2 - 10), Rgb(QuadrantUpperLeft));
     EXPECT_EQ(rgb(*home, W - 22, H / 2 + 10), Rgb(QuadrantLowerRight));
     EXPECT_EQ(rgb(*home, W / 2 - 3, H / 2 + 3), Rgb(QuadrantLowerLeft));
