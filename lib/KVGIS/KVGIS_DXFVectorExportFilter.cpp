@@ -8,6 +8,8 @@
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 
+#include <w32_kernel.h>
+
 #include <vector>
 
 int KVGIS_DXFVectorExportFilter_LinkAnchor = 0;
@@ -168,14 +170,10 @@ void KVGIS_DXFVectorExportFilter::Imp_FinishExportOperation() const {
             OutputFileEpilog(f);
             f << KV_Flush;
         }
-        bool moved = false;
-        try {
-            moved = KVLOW_WINBASE::MoveFileExA(temporary.GetPathName().GetCharPtr(),
-                                               target.GetPathName().GetCharPtr(), MOVEFILE_REPLACE_EXISTING);
-        } catch (const KV_Exception &) {
-            moved = false;
-        }
-        if (!moved)
+        // The system's own rename: the wrapper layer may report its failure as a fatal error, and
+        // a target that cannot be replaced (a folder of that name, say) is an ordinary error.
+        if (!::MoveFileExA(temporary.GetPathName().GetCharPtr(), target.GetPathName().GetCharPtr(),
+                           MOVEFILE_REPLACE_EXISTING))
             throw KV_Exception(
                 "Error occurred while writing to file",
                 KV_Format("The file \"{$1}\" could not be replaced.", target.GetAbsolutePathName()));
