@@ -8,6 +8,10 @@
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 
+#include <w32_kernel.h>
+
+#include <vector>
+
 int KVGIS_DXFVectorExportFilter_LinkAnchor = 0;
 
 namespace {
@@ -25,6 +29,37 @@ constexpr char FlagOff[] = "     0";
 constexpr char FlagOn[] = "     1";
 
 constexpr int32_t CoordinatePrecision = 9;
+
+// The formatter puts every code, name and number as a piece of its own, and the file sink writes
+// each piece straight through; this sink gathers them into blocks for the file.
+class BlockSinkReference : public KV_StreamSinkReference {
+public:
+    explicit BlockSinkReference(const KV_StreamSink &file) : File(file) { Buffer.reserve(BlockSize); }
+    void Put(const void *data, int32_t count) override {
+        if (Buffer.size() + size_t(count) > BlockSize)
+            Drain();
+        if (size_t(count) >= BlockSize) {
+            File.Put(data, count);
+            return;
+        }
+        const char *bytes = static_cast<const char *>(data);
+        Buffer.insert(Buffer.end(), bytes, bytes + count);
+    }
+    void Flush() override {
+        Drain();
+        File.Flush();
+    }
+
+private:
+    static constexpr size_t BlockSize = 1 << 16;
+    void Drain() {
+        if (!Buffer.empty())
+            File.Put(Buffer.data(), int32_t(Buffer.size()));
+        Buffer.clear();
+    }
+    KV_StreamSink File;
+    std::vector<char> Buffer;
+};
 
 // Every line ends with a single line feed, whatever the platform.
 void Line(KV_TextStreamFormatter &f, const KV_String &text) {
@@ -128,20 +163,17 @@ void KVGIS_DXFVectorExportFilter::Imp_FinishExportOperation() const {
         KV_FileUtils::GetTemporaryFileName(target.GetBase() + "~", "tmp", target.GetPath());
     try {
         {
-            KV_TextOutputFileStream f(temporary, 0);
+            KV_TextStreamFormatter f(
+                KV_StreamSink(new BlockSinkReference(KV_CreateFileStreamSink(temporary.GetPathName(), 0))));
             f.Set<KV_TextFormatterAttributeType_Precision>(CoordinatePrecision);
             OutputEntities(f);
             OutputFileEpilog(f);
             f << KV_Flush;
         }
-        bool moved = false;
-        try {
-            moved = KVLOW_WINBASE::MoveFileExA(temporary.GetPathName().GetCharPtr(),
-                                               target.GetPathName().GetCharPtr(), MOVEFILE_REPLACE_EXISTING);
-        } catch (const KV_Exception &) {
-            moved = false;
-        }
-        if (!moved)
+        // The system's own rename: the wrapper layer may report its failure as a fatal error, and
+        // a target that cannot be replaced (a folder of that name, say) is an ordinary error.
+        if (!::MoveFileExA(temporary.GetPathName().GetCharPtr(), target.GetPathName().GetCharPtr(),
+                           MOVEFILE_REPLACE_EXISTING))
             throw KV_Exception(
                 "Error occurred while writing to file",
                 KV_Format("The file \"{$1}\" could not be replaced.", target.GetAbsolutePathName()));

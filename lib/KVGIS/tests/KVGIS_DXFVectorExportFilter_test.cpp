@@ -178,4 +178,24 @@ TEST_F(DXFExportTest, AnOutputFolderThatCannotBeWrittenThrowsAndKeepsTheOldFile)
     EXPECT_EQ(ReadFile("map.dxf"), "old");
 }
 
+// A program outside its message loop has the wrapper layer end it on a failed call; a target
+// that is a folder must still be an ordinary error naming the file, with no temporary file left.
+TEST_F(DXFExportTest, ATargetThatIsAFolderIsAnErrorNamingItEvenWhereFailedCallsAreFatal) {
+    std::filesystem::create_directories(Root / "map.dxf");
+    Filter.BeginExportOperation(&Options, KVGIS_CreateCoordinateSystem_LongLat());
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
+    std::string description;
+    try {
+        Filter.FinishExportOperation();
+    } catch (const KV_Exception &e) {
+        description = StdString(e.GetDescription());
+    }
+    KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+    EXPECT_EQ(description, "The file \"" + Path("map.dxf") + "\" could not be replaced.");
+    std::vector<std::string> left;
+    for (const auto &e : std::filesystem::directory_iterator(Root))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"map.dxf"});
+}
+
 } // namespace
