@@ -81,8 +81,7 @@ void KVPICxKVF_SymbolDisplayPicture::RenderPicture(KVPIC_Canvas &canvas) const {
 
 KVPICxKVF_SymbolDisplayGlyph::KVPICxKVF_SymbolDisplayGlyph(const KVPIC_Symbol &symbol, KV_Point<int32_t> size,
                                                            uint32_t flags)
-    : Picture(std::make_unique<KVPICxKVF_SymbolDisplayPicture>(symbol, size, this)), Size(size),
-      Flags(flags) {
+    : Picture(std::make_unique<KVPICxKVF_SymbolDisplayPicture>(symbol, size, this)), Size(size) {
     PictureGlyph = new KVPICxKVF_PictureGlyph(
         Picture.get(), (flags & Flag_Interactive) ? KVPICxKVF_PictureGlyph::InteractionMode_Interactive
                                                   : KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly);

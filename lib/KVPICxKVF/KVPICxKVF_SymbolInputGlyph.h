@@ -72,7 +72,6 @@ private:
     std::unique_ptr<KVPICxKVF_SymbolDisplayPicture> Picture;
     KVF_Canvas::BorderType Border = KVF_Canvas::Border_Sunken;
     KV_Point<int32_t> Size;
-    uint32_t Flags;
     KVPICxKVF_PictureGlyph *PictureGlyph;
 };
 
