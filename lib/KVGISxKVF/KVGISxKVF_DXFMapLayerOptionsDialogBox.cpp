@@ -133,12 +133,12 @@ public:
             static_cast<KVF_Rectangle::HorizontalJustificationType>(0);
         DrawColorInput = new KVF_ColorInputGlyph(KVR_Black);
         FillColorInput = new KVF_ColorInputGlyph(KVR_Black);
-        OpacityInput = new KVF_FloatInputGlyph(100, 4, 0, 100, 0);
+        OpacityInput = new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0);
         SymbolInput = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
         SymbolInput->SetHideColorControls(true);
         PatternInput = new KVPICxKVF_DashLinePatternInputGlyph(
             KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
-        LineWidthInput = new KVF_FloatInputGlyph(0.2, 6, 0, 100, 0);
+        LineWidthInput = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
         AreaModeDropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
             KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
         for (const char *text : KVGISxKVF_AreaDisplayTexts)
@@ -149,10 +149,10 @@ public:
         } rows[] = {
             {"Draw color: ", DrawColorInput},
             {"Fill color: ", FillColorInput},
-            {"Fill opacity: ", WithUnit(OpacityInput, "  %")},
+            {"Fill opacity: ", KVGISxKVF_WithUnit(OpacityInput, "  %")},
             {"Display points with: ", SymbolInput},
             {"Line pattern: ", PatternInput},
-            {"Line width: ", WithUnit(LineWidthInput, "  mm")},
+            {"Line width: ", KVGISxKVF_WithUnit(LineWidthInput, "  mm")},
             {"Display areas by: ", AreaModeDropdown},
         };
         int32_t r = 0;
@@ -200,13 +200,6 @@ public:
     }
 
 private:
-    static KVF_Glyph *WithUnit(KVF_Glyph *input, const char *unit) {
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(input);
-        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
-        return row;
-    }
-
     KVF_ColorInputGlyph *DrawColorInput = nullptr;
     KVF_ColorInputGlyph *FillColorInput = nullptr;
     KVF_FloatInputGlyph *OpacityInput = nullptr;

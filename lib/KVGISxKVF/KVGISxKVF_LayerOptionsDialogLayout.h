@@ -13,8 +13,10 @@
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_GlueGlyph.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_RowGlyph.h"
 #include "KVGIS_VectorMapLayerStyle.h"
 
 #include <algorithm>
@@ -23,10 +25,27 @@ inline void KVGISxKVF_AddGap(KVF_ColumnGlyph *column, KVF_SizeMetricType metric)
     column->AddToBottom(new KVF_VerticalGlueGlyph(metric));
 }
 
-inline void KVGISxKVF_AddLabelled(KVF_ColumnGlyph *column, KVF_Glyph *control, const KV_String &label) {
-    column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-        control, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+// A control with its caption above it.
+inline KVF_Glyph *KVGISxKVF_Labelled(KVF_Glyph *control, const KV_String &label) {
+    return new KVF_StoredTextClientLabelGlyph(control, label,
+                                              KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
 }
+
+inline void KVGISxKVF_AddLabelled(KVF_ColumnGlyph *column, KVF_Glyph *control, const KV_String &label) {
+    column->AddToBottom(KVGISxKVF_Labelled(control, label));
+}
+
+// An input followed by the name of its unit on one line.
+inline KVF_Glyph *KVGISxKVF_WithUnit(KVF_Glyph *input, const char *unit) {
+    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    row->AddToRightEdge(input);
+    row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
+    return row;
+}
+
+// The upper limits of the vector layers' line width (millimetres) and fill opacity (percent).
+inline constexpr double KVGISxKVF_MaxLineWidthInMillimeters = 100;
+inline constexpr double KVGISxKVF_MaxFillOpacity = 100;
 
 // An input starting with an empty name, its own settings under the options folder name, with one
 // filter of one extension.

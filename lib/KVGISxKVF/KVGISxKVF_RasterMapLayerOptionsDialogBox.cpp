@@ -21,6 +21,7 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
+#include "KVGISxKVF_LayerOptionsDialogLayout.h"
 #include "KV_Assert.h"
 
 #include <algorithm>
@@ -50,12 +51,6 @@ constexpr int32_t NumMethods = int32_t(std::size(MethodTexts));
 // The longest line of world-file extensions, in characters.
 constexpr int32_t WorldFileLineLength = 66;
 constexpr int32_t SizeSignificantDigits = 8;
-
-// A control with its caption above it.
-KVF_Glyph *Labelled(KVF_Glyph *control, const KV_String &label) {
-    return new KVF_StoredTextClientLabelGlyph(control, label,
-                                              KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
-}
 
 bool UsesUpperLeftCorner(int32_t method) {
     return method == Options::GeoreferenceMethod_UpperLeftAndExtent ||
@@ -117,7 +112,7 @@ public:
         for (auto i = KVIMGIO_GetSupportedImageFormatInformationIterator(); i.IsValid(); i.Increment())
             FileInput->AddFilter(i.Value().Name + "  (" + i.Value().BitDepths + ")", i.Value().Extensions,
                                  nullptr, false);
-        column->AddToBottom(Labelled(FileInput, "Image file name:"));
+        column->AddToBottom(KVGISxKVF_Labelled(FileInput, "Image file name:"));
         const int32_t gap = KVF_GetSizeMetric(KVF_SizeMetric_Space32).y;
         column->AddToBottom(new KVF_VerticalGlueGlyph(gap, gap, gap));
 
@@ -136,7 +131,7 @@ public:
             table->SetClient(row, 1, i.Value().Extensions, undefined, undefined);
             table->SetClient(row, 2, i.Value().BitDepths, undefined, undefined);
         }
-        column->AddToBottom(Labelled(table, "Supported image types"));
+        column->AddToBottom(KVGISxKVF_Labelled(table, "Supported image types"));
     }
     void LoadControls() const override { FileInput->SetFilename(Live->ImageFilename); }
     void SaveControls() override { Live->ImageFilename = FileInput->GetFilename(); }
@@ -163,7 +158,7 @@ public:
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
         SystemInput = new KVGISxKVF_CoordinateSystemInputGlyph(
             KVGISxKVF_CoordinateSystemInput_Options_Usage_Projection);
-        column->AddToBottom(Labelled(SystemInput, "Image projection coordinate system:"));
+        column->AddToBottom(KVGISxKVF_Labelled(SystemInput, "Image projection coordinate system:"));
         MethodInput = new TextDropdown(TextDropdown::Width_WidestElement);
         for (const char *text : MethodTexts)
             MethodInput->AddElement(text);
@@ -171,7 +166,7 @@ public:
         auto *border =
             new KVF_BorderGlyph(MethodControls, MethodInput, KVF_BorderGlyph::LabelPosition_TopLeft,
                                 KVF_GetSizeMetric(KVF_SizeMetric_Space6), KVF_Canvas::BorderType(7), 0);
-        column->AddToBottom(Labelled(border, "Image georeferencing:"));
+        column->AddToBottom(KVGISxKVF_Labelled(border, "Image georeferencing:"));
     }
 
     void LoadControls() const override {
@@ -220,13 +215,13 @@ private:
             column->AddToBottom(text);
         } else if (method >= 0 && method < Options::GeoreferenceMethod_WorldFile) {
             P1 = new KVGISxKVF_CoordinateInputGlyph(system, system, false);
-            column->AddToBottom(Labelled(P1, KV_String("Geographic coordinates of ") +
-                                                 (UsesUpperLeftCorner(method) ? "upper" : "lower") +
-                                                 "-left corner of the image:"));
+            column->AddToBottom(KVGISxKVF_Labelled(P1, KV_String("Geographic coordinates of ") +
+                                                           (UsesUpperLeftCorner(method) ? "upper" : "lower") +
+                                                           "-left corner of the image:"));
             if (method == Options::GeoreferenceMethod_TwoCorners) {
                 P2 = new KVGISxKVF_CoordinateInputGlyph(system, system, false);
                 column->AddToBottom(
-                    Labelled(P2, "Geographic coordinates of upper-right corner of the image:"));
+                    KVGISxKVF_Labelled(P2, "Geographic coordinates of upper-right corner of the image:"));
             }
             if (UsesSize(method)) {
                 SizeX = new KVF_FloatInputGlyph(0, SizeSignificantDigits, 0,
@@ -240,9 +235,9 @@ private:
                 row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("        North-south direction:  "));
                 row->AddToRightEdge(SizeY);
                 row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  " + units));
-                column->AddToBottom(
-                    Labelled(row, KV_String("Dimensions of ") +
-                                      (UsesPixelSize(method) ? "an image pixel" : "the image") + ":"));
+                column->AddToBottom(KVGISxKVF_Labelled(
+                    row, KV_String("Dimensions of ") +
+                             (UsesPixelSize(method) ? "an image pixel" : "the image") + ":"));
             }
         } else {
             KV_AssertText(false, "false", SourceFile);

@@ -33,14 +33,6 @@ const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_ShapefileMapLayerOptions
 using Options = ShapefileMapLayerOptions;
 using TextDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
-constexpr double MaxLineWidthInMillimeters = 100;
-constexpr double MaxFillOpacity = 100;
-
-KVF_Glyph *Labelled(KVF_Glyph *control, const KV_String &label) {
-    return new KVF_StoredTextClientLabelGlyph(control, label,
-                                              KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
-}
-
 class ShapefileMapLayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
     explicit ShapefileMapLayerOptionsDialogBox(Options &live)
@@ -85,7 +77,7 @@ public:
         File = new KVF_FileNameInputGlyph(KV_FileName());
         File->SetOptionsFolderName("KVGISxKVF_ShapefileMapLayer_ShapefileFile");
         File->AddFilter("ARC/INFO Shapefile", "shp", nullptr, false);
-        column->AddToBottom(Labelled(File, "Shapefile file name:"));
+        column->AddToBottom(KVGISxKVF_Labelled(File, "Shapefile file name:"));
     }
     void LoadControls() const override { File->SetFilename(Live->ShapefileFilename); }
     void SaveControls() override { Live->ShapefileFilename = File->GetFilename(); }
@@ -108,7 +100,7 @@ public:
         System =
             new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
         column->AddToBottom(
-            Labelled(System, "Coordinate system used to specify locations in the shapefile:"));
+            KVGISxKVF_Labelled(System, "Coordinate system used to specify locations in the shapefile:"));
     }
     void LoadControls() const override { System->SetValue(Live->CoordinateSystemInputToken); }
     void SaveControls() override { Live->CoordinateSystemInputToken = System->GetValue(); }
@@ -159,9 +151,9 @@ public:
         LineColor = new KVF_ColorInputGlyph(KVR_Black);
         Pattern = new KVPICxKVF_DashLinePatternInputGlyph(
             KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
-        LineWidth = new KVF_FloatInputGlyph(0.2, 6, 0, MaxLineWidthInMillimeters, 0);
+        LineWidth = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
         FillColor = new KVF_ColorInputGlyph(KVR_Black);
-        Opacity = new KVF_FloatInputGlyph(100, 4, 0, MaxFillOpacity, 0);
+        Opacity = new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0);
         Areas = new TextDropdown(TextDropdown::Width_WidestElement);
         for (const char *text : KVGISxKVF_AreaDisplayTexts)
             Areas->AddElement(text);
@@ -170,8 +162,8 @@ public:
             KVF_Glyph *Input;
         } rows[] = {
             {"Point symbol: ", Symbol},    {"Line color: ", LineColor},
-            {"Line pattern: ", Pattern},   {"Line width: ", WithUnit(LineWidth, "  mm")},
-            {"Fill color: ", FillColor},   {"Fill opacity: ", WithUnit(Opacity, "  %")},
+            {"Line pattern: ", Pattern},   {"Line width: ", KVGISxKVF_WithUnit(LineWidth, "  mm")},
+            {"Fill color: ", FillColor},   {"Fill opacity: ", KVGISxKVF_WithUnit(Opacity, "  %")},
             {"Display areas by: ", Areas},
         };
         int32_t r = 0;
@@ -205,13 +197,6 @@ public:
     }
 
 private:
-    static KVF_Glyph *WithUnit(KVF_Glyph *input, const char *unit) {
-        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-        row->AddToRightEdge(input);
-        row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
-        return row;
-    }
-
     KVPICxKVF_SymbolInputGlyph *Symbol = nullptr;
     KVF_ColorInputGlyph *LineColor = nullptr;
     KVPICxKVF_DashLinePatternInputGlyph *Pattern = nullptr;
