@@ -107,6 +107,22 @@ KVCG_Polygon ToPolygon(const Ring &r) {
     return p;
 }
 
+// The rings of a result and their stored points (each ring's closing point included).
+struct RingCount {
+    int Rings = 0;
+    long Points = 0;
+};
+
+RingCount CountRings(const KVCG_Polygon &p) {
+    RingCount c;
+    KVCG_LineIterator it(p);
+    for (; it.IsAnotherSegment(); it.NextSegment()) {
+        ++c.Rings;
+        c.Points += it.GetNumPointsInCurrentSegment();
+    }
+    return c;
+}
+
 GEOSGeometry *ToGEOS(GEOSContextHandle_t h, const Ring &r) {
     const unsigned n = static_cast<unsigned>(r.X.size());
     GEOSCoordSequence *s = GEOSCoordSeq_create_r(h, n + 1, 2);
@@ -140,10 +156,13 @@ void BenchBooleans() {
             });
         double theirArea = 0;
         GEOSArea_r(h, theirs, &theirArea);
-        GEOSGeom_destroy_r(h, theirs);
         BenchPrint(unite ? "union of two 100,000-vertex rings" : "intersection of two 100,000-vertex rings",
                    unite ? "GEOSUnion_r" : "GEOSIntersection_r", t);
+        const RingCount count = CountRings(ours);
         std::printf("    areas: project %.6f, GEOS %.6f\n", ours.ComputeArea(), theirArea);
+        std::printf("    project %d rings of %ld points, GEOS %d points\n", count.Rings, count.Points,
+                    GEOSGetNumCoordinates_r(h, theirs));
+        GEOSGeom_destroy_r(h, theirs);
     }
     GEOSGeom_destroy_r(h, ga);
     GEOSGeom_destroy_r(h, gb);

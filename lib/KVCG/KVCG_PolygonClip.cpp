@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace KVCG_PolygonClip {
 
@@ -123,6 +124,40 @@ void ClearPools() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Extents
+
+void Extent::Include(double x, double y) {
+    XMin = std::min(XMin, x);
+    XMax = std::max(XMax, x);
+    YMin = std::min(YMin, y);
+    YMax = std::max(YMax, y);
+}
+
+Extent Extent::Widened() const {
+    const double size = std::max(XMax - XMin, YMax - YMin);
+    const double reach = std::max({std::fabs(XMin), std::fabs(XMax), std::fabs(YMin), std::fabs(YMax)});
+    const double margin = 1e-3 * size + 1e-6 * reach;
+    Extent e = *this;
+    e.XMin -= margin;
+    e.YMin -= margin;
+    e.XMax += margin;
+    e.YMax += margin;
+    return e;
+}
+
+namespace {
+
+// The open half-planes beyond the box's sides that hold a point, one bit each.
+enum BeyondSide : unsigned { Beyond_Left = 1, Beyond_Right = 2, Beyond_Below = 4, Beyond_Above = 8 };
+
+unsigned SidesBeyond(const Extent &box, const CurveNode *node) {
+    return (node->x < box.XMin ? Beyond_Left : 0u) | (node->x > box.XMax ? Beyond_Right : 0u) |
+           (node->y < box.YMin ? Beyond_Below : 0u) | (node->y > box.YMax ? Beyond_Above : 0u);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Curves
 
 CurveNode *PolygonCurveObj::AddToEnd(double x, double y) {
@@ -192,6 +227,45 @@ bool PolygonCurveObj::VerifyAllSegmentsAreNotDegenerate() const {
     const bool ok = Head && Head != Tail && Head->Next != Tail;
     KV_AssertText(ok, "(Head != Tail) and (Head->Next != Tail)", SourceFile);
     return ok;
+}
+
+void PolygonCurveObj::AddToExtent(Extent &extent) const {
+    for (const CurveNode *p = Head; p; p = p->Next)
+        extent.Include(p->x, p->y);
+}
+
+bool PolygonCurveObj::DropRunsBeyond(const Extent &box, std::vector<double> &droppedY) {
+    unsigned everywhere = Beyond_Left | Beyond_Right | Beyond_Below | Beyond_Above;
+    for (const CurveNode *p = Head; p && everywhere; p = p->Next)
+        everywhere &= SidesBeyond(box, p);
+    if (everywhere) {
+        for (const CurveNode *p = Head; p; p = p->Next)
+            droppedY.push_back(p->y);
+        return false;
+    }
+    // A run grows while its nodes share a side; the closing edge from the tail to the head is kept
+    // as it is, so that the head and the tail stay.
+    CurveNode *first = Head, *last = Head;
+    unsigned shared = SidesBeyond(box, Head);
+    for (CurveNode *p = Head->Next;; p = p->Next) {
+        const unsigned sides = p ? SidesBeyond(box, p) : 0u;
+        if (p && (shared & sides)) {
+            shared &= sides;
+            last = p;
+            continue;
+        }
+        if (first != last && first->Next != last && !DeltaEqual(first->y, last->y) &&
+            !DeltaEqual(last->y, first->y)) {
+            for (const CurveNode *q = first->Next; q != last; q = q->Next)
+                droppedY.push_back(q->y);
+            first->Next = last;
+        }
+        if (!p)
+            break;
+        first = last = p;
+        shared = sides;
+    }
+    return true;
 }
 
 void PolygonCurveObj::ComputeBounds(LocalMinimaTableObj &table, PolygonType type) {
@@ -283,6 +357,23 @@ void PolygonObj::Add(PolygonCurveObj *curve) {
 void PolygonObj::ComputeBounds(LocalMinimaTableObj &table, PolygonType type) {
     for (PolygonCurveObj *c = Head; c; c = c->Next)
         c->ComputeBounds(table, type);
+}
+
+Extent PolygonObj::ComputeExtent() const {
+    Extent e;
+    for (const PolygonCurveObj *c = Head; c; c = c->Next)
+        c->AddToExtent(e);
+    return e;
+}
+
+void PolygonObj::DropRunsBeyond(const Extent &box, std::vector<double> &droppedY) {
+    PolygonCurveObj **link = &Head;
+    while (PolygonCurveObj *c = *link) {
+        if (c->DropRunsBeyond(box, droppedY))
+            link = &c->Next;
+        else
+            *link = c->Next;
+    }
 }
 
 bool PolygonObj::VerifyAllSegmentsAreNotDegenerate() const {
@@ -378,7 +469,9 @@ bool LocalMinimaTableObj::Check() const {
 }
 
 bool ScanBeamTableObj::Check() const {
-    return Require(std::is_heap(Heap.begin(), Heap.end(), std::greater<double>()), "LastNode->Y < Node->Y");
+    const bool ok = Require(std::is_sorted(Listed.begin(), Listed.end()), "LastNode->Y < Node->Y");
+    return Require(std::is_heap(Heap.begin(), Heap.end(), std::greater<double>()), "LastNode->Y < Node->Y") &&
+           ok;
 }
 
 bool IntersectionTableObj::Check() const {
@@ -406,14 +499,23 @@ void ScanBeamTableObj::Mark(double y) {
     std::push_heap(Heap.begin(), Heap.end(), std::greater<double>());
 }
 
+void ScanBeamTableObj::MarkAll(std::vector<double> ys) {
+    ys.insert(ys.end(), Listed.begin() + static_cast<std::ptrdiff_t>(Given), Listed.end());
+    std::sort(ys.begin(), ys.end());
+    Listed = std::move(ys);
+    Given = 0;
+}
+
 double ScanBeamTableObj::TakeLowest() {
-    if (Heap.empty())
+    if (!HasValue())
         return DistanceTypeMax;
-    const double y = Heap.front();
+    const double y = PeekLowest();
     while (!Heap.empty() && Heap.front() == y) {
         std::pop_heap(Heap.begin(), Heap.end(), std::greater<double>());
         Heap.pop_back();
     }
+    while (Given < Listed.size() && Listed[Given] == y)
+        ++Given;
     return y;
 }
 
@@ -738,11 +840,23 @@ void AddLocalMax(EdgeType *e, EdgeType *f, double x, double y, ActiveEdgeTableOb
 
 void PerformPolygonBinaryOperation(PolygonObj &subject, PolygonObj &clip, PolygonOperationCodeType code,
                                    PolygonObj &output) {
+    // An intersection keeps of each operand what lies near the other's extent, where the other's
+    // inside is bounded; the heights it drops are swept all the same.
+    const SweepState &state = CurrentState();
+    std::vector<double> droppedY;
+    if (code == Operation_Intersection && state.TrimToOverlap) {
+        const Extent subjectExtent = subject.ComputeExtent(), clipExtent = clip.ComputeExtent();
+        if (!state.ReverseClipInside && !clipExtent.IsEmpty())
+            subject.DropRunsBeyond(clipExtent.Widened(), droppedY);
+        if (!state.ReverseSubjectInside && !subjectExtent.IsEmpty())
+            clip.DropRunsBeyond(subjectExtent.Widened(), droppedY);
+    }
     LocalMinimaTableObj minima;
     subject.ComputeBounds(minima, Polygon_Subject);
     clip.ComputeBounds(minima, Polygon_Clip);
     minima.Finish();
     ScanBeamTableObj scanBeams;
+    scanBeams.MarkAll(std::move(droppedY));
     ActiveEdgeTableObj active;
     IntersectionTableObj crossings;
 

@@ -8,6 +8,13 @@
 // can retry in another frame. The working storage, the random generator and the settings of a sweep
 // are a SweepState of its own: each binary operation opens a SweepScope, and the sweep's functions
 // reach the state of the calling thread's innermost scope, so sweeps on several threads never meet.
+//
+// An intersection needs no more of an operand than lies within the other operand's extent (when
+// that operand's inside is not reversed): before the sweep, each run of consecutive vertices beyond
+// one side of the other's widened extent keeps only its first and last vertex. The chord that takes
+// the run's place stays beyond that side, so the operand's inside within the extent is unchanged,
+// and the heights of the dropped vertices are still swept, so the edges that remain meet exactly
+// the beams they met before and the result keeps its bits.
 
 #include "KVCG_Line.h"
 #include "KV_MemoryPool.h"
@@ -40,6 +47,9 @@ struct SweepState {
     double TweekMagnitude = 1e-8;
     bool ReverseSubjectInside = false;
     bool ReverseClipInside = false;
+    // Whether an intersection drops the vertices far outside the other operand's extent first (off,
+    // the sweep takes every vertex; the results are the same).
+    bool TrimToOverlap = true;
     KV_QuickUniformDistributionRandomGenerator RandomNumberGenerator;
     KV_MemoryPool EdgePool;
     KV_MemoryPool LMTNodePool;
@@ -79,6 +89,18 @@ inline bool DeltaEqual(double a, double b) {
 double Nudge(double v);
 double Tweak(double v);
 
+// The smallest box holding a set of points; empty while it holds none.
+struct Extent {
+    double XMin = DistanceTypeMax;
+    double YMin = DistanceTypeMax;
+    double XMax = DistanceTypeMin;
+    double YMax = DistanceTypeMin;
+    bool IsEmpty() const { return XMin > XMax; }
+    void Include(double x, double y);
+    // The box grown on every side by a margin far above the sweep's nudges and rounding.
+    Extent Widened() const;
+};
+
 struct CurveNode {
     double x;
     double y;
@@ -105,6 +127,12 @@ public:
     bool CheckEndpoints();
     void ComputeBounds(LocalMinimaTableObj &table, PolygonType type);
     bool VerifyAllSegmentsAreNotDegenerate() const;
+    void AddToExtent(Extent &extent) const;
+    // Each run of consecutive nodes beyond one side of the box keeps its first and last node, the
+    // heights of the others going to droppedY; a run is kept whole where its ends are too close in
+    // y to bound an edge. False, with every height in droppedY, when the whole curve lies beyond
+    // one side: it then adds nothing inside the box.
+    bool DropRunsBeyond(const Extent &box, std::vector<double> &droppedY);
 
     CurveNode *Head;
     CurveNode *Tail;
@@ -125,6 +153,9 @@ public:
     }
     void ComputeBounds(LocalMinimaTableObj &table, PolygonType type);
     bool VerifyAllSegmentsAreNotDegenerate() const;
+    Extent ComputeExtent() const;
+    // Drops the runs of every curve beyond the box, and the curves that lie wholly beyond one side.
+    void DropRunsBeyond(const Extent &box, std::vector<double> &droppedY);
 
     PolygonCurveObj *Head = nullptr;
     PolygonCurveObj *Current = nullptr;
@@ -179,18 +210,27 @@ private:
     LMTNode *Tail;
 };
 
-// Distinct y values still to be swept, lowest first.
+// Distinct y values still to be swept, lowest first: those marked as the sweep goes, and a list
+// given whole before it starts.
 class ScanBeamTableObj {
 public:
     void Mark(double y);
-    bool HasValue() const { return !Heap.empty(); }
+    // Takes every value of the list (in any order, repeats allowed) at once.
+    void MarkAll(std::vector<double> ys);
+    bool HasValue() const { return !Heap.empty() || Given < Listed.size(); }
     // Removes and returns the lowest value (DistanceTypeMax when empty).
     double TakeLowest();
-    double PeekLowest() const { return Heap.empty() ? DistanceTypeMax : Heap.front(); }
+    double PeekLowest() const {
+        const double marked = Heap.empty() ? DistanceTypeMax : Heap.front();
+        return Given < Listed.size() && Listed[Given] < marked ? Listed[Given] : marked;
+    }
     bool Check() const;
 
 private:
     std::vector<double> Heap;
+    // The list given whole, sorted, and the first of its values not yet taken.
+    std::vector<double> Listed;
+    size_t Given = 0;
 };
 
 struct ITNode {
@@ -248,7 +288,8 @@ private:
 void AddLocalMin(EdgeType *a, EdgeType *b, double x, double y);
 void AddLocalMax(EdgeType *e, EdgeType *f, double x, double y, ActiveEdgeTableObj &aet, PolygonObj &output);
 
-// The sweep: output receives the closed result curves, valid until ClearPools.
+// The sweep: output receives the closed result curves, valid until ClearPools. An intersection
+// may drop vertices of the operands' curves first (see the top of this file).
 void PerformPolygonBinaryOperation(PolygonObj &subject, PolygonObj &clip, PolygonOperationCodeType code,
                                    PolygonObj &output);
 
