@@ -500,6 +500,7 @@ void ScanBeamTableObj::Mark(double y) {
 }
 
 void ScanBeamTableObj::MarkAll(std::vector<double> ys) {
+    // The values not yet taken, the closing DistanceTypeMax with them.
     ys.insert(ys.end(), Listed.begin() + static_cast<std::ptrdiff_t>(Given), Listed.end());
     std::sort(ys.begin(), ys.end());
     Listed = std::move(ys);
@@ -507,14 +508,14 @@ void ScanBeamTableObj::MarkAll(std::vector<double> ys) {
 }
 
 double ScanBeamTableObj::TakeLowest() {
-    if (!HasValue())
-        return DistanceTypeMax;
     const double y = PeekLowest();
+    if (y == DistanceTypeMax)
+        return y;
     while (!Heap.empty() && Heap.front() == y) {
         std::pop_heap(Heap.begin(), Heap.end(), std::greater<double>());
         Heap.pop_back();
     }
-    while (Given < Listed.size() && Listed[Given] == y)
+    while (Listed[Given] == y)
         ++Given;
     return y;
 }

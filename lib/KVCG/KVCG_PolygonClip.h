@@ -217,19 +217,20 @@ public:
     void Mark(double y);
     // Takes every value of the list (in any order, repeats allowed) at once.
     void MarkAll(std::vector<double> ys);
-    bool HasValue() const { return !Heap.empty() || Given < Listed.size(); }
+    bool HasValue() const { return !Heap.empty() || Listed[Given] < DistanceTypeMax; }
     // Removes and returns the lowest value (DistanceTypeMax when empty).
     double TakeLowest();
     double PeekLowest() const {
-        const double marked = Heap.empty() ? DistanceTypeMax : Heap.front();
-        return Given < Listed.size() && Listed[Given] < marked ? Listed[Given] : marked;
+        const double listed = Listed[Given];
+        return Heap.empty() || listed < Heap.front() ? listed : Heap.front();
     }
     bool Check() const;
 
 private:
     std::vector<double> Heap;
-    // The list given whole, sorted, and the first of its values not yet taken.
-    std::vector<double> Listed;
+    // The list given whole, sorted and ended by DistanceTypeMax, and the first of its values not yet
+    // taken.
+    std::vector<double> Listed{DistanceTypeMax};
     size_t Given = 0;
 };
 
