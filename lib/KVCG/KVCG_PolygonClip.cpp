@@ -581,6 +581,8 @@ void ActiveEdgeTableObj::AddEdgePair(EdgeType *a, EdgeType *b, double y, Polygon
     EdgeType *location = FindInsertationLocation(x);
     a->XBot = x;
     b->XBot = x;
+    Enter(a);
+    Enter(b);
     EdgeType *left = a, *right = b;
     if (!(a->Slope < b->Slope)) {
         left = b;
@@ -629,6 +631,33 @@ void ActiveEdgeTableObj::SwapEdges(EdgeType *e1, EdgeType *e2) {
     }
 }
 
+namespace {
+
+// An edge whose top lies left of the top of the sorted list's head crosses the head and every edge
+// after it whose top lies right of its own: each crossing goes to the table, and the edge takes its
+// place after the last of them, the head staying. Kept out of the loop over the edges, which can
+// then hold its few values in registers.
+[[gnu::noinline]] void SortCrossingEdge(EdgeType *e, EdgeType *sortedHead, const EdgeType *sortedTail,
+                                        double yt, double yb, IntersectionTableObj &table) {
+    const double bottom = e->XBot, top = e->XTop;
+    EdgeType *before = nullptr;
+    EdgeType *n = sortedHead;
+    while (n != sortedTail && n->XTop > top) {
+        const double d = e->Slope - n->Slope;
+        const double l = (d < Delta && d > -Delta) ? 0 : (n->XBot - bottom) / d;
+        const double px = n->XBot + n->Slope * l;
+        const double py = yb + l;
+        if (!(DeltaEqual(yt, py) && n->YTop == yt && !n->Successor))
+            table.Add(n, e, px, py);
+        before = n;
+        n = n->SortedNext;
+    }
+    e->SortedNext = n;
+    before->SortedNext = e;
+}
+
+} // namespace
+
 void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, IntersectionTableObj &table) {
     TopsComputed = false;
     Terminating.clear();
@@ -637,14 +666,15 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
     const double dy = yt - yb;
     // The loop works on locals: the stores into the edges cannot then force the table's own fields
     // to be read again for every edge.
-    const int64_t previous = Beam, beam = previous + 1;
+    const int64_t beam = Beam + 1;
     EdgeType *const tail = Tail, *const sortedTail = SortedTail;
     EdgeType *sortedHead = sortedTail;
     // The top of the sorted list's head, kept here: most edges do not cross the one before them and
     // go straight to the head, so the common case reads no edge but the one it visits.
     double headTop = DistanceTypeMin;
     for (EdgeType *e = Head->Next; e != tail; e = e->Next) {
-        const double bottom = e->TopBeam == previous ? e->XTop : e->XBot;
+        // Every edge in the table has its bottom at XTop (see Enter).
+        const double bottom = e->XTop;
         const double top = bottom + e->Slope * dy;
         e->XBot = bottom;
         e->XTop = top;
@@ -657,22 +687,7 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
             headTop = top;
             continue;
         }
-        EdgeType **link = &sortedHead;
-        EdgeType *n = sortedHead;
-        while (n != sortedTail && n->XTop > top) {
-            const double d = e->Slope - n->Slope;
-            const double l = (d < Delta && d > -Delta) ? 0 : (n->XBot - bottom) / d;
-            const double px = n->XBot + n->Slope * l;
-            const double py = yb + l;
-            if (!(DeltaEqual(yt, py) && n->YTop == yt && !n->Successor))
-                table.Add(n, e, px, py);
-            link = &n->SortedNext;
-            n = n->SortedNext;
-        }
-        e->SortedNext = n;
-        *link = e;
-        if (link == &sortedHead)
-            headTop = top;
+        SortCrossingEdge(e, sortedHead, sortedTail, yt, yb, table);
     }
     SortedHead = sortedHead;
     Beam = beam;
@@ -681,6 +696,7 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
 }
 
 void ActiveEdgeTableObj::ReplaceEdge(EdgeType *oldEdge, EdgeType *newEdge) {
+    Enter(newEdge);
     newEdge->Prev = oldEdge->Prev;
     newEdge->Next = oldEdge->Next;
     oldEdge->Prev->Next = newEdge;

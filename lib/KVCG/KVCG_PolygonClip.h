@@ -254,6 +254,8 @@ public:
 // The edges crossing the sweep line, left to right. After a beam the edges that go on start the
 // next one where the beam's top left them; rather than copying XTop to XBot edge by edge, the table
 // numbers its beams, and an edge whose top was computed in the latest beam has its bottom at XTop.
+// An edge entering the table has its XTop set to its XBot and the latest beam's number, so that
+// every edge in the table has its current bottom at XTop.
 // The beam's terminating edges are gathered in table order while the tops are computed, so that
 // only they are visited at the top of the beam.
 class ActiveEdgeTableObj {
@@ -275,6 +277,10 @@ public:
     EdgeType *SortedTail;
 
 private:
+    void Enter(EdgeType *e) const {
+        e->XTop = e->XBot;
+        e->TopBeam = Beam;
+    }
     void ProcessTerminatingEdge(EdgeType *e, double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
     void ProcessAllTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
 
