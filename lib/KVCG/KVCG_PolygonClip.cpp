@@ -46,9 +46,7 @@ enum FailureCheck : int {
 thread_local SweepState *Current = nullptr;
 
 EdgeType *NewEdge() {
-    auto *e = static_cast<EdgeType *>(CurrentState().EdgePool.Allocate());
-    e->TopBeam = -1;
-    return e;
+    return static_cast<EdgeType *>(CurrentState().EdgePool.Allocate());
 }
 
 CurveNode *NewNode(double x, double y) {
@@ -666,7 +664,6 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
     const double dy = yt - yb;
     // The loop works on locals: the stores into the edges cannot then force the table's own fields
     // to be read again for every edge.
-    const int64_t beam = Beam + 1;
     EdgeType *const tail = Tail, *const sortedTail = SortedTail;
     EdgeType *sortedHead = sortedTail;
     // The top of the sorted list's head, kept here: most edges do not cross the one before them and
@@ -678,7 +675,6 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
         const double top = bottom + e->Slope * dy;
         e->XBot = bottom;
         e->XTop = top;
-        e->TopBeam = beam;
         if (e->YTop == yt)
             Terminating.push_back(e);
         if (!(headTop > top)) {
@@ -690,7 +686,6 @@ void ActiveEdgeTableObj::FillIntersectionTable(double yt, double yb, Intersectio
         SortCrossingEdge(e, sortedHead, sortedTail, yt, yb, table);
     }
     SortedHead = sortedHead;
-    Beam = beam;
     TopsComputed = true;
     TopY = yt;
 }

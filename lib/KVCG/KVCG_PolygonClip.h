@@ -169,9 +169,6 @@ struct EdgeType {
     double Slope;
     EdgeType *Next;
     EdgeType *SortedNext;
-    // The beam whose top XTop was computed for; while that is the active table's latest beam, the
-    // edge's current bottom x is XTop, not XBot (see ActiveEdgeTableObj::Bottom).
-    int64_t TopBeam;
     int32_t Type;
     int32_t Side;
     KVCG_Info Info;
@@ -252,16 +249,15 @@ public:
 };
 
 // The edges crossing the sweep line, left to right. After a beam the edges that go on start the
-// next one where the beam's top left them; rather than copying XTop to XBot edge by edge, the table
-// numbers its beams, and an edge whose top was computed in the latest beam has its bottom at XTop.
-// An edge entering the table has its XTop set to its XBot and the latest beam's number, so that
-// every edge in the table has its current bottom at XTop.
+// next one where the beam's top left them, so an edge's current bottom is its XTop; XBot keeps the
+// bottom of the latest beam, for the crossings inside it. An edge entering the table has its XTop
+// set to its XBot.
 // The beam's terminating edges are gathered in table order while the tops are computed, so that
 // only they are visited at the top of the beam.
 class ActiveEdgeTableObj {
 public:
     ActiveEdgeTableObj();
-    double Bottom(const EdgeType *e) const { return e->TopBeam == Beam ? e->XTop : e->XBot; }
+    static double Bottom(const EdgeType *e) { return e->XTop; }
     EdgeType *FindInsertationLocation(double &x);
     void AddEdgePair(EdgeType *a, EdgeType *b, double y, PolygonOperationCodeType code);
     void SwapEdges(EdgeType *e1, EdgeType *e2);
@@ -277,14 +273,10 @@ public:
     EdgeType *SortedTail;
 
 private:
-    void Enter(EdgeType *e) const {
-        e->XTop = e->XBot;
-        e->TopBeam = Beam;
-    }
+    static void Enter(EdgeType *e) { e->XTop = e->XBot; }
     void ProcessTerminatingEdge(EdgeType *e, double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
     void ProcessAllTerminatingEdges(double yt, ScanBeamTableObj &scanBeams, PolygonObj &output);
 
-    int64_t Beam = 0;
     // Whether the tops of the latest beam were computed, and the edges ending at that top, in table
     // order.
     bool TopsComputed = false;
