@@ -97,16 +97,16 @@ void KVPICxKVF_BrushInputGlyph::DispatchControlChangeNotification() {
 }
 
 void KVPICxKVF_BrushInputGlyph::Copy() {
-    KV_RegistryFolder folder;
-    KVPIC_SetBrush(&folder, ClipboardKey, Brush);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyValueToClipboard(&KVPIC_SetBrush, ClipboardKey, Brush, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_BrushInputGlyph::Paste() {
-    KV_RegistryFolder folder;
-    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    const auto pasted = KVF_PasteValueFromClipboard(&KVPIC_GetBrush, ClipboardKey, Brush,
+                                                    ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!pasted)
         return;
-    SetValue(KVPIC_GetBrush(&folder, ClipboardKey, Brush));
+    SetValue(*pasted);
     DispatchControlChangeNotification();
 }
 

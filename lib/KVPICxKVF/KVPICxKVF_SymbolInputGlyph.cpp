@@ -139,16 +139,16 @@ void KVPICxKVF_SymbolInputGlyph::DispatchControlChangeNotification() {
 }
 
 void KVPICxKVF_SymbolInputGlyph::Copy() {
-    KV_RegistryFolder folder;
-    KVPIC_SetSymbol(&folder, ClipboardKey, Symbol);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyValueToClipboard(&KVPIC_SetSymbol, ClipboardKey, Symbol, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_SymbolInputGlyph::Paste() {
-    KV_RegistryFolder folder;
-    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    const auto pasted = KVF_PasteValueFromClipboard(&KVPIC_GetSymbol, ClipboardKey, Symbol,
+                                                    ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!pasted)
         return;
-    SetValue(KVPIC_GetSymbol(&folder, ClipboardKey, Symbol));
+    SetValue(*pasted);
     DispatchControlChangeNotification();
 }
 
