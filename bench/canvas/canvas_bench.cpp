@@ -12,6 +12,9 @@
 #include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "w32_gdiplus.h"
 
+#include "BenchPeerTiming.h"
+#include "BenchSequence.h"
+
 #include <cairo.h>
 
 #include <chrono>
@@ -37,18 +40,9 @@ struct Scene {
     std::vector<std::pair<KVCG_Point, std::string>> Texts;
 };
 
-// A fixed pseudo-random sequence, so every run draws the same scene.
-struct Sequence {
-    uint64_t State = 0x9E3779B97F4A7C15ull;
-    double Next() {
-        State = State * 6364136223846793005ull + 1442695040888963407ull;
-        return (double)(State >> 11) / (double)(1ull << 53);
-    }
-};
-
 Scene MakeScene(int numPolylines) {
     Scene s;
-    Sequence r;
+    BenchSequence r;
     const double w = Width / PixelsPerMillimeter, h = Height / PixelsPerMillimeter;
     for (int i = 0; i < numPolylines; ++i) {
         std::vector<KVCG_Point> line;
@@ -159,12 +153,6 @@ void DrawWithCairo(const Scene &s, Mode m) {
     cairo_surface_destroy(surface);
 }
 
-double Seconds(const std::function<void()> &f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -188,8 +176,9 @@ int main(int argc, char **argv) {
         KVPIC_PictureUtils_DrawOnImage::OptionsType options;
         options.SetImageSizeInPixels(KV_Point<int32_t>(Width, Height), PixelsPerInch);
         ScenePicture picture(scene, m);
-        double canvas = Seconds([&] { KVPIC_PictureUtils_DrawOnImage::DrawOnImage(picture, options); });
-        double cairo = Seconds([&] { DrawWithCairo(scene, m); });
+        double canvas =
+            BenchSecondsOf([&] { KVPIC_PictureUtils_DrawOnImage::DrawOnImage(picture, options); });
+        double cairo = BenchSecondsOf([&] { DrawWithCairo(scene, m); });
         std::printf("%-18s %12.3f %16.0f %12.3f %8.2f\n", ModeName(m), canvas, points / canvas, cairo,
                     canvas / cairo);
         std::fflush(stdout);

@@ -22,6 +22,9 @@
 #include "KV_InitializationService.h"
 #include "w32_gdiplus.h"
 
+#include "BenchPeerTiming.h"
+#include "BenchSequence.h"
+
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
@@ -47,20 +50,12 @@ KVGIS_CoordinateSystem Utm() {
         KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
 }
 
-struct Sequence {
-    uint64_t State = 0x9E3779B97F4A7C15ull;
-    double Next() {
-        State = State * 6364136223846793005ull + 1442695040888963407ull;
-        return (double)(State >> 11) / (double)(1ull << 53);
-    }
-};
-
 KVGIS_Point LongLat(double e, double n) {
     return KVGIS_Transform(KVGIS_Point(e, n), Utm(), KVGIS_GetWGS84LongLatCoordinateSystem());
 }
 
 void WriteLayers(const std::filesystem::path &folder, int features) {
-    Sequence r;
+    BenchSequence r;
     const int each = features / 3;
     KVGIS_ShapefileFileDataset points, lines, areas;
     KV_Array<KVGIS_ShapefileFileDataset_PointInfoStruct> p(each);
@@ -121,12 +116,6 @@ struct Map : KVGIS_Picture {
     KVGIS_MapLayer Points, Lines, Areas;
 };
 
-double Seconds(const std::function<void()> &f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void PumpMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -144,7 +133,7 @@ int main(int argc, char **argv) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("mapcontrol-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const double writing = Seconds([&] { WriteLayers(folder, features); });
+    const double writing = BenchSecondsOf([&] { WriteLayers(folder, features); });
     const Map map(folder);
 
     setenv("SONDREL_DISPLAY", "headless", 0);
@@ -166,7 +155,7 @@ int main(int argc, char **argv) {
     RECT clientRect{};
     GetClientRect(hwnd, &clientRect);
     const KV_Rectangle<int32_t> client(0, 0, clientRect.right, clientRect.bottom);
-    const double first = Seconds([&] { window->ImmediatelyUpdateVisualState(client); });
+    const double first = BenchSecondsOf([&] { window->ImmediatelyUpdateVisualState(client); });
     POINT centre{client.width / 2, client.height / 2};
     ClientToScreen(hwnd, &centre);
     W32SI_MovePointer(centre.x, centre.y);
@@ -176,7 +165,7 @@ int main(int argc, char **argv) {
     PumpMessages();
     int moved = 0;
     const auto frames = [&](const std::vector<std::function<void()>> &inputs) {
-        return Seconds([&] {
+        return BenchSecondsOf([&] {
             for (int i = 0; i < Frames; ++i) {
                 const KVPIC_Point before = glyph->GetCanvasCenterInUserCoords();
                 const double level = glyph->GetZoomLevel();
@@ -196,7 +185,7 @@ int main(int argc, char **argv) {
         o.DestinationBaseFile = KV_FileName(KV_String((folder / "out" / base).c_str()));
         o.OutputCoordinateSystem = Utm();
         std::filesystem::create_directories(folder / "out");
-        return Seconds([&] { owned->PerformExport(map, o); });
+        return BenchSecondsOf([&] { owned->PerformExport(map, o); });
     };
     const double shapefiles = exportWith(new KVGIS_ShapefileVectorExportFilter, "map.shp");
     const double dxf = exportWith(new KVGIS_DXFVectorExportFilter, "map.dxf");

@@ -13,6 +13,9 @@
 #include "KVGIS_Picture.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
 
+#include "BenchPeerTiming.h"
+#include "BenchSequence.h"
+
 #include <gdal.h>
 #include <ogr_api.h>
 
@@ -35,18 +38,9 @@ struct Scene {
     std::vector<double> Levels;
 };
 
-// A fixed pseudo-random sequence, so every run exports the same scene.
-struct Sequence {
-    uint64_t State = 0x9E3779B97F4A7C15ull;
-    double Next() {
-        State = State * 6364136223846793005ull + 1442695040888963407ull;
-        return (double)(State >> 11) / (double)(1ull << 53);
-    }
-};
-
 Scene MakeScene(int numLines) {
     Scene s;
-    Sequence r;
+    BenchSequence r;
     for (int i = 0; i < numLines; ++i) {
         std::vector<KVGIS_Point> line;
         KVGIS_Point p(Left + r.Next() * Size, Bottom + r.Next() * Size);
@@ -101,12 +95,6 @@ struct LinesPicture : KVGIS_Picture {
     int NumLayers;
     KVADT_RecordSchema Schema;
 };
-
-double Seconds(const std::function<void()> &f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void ExportWithFilter(const Scene &scene, int numLayers, const std::filesystem::path &folder) {
     const LinesPicture picture(scene, numLayers);
@@ -165,8 +153,8 @@ int main(int argc, char **argv) {
             std::filesystem::temp_directory_path() / ("gisexport_bench_" + std::to_string(numLayers));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const double ours = Seconds([&] { ExportWithFilter(scene, numLayers, folder); });
-        const double theirs = Seconds([&] { ExportWithGdal(scene, numLayers, folder); });
+        const double ours = BenchSecondsOf([&] { ExportWithFilter(scene, numLayers, folder); });
+        const double theirs = BenchSecondsOf([&] { ExportWithGdal(scene, numLayers, folder); });
         std::printf("%8d %14.3f %14.3f %8.2f\n", numLayers, ours, theirs, ours / theirs);
         std::filesystem::remove_all(folder);
     }

@@ -22,6 +22,9 @@
 #include "KV_InitializationService.h"
 #include "w32_gdiplus.h"
 
+#include "BenchPeerTiming.h"
+#include "BenchSequence.h"
+
 #include <cairo.h>
 #include <w32_kernel.h>
 #include <w32_user_api.h>
@@ -51,18 +54,9 @@ struct Scene {
     std::vector<KVCG_Point> Symbols;
 };
 
-// A fixed pseudo-random sequence, so every run draws the same scene.
-struct Sequence {
-    uint64_t State = 0x9E3779B97F4A7C15ull;
-    double Next() {
-        State = State * 6364136223846793005ull + 1442695040888963407ull;
-        return (double)(State >> 11) / (double)(1ull << 53);
-    }
-};
-
 Scene MakeScene(int objects) {
     Scene s;
-    Sequence r;
+    BenchSequence r;
     const int perKind = objects / 3;
     for (int i = 0; i < perKind; ++i) {
         std::vector<KVCG_Point> line;
@@ -163,12 +157,6 @@ void DrawWithCairo(const Scene &s, int width, int height, double userToPixels, d
     cairo_surface_destroy(surface);
 }
 
-double Seconds(const std::function<void()> &f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void PumpMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -224,7 +212,7 @@ int main(int argc, char **argv) {
     const auto scale = [glyph] {
         return glyph->GetUserToCanvasTransformation().Transform(KVPIC_Point(1, 0)).x;
     };
-    const double redraws = Seconds([&] {
+    const double redraws = BenchSecondsOf([&] {
         for (int i = 0; i < Frames; ++i) {
             const KVPIC_Point before = glyph->GetCanvasCenterInUserCoords();
             const double scaleBefore = scale();
@@ -239,7 +227,7 @@ int main(int argc, char **argv) {
     const double homeScale = glyph->GetUserToCanvasTransformation().Transform(KVPIC_Point(1, 0)).x -
                              glyph->GetUserToCanvasTransformation().Transform(KVPIC_Point(0, 0)).x;
     const double mmPerPixel = glyph->GetCanvasExtentInMillimeters().x / area.width;
-    const double peerRedraw = Seconds([&] {
+    const double peerRedraw = BenchSecondsOf([&] {
         for (int i = 0; i < Frames; ++i)
             DrawWithCairo(scene, area.width, area.height, homeScale / mmPerPixel, 3);
     });
@@ -270,7 +258,7 @@ int main(int argc, char **argv) {
     KVPICxKVF_ImageExporter::SetOption_AreaToDraw(options, KVPICxKVF_ImageExporter::AreaToDraw_HomeView);
     for (int factor : {1, 4}) {
         KVPICxKVF_ImageExporter::SetOption_OversamplingFactor(options, factor);
-        const double exported = Seconds([&] {
+        const double exported = BenchSecondsOf([&] {
             KVPICxKVF_ImageExporter exporter;
             exporter.Export(glyph, KVPICxKVF_ImageExporter::ExportDestination_ImageFile,
                             KVPICxKVF_ImageExporter::ShowDialogBox_No);
@@ -279,7 +267,7 @@ int main(int argc, char **argv) {
         const double pixelsPerMm = factor * ExportPixelsPerInch / 25.4;
         const double fit = std::min((ExportWidth * factor - 2 * 5 * pixelsPerMm) / MapWidth,
                                     (ExportHeight * factor - 2 * 5 * pixelsPerMm) / MapHeight);
-        const double peer = Seconds([&] {
+        const double peer = BenchSecondsOf([&] {
             DrawWithCairo(scene, ExportWidth * factor, ExportHeight * factor, fit,
                           3 * factor * ExportPixelsPerInch / 96);
         });

@@ -14,6 +14,9 @@
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 
+#include "BenchPeerTiming.h"
+#include "BenchSequence.h"
+
 #include <gdal.h>
 #include <ogr_api.h>
 
@@ -35,15 +38,6 @@ extern char **environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fixed pseudo-random sequence, so every run writes the same shapes.
-struct Sequence {
-    uint64_t State = 0x9E3779B97F4A7C15ull;
-    double Next() {
-        State = State * 6364136223846793005ull + 1442695040888963407ull;
-        return double(State >> 11) / double(1ull << 53);
-    }
-};
 
 KVADT_RecordSchema Schema() {
     KVADT_RecordSchema s;
@@ -73,7 +67,7 @@ void AddRing(KVCG_Line &shape, double cx, double cy, double radius, int n, bool 
 }
 
 KVGIS_ShapefileFileDataset MakeLines(int count) {
-    Sequence r;
+    BenchSequence r;
     const KVADT_RecordSchema schema = Schema();
     KVGIS_ShapefileFileDataset d;
     d.SetAttributeRecordSchema(schema);
@@ -94,7 +88,7 @@ KVGIS_ShapefileFileDataset MakeLines(int count) {
 }
 
 KVGIS_ShapefileFileDataset MakeAreas(int count) {
-    Sequence r;
+    BenchSequence r;
     const KVADT_RecordSchema schema = Schema();
     KVGIS_ShapefileFileDataset d;
     d.SetAttributeRecordSchema(schema);
@@ -117,12 +111,6 @@ int64_t NumVertices(const KVGIS_ShapefileFileDataset &d) {
     for (int32_t i = 0; i < d.GetAreaInfo().GetLength(); ++i)
         n += d.GetAreaInfo()[i].Area.GetSize() - 2;
     return n;
-}
-
-double Seconds(const std::function<void()> &f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // GDAL writes the same shapes and values from memory.
@@ -200,7 +188,7 @@ double ConvertWithOgr2ogr(const fs::path &from, const fs::path &to) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     int status = -1;
-    const double seconds = Seconds([&] {
+    const double seconds = BenchSecondsOf([&] {
         pid_t pid = 0;
         if (posix_spawn(&pid, tool, nullptr, nullptr, argv.data(), environ) == 0)
             waitpid(pid, &status, 0);
@@ -235,19 +223,19 @@ int main(int argc, char **argv) {
     for (const Kind &k : kinds) {
         const fs::path ours = folder / (std::string(k.name) + ".shp");
         const fs::path gdal = folder / (std::string("gdal_") + k.name + ".shp");
-        const double write = Seconds(
+        const double write = BenchSecondsOf(
             [&] { k.dataset.SaveToFile(KV_FileName(ours.c_str()), KVGIS_CreateCoordinateSystem_LongLat()); });
-        const double gdalWrite = Seconds([&] { WriteWithGdal(k.dataset, gdal); });
+        const double gdalWrite = BenchSecondsOf([&] { WriteWithGdal(k.dataset, gdal); });
         KVGIS_ShapefileLoadOptions options;
         options.Filename = options.ResolvedFilename = KV_FileName(ours.c_str());
         options.ReportErrors = false;
         int64_t vertices = 0;
-        const double read = Seconds([&] {
+        const double read = BenchSecondsOf([&] {
             const KVGIS_ShapefileFileDataset loaded(options);
             vertices = NumVertices(loaded);
         });
         double sum = 0;
-        const double gdalRead = Seconds([&] { sum = ReadWithGdal(ours); });
+        const double gdalRead = BenchSecondsOf([&] { sum = ReadWithGdal(ours); });
         const double converted =
             ConvertWithOgr2ogr(ours, folder / (std::string("ogr2ogr_") + k.name + ".shp"));
         std::printf("%-9s %9lld %12.3f %12.3f %7.2f %12.3f %12.3f %7.2f %12.3f\n", k.name,

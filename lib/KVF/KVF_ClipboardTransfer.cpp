@@ -25,6 +25,16 @@ KVF_ClipboardKeyCommand KVF_GetClipboardKeyCommand(const KVF_KeyMessage &message
     return KVF_ClipboardKeyCommand::None;
 }
 
+bool KVF_HandleClipboardKey(KVF_KeyMessage &message, const std::function<void()> &copy,
+                            const std::function<void()> &paste) {
+    const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
+    if (command == KVF_ClipboardKeyCommand::None)
+        return false;
+    message.SetHandled();
+    command == KVF_ClipboardKeyCommand::Copy ? copy() : paste();
+    return true;
+}
+
 void KVF_CopyRegistryDocumentToClipboard(const KV_RegistryFolder &folder, const KV_String &documentType,
                                          const KV_UID &documentUID) {
     KV_String document;

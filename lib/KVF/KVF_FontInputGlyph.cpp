@@ -111,28 +111,24 @@ void KVF_FontInputGlyph::DispatchControlChangeNotification() {
 }
 
 void KVF_FontInputGlyph::Copy() const {
-    KV_RegistryFolder folder;
-    KVR_SetAbstractFont(&folder, FontKey, Font);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyValueToClipboard(&KVR_SetAbstractFont, FontKey, Font, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
 }
 
 void KVF_FontInputGlyph::Paste() {
-    KV_RegistryFolder folder;
-    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    const auto font = KVF_PasteValueFromClipboard(&KVR_GetAbstractFont, FontKey, Font, ClipboardDocumentType,
+                                                  GetClipboardDocumentUID());
+    if (!font)
         return;
-    SetValue(KVR_GetAbstractFont(&folder, FontKey, Font));
+    SetValue(*font);
     DispatchControlChangeNotification();
 }
 
 void KVF_FontInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
-    if (IsEnabled() && !secondTry && !message.IsHandled()) {
-        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
-        if (command != KVF_ClipboardKeyCommand::None) {
-            message.SetHandled();
-            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
-            return;
-        }
-    }
+    if (IsEnabled() && !secondTry && !message.IsHandled() &&
+        KVF_HandleClipboardKey(
+            message, [this] { Copy(); }, [this] { Paste(); }))
+        return;
     KVF_ClientWithPopupButtonControlGlyph::HandleKey(message, secondTry);
 }
 

@@ -4,10 +4,6 @@
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_ProjectionFamily.h"
 
-#include "KV_Assert.h"
-#include "KV_Exception.h"
-#include "KV_RegistryBinaryStream.h"
-
 #include <algorithm>
 
 namespace {
@@ -59,6 +55,11 @@ CADRGMapLayerOptions GetCADRGMapLayerOptions(const KV_RegistryFolder *folder, co
     return o;
 }
 
+KV_Hasher &operator<<(KV_Hasher &h, const CADRGMapLayerOptions &o) {
+    h << o.TableOfContentsFile << o.BrightnessAmount << o.ContrastAmount << o.CorrectionOffsetInLongLat;
+    return h;
+}
+
 // --- the layer ---
 
 KV_String KVGIS_CADRGMapLayerRef::GetName() const {
@@ -66,14 +67,8 @@ KV_String KVGIS_CADRGMapLayerRef::GetName() const {
 }
 
 void KVGIS_CADRGMapLayerRef::DisplayOptionsDialogBox() {
-    KV_AssertText(CADRGMapLayerEditOptionsCallback, "CADRGMapLayerEditOptionsCallback", SourceFile);
-    if (!CADRGMapLayerEditOptionsCallback)
-        return;
-    try {
-        CADRGMapLayerEditOptionsCallback(Options);
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The user cancelled; whatever the dialog left in the options stays.
-    }
+    KVGIS_EditMapLayerOptions(CADRGMapLayerEditOptionsCallback, Options, "CADRGMapLayerEditOptionsCallback",
+                              SourceFile);
 }
 
 bool KVGIS_CADRGMapLayerRef::RequiresProjection(KVGIS_CoordinateSystem &outputCoordinateSystem,
@@ -110,25 +105,8 @@ void KVGIS_CADRGMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stag
         DatasetHandle.GetDataset().Draw(canvas);
 }
 
-void KVGIS_CADRGMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KVGIS_PutOptionsAsState(f, Options, &SetCADRGMapLayerOptions);
-}
-
-void KVGIS_CADRGMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    Options = KVGIS_GetOptionsFromState(p, &GetCADRGMapLayerOptions);
-}
-
-void KVGIS_CADRGMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
-    SetCADRGMapLayerOptions(folder, "", Options);
-}
-
 void KVGIS_CADRGMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
     Options = GetCADRGMapLayerOptions(folder, "", Options);
-}
-
-void KVGIS_CADRGMapLayerRef::Hash(KV_Hasher &h) const {
-    h << Options.TableOfContentsFile << Options.BrightnessAmount << Options.ContrastAmount
-      << Options.CorrectionOffsetInLongLat;
 }
 
 // --- factory and start-up ---

@@ -8,7 +8,7 @@
 // interface, which reaches the layer through CADRGMapLayerEditOptionsCallback.
 
 #include "KVGIS_CADRGDataset.h"
-#include "KVGIS_MapLayer.h"
+#include "KVGIS_OptionsMapLayer.h"
 
 #include "KV_FileName.h"
 #include "KV_InitializationService.h"
@@ -33,22 +33,25 @@ void SetCADRGMapLayerOptions(KV_RegistryFolder *folder, const KV_String &key,
                              const CADRGMapLayerOptions &options);
 CADRGMapLayerOptions GetCADRGMapLayerOptions(const KV_RegistryFolder *folder, const KV_String &key,
                                              const CADRGMapLayerOptions &defaultOptions);
+// The table of contents file, the brightness, the contrast, then the offset.
+KV_Hasher &operator<<(KV_Hasher &h, const CADRGMapLayerOptions &options);
 
 // Shows the options dialog and edits the options in place; throws KV_CancelCurrentOperationException
 // when the user cancels. Set by the GIS user interface.
 using CADRGMapLayerEditOptionsCallbackType = void (*)(CADRGMapLayerOptions &options);
 extern CADRGMapLayerEditOptionsCallbackType CADRGMapLayerEditOptionsCallback;
 
-class KVGIS_CADRGMapLayerRef : public KVGIS_MapLayerRef {
+class KVGIS_CADRGMapLayerRef
+    : public KVGIS_OptionsMapLayerRef<KVGIS_CADRGMapLayerRef, CADRGMapLayerOptions, &SetCADRGMapLayerOptions,
+                                      &GetCADRGMapLayerOptions> {
 public:
     // The widest view, in projection units, for which the chart is read and drawn.
     static constexpr double MaxViewExtent = 500000;
 
-    explicit KVGIS_CADRGMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_MapLayerRef(type) {}
+    explicit KVGIS_CADRGMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_OptionsMapLayerRef(type) {}
     KVGIS_CADRGMapLayerRef(const KVGIS_CADRGMapLayerRef &other) = default;
     ~KVGIS_CADRGMapLayerRef() override = default;
 
-    KVGIS_MapLayerRef *Clone() const override { return new KVGIS_CADRGMapLayerRef(*this); }
     KV_String GetName() const override;
     void DisplayOptionsDialogBox() override;
     bool RequiresProjection(KVGIS_CoordinateSystem &outputCoordinateSystem, KV_Point<double> point,
@@ -56,19 +59,13 @@ public:
     // Empty: the chart never widens a layer list's extent.
     KVGIS_BBox GetBoundingBox(const KVGIS_CoordinateSystem &coordinateSystem) const override;
     void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const override;
-    void PutState(KV_BinaryStreamFormatter &f) const override;
-    void GetState(KV_BinaryStreamParser &p) override;
-    void SaveTo(KV_RegistryFolder *folder) const override;
+    // Keys missing from the folder keep the layer's current options.
     void LoadFrom(const KV_RegistryFolder *folder) override;
-    void Hash(KV_Hasher &h) const override;
 
-    const CADRGMapLayerOptions &GetOptions() const { return Options; }
-    void SetOptions(const CADRGMapLayerOptions &options) { Options = options; }
     // The dataset handle the last draw used; empty before the first draw of a small enough view.
     const KVGIS_CADRGDatasetHandle &GetDatasetHandle() const { return DatasetHandle; }
 
 private:
-    CADRGMapLayerOptions Options;
     mutable KVGIS_CADRGDatasetHandle DatasetHandle;
 
     void InsureCachedDataUpToDate() const;

@@ -6,16 +6,11 @@
 #include "KVPIC_Brush.h"
 #include "KVPIC_SymbolStorage.h"
 
-#include "KV_ApplicationConfigurationRegistry.h"
-#include "KV_Assert.h"
-#include "KV_Exception.h"
 #include "KV_FileUtils.h"
-#include "KV_RegistryBinaryStream.h"
 
 namespace {
 constexpr char SourceFile[] = "lib/KVGIS_DXFMapLayer";
 const char *const ConfigurationTopic = "KVGIS_DXFMapLayer";
-const char *const DefaultCoordinateSystemKey = "DefaultCoordinateSystem";
 
 const bool InitializationCallbackRegistered =
     (KV_InitializationService::Register(&KVGIS_DXFMapLayer_InitializationServiceCallback), true);
@@ -73,14 +68,8 @@ KV_String KVGIS_DXFMapLayerRef::GetName() const {
 }
 
 void KVGIS_DXFMapLayerRef::DisplayOptionsDialogBox() {
-    KV_AssertText(DXFMapLayerEditOptionsCallback, "DXFMapLayerEditOptionsCallback", SourceFile);
-    if (!DXFMapLayerEditOptionsCallback)
-        return;
-    try {
-        DXFMapLayerEditOptionsCallback(Options);
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The user cancelled; whatever the dialog left in the options stays.
-    }
+    KVGIS_EditMapLayerOptions(DXFMapLayerEditOptionsCallback, Options, "DXFMapLayerEditOptionsCallback",
+                              SourceFile);
 }
 
 void KVGIS_DXFMapLayerRef::InsureCachedDataUpToDate() const {
@@ -117,26 +106,6 @@ void KVGIS_DXFMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage)
                                   KVPIC_SymbolDrawOptions_QueryCanvasForColor);
 }
 
-void KVGIS_DXFMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KVGIS_PutOptionsAsState(f, Options, &SetDXFMapLayerOptions);
-}
-
-void KVGIS_DXFMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    Options = KVGIS_GetOptionsFromState(p, &GetDXFMapLayerOptions);
-}
-
-void KVGIS_DXFMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
-    SetDXFMapLayerOptions(folder, "", Options);
-}
-
-void KVGIS_DXFMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
-    Options = GetDXFMapLayerOptions(folder, "", DXFMapLayerOptions());
-}
-
-void KVGIS_DXFMapLayerRef::Hash(KV_Hasher &h) const {
-    h << Options;
-}
-
 // --- factory and start-up ---
 
 KVGIS_MapLayer KVGIS_GetDXFMapLayer() {
@@ -149,22 +118,8 @@ KVGIS_MapLayer KVGIS_GetDXFMapLayer(const DXFMapLayerOptions &options) {
 }
 
 void KVGIS_DXFMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
-    KVGIS_CoordinateSystemInputToken &token = KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem();
-    switch (stage) {
-    case KV_InitializationService::Stage_InitializeDefinition:
+    if (stage == KV_InitializationService::Stage_InitializeDefinition)
         KVGIS_MapLayerType::Register(&KVGIS_DXFMapLayerTypeInstance);
-        break;
-    case KV_InitializationService::Stage_InitializePackage:
-        token = KVGIS_GetCoordinateSystemInputToken(
-            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
-            token);
-        break;
-    case KV_InitializationService::Stage_DeinitializePackage:
-        KVGIS_SetCoordinateSystemInputToken(
-            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
-            token, KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
-        break;
-    default:
-        break;
-    }
+    KVGIS_KeepDefaultCoordinateSystemInConfiguration(
+        stage, ConfigurationTopic, KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem());
 }

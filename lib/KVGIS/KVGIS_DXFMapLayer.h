@@ -8,8 +8,8 @@
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_DXFFileDataset.h"
-#include "KVGIS_MapLayer.h"
 #include "KVGIS_MapScale.h"
+#include "KVGIS_OptionsMapLayer.h"
 #include "KVGIS_VectorMapLayerStyle.h"
 
 #include "KVPIC_DashLinePattern.h"
@@ -46,30 +46,22 @@ extern DXFMapLayerEditOptionsCallbackType DXFMapLayerEditOptionsCallback;
 // dialog, kept in the configuration store between runs.
 KVGIS_CoordinateSystemInputToken &KVGIS_DXFMapLayer_AccessDefaultProjectionCoordinateSystem();
 
-class KVGIS_DXFMapLayerRef : public KVGIS_MapLayerRef {
+class KVGIS_DXFMapLayerRef : public KVGIS_OptionsMapLayerRef<KVGIS_DXFMapLayerRef, DXFMapLayerOptions,
+                                                             &SetDXFMapLayerOptions, &GetDXFMapLayerOptions> {
 public:
-    explicit KVGIS_DXFMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_MapLayerRef(type) {}
+    explicit KVGIS_DXFMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_OptionsMapLayerRef(type) {}
     KVGIS_DXFMapLayerRef(const KVGIS_DXFMapLayerRef &other) = default;
     ~KVGIS_DXFMapLayerRef() override = default;
 
-    KVGIS_MapLayerRef *Clone() const override { return new KVGIS_DXFMapLayerRef(*this); }
     KV_String GetName() const override;
     void DisplayOptionsDialogBox() override;
     KVGIS_BBox GetBoundingBox(const KVGIS_CoordinateSystem &coordinateSystem) const override;
     void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const override;
-    void PutState(KV_BinaryStreamFormatter &f) const override;
-    void GetState(KV_BinaryStreamParser &p) override;
-    void SaveTo(KV_RegistryFolder *folder) const override;
-    void LoadFrom(const KV_RegistryFolder *folder) override;
-    void Hash(KV_Hasher &h) const override;
 
-    const DXFMapLayerOptions &GetOptions() const { return Options; }
-    void SetOptions(const DXFMapLayerOptions &options) { Options = options; }
     // The dataset drawn now, loaded first when the options name another file or system.
     const KVGIS_DXFFileDataset &GetDataset() const;
 
 private:
-    DXFMapLayerOptions Options;
     mutable KVGIS_DXFFileDatasetHandle DatasetHandle;
 
     void InsureCachedDataUpToDate() const;

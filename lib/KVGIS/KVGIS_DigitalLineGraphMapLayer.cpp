@@ -2,6 +2,7 @@
 
 #include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_OptionsMapLayer.h"
 
 #include "KVPIC_Brush.h"
 
@@ -145,16 +146,9 @@ KV_String KVGIS_DigitalLineGraphMapLayerRef::GetName() const {
 }
 
 void KVGIS_DigitalLineGraphMapLayerRef::DisplayOptionsDialogBox() {
-    KV_AssertText(DigitalLineGraphMapLayerEditOptionsCallback, "DigitalLineGraphMapLayerEditOptionsCallback",
-                  SourceFile);
-    if (!DigitalLineGraphMapLayerEditOptionsCallback)
-        return;
     const DigitalLineGraphMapLayerOptions before = Options;
-    try {
-        DigitalLineGraphMapLayerEditOptionsCallback(Options);
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The user cancelled; whatever the dialog left in the options stays.
-    }
+    KVGIS_EditMapLayerOptions(DigitalLineGraphMapLayerEditOptionsCallback, Options,
+                              "DigitalLineGraphMapLayerEditOptionsCallback", SourceFile);
     if (Options != before)
         UpdateCompiledRules();
 }

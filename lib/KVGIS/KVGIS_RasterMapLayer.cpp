@@ -6,14 +6,12 @@
 
 #include "KVIMGIO_ImageFile.h"
 
-#include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_FreeFormatTextStreamParser.h"
-#include "KV_RegistryBinaryStream.h"
 
 #include <cfloat>
 #include <cmath>
@@ -21,7 +19,6 @@
 namespace {
 constexpr char SourceFile[] = "lib/KVGIS/KVGIS_RasterMapLayer";
 const char *const ConfigurationTopic = "KVGIS_RasterMapLayer";
-const char *const DefaultCoordinateSystemKey = "DefaultCoordinateSystem";
 const char *const WorldFileExtensionList =
     "wld,wf,worldfile,twf,tifw,tiffw,tfw,bwf,bmpw,bpw,pwf,pngw,pnw,pgw,jwf,jpgw,jpegw,jpw,jgw";
 // Rotation terms up to this size count as zero.
@@ -286,14 +283,8 @@ KV_String KVGIS_RasterMapLayerRef::GetName() const {
 }
 
 void KVGIS_RasterMapLayerRef::DisplayOptionsDialogBox() {
-    KV_AssertText(RasterMapLayerEditOptionsCallback, "RasterMapLayerEditOptionsCallback", SourceFile);
-    if (!RasterMapLayerEditOptionsCallback)
-        return;
-    try {
-        RasterMapLayerEditOptionsCallback(Options);
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The user cancelled; whatever the dialog left in the options stays.
-    }
+    KVGIS_EditMapLayerOptions(RasterMapLayerEditOptionsCallback, Options, "RasterMapLayerEditOptionsCallback",
+                              SourceFile);
 }
 
 bool KVGIS_RasterMapLayerRef::RequiresProjection(KVGIS_CoordinateSystem &required,
@@ -356,26 +347,6 @@ void KVGIS_RasterMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType sta
     data.Image.Draw(canvas);
 }
 
-void KVGIS_RasterMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KVGIS_PutOptionsAsState(f, Options, &SetRasterMapLayerOptions);
-}
-
-void KVGIS_RasterMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    Options = KVGIS_GetOptionsFromState(p, &GetRasterMapLayerOptions);
-}
-
-void KVGIS_RasterMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
-    SetRasterMapLayerOptions(folder, "", Options);
-}
-
-void KVGIS_RasterMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
-    Options = GetRasterMapLayerOptions(folder, "", RasterMapLayerOptions());
-}
-
-void KVGIS_RasterMapLayerRef::Hash(KV_Hasher &h) const {
-    h << Options;
-}
-
 // --- factory and start-up ---
 
 KVGIS_MapLayer KVGIS_GetRasterMapLayer() {
@@ -389,22 +360,8 @@ KVGIS_MapLayer KVGIS_GetRasterMapLayer(const RasterMapLayerOptions &options) {
 
 void KVGIS_RasterMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
     (void)InitializationCallbackRegistered;
-    KVGIS_CoordinateSystemInputToken &token = KVGIS_RasterMapLayer_AccessDefaultProjectionCoordinateSystem();
-    switch (stage) {
-    case KV_InitializationService::Stage_InitializeDefinition:
+    if (stage == KV_InitializationService::Stage_InitializeDefinition)
         KVGIS_MapLayerType::Register(&KVGIS_RasterMapLayerTypeInstance);
-        break;
-    case KV_InitializationService::Stage_InitializePackage:
-        token = KVGIS_GetCoordinateSystemInputToken(
-            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
-            token);
-        break;
-    case KV_InitializationService::Stage_DeinitializePackage:
-        KVGIS_SetCoordinateSystemInputToken(
-            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
-            token, KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
-        break;
-    default:
-        break;
-    }
+    KVGIS_KeepDefaultCoordinateSystemInConfiguration(
+        stage, ConfigurationTopic, KVGIS_RasterMapLayer_AccessDefaultProjectionCoordinateSystem());
 }

@@ -9,7 +9,7 @@
 
 #include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_GeoreferencedRastorImage.h"
-#include "KVGIS_MapLayer.h"
+#include "KVGIS_OptionsMapLayer.h"
 
 #include "KV_CachedDataManager.h"
 #include "KV_FileName.h"
@@ -94,13 +94,14 @@ using KVGIS_RasterMapLayerCachedDataHandle = KV_CachedDataHandle<RasterMapLayerO
 // The number of distinct options whose images are loaded now.
 int32_t KVGIS_RasterMapLayer_GetNumCachedImages();
 
-class KVGIS_RasterMapLayerRef : public KVGIS_MapLayerRef {
+class KVGIS_RasterMapLayerRef
+    : public KVGIS_OptionsMapLayerRef<KVGIS_RasterMapLayerRef, RasterMapLayerOptions,
+                                      &SetRasterMapLayerOptions, &GetRasterMapLayerOptions> {
 public:
-    explicit KVGIS_RasterMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_MapLayerRef(type) {}
+    explicit KVGIS_RasterMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_OptionsMapLayerRef(type) {}
     KVGIS_RasterMapLayerRef(const KVGIS_RasterMapLayerRef &other) = default;
     ~KVGIS_RasterMapLayerRef() override = default;
 
-    KVGIS_MapLayerRef *Clone() const override { return new KVGIS_RasterMapLayerRef(*this); }
     KV_String GetName() const override;
     void DisplayOptionsDialogBox() override;
     // Always: the equivalent standard projection of the options' system at the point.
@@ -108,20 +109,12 @@ public:
                             const KVGIS_CoordinateSystem &referenceSystem) const override;
     KVGIS_BBox GetBoundingBox(const KVGIS_CoordinateSystem &coordinateSystem) const override;
     void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const override;
-    void PutState(KV_BinaryStreamFormatter &f) const override;
-    void GetState(KV_BinaryStreamParser &p) override;
-    void SaveTo(KV_RegistryFolder *folder) const override;
-    void LoadFrom(const KV_RegistryFolder *folder) override;
-    void Hash(KV_Hasher &h) const override;
 
-    const RasterMapLayerOptions &GetOptions() const { return Options; }
-    void SetOptions(const RasterMapLayerOptions &options) { Options = options; }
     // The cached image of the current options, loaded first when they changed.
     const CachedMapDataType &GetCachedData() const;
     const KVGIS_RasterMapLayerCachedDataHandle &GetCachedDataHandle() const { return CachedDataHandle; }
 
 private:
-    RasterMapLayerOptions Options;
     mutable KVGIS_RasterMapLayerCachedDataHandle CachedDataHandle;
 
     void InsureCachedDataUpToDate() const;

@@ -5,16 +5,11 @@
 #include "KVPIC_Brush.h"
 #include "KVPIC_SymbolStorage.h"
 
-#include "KV_ApplicationConfigurationRegistry.h"
-#include "KV_Assert.h"
-#include "KV_Exception.h"
 #include "KV_FileUtils.h"
-#include "KV_RegistryBinaryStream.h"
 
 namespace {
 constexpr char SourceFile[] = "lib/KVGIS_ShapefileMapLayer";
 const char *const ConfigurationTopic = "KVGIS_ShapefileMapLayer";
-const char *const DefaultCoordinateSystemKey = "DefaultCoordinateSystem";
 
 const bool InitializationCallbackRegistered =
     (KV_InitializationService::Register(&KVGIS_ShapefileMapLayer_InitializationServiceCallback), true);
@@ -75,14 +70,8 @@ KV_String KVGIS_ShapefileMapLayerRef::GetName() const {
 }
 
 void KVGIS_ShapefileMapLayerRef::DisplayOptionsDialogBox() {
-    KV_AssertText(ShapefileMapLayerEditOptionsCallback, "ShapefileMapLayerEditOptionsCallback", SourceFile);
-    if (!ShapefileMapLayerEditOptionsCallback)
-        return;
-    try {
-        ShapefileMapLayerEditOptionsCallback(Options);
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The user cancelled; whatever the dialog left in the options stays.
-    }
+    KVGIS_EditMapLayerOptions(ShapefileMapLayerEditOptionsCallback, Options,
+                              "ShapefileMapLayerEditOptionsCallback", SourceFile);
 }
 
 void KVGIS_ShapefileMapLayerRef::InsureCachedDataUpToDate() const {
@@ -122,26 +111,6 @@ void KVGIS_ShapefileMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType 
                                   KVPIC_SymbolDrawOptions_Default);
 }
 
-void KVGIS_ShapefileMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KVGIS_PutOptionsAsState(f, Options, &SetShapefileMapLayerOptions);
-}
-
-void KVGIS_ShapefileMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    Options = KVGIS_GetOptionsFromState(p, &GetShapefileMapLayerOptions);
-}
-
-void KVGIS_ShapefileMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
-    SetShapefileMapLayerOptions(folder, "", Options);
-}
-
-void KVGIS_ShapefileMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
-    Options = GetShapefileMapLayerOptions(folder, "", ShapefileMapLayerOptions());
-}
-
-void KVGIS_ShapefileMapLayerRef::Hash(KV_Hasher &h) const {
-    h << Options;
-}
-
 // --- factory and start-up ---
 
 KVGIS_MapLayer KVGIS_GetShapefileMapLayer() {
@@ -154,23 +123,8 @@ KVGIS_MapLayer KVGIS_GetShapefileMapLayer(const ShapefileMapLayerOptions &option
 }
 
 void KVGIS_ShapefileMapLayer_InitializationServiceCallback(KV_InitializationService::StageType stage) {
-    KVGIS_CoordinateSystemInputToken &token =
-        KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem();
-    switch (stage) {
-    case KV_InitializationService::Stage_InitializeDefinition:
+    if (stage == KV_InitializationService::Stage_InitializeDefinition)
         KVGIS_MapLayerType::Register(&KVGIS_ShapefileMapLayerTypeInstance);
-        break;
-    case KV_InitializationService::Stage_InitializePackage:
-        token = KVGIS_GetCoordinateSystemInputToken(
-            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
-            token);
-        break;
-    case KV_InitializationService::Stage_DeinitializePackage:
-        KVGIS_SetCoordinateSystemInputToken(
-            KV_AppConfigRegistry_GetNamedTopicConfigFolder(ConfigurationTopic), DefaultCoordinateSystemKey,
-            token, KVGIS_CoordinateSystemInputToken_SaveCurrentOptions);
-        break;
-    default:
-        break;
-    }
+    KVGIS_KeepDefaultCoordinateSystemInConfiguration(
+        stage, ConfigurationTopic, KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem());
 }

@@ -7,8 +7,8 @@
 // GIS user interface, which reaches this layer through ShapefileMapLayerEditOptionsCallback.
 
 #include "KVGIS_CoordinateSystemInputToken.h"
-#include "KVGIS_MapLayer.h"
 #include "KVGIS_MapScale.h"
+#include "KVGIS_OptionsMapLayer.h"
 #include "KVGIS_ShapefileFileDataset.h"
 #include "KVGIS_VectorMapLayerStyle.h"
 
@@ -46,30 +46,23 @@ extern ShapefileMapLayerEditOptionsCallbackType ShapefileMapLayerEditOptionsCall
 // dialog, kept in the configuration store between runs.
 KVGIS_CoordinateSystemInputToken &KVGIS_ShapefileMapLayer_AccessDefaultProjectionCoordinateSystem();
 
-class KVGIS_ShapefileMapLayerRef : public KVGIS_MapLayerRef {
+class KVGIS_ShapefileMapLayerRef
+    : public KVGIS_OptionsMapLayerRef<KVGIS_ShapefileMapLayerRef, ShapefileMapLayerOptions,
+                                      &SetShapefileMapLayerOptions, &GetShapefileMapLayerOptions> {
 public:
-    explicit KVGIS_ShapefileMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_MapLayerRef(type) {}
+    explicit KVGIS_ShapefileMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_OptionsMapLayerRef(type) {}
     KVGIS_ShapefileMapLayerRef(const KVGIS_ShapefileMapLayerRef &other) = default;
     ~KVGIS_ShapefileMapLayerRef() override = default;
 
-    KVGIS_MapLayerRef *Clone() const override { return new KVGIS_ShapefileMapLayerRef(*this); }
     KV_String GetName() const override;
     void DisplayOptionsDialogBox() override;
     KVGIS_BBox GetBoundingBox(const KVGIS_CoordinateSystem &coordinateSystem) const override;
     void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const override;
-    void PutState(KV_BinaryStreamFormatter &f) const override;
-    void GetState(KV_BinaryStreamParser &p) override;
-    void SaveTo(KV_RegistryFolder *folder) const override;
-    void LoadFrom(const KV_RegistryFolder *folder) override;
-    void Hash(KV_Hasher &h) const override;
 
-    const ShapefileMapLayerOptions &GetOptions() const { return Options; }
-    void SetOptions(const ShapefileMapLayerOptions &options) { Options = options; }
     // The dataset drawn now, loaded first when the options name another file or system.
     const KVGIS_ShapefileFileDataset &GetDataset() const;
 
 private:
-    ShapefileMapLayerOptions Options;
     mutable KVGIS_ShapefileFileDatasetHandle DatasetHandle;
 
     void InsureCachedDataUpToDate() const;

@@ -515,14 +515,8 @@ KV_String KVGIS_SlippyMapMapLayerRef::GetName() const {
 }
 
 void KVGIS_SlippyMapMapLayerRef::DisplayOptionsDialogBox() {
-    KV_AssertText(SlippyMapMapLayerEditOptionsCallback, "SlippyMapMapLayerEditOptionsCallback", SourceFile);
-    if (!SlippyMapMapLayerEditOptionsCallback)
-        return;
-    try {
-        SlippyMapMapLayerEditOptionsCallback(Options);
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The user cancelled; whatever the dialog left in the options stays.
-    }
+    KVGIS_EditMapLayerOptions(SlippyMapMapLayerEditOptionsCallback, Options,
+                              "SlippyMapMapLayerEditOptionsCallback", SourceFile);
 }
 
 bool KVGIS_SlippyMapMapLayerRef::ShouldDisplayOnlyAtSlippyMapZoomLevels() const {
@@ -550,26 +544,6 @@ void KVGIS_SlippyMapMapLayerRef::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType 
     case KVPIC_DrawStage_Lines:
         break;
     }
-}
-
-void KVGIS_SlippyMapMapLayerRef::PutState(KV_BinaryStreamFormatter &f) const {
-    KVGIS_PutOptionsAsState(f, Options, &KVGIS_SetSlippyMapMapLayerOptions);
-}
-
-void KVGIS_SlippyMapMapLayerRef::GetState(KV_BinaryStreamParser &p) {
-    Options = KVGIS_GetOptionsFromState(p, &KVGIS_GetSlippyMapMapLayerOptions);
-}
-
-void KVGIS_SlippyMapMapLayerRef::SaveTo(KV_RegistryFolder *folder) const {
-    KVGIS_SetSlippyMapMapLayerOptions(folder, "", Options);
-}
-
-void KVGIS_SlippyMapMapLayerRef::LoadFrom(const KV_RegistryFolder *folder) {
-    Options = KVGIS_GetSlippyMapMapLayerOptions(folder, "", KVGIS_SlippyMapMapLayerOptions());
-}
-
-void KVGIS_SlippyMapMapLayerRef::Hash(KV_Hasher &h) const {
-    h << Options;
 }
 
 // --- factory and start-up ---

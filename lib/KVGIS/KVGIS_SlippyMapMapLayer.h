@@ -9,7 +9,7 @@
 // for its tiles, driving the download manager in polling mode. The layer demands the Web Mercator
 // projection. Main thread only.
 
-#include "KVGIS_MapLayer.h"
+#include "KVGIS_OptionsMapLayer.h"
 #include "KVGIS_SlippyMapTileManager.h"
 
 #include "KVIMG_Image.h"
@@ -102,13 +102,15 @@ int32_t KVGIS_SlippyMapMapLayer_GetIntegerZoomLevel(double canvasZoomLevel,
 // The key of that state in a persistent-picture support.
 extern const KV_UID KVGIS_SlippyMapPersistentPictureStateKey;
 
-class KVGIS_SlippyMapMapLayerRef : public KVGIS_MapLayerRef {
+class KVGIS_SlippyMapMapLayerRef
+    : public KVGIS_OptionsMapLayerRef<KVGIS_SlippyMapMapLayerRef, KVGIS_SlippyMapMapLayerOptions,
+                                      &KVGIS_SetSlippyMapMapLayerOptions,
+                                      &KVGIS_GetSlippyMapMapLayerOptions> {
 public:
-    explicit KVGIS_SlippyMapMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_MapLayerRef(type) {}
+    explicit KVGIS_SlippyMapMapLayerRef(const KVGIS_MapLayerType &type) : KVGIS_OptionsMapLayerRef(type) {}
     KVGIS_SlippyMapMapLayerRef(const KVGIS_SlippyMapMapLayerRef &other) = default;
     ~KVGIS_SlippyMapMapLayerRef() override = default;
 
-    KVGIS_MapLayerRef *Clone() const override { return new KVGIS_SlippyMapMapLayerRef(*this); }
     KV_String GetName() const override;
     void DisplayOptionsDialogBox() override;
     bool ShouldDisplayOnlyAtSlippyMapZoomLevels() const override;
@@ -119,17 +121,6 @@ public:
     KVGIS_BBox GetBoundingBox(const KVGIS_CoordinateSystem &coordinateSystem) const override;
     // The map in the first stage, the attribution and debug data in the last.
     void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const override;
-    void PutState(KV_BinaryStreamFormatter &f) const override;
-    void GetState(KV_BinaryStreamParser &p) override;
-    void SaveTo(KV_RegistryFolder *folder) const override;
-    void LoadFrom(const KV_RegistryFolder *folder) override;
-    void Hash(KV_Hasher &h) const override;
-
-    const KVGIS_SlippyMapMapLayerOptions &GetOptions() const { return Options; }
-    void SetOptions(const KVGIS_SlippyMapMapLayerOptions &options) { Options = options; }
-
-private:
-    KVGIS_SlippyMapMapLayerOptions Options;
 };
 
 class KVGIS_SlippyMapMapLayerType : public KVGIS_MapLayerType {

@@ -605,35 +605,31 @@ void KVGISxKVF_CoordinateSystemInputGlyph::DispatchControlChangeNotification() {
 }
 
 void KVGISxKVF_CoordinateSystemInputGlyph::Copy() {
-    KV_RegistryFolder folder;
-    KVGIS_SetCoordinateSystemInputToken(&folder, ClipboardKey, Token,
-                                        KVGIS_CoordinateSystemInputToken_SaveAllOptions);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    const auto setAllOptions = [](KV_RegistryFolder *folder, const KV_String &key,
+                                  const KVGIS_CoordinateSystemInputToken &token) {
+        KVGIS_SetCoordinateSystemInputToken(folder, key, token,
+                                            KVGIS_CoordinateSystemInputToken_SaveAllOptions);
+    };
+    KVF_CopyValueToClipboard(setAllOptions, ClipboardKey, Token, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
 }
 
 void KVGISxKVF_CoordinateSystemInputGlyph::Paste() {
     // A token whose type, zone or methods lie outside their ranges is ignored like any other text
     // that holds no coordinate system.
-    KV_RegistryFolder folder;
-    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    const auto pasted = KVF_PasteValueFromClipboard(&KVGIS_GetCoordinateSystemInputToken, ClipboardKey, Token,
+                                                    ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!pasted || !IsUsableToken(*pasted))
         return;
-    const KVGIS_CoordinateSystemInputToken pasted =
-        KVGIS_GetCoordinateSystemInputToken(&folder, ClipboardKey, Token);
-    if (!IsUsableToken(pasted))
-        return;
-    SetValue(pasted);
+    SetValue(*pasted);
     DispatchControlChangeNotification();
 }
 
 void KVGISxKVF_CoordinateSystemInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
-    if (IsEnabled() && !secondTry) {
-        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
-        if (command != KVF_ClipboardKeyCommand::None) {
-            message.SetHandled();
-            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
-            return;
-        }
-    }
+    if (IsEnabled() && !secondTry &&
+        KVF_HandleClipboardKey(
+            message, [this] { Copy(); }, [this] { Paste(); }))
+        return;
     KVF_ClientWithPopupButtonControlGlyph::HandleKey(message, secondTry);
 }
 

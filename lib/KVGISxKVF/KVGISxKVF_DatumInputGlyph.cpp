@@ -255,30 +255,26 @@ void KVGISxKVF_DatumInputGlyph::ProcessPopupButtonPressed() {
 }
 
 void KVGISxKVF_DatumInputGlyph::Copy() {
-    KV_RegistryFolder folder;
     // Writing resolves a Default datum in place, so the input then holds the datum it stood for.
-    KVGIS_SetDatum(&folder, ClipboardKey, Datum);
+    KVF_CopyValueToClipboard(&KVGIS_SetDatum, ClipboardKey, Datum, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
     SetValue(Datum);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
 }
 
 void KVGISxKVF_DatumInputGlyph::Paste() {
     // An index outside the table keeps the current datum.
-    KV_RegistryFolder folder;
-    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    const auto pasted = KVF_PasteValueFromClipboard(&KVGIS_GetDatum, ClipboardKey, Datum,
+                                                    ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!pasted)
         return;
-    SetValue(KVGIS_GetDatum(&folder, ClipboardKey, Datum));
+    SetValue(*pasted);
     DispatchControlChangeNotification();
 }
 
 void KVGISxKVF_DatumInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
-    if (IsEnabled() && !secondTry) {
-        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
-        if (command != KVF_ClipboardKeyCommand::None) {
-            message.SetHandled();
-            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
-            return;
-        }
-    }
+    if (IsEnabled() && !secondTry &&
+        KVF_HandleClipboardKey(
+            message, [this] { Copy(); }, [this] { Paste(); }))
+        return;
     KVF_ClientWithPopupButtonControlGlyph::HandleKey(message, secondTry);
 }

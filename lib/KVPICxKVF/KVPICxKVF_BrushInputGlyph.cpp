@@ -36,44 +36,17 @@ void KVPICxKVF_BrushDisplayPicture::RenderPicture(KVPIC_Canvas &canvas) const {
 // ---- Display glyph ----
 
 KVPICxKVF_BrushDisplayGlyph::KVPICxKVF_BrushDisplayGlyph(const KVPIC_Brush &brush, KV_Point<int32_t> size)
-    : Picture(std::make_unique<KVPICxKVF_BrushDisplayPicture>(brush, this, size)), Size(size) {
-    PictureGlyph =
-        new KVPICxKVF_PictureGlyph(Picture.get(), KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly);
-    PictureGlyph->SetBorder(KVF_Canvas::Border_None);
-    PictureGlyph->SetAutomaticHomeViewMargin(KVPIC_Point(0, 0));
-    AddChild(PictureGlyph);
+    : KVPICxKVF_FramedPictureDisplayGlyph(size) {
+    auto picture = std::make_unique<KVPICxKVF_BrushDisplayPicture>(brush, this, size);
+    Picture = picture.get();
+    ShowPicture(std::move(picture), KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly);
 }
 
-KVPICxKVF_BrushDisplayGlyph::~KVPICxKVF_BrushDisplayGlyph() {
-    // The picture glyph draws the picture: it goes first.
-    DeleteChildren();
-}
+KVPICxKVF_BrushDisplayGlyph::~KVPICxKVF_BrushDisplayGlyph() = default;
 
 void KVPICxKVF_BrushDisplayGlyph::SetValue(const KVPIC_Brush &brush) {
     Picture->SetBrush(brush);
-    PictureGlyph->QueueVisualStateUpdate();
-    QueueVisualStateUpdate();
-}
-
-void KVPICxKVF_BrushDisplayGlyph::UpdateMyDesiredSize() {
-    const KVF_Point border = KVF_Canvas::GetBorderThickness(Border);
-    DesiredSize.SetHorizontallyRigid(Size.x + 2 * border.x);
-    DesiredSize.SetVerticallyRigid(Size.y + 2 * border.y);
-}
-
-void KVPICxKVF_BrushDisplayGlyph::AcceptLayout() {
-    KVF_Rectangle r = GetBorderRect();
-    r.Inset(KVF_Canvas::GetBorderThickness(Border));
-    r.Inset(Cust_GetInsideMarginThickness());
-    LayoutChild(PictureGlyph, r);
-}
-
-void KVPICxKVF_BrushDisplayGlyph::DrawSelf(KVF_Canvas &canvas) {
-    canvas.DrawBorder(GetBorderRect(), Border, 0);
-    KVF_Rectangle inside = GetBorderRect();
-    inside.Inset(KVF_Canvas::GetBorderThickness(Border));
-    canvas.Fill(inside, KVF_GetColorMetric(IsEnabled() ? KVF_ColorMetric_ControlBackground
-                                                       : KVF_ColorMetric_DialogBackground));
+    PictureChanged();
 }
 
 // ---- Input ----
@@ -124,16 +97,16 @@ void KVPICxKVF_BrushInputGlyph::DispatchControlChangeNotification() {
 }
 
 void KVPICxKVF_BrushInputGlyph::Copy() {
-    KV_RegistryFolder folder;
-    KVPIC_SetBrush(&folder, ClipboardKey, Brush);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyValueToClipboard(&KVPIC_SetBrush, ClipboardKey, Brush, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_BrushInputGlyph::Paste() {
-    KV_RegistryFolder folder;
-    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    const auto pasted = KVF_PasteValueFromClipboard(&KVPIC_GetBrush, ClipboardKey, Brush,
+                                                    ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!pasted)
         return;
-    SetValue(KVPIC_GetBrush(&folder, ClipboardKey, Brush));
+    SetValue(*pasted);
     DispatchControlChangeNotification();
 }
 

@@ -9,9 +9,8 @@
 #include "KVF_Message.h"
 #include "KVPIC_Brush.h"
 #include "KVPIC_Picture.h"
+#include "KVPICxKVF_FramedPictureDisplayGlyph.h"
 #include "KV_UID.h"
-
-class KVPICxKVF_PictureGlyph;
 
 class KVPICxKVF_BrushDisplayPicture : public KVPIC_Picture {
 public:
@@ -31,7 +30,7 @@ private:
     KV_Point<int32_t> Size;
 };
 
-class KVPICxKVF_BrushDisplayGlyph : public KVF_DrawableGlyph {
+class KVPICxKVF_BrushDisplayGlyph : public KVPICxKVF_FramedPictureDisplayGlyph {
 public:
     // The size in pixels, without the border.
     KVPICxKVF_BrushDisplayGlyph(const KVPIC_Brush &brush, KV_Point<int32_t> size);
@@ -40,19 +39,10 @@ public:
     const KVPIC_Brush &GetValue() const { return Picture->GetBrush(); }
     // Shows the brush at the next redraw.
     void SetValue(const KVPIC_Brush &brush);
-    void SetBorder(KVF_Canvas::BorderType border) { Border = border; }
-    KVF_Canvas::BorderType GetBorder() const { return Border; }
-    KVF_Point Cust_GetInsideMarginThickness() const { return KVF_Point(0, 0); }
-
-    void DrawSelf(KVF_Canvas &canvas) override;
-    void UpdateMyDesiredSize() override;
-    void AcceptLayout() override;
 
 private:
-    std::unique_ptr<KVPICxKVF_BrushDisplayPicture> Picture;
-    KVF_Canvas::BorderType Border = KVF_Canvas::Border_Sunken;
-    KV_Point<int32_t> Size;
-    KVPICxKVF_PictureGlyph *PictureGlyph;
+    // Owned by the base.
+    KVPICxKVF_BrushDisplayPicture *Picture;
 };
 
 class KVPICxKVF_BrushInputGlyph : public KVF_ClientWithPopupButtonControlGlyph {

@@ -308,33 +308,30 @@ void KVPICxKVF_DashLinePatternInputGlyph::DispatchControlChangeNotification() {
 }
 
 void KVPICxKVF_DashLinePatternInputGlyph::Copy() const {
-    KV_RegistryFolder folder;
-    KVPIC_SetDashLinePattern(&folder, PatternKey, Pattern);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyValueToClipboard(&KVPIC_SetDashLinePattern, PatternKey, Pattern, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_DashLinePatternInputGlyph::Paste() {
     // A document the reader refuses changes nothing.
-    KV_RegistryFolder folder;
+    std::optional<KVPIC_DashLinePattern> pattern;
     try {
-        if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
-            return;
+        pattern = KVF_PasteValueFromClipboard(&KVPIC_GetDashLinePattern, PatternKey, Pattern,
+                                              ClipboardDocumentType, GetClipboardDocumentUID());
     } catch (const KV_Exception &) {
         return;
     }
-    SetValue(KVPIC_GetDashLinePattern(&folder, PatternKey, Pattern));
+    if (!pattern)
+        return;
+    SetValue(*pattern);
     DispatchControlChangeNotification();
 }
 
 void KVPICxKVF_DashLinePatternInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
-    if (IsEnabled() && !secondTry && !message.IsHandled()) {
-        const KVF_ClipboardKeyCommand command = KVF_GetClipboardKeyCommand(message);
-        if (command != KVF_ClipboardKeyCommand::None) {
-            message.SetHandled();
-            command == KVF_ClipboardKeyCommand::Copy ? Copy() : Paste();
-            return;
-        }
-    }
+    if (IsEnabled() && !secondTry && !message.IsHandled() &&
+        KVF_HandleClipboardKey(
+            message, [this] { Copy(); }, [this] { Paste(); }))
+        return;
     KVF_ClientWithPopupButtonControlGlyph::HandleKey(message, secondTry);
 }
 

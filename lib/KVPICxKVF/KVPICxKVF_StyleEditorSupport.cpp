@@ -31,18 +31,8 @@ double KVPICxKVF_GetThumbnailPixelsPerInch() {
 bool KVPICxKVF_HandleStyleInputKey(KVF_DownKeyMessage &message, const std::function<void()> &copy,
                                    const std::function<void()> &paste,
                                    const std::function<void()> &openDialog) {
-    switch (KVF_GetClipboardKeyCommand(message)) {
-    case KVF_ClipboardKeyCommand::Copy:
-        message.SetHandled();
-        copy();
+    if (KVF_HandleClipboardKey(message, copy, paste))
         return true;
-    case KVF_ClipboardKeyCommand::Paste:
-        message.SetHandled();
-        paste();
-        return true;
-    case KVF_ClipboardKeyCommand::None:
-        break;
-    }
     if (message.Key == ' ' && message.Modifiers(KVF_Shift_Any, KVF_Control_Up, KVF_Alt_Any)) {
         message.SetHandled();
         openDialog();

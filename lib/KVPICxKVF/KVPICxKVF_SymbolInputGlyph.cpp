@@ -81,45 +81,19 @@ void KVPICxKVF_SymbolDisplayPicture::RenderPicture(KVPIC_Canvas &canvas) const {
 
 KVPICxKVF_SymbolDisplayGlyph::KVPICxKVF_SymbolDisplayGlyph(const KVPIC_Symbol &symbol, KV_Point<int32_t> size,
                                                            uint32_t flags)
-    : Picture(std::make_unique<KVPICxKVF_SymbolDisplayPicture>(symbol, size, this)), Size(size) {
-    PictureGlyph = new KVPICxKVF_PictureGlyph(
-        Picture.get(), (flags & Flag_Interactive) ? KVPICxKVF_PictureGlyph::InteractionMode_Interactive
-                                                  : KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly);
-    PictureGlyph->SetBorder(KVF_Canvas::Border_None);
-    PictureGlyph->SetAutomaticHomeViewMargin(KVPIC_Point(0, 0));
-    AddChild(PictureGlyph);
+    : KVPICxKVF_FramedPictureDisplayGlyph(size) {
+    auto picture = std::make_unique<KVPICxKVF_SymbolDisplayPicture>(symbol, size, this);
+    Picture = picture.get();
+    ShowPicture(std::move(picture), (flags & Flag_Interactive)
+                                        ? KVPICxKVF_PictureGlyph::InteractionMode_Interactive
+                                        : KVPICxKVF_PictureGlyph::InteractionMode_DisplayOnly);
 }
 
-KVPICxKVF_SymbolDisplayGlyph::~KVPICxKVF_SymbolDisplayGlyph() {
-    // The picture glyph draws the picture: it goes first.
-    DeleteChildren();
-}
+KVPICxKVF_SymbolDisplayGlyph::~KVPICxKVF_SymbolDisplayGlyph() = default;
 
 void KVPICxKVF_SymbolDisplayGlyph::SetValue(const KVPIC_Symbol &symbol) {
     Picture->SetSymbol(symbol);
-    PictureGlyph->QueueVisualStateUpdate();
-    QueueVisualStateUpdate();
-}
-
-void KVPICxKVF_SymbolDisplayGlyph::UpdateMyDesiredSize() {
-    const KVF_Point border = KVF_Canvas::GetBorderThickness(Border);
-    DesiredSize.SetHorizontallyRigid(Size.x + 2 * border.x);
-    DesiredSize.SetVerticallyRigid(Size.y + 2 * border.y);
-}
-
-void KVPICxKVF_SymbolDisplayGlyph::AcceptLayout() {
-    KVF_Rectangle r = GetBorderRect();
-    r.Inset(KVF_Canvas::GetBorderThickness(Border));
-    r.Inset(Cust_GetInsideMarginThickness());
-    LayoutChild(PictureGlyph, r);
-}
-
-void KVPICxKVF_SymbolDisplayGlyph::DrawSelf(KVF_Canvas &canvas) {
-    canvas.DrawBorder(GetBorderRect(), Border, 0);
-    KVF_Rectangle inside = GetBorderRect();
-    inside.Inset(KVF_Canvas::GetBorderThickness(Border));
-    canvas.Fill(inside, KVF_GetColorMetric(IsEnabled() ? KVF_ColorMetric_ControlBackground
-                                                       : KVF_ColorMetric_DialogBackground));
+    PictureChanged();
 }
 
 // ---- Input ----
@@ -165,16 +139,16 @@ void KVPICxKVF_SymbolInputGlyph::DispatchControlChangeNotification() {
 }
 
 void KVPICxKVF_SymbolInputGlyph::Copy() {
-    KV_RegistryFolder folder;
-    KVPIC_SetSymbol(&folder, ClipboardKey, Symbol);
-    KVF_CopyRegistryDocumentToClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID());
+    KVF_CopyValueToClipboard(&KVPIC_SetSymbol, ClipboardKey, Symbol, ClipboardDocumentType,
+                             GetClipboardDocumentUID());
 }
 
 void KVPICxKVF_SymbolInputGlyph::Paste() {
-    KV_RegistryFolder folder;
-    if (!KVF_PasteRegistryDocumentFromClipboard(folder, ClipboardDocumentType, GetClipboardDocumentUID()))
+    const auto pasted = KVF_PasteValueFromClipboard(&KVPIC_GetSymbol, ClipboardKey, Symbol,
+                                                    ClipboardDocumentType, GetClipboardDocumentUID());
+    if (!pasted)
         return;
-    SetValue(KVPIC_GetSymbol(&folder, ClipboardKey, Symbol));
+    SetValue(*pasted);
     DispatchControlChangeNotification();
 }
 

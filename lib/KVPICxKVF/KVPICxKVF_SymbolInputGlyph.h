@@ -11,6 +11,7 @@
 #include "KVPIC_Brush.h"
 #include "KVPIC_Picture.h"
 #include "KVPIC_Symbol.h"
+#include "KVPICxKVF_FramedPictureDisplayGlyph.h"
 #include "KV_UID.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ private:
     KVPIC_Brush BackgroundBrush;
 };
 
-class KVPICxKVF_SymbolDisplayGlyph : public KVF_DrawableGlyph {
+class KVPICxKVF_SymbolDisplayGlyph : public KVPICxKVF_FramedPictureDisplayGlyph {
 public:
     // Flag bit: the preview can be zoomed and panned like any picture control.
     static constexpr uint32_t Flag_Interactive = 1;
@@ -60,19 +61,10 @@ public:
     const KVPIC_Brush &GetBackgroundBrush() const { return Picture->GetBackgroundBrush(); }
     // Stores the brush without redrawing.
     void SetBackgroundBrush(const KVPIC_Brush &brush) { Picture->SetBackgroundBrush(brush); }
-    void SetBorder(KVF_Canvas::BorderType border) { Border = border; }
-    KVF_Point Cust_GetInsideMarginThickness() const { return KVF_Point(0, 0); }
-    KVPICxKVF_PictureGlyph *GetPictureGlyph() const { return PictureGlyph; }
-
-    void DrawSelf(KVF_Canvas &canvas) override;
-    void UpdateMyDesiredSize() override;
-    void AcceptLayout() override;
 
 private:
-    std::unique_ptr<KVPICxKVF_SymbolDisplayPicture> Picture;
-    KVF_Canvas::BorderType Border = KVF_Canvas::Border_Sunken;
-    KV_Point<int32_t> Size;
-    KVPICxKVF_PictureGlyph *PictureGlyph;
+    // Owned by the base.
+    KVPICxKVF_SymbolDisplayPicture *Picture;
 };
 
 class KVPICxKVF_SymbolInputGlyph : public KVF_ClientWithPopupButtonControlGlyph {

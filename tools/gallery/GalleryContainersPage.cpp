@@ -5,9 +5,9 @@
 // note.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_Application.h"
-#include "KVF_BorderGlyph.h"
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
@@ -39,19 +39,7 @@
 
 namespace {
 
-KVF_Coordinate Gap() {
-    return KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
-}
-
-KVF_Glyph *Spaced(KVF_Glyph *g) {
-    return new KVF_MarginGlyph(g, Gap(), 0);
-}
-
-KVF_Glyph *Group(const char *caption, KVF_Glyph *content) {
-    return Spaced(new KVF_BorderGlyph(content, caption, KVF_BorderGlyph::LabelPosition_TopLeft,
-                                      KVF_GetSizeMetric(KVF_SizeMetric_Space6), KVF_Canvas::Border_Etched,
-                                      0));
-}
+using namespace GalleryLayout;
 
 KVF_Glyph *Edit(const char *text) {
     auto *edit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);

@@ -2,10 +2,10 @@
 // pictures, in the states a person should be able to tell apart.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_AnimationDisplayGlyph.h"
 #include "KVF_BitmapGlyph.h"
-#include "KVF_BorderGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
@@ -22,15 +22,9 @@
 #include "KVF_StandardTextButtonGlyph.h"
 
 namespace {
+
+using namespace GalleryLayout;
 using B = KVF_ButtonGlyph;
-
-KVF_Coordinate Gap() {
-    return KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
-}
-
-KVF_Glyph *Spaced(KVF_Glyph *g) {
-    return new KVF_MarginGlyph(g, Gap(), 0);
-}
 
 // A scroll bar of a fixed length along its long axis.
 KVF_Glyph *OfLength(KVF_ScrollBarGlyph *bar, KVF_Coordinate length) {
@@ -46,26 +40,8 @@ KVF_Glyph *OfLength(KVF_ScrollBarGlyph *bar, KVF_Coordinate length) {
     return box;
 }
 
-// A glyph at its natural size, however much room its row or column offers.
-KVF_Glyph *Rigid(KVF_Glyph *g) {
-    using DSM = KVF_DesiredSizeModificationGlyph;
-    return new DSM(g, DSM::MaximumWidthIsNatural | DSM::MaximumHeightIsNatural);
-}
-
-KVF_Glyph *Group(const char *caption, KVF_Glyph *content) {
-    return Spaced(new KVF_BorderGlyph(content, caption, KVF_BorderGlyph::LabelPosition_TopLeft,
-                                      KVF_GetSizeMetric(KVF_SizeMetric_Space6), KVF_Canvas::Border_Etched,
-                                      0));
-}
-
-KVF_RowGlyph *Row() {
-    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    row->SetInterglyphMargin(Gap());
-    return row;
-}
-
 KVF_Glyph *Buttons() {
-    auto *row = Row();
+    auto *row = Row(KVF_RowGlyph::RowJustify_Center);
     row->AddToRightEdge(Rigid(new KVF_StandardTextButtonGlyph("&Push")));
     row->AddToRightEdge(
         Rigid(new KVF_StandardTextButtonGlyph("&Toggle", B::ToggleMode_TwoState, B::State_Down)));
@@ -101,7 +77,7 @@ KVF_Glyph *Choices() {
         radios->AddToBottom(label);
     radios->SetValue(1, false);
 
-    auto *row = Row();
+    auto *row = Row(KVF_RowGlyph::RowJustify_Center);
     row->AddToRightEdge(Group("Check boxes", boxes));
     row->AddToRightEdge(Group("Radio group", radios));
     return row;
@@ -125,7 +101,7 @@ KVF_Glyph *Bars() {
     across->AddToBottom(OfLength(horizontal, 200));
     across->AddToBottom(OfLength(narrow, 200));
     across->AddToBottom(OfLength(whole, 200));
-    auto *row = Row();
+    auto *row = Row(KVF_RowGlyph::RowJustify_Center);
     row->AddToRightEdge(OfLength(vertical, 120));
     row->AddToRightEdge(OfLength(disabled, 120));
     row->AddToRightEdge(Rigid(across));
@@ -133,7 +109,7 @@ KVF_Glyph *Bars() {
 }
 
 KVF_Glyph *Pictures() {
-    auto *row = Row();
+    auto *row = Row(KVF_RowGlyph::RowJustify_Center);
     row->AddToRightEdge(Rigid(new KVF_ImageDisplayGlyph(KV_String("KVF_InformationBitmap"))));
     row->AddToRightEdge(Rigid(new KVF_BitmapGlyph(KV_String("KVF_ScrollOriginBitmap"), false)));
     auto *frame =

@@ -2,6 +2,7 @@
 // same dialog under a message, and under an error that points at one of its controls.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_CheckBoxGlyph.h"
@@ -9,7 +10,6 @@
 #include "KVF_ColumnGlyph.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KV_Exception.h"
@@ -19,6 +19,8 @@
 #include <memory>
 
 namespace {
+
+using namespace GalleryLayout;
 
 // A modeless options dialog with a radio group and check boxes under their labels.
 class PlotOptionsDialog : public KVF_StandardDialogBox {
@@ -54,12 +56,6 @@ public:
 std::unique_ptr<PlotOptionsDialog> &Options() {
     static std::unique_ptr<PlotOptionsDialog> dialog;
     return dialog;
-}
-
-KVF_Glyph *PlainBackground() {
-    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
-    background->SetColor(KVF_ColorMetric_AppWorkspace);
-    return background;
 }
 
 void OpenOptions() {

@@ -3,6 +3,7 @@
 // simple document dialog.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVFO_GetDocumentDTD.h"
 #include "KVFOxKVF_DocumentBrowserGlyph.h"
@@ -10,7 +11,6 @@
 #include "KVFOxKVF_SimpleDocumentDialogBox.h"
 #include "KVF_ActionQueue.h"
 #include "KVF_Message.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVF_TopLevelGlyph.h"
 #include "KVF_Window.h"
 #include "KVRPT_FormattingStylesheet.h"
@@ -22,6 +22,8 @@
 #include <w32_user_api.h>
 
 namespace {
+
+using namespace GalleryLayout;
 
 const char *const SampleReport = R"(<?xml version='1.0'?>
 <section id='guide' toc='true' tocname='Guide'>
@@ -58,12 +60,6 @@ KVFO_Document SampleDocument() {
 
 KVF_Glyph *BrowserPage() {
     return new KVFOxKVF_DocumentBrowserGlyph(SampleDocument(), "tracks");
-}
-
-KVF_Glyph *PlainBackground() {
-    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
-    background->SetColor(KVF_ColorMetric_AppWorkspace);
-    return background;
 }
 
 // Ctrl+3 to the window on top, as the keyboard would give it.

@@ -3,9 +3,9 @@
 // of every typed column, and two links (one disabled).
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
-#include "KVF_BorderGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DropdownControlGlyph.h"
 #include "KVF_FilenameListInputGlyph.h"
@@ -23,6 +23,8 @@
 #include <string>
 
 namespace {
+
+using namespace GalleryLayout;
 
 // The columns live as long as the program: grids do not own theirs.
 KVF_StandardGridColumn_String AircraftColumn("Aircraft", "", 12, 0);
@@ -59,13 +61,6 @@ struct TypedColumns {
     KVF_StandardGridColumn_NamedUID Name{"Name", KV_NamedUID("Day", KV_UID()), 7, 0};
     KVF_StandardGridColumn_TextWithSymbols Label{"Label", "[LEVEL] dB", 9, 0};
 };
-
-KVF_Glyph *Group(const char *caption, KVF_Glyph *content) {
-    return new KVF_MarginGlyph(new KVF_BorderGlyph(content, caption, KVF_BorderGlyph::LabelPosition_TopLeft,
-                                                   KVF_GetSizeMetric(KVF_SizeMetric_Space6),
-                                                   KVF_Canvas::Border_Etched, 0),
-                               KVF_GetSizeMetric(KVF_SizeMetric_Space8).x, 0);
-}
 
 KVF_Glyph *OperationsGrid() {
     auto *grid = new KVF_StandardGridGlyph(KVF_StandardGridGlyph::InitializeFromFocusRow);

@@ -9,22 +9,19 @@
 // open, and the colour pick dialog over the main window.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
-#include "KVF_BorderGlyph.h"
 #include "KVF_CalendarGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_ColorQueryDialogBox.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVF_DesiredSizeModificationGlyph.h"
 #include "KVF_DropdownDateGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_FontInputGlyph.h"
 #include "KVF_ImageSelectionGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVF_RedTintContainerGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SoundInputGlyph.h"
@@ -42,32 +39,7 @@
 
 namespace {
 
-KVF_Coordinate Gap() {
-    return KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
-}
-
-KVF_Glyph *Rigid(KVF_Glyph *g) {
-    using DSM = KVF_DesiredSizeModificationGlyph;
-    return new DSM(g, DSM::MaximumWidthIsNatural | DSM::MaximumHeightIsNatural);
-}
-
-KVF_Glyph *Labelled(const char *label, KVF_Glyph *control) {
-    return Rigid(
-        new KVF_StoredTextClientLabelGlyph(control, label, KVF_ClientLabelGlyph::LabelPosition_LeftCentered));
-}
-
-KVF_Glyph *Group(const char *caption, KVF_Glyph *content) {
-    return new KVF_MarginGlyph(new KVF_BorderGlyph(content, caption, KVF_BorderGlyph::LabelPosition_TopLeft,
-                                                   KVF_GetSizeMetric(KVF_SizeMetric_Space6),
-                                                   KVF_Canvas::Border_Etched, 0),
-                               Gap(), 0);
-}
-
-KVF_ColumnGlyph *Column() {
-    auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
-    column->SetInterglyphMargin(Gap());
-    return column;
-}
+using namespace GalleryLayout;
 
 KVF_Glyph *ValueInputs() {
     auto *column = Column();
@@ -224,12 +196,6 @@ KVF_Glyph *InputsPage() {
     lower->AddToRightEdge(Rigid(ImagesAndSounds()));
     column->AddToBottom(lower);
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
-}
-
-KVF_Glyph *PlainBackground() {
-    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
-    background->SetColor(KVF_ColorMetric_AppWorkspace);
-    return background;
 }
 
 // The colour query runs modally from idle work; the page's close cancels it with Escape.

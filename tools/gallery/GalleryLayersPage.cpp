@@ -3,11 +3,11 @@
 // the main window.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVGIS_RasterMapLayer.h"
 #include "KVGIS_ShapefileMapLayer.h"
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
@@ -20,6 +20,8 @@
 #include <w32_user_api.h>
 
 namespace {
+
+using namespace GalleryLayout;
 
 KVGIS_MapLayer Shapefile(const char *file) {
     KVGIS_MapLayer layer = KVGIS_ShapefileMapLayerTypeInstance.CreateNew();
@@ -41,12 +43,6 @@ KVF_Glyph *LayerListPage() {
     list->SetValue(layers);
     return new KVF_MarginGlyph(list, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x,
                                KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-}
-
-KVF_Glyph *PlainBackground() {
-    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
-    background->SetColor(KVF_ColorMetric_AppWorkspace);
-    return background;
 }
 
 KVGIS_MapLayer &ShownLayer() {

@@ -2,6 +2,7 @@
 // dropdown and a history field; and a dialog over the main window with its dropdown open.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ClientLabelGlyph.h"
@@ -10,7 +11,6 @@
 #include "KVF_ListGlyphElements.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StringListDropdownGlyph.h"
@@ -21,6 +21,8 @@
 #include <memory>
 
 namespace {
+
+using namespace GalleryLayout;
 
 using StringDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
@@ -128,12 +130,6 @@ public:
 std::unique_ptr<ContourMetricDialog> &Dialog() {
     static std::unique_ptr<ContourMetricDialog> dialog;
     return dialog;
-}
-
-KVF_Glyph *PlainBackground() {
-    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
-    background->SetColor(KVF_ColorMetric_AppWorkspace);
-    return background;
 }
 
 void OpenDialogWithDropdown() {

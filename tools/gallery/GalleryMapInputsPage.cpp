@@ -4,15 +4,12 @@
 // Lambert Conformal Conic pane) over the main window.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
-#include "KVF_BorderGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVF_DesiredSizeModificationGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
@@ -25,18 +22,9 @@
 
 namespace {
 
+using namespace GalleryLayout;
+
 const KVGIS_Point Site(-117.8765, 34.9054);
-
-KVF_Coordinate Gap() {
-    return KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
-}
-
-KVF_Glyph *Labelled(const char *label, KVF_Glyph *control) {
-    using DSM = KVF_DesiredSizeModificationGlyph;
-    return new DSM(
-        new KVF_StoredTextClientLabelGlyph(control, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
-        DSM::MaximumWidthIsNatural | DSM::MaximumHeightIsNatural);
-}
 
 KVGISxKVF_CoordinateInputGlyph *PointIn(const KVGIS_CoordinateSystem &system) {
     auto *input = new KVGISxKVF_CoordinateInputGlyph(system, KVGIS_GetWGS84LongLatCoordinateSystem(), false);
@@ -64,32 +52,27 @@ KVF_Glyph *MapInputsPage() {
     xy.SetLongLatReferencePoint(Site);
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(Gap());
+    column->AddToBottom(LabelledAbove("Site, degrees, minutes and seconds:",
+                                      PointIn(KVGIS_CreateCoordinateSystem_LongLat(dms))));
     column->AddToBottom(
-        Labelled("Site, degrees, minutes and seconds:", PointIn(KVGIS_CreateCoordinateSystem_LongLat(dms))));
-    column->AddToBottom(Labelled("Site, UTM with the zone of the point:",
-                                 PointIn(KVGIS_CreateCoordinateSystem_UTM(
-                                     KVGIS_CoordinateSystemOptions_UTM(),
-                                     KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))))));
-    column->AddToBottom(Labelled(
+        LabelledAbove("Site, UTM with the zone of the point:",
+                      PointIn(KVGIS_CreateCoordinateSystem_UTM(
+                          KVGIS_CoordinateSystemOptions_UTM(),
+                          KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))))));
+    column->AddToBottom(LabelledAbove(
         "Site, local X-Y:", PointIn(KVGIS_CreateCoordinateSystem_XY(
                                 xy, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))))));
     auto *latitude = new KVGISxKVF_LatitudeInputGlyph;
     latitude->SetValue(-33.25);
-    column->AddToBottom(Labelled("Standard parallel:", latitude));
+    column->AddToBottom(LabelledAbove("Standard parallel:", latitude));
     auto *datum = new KVGISxKVF_DatumInputGlyph;
     datum->SetValue(KVGIS_Datum(KVGIS_Datum_WGS84));
-    column->AddToBottom(Labelled("Datum:", datum));
+    column->AddToBottom(LabelledAbove("Datum:", datum));
     auto *system =
         new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Input);
     system->SetValue(LambertToken());
-    column->AddToBottom(Labelled("Coordinate system:", system));
+    column->AddToBottom(LabelledAbove("Coordinate system:", system));
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
-}
-
-KVF_Glyph *PlainBackground() {
-    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
-    background->SetColor(KVF_ColorMetric_AppWorkspace);
-    return background;
 }
 
 // Opens an input's chooser from idle work, under the main window's tree; the page's close

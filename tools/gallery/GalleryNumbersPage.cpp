@@ -3,11 +3,9 @@
 // boxes (and a disabled slider), an integer input with a spin button and named-UID edits.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
-#include "KVF_BorderGlyph.h"
-#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVF_DesiredSizeModificationGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NamedUIDEditGlyph.h"
@@ -23,39 +21,7 @@
 
 namespace {
 
-KVF_Coordinate Gap() {
-    return KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
-}
-
-// A glyph at its natural size, however much room its row or column offers.
-KVF_Glyph *Rigid(KVF_Glyph *g) {
-    using DSM = KVF_DesiredSizeModificationGlyph;
-    return new DSM(g, DSM::MaximumWidthIsNatural | DSM::MaximumHeightIsNatural);
-}
-
-KVF_Glyph *Labelled(const char *label, KVF_Glyph *control) {
-    return Rigid(
-        new KVF_StoredTextClientLabelGlyph(control, label, KVF_ClientLabelGlyph::LabelPosition_LeftCentered));
-}
-
-KVF_Glyph *Group(const char *caption, KVF_Glyph *content) {
-    return new KVF_MarginGlyph(new KVF_BorderGlyph(content, caption, KVF_BorderGlyph::LabelPosition_TopLeft,
-                                                   KVF_GetSizeMetric(KVF_SizeMetric_Space6),
-                                                   KVF_Canvas::Border_Etched, 0),
-                               Gap(), 0);
-}
-
-KVF_ColumnGlyph *Column() {
-    auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
-    column->SetInterglyphMargin(Gap());
-    return column;
-}
-
-KVF_RowGlyph *Row() {
-    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
-    row->SetInterglyphMargin(Gap());
-    return row;
-}
+using namespace GalleryLayout;
 
 KVF_Glyph *SingleNumbers() {
     auto *column = Column();
@@ -103,7 +69,7 @@ KVF_Glyph *Sliders() {
 }
 
 KVF_Glyph *Names() {
-    auto *row = Row();
+    auto *row = Row(KVF_RowGlyph::RowJustify_Top);
     auto *editable = new KVF_NamedUIDEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
     editable->SetValue(KV_NamedUID("Runway 27", KV_UID(1, 2, 3, 4)));
     editable->SetFixedSize(16, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
@@ -119,7 +85,7 @@ KVF_Glyph *Names() {
 } // namespace
 
 KVF_Glyph *GalleryNumbersPage() {
-    auto *top = Row();
+    auto *top = Row(KVF_RowGlyph::RowJustify_Top);
     top->AddToRightEdge(Rigid(SingleNumbers()));
     top->AddToRightEdge(Rigid(SeveralNumbers()));
     auto *column = Column();

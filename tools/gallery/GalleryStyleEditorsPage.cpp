@@ -3,14 +3,12 @@
 // symbol and the line pattern dialog on a custom pattern, each over the main window.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
-#include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVF_DesiredSizeModificationGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_Metrics.h"
-#include "KVF_NullDrawableGlyph.h"
 #include "KVPICxKVF_BrushInputGlyph.h"
 #include "KVPICxKVF_BrushQueryDialogBox.h"
 #include "KVPICxKVF_DashLinePatternInput.h"
@@ -23,12 +21,7 @@
 
 namespace {
 
-KVF_Glyph *Labelled(const char *label, KVF_Glyph *control) {
-    using DSM = KVF_DesiredSizeModificationGlyph;
-    return new DSM(
-        new KVF_StoredTextClientLabelGlyph(control, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
-        DSM::MaximumWidthIsNatural | DSM::MaximumHeightIsNatural);
-}
+using namespace GalleryLayout;
 
 KVPIC_Brush CrosshatchBrush() {
     KVPIC_Brush brush(KVPIC_GeometricPatternId_CrosshatchedLines, 2, 9, 5);
@@ -52,21 +45,16 @@ KVPIC_DashLinePattern CustomPattern() {
 KVF_Glyph *StyleInputsPage() {
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).x);
-    column->AddToBottom(Labelled("Fill:", new KVPICxKVF_BrushInputGlyph(CrosshatchBrush())));
+    column->AddToBottom(LabelledAbove("Fill:", new KVPICxKVF_BrushInputGlyph(CrosshatchBrush())));
     column->AddToBottom(
-        Labelled("Solid fill:", new KVPICxKVF_BrushInputGlyph(KVPIC_Brush(KVR_Color(200, 60, 40), 60))));
-    column->AddToBottom(Labelled("Symbol:", new KVPICxKVF_SymbolInputGlyph(AirplaneSymbol())));
+        LabelledAbove("Solid fill:", new KVPICxKVF_BrushInputGlyph(KVPIC_Brush(KVR_Color(200, 60, 40), 60))));
+    column->AddToBottom(LabelledAbove("Symbol:", new KVPICxKVF_SymbolInputGlyph(AirplaneSymbol())));
     auto *disabled = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
     disabled->SetEnabled(false);
-    column->AddToBottom(Labelled("Disabled symbol:", disabled));
-    column->AddToBottom(Labelled("Line pattern:", new KVPICxKVF_DashLinePatternInputGlyph(CustomPattern())));
+    column->AddToBottom(LabelledAbove("Disabled symbol:", disabled));
+    column->AddToBottom(
+        LabelledAbove("Line pattern:", new KVPICxKVF_DashLinePatternInputGlyph(CustomPattern())));
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
-}
-
-KVF_Glyph *PlainBackground() {
-    auto *background = new KVF_NullDrawableGlyph(KVF_Point(1, 1));
-    background->SetColor(KVF_ColorMetric_AppWorkspace);
-    return background;
 }
 
 // Runs a dialog on the value from idle work, over the main window; the page's close cancels it with

@@ -4,9 +4,9 @@
 // 127 (Windows-1252) so that a person sees them drawn, and tests copy them through the clipboard.
 
 #include "GalleryApplication.h"
+#include "GalleryLayout.h"
 
 #include "KVF_ActionQueue.h"
-#include "KVF_BorderGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DesiredSizeModificationGlyph.h"
@@ -16,14 +16,12 @@
 #include "KVF_TextEditGlyph.h"
 
 namespace {
+
+using namespace GalleryLayout;
 using TE = KVF_TextEditGlyph;
 
 // The edit that takes the focus when the page opens.
 TE *FocusedEdit = nullptr;
-
-KVF_Coordinate Gap() {
-    return KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
-}
 
 // An edit of a fixed number of characters and lines, labelled on its left.
 KVF_Glyph *Labelled(const char *label, TE *edit, int32_t chars, int32_t lines) {
@@ -38,19 +36,6 @@ KVF_Glyph *OfWidth(KVF_Glyph *g, KVF_Coordinate width) {
                                DSM::MaximumHeightIsNatural);
     box->SetHorizontallyRigidDesiredSize(width);
     return box;
-}
-
-KVF_Glyph *Group(const char *caption, KVF_Glyph *content) {
-    return new KVF_MarginGlyph(new KVF_BorderGlyph(content, caption, KVF_BorderGlyph::LabelPosition_TopLeft,
-                                                   KVF_GetSizeMetric(KVF_SizeMetric_Space6),
-                                                   KVF_Canvas::Border_Etched, 0),
-                               Gap(), 0);
-}
-
-KVF_ColumnGlyph *Column() {
-    auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
-    column->SetInterglyphMargin(Gap());
-    return column;
 }
 
 KVF_Glyph *Entries() {
