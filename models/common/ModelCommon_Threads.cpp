@@ -195,54 +195,81 @@ void OrderedParallel(int threads, size_t count, size_t window,
     std::vector<char> done(count, 0);
     std::vector<std::exception_ptr> errors(count);
 
-    auto run = [&](int worker) {
+    // Takes the next item within the window, under the lock; false when there is none now.
+    const auto take = [&](size_t &item) {
+        if (abandon || next >= count || next >= committed + window)
+            return false;
+        item = next++;
+        return true;
+    };
+    const auto computeOne = [&](int worker, size_t item) {
+        std::exception_ptr error;
+        try {
+            compute(worker, item);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            done[item] = 1;
+            errors[item] = error;
+        }
+        changed.notify_all();
+    };
+    const auto help = [&](int worker) {
         for (;;) {
             size_t item;
             {
                 std::unique_lock<std::mutex> hold(lock);
                 changed.wait(hold, [&] { return abandon || next >= count || next < committed + window; });
-                if (abandon || next >= count)
+                if (!take(item))
                     return;
-                item = next++;
             }
-            std::exception_ptr error;
-            try {
-                compute(worker, item);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                done[item] = 1;
-                errors[item] = error;
-            }
-            changed.notify_all();
+            computeOne(worker, item);
         }
     };
-    auto stopAll = [&] {
+
+    // The calling thread is worker 0: it commits every item that is ready, in order, and computes
+    // an item itself only while the next commit waits for another worker, so that the stage runs
+    // on `threads` threads in all and no commit waits for a free core.
+    const auto stop = [&] {
         {
             const std::lock_guard<std::mutex> hold(lock);
             abandon = true;
         }
         changed.notify_all();
     };
-
     Workers pool;
-    for (int w = 0; w < n; ++w)
-        pool.start([&run, w] { run(w); });
+    try {
+        for (int w = 1; w < n; ++w)
+            pool.start([&help, w] { help(w); });
+    } catch (...) {
+        stop();
+        pool.join();
+        throw;
+    }
     for (size_t i = 0; i < count; ++i) {
         std::exception_ptr error;
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            changed.wait(hold, [&] { return done[i] != 0; });
-            error = errors[i];
+        for (;;) {
+            size_t item = 0;
+            bool own = false;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                if (!done[i] && !(own = take(item)))
+                    changed.wait(hold, [&] { return done[i] != 0; });
+                if (!own)
+                    error = errors[i];
+            }
+            if (!own)
+                break;
+            computeOne(0, item);
         }
         try {
             if (error)
                 std::rethrow_exception(error);
             commit(i);
         } catch (...) {
-            stopAll();
+            stop();
             pool.join();
             throw;
         }

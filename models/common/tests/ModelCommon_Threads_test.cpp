@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,16 +67,37 @@ TEST(OrderedParallel, CommitsInItemOrderOnTheCallingThread) {
     for (int threads : {1, 2, 8}) {
         std::vector<long> result(500, -1);
         std::vector<size_t> order;
+        std::mutex lock;
+        std::set<std::thread::id> computing;
+        std::map<int, std::thread::id> workers;
+        const std::thread::id caller = std::this_thread::get_id();
         model::OrderedParallel(
-            threads, result.size(), 4, [&](int, size_t i) { result[i] = static_cast<long>(i * i); },
+            threads, result.size(), 4,
+            [&](int worker, size_t i) {
+                result[i] = static_cast<long>(i * i);
+                const std::lock_guard<std::mutex> hold(lock);
+                computing.insert(std::this_thread::get_id());
+                // A worker number belongs to one thread: callers keep per-worker data by it.
+                const auto [at, added] = workers.emplace(worker, std::this_thread::get_id());
+                EXPECT_EQ(at->second, std::this_thread::get_id()) << "worker " << worker;
+                // The calling thread computes as worker 0.
+                if (std::this_thread::get_id() == caller) {
+                    EXPECT_EQ(worker, 0);
+                }
+            },
             [&](size_t i) {
                 // The item's own result is complete when it is committed.
                 EXPECT_EQ(result[i], static_cast<long>(i * i));
+                EXPECT_EQ(std::this_thread::get_id(), caller);
                 order.push_back(i);
             });
         ASSERT_EQ(order.size(), result.size());
         for (size_t i = 0; i < order.size(); ++i)
             ASSERT_EQ(order[i], i) << threads << " threads";
+        // The stage runs on `threads` threads in all, the caller's included.
+        EXPECT_LE(computing.size(), static_cast<size_t>(threads));
+        EXPECT_LE(workers.size(), static_cast<size_t>(threads));
+        EXPECT_LT(workers.rbegin()->first, threads);
     }
 }
 
