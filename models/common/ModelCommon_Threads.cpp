@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,15 @@
 namespace model {
 
 namespace {
+
+// Tells the processor that the thread is polling.
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 // Joins the started threads whatever way the scope is left.
 class Workers {
@@ -94,14 +104,21 @@ public:
             current_ = &loop;
             ++generation_;
         }
+        published_.store(generation_, std::memory_order_release);
         wake_.notify_all();
         insideLoop = true;
         loop.take(0);
         insideLoop = false;
+        int joined;
         {
-            std::unique_lock<std::mutex> hold(lock_);
+            const std::lock_guard<std::mutex> hold(lock_);
             // Helpers that have not joined by now are not waited for.
             loop.wanted = loop.joined;
+            joined = loop.joined;
+        }
+        spinWhile([&] { return loop.left.load(std::memory_order_acquire) != joined; });
+        {
+            std::unique_lock<std::mutex> hold(lock_);
             finished_.wait(hold, [&] { return loop.left == loop.joined; });
             current_ = nullptr;
         }
@@ -117,7 +134,8 @@ private:
         size_t count;
         std::atomic<size_t> next{0};
         std::atomic<bool> stop{false};
-        int wanted = 0, joined = 0, left = 0; // helpers, under the pool's lock
+        int wanted = 0, joined = 0; // helpers, under the pool's lock
+        std::atomic<int> left{0};   // helpers done, changed under the pool's lock
         std::mutex errorLock;
         std::exception_ptr error;
 
@@ -135,10 +153,23 @@ private:
         }
     };
 
+    // Waiting for a thread that sleeps costs a wake-up, which on a virtual machine can take longer
+    // than a small loop: a thread that expects the next step soon polls for it this long first.
+    static constexpr std::chrono::microseconds kSpin{200};
+    template <class Pred> static void spinWhile(const Pred &pending) {
+        const auto start = std::chrono::steady_clock::now();
+        while (pending() && std::chrono::steady_clock::now() - start < kSpin)
+            pause();
+    }
+
     void serve() {
         unsigned long long seen = 0;
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
+            // Loops of a stage follow one another closely; the next one is taken without sleeping.
+            hold.unlock();
+            spinWhile([&] { return published_.load(std::memory_order_acquire) == seen; });
+            hold.lock();
             wake_.wait(
                 hold, [&] { return generation_ != seen && current_ && current_->joined < current_->wanted; });
             seen = generation_;
@@ -160,6 +191,7 @@ private:
     std::vector<std::thread> threads_;
     Loop *current_ = nullptr;
     unsigned long long generation_ = 0;
+    std::atomic<unsigned long long> published_{0}; // generation_, for polling without the lock
 };
 
 thread_local bool HelperPool::insideLoop = false;
