@@ -201,8 +201,9 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     const size_t nWorkers = workers.size();
     const bool logOpen = p.out && p.out->logOpen();
     const float groundStart = p.groundLastGood;
-    // Results wait for their turn in a ring; the window keeps the ring from being overtaken.
-    const size_t window = 2 * nWorkers;
+    // Results wait for their turn in a ring; the window keeps the ring from being overtaken. Four
+    // items a worker: the calling thread commits between items of its own, and the others go on.
+    const size_t window = 4 * nWorkers;
     std::vector<ItemResult> ring(window);
     int lastWorker = -1, lastProfileWorker = -1;
     model::OrderedParallel(

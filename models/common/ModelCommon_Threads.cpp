@@ -227,9 +227,9 @@ void OrderedParallel(int threads, size_t count, size_t window,
     std::vector<char> done(count, 0);
     std::vector<std::exception_ptr> errors(count);
 
-    // Takes the next item within the window, under the lock; false when there is none now.
-    const auto take = [&](size_t &item) {
-        if (abandon || next >= count || next >= committed + window)
+    // Takes the next item within the window less `room`, under the lock; false when there is none.
+    const auto take = [&](size_t &item, size_t room) {
+        if (abandon || next >= count || next + room >= committed + window)
             return false;
         item = next++;
         return true;
@@ -254,7 +254,7 @@ void OrderedParallel(int threads, size_t count, size_t window,
             {
                 std::unique_lock<std::mutex> hold(lock);
                 changed.wait(hold, [&] { return abandon || next >= count || next < committed + window; });
-                if (!take(item))
+                if (!take(item, 0))
                     return;
             }
             computeOne(worker, item);
@@ -263,7 +263,8 @@ void OrderedParallel(int threads, size_t count, size_t window,
 
     // The calling thread is worker 0: it commits every item that is ready, in order, and computes
     // an item itself only while the next commit waits for another worker, so that the stage runs
-    // on `threads` threads in all and no commit waits for a free core.
+    // on `threads` threads in all and no commit waits for a free core. It leaves the others room in
+    // the window for one item each, which they compute while it is busy and cannot commit.
     const auto stop = [&] {
         {
             const std::lock_guard<std::mutex> hold(lock);
@@ -287,7 +288,7 @@ void OrderedParallel(int threads, size_t count, size_t window,
             bool own = false;
             {
                 std::unique_lock<std::mutex> hold(lock);
-                if (!done[i] && !(own = take(item)))
+                if (!done[i] && !(own = take(item, static_cast<size_t>(n - 1))))
                     changed.wait(hold, [&] { return done[i] != 0; });
                 if (!own)
                     error = errors[i];
