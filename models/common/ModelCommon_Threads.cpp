@@ -96,38 +96,60 @@ public:
         if (!busy.owns_lock())
             return false;
         Loop loop(work, count);
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            while (static_cast<int>(threads_.size()) < helpers)
-                threads_.emplace_back([this] { serve(); });
-            loop.wanted = helpers;
-            current_ = &loop;
-            ++generation_;
-        }
-        published_.store(generation_, std::memory_order_release);
-        wake_.notify_all();
+        publish(loop, helpers);
         insideLoop = true;
         loop.take(0);
         insideLoop = false;
-        int joined;
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            // Helpers that have not joined by now are not waited for.
-            loop.wanted = loop.joined;
-            joined = loop.joined;
-        }
-        spinWhile([&] { return loop.left.load(std::memory_order_acquire) != joined; });
-        {
-            std::unique_lock<std::mutex> hold(lock_);
-            finished_.wait(hold, [&] { return loop.left == loop.joined; });
-            current_ = nullptr;
-        }
+        finish(loop);
         if (loop.error)
             std::rethrow_exception(loop.error);
         return true;
     }
 
-private:
+    struct Loop;
+
+    // A loop handed to the helpers alone, the caller going on with other work meanwhile; `join`
+    // (or the end of the hand-off) runs on the caller what no helper took and waits for the helpers.
+    // The caller counts as inside a loop until then. `work` must not throw.
+    class Handoff {
+    public:
+        Handoff() = default;
+        Handoff(HelperPool &pool, std::unique_lock<std::mutex> busy, int helpers, size_t count,
+                const std::function<void(int, size_t)> &work)
+            : pool_(&pool), busy_(std::move(busy)), loop_(std::make_unique<Loop>(work, count)) {
+            pool.publish(*loop_, helpers);
+            insideLoop = true;
+        }
+        Handoff(Handoff &&) = default;
+        ~Handoff() { join(); }
+        bool started() const { return loop_ != nullptr; }
+        void join() {
+            if (!loop_)
+                return;
+            loop_->take(0);
+            insideLoop = false;
+            pool_->finish(*loop_);
+            loop_.reset();
+            busy_.unlock();
+        }
+
+    private:
+        HelperPool *pool_ = nullptr;
+        std::unique_lock<std::mutex> busy_;
+        std::unique_ptr<Loop> loop_;
+    };
+
+    // Hands the items to up to `helpers` helper threads; a hand-off that has not started when the
+    // pool is busy (the caller then runs the work some other way).
+    Handoff handOff(int helpers, size_t count, const std::function<void(int, size_t)> &work) {
+        if (insideLoop)
+            return {};
+        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
+        if (!busy.owns_lock())
+            return {};
+        return Handoff(*this, std::move(busy), helpers, count, work);
+    }
+
     struct Loop {
         Loop(const std::function<void(int, size_t)> &w, size_t n) : work(&w), count(n) {}
         const std::function<void(int, size_t)> *work;
@@ -152,6 +174,36 @@ private:
             }
         }
     };
+
+private:
+    // Makes `loop` the current loop and wakes up to `helpers` helpers for it, starting any missing.
+    void publish(Loop &loop, int helpers) {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            while (static_cast<int>(threads_.size()) < helpers)
+                threads_.emplace_back([this] { serve(); });
+            loop.wanted = helpers;
+            current_ = &loop;
+            ++generation_;
+        }
+        published_.store(generation_, std::memory_order_release);
+        wake_.notify_all();
+    }
+
+    // Lets no more helpers join `loop` and waits for those that did.
+    void finish(Loop &loop) {
+        int joined;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            // Helpers that have not joined by now are not waited for.
+            loop.wanted = loop.joined;
+            joined = loop.joined;
+        }
+        spinWhile([&] { return loop.left.load(std::memory_order_acquire) != joined; });
+        std::unique_lock<std::mutex> hold(lock_);
+        finished_.wait(hold, [&] { return loop.left == loop.joined; });
+        current_ = nullptr;
+    }
 
     // Waiting for a thread that sleeps costs a wake-up, which on a virtual machine can take longer
     // than a small loop: a thread that expects the next step soon polls for it this long first.
@@ -272,14 +324,25 @@ void OrderedParallel(int threads, size_t count, size_t window,
         }
         changed.notify_all();
     };
+    // The other workers are the shared-loop helpers when the pool is free (kept threads, whose memory
+    // arenas are warm), otherwise threads of this call's own.
+    const std::function<void(int, size_t)> helpAsItem = [&](int, size_t k) { help(static_cast<int>(k) + 1); };
+    HelperPool::Handoff pooled =
+        HelperPool::instance().handOff(n - 1, static_cast<size_t>(n - 1), helpAsItem);
     Workers pool;
-    try {
-        for (int w = 1; w < n; ++w)
-            pool.start([&help, w] { help(w); });
-    } catch (...) {
-        stop();
+    const auto joinAll = [&] {
+        pooled.join();
         pool.join();
-        throw;
+    };
+    if (!pooled.started()) {
+        try {
+            for (int w = 1; w < n; ++w)
+                pool.start([&help, w] { help(w); });
+        } catch (...) {
+            stop();
+            pool.join();
+            throw;
+        }
     }
     for (size_t i = 0; i < count; ++i) {
         std::exception_ptr error;
@@ -303,7 +366,7 @@ void OrderedParallel(int threads, size_t count, size_t window,
             commit(i);
         } catch (...) {
             stop();
-            pool.join();
+            joinAll();
             throw;
         }
         {
@@ -312,7 +375,7 @@ void OrderedParallel(int threads, size_t count, size_t window,
         }
         changed.notify_all();
     }
-    pool.join();
+    joinAll();
 }
 
 } // namespace model

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -98,6 +99,31 @@ TEST(OrderedParallel, CommitsInItemOrderOnTheCallingThread) {
         EXPECT_LE(computing.size(), static_cast<size_t>(threads));
         EXPECT_LE(workers.size(), static_cast<size_t>(threads));
         EXPECT_LT(workers.rbegin()->first, threads);
+    }
+}
+
+// The stage's workers are the shared-loop helpers: a loop started inside an item or a commit (on any
+// worker, the calling thread's included) runs on its caller, and a loop after the stage runs as usual.
+TEST(OrderedParallel, LoopsInsideItemsAndCommitsRunOnTheirCaller) {
+    for (int threads : {2, 8}) {
+        std::vector<long> computed(64, 0), committed(64, 0);
+        const auto sumTo = [](size_t n) {
+            std::vector<long> parts(n, 0);
+            model::ParallelFor(4, n, [&](int, size_t k) { parts[k] = static_cast<long>(k); });
+            long sum = 0;
+            for (long v : parts)
+                sum += v;
+            return sum;
+        };
+        model::OrderedParallel(
+            threads, computed.size(), 8, [&](int, size_t i) { computed[i] = sumTo(i); },
+            [&](size_t i) { committed[i] = computed[i] + sumTo(i); });
+        for (size_t i = 0; i < committed.size(); ++i)
+            ASSERT_EQ(committed[i], static_cast<long>(i) * (static_cast<long>(i) - 1))
+                << i; // twice 0 + ... + i-1
+        std::vector<std::thread::id> ran(400);
+        model::ParallelFor(threads, ran.size(), [&](int, size_t k) { ran[k] = std::this_thread::get_id(); });
+        EXPECT_EQ(std::count(ran.begin(), ran.end(), std::thread::id()), 0);
     }
 }
 
