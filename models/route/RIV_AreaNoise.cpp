@@ -230,7 +230,6 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     std::vector<double> energy(cells, 1.0e-34), setGrid(cells, 0.0), relative(cells, 1.0e-34);
     Mask mask;
     std::vector<int32_t> scratch;
-    Table201 R1, R2, X;
     // The set and layers the mask was last drawn for.
     int maskSet = 0;
     std::vector<char> maskLayers;
@@ -291,9 +290,27 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                 int n = static_cast<int>(20.0 * std::log10(H / M)) + 1;
                 if (n <= 0)
                     continue;
+                // Sub-band c's floor.
+                const auto floorOf = [&](int c) { return M * std::pow(SubBandRatio, c - 1); };
+                // The sub-bands' level tables depend on nothing but their floors: all are computed
+                // side by side first.
+                struct LevelTables {
+                    Table201 R1, R2;
+                    double E1 = 0.0, E2 = 0.0;
+                };
+                std::vector<LevelTables> tables(static_cast<std::size_t>(n));
+                model::ParallelFor(run.threads, 2 * tables.size(), [&](int, std::size_t t) {
+                    const double z = floorOf(static_cast<int>(t / 2) + 1);
+                    LevelTables &lt = tables[t / 2];
+                    Table201 X; // the tables' offsets, not needed here
+                    if (t % 2 == 0)
+                        LEVTABLE(ds, z, s, lt.R1, X, lt.E1, V, opt);
+                    else
+                        LEVTABLE(ds, z, 0.0, lt.R2, X, lt.E2, V, opt);
+                });
                 double fsum = 0.0;
                 for (int c = 1; c <= n; ++c) {
-                    double z = M * std::pow(SubBandRatio, c - 1);
+                    double z = floorOf(c);
                     double Z = c == n ? H : M * std::pow(SubBandRatio, c);
                     if (z >= 0.999109 * H && M != H)
                         continue;
@@ -301,8 +318,7 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     fsum += f;
                     double O =
                         time * FeetPerSecondPerKnot * V * Q / (cv.flyingDays * 86400.0) * f * U[b] / 100.0;
-                    // The mask is drawn again only when its layers change with the altitude; the
-                    // two level tables are computed side by side.
+                    // The mask is drawn again only when its layers change with the altitude.
                     std::vector<char> layers = MaskLayers(run, si, z);
                     if (si != maskSet || layers != maskLayers) {
                         int mnx, mny;
@@ -310,16 +326,11 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                         maskSet = si;
                         maskLayers = std::move(layers);
                     }
-                    double E1, E2;
-                    Table201 X2;
-                    model::ParallelFor(run.threads, 2, [&](int, std::size_t t) {
-                        if (t == 0)
-                            LEVTABLE(ds, z, s, R1, X, E1, V, opt);
-                        else
-                            LEVTABLE(ds, z, 0.0, R2, X2, E2, V, opt);
-                    });
+                    LevelTables &lt = tables[static_cast<std::size_t>(c - 1)];
                     if (lmax)
-                        R1 = R2;
+                        lt.R1 = lt.R2;
+                    const Table201 &R1 = lt.R1, &R2 = lt.R2;
+                    const double E1 = lt.E1;
                     double A;
                     AREASUM(run, relative, A, mask, s, k, z, R1, R2);
                     area.rasterArea += A;
