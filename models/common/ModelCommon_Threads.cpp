@@ -313,10 +313,6 @@ void OrderedParallel(int threads, size_t count, size_t window,
         }
     };
 
-    // The calling thread is worker 0: it commits every item that is ready, in order, and computes
-    // an item itself only while the next commit waits for another worker, so that the stage runs
-    // on `threads` threads in all and no commit waits for a free core. It leaves the others room in
-    // the window for one item each, which they compute while it is busy and cannot commit.
     const auto stop = [&] {
         {
             const std::lock_guard<std::mutex> hold(lock);
@@ -344,6 +340,10 @@ void OrderedParallel(int threads, size_t count, size_t window,
             throw;
         }
     }
+    // The calling thread is worker 0: it commits every item that is ready, in order, and computes
+    // an item itself only while the next commit waits for another worker, so that the stage runs
+    // on `threads` threads in all and no commit waits for a free core. It leaves the others room in
+    // the window for one item each, which they compute while it is busy and cannot commit.
     for (size_t i = 0; i < count; ++i) {
         std::exception_ptr error;
         for (;;) {
