@@ -73,7 +73,7 @@ TEST_F(FlightStage, EveryMetricGivesTheSameOutputsOnAnyNumberOfThreads) {
         const Outcome one = run(c.runFile, 1);
         ASSERT_EQ(one.status, 0) << one.console;
         ASSERT_FALSE(one.report.empty());
-        for (int threads : {2, 4})
+        for (int threads : {2, 4, 8})
             expectSame(one, run(c.runFile, threads));
     }
 }
