@@ -2,7 +2,8 @@
 // the operating-area stage (per altitude sub-band one mask and two 201 x 201 level-table convolutions,
 // then the per-cell relative levels of the area's window) and the track stage (one route of four
 // segments, centreline and dispersed). The second argument is the thread count; each grid runs at 1
-// and at 8 threads one after the other, so that the speed-up is measured under the same load. Run:
+// and at 8 threads (the largest at 1, 2, 4 and 8) one after the other, so that the speed-ups are
+// measured under the same load. Run:
 // build/bench/route_bench.
 
 #include <benchmark/benchmark.h>
@@ -141,10 +142,15 @@ void BM_Track(benchmark::State &state) {
 }
 
 BENCHMARK(BM_OperatingArea)
-    ->ArgsProduct({{51, 101, 201, 401}, {1, 8}})
+    ->ArgsProduct({{51, 101, 201}, {1, 8}})
+    ->ArgsProduct({{401}, {1, 2, 4, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Track)->ArgsProduct({{51, 101, 201, 401}, {1, 8}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Track)
+    ->ArgsProduct({{51, 101, 201}, {1, 8}})
+    ->ArgsProduct({{401}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

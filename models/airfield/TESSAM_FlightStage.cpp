@@ -129,22 +129,29 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
 
 namespace {
 
-// Leaves in a case's largest tables (flight and run-up profiles, tracks) only the entries in use,
-// for as long as it lives, and puts the whole tables back after. Those tables hold room for the
-// largest case allowed, some ten megabytes, most of it unused in any one case.
-class UsedTablesOnly {
+// Leaves in the program only what a worker reads, for as long as it lives, and puts the rest back
+// after: of the case's largest tables (flight and run-up profiles, tracks), which hold room for the
+// largest case allowed, only the entries in use; of the ranked-event lists, which a worker leaves
+// to the main program, nothing. Together they are some ten megabytes, most of it never read by a
+// worker, and copying them cost every copy its pages afresh.
+class WorkerView {
 public:
-    explicit UsedTablesOnly(TESSAM_Case &c)
-        : c_(c), flightProf_(trim(c.flightProf, lastUsed(c.flightAc, c.nFlightAircraft, c.nFlightProfiles))),
-          staticProf_(trim(c.staticProf, lastUsed(c.staticAc, c.nStaticAircraft, c.nStaticProfiles))),
-          tracks_(trim(c.tracks, c.nTracks)) {}
-    ~UsedTablesOnly() {
-        c_.flightProf = std::move(flightProf_);
-        c_.staticProf = std::move(staticProf_);
-        c_.tracks = std::move(tracks_);
+    explicit WorkerView(TESSAM_Program &p)
+        : p_(p), flightProf_(trim(p.cs.flightProf,
+                                  lastUsed(p.cs.flightAc, p.cs.nFlightAircraft, p.cs.nFlightProfiles))),
+          staticProf_(
+              trim(p.cs.staticProf, lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles))),
+          tracks_(trim(p.cs.tracks, p.cs.nTracks)), flightEvents_(std::exchange(p.flightEvents, {})),
+          staticEvents_(std::exchange(p.staticEvents, {})) {}
+    ~WorkerView() {
+        p_.cs.flightProf = std::move(flightProf_);
+        p_.cs.staticProf = std::move(staticProf_);
+        p_.cs.tracks = std::move(tracks_);
+        p_.flightEvents = std::move(flightEvents_);
+        p_.staticEvents = std::move(staticEvents_);
     }
-    UsedTablesOnly(const UsedTablesOnly &) = delete;
-    UsedTablesOnly &operator=(const UsedTablesOnly &) = delete;
+    WorkerView(const WorkerView &) = delete;
+    WorkerView &operator=(const WorkerView &) = delete;
 
 private:
     // The last profile in use: the count, or a later one an aircraft names.
@@ -163,10 +170,11 @@ private:
         return whole;
     }
 
-    TESSAM_Case &c_;
+    TESSAM_Program &p_;
     std::vector<TESSAM_FlightProfile> flightProf_;
     std::vector<TESSAM_StaticProfile> staticProf_;
     std::vector<TESSAM_Track> tracks_;
+    TESSAM_EventList flightEvents_, staticEvents_;
 };
 
 } // namespace
@@ -175,10 +183,9 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
                                                                      int threads) {
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
-    // A worker reads profiles and tracks only by their numbers, within the case's counts, so its
-    // copy takes only the tables' entries in use: copying the unused room cost every copy its
-    // pages afresh.
-    const UsedTablesOnly used(p.cs);
+    // A worker reads profiles and tracks only by their numbers, within the case's counts, and
+    // records its points' events instead of ranking them.
+    const WorkerView view(p);
     model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
         workers[w] = std::make_unique<TESSAM_Program>(p);
         workers[w]->marked.clear();
@@ -194,8 +201,9 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     const size_t nWorkers = workers.size();
     const bool logOpen = p.out && p.out->logOpen();
     const float groundStart = p.groundLastGood;
-    // Results wait for their turn in a ring; the window keeps the ring from being overtaken.
-    const size_t window = 2 * nWorkers;
+    // Results wait for their turn in a ring; the window keeps the ring from being overtaken. Four
+    // items a worker: the calling thread commits between items of its own, and the others go on.
+    const size_t window = 4 * nWorkers;
     std::vector<ItemResult> ring(window);
     int lastWorker = -1, lastProfileWorker = -1;
     model::OrderedParallel(

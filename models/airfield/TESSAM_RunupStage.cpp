@@ -90,8 +90,9 @@ void TESSAM_RunupStage(TESSAM_Program &p, const std::vector<TESSAM_RunupItem> &i
     const size_t nWorkers = workers.size();
     const bool logOpen = p.out && p.out->logOpen();
     const float groundStart = p.groundLastGood;
-    // Results wait for their turn in a ring; the window keeps the ring from being overtaken.
-    const size_t window = 2 * nWorkers;
+    // Results wait for their turn in a ring; the window keeps the ring from being overtaken. Four
+    // items a worker: the calling thread commits between items of its own, and the others go on.
+    const size_t window = 4 * nWorkers;
     std::vector<ItemResult> ring(window);
     int lastWorker = -1;
     model::OrderedParallel(

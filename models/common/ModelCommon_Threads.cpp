@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,15 @@
 namespace model {
 
 namespace {
+
+// Tells the processor that the thread is polling.
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 // Joins the started threads whatever way the scope is left.
 class Workers {
@@ -86,38 +96,68 @@ public:
         if (!busy.owns_lock())
             return false;
         Loop loop(work, count);
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            while (static_cast<int>(threads_.size()) < helpers)
-                threads_.emplace_back([this] { serve(); });
-            loop.wanted = helpers;
-            current_ = &loop;
-            ++generation_;
-        }
-        wake_.notify_all();
+        publish(loop, helpers);
         insideLoop = true;
         loop.take(0);
         insideLoop = false;
-        {
-            std::unique_lock<std::mutex> hold(lock_);
-            // Helpers that have not joined by now are not waited for.
-            loop.wanted = loop.joined;
-            finished_.wait(hold, [&] { return loop.left == loop.joined; });
-            current_ = nullptr;
-        }
+        finish(loop);
         if (loop.error)
             std::rethrow_exception(loop.error);
         return true;
     }
 
-private:
+    struct Loop;
+
+    // A loop handed to the helpers alone, the caller going on with other work meanwhile; `join`
+    // (or the end of the hand-off) runs on the caller what no helper took and waits for the helpers.
+    // The caller counts as inside a loop until then. `work` must not throw.
+    class Handoff {
+    public:
+        Handoff() = default;
+        Handoff(HelperPool &pool, std::unique_lock<std::mutex> busy, int helpers, size_t count,
+                const std::function<void(int, size_t)> &work)
+            : pool_(&pool), busy_(std::move(busy)), loop_(std::make_unique<Loop>(work, count)) {
+            pool.publish(*loop_, helpers);
+            insideLoop = true;
+        }
+        Handoff(Handoff &&) = default;
+        ~Handoff() { join(); }
+        bool started() const { return loop_ != nullptr; }
+        void join() {
+            if (!loop_)
+                return;
+            loop_->take(0);
+            insideLoop = false;
+            pool_->finish(*loop_);
+            loop_.reset();
+            busy_.unlock();
+        }
+
+    private:
+        HelperPool *pool_ = nullptr;
+        std::unique_lock<std::mutex> busy_;
+        std::unique_ptr<Loop> loop_;
+    };
+
+    // Hands the items to up to `helpers` helper threads; a hand-off that has not started when the
+    // pool is busy (the caller then runs the work some other way).
+    Handoff handOff(int helpers, size_t count, const std::function<void(int, size_t)> &work) {
+        if (insideLoop)
+            return {};
+        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
+        if (!busy.owns_lock())
+            return {};
+        return Handoff(*this, std::move(busy), helpers, count, work);
+    }
+
     struct Loop {
         Loop(const std::function<void(int, size_t)> &w, size_t n) : work(&w), count(n) {}
         const std::function<void(int, size_t)> *work;
         size_t count;
         std::atomic<size_t> next{0};
         std::atomic<bool> stop{false};
-        int wanted = 0, joined = 0, left = 0; // helpers, under the pool's lock
+        int wanted = 0, joined = 0; // helpers, under the pool's lock
+        std::atomic<int> left{0};   // helpers done, changed under the pool's lock
         std::mutex errorLock;
         std::exception_ptr error;
 
@@ -135,10 +175,53 @@ private:
         }
     };
 
+private:
+    // Makes `loop` the current loop and wakes up to `helpers` helpers for it, starting any missing.
+    void publish(Loop &loop, int helpers) {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            while (static_cast<int>(threads_.size()) < helpers)
+                threads_.emplace_back([this] { serve(); });
+            loop.wanted = helpers;
+            current_ = &loop;
+            ++generation_;
+        }
+        published_.store(generation_, std::memory_order_release);
+        wake_.notify_all();
+    }
+
+    // Lets no more helpers join `loop` and waits for those that did.
+    void finish(Loop &loop) {
+        int joined;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            // Helpers that have not joined by now are not waited for.
+            loop.wanted = loop.joined;
+            joined = loop.joined;
+        }
+        spinWhile([&] { return loop.left.load(std::memory_order_acquire) != joined; });
+        std::unique_lock<std::mutex> hold(lock_);
+        finished_.wait(hold, [&] { return loop.left == loop.joined; });
+        current_ = nullptr;
+    }
+
+    // Waiting for a thread that sleeps costs a wake-up, which on a virtual machine can take longer
+    // than a small loop: a thread that expects the next step soon polls for it this long first.
+    static constexpr std::chrono::microseconds kSpin{200};
+    template <class Pred> static void spinWhile(const Pred &pending) {
+        const auto start = std::chrono::steady_clock::now();
+        while (pending() && std::chrono::steady_clock::now() - start < kSpin)
+            pause();
+    }
+
     void serve() {
         unsigned long long seen = 0;
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
+            // Loops of a stage follow one another closely; the next one is taken without sleeping.
+            hold.unlock();
+            spinWhile([&] { return published_.load(std::memory_order_acquire) == seen; });
+            hold.lock();
             wake_.wait(
                 hold, [&] { return generation_ != seen && current_ && current_->joined < current_->wanted; });
             seen = generation_;
@@ -160,6 +243,7 @@ private:
     std::vector<std::thread> threads_;
     Loop *current_ = nullptr;
     unsigned long long generation_ = 0;
+    std::atomic<unsigned long long> published_{0}; // generation_, for polling without the lock
 };
 
 thread_local bool HelperPool::insideLoop = false;
@@ -195,55 +279,94 @@ void OrderedParallel(int threads, size_t count, size_t window,
     std::vector<char> done(count, 0);
     std::vector<std::exception_ptr> errors(count);
 
-    auto run = [&](int worker) {
+    // Takes the next item within the window less `room`, under the lock; false when there is none.
+    const auto take = [&](size_t &item, size_t room) {
+        if (abandon || next >= count || next + room >= committed + window)
+            return false;
+        item = next++;
+        return true;
+    };
+    const auto computeOne = [&](int worker, size_t item) {
+        std::exception_ptr error;
+        try {
+            compute(worker, item);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            done[item] = 1;
+            errors[item] = error;
+        }
+        changed.notify_all();
+    };
+    const auto help = [&](int worker) {
         for (;;) {
             size_t item;
             {
                 std::unique_lock<std::mutex> hold(lock);
                 changed.wait(hold, [&] { return abandon || next >= count || next < committed + window; });
-                if (abandon || next >= count)
+                if (!take(item, 0))
                     return;
-                item = next++;
             }
-            std::exception_ptr error;
-            try {
-                compute(worker, item);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                done[item] = 1;
-                errors[item] = error;
-            }
-            changed.notify_all();
+            computeOne(worker, item);
         }
     };
-    auto stopAll = [&] {
+
+    const auto stop = [&] {
         {
             const std::lock_guard<std::mutex> hold(lock);
             abandon = true;
         }
         changed.notify_all();
     };
-
+    // The other workers are the shared-loop helpers when the pool is free (kept threads, whose memory
+    // arenas are warm), otherwise threads of this call's own.
+    const std::function<void(int, size_t)> helpAsItem = [&](int, size_t k) { help(static_cast<int>(k) + 1); };
+    HelperPool::Handoff pooled =
+        HelperPool::instance().handOff(n - 1, static_cast<size_t>(n - 1), helpAsItem);
     Workers pool;
-    for (int w = 0; w < n; ++w)
-        pool.start([&run, w] { run(w); });
+    const auto joinAll = [&] {
+        pooled.join();
+        pool.join();
+    };
+    if (!pooled.started()) {
+        try {
+            for (int w = 1; w < n; ++w)
+                pool.start([&help, w] { help(w); });
+        } catch (...) {
+            stop();
+            pool.join();
+            throw;
+        }
+    }
+    // The calling thread is worker 0: it commits every item that is ready, in order, and computes
+    // an item itself only while the next commit waits for another worker, so that the stage runs
+    // on `threads` threads in all and no commit waits for a free core. It leaves the others room in
+    // the window for one item each, which they compute while it is busy and cannot commit.
     for (size_t i = 0; i < count; ++i) {
         std::exception_ptr error;
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            changed.wait(hold, [&] { return done[i] != 0; });
-            error = errors[i];
+        for (;;) {
+            size_t item = 0;
+            bool own = false;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                if (!done[i] && !(own = take(item, static_cast<size_t>(n - 1))))
+                    changed.wait(hold, [&] { return done[i] != 0; });
+                if (!own)
+                    error = errors[i];
+            }
+            if (!own)
+                break;
+            computeOne(0, item);
         }
         try {
             if (error)
                 std::rethrow_exception(error);
             commit(i);
         } catch (...) {
-            stopAll();
-            pool.join();
+            stop();
+            joinAll();
             throw;
         }
         {
@@ -252,7 +375,7 @@ void OrderedParallel(int threads, size_t count, size_t window,
         }
         changed.notify_all();
     }
-    pool.join();
+    joinAll();
 }
 
 } // namespace model

@@ -34,8 +34,10 @@ void ParallelFor(int threads, size_t count, const std::function<void(int worker,
 
 // Runs compute(worker, item) for every item on up to `threads` threads and commit(item) on the
 // calling thread in increasing item order, each as soon as its item and all earlier ones are
-// computed. At most `window` items are computed ahead of the last commit, which bounds what the
-// caller keeps per item. An exception from compute(item) is rethrown from commit's place for that
+// computed. The calling thread is one of the threads (worker 0): it computes an item itself only
+// while the next commit waits for another worker, so that commits never wait for a free core. At
+// most `window` items are computed ahead of the last commit, which bounds what the caller keeps
+// per item. An exception from compute(item) is rethrown from commit's place for that
 // item (after every earlier commit); later items are abandoned. With one thread, compute and
 // commit alternate on the calling thread.
 void OrderedParallel(int threads, size_t count, size_t window,

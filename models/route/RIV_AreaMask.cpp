@@ -21,6 +21,22 @@ void Check(int code, const char *operation) {
 
 } // namespace
 
+std::vector<char> MaskLayers(const Run &run, int setIndex, double h) {
+    const MoaSet &set = run.moaSets[setIndex - 1];
+    std::vector<char> layers;
+    layers.reserve(static_cast<std::size_t>(set.AreaCount()) + run.avoidance.size());
+    for (int a = 0; a < set.AreaCount(); ++a) {
+        const int k = set.areaNums[a];
+        // An area given only by its size has no boundary to draw.
+        const bool filled = k >= 1 && k <= run.NumAreas() && run.areas[k - 1].HasBoundary() &&
+                            run.areas[k - 1].floor <= h && h <= run.areas[k - 1].ceiling;
+        layers.push_back(filled);
+    }
+    for (const AvoidanceArea &av : run.avoidance)
+        layers.push_back(av.ceiling > h);
+    return layers;
+}
+
 void MOAMASK(const Run &run, offbitmap::Kit &kit, Mask &mask, int &nx, int &ny, int setIndex, double h,
              std::vector<int32_t> &scratch) {
     const CaseValues &cv = run.cv;
@@ -39,21 +55,19 @@ void MOAMASK(const Run &run, offbitmap::Kit &kit, Mask &mask, int &nx, int &ny, 
     Check(kit.Colour(255), "colour");
     Check(kit.FillStyle(offbitmap::FillSolid), "fill style");
     const MoaSet &set = run.moaSets[setIndex - 1];
+    const std::vector<char> layers = MaskLayers(run, setIndex, h);
     for (int a = 0; a < set.AreaCount(); ++a) {
-        int k = set.areaNums[a];
-        if (k < 1 || k > run.NumAreas())
+        if (!layers[static_cast<std::size_t>(a)])
             continue;
-        const OperatingArea &area = run.areas[k - 1];
-        // An area given only by its size has no boundary to draw.
-        if (!area.HasBoundary())
-            continue;
-        if (area.floor <= h && h <= area.ceiling)
-            Check(kit.PolygonFill(area.x.data(), area.y.data(), area.PolygonSize()), "polygon fill");
+        const OperatingArea &area = run.areas[set.areaNums[a] - 1];
+        Check(kit.PolygonFill(area.x.data(), area.y.data(), area.PolygonSize()), "polygon fill");
     }
     Check(kit.Colour(0), "colour");
-    for (const AvoidanceArea &av : run.avoidance)
-        if (av.ceiling > h)
+    for (std::size_t v = 0; v < run.avoidance.size(); ++v) {
+        const AvoidanceArea &av = run.avoidance[v];
+        if (layers[static_cast<std::size_t>(set.AreaCount()) + v])
             Check(kit.Circle(av.x, av.y, av.radius), "circle");
+    }
     Check(kit.GetPixels(bitmap, scratch.data(), cells), "read pixels");
     Check(kit.BitmapDestroy(bitmap), "destroy bitmap");
     mask.nx = nx;

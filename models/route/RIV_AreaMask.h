@@ -10,6 +10,11 @@
 
 namespace rivvel {
 
+// What the mask of MOA operation set setIndex (1-based) at altitude h is drawn from: one entry per
+// area of the set, set when the area is filled, then one per avoidance area, set when its disc is cut
+// out. Two altitudes with the same layers have the same mask.
+std::vector<char> MaskLayers(const Run &run, int setIndex, double h);
+
 // Fills mask (nx x ny of the run's grid, row 1 at Lower Y) for MOA operation set setIndex (1-based) at
 // altitude h. scratch is a reusable buffer for the read-back.
 void MOAMASK(const Run &run, offbitmap::Kit &kit, Mask &mask, int &nx, int &ny, int setIndex, double h,

@@ -33,33 +33,62 @@ const OperatingArea &Area(const Run &run, int k) {
     return run.areas[k - 1];
 }
 
+// Runs cell(i, j) for every cell of rows j0..j1 and columns i0..i1, the rows shared among the run's
+// threads unless the window is too small to be worth it.
+template <class Cell> void EveryCell(const Run &run, int i0, int i1, int j0, int j1, const Cell &cell) {
+    if (i1 < i0 || j1 < j0)
+        return;
+    const std::size_t rows = static_cast<std::size_t>(j1 - j0 + 1);
+    const long long cells = static_cast<long long>(rows) * (i1 - i0 + 1);
+    model::ParallelFor(cells < SharedLoopReceivers ? 1 : run.threads, rows, [&](int, std::size_t r) {
+        const int j = j0 + static_cast<int>(r);
+        for (int i = i0; i <= i1; ++i)
+            cell(i, j);
+    });
+}
+
+// Runs cell(q) for every cell q of the run's grid, its rows shared among the run's threads.
+template <class Cell> void EveryRow(const Run &run, const Cell &cell) {
+    const CaseValues &cv = run.cv;
+    EveryCell(run, 1, cv.nx, 1, cv.ny, [&](int i, int j) {
+        cell(static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(cv.nx) +
+             static_cast<std::size_t>(i - 1));
+    });
+}
+
 // Adds w, scaled by the share of the area's flown cells within g of each place, to the places' events.
+// The cells' shares are computed side by side and then added in cell order, row by row.
 void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &mask, double A, double g,
                  double s, double w, int k) {
     const CaseValues &cv = run.cv;
     const OperatingArea &area = Area(run, k);
     const double pi = 3.1415;
     double Ae = A - 2.0 * s * std::sqrt(pi * A) + pi * s * s;
+    std::vector<double> share;
     for (PlaceResult &p : places) {
         // The cell window in 64 bits: a place far off the grid saturates Trunc, and one more must not wrap.
         int i0 = std::max(Trunc((p.x - g - cv.leftX) / cv.dx), 1);
         int i1 = static_cast<int>(std::min<long long>(Trunc((p.x + g - cv.leftX) / cv.dx) + 1LL, cv.nx));
         int j0 = std::max(Trunc((p.y - g - cv.lowerY) / cv.dy), 1);
         int j1 = static_cast<int>(std::min<long long>(Trunc((p.y + g - cv.lowerY) / cv.dy) + 1LL, cv.ny));
+        const std::size_t width = i1 >= i0 ? static_cast<std::size_t>(i1 - i0 + 1) : 0;
+        // A cell that does not count adds nothing: the sum starts at zero and every share is at least
+        // zero, so adding a zero for it leaves the sum as it was.
+        share.assign(j1 >= j0 ? width * static_cast<std::size_t>(j1 - j0 + 1) : 0, 0.0);
+        EveryCell(run, i0, i1, j0, j1, [&](int i, int j) {
+            if (mask.at(i, j) <= 0)
+                return;
+            double x = cv.leftX + (i - 1) * cv.dx, y = cv.lowerY + (j - 1) * cv.dy;
+            if (!WithinOrOn(x - p.x, y - p.y, g))
+                return;
+            double d;
+            POLYDIST(area.x.data(), area.y.data(), area.PolygonSize(), x, y, d);
+            share[static_cast<std::size_t>(j - j0) * width + static_cast<std::size_t>(i - i0)] =
+                (d > s || s <= 0.0) ? 1.0 : d / s;
+        });
         double sum = 0.0;
-        for (int j = j0; j <= j1; ++j) {
-            double y = cv.lowerY + (j - 1) * cv.dy;
-            for (int i = i0; i <= i1; ++i) {
-                if (mask.at(i, j) <= 0)
-                    continue;
-                double x = cv.leftX + (i - 1) * cv.dx;
-                if (!WithinOrOn(x - p.x, y - p.y, g))
-                    continue;
-                double d;
-                POLYDIST(area.x.data(), area.y.data(), area.PolygonSize(), x, y, d);
-                sum += (d > s || s <= 0.0) ? 1.0 : d / s;
-            }
-        }
+        for (double v : share)
+            sum += v;
         // The area less its standoff band is a square (sqrt(A) - s sqrt(pi))^2, never negative; when it
         // vanishes every flown cell near the place counts fully.
         double fraction = Ae > 0.0 ? sum * cv.dx * cv.dy / Ae : (sum > 0.0 ? 1.0 : 0.0);
@@ -99,11 +128,12 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
              double z, const Table201 &R1, const Table201 &R2) {
     const CaseValues &cv = run.cv;
     const OperatingArea &area = Area(run, k);
-    std::fill(relative.begin(), relative.end(), 1.0e-34);
     double count = 0.0;
     A = 0.0;
-    if (area.PolygonSize() == 0)
+    if (area.PolygonSize() == 0) {
+        std::fill(relative.begin(), relative.end(), 1.0e-34);
         return;
+    }
     int ilo, ihi, jlo, jhi;
     AREAWINDOW(run, k, ilo, ihi, jlo, jhi);
     const double *px = area.x.data();
@@ -111,9 +141,18 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
     int n = area.PolygonSize();
     // Each row's flown cells are counted apart and the rows added in order.
     std::vector<double> rowCount(static_cast<std::size_t>(std::max(jhi - jlo + 1, 0)), 0.0);
+    // Row j of the grid: the cells of the window get their relative level, the others the floor.
     const auto row = [&](int j) {
+        double *out = relative.data() + static_cast<std::size_t>(j - 1) * cv.nx;
+        if (j < jlo || j > jhi || ihi < ilo) {
+            std::fill(out, out + cv.nx, 1.0e-34);
+            return;
+        }
+        std::fill(out, out + (ilo - 1), 1.0e-34);
+        std::fill(out + ihi, out + cv.nx, 1.0e-34);
         double y = cv.lowerY + (j - 1) * cv.dy;
-        double &rc = rowCount[static_cast<std::size_t>(j - jlo)];
+        // Counted in a local: neighbouring rows' counts share cache lines, and other threads count them.
+        double rc = 0.0;
         for (int i = ilo; i <= ihi; ++i) {
             double x = cv.leftX + (i - 1) * cv.dx;
             double d;
@@ -144,14 +183,16 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
                     rel = RELLEV(d, R1);
                 }
             }
-            relative[static_cast<std::size_t>(j - 1) * cv.nx + (i - 1)] = rel;
+            out[i - 1] = rel;
         }
+        rowCount[static_cast<std::size_t>(j - jlo)] = rc;
     };
     // The rows are shared among the run's threads, except for a small window and for a polygon too
     // large for the inside test, whose warning lines must come out in their order.
     const long long cells = static_cast<long long>(rowCount.size()) * std::max(ihi - ilo + 1, 0);
     const int threads = n > PnpolyVertexLimit || cells < SharedLoopReceivers ? 1 : run.threads;
-    model::ParallelFor(threads, rowCount.size(), [&](int, std::size_t r) { row(jlo + static_cast<int>(r)); });
+    model::ParallelFor(threads, static_cast<std::size_t>(std::max(cv.ny, 0)),
+                       [&](int, std::size_t r) { row(static_cast<int>(r) + 1); });
     for (double rc : rowCount)
         count += rc;
     A = count * cv.dx * cv.dy;
@@ -189,7 +230,9 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     std::vector<double> energy(cells, 1.0e-34), setGrid(cells, 0.0), relative(cells, 1.0e-34);
     Mask mask;
     std::vector<int32_t> scratch;
-    Table201 R1, R2, X;
+    // The set and layers the mask was last drawn for.
+    int maskSet = 0;
+    std::vector<char> maskLayers;
     const bool lmax = opt.lmax;
     int numSets = static_cast<int>(run.moaSets.size());
     for (int si = 1; si <= numSets; ++si) {
@@ -247,9 +290,27 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                 int n = static_cast<int>(20.0 * std::log10(H / M)) + 1;
                 if (n <= 0)
                     continue;
+                // Sub-band c's floor.
+                const auto floorOf = [&](int c) { return M * std::pow(SubBandRatio, c - 1); };
+                // The sub-bands' level tables depend on nothing but their floors: all are computed
+                // side by side first.
+                struct LevelTables {
+                    Table201 R1, R2;
+                    double E1 = 0.0, E2 = 0.0;
+                };
+                std::vector<LevelTables> tables(static_cast<std::size_t>(n));
+                model::ParallelFor(run.threads, 2 * tables.size(), [&](int, std::size_t t) {
+                    const double z = floorOf(static_cast<int>(t / 2) + 1);
+                    LevelTables &lt = tables[t / 2];
+                    Table201 X; // the tables' offsets, not needed here
+                    if (t % 2 == 0)
+                        LEVTABLE(ds, z, s, lt.R1, X, lt.E1, V, opt);
+                    else
+                        LEVTABLE(ds, z, 0.0, lt.R2, X, lt.E2, V, opt);
+                });
                 double fsum = 0.0;
                 for (int c = 1; c <= n; ++c) {
-                    double z = M * std::pow(SubBandRatio, c - 1);
+                    double z = floorOf(c);
                     double Z = c == n ? H : M * std::pow(SubBandRatio, c);
                     if (z >= 0.999109 * H && M != H)
                         continue;
@@ -257,13 +318,19 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     fsum += f;
                     double O =
                         time * FeetPerSecondPerKnot * V * Q / (cv.flyingDays * 86400.0) * f * U[b] / 100.0;
-                    int mnx, mny;
-                    MOAMASK(run, kit, mask, mnx, mny, si, z, scratch);
-                    double E1, E2;
-                    LEVTABLE(ds, z, s, R1, X, E1, V, opt);
-                    LEVTABLE(ds, z, 0.0, R2, X, E2, V, opt);
+                    // The mask is drawn again only when its layers change with the altitude.
+                    std::vector<char> layers = MaskLayers(run, si, z);
+                    if (si != maskSet || layers != maskLayers) {
+                        int mnx, mny;
+                        MOAMASK(run, kit, mask, mnx, mny, si, z, scratch);
+                        maskSet = si;
+                        maskLayers = std::move(layers);
+                    }
+                    LevelTables &lt = tables[static_cast<std::size_t>(c - 1)];
                     if (lmax)
-                        R1 = R2;
+                        lt.R1 = lt.R2;
+                    const Table201 &R1 = lt.R1, &R2 = lt.R2;
+                    const double E1 = lt.E1;
                     double A;
                     AREASUM(run, relative, A, mask, s, k, z, R1, R2);
                     area.rasterArea += A;
@@ -278,18 +345,18 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     }
                     if (lmax) {
                         area.energy = std::max(area.energy, E1);
-                        for (std::size_t q = 0; q < cells; ++q) {
+                        EveryRow(run, [&](std::size_t q) {
                             double e = relative[q] * E1;
                             setGrid[q] = std::max(setGrid[q], e);
                             energy[q] = std::max(energy[q], e);
-                        }
+                        });
                     } else if (A > 0.0) {
                         double scale = E1 * O / A;
-                        for (std::size_t q = 0; q < cells; ++q) {
+                        EveryRow(run, [&](std::size_t q) {
                             double e = relative[q] * scale;
                             energy[q] += e;
                             setGrid[q] += e;
-                        }
+                        });
                         area.energy += scale;
                     }
                 }
@@ -306,8 +373,9 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     level.nx = cv.nx;
     level.ny = cv.ny;
     level.v.resize(cells);
-    for (std::size_t q = 0; q < cells; ++q)
+    EveryRow(run, [&](std::size_t q) {
         level.v[q] = static_cast<float>(std::max(10.0 * std::log10(energy[q]), 35.0));
+    });
     for (PlaceResult &av : run.avoidResults) {
         double sum = 0.0;
         for (int si = 1; si <= numSets && si <= MaxSetSlots; ++si)

@@ -9,6 +9,7 @@
 #include "RIV_Io.h"
 #include "RIV_SegmentNoise.h"
 #include <ModelCommon_Metrics.h>
+#include <ModelCommon_Threads.h>
 
 namespace rivvel {
 
@@ -192,11 +193,13 @@ void TrackSegments(Run &run, const SegmentContext &sc, Track &tr, int ti, int mi
     }
 }
 
-// Adds a mission's entries to the level grid (maximum for Lmax, energy sum otherwise) and empties them.
-void AddEntriesToGrid(const Options &opt, LevelGrid &grid, std::vector<float> &entry) {
+// Adds a mission's entries to the level grid (maximum for Lmax, energy sum otherwise) and empties them;
+// the grid's rows are shared among the run's threads.
+void AddEntriesToGrid(const Run &run, LevelGrid &grid, std::vector<float> &entry) {
+    const Options &opt = run.opt;
     if (opt.noGrid)
         return;
-    for (std::size_t q = 0; q < entry.size(); ++q) {
+    const auto add = [&](std::size_t q) {
         if (entry[q] > 0.0f) {
             if (opt.lmax)
                 grid.v[q] = std::max(grid.v[q], entry[q]);
@@ -205,7 +208,14 @@ void AddEntriesToGrid(const Options &opt, LevelGrid &grid, std::vector<float> &e
                     10.0 * std::log10(std::pow(10.0, grid.v[q] / 10.0) + std::pow(10.0, entry[q] / 10.0)));
         }
         entry[q] = 0.0f;
-    }
+    };
+    const std::size_t nx = static_cast<std::size_t>(std::max(grid.nx, 1));
+    const std::size_t rows = (entry.size() + nx - 1) / nx;
+    const int threads = static_cast<long long>(entry.size()) < SharedLoopReceivers ? 1 : run.threads;
+    model::ParallelFor(threads, rows, [&](int, std::size_t r) {
+        for (std::size_t q = r * nx; q < std::min(entry.size(), (r + 1) * nx); ++q)
+            add(q);
+    });
 }
 
 // At a specific point: the mission's level there, added to the point's contributors.
@@ -263,7 +273,7 @@ void TRKMAP(Run &run, LevelGrid &grid, int pointIndex) {
             const SegmentContext sc{run, mission, run.datasets[mission.dataset - 1], rg};
             TrackSegments(run, sc, tr, ti, mi, N, w, grid, entry);
             if (pointIndex == 0)
-                AddEntriesToGrid(opt, grid, entry);
+                AddEntriesToGrid(run, grid, entry);
             else
                 AddContributor(run, grid, entry, tr, missionName, mission);
         }

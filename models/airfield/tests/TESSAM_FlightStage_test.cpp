@@ -73,7 +73,7 @@ TEST_F(FlightStage, EveryMetricGivesTheSameOutputsOnAnyNumberOfThreads) {
         const Outcome one = run(c.runFile, 1);
         ASSERT_EQ(one.status, 0) << one.console;
         ASSERT_FALSE(one.report.empty());
-        for (int threads : {2, 4})
+        for (int threads : {2, 4, 8})
             expectSame(one, run(c.runFile, threads));
     }
 }
@@ -119,7 +119,7 @@ TEST_F(FlightStage, ARunupOnAnUnknownPadEndsTheRunAfterTheFlightStage) {
     expectSame(one, run("demo.run", 4));
 }
 
-TEST(WorkerCopies, TakeTheTablesEntriesInUseAndLeaveTheProgramWhole) {
+TEST(WorkerCopies, TakeTheTablesEntriesInUseNoRankedListsAndLeaveTheProgramWhole) {
     ProgramUnderTest t;
     TESSAM_Program &p = *t.p;
     TESSAM_Case &c = p.cs;
@@ -134,6 +134,11 @@ TEST(WorkerCopies, TakeTheTablesEntriesInUseAndLeaveTheProgramWhole) {
     c.tracks[4].id = fixedWidth("T4", 10);
     const size_t wholeProfiles = c.flightProf.size(), wholeStatic = c.staticProf.size(),
                  wholeTracks = c.tracks.size();
+    p.flightEvents.create(3, 9, 5);
+    p.staticEvents.create(2, 11, 4);
+    p.flightEvents.label(1, 1, 1) = "RANKED";
+    p.staticEvents.value(2, 1, 1) = 7;
+    const TESSAM_EventList flightEvents = p.flightEvents, staticEvents = p.staticEvents;
 
     const auto workers = TESSAM_MakeWorkerCopies(p, 10, 3);
     ASSERT_EQ(workers.size(), 3u);
@@ -144,10 +149,16 @@ TEST(WorkerCopies, TakeTheTablesEntriesInUseAndLeaveTheProgramWhole) {
         EXPECT_EQ(w->cs.flightProf[5].id, c.flightProf[5].id);
         EXPECT_EQ(w->cs.staticProf[2].heading, 270);
         EXPECT_EQ(w->cs.tracks[4].id, c.tracks[4].id);
+        EXPECT_TRUE(w->flightEvents.values.empty() && w->flightEvents.labels.empty());
+        EXPECT_TRUE(w->staticEvents.values.empty() && w->staticEvents.labels.empty());
     }
     EXPECT_EQ(c.flightProf.size(), wholeProfiles);
     EXPECT_EQ(c.staticProf.size(), wholeStatic);
     EXPECT_EQ(c.tracks.size(), wholeTracks);
     EXPECT_EQ(trimRight(c.flightProf[5].id), "LAST");
     EXPECT_EQ(trimRight(c.tracks[4].id), "T4");
+    EXPECT_EQ(p.flightEvents.values, flightEvents.values);
+    EXPECT_EQ(p.flightEvents.labels, flightEvents.labels);
+    EXPECT_EQ(p.staticEvents.values, staticEvents.values);
+    EXPECT_EQ(p.staticEvents.entries, staticEvents.entries);
 }

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,16 +68,62 @@ TEST(OrderedParallel, CommitsInItemOrderOnTheCallingThread) {
     for (int threads : {1, 2, 8}) {
         std::vector<long> result(500, -1);
         std::vector<size_t> order;
+        std::mutex lock;
+        std::set<std::thread::id> computing;
+        std::map<int, std::thread::id> workers;
+        const std::thread::id caller = std::this_thread::get_id();
         model::OrderedParallel(
-            threads, result.size(), 4, [&](int, size_t i) { result[i] = static_cast<long>(i * i); },
+            threads, result.size(), 4,
+            [&](int worker, size_t i) {
+                result[i] = static_cast<long>(i * i);
+                const std::lock_guard<std::mutex> hold(lock);
+                computing.insert(std::this_thread::get_id());
+                // A worker number belongs to one thread: callers keep per-worker data by it.
+                const auto [at, added] = workers.emplace(worker, std::this_thread::get_id());
+                EXPECT_EQ(at->second, std::this_thread::get_id()) << "worker " << worker;
+                // The calling thread computes as worker 0.
+                if (std::this_thread::get_id() == caller) {
+                    EXPECT_EQ(worker, 0);
+                }
+            },
             [&](size_t i) {
                 // The item's own result is complete when it is committed.
                 EXPECT_EQ(result[i], static_cast<long>(i * i));
+                EXPECT_EQ(std::this_thread::get_id(), caller);
                 order.push_back(i);
             });
         ASSERT_EQ(order.size(), result.size());
         for (size_t i = 0; i < order.size(); ++i)
             ASSERT_EQ(order[i], i) << threads << " threads";
+        // The stage runs on `threads` threads in all, the caller's included.
+        EXPECT_LE(computing.size(), static_cast<size_t>(threads));
+        EXPECT_LE(workers.size(), static_cast<size_t>(threads));
+        EXPECT_LT(workers.rbegin()->first, threads);
+    }
+}
+
+// The stage's workers are the shared-loop helpers: a loop started inside an item or a commit (on any
+// worker, the calling thread's included) runs on its caller, and a loop after the stage runs as usual.
+TEST(OrderedParallel, LoopsInsideItemsAndCommitsRunOnTheirCaller) {
+    for (int threads : {2, 8}) {
+        std::vector<long> computed(64, 0), committed(64, 0);
+        const auto sumTo = [](size_t n) {
+            std::vector<long> parts(n, 0);
+            model::ParallelFor(4, n, [&](int, size_t k) { parts[k] = static_cast<long>(k); });
+            long sum = 0;
+            for (long v : parts)
+                sum += v;
+            return sum;
+        };
+        model::OrderedParallel(
+            threads, computed.size(), 8, [&](int, size_t i) { computed[i] = sumTo(i); },
+            [&](size_t i) { committed[i] = computed[i] + sumTo(i); });
+        for (size_t i = 0; i < committed.size(); ++i)
+            ASSERT_EQ(committed[i], static_cast<long>(i) * (static_cast<long>(i) - 1))
+                << i; // twice 0 + ... + i-1
+        std::vector<std::thread::id> ran(400);
+        model::ParallelFor(threads, ran.size(), [&](int, size_t k) { ran[k] = std::this_thread::get_id(); });
+        EXPECT_EQ(std::count(ran.begin(), ran.end(), std::thread::id()), 0);
     }
 }
 

@@ -193,6 +193,19 @@ TEST(MOAMASK, BandsAndAvoidanceHoles) {
     EXPECT_EQ(count(), 100);
     MOAMASK(run, kit, mask, nx, ny, 1, 6000.0, scratch); // above area 1: only area 2
     EXPECT_EQ(count(), 25);
+
+    // The layers say what each mask above was drawn from; the stage draws a mask again only when
+    // they change, so two altitudes with the same layers must give the same mask.
+    using Layers = std::vector<char>;
+    EXPECT_EQ(MaskLayers(run, 1, 500.0), (Layers{1, 1, 1}));
+    EXPECT_EQ(MaskLayers(run, 1, 3000.0), (Layers{1, 1, 0}));
+    EXPECT_EQ(MaskLayers(run, 1, 6000.0), (Layers{0, 1, 0}));
+    EXPECT_EQ(MaskLayers(run, 1, 5000.0), MaskLayers(run, 1, 3000.0)) << "the ceiling is in the band";
+    EXPECT_EQ(MaskLayers(run, 1, 2999.0), MaskLayers(run, 1, 500.0));
+    MOAMASK(run, kit, mask, nx, ny, 1, 500.0, scratch);
+    const std::vector<int32_t> at500 = mask.v;
+    MOAMASK(run, kit, mask, nx, ny, 1, 2999.0, scratch);
+    EXPECT_EQ(mask.v, at500);
 }
 
 TEST(MOAMASK, KitFailureStopsTheRun) {

@@ -1,6 +1,7 @@
 // Rivvel on several threads: the example training area on a fine grid, where the segments'
 // rectangles and the operating areas' windows are shared among threads, gives the same log and grid
-// file on one thread as on several, for the metric families whose grid passes differ.
+// file on one thread as on several, for the metric families whose grid passes differ (the places'
+// events and the level grid's rows are shared among threads too).
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(Threads, TheSameLogAndGridOnAnyNumberOfThreads) {
         const Outputs one = RunAt(dir, metric, 1);
         ASSERT_EQ(one.status, 0) << one.console;
         ASSERT_FALSE(one.grid.empty());
-        for (int threads : {3, 8}) {
+        for (int threads : {2, 3, 8}) {
             const Outputs many = RunAt(dir, metric, threads);
             EXPECT_EQ(many.status, 0);
             EXPECT_EQ(many.console, one.console);
