@@ -19,7 +19,10 @@ class Scanner {
 public:
     Scanner(TESSAM_Program &p, int mode, int profile)
         : p_(p), mode_(mode), profile_(profile), limit_(static_cast<int>(std::floor(6076.0 / p.run.dx)) + 1),
-          cutoff_(p.metric.flightCutoff) {}
+          cutoff_(p.metric.flightCutoff),
+          // Terrain cuts carry the ground lookups' last good value from one receptor to the next and
+          // an even mode may stop the run at a receptor, so those take one receptor at a time.
+          lanes_(p.switches.terrain || mode % 2 == 0 ? 1 : kEventLanes) {}
 
     void seed(double x, double y) {
         const TESSAM_ReceptorGrid &g = p_.grid;
@@ -45,18 +48,40 @@ private:
 
     // Scans a column from the row after `start` in direction `step` until the edge, a node already
     // computed for this profile, or more than the limit of negligible nodes in a row; returns the
-    // row where the scan ended (0 or ny + 1 at an edge).
+    // row where the scan ended (0 or ny + 1 at an edge). The unmarked nodes ahead, up to one
+    // evaluation's lanes, are computed at once and taken in order; those past the scan's end are
+    // left unused.
     int scan(int ix, int start, int step) {
         const int ny = p_.grid.ny;
         int counter = 0, r = start + step;
-        for (; r >= 1 && r <= ny; r += step) {
-            if (TESSAM_NodeMarked(p_, ix, r))
+        while (r >= 1 && r <= ny) {
+            int rows[kEventLanes];
+            int n = 0;
+            for (int q = r; n < lanes_ && q >= 1 && q <= ny && !TESSAM_NodeMarked(p_, ix, q); q += step)
+                rows[n++] = q;
+            if (n == 0)
                 return r - step;
-            const double v = event(ix, r);
-            counter = v < cutoff_ ? counter + 1 : 0;
-            if (counter > limit_)
-                return r;
-            GRIDUPD(p_, 1, ix, r, v);
+            // Lanes past the nodes found repeat the last node.
+            TESSAM_Lanes x, y, z, v;
+            for (size_t l = 0; l < kEventLanes; ++l) {
+                if (l < static_cast<size_t>(n)) {
+                    GRIDNODE(p_, ix, rows[l], x[l], y[l], z[l]);
+                } else {
+                    x[l] = x[l - 1];
+                    y[l] = y[l - 1];
+                    z[l] = z[l - 1];
+                }
+            }
+            TESSAM_EventLanes(p_, mode_, profile_, x, y, z, n, v);
+            for (int l = 0; l < n; ++l) {
+                TESSAM_TakeEventLane(p_.fw, l);
+                const double value = v[static_cast<size_t>(l)];
+                counter = value < cutoff_ ? counter + 1 : 0;
+                if (counter > limit_)
+                    return rows[l];
+                GRIDUPD(p_, 1, ix, rows[l], value);
+            }
+            r = rows[n - 1] + step;
         }
         return r;
     }
@@ -88,6 +113,7 @@ private:
     TESSAM_Program &p_;
     int mode_, profile_, limit_;
     double cutoff_;
+    int lanes_;
 };
 
 // The profile point that governs the closest approach at distance flown s.
