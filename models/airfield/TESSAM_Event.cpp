@@ -258,8 +258,10 @@ struct ArcCore {
                                   ((w1 - w2) / phiE) * ((2 * cq + b * phiE) / re - 2 * sc)) /
                                  disc);
     // Closest approach: at the quadratic's minimum where it curves upwards, else at the nearer end.
+    // The ends are the arc's start (angle 0, distance sc) and its end (phiE, distance re).
     const double star = std::min(std::max(-b / (2 * a), s.lo), s.hi);
-    const double rl = r(s.lo), rh = r(s.hi);
+    const bool endFirst = s.theta >= 0; // lo is phiE, hi is 0
+    const double rl = endFirst ? re : sc, rh = endFirst ? sc : re;
     const bool curved = a > 0, first = rl <= rh;
     c.closest = curved ? r(star) : first ? rl : rh;
     c.closestAlt = s.zStart + s.v * (curved ? star : first ? s.lo : s.hi);
@@ -623,28 +625,40 @@ void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lane
                 energy[l] = e;
             }
         }
+        // Governing segment: the largest share, nearest among equals (the later one on a tie).
+        int gov[kLanes] = {};
         for (size_t l = l0; l < l1; ++l) {
-            // Governing segment: the largest share, nearest among equals (the later one on a tie).
-            int gov = 0;
             for (int i = first + 1; i <= last; ++i) {
                 const size_t b = static_cast<size_t>(i);
                 if (w.evEnergy[b][l] == largest[l] && w.evD[b][l] <= 100000.0 &&
-                    (gov == 0 || w.evD[b][l] <= w.evD[static_cast<size_t>(gov)][l]))
-                    gov = i;
+                    (gov[l] == 0 || w.evD[b][l] <= w.evD[static_cast<size_t>(gov[l])][l]))
+                    gov[l] = i;
             }
-            for (int i = first + 1; i <= last && gov == 0; ++i)
+            for (int i = first + 1; i <= last && gov[l] == 0; ++i)
                 if (w.evEnergy[static_cast<size_t>(i)][l] == largest[l])
-                    gov = i;
-            if (gov == 0)
+                    gov[l] = i;
+        }
+        // The lanes' noise-curve readings, and their start-of-roll energies, one after another (each
+        // independent of the others).
+        double level[kLanes] = {}, roll[kLanes] = {};
+        for (size_t l = l0; l < l1; ++l)
+            if (gov[l] != 0) {
+                const size_t g = static_cast<size_t>(gov[l]);
+                level[l] = TESSAM_StandardLookup(p.energy.flight[static_cast<size_t>(w.segEnergy[g - 1])].ag,
+                                                 w.evD[g][l]);
+            }
+        const bool startOfRoll = sub == 1 && w.takeoffRoll && f.type != kHelicopter;
+        for (size_t l = l0; l < l1 && startOfRoll; ++l)
+            if (gov[l] != 0)
+                roll[l] = p.metric.runup.normaliser * w.mweight[1] * RUP(p, xr[l], yr[l], zr[l]);
+        for (size_t l = l0; l < l1; ++l) {
+            if (gov[l] == 0)
                 continue;
-            const size_t g = static_cast<size_t>(gov);
+            const size_t g = static_cast<size_t>(gov[l]);
             const double govD = w.evD[g][l], govFactor = w.evFactor[g][l];
-            const int govEntry = w.segEnergy[g - 1];
-            const double level =
-                TESSAM_StandardLookup(p.energy.flight[static_cast<size_t>(govEntry)].ag, govD);
-            double q = maxLevel ? level * govFactor : level * 0.5 * govD * govD * sum[l];
-            if (sub == 1 && w.takeoffRoll && f.type != kHelicopter) {
-                const double ro = p.metric.runup.normaliser * w.mweight[1] * RUP(p, xr[l], yr[l], zr[l]);
+            double q = maxLevel ? level[l] * govFactor : level[l] * 0.5 * govD * govD * sum[l];
+            if (startOfRoll) {
+                const double ro = roll[l];
                 if (maxLevel)
                     q = std::max(q, ro);
                 else if (p.switches.rollTenfold)
