@@ -576,6 +576,43 @@ __attribute__((target_clones("avx2", "default"))) void attenuateSegments(TESSAM_
     }
 }
 
+// The closest approach so far, and a subflight's sum and largest share, lane by lane.
+struct LaneSums {
+    TESSAM_Lanes closestSlant, closestS, closestAlt, sum, largest;
+};
+
+// Takes the segments first + 1 to last of a subflight into the lanes' sums: each segment's share
+// times its attenuation (kept in evEnergy), the subflight's sum and largest, and the closest
+// approach. Compiled for the wider vectors too, where the processor has them.
+__attribute__((target_clones("avx2", "default"))) void addSubflight(TESSAM_FlightWork &w, int first, int last,
+                                                                    LaneSums &acc) {
+    double *closestSlant = acc.closestSlant.v.data(), *closestS = acc.closestS.v.data(),
+           *closestAlt = acc.closestAlt.v.data(), *sum = acc.sum.v.data(), *largest = acc.largest.v.data();
+    acc.sum.v.fill(0);
+    acc.largest.v.fill(-1);
+    for (int i = first + 1; i <= last; ++i) {
+        const size_t b = static_cast<size_t>(i);
+        const double s = w.ms[b];
+        const double *share = w.evE[b].v.data(), *factor = w.evFactor[b].v.data(),
+                     *slant = w.evSlant[b].v.data(), *alt = w.evAlt[b].v.data();
+        double *energy = w.evEnergy[b].v.data();
+#pragma omp simd
+        for (size_t l = 0; l < kLanes; ++l) {
+            // Values first, then selections between them (which become vector blends).
+            const double e = share[l] * factor[l], d = slant[l], h = alt[l];
+            const double nearest = closestSlant[l], nearestS = closestS[l], nearestAlt = closestAlt[l],
+                         most = largest[l];
+            const bool closer = d < nearest;
+            closestSlant[l] = closer ? d : nearest;
+            closestS[l] = closer ? s : nearestS;
+            closestAlt[l] = closer ? h : nearestAlt;
+            sum[l] += e;
+            largest[l] = most < e ? e : most; // std::max(most, e)
+            energy[l] = e;
+        }
+    }
+}
+
 // The events at the receptors of lanes l0 to l1 - 1 from the segments' integrals and attenuation:
 // each subflight's share from its governing segment, the start of roll on a departure's first
 // subflight, and for an even mode the time above the threshold. Leaves the lanes' results. The
@@ -587,11 +624,9 @@ void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lane
     TESSAM_FlightWork &w = p.fw;
     const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
     const bool maxLevel = p.switches.maxLevel, terrain = p.switches.terrain;
-    double closestSlant[kLanes], closestS[kLanes], closestAlt[kLanes], total[kLanes], timeAbove[kLanes];
-    for (size_t l = 0; l < kLanes; ++l) {
-        closestSlant[l] = 1e10;
-        closestS[l] = closestAlt[l] = total[l] = timeAbove[l] = 0;
-    }
+    LaneSums acc;
+    acc.closestSlant.v.fill(1e10);
+    double total[kLanes] = {}, timeAbove[kLanes] = {};
     int first = 1;
     for (int sub = 1; sub <= w.nSub; ++sub) {
         const int last = w.subLast[static_cast<size_t>(sub)];
@@ -602,29 +637,8 @@ void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lane
             w.evFactor[b][l0] = TERFAC(p, w.mx[a], w.my[a], w.mz[a], w.mx[b], w.my[b], w.mz[b], w.evFx[b][l0],
                                        w.evFy[b][l0], w.evFz[b][l0], xr[l0], yr[l0], zr[l0]);
         }
-        double sum[kLanes], largest[kLanes];
-        for (size_t l = 0; l < kLanes; ++l) {
-            sum[l] = 0;
-            largest[l] = -1;
-        }
-        for (int i = first + 1; i <= last; ++i) {
-            const size_t b = static_cast<size_t>(i);
-            const double s = w.ms[b];
-            const double *share = w.evE[b].v.data(), *factor = w.evFactor[b].v.data(),
-                         *slant = w.evSlant[b].v.data(), *alt = w.evAlt[b].v.data();
-            double *energy = w.evEnergy[b].v.data();
-#pragma omp simd
-            for (size_t l = 0; l < kLanes; ++l) {
-                const double e = share[l] * factor[l];
-                const bool closer = slant[l] < closestSlant[l];
-                closestSlant[l] = closer ? slant[l] : closestSlant[l];
-                closestS[l] = closer ? s : closestS[l];
-                closestAlt[l] = closer ? alt[l] : closestAlt[l];
-                sum[l] += e;
-                largest[l] = std::max(largest[l], e);
-                energy[l] = e;
-            }
-        }
+        addSubflight(w, first, last, acc);
+        const double *sum = acc.sum.v.data(), *largest = acc.largest.v.data();
         // Governing segment: the largest share, nearest among equals (the later one on a tie).
         int gov[kLanes] = {};
         for (size_t l = l0; l < l1; ++l) {
@@ -678,9 +692,9 @@ void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lane
     }
     for (size_t l = l0; l < l1; ++l) {
         w.laneEnergy[l] = total[l];
-        w.laneSlant[l] = closestSlant[l];
-        w.laneS[l] = closestS[l];
-        w.laneAlt[l] = closestAlt[l];
+        w.laneSlant[l] = acc.closestSlant[l];
+        w.laneS[l] = acc.closestS[l];
+        w.laneAlt[l] = acc.closestAlt[l];
         values[l] = mode % 2 == 0 ? timeAbove[l] : total[l] * w.opsMultiplier / p.metric.flight.normaliser;
     }
 }

@@ -49,15 +49,18 @@ private:
     // Scans a column from the row after `start` in direction `step` until the edge, a node already
     // computed for this profile, or more than the limit of negligible nodes in a row; returns the
     // row where the scan ended (0 or ny + 1 at an edge). The unmarked nodes ahead, up to one
-    // evaluation's lanes, are computed at once and taken in order; those past the scan's end are
-    // left unused.
+    // evaluation's lanes and never past where the scan would end, are computed at once and taken
+    // in order.
     int scan(int ix, int start, int step) {
         const int ny = p_.grid.ny;
         int counter = 0, r = start + step;
         while (r >= 1 && r <= ny) {
+            // No more nodes than the scan can still take: after `room` negligible nodes in a row
+            // it ends.
+            const int room = limit_ + 1 - counter, want = std::min(lanes_, room);
             int rows[kEventLanes];
             int n = 0;
-            for (int q = r; n < lanes_ && q >= 1 && q <= ny && !TESSAM_NodeMarked(p_, ix, q); q += step)
+            for (int q = r; n < want && q >= 1 && q <= ny && !TESSAM_NodeMarked(p_, ix, q); q += step)
                 rows[n++] = q;
             if (n == 0)
                 return r - step;

@@ -49,6 +49,7 @@ double RUP(TESSAM_Program &p, double x, double y, double z) {
         // The first angle above thetaR (a from 2 to 19), else the last: the angles rise, so that
         // is one past the count of angles not above it. Counted without a branch.
         int notAbove = 0;
+#pragma omp simd reduction(+ : notAbove)
         for (size_t a = 1; a < static_cast<size_t>(kAngles); ++a)
             notAbove += !(angle[a] > thetaR);
         const int ia = std::min(2 + notAbove, 19);
