@@ -46,13 +46,13 @@ double RUP(TESSAM_Program &p, double x, double y, double z) {
         for (int a = 0; a < kAngles; ++a)
             energy = std::max(energy, e.v[static_cast<size_t>(a)][0]);
     } else {
-        // The first angle above thetaR (a from 2 to 19), else the last: the angles rise, so that
-        // is one past the count of angles not above it. Counted without a branch.
-        int notAbove = 0;
-#pragma omp simd reduction(+ : notAbove)
-        for (size_t a = 1; a < static_cast<size_t>(kAngles); ++a)
-            notAbove += !(angle[a] > thetaR);
-        const int ia = std::min(2 + notAbove, 19);
+        int ia = 19;
+        for (int a = 2; a <= 19; ++a) {
+            if (angle[static_cast<size_t>(a - 1)] > thetaR) {
+                ia = a;
+                break;
+            }
+        }
         const double q = 10.0 * std::log10(std::max(src.slant, 200.0)) - 22.0;
         const int ir = static_cast<int>(q) + 1;
         double ea[2];
