@@ -234,8 +234,8 @@ ArcSetup arcSetup(double twoR, double r2, double theta, double rg, double rg2, d
 }
 
 // The arc integral at one receptor, written with selections in place of branches so that the
-// compiler computes several receptors at once. `flat` marks a receptor whose quadratic has no
-// discriminant (`disc` 0): its share and closest point are arcFlat's.
+// compiler computes several receptors at once. `disc` is the quadratic's discriminant: where it is
+// 0 the share and closest point are arcFlat's.
 struct ArcCore {
     double share, closest, closestAlt, disc;
 };
@@ -374,15 +374,18 @@ template <class Maths>
     return beta < 60 ? power : 1.0;
 }
 
-// Lateral attenuation of a military aircraft from its ground-to-ground and air-to-ground tables:
-// none from 45 degrees up, the tables' ratio below 2 degrees and a blend in between. `x` is the
-// distance's standard position and `beta` the elevation angle in degrees, needed only in between.
+// A military aircraft's attenuation from the tables' ratio at the elevation angle's sine sinB
+// (beta in degrees): none from 45 degrees up, the ratio below 2 degrees and a blend in between.
+// Written as a selection, the blend computed either way.
 [[gnu::always_inline]] inline double militaryBlend(double sinB, double ratio, double beta) {
     const double wgt = 1.04651 - 2.093 / beta;
     const double blended = (1 - wgt) * ratio + wgt;
     return sinB >= 0.707 ? 1.0 : sinB <= 0.035 ? ratio : blended;
 }
 
+// Lateral attenuation of a military aircraft from its ground-to-ground and air-to-ground tables:
+// none from 45 degrees up, the tables' ratio below 2 degrees and a blend in between. `x` is the
+// distance's standard position and `beta` the elevation angle in degrees, needed only in between.
 double militaryAttenuation(const TESSAM_FlightEnergy &e, double sinB, double x, double beta) {
     if (sinB >= 0.707)
         return 1.0;
