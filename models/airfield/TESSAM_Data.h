@@ -343,8 +343,15 @@ inline constexpr int kMaxPolyline = 400; // track points, with the subflight bou
 inline constexpr int kMaxMergedPoints = 300;
 inline constexpr int kMaxSubflights = kMaxFlightSegments + 1;
 
-// The flight work area of the profile being computed: its track polyline, its profile tables, its
-// subflights and its merged flight path with the segment attributes. Rebuilt for every profile.
+// Receptors an event evaluation computes side by side, one vector of doubles wide; a lane holds
+// one receptor's value.
+inline constexpr int kEventLanes = 4;
+struct alignas(32) TESSAM_Lanes {
+    std::array<double, kEventLanes> v{};
+    double &operator[](size_t l) { return v[l]; }
+    double operator[](size_t l) const { return v[l]; }
+};
+
 // One point of the track polyline and the piece that ends at it: a straight piece (turn 0) of the
 // given length, or an arc of that radius turning by `turn` radians about its centre (cx, cy).
 struct TESSAM_TrackPoint {
@@ -356,6 +363,8 @@ struct TESSAM_TrackPoint {
     double cx = 0, cy = 0;
 };
 
+// The flight work area of the profile being computed: its track polyline, its profile tables, its
+// subflights and its merged flight path with the segment attributes. Rebuilt for every profile.
 struct TESSAM_FlightWork {
     // Track polyline (1-based).
     int ndist = 0;
@@ -381,18 +390,22 @@ struct TESSAM_FlightWork {
     std::array<double, kMaxMergedPoints + 1> segStartSin{}, segStartCos{};
     std::array<int, kMaxMergedPoints + 1> segEnergy{};
     double opsMultiplier = 0;
-    // Per-segment working values of one FLTEVENT call (indexed by the segment's end point): the
-    // share, governing distance, attenuation factor, end cosines, slant distance and altitude at
-    // the closest approach, the closest point (fz -999 where a terrain cut takes none), and for a
-    // straight segment off its ends the distance that scales its end correction (0 for none), its
-    // perpendicular distance and the lowest height above the airfield, and for the attenuation the
-    // elevation angle's sine, the distance's standard position, the angle in degrees and a civil
-    // aircraft's terms. One array per value, so that the receptor's segments are computed several
-    // at a time.
-    std::array<double, kMaxMergedPoints + 2> evE{}, evD{}, evFactor{}, evC1{}, evC2{}, evSlant{}, evAlt{},
-        evFx{}, evFy{}, evFz{}, evEndScale{}, evPerp{}, evLowest{}, evSine{}, evPosition{}, evAngle{},
-        evLambda{}, evLateral{}, evNearby{};
-    std::array<double, kMaxMergedPoints + 2> evDist{}; // receptor to path point k
+    // Per-segment working values of one event evaluation (indexed by the segment's end point), one
+    // lane per receptor evaluated at once: the share, governing distance, attenuation factor, end
+    // cosines, slant distance and altitude at the closest approach, the closest point (fz -999 where
+    // a terrain cut takes none), and for a straight segment off its ends the distance that scales
+    // its end correction (0 for none), its perpendicular distance and the lowest height above the
+    // airfield, and for the attenuation the elevation angle's sine, the distance's standard
+    // position, the angle in degrees and a civil aircraft's terms. One array per value, so that
+    // the receptors of a segment are computed side by side. `evEnergy` is the share times the
+    // attenuation.
+    std::array<TESSAM_Lanes, kMaxMergedPoints + 2> evE{}, evEnergy{}, evD{}, evFactor{}, evC1{}, evC2{},
+        evSlant{}, evAlt{}, evFx{}, evFy{}, evFz{}, evEndScale{}, evPerp{}, evLowest{}, evSine{},
+        evPosition{}, evAngle{}, evLambda{}, evLateral{}, evNearby{};
+    std::array<TESSAM_Lanes, kMaxMergedPoints + 2> evDist{}; // receptor to path point k
+    // Each lane's results of the last evaluation: the event's total energy, the closest slant
+    // distance, the distance flown and the altitude there.
+    TESSAM_Lanes laneEnergy{}, laneSlant{}, laneS{}, laneAlt{};
     // Results of the last FLTEVENT call: the event's total energy, whose level in decibels only
     // the points of interest read (taken on reading, not for every receptor).
     double eventEnergy = 0;

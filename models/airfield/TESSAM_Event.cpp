@@ -198,54 +198,100 @@ TESSAM_LineResult SEGLINE(double x1, double y1, double z1, double x2, double y2,
     return r;
 }
 
-TESSAM_ArcResult SEGARC(double twoR, double r2, double theta, double rg, double rg2, double sqrt1g2,
-                        double w1, double w2, double xr, double yr, double zr, double cosH, double sinH,
-                        double cx, double cy, double zStart) {
-    TESSAM_ArcResult res;
-    const double dx = xr - cx, dy = yr - cy, dz0 = zStart - zr;
-    double q1, q2, k, v, lo, hi;
+namespace {
+
+// What an arc segment's integral takes from the segment alone. The turn's sense fixes the signs of
+// the receptor's coordinates in the turn's frame, q1 = q1x dx + q1y dy and q2 = q2y dy + q2x dx, of
+// the climb along the arc and the arc's range of angles.
+struct ArcSetup {
+    double twoR, r2, theta, rg2, sqrt1g2, w1, w2, cx, cy, zStart;
+    double q1x, q1y, q2y, q2x, k, v, lo, hi;
+};
+
+ArcSetup arcSetup(double twoR, double r2, double theta, double rg, double rg2, double sqrt1g2, double w1,
+                  double w2, double cosH, double sinH, double cx, double cy, double zStart) {
+    ArcSetup s{twoR, r2, theta, rg2, sqrt1g2, w1, w2, cx, cy, zStart, 0, 0, 0, 0, 0, 0, 0, 0};
     if (theta >= 0) {
-        q1 = -sinH * dx + cosH * dy;
-        q2 = -sinH * dy - cosH * dx;
-        k = -1;
-        v = -rg;
-        lo = -theta;
-        hi = 0;
+        s.q1x = -sinH;
+        s.q1y = cosH;
+        s.q2y = -sinH;
+        s.q2x = -cosH;
+        s.k = -1;
+        s.v = -rg;
+        s.lo = -theta;
+        s.hi = 0;
     } else {
-        q1 = sinH * dx - cosH * dy;
-        q2 = sinH * dy + cosH * dx;
-        k = 1;
-        v = rg;
-        lo = 0;
-        hi = -theta;
+        s.q1x = sinH;
+        s.q1y = -cosH;
+        s.q2y = sinH;
+        s.q2x = cosH;
+        s.k = 1;
+        s.v = rg;
+        s.lo = 0;
+        s.hi = -theta;
     }
-    const double cq = (q1 - twoR) * q1 + q2 * q2 + r2 + dz0 * dz0;
-    const double b = 2 * v * dz0 - twoR * q2;
-    const double a = twoR * (0.47483 * q1 + k * 0.1269 * q2) + rg2;
-    const double phiE = -theta;
+    return s;
+}
+
+// The arc integral at one receptor, written with selections in place of branches so that the
+// compiler computes several receptors at once. `disc` is the quadratic's discriminant: where it is
+// 0 the share and closest point are arcFlat's.
+struct ArcCore {
+    double share, closest, closestAlt, disc;
+};
+
+[[gnu::always_inline]] inline ArcCore arcCore(const ArcSetup &s, double xr, double yr, double zr) {
+    const double dx = xr - s.cx, dy = yr - s.cy, dz0 = s.zStart - zr;
+    const double q1 = s.q1x * dx + s.q1y * dy;
+    const double q2 = s.q2y * dy + s.q2x * dx;
+    const double cq = (q1 - s.twoR) * q1 + q2 * q2 + s.r2 + dz0 * dz0;
+    const double b = 2 * s.v * dz0 - s.twoR * q2;
+    const double a = s.twoR * (0.47483 * q1 + s.k * 0.1269 * q2) + s.rg2;
+    const double phiE = -s.theta;
     const double disc = 4 * a * cq - b * b;
     auto r = [&](double phi) { return std::sqrt(std::fabs(a * phi * phi + b * phi + cq)); };
-    if (disc == 0) {
-        res.share = twoR * std::fabs(theta * sqrt1g2 * (w1 + w2) / (4 * std::pow(r2 + dz0 * dz0, 1.5)));
-        res.closest = std::sqrt(r2 + dz0 * dz0);
-        res.closestAlt = zStart;
-        return res;
-    }
     const double re = r(phiE), sc = std::sqrt(std::fabs(cq));
-    res.share = twoR * std::fabs(sqrt1g2 *
+    const double w1 = s.w1, w2 = s.w2;
+    ArcCore c;
+    c.share = s.twoR * std::fabs(s.sqrt1g2 *
                                  (w1 * ((2 * a * phiE + b) / re - b / sc) +
                                   ((w1 - w2) / phiE) * ((2 * cq + b * phiE) / re - 2 * sc)) /
                                  disc);
-    if (a > 0) {
-        const double star = std::min(std::max(-b / (2 * a), lo), hi);
-        res.closest = r(star);
-        res.closestAlt = zStart + v * star;
-    } else {
-        const double rl = r(lo), rh = r(hi);
-        const bool first = rl <= rh;
-        res.closest = first ? rl : rh;
-        res.closestAlt = zStart + v * (first ? lo : hi);
-    }
+    // Closest approach: at the quadratic's minimum where it curves upwards, else at the nearer end.
+    // The ends are the arc's start (angle 0, distance sc) and its end (phiE, distance re).
+    const double star = std::min(std::max(-b / (2 * a), s.lo), s.hi);
+    const bool endFirst = s.theta >= 0; // lo is phiE, hi is 0
+    const double rl = endFirst ? re : sc, rh = endFirst ? sc : re;
+    const bool curved = a > 0, first = rl <= rh;
+    c.closest = curved ? r(star) : first ? rl : rh;
+    c.closestAlt = s.zStart + s.v * (curved ? star : first ? s.lo : s.hi);
+    c.disc = disc;
+    return c;
+}
+
+TESSAM_ArcResult arcFlat(const ArcSetup &s, double zr) {
+    const double dz0 = s.zStart - zr;
+    TESSAM_ArcResult res;
+    res.share =
+        s.twoR * std::fabs(s.theta * s.sqrt1g2 * (s.w1 + s.w2) / (4 * std::pow(s.r2 + dz0 * dz0, 1.5)));
+    res.closest = std::sqrt(s.r2 + dz0 * dz0);
+    res.closestAlt = s.zStart;
+    return res;
+}
+
+} // namespace
+
+TESSAM_ArcResult SEGARC(double twoR, double r2, double theta, double rg, double rg2, double sqrt1g2,
+                        double w1, double w2, double xr, double yr, double zr, double cosH, double sinH,
+                        double cx, double cy, double zStart) {
+    const ArcSetup s = arcSetup(twoR, r2, theta, rg, rg2, sqrt1g2, w1, w2, cosH, sinH, cx, cy, zStart);
+    const ArcCore c = arcCore(s, xr, yr, zr);
+    if (c.disc == 0)
+        return arcFlat(s, zr);
+    TESSAM_ArcResult res;
+    res.share = c.share;
+    res.closest = c.closest;
+    res.closestAlt = c.closestAlt;
     return res;
 }
 
@@ -283,11 +329,11 @@ template <class Maths> [[gnu::always_inline]] inline double standardPosition(dou
 }
 
 // Linear in energy between the neighbouring standard distances (x below 22).
-double interpolateAt(const std::array<double, 22> &t, double x) {
+[[gnu::always_inline]] inline double interpolateAt(const std::array<double, 22> &t, double x) {
     const int j = static_cast<int>(x) + 1;
     const double f = x - j;
-    const size_t jj = static_cast<size_t>(j - 1);
-    return t[jj] - (t[jj - 1] - t[jj]) * f;
+    const double *v = t.data();
+    return v[j - 1] - (v[j - 2] - v[j - 1]) * f;
 }
 
 // Sine of the elevation angle from the receptor to a path point at distance d and height h above
@@ -328,6 +374,15 @@ template <class Maths>
     return beta < 60 ? power : 1.0;
 }
 
+// A military aircraft's attenuation from the tables' ratio at the elevation angle's sine sinB
+// (beta in degrees): none from 45 degrees up, the ratio below 2 degrees and a blend in between.
+// Written as a selection, the blend computed either way.
+[[gnu::always_inline]] inline double militaryBlend(double sinB, double ratio, double beta) {
+    const double wgt = 1.04651 - 2.093 / beta;
+    const double blended = (1 - wgt) * ratio + wgt;
+    return sinB >= 0.707 ? 1.0 : sinB <= 0.035 ? ratio : blended;
+}
+
 // Lateral attenuation of a military aircraft from its ground-to-ground and air-to-ground tables:
 // none from 45 degrees up, the tables' ratio below 2 degrees and a blend in between. `x` is the
 // distance's standard position and `beta` the elevation angle in degrees, needed only in between.
@@ -341,10 +396,14 @@ double militaryAttenuation(const TESSAM_FlightEnergy &e, double sinB, double x, 
     } else {
         ratio = interpolateAt(e.gg, x) / interpolateAt(e.ag, x);
     }
-    if (sinB <= 0.035)
-        return ratio;
-    const double wgt = 1.04651 - 2.093 / beta;
-    return (1 - wgt) * ratio + wgt;
+    return militaryBlend(sinB, ratio, beta);
+}
+
+// The same for a distance within the tables (x below 22), written without branches so that the
+// compiler computes several receptors at once.
+[[gnu::always_inline]] inline double militaryTableStep(const TESSAM_FlightEnergy &e, double sinB, double x,
+                                                       double beta) {
+    return militaryBlend(sinB, interpolateAt(e.gg, x) / interpolateAt(e.ag, x), beta);
 }
 
 } // namespace
@@ -373,138 +432,204 @@ double LATATTEN(TESSAM_Program &p, int profile, int entry, double d, double z) {
 
 namespace {
 
-// The last segment a vectorised loop over the path's segments computes: the loop runs on to a whole
-// number of four-segment vectors (the per-segment arrays leave room), so that no segment is left to
-// a scalar tail. What it computes past the path's end is never read.
-int vectorEnd(const TESSAM_FlightWork &w) {
-    return std::min(1 + (w.ns + 2) / 4 * 4, kMaxMergedPoints + 1);
-}
+constexpr size_t kLanes = kEventLanes;
 
-// The straight-segment integrals of every segment of the path at one receptor, into the work
-// area's per-segment arrays (segment k + 1 runs from point k to k + 1). Arc segments are computed
-// too and replaced by their own integrals afterwards. A loop without calls, which the compiler
-// vectorises. Compiled for the wider vectors too, where the processor has them.
+// The integrals of every segment of the path at the lanes' receptors, into the work area's
+// per-segment arrays (segment k + 1 runs from point k to k + 1): straight segments by lineCore and
+// their end corrections, arcs by arcCore. Each segment's lanes are computed at once (loops without
+// calls, which the compiler vectorises); the rare arc receptor without a discriminant and the end
+// corrections are taken lane by lane. Compiled for the wider vectors too, where the processor has them.
 __attribute__((target_clones("avx2", "default"))) void
-straightSegments(TESSAM_FlightWork &w, double xr, double yr, double zr, double elevation, bool maxLevel) {
-    const double *mx = w.mx.data(), *my = w.my.data(), *mz = w.mz.data(), *length = w.mlength.data(),
-                 *length2 = w.segL2.data(), *weight = w.mweight.data(), *cosH = w.segCos.data(),
-                 *sinH = w.segSin.data(), *dist = w.evDist.data();
-    double *share = w.evE.data(), *governing = w.evD.data(), *c1 = w.evC1.data(), *c2 = w.evC2.data(),
-           *slant = w.evSlant.data(), *fx = w.evFx.data(), *fy = w.evFy.data(), *fz = w.evFz.data(),
-           *scale = w.evEndScale.data(), *perpendicular = w.evPerp.data(), *lowest = w.evLowest.data();
-    const int n = vectorEnd(w);
-    // Each segment is independent of the others (no array is both read and written here); the
-    // selections become vector blends.
+segmentIntegrals(TESSAM_FlightWork &w, const TESSAM_Lanes &xr, const TESSAM_Lanes &yr, const TESSAM_Lanes &zr,
+                 double elevation, bool maxLevel) {
+    const double *rx = xr.v.data(), *ry = yr.v.data(), *rz = zr.v.data();
+    // The receptors' distances from every point of the path, each shared by the two segments that
+    // meet there.
+    for (size_t k = 1; k <= static_cast<size_t>(w.ns); ++k) {
+        const double x = w.mx[k], y = w.my[k], z = w.mz[k];
+        double *dist = w.evDist[k].v.data();
 #pragma omp simd
-    for (int b = 2; b <= n; ++b) {
-        const int a = b - 1;
-        const LineCore l =
-            lineCore(mx[a], my[a], mz[a], mx[b], my[b], mz[b], length[b], length2[a], weight[a], weight[b],
-                     cosH[a], sinH[a], xr, yr, zr, elevation, dist[a], dist[b]);
-        share[b] = l.share;
-        c1[b] = l.c1;
-        c2[b] = l.c2;
-        slant[b] = l.slant;
-        fx[b] = l.fx;
-        fy[b] = l.fy;
-        fz[b] = l.fz;
-        scale[b] = l.endScale;
-        perpendicular[b] = l.perpendicular;
-        lowest[b] = l.lowest;
+        for (size_t l = 0; l < kLanes; ++l)
+            dist[l] = pointDistance(x, y, z, rx[l], ry[l], rz[l]);
     }
-    // The governing distance: the slant distance for a maximum level, else the perpendicular.
-    const double *chosen = maxLevel ? slant : perpendicular;
-    for (int b = 2; b <= n; ++b)
-        governing[b] = chosen[b];
-}
-
-// The arc integrals in place of the straight ones, and the end corrections; every segment of the
-// path at one receptor.
-void finishSegments(TESSAM_FlightWork &w, double xr, double yr, double zr) {
-    for (int i = 2; i <= w.ns; ++i) {
-        const size_t a = static_cast<size_t>(i - 1), b = static_cast<size_t>(i);
+    for (size_t b = 2; b <= static_cast<size_t>(w.ns); ++b) {
+        const size_t a = b - 1;
+        double *share = w.evE[b].v.data(), *governing = w.evD[b].v.data(), *c1 = w.evC1[b].v.data(),
+               *c2 = w.evC2[b].v.data(), *slant = w.evSlant[b].v.data(), *alt = w.evAlt[b].v.data(),
+               *fx = w.evFx[b].v.data(), *fy = w.evFy[b].v.data(), *fz = w.evFz[b].v.data();
         if (w.mturn[b] != 0) {
             // The arc integrals take the heading at the start of the arc piece.
-            const TESSAM_ArcResult r = SEGARC(
-                w.seg2R[a], w.segL2[a], w.mturn[b], w.segRg[a], w.segRg2[a], w.segSqrt[a], w.mweight[a],
-                w.mweight[b], xr, yr, zr, w.segStartCos[a], w.segStartSin[a], w.mcx[b], w.mcy[b], w.mz[a]);
-            w.evE[b] = r.share;
-            w.evD[b] = r.closest;
-            w.evSlant[b] = r.closest;
-            w.evAlt[b] = r.closestAlt;
-            w.evC1[b] = w.evC2[b] = 0;
-            w.evFx[b] = w.evFy[b] = 0;
-            w.evFz[b] = -999.0;
-        } else {
-            if (w.evEndScale[b] > 0)
-                w.evE[b] = endCorrected(w.evE[b], w.evPerp[b], w.evEndScale[b], w.evLowest[b]);
-            w.evAlt[b] = w.evFz[b];
+            const ArcSetup s = arcSetup(w.seg2R[a], w.segL2[a], w.mturn[b], w.segRg[a], w.segRg2[a],
+                                        w.segSqrt[a], w.mweight[a], w.mweight[b], w.segStartCos[a],
+                                        w.segStartSin[a], w.mcx[b], w.mcy[b], w.mz[a]);
+            double disc[kLanes];
+#pragma omp simd
+            for (size_t l = 0; l < kLanes; ++l) {
+                const ArcCore c = arcCore(s, rx[l], ry[l], rz[l]);
+                share[l] = c.share;
+                governing[l] = c.closest;
+                slant[l] = c.closest;
+                alt[l] = c.closestAlt;
+                c1[l] = c2[l] = 0;
+                fx[l] = fy[l] = 0;
+                fz[l] = -999.0;
+                disc[l] = c.disc;
+            }
+            for (size_t l = 0; l < kLanes; ++l)
+                if (disc[l] == 0) {
+                    const TESSAM_ArcResult r = arcFlat(s, rz[l]);
+                    share[l] = r.share;
+                    governing[l] = slant[l] = r.closest;
+                    alt[l] = r.closestAlt;
+                }
+            continue;
         }
+        const double x1 = w.mx[a], y1 = w.my[a], z1 = w.mz[a], x2 = w.mx[b], y2 = w.my[b], z2 = w.mz[b];
+        const double length = w.mlength[b], length2 = w.segL2[a], w1 = w.mweight[a], w2 = w.mweight[b],
+                     cosH = w.segCos[a], sinH = w.segSin[a];
+        const double *d1 = w.evDist[a].v.data(), *d2 = w.evDist[b].v.data();
+        double *scale = w.evEndScale[b].v.data(), *perpendicular = w.evPerp[b].v.data(),
+               *lowest = w.evLowest[b].v.data();
+#pragma omp simd
+        for (size_t l = 0; l < kLanes; ++l) {
+            const LineCore c = lineCore(x1, y1, z1, x2, y2, z2, length, length2, w1, w2, cosH, sinH, rx[l],
+                                        ry[l], rz[l], elevation, d1[l], d2[l]);
+            share[l] = c.share;
+            c1[l] = c.c1;
+            c2[l] = c.c2;
+            slant[l] = c.slant;
+            fx[l] = c.fx;
+            fy[l] = c.fy;
+            fz[l] = c.fz;
+            alt[l] = c.fz;
+            scale[l] = c.endScale;
+            perpendicular[l] = c.perpendicular;
+            lowest[l] = c.lowest;
+        }
+        // The governing distance: the slant distance for a maximum level, else the perpendicular.
+        const double *chosen = maxLevel ? slant : perpendicular;
+        for (size_t l = 0; l < kLanes; ++l)
+            governing[l] = chosen[l];
+    }
+    // The end corrections once every segment is computed: which receptors take one is known only at
+    // the end of a segment's integral, so a test per segment would hold up the segments after it.
+    for (size_t b = 2; b <= static_cast<size_t>(w.ns); ++b) {
+        if (w.mturn[b] != 0)
+            continue;
+        double *share = w.evE[b].v.data();
+        const double *scale = w.evEndScale[b].v.data(), *perpendicular = w.evPerp[b].v.data(),
+                     *lowest = w.evLowest[b].v.data();
+        for (size_t l = 0; l < kLanes; ++l)
+            if (scale[l] > 0)
+                share[l] = endCorrected(share[l], perpendicular[l], scale[l], lowest[l]);
     }
 }
 
-// The lateral attenuation of every segment over flat ground (LATATTEN's formulas), the maths
-// functions of several segments computed at once. Compiled for the wider vectors too, where the
-// processor has them.
+// The lateral attenuation of every segment over flat ground at the lanes' receptors (LATATTEN's
+// formulas). The per-segment arrays hold their lanes one segment after another, so each step runs
+// over all of them as one array. Compiled for the wider vectors too, where the processor has them.
 __attribute__((target_clones("avx2", "default"))) void attenuateSegments(TESSAM_Program &p, int profile) {
     TESSAM_FlightWork &w = p.fw;
     const double elevation = p.cs.airfield.elevation;
-    const int n = w.ns, end = vectorEnd(w);
-    const double *governing = w.evD.data(), *alt = w.evAlt.data();
-    double *factor = w.evFactor.data();
-    double *sine = w.evSine.data(), *position = w.evPosition.data(), *angle = w.evAngle.data();
+    if (w.ns < 2)
+        return;
+    const size_t n = static_cast<size_t>(w.ns - 1) * kLanes;
+    const double *governing = w.evD[2].v.data(), *alt = w.evAlt[2].v.data();
+    double *factor = w.evFactor[2].v.data(), *angle = w.evAngle[2].v.data();
     if (p.cs.flightProf[static_cast<size_t>(profile)].type == kCivilian) {
-        double *lambda = w.evLambda.data(), *lateral = w.evLateral.data(), *nearby = w.evNearby.data();
+        double *lambda = w.evLambda[2].v.data(), *lateral = w.evLateral[2].v.data(),
+               *nearby = w.evNearby[2].v.data();
 #pragma omp simd
-        for (int b = 2; b <= end; ++b) {
-            const CivilTerms t = civilTerms<VectorMaths>(governing[b], alt[b] - elevation);
-            angle[b] = t.beta;
-            lambda[b] = t.lambda;
-            lateral[b] = t.lateral;
-            nearby[b] = t.nearby;
+        for (size_t j = 0; j < n; ++j) {
+            const CivilTerms t = civilTerms<VectorMaths>(governing[j], alt[j] - elevation);
+            angle[j] = t.beta;
+            lambda[j] = t.lambda;
+            lateral[j] = t.lateral;
+            nearby[j] = t.nearby;
         }
 #pragma omp simd
-        for (int b = 2; b <= end; ++b)
-            factor[b] = civilPower<VectorMaths>(lambda[b], lateral[b], nearby[b]);
-        for (int b = 2; b <= n; ++b)
-            factor[b] = civilFactor(angle[b], factor[b]);
+        for (size_t j = 0; j < n; ++j)
+            factor[j] = civilPower<VectorMaths>(lambda[j], lateral[j], nearby[j]);
+#pragma omp simd
+        for (size_t j = 0; j < n; ++j)
+            factor[j] = civilFactor(angle[j], factor[j]);
         return;
     }
+    double *sine = w.evSine[2].v.data(), *position = w.evPosition[2].v.data();
 #pragma omp simd
-    for (int b = 2; b <= end; ++b) {
-        const double sinB = elevationSine(governing[b], alt[b] - elevation);
-        sine[b] = sinB;
-        position[b] = standardPosition<VectorMaths>(governing[b]);
-        angle[b] = elevationDegrees<VectorMaths>(sinB);
+    for (size_t j = 0; j < n; ++j) {
+        const double sinB = elevationSine(governing[j], alt[j] - elevation);
+        sine[j] = sinB;
+        position[j] = standardPosition<VectorMaths>(governing[j]);
+        angle[j] = elevationDegrees<VectorMaths>(sinB);
     }
-    for (int b = 2; b <= n; ++b)
-        factor[b] =
-            militaryAttenuation(p.energy.flight[static_cast<size_t>(w.segEnergy[static_cast<size_t>(b - 1)])],
-                                sine[b], position[b], angle[b]);
+    // The tables' step, each segment's lanes at once; a receptor beyond the tables' last distance
+    // takes the extrapolation in level afterwards.
+    for (size_t b = 2; b <= static_cast<size_t>(w.ns); ++b) {
+        const TESSAM_FlightEnergy &e = p.energy.flight[static_cast<size_t>(w.segEnergy[b - 1])];
+        const double *sinB = w.evSine[b].v.data(), *x = w.evPosition[b].v.data(),
+                     *beta = w.evAngle[b].v.data();
+        double *f = w.evFactor[b].v.data();
+#pragma omp simd
+        for (size_t l = 0; l < kLanes; ++l)
+            f[l] = militaryTableStep(e, sinB[l], x[l] < 22 ? x[l] : 1.0, beta[l]);
+        for (size_t l = 0; l < kLanes; ++l)
+            if (!(x[l] < 22))
+                f[l] = militaryAttenuation(e, sinB[l], x[l], beta[l]);
+    }
 }
 
-} // namespace
+// The closest approach so far, and a subflight's sum and largest share, lane by lane.
+struct LaneSums {
+    TESSAM_Lanes closestSlant, closestS, closestAlt, sum, largest;
+};
 
-double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, double zr) {
+// Takes the segments first + 1 to last of a subflight into the lanes' sums: each segment's share
+// times its attenuation (kept in evEnergy), the subflight's sum and largest, and the closest
+// approach. Compiled for the wider vectors too, where the processor has them.
+__attribute__((target_clones("avx2", "default"))) void addSubflight(TESSAM_FlightWork &w, int first, int last,
+                                                                    LaneSums &acc) {
+    double *closestSlant = acc.closestSlant.v.data(), *closestS = acc.closestS.v.data(),
+           *closestAlt = acc.closestAlt.v.data(), *sum = acc.sum.v.data(), *largest = acc.largest.v.data();
+    acc.sum.v.fill(0);
+    acc.largest.v.fill(-1);
+    for (int i = first + 1; i <= last; ++i) {
+        const size_t b = static_cast<size_t>(i);
+        const double s = w.ms[b];
+        const double *share = w.evE[b].v.data(), *factor = w.evFactor[b].v.data(),
+                     *slant = w.evSlant[b].v.data(), *alt = w.evAlt[b].v.data();
+        double *energy = w.evEnergy[b].v.data();
+#pragma omp simd
+        for (size_t l = 0; l < kLanes; ++l) {
+            // Values first, then selections between them (which become vector blends).
+            const double e = share[l] * factor[l], d = slant[l], h = alt[l];
+            const double nearest = closestSlant[l], nearestS = closestS[l], nearestAlt = closestAlt[l],
+                         most = largest[l];
+            const bool closer = d < nearest;
+            closestSlant[l] = closer ? d : nearest;
+            closestS[l] = closer ? s : nearestS;
+            closestAlt[l] = closer ? h : nearestAlt;
+            sum[l] += e;
+            largest[l] = most < e ? e : most; // std::max(most, e)
+            energy[l] = e;
+        }
+    }
+}
+
+// The events at the receptors of lanes l0 to l1 - 1 from the segments' integrals and attenuation:
+// each subflight's share from its governing segment, the start of roll on a departure's first
+// subflight, and for an even mode the time above the threshold. Leaves the lanes' results. The
+// sums over a subflight's segments run over every lane at once; what follows them, lane by lane.
+// With terrain cuts, one lane per call: the cuts and the start of roll's cut then come in the
+// order of a receptor's subflights.
+void subflightEvents(TESSAM_Program &p, int mode, int profile, const TESSAM_Lanes &xr, const TESSAM_Lanes &yr,
+                     const TESSAM_Lanes &zr, size_t l0, size_t l1, TESSAM_Lanes &values) {
     TESSAM_FlightWork &w = p.fw;
     const TESSAM_FlightProfile &f = p.cs.flightProf[static_cast<size_t>(profile)];
-    const bool maxLevel = p.switches.maxLevel;
-    ++w.evaluations;
-    // The receptor's distance from every point of the path, each shared by the two straight
-    // segments that meet there; a loop of its own, which the compiler vectorises.
-    double *dist = w.evDist.data();
-    const double *mx = w.mx.data(), *my = w.my.data(), *mz = w.mz.data();
-    for (int k = 1; k <= w.ns; ++k)
-        dist[k] = pointDistance(mx[k], my[k], mz[k], xr, yr, zr);
-    straightSegments(w, xr, yr, zr, p.cs.airfield.elevation, maxLevel);
-    finishSegments(w, xr, yr, zr);
-    const bool terrain = p.switches.terrain;
-    if (!terrain)
-        attenuateSegments(p, profile);
-    w.closestSlant = 1e10;
-    w.closestS = 0;
-    w.closestAlt = 0;
-    double total = 0, timeAbove = 0;
+    const bool maxLevel = p.switches.maxLevel, terrain = p.switches.terrain;
+    LaneSums acc;
+    acc.closestSlant.v.fill(1e10);
+    double total[kLanes] = {}, timeAbove[kLanes] = {};
     int first = 1;
     for (int sub = 1; sub <= w.nSub; ++sub) {
         const int last = w.subLast[static_cast<size_t>(sub)];
@@ -512,61 +637,103 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
         // ground lookups' last good value for the next.
         for (int i = first + 1; i <= last && terrain; ++i) {
             const size_t a = static_cast<size_t>(i - 1), b = static_cast<size_t>(i);
-            w.evFactor[b] = TERFAC(p, w.mx[a], w.my[a], w.mz[a], w.mx[b], w.my[b], w.mz[b], w.evFx[b],
-                                   w.evFy[b], w.evFz[b], xr, yr, zr);
+            w.evFactor[b][l0] = TERFAC(p, w.mx[a], w.my[a], w.mz[a], w.mx[b], w.my[b], w.mz[b], w.evFx[b][l0],
+                                       w.evFy[b][l0], w.evFz[b][l0], xr[l0], yr[l0], zr[l0]);
         }
-        double sum = 0, largest = -1;
-        for (int i = first + 1; i <= last; ++i) {
-            const size_t b = static_cast<size_t>(i);
-            const double e = w.evE[b] * w.evFactor[b];
-            if (w.evSlant[b] < w.closestSlant) {
-                w.closestSlant = w.evSlant[b];
-                w.closestS = w.ms[b];
-                w.closestAlt = w.evAlt[b];
-            }
-            sum += e;
-            largest = std::max(largest, e);
-            w.evE[b] = e;
-        }
+        addSubflight(w, first, last, acc);
+        const double *sum = acc.sum.v.data(), *largest = acc.largest.v.data();
         // Governing segment: the largest share, nearest among equals (the later one on a tie).
-        int gov = 0;
-        for (int i = first + 1; i <= last; ++i) {
-            const size_t b = static_cast<size_t>(i);
-            if (w.evE[b] == largest && w.evD[b] <= 100000.0 &&
-                (gov == 0 || w.evD[b] <= w.evD[static_cast<size_t>(gov)]))
-                gov = i;
+        int gov[kLanes] = {};
+        for (size_t l = l0; l < l1; ++l) {
+            for (int i = first + 1; i <= last; ++i) {
+                const size_t b = static_cast<size_t>(i);
+                if (w.evEnergy[b][l] == largest[l] && w.evD[b][l] <= 100000.0 &&
+                    (gov[l] == 0 || w.evD[b][l] <= w.evD[static_cast<size_t>(gov[l])][l]))
+                    gov[l] = i;
+            }
+            for (int i = first + 1; i <= last && gov[l] == 0; ++i)
+                if (w.evEnergy[static_cast<size_t>(i)][l] == largest[l])
+                    gov[l] = i;
         }
-        for (int i = first + 1; i <= last && gov == 0; ++i)
-            if (w.evE[static_cast<size_t>(i)] == largest)
-                gov = i;
+        // The lanes' noise-curve readings, and their start-of-roll energies, one after another (each
+        // independent of the others).
+        double level[kLanes] = {}, roll[kLanes] = {};
+        for (size_t l = l0; l < l1; ++l)
+            if (gov[l] != 0) {
+                const size_t g = static_cast<size_t>(gov[l]);
+                level[l] = TESSAM_StandardLookup(p.energy.flight[static_cast<size_t>(w.segEnergy[g - 1])].ag,
+                                                 w.evD[g][l]);
+            }
+        const bool startOfRoll = sub == 1 && w.takeoffRoll && f.type != kHelicopter;
+        for (size_t l = l0; l < l1 && startOfRoll; ++l)
+            if (gov[l] != 0)
+                roll[l] = p.metric.runup.normaliser * w.mweight[1] * RUP(p, xr[l], yr[l], zr[l]);
+        for (size_t l = l0; l < l1; ++l) {
+            if (gov[l] == 0)
+                continue;
+            const size_t g = static_cast<size_t>(gov[l]);
+            const double govD = w.evD[g][l], govFactor = w.evFactor[g][l];
+            double q = maxLevel ? level[l] * govFactor : level[l] * 0.5 * govD * govD * sum[l];
+            if (startOfRoll) {
+                const double ro = roll[l];
+                if (maxLevel)
+                    q = std::max(q, ro);
+                else if (p.switches.rollTenfold)
+                    q += ro / 0.1;
+                else if (!p.switches.exposureCounted)
+                    q += ro;
+            }
+            total[l] = maxLevel ? std::max(total[l], q) : total[l] + q;
+            if (mode % 2 == 0 && q > 0 && 10.0 * std::log10(q) >= p.run.threshold) {
+                // The angles at the governing segment's ends matter only to the time above.
+                const double alpha1 = std::asin(clamp1(w.evC1[g][l])),
+                             alpha2 = std::asin(clamp1(w.evC2[g][l]));
+                TAFLY(p, profile, sub, govD, alpha1, alpha2, q, timeAbove[l]);
+            }
+        }
         first = last;
-        if (gov == 0)
-            continue;
-        const size_t g = static_cast<size_t>(gov);
-        const double govD = w.evD[g], govFactor = w.evFactor[g];
-        const int govEntry = w.segEnergy[g - 1];
-        const double level = TESSAM_StandardLookup(p.energy.flight[static_cast<size_t>(govEntry)].ag, govD);
-        double q = maxLevel ? level * govFactor : level * 0.5 * govD * govD * sum;
-        if (sub == 1 && w.takeoffRoll && f.type != kHelicopter) {
-            const double ro = p.metric.runup.normaliser * w.mweight[1] * RUP(p, xr, yr, zr);
-            if (maxLevel)
-                q = std::max(q, ro);
-            else if (p.switches.rollTenfold)
-                q += ro / 0.1;
-            else if (!p.switches.exposureCounted)
-                q += ro;
-        }
-        total = maxLevel ? std::max(total, q) : total + q;
-        if (mode % 2 == 0 && q > 0 && 10.0 * std::log10(q) >= p.run.threshold) {
-            // The angles at the governing segment's ends matter only to the time above.
-            const double alpha1 = std::asin(clamp1(w.evC1[g])), alpha2 = std::asin(clamp1(w.evC2[g]));
-            TAFLY(p, profile, sub, govD, alpha1, alpha2, q, timeAbove);
-        }
     }
-    w.eventEnergy = total;
-    if (mode % 2 == 0)
-        return timeAbove;
-    return total * w.opsMultiplier / p.metric.flight.normaliser;
+    for (size_t l = l0; l < l1; ++l) {
+        w.laneEnergy[l] = total[l];
+        w.laneSlant[l] = acc.closestSlant[l];
+        w.laneS[l] = acc.closestS[l];
+        w.laneAlt[l] = acc.closestAlt[l];
+        values[l] = mode % 2 == 0 ? timeAbove[l] : total[l] * w.opsMultiplier / p.metric.flight.normaliser;
+    }
+}
+
+} // namespace
+
+void TESSAM_EventLanes(TESSAM_Program &p, int mode, int profile, const TESSAM_Lanes &xr,
+                       const TESSAM_Lanes &yr, const TESSAM_Lanes &zr, int n, TESSAM_Lanes &values) {
+    segmentIntegrals(p.fw, xr, yr, zr, p.cs.airfield.elevation, p.switches.maxLevel);
+    const size_t lanes = static_cast<size_t>(n);
+    if (p.switches.terrain) {
+        for (size_t l = 0; l < lanes; ++l)
+            subflightEvents(p, mode, profile, xr, yr, zr, l, l + 1, values);
+        return;
+    }
+    attenuateSegments(p, profile);
+    subflightEvents(p, mode, profile, xr, yr, zr, 0, lanes, values);
+}
+
+void TESSAM_TakeEventLane(TESSAM_FlightWork &w, int lane) {
+    const size_t l = static_cast<size_t>(lane);
+    ++w.evaluations;
+    w.eventEnergy = w.laneEnergy[l];
+    w.closestSlant = w.laneSlant[l];
+    w.closestS = w.laneS[l];
+    w.closestAlt = w.laneAlt[l];
+}
+
+double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, double zr) {
+    TESSAM_Lanes x, y, z, values;
+    x.v.fill(xr);
+    y.v.fill(yr);
+    z.v.fill(zr);
+    TESSAM_EventLanes(p, mode, profile, x, y, z, 1, values);
+    TESSAM_TakeEventLane(p.fw, 0);
+    return values[0];
 }
 
 void SORSETUP(TESSAM_Program &p, int aircraft, int profile) {

@@ -9,6 +9,8 @@
 namespace tessam {
 
 struct TESSAM_Program;
+struct TESSAM_FlightWork;
+struct TESSAM_Lanes;
 
 struct TESSAM_LineResult {
     double share = 0, perpendicular = 0, slant = 0, c1 = 0, c2 = 0;
@@ -43,6 +45,16 @@ double LATATTEN(TESSAM_Program &p, int profile, int energyEntry, double d, doubl
 
 // The event at a receptor: odd mode the metric's value, even mode the time above the threshold.
 double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, double zr);
+
+// The event at up to kEventLanes receptors at once (x, y, z by lane; lanes n and above are computed
+// and left unused, so give them any receptor), each lane's value in `values`, the same as FLTEVENT's
+// for that receptor. Leaves each lane's results in the work area; TESSAM_TakeEventLane makes a
+// lane's the last event's, as FLTEVENT would have left them, and counts its evaluation. The
+// receptors' order matters only with terrain cuts, whose ground lookups carry their last good value
+// from one receptor to the next: those take the lanes in order.
+void TESSAM_EventLanes(TESSAM_Program &p, int mode, int profile, const TESSAM_Lanes &x, const TESSAM_Lanes &y,
+                       const TESSAM_Lanes &z, int n, TESSAM_Lanes &values);
+void TESSAM_TakeEventLane(TESSAM_FlightWork &w, int lane);
 
 void SORSETUP(TESSAM_Program &p, int aircraft, int profile);
 

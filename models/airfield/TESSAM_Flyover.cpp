@@ -19,7 +19,10 @@ class Scanner {
 public:
     Scanner(TESSAM_Program &p, int mode, int profile)
         : p_(p), mode_(mode), profile_(profile), limit_(static_cast<int>(std::floor(6076.0 / p.run.dx)) + 1),
-          cutoff_(p.metric.flightCutoff) {}
+          cutoff_(p.metric.flightCutoff),
+          // Terrain cuts carry the ground lookups' last good value from one receptor to the next and
+          // an even mode may stop the run at a receptor, so those take one receptor at a time.
+          lanes_(p.switches.terrain || mode % 2 == 0 ? 1 : kEventLanes) {}
 
     void seed(double x, double y) {
         const TESSAM_ReceptorGrid &g = p_.grid;
@@ -37,35 +40,76 @@ private:
         return static_cast<int>(std::min(v, static_cast<double>(n - 1))) + 1;
     }
 
-    double event(int ix, int iy) {
-        double x, y, z;
-        GRIDNODE(p_, ix, iy, x, y, z);
-        return FLTEVENT(p_, mode_, profile_, x, y, z);
+    // Nodes of one column computed at once: lanes `first` to n - 1 hold the nodes not yet taken.
+    struct Batch {
+        int rows[kEventLanes];
+        int n = 0, first = 0;
+        TESSAM_Lanes values;
+    };
+
+    // Computes the column's unmarked nodes from row `from` in direction `step`, at most `most` of
+    // them, stopping at the edge or a marked node (none if `from` is one). Lanes past the nodes
+    // found repeat the last node.
+    void evaluate(int ix, int from, int step, int most, Batch &b) {
+        const int ny = p_.grid.ny;
+        b.n = b.first = 0;
+        for (int q = from; b.n < most && q >= 1 && q <= ny && !TESSAM_NodeMarked(p_, ix, q); q += step)
+            b.rows[b.n++] = q;
+        if (b.n == 0)
+            return;
+        TESSAM_Lanes x, y, z;
+        for (size_t l = 0; l < kEventLanes; ++l) {
+            if (l < static_cast<size_t>(b.n)) {
+                GRIDNODE(p_, ix, b.rows[l], x[l], y[l], z[l]);
+            } else {
+                x[l] = x[l - 1];
+                y[l] = y[l - 1];
+                z[l] = z[l - 1];
+            }
+        }
+        TESSAM_EventLanes(p_, mode_, profile_, x, y, z, b.n, b.values);
     }
 
     // Scans a column from the row after `start` in direction `step` until the edge, a node already
     // computed for this profile, or more than the limit of negligible nodes in a row; returns the
-    // row where the scan ended (0 or ny + 1 at an edge).
-    int scan(int ix, int start, int step) {
+    // row where the scan ended (0 or ny + 1 at an edge). The unmarked nodes ahead, up to one
+    // evaluation's lanes and never past where the scan would end, are computed at once and taken
+    // in order; `ahead` may hold the first of them, computed with the column's start.
+    int scan(int ix, int start, int step, const Batch *ahead = nullptr) {
         const int ny = p_.grid.ny;
         int counter = 0, r = start + step;
-        for (; r >= 1 && r <= ny; r += step) {
-            if (TESSAM_NodeMarked(p_, ix, r))
-                return r - step;
-            const double v = event(ix, r);
-            counter = v < cutoff_ ? counter + 1 : 0;
-            if (counter > limit_)
-                return r;
-            GRIDUPD(p_, 1, ix, r, v);
+        Batch b;
+        if (ahead)
+            b = *ahead;
+        while (r >= 1 && r <= ny) {
+            if (b.first == b.n) {
+                // No more nodes than the scan can still take: after `room` negligible nodes in a
+                // row it ends.
+                const int room = limit_ + 1 - counter;
+                evaluate(ix, r, step, std::min(lanes_, room), b);
+                if (b.n == 0)
+                    return r - step;
+            }
+            for (int l = b.first; l < b.n; ++l) {
+                TESSAM_TakeEventLane(p_.fw, l);
+                const double value = b.values[static_cast<size_t>(l)];
+                counter = value < cutoff_ ? counter + 1 : 0;
+                if (counter > limit_)
+                    return b.rows[l];
+                GRIDUPD(p_, 1, ix, b.rows[l], value);
+            }
+            r = b.rows[b.n - 1] + step;
+            b.first = b.n;
         }
         return r;
     }
 
-    // Scans one column from `start` (already computed with value `v0`) upwards and downwards;
-    // returns the end rows of the two scans, an edge counting as row ny above and 0 below.
-    void column(int ix, int start, double v0, int &upEnd, int &downEnd) {
+    // Scans one column from `start` (already computed with value `v0`, and with `ahead` the nodes
+    // above it) upwards and downwards; returns the end rows of the two scans, an edge counting as
+    // row ny above and 0 below.
+    void column(int ix, int start, double v0, const Batch &ahead, int &upEnd, int &downEnd) {
         GRIDUPD(p_, 1, ix, start, v0);
-        upEnd = std::min(scan(ix, start, +1), p_.grid.ny);
+        upEnd = std::min(scan(ix, start, +1, &ahead), p_.grid.ny);
         downEnd = std::max(scan(ix, start, -1), 0);
     }
 
@@ -75,12 +119,18 @@ private:
         for (int ix = c; ix >= 1 && ix <= g.nx; ix += step) {
             if (TESSAM_NodeMarked(p_, ix, start))
                 return;
-            const double v0 = event(ix, start);
+            // The column's start and the first nodes of its upward scan, computed at once; those
+            // are left unused if the phase ends here.
+            Batch b;
+            evaluate(ix, start, +1, std::min(lanes_, limit_ + 2), b);
+            TESSAM_TakeEventLane(p_.fw, 0);
+            const double v0 = b.values[0];
             counter = v0 < cutoff_ ? counter + 1 : 0;
             if (counter > limit_)
                 return;
+            b.first = 1;
             int upEnd = start, downEnd = start;
-            column(ix, start, v0, upEnd, downEnd);
+            column(ix, start, v0, b, upEnd, downEnd);
             start = std::min(std::max((upEnd + downEnd) / 2, 1), g.ny);
         }
     }
@@ -88,6 +138,7 @@ private:
     TESSAM_Program &p_;
     int mode_, profile_, limit_;
     double cutoff_;
+    int lanes_;
 };
 
 // The profile point that governs the closest approach at distance flown s.

@@ -368,13 +368,13 @@ TEST(FlightEvent, EverySegmentsAttenuationAgreesWithLATATTEN) {
             for (const double yr : {0.0, 900.0, -2500.0, 30000.0}) {
                 FLTEVENT(p, 1, 1, xr, yr, 50);
                 for (size_t b = 2; b <= static_cast<size_t>(w.ns); ++b) {
-                    const double scalar = LATATTEN(p, 1, w.segEnergy[b - 1], w.evD[b], w.evAlt[b]);
-                    EXPECT_NEAR(w.evFactor[b], scalar, 1e-14 * scalar)
+                    const double scalar = LATATTEN(p, 1, w.segEnergy[b - 1], w.evD[b][0], w.evAlt[b][0]);
+                    EXPECT_NEAR(w.evFactor[b][0], scalar, 1e-14 * scalar)
                         << type << " " << xr << " " << yr << " " << b;
                     ++compared;
                     unattenuated += scalar == 1.0;
                     if (scalar == 1.0) {
-                        EXPECT_EQ(w.evFactor[b], 1.0) << "no attenuation is exactly none";
+                        EXPECT_EQ(w.evFactor[b][0], 1.0) << "no attenuation is exactly none";
                     }
                 }
             }

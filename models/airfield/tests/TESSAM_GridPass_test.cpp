@@ -10,16 +10,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 using namespace tessam;
 using namespace tessam::test;
 
 namespace {
 
-void departureCase(TESSAM_Program &p, int n, float spacing) {
+// A departure (or an arrival) turning 60 degrees over an n x n grid; its climb starts at 5000 ft
+// flown unless the profile is level at `level` ft.
+void departureCase(TESSAM_Program &p, int n, float spacing, int type = kCivilian, const char *metric = "DNL",
+                   float level = 0, int trackType = kDeparture) {
     TESSAM_Run &r = p.run;
-    r.metric = fixedWidth("DNL", 9);
+    r.metric = fixedWidth(metric, 9);
     r.gridSwitch = fixedWidth("COMPUTEGRD", 10);
     r.topoSwitch = fixedWidth("IGNORETOP", 10);
     r.poiSwitch = fixedWidth("IGNOREPOI", 10);
@@ -30,7 +35,7 @@ void departureCase(TESSAM_Program &p, int n, float spacing) {
     p.cs.runways[1].x2 = 8000;
     p.cs.nTracks = 1;
     TESSAM_Track &t = p.cs.tracks[1];
-    t.type = kDeparture;
+    t.type = trackType;
     t.nSegments = 3;
     t.value = {10000, 5000, 15000};
     t.angle = {0, 60, 0};
@@ -40,11 +45,12 @@ void departureCase(TESSAM_Program &p, int n, float spacing) {
     p.cs.flightAc[1].firstNoise = p.cs.flightAc[1].lastNoise = 1;
     p.cs.nFlightProfiles = 1;
     TESSAM_FlightProfile &f = p.cs.flightProf[1];
-    f.trackType = kDeparture;
-    f.type = kCivilian;
+    f.trackType = trackType;
+    f.type = type;
     f.day = 20;
     f.nSegments = 3;
-    const float dist[3] = {0, 5000, 30000}, alt[3] = {0, 0, 5000};
+    const float dist[3] = {0, 5000, 30000};
+    const float alt[3] = {level, level, level > 0 ? level : 5000};
     for (size_t j = 0; j < 3; ++j) {
         f.seg[j].dist = dist[j];
         f.seg[j].alt = alt[j];
@@ -109,4 +115,95 @@ TEST(GridPass, StopsAfterANauticalMileOfNegligibleNodes) {
     // West of the takeoff point the columns stop 13 columns out.
     EXPECT_TRUE(computed(101 - 12, 101));
     EXPECT_FALSE(computed(101 - 13, 101));
+}
+
+// Receptors evaluated side by side: each lane carries the bits of its receptor computed alone, and
+// taking a lane leaves the results FLTEVENT leaves and counts one evaluation. The receptors: beside
+// the runway, behind the runway's start (a low segment seen off its end), within 10 ft of a path
+// point, beside the turn, at the centre of the turn (of a level arc: where the arc's quadratic has
+// no discriminant) and beyond the noise tables' last distance.
+TEST(EventLanes, EachLaneIsTheReceptorsOwnEvent) {
+    struct Variant {
+        int type;
+        const char *metric;
+        float level;
+        int trackType;
+    };
+    // Civil departures take the start of roll from their own flight data.
+    const Variant variants[] = {{kCivilian, "DNL", 0, kDeparture}, {kCivilian, "ALM", 0, kDeparture},
+                                {kBased, "DNL", 0, kArrival},      {kBased, "DNL", 800, kArrival},
+                                {kCivilian, "DNL", 0, kArrival},   {kBased, "ALM", 0, kArrival}};
+    for (const Variant &v : variants) {
+        ProgramUnderTest t;
+        TESSAM_Program &p = *t.p;
+        departureCase(p, 61, 500, v.type, v.metric, v.level, v.trackType);
+        FLYPATH(p, 1, 1);
+        if (p.fw.takeoffRoll)
+            SORSETUP(p, 1, 1);
+        const TESSAM_FlightWork &w = p.fw;
+        // The turn is an arc, or chords for a maximum-level metric.
+        size_t arc = 0;
+        for (size_t b = 2; b <= static_cast<size_t>(w.ns) && !arc; ++b)
+            if (w.mturn[b] != 0)
+                arc = b;
+        ASSERT_EQ(arc > 0, !p.switches.maxLevel) << v.metric;
+        std::vector<std::array<double, 3>> receptors = {{2000, 1500, 0},
+                                                        {-3000, 40, 0},
+                                                        {w.mx[3], w.my[3], w.mz[3] + 5},
+                                                        {w.mx[4], w.my[4] + 700, 0},
+                                                        {90000, -70000, 0}};
+        if (arc) {
+            const size_t a = arc - 1;
+            const double cx = w.mcx[arc], cy = w.mcy[arc];
+            receptors.push_back({cx, cy, 0});
+            if (v.level > 0) {
+                // Every point of the level arc is as far from its centre: the closed form.
+                const TESSAM_ArcResult r = SEGARC(w.seg2R[a], w.segL2[a], w.mturn[arc], w.segRg[a],
+                                                  w.segRg2[a], w.segSqrt[a], w.mweight[a], w.mweight[arc], cx,
+                                                  cy, 0, w.segStartCos[a], w.segStartSin[a], cx, cy, w.mz[a]);
+                const double d2 = w.segL2[a] + w.mz[a] * w.mz[a];
+                EXPECT_EQ(r.share,
+                          w.seg2R[a] * std::fabs(w.mturn[arc] * w.segSqrt[a] *
+                                                 (w.mweight[a] + w.mweight[arc]) / (4 * std::pow(d2, 1.5))));
+                EXPECT_EQ(r.closest, std::sqrt(d2));
+                // The receptors evaluated side by side take the same closed form for that arc.
+                FLTEVENT(p, 1, 1, cx, cy, 0);
+                EXPECT_EQ(w.evE[arc][0], r.share);
+                EXPECT_EQ(w.evD[arc][0], r.closest);
+            }
+        }
+        struct Alone {
+            double value, energy, slant, s, alt;
+        };
+        std::vector<Alone> alone;
+        for (const auto &r : receptors) {
+            const double value = FLTEVENT(p, 1, 1, r[0], r[1], r[2]);
+            alone.push_back({value, w.eventEnergy, w.closestSlant, w.closestS, w.closestAlt});
+            EXPECT_GT(value, 0) << v.metric << " " << r[0] << " " << r[1];
+        }
+        for (int n = 1; n <= kEventLanes; ++n)
+            for (size_t first = 0; first + static_cast<size_t>(n) <= receptors.size(); ++first) {
+                TESSAM_Lanes x, y, z, values;
+                for (size_t l = 0; l < kEventLanes; ++l) {
+                    // Lanes past n take the first receptor again.
+                    const auto &r = receptors[first + (l < static_cast<size_t>(n) ? l : 0)];
+                    x[l] = r[0];
+                    y[l] = r[1];
+                    z[l] = r[2];
+                }
+                TESSAM_EventLanes(p, 1, 1, x, y, z, n, values);
+                for (int l = 0; l < n; ++l) {
+                    const Alone &a = alone[first + static_cast<size_t>(l)];
+                    const long long before = w.evaluations;
+                    TESSAM_TakeEventLane(p.fw, l);
+                    EXPECT_EQ(w.evaluations, before + 1);
+                    EXPECT_EQ(values[static_cast<size_t>(l)], a.value)
+                        << v.metric << " " << n << " " << first + l;
+                    EXPECT_EQ(w.eventEnergy, a.energy);
+                    EXPECT_EQ(w.closestSlant, a.slant);
+                    EXPECT_EQ(w.closestS, a.s);
+                    EXPECT_EQ(w.closestAlt, a.alt);
+                }
+            }
+    }
 }

@@ -252,6 +252,16 @@ TEST(RunupSource, DirectivityDistanceAndNearField) {
     const double side = RUP(p, 0, std::pow(10.0, 2.8), 0); // 90 degrees to the left
     EXPECT_NEAR(10 * std::log10(side), 80 + 9 - 10, 1e-9);
     EXPECT_NEAR(std::fabs(p.src.angleDeg), 90, 1e-9);
+    // Between the table's angles: linear in energy between the two neighbouring angles' rows, on
+    // either side of the nose.
+    for (const double deg : {5.0, 35.0, -125.0, 175.0, -179.0}) {
+        const double r = std::pow(10.0, 2.8), phi = deg * std::acos(-1.0) / 180.0;
+        const double value = RUP(p, r * std::cos(phi), r * std::sin(phi), 0);
+        const int below = static_cast<int>(std::fabs(deg) / 10);
+        const double e0 = std::pow(10.0, (80.0 + below - 10) / 10.0),
+                     e1 = std::pow(10.0, (81.0 + below - 10) / 10.0);
+        EXPECT_NEAR(value, e0 + (std::fabs(deg) - 10 * below) / 10 * (e1 - e0), 1e-9 * value) << deg;
+    }
     // Within 100 ft: the loudest angle of the first row; between 100 and 200 ft: as at 200 ft.
     EXPECT_NEAR(10 * std::log10(RUP(p, 50, 0, 0)), 98, 1e-9);
     EXPECT_NEAR(10 * std::log10(RUP(p, 150, 0, 0)), 10 * std::log10(RUP(p, 200, 0, 0)), 1e-9);
