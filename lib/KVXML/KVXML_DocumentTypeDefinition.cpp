@@ -426,6 +426,13 @@ const KV_String &KVXML_DTDAttributeDeclaration::GetLastErrorDescription() {
 }
 
 namespace {
+// Every character a name character, or a space where spaces are allowed.
+bool AllNameChars(const char *p, int32_t n, bool spacesAllowed) {
+    for (int32_t i = 0; i < n; ++i)
+        if (!IsNameChar(p[i]) && !(spacesAllowed && p[i] == ' '))
+            return false;
+    return true;
+}
 // No whitespace at either end, and none inside but single spaces.
 bool IsNormalized(const char *p, int32_t n) {
     if (n > 0 && (IsWhite(p[0]) || IsWhite(p[n - 1])))
@@ -465,8 +472,16 @@ bool KVXML_DTDAttributeDeclaration::MatchesAllowedValue(const KV_String &value) 
 }
 
 bool KVXML_DTDAttributeDeclaration::CheckValue(KV_String &value) const {
-    if (AttType != AttType_String && !IsNormalized(value.GetCharPtr(), value.GetLength()))
-        value = Normalize(value);
+    // A value of name characters only holds no whitespace, and so is normalized already; most
+    // tokenized values are such, and are scanned only once.
+    bool plain = false;
+    if (AttType != AttType_String) {
+        plain = AllNameChars(value.GetCharPtr(), value.GetLength(), false);
+        if (!plain && !IsNormalized(value.GetCharPtr(), value.GetLength())) {
+            value = Normalize(value);
+            plain = AllNameChars(value.GetCharPtr(), value.GetLength(), false);
+        }
+    }
     if (DefaultConstraint == AttDefault_Fixed && !(value == DefaultValue)) {
         SetLastErrorText("The XML attribute \"" + Name +
                          "\" is declared as #FIXED, and must always have the value of \"" + DefaultValue +
@@ -475,12 +490,7 @@ bool KVXML_DTDAttributeDeclaration::CheckValue(KV_String &value) const {
     }
     const char *p = value.GetCharPtr();
     const int32_t n = value.GetLength();
-    auto allNameChars = [&](bool spacesAllowed) {
-        for (int32_t i = 0; i < n; ++i)
-            if (!IsNameChar(p[i]) && !(spacesAllowed && p[i] == ' '))
-                return false;
-        return true;
-    };
+    auto allNameChars = [&](bool spacesAllowed) { return spacesAllowed ? AllNameChars(p, n, true) : plain; };
     switch (AttType) {
     case AttType_String:
         return true;

@@ -55,6 +55,18 @@ bool IsNameContinuation(char c) {
     return NameCharTable.Continuation[static_cast<unsigned char>(c)];
 }
 
+// Equal characters; names are short, so a plain loop that stops at the first difference beats a
+// library call.
+bool SameChars(const char *a, const char *b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+bool SameChars(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && SameChars(a.data(), b.data(), a.size());
+}
+
 KV_String ExpandName(const KV_String &name) {
     if (!std::memchr(name.GetCharPtr(), ':', size_t(name.GetLength())))
         return name;
@@ -104,8 +116,7 @@ private:
             Entry &e = Slots[i];
             if (e.Name.IsEmpty())
                 return nullptr;
-            if (size_t(e.Name.GetLength()) == v.size() &&
-                std::memcmp(e.Name.GetCharPtr(), v.data(), v.size()) == 0)
+            if (size_t(e.Name.GetLength()) == v.size() && SameChars(e.Name.GetCharPtr(), v.data(), v.size()))
                 return &e;
         }
     }
@@ -134,9 +145,8 @@ private:
 
 // Interned names share their characters, so most comparisons of names end at the pointers.
 bool SameName(const KV_String &a, const KV_String &b) {
-    return a.GetRef() == b.GetRef() ||
-           (a.GetLength() == b.GetLength() &&
-            std::memcmp(a.GetCharPtr(), b.GetCharPtr(), size_t(a.GetLength())) == 0);
+    return a.GetRef() == b.GetRef() || (a.GetLength() == b.GetLength() &&
+                                        SameChars(a.GetCharPtr(), b.GetCharPtr(), size_t(a.GetLength())));
 }
 
 // Makes s share the held string t; a string already sharing it is left alone.
@@ -432,7 +442,12 @@ public:
         if (p == end)
             Adv();
     }
+    // Most calls find no whitespace at all, so that case is decided before anything else.
     void SkipWhitespace() {
+        if (IsWhite(Cur()))
+            SkipPresentWhitespace();
+    }
+    void SkipPresentWhitespace() {
         SkipInSection(IsWhite);
         while (More() && IsWhite(Cur()))
             Adv();
@@ -1069,7 +1084,7 @@ void KVXML_ParserImp::ParseEndTag(ElementRecordType &record) {
     const KV_String &name = record.Begin.Name;
     const MarkType endName = Pos();
     const std::string_view endNameText = ParseNameView();
-    if (endNameText != std::string_view(name.GetCharPtr(), size_t(name.GetLength())))
+    if (!SameChars(endNameText, std::string_view(name.GetCharPtr(), size_t(name.GetLength()))))
         Error("The XML element type specified in an end tag, \"" +
                   KV_String(endNameText.data(), int32_t(endNameText.size())) +
                   "\", does not match the type of the corresponding start tag, \"" + name + "\".",
@@ -1108,9 +1123,8 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
 
     // Elements whose names begin with "undefined" are taken as declared with any content.
     static constexpr std::string_view UndefinedPrefix = "undefined";
-    const bool undefined =
-        std::string_view(name.GetCharPtr(), size_t(name.GetLength())).substr(0, UndefinedPrefix.size()) ==
-        UndefinedPrefix;
+    const bool undefined = size_t(name.GetLength()) >= UndefinedPrefix.size() &&
+                           SameChars(name.GetCharPtr(), UndefinedPrefix.data(), UndefinedPrefix.size());
     if (undefined)
         DTD.DeclareAnyElement(name);
     const KVXML_DTDElementDeclaration *declared = interned && !undefined ? interned->Declaration : nullptr;
@@ -1307,7 +1321,7 @@ void KVXML_ParserImp::ParseAttributeValue(KV_String &result) {
 void KVXML_ParserImp::ReportText(const MarkType &start, const MarkType &end, bool sawCR,
                                  KVXML_DTDElementDeclaration::ContentValidator &validator,
                                  bool hasElementContent) {
-    if (start == end)
+    if ((start.SectionP == end.SectionP && start.CharP == end.CharP) || start == end)
         return;
     if (hasElementContent && !PassElementContentWhitespace) {
         // Whitespace between elements is checked and dropped without becoming a string.
