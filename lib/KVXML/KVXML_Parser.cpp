@@ -575,8 +575,9 @@ public:
                 InternedNames.Add(a.GetName(), nullptr);
         }
     }
-    // Every so far into the text the progress is reported, and the pages of a file behind the
-    // parse handed back.
+    // Once per step of text read, reports the progress and hands back the pages of a file that the
+    // parse has left behind; called per element and per attribute, so that memory stays flat
+    // whatever the document holds.
     void NoteProgress() {
         const uintptr_t at = reinterpret_cast<uintptr_t>(Pos().CharP);
         if (at - ProgressReportedAt > ProgressStep) {
@@ -1007,6 +1008,7 @@ bool KVXML_ParserImp::ValidateChild(KVXML_DTDElementDeclaration::ContentValidato
 void KVXML_ParserImp::ParseAttributes() {
     Attributes.Count = 0;
     while (More() && IsNameStart(Cur())) {
+        NoteProgress();
         KVXML_Parser::AttributeInfoStruct &a = Attributes.Next();
         a.NameMark = Pos();
         std::string_view nameText;
