@@ -304,7 +304,8 @@ const KVXML_DTDAttributeDeclaration *
 KVXML_DTDElementDeclaration::GetAttributeDeclaration(const KV_String &name) const {
     for (const auto &a : Attributes)
         // The parser hands out the declaration's own string for a declared name.
-        if (a.GetName().GetCharPtr() == name.GetCharPtr() || a.GetName() == name)
+        if (a.GetName().GetCharPtr() == name.GetCharPtr() ||
+            (a.GetName().GetLength() == name.GetLength() && a.GetName() == name))
             return &a;
     return nullptr;
 }
@@ -416,9 +417,6 @@ void KVXML_DTDAttributeDeclaration::SetAttDefaultConstraint_Defaulted(const KV_S
     DefaultConstraint = AttDefault_Defaulted;
     DefaultValue = value;
 }
-bool KVXML_DTDAttributeDeclaration::HasDefaultValue() const {
-    return DefaultConstraint == AttDefault_Fixed || DefaultConstraint == AttDefault_Defaulted;
-}
 const KV_String &KVXML_DTDAttributeDeclaration::GetDefaultValue() const {
     KV_Assert(HasDefaultValue(), SourceFile);
     return DefaultValue;
@@ -427,16 +425,29 @@ const KV_String &KVXML_DTDAttributeDeclaration::GetLastErrorDescription() {
     return LastErrorDescription;
 }
 
+namespace {
+// Every character a name character, or a space where spaces are allowed.
+bool AllNameChars(const char *p, int32_t n, bool spacesAllowed) {
+    for (int32_t i = 0; i < n; ++i)
+        if (!IsNameChar(p[i]) && !(spacesAllowed && p[i] == ' '))
+            return false;
+    return true;
+}
+// No whitespace at either end, and none inside but single spaces.
+bool IsNormalized(const char *p, int32_t n) {
+    if (n > 0 && (IsWhite(p[0]) || IsWhite(p[n - 1])))
+        return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (IsWhite(p[i]) && (p[i] != ' ' || (i + 1 < n && IsWhite(p[i + 1]))))
+            return false;
+    return true;
+}
+} // namespace
+
 KV_String KVXML_DTDAttributeDeclaration::Normalize(const KV_String &value) const {
-    if (AttType == AttType_String)
-        return value;
     const char *p = value.GetCharPtr();
     const int32_t n = value.GetLength();
-    bool clean = n == 0 || (!IsWhite(p[0]) && !IsWhite(p[n - 1]));
-    for (int32_t i = 0; clean && i < n; ++i)
-        if (IsWhite(p[i]) && (p[i] != ' ' || (i + 1 < n && IsWhite(p[i + 1]))))
-            clean = false;
-    if (clean)
+    if (AttType == AttType_String || IsNormalized(p, n))
         return value;
     KV_String result;
     bool pendingSpace = false;
@@ -461,10 +472,15 @@ bool KVXML_DTDAttributeDeclaration::MatchesAllowedValue(const KV_String &value) 
 }
 
 bool KVXML_DTDAttributeDeclaration::CheckValue(KV_String &value) const {
+    // A value of name characters only holds no whitespace, and so is normalized already; most
+    // tokenized values are such, and are scanned only once.
+    bool plain = false;
     if (AttType != AttType_String) {
-        KV_String normalized = Normalize(value);
-        if (normalized.GetCharPtr() != value.GetCharPtr())
-            value = std::move(normalized);
+        plain = AllNameChars(value.GetCharPtr(), value.GetLength(), false);
+        if (!plain && !IsNormalized(value.GetCharPtr(), value.GetLength())) {
+            value = Normalize(value);
+            plain = AllNameChars(value.GetCharPtr(), value.GetLength(), false);
+        }
     }
     if (DefaultConstraint == AttDefault_Fixed && !(value == DefaultValue)) {
         SetLastErrorText("The XML attribute \"" + Name +
@@ -474,12 +490,7 @@ bool KVXML_DTDAttributeDeclaration::CheckValue(KV_String &value) const {
     }
     const char *p = value.GetCharPtr();
     const int32_t n = value.GetLength();
-    auto allNameChars = [&](bool spacesAllowed) {
-        for (int32_t i = 0; i < n; ++i)
-            if (!IsNameChar(p[i]) && !(spacesAllowed && p[i] == ' '))
-                return false;
-        return true;
-    };
+    auto allNameChars = [&](bool spacesAllowed) { return spacesAllowed ? AllNameChars(p, n, true) : plain; };
     switch (AttType) {
     case AttType_String:
         return true;

@@ -92,7 +92,9 @@ public:
     const KV_String &GetName() const { return Name; }
     AttTypeType GetAttType() const { return AttType; }
     AttDefaultConstraintType GetDefaultConstraint() const { return DefaultConstraint; }
-    bool HasDefaultValue() const;
+    bool HasDefaultValue() const {
+        return DefaultConstraint == AttDefault_Fixed || DefaultConstraint == AttDefault_Defaulted;
+    }
     const KV_String &GetDefaultValue() const;
     const std::vector<KV_String> &GetAllowedValues() const { return AllowedValues; }
 
@@ -143,6 +145,12 @@ public:
         }
         bool ValidateEndOfContent() const { return Declaration->ValidateEndOfContent(Context); }
         bool HasElementContent() const { return Declaration->HasElementContent(); }
+        // The declaration whose content is checked and the state reached in it. A caller that
+        // remembers where a step of the same declaration from the same state led may take the
+        // step again by setting that state.
+        const KVXML_DTDElementDeclaration *GetDeclaration() const { return Declaration; }
+        int32_t GetContext() const { return Context; }
+        void SetContext(int32_t context) { Context = context; }
         static const KV_String &GetLastErrorDescription();
         static int32_t GetLastErrorLocation();
 

@@ -11,10 +11,12 @@
 
 #include <w32_kernel.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,18 +35,43 @@ bool IsExtNameChar(char c) {
     return IsExtNameStart(c) || (c >= '0' && c <= '9');
 }
 
-// KVXML_IsNameContinuationChar as a table, for scanning names in place.
+// KVXML_IsNameStartChar and KVXML_IsNameContinuationChar as tables, for scanning names in place.
 struct NameCharTableType {
-    bool Chars[256];
+    bool Start[256];
+    bool Continuation[256];
 };
-const NameCharTableType &NameContinuationTable() {
-    static const NameCharTableType table = [] {
-        NameCharTableType t{};
-        for (int c = 0; c < 256; ++c)
-            t.Chars[c] = KVXML_IsNameContinuationChar(static_cast<char>(c));
-        return t;
-    }();
-    return table;
+constexpr NameCharTableType NameCharTable = [] {
+    NameCharTableType t{};
+    for (int c = 0; c < 256; ++c) {
+        t.Start[c] = KVXML_IsNameStartChar(static_cast<char>(c));
+        t.Continuation[c] = KVXML_IsNameContinuationChar(static_cast<char>(c));
+    }
+    return t;
+}();
+bool IsNameStart(char c) {
+    return NameCharTable.Start[static_cast<unsigned char>(c)];
+}
+bool IsNameContinuation(char c) {
+    return NameCharTable.Continuation[static_cast<unsigned char>(c)];
+}
+
+// Equal characters; names are short, so a plain loop that stops at the first difference beats a
+// library call.
+bool SameChars(const char *a, const char *b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+bool SameChars(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && SameChars(a.data(), b.data(), a.size());
+}
+
+KV_String ExpandName(const KV_String &name) {
+    if (!std::memchr(name.GetCharPtr(), ':', size_t(name.GetLength())))
+        return name;
+    const int32_t colon = name.FindIndexOfFirstOccurrence(':');
+    return ":" + name.Remainder(colon + 1);
 }
 
 // The names a DTD declares, each held once and handed out by sharing: an open-addressed table
@@ -54,6 +81,7 @@ public:
     // A held name, with the element declaration of that name when there is one.
     struct Entry {
         KV_String Name;
+        KV_String ExpandedName;
         const KVXML_DTDElementDeclaration *Declaration = nullptr;
     };
     void Clear() {
@@ -68,7 +96,7 @@ public:
         }
         if (2 * (Count + 1) > Slots.size())
             Grow();
-        Place({name, declaration});
+        Place({name, ExpandName(name), declaration});
         ++Count;
     }
     // The held entry, or null.
@@ -88,8 +116,7 @@ private:
             Entry &e = Slots[i];
             if (e.Name.IsEmpty())
                 return nullptr;
-            if (size_t(e.Name.GetLength()) == v.size() &&
-                std::memcmp(e.Name.GetCharPtr(), v.data(), v.size()) == 0)
+            if (size_t(e.Name.GetLength()) == v.size() && SameChars(e.Name.GetCharPtr(), v.data(), v.size()))
                 return &e;
         }
     }
@@ -118,15 +145,67 @@ private:
 
 // Interned names share their characters, so most comparisons of names end at the pointers.
 bool SameName(const KV_String &a, const KV_String &b) {
-    return a.GetCharPtr() == b.GetCharPtr() || a == b;
+    return a.GetRef() == b.GetRef() || (a.GetLength() == b.GetLength() &&
+                                        SameChars(a.GetCharPtr(), b.GetCharPtr(), size_t(a.GetLength())));
 }
 
-KV_String ExpandName(const KV_String &name) {
-    if (!std::memchr(name.GetCharPtr(), ':', size_t(name.GetLength())))
-        return name;
-    const int32_t colon = name.FindIndexOfFirstOccurrence(':');
-    return ":" + name.Remainder(colon + 1);
+// Makes s share the held string t; a string already sharing it is left alone.
+void Share(KV_String &s, const KV_String &t) {
+    if (s.GetRef() != t.GetRef())
+        s = t;
 }
+
+// Sets s to the characters, writing into its own body when nobody else holds it and it is not
+// much too large, so that a record reused for each element costs no allocation.
+void SetText(KV_String &s, const char *text, size_t length) {
+    const int32_t n = static_cast<int32_t>(length);
+    if (s.GetCapacity() > 4 * n + 256)
+        s = KV_String();
+    char *chars = s.GetBufferWithNoShrinkage(n);
+    if (n)
+        std::memcpy(chars, text, length);
+}
+void SetText(KV_String &s, std::string_view text) {
+    SetText(s, text.data(), text.size());
+}
+
+// The steps of content models already taken in this parse, keyed by the declaration whose
+// content is checked, its state and the child's declared name: a model's answer depends on
+// nothing else, and a document repeats the same few steps throughout.
+class TransitionCache {
+public:
+    struct Key {
+        const KVXML_DTDElementDeclaration *Declaration = nullptr;
+        int32_t Context = 0;
+        const void *Name = nullptr;
+        bool operator==(const Key &) const = default;
+    };
+    void Clear() { std::fill(std::begin(Slots), std::end(Slots), Slot{}); }
+    // The state after the step, or false when the step was not taken before.
+    bool Find(const Key &key, int32_t &next) const {
+        const Slot &slot = Slots[Index(key)];
+        if (!(slot.Used && slot.Step == key))
+            return false;
+        next = slot.Next;
+        return true;
+    }
+    void Add(const Key &key, int32_t next) { Slots[Index(key)] = {key, next, true}; }
+
+private:
+    struct Slot {
+        Key Step;
+        int32_t Next = 0;
+        bool Used = false;
+    };
+    static constexpr size_t Size = 256; // a power of two
+    Slot Slots[Size];
+    static size_t Index(const Key &key) {
+        uint64_t h = reinterpret_cast<uintptr_t>(key.Declaration) * 0x9E3779B97F4A7C15ull;
+        h ^= (reinterpret_cast<uintptr_t>(key.Name) >> 3) * 0xC2B2AE3D27D4EB4Full;
+        h ^= static_cast<uint32_t>(key.Context) * 0x165667B19E3779F9ull;
+        return static_cast<size_t>(h >> 56) & (Size - 1);
+    }
+};
 
 const char NameExpected[] =
     "An XML name was expected.  The first character in an XML name must be a letter 'A'-'Z''a'-z', an "
@@ -279,12 +358,35 @@ public:
     std::vector<KV_AbstractTextStreamParser::DataSourceType *> ScopeChain;
     KV_AutosizeArray<KV_AbstractTextStreamParser::DataSourceType *> ChainWork;
 
-    std::vector<KVXML_Parser::AttributeInfoStruct> Attributes;
-    // The attributes handed to the callbacks, one record list per element depth, so that a callback
-    // that parses further cannot disturb the list being reported; a deque never moves its lists.
-    std::deque<std::vector<KVXML_Parser::AttributeInfoStruct>> ReportedAttributes;
+    // Attribute records kept from element to element, so that their strings are reused: the
+    // first Count are the current element's.
+    struct AttributeListType {
+        std::vector<KVXML_Parser::AttributeInfoStruct> Records;
+        size_t Count = 0;
+        KVXML_Parser::AttributeInfoStruct &Next() {
+            if (Count == Records.size())
+                Records.emplace_back();
+            return Records[Count++];
+        }
+        KVXML_Parser::AttributeInfoStruct *begin() { return Records.data(); }
+        KVXML_Parser::AttributeInfoStruct *end() { return Records.data() + Count; }
+    };
+    // The attributes of the element being read.
+    AttributeListType Attributes;
+    // What is reported of an element, one record per element depth, so that a callback that
+    // parses further cannot disturb what is being reported; a deque never moves its records.
+    struct ElementRecordType {
+        KVXML_Parser::ElementBeginInfoStruct Begin;
+        KVXML_Parser::CloseOfElementBeginInfoStruct Close;
+        KVXML_Parser::ElementEndInfoStruct End;
+        AttributeListType Attributes;
+    };
+    std::deque<ElementRecordType> ElementRecords;
     // The element and attribute names the DTD declares; built when the document element starts.
     InternedNameTable InternedNames;
+    TransitionCache Transitions;
+    uintptr_t ProgressReportedAt = 0;
+    static constexpr uintptr_t ProgressStep = uintptr_t(64) << 10;
     // Attribute values with references are assembled here before they become strings.
     std::string ValueBuffer;
     struct NameValuePairType {
@@ -340,7 +442,12 @@ public:
         if (p == end)
             Adv();
     }
+    // Most calls find no whitespace at all, so that case is decided before anything else.
     void SkipWhitespace() {
+        if (IsWhite(Cur()))
+            SkipPresentWhitespace();
+    }
+    void SkipPresentWhitespace() {
         SkipInSection(IsWhite);
         while (More() && IsWhite(Cur()))
             Adv();
@@ -411,9 +518,8 @@ public:
         if (!More() || !isStart(Cur()))
             Error(NameExpected);
         const MarkType start = Pos();
-        if (isContinuation == KVXML_IsNameContinuationChar)
-            SkipInSection(
-                [](char c) { return NameContinuationTable().Chars[static_cast<unsigned char>(c)]; });
+        if (isContinuation == IsNameContinuation)
+            SkipInSection(IsNameContinuation);
         while (More() && isContinuation(Cur()))
             Adv();
         if (!More())
@@ -431,21 +537,34 @@ public:
         const std::string_view v = ParseNameView(isStart, isContinuation);
         return KV_String(v.data(), static_cast<int32_t>(v.size()));
     }
-    KV_String ParseName() { return ParseNameOf(KVXML_IsNameStartChar, KVXML_IsNameContinuationChar); }
+    KV_String ParseName() { return ParseNameOf(IsNameStart, IsNameContinuation); }
+    // An XML name. Most names end inside the section they start in, before its end: those are
+    // scanned in place, the rest go the general way.
     std::string_view ParseNameView() {
-        return ParseNameView(KVXML_IsNameStartChar, KVXML_IsNameContinuationChar);
+        const MarkType &at = Pos();
+        if (at.SectionP && at.CharP < at.SectionP->EndP && IsNameStart(*at.CharP)) {
+            const char *end = at.SectionP->EndP;
+            const char *p = at.CharP + 1;
+            while (p < end && IsNameContinuation(*p))
+                ++p;
+            if (p < end) {
+                const char *begin = at.CharP;
+                MarkType to = at;
+                to.CharP = p;
+                Scanner.GotoMark(to);
+                return {begin, static_cast<size_t>(p - begin)};
+            }
+        }
+        return ParseNameView(IsNameStart, IsNameContinuation);
     }
-    // A name of an element or attribute: the DTD's own string when it declares the name, and
-    // then the declaration of the element of that name (null for an attribute's name).
-    KV_String ParseInternedName(const KVXML_DTDElementDeclaration **declaration = nullptr) {
-        const std::string_view v = ParseNameView();
-        const InternedNameTable::Entry *found = InternedNames.Find(v);
-        if (declaration)
-            *declaration = found ? found->Declaration : nullptr;
-        return found ? found->Name : KV_String(v.data(), static_cast<int32_t>(v.size()));
+    // A name of an element or attribute, and its entry when the DTD declares it.
+    const InternedNameTable::Entry *ParseInternedName(std::string_view &name) {
+        name = ParseNameView();
+        return InternedNames.Find(name);
     }
     void InternDeclaredNames() {
         InternedNames.Clear();
+        Transitions.Clear();
         if (!DTD.IsValidatingDTD())
             return;
         // The declarations stay where they are while the DTD lives; a name declared on the fly
@@ -454,6 +573,16 @@ public:
             InternedNames.Add(e->GetName(), e);
             for (const auto &a : e->GetAttributeDeclarations())
                 InternedNames.Add(a.GetName(), nullptr);
+        }
+    }
+    // Once per step of text read, reports the progress and hands back the pages of a file that the
+    // parse has left behind; called per element and per attribute, so that memory stays flat
+    // whatever the document holds.
+    void NoteProgress() {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(Pos().CharP);
+        if (at - ProgressReportedAt > ProgressStep) {
+            ProgressReportedAt = at;
+            Scanner.UpdateProgressIndicator();
         }
     }
     KV_String ParseExtensionName() { return ParseNameOf(IsExtNameStart, IsExtNameChar); }
@@ -655,7 +784,7 @@ public:
         // Looks at the character after the current "&".
         const MarkType here = Pos();
         Adv();
-        const bool result = More() && (Cur() == '#' || KVXML_IsNameStartChar(Cur()));
+        const bool result = More() && (Cur() == '#' || IsNameStart(Cur()));
         Scanner.GotoMark(here);
         return result;
     }
@@ -677,12 +806,27 @@ public:
     void ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent);
     // The steps of an element: its attributes as written, their checks against the declaration
     // (answering the value of its ID attribute), the declared defaults, and the end tag.
+    ElementRecordType &RecordOfDepth();
+    bool ValidateChild(KVXML_DTDElementDeclaration::ContentValidator &parent,
+                       const KVXML_DTDElementDeclaration *declared, const KV_String &name);
     void ParseAttributes();
     void CheckNotRepeated(size_t i);
-    KV_String ValidateAttributes(const KVXML_DTDElementDeclaration &declaration, const KV_String &name);
+    void ValidateAttributes(const KVXML_DTDElementDeclaration &declaration, const KV_String &name,
+                            KV_String &id);
     void AddDefaultAttributes(const KVXML_DTDElementDeclaration &declaration, const KV_String &name);
-    void ParseEndTag(const KV_String &name, const KV_String &expanded);
-    KV_String ParseAttributeValue();
+    void ParseEndTag(ElementRecordType &record);
+    void MatchChar(char c) {
+        if (!More() || Cur() != c)
+            Error(KV_String("The literal text \"") + KV_String(c) + "\" was expected.");
+        Adv();
+    }
+    // A quoted attribute value with its references expanded, written into value.
+    void ParseAttributeValue(KV_String &value);
+    KV_String ParseAttributeValue() {
+        KV_String value;
+        ParseAttributeValue(value);
+        return value;
+    }
     void ParseContent(KVXML_DTDElementDeclaration::ContentValidator &validator, bool topLevel,
                       const KVXML_DTDElementDeclaration *declaration);
     void ReportText(const MarkType &start, const MarkType &end, bool sawCR,
@@ -784,7 +928,7 @@ void KVXML_ParserImp::ParseMisc(bool allowElements) {
             ParseProcessingInstruction();
         else if (NextCharsMatch("[-"))
             ParseExtensionCommand();
-        else if (allowElements && Cur() == '<' && KVXML_IsNameStartChar(PeekNext())) {
+        else if (allowElements && Cur() == '<' && IsNameStart(PeekNext())) {
             Adv();
             auto validator = KVXML_DTDElementDeclaration::GetAnyElementContentValidator();
             ParseElement(validator);
@@ -838,39 +982,70 @@ void KVXML_ParserImp::ParseDocumentElement() {
     ParseElement(validator);
 }
 
+KVXML_ParserImp::ElementRecordType &KVXML_ParserImp::RecordOfDepth() {
+    while (ElementRecords.size() < static_cast<size_t>(ElementDepth))
+        ElementRecords.emplace_back();
+    return ElementRecords[static_cast<size_t>(ElementDepth - 1)];
+}
+
+bool KVXML_ParserImp::ValidateChild(KVXML_DTDElementDeclaration::ContentValidator &parent,
+                                    const KVXML_DTDElementDeclaration *declared, const KV_String &name) {
+    if (!declared)
+        return parent.ValidateElement(name);
+    // A declared name is known by its declaration.
+    const TransitionCache::Key key{parent.GetDeclaration(), parent.GetContext(), declared};
+    int32_t next = 0;
+    if (Transitions.Find(key, next)) {
+        parent.SetContext(next);
+        return true;
+    }
+    if (!parent.ValidateElement(name))
+        return false;
+    Transitions.Add(key, parent.GetContext());
+    return true;
+}
+
 void KVXML_ParserImp::ParseAttributes() {
-    Attributes.clear();
-    while (More() && KVXML_IsNameStartChar(Cur())) {
-        // Filled in place: a record moved into the list would cost as much again as the parse.
-        KVXML_Parser::AttributeInfoStruct &a = Attributes.emplace_back();
+    Attributes.Count = 0;
+    while (More() && IsNameStart(Cur())) {
+        NoteProgress();
+        KVXML_Parser::AttributeInfoStruct &a = Attributes.Next();
         a.NameMark = Pos();
-        a.Name = ParseInternedName();
+        std::string_view nameText;
+        if (const InternedNameTable::Entry *interned = ParseInternedName(nameText)) {
+            Share(a.Name, interned->Name);
+            Share(a.ExpandedName, interned->ExpandedName);
+        } else {
+            SetText(a.Name, nameText);
+            a.ExpandedName = ExpandName(a.Name);
+        }
         SkipWhitespace();
-        Match("=");
+        MatchChar('=');
         SkipWhitespace();
         a.ValueMark = Pos();
-        a.Value = ParseAttributeValue();
+        ParseAttributeValue(a.Value);
         SkipWhitespace();
     }
 }
 
 void KVXML_ParserImp::CheckNotRepeated(size_t i) {
+    const KVXML_Parser::AttributeInfoStruct &a = Attributes.Records[i];
     for (size_t j = 0; j < i; ++j)
-        if (SameName(Attributes[j].Name, Attributes[i].Name))
-            Error("The attribute \"" + Attributes[i].Name +
-                      "\" is defined more than once in the same XML element.",
-                  Attributes[i].NameMark);
+        if (SameName(Attributes.Records[j].Name, a.Name))
+            Error("The attribute \"" + a.Name + "\" is defined more than once in the same XML element.",
+                  a.NameMark);
 }
 
-KV_String KVXML_ParserImp::ValidateAttributes(const KVXML_DTDElementDeclaration &declaration,
-                                              const KV_String &name) {
-    KV_String id;
+void KVXML_ParserImp::ValidateAttributes(const KVXML_DTDElementDeclaration &declaration,
+                                         const KV_String &name, KV_String &id) {
+    if (!id.IsEmpty())
+        id = KV_String();
     const bool validating = DTD.IsValidatingDTD();
-    for (size_t i = 0; i < Attributes.size(); ++i) {
+    for (size_t i = 0; i < Attributes.Count; ++i) {
         CheckNotRepeated(i);
         if (!validating)
             continue;
-        auto &a = Attributes[i]; // checking may normalise the value
+        auto &a = Attributes.Records[i]; // checking may normalise the value
         const KVXML_DTDAttributeDeclaration *ad = declaration.GetAttributeDeclaration(a.Name);
         if (!ad)
             Error("\"" + a.Name + "\" is not a recognized attribute name for the XML element \"" + name +
@@ -879,111 +1054,134 @@ KV_String KVXML_ParserImp::ValidateAttributes(const KVXML_DTDElementDeclaration 
         if (!ad->CheckValue(a.Value))
             Error(KVXML_DTDAttributeDeclaration::GetLastErrorDescription(), a.NameMark);
         if (ad->GetAttType() == KVXML_DTDAttributeDeclaration::AttType_ID)
-            id = a.Value;
+            Share(id, a.Value);
     }
-    return id;
 }
 
 void KVXML_ParserImp::AddDefaultAttributes(const KVXML_DTDElementDeclaration &declaration,
                                            const KV_String &name) {
-    const size_t written = Attributes.size();
+    const size_t written = Attributes.Count;
     for (const auto &ad : declaration.GetAttributeDeclarations()) {
         if (!ad.HasDefaultValue() &&
             ad.GetDefaultConstraint() != KVXML_DTDAttributeDeclaration::AttDefault_Required)
             continue;
         bool present = false;
         for (size_t j = 0; j < written && !present; ++j)
-            present = SameName(Attributes[j].Name, ad.GetName());
+            present = SameName(Attributes.Records[j].Name, ad.GetName());
         if (present)
             continue;
         if (ad.GetDefaultConstraint() == KVXML_DTDAttributeDeclaration::AttDefault_Required)
             Error("Missing XML attribute.  The XML attribute \"" + ad.GetName() +
                   "\" is required, and must appear in every \"" + name + "\" element.");
-        KVXML_Parser::AttributeInfoStruct a;
-        a.Name = ad.GetName();
-        a.Value = ad.GetDefaultValue();
-        Attributes.push_back(std::move(a));
+        KVXML_Parser::AttributeInfoStruct &a = Attributes.Next();
+        a.NameMark = MarkType();
+        a.ValueMark = MarkType();
+        Share(a.Name, ad.GetName());
+        a.ExpandedName = ExpandName(a.Name);
+        Share(a.Value, ad.GetDefaultValue());
     }
 }
 
-void KVXML_ParserImp::ParseEndTag(const KV_String &name, const KV_String &expanded) {
+void KVXML_ParserImp::ParseEndTag(ElementRecordType &record) {
+    const KV_String &name = record.Begin.Name;
     const MarkType endName = Pos();
     const std::string_view endNameText = ParseNameView();
-    if (endNameText != std::string_view(name.GetCharPtr(), size_t(name.GetLength())))
+    if (!SameChars(endNameText, std::string_view(name.GetCharPtr(), size_t(name.GetLength()))))
         Error("The XML element type specified in an end tag, \"" +
                   KV_String(endNameText.data(), int32_t(endNameText.size())) +
                   "\", does not match the type of the corresponding start tag, \"" + name + "\".",
               endName);
     SkipWhitespace();
-    Match(">");
-    Owner.NoteElementEnd({name, expanded, false, endName});
+    MatchChar('>');
+    record.End.IsEmptyElement = false;
+    record.End.Mark = endName;
+    Owner.NoteElementEnd(record.End);
 }
 
 void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator &parent) {
     const MarkType nameMark = Pos();
-    if (!More() || !KVXML_IsNameStartChar(Cur()))
+    if (!More() || !IsNameStart(Cur()))
         Error("The name of an XML element type was expected.");
     if (++ElementDepth > KVXML_MaximumElementNesting)
         Error("XML elements nest more than " + KV_ToString(KVXML_MaximumElementNesting) + " deep here.");
-    const KVXML_DTDElementDeclaration *declared = nullptr;
-    const KV_String name = ParseInternedName(&declared);
+    NoteProgress();
+    // What the callbacks are shown is written into this depth's record, whose strings are mostly
+    // the same as the last element's at this depth.
+    ElementRecordType &record = RecordOfDepth();
+    KVXML_Parser::ElementBeginInfoStruct &begin = record.Begin;
+    std::string_view nameText;
+    const InternedNameTable::Entry *interned = ParseInternedName(nameText);
+    if (interned) {
+        Share(begin.Name, interned->Name);
+        Share(begin.ExpandedName, interned->ExpandedName);
+    } else {
+        SetText(begin.Name, nameText);
+        begin.ExpandedName = ExpandName(begin.Name);
+    }
+    begin.NameMark = nameMark;
+    const KV_String &name = begin.Name;
     SkipWhitespace();
     ParseAttributes();
 
     // Elements whose names begin with "undefined" are taken as declared with any content.
-    KV_String id;
     static constexpr std::string_view UndefinedPrefix = "undefined";
-    const bool undefined =
-        std::string_view(name.GetCharPtr(), size_t(name.GetLength())).substr(0, UndefinedPrefix.size()) ==
-        UndefinedPrefix;
+    const bool undefined = size_t(name.GetLength()) >= UndefinedPrefix.size() &&
+                           SameChars(name.GetCharPtr(), UndefinedPrefix.data(), UndefinedPrefix.size());
     if (undefined)
         DTD.DeclareAnyElement(name);
+    const KVXML_DTDElementDeclaration *declared = interned && !undefined ? interned->Declaration : nullptr;
     const KVXML_DTDElementDeclaration *declaration =
-        declared && !undefined
-            ? declared
-            : static_cast<const KVXML_DocumentTypeDefinition &>(DTD).GetElementDeclaration(name);
+        declared ? declared
+                 : static_cast<const KVXML_DocumentTypeDefinition &>(DTD).GetElementDeclaration(name);
     if (!undefined) {
         if (!declaration)
             Error("\"" + name + "\" is not a recognized XML element type.", nameMark);
-        if (!parent.ValidateElement(name)) {
+        if (!ValidateChild(parent, declared, name)) {
             MarkType lt = nameMark;
             lt -= 1;
             Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription(), lt);
         }
-        id = ValidateAttributes(*declaration, name);
+        ValidateAttributes(*declaration, name, begin.ID);
         AddDefaultAttributes(*declaration, name);
     } else {
-        for (size_t i = 0; i < Attributes.size(); ++i)
+        if (!begin.ID.IsEmpty())
+            begin.ID = KV_String();
+        for (size_t i = 0; i < Attributes.Count; ++i)
             CheckNotRepeated(i);
     }
 
-    const KV_String expanded = ExpandName(name);
-    for (auto &a : Attributes)
-        a.ExpandedName = ExpandName(a.Name);
-    Owner.NoteElementBegin({name, expanded, id, nameMark});
+    Owner.NoteElementBegin(begin);
     // Callbacks may parse nothing further, but report from a list of this depth in case they reenter.
-    while (ReportedAttributes.size() < static_cast<size_t>(ElementDepth))
-        ReportedAttributes.emplace_back();
-    std::vector<KVXML_Parser::AttributeInfoStruct> &attributes = ReportedAttributes[size_t(ElementDepth - 1)];
-    attributes.swap(Attributes);
-    for (const auto &a : attributes)
+    std::swap(record.Attributes, Attributes);
+    for (const auto &a : record.Attributes)
         Owner.NoteAttribute(a);
-    bool empty = false;
     Need();
-    MarkType tagEnd = Pos();
-    if (NextCharsMatch(">"))
-        empty = false;
-    else if (NextCharsMatch("/>"))
+    const MarkType tagEnd = Pos();
+    bool empty = false;
+    if (Cur() == '>')
+        Adv();
+    else if (Cur() == '/' && PeekNext() == '>') {
+        Adv();
+        Adv();
         empty = true;
-    else
+    } else
         Error("Text marking the end of an XML element tag was expected: either \">\" to mark the end of a "
               "start tag, or \"/>\" to mark the end of an empty element tag.");
-    Owner.NoteCloseOfElementBegin({name, expanded, empty, Pos()});
+    KVXML_Parser::CloseOfElementBeginInfoStruct &close = record.Close;
+    Share(close.Name, name);
+    Share(close.ExpandedName, begin.ExpandedName);
+    close.IsEmptyElement = empty;
+    close.Mark = Pos();
+    Owner.NoteCloseOfElementBegin(close);
+    Share(record.End.Name, name);
+    Share(record.End.ExpandedName, begin.ExpandedName);
     if (empty) {
         // An empty element tag is content of nothing; its model must allow that.
         if (declaration && !declaration->GetContentValidator().ValidateEndOfContent())
             Error(KVXML_DTDElementDeclaration::ContentValidator::GetLastErrorDescription(), tagEnd);
-        Owner.NoteElementEnd({name, expanded, true, tagEnd});
+        record.End.IsEmptyElement = true;
+        record.End.Mark = tagEnd;
+        Owner.NoteElementEnd(record.End);
         --ElementDepth;
         return;
     }
@@ -991,40 +1189,98 @@ void KVXML_ParserImp::ParseElement(KVXML_DTDElementDeclaration::ContentValidator
         declaration = KVXML_DocumentTypeDefinition::GetNonvalidatingElementDecleration();
     auto validator = declaration->GetContentValidator();
     ParseContent(validator, false, declaration);
-    ParseEndTag(name, expanded);
+    ParseEndTag(record);
     --ElementDepth;
 }
 
-KV_String KVXML_ParserImp::ParseAttributeValue() {
+namespace {
+
+// At "&#" with the reference ending inside the text before end: answers the character and the
+// text after the ";"; null for anything else, which is read the general way (errors included).
+// Up to this many digits the value cannot leave the 32-bit range; longer runs go the general way.
+const char *ScanCharReference(const char *p, const char *end, char &byte) {
+    if (end - p < 4 || p[1] != '#')
+        return nullptr;
+    p += 2;
+    const bool hex = *p == 'x';
+    if (hex)
+        ++p;
+    const int32_t most = hex ? 7 : 9;
+    uint32_t value = 0;
+    int32_t count = 0;
+    for (; p < end; ++p) {
+        const char c = *p;
+        uint32_t digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        else if (c == ';' && count > 0) {
+            byte = static_cast<char>(value & 0xff);
+            return p + 1;
+        } else
+            return nullptr;
+        if (++count > most)
+            return nullptr;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void KVXML_ParserImp::ParseAttributeValue(KV_String &result) {
     if (!More() || (Cur() != '"' && Cur() != '\''))
         Error("A quote-delimited attribute value was expected.  Either single quotes ' or double quotes \" "
               "can be used to delimit attribute values.");
     const char q = Cur();
     Adv();
-    // Most values hold no reference and end in the section they start in: one string of the input.
-    {
-        const MarkType start = Pos();
-        const char *end = nullptr;
-        if (start.SectionP && start.CharP < start.SectionP->EndP) {
-            const char *p = start.CharP;
-            const char *sectionEnd = start.SectionP->EndP;
-            while (p < sectionEnd && *p != q && (*p != '&' || !ExpandEntities))
-                ++p;
-            if (p < sectionEnd && *p == q)
-                end = p;
-        }
-        if (end) {
-            KV_String value(start.CharP, static_cast<int32_t>(end - start.CharP));
-            MarkType close = start;
-            close.CharP = end;
-            Scanner.GotoMark(close);
-            Adv();
-            return value;
-        }
-    }
-    const KV_AbstractTextStreamParser::DataSourceType *home = Pos().SectionP->DataSource;
+    const MarkType start = Pos();
     std::string &value = ValueBuffer;
     value.clear();
+    // Most values end in the section they start in and hold no reference but character
+    // references: those are read in place. The first other reference, or the section's end, hands
+    // the rest to the general way.
+    if (start.SectionP && start.CharP < start.SectionP->EndP) {
+        const char *p = start.CharP;
+        const char *end = start.SectionP->EndP;
+        const char *run = p;
+        bool assembled = false;
+        while (p < end) {
+            const char c = *p;
+            if (c == q) {
+                if (assembled) {
+                    value.append(run, p);
+                    SetText(result, value);
+                } else
+                    SetText(result, run, static_cast<size_t>(p - run));
+                MarkType close = start;
+                close.CharP = p;
+                Scanner.GotoMark(close);
+                Adv();
+                return;
+            }
+            if (c == '&' && ExpandEntities) {
+                char byte = 0;
+                const char *after = ScanCharReference(p, end, byte);
+                if (!after)
+                    break;
+                value.append(run, p);
+                value += byte;
+                assembled = true;
+                p = run = after;
+                continue;
+            }
+            ++p;
+        }
+        value.append(run, p);
+        MarkType here = start;
+        here.CharP = p;
+        Scanner.GotoMark(here);
+    }
+    const KV_AbstractTextStreamParser::DataSourceType *home = start.SectionP->DataSource;
     MarkType runStart = Pos();
     auto flush = [&]() {
         if (!(runStart == Pos())) {
@@ -1043,7 +1299,8 @@ KV_String KVXML_ParserImp::ParseAttributeValue() {
             if (here.SectionP->DataSource == home) {
                 flush();
                 Adv();
-                return KV_String(value.data(), static_cast<int32_t>(value.size()));
+                SetText(result, value);
+                return;
             }
             Adv();
         } else if (c == '&' && ExpandEntities) {
@@ -1052,7 +1309,7 @@ KV_String KVXML_ParserImp::ParseAttributeValue() {
                 flush();
                 value += ParseCharReference();
                 runStart = Pos();
-            } else if (KVXML_IsNameStartChar(next)) {
+            } else if (IsNameStart(next)) {
                 flush();
                 ExpandEntityReference();
                 runStart = Pos();
@@ -1066,7 +1323,7 @@ KV_String KVXML_ParserImp::ParseAttributeValue() {
 void KVXML_ParserImp::ReportText(const MarkType &start, const MarkType &end, bool sawCR,
                                  KVXML_DTDElementDeclaration::ContentValidator &validator,
                                  bool hasElementContent) {
-    if (start == end)
+    if ((start.SectionP == end.SectionP && start.CharP == end.CharP) || start == end)
         return;
     if (hasElementContent && !PassElementContentWhitespace) {
         // Whitespace between elements is checked and dropped without becoming a string.
@@ -1121,7 +1378,7 @@ void KVXML_ParserImp::ParseContent(KVXML_DTDElementDeclaration::ContentValidator
                 Insert(begin, Pos(), KV_String(byte),
                        "parsing XML character reference " + digits.Remainder(2).Left(digits.GetLength() - 3),
                        KV_AbstractTextStreamParser::Option_ContinueAfterSplice, begin, false);
-            } else if (KVXML_IsNameStartChar(next)) {
+            } else if (IsNameStart(next)) {
                 ExpandEntityReference();
             } else
                 Adv();
@@ -1141,7 +1398,7 @@ void KVXML_ParserImp::ParseContent(KVXML_DTDElementDeclaration::ContentValidator
                         Adv();
                 }
                 return;
-            } else if (KVXML_IsNameStartChar(d)) {
+            } else if (IsNameStart(d)) {
                 ParseElement(validator);
             } else if (d == '!') {
                 Adv();
@@ -1681,7 +1938,7 @@ KV_String KVXML_ParserImp::ParseEntityValue() {
             }
             value += c;
             Adv();
-        } else if (c == '%' && KVXML_IsNameStartChar(PeekNext())) {
+        } else if (c == '%' && IsNameStart(PeekNext())) {
             ParsePEReference();
         } else if (c == '&' && PeekNext() == '#') {
             value += ParseCharReference();

@@ -649,14 +649,6 @@ KV_String KVXML_MakeSpacesNonbreaking(const KV_String &text) {
     return result;
 }
 
-bool KVXML_IsNameStartChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
-}
-
-bool KVXML_IsNameContinuationChar(char c) {
-    return KVXML_IsNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
 KV_String KVXML_NormalizeWhitespace(const KV_String &text, KVXML_WhitespaceModeType mode) {
     if (mode == KVXML_WhitespaceMode_Preserve)
         return text;

@@ -289,6 +289,10 @@ enum KVXML_WhitespaceModeType : int32_t {
 KV_String KVXML_EncodeSpecialCharacters(const KV_String &text, uint32_t flags);
 KV_String KVXML_EncodeCommentText(const KV_String &text);
 KV_String KVXML_MakeSpacesNonbreaking(const KV_String &text);
-bool KVXML_IsNameStartChar(char c);
-bool KVXML_IsNameContinuationChar(char c);
+constexpr bool KVXML_IsNameStartChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+}
+constexpr bool KVXML_IsNameContinuationChar(char c) {
+    return KVXML_IsNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 KV_String KVXML_NormalizeWhitespace(const KV_String &text, KVXML_WhitespaceModeType mode);

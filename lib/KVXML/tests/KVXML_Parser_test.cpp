@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(KVXML_Parser, CallbackOrderOfASmallDocument) {
@@ -342,6 +345,153 @@ TEST(KVXML_Parser, StandAloneDTD) {
     } catch (const KV_Exception &e) {
         EXPECT_EQ(KVXML_FirstParagraph(e.GetDescription()).substr(0, 48),
                   "An XML Text Declaration must specify the charact");
+    }
+}
+
+// The strings of the element records are reused from element to element: what a callback keeps
+// must not change when the next elements are read, and nothing of one element may show in the next.
+class KeepingParser : public KVXML_RecordingParser {
+public:
+    using KVXML_RecordingParser::KVXML_RecordingParser;
+    std::vector<KV_String> Kept;
+    std::string KeptLine() const {
+        std::string line;
+        for (const KV_String &k : Kept)
+            line += S(k) + "|";
+        return line;
+    }
+    void NoteElementBegin(const ElementBeginInfoStruct &i) override {
+        Kept.insert(Kept.end(), {i.Name, i.ExpandedName, "id=" + i.ID});
+    }
+    void NoteAttribute(const AttributeInfoStruct &i) override {
+        // A declared default was not written, and so has no marks.
+        Kept.insert(Kept.end(), {i.Name + (i.NameMark.IsNull() ? "*" : ""), i.ExpandedName, i.Value});
+    }
+    void NoteCloseOfElementBegin(const CloseOfElementBeginInfoStruct &i) override {
+        Kept.push_back(i.IsEmptyElement ? "/>" : ">");
+    }
+    void NoteElementEnd(const ElementEndInfoStruct &i) override { Kept.push_back("/" + i.Name); }
+};
+
+TEST(KVXML_Parser, KeptNamesAndValuesOutliveTheNextElements) {
+    const std::string document =
+        "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT e EMPTY>"
+        "<!ATTLIST e v CDATA #IMPLIED k ID #IMPLIED d CDATA 'dflt'>]>"
+        "<r><e v='a first value, longer than the next' k='id1'/><e v='short' d='given'/>"
+        "<undefinedA p:q='1' zz='a value of an undeclared name'/><undefinedBB zz='3'/><e v=''/></r>";
+    KeepingParser p(KV_String(document.c_str()), KV_String(), 0);
+    const auto o = KVXML_TryParse(p, [](KVXML_Parser &) {});
+    ASSERT_TRUE(o.Ok()) << o.Message;
+    EXPECT_EQ(p.KeptLine(), "r|r|id=|>|"
+                            "e|e|id=id1|v|v|a first value, longer than the next|k|k|id1|d*|d|dflt|/>|/e|"
+                            "e|e|id=|v|v|short|d|d|given|/>|/e|"
+                            "undefinedA|undefinedA|id=|p:q|:q|1|zz|zz|a value of an undeclared name|/>|"
+                            "/undefinedA|"
+                            "undefinedBB|undefinedBB|id=|zz|zz|3|/>|/undefinedBB|"
+                            "e|e|id=|v|v||d*|d|dflt|/>|/e|/r|");
+}
+
+// Attribute values are read in place up to the first reference that is not a character
+// reference; references that an entity's end cuts in two, and malformed or cut-off ones, take the
+// general way with the same results and the same error positions.
+TEST(KVXML_Parser, CharacterReferencesInAttributeValues) {
+    const std::string dtd = "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a v CDATA #IMPLIED>"
+                            "<!ENTITY r6 \"&#38;#6\"><!ENTITY rh \"&#38;#\"><!ENTITY ra \"&#38;\">"
+                            "<!ENTITY xy \"x&#38;#60;y\">]>";
+    const struct {
+        const char *value;
+        const char *expected;
+    } values[] = {
+        {"plain", "plain"},
+        {"&#60;", "<"},
+        {"a&#60;b&#x3e;c&#x3E;", "a<b>c>"},
+        {"x&#0065;&#x041;y", "xAAy"},
+        {"&#999999999;&#xFFFFFFF;", "\xFF\xFF"}, // the longest runs read in place
+        {"&#0000000065;", "A"},                  // one digit more goes the general way
+        {"a & b &#38; c", "a & b & c"},
+        {"&r6;0;", "<"}, // the reference runs on past the entity's end
+        {"&rh;60;", "<"},
+        {"&ra;#60;", "<"},
+        {"&xy;", "x<y"},
+        {"&#60;&r6;2;&#62;", "<>>"},
+        {"&lt;&#60;", "<<"},
+    };
+    for (const auto &c : values) {
+        const std::string document = dtd + "<a v='" + c.value + "'/>";
+        const auto o = KVXML_TryParse(document.c_str());
+        EXPECT_TRUE(o.Ok()) << c.value << ": " << o.Message;
+        EXPECT_NE(o.Log.find(std::string("@v=") + c.expected + ";"), std::string::npos)
+            << c.value << " gave " << o.Log;
+    }
+    const struct {
+        const char *document;
+        const char *message;
+        int32_t column;
+    } errors[] = {
+        {"<a v='x&#6x;'/>", "A digit character '0'...'9' was expected.", 11},
+        {"<a v='x&#;'/>", "A digit character '0'...'9' was expected.", 10},
+        {"<a v='x&#X41;'/>", "A digit character '0'...'9' was expected.", 10},
+        {"<a v='x&#x4g;'/>", "A hexidecimal digit character was expected.", 12},
+        {"<a v='x&#60'/>", "A digit character '0'...'9' was expected.", 12},
+        {"<a v='x&#6", "Unexpected end of file", 11},
+        {"<a v='x&#", "Unexpected end of file", 10},
+        {"<a v='x&", "Unexpected end of file", 9},
+        {"<a v='x", "Unexpected end of file", 8},
+    };
+    for (const auto &c : errors) {
+        const auto o = KVXML_TryParse(c.document);
+        EXPECT_EQ(o.Message.substr(0, std::string(c.message).size()), c.message) << c.document;
+        EXPECT_EQ(o.Line, 1) << c.document;
+        EXPECT_EQ(o.Column, c.column) << c.document;
+    }
+}
+
+// A start tag cut by the end of an entity's text at any place outside its quoted values reads as
+// the whole tag does: names and the tag's end are read in place only up to a section's end.
+TEST(KVXML_Parser, StartTagsCutByAnEntityEnd) {
+    const std::string tag = "<e name='n1' v='x&#60;y'/>";
+    const std::string head = "<!DOCTYPE a [<!ELEMENT a (e)*><!ELEMENT e EMPTY>"
+                             "<!ATTLIST e name NMTOKEN #IMPLIED v CDATA #IMPLIED>"
+                             "<!ENTITY part \"";
+    const auto whole = KVXML_TryParse((head + "\">]><a>" + tag + "</a>").c_str());
+    ASSERT_TRUE(whole.Ok()) << whole.Message;
+    bool quoted = false;
+    for (size_t k = 1; k < tag.size(); ++k) {
+        if (tag[k - 1] == '\'')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        std::string inEntity;
+        for (const char c : tag.substr(0, k))
+            inEntity += c == '&' ? std::string("&#38;") : std::string(1, c);
+        const std::string document = head + inEntity + "\">]><a>&part;" + tag.substr(k) + "</a>";
+        const auto o = KVXML_TryParse(document.c_str());
+        EXPECT_TRUE(o.Ok()) << "cut after " << k << ": " << o.Message;
+        EXPECT_EQ(o.Log, whole.Log) << "cut after " << k;
+    }
+}
+
+// A step of a content model taken once is remembered for the same parent and state only.
+TEST(KVXML_Parser, ContentModelStepsDependOnTheParentAndItsState) {
+    const std::string dtd = "<!DOCTYPE r [<!ELEMENT r (p|q)*><!ELEMENT p (c, d)><!ELEMENT q (d, c)>"
+                            "<!ELEMENT c EMPTY><!ELEMENT d EMPTY>]>";
+    const struct {
+        const char *body;
+        const char *message;
+    } cases[] = {
+        {"<r><p><c/><d/></p><q><d/><c/></q><p><c/><d/></p><q><d/><c/></q></r>", "ok"},
+        {"<r><p><c/><d/></p><q><c/><d/></q></r>", "The XML element \"c\" cannot appear at this location."},
+        {"<r><p><c/><d/></p><p><c/><c/></p></r>", "The XML element \"c\" cannot appear at this location."},
+        {"<r><p><c/><d/></p><p><d/></p></r>", "The XML element \"d\" cannot appear at this location."},
+        {"<r><p><c/><d/></p><p><c/><d/><d/></p></r>",
+         "The XML element \"d\" cannot appear at this location."},
+        {"<r><p><c/><d/></p><p><c/></p></r>",
+         "Additional XML elements expected before the close of element \"p\"."},
+        {"<r><p><c/><d/></p><c/></r>", "The XML element \"c\" cannot appear at this location."},
+    };
+    for (const auto &c : cases) {
+        const auto o = KVXML_TryParse((dtd + c.body).c_str());
+        EXPECT_EQ(o.Message.substr(0, std::string(c.message).size()), c.message) << c.body;
     }
 }
 
