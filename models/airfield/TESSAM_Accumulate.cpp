@@ -50,23 +50,18 @@ void fillEntry(TESSAM_Program &p, int point, int slot, int profile, double power
 void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
     TESSAM_ReceptorGrid &g = p.grid;
     const size_t k = g.index(ix, iy);
-    std::vector<double> *layer = &g.layer1;
+    if (mode == 1) {
+        TESSAM_PassLayer(p).addAndMark(k, value);
+        return;
+    }
     if (!p.switches.counting) {
-        g.layer1[k] = p.switches.keepLargest ? std::max(g.layer1[k], value) : g.layer1[k] + value;
+        g.layer1[k] = TESSAM_Combine(TESSAM_Layer1Rule(p.switches), g.layer1[k], value);
         if (p.record)
             p.record->grid.push_back({k, value});
+    } else if (!p.switches.exposureCounted) {
+        g.layer2[k] = std::max(g.layer2[k], value);
     } else {
-        layer = &g.layer2;
-        if (!p.switches.exposureCounted)
-            g.layer2[k] = std::max(g.layer2[k], value);
-        else if (mode == 1)
-            g.layer2[k] += value;
-        else
-            ERRMSG(p, kComputeError, 0, "NA metric not compatible with run-ups");
-    }
-    if (mode == 1) {
-        (*layer)[k] = -(*layer)[k];
-        p.marked.push_back(k);
+        ERRMSG(p, kComputeError, 0, "NA metric not compatible with run-ups");
     }
 }
 
@@ -83,8 +78,8 @@ void TESSAM_ClearMarks(TESSAM_Program &p) {
 }
 
 void GRIDNODE(const TESSAM_Program &p, int ix, int iy, double &x, double &y, double &z) {
-    x = p.run.xmin + (ix - 1) * static_cast<double>(p.run.dx);
-    y = p.run.ymin + (iy - 1) * static_cast<double>(p.run.dy);
+    x = TESSAM_NodeX(p.run, ix);
+    y = TESSAM_NodeY(p.run, iy);
     const int cx = std::min(std::max(ix, 1), p.grid.nx), cy = std::min(std::max(iy, 1), p.grid.ny);
     z = p.grid.height[p.grid.index(cx, cy)];
 }

@@ -3,11 +3,65 @@
 // and into the totals and ranked contributor lists of the points of interest.
 #pragma once
 
+#include "TESSAM_Data.h"
+
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace tessam {
 
-struct TESSAM_Program;
+// How a receptor's layer takes a new value: added to it, or the larger of the two kept.
+enum class TESSAM_GridRule { Sum, Largest };
+
+inline double TESSAM_Combine(TESSAM_GridRule rule, double held, double value) {
+    return rule == TESSAM_GridRule::Largest ? std::max(held, value) : held + value;
+}
+
+// The rule by which layer 1 takes a profile's values (and a worker's recorded additions).
+inline TESSAM_GridRule TESSAM_Layer1Rule(const TESSAM_Switches &s) {
+    return !s.counting && s.keepLargest ? TESSAM_GridRule::Largest : TESSAM_GridRule::Sum;
+}
+
+// Where a flight pass adds its values, decided once for the pass from the metric: layer 1 with
+// the metric's rule (and the worker's record of what it adds), or for the counting metrics layer
+// 2, which sums the event's exposure or keeps its largest value. A node the pass has computed is
+// marked by the sign of its layer's value until TESSAM_ClearMarks.
+class TESSAM_PassLayer {
+public:
+    explicit TESSAM_PassLayer(TESSAM_Program &p)
+        : layer_(p.switches.counting ? p.grid.layer2.data() : p.grid.layer1.data()),
+          rule_(!p.switches.counting         ? TESSAM_Layer1Rule(p.switches)
+                : p.switches.exposureCounted ? TESSAM_GridRule::Sum
+                                             : TESSAM_GridRule::Largest),
+          record_(p.switches.counting || !p.record ? nullptr : &p.record->grid), marked_(p.marked) {}
+
+    bool marked(size_t k) const { return layer_[k] < 0; }
+
+    // Adds the value of node k (index in the receptor grid) and marks the node.
+    void addAndMark(size_t k, double value) {
+        double &held = layer_[k];
+        held = TESSAM_Combine(rule_, held, value);
+        if (record_)
+            record_->push_back({k, value});
+        held = -held;
+        marked_.push_back(k);
+    }
+
+private:
+    double *layer_;
+    TESSAM_GridRule rule_;
+    std::vector<TESSAM_GridContribution> *record_;
+    std::vector<size_t> &marked_;
+};
+
+// Coordinates of the receptor grid's nodes (1-based column and row).
+inline double TESSAM_NodeX(const TESSAM_Run &run, int ix) {
+    return run.xmin + (ix - 1) * static_cast<double>(run.dx);
+}
+inline double TESSAM_NodeY(const TESSAM_Run &run, int iy) {
+    return run.ymin + (iy - 1) * static_cast<double>(run.dy);
+}
 
 // Mode 1 for flight passes, which mark the node for the rest of the profile's pass.
 void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value);

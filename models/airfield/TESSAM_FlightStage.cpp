@@ -120,11 +120,23 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
 
 } // namespace
 
+namespace {
+
+template <TESSAM_GridRule Rule>
+void foldInto(double *layer, const std::vector<TESSAM_GridContribution> &grid) {
+    for (const TESSAM_GridContribution &g : grid)
+        layer[g.node] = TESSAM_Combine(Rule, layer[g.node], g.value);
+}
+
+} // namespace
+
 void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record) {
-    const bool maximum = !p.switches.counting && p.switches.keepLargest;
-    std::vector<double> &layer = p.grid.layer1;
-    for (const TESSAM_GridContribution &g : record.grid)
-        layer[g.node] = maximum ? std::max(layer[g.node], g.value) : layer[g.node] + g.value;
+    // The rule is chosen once for the whole record: a loop per rule keeps the additions free of it.
+    double *layer = p.grid.layer1.data();
+    if (TESSAM_Layer1Rule(p.switches) == TESSAM_GridRule::Largest)
+        foldInto<TESSAM_GridRule::Largest>(layer, record.grid);
+    else
+        foldInto<TESSAM_GridRule::Sum>(layer, record.grid);
 }
 
 namespace {

@@ -18,8 +18,8 @@ namespace {
 class Scanner {
 public:
     Scanner(TESSAM_Program &p, int mode, int profile)
-        : p_(p), mode_(mode), profile_(profile), limit_(static_cast<int>(std::floor(6076.0 / p.run.dx)) + 1),
-          cutoff_(p.metric.flightCutoff),
+        : p_(p), layer_(p), ny_(p.grid.ny), height_(p.grid.height.data()), mode_(mode), profile_(profile),
+          limit_(static_cast<int>(std::floor(6076.0 / p.run.dx)) + 1), cutoff_(p.metric.flightCutoff),
           // Terrain cuts carry the ground lookups' last good value from one receptor to the next and
           // an even mode may stop the run at a receptor, so those take one receptor at a time.
           lanes_(p.switches.terrain || mode % 2 == 0 ? 1 : kEventLanes) {}
@@ -51,21 +51,18 @@ private:
     // them, stopping at the edge or a marked node (none if `from` is one). Lanes past the nodes
     // found repeat the last node.
     void evaluate(int ix, int from, int step, int most, Batch &b) {
-        const int ny = p_.grid.ny;
+        const size_t column = node(ix, 1);
         b.n = b.first = 0;
-        for (int q = from; b.n < most && q >= 1 && q <= ny && !TESSAM_NodeMarked(p_, ix, q); q += step)
+        for (int q = from; b.n < most && q >= 1 && q <= ny_ && !layer_.marked(column + q - 1); q += step)
             b.rows[b.n++] = q;
         if (b.n == 0)
             return;
         TESSAM_Lanes x, y, z;
+        x.v.fill(TESSAM_NodeX(p_.run, ix));
         for (size_t l = 0; l < kEventLanes; ++l) {
-            if (l < static_cast<size_t>(b.n)) {
-                GRIDNODE(p_, ix, b.rows[l], x[l], y[l], z[l]);
-            } else {
-                x[l] = x[l - 1];
-                y[l] = y[l - 1];
-                z[l] = z[l - 1];
-            }
+            const int row = b.rows[std::min(l, static_cast<size_t>(b.n - 1))];
+            y[l] = TESSAM_NodeY(p_.run, row);
+            z[l] = height_[column + row - 1];
         }
         TESSAM_EventLanes(p_, mode_, profile_, x, y, z, b.n, b.values);
     }
@@ -76,12 +73,12 @@ private:
     // evaluation's lanes and never past where the scan would end, are computed at once and taken
     // in order; `ahead` may hold the first of them, computed with the column's start.
     int scan(int ix, int start, int step, const Batch *ahead = nullptr) {
-        const int ny = p_.grid.ny;
+        const size_t column = node(ix, 1);
         int counter = 0, r = start + step;
         Batch b;
         if (ahead)
             b = *ahead;
-        while (r >= 1 && r <= ny) {
+        while (r >= 1 && r <= ny_) {
             if (b.first == b.n) {
                 // No more nodes than the scan can still take: after `room` negligible nodes in a
                 // row it ends.
@@ -96,7 +93,7 @@ private:
                 counter = value < cutoff_ ? counter + 1 : 0;
                 if (counter > limit_)
                     return b.rows[l];
-                GRIDUPD(p_, 1, ix, b.rows[l], value);
+                layer_.addAndMark(column + b.rows[l] - 1, value);
             }
             r = b.rows[b.n - 1] + step;
             b.first = b.n;
@@ -108,8 +105,8 @@ private:
     // above it) upwards and downwards; returns the end rows of the two scans, an edge counting as
     // row ny above and 0 below.
     void column(int ix, int start, double v0, const Batch &ahead, int &upEnd, int &downEnd) {
-        GRIDUPD(p_, 1, ix, start, v0);
-        upEnd = std::min(scan(ix, start, +1, &ahead), p_.grid.ny);
+        layer_.addAndMark(node(ix, start), v0);
+        upEnd = std::min(scan(ix, start, +1, &ahead), ny_);
         downEnd = std::max(scan(ix, start, -1), 0);
     }
 
@@ -117,7 +114,7 @@ private:
         const TESSAM_ReceptorGrid &g = p_.grid;
         int start = r0, counter = 0;
         for (int ix = c; ix >= 1 && ix <= g.nx; ix += step) {
-            if (TESSAM_NodeMarked(p_, ix, start))
+            if (layer_.marked(node(ix, start)))
                 return;
             // The column's start and the first nodes of its upward scan, computed at once; those
             // are left unused if the phase ends here.
@@ -135,7 +132,13 @@ private:
         }
     }
 
+    // Index of the node in column ix, row iy (both within the grid).
+    size_t node(int ix, int iy) const { return p_.grid.index(ix, iy); }
+
     TESSAM_Program &p_;
+    TESSAM_PassLayer layer_;
+    int ny_;
+    const float *height_;
     int mode_, profile_, limit_;
     double cutoff_;
     int lanes_;
