@@ -57,7 +57,7 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
     if (!p.switches.counting) {
         g.layer1[k] = TESSAM_Combine(TESSAM_Layer1Rule(p.switches), g.layer1[k], value);
         if (p.record)
-            p.record->grid.push_back({k, value});
+            p.record->addToGrid(k, value);
     } else if (!p.switches.exposureCounted) {
         g.layer2[k] = std::max(g.layer2[k], value);
     } else {
@@ -95,7 +95,7 @@ void NACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
         if (levelOf(g.layer2[k]) >= p.run.threshold) {
             g.layer1[k] += ops;
             if (p.record)
-                p.record->grid.push_back({k, ops});
+                p.record->addToGrid(k, ops);
         }
         g.layer2[k] = 1.0;
     }
@@ -115,12 +115,12 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
                     const double add = FLTEVENT(p, 0, profile, x, y, z) * (f.day + f.evening + f.night);
                     g.layer1[k] += add;
                     if (p.record)
-                        p.record->grid.push_back({k, add});
+                        p.record->addToGrid(k, add);
                 } else {
                     const double add = (day * duration + evening * duration + night * duration) / 60.0;
                     g.layer1[k] += add;
                     if (p.record)
-                        p.record->grid.push_back({k, add});
+                        p.record->addToGrid(k, add);
                 }
             }
             g.layer2[k] = 1.0;

@@ -34,7 +34,8 @@ public:
           rule_(!p.switches.counting         ? TESSAM_Layer1Rule(p.switches)
                 : p.switches.exposureCounted ? TESSAM_GridRule::Sum
                                              : TESSAM_GridRule::Largest),
-          record_(p.switches.counting || !p.record ? nullptr : &p.record->grid), marked_(p.marked) {}
+          record_(p.switches.counting || !p.record || !p.record->keepsGrid ? nullptr : &p.record->grid),
+          marked_(p.marked) {}
 
     bool marked(size_t k) const { return layer_[k] < 0; }
 

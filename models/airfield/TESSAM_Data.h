@@ -450,6 +450,13 @@ struct TESSAM_FlightRecord {
     std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
     std::vector<TESSAM_PoiEvent> points;
     std::vector<TESSAM_RunupPoiEvent> runupPoints; // a run-up segment's points
+    // Off where the computing program's own layer 1 becomes the main program's (a stage on one
+    // worker): its additions are then not recorded.
+    bool keepsGrid = true;
+    void addToGrid(size_t node, double value) {
+        if (keepsGrid)
+            grid.push_back({node, value});
+    }
     // Empties the record and keeps its storage for the next item.
     void clear() {
         grid.clear();

@@ -61,9 +61,10 @@ void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult
 // aircraft's noise data prepared afresh and the terrain lookups' last good value of the stage's
 // start, so that no profile depends on which profiles the worker computed before it.
 void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, bool logOpen, float groundStart,
-                 ItemResult &result) {
+                 bool gridInPlace, ItemResult &result) {
     result.output = std::make_unique<TESSAM_Output>(TESSAM_Output::Recording{logOpen});
     w.out = result.output.get();
+    result.record.keepsGrid = !gridInPlace;
     w.record = &result.record;
     w.groundLastGood = groundStart;
     const long long before = w.fw.evaluations;
@@ -211,6 +212,10 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     TESSAM_DecideSwitches(p);
     std::vector<std::unique_ptr<TESSAM_Program>> workers = TESSAM_MakeWorkerCopies(p, items.size(), threads);
     const size_t nWorkers = workers.size();
+    // One worker computes every profile in the stage's order, starting from the program's own
+    // layer 1: its layer 1 ends as the folds would leave the program's, so it is taken whole at the
+    // end instead of recording and folding every addition.
+    const bool gridInPlace = nWorkers == 1;
     const bool logOpen = p.out && p.out->logOpen();
     const float groundStart = p.groundLastGood;
     // Results wait for their turn in a ring; the window keeps the ring from being overtaken. Four
@@ -224,7 +229,8 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
             ItemResult &r = ring[i % window];
             TESSAM_ReuseSlot(r);
             r.worker = worker;
-            computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, r);
+            computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, gridInPlace,
+                        r);
         },
         [&](size_t i) {
             ItemResult &r = ring[i % window];
@@ -234,6 +240,8 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
                 lastProfileWorker = r.worker;
             TESSAM_ReuseSlot(r);
         });
+    if (gridInPlace)
+        p.grid.layer1 = std::move(workers.front()->grid.layer1);
     // The noise data of the last aircraft stay in place for what follows the stage.
     if (lastWorker >= 0)
         p.energy = workers[static_cast<size_t>(lastWorker)]->energy;

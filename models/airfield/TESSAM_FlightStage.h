@@ -48,7 +48,9 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
                                                                      int threads);
 
 // Computes the items on `threads` threads and folds them into `p` in their order. A profile that
-// ends the run (a compute error) does so once the lines of every earlier item are written.
+// ends the run (a compute error) does so once the lines of every earlier item are written; the
+// receptor grid is then left part-way (on one thread, as it was before the stage), as nothing
+// reads it after a stop.
 void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads);
 
 // Index of the entry of `table` (1-based, `count` entries) whose identifier is `id`; 0 when none.
