@@ -717,15 +717,6 @@ void TESSAM_EventLanes(TESSAM_Program &p, int mode, int profile, const TESSAM_La
     subflightEvents(p, mode, profile, xr, yr, zr, 0, lanes, values);
 }
 
-void TESSAM_TakeEventLane(TESSAM_FlightWork &w, int lane) {
-    const size_t l = static_cast<size_t>(lane);
-    ++w.evaluations;
-    w.eventEnergy = w.laneEnergy[l];
-    w.closestSlant = w.laneSlant[l];
-    w.closestS = w.laneS[l];
-    w.closestAlt = w.laneAlt[l];
-}
-
 double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, double zr) {
     TESSAM_Lanes x, y, z, values;
     x.v.fill(xr);

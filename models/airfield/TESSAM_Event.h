@@ -4,13 +4,11 @@
 // departures, and the time above a threshold.
 #pragma once
 
+#include "TESSAM_Data.h"
+
 #include <array>
 
 namespace tessam {
-
-struct TESSAM_Program;
-struct TESSAM_FlightWork;
-struct TESSAM_Lanes;
 
 struct TESSAM_LineResult {
     double share = 0, perpendicular = 0, slant = 0, c1 = 0, c2 = 0;
@@ -54,7 +52,15 @@ double FLTEVENT(TESSAM_Program &p, int mode, int profile, double xr, double yr, 
 // from one receptor to the next: those take the lanes in order.
 void TESSAM_EventLanes(TESSAM_Program &p, int mode, int profile, const TESSAM_Lanes &x, const TESSAM_Lanes &y,
                        const TESSAM_Lanes &z, int n, TESSAM_Lanes &values);
-void TESSAM_TakeEventLane(TESSAM_FlightWork &w, int lane);
+// Defined here, so that the grid pass, which takes every receptor it computes, has it inline.
+inline void TESSAM_TakeEventLane(TESSAM_FlightWork &w, int lane) {
+    const size_t l = static_cast<size_t>(lane);
+    ++w.evaluations;
+    w.eventEnergy = w.laneEnergy[l];
+    w.closestSlant = w.laneSlant[l];
+    w.closestS = w.laneS[l];
+    w.closestAlt = w.laneAlt[l];
+}
 
 void SORSETUP(TESSAM_Program &p, int aircraft, int profile);
 
