@@ -4,6 +4,8 @@
 // in their order: it replays each one's lines and folds its additions into its own tables, so that
 // every receptor sums its profiles in the same order whatever the thread count, and the console
 // and log read as in a run on one thread. A worker's copy is never shared with another thread.
+// A stage on one worker records no grid additions: that worker adds every profile to its own copy
+// of layer 1 in the stage's order, which becomes the program's layer 1 at the end.
 #pragma once
 
 #include <memory>
