@@ -65,13 +65,8 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
     }
 }
 
-bool TESSAM_NodeMarked(const TESSAM_Program &p, int ix, int iy) {
-    const size_t k = p.grid.index(ix, iy);
-    return (p.switches.counting ? p.grid.layer2[k] : p.grid.layer1[k]) < 0;
-}
-
 void TESSAM_ClearMarks(TESSAM_Program &p) {
-    std::vector<double> &layer = p.switches.counting ? p.grid.layer2 : p.grid.layer1;
+    std::vector<double> &layer = TESSAM_PassValues(p);
     for (size_t k : p.marked)
         layer[k] = std::fabs(layer[k]);
     p.marked.clear();

@@ -23,6 +23,11 @@ inline TESSAM_GridRule TESSAM_Layer1Rule(const TESSAM_Switches &s) {
     return !s.counting && s.keepLargest ? TESSAM_GridRule::Largest : TESSAM_GridRule::Sum;
 }
 
+// The layer a flight pass adds to and marks: layer 2 for the counting metrics, else layer 1.
+inline std::vector<double> &TESSAM_PassValues(TESSAM_Program &p) {
+    return p.switches.counting ? p.grid.layer2 : p.grid.layer1;
+}
+
 // Where a flight pass adds its values, decided once for the pass from the metric: layer 1 with
 // the metric's rule (and the worker's record of what it adds), or for the counting metrics layer
 // 2, which sums the event's exposure or keeps its largest value. A node the pass has computed is
@@ -30,10 +35,9 @@ inline TESSAM_GridRule TESSAM_Layer1Rule(const TESSAM_Switches &s) {
 class TESSAM_PassLayer {
 public:
     explicit TESSAM_PassLayer(TESSAM_Program &p)
-        : layer_(p.switches.counting ? p.grid.layer2.data() : p.grid.layer1.data()),
-          rule_(!p.switches.counting         ? TESSAM_Layer1Rule(p.switches)
-                : p.switches.exposureCounted ? TESSAM_GridRule::Sum
-                                             : TESSAM_GridRule::Largest),
+        : layer_(TESSAM_PassValues(p).data()), rule_(!p.switches.counting ? TESSAM_Layer1Rule(p.switches)
+                                                     : p.switches.exposureCounted ? TESSAM_GridRule::Sum
+                                                                                  : TESSAM_GridRule::Largest),
           record_(p.switches.counting || !p.record || !p.record->keepsGrid ? nullptr : &p.record->grid),
           marked_(p.marked) {}
 
@@ -66,7 +70,6 @@ inline double TESSAM_NodeY(const TESSAM_Run &run, int iy) {
 
 // Mode 1 for flight passes, which mark the node for the rest of the profile's pass.
 void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value);
-bool TESSAM_NodeMarked(const TESSAM_Program &p, int ix, int iy);
 void TESSAM_ClearMarks(TESSAM_Program &p);
 void GRIDNODE(const TESSAM_Program &p, int ix, int iy, double &x, double &y, double &z);
 // Source 0: the flight profile `profile`; otherwise a run-up segment with its operations.

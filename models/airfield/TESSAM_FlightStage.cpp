@@ -119,10 +119,6 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
         p.run.almTrack = result.track;
 }
 
-} // namespace
-
-namespace {
-
 template <TESSAM_GridRule Rule>
 void foldInto(double *layer, const std::vector<TESSAM_GridContribution> &grid) {
     for (const TESSAM_GridContribution &g : grid)

@@ -53,15 +53,11 @@ TEST(PassLayer, TakesEachMetricsRuleMarksTheNodeAndRecordsLayerOneOnly) {
             record.keepsGrid = keepsGrid;
             p->record = &record;
             const size_t below = p->grid.index(2, 1), above = p->grid.index(3, 3);
-            {
-                TESSAM_PassLayer layer(*p);
-                layer.addAndMark(below, 3.0);
-                layer.addAndMark(above, 7.0);
-                EXPECT_TRUE(layer.marked(below) && layer.marked(above));
-                EXPECT_FALSE(layer.marked(p->grid.index(1, 1)));
-            }
-            EXPECT_TRUE(TESSAM_NodeMarked(*p, 2, 1));
-            EXPECT_FALSE(TESSAM_NodeMarked(*p, 2, 2));
+            TESSAM_PassLayer layer(*p);
+            layer.addAndMark(below, 3.0);
+            layer.addAndMark(above, 7.0);
+            EXPECT_TRUE(layer.marked(below) && layer.marked(above));
+            EXPECT_FALSE(layer.marked(p->grid.index(1, 1)));
             const std::vector<double> &used = m.counting ? p->grid.layer2 : p->grid.layer1;
             const std::vector<double> &other = m.counting ? p->grid.layer1 : p->grid.layer2;
             EXPECT_EQ(used[below], m.largest ? -5.0 : -8.0);
@@ -80,7 +76,7 @@ TEST(PassLayer, TakesEachMetricsRuleMarksTheNodeAndRecordsLayerOneOnly) {
             TESSAM_ClearMarks(*p);
             EXPECT_EQ(used[below], m.largest ? 5.0 : 8.0);
             EXPECT_EQ(used[above], m.largest ? 7.0 : 12.0);
-            EXPECT_FALSE(TESSAM_NodeMarked(*p, 2, 1));
+            EXPECT_FALSE(layer.marked(below) || layer.marked(above));
             EXPECT_TRUE(p->marked.empty());
         }
     }
