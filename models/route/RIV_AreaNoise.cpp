@@ -96,6 +96,14 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
     }
 }
 
+// A mask of the operating-area stage with the layers it was drawn from and the first altitude it
+// serves.
+struct LayeredMask {
+    std::vector<char> layers;
+    double altitude = 0.0;
+    Mask mask;
+};
+
 double ThresholdDistance(const Run &run, const Mission &m, double z, double T, bool lmax) {
     double g;
     DISTTHRESH(run.datasets[m.dataset - 1], z, g, T, m.airspeed, lmax ? ModeMaximum : ModeExposure);
@@ -228,11 +236,11 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     const Options &opt = run.opt;
     std::size_t cells = static_cast<std::size_t>(cv.nx) * static_cast<std::size_t>(cv.ny);
     std::vector<double> energy(cells, 1.0e-34), setGrid(cells, 0.0), relative(cells, 1.0e-34);
-    Mask mask;
     std::vector<int32_t> scratch;
-    // The set and layers the mask was last drawn for.
+    // The masks of the current height band, each with the layers it was drawn from, and the set they
+    // belong to: a band draws only the masks the previous one did not have.
+    std::vector<LayeredMask> masks;
     int maskSet = 0;
-    std::vector<char> maskLayers;
     const bool lmax = opt.lmax;
     int numSets = static_cast<int>(run.moaSets.size());
     for (int si = 1; si <= numSets; ++si) {
@@ -290,16 +298,53 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                 int n = static_cast<int>(20.0 * std::log10(H / M)) + 1;
                 if (n <= 0)
                     continue;
-                // Sub-band c's floor.
+                // Sub-band c's floor, and whether the sub-band is computed at all.
                 const auto floorOf = [&](int c) { return M * std::pow(SubBandRatio, c - 1); };
+                const auto skipped = [&](double z) { return z >= 0.999109 * H && M != H; };
+                // The masks the band's sub-bands fly over: sub-band c uses masks[maskOf[c - 1]].
+                std::vector<std::size_t> maskOf(static_cast<std::size_t>(n), 0);
+                std::vector<LayeredMask> bandMasks;
+                for (int c = 1; c <= n; ++c) {
+                    const double z = floorOf(c);
+                    if (skipped(z))
+                        continue;
+                    std::vector<char> layers = MaskLayers(run, si, z);
+                    std::size_t at = 0;
+                    while (at < bandMasks.size() && bandMasks[at].layers != layers)
+                        ++at;
+                    if (at == bandMasks.size())
+                        bandMasks.push_back({std::move(layers), z, {}});
+                    maskOf[static_cast<std::size_t>(c - 1)] = at;
+                }
+                // A mask the previous band drew for the same set is kept; the others are drawn.
+                std::vector<std::size_t> toDraw;
+                for (std::size_t at = 0; at < bandMasks.size(); ++at) {
+                    auto kept = std::find_if(masks.begin(), masks.end(), [&](const LayeredMask &lm) {
+                        return maskSet == si && lm.layers == bandMasks[at].layers;
+                    });
+                    if (kept != masks.end())
+                        bandMasks[at].mask = std::move(kept->mask);
+                    else
+                        toDraw.push_back(at);
+                }
                 // The sub-bands' level tables depend on nothing but their floors: all are computed
-                // side by side first.
+                // side by side first, and the masks to draw (one bitmap kit, so one after the other)
+                // as the first item beside them.
                 struct LevelTables {
                     Table201 R1, R2;
                     double E1 = 0.0, E2 = 0.0;
                 };
                 std::vector<LevelTables> tables(static_cast<std::size_t>(n));
-                model::ParallelFor(run.threads, 2 * tables.size(), [&](int, std::size_t t) {
+                model::ParallelFor(run.threads, 1 + 2 * tables.size(), [&](int, std::size_t item) {
+                    if (item == 0) {
+                        for (std::size_t at : toDraw) {
+                            int mnx, mny;
+                            MOAMASK(run, kit, bandMasks[at].mask, mnx, mny, si, bandMasks[at].altitude,
+                                    scratch);
+                        }
+                        return;
+                    }
+                    const std::size_t t = item - 1;
                     const double z = floorOf(static_cast<int>(t / 2) + 1);
                     LevelTables &lt = tables[t / 2];
                     Table201 X; // the tables' offsets, not needed here
@@ -308,24 +353,19 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     else
                         LEVTABLE(ds, z, 0.0, lt.R2, X, lt.E2, V, opt);
                 });
+                masks = std::move(bandMasks);
+                maskSet = si;
                 double fsum = 0.0;
                 for (int c = 1; c <= n; ++c) {
                     double z = floorOf(c);
                     double Z = c == n ? H : M * std::pow(SubBandRatio, c);
-                    if (z >= 0.999109 * H && M != H)
+                    if (skipped(z))
                         continue;
                     double f = M == H ? 1.0 : (Z - M) / (H - M) - fsum;
                     fsum += f;
                     double O =
                         time * FeetPerSecondPerKnot * V * Q / (cv.flyingDays * 86400.0) * f * U[b] / 100.0;
-                    // The mask is drawn again only when its layers change with the altitude.
-                    std::vector<char> layers = MaskLayers(run, si, z);
-                    if (si != maskSet || layers != maskLayers) {
-                        int mnx, mny;
-                        MOAMASK(run, kit, mask, mnx, mny, si, z, scratch);
-                        maskSet = si;
-                        maskLayers = std::move(layers);
-                    }
+                    const Mask &mask = masks[maskOf[static_cast<std::size_t>(c - 1)]].mask;
                     LevelTables &lt = tables[static_cast<std::size_t>(c - 1)];
                     if (lmax)
                         lt.R1 = lt.R2;
