@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "RIV_AreaMask.h"
 #include "RIV_Io.h"
@@ -45,6 +46,16 @@ template <class Cell> void EveryCell(const Run &run, int i0, int i1, int j0, int
         for (int i = i0; i <= i1; ++i)
             cell(i, j);
     });
+}
+
+// Runs row(j) for every row j of the run's grid, the rows shared among the run's threads unless the
+// grid is too small to be worth it.
+template <class Row> void EveryGridRow(const Run &run, const Row &row) {
+    const CaseValues &cv = run.cv;
+    const long long cells = static_cast<long long>(cv.nx) * cv.ny;
+    model::ParallelFor(cells < SharedLoopReceivers ? 1 : run.threads,
+                       static_cast<std::size_t>(std::max(cv.ny, 0)),
+                       [&](int, std::size_t r) { row(static_cast<int>(r) + 1); });
 }
 
 // Runs cell(q) for every cell q of the run's grid, its rows shared among the run's threads.
@@ -132,13 +143,21 @@ void AREAWINDOW(const Run &run, int k, int &ilo, int &ihi, int &jlo, int &jhi) {
     jhi = window(Nint((ymax + 50000.0 - cv.lowerY) / cv.dy), 2, cv.ny);
 }
 
-void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s, int k,
-             double z, const Table201 &R1, const Table201 &R2) {
+namespace {
+
+// AREASUM, with beforeRow(j) run for every row j of the grid just before the row's levels are written
+// (on the thread that writes them).
+void SubBandLevels(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s,
+                   int k, double z, const Table201 &R1, const Table201 &R2,
+                   const std::function<void(int)> &beforeRow) {
     const CaseValues &cv = run.cv;
     const OperatingArea &area = Area(run, k);
     double count = 0.0;
     A = 0.0;
     if (area.PolygonSize() == 0) {
+        if (beforeRow)
+            for (int j = 1; j <= cv.ny; ++j)
+                beforeRow(j);
         std::fill(relative.begin(), relative.end(), 1.0e-34);
         return;
     }
@@ -151,6 +170,8 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
     std::vector<double> rowCount(static_cast<std::size_t>(std::max(jhi - jlo + 1, 0)), 0.0);
     // Row j of the grid: the cells of the window get their relative level, the others the floor.
     const auto row = [&](int j) {
+        if (beforeRow)
+            beforeRow(j);
         double *out = relative.data() + static_cast<std::size_t>(j - 1) * cv.nx;
         if (j < jlo || j > jhi || ihi < ilo) {
             std::fill(out, out + cv.nx, 1.0e-34);
@@ -206,6 +227,13 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
     A = count * cv.dx * cv.dy;
 }
 
+} // namespace
+
+void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s, int k,
+             double z, const Table201 &R1, const Table201 &R2) {
+    SubBandLevels(run, relative, A, mask, s, k, z, R1, R2, {});
+}
+
 void AREAEVENTS(Run &run, const Mask &mask, double A, double N, double z, double T, const Mission &m, int k,
                 double D, bool lmax) {
     double g = ThresholdDistance(run, m, z, T, lmax);
@@ -242,6 +270,39 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     std::vector<LayeredMask> masks;
     int maskSet = 0;
     const bool lmax = opt.lmax;
+    // The last sub-band's levels still to be added to the energy and set grids: each row is added
+    // while the next sub-band's levels are computed, just before they overwrite it (the grids then
+    // cross memory once a sub-band, not twice), and what is left at the set's end. Each cell gets
+    // its sub-bands in the same order as when every sub-band was added at once.
+    struct PendingLevels {
+        enum class Kind { None, Peak, Sum } kind = Kind::None;
+        double factor = 0.0; // the energy a relative level of one stands for
+    };
+    PendingLevels pending;
+    const std::function<void(int)> addRow = [&](int j) {
+        if (pending.kind == PendingLevels::Kind::None)
+            return;
+        const std::size_t q0 = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(cv.nx);
+        const std::size_t q1 = q0 + static_cast<std::size_t>(cv.nx);
+        const double factor = pending.factor;
+        if (pending.kind == PendingLevels::Kind::Peak) {
+            for (std::size_t q = q0; q < q1; ++q) {
+                double e = relative[q] * factor;
+                setGrid[q] = std::max(setGrid[q], e);
+                energy[q] = std::max(energy[q], e);
+            }
+        } else {
+            for (std::size_t q = q0; q < q1; ++q) {
+                double e = relative[q] * factor;
+                energy[q] += e;
+                setGrid[q] += e;
+            }
+        }
+    };
+    const auto addPending = [&] {
+        EveryGridRow(run, addRow);
+        pending = {};
+    };
     int numSets = static_cast<int>(run.moaSets.size());
     for (int si = 1; si <= numSets; ++si) {
         MoaSet &set = run.moaSets[si - 1];
@@ -372,7 +433,8 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     const Table201 &R1 = lt.R1, &R2 = lt.R2;
                     const double E1 = lt.E1;
                     double A;
-                    AREASUM(run, relative, A, mask, s, k, z, R1, R2);
+                    SubBandLevels(run, relative, A, mask, s, k, z, R1, R2, addRow);
+                    pending = {};
                     area.rasterArea += A;
                     if (A > 0.0)
                         A -= cv.dx * 0.5 * area.perimeter;
@@ -385,23 +447,16 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     }
                     if (lmax) {
                         area.energy = std::max(area.energy, E1);
-                        EveryRow(run, [&](std::size_t q) {
-                            double e = relative[q] * E1;
-                            setGrid[q] = std::max(setGrid[q], e);
-                            energy[q] = std::max(energy[q], e);
-                        });
+                        pending = {PendingLevels::Kind::Peak, E1};
                     } else if (A > 0.0) {
                         double scale = E1 * O / A;
-                        EveryRow(run, [&](std::size_t q) {
-                            double e = relative[q] * scale;
-                            energy[q] += e;
-                            setGrid[q] += e;
-                        });
+                        pending = {PendingLevels::Kind::Sum, scale};
                         area.energy += scale;
                     }
                 }
             }
         }
+        addPending();
         SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.pointResults, si);
         SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.avoidResults, si);
         double peak = cells == 0 ? -3.40282e38 : *std::max_element(setGrid.begin(), setGrid.end());
