@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "RIV_AreaMask.h"
 #include "RIV_Io.h"
@@ -58,6 +61,19 @@ template <class Row> void EveryGridRow(const Run &run, const Row &row) {
                        [&](int, std::size_t r) { row(static_cast<int>(r) + 1); });
 }
 
+// An allocator whose vectors leave the elements they add unset, so that a grid is first written (and
+// its memory first touched) by the threads that fill it rather than by the calling thread alone.
+template <class T> struct UnsetElements : std::allocator<T> {
+    UnsetElements() = default;
+    template <class U> UnsetElements(const UnsetElements<U> &) noexcept {}
+    template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... Args> void construct(U *p, Args &&...args) {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+// A grid of the operating-area stage, one value a cell, filled on the threads.
+using Grid = std::vector<double, UnsetElements<double>>;
+
 // Runs cell(q) for every cell q of the run's grid, its rows shared among the run's threads.
 template <class Cell> void EveryRow(const Run &run, const Cell &cell) {
     const CaseValues &cv = run.cv;
@@ -75,7 +91,7 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
     const OperatingArea &area = Area(run, k);
     const double pi = 3.1415;
     double Ae = A - 2.0 * s * std::sqrt(pi * A) + pi * s * s;
-    std::vector<double> share;
+    Grid share;
     for (PlaceResult &p : places) {
         // The cell window in 64 bits: a place far off the grid saturates Trunc, and one more must not wrap.
         int i0 = std::max(Trunc((p.x - g - cv.leftX) / cv.dx), 1);
@@ -83,10 +99,12 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
         int j0 = std::max(Trunc((p.y - g - cv.lowerY) / cv.dy), 1);
         int j1 = static_cast<int>(std::min<long long>(Trunc((p.y + g - cv.lowerY) / cv.dy) + 1LL, cv.ny));
         const std::size_t width = i1 >= i0 ? static_cast<std::size_t>(i1 - i0 + 1) : 0;
-        // A cell that does not count adds nothing: the sum starts at zero and every share is at least
-        // zero, so adding a zero for it leaves the sum as it was.
-        share.assign(j1 >= j0 ? width * static_cast<std::size_t>(j1 - j0 + 1) : 0, 0.0);
+        // Every cell's share is written on the threads. A cell that does not count gets zero, which
+        // adds nothing: the sum starts at zero and every share is at least zero.
+        share.resize(j1 >= j0 ? width * static_cast<std::size_t>(j1 - j0 + 1) : 0);
         EveryCell(run, i0, i1, j0, j1, [&](int i, int j) {
+            double &out = share[static_cast<std::size_t>(j - j0) * width + static_cast<std::size_t>(i - i0)];
+            out = 0.0;
             if (mask.at(i, j) <= 0)
                 return;
             double x = cv.leftX + (i - 1) * cv.dx, y = cv.lowerY + (j - 1) * cv.dy;
@@ -94,8 +112,7 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
                 return;
             double d;
             POLYDIST(area.x.data(), area.y.data(), area.PolygonSize(), x, y, d);
-            share[static_cast<std::size_t>(j - j0) * width + static_cast<std::size_t>(i - i0)] =
-                (d > s || s <= 0.0) ? 1.0 : d / s;
+            out = (d > s || s <= 0.0) ? 1.0 : d / s;
         });
         double sum = 0.0;
         for (double v : share)
@@ -147,9 +164,8 @@ namespace {
 
 // AREASUM, with beforeRow(j) run for every row j of the grid just before the row's levels are written
 // (on the thread that writes them).
-void SubBandLevels(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s,
-                   int k, double z, const Table201 &R1, const Table201 &R2,
-                   const std::function<void(int)> &beforeRow) {
+void SubBandLevels(const Run &run, double *relative, double &A, const Mask &mask, double s, int k, double z,
+                   const Table201 &R1, const Table201 &R2, const std::function<void(int)> &beforeRow) {
     const CaseValues &cv = run.cv;
     const OperatingArea &area = Area(run, k);
     double count = 0.0;
@@ -158,7 +174,8 @@ void SubBandLevels(const Run &run, std::vector<double> &relative, double &A, con
         if (beforeRow)
             for (int j = 1; j <= cv.ny; ++j)
                 beforeRow(j);
-        std::fill(relative.begin(), relative.end(), 1.0e-34);
+        std::fill(relative, relative + static_cast<std::size_t>(cv.nx) * static_cast<std::size_t>(cv.ny),
+                  1.0e-34);
         return;
     }
     int ilo, ihi, jlo, jhi;
@@ -172,7 +189,7 @@ void SubBandLevels(const Run &run, std::vector<double> &relative, double &A, con
     const auto row = [&](int j) {
         if (beforeRow)
             beforeRow(j);
-        double *out = relative.data() + static_cast<std::size_t>(j - 1) * cv.nx;
+        double *out = relative + static_cast<std::size_t>(j - 1) * cv.nx;
         if (j < jlo || j > jhi || ihi < ilo) {
             std::fill(out, out + cv.nx, 1.0e-34);
             return;
@@ -231,7 +248,7 @@ void SubBandLevels(const Run &run, std::vector<double> &relative, double &A, con
 
 void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s, int k,
              double z, const Table201 &R1, const Table201 &R2) {
-    SubBandLevels(run, relative, A, mask, s, k, z, R1, R2, {});
+    SubBandLevels(run, relative.data(), A, mask, s, k, z, R1, R2, {});
 }
 
 void AREAEVENTS(Run &run, const Mask &mask, double A, double N, double z, double T, const Mission &m, int k,
@@ -263,7 +280,12 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     const CaseValues &cv = run.cv;
     const Options &opt = run.opt;
     std::size_t cells = static_cast<std::size_t>(cv.nx) * static_cast<std::size_t>(cv.ny);
-    std::vector<double> energy(cells, 1.0e-34), setGrid(cells, 0.0), relative(cells, 1.0e-34);
+    // The set grid is cleared at each set's start.
+    Grid energy(cells), setGrid(cells), relative(cells);
+    EveryRow(run, [&](std::size_t q) {
+        energy[q] = 1.0e-34;
+        relative[q] = 1.0e-34;
+    });
     std::vector<int32_t> scratch;
     // The masks of the current height band, each with the layers it was drawn from, and the set they
     // belong to: a band draws only the masks the previous one did not have.
@@ -306,7 +328,7 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     int numSets = static_cast<int>(run.moaSets.size());
     for (int si = 1; si <= numSets; ++si) {
         MoaSet &set = run.moaSets[si - 1];
-        std::fill(setGrid.begin(), setGrid.end(), 0.0);
+        EveryRow(run, [&](std::size_t q) { setGrid[q] = 0.0; });
         for (int r = 1; r <= set.MissionCount(); ++r) {
             // Row r flies in the set's r-th area; rows beyond the set's areas fly in its first area.
             if (set.AreaCount() == 0)
@@ -433,7 +455,7 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     const Table201 &R1 = lt.R1, &R2 = lt.R2;
                     const double E1 = lt.E1;
                     double A;
-                    SubBandLevels(run, relative, A, mask, s, k, z, R1, R2, addRow);
+                    SubBandLevels(run, relative.data(), A, mask, s, k, z, R1, R2, addRow);
                     pending = {};
                     area.rasterArea += A;
                     if (A > 0.0)
