@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "RIV_AreaMask.h"
 #include "RIV_Io.h"
@@ -47,6 +51,29 @@ template <class Cell> void EveryCell(const Run &run, int i0, int i1, int j0, int
     });
 }
 
+// Runs row(j) for every row j of the run's grid, the rows shared among the run's threads unless the
+// grid is too small to be worth it.
+template <class Row> void EveryGridRow(const Run &run, const Row &row) {
+    const CaseValues &cv = run.cv;
+    const long long cells = static_cast<long long>(cv.nx) * cv.ny;
+    model::ParallelFor(cells < SharedLoopReceivers ? 1 : run.threads,
+                       static_cast<std::size_t>(std::max(cv.ny, 0)),
+                       [&](int, std::size_t r) { row(static_cast<int>(r) + 1); });
+}
+
+// An allocator whose vectors leave the elements they add unset, so that a grid is first written (and
+// its memory first touched) by the threads that fill it rather than by the calling thread alone.
+template <class T> struct UnsetElements : std::allocator<T> {
+    UnsetElements() = default;
+    template <class U> UnsetElements(const UnsetElements<U> &) noexcept {}
+    template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... Args> void construct(U *p, Args &&...args) {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+// A grid of the operating-area stage, one value a cell, filled on the threads.
+using Grid = std::vector<double, UnsetElements<double>>;
+
 // Runs cell(q) for every cell q of the run's grid, its rows shared among the run's threads.
 template <class Cell> void EveryRow(const Run &run, const Cell &cell) {
     const CaseValues &cv = run.cv;
@@ -64,7 +91,7 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
     const OperatingArea &area = Area(run, k);
     const double pi = 3.1415;
     double Ae = A - 2.0 * s * std::sqrt(pi * A) + pi * s * s;
-    std::vector<double> share;
+    Grid share;
     for (PlaceResult &p : places) {
         // The cell window in 64 bits: a place far off the grid saturates Trunc, and one more must not wrap.
         int i0 = std::max(Trunc((p.x - g - cv.leftX) / cv.dx), 1);
@@ -72,10 +99,12 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
         int j0 = std::max(Trunc((p.y - g - cv.lowerY) / cv.dy), 1);
         int j1 = static_cast<int>(std::min<long long>(Trunc((p.y + g - cv.lowerY) / cv.dy) + 1LL, cv.ny));
         const std::size_t width = i1 >= i0 ? static_cast<std::size_t>(i1 - i0 + 1) : 0;
-        // A cell that does not count adds nothing: the sum starts at zero and every share is at least
-        // zero, so adding a zero for it leaves the sum as it was.
-        share.assign(j1 >= j0 ? width * static_cast<std::size_t>(j1 - j0 + 1) : 0, 0.0);
+        // Every cell's share is written on the threads. A cell that does not count gets zero, which
+        // adds nothing: the sum starts at zero and every share is at least zero.
+        share.resize(j1 >= j0 ? width * static_cast<std::size_t>(j1 - j0 + 1) : 0);
         EveryCell(run, i0, i1, j0, j1, [&](int i, int j) {
+            double &out = share[static_cast<std::size_t>(j - j0) * width + static_cast<std::size_t>(i - i0)];
+            out = 0.0;
             if (mask.at(i, j) <= 0)
                 return;
             double x = cv.leftX + (i - 1) * cv.dx, y = cv.lowerY + (j - 1) * cv.dy;
@@ -83,8 +112,7 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
                 return;
             double d;
             POLYDIST(area.x.data(), area.y.data(), area.PolygonSize(), x, y, d);
-            share[static_cast<std::size_t>(j - j0) * width + static_cast<std::size_t>(i - i0)] =
-                (d > s || s <= 0.0) ? 1.0 : d / s;
+            out = (d > s || s <= 0.0) ? 1.0 : d / s;
         });
         double sum = 0.0;
         for (double v : share)
@@ -95,6 +123,14 @@ void PlaceEvents(const Run &run, std::vector<PlaceResult> &places, const Mask &m
         p.events += std::min(1.0, fraction) * w;
     }
 }
+
+// A mask of the operating-area stage with the layers it was drawn from and the first altitude it
+// serves.
+struct LayeredMask {
+    std::vector<char> layers;
+    double altitude = 0.0;
+    Mask mask;
+};
 
 double ThresholdDistance(const Run &run, const Mission &m, double z, double T, bool lmax) {
     double g;
@@ -124,14 +160,22 @@ void AREAWINDOW(const Run &run, int k, int &ilo, int &ihi, int &jlo, int &jhi) {
     jhi = window(Nint((ymax + 50000.0 - cv.lowerY) / cv.dy), 2, cv.ny);
 }
 
-void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s, int k,
-             double z, const Table201 &R1, const Table201 &R2) {
+namespace {
+
+// AREASUM, with beforeRow(j) run for every row j of the grid just before the row's levels are written
+// (on the thread that writes them).
+void SubBandLevels(const Run &run, double *relative, double &A, const Mask &mask, double s, int k, double z,
+                   const Table201 &R1, const Table201 &R2, const std::function<void(int)> &beforeRow) {
     const CaseValues &cv = run.cv;
     const OperatingArea &area = Area(run, k);
     double count = 0.0;
     A = 0.0;
     if (area.PolygonSize() == 0) {
-        std::fill(relative.begin(), relative.end(), 1.0e-34);
+        if (beforeRow)
+            for (int j = 1; j <= cv.ny; ++j)
+                beforeRow(j);
+        std::fill(relative, relative + static_cast<std::size_t>(cv.nx) * static_cast<std::size_t>(cv.ny),
+                  1.0e-34);
         return;
     }
     int ilo, ihi, jlo, jhi;
@@ -143,7 +187,9 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
     std::vector<double> rowCount(static_cast<std::size_t>(std::max(jhi - jlo + 1, 0)), 0.0);
     // Row j of the grid: the cells of the window get their relative level, the others the floor.
     const auto row = [&](int j) {
-        double *out = relative.data() + static_cast<std::size_t>(j - 1) * cv.nx;
+        if (beforeRow)
+            beforeRow(j);
+        double *out = relative + static_cast<std::size_t>(j - 1) * cv.nx;
         if (j < jlo || j > jhi || ihi < ilo) {
             std::fill(out, out + cv.nx, 1.0e-34);
             return;
@@ -198,6 +244,13 @@ void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mas
     A = count * cv.dx * cv.dy;
 }
 
+} // namespace
+
+void AREASUM(const Run &run, std::vector<double> &relative, double &A, const Mask &mask, double s, int k,
+             double z, const Table201 &R1, const Table201 &R2) {
+    SubBandLevels(run, relative.data(), A, mask, s, k, z, R1, R2, {});
+}
+
 void AREAEVENTS(Run &run, const Mask &mask, double A, double N, double z, double T, const Mission &m, int k,
                 double D, bool lmax) {
     double g = ThresholdDistance(run, m, z, T, lmax);
@@ -227,17 +280,55 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
     const CaseValues &cv = run.cv;
     const Options &opt = run.opt;
     std::size_t cells = static_cast<std::size_t>(cv.nx) * static_cast<std::size_t>(cv.ny);
-    std::vector<double> energy(cells, 1.0e-34), setGrid(cells, 0.0), relative(cells, 1.0e-34);
-    Mask mask;
+    // The set grid is cleared at each set's start.
+    Grid energy(cells), setGrid(cells), relative(cells);
+    EveryRow(run, [&](std::size_t q) {
+        energy[q] = 1.0e-34;
+        relative[q] = 1.0e-34;
+    });
     std::vector<int32_t> scratch;
-    // The set and layers the mask was last drawn for.
+    // The masks of the current height band, each with the layers it was drawn from, and the set they
+    // belong to: a band draws only the masks the previous one did not have.
+    std::vector<LayeredMask> masks;
     int maskSet = 0;
-    std::vector<char> maskLayers;
     const bool lmax = opt.lmax;
+    // The last sub-band's levels still to be added to the energy and set grids: each row is added
+    // while the next sub-band's levels are computed, just before they overwrite it (the grids then
+    // cross memory once a sub-band, not twice), and what is left at the set's end. Each cell gets
+    // its sub-bands in the same order as when every sub-band was added at once.
+    struct PendingLevels {
+        enum class Kind { None, Peak, Sum } kind = Kind::None;
+        double factor = 0.0; // the energy a relative level of one stands for
+    };
+    PendingLevels pending;
+    const std::function<void(int)> addRow = [&](int j) {
+        if (pending.kind == PendingLevels::Kind::None)
+            return;
+        const std::size_t q0 = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(cv.nx);
+        const std::size_t q1 = q0 + static_cast<std::size_t>(cv.nx);
+        const double factor = pending.factor;
+        if (pending.kind == PendingLevels::Kind::Peak) {
+            for (std::size_t q = q0; q < q1; ++q) {
+                double e = relative[q] * factor;
+                setGrid[q] = std::max(setGrid[q], e);
+                energy[q] = std::max(energy[q], e);
+            }
+        } else {
+            for (std::size_t q = q0; q < q1; ++q) {
+                double e = relative[q] * factor;
+                energy[q] += e;
+                setGrid[q] += e;
+            }
+        }
+    };
+    const auto addPending = [&] {
+        EveryGridRow(run, addRow);
+        pending = {};
+    };
     int numSets = static_cast<int>(run.moaSets.size());
     for (int si = 1; si <= numSets; ++si) {
         MoaSet &set = run.moaSets[si - 1];
-        std::fill(setGrid.begin(), setGrid.end(), 0.0);
+        EveryRow(run, [&](std::size_t q) { setGrid[q] = 0.0; });
         for (int r = 1; r <= set.MissionCount(); ++r) {
             // Row r flies in the set's r-th area; rows beyond the set's areas fly in its first area.
             if (set.AreaCount() == 0)
@@ -290,16 +381,53 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                 int n = static_cast<int>(20.0 * std::log10(H / M)) + 1;
                 if (n <= 0)
                     continue;
-                // Sub-band c's floor.
+                // Sub-band c's floor, and whether the sub-band is computed at all.
                 const auto floorOf = [&](int c) { return M * std::pow(SubBandRatio, c - 1); };
+                const auto skipped = [&](double z) { return z >= 0.999109 * H && M != H; };
+                // The masks the band's sub-bands fly over: sub-band c uses masks[maskOf[c - 1]].
+                std::vector<std::size_t> maskOf(static_cast<std::size_t>(n), 0);
+                std::vector<LayeredMask> bandMasks;
+                for (int c = 1; c <= n; ++c) {
+                    const double z = floorOf(c);
+                    if (skipped(z))
+                        continue;
+                    std::vector<char> layers = MaskLayers(run, si, z);
+                    std::size_t at = 0;
+                    while (at < bandMasks.size() && bandMasks[at].layers != layers)
+                        ++at;
+                    if (at == bandMasks.size())
+                        bandMasks.push_back({std::move(layers), z, {}});
+                    maskOf[static_cast<std::size_t>(c - 1)] = at;
+                }
+                // A mask the previous band drew for the same set is kept; the others are drawn.
+                std::vector<std::size_t> toDraw;
+                for (std::size_t at = 0; at < bandMasks.size(); ++at) {
+                    auto kept = std::find_if(masks.begin(), masks.end(), [&](const LayeredMask &lm) {
+                        return maskSet == si && lm.layers == bandMasks[at].layers;
+                    });
+                    if (kept != masks.end())
+                        bandMasks[at].mask = std::move(kept->mask);
+                    else
+                        toDraw.push_back(at);
+                }
                 // The sub-bands' level tables depend on nothing but their floors: all are computed
-                // side by side first.
+                // side by side first, and the masks to draw (one bitmap kit, so one after the other)
+                // as the first item beside them.
                 struct LevelTables {
                     Table201 R1, R2;
                     double E1 = 0.0, E2 = 0.0;
                 };
                 std::vector<LevelTables> tables(static_cast<std::size_t>(n));
-                model::ParallelFor(run.threads, 2 * tables.size(), [&](int, std::size_t t) {
+                model::ParallelFor(run.threads, 1 + 2 * tables.size(), [&](int, std::size_t item) {
+                    if (item == 0) {
+                        for (std::size_t at : toDraw) {
+                            int mnx, mny;
+                            MOAMASK(run, kit, bandMasks[at].mask, mnx, mny, si, bandMasks[at].altitude,
+                                    scratch);
+                        }
+                        return;
+                    }
+                    const std::size_t t = item - 1;
                     const double z = floorOf(static_cast<int>(t / 2) + 1);
                     LevelTables &lt = tables[t / 2];
                     Table201 X; // the tables' offsets, not needed here
@@ -308,31 +436,27 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     else
                         LEVTABLE(ds, z, 0.0, lt.R2, X, lt.E2, V, opt);
                 });
+                masks = std::move(bandMasks);
+                maskSet = si;
                 double fsum = 0.0;
                 for (int c = 1; c <= n; ++c) {
                     double z = floorOf(c);
                     double Z = c == n ? H : M * std::pow(SubBandRatio, c);
-                    if (z >= 0.999109 * H && M != H)
+                    if (skipped(z))
                         continue;
                     double f = M == H ? 1.0 : (Z - M) / (H - M) - fsum;
                     fsum += f;
                     double O =
                         time * FeetPerSecondPerKnot * V * Q / (cv.flyingDays * 86400.0) * f * U[b] / 100.0;
-                    // The mask is drawn again only when its layers change with the altitude.
-                    std::vector<char> layers = MaskLayers(run, si, z);
-                    if (si != maskSet || layers != maskLayers) {
-                        int mnx, mny;
-                        MOAMASK(run, kit, mask, mnx, mny, si, z, scratch);
-                        maskSet = si;
-                        maskLayers = std::move(layers);
-                    }
+                    const Mask &mask = masks[maskOf[static_cast<std::size_t>(c - 1)]].mask;
                     LevelTables &lt = tables[static_cast<std::size_t>(c - 1)];
                     if (lmax)
                         lt.R1 = lt.R2;
                     const Table201 &R1 = lt.R1, &R2 = lt.R2;
                     const double E1 = lt.E1;
                     double A;
-                    AREASUM(run, relative, A, mask, s, k, z, R1, R2);
+                    SubBandLevels(run, relative.data(), A, mask, s, k, z, R1, R2, addRow);
+                    pending = {};
                     area.rasterArea += A;
                     if (A > 0.0)
                         A -= cv.dx * 0.5 * area.perimeter;
@@ -345,23 +469,16 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
                     }
                     if (lmax) {
                         area.energy = std::max(area.energy, E1);
-                        EveryRow(run, [&](std::size_t q) {
-                            double e = relative[q] * E1;
-                            setGrid[q] = std::max(setGrid[q], e);
-                            energy[q] = std::max(energy[q], e);
-                        });
+                        pending = {PendingLevels::Kind::Peak, E1};
                     } else if (A > 0.0) {
                         double scale = E1 * O / A;
-                        EveryRow(run, [&](std::size_t q) {
-                            double e = relative[q] * scale;
-                            energy[q] += e;
-                            setGrid[q] += e;
-                        });
+                        pending = {PendingLevels::Kind::Sum, scale};
                         area.energy += scale;
                     }
                 }
             }
         }
+        addPending();
         SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.pointResults, si);
         SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.avoidResults, si);
         double peak = cells == 0 ? -3.40282e38 : *std::max_element(setGrid.begin(), setGrid.end());

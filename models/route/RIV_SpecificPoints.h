@@ -14,8 +14,8 @@ namespace rivvel {
 
 // Samples grid (nx x ny, x fastest, node (i, j) at (Left X + (i-1) dx, Lower Y + (j-1) dy)) at every
 // record's place; slot >= 1 writes the record's value for that operation set, slot <= 0 its total.
-template <class T>
-void SPECPTLEV(const CaseValues &cv, const std::vector<T> &grid, int nx, int ny,
+template <class T, class Alloc>
+void SPECPTLEV(const CaseValues &cv, const std::vector<T, Alloc> &grid, int nx, int ny,
                std::vector<PlaceResult> &recs, int slot) {
     for (PlaceResult &p : recs) {
         int i = Trunc((p.x - cv.leftX) / cv.dx) + 1;
