@@ -1,4 +1,5 @@
 #include "KVXML_DocumentTypeDefinition.h"
+#include "KVXML_Tree.h"
 
 #include "KV_Assert.h"
 #include "KV_Exception.h"
@@ -15,15 +16,6 @@ int32_t LastErrorLocation = 0;
 
 bool IsWhite(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameChar(char c) {
-    return IsLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c == ':';
-}
-bool IsNameStart(char c) {
-    return IsLetter(c) || c == '_' || c == ':';
 }
 
 const char NameRules[] =
@@ -429,7 +421,7 @@ namespace {
 // Every character a name character, or a space where spaces are allowed.
 bool AllNameChars(const char *p, int32_t n, bool spacesAllowed) {
     for (int32_t i = 0; i < n; ++i)
-        if (!IsNameChar(p[i]) && !(spacesAllowed && p[i] == ' '))
+        if (!KVXML_IsNameContinuationChar(p[i]) && !(spacesAllowed && p[i] == ' '))
             return false;
     return true;
 }
@@ -512,7 +504,7 @@ bool KVXML_DTDAttributeDeclaration::CheckValue(KV_String &value) const {
     case AttType_ID:
     case AttType_IDREF:
     case AttType_ENTITY:
-        if (n > 0 && allNameChars(false) && IsNameStart(p[0]))
+        if (n > 0 && allNameChars(false) && KVXML_IsNameStartChar(p[0]))
             return true;
         SetLastErrorText("The value of attribute \"" + Name + "\" must be an XML Name.  " + NameRules);
         return false;
@@ -520,7 +512,7 @@ bool KVXML_DTDAttributeDeclaration::CheckValue(KV_String &value) const {
     case AttType_ENTITIES: {
         bool ok = n > 0 && allNameChars(true);
         for (int32_t i = 0; ok && i < n; ++i)
-            if ((i == 0 || p[i - 1] == ' ') && !(IsNameStart(p[i]) || p[i] == ' '))
+            if ((i == 0 || p[i - 1] == ' ') && !(KVXML_IsNameStartChar(p[i]) || p[i] == ' '))
                 ok = false;
         if (ok)
             return true;
