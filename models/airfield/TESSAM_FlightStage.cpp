@@ -142,7 +142,8 @@ namespace {
 // after: of the case's largest tables (flight and run-up profiles, tracks), which hold room for the
 // largest case allowed, only the entries in use; of the ranked-event lists, which a worker leaves
 // to the main program, nothing. Together they are some ten megabytes, most of it never read by a
-// worker, and copying them cost every copy its pages afresh.
+// worker, and copying them cost every copy its pages afresh. Layer 2 of the receptor grid is read
+// only by the counting metrics; for the others it stays with the main program as well.
 class WorkerView {
 public:
     explicit WorkerView(TESSAM_Program &p)
@@ -151,13 +152,16 @@ public:
           staticProf_(
               trim(p.cs.staticProf, lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles))),
           tracks_(trim(p.cs.tracks, p.cs.nTracks)), flightEvents_(std::exchange(p.flightEvents, {})),
-          staticEvents_(std::exchange(p.staticEvents, {})) {}
+          staticEvents_(std::exchange(p.staticEvents, {})),
+          layer2_(p.switches.counting ? std::vector<double>{} : std::exchange(p.grid.layer2, {})) {}
     ~WorkerView() {
         p_.cs.flightProf = std::move(flightProf_);
         p_.cs.staticProf = std::move(staticProf_);
         p_.cs.tracks = std::move(tracks_);
         p_.flightEvents = std::move(flightEvents_);
         p_.staticEvents = std::move(staticEvents_);
+        if (!p_.switches.counting)
+            p_.grid.layer2 = std::move(layer2_);
     }
     WorkerView(const WorkerView &) = delete;
     WorkerView &operator=(const WorkerView &) = delete;
@@ -184,6 +188,7 @@ private:
     std::vector<TESSAM_StaticProfile> staticProf_;
     std::vector<TESSAM_Track> tracks_;
     TESSAM_EventList flightEvents_, staticEvents_;
+    std::vector<double> layer2_;
 };
 
 } // namespace

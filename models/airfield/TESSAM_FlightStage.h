@@ -44,8 +44,9 @@ template <class Slot> void TESSAM_ReuseSlot(Slot &slot) {
 // The workers' copies of `p` for a stage of `items` items on `threads` threads (at most one a item),
 // taken side by side before anything is folded into `p`, with no marked receptors of their own.
 // The copies' flight and run-up profile and track tables hold only the entries within the case's
-// counts, and their ranked-event lists are empty (the main program ranks the events); `p` has its
-// whole tables and lists again when the copies are made.
+// counts, their ranked-event lists are empty (the main program ranks the events), and so is their
+// layer 2 unless the metric counts events (no other metric reads it); `p` has its whole tables,
+// lists and layers again when the copies are made.
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads);
 

@@ -119,6 +119,31 @@ TEST_F(FlightStage, ARunupOnAnUnknownPadEndsTheRunAfterTheFlightStage) {
     expectSame(one, run("demo.run", 4));
 }
 
+TEST(WorkerCopies, TakeLayer2OnlyForACountingMetric) {
+    for (const bool counting : {false, true}) {
+        SCOPED_TRACE(counting ? "counting" : "not counting");
+        ProgramUnderTest t;
+        TESSAM_Program &p = *t.p;
+        p.grid.create(3, 2);
+        for (size_t k = 0; k < p.grid.layer2.size(); ++k) {
+            p.grid.layer1[k] = 1.0 + static_cast<double>(k);
+            p.grid.layer2[k] = 10.0 + static_cast<double>(k);
+        }
+        p.switches.counting = counting;
+        const TESSAM_ReceptorGrid before = p.grid;
+
+        const auto workers = TESSAM_MakeWorkerCopies(p, 4, 2);
+        ASSERT_EQ(workers.size(), 2u);
+        for (const auto &w : workers) {
+            EXPECT_EQ(w->grid.layer1, before.layer1);
+            EXPECT_EQ(w->grid.layer2, counting ? before.layer2 : std::vector<double>{});
+            EXPECT_EQ(w->grid.height, before.height);
+        }
+        EXPECT_EQ(p.grid.layer1, before.layer1);
+        EXPECT_EQ(p.grid.layer2, before.layer2);
+    }
+}
+
 TEST(WorkerCopies, TakeTheTablesEntriesInUseNoRankedListsAndLeaveTheProgramWhole) {
     ProgramUnderTest t;
     TESSAM_Program &p = *t.p;
