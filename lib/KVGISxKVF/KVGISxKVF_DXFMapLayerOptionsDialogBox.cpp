@@ -15,7 +15,6 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
-#include "KVF_TableLayoutGlyph.h"
 #include "KVGIS_DXFMapLayer.h"
 #include "KVPICxKVF_DashLinePatternInput.h"
 #include "KVPICxKVF_SymbolInputGlyph.h"
@@ -124,13 +123,6 @@ public:
     using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        auto *table = new KVF_TableLayoutGlyph(7, 2, 0);
-        table->AccessGridFormatInfo().VerticalJustification =
-            static_cast<KVF_Rectangle::VerticalJustificationType>(1);
-        table->AccessColumnFormatInfo(0).HorizontalJustification =
-            static_cast<KVF_Rectangle::HorizontalJustificationType>(2);
-        table->AccessColumnFormatInfo(1).HorizontalJustification =
-            static_cast<KVF_Rectangle::HorizontalJustificationType>(0);
         DrawColorInput = new KVF_ColorInputGlyph(KVR_Black);
         FillColorInput = new KVF_ColorInputGlyph(KVR_Black);
         OpacityInput = new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0);
@@ -143,25 +135,15 @@ public:
             KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
         for (const char *text : KVGISxKVF_AreaDisplayTexts)
             AreaModeDropdown->AddElement(text);
-        const struct {
-            const char *Label;
-            KVF_Glyph *Control;
-        } rows[] = {
-            {"Draw color: ", DrawColorInput},
-            {"Fill color: ", FillColorInput},
-            {"Fill opacity: ", KVGISxKVF_WithUnit(OpacityInput, "  %")},
-            {"Display points with: ", SymbolInput},
-            {"Line pattern: ", PatternInput},
-            {"Line width: ", KVGISxKVF_WithUnit(LineWidthInput, "  mm")},
-            {"Display areas by: ", AreaModeDropdown},
-        };
-        int32_t r = 0;
-        for (const auto &row : rows) {
-            table->SetClient(r, 0, new KVF_InlineStoredLabelGlyph(row.Label));
-            table->SetClient(r, 1, row.Control);
-            ++r;
-        }
-        column->AddToBottom(table);
+        KVGISxKVF_AddCaptionedTable(column, {
+                                                {"Draw color: ", DrawColorInput},
+                                                {"Fill color: ", FillColorInput},
+                                                {"Fill opacity: ", KVGISxKVF_WithUnit(OpacityInput, "  %")},
+                                                {"Display points with: ", SymbolInput},
+                                                {"Line pattern: ", PatternInput},
+                                                {"Line width: ", KVGISxKVF_WithUnit(LineWidthInput, "  mm")},
+                                                {"Display areas by: ", AreaModeDropdown},
+                                            });
     }
 
     void LoadControls() const override {

@@ -1,10 +1,10 @@
 #pragma once
 // What the map layer option dialogs share when they fill a client column: rigid gaps as high as
-// a size metric, controls under their labels, the one-line file name input of a layer's file
-// with its filter, and number inputs loaded with a stored value kept within their limits (a
-// hand-edited layer record may hold any number; shown clamped, it can still be confirmed, and
-// the record changes only when the dialog saves the controls); and the scale controls of the
-// vector layers' "Scale" pages.
+// a size metric, controls under their captions or right of them in a table, the one-line file
+// name input of a layer's file with its filter, and number inputs loaded with a stored value kept
+// within their limits (a hand-edited layer record may hold any number; shown clamped, it can
+// still be confirmed, and the record changes only when the dialog saves the controls); and the
+// scale controls of the vector layers' "Scale" pages.
 
 #include "KVGISxKVF_MapScaleInputGlyph.h"
 
@@ -17,9 +17,11 @@
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
 #include "KVGIS_VectorMapLayerStyle.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 inline void KVGISxKVF_AddGap(KVF_ColumnGlyph *column, KVF_SizeMetricType metric) {
     column->AddToBottom(new KVF_VerticalGlueGlyph(metric));
@@ -41,6 +43,27 @@ inline KVF_Glyph *KVGISxKVF_WithUnit(KVF_Glyph *input, const char *unit) {
     row->AddToRightEdge(input);
     row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(unit));
     return row;
+}
+
+// A two-column table of controls, each right of its caption and centred on it, added to the
+// bottom of the column.
+struct KVGISxKVF_CaptionedControl {
+    const char *Caption;
+    KVF_Glyph *Control;
+};
+inline void KVGISxKVF_AddCaptionedTable(KVF_ColumnGlyph *column,
+                                        std::initializer_list<KVGISxKVF_CaptionedControl> rows) {
+    auto *table = new KVF_TableLayoutGlyph(static_cast<int32_t>(rows.size()), 2, 0);
+    table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
+    table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
+    table->AccessColumnFormatInfo(1).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Left;
+    int32_t r = 0;
+    for (const auto &row : rows) {
+        table->SetClient(r, 0, new KVF_InlineStoredLabelGlyph(row.Caption));
+        table->SetClient(r, 1, row.Control);
+        ++r;
+    }
+    column->AddToBottom(table);
 }
 
 // The upper limits of the vector layers' line width (millimetres) and fill opacity (percent).

@@ -17,7 +17,6 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
-#include "KVF_TableLayoutGlyph.h"
 #include "KV_Assert.h"
 
 const char *const KVGISxKVF_AreaDisplayTexts[3] = {"drawing their outline", "filling them",
@@ -141,12 +140,6 @@ public:
         to.LineDashPattern = from.LineDashPattern;
     }
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        auto *table = new KVF_TableLayoutGlyph(7, 2, 0);
-        table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
-        table->AccessColumnFormatInfo(0).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Right;
-        table->AccessColumnFormatInfo(1).HorizontalJustification =
-            KVF_Rectangle::HorizontalJustification_Left;
         Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
         LineColor = new KVF_ColorInputGlyph(KVR_Black);
         Pattern = new KVPICxKVF_DashLinePatternInputGlyph(
@@ -157,22 +150,15 @@ public:
         Areas = new TextDropdown(TextDropdown::Width_WidestElement);
         for (const char *text : KVGISxKVF_AreaDisplayTexts)
             Areas->AddElement(text);
-        const struct {
-            const char *Label;
-            KVF_Glyph *Input;
-        } rows[] = {
-            {"Point symbol: ", Symbol},    {"Line color: ", LineColor},
-            {"Line pattern: ", Pattern},   {"Line width: ", KVGISxKVF_WithUnit(LineWidth, "  mm")},
-            {"Fill color: ", FillColor},   {"Fill opacity: ", KVGISxKVF_WithUnit(Opacity, "  %")},
-            {"Display areas by: ", Areas},
-        };
-        int32_t r = 0;
-        for (const auto &row : rows) {
-            table->SetClient(r, 0, new KVF_InlineStoredLabelGlyph(row.Label));
-            table->SetClient(r, 1, row.Input);
-            ++r;
-        }
-        column->AddToBottom(table);
+        KVGISxKVF_AddCaptionedTable(column, {
+                                                {"Point symbol: ", Symbol},
+                                                {"Line color: ", LineColor},
+                                                {"Line pattern: ", Pattern},
+                                                {"Line width: ", KVGISxKVF_WithUnit(LineWidth, "  mm")},
+                                                {"Fill color: ", FillColor},
+                                                {"Fill opacity: ", KVGISxKVF_WithUnit(Opacity, "  %")},
+                                                {"Display areas by: ", Areas},
+                                            });
     }
     void LoadControls() const override {
         Symbol->SetValue(Live->PointSymbol);
