@@ -1,14 +1,18 @@
 #pragma once
 // What the query dialog tests share: a step that runs a modal dialog from the program's action
-// queue (the next steps then run inside the dialog's loop), and the dialog whose window has the
-// focus.
+// queue (the next steps then run inside the dialog's loop), the dialog whose window has the
+// focus, and the texts and row clicks of a string list such as an options dialog's page list.
 
 #include "KVFControlTestSupport.h"
 #include "KVF_ActionQueue.h"
+#include "KVF_DevelopmentSupportText.h"
 #include "KVF_DialogBox.h"
+#include "KVF_ListGlyph.h"
+#include "KVF_ListGlyphElements.h"
 #include "KVF_Window.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // Queues work as a one-time action and lets the program go on; a modal dialog run by the work
@@ -30,4 +34,32 @@ inline KVF_DialogBox *FrontDialog() {
 inline void TypeKeyAndGoOn(UINT vk) {
     W32SI_TypeKey(vk);
     KeepGoing();
+}
+
+// The texts of a string list's elements in order; none without a list.
+inline std::vector<std::string> ListTexts(KVF_ListGlyph *list) {
+    std::vector<std::string> texts;
+    for (KVF_ListGlyphElement *e = list ? list->GetFirst() : nullptr; e;
+         e = list->GetNext(e, KVF_ListGlyph::Subset_All))
+        texts.push_back(Str(static_cast<KVF_StringListGlyphElement *>(e)->GetText()));
+    return texts;
+}
+
+// The element of a string list with the text, or null.
+inline KVF_ListGlyphElement *FindListElement(KVF_ListGlyph *list, const std::string &text) {
+    for (KVF_ListGlyphElement *e = list->GetFirst(); e; e = list->GetNext(e, KVF_ListGlyph::Subset_All))
+        if (Str(static_cast<KVF_StringListGlyphElement *>(e)->GetText()) == text)
+            return e;
+    return nullptr;
+}
+
+// A click in the middle of the element's row, counted from the list's top visible row; none
+// without an element.
+inline void ClickListElement(KVF_ListGlyph *list, KVF_ListGlyphElement *e) {
+    if (!e)
+        return;
+    const long row = list->ComputeIndex(e, KVF_ListGlyph::Subset_Visible) - list->GetTopVisibleIndex();
+    const KVF_Rectangle area = list->GlyphToScreen(list->GetListArea());
+    W32SI_Click(area.x + 4, area.y + int(row * list->GetElementHeight() + list->GetElementHeight() / 2),
+                VK_LBUTTON);
 }

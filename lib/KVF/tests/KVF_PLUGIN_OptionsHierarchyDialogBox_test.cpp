@@ -197,12 +197,7 @@ void LetTheListNotify() {
 // A click on the page's row of the list.
 void ClickRow(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *page) {
     KVF_PLUGIN_OptionsHierarchyDialogBox *d = FrontOptions();
-    KVF_ListGlyph *list = d->GetPageList();
-    const long row = list->ComputeIndex(d->GetPageElement(page), KVF_ListGlyph::Subset_Visible) -
-                     list->GetTopVisibleIndex();
-    const KVF_Rectangle area = list->GlyphToScreen(list->GetListArea());
-    W32SI_Click(area.x + 4, area.y + int(row * list->GetElementHeight() + list->GetElementHeight() / 2),
-                VK_LBUTTON);
+    ClickListElement(d->GetPageList(), d->GetPageElement(page));
     KeepGoing();
 }
 

@@ -50,15 +50,7 @@ KVF_ParameterizedStringListDropdownGlyph<KV_String> *AreaMode() {
 void ClickPageRow(const char *text) {
     auto *dialog = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
     KVF_ListGlyph *list = dialog->GetPageList();
-    for (KVF_ListGlyphElement *e = list->GetFirst(); e; e = list->GetNext(e, KVF_ListGlyph::Subset_All))
-        if (Str(static_cast<KVF_StringListGlyphElement *>(e)->GetText()) == text) {
-            const long row =
-                list->ComputeIndex(e, KVF_ListGlyph::Subset_Visible) - list->GetTopVisibleIndex();
-            const KVF_Rectangle area = list->GlyphToScreen(list->GetListArea());
-            W32SI_Click(area.x + 4,
-                        area.y + int(row * list->GetElementHeight() + list->GetElementHeight() / 2),
-                        VK_LBUTTON);
-        }
+    ClickListElement(list, FindListElement(list, text));
     KeepGoing();
 }
 

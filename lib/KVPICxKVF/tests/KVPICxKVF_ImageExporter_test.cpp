@@ -127,27 +127,15 @@ void Click(KVF_Glyph *glyph) {
 }
 
 std::vector<std::string> PageLabels() {
-    std::vector<std::string> labels;
-    KVF_ListGlyph *list = Options() ? Options()->GetPageList() : nullptr;
-    for (KVF_ListGlyphElement *e = list ? list->GetFirst() : nullptr; e;
-         e = list->GetNext(e, KVF_ListGlyph::Subset_All))
-        labels.push_back(Str(static_cast<KVF_StringListGlyphElement *>(e)->GetText()));
-    return labels;
+    return ListTexts(Options() ? Options()->GetPageList() : nullptr);
 }
 
 // A click on the page's row of the list, then time for the list's delayed change.
 std::function<void()> GoToPage(const std::string &label) {
     return [label] {
         KVF_ListGlyph *list = Options()->GetPageList();
-        long row = 0;
-        for (KVF_ListGlyphElement *e = list->GetFirst(); e;
-             e = list->GetNext(e, KVF_ListGlyph::Subset_All), ++row)
-            if (Str(static_cast<KVF_StringListGlyphElement *>(e)->GetText()) == label)
-                break;
-        const KVF_Rectangle area = list->GlyphToScreen(list->GetListArea());
         W32SI_AdvanceVirtualClock(2000);
-        W32SI_Click(area.x + 4, area.y + int(row * list->GetElementHeight() + list->GetElementHeight() / 2),
-                    VK_LBUTTON);
+        ClickListElement(list, FindListElement(list, label));
         LetTimePass(2000);
     };
 }
