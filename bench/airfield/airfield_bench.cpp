@@ -176,9 +176,12 @@ void FlightStage(benchmark::State &state) {
     for (int i = 1; i <= profiles; ++i)
         items.push_back({1, i, {}, {}});
     long long receptorSegments = 0, evaluations = 0;
+    // The case outlives its iteration, so that freeing it stays outside the timed stage.
+    std::unique_ptr<TESSAM_Program> prog;
     for (auto _ : state) {
         state.PauseTiming();
-        auto prog = makeCase(profiles, n, withTerrain, console, out);
+        prog.reset();
+        prog = makeCase(profiles, n, withTerrain, console, out);
         TESSAM_Program &p = *prog;
         state.ResumeTiming();
         TESSAM_FlightStage(p, items, threads);
@@ -203,9 +206,11 @@ void RunupStage(benchmark::State &state) {
     for (int i = 1; i <= profiles; ++i)
         for (int s = 1; s <= 2; ++s)
             items.push_back({1, i, 1 + i % 2, s, {}, {}});
+    std::unique_ptr<TESSAM_Program> prog;
     for (auto _ : state) {
         state.PauseTiming();
-        auto prog = makeCase(profiles, n, false, console, out);
+        prog.reset();
+        prog = makeCase(profiles, n, false, console, out);
         TESSAM_Program &p = *prog;
         state.ResumeTiming();
         TESSAM_RunupStage(p, items, threads);

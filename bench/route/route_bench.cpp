@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 #include "RIV_AreaNoise.h"
 #include "RIV_State.h"
@@ -109,34 +110,42 @@ Run MakeRun(int n) {
     return run;
 }
 
+// One iteration's run, bitmap kit and level grid. Each is made and freed outside the timed stage:
+// the next iteration replaces it while the timing is paused.
+struct StageCase {
+    StageCase(int n, int threads) : run(MakeRun(n)) { run.threads = threads; }
+    Run run;
+    offbitmap::Kit kit;
+    LevelGrid grid;
+};
+
 void BM_OperatingArea(benchmark::State &state) {
     int n = static_cast<int>(state.range(0));
+    std::unique_ptr<StageCase> c;
     for (auto _ : state) {
         state.PauseTiming();
-        Run run = MakeRun(n);
-        run.threads = static_cast<int>(state.range(1));
-        offbitmap::Kit kit;
-        kit.Start();
-        LevelGrid grid;
+        c.reset();
+        c = std::make_unique<StageCase>(n, static_cast<int>(state.range(1)));
+        c->kit.Start();
         state.ResumeTiming();
-        MOAMAP(run, kit, grid);
-        benchmark::DoNotOptimize(grid.v.data());
+        MOAMAP(c->run, c->kit, c->grid);
+        benchmark::DoNotOptimize(c->grid.v.data());
     }
     state.counters["receivers"] = double(n) * n;
 }
 
 void BM_Track(benchmark::State &state) {
     int n = static_cast<int>(state.range(0));
+    std::unique_ptr<StageCase> c;
     for (auto _ : state) {
         state.PauseTiming();
-        Run run = MakeRun(n);
-        run.threads = static_cast<int>(state.range(1));
-        LevelGrid grid;
-        grid.nx = grid.ny = n;
-        grid.v.assign(static_cast<std::size_t>(n) * n, 0.0f);
+        c.reset();
+        c = std::make_unique<StageCase>(n, static_cast<int>(state.range(1)));
+        c->grid.nx = c->grid.ny = n;
+        c->grid.v.assign(static_cast<std::size_t>(n) * n, 0.0f);
         state.ResumeTiming();
-        TRKMAP(run, grid, 0);
-        benchmark::DoNotOptimize(grid.v.data());
+        TRKMAP(c->run, c->grid, 0);
+        benchmark::DoNotOptimize(c->grid.v.data());
     }
     state.counters["receivers"] = double(n) * n;
 }
