@@ -34,6 +34,11 @@ bool TESSAM_FileBeginsWith(const KV_FileName &fileName, bool (*test)(KV_Seekable
     }
 }
 
+KV_String TESSAM_FileReadErrorContext(const char *what, const KV_FileName &fileName) {
+    return KV_String("This error occurred while attempting to read ") + what + " '" +
+           fileName.GetAbsolutePathName() + "'";
+}
+
 std::vector<KV_String> TESSAM_SplitLines(const KV_String &text) {
     std::vector<KV_String> lines;
     const char *chars = text.GetCharPtr();

@@ -1,11 +1,13 @@
 #pragma once
 // What the fixed-column text readers of the noise dataset library share: recognizing a file by its
-// first bytes, splitting a whole text
-// into lines, taking one field by its 1-based columns, reading a field as a number with the
-// conventions of the models' reports ("**" for a number too wide, "D" as exponent letter), the
-// error text that names an unreadable field, and the decibel (energy) sum of two levels.
+// first bytes, opening a file for a reader, splitting a whole text into lines, taking one field by its
+// 1-based columns, reading a field as a number with the conventions of the models' reports ("**" for a number
+// too wide, "D" as exponent letter), the error text that names an unreadable field, and the decibel (energy)
+// sum of two levels.
 
+#include "KV_Exception.h"
 #include "KV_FileName.h"
+#include "KV_FileStreamSource.h"
 #include "KV_SeekableStreamSource.h"
 #include "KV_String.h"
 
@@ -17,6 +19,22 @@
 bool TESSAM_StreamBeginsWith(KV_SeekableStreamSource &source, const char *marker);
 // The same on a file; false for a missing file and for any failure while opening it.
 bool TESSAM_FileBeginsWith(const KV_FileName &fileName, bool (*test)(KV_SeekableStreamSource &));
+
+// The sentence added to the description of an error met while reading a file: "This error
+// occurred while attempting to read " what " '" the absolute path "'".
+KV_String TESSAM_FileReadErrorContext(const char *what, const KV_FileName &fileName);
+
+// Opens the file and gives its stream to the reader; an error on the way gets the sentence above
+// added to its description before it goes on.
+template <class Read> auto TESSAM_ReadFile(const KV_FileName &fileName, const char *what, Read read) {
+    try {
+        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
+        return read(source);
+    } catch (KV_Exception &e) {
+        e.AppendToDescription(TESSAM_FileReadErrorContext(what, fileName));
+        throw;
+    }
+}
 
 // The lines of a text split at line feeds, a carriage return before a line feed dropped. Text
 // after the last line feed is a last line; a text ending in a line feed has no empty line after it.

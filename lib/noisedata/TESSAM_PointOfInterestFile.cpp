@@ -518,16 +518,9 @@ TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(KV_SeekableStrea
 }
 
 TESSAM_PointOfInterestDataset TESSAM_ReadPointOfInterestDataset(const KV_FileName &fileName) {
-    try {
-        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
-        return TESSAM_ReadPointOfInterestDataset(source);
-    } catch (KV_Exception &e) {
-        e.AppendToDescription(
-            "This error occurred while attempting to read the SONDREL Point of Interest (POI) "
-            "file '" +
-            fileName.GetAbsolutePathName() + "'");
-        throw;
-    }
+    return TESSAM_ReadFile(
+        fileName, "the SONDREL Point of Interest (POI) file",
+        [](KV_SeekableStreamSource &source) { return TESSAM_ReadPointOfInterestDataset(source); });
 }
 
 KV_String TESSAM_FormatWritePointOfInterestDataset(TESSAM_PointOfInterestDataset dataset) {

@@ -194,14 +194,8 @@ TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(KV_SeekableStreamSource &sour
 
 TESSAM_PointOfInterestDataset
 TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(const KV_FileName &fileName) {
-    try {
-        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
-        return TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(source);
-    } catch (KV_Exception &e) {
-        e.AppendToDescription(
-            "This error occurred while attempting to read point-of-interest data from the Rivvel "
-            "Log file '" +
-            fileName.GetAbsolutePathName() + "'");
-        throw;
-    }
+    return TESSAM_ReadFile(fileName, "point-of-interest data from the Rivvel Log file",
+                           [](KV_SeekableStreamSource &source) {
+                               return TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(source);
+                           });
 }

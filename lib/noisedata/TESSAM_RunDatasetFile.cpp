@@ -481,14 +481,9 @@ void WriteRunDataset(const KV_FileName &DestRunFilename, const RunDataset &RD) {
 }
 
 RunDataset ReadRunDataset(const KV_FileName &fileName) {
-    try {
-        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName, 0);
-        return Imp_ReadRunDataset(source, fileName);
-    } catch (KV_Exception &e) {
-        e.AppendToDescription("This error occurred while attempting to read the SONDREL Run  (.RUN) file '" +
-                              fileName.GetAbsolutePathName() + "'");
-        throw;
-    }
+    return TESSAM_ReadFile(
+        fileName, "the SONDREL Run  (.RUN) file",
+        [&fileName](KV_SeekableStreamSource &source) { return Imp_ReadRunDataset(source, fileName); });
 }
 
 bool ContainsRunDataset(const KV_FileName &fileName) {
