@@ -16,6 +16,7 @@
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReaderSupport.h"
 
 #include <cmath>
 #include <cstdint>
@@ -681,8 +682,7 @@ bool SRBGF_IsStreamInSRBGF1p1Format(KV_SeekableStreamSource &stream) {
 
 void SRBGF_ReadFromSRBGF1p1FormatStream(KV_SeekableStreamSource &stream, SRBGF_SectionTree &tree,
                                         const SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions &options) {
-    tree.Clear();
-    try {
+    SRBGF_ReadIntoEmptiedTree(tree, [&] {
         stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
         const bool recognized = SRBGF_IsStreamInSRBGF1p1Format(stream);
         KV_AssertText(recognized, "IsSRBGF1p1FormatStream", SourceFile);
@@ -690,8 +690,5 @@ void SRBGF_ReadFromSRBGF1p1FormatStream(KV_SeekableStreamSource &stream, SRBGF_S
             throw KV_Exception("Error reading SRBGF 1.x grid file", "This is not a SRBGF 1.x grid file.");
         SRBGF1p1Reader reader(stream, tree, options);
         reader.Read();
-    } catch (...) {
-        tree.Clear();
-        throw;
-    }
+    });
 }

@@ -11,6 +11,7 @@
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReaderSupport.h"
 #include "SRBGF_StreamReader_SRBGF1p1Format.h"
 #include "SRBGF_StreamReader_Sondrel6p3Format.h"
 
@@ -894,8 +895,7 @@ bool SRBGF_IsStreamInSRGFFormat(KV_SeekableStreamSource &stream) {
 void SRBGF_ReadFromSRGFFormatStream(KV_SeekableStreamSource &stream, const KV_FileName &fileName,
                                     SRBGF_SectionTree &tree) {
     SRGFParser parser(stream, tree);
-    tree.Clear();
-    try {
+    SRBGF_ReadIntoEmptiedTree(tree, [&] {
         if (SRBGF_IsStreamInSRBGFFormat(stream)) {
             parser.SetFormat(SRGFParser::Format_Binary);
         } else {
@@ -912,10 +912,7 @@ void SRBGF_ReadFromSRGFFormatStream(KV_SeekableStreamSource &stream, const KV_Fi
             while (parser.LoadASCIISection(nullptr, 0)) {
             }
         }
-    } catch (...) {
-        tree.Clear();
-        throw;
-    }
+    });
     for (SRBGF_SRGFLoadtimeCallbackType &callback : GetLoadtimeCallbackList())
         callback(fileName, tree);
 }

@@ -13,6 +13,7 @@
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReaderSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -502,8 +503,7 @@ bool SRBGF_IsStreamInSondrel6p3Format(KV_SeekableStreamSource &stream) {
 
 void SRBGF_ReadFromSondrel6p3FormatStream(KV_SeekableStreamSource &stream, const KV_FileName &gridFileName,
                                           SRBGF_SectionTree &tree) {
-    tree.Clear();
-    try {
+    SRBGF_ReadIntoEmptiedTree(tree, [&] {
         stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
         const bool recognized = SRBGF_IsStreamInSondrel6p3Format(stream);
         KV_AssertText(recognized, "IsSondrel6p3FormatStream", SourceFile);
@@ -511,8 +511,5 @@ void SRBGF_ReadFromSondrel6p3FormatStream(KV_SeekableStreamSource &stream, const
             throw KV_Exception("Invalid SONDREL grid file", "This is not a SONDREL text grid file.");
         Sondrel6p3Reader reader(stream, gridFileName, tree);
         reader.Read();
-    } catch (...) {
-        tree.Clear();
-        throw;
-    }
+    });
 }
