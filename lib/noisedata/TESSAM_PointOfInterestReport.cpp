@@ -52,6 +52,13 @@ struct Report {
     }
 };
 
+// A section's heading: blank lines, the title and a rule under it.
+void Heading(Report &r, int blankLines, const char *title) {
+    r.Empty(blankLines);
+    r.Line(title);
+    r.Line(Rule32);
+}
+
 void SummaryBlock(Report &r, const TESSAM_PointOfInterest &p) {
     r.Empty(2);
     r.Line(" " + r.M + " At This Point");
@@ -65,9 +72,7 @@ void SummaryBlock(Report &r, const TESSAM_PointOfInterest &p) {
 
 void FlightSummary(Report &r, const KV_Array<TESSAM_PointOfInterest_FlightEvent> &events, bool extra,
                    const KV_String &extraName, const KV_String &extraUnits) {
-    r.Empty(4);
-    r.Line(" Ranked Flight Events - Summary");
-    r.Line(Rule32);
+    Heading(r, 4, " Ranked Flight Events - Summary");
     r.Empty(1);
     r.Line("                                      TRACK ----           SPEED  ALTITUDE SLANT "
            "----------EVENTS-----------  " +
@@ -97,9 +102,7 @@ void FlightSummary(Report &r, const KV_Array<TESSAM_PointOfInterest_FlightEvent>
 
 void StaticSummary(Report &r, const KV_Array<TESSAM_PointOfInterest_StaticEvent> &events,
                    const KV_String &extraName, const KV_String &extraUnits) {
-    r.Empty(4);
-    r.Line(" Ranked Static Events - Summary");
-    r.Line(Rule32);
+    Heading(r, 4, " Ranked Static Events - Summary");
     r.Empty(1);
     r.Line("                                      PAD ------           DURATION SLANT "
            "----------EVENTS-----------  " +
@@ -126,25 +129,19 @@ KV_String EventCounts(double day, double evening, double night) {
     return KV_ToString(day) + " / " + KV_ToString(evening) + " / " + KV_ToString(night);
 }
 
-void FlightDetails(Report &r, const KV_Array<TESSAM_PointOfInterest_FlightEvent> &events, bool extra,
-                   const KV_String &extraName, const KV_String &extraUnits) {
-    r.Empty(5);
-    r.Line(" Ranked Flight Events - Details");
-    r.Line(Rule32);
+// Every ranked event in detail: its rank, aircraft and engine, then the lines of its own kind, then
+// the extra value when it is shown, the event's level and the cumulative level.
+template <class Event, class OwnLines>
+void EventDetails(Report &r, const char *title, const KV_Array<Event> &events, bool extra,
+                  const KV_String &extraName, const KV_String &extraUnits, OwnLines ownLines) {
+    Heading(r, 5, title);
     for (int32_t i = 0; i < events.GetLength(); ++i) {
-        const TESSAM_PointOfInterest_FlightEvent &e = events[i];
+        const Event &e = events[i];
         r.Empty(1);
         r.Line("           Rank: " + KV_ToString(i + 1));
         r.Line("       Aircraft: " + e.AircraftName);
         r.Line("         Engine: " + e.EngineName);
-        r.Line("        Profile: " + e.ProfileID);
-        r.Line("          Track: " + (e.TrackType.IsEmpty() ? e.TrackID : e.TrackType + " " + e.TrackID));
-        r.Line("          Power: " + e.Power + " " + e.PowerUnits);
-        r.Line("          Speed: " + KV_ToString(e.Speed) + " knots");
-        r.Line("       Altitude: " + KV_ToString(e.Altitude) + " ft");
-        r.Line(" Slant Distance: " + KV_ToString(e.SlantDistance) + " ft");
-        r.Line("  Number Events: " +
-               EventCounts(e.NumDaytimeEvents, e.NumEveningEvents, e.NumNighttimeEvents));
+        ownLines(e);
         if (extra)
             r.Line(Detail(extraName, KV_ToString(e.ExtraColumn1Value) + " " + extraUnits));
         r.Line(Detail(r.M, KV_ToString(e.PrimaryMetricValue) + " " + r.U));
@@ -152,32 +149,38 @@ void FlightDetails(Report &r, const KV_Array<TESSAM_PointOfInterest_FlightEvent>
     }
 }
 
+void FlightDetails(Report &r, const KV_Array<TESSAM_PointOfInterest_FlightEvent> &events, bool extra,
+                   const KV_String &extraName, const KV_String &extraUnits) {
+    EventDetails(r, " Ranked Flight Events - Details", events, extra, extraName, extraUnits,
+                 [&r](const TESSAM_PointOfInterest_FlightEvent &e) {
+                     r.Line("        Profile: " + e.ProfileID);
+                     r.Line("          Track: " +
+                            (e.TrackType.IsEmpty() ? e.TrackID : e.TrackType + " " + e.TrackID));
+                     r.Line("          Power: " + e.Power + " " + e.PowerUnits);
+                     r.Line("          Speed: " + KV_ToString(e.Speed) + " knots");
+                     r.Line("       Altitude: " + KV_ToString(e.Altitude) + " ft");
+                     r.Line(" Slant Distance: " + KV_ToString(e.SlantDistance) + " ft");
+                     r.Line("  Number Events: " +
+                            EventCounts(e.NumDaytimeEvents, e.NumEveningEvents, e.NumNighttimeEvents));
+                 });
+}
+
 void StaticDetails(Report &r, const KV_Array<TESSAM_PointOfInterest_StaticEvent> &events,
                    const KV_String &extraName, const KV_String &extraUnits) {
-    r.Empty(5);
-    r.Line(" Ranked Static Events - Details");
-    r.Line(Rule32);
-    for (int32_t i = 0; i < events.GetLength(); ++i) {
-        const TESSAM_PointOfInterest_StaticEvent &e = events[i];
-        r.Empty(1);
-        r.Line("           Rank: " + KV_ToString(i + 1));
-        r.Line("       Aircraft: " + e.AircraftName);
-        r.Line("         Engine: " + e.EngineName);
-        r.Line("    Suppression: " + e.NoiseSuppression);
-        r.Line("        Profile: " + e.ProfileID);
-        r.Line("            Pad: " + e.PadID);
-        r.Line("        Heading: " + KV_ToString(e.Heading));
-        r.Line("          Power: " + e.Power + " " + e.PowerUnits);
-        r.Line(" Number Engines: " + KV_ToString(e.NumEngines));
-        r.Line(" Slant Distance: " + KV_ToString(e.SlantDistance) + " ft");
-        r.Line("          Angle: " + KV_ToString(e.Angle));
-        r.Line("  Number Events: " +
-               EventCounts(e.NumDaytimeEvents, e.NumEveningEvents, e.NumNighttimeEvents));
-        r.Line("       Duration: " + KV_ToString(e.Duration) + " sec");
-        r.Line(Detail(extraName, KV_ToString(e.ExtraColumn1Value) + " " + extraUnits));
-        r.Line(Detail(r.M, KV_ToString(e.PrimaryMetricValue) + " " + r.U));
-        r.Line(Detail("Cumulative", KV_ToString(e.CumulativeValue) + " " + r.U));
-    }
+    EventDetails(r, " Ranked Static Events - Details", events, true, extraName, extraUnits,
+                 [&r](const TESSAM_PointOfInterest_StaticEvent &e) {
+                     r.Line("    Suppression: " + e.NoiseSuppression);
+                     r.Line("        Profile: " + e.ProfileID);
+                     r.Line("            Pad: " + e.PadID);
+                     r.Line("        Heading: " + KV_ToString(e.Heading));
+                     r.Line("          Power: " + e.Power + " " + e.PowerUnits);
+                     r.Line(" Number Engines: " + KV_ToString(e.NumEngines));
+                     r.Line(" Slant Distance: " + KV_ToString(e.SlantDistance) + " ft");
+                     r.Line("          Angle: " + KV_ToString(e.Angle));
+                     r.Line("  Number Events: " +
+                            EventCounts(e.NumDaytimeEvents, e.NumEveningEvents, e.NumNighttimeEvents));
+                     r.Line("       Duration: " + KV_ToString(e.Duration) + " sec");
+                 });
 }
 
 } // namespace
