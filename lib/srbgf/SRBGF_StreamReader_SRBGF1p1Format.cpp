@@ -578,36 +578,17 @@ void SRBGF1p1Reader::ProcessFLTK() {
     const int32_t steps = GetCount(2 * NumberWidth(), "step");
     const SRBGF1p1Format_RunwayInfoStruct runway = Runways[runwayName];
 
-    KVCG_LineTurtleCursor turtle(KV_Point<double>(0, 0), 0);
-    if (type == "APRO") {
-        turtle.GoToLocation(runway.LandingThreshold);
-        turtle.TurnToHeading(runway.ApproachHeading, 0);
-    } else {
-        turtle.GoToLocation(runway.TakeoffPoint);
-        turtle.TurnToHeading(runway.DepartureHeading, 0);
-    }
-    turtle.TogglePenDown();
-    for (int32_t s = 0; s < steps; ++s) {
+    const KVCG_Line path = SRBGF_TraceFlightTrack(runway, type == "APRO", steps, [this] {
         const double distance = OutputDistanceToMeters(Distance(GetNumber()));
         const double angle = GetNumber();
-        if (angle == 0)
-            turtle.GoForward(distance);
-        else if (angle < 0)
-            turtle.TurnLeft(-angle, distance);
-        else
-            turtle.TurnRight(angle, distance);
-    }
-    const KVCG_Line line = KVGIS_Transform(turtle.GetLine(), XYMeters, Output);
-    SRBGF_Section_LINS *track = new SRBGF_Section_LINS("Flight Track", line);
-    Tree.AddBeforeENDFSection(track);
-    track->AddAsFirstChild(new SRBGF_Section_DESS(trackName));
-    track->AddAsLastChild(new SRBGF_Section_DESL(description));
+        return SRBGF_TrackStep{distance, angle};
+    });
     const char *typeName = type == "APRO"   ? "Approach"
                            : type == "DPAR" ? "Departure"
                            : type == "CLOS" ? "Closed Pattern"
                                             : "Unknown";
-    track->AddAsLastChild(new SRBGF_Section_ATRS("Track Type", typeName));
-    track->AddAsLastChild(new SRBGF_Section_ATRS("Runway", runwayName));
+    SRBGF_AddFlightTrackSection(Tree, KVGIS_Transform(path, XYMeters, Output), trackName, description,
+                                typeName, runwayName);
 }
 
 void SRBGF1p1Reader::ProcessGrid() {

@@ -443,39 +443,20 @@ void Sondrel6p3Reader::ProcessDVKFile() {
             const int32_t lines = dvk.GetCount(what);
             dvk.SkipRestOfLine();
             const SRBGF1p1Format_RunwayInfoStruct runway = runways[runwayName];
-            KVCG_LineTurtleCursor turtle(KV_Point<double>(0, 0), 0);
-            if (type == 0) {
-                turtle.GoToLocation(runway.LandingThreshold);
-                turtle.TurnToHeading(runway.ApproachHeading, 0);
-            } else {
-                turtle.GoToLocation(runway.TakeoffPoint);
-                turtle.TurnToHeading(runway.DepartureHeading, 0);
-            }
-            turtle.TogglePenDown();
-            for (int32_t s = 0; s < steps; ++s) {
+            const KVCG_Line path = SRBGF_TraceFlightTrack(runway, type == 0, steps, [&dvk, what] {
                 const double distance = dvk.GetNumber(what);
                 const double angle = dvk.GetNumber(what);
-                if (angle == 0)
-                    turtle.GoForward(distance);
-                else if (angle < 0)
-                    turtle.TurnLeft(-angle, distance);
-                else
-                    turtle.TurnRight(angle, distance);
-            }
+                return SRBGF_TrackStep{distance, angle};
+            });
             dvk.SkipRestOfLine();
             KV_String description;
             for (int32_t d = 0; d < lines; ++d)
                 description += dvk.RequireLine("a flight track's description") + "\n";
-            SRBGF_Section_LINS *track = new SRBGF_Section_LINS("Flight Track", turtle.GetLine());
-            Tree.AddBeforeENDFSection(track);
-            track->AddAsFirstChild(new SRBGF_Section_DESS(name));
-            track->AddAsLastChild(new SRBGF_Section_DESL(description));
             const char *typeName = type == 0   ? "Approach"
                                    : type == 1 ? "Closed Pattern"
                                    : type == 2 ? "Departure"
                                                : "Unknown";
-            track->AddAsLastChild(new SRBGF_Section_ATRS("Track Type", typeName));
-            track->AddAsLastChild(new SRBGF_Section_ATRS("Runway", runwayName));
+            SRBGF_AddFlightTrackSection(Tree, path, name, description, typeName, runwayName);
         }
     }
 }
