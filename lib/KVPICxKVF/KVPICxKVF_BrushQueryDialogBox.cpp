@@ -103,19 +103,6 @@ template <class Info> KV_List<KV_String> Names(int32_t count, const Info &(*byIn
     return names;
 }
 
-// Selects the table entry at the index, or else the entry for an unknown value, added once.
-void SelectOrUnknown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *list, int32_t index,
-                     int32_t tableSize, const char *unknownLabel) {
-    if (index >= 0) {
-        list->SetValueByIndex(index);
-        return;
-    }
-    const KV_String label = KV_String(unknownLabel) + KVPICxKVF_GetUpgradeMessage();
-    if (!list->IsMember(label))
-        list->AddElement(label);
-    list->SetValueByIndex(tableSize);
-}
-
 // A picture of the brush over the thumbnail's area.
 class BrushRenderPicture : public KVPIC_Picture {
 public:
@@ -248,14 +235,8 @@ KVF_Glyph *KVPICxKVF_BrushQueryDialogBox_ControlManager::CreateOptionsRow() {
 void KVPICxKVF_BrushQueryDialogBox_ControlManager::SetBrush(const KVPIC_Brush &brush) {
     Brush = brush;
     const int32_t category = Brush.GetBrushCategoryId();
-    if (category >= 0 && category < NumKnownPages) {
-        CategoryContainer->SetSelectionByIndex(category);
-    } else {
-        const KV_String label = KV_String("Unknown Brush Type") + KVPICxKVF_GetUpgradeMessage();
-        if (!CategoryContainer->ContainsClientWithLabel(label))
-            CategoryContainer->AddClient(label, nullptr);
-        CategoryContainer->SetSelectionByIndex(Page_Unknown);
-    }
+    KVPICxKVF_SelectPageOrAddUnknown(CategoryContainer, category, NumKnownPages, Page_Unknown,
+                                     "Unknown Brush Type");
 
     SolidColor->SetValue(Brush.GetSolidColor());
     Opacity->SetValue(KVPICxKVF_AlphaToOpacityInPercent(Brush.GetAlpha()));
@@ -270,10 +251,10 @@ void KVPICxKVF_BrushQueryDialogBox_ControlManager::SetBrush(const KVPIC_Brush &b
     RecolorColors[2]->SetValue(Brush.GetRecolorNewColor1());
     RecolorColors[3]->SetValue(Brush.GetRecolorNewColor2());
 
-    SelectOrUnknown(Stagger, KVPIC_GetStaggerScheduleIndexById(Brush.GetStaggerScheduleId()),
-                    KVPIC_GetNumStaggerSchedules(), "Unknown Stagger Type");
-    SelectOrUnknown(Pattern, KVPIC_GetGeometricPatternIndexById(Brush.GetGeometricPatternId()),
-                    KVPIC_GetNumGeometricPatterns(), "Unknown Geometric Pattern");
+    KVPICxKVF_SelectOrAddUnknown(Stagger, KVPIC_GetStaggerScheduleIndexById(Brush.GetStaggerScheduleId()),
+                                 KVPIC_GetNumStaggerSchedules(), "Unknown Stagger Type");
+    KVPICxKVF_SelectOrAddUnknown(Pattern, KVPIC_GetGeometricPatternIndexById(Brush.GetGeometricPatternId()),
+                                 KVPIC_GetNumGeometricPatterns(), "Unknown Geometric Pattern");
 
     const int32_t libraryIndex = KVPIC_GetLibraryBrushIndexById(Brush.GetLibraryBrushId());
     if (libraryIndex >= 0) {

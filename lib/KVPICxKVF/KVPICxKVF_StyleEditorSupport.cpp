@@ -1,14 +1,40 @@
 #include "KVPICxKVF_StyleEditorSupport.h"
 
 #include "KVF_ClipboardTransfer.h"
+#include "KVF_DropdownSelectableClientContainerGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_Glyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 
 KV_String KVPICxKVF_GetUpgradeMessage() {
     return KV_String(" - Upgrade to latest version of ") + KV_GetApplicationMetrics()->GetAppName();
+}
+
+void KVPICxKVF_SelectOrAddUnknown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *list, int32_t index,
+                                  int32_t tableSize, const char *unknownLabel) {
+    if (index >= 0) {
+        list->SetValueByIndex(index);
+        return;
+    }
+    const KV_String label = KV_String(unknownLabel) + KVPICxKVF_GetUpgradeMessage();
+    if (!list->IsMember(label))
+        list->AddElement(label);
+    list->SetValueByIndex(tableSize);
+}
+
+void KVPICxKVF_SelectPageOrAddUnknown(KVF_DropdownSelectableClientContainerGlyph *container, int32_t category,
+                                      int32_t numKnownPages, int32_t unknownPage, const char *unknownLabel) {
+    if (category >= 0 && category < numKnownPages) {
+        container->SetSelectionByIndex(category);
+        return;
+    }
+    const KV_String label = KV_String(unknownLabel) + KVPICxKVF_GetUpgradeMessage();
+    if (!container->ContainsClientWithLabel(label))
+        container->AddClient(label, nullptr);
+    container->SetSelectionByIndex(unknownPage);
 }
 
 KVF_FileNameInputGlyph *KVPICxKVF_CreateImageFileNameInput(const KV_String &optionsFolderName) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the style editors (brushes, point symbols, line patterns) share beyond the framework's
 // clipboard transfer: the opacity they show, the note shown beside a value that this program's
-// tables do not know, the image file input and the thumbnails' resolution.
+// tables do not know and the extra entry that shows such a value, the image file input and the
+// thumbnails' resolution.
 
 #include "KV_String.h"
 
@@ -15,6 +16,18 @@ inline int32_t KVPICxKVF_AlphaToOpacityInPercent(int32_t alpha) {
 
 // " - Upgrade to latest version of " and the application's name.
 KV_String KVPICxKVF_GetUpgradeMessage();
+
+class KVF_DropdownSelectableClientContainerGlyph;
+template <class T> class KVF_ParameterizedStringListDropdownGlyph;
+
+// Selects the table entry at the index, or, for a negative index, the entry after the table's that
+// stands for an unknown value: the label and the upgrade note, added once.
+void KVPICxKVF_SelectOrAddUnknown(KVF_ParameterizedStringListDropdownGlyph<KV_String> *list, int32_t index,
+                                  int32_t tableSize, const char *unknownLabel);
+// Selects the page of a known category, or else the unknown page: an extra page without a client,
+// labelled with the label and the upgrade note, added once.
+void KVPICxKVF_SelectPageOrAddUnknown(KVF_DropdownSelectableClientContainerGlyph *container, int32_t category,
+                                      int32_t numKnownPages, int32_t unknownPage, const char *unknownLabel);
 
 class KVF_FileNameInputGlyph;
 

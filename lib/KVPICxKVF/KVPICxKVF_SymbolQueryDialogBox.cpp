@@ -282,14 +282,8 @@ KVF_ParameterizedStringListDropdownGlyph<KV_String> *Manager::GetLibrarySizeDrop
 void Manager::SetSymbol(const KVPIC_Symbol &symbol) {
     Symbol = symbol;
     const int32_t category = Symbol.GetSymbolCategoryId();
-    if (category >= 0 && category < NumKnownPages) {
-        CategoryContainer->SetSelectionByIndex(category);
-    } else {
-        const KV_String label = KV_String("Unknown Symbol Type") + KVPICxKVF_GetUpgradeMessage();
-        if (!CategoryContainer->ContainsClientWithLabel(label))
-            CategoryContainer->AddClient(label, nullptr);
-        CategoryContainer->SetSelectionByIndex(Page_Unknown);
-    }
+    KVPICxKVF_SelectPageOrAddUnknown(CategoryContainer, category, NumKnownPages, Page_Unknown,
+                                     "Unknown Symbol Type");
     Size->SetValue(Symbol.GetGeometricSymbolSize());
     LineWidth->SetValue(Symbol.GetGeometricSymbolLineWidth());
     HaloWidth->SetValue(Symbol.GetGeometricSymbolHaloWidth());
@@ -317,15 +311,8 @@ void Manager::SetSymbol(const KVPIC_Symbol &symbol) {
         HotspotY->SetValue(Symbol.GetHotspot().y);
     }
 
-    const int32_t shapeIndex = KVPIC_GetGeometricSymbolIndexById(Symbol.GetGeometricSymbolId());
-    if (shapeIndex >= 0) {
-        Shape->SetValueByIndex(shapeIndex);
-    } else {
-        const KV_String label = KV_String("Unknown Geometric Symbol") + KVPICxKVF_GetUpgradeMessage();
-        if (!Shape->IsMember(label))
-            Shape->AddElement(label);
-        Shape->SetValueByIndex(KVPIC_GetNumGeometricSymbols());
-    }
+    KVPICxKVF_SelectOrAddUnknown(Shape, KVPIC_GetGeometricSymbolIndexById(Symbol.GetGeometricSymbolId()),
+                                 KVPIC_GetNumGeometricSymbols(), "Unknown Geometric Symbol");
 
     int32_t libraryIndex = -1;
     for (int32_t i = 0; i < NumLibrarySymbols && libraryIndex < 0; ++i)
