@@ -72,43 +72,42 @@ KV_String SRBGF_ReadWriteSectionVisitor_GridMerger::FindTranslatedGridName(const
 
 // In the first pass the sections are the tree's own (the tree was given a body of its own before the
 // tour), so their values are changed where they are.
-void SRBGF_ReadWriteSectionVisitor_GridMerger::VisitSection_GRID(const SRBGF_Section_GRID &section) {
+template <class Section, class Adjust>
+void SRBGF_ReadWriteSectionVisitor_GridMerger::MergeSection(const Section &section, Adjust adjustCopy) {
     if (FirstPass) {
-        TakenNames.AddOrUpdate(section.Name, 0);
-        RemapTransThresholdPoints(const_cast<SRBGF_Section_GRID &>(section), FirstLower, FirstUpper);
+        RemapTransThresholdPoints(const_cast<Section &>(section), FirstLower, FirstUpper);
         return;
     }
-    auto *copy = static_cast<SRBGF_Section_GRID *>(section.Clone(true));
-    copy->SetName(FindTranslatedGridName(section.Name));
-    copy->Origin = Transformation.Transform(copy->Origin);
+    auto *copy = static_cast<Section *>(section.Clone(true));
+    adjustCopy(*copy);
     RemapTransThresholdPoints(*copy, SecondLower, SecondUpper);
     ENDF.AddAsPreviousSibling(copy);
+}
+
+void SRBGF_ReadWriteSectionVisitor_GridMerger::VisitSection_GRID(const SRBGF_Section_GRID &section) {
+    if (FirstPass)
+        TakenNames.AddOrUpdate(section.Name, 0);
+    MergeSection(section, [this](SRBGF_Section_GRID &copy) {
+        copy.SetName(FindTranslatedGridName(copy.Name));
+        copy.Origin = Transformation.Transform(copy.Origin);
+    });
 }
 
 void SRBGF_ReadWriteSectionVisitor_GridMerger::VisitSection_SUBG(const SRBGF_Section_SUBG &section) {
-    if (FirstPass) {
+    if (FirstPass)
         TakenNames.AddOrUpdate(section.Name, 0);
-        RemapTransThresholdPoints(const_cast<SRBGF_Section_SUBG &>(section), FirstLower, FirstUpper);
-        return;
-    }
-    auto *copy = static_cast<SRBGF_Section_SUBG *>(section.Clone(true));
-    copy->SetName(FindTranslatedGridName(section.Name));
-    // A parent not met earlier in the second tree gets an empty name; walks skip such a subgrid.
-    copy->SetParent(NameTranslation[section.Parent]);
-    RemapTransThresholdPoints(*copy, SecondLower, SecondUpper);
-    ENDF.AddAsPreviousSibling(copy);
+    MergeSection(section, [this](SRBGF_Section_SUBG &copy) {
+        copy.SetName(FindTranslatedGridName(copy.Name));
+        // A parent not met earlier in the second tree gets an empty name; walks skip such a subgrid.
+        copy.SetParent(NameTranslation[copy.Parent]);
+    });
 }
 
 void SRBGF_ReadWriteSectionVisitor_GridMerger::VisitSection_DPAL(const SRBGF_Section_DPAL &section) {
-    if (FirstPass) {
-        RemapTransThresholdPoints(const_cast<SRBGF_Section_DPAL &>(section), FirstLower, FirstUpper);
-        return;
-    }
-    auto *copy = static_cast<SRBGF_Section_DPAL *>(section.Clone(true));
-    for (int32_t k = 0; k < copy->Locations.GetLength(); ++k)
-        copy->Locations[k] = Transformation.Transform(copy->Locations[k]);
-    RemapTransThresholdPoints(*copy, SecondLower, SecondUpper);
-    ENDF.AddAsPreviousSibling(copy);
+    MergeSection(section, [this](SRBGF_Section_DPAL &copy) {
+        for (int32_t k = 0; k < copy.Locations.GetLength(); ++k)
+            copy.Locations[k] = Transformation.Transform(copy.Locations[k]);
+    });
 }
 
 KV_String SRBGF_SectionTreeTransformation_MergeGrids::GetName() const {

@@ -40,6 +40,10 @@ public:
     KV_String FindTranslatedGridName(const KV_String &name);
 
 private:
+    // The first pass remaps the tree's own section in place; the second adds a copy of the second
+    // tree's section, adjusted and then remapped, before the ENDF section.
+    template <class Section, class Adjust> void MergeSection(const Section &section, Adjust adjustCopy);
+
     bool FirstPass = true;
     SRBGF_SectionTree &Tree;
     SRBGF_Section_ENDF &ENDF;
