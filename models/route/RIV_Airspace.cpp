@@ -185,10 +185,13 @@ void ReadMTRS(DeckReader &dr) {
 namespace {
 
 // A table of places (specific points or avoidance areas): the count line, 4 heading lines, one free-
-// format line per place read by readLine, and 4 lines after the table.
-template <class ReadLine>
+// format line per place and 4 lines after the table. A place's line holds its name and what
+// readFields(line, name, place) reads after it; the place goes into `places` and its result record,
+// with its name and position, into `results`.
+template <class Place, class ReadFields>
 void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit, const char *limitText,
-                const char *problem, ReadLine readLine) {
+                const char *problem, std::vector<Place> &places, std::vector<PlaceResult> &results,
+                ReadFields readFields) {
     auto fail = [&]() { dr.Fail({problem}); };
     int count = CountLine(dr, 1, countCol, countLabel, fail);
     if (count > limit)
@@ -197,9 +200,17 @@ void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit,
         fail();
     std::string line;
     for (int p = 0; p < count; ++p) {
-        PlaceResult pr;
-        if (!dr.Next(line) || !readLine(line, pr))
+        Place place;
+        std::string name;
+        if (!dr.Next(line) || !readFields(line, name, place))
             fail();
+        place.name = NormaliseName(name);
+        PlaceResult pr;
+        pr.name = place.name;
+        pr.x = place.x;
+        pr.y = place.y;
+        places.push_back(place);
+        results.push_back(pr);
     }
     if (!dr.Skip(4))
         fail();
@@ -211,34 +222,18 @@ void ReadSpecificPoints(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(dr, 41, "Number of Specific Calculation Points", MaxSpecificPoints,
                "Number of Specific Points exceeds ", "Input format problem detected in SPECIFIC POINT.",
-               [&](const std::string &line, PlaceResult &pr) {
-                   SpecificPoint sp;
-                   std::string name;
-                   if (!ReadFree(line, name, sp.x, sp.y))
-                       return false;
-                   sp.name = pr.name = NormaliseName(name);
-                   pr.x = sp.x;
-                   pr.y = sp.y;
-                   run.points.push_back(sp);
-                   run.pointResults.push_back(pr);
-                   return true;
+               run.points, run.pointResults,
+               [](const std::string &line, std::string &name, SpecificPoint &sp) {
+                   return ReadFree(line, name, sp.x, sp.y);
                });
 }
 
 void ReadAvoidanceAreas(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(dr, 29, "Number of Avoidance Areas", MaxAvoidance, "Number of Avoidance areas exceeds ",
-               "Input format problem detected in AVOIDANCE.", [&](const std::string &line, PlaceResult &pr) {
-                   AvoidanceArea av;
-                   std::string name;
-                   if (!ReadFree(line, name, av.x, av.y, av.radius, av.ceiling))
-                       return false;
-                   av.name = pr.name = NormaliseName(name);
-                   pr.x = av.x;
-                   pr.y = av.y;
-                   run.avoidance.push_back(av);
-                   run.avoidResults.push_back(pr);
-                   return true;
+               "Input format problem detected in AVOIDANCE.", run.avoidance, run.avoidResults,
+               [](const std::string &line, std::string &name, AvoidanceArea &av) {
+                   return ReadFree(line, name, av.x, av.y, av.radius, av.ceiling);
                });
 }
 
