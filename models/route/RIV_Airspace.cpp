@@ -381,33 +381,74 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
     return row;
 }
 
+// The section's count of operation sets and the 2 lines after it; an empty section's 2 closing lines
+// are skipped as well.
+template <class Fail> int SetCount(DeckReader &dr, const char *label, Fail fail) {
+    int count = CountLine(dr, 1, 32, label, fail);
+    if (!dr.Skip(2))
+        fail();
+    if (count < 1 && !dr.Skip(2))
+        fail();
+    return count;
+}
+
+// A set's name line and, after 1 line, its count of airspaces.
+template <class Fail> int SetHeading(DeckReader &dr, std::string &name, Fail fail) {
+    std::string line;
+    if (!dr.Next(line))
+        fail();
+    name = Columns(line, 8, 47);
+    int n = 0;
+    if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, n))
+        fail();
+    return n;
+}
+
+// A set's count of mission rows, after 1 line, within the mission limit.
+template <class Fail> int SetMissionCount(DeckReader &dr, Fail fail) {
+    std::string line;
+    int nm = 0;
+    if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
+        fail();
+    if (nm > MaxMissions)
+        dr.Fail({"Number of missions exceed the mission limit."});
+    return nm;
+}
+
+// A mission row in its set's columns.
+template <class Set> void AddRow(Set &set, const SetRow &row) {
+    set.missionNames.push_back(row.mission);
+    set.day.push_back(row.day);
+    set.evening.push_back(row.evening);
+    set.night.push_back(row.night);
+}
+
+// A mission row's share of one airspace of its set: the row's counts times the airspace's whole
+// percentage.
+template <class Slot> void ShareRow(Slot &slot, const SetRow &row, int wholePct) {
+    double f = wholePct / 100.0;
+    slot.mission = row.mission;
+    slot.day = row.day * f;
+    slot.evening = row.evening * f;
+    slot.night = row.night * f;
+}
+
 } // namespace
 
 void ReadMoaOperationSets(DeckReader &dr) {
     Run &run = dr.run();
     auto fail = [&]() { dr.Fail({"Input format problem detected in MOA OPS."}); };
-    int count = CountLine(dr, 1, 32, "Number of MOA Operation Sets", fail);
-    if (!dr.Skip(2))
-        fail();
-    if (count < 1) {
-        if (!dr.Skip(2))
-            fail();
+    int count = SetCount(dr, "Number of MOA Operation Sets", fail);
+    if (count < 1)
         return;
-    }
     // The result records of the places hold one value per MOA operation set.
     if (count + static_cast<int>(run.moaSets.size()) > MaxSetSlots)
         dr.Fail({"Number of MOA Operation Sets exceeds " + Int(MaxSetSlots, 5),
                  " You have entered >" + Int(count, 5)},
                 false);
-    std::string line;
     for (int s = 0; s < count; ++s) {
         MoaSet set;
-        if (!dr.Next(line))
-            fail();
-        set.name = Columns(line, 8, 47);
-        int na = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, na))
-            fail();
+        int na = SetHeading(dr, set.name, fail);
         if (na > run.NumAreas())
             dr.Fail({"Number total number of MOAs specified under MOA OPS",
                      "exceeded the number of MOAs specified.",
@@ -419,31 +460,19 @@ void ReadMoaOperationSets(DeckReader &dr) {
         std::vector<int> areaIdx, wholePct;
         ReadSetAirspaces(dr, na, run.areas, fail, set.areaNames, set.pct, areaIdx, wholePct);
         set.areaNums.assign(set.areaNames.size(), 0);
-        int nm = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
-            fail();
-        if (nm > MaxMissions)
-            dr.Fail({"Number of missions exceed the mission limit."});
+        int nm = SetMissionCount(dr, fail);
         if (!dr.Skip(5))
             fail();
         for (std::size_t a = 0; a < areaIdx.size(); ++a)
             run.areas[areaIdx[a] - 1].slots.resize(static_cast<std::size_t>(std::max(nm, 0)));
         for (int r = 0; r < nm; ++r) {
             SetRow row = ReadSetRow(dr, true, fail);
-            const std::string &mn = row.mission;
-            set.missionNames.push_back(mn);
+            AddRow(set, row);
             set.missionNums.push_back(0);
-            set.day.push_back(row.day);
-            set.evening.push_back(row.evening);
-            set.night.push_back(row.night);
             set.timeSec.push_back(row.time);
             for (std::size_t a = 0; a < areaIdx.size(); ++a) {
                 OperatingArea::Slot &slot = run.areas[areaIdx[a] - 1].slots[r];
-                double f = wholePct[a] / 100.0;
-                slot.mission = mn;
-                slot.day = row.day * f;
-                slot.evening = row.evening * f;
-                slot.night = row.night * f;
+                ShareRow(slot, row, wholePct[a]);
                 slot.timeSec = Trunc(row.time);
             }
         }
@@ -461,23 +490,12 @@ void ReadMoaOperationSets(DeckReader &dr) {
 void ReadMtrOperationSets(DeckReader &dr) {
     Run &run = dr.run();
     auto fail = [&]() { dr.Fail({"Input format problem detected in TRACK OPS."}); };
-    int count = CountLine(dr, 1, 32, "Number of MTR Operation Sets", fail);
-    if (!dr.Skip(2))
-        fail();
-    if (count < 1) {
-        if (!dr.Skip(2))
-            fail();
+    int count = SetCount(dr, "Number of MTR Operation Sets", fail);
+    if (count < 1)
         return;
-    }
-    std::string line;
     for (int s = 0; s < count; ++s) {
         MtrSet set;
-        if (!dr.Next(line))
-            fail();
-        set.name = Columns(line, 8, 47);
-        int nt = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, nt))
-            fail();
+        int nt = SetHeading(dr, set.name, fail);
         if (nt > run.NumTracks()) {
             Log("*** READ ERROR FROM RIVVEL  ***");
             dr.Fail({"Number total number of tracks specified under TRACK OPS",
@@ -491,30 +509,16 @@ void ReadMtrOperationSets(DeckReader &dr) {
             fail();
         std::vector<int> trackIdx, wholePct;
         ReadSetAirspaces(dr, nt, run.tracks, fail, set.trackNames, set.pct, trackIdx, wholePct);
-        int nm = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
-            fail();
-        if (nm > MaxMissions)
-            dr.Fail({"Number of missions exceed the mission limit."});
+        int nm = SetMissionCount(dr, fail);
         if (!dr.Skip(4))
             fail();
         for (int k : trackIdx)
             run.tracks[k - 1].slots.resize(static_cast<std::size_t>(std::max(nm, 0)));
         for (int r = 0; r < nm; ++r) {
             SetRow row = ReadSetRow(dr, false, fail);
-            const std::string &mn = row.mission;
-            set.missionNames.push_back(mn);
-            set.day.push_back(row.day);
-            set.evening.push_back(row.evening);
-            set.night.push_back(row.night);
-            for (std::size_t t = 0; t < trackIdx.size(); ++t) {
-                Track::Slot &slot = run.tracks[trackIdx[t] - 1].slots[r];
-                double f = wholePct[t] / 100.0;
-                slot.mission = mn;
-                slot.day = row.day * f;
-                slot.evening = row.evening * f;
-                slot.night = row.night * f;
-            }
+            AddRow(set, row);
+            for (std::size_t t = 0; t < trackIdx.size(); ++t)
+                ShareRow(run.tracks[trackIdx[t] - 1].slots[r], row, wholePct[t]);
         }
         for (int k : trackIdx)
             run.tracks[k - 1].slotCount = nm;
