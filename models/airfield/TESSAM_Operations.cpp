@@ -387,15 +387,13 @@ private:
             aircraft[static_cast<size_t>(previous)].lastProfile = i;
             return true;
         }
-        for (int j = 1; j <= nAircraft; ++j) {
-            if (aircraft[static_cast<size_t>(j)].id == acId) {
-                aircraft[static_cast<size_t>(j)].firstProfile = i;
-                aircraft[static_cast<size_t>(j)].lastProfile = i;
-                previous = j;
-                return true;
-            }
-        }
-        return false;
+        const int j = TESSAM_FindById(aircraft, nAircraft, acId);
+        if (!j)
+            return false;
+        aircraft[static_cast<size_t>(j)].firstProfile = i;
+        aircraft[static_cast<size_t>(j)].lastProfile = i;
+        previous = j;
+        return true;
     }
 
     // Links profile i of the list to its aircraft (above), failing with the text when there is none.
@@ -453,15 +451,10 @@ private:
             profileCounts(f.nComments, f.nSegments, kMaxFlightSegments,
                           "Excessive no. of flight profile comment lines",
                           "Excessive no. of flight profile segments");
-            bool found = false;
-            for (int t = 1; t <= cs_.nTracks && !found; ++t) {
-                if (cs_.tracks[static_cast<size_t>(t)].id == f.trackId) {
-                    f.trackType = cs_.tracks[static_cast<size_t>(t)].type;
-                    found = true;
-                }
-            }
-            if (!found)
+            const int track = TESSAM_FindById(cs_.tracks, cs_.nTracks, f.trackId);
+            if (!track)
                 fail("Track ID in profile not present in TRACK list");
+            f.trackType = cs_.tracks[static_cast<size_t>(track)].type;
             comments(f.nComments, f.comments);
             records(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_FlightPoint &pt = f.seg[k];
