@@ -6,27 +6,35 @@
 #include "TESSAM_Text.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace tessam {
 
+namespace {
+
+struct TypeCode {
+    const char *text;
+    int code;
+};
+
+// The code of a type's text in the table, `otherwise` for a text the table does not hold.
+int typeCode(const std::string &text, std::initializer_list<TypeCode> table, int otherwise) {
+    for (const TypeCode &t : table)
+        if (text == t.text)
+            return t.code;
+    return otherwise;
+}
+
+} // namespace
+
 int TESSAM_TrackTypeCode(const std::string &text3) {
-    if (text3 == "PAT")
-        return kPattern;
-    if (text3 == "DEP")
-        return kDeparture;
-    if (text3 == "ITF")
-        return kInterfacility;
-    return kArrival; // "ARR" and anything unknown
+    // "ARR" and anything unknown are arrivals.
+    return typeCode(text3, {{"PAT", kPattern}, {"DEP", kDeparture}, {"ITF", kInterfacility}}, kArrival);
 }
 
 int TESSAM_ProfileTypeCode(const std::string &text10) {
-    if (text10 == "TRANSIENT ")
-        return kTransient;
-    if (text10 == "CIVILIAN  ")
-        return kCivilian;
-    if (text10 == "HELICOPTER")
-        return kHelicopter;
-    return kBased;
+    return typeCode(
+        text10, {{"TRANSIENT ", kTransient}, {"CIVILIAN  ", kCivilian}, {"HELICOPTER", kHelicopter}}, kBased);
 }
 
 namespace {

@@ -258,3 +258,18 @@ TEST_F(Operations, ZeroCountSectionsAndRepeatedSections) {
     EXPECT_EQ(prog.p->cs.points[1].id, "TOWN      ");
     EXPECT_EQ(prog.p->cs.points[2].id, "FARM      ");
 }
+
+// The type texts are compared whole, as the reader leaves them (upper case, a profile type in its
+// ten columns); any other text takes the default type.
+TEST(OperationTypeCodes, EveryTextAndTheDefault) {
+    const std::pair<const char *, int> tracks[] = {
+        {"PAT", kPattern}, {"DEP", kDeparture}, {"ITF", kInterfacility}, {"ARR", kArrival},
+        {"XYZ", kArrival}, {"pat", kArrival},   {"DEP ", kArrival}};
+    for (const auto &[text, code] : tracks)
+        EXPECT_EQ(TESSAM_TrackTypeCode(text), code) << '"' << text << '"';
+    const std::pair<const char *, int> profiles[] = {{"TRANSIENT ", kTransient},  {"CIVILIAN  ", kCivilian},
+                                                     {"HELICOPTER", kHelicopter}, {"BASED     ", kBased},
+                                                     {"CIVILIAN", kBased},        {"          ", kBased}};
+    for (const auto &[text, code] : profiles)
+        EXPECT_EQ(TESSAM_ProfileTypeCode(text), code) << '"' << text << '"';
+}
