@@ -81,12 +81,10 @@ void addRunups(TESSAM_Program &p, int profiles) {
         }
 }
 
-std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, std::ostream &console,
-                                         TESSAM_Output &out) {
+std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, TESSAM_Output &out) {
     auto prog = std::make_unique<TESSAM_Program>();
     TESSAM_Program &p = *prog;
     p.out = &out;
-    (void)console;
     TESSAM_Run &r = p.run;
     r.metric = fixedWidth("DNL", 9);
     r.gridSwitch = fixedWidth("COMPUTEGRD", 10);
@@ -166,29 +164,36 @@ std::unique_ptr<TESSAM_Program> makeCase(int profiles, int n, bool withTerrain, 
     return prog;
 }
 
-void FlightStage(benchmark::State &state) {
-    const int profiles = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
-    const bool withTerrain = state.range(2) != 0;
-    const int threads = static_cast<int>(state.range(3));
+// Runs stage(program) on a fresh case every iteration. The case is built, and the last one freed,
+// outside the timed region: each case outlives its iteration.
+template <class Stage>
+void timeStage(benchmark::State &state, int profiles, int n, bool withTerrain, Stage stage) {
     std::ostringstream console;
     TESSAM_Output out(&console);
-    std::vector<TESSAM_FlightItem> items = {{1, 0, {}, {}}};
-    for (int i = 1; i <= profiles; ++i)
-        items.push_back({1, i, {}, {}});
-    long long receptorSegments = 0, evaluations = 0;
-    // The case outlives its iteration, so that freeing it stays outside the timed stage.
     std::unique_ptr<TESSAM_Program> prog;
     for (auto _ : state) {
         state.PauseTiming();
         prog.reset();
-        prog = makeCase(profiles, n, withTerrain, console, out);
-        TESSAM_Program &p = *prog;
+        prog = makeCase(profiles, n, withTerrain, out);
         state.ResumeTiming();
+        stage(*prog);
+        benchmark::DoNotOptimize(prog->grid.layer1.data());
+    }
+}
+
+void FlightStage(benchmark::State &state) {
+    const int profiles = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
+    const bool withTerrain = state.range(2) != 0;
+    const int threads = static_cast<int>(state.range(3));
+    std::vector<TESSAM_FlightItem> items = {{1, 0, {}, {}}};
+    for (int i = 1; i <= profiles; ++i)
+        items.push_back({1, i, {}, {}});
+    long long receptorSegments = 0, evaluations = 0;
+    timeStage(state, profiles, n, withTerrain, [&](TESSAM_Program &p) {
         TESSAM_FlightStage(p, items, threads);
         receptorSegments += p.fw.receptorSegments;
         evaluations += p.fw.evaluations;
-        benchmark::DoNotOptimize(p.grid.layer1.data());
-    }
+    });
     state.counters["receptors/run"] =
         benchmark::Counter(static_cast<double>(evaluations) / state.iterations());
     state.counters["ns/receptor-segment"] =
@@ -200,22 +205,11 @@ void FlightStage(benchmark::State &state) {
 void RunupStage(benchmark::State &state) {
     const int profiles = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
     const int threads = static_cast<int>(state.range(2));
-    std::ostringstream console;
-    TESSAM_Output out(&console);
     std::vector<TESSAM_RunupItem> items = {{1, 0, 0, 0, {}, {}}};
     for (int i = 1; i <= profiles; ++i)
         for (int s = 1; s <= 2; ++s)
             items.push_back({1, i, 1 + i % 2, s, {}, {}});
-    std::unique_ptr<TESSAM_Program> prog;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prog.reset();
-        prog = makeCase(profiles, n, false, console, out);
-        TESSAM_Program &p = *prog;
-        state.ResumeTiming();
-        TESSAM_RunupStage(p, items, threads);
-        benchmark::DoNotOptimize(p.grid.layer1.data());
-    }
+    timeStage(state, profiles, n, false, [&](TESSAM_Program &p) { TESSAM_RunupStage(p, items, threads); });
 }
 
 } // namespace

@@ -514,4 +514,14 @@ struct TESSAM_Program {
     int threads = 1;
 };
 
+// Index of the first entry of `table` (1-based, `count` entries) whose identifier is `id`; 0 when
+// none.
+template <class Entry>
+int TESSAM_FindById(const std::vector<Entry> &table, int count, const std::string &id) {
+    for (int i = 1; i <= count; ++i)
+        if (table[static_cast<size_t>(i)].id == id)
+            return i;
+    return 0;
+}
+
 } // namespace tessam

@@ -740,10 +740,7 @@ void SORSETUP(TESSAM_Program &p, int aircraft, int profile) {
     const std::string &id = f.seg[0].noiseId;
     const std::string &m = p.run.metric;
     if (!id.empty() && id[0] == 'R') {
-        src.irdeck = 0;
-        for (int e = 1; e <= p.energy.nStaticRef && !src.irdeck; ++e)
-            if (p.energy.statics[static_cast<size_t>(e)].id == id)
-                src.irdeck = e;
+        src.irdeck = TESSAM_FindById(p.energy.statics, p.energy.nStaticRef, id);
         if (!src.irdeck)
             ERRMSG(p, kComputeError, 0, "Static noise prof ID in flight profile not found in MNLMAP");
         const bool maxDuration = textAt(m, 1, "TA") || textAt(m, 1, "ALM") ||

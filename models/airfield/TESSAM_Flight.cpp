@@ -504,13 +504,9 @@ void insertSubflightBoundaries(TESSAM_Program &p, double total) {
     int m = 1;
     for (int k = 1; k <= w.nSub; ++k) {
         const size_t ks = static_cast<size_t>(k);
-        w.subEnergy[ks] = p.energy.nFlight;
-        for (int e = 1; e <= p.energy.nFlight; ++e) {
-            if (p.energy.flight[static_cast<size_t>(e)].id == w.subId[ks]) {
-                w.subEnergy[ks] = e;
-                break;
-            }
-        }
+        // A subflight whose entry is not found takes the last one.
+        const int e = TESSAM_FindById(p.energy.flight, p.energy.nFlight, w.subId[ks]);
+        w.subEnergy[ks] = e ? e : p.energy.nFlight;
         const double b = std::min(w.subEnd[ks], total);
         while (m < w.ndist && w.track[static_cast<size_t>(m)].dist < b)
             ++m;

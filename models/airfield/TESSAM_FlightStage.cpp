@@ -8,33 +8,27 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Runway.h"
 #include "TESSAM_Setup.h"
+#include "TESSAM_StageRing.h"
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Threads.h>
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace tessam {
 
 namespace {
 
-// What a worker leaves for the main program from one item.
-struct ItemResult {
-    std::unique_ptr<TESSAM_Output> output;
-    std::optional<TESSAM_Stop> stop;
-    TESSAM_FlightRecord record;
+// What a worker leaves for the main program from one flight item, besides what every stage's does.
+struct ItemResult : TESSAM_ItemResult {
     int track = 0;
     long long evaluations = 0;
-    int worker = 0;
     // The profile's working state as it ends, which the main program keeps after the stage (the
     // flight work area itself is taken from the worker once, after the last profile).
     TESSAM_RunwayGeometry rwy;
     int ns = 0;
     double eventEnergy = 0, closestSlant = 0, closestAlt = 0;
-    TESSAM_Source src;
-    float groundLastGood = 0;
 };
 
 void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult &result) {
@@ -57,66 +51,49 @@ void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult
     FLYOVER(w, item.aircraft, i);
 }
 
-// Computes one item on the worker's program `w`. Every item starts from the same state: the
-// aircraft's noise data prepared afresh and the terrain lookups' last good value of the stage's
-// start, so that no profile depends on which profiles the worker computed before it.
-void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, bool logOpen, float groundStart,
+// Computes one item on the worker's program `w`. Every item starts from the aircraft's noise data
+// prepared afresh, so that no profile depends on which profiles the worker computed before it.
+void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, const TESSAM_StageStart &start,
                  bool gridInPlace, ItemResult &result) {
-    result.output = std::make_unique<TESSAM_Output>(TESSAM_Output::Recording{logOpen});
-    w.out = result.output.get();
     result.record.keepsGrid = !gridInPlace;
-    w.record = &result.record;
-    w.groundLastGood = groundStart;
     const long long before = w.fw.evaluations;
-    try {
+    TESSAM_ComputeItem(w, start, result, [&] {
         FLTPREP(w, item.aircraft);
         if (item.profile)
             computeProfile(w, item, result);
-    } catch (const TESSAM_Stop &stop) {
-        result.stop = stop;
-    }
+    });
     result.evaluations = w.fw.evaluations - before;
     result.rwy = w.rwy;
     result.ns = w.fw.ns;
     result.eventEnergy = w.fw.eventEnergy;
     result.closestSlant = w.fw.closestSlant;
     result.closestAlt = w.fw.closestAlt;
-    result.src = w.src;
-    result.groundLastGood = w.groundLastGood;
-    w.out = nullptr;
-    w.record = nullptr;
 }
 
 // Folds one computed item into the main program.
 void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &result) {
-    result.output->replay(*p.out);
-    if (result.stop)
-        throw *result.stop;
-    if (!item.profile)
-        return;
-    TESSAM_FoldGrid(p, result.record);
-    p.fw.evaluations += result.evaluations;
-    p.fw.receptorSegments += result.evaluations * std::max(result.ns - 1, 0);
-    // The ranked lists take each point's own closest approach and event level.
-    for (const TESSAM_PoiEvent &e : result.record.points) {
-        p.fw.eventEnergy = e.eventEnergy;
-        p.fw.closestSlant = e.closestSlant;
-        p.fw.closestAlt = e.closestAlt;
-        if (p.run.paFlag)
-            LOADEM(p, e.point, e.value, item.profile, e.power, e.speed);
-        else
-            UPFLSP(p, e.point, e.value, item.profile, e.power, e.speed);
-    }
-    p.fw.eventEnergy = result.eventEnergy;
-    p.fw.closestSlant = result.closestSlant;
-    p.fw.closestAlt = result.closestAlt;
-    p.rwy = result.rwy;
-    p.src = result.src;
-    p.groundLastGood = result.groundLastGood;
-    if (p.run.singleEvent)
-        p.run.selTrack = result.track;
-    if (p.run.metric.compare(0, 3, "ALM") == 0)
-        p.run.almTrack = result.track;
+    TESSAM_CommitItem(p, item.profile != 0, result, [&] {
+        p.fw.evaluations += result.evaluations;
+        p.fw.receptorSegments += result.evaluations * std::max(result.ns - 1, 0);
+        // The ranked lists take each point's own closest approach and event level.
+        for (const TESSAM_PoiEvent &e : result.record.points) {
+            p.fw.eventEnergy = e.eventEnergy;
+            p.fw.closestSlant = e.closestSlant;
+            p.fw.closestAlt = e.closestAlt;
+            if (p.run.paFlag)
+                LOADEM(p, e.point, e.value, item.profile, e.power, e.speed);
+            else
+                UPFLSP(p, e.point, e.value, item.profile, e.power, e.speed);
+        }
+        p.fw.eventEnergy = result.eventEnergy;
+        p.fw.closestSlant = result.closestSlant;
+        p.fw.closestAlt = result.closestAlt;
+        p.rwy = result.rwy;
+        if (p.run.singleEvent)
+            p.run.selTrack = result.track;
+        if (p.run.metric.compare(0, 3, "ALM") == 0)
+            p.run.almTrack = result.track;
+    });
 }
 
 template <TESSAM_GridRule Rule>
@@ -217,37 +194,23 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
     // layer 1: its layer 1 ends as the folds would leave the program's, so it is taken whole at the
     // end instead of recording and folding every addition.
     const bool gridInPlace = nWorkers == 1;
-    const bool logOpen = p.out && p.out->logOpen();
-    const float groundStart = p.groundLastGood;
-    // Results wait for their turn in a ring; the window keeps the ring from being overtaken. Four
-    // items a worker: the calling thread commits between items of its own, and the others go on.
-    const size_t window = 4 * nWorkers;
-    std::vector<ItemResult> ring(window);
-    int lastWorker = -1, lastProfileWorker = -1;
-    model::OrderedParallel(
-        static_cast<int>(nWorkers), items.size(), window,
-        [&](int worker, size_t i) {
-            ItemResult &r = ring[i % window];
-            TESSAM_ReuseSlot(r);
-            r.worker = worker;
-            computeItem(*workers[static_cast<size_t>(worker)], items[i], logOpen, groundStart, gridInPlace,
-                        r);
+    const TESSAM_StageStart start(p);
+    int lastProfileWorker = -1;
+    TESSAM_RunStageItems<ItemResult>(
+        p, workers, items,
+        [&](TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult &r) {
+            computeItem(w, item, start, gridInPlace, r);
         },
-        [&](size_t i) {
-            ItemResult &r = ring[i % window];
-            commitItem(p, items[i], r);
-            lastWorker = r.worker;
-            if (items[i].profile)
+        [&](const TESSAM_FlightItem &item, ItemResult &r) {
+            commitItem(p, item, r);
+            if (item.profile)
                 lastProfileWorker = r.worker;
-            TESSAM_ReuseSlot(r);
         });
     if (gridInPlace)
         p.grid.layer1 = std::move(workers.front()->grid.layer1);
-    // The noise data of the last aircraft stay in place for what follows the stage.
-    if (lastWorker >= 0)
-        p.energy = workers[static_cast<size_t>(lastWorker)]->energy;
-    // So does the last profile's flight work area: its worker computed no profile after it (each
-    // worker takes its items in increasing order), and preparing noise data leaves the area alone.
+    // The last profile's flight work area stays in place too, as the last aircraft's noise data do:
+    // its worker computed no profile after it (each worker takes its items in increasing order),
+    // and preparing noise data leaves the area alone.
     // The counts and the last event's results are the main program's own.
     if (lastProfileWorker >= 0) {
         const long long evaluations = p.fw.evaluations, segments = p.fw.receptorSegments;
@@ -259,8 +222,7 @@ void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> 
         p.fw.closestSlant = slant;
         p.fw.closestAlt = alt;
     }
-    // The copies are released side by side too: each holds a whole case.
-    model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) { workers[w].reset(); });
+    TESSAM_ReleaseWorkers(workers);
 }
 
 } // namespace tessam

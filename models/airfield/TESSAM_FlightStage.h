@@ -56,13 +56,4 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
 // reads it after a stop.
 void TESSAM_FlightStage(TESSAM_Program &p, const std::vector<TESSAM_FlightItem> &items, int threads);
 
-// Index of the entry of `table` (1-based, `count` entries) whose identifier is `id`; 0 when none.
-template <class Entry>
-int TESSAM_FindById(const std::vector<Entry> &table, int count, const std::string &id) {
-    for (int i = 1; i <= count; ++i)
-        if (table[static_cast<size_t>(i)].id == id)
-            return i;
-    return 0;
-}
-
 } // namespace tessam

@@ -199,10 +199,7 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
         const TESSAM_Track &t = c.tracks[static_cast<size_t>(i)];
         const std::string &want = t.type == kArrival ? t.secId : t.rwyId;
         double x = 0, y = 0, base = 0;
-        int found = 0;
-        for (int k = 1; k <= c.nRunways && !found; ++k)
-            if (c.runways[static_cast<size_t>(k)].id == want)
-                found = k;
+        const int found = TESSAM_FindById(c.runways, c.nRunways, want);
         if (found) {
             x = c.runways[static_cast<size_t>(found)].x1;
             y = c.runways[static_cast<size_t>(found)].y1;

@@ -175,12 +175,10 @@ void TESSAM_ReadFlightNoise(TESSAM_Program &p) {
         int engines = 0, n = 0;
         if (!readInt(header[3], 38, 38, engines) || !readInt(header[6], 38, 39, n))
             in.formatProblem();
-        TESSAM_FlightAircraft *ac = nullptr;
-        for (int j = 1; j <= p.cs.nFlightAircraft && !ac; ++j)
-            if (p.cs.flightAc[static_cast<size_t>(j)].id == id)
-                ac = &p.cs.flightAc[static_cast<size_t>(j)];
-        if (!ac)
+        const int j = TESSAM_FindById(p.cs.flightAc, p.cs.nFlightAircraft, id);
+        if (!j)
             ERRMSG(p, kOpxError, in.number(), "Noise ac ID not present in Flight ac ID list");
+        TESSAM_FlightAircraft *ac = &p.cs.flightAc[static_cast<size_t>(j)];
         ac->nEngines = engines;
         for (int s = 1; s <= n; ++s) {
             if (++k > p.noise.nFlight)
@@ -230,10 +228,8 @@ void TESSAM_ReadStaticNoise(TESSAM_Program &p) {
         int n = 0;
         if (!readInt(header[7], 38, 39, n))
             in.formatProblem();
-        TESSAM_StaticAircraft *ac = nullptr;
-        for (int j = 1; j <= p.cs.nStaticAircraft && !ac; ++j)
-            if (p.cs.staticAc[static_cast<size_t>(j)].id == id)
-                ac = &p.cs.staticAc[static_cast<size_t>(j)];
+        const int j = TESSAM_FindById(p.cs.staticAc, p.cs.nStaticAircraft, id);
+        TESSAM_StaticAircraft *ac = j ? &p.cs.staticAc[static_cast<size_t>(j)] : nullptr;
         if (n <= 0 && ac)
             ac->lastNoise = k;
         for (int s = 1; s <= n; ++s) {

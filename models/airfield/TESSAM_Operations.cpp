@@ -6,27 +6,35 @@
 #include "TESSAM_Text.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace tessam {
 
+namespace {
+
+struct TypeCode {
+    const char *text;
+    int code;
+};
+
+// The code of a type's text in the table, `otherwise` for a text the table does not hold.
+int typeCode(const std::string &text, std::initializer_list<TypeCode> table, int otherwise) {
+    for (const TypeCode &t : table)
+        if (text == t.text)
+            return t.code;
+    return otherwise;
+}
+
+} // namespace
+
 int TESSAM_TrackTypeCode(const std::string &text3) {
-    if (text3 == "PAT")
-        return kPattern;
-    if (text3 == "DEP")
-        return kDeparture;
-    if (text3 == "ITF")
-        return kInterfacility;
-    return kArrival; // "ARR" and anything unknown
+    // "ARR" and anything unknown are arrivals.
+    return typeCode(text3, {{"PAT", kPattern}, {"DEP", kDeparture}, {"ITF", kInterfacility}}, kArrival);
 }
 
 int TESSAM_ProfileTypeCode(const std::string &text10) {
-    if (text10 == "TRANSIENT ")
-        return kTransient;
-    if (text10 == "CIVILIAN  ")
-        return kCivilian;
-    if (text10 == "HELICOPTER")
-        return kHelicopter;
-    return kBased;
+    return typeCode(
+        text10, {{"TRANSIENT ", kTransient}, {"CIVILIAN  ", kCivilian}, {"HELICOPTER", kHelicopter}}, kBased);
 }
 
 namespace {
@@ -155,19 +163,51 @@ private:
         return n;
     }
 
-    void caseHeader() {
-        TESSAM_CaseHeader &h = cs_.header;
+    // A geographic position of 40 columns from column c: the longitude (19 columns, 12 decimals) and
+    // its hemisphere letter, then the latitude and its letter.
+    static void position(TESSAM_Record &rec, int c, double &lon, char &lonHem, double &lat, char &latHem) {
+        lon = rec.real8(c, c + 18, 12);
+        lonHem = rec.letter(c + 19);
+        lat = rec.real8(c + 20, c + 38, 12);
+        latHem = rec.letter(c + 39);
+    }
+
+    // The identifier and the place of a point or a site, in columns 1 to 80.
+    template <class Place> static void place(TESSAM_Record &rec, Place &at) {
+        at.id = rec.text(1, 10);
+        at.x = rec.real(11, 20);
+        at.y = rec.real(21, 30);
+        at.z = rec.real(31, 40);
+        position(rec, 41, at.lon, at.lonHem, at.lat, at.latHem);
+    }
+
+    // Reads the next record line of a section through parse(record) and checks it; a file that ends
+    // first is an input error.
+    template <class Parse> void record(const char *section, Parse parse) {
         std::string line;
         need(line);
         TESSAM_Record rec(line);
-        h.file = rec.text(1, 12);
-        h.version = rec.real(27, 29, 1);
-        h.date = rec.text(31, 41);
-        h.time = rec.text(43, 50);
-        h.nDescr = rec.integer(59, 60);
-        check(rec, "CASE");
+        parse(rec);
+        check(rec, section);
+    }
+    // Reads n such records, each through parse(record, index from 0).
+    template <class Parse> void records(int n, const char *section, Parse parse) {
+        for (int k = 0; k < n; ++k)
+            record(section, [&](TESSAM_Record &rec) { parse(rec, static_cast<size_t>(k)); });
+    }
+
+    void caseHeader() {
+        TESSAM_CaseHeader &h = cs_.header;
+        record("CASE", [&](TESSAM_Record &rec) {
+            h.file = rec.text(1, 12);
+            h.version = rec.real(27, 29, 1);
+            h.date = rec.text(31, 41);
+            h.time = rec.text(43, 50);
+            h.nDescr = rec.integer(59, 60);
+        });
         if (h.nDescr > kMaxCaseDescr)
             fail("Ignoring excessive OPS case description lines.");
+        std::string line;
         needText(line);
         h.title = columns(line, 11, 70);
         h.descr.clear();
@@ -182,33 +222,25 @@ private:
         std::string line;
         needText(line);
         a.name = columns(line, 11, 70);
-        need(line);
-        {
-            TESSAM_Record rec(line);
+        record("AIRFIELD", [&](TESSAM_Record &rec) {
             a.x = rec.real(11, 20);
             a.y = rec.real(21, 30);
             a.elevation = rec.real(31, 40);
-            a.lon = rec.real8(41, 59, 12);
-            a.lonHem = rec.letter(60);
-            a.lat = rec.real8(61, 79, 12);
-            a.latHem = rec.letter(80);
-            check(rec, "AIRFIELD");
-        }
+            position(rec, 41, a.lon, a.lonHem, a.lat, a.latHem);
+        });
         needText(line);
         a.refName = columns(line, 11, 70);
-        need(line);
         float nDescr = 0;
-        {
-            TESSAM_Record rec(line);
+        std::string letter;
+        record("AIRFIELD", [&](TESSAM_Record &rec) {
             a.declination = rec.real(4, 9, 2);
-            std::string letter = rec.text(10, 10);
+            letter = rec.text(10, 10);
             a.periods = rec.integer(19, 20);
             nDescr = rec.real(29, 30);
-            check(rec, "AIRFIELD");
-            UPADJ(letter);
-            if (letter == "W")
-                a.declination = -a.declination;
-        }
+        });
+        UPADJ(letter);
+        if (letter == "W")
+            a.declination = -a.declination;
         a.nDescr = static_cast<int>(nDescr);
         if (a.nDescr > kMaxAirfieldDescr)
             fail("Excessive no. of airfield description lines");
@@ -221,81 +253,46 @@ private:
         a.dataFile = columns(line, 1, 12);
         a.dataDate = columns(line, 21, 31);
         a.dataTime = columns(line, 33, 40);
-        // The weather lines are not used by the model but must still be well formed.
-        need(line);
-        {
-            TESSAM_Record rec(line);
+        // The weather lines (the year's, then one a month) are not used by the model but must still
+        // be well formed.
+        records(1 + 12, "AIRFIELD", [](TESSAM_Record &rec, size_t) {
             rec.real(16, 19, 1);
             rec.real(24, 27, 1);
             rec.real(32, 36, 2);
-            check(rec, "AIRFIELD");
-        }
-        for (int month = 0; month < 12; ++month) {
-            need(line);
-            TESSAM_Record rec(line);
-            rec.real(16, 19, 1);
-            rec.real(24, 27, 1);
-            rec.real(32, 36, 2);
-            check(rec, "AIRFIELD");
-        }
+        });
     }
 
     void points(int n) {
         if (!sized(n, kMaxPoints, "Excessive no. of POINTS", cs_.nPoints))
             return;
-        std::string line;
-        for (int i = 1; i <= n; ++i) {
-            need(line);
-            TESSAM_Record rec(line);
-            TESSAM_Point &pt = cs_.points[i];
-            pt.id = rec.text(1, 10);
-            pt.x = rec.real(11, 20);
-            pt.y = rec.real(21, 30);
-            pt.z = rec.real(31, 40);
-            pt.lon = rec.real8(41, 59, 12);
-            pt.lonHem = rec.letter(60);
-            pt.lat = rec.real8(61, 79, 12);
-            pt.latHem = rec.letter(80);
+        records(n, "POINT", [&](TESSAM_Record &rec, size_t k) {
+            TESSAM_Point &pt = cs_.points[k + 1];
+            place(rec, pt);
             pt.descr = rec.text(82, 117);
             pt.nrOpen = rec.integer(119, 120);
             pt.nrClosed = rec.integer(122, 123);
-            check(rec, "POINT");
-        }
+        });
     }
 
     void sites(int n, int limit, int &count, std::vector<TESSAM_Site> &table, const char *section,
                const char *excessive, bool normaliseId) {
         if (!sized(n, limit, excessive, count))
             return;
-        std::string line;
-        for (int i = 1; i <= n; ++i) {
-            need(line);
-            TESSAM_Record rec(line);
-            TESSAM_Site &s = table[i];
-            s.id = rec.text(1, 10);
-            s.x = rec.real(11, 20);
-            s.y = rec.real(21, 30);
-            s.z = rec.real(31, 40);
-            s.lon = rec.real8(41, 59, 12);
-            s.lonHem = rec.letter(60);
-            s.lat = rec.real8(61, 79, 12);
-            s.latHem = rec.letter(80);
+        records(n, section, [&](TESSAM_Record &rec, size_t k) {
+            TESSAM_Site &s = table[k + 1];
+            place(rec, s);
             s.descr = rec.text(82, 123);
-            check(rec, section);
             if (normaliseId)
                 UPADJ(s.id);
-        }
+        });
     }
 
     void runways(int n) {
         if (!sized(n, kMaxRunways, "Excessive no. of runways", cs_.nRunways))
             return;
-        std::string line;
         for (int i = 1; i <= n; ++i) {
             TESSAM_Runway &r = cs_.runways[i];
-            need(line);
-            {
-                TESSAM_Record rec(line);
+            record("RWYKEY", [&](TESSAM_Record &rec) {
                 r.id = rec.text(1, 10);
                 r.x1 = rec.real(11, 20);
                 r.y1 = rec.real(21, 30);
@@ -303,104 +300,90 @@ private:
                 r.x2 = rec.real(41, 50);
                 r.y2 = rec.real(51, 60);
                 r.z2 = rec.real(61, 70);
-                check(rec, "RWYKEY");
-            }
-            need(line);
-            TESSAM_Record rec(line);
-            r.lon1 = rec.real8(1, 19, 12);
-            r.lon1Hem = rec.letter(20);
-            r.lat1 = rec.real8(21, 39, 12);
-            r.lat1Hem = rec.letter(40);
-            r.lon2 = rec.real8(41, 59, 12);
-            r.lon2Hem = rec.letter(60);
-            r.lat2 = rec.real8(61, 79, 12);
-            r.lat2Hem = rec.letter(80);
-            r.width = rec.real(81, 83);
-            check(rec, "RWYKEY");
+            });
+            record("RWYKEY", [&](TESSAM_Record &rec) {
+                position(rec, 1, r.lon1, r.lon1Hem, r.lat1, r.lat1Hem);
+                position(rec, 41, r.lon2, r.lon2Hem, r.lat2, r.lat2Hem);
+                r.width = rec.real(81, 83);
+            });
         }
     }
 
-    bool comments(int n, std::array<std::string, kMaxComments> &into) {
+    void comments(int n, std::array<std::string, kMaxComments> &into) {
         std::string line;
         for (int c = 0; c < n; ++c) {
             needText(line);
             into[static_cast<size_t>(c)] = columns(line, 11, 70);
         }
-        return true;
     }
 
     void tracks(int n) {
         if (!sized(n, kMaxTracks, "Excessive no. of TRACKs", cs_.nTracks))
             return;
-        std::string line;
         for (int i = 1; i <= n; ++i) {
             TESSAM_Track &t = cs_.tracks[i];
-            need(line);
-            {
-                TESSAM_Record rec(line);
+            std::string type;
+            record("TRACK", [&](TESSAM_Record &rec) {
                 t.id = rec.text(1, 10);
-                const std::string type = rec.text(18, 20);
+                type = rec.text(18, 20);
                 t.rwyId = rec.text(21, 30);
                 t.secId = rec.text(31, 40);
                 t.padHeading = rec.real(45, 50, 2);
                 t.nComments = rec.integer(59, 60);
                 t.nSegments = rec.integer(69, 70);
-                check(rec, "TRACK");
-                UPADJ(t.id);
-                UPADJ(t.rwyId);
-                UPADJ(t.secId);
-                t.type = TESSAM_TrackTypeCode(type);
-            }
+            });
+            UPADJ(t.id);
+            UPADJ(t.rwyId);
+            UPADJ(t.secId);
+            t.type = TESSAM_TrackTypeCode(type);
             if (t.nComments > kMaxComments)
                 fail("Excessive no. of track comment lines");
             if (t.nSegments > kMaxTrackSegments)
                 fail("Excessive no. of track segments");
-            if (!comments(t.nComments, t.comments))
-                return;
-            for (int s = 0; s < t.nSegments; ++s) {
-                need(line);
-                TESSAM_Record rec(line);
-                t.value[static_cast<size_t>(s)] = rec.real(11, 20);
+            comments(t.nComments, t.comments);
+            records(t.nSegments, "TRACK", [&](TESSAM_Record &rec, size_t s) {
+                t.value[s] = rec.real(11, 20);
                 float angle = rec.real(24, 29, 1);
                 std::string dir = rec.text(30, 30);
                 rec.real(31, 40);
                 rec.real(41, 50);
-                check(rec, "TRACK");
                 UPADJ(dir);
                 if (dir == "R")
                     angle = std::fabs(angle);
                 else if (dir == "L")
                     angle = -std::fabs(angle);
-                t.angle[static_cast<size_t>(s)] = angle;
-            }
+                t.angle[s] = angle;
+            });
+        }
+    }
+
+    // Reads the n aircraft lines of a section into entries 1 to n of the table: the identifier, the
+    // name and the engine, and what rest(line, aircraft) takes from the rest of the line.
+    template <class Aircraft, class Rest>
+    void aircraftList(int n, int limit, const char *excessive, int &count, std::vector<Aircraft> &table,
+                      Rest rest) {
+        if (!sized(n, limit, excessive, count))
+            return;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            need(line);
+            Aircraft &a = table[static_cast<size_t>(i)];
+            a.id = columns(line, 1, 10);
+            a.name = columns(line, 11, 30);
+            a.engine = columns(line, 31, 50);
+            rest(line, a);
         }
     }
 
     void flightAircraft(int n) {
-        if (!sized(n, kMaxFlightAircraft, "Excessive no. of flight aircraft", cs_.nFlightAircraft))
-            return;
-        std::string line;
-        for (int i = 1; i <= n; ++i) {
-            need(line);
-            TESSAM_FlightAircraft &a = cs_.flightAc[i];
-            a.id = columns(line, 1, 10);
-            a.name = columns(line, 11, 30);
-            a.engine = columns(line, 31, 50);
-        }
+        aircraftList(n, kMaxFlightAircraft, "Excessive no. of flight aircraft", cs_.nFlightAircraft,
+                     cs_.flightAc, [](const std::string &, TESSAM_FlightAircraft &) {});
     }
 
     void staticAircraft(int n) {
-        if (!sized(n, kMaxStaticAircraft, "Excessive no. of static aircraft", cs_.nStaticAircraft))
-            return;
-        std::string line;
-        for (int i = 1; i <= n; ++i) {
-            need(line);
-            TESSAM_StaticAircraft &a = cs_.staticAc[i];
-            a.id = columns(line, 1, 10);
-            a.name = columns(line, 11, 30);
-            a.engine = columns(line, 31, 50);
-            a.suppressor = columns(line, 51, 70);
-        }
+        aircraftList(
+            n, kMaxStaticAircraft, "Excessive no. of static aircraft", cs_.nStaticAircraft, cs_.staticAc,
+            [](const std::string &line, TESSAM_StaticAircraft &a) { a.suppressor = columns(line, 51, 70); });
     }
 
     // Links profile i to its aircraft: consecutive profiles of one aircraft extend its run, any
@@ -412,15 +395,13 @@ private:
             aircraft[static_cast<size_t>(previous)].lastProfile = i;
             return true;
         }
-        for (int j = 1; j <= nAircraft; ++j) {
-            if (aircraft[static_cast<size_t>(j)].id == acId) {
-                aircraft[static_cast<size_t>(j)].firstProfile = i;
-                aircraft[static_cast<size_t>(j)].lastProfile = i;
-                previous = j;
-                return true;
-            }
-        }
-        return false;
+        const int j = TESSAM_FindById(aircraft, nAircraft, acId);
+        if (!j)
+            return false;
+        aircraft[static_cast<size_t>(j)].firstProfile = i;
+        aircraft[static_cast<size_t>(j)].lastProfile = i;
+        previous = j;
+        return true;
     }
 
     // Links profile i of the list to its aircraft (above), failing with the text when there is none.
@@ -442,47 +423,29 @@ private:
             fail(tooManySegments);
     }
 
-    // Reads a profile's n segment records, each through parse(record, segment index) and then
-    // checked; a file that ends first is an input error.
-    template <class Parse> bool segments(int n, const char *section, Parse parse) {
-        std::string line;
-        for (int k = 0; k < n; ++k) {
-            need(line);
-            TESSAM_Record rec(line);
-            parse(rec, static_cast<size_t>(k));
-            check(rec, section);
-        }
-        return true;
-    }
-
     void flightProfiles(int n) {
         if (!sized(n, kMaxFlightProfiles, "Excessive no. of Flight profiles", cs_.nFlightProfiles))
             return;
-        std::string line;
         int previous = 0;
         for (int i = 1; i <= n; ++i) {
             TESSAM_FlightProfile &f = cs_.flightProf[static_cast<size_t>(i)];
-            need(line);
-            {
-                TESSAM_Record rec(line);
+            std::string type;
+            record("FLIGHTPROF", [&](TESSAM_Record &rec) {
                 f.id = rec.text(1, 10);
-                std::string type = rec.text(11, 20);
+                type = rec.text(11, 20);
                 f.acId = rec.text(21, 30);
                 f.runupAcId = rec.text(31, 40);
                 f.runupDuration = rec.integer(48, 50);
                 f.powerUnits = rec.text(61, 70);
-                check(rec, "FLIGHTPROF");
-                UPADJ(f.id);
-                UPADJ(type);
-                f.type = TESSAM_ProfileTypeCode(type);
-                if (f.runupDuration == 0)
-                    f.runupDuration = 1;
-            }
+            });
+            UPADJ(f.id);
+            UPADJ(type);
+            f.type = TESSAM_ProfileTypeCode(type);
+            if (f.runupDuration == 0)
+                f.runupDuration = 1;
             linkProfile(i, cs_.flightProf, cs_.flightAc, cs_.nFlightAircraft, previous,
                         "Aircraft ID in flight profile not in aircraft ID list");
-            need(line);
-            {
-                TESSAM_Record rec(line);
+            record("FLIGHTPROF", [&](TESSAM_Record &rec) {
                 f.trackId = rec.text(1, 10);
                 f.takeoffDisp = rec.real(11, 20);
                 f.landingDisp = rec.real(21, 30);
@@ -491,24 +454,17 @@ private:
                 f.night = rec.real(53, 60, 3);
                 f.nComments = rec.integer(69, 70);
                 f.nSegments = rec.integer(79, 80);
-                check(rec, "FLIGHTPROF");
-                UPADJ(f.trackId);
-            }
+            });
+            UPADJ(f.trackId);
             profileCounts(f.nComments, f.nSegments, kMaxFlightSegments,
                           "Excessive no. of flight profile comment lines",
                           "Excessive no. of flight profile segments");
-            bool found = false;
-            for (int t = 1; t <= cs_.nTracks && !found; ++t) {
-                if (cs_.tracks[static_cast<size_t>(t)].id == f.trackId) {
-                    f.trackType = cs_.tracks[static_cast<size_t>(t)].type;
-                    found = true;
-                }
-            }
-            if (!found)
+            const int track = TESSAM_FindById(cs_.tracks, cs_.nTracks, f.trackId);
+            if (!track)
                 fail("Track ID in profile not present in TRACK list");
-            if (!comments(f.nComments, f.comments))
-                return;
-            const bool complete = segments(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
+            f.trackType = cs_.tracks[static_cast<size_t>(track)].type;
+            comments(f.nComments, f.comments);
+            records(f.nSegments, "FLIGHTPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_FlightPoint &pt = f.seg[k];
                 pt.dist = rec.real(11, 20);
                 pt.alt = rec.real(21, 30);
@@ -517,21 +473,16 @@ private:
                 pt.speed = rec.real(58, 60);
                 pt.noiseId = rec.text(71, 80);
             });
-            if (!complete)
-                return;
         }
     }
 
     void staticProfiles(int n) {
         if (!sized(n, kMaxStaticProfiles, "Excessive no. of static profiles", cs_.nStaticProfiles))
             return;
-        std::string line;
         int previous = 0;
         for (int i = 1; i <= n; ++i) {
             TESSAM_StaticProfile &s = cs_.staticProf[static_cast<size_t>(i)];
-            need(line);
-            {
-                TESSAM_Record rec(line);
+            record("STATICPROF", [&](TESSAM_Record &rec) {
                 s.id = rec.text(1, 10);
                 s.acId = rec.text(11, 20);
                 s.padId = rec.text(21, 30);
@@ -539,17 +490,15 @@ private:
                 s.nComments = rec.integer(49, 50);
                 s.nSegments = rec.integer(59, 60);
                 s.powerUnits = rec.text(71, 80);
-                check(rec, "STATICPROF");
-                UPADJ(s.id);
-            }
+            });
+            UPADJ(s.id);
             profileCounts(s.nComments, s.nSegments, kMaxStaticSegments,
                           "Excessive no. of static profile comment lines",
                           "Excessive no. static profile segments");
             linkProfile(i, cs_.staticProf, cs_.staticAc, cs_.nStaticAircraft, previous,
                         "Aircraft ID in static profile not in aircraft ID list");
-            if (!comments(s.nComments, s.comments))
-                return;
-            const bool complete = segments(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
+            comments(s.nComments, s.comments);
+            records(s.nSegments, "STATICPROF", [&](TESSAM_Record &rec, size_t k) {
                 TESSAM_StaticSegment &g = s.seg[k];
                 g.power = rec.real(12, 20, 2);
                 g.nEngines = rec.integer(23, 24);
@@ -560,8 +509,6 @@ private:
                 g.duration = rec.real(70, 74);
                 g.noiseId = rec.text(85, 94);
             });
-            if (!complete)
-                return;
         }
     }
 

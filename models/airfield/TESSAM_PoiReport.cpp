@@ -284,6 +284,19 @@ private:
                 "(5) decibels re: 20 micropascals; negative values are possible;"});
     }
 
+    // The aircraft of a ranked event, found by its identifier; when none has it, the report is
+    // closed and the run ends with `missing`.
+    template <class Aircraft>
+    const Aircraft &eventAircraft(const std::vector<Aircraft> &table, int count, const std::string &id,
+                                  const char *missing) {
+        const int ac = TESSAM_FindById(table, count, id);
+        if (!ac) {
+            fortrt::close(fortrt::iostat, kUnitPoi);
+            ERRMSG(p_, kComputeError, 0, missing);
+        }
+        return table[static_cast<size_t>(ac)];
+    }
+
     void flightEvents() {
         const TESSAM_Run &r = p_.run;
         const bool pa = r.paFlag;
@@ -333,16 +346,9 @@ private:
             double running = 0;
             for (int e = 1; e <= n; ++e) {
                 TESSAM_EventList &l = p_.flightEvents;
-                const std::string &acId = l.label(k, e, 5);
-                int ac = 0;
-                for (int j = 1; j <= p_.cs.nFlightAircraft && !ac; ++j)
-                    if (p_.cs.flightAc[static_cast<size_t>(j)].id == acId)
-                        ac = j;
-                if (!ac) {
-                    fortrt::close(fortrt::iostat, kUnitPoi);
-                    ERRMSG(p_, kComputeError, 0, "Aircraft ID not found in flight aircraft ID list");
-                }
-                const TESSAM_FlightAircraft &air = p_.cs.flightAc[static_cast<size_t>(ac)];
+                const TESSAM_FlightAircraft &air =
+                    eventAircraft(p_.cs.flightAc, p_.cs.nFlightAircraft, l.label(k, e, 5),
+                                  "Aircraft ID not found in flight aircraft ID list");
                 Line row;
                 row.put(2, fixedWidth(p_.cs.points[static_cast<size_t>(k)].id, 10));
                 row.put(13, i("(I4)", e));
@@ -401,16 +407,9 @@ private:
                 continue;
             double running = 0;
             for (int e = 1; e <= n; ++e) {
-                const std::string &acId = l.label(k, e, 3);
-                int ac = 0;
-                for (int j = 1; j <= p_.cs.nStaticAircraft && !ac; ++j)
-                    if (p_.cs.staticAc[static_cast<size_t>(j)].id == acId)
-                        ac = j;
-                if (!ac) {
-                    fortrt::close(fortrt::iostat, kUnitPoi);
-                    ERRMSG(p_, kComputeError, 0, "Aircraft ID not found in static aircraft ID list");
-                }
-                const TESSAM_StaticAircraft &air = p_.cs.staticAc[static_cast<size_t>(ac)];
+                const TESSAM_StaticAircraft &air =
+                    eventAircraft(p_.cs.staticAc, p_.cs.nStaticAircraft, l.label(k, e, 3),
+                                  "Aircraft ID not found in static aircraft ID list");
                 const double v = l.value(k, e, 11);
                 running = alm() ? std::max(running, v) : running + v;
                 Line row;

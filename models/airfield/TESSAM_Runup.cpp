@@ -236,12 +236,9 @@ void RUNUPSEG(TESSAM_Program &p, int aircraft, int profile, int segment) {
     const bool maxLevel = textAt(m, 1, "TA") || textAt(m, 1, "ALM") ||
                           (textAt(m, 1, "NA") && (textAt(m, 6, "ALM") || textAt(m, 6, "PNLT")));
     p.src.weight = maxLevel ? n : weighted;
-    p.src.irdeck = 0;
     const int entries =
         ac.firstNoise > 0 && ac.lastNoise >= ac.firstNoise ? ac.lastNoise - ac.firstNoise + 1 : 0;
-    for (int e = 1; e <= entries && !p.src.irdeck; ++e)
-        if (p.energy.statics[static_cast<size_t>(e)].id == seg.noiseId)
-            p.src.irdeck = e;
+    p.src.irdeck = TESSAM_FindById(p.energy.statics, entries, seg.noiseId);
     if (!p.src.irdeck)
         ERRMSG(p, kComputeError, 0, "Static noise prof ID in static profile not found in MNLMAP");
     if (p.switches.computeGrid) {

@@ -185,10 +185,13 @@ void ReadMTRS(DeckReader &dr) {
 namespace {
 
 // A table of places (specific points or avoidance areas): the count line, 4 heading lines, one free-
-// format line per place read by readLine, and 4 lines after the table.
-template <class ReadLine>
+// format line per place and 4 lines after the table. A place's line holds its name and what
+// readFields(line, name, place) reads after it; the place goes into `places` and its result record,
+// with its name and position, into `results`.
+template <class Place, class ReadFields>
 void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit, const char *limitText,
-                const char *problem, ReadLine readLine) {
+                const char *problem, std::vector<Place> &places, std::vector<PlaceResult> &results,
+                ReadFields readFields) {
     auto fail = [&]() { dr.Fail({problem}); };
     int count = CountLine(dr, 1, countCol, countLabel, fail);
     if (count > limit)
@@ -197,9 +200,17 @@ void ReadPlaces(DeckReader &dr, int countCol, const char *countLabel, int limit,
         fail();
     std::string line;
     for (int p = 0; p < count; ++p) {
-        PlaceResult pr;
-        if (!dr.Next(line) || !readLine(line, pr))
+        Place place;
+        std::string name;
+        if (!dr.Next(line) || !readFields(line, name, place))
             fail();
+        place.name = NormaliseName(name);
+        PlaceResult pr;
+        pr.name = place.name;
+        pr.x = place.x;
+        pr.y = place.y;
+        places.push_back(place);
+        results.push_back(pr);
     }
     if (!dr.Skip(4))
         fail();
@@ -211,34 +222,18 @@ void ReadSpecificPoints(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(dr, 41, "Number of Specific Calculation Points", MaxSpecificPoints,
                "Number of Specific Points exceeds ", "Input format problem detected in SPECIFIC POINT.",
-               [&](const std::string &line, PlaceResult &pr) {
-                   SpecificPoint sp;
-                   std::string name;
-                   if (!ReadFree(line, name, sp.x, sp.y))
-                       return false;
-                   sp.name = pr.name = NormaliseName(name);
-                   pr.x = sp.x;
-                   pr.y = sp.y;
-                   run.points.push_back(sp);
-                   run.pointResults.push_back(pr);
-                   return true;
+               run.points, run.pointResults,
+               [](const std::string &line, std::string &name, SpecificPoint &sp) {
+                   return ReadFree(line, name, sp.x, sp.y);
                });
 }
 
 void ReadAvoidanceAreas(DeckReader &dr) {
     Run &run = dr.run();
     ReadPlaces(dr, 29, "Number of Avoidance Areas", MaxAvoidance, "Number of Avoidance areas exceeds ",
-               "Input format problem detected in AVOIDANCE.", [&](const std::string &line, PlaceResult &pr) {
-                   AvoidanceArea av;
-                   std::string name;
-                   if (!ReadFree(line, name, av.x, av.y, av.radius, av.ceiling))
-                       return false;
-                   av.name = pr.name = NormaliseName(name);
-                   pr.x = av.x;
-                   pr.y = av.y;
-                   run.avoidance.push_back(av);
-                   run.avoidResults.push_back(pr);
-                   return true;
+               "Input format problem detected in AVOIDANCE.", run.avoidance, run.avoidResults,
+               [](const std::string &line, std::string &name, AvoidanceArea &av) {
+                   return ReadFree(line, name, av.x, av.y, av.radius, av.ceiling);
                });
 }
 
@@ -386,33 +381,74 @@ template <class Fail> SetRow ReadSetRow(DeckReader &dr, bool withTime, Fail fail
     return row;
 }
 
+// The section's count of operation sets and the 2 lines after it; an empty section's 2 closing lines
+// are skipped as well.
+template <class Fail> int SetCount(DeckReader &dr, const char *label, Fail fail) {
+    int count = CountLine(dr, 1, 32, label, fail);
+    if (!dr.Skip(2))
+        fail();
+    if (count < 1 && !dr.Skip(2))
+        fail();
+    return count;
+}
+
+// A set's name line and, after 1 line, its count of airspaces.
+template <class Fail> int SetHeading(DeckReader &dr, std::string &name, Fail fail) {
+    std::string line;
+    if (!dr.Next(line))
+        fail();
+    name = Columns(line, 8, 47);
+    int n = 0;
+    if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, n))
+        fail();
+    return n;
+}
+
+// A set's count of mission rows, after 1 line, within the mission limit.
+template <class Fail> int SetMissionCount(DeckReader &dr, Fail fail) {
+    std::string line;
+    int nm = 0;
+    if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
+        fail();
+    if (nm > MaxMissions)
+        dr.Fail({"Number of missions exceed the mission limit."});
+    return nm;
+}
+
+// A mission row in its set's columns.
+template <class Set> void AddRow(Set &set, const SetRow &row) {
+    set.missionNames.push_back(row.mission);
+    set.day.push_back(row.day);
+    set.evening.push_back(row.evening);
+    set.night.push_back(row.night);
+}
+
+// A mission row's share of one airspace of its set: the row's counts times the airspace's whole
+// percentage.
+template <class Slot> void ShareRow(Slot &slot, const SetRow &row, int wholePct) {
+    double f = wholePct / 100.0;
+    slot.mission = row.mission;
+    slot.day = row.day * f;
+    slot.evening = row.evening * f;
+    slot.night = row.night * f;
+}
+
 } // namespace
 
 void ReadMoaOperationSets(DeckReader &dr) {
     Run &run = dr.run();
     auto fail = [&]() { dr.Fail({"Input format problem detected in MOA OPS."}); };
-    int count = CountLine(dr, 1, 32, "Number of MOA Operation Sets", fail);
-    if (!dr.Skip(2))
-        fail();
-    if (count < 1) {
-        if (!dr.Skip(2))
-            fail();
+    int count = SetCount(dr, "Number of MOA Operation Sets", fail);
+    if (count < 1)
         return;
-    }
     // The result records of the places hold one value per MOA operation set.
     if (count + static_cast<int>(run.moaSets.size()) > MaxSetSlots)
         dr.Fail({"Number of MOA Operation Sets exceeds " + Int(MaxSetSlots, 5),
                  " You have entered >" + Int(count, 5)},
                 false);
-    std::string line;
     for (int s = 0; s < count; ++s) {
         MoaSet set;
-        if (!dr.Next(line))
-            fail();
-        set.name = Columns(line, 8, 47);
-        int na = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, na))
-            fail();
+        int na = SetHeading(dr, set.name, fail);
         if (na > run.NumAreas())
             dr.Fail({"Number total number of MOAs specified under MOA OPS",
                      "exceeded the number of MOAs specified.",
@@ -424,31 +460,19 @@ void ReadMoaOperationSets(DeckReader &dr) {
         std::vector<int> areaIdx, wholePct;
         ReadSetAirspaces(dr, na, run.areas, fail, set.areaNames, set.pct, areaIdx, wholePct);
         set.areaNums.assign(set.areaNames.size(), 0);
-        int nm = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
-            fail();
-        if (nm > MaxMissions)
-            dr.Fail({"Number of missions exceed the mission limit."});
+        int nm = SetMissionCount(dr, fail);
         if (!dr.Skip(5))
             fail();
         for (std::size_t a = 0; a < areaIdx.size(); ++a)
             run.areas[areaIdx[a] - 1].slots.resize(static_cast<std::size_t>(std::max(nm, 0)));
         for (int r = 0; r < nm; ++r) {
             SetRow row = ReadSetRow(dr, true, fail);
-            const std::string &mn = row.mission;
-            set.missionNames.push_back(mn);
+            AddRow(set, row);
             set.missionNums.push_back(0);
-            set.day.push_back(row.day);
-            set.evening.push_back(row.evening);
-            set.night.push_back(row.night);
             set.timeSec.push_back(row.time);
             for (std::size_t a = 0; a < areaIdx.size(); ++a) {
                 OperatingArea::Slot &slot = run.areas[areaIdx[a] - 1].slots[r];
-                double f = wholePct[a] / 100.0;
-                slot.mission = mn;
-                slot.day = row.day * f;
-                slot.evening = row.evening * f;
-                slot.night = row.night * f;
+                ShareRow(slot, row, wholePct[a]);
                 slot.timeSec = Trunc(row.time);
             }
         }
@@ -466,23 +490,12 @@ void ReadMoaOperationSets(DeckReader &dr) {
 void ReadMtrOperationSets(DeckReader &dr) {
     Run &run = dr.run();
     auto fail = [&]() { dr.Fail({"Input format problem detected in TRACK OPS."}); };
-    int count = CountLine(dr, 1, 32, "Number of MTR Operation Sets", fail);
-    if (!dr.Skip(2))
-        fail();
-    if (count < 1) {
-        if (!dr.Skip(2))
-            fail();
+    int count = SetCount(dr, "Number of MTR Operation Sets", fail);
+    if (count < 1)
         return;
-    }
-    std::string line;
     for (int s = 0; s < count; ++s) {
         MtrSet set;
-        if (!dr.Next(line))
-            fail();
-        set.name = Columns(line, 8, 47);
-        int nt = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 18, nt))
-            fail();
+        int nt = SetHeading(dr, set.name, fail);
         if (nt > run.NumTracks()) {
             Log("*** READ ERROR FROM RIVVEL  ***");
             dr.Fail({"Number total number of tracks specified under TRACK OPS",
@@ -496,30 +509,16 @@ void ReadMtrOperationSets(DeckReader &dr) {
             fail();
         std::vector<int> trackIdx, wholePct;
         ReadSetAirspaces(dr, nt, run.tracks, fail, set.trackNames, set.pct, trackIdx, wholePct);
-        int nm = 0;
-        if (!dr.Skip(1) || !dr.Next(line) || !ReadWhole(line, 22, nm) || nm < 0)
-            fail();
-        if (nm > MaxMissions)
-            dr.Fail({"Number of missions exceed the mission limit."});
+        int nm = SetMissionCount(dr, fail);
         if (!dr.Skip(4))
             fail();
         for (int k : trackIdx)
             run.tracks[k - 1].slots.resize(static_cast<std::size_t>(std::max(nm, 0)));
         for (int r = 0; r < nm; ++r) {
             SetRow row = ReadSetRow(dr, false, fail);
-            const std::string &mn = row.mission;
-            set.missionNames.push_back(mn);
-            set.day.push_back(row.day);
-            set.evening.push_back(row.evening);
-            set.night.push_back(row.night);
-            for (std::size_t t = 0; t < trackIdx.size(); ++t) {
-                Track::Slot &slot = run.tracks[trackIdx[t] - 1].slots[r];
-                double f = wholePct[t] / 100.0;
-                slot.mission = mn;
-                slot.day = row.day * f;
-                slot.evening = row.evening * f;
-                slot.night = row.night * f;
-            }
+            AddRow(set, row);
+            for (std::size_t t = 0; t < trackIdx.size(); ++t)
+                ShareRow(run.tracks[trackIdx[t] - 1].slots[r], row, wholePct[t]);
         }
         for (int k : trackIdx)
             run.tracks[k - 1].slotCount = nm;

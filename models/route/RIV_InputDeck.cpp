@@ -14,23 +14,6 @@ namespace rivvel {
 // Field readers
 // ---------------------------------------------------------------------------------------------
 
-bool ReadWhole(std::string_view line, int col, int &value, int width) {
-    std::string field = Columns(line, col, col + width - 1);
-    int v = 0;
-    fortrt::Status st = fortrt::read(fortrt::iostat, field, "(I" + std::to_string(width) + ")", v);
-    if (st == fortrt::OK) {
-        value = v;
-        return true;
-    }
-    double r = 0.0;
-    if (st == fortrt::ERR_BAD_INTEGER &&
-        fortrt::read(fortrt::iostat, field, "(F" + std::to_string(width) + ".0)", r) == fortrt::OK) {
-        value = Nint(r);
-        return true;
-    }
-    return false;
-}
-
 bool ReadReal(std::string_view line, int col, double &value, int width, int decimals) {
     std::string field = Columns(line, col, col + width - 1);
     double r = 0.0;
@@ -50,6 +33,16 @@ bool ReadNumberField(std::string_view line, int col, double &value, int width) {
         return true;
     }
     return st == fortrt::ERR_BAD_INTEGER && ReadReal(line, col, value, width, 0);
+}
+
+// A whole number, or the nearest one to a number with decimals (every whole number is exact as a
+// double, so the integer form reads unchanged).
+bool ReadWhole(std::string_view line, int col, int &value, int width) {
+    double r = 0.0;
+    if (!ReadNumberField(line, col, r, width))
+        return false;
+    value = Nint(r);
+    return true;
 }
 
 int WholeOf(double v) {

@@ -138,6 +138,53 @@ TEST_F(Operations, TableLimits) {
     expectError("Excessive no. of VTOLPADs", 1);
 }
 
+// Every place's geographic position: a longitude and a latitude of 19 columns, each followed by its
+// hemisphere letter, from column 41 (from column 1 and 41 for a runway's two ends).
+TEST_F(Operations, GeographicPositionsOfEveryPlace) {
+    struct Geo {
+        double lon;
+        char lonHem;
+        double lat;
+        char latHem;
+    };
+    const auto text = [](const Geo &g) {
+        char field[48];
+        std::snprintf(field, sizeof field, "%19.12f%c%19.12f%c", g.lon, g.lonHem, g.lat, g.latHem);
+        return std::string(field);
+    };
+    const Geo field{1.25, 'E', 2.5, 'S'}, school{3.125, 'W', 4.0625, 'N'}, pad{5.5, 'E', 6.75, 'N'},
+        end1{7.125, 'W', 8.25, 'S'}, end2{9.375, 'E', 10.5, 'N'};
+    const size_t airfield = at("AIRFIELD") + 2, point = at("SCHOOL"), site = at("PAD1"), rwy = at("RW09") + 1;
+    lines[airfield] = put(lines[airfield], 41, text(field));
+    lines[point] = put(lines[point], 41, text(school));
+    lines[site] = put(lines[site], 41, text(pad));
+    lines[rwy] = put(lines[rwy], 1, text(end1) + text(end2));
+    read();
+    ASSERT_FALSE(stopped) << prog.text();
+    const TESSAM_Case &c = prog.p->cs;
+    const TESSAM_Runway &r = c.runways[1];
+    const struct {
+        const char *place;
+        Geo read, written;
+    } cases[] = {
+        {"airfield", {c.airfield.lon, c.airfield.lonHem, c.airfield.lat, c.airfield.latHem}, field},
+        {"point", {c.points[1].lon, c.points[1].lonHem, c.points[1].lat, c.points[1].latHem}, school},
+        {"static pad",
+         {c.staticPads[1].lon, c.staticPads[1].lonHem, c.staticPads[1].lat, c.staticPads[1].latHem},
+         pad},
+        {"runway start", {r.lon1, r.lon1Hem, r.lat1, r.lat1Hem}, end1},
+        {"runway end", {r.lon2, r.lon2Hem, r.lat2, r.lat2Hem}, end2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.place);
+        EXPECT_DOUBLE_EQ(k.read.lon, k.written.lon);
+        EXPECT_EQ(k.read.lonHem, k.written.lonHem);
+        EXPECT_DOUBLE_EQ(k.read.lat, k.written.lat);
+        EXPECT_EQ(k.read.latHem, k.written.latHem);
+    }
+    EXPECT_FLOAT_EQ(r.width, 150); // the column after the second end
+}
+
 TEST_F(Operations, PerRecordLimits) {
     const std::vector<std::string> original = lines;
     const size_t track = at("DEP09");
@@ -257,4 +304,19 @@ TEST_F(Operations, ZeroCountSectionsAndRepeatedSections) {
     EXPECT_EQ(prog.p->cs.nPoints, 1);
     EXPECT_EQ(prog.p->cs.points[1].id, "TOWN      ");
     EXPECT_EQ(prog.p->cs.points[2].id, "FARM      ");
+}
+
+// The type texts are compared whole, as the reader leaves them (upper case, a profile type in its
+// ten columns); any other text takes the default type.
+TEST(OperationTypeCodes, EveryTextAndTheDefault) {
+    const std::pair<const char *, int> tracks[] = {
+        {"PAT", kPattern}, {"DEP", kDeparture}, {"ITF", kInterfacility}, {"ARR", kArrival},
+        {"XYZ", kArrival}, {"pat", kArrival},   {"DEP ", kArrival}};
+    for (const auto &[text, code] : tracks)
+        EXPECT_EQ(TESSAM_TrackTypeCode(text), code) << '"' << text << '"';
+    const std::pair<const char *, int> profiles[] = {{"TRANSIENT ", kTransient},  {"CIVILIAN  ", kCivilian},
+                                                     {"HELICOPTER", kHelicopter}, {"BASED     ", kBased},
+                                                     {"CIVILIAN", kBased},        {"          ", kBased}};
+    for (const auto &[text, code] : profiles)
+        EXPECT_EQ(TESSAM_ProfileTypeCode(text), code) << '"' << text << '"';
 }

@@ -1,0 +1,115 @@
+// The machinery the flight stage and the run-up stage share: each item is computed by a worker on
+// its own copy of the program into a slot of a ring of results, and the main program takes the
+// results in item order, replaying each one's lines and folding what it added to the receptor grid.
+// What a stage adds of its own (the routines an item runs, the fields it hands over) it passes in.
+#pragma once
+
+#include "TESSAM_Data.h"
+#include "TESSAM_FlightStage.h"
+#include "TESSAM_Output.h"
+
+#include <ModelCommon_Threads.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tessam {
+
+// What a worker leaves for the main program from one item, whatever the stage; a stage's own result
+// derives from it.
+struct TESSAM_ItemResult {
+    std::unique_ptr<TESSAM_Output> output;
+    std::optional<TESSAM_Stop> stop;
+    TESSAM_FlightRecord record;
+    int worker = 0;
+    // The source and the terrain lookups' last good value as the item leaves them, which the main
+    // program keeps after the stage.
+    TESSAM_Source src;
+    float groundLastGood = 0;
+};
+
+// Where every item of a stage starts, taken from the main program before anything is folded into it.
+struct TESSAM_StageStart {
+    bool logOpen = false;  // what the workers' recorders report as the log's state
+    float groundStart = 0; // the terrain lookups' last good value
+    explicit TESSAM_StageStart(const TESSAM_Program &p)
+        : logOpen(p.out && p.out->logOpen()), groundStart(p.groundLastGood) {}
+};
+
+// Computes one item on the worker's program `w`: compute() runs with the worker's lines going to
+// the result's recorder and its additions to the result's record, from the terrain lookups' value
+// of the stage's start, so that no item depends on which items the worker computed before it. A
+// stop that ends the run is kept for the item's commit.
+template <class Compute>
+void TESSAM_ComputeItem(TESSAM_Program &w, const TESSAM_StageStart &start, TESSAM_ItemResult &result,
+                        Compute compute) {
+    result.output = std::make_unique<TESSAM_Output>(TESSAM_Output::Recording{start.logOpen});
+    w.out = result.output.get();
+    w.record = &result.record;
+    w.groundLastGood = start.groundStart;
+    try {
+        compute();
+    } catch (const TESSAM_Stop &stop) {
+        result.stop = stop;
+    }
+    result.src = w.src;
+    result.groundLastGood = w.groundLastGood;
+    w.out = nullptr;
+    w.record = nullptr;
+}
+
+// Folds one computed item into the main program: its lines are replayed, a stop it met ends the run
+// here, and an item that computed something (`computed`, false for a preparation of noise data)
+// has its grid additions folded, then fold() takes the stage's own results, and the main program
+// keeps the item's source and terrain value.
+template <class Fold>
+void TESSAM_CommitItem(TESSAM_Program &p, bool computed, TESSAM_ItemResult &result, Fold fold) {
+    result.output->replay(*p.out);
+    if (result.stop)
+        throw *result.stop;
+    if (!computed)
+        return;
+    TESSAM_FoldGrid(p, result.record);
+    fold();
+    p.src = result.src;
+    p.groundLastGood = result.groundLastGood;
+}
+
+// Runs the items on the workers, compute(worker program, item, result) on any thread and
+// commit(item, result) on the calling thread in item order. Results wait for their turn in a ring;
+// the window keeps the ring from being overtaken. Four items a worker: the calling thread commits
+// between items of its own, and the others go on. The noise data of the last item's aircraft stay
+// in place in the main program for what follows the stage.
+template <class Result, class Item, class Compute, class Commit>
+void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_Program>> &workers,
+                          const std::vector<Item> &items, Compute compute, Commit commit) {
+    const size_t nWorkers = workers.size();
+    const size_t window = 4 * nWorkers;
+    std::vector<Result> ring(window);
+    int lastWorker = -1;
+    model::OrderedParallel(
+        static_cast<int>(nWorkers), items.size(), window,
+        [&](int worker, size_t i) {
+            Result &r = ring[i % window];
+            TESSAM_ReuseSlot(r);
+            r.worker = worker;
+            compute(*workers[static_cast<size_t>(worker)], items[i], r);
+        },
+        [&](size_t i) {
+            Result &r = ring[i % window];
+            commit(items[i], r);
+            lastWorker = r.worker;
+            TESSAM_ReuseSlot(r);
+        });
+    if (lastWorker >= 0)
+        p.energy = workers[static_cast<size_t>(lastWorker)]->energy;
+}
+
+// Releases the workers' copies side by side: each holds a whole case.
+inline void TESSAM_ReleaseWorkers(std::vector<std::unique_ptr<TESSAM_Program>> &workers) {
+    model::ParallelFor(static_cast<int>(workers.size()), workers.size(),
+                       [&](int, size_t w) { workers[w].reset(); });
+}
+
+} // namespace tessam
