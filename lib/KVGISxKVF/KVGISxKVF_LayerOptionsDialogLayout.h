@@ -4,7 +4,8 @@
 // name input of a layer's file with its filter, and number inputs loaded with a stored value kept
 // within their limits (a hand-edited layer record may hold any number; shown clamped, it can
 // still be confirmed, and the record changes only when the dialog saves the controls); and the
-// scale controls of the vector layers' "Scale" pages.
+// scale controls of the vector layers' "Scale" pages. Also the dialog and page bases of the layers
+// whose options dialog is an options hierarchy.
 
 #include "KVGISxKVF_MapScaleInputGlyph.h"
 
@@ -16,6 +17,7 @@
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVGIS_VectorMapLayerStyle.h"
@@ -125,4 +127,35 @@ public:
 private:
     KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
     KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
+};
+
+// A layer options dialog that edits the caller's record in place and keeps a copy of it as it was
+// when the dialog opened.
+template <class Options> class KVGISxKVF_LayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    KVGISxKVF_LayerOptionsDialogBox(const KV_String &title, Options &live)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox(title), Live(live), Saved(live) {}
+
+    Options &Live;
+    Options Saved;
+};
+
+// A page of such a dialog: it saves its own fields of the record into the dialog's copy and puts
+// them back from there on Cancel, so a cancelled dialog leaves the record as it was.
+template <class Options>
+class KVGISxKVF_LayerOptionsDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    KVGISxKVF_LayerOptionsDialogBoxPage(const KV_String &description, const KV_String &pageLabel,
+                                        KVGISxKVF_LayerOptionsDialogBox<Options> &dialog)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(description, pageLabel, nullptr), Live(&dialog.Live),
+          Saved(&dialog.Saved) {}
+
+    void SaveData() override { CopyPageOptions(*Live, *Saved); }
+    void RestoreData() override { CopyPageOptions(*Saved, *Live); }
+    // Copies the fields this page edits, and no others.
+    virtual void CopyPageOptions(const Options &from, Options &to) const = 0;
+
+protected:
+    Options *Live;
+    Options *Saved;
 };

@@ -14,7 +14,6 @@
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KV_Assert.h"
@@ -32,35 +31,24 @@ const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_ShapefileMapLayerOptions
 using Options = ShapefileMapLayerOptions;
 using TextDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
-class ShapefileMapLayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+class ShapefileMapLayerOptionsDialogBox : public KVGISxKVF_LayerOptionsDialogBox<Options> {
 public:
     explicit ShapefileMapLayerOptionsDialogBox(Options &live)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("ARC/INFO Shapefile (SHP) map layer options"), Live(live),
-          Saved(live) {
+        : KVGISxKVF_LayerOptionsDialogBox("ARC/INFO Shapefile (SHP) map layer options", live) {
         SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
             "DialogBoxName_ShapefileMapLayerOptionsDialogBox"));
     }
-    Options &Live;
-    Options Saved;
 };
 
-// A page of the dialog: each copies its own fields between the live options and the saved copy.
-class ShapefileMapLayerOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+// A page of the dialog, under its name as both description and label.
+class ShapefileMapLayerOptionsDialogBoxPage_Abstract : public KVGISxKVF_LayerOptionsDialogBoxPage<Options> {
 public:
     ShapefileMapLayerOptionsDialogBoxPage_Abstract(const KV_String &name, const KV_String &helpTopic,
                                                    ShapefileMapLayerOptionsDialogBox &dialog)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(name, name, nullptr), Live(&dialog.Live),
-          Saved(&dialog.Saved) {
+        : KVGISxKVF_LayerOptionsDialogBoxPage(name, name, dialog) {
         AddHelpTopic("KVGIS_MapFormat_Shapefile_id", 0);
         AddHelpTopic(helpTopic, 0);
     }
-    virtual void CopyPageOptions(const Options &from, Options &to) const = 0;
-    void SaveData() override { CopyPageOptions(*Live, *Saved); }
-    void RestoreData() override { CopyPageOptions(*Saved, *Live); }
-
-protected:
-    Options *Live;
-    Options *Saved;
 };
 
 class ShapefileNamePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
