@@ -117,10 +117,7 @@ public:
         PatternInput = new KVPICxKVF_DashLinePatternInputGlyph(
             KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
         LineWidthInput = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
-        AreaModeDropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (const char *text : KVGISxKVF_AreaDisplayTexts)
-            AreaModeDropdown->AddElement(text);
+        AreaModeDropdown = KVGISxKVF_NewAreaDisplayDropdown();
         KVGISxKVF_AddCaptionedTable(column, {
                                                 {"Draw color: ", DrawColorInput},
                                                 {"Fill color: ", FillColorInput},
@@ -149,21 +146,11 @@ public:
         Live->PointSymbol = SymbolInput->GetValue();
         Live->LineWidthInMillimeters = LineWidthInput->GetValue();
         Live->LineDashPattern = PatternInput->GetValue();
-        const long index = AreaModeDropdown->GetValueByIndex();
-        KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", SourceFile);
-        if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
-            KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), Live->OutlinePolys, Live->FillPolys);
+        KVGISxKVF_SaveAreaDisplay(AreaModeDropdown, *Live, SourceFile);
     }
 
     void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
-        to.DrawColor = from.DrawColor;
-        to.FillColor = from.FillColor;
-        to.FillOpacity = from.FillOpacity;
-        to.OutlinePolys = from.OutlinePolys;
-        to.FillPolys = from.FillPolys;
-        to.PointSymbol = from.PointSymbol;
-        to.LineWidthInMillimeters = from.LineWidthInMillimeters;
-        to.LineDashPattern = from.LineDashPattern;
+        KVGISxKVF_CopyDrawingStyle(from, to);
     }
 
 private:
@@ -173,7 +160,7 @@ private:
     KVPICxKVF_SymbolInputGlyph *SymbolInput = nullptr;
     KVPICxKVF_DashLinePatternInputGlyph *PatternInput = nullptr;
     KVF_FloatInputGlyph *LineWidthInput = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *AreaModeDropdown = nullptr;
+    KVGISxKVF_AreaDisplayDropdown *AreaModeDropdown = nullptr;
 };
 
 template <class Page>

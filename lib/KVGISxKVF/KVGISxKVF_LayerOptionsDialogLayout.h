@@ -4,8 +4,9 @@
 // name input of a layer's file with its filter, and number inputs loaded with a stored value kept
 // within their limits (a hand-edited layer record may hold any number; shown clamped, it can
 // still be confirmed, and the record changes only when the dialog saves the controls); and the
-// scale controls of the vector layers' "Scale" pages. Also the dialog and page bases of the layers
-// whose options dialog is an options hierarchy.
+// scale controls of the vector layers' "Scale" pages, the style copy and area dropdown of their
+// "Drawing" pages. Also the dialog and page bases of the layers whose options dialog is an options
+// hierarchy.
 
 #include "KVGISxKVF_MapScaleInputGlyph.h"
 
@@ -19,8 +20,12 @@
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVGIS_VectorMapLayerStyle.h"
+#include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
+
+#include "KV_Assert.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -71,6 +76,38 @@ inline void KVGISxKVF_AddCaptionedTable(KVF_ColumnGlyph *column,
 // The upper limits of the vector layers' line width (millimetres) and fill opacity (percent).
 inline constexpr double KVGISxKVF_MaxLineWidthInMillimeters = 100;
 inline constexpr double KVGISxKVF_MaxFillOpacity = 100;
+
+// The vector layers' "Drawing" pages edit the style's fields other than its scale limit; this copies
+// those fields, and no others.
+inline void KVGISxKVF_CopyDrawingStyle(const KVGIS_VectorMapLayerStyle &from, KVGIS_VectorMapLayerStyle &to) {
+    to.DrawColor = from.DrawColor;
+    to.FillColor = from.FillColor;
+    to.FillOpacity = from.FillOpacity;
+    to.OutlinePolys = from.OutlinePolys;
+    to.FillPolys = from.FillPolys;
+    to.PointSymbol = from.PointSymbol;
+    to.LineWidthInMillimeters = from.LineWidthInMillimeters;
+    to.LineDashPattern = from.LineDashPattern;
+}
+
+// The "Display areas by" dropdown of a "Drawing" page, its entries in index order.
+using KVGISxKVF_AreaDisplayDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+inline KVGISxKVF_AreaDisplayDropdown *KVGISxKVF_NewAreaDisplayDropdown() {
+    auto *dropdown = new KVGISxKVF_AreaDisplayDropdown(KVGISxKVF_AreaDisplayDropdown::Width_WidestElement);
+    for (const char *text : KVGISxKVF_AreaDisplayTexts)
+        dropdown->AddElement(text);
+    return dropdown;
+}
+
+// Sets the style's two area flags from the dropdown's entry; with no entry chosen the assertion
+// names the page's source file and the flags stay as they were.
+inline void KVGISxKVF_SaveAreaDisplay(const KVGISxKVF_AreaDisplayDropdown *dropdown,
+                                      KVGIS_VectorMapLayerStyle &style, const char *sourceFile) {
+    const long index = dropdown->GetValueByIndex();
+    KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", sourceFile);
+    if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
+        KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), style.OutlinePolys, style.FillPolys);
+}
 
 // An input starting with an empty name, its own settings under the options folder name, with one
 // filter of one extension.

@@ -29,7 +29,6 @@ namespace {
 const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_ShapefileMapLayerOptionsDialogBox";
 
 using Options = ShapefileMapLayerOptions;
-using TextDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
 class ShapefileMapLayerOptionsDialogBox : public KVGISxKVF_LayerOptionsDialogBox<Options> {
 public:
@@ -118,14 +117,7 @@ public:
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Drawing", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Drawing_id", dialog) {}
     void CopyPageOptions(const Options &from, Options &to) const override {
-        to.DrawColor = from.DrawColor;
-        to.FillColor = from.FillColor;
-        to.FillOpacity = from.FillOpacity;
-        to.OutlinePolys = from.OutlinePolys;
-        to.FillPolys = from.FillPolys;
-        to.PointSymbol = from.PointSymbol;
-        to.LineWidthInMillimeters = from.LineWidthInMillimeters;
-        to.LineDashPattern = from.LineDashPattern;
+        KVGISxKVF_CopyDrawingStyle(from, to);
     }
     void AddClientControls(KVF_ColumnGlyph *column) override {
         Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
@@ -135,9 +127,7 @@ public:
         LineWidth = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
         FillColor = new KVF_ColorInputGlyph(KVR_Black);
         Opacity = new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0);
-        Areas = new TextDropdown(TextDropdown::Width_WidestElement);
-        for (const char *text : KVGISxKVF_AreaDisplayTexts)
-            Areas->AddElement(text);
+        Areas = KVGISxKVF_NewAreaDisplayDropdown();
         KVGISxKVF_AddCaptionedTable(column, {
                                                 {"Point symbol: ", Symbol},
                                                 {"Line color: ", LineColor},
@@ -164,10 +154,7 @@ public:
         Live->LineWidthInMillimeters = LineWidth->GetValue();
         Live->FillColor = FillColor->GetValue();
         Live->FillOpacity = Opacity->GetValue();
-        const long index = Areas->GetValueByIndex();
-        KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", SourceFile);
-        if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
-            KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), Live->OutlinePolys, Live->FillPolys);
+        KVGISxKVF_SaveAreaDisplay(Areas, *Live, SourceFile);
     }
 
 private:
@@ -177,7 +164,7 @@ private:
     KVF_FloatInputGlyph *LineWidth = nullptr;
     KVF_ColorInputGlyph *FillColor = nullptr;
     KVF_FloatInputGlyph *Opacity = nullptr;
-    TextDropdown *Areas = nullptr;
+    KVGISxKVF_AreaDisplayDropdown *Areas = nullptr;
 };
 
 struct RegisterCallback {
