@@ -11,7 +11,6 @@
 
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_LabelGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_DXFMapLayer.h"
@@ -172,9 +171,7 @@ void AddPage(DXFMapLayerOptionsDialogBox &dialog, const char *name, const char *
 
 void EditDXFMapLayerOptions(DXFMapLayerOptions &options) {
     DXFMapLayerOptionsDialogBox dialog(options);
-    // Without a configuration store the dialog simply keeps no layout.
-    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogName))
-        dialog.SetUserConfigurationFolder(folder);
+    KVGISxKVF_KeepDialogLayout(dialog, DialogName);
     AddPage<DXFMapLayerOptionsDialogBoxPage_DXFName>(
         dialog, "DXF Filename", "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_DXFFilename_id");
     AddPage<DXFMapLayerOptionsDialogBoxPage_CoordinateSystem>(

@@ -12,12 +12,14 @@
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_DialogBox.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
@@ -29,6 +31,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+
+// Keeps the dialog's layout in the application's configuration store under the dialog's name;
+// without a store the dialog simply keeps no layout.
+inline void KVGISxKVF_KeepDialogLayout(KVF_DialogBox &dialog, const char *dialogName) {
+    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(dialogName))
+        dialog.SetUserConfigurationFolder(folder);
+}
 
 inline void KVGISxKVF_AddGap(KVF_ColumnGlyph *column, KVF_SizeMetricType metric) {
     column->AddToBottom(new KVF_VerticalGlueGlyph(metric));
