@@ -7,6 +7,7 @@
 
 #include "KVGISxKVFInputTestSupport.h"
 
+#include "KVF_ClientLabelGlyph.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_PropertyListGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
@@ -55,6 +56,14 @@ inline KVF_Glyph *FrontTop() {
 // The front dialog when it is an options hierarchy.
 inline KVF_PLUGIN_OptionsHierarchyDialogBox *FrontOptionsDialog() {
     return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+}
+
+// The control of the class under the caption with the label in the front dialog.
+template <class T> T *Labelled(const std::string &label) {
+    for (auto *l : CollectGlyphs<KVF_StoredTextClientLabelGlyph>(FrontTop()))
+        if (Str(l->GetLabelText()) == label)
+            return FindGlyph<T>(l);
+    return nullptr;
 }
 
 // The value cell of the property row with the label in the front dialog.
