@@ -1,4 +1,5 @@
 #include "KVGIS_CADRGDataset.h"
+#include "KVGIS_CADRGLocationSection.h"
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 
@@ -20,9 +21,6 @@ constexpr char NITFTag[] = "NITF";
 constexpr char RPFHeaderTag[] = "RPFHDR";
 // The length field that follows the RPF header tag in the NITF user-defined data.
 constexpr int32_t RPFHeaderTagLengthFieldSize = 5;
-constexpr int32_t MinimumHeaderSectionLength = 48;
-// File name, update indicator, governing standard and date, security fields.
-constexpr int32_t HeaderFieldsBeforeLocationSection = 41;
 constexpr double CornerTolerance = 1e-8;
 constexpr int32_t BoundaryRectangleRecordSize = 132;
 constexpr int32_t FrameIndexRecordSize = 22; // the fields read of each index record
@@ -247,25 +245,6 @@ bool StaysInsideMapFolder(const KV_String &path) {
     return true;
 }
 
-// Location sections list their components as (id, length, location) records.
-template <class Keep>
-void ReadLocationSection(KVGIS_CADRGDataset::FileParser &parser, int64_t sectionLocation, Keep keep) {
-    parser.SetPosition(sectionLocation);
-    parser.GetUint2(); // section length
-    const uint32_t tableOffset = parser.GetUint4();
-    const uint16_t numRecords = parser.GetUint2();
-    const uint16_t recordLength = parser.GetUint2();
-    parser.SetPosition(sectionLocation + tableOffset);
-    for (uint16_t i = 0; i < numRecords; ++i) {
-        const int64_t start = parser.GetPosition();
-        const uint16_t id = parser.GetUint2();
-        parser.GetUint4(); // component length
-        const uint32_t location = parser.GetUint4();
-        keep(id, static_cast<int64_t>(location));
-        parser.SetPosition(start + recordLength);
-    }
-}
-
 // Refuses a record count whose records cannot all lie in what is left of the file, before any
 // array is sized from it.
 void CheckRecordsFit(const KVGIS_CADRGDataset::FileParser &parser, int64_t count, int64_t recordLength,
@@ -368,13 +347,13 @@ void KVGIS_CADRGDataset::LoadTableOfContentsFile() {
     FileParser parser(Options.TableOfContentsFile.GetPathName());
 
     const uint16_t headerLength = parser.GetUint2();
-    if (headerLength < MinimumHeaderSectionLength)
+    if (headerLength < KVGIS_CADRGMinimumHeaderSectionLength)
         parser.RaiseError(KV_Format("TOC header section length of {$1} is too short", headerLength));
-    parser.Advance(HeaderFieldsBeforeLocationSection);
+    parser.Advance(KVGIS_CADRGHeaderFieldsBeforeLocationSection);
     const int64_t locationSection = parser.GetUint4();
 
     ComponentLocations at;
-    ReadLocationSection(parser, locationSection, [&](uint16_t id, int64_t location) {
+    KVGIS_ReadCADRGLocationSection(parser, locationSection, [&](uint16_t id, int64_t location) {
         switch (id) {
         case Component_BoundaryRectangleSectionSubheader:
             at.BoundaryRectangleSectionSubheader = location;

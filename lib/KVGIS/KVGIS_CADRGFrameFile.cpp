@@ -4,6 +4,7 @@
 // indices of one 8-bit image.
 
 #include "KVGIS_CADRGDataset.h"
+#include "KVGIS_CADRGLocationSection.h"
 
 #include "KVIMGPRO_Filters.h"
 
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr char SourceFile[] = "lib/KVGIS_CADRGDataset";
-constexpr int32_t MinimumHeaderSectionLength = 48;
-constexpr int32_t HeaderFieldsBeforeLocationSection = 41;
 constexpr double CoverageTolerance = 1e-8;
 
 // Vector quantization: 4096 codes of 4 x 4 palette indices, kernel row t from lookup table t + 1.
@@ -81,17 +80,7 @@ double ClampAmount(double amount) {
 
 FrameComponentLocations ReadFrameLocations(Parser &parser, int64_t sectionLocation) {
     FrameComponentLocations at;
-    parser.SetPosition(sectionLocation);
-    parser.GetUint2(); // section length
-    const uint32_t tableOffset = parser.GetUint4();
-    const uint16_t numRecords = parser.GetUint2();
-    const uint16_t recordLength = parser.GetUint2();
-    parser.SetPosition(sectionLocation + tableOffset);
-    for (uint16_t i = 0; i < numRecords; ++i) {
-        const int64_t start = parser.GetPosition();
-        const uint16_t id = parser.GetUint2();
-        parser.GetUint4(); // component length
-        const int64_t location = parser.GetUint4();
+    KVGIS_ReadCADRGLocationSection(parser, sectionLocation, [&](uint16_t id, int64_t location) {
         switch (id) {
         case KVGIS_CADRGDataset::Component_CoverageSection:
             at.CoverageSection = location;
@@ -123,8 +112,7 @@ FrameComponentLocations ReadFrameLocations(Parser &parser, int64_t sectionLocati
         default:
             break;
         }
-        parser.SetPosition(start + recordLength);
-    }
+    });
     const struct {
         int64_t Location;
         const char *Message;
@@ -386,9 +374,9 @@ void KVGIS_CADRGDataset::ParseFrameFile(const FrameFileType &frame) const {
         frame.Image = PlaceholderImage();
         return;
     }
-    if (headerLength < MinimumHeaderSectionLength)
+    if (headerLength < KVGIS_CADRGMinimumHeaderSectionLength)
         parser.RaiseError(KV_Format("Frame header section length of {$1} is too short", headerLength));
-    parser.Advance(HeaderFieldsBeforeLocationSection);
+    parser.Advance(KVGIS_CADRGHeaderFieldsBeforeLocationSection);
     const FrameComponentLocations at = ReadFrameLocations(parser, parser.GetUint4());
 
     CheckCoverage(parser, at.CoverageSection, frame, Options.CorrectionOffsetInLongLat);

@@ -91,6 +91,47 @@ KVGIS_ProjectionTransformationBase::KVGIS_ProjectionTransformationBase(const KVG
       Phi2(p.SecondParallel * DegToRad), FE(p.FalseOrigin.x), FN(p.FalseOrigin.y), K(p.K),
       A(e.GetSemimajorAxis()), B(e.GetSemiminorAxis()), SinLat0(std::sin(Lat0)), CosLat0(std::cos(Lat0)) {}
 
+KVGIS_ProjectionTransformationBase::AzimuthalAngles
+KVGIS_ProjectionTransformationBase::GetAzimuthalAngles(const KVGIS_Point &p) const {
+    double lat = p.y * DegToRad, dlon = U::adjust_lon(p.x * DegToRad - Lon0);
+    double sinphi = std::sin(lat), cosphi = std::cos(lat), coslon = std::cos(dlon);
+    return {dlon, sinphi, cosphi, coslon, SinLat0 * sinphi + CosLat0 * cosphi * coslon};
+}
+
+KVGIS_Point KVGIS_ProjectionTransformationBase::AzimuthalPoint(const AzimuthalAngles &a, double scale) const {
+    return KVGIS_Point(FE + scale * a.CosPhi * std::sin(a.DLon),
+                       FN + scale * (CosLat0 * a.SinPhi - SinLat0 * a.CosPhi * a.CosLon));
+}
+
+KVGIS_ProjectionTransformationBase::PlaneOffset
+KVGIS_ProjectionTransformationBase::GetPlaneOffset(const KVGIS_Point &p) const {
+    double dx = (p.x - FE) * K, dy = (p.y - FN) * K;
+    return {dx, dy, std::sqrt(dx * dx + dy * dy)};
+}
+
+KVGIS_Point KVGIS_ProjectionTransformationBase::AzimuthalInverse(const PlaneOffset &o, double z) const {
+    double lat = U::asinz(std::cos(z) * SinLat0 + o.DY * std::sin(z) * CosLat0 / o.Rho);
+    return ToDegrees(AzimuthalLongitude(Lon0, Lat0, SinLat0, CosLat0, o.DX, o.DY, o.Rho, z, lat), lat);
+}
+
+KVGIS_ProjectionTransformationBase::ConicPolar
+KVGIS_ProjectionTransformationBase::GetConicPolar(const KVGIS_Point &p, double rho0, bool opensNorth) const {
+    double dx = (p.x - FE) * K, dy = rho0 - (p.y - FN) * K;
+    double rho = std::sqrt(dx * dx + dy * dy);
+    double s = 1;
+    if (!opensNorth) {
+        s = -1;
+        rho = -rho;
+    }
+    return {rho, rho != 0 ? std::atan2(s * dx, s * dy) : 0};
+}
+
+KVGIS_Point KVGIS_ProjectionTransformationBase::ConicPoint(const KVGIS_Point &p, double rho, double rho0,
+                                                           double n) const {
+    double theta = n * U::adjust_lon(p.x * DegToRad - Lon0);
+    return KVGIS_Point(FE + rho * std::sin(theta) / K, FN + (rho0 - rho * std::cos(theta)) / K);
+}
+
 // ---- Orthographic ----
 
 KVGIS_LongLatToOrthographicCoordinateSystemTransformationReference::
@@ -102,10 +143,7 @@ KVGIS_LongLatToOrthographicCoordinateSystemTransformationReference::
 
 KVGIS_Point
 KVGIS_LongLatToOrthographicCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
-    double lat = p.y * DegToRad, dlon = U::adjust_lon(p.x * DegToRad - Lon0);
-    double sinphi = std::sin(lat), cosphi = std::cos(lat), coslon = std::cos(dlon);
-    return KVGIS_Point(FE + C1 * cosphi * std::sin(dlon),
-                       FN + C1 * (CosLat0 * sinphi - SinLat0 * cosphi * coslon));
+    return AzimuthalPoint(GetAzimuthalAngles(p), C1);
 }
 
 KVGIS_OrthographicToLongLatCoordinateSystemTransformationReference::
@@ -115,13 +153,10 @@ KVGIS_OrthographicToLongLatCoordinateSystemTransformationReference::
 
 KVGIS_Point
 KVGIS_OrthographicToLongLatCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
-    double dx = (p.x - FE) * K, dy = (p.y - FN) * K;
-    double rho = std::sqrt(dx * dx + dy * dy);
-    if (rho <= Epsln)
+    const PlaneOffset o = GetPlaneOffset(p);
+    if (o.Rho <= Epsln)
         return ToDegrees(Lon0, Lat0);
-    double z = U::asinz(rho / A);
-    double lat = U::asinz(std::cos(z) * SinLat0 + dy * std::sin(z) * CosLat0 / rho);
-    return ToDegrees(AzimuthalLongitude(Lon0, Lat0, SinLat0, CosLat0, dx, dy, rho, z, lat), lat);
+    return AzimuthalInverse(o, U::asinz(o.Rho / A));
 }
 
 // ---- Stereographic ----
@@ -135,15 +170,12 @@ KVGIS_LongLatToStereographicCoordinateSystemTransformationReference::
 
 KVGIS_Point
 KVGIS_LongLatToStereographicCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
-    double lat = p.y * DegToRad, dlon = U::adjust_lon(p.x * DegToRad - Lon0);
-    double sinphi = std::sin(lat), cosphi = std::cos(lat), coslon = std::cos(dlon);
-    double g = SinLat0 * sinphi + CosLat0 * cosphi * coslon;
-    double d = 1 + g;
+    const AzimuthalAngles a = GetAzimuthalAngles(p);
+    double d = 1 + a.G;
     if (std::fabs(d) <= Epsln)
         d = d < 0 ? -Epsln : Epsln;
     double ksp = 2 / d;
-    return KVGIS_Point(FE + C1 * ksp * cosphi * std::sin(dlon),
-                       FN + C1 * ksp * (CosLat0 * sinphi - SinLat0 * cosphi * coslon));
+    return AzimuthalPoint(a, C1 * ksp);
 }
 
 KVGIS_StereographicToLongLatCoordinateSystemTransformationReference::
@@ -155,13 +187,10 @@ KVGIS_StereographicToLongLatCoordinateSystemTransformationReference::
 
 KVGIS_Point
 KVGIS_StereographicToLongLatCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
-    double dx = (p.x - FE) * K, dy = (p.y - FN) * K;
-    double rho = std::sqrt(dx * dx + dy * dy);
-    if (rho <= Epsln)
+    const PlaneOffset o = GetPlaneOffset(p);
+    if (o.Rho <= Epsln)
         return ToDegrees(Lon0, Lat0);
-    double z = 2 * std::atan(rho / C1);
-    double lat = U::asinz(std::cos(z) * SinLat0 + dy * std::sin(z) * CosLat0 / rho);
-    return ToDegrees(AzimuthalLongitude(Lon0, Lat0, SinLat0, CosLat0, dx, dy, rho, z, lat), lat);
+    return AzimuthalInverse(o, 2 * std::atan(o.Rho / C1));
 }
 
 // ---- Azimuthal equidistant ----
@@ -175,16 +204,13 @@ KVGIS_LongLatToAzimuthalEquidistantCoordinateSystemTransformationReference::
 
 KVGIS_Point KVGIS_LongLatToAzimuthalEquidistantCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
-    double lat = p.y * DegToRad, dlon = U::adjust_lon(p.x * DegToRad - Lon0);
-    double sinphi = std::sin(lat), cosphi = std::cos(lat), coslon = std::cos(dlon);
-    double g = SinLat0 * sinphi + CosLat0 * cosphi * coslon;
+    const AzimuthalAngles a = GetAzimuthalAngles(p);
     double ksp = 1;
-    if (std::fabs(std::fabs(g) - 1) >= Epsln) {
-        double z = CheckedAcos(g);
+    if (std::fabs(std::fabs(a.G) - 1) >= Epsln) {
+        double z = CheckedAcos(a.G);
         ksp = z / std::sin(z);
     }
-    return KVGIS_Point(FE + C1 * ksp * cosphi * std::sin(dlon),
-                       FN + C1 * ksp * (CosLat0 * sinphi - SinLat0 * cosphi * coslon));
+    return AzimuthalPoint(a, C1 * ksp);
 }
 
 KVGIS_AzimuthalEquidistantToLongLatCoordinateSystemTransformationReference::
@@ -194,15 +220,12 @@ KVGIS_AzimuthalEquidistantToLongLatCoordinateSystemTransformationReference::
 
 KVGIS_Point KVGIS_AzimuthalEquidistantToLongLatCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
-    double dx = (p.x - FE) * K, dy = (p.y - FN) * K;
-    double rho = std::sqrt(dx * dx + dy * dy);
-    if (rho > Pi * A)
+    const PlaneOffset o = GetPlaneOffset(p);
+    if (o.Rho > Pi * A)
         return ToDegrees(U::adjust_lon(Lon0 + Pi), -Lat0);
-    if (rho <= Epsln)
+    if (o.Rho <= Epsln)
         return ToDegrees(Lon0, Lat0);
-    double z = rho / A;
-    double lat = U::asinz(std::cos(z) * SinLat0 + dy * std::sin(z) * CosLat0 / rho);
-    return ToDegrees(AzimuthalLongitude(Lon0, Lat0, SinLat0, CosLat0, dx, dy, rho, z, lat), lat);
+    return AzimuthalInverse(o, o.Rho / A);
 }
 
 // ---- Lambert azimuthal equal-area (fixed sphere) ----
@@ -216,13 +239,11 @@ KVGIS_LongLatToLambertAzimuthalEqualAreaCoordinateSystemTransformationReference:
 
 KVGIS_Point KVGIS_LongLatToLambertAzimuthalEqualAreaCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
-    double lat = p.y * DegToRad, dlon = U::adjust_lon(p.x * DegToRad - Lon0);
-    double sinphi = std::sin(lat), cosphi = std::cos(lat), coslon = std::cos(dlon);
-    double g = SinLat0 * sinphi + CosLat0 * cosphi * coslon;
-    double t = 1 + g <= 0 ? 199999998.99504814 : 2 / (1 + g);
+    const AzimuthalAngles a = GetAzimuthalAngles(p);
+    double t = 1 + a.G <= 0 ? 199999998.99504814 : 2 / (1 + a.G);
     double ksp = C1 * std::sqrt(t);
-    double x = ksp * cosphi * std::sin(dlon);
-    double y = ksp * (CosLat0 * sinphi - SinLat0 * cosphi * coslon);
+    double x = ksp * a.CosPhi * std::sin(a.DLon);
+    double y = ksp * (CosLat0 * a.SinPhi - SinLat0 * a.CosPhi * a.CosLon);
     return KVGIS_Point(FE + x / K, FN + y / K);
 }
 
@@ -235,8 +256,7 @@ KVGIS_LambertAzimuthalEqualAreaToLongLatCoordinateSystemTransformationReference:
 
 KVGIS_Point KVGIS_LambertAzimuthalEqualAreaToLongLatCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
-    double dx = (p.x - FE) * K, dy = (p.y - FN) * K;
-    double rho = std::sqrt(dx * dx + dy * dy);
+    const auto [dx, dy, rho] = GetPlaneOffset(p);
     if (rho <= Epsln)
         return ToDegrees(Lon0, Lat0);
     double z = 2 * U::asinz(rho / (2 * C1));
@@ -299,8 +319,7 @@ KVGIS_Point KVGIS_LongLatToLambertConformalConicCoordinateSystemTransformationRe
     double rho = 0;
     if (std::fabs(std::fabs(lat) - HalfPi) > Epsln)
         rho = A * f * std::pow(U::tsfnz(e, lat, std::sin(lat)), n);
-    double theta = n * U::adjust_lon(p.x * DegToRad - Lon0);
-    return KVGIS_Point(FE + rho * std::sin(theta) / K, FN + (rho0 - rho * std::cos(theta)) / K);
+    return ConicPoint(p, rho, rho0, n);
 }
 
 KVGIS_LambertConformalConicToLongLatCoordinateSystemTransformationReference::
@@ -313,14 +332,7 @@ KVGIS_LambertConformalConicToLongLatCoordinateSystemTransformationReference::
 KVGIS_Point KVGIS_LambertConformalConicToLongLatCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
     double e = C1, f = C2, rho0 = C3, n = C4;
-    double dx = (p.x - FE) * K, dy = rho0 - (p.y - FN) * K;
-    double rho = std::sqrt(dx * dx + dy * dy);
-    double s = 1;
-    if (!(n > 0)) {
-        s = -1;
-        rho = -rho;
-    }
-    double theta = rho != 0 ? std::atan2(s * dx, s * dy) : 0;
+    const auto [rho, theta] = GetConicPolar(p, rho0, n > 0);
     double lat = (rho != 0 || n > 0) ? U::phi2z(e, std::pow(rho / (A * f), 1 / n)) : -HalfPi;
     return ToDegrees(U::adjust_lon(theta / n + Lon0), lat);
 }
@@ -342,8 +354,7 @@ KVGIS_Point KVGIS_LongLatToAlbersConicalEqualAreaCoordinateSystemTransformationR
     // Rounding can make C - n q a hair negative at a pole; the pole then sits at the apex.
     double arg = c - n * q;
     double rho = A * std::sqrt(arg > 0 ? arg : 0) / n;
-    double theta = n * U::adjust_lon(p.x * DegToRad - Lon0);
-    return KVGIS_Point(FE + rho * std::sin(theta) / K, FN + (rho0 - rho * std::cos(theta)) / K);
+    return ConicPoint(p, rho, rho0, n);
 }
 
 KVGIS_AlbersConicalEqualAreaToLongLatCoordinateSystemTransformationReference::
@@ -356,14 +367,7 @@ KVGIS_AlbersConicalEqualAreaToLongLatCoordinateSystemTransformationReference::
 KVGIS_Point KVGIS_AlbersConicalEqualAreaToLongLatCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
     double e = C1, c = C2, n = C3, rho0 = C4;
-    double dx = (p.x - FE) * K, dy = rho0 - (p.y - FN) * K;
-    double rho = std::sqrt(dx * dx + dy * dy);
-    double s = 1;
-    if (!(n >= 0)) {
-        s = -1;
-        rho = -rho;
-    }
-    double theta = rho != 0 ? std::atan2(s * dx, s * dy) : 0;
+    const auto [rho, theta] = GetConicPolar(p, rho0, n >= 0);
     double u = rho * n / A;
     double q = (c - u * u) / n;
     double lat;

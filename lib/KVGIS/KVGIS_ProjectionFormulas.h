@@ -24,6 +24,36 @@ public:
 
 protected:
     KVGIS_ProjectionTransformationBase(const KVGIS_ProjectionParameters &p, const KVGIS_Ellipsoid &e);
+
+    // A long-lat point as the forward azimuthal formulas see it: its longitude from the centre
+    // (radians), the sine and cosine of its latitude and of that longitude, and g, the cosine of
+    // its angular distance from the centre.
+    struct AzimuthalAngles {
+        double DLon, SinPhi, CosPhi, CosLon, G;
+    };
+    AzimuthalAngles GetAzimuthalAngles(const KVGIS_Point &p) const;
+    // The projected point of those angles at a radial scale (projected units per unit of sphere).
+    KVGIS_Point AzimuthalPoint(const AzimuthalAngles &a, double scale) const;
+
+    // A projected point as the inverse formulas see it: its offsets from the false origin in
+    // metres, and its distance from there.
+    struct PlaneOffset {
+        double DX, DY, Rho;
+    };
+    PlaneOffset GetPlaneOffset(const KVGIS_Point &p) const;
+    // The long-lat point (degrees) at angular distance z from the centre, along the offset.
+    KVGIS_Point AzimuthalInverse(const PlaneOffset &o, double z) const;
+
+    // A projected point as the inverse conic formulas see it: its signed distance from the apex
+    // (negated for a cone opening south) and its angle about the apex.
+    struct ConicPolar {
+        double Rho, Theta;
+    };
+    ConicPolar GetConicPolar(const KVGIS_Point &p, double rho0, bool opensNorth) const;
+    // The projected point at distance rho from the apex, for a long-lat point (degrees) and the
+    // cone constant n.
+    KVGIS_Point ConicPoint(const KVGIS_Point &p, double rho, double rho0, double n) const;
+
     double Lon0, Lat0, Phi1, Phi2, FE, FN, K, A, B, SinLat0, CosLat0;
     // Constants a projection works out once from its parameters (the conics use them).
     double C1 = 0, C2 = 0, C3 = 0, C4 = 0, C5 = 0;

@@ -5,7 +5,6 @@
 
 #include "KVGISxKVF_LayerOptionsDialogLayout.h"
 
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVGIS_CADRGMapLayer.h"
@@ -81,9 +80,7 @@ private:
 
 void EditCADRGMapLayerOptions(CADRGMapLayerOptions &options) {
     CADRGMapLayerOptionsDialogBox dialog(options);
-    // Without a configuration store the dialog simply keeps no layout.
-    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogName))
-        dialog.SetUserConfigurationFolder(folder);
+    KVGISxKVF_KeepDialogLayout(dialog, DialogName);
     dialog.AddHelpTopic("KVGIS_MapFormat_CADRG_id", 0);
     dialog.Run();
 }

@@ -26,6 +26,8 @@
 #include "KV_ToString.h"
 
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -119,10 +121,44 @@ bool IsUsableToken(const KVGIS_CoordinateSystemInputToken &t) {
 
 // ---- Projection panes: one shape for every projection's options ----
 
+using Token = KVGIS_CoordinateSystemInputToken;
+
+// Every projection pane with its system's code and the token's accessors of its options; the
+// panes are built, loaded and read through this one list, in its order.
+template <class Panes, class Visit> void ForEachProjectionPane(Panes &c, Visit visit) {
+    visit(KVGIS_CoordinateSystemCode_AlbersConicalEqualArea, c.AlbersConicalEqualArea,
+          &Token::GetOptions_AlbersConicalEqualArea, &Token::SetOptions_AlbersConicalEqualArea);
+    visit(KVGIS_CoordinateSystemCode_AzimuthalEquidistant, c.AzimuthalEquidistant,
+          &Token::GetOptions_AzimuthalEquidistant, &Token::SetOptions_AzimuthalEquidistant);
+    visit(KVGIS_CoordinateSystemCode_Equirectangular, c.Equirectangular, &Token::GetOptions_Equirectangular,
+          &Token::SetOptions_Equirectangular);
+    visit(KVGIS_CoordinateSystemCode_LambertAzimuthalEqualArea, c.LambertAzimuthalEqualArea,
+          &Token::GetOptions_LambertAzimuthalEqualArea, &Token::SetOptions_LambertAzimuthalEqualArea);
+    visit(KVGIS_CoordinateSystemCode_LambertConformalConic, c.LambertConformalConic,
+          &Token::GetOptions_LambertConformalConic, &Token::SetOptions_LambertConformalConic);
+    visit(KVGIS_CoordinateSystemCode_Orthographic, c.Orthographic, &Token::GetOptions_Orthographic,
+          &Token::SetOptions_Orthographic);
+    visit(KVGIS_CoordinateSystemCode_Stereographic, c.Stereographic, &Token::GetOptions_Stereographic,
+          &Token::SetOptions_Stereographic);
+    visit(KVGIS_CoordinateSystemCode_WebMercator, c.WebMercator, &Token::GetOptions_WebMercator,
+          &Token::SetOptions_WebMercator);
+}
+
+// The options type a token accessor reads.
+template <class Get> using OptionsOf = std::remove_cvref_t<std::invoke_result_t<Get, const Token &>>;
+
+// What a projection's options hold decides which controls its pane has.
+template <class Options> constexpr bool HasCenter = requires(const Options &o) {
+    o.GetCenterLongAndLat();
+};
+template <class Options> constexpr bool HasParallels = requires(const Options &o) {
+    o.GetFirstStandardParallel();
+};
+
 template <class Options> void LoadProjectionPane(const LIG::ProjectionPane &pane, const Options &o) {
-    if constexpr (requires { o.GetCenterLongAndLat(); })
+    if constexpr (HasCenter<Options>)
         pane.Center->SetValue(o.GetCenterLongAndLat());
-    if constexpr (requires { o.GetFirstStandardParallel(); }) {
+    if constexpr (HasParallels<Options>) {
         pane.FirstParallel->SetValue(o.GetFirstStandardParallel());
         pane.SecondParallel->SetValue(o.GetSecondStandardParallel());
     }
@@ -134,9 +170,9 @@ template <class Options> void LoadProjectionPane(const LIG::ProjectionPane &pane
 template <class Options> Options ReadProjectionPane(const LIG::ProjectionPane &pane) {
     Options o;
     o.SetUnits(KVGIS_CoordinateSystem::GetBaseDistanceUnits());
-    if constexpr (requires { o.GetCenterLongAndLat(); })
+    if constexpr (HasCenter<Options>)
         o.SetCenterLongAndLat(pane.Center->GetValue());
-    if constexpr (requires { o.GetFirstStandardParallel(); }) {
+    if constexpr (HasParallels<Options>) {
         o.SetFirstStandardParallel(20);
         o.SetSecondStandardParallel(60);
         o.SetFirstStandardParallel(pane.FirstParallel->GetValue());
@@ -268,40 +304,22 @@ KVGISxKVF_LargeCoordinateSystemInputGlyph::KVGISxKVF_LargeCoordinateSystemInputG
     for (const TypeEntry &entry : TypeEntries) {
         KVF_Glyph *pane = nullptr;
         switch (entry.Code) {
-        case KVGIS_CoordinateSystemCode_AlbersConicalEqualArea:
-            pane = MakeProjectionPane(C.AlbersConicalEqualArea, true, true);
-            break;
-        case KVGIS_CoordinateSystemCode_AzimuthalEquidistant:
-            pane = MakeProjectionPane(C.AzimuthalEquidistant, true, false);
-            break;
-        case KVGIS_CoordinateSystemCode_Equirectangular:
-            pane = MakeProjectionPane(C.Equirectangular, true, false);
-            break;
-        case KVGIS_CoordinateSystemCode_LambertAzimuthalEqualArea:
-            pane = MakeProjectionPane(C.LambertAzimuthalEqualArea, true, false);
-            break;
-        case KVGIS_CoordinateSystemCode_LambertConformalConic:
-            pane = MakeProjectionPane(C.LambertConformalConic, true, true);
-            break;
         case KVGIS_CoordinateSystemCode_XY:
             pane = MakeXYPane();
             break;
         case KVGIS_CoordinateSystemCode_LongLat:
             pane = MakeLongLatPane();
             break;
-        case KVGIS_CoordinateSystemCode_Orthographic:
-            pane = MakeProjectionPane(C.Orthographic, true, false);
-            break;
-        case KVGIS_CoordinateSystemCode_Stereographic:
-            pane = MakeProjectionPane(C.Stereographic, true, false);
-            break;
         case KVGIS_CoordinateSystemCode_UTM:
             pane = MakeUTMPane();
             break;
-        case KVGIS_CoordinateSystemCode_WebMercator:
-            pane = MakeProjectionPane(C.WebMercator, false, false);
-            break;
         default:
+            ForEachProjectionPane(C, [&](KVGIS_CoordinateSystemCodeType code, ProjectionPane &controls,
+                                         auto get, auto) {
+                using PaneOptions = OptionsOf<decltype(get)>;
+                if (code == entry.Code)
+                    pane = MakeProjectionPane(controls, HasCenter<PaneOptions>, HasParallels<PaneOptions>);
+            });
             break;
         }
         C.TypeContainer->AddClient(entry.Label, pane, entry.HelpTopic);
@@ -461,14 +479,9 @@ void KVGISxKVF_LargeCoordinateSystemInputGlyph::SetValue(const KVGIS_CoordinateS
     if (C.Rotation)
         C.Rotation->SetValue(xy.GetRotationInDegrees());
 
-    LoadProjectionPane(C.AlbersConicalEqualArea, token.GetOptions_AlbersConicalEqualArea());
-    LoadProjectionPane(C.AzimuthalEquidistant, token.GetOptions_AzimuthalEquidistant());
-    LoadProjectionPane(C.Equirectangular, token.GetOptions_Equirectangular());
-    LoadProjectionPane(C.LambertAzimuthalEqualArea, token.GetOptions_LambertAzimuthalEqualArea());
-    LoadProjectionPane(C.LambertConformalConic, token.GetOptions_LambertConformalConic());
-    LoadProjectionPane(C.Orthographic, token.GetOptions_Orthographic());
-    LoadProjectionPane(C.Stereographic, token.GetOptions_Stereographic());
-    LoadProjectionPane(C.WebMercator, token.GetOptions_WebMercator());
+    ForEachProjectionPane(C, [&](KVGIS_CoordinateSystemCodeType, const ProjectionPane &pane, auto get, auto) {
+        LoadProjectionPane(pane, (token.*get)());
+    });
 }
 
 KVGIS_CoordinateSystemInputToken KVGISxKVF_LargeCoordinateSystemInputGlyph::GetValue() const {
@@ -510,21 +523,8 @@ KVGIS_CoordinateSystemInputToken KVGISxKVF_LargeCoordinateSystemInputGlyph::GetV
     xy.SetName(KV_String());
     t.SetOptions_XY(xy);
 
-    t.SetOptions_AlbersConicalEqualArea(
-        ReadProjectionPane<KVGIS_CoordinateSystemOptions_AlbersConicalEqualArea>(C.AlbersConicalEqualArea));
-    t.SetOptions_AzimuthalEquidistant(
-        ReadProjectionPane<KVGIS_CoordinateSystemOptions_AzimuthalEquidistant>(C.AzimuthalEquidistant));
-    t.SetOptions_Equirectangular(
-        ReadProjectionPane<KVGIS_CoordinateSystemOptions_Equirectangular>(C.Equirectangular));
-    t.SetOptions_LambertAzimuthalEqualArea(
-        ReadProjectionPane<KVGIS_CoordinateSystemOptions_LambertAzimuthalEqualArea>(
-            C.LambertAzimuthalEqualArea));
-    t.SetOptions_LambertConformalConic(
-        ReadProjectionPane<KVGIS_CoordinateSystemOptions_LambertConformalConic>(C.LambertConformalConic));
-    t.SetOptions_Orthographic(ReadProjectionPane<KVGIS_CoordinateSystemOptions_Orthographic>(C.Orthographic));
-    t.SetOptions_Stereographic(
-        ReadProjectionPane<KVGIS_CoordinateSystemOptions_Stereographic>(C.Stereographic));
-    t.SetOptions_WebMercator(ReadProjectionPane<KVGIS_CoordinateSystemOptions_WebMercator>(C.WebMercator));
+    ForEachProjectionPane(C, [&](KVGIS_CoordinateSystemCodeType, const ProjectionPane &pane, auto get,
+                                 auto set) { (t.*set)(ReadProjectionPane<OptionsOf<decltype(get)>>(pane)); });
     return t;
 }
 

@@ -11,8 +11,6 @@
 
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_LabelGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_DXFMapLayer.h"
@@ -29,34 +27,21 @@ namespace {
 constexpr char DialogName[] = "DialogBoxName_DXFMapLayerOptionsDialogBox";
 constexpr char SourceFile[] = "lib/KVGISxKVF/KVGISxKVF_DXFMapLayerOptionsDialogBox";
 
-class DXFMapLayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+class DXFMapLayerOptionsDialogBox : public KVGISxKVF_LayerOptionsDialogBox<DXFMapLayerOptions> {
 public:
     explicit DXFMapLayerOptionsDialogBox(DXFMapLayerOptions &options)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("AutoCAD DXF map layer options"), Options(options),
-          SavedOptions(options) {}
+        : KVGISxKVF_LayerOptionsDialogBox("AutoCAD DXF map layer options", options) {}
     ~DXFMapLayerOptionsDialogBox() override = default;
-
-    DXFMapLayerOptions &Options;
-    DXFMapLayerOptions SavedOptions;
 };
 
-class DXFMapLayerOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+class DXFMapLayerOptionsDialogBoxPage_Abstract
+    : public KVGISxKVF_LayerOptionsDialogBoxPage<DXFMapLayerOptions> {
 public:
-    DXFMapLayerOptionsDialogBoxPage_Abstract(const KV_String &name, DXFMapLayerOptions &options,
-                                             DXFMapLayerOptions &saved)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(name, name, nullptr), Options(options), Saved(saved) {
+    DXFMapLayerOptionsDialogBoxPage_Abstract(const KV_String &name, DXFMapLayerOptionsDialogBox &dialog)
+        : KVGISxKVF_LayerOptionsDialogBoxPage(name, name, dialog) {
         AddHelpTopic("KVGIS_MapFormat_DXF_id", 0);
     }
     ~DXFMapLayerOptionsDialogBoxPage_Abstract() override = default;
-
-    void SaveData() override { CopyPageOptions(Options, Saved); }
-    void RestoreData() override { CopyPageOptions(Saved, Options); }
-    // Copies the fields this page edits, and no others.
-    virtual void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const = 0;
-
-protected:
-    DXFMapLayerOptions &Options;
-    DXFMapLayerOptions &Saved;
 };
 
 void SetPageMargin(KVF_ColumnGlyph *column) {
@@ -72,8 +57,8 @@ public:
         FileInput = KVGISxKVF_NewLayerFileInput("KVGISxKVF_DXFMapLayer_DXFFile", "AutoCAD DXF File", "DXF");
         KVGISxKVF_AddLabelled(column, FileInput, "DXF file name:");
     }
-    void LoadControls() const override { FileInput->SetValue(Options.DXFFilename); }
-    void SaveControls() override { Options.DXFFilename = FileInput->GetValue(); }
+    void LoadControls() const override { FileInput->SetValue(Live->DXFFilename); }
+    void SaveControls() override { Live->DXFFilename = FileInput->GetValue(); }
     void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
         to.DXFFilename = from.DXFFilename;
     }
@@ -93,8 +78,8 @@ public:
         KVGISxKVF_AddLabelled(column, SystemInput,
                               "Coordinate system used to specify locations in the DXF file:");
     }
-    void LoadControls() const override { SystemInput->SetValue(Options.CoordinateSystemInputToken); }
-    void SaveControls() override { Options.CoordinateSystemInputToken = SystemInput->GetValue(); }
+    void LoadControls() const override { SystemInput->SetValue(Live->CoordinateSystemInputToken); }
+    void SaveControls() override { Live->CoordinateSystemInputToken = SystemInput->GetValue(); }
     void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
         to.CoordinateSystemInputToken = from.CoordinateSystemInputToken;
     }
@@ -108,8 +93,8 @@ public:
     using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
 
     void AddClientControls(KVF_ColumnGlyph *column) override { Controls.AddTo(column); }
-    void LoadControls() const override { Controls.Load(Options); }
-    void SaveControls() override { Controls.Save(Options); }
+    void LoadControls() const override { Controls.Load(*Live); }
+    void SaveControls() override { Controls.Save(*Live); }
     void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
         KVGISxKVF_LayerScaleControls::Copy(from, to);
     }
@@ -131,10 +116,7 @@ public:
         PatternInput = new KVPICxKVF_DashLinePatternInputGlyph(
             KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
         LineWidthInput = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
-        AreaModeDropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-            KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
-        for (const char *text : KVGISxKVF_AreaDisplayTexts)
-            AreaModeDropdown->AddElement(text);
+        AreaModeDropdown = KVGISxKVF_NewAreaDisplayDropdown();
         KVGISxKVF_AddCaptionedTable(column, {
                                                 {"Draw color: ", DrawColorInput},
                                                 {"Fill color: ", FillColorInput},
@@ -147,38 +129,27 @@ public:
     }
 
     void LoadControls() const override {
-        DrawColorInput->SetValue(Options.DrawColor);
-        FillColorInput->SetValue(Options.FillColor);
-        KVGISxKVF_LoadClamped(OpacityInput, Options.FillOpacity);
-        SymbolInput->SetValue(Options.PointSymbol);
-        KVGISxKVF_LoadClamped(LineWidthInput, Options.LineWidthInMillimeters);
-        PatternInput->SetValue(Options.LineDashPattern);
-        AreaModeDropdown->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Options.OutlinePolys, Options.FillPolys));
+        DrawColorInput->SetValue(Live->DrawColor);
+        FillColorInput->SetValue(Live->FillColor);
+        KVGISxKVF_LoadClamped(OpacityInput, Live->FillOpacity);
+        SymbolInput->SetValue(Live->PointSymbol);
+        KVGISxKVF_LoadClamped(LineWidthInput, Live->LineWidthInMillimeters);
+        PatternInput->SetValue(Live->LineDashPattern);
+        AreaModeDropdown->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Live->OutlinePolys, Live->FillPolys));
     }
 
     void SaveControls() override {
-        Options.DrawColor = DrawColorInput->GetValue();
-        Options.FillColor = FillColorInput->GetValue();
-        Options.FillOpacity = OpacityInput->GetValue();
-        Options.PointSymbol = SymbolInput->GetValue();
-        Options.LineWidthInMillimeters = LineWidthInput->GetValue();
-        Options.LineDashPattern = PatternInput->GetValue();
-        const long index = AreaModeDropdown->GetValueByIndex();
-        KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", SourceFile);
-        if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
-            KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), Options.OutlinePolys,
-                                     Options.FillPolys);
+        Live->DrawColor = DrawColorInput->GetValue();
+        Live->FillColor = FillColorInput->GetValue();
+        Live->FillOpacity = OpacityInput->GetValue();
+        Live->PointSymbol = SymbolInput->GetValue();
+        Live->LineWidthInMillimeters = LineWidthInput->GetValue();
+        Live->LineDashPattern = PatternInput->GetValue();
+        KVGISxKVF_SaveAreaDisplay(AreaModeDropdown, *Live, SourceFile);
     }
 
     void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
-        to.DrawColor = from.DrawColor;
-        to.FillColor = from.FillColor;
-        to.FillOpacity = from.FillOpacity;
-        to.OutlinePolys = from.OutlinePolys;
-        to.FillPolys = from.FillPolys;
-        to.PointSymbol = from.PointSymbol;
-        to.LineWidthInMillimeters = from.LineWidthInMillimeters;
-        to.LineDashPattern = from.LineDashPattern;
+        KVGISxKVF_CopyDrawingStyle(from, to);
     }
 
 private:
@@ -188,21 +159,19 @@ private:
     KVPICxKVF_SymbolInputGlyph *SymbolInput = nullptr;
     KVPICxKVF_DashLinePatternInputGlyph *PatternInput = nullptr;
     KVF_FloatInputGlyph *LineWidthInput = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *AreaModeDropdown = nullptr;
+    KVGISxKVF_AreaDisplayDropdown *AreaModeDropdown = nullptr;
 };
 
 template <class Page>
 void AddPage(DXFMapLayerOptionsDialogBox &dialog, const char *name, const char *helpTopic) {
-    auto *page = new Page(name, dialog.Options, dialog.SavedOptions);
+    auto *page = new Page(name, dialog);
     page->AddHelpTopic(helpTopic, 0);
     dialog.AddPage(page);
 }
 
 void EditDXFMapLayerOptions(DXFMapLayerOptions &options) {
     DXFMapLayerOptionsDialogBox dialog(options);
-    // Without a configuration store the dialog simply keeps no layout.
-    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogName))
-        dialog.SetUserConfigurationFolder(folder);
+    KVGISxKVF_KeepDialogLayout(dialog, DialogName);
     AddPage<DXFMapLayerOptionsDialogBoxPage_DXFName>(
         dialog, "DXF Filename", "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_DXFFilename_id");
     AddPage<DXFMapLayerOptionsDialogBoxPage_CoordinateSystem>(

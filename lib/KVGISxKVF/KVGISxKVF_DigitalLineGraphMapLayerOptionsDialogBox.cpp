@@ -10,7 +10,6 @@
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_FilenameListInputGlyph.h"
 #include "KVF_LabelGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_TextEditGlyph.h"
@@ -107,9 +106,7 @@ private:
 
 void EditDLGOptions(DigitalLineGraphMapLayerOptions &options) {
     DLGOptionsDialogBox dialog(options);
-    // Without a configuration store the dialog simply keeps no layout.
-    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogName))
-        dialog.SetUserConfigurationFolder(folder);
+    KVGISxKVF_KeepDialogLayout(dialog, DialogName);
     dialog.AddHelpTopic("KVGIS_MapFormat_DLG_id", 0);
     dialog.AddHelpTopic("KVGIS_MapFormat_DLG_LayerOptionsDialogBox_id", 0);
     dialog.Run();

@@ -4,24 +4,40 @@
 // name input of a layer's file with its filter, and number inputs loaded with a stored value kept
 // within their limits (a hand-edited layer record may hold any number; shown clamped, it can
 // still be confirmed, and the record changes only when the dialog saves the controls); and the
-// scale controls of the vector layers' "Scale" pages.
+// scale controls of the vector layers' "Scale" pages, the style copy and area dropdown of their
+// "Drawing" pages. Also the dialog and page bases of the layers whose options dialog is an options
+// hierarchy.
 
 #include "KVGISxKVF_MapScaleInputGlyph.h"
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_DialogBox.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KVGIS_VectorMapLayerStyle.h"
+#include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
+
+#include "KV_Assert.h"
 
 #include <algorithm>
 #include <initializer_list>
+
+// Keeps the dialog's layout in the application's configuration store under the dialog's name;
+// without a store the dialog simply keeps no layout.
+inline void KVGISxKVF_KeepDialogLayout(KVF_DialogBox &dialog, const char *dialogName) {
+    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(dialogName))
+        dialog.SetUserConfigurationFolder(folder);
+}
 
 inline void KVGISxKVF_AddGap(KVF_ColumnGlyph *column, KVF_SizeMetricType metric) {
     column->AddToBottom(new KVF_VerticalGlueGlyph(metric));
@@ -69,6 +85,38 @@ inline void KVGISxKVF_AddCaptionedTable(KVF_ColumnGlyph *column,
 // The upper limits of the vector layers' line width (millimetres) and fill opacity (percent).
 inline constexpr double KVGISxKVF_MaxLineWidthInMillimeters = 100;
 inline constexpr double KVGISxKVF_MaxFillOpacity = 100;
+
+// The vector layers' "Drawing" pages edit the style's fields other than its scale limit; this copies
+// those fields, and no others.
+inline void KVGISxKVF_CopyDrawingStyle(const KVGIS_VectorMapLayerStyle &from, KVGIS_VectorMapLayerStyle &to) {
+    to.DrawColor = from.DrawColor;
+    to.FillColor = from.FillColor;
+    to.FillOpacity = from.FillOpacity;
+    to.OutlinePolys = from.OutlinePolys;
+    to.FillPolys = from.FillPolys;
+    to.PointSymbol = from.PointSymbol;
+    to.LineWidthInMillimeters = from.LineWidthInMillimeters;
+    to.LineDashPattern = from.LineDashPattern;
+}
+
+// The "Display areas by" dropdown of a "Drawing" page, its entries in index order.
+using KVGISxKVF_AreaDisplayDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+inline KVGISxKVF_AreaDisplayDropdown *KVGISxKVF_NewAreaDisplayDropdown() {
+    auto *dropdown = new KVGISxKVF_AreaDisplayDropdown(KVGISxKVF_AreaDisplayDropdown::Width_WidestElement);
+    for (const char *text : KVGISxKVF_AreaDisplayTexts)
+        dropdown->AddElement(text);
+    return dropdown;
+}
+
+// Sets the style's two area flags from the dropdown's entry; with no entry chosen the assertion
+// names the page's source file and the flags stay as they were.
+inline void KVGISxKVF_SaveAreaDisplay(const KVGISxKVF_AreaDisplayDropdown *dropdown,
+                                      KVGIS_VectorMapLayerStyle &style, const char *sourceFile) {
+    const long index = dropdown->GetValueByIndex();
+    KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", sourceFile);
+    if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
+        KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), style.OutlinePolys, style.FillPolys);
+}
 
 // An input starting with an empty name, its own settings under the options folder name, with one
 // filter of one extension.
@@ -125,4 +173,35 @@ public:
 private:
     KVGISxKVF_MapScaleInputGlyph *ScaleInput = nullptr;
     KVF_ExclusiveAlternativeControlGroupGlyph *Group = nullptr;
+};
+
+// A layer options dialog that edits the caller's record in place and keeps a copy of it as it was
+// when the dialog opened.
+template <class Options> class KVGISxKVF_LayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    KVGISxKVF_LayerOptionsDialogBox(const KV_String &title, Options &live)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox(title), Live(live), Saved(live) {}
+
+    Options &Live;
+    Options Saved;
+};
+
+// A page of such a dialog: it saves its own fields of the record into the dialog's copy and puts
+// them back from there on Cancel, so a cancelled dialog leaves the record as it was.
+template <class Options>
+class KVGISxKVF_LayerOptionsDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    KVGISxKVF_LayerOptionsDialogBoxPage(const KV_String &description, const KV_String &pageLabel,
+                                        KVGISxKVF_LayerOptionsDialogBox<Options> &dialog)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(description, pageLabel, nullptr), Live(&dialog.Live),
+          Saved(&dialog.Saved) {}
+
+    void SaveData() override { CopyPageOptions(*Live, *Saved); }
+    void RestoreData() override { CopyPageOptions(*Saved, *Live); }
+    // Copies the fields this page edits, and no others.
+    virtual void CopyPageOptions(const Options &from, Options &to) const = 0;
+
+protected:
+    Options *Live;
+    Options *Saved;
 };

@@ -16,7 +16,6 @@
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
@@ -65,34 +64,23 @@ bool UsesPixelSize(int32_t method) {
            method == Options::GeoreferenceMethod_UpperLeftAndPixelSize;
 }
 
-class RasterMapLayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+class RasterMapLayerOptionsDialogBox : public KVGISxKVF_LayerOptionsDialogBox<Options> {
 public:
     explicit RasterMapLayerOptionsDialogBox(Options &live)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("Georeferenced Bitmap map layer options"), Live(live),
-          Saved(live) {
+        : KVGISxKVF_LayerOptionsDialogBox("Georeferenced Bitmap map layer options", live) {
         SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
             "DialogBoxName_RasterMapLayerOptionsDialogBox"));
     }
-    Options &Live;
-    Options Saved;
 };
 
-// A page of the dialog: each copies its own fields between the live options and the saved copy.
-class RasterMapLayerOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+// A page of the dialog, under its label with an empty description.
+class RasterMapLayerOptionsDialogBoxPage_Abstract : public KVGISxKVF_LayerOptionsDialogBoxPage<Options> {
 public:
     RasterMapLayerOptionsDialogBoxPage_Abstract(const KV_String &label,
                                                 RasterMapLayerOptionsDialogBox &dialog)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(KV_String(), label, nullptr), Live(&dialog.Live),
-          Saved(&dialog.Saved) {
+        : KVGISxKVF_LayerOptionsDialogBoxPage(KV_String(), label, dialog) {
         AddHelpTopic("KVGIS_MapFormat_GeoreferencedBitmap_id", 0);
     }
-    virtual void CopyPageOptions(const Options &from, Options &to) const = 0;
-    void SaveData() override { CopyPageOptions(*Live, *Saved); }
-    void RestoreData() override { CopyPageOptions(*Saved, *Live); }
-
-protected:
-    Options *Live;
-    Options *Saved;
 };
 
 class RasterMapLayerOptionsDialogBoxPage_ImageFilename : public RasterMapLayerOptionsDialogBoxPage_Abstract {

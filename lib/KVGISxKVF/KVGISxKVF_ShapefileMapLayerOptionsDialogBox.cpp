@@ -14,7 +14,6 @@
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
-#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KV_Assert.h"
@@ -30,37 +29,25 @@ namespace {
 const char *const SourceFile = "lib/KVGISxKVF/KVGISxKVF_ShapefileMapLayerOptionsDialogBox";
 
 using Options = ShapefileMapLayerOptions;
-using TextDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 
-class ShapefileMapLayerOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+class ShapefileMapLayerOptionsDialogBox : public KVGISxKVF_LayerOptionsDialogBox<Options> {
 public:
     explicit ShapefileMapLayerOptionsDialogBox(Options &live)
-        : KVF_PLUGIN_OptionsHierarchyDialogBox("ARC/INFO Shapefile (SHP) map layer options"), Live(live),
-          Saved(live) {
+        : KVGISxKVF_LayerOptionsDialogBox("ARC/INFO Shapefile (SHP) map layer options", live) {
         SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
             "DialogBoxName_ShapefileMapLayerOptionsDialogBox"));
     }
-    Options &Live;
-    Options Saved;
 };
 
-// A page of the dialog: each copies its own fields between the live options and the saved copy.
-class ShapefileMapLayerOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+// A page of the dialog, under its name as both description and label.
+class ShapefileMapLayerOptionsDialogBoxPage_Abstract : public KVGISxKVF_LayerOptionsDialogBoxPage<Options> {
 public:
     ShapefileMapLayerOptionsDialogBoxPage_Abstract(const KV_String &name, const KV_String &helpTopic,
                                                    ShapefileMapLayerOptionsDialogBox &dialog)
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(name, name, nullptr), Live(&dialog.Live),
-          Saved(&dialog.Saved) {
+        : KVGISxKVF_LayerOptionsDialogBoxPage(name, name, dialog) {
         AddHelpTopic("KVGIS_MapFormat_Shapefile_id", 0);
         AddHelpTopic(helpTopic, 0);
     }
-    virtual void CopyPageOptions(const Options &from, Options &to) const = 0;
-    void SaveData() override { CopyPageOptions(*Live, *Saved); }
-    void RestoreData() override { CopyPageOptions(*Saved, *Live); }
-
-protected:
-    Options *Live;
-    Options *Saved;
 };
 
 class ShapefileNamePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
@@ -130,14 +117,7 @@ public:
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Drawing", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Drawing_id", dialog) {}
     void CopyPageOptions(const Options &from, Options &to) const override {
-        to.DrawColor = from.DrawColor;
-        to.FillColor = from.FillColor;
-        to.FillOpacity = from.FillOpacity;
-        to.OutlinePolys = from.OutlinePolys;
-        to.FillPolys = from.FillPolys;
-        to.PointSymbol = from.PointSymbol;
-        to.LineWidthInMillimeters = from.LineWidthInMillimeters;
-        to.LineDashPattern = from.LineDashPattern;
+        KVGISxKVF_CopyDrawingStyle(from, to);
     }
     void AddClientControls(KVF_ColumnGlyph *column) override {
         Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
@@ -147,9 +127,7 @@ public:
         LineWidth = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
         FillColor = new KVF_ColorInputGlyph(KVR_Black);
         Opacity = new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0);
-        Areas = new TextDropdown(TextDropdown::Width_WidestElement);
-        for (const char *text : KVGISxKVF_AreaDisplayTexts)
-            Areas->AddElement(text);
+        Areas = KVGISxKVF_NewAreaDisplayDropdown();
         KVGISxKVF_AddCaptionedTable(column, {
                                                 {"Point symbol: ", Symbol},
                                                 {"Line color: ", LineColor},
@@ -176,10 +154,7 @@ public:
         Live->LineWidthInMillimeters = LineWidth->GetValue();
         Live->FillColor = FillColor->GetValue();
         Live->FillOpacity = Opacity->GetValue();
-        const long index = Areas->GetValueByIndex();
-        KV_AssertText(index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill, "false", SourceFile);
-        if (index >= 0 && index <= KVGISxKVF_AreaDisplay_OutlineAndFill)
-            KVGISxKVF_SetAreaDisplay(KVGISxKVF_AreaDisplayType(index), Live->OutlinePolys, Live->FillPolys);
+        KVGISxKVF_SaveAreaDisplay(Areas, *Live, SourceFile);
     }
 
 private:
@@ -189,7 +164,7 @@ private:
     KVF_FloatInputGlyph *LineWidth = nullptr;
     KVF_ColorInputGlyph *FillColor = nullptr;
     KVF_FloatInputGlyph *Opacity = nullptr;
-    TextDropdown *Areas = nullptr;
+    KVGISxKVF_AreaDisplayDropdown *Areas = nullptr;
 };
 
 struct RegisterCallback {

@@ -7,7 +7,6 @@
 #include "KVF_MessageDialogBox.h"
 #include "KVF_Metrics.h"
 #include "KVF_NumericInputGlyph.h"
-#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PropertyListGlyph.h"
 #include "KVF_RowGlyph.h"
 #include "KVF_SimpleStringQueryDialogBox.h"
@@ -135,9 +134,7 @@ KV_String SlippyMapMapLayerOptionsDialogBox::MakeSampleTileURL(const KV_String &
 SlippyMapMapLayerOptionsDialogBox::SlippyMapMapLayerOptionsDialogBox(OptionsType &options, ConfigType &config)
     : KVF_StandardDialogBox(Modal, config.DialogBoxTitle, ButtonsBelowRight, false), Options(options),
       Config(config) {
-    // Without a configuration store the dialog simply keeps no layout.
-    if (KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(DialogName))
-        SetUserConfigurationFolder(folder);
+    KVGISxKVF_KeepDialogLayout(*this, DialogName);
     AddHelpTopic(HelpTopic, 0);
 }
 

@@ -1,6 +1,7 @@
 // DXF file reading: the hand-made sections fixture, coordinates from a named system, and damaged or
 // foreign files reported once with nothing kept.
 
+#include "KVGISDXFTestSupport.h"
 #include "KVGISExportTestSupport.h"
 #include "KVGISShapefileTestSupport.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
@@ -11,30 +12,11 @@
 namespace {
 
 using namespace KVGISShapefileTest;
+using namespace KVGISDXFTest;
 
 std::string Fixture(const std::string &name) {
     return FileContent(std::string(SONDREL_SOURCE_DIR) + "/lib/KVGIS/tests/data/" + name);
 }
-
-std::vector<KVCG_Point> Points(const KVCG_Line &line) {
-    std::vector<KVCG_Point> points;
-    for (KVCG_LineIterator it = line.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
-        for (; it.IsAnotherPoint(); it.NextPoint())
-            points.push_back(it.GetPoint());
-    return points;
-}
-
-class DXFTest : public ShapefileTest {
-protected:
-    KVGIS_DXFFileDataset Load(const std::string &name) {
-        return KVGIS_DXFFileDataset(
-            KVGIS_DXFLoadOptions(KV_FileName(Path(name).c_str()), KVGIS_CreateCoordinateSystem_LongLat()));
-    }
-    static bool IsEmpty(const KVGIS_DXFFileDataset &d) {
-        return d.GetPointInfo().GetLength() == 0 && d.GetLineInfo().GetLength() == 0 &&
-               d.GetAreaInfo().GetLength() == 0;
-    }
-};
 
 TEST_F(DXFTest, SectionsFixtureReadsItsPointsLinesAndAreas) {
     WriteFile("sections.dxf", Fixture("sections.dxf"));

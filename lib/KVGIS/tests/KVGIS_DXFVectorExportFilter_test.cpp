@@ -1,6 +1,7 @@
 // The DXF export filter's file: byte for byte on the worked example, number and layer-name forms,
 // short parts left out, read back by our reader and by GDAL, and the old file kept on failure.
 
+#include "KVGISDXFTestSupport.h"
 #include "KVGISExportTestSupport.h"
 #include "KVGISShapefileTestSupport.h"
 #include "KVGIS_DXFFileDataset.h"
@@ -13,26 +14,7 @@
 namespace {
 
 using namespace KVGISShapefileTest;
-
-std::vector<KVCG_Point> Points(const KVCG_Line &line) {
-    std::vector<KVCG_Point> points;
-    for (KVCG_LineIterator it = line.GetIterator(); it.IsAnotherSegment(); it.NextSegment())
-        for (; it.IsAnotherPoint(); it.NextPoint())
-            points.push_back(it.GetPoint());
-    return points;
-}
-
-class DXFTest : public ShapefileTest {
-protected:
-    KVGIS_DXFFileDataset Load(const std::string &name) {
-        return KVGIS_DXFFileDataset(
-            KVGIS_DXFLoadOptions(KV_FileName(Path(name).c_str()), KVGIS_CreateCoordinateSystem_LongLat()));
-    }
-    static bool IsEmpty(const KVGIS_DXFFileDataset &d) {
-        return d.GetPointInfo().GetLength() == 0 && d.GetLineInfo().GetLength() == 0 &&
-               d.GetAreaInfo().GetLength() == 0;
-    }
-};
+using namespace KVGISDXFTest;
 
 // The worked example of the DXF export, one line a group.
 const char WorkedExample[] = "  0\nSECTION\n  2\nENTITIES\n"

@@ -7,6 +7,8 @@
 
 #include "KVGISxKVFInputTestSupport.h"
 
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_PropertyListGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 
@@ -34,16 +36,34 @@ template <class T> void CollectGlyphs(KVF_Glyph *g, std::vector<T *> &found) {
         CollectGlyphs(c, found);
 }
 
-// The glyph of the class under g, after skipping as many.
-template <class T> T *FindGlyph(KVF_Glyph *g, size_t skip = 0) {
+template <class T> std::vector<T *> CollectGlyphs(KVF_Glyph *g) {
     std::vector<T *> found;
     CollectGlyphs(g, found);
+    return found;
+}
+
+// The glyph of the class under g, after skipping as many.
+template <class T> T *FindGlyph(KVF_Glyph *g, size_t skip = 0) {
+    std::vector<T *> found = CollectGlyphs<T>(g);
     return skip < found.size() ? found[skip] : nullptr;
 }
 
 inline KVF_Glyph *FrontTop() {
     KVF_Window *w = KVF_Window::GetFocusWindow();
     return w ? w->GetTopLevelGlyph() : nullptr;
+}
+
+// The front dialog when it is an options hierarchy.
+inline KVF_PLUGIN_OptionsHierarchyDialogBox *FrontOptionsDialog() {
+    return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+}
+
+// The control of the class under the caption with the label in the front dialog.
+template <class T> T *Labelled(const std::string &label) {
+    for (auto *l : CollectGlyphs<KVF_StoredTextClientLabelGlyph>(FrontTop()))
+        if (Str(l->GetLabelText()) == label)
+            return FindGlyph<T>(l);
+    return nullptr;
 }
 
 // The value cell of the property row with the label in the front dialog.

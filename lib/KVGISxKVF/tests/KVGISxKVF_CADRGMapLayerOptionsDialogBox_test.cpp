@@ -33,16 +33,6 @@ std::string Describe(const CADRGMapLayerOptions &o) {
     return s.str();
 }
 
-// The control under the label in the front dialog.
-template <class T> T *Labelled(const std::string &label) {
-    std::vector<KVF_StoredTextClientLabelGlyph *> labels;
-    CollectGlyphs(FrontTop(), labels);
-    for (auto *l : labels)
-        if (Str(l->GetLabelText()) == label)
-            return FindGlyph<T>(l);
-    return nullptr;
-}
-
 const char *const Brightness = "Brightness adjustment (-100 to 100):";
 const char *const Contrast = "Contrast adjustment (-100 to 100):";
 const char *const Longitude = "Longitude Tweak (-0.1 to 0.1 \xB0):";

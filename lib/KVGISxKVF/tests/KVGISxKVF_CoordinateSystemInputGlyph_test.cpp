@@ -248,6 +248,81 @@ TEST(KVGISxKVF_CoordinateSystemInputGlyph, UsageDecidesTheZoneRowRotationAndLong
     }
 }
 
+// Each projection's pane has the controls its options hold and carries those options, and no
+// other projection's, through loading and reading; the token here gives every projection its own
+// false origin.
+TEST(KVGISxKVF_CoordinateSystemInputGlyph, EachProjectionPaneCarriesItsOwnOptions) {
+    EnsureFrameworkInitialized();
+    using Origin = KV_Point<double> (*)(const Token &);
+    const struct {
+        KVGIS_CoordinateSystemCodeType code;
+        LIG::ProjectionPane LIG::Controls::*pane;
+        bool center, parallels;
+        double easting;
+        Origin origin;
+    } cases[] = {
+        {KVGIS_CoordinateSystemCode_AlbersConicalEqualArea, &LIG::Controls::AlbersConicalEqualArea, true,
+         true, 1001,
+         [](const Token &t) { return t.GetOptions_AlbersConicalEqualArea().GetFalseEastingAndNorthing(); }},
+        {KVGIS_CoordinateSystemCode_AzimuthalEquidistant, &LIG::Controls::AzimuthalEquidistant, true, false,
+         1002,
+         [](const Token &t) { return t.GetOptions_AzimuthalEquidistant().GetFalseEastingAndNorthing(); }},
+        {KVGIS_CoordinateSystemCode_Equirectangular, &LIG::Controls::Equirectangular, true, false, 1003,
+         [](const Token &t) { return t.GetOptions_Equirectangular().GetFalseEastingAndNorthing(); }},
+        {KVGIS_CoordinateSystemCode_LambertAzimuthalEqualArea, &LIG::Controls::LambertAzimuthalEqualArea,
+         true, false, 1004,
+         [](const Token &t) {
+             return t.GetOptions_LambertAzimuthalEqualArea().GetFalseEastingAndNorthing();
+         }},
+        {KVGIS_CoordinateSystemCode_LambertConformalConic, &LIG::Controls::LambertConformalConic, true, true,
+         1005,
+         [](const Token &t) { return t.GetOptions_LambertConformalConic().GetFalseEastingAndNorthing(); }},
+        {KVGIS_CoordinateSystemCode_Orthographic, &LIG::Controls::Orthographic, true, false, 1006,
+         [](const Token &t) { return t.GetOptions_Orthographic().GetFalseEastingAndNorthing(); }},
+        {KVGIS_CoordinateSystemCode_Stereographic, &LIG::Controls::Stereographic, true, false, 1007,
+         [](const Token &t) { return t.GetOptions_Stereographic().GetFalseEastingAndNorthing(); }},
+        {KVGIS_CoordinateSystemCode_WebMercator, &LIG::Controls::WebMercator, false, false, 1008,
+         [](const Token &t) { return t.GetOptions_WebMercator().GetFalseEastingAndNorthing(); }},
+    };
+    const auto withOrigin = [](auto options, double easting) {
+        options.SetFalseEastingAndNorthing(KV_Point<double>(easting, -easting));
+        return options;
+    };
+    Token t = LongLatToken();
+    t.SetOptions_AlbersConicalEqualArea(withOrigin(t.GetOptions_AlbersConicalEqualArea(), 1001));
+    t.SetOptions_AzimuthalEquidistant(withOrigin(t.GetOptions_AzimuthalEquidistant(), 1002));
+    t.SetOptions_Equirectangular(withOrigin(t.GetOptions_Equirectangular(), 1003));
+    t.SetOptions_LambertAzimuthalEqualArea(withOrigin(t.GetOptions_LambertAzimuthalEqualArea(), 1004));
+    t.SetOptions_LambertConformalConic(withOrigin(t.GetOptions_LambertConformalConic(), 1005));
+    t.SetOptions_Orthographic(withOrigin(t.GetOptions_Orthographic(), 1006));
+    t.SetOptions_Stereographic(withOrigin(t.GetOptions_Stereographic(), 1007));
+    t.SetOptions_WebMercator(withOrigin(t.GetOptions_WebMercator(), 1008));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        FocusRoot root;
+        auto *large = new LIG(Input);
+        root.AddChild(large);
+        root.Initialize();
+        Token shown = t;
+        shown.SetCoordinateSystemCode(c.code);
+        large->SetValue(shown);
+        const LIG::ProjectionPane &pane = large->GetControls().*c.pane;
+        EXPECT_EQ(pane.Center != nullptr, c.center);
+        EXPECT_EQ(pane.FirstParallel != nullptr, c.parallels);
+        EXPECT_EQ(pane.SecondParallel != nullptr, c.parallels);
+        EXPECT_EQ(pane.FalseEasting->GetValue(), c.easting);
+        EXPECT_EQ(pane.FalseNorthing->GetValue(), -c.easting);
+        const int32_t entry = large->GetControls().TypeContainer->GetSelectionByIndex();
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(LIG::TypeEntries[entry].Code, c.code);
+        const Token back = large->GetValue();
+        EXPECT_EQ(back.GetCoordinateSystemCode(), c.code);
+        for (const auto &other : cases)
+            EXPECT_EQ(other.origin(back), KV_Point<double>(other.easting, -other.easting)) << other.code;
+        root.DeleteChildren();
+    }
+}
+
 TEST(KVGISxKVF_CoordinateSystemInputGlyph, AUTMChoiceComesBackUnchangedWithOneNotification) {
     SKIP_UNLESS_FRESH_PROCESS();
     static std::string title, label, tooltip, notified, shownType, shownZone;

@@ -39,15 +39,6 @@ std::string Describe(const DigitalLineGraphMapLayerOptions &o) {
 
 const char *const NameLabel = "Descriptive name of this map layer (for example, 'Roads and trails'):";
 
-template <class T> T *Labelled(const std::string &label) {
-    std::vector<KVF_StoredTextClientLabelGlyph *> labels;
-    CollectGlyphs(FrontTop(), labels);
-    for (auto *l : labels)
-        if (Str(l->GetLabelText()) == label)
-            return FindGlyph<T>(l);
-    return nullptr;
-}
-
 // What the front dialog shows, in the order of Describe, and the file list's filters.
 std::string Shown() {
     std::ostringstream s;

@@ -7,7 +7,7 @@
 
 #include "KVGISxKVF_RasterMapLayerOptionsDialogBox.h"
 
-#include "KVGISxKVFInputTestSupport.h"
+#include "KVGISxKVFLayerDialogTestSupport.h"
 #include "KVGISxKVF_CoordinateInputGlyph.h"
 
 #include "KVF_ClientLabelGlyph.h"
@@ -46,27 +46,9 @@ TEST(KVGISxKVF_RasterMapLayerOptionsDialogBox, TheWorldFileTextBreaksItsExtensio
               "file name would be \"Chicago.wld\".");
 }
 
-template <class T> std::vector<T *> Collect(KVF_Glyph *glyph) {
-    std::vector<T *> found;
-    std::vector<KVF_Glyph *> stack{glyph};
-    // Depth first, in child order.
-    std::function<void(KVF_Glyph *)> walk = [&](KVF_Glyph *g) {
-        if (T *t = dynamic_cast<T *>(g))
-            found.push_back(t);
-        for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
-            walk(c);
-    };
-    walk(glyph);
-    return found;
-}
-
-KVF_PLUGIN_OptionsHierarchyDialogBox *Front() {
-    return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-}
-
 // The method dropdown: the one whose first entry is the two-corner method.
 TextDropdown *MethodDropdown() {
-    for (auto *d : Collect<TextDropdown>(Front()->GetTopLevelGlyph()))
+    for (auto *d : CollectGlyphs<TextDropdown>(FrontOptionsDialog()->GetTopLevelGlyph()))
         if (d->GetElementIterator().IsValid() &&
             Str(d->GetElementIterator().Value()).rfind("Georeference using locations", 0) == 0)
             return d;
@@ -83,7 +65,7 @@ KVF_Glyph *MethodBox() {
 std::vector<KVF_FloatInputGlyph *> Sizes() {
     std::vector<KVF_FloatInputGlyph *> sizes;
     if (KVF_Glyph *box = MethodBox())
-        for (auto *number : Collect<KVF_FloatInputGlyph>(box)) {
+        for (auto *number : CollectGlyphs<KVF_FloatInputGlyph>(box)) {
             bool inCoordinate = false;
             for (KVF_Glyph *g = number->GetParent(); g && g != box; g = g->GetParent())
                 inCoordinate = inCoordinate || dynamic_cast<KVGISxKVF_CoordinateInputGlyph *>(g);
@@ -96,20 +78,20 @@ std::vector<KVF_FloatInputGlyph *> Sizes() {
 // What the shown page holds: captions in quotes, points as (x,y), sizes as numbers, the
 // world-file text as "world-file text", the method as its index.
 std::string PageShows() {
-    KVF_PLUGIN_OptionsHierarchyDialogBox *dialog = Front();
+    KVF_PLUGIN_OptionsHierarchyDialogBox *dialog = FrontOptionsDialog();
     if (!dialog)
         return "no dialog";
     KVF_Glyph *root = dialog->GetClientGlyph();
     std::string out = Str(dialog->GetCurrentPage()->GetPageLabel()) + ":";
-    for (auto *label : Collect<KVF_ClientLabelGlyph>(root))
+    for (auto *label : CollectGlyphs<KVF_ClientLabelGlyph>(root))
         out += " '" + Str(label->GetLabelText()) + "'";
     if (KVF_Glyph *box = MethodBox())
         root = box;
     if (TextDropdown *d = MethodDropdown())
         out += " method" + std::to_string(d->GetValueByIndex());
-    for (auto *file : Collect<KVF_FileNameInputGlyph>(root))
+    for (auto *file : CollectGlyphs<KVF_FileNameInputGlyph>(root))
         out += " file=" + Str(file->GetFilename().GetPathName());
-    for (auto *point : Collect<KVGISxKVF_CoordinateInputGlyph>(root)) {
+    for (auto *point : CollectGlyphs<KVGISxKVF_CoordinateInputGlyph>(root)) {
         char text[80];
         std::snprintf(text, sizeof text, " (%g,%g)", point->GetValue().x, point->GetValue().y);
         out += text;
@@ -119,7 +101,7 @@ std::string PageShows() {
         std::snprintf(text, sizeof text, " %g", number->GetValue());
         out += text;
     }
-    for (auto *text : Collect<KVF_SimpleBreakingTextDisplayGlyph>(root))
+    for (auto *text : CollectGlyphs<KVF_SimpleBreakingTextDisplayGlyph>(root))
         if (Str(text->GetText()) == Str(KVGISxKVF_RasterMapLayerOptions_GetWorldFileText()))
             out += " world-file text";
     return out;
@@ -130,7 +112,7 @@ std::vector<std::function<void()>> PickMethod(int moves) {
     // Time passes first, so that the click is never taken for the second of a double click.
     std::vector<std::function<void()>> steps{[] { LetTimePass(1000); },
                                              [] {
-                                                 ASSERT_NE(Front(), nullptr);
+                                                 ASSERT_NE(FrontOptionsDialog(), nullptr);
                                                  ClickOn(MethodDropdown());
                                              }};
     for (int i = 0; i < std::abs(moves); ++i)

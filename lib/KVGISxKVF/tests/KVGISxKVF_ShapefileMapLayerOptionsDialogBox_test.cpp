@@ -7,7 +7,7 @@
 
 #include "KVGISxKVF_ShapefileMapLayerOptionsDialogBox.h"
 
-#include "KVGISxKVFInputTestSupport.h"
+#include "KVGISxKVFLayerDialogTestSupport.h"
 
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVGISxKVF_MapScaleInputGlyph.h"
@@ -58,25 +58,9 @@ TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, AreaEntriesMapOntoTheTwoFlagsB
     EXPECT_STREQ(KVGISxKVF_AreaDisplayTexts[2], "drawing their outline and filling them");
 }
 
-template <class T> std::vector<T *> Collect(KVF_Glyph *glyph) {
-    std::vector<T *> found;
-    std::function<void(KVF_Glyph *)> walk = [&](KVF_Glyph *g) {
-        if (T *t = dynamic_cast<T *>(g))
-            found.push_back(t);
-        for (KVF_Glyph *c = g->GetFirstChild(); c; c = g->GetNextChild(c))
-            walk(c);
-    };
-    walk(glyph);
-    return found;
-}
-
-KVF_PLUGIN_OptionsHierarchyDialogBox *Front() {
-    return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
-}
-
 // The areas dropdown: the one whose first entry is the outline entry.
 TextDropdown *AreasDropdown() {
-    for (auto *d : Collect<TextDropdown>(Front()->GetClientGlyph()))
+    for (auto *d : CollectGlyphs<TextDropdown>(FrontOptionsDialog()->GetClientGlyph()))
         if (d->GetElementIterator().IsValid() &&
             Str(d->GetElementIterator().Value()) == "drawing their outline")
             return d;
@@ -85,11 +69,11 @@ TextDropdown *AreasDropdown() {
 
 // The Drawing page: the areas entry and the two numbers (line width, fill opacity).
 std::string DrawingShows() {
-    if (!Front() || !AreasDropdown())
+    if (!FrontOptionsDialog() || !AreasDropdown())
         return "no drawing page";
     std::string out =
-        Str(Front()->GetCurrentPage()->GetPageLabel()) + ": " + Str(AreasDropdown()->GetValue());
-    for (auto *number : Collect<KVF_FloatInputGlyph>(Front()->GetClientGlyph())) {
+        Str(FrontOptionsDialog()->GetCurrentPage()->GetPageLabel()) + ": " + Str(AreasDropdown()->GetValue());
+    for (auto *number : CollectGlyphs<KVF_FloatInputGlyph>(FrontOptionsDialog()->GetClientGlyph())) {
         char text[40];
         std::snprintf(text, sizeof text, " %g", number->GetValue());
         out += text;
@@ -163,7 +147,11 @@ TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, CancelPutsTheOptionsBackAndOKK
             }} +
             PickArea(1) +
             std::vector<std::function<void()>>{
-                [] { ReplaceText(Collect<KVF_FloatInputGlyph>(Front()->GetClientGlyph()).at(0), "100"); },
+                [] {
+                    ReplaceText(
+                        CollectGlyphs<KVF_FloatInputGlyph>(FrontOptionsDialog()->GetClientGlyph()).at(0),
+                        "100");
+                },
                 [] {
                     shown.push_back(DrawingShows());
                     TypeKeyAndGoOn(VK_ESCAPE);
@@ -174,7 +162,11 @@ TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, CancelPutsTheOptionsBackAndOKK
                 }} +
             OpenOnDrawing() + PickArea(-1) +
             std::vector<std::function<void()>>{
-                [] { ReplaceText(Collect<KVF_FloatInputGlyph>(Front()->GetClientGlyph()).at(1), "0"); },
+                [] {
+                    ReplaceText(
+                        CollectGlyphs<KVF_FloatInputGlyph>(FrontOptionsDialog()->GetClientGlyph()).at(1),
+                        "0");
+                },
                 [] { TypeKeyAndGoOn(VK_RETURN); },
                 [] {
                     after.push_back(Describe(LayerOptions()));
@@ -193,7 +185,7 @@ TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, CancelPutsTheOptionsBackAndOKK
 
 // The Drawing page's symbol input: its popup opens the symbol dialog on the input's symbol.
 KVPICxKVF_SymbolInputGlyph *SymbolInput() {
-    auto found = Collect<KVPICxKVF_SymbolInputGlyph>(Front()->GetClientGlyph());
+    auto found = CollectGlyphs<KVPICxKVF_SymbolInputGlyph>(FrontOptionsDialog()->GetClientGlyph());
     return found.empty() ? nullptr : found.front();
 }
 
@@ -202,7 +194,7 @@ std::vector<std::function<void()>> ChooseSymbolSize(const char *size) {
     using Manager = KVPICxKVF_SymbolQueryDialogBox_ControlManager;
     return {[] { ClickOn(SymbolInput()->GetPopupButton()); },
             [size] {
-                auto managers = Collect<Manager>(KVF_Window::GetFocusWindow()->GetTopLevelGlyph());
+                auto managers = CollectGlyphs<Manager>(KVF_Window::GetFocusWindow()->GetTopLevelGlyph());
                 ReplaceText(managers.at(0)->GetSizeInput()->GetIntegerInput(), size);
             },
             [] { TypeKeyAndGoOn(VK_RETURN); }};
@@ -260,28 +252,32 @@ TEST(KVGISxKVF_ShapefileMapLayerOptionsDialogBox, ThePointSymbolReachesTheLayerO
 }
 
 KVGISxKVF_MapScaleInputGlyph *ScaleInput() {
-    return Collect<KVGISxKVF_MapScaleInputGlyph>(Front()->GetClientGlyph()).at(0);
+    return CollectGlyphs<KVGISxKVF_MapScaleInputGlyph>(FrontOptionsDialog()->GetClientGlyph()).at(0);
 }
 
 // The Scale page: which alternative is chosen, the ratio the scale input shows and whether it can
 // be edited.
 std::string ScaleShows() {
-    auto *choice = Collect<KVF_ExclusiveAlternativeControlGroupGlyph>(Front()->GetClientGlyph()).at(0);
-    return Str(Front()->GetCurrentPage()->GetPageLabel()) + ": " + std::to_string(choice->GetValue()) + " " +
-           Str(Collect<KVF_FloatInputGlyph>(ScaleInput()).at(0)->GetText()) +
+    auto *choice =
+        CollectGlyphs<KVF_ExclusiveAlternativeControlGroupGlyph>(FrontOptionsDialog()->GetClientGlyph())
+            .at(0);
+    return Str(FrontOptionsDialog()->GetCurrentPage()->GetPageLabel()) + ": " +
+           std::to_string(choice->GetValue()) + " " +
+           Str(CollectGlyphs<KVF_FloatInputGlyph>(ScaleInput()).at(0)->GetText()) +
            " enabled=" + std::to_string(int(ScaleInput()->IsEnabled()));
 }
 
 std::function<void()> ChooseAlternative(int index) {
     return [index] {
-        ClickOn(Collect<KVF_ExclusiveAlternativeControlGroupGlyph>(Front()->GetClientGlyph())
-                    .at(0)
-                    ->GetButton(index));
+        ClickOn(
+            CollectGlyphs<KVF_ExclusiveAlternativeControlGroupGlyph>(FrontOptionsDialog()->GetClientGlyph())
+                .at(0)
+                ->GetButton(index));
     };
 }
 
 std::function<void()> TypeRatio(const char *ratio) {
-    return [ratio] { ReplaceText(Collect<KVF_FloatInputGlyph>(ScaleInput()).at(0), ratio); };
+    return [ratio] { ReplaceText(CollectGlyphs<KVF_FloatInputGlyph>(ScaleInput()).at(0), ratio); };
 }
 
 std::string DescribeScale(const Options &o) {
