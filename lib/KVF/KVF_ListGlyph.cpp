@@ -721,45 +721,40 @@ void KVF_ListGlyph::SetAllSelected(bool selected) {
         e->Selected = selected;
 }
 
-void KVF_ListGlyph::Select(KVF_ListGlyphElement *element, bool exclusive) {
+void KVF_ListGlyph::SetSelected(KVF_ListGlyphElement *element, bool exclusive, bool selected) {
     KV_AssertText(IsMember(element, Subset_All), "IsMember (Element, Subset_All)", SourceFile);
     if (exclusive)
         SetAllSelected(false);
-    element->Selected = true;
+    element->Selected = selected;
+    SelectionDone();
+}
+
+void KVF_ListGlyph::SelectionDone() {
     SelectionChanged = true;
     QueueVisualStateUpdate();
+}
+
+void KVF_ListGlyph::Select(KVF_ListGlyphElement *element, bool exclusive) {
+    SetSelected(element, exclusive, true);
 }
 
 void KVF_ListGlyph::Unselect(KVF_ListGlyphElement *element, bool exclusive) {
-    KV_AssertText(IsMember(element, Subset_All), "IsMember (Element, Subset_All)", SourceFile);
-    if (exclusive)
-        SetAllSelected(false);
-    element->Selected = false;
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SetSelected(element, exclusive, false);
 }
 
 void KVF_ListGlyph::ToggleSelect(KVF_ListGlyphElement *element, bool exclusive) {
-    KV_AssertText(IsMember(element, Subset_All), "IsMember (Element, Subset_All)", SourceFile);
-    const bool was = element->Selected;
-    if (exclusive)
-        SetAllSelected(false);
     // After an exclusive deselection the element always ends selected.
-    element->Selected = exclusive ? true : !was;
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SetSelected(element, exclusive, exclusive || !(element && element->Selected));
 }
 
 void KVF_ListGlyph::SelectAll() {
     SetAllSelected(true);
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SelectionDone();
 }
 
 void KVF_ListGlyph::UnselectAll() {
     SetAllSelected(false);
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SelectionDone();
 }
 
 void KVF_ListGlyph::SelectFocusElement(bool exclusive) {

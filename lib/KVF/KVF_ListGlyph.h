@@ -384,6 +384,11 @@ private:
                                         SubsetType subset) const;
     KVF_Coordinate IndentedWidth(KVF_ListGlyphElement *element) const;
     void SetAllSelected(bool selected);
+    // Gives a member element the selection state, after clearing every other one's when
+    // exclusive, then does the selection bookkeeping.
+    void SetSelected(KVF_ListGlyphElement *element, bool exclusive, bool selected);
+    // Marks the selection changed and queues the redraw.
+    void SelectionDone();
     // The redraw and scroll bar update that end every bookkeeping step.
     void BookkeepingDone();
     void ClampIndices();
