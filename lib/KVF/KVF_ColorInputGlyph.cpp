@@ -352,13 +352,9 @@ void KVF_ColorInputGlyph::HandleKeyUp(KVF_UpKeyMessage &message, bool secondTry)
 }
 
 void KVF_ColorInputGlyph::HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) {
-    if (!secondTry && !DropdownActive()) {
-        message.SetHandled();
-        // Towards the user is the next colour.
-        ScrollSelection(message.Down ? ScrollOperation_Next : ScrollOperation_Previous);
-        return;
-    }
-    KVF_DropdownControlGlyph::HandleMouseWheel(message, secondTry);
+    StepValueByWheel(message, secondTry, [this](bool next) {
+        ScrollSelection(next ? ScrollOperation_Next : ScrollOperation_Previous);
+    });
 }
 
 void KVF_ColorInputGlyph::SelectByFirstLetter(char key) {

@@ -234,12 +234,9 @@ void KVF_ImageSelectionGlyph::HandleKey(KVF_DownKeyMessage &message, bool second
 }
 
 void KVF_ImageSelectionGlyph::HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) {
-    if (!secondTry && !DropdownActive()) {
-        message.SetHandled();
-        ScrollSelection(message.Down ? ScrollOperation_Next : ScrollOperation_Previous);
-        return;
-    }
-    KVF_DropdownControlGlyph::HandleMouseWheel(message, secondTry);
+    StepValueByWheel(message, secondTry, [this](bool next) {
+        ScrollSelection(next ? ScrollOperation_Next : ScrollOperation_Previous);
+    });
 }
 
 void KVF_ImageSelectionGlyph::CancelDropdown(CancelDropdownMethodType method) {

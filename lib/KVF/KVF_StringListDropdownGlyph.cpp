@@ -127,12 +127,9 @@ void KVF_AbstractStringListDropdownGlyph::HandleKey(KVF_DownKeyMessage &message,
 }
 
 void KVF_AbstractStringListDropdownGlyph::HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) {
-    if (!secondTry && !DropdownActive()) {
-        message.SetHandled();
-        ScrollSelection(message.Down ? ScrollOperation_Next : ScrollOperation_Previous);
-        return;
-    }
-    KVF_DropdownControlGlyph::HandleMouseWheel(message, secondTry);
+    StepValueByWheel(message, secondTry, [this](bool next) {
+        ScrollSelection(next ? ScrollOperation_Next : ScrollOperation_Previous);
+    });
 }
 
 void KVF_AbstractStringListDropdownGlyph::HandleMouseSetCursor(KVF_SetCursorMouseMessage &message,
