@@ -241,12 +241,7 @@ ColorListGlyphElement *KVF_ColorInputGlyph::GetOpenListFocusElement() const {
 
 KVF_DropdownControlGlyph::DropdownNotificationResponseType
 KVF_ColorInputGlyph::GetDropdownNotificationResponse(KVF_NotificationMessage &message, bool) {
-    auto *selection = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&message);
-    if (!selection)
-        return DropdownNotificationResponse_Ignore;
-    return selection->GetStimulus() == KVF_ListGlyph::NotificationStimulus_Mouse
-               ? DropdownNotificationResponse_UpdateValueAndClose
-               : DropdownNotificationResponse_UpdateValue;
+    return ListSelectionResponse(message);
 }
 
 void KVF_ColorInputGlyph::UpdateValueFromDropdown() {

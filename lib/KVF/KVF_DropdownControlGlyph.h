@@ -92,6 +92,10 @@ public:
     void DropdownMonitorRawCallback(tagMSG &msg, bool &processed);
 
 protected:
+    // The answer of a chooser whose dropdown is a list: a selection made with the mouse updates
+    // the value and closes, one made by keys or by the program updates it and keeps the list
+    // open; every other notification is ignored.
+    static DropdownNotificationResponseType ListSelectionResponse(KVF_NotificationMessage &message);
     // The wheel of the choosers that step their value without opening: on the first try while
     // closed, each message is one step, step(true) for a wheel turned towards the user (the next
     // value) and step(false) away from the user; any other message gets the default handling.

@@ -140,12 +140,7 @@ void KVF_AbstractStringListDropdownGlyph::HandleMouseSetCursor(KVF_SetCursorMous
 
 KVF_DropdownControlGlyph::DropdownNotificationResponseType
 KVF_AbstractStringListDropdownGlyph::GetDropdownNotificationResponse(KVF_NotificationMessage &message, bool) {
-    auto *selection = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&message);
-    if (!selection)
-        return DropdownNotificationResponse_Ignore;
-    return selection->GetStimulus() == KVF_ListGlyph::NotificationStimulus_Mouse
-               ? DropdownNotificationResponse_UpdateValueAndClose
-               : DropdownNotificationResponse_UpdateValue;
+    return ListSelectionResponse(message);
 }
 
 KVF_Glyph *KVF_AbstractStringListDropdownGlyph::CreateDropdownGlyphTree() {
