@@ -241,12 +241,7 @@ ColorListGlyphElement *KVF_ColorInputGlyph::GetOpenListFocusElement() const {
 
 KVF_DropdownControlGlyph::DropdownNotificationResponseType
 KVF_ColorInputGlyph::GetDropdownNotificationResponse(KVF_NotificationMessage &message, bool) {
-    auto *selection = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&message);
-    if (!selection)
-        return DropdownNotificationResponse_Ignore;
-    return selection->GetStimulus() == KVF_ListGlyph::NotificationStimulus_Mouse
-               ? DropdownNotificationResponse_UpdateValueAndClose
-               : DropdownNotificationResponse_UpdateValue;
+    return ListSelectionResponse(message);
 }
 
 void KVF_ColorInputGlyph::UpdateValueFromDropdown() {
@@ -352,13 +347,9 @@ void KVF_ColorInputGlyph::HandleKeyUp(KVF_UpKeyMessage &message, bool secondTry)
 }
 
 void KVF_ColorInputGlyph::HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) {
-    if (!secondTry && !DropdownActive()) {
-        message.SetHandled();
-        // Towards the user is the next colour.
-        ScrollSelection(message.Down ? ScrollOperation_Next : ScrollOperation_Previous);
-        return;
-    }
-    KVF_DropdownControlGlyph::HandleMouseWheel(message, secondTry);
+    StepValueByWheel(message, secondTry, [this](bool next) {
+        ScrollSelection(next ? ScrollOperation_Next : ScrollOperation_Previous);
+    });
 }
 
 void KVF_ColorInputGlyph::SelectByFirstLetter(char key) {

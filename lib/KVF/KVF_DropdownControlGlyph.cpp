@@ -2,6 +2,7 @@
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_GridGlyph.h"
+#include "KVF_ListGlyph.h"
 #include "KVF_MessageHooks.h"
 #include "KVF_Metrics.h"
 #include "KVF_MouseWheel.h"
@@ -310,6 +311,16 @@ void KVF_DropdownControlGlyph::DispatchControlChangeNotification() {
 KVF_DropdownControlGlyph::DropdownNotificationResponseType
 KVF_DropdownControlGlyph::GetDropdownNotificationResponse(KVF_NotificationMessage &, bool) {
     return DropdownNotificationResponse_Ignore;
+}
+
+KVF_DropdownControlGlyph::DropdownNotificationResponseType
+KVF_DropdownControlGlyph::ListSelectionResponse(KVF_NotificationMessage &message) {
+    auto *selection = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&message);
+    if (!selection)
+        return DropdownNotificationResponse_Ignore;
+    return selection->GetStimulus() == KVF_ListGlyph::NotificationStimulus_Mouse
+               ? DropdownNotificationResponse_UpdateValueAndClose
+               : DropdownNotificationResponse_UpdateValue;
 }
 
 // ---- The monitor hook ----

@@ -91,6 +91,23 @@ public:
     void UninstallDropdownMonitorHooks();
     void DropdownMonitorRawCallback(tagMSG &msg, bool &processed);
 
+protected:
+    // The answer of a chooser whose dropdown is a list: a selection made with the mouse updates
+    // the value and closes, one made by keys or by the program updates it and keeps the list
+    // open; every other notification is ignored.
+    static DropdownNotificationResponseType ListSelectionResponse(KVF_NotificationMessage &message);
+    // The wheel of the choosers that step their value without opening: on the first try while
+    // closed, each message is one step, step(true) for a wheel turned towards the user (the next
+    // value) and step(false) away from the user; any other message gets the default handling.
+    template <class Step> void StepValueByWheel(KVF_WheelMouseMessage &message, bool secondTry, Step step) {
+        if (secondTry || DropdownActive()) {
+            KVF_DropdownControlGlyph::HandleMouseWheel(message, secondTry);
+            return;
+        }
+        message.SetHandled();
+        step(message.Down);
+    }
+
 private:
     // The inner rectangle (inside the border) less the button's column, in glyph coordinates.
     KVF_Rectangle PermanentColumn() const;

@@ -346,6 +346,9 @@ private:
     HitTestType HitTestAt(const KVF_MouseMessage &message);
     // The glyph of the hit cell, or null.
     KVF_Glyph *CellGlyphOf(const HitTestType &hit) const;
+    // Asks the glyph of a hit cell about a mouse message; the message is handled unless the
+    // glyph answers that it acts on it itself. Other hits leave the message alone.
+    void OfferToHitCell(const HitTestType &hit, KVF_MouseMessage &message);
     // The drag limit: the inner rectangle on the screen, within the virtual screen.
     KV_Rectangle<int32_t> Util_GetDragLimit(const KVF_Rectangle &area) const;
     // The row or column whose leading edge is at least a view length beyond the focus one.

@@ -123,6 +123,14 @@ KVF_Glyph *KVF_GridGlyph::CellGlyphOf(const HitTestType &hit) const {
     return Rows[hit.RowIndex]->GetElementGlyphIfItExists(hit.ColumnIndex);
 }
 
+void KVF_GridGlyph::OfferToHitCell(const HitTestType &hit, KVF_MouseMessage &message) {
+    if (hit.Kind != HitCell)
+        return;
+    if (KVF_Glyph *cell = CellGlyphOf(hit))
+        if (QueryCell(cell, message) != Query::LetCellAct)
+            message.SetHandled();
+}
+
 // ---- keys -------------------------------------------------------------------------------------
 
 void KVF_GridGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
@@ -348,9 +356,7 @@ void KVF_GridGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool 
             return;
         }
         Util_HandleClickOnCell(p, hit.RowIndex, hit.ColumnIndex);
-        if (KVF_Glyph *cell = CellGlyphOf(hit))
-            if (QueryCell(cell, message) != Query::LetCellAct)
-                message.SetHandled();
+        OfferToHitCell(hit, message);
         return;
     }
     if (secondTry)
@@ -429,9 +435,7 @@ void KVF_GridGlyph::HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, b
         return;
     }
     Util_HandleClickOnCell(ClientToGlyph(message.Location), hit.RowIndex, hit.ColumnIndex);
-    if (KVF_Glyph *cell = CellGlyphOf(hit))
-        if (QueryCell(cell, message) != Query::LetCellAct)
-            message.SetHandled();
+    OfferToHitCell(hit, message);
 }
 
 void KVF_GridGlyph::HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) {
@@ -452,20 +456,14 @@ void KVF_GridGlyph::HandleMouseMove(KVF_MoveMouseMessage &message, bool secondTr
     KVF_ControlGlyph::HandleMouseMove(message, secondTry);
     if (!IsEnabled() || secondTry || message.IsHandled())
         return;
-    const HitTestType hit = HitTestAt(message);
-    if (KVF_Glyph *cell = hit.Kind == HitCell ? CellGlyphOf(hit) : nullptr)
-        if (QueryCell(cell, message) != Query::LetCellAct)
-            message.SetHandled();
+    OfferToHitCell(HitTestAt(message), message);
 }
 
 void KVF_GridGlyph::HandleMouseLeftUp(KVF_LeftUpMouseMessage &message, bool secondTry) {
     KVF_ControlGlyph::HandleMouseLeftUp(message, secondTry);
     if (!IsEnabled() || secondTry || message.IsHandled())
         return;
-    const HitTestType hit = HitTestAt(message);
-    if (KVF_Glyph *cell = hit.Kind == HitCell ? CellGlyphOf(hit) : nullptr)
-        if (QueryCell(cell, message) != Query::LetCellAct)
-            message.SetHandled();
+    OfferToHitCell(HitTestAt(message), message);
 }
 
 void KVF_GridGlyph::HandleMouseSetCursor(KVF_SetCursorMouseMessage &message, bool secondTry) {

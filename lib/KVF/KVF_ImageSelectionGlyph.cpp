@@ -234,12 +234,9 @@ void KVF_ImageSelectionGlyph::HandleKey(KVF_DownKeyMessage &message, bool second
 }
 
 void KVF_ImageSelectionGlyph::HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) {
-    if (!secondTry && !DropdownActive()) {
-        message.SetHandled();
-        ScrollSelection(message.Down ? ScrollOperation_Next : ScrollOperation_Previous);
-        return;
-    }
-    KVF_DropdownControlGlyph::HandleMouseWheel(message, secondTry);
+    StepValueByWheel(message, secondTry, [this](bool next) {
+        ScrollSelection(next ? ScrollOperation_Next : ScrollOperation_Previous);
+    });
 }
 
 void KVF_ImageSelectionGlyph::CancelDropdown(CancelDropdownMethodType method) {
@@ -255,12 +252,7 @@ void KVF_ImageSelectionGlyph::DispatchControlChangeNotification() {
 
 KVF_DropdownControlGlyph::DropdownNotificationResponseType
 KVF_ImageSelectionGlyph::GetDropdownNotificationResponse(KVF_NotificationMessage &message, bool) {
-    auto *selection = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&message);
-    if (!selection)
-        return DropdownNotificationResponse_Ignore;
-    return selection->GetStimulus() == KVF_ListGlyph::NotificationStimulus_Mouse
-               ? DropdownNotificationResponse_UpdateValueAndClose
-               : DropdownNotificationResponse_UpdateValue;
+    return ListSelectionResponse(message);
 }
 
 KVF_Glyph *KVF_ImageSelectionGlyph::CreateDropdownGlyphTree() {

@@ -183,69 +183,54 @@ bool RequireMember(bool member, const char *text) {
     return member;
 }
 
+// An insertion next to or under an element that is not the list's own is refused; the list has
+// taken the new element over, so it deletes it.
+bool RefuseInsertion(bool existingIsMember, KVF_ListGlyphElement *element) {
+    if (RequireMember(existingIsMember, "IsMember (ExistingElement, Subset_All)"))
+        return false;
+    delete element;
+    return true;
+}
+
 } // namespace
 
-void KVF_ListGlyph::InsertAsFirstRoot(KVF_ListGlyphElement *element) {
-    element->Parent = nullptr;
-    element->NextSibling = FirstRoot;
-    FirstRoot = element;
-    if (LastRoot == nullptr)
-        LastRoot = element;
+void KVF_ListGlyph::LinkElement(KVF_ListGlyphElement *parent, KVF_ListGlyphElement *previous,
+                                KVF_ListGlyphElement *element) {
+    KVF_ListGlyphElement *&first = parent ? parent->FirstChild : FirstRoot;
+    KVF_ListGlyphElement *&last = parent ? parent->LastChild : LastRoot;
+    KVF_ListGlyphElement *&next = previous ? previous->NextSibling : first;
+    element->Parent = parent;
+    element->NextSibling = next;
+    next = element;
+    if (last == previous)
+        last = element;
     StateChange_AddElement(element);
+}
+
+void KVF_ListGlyph::InsertAsFirstRoot(KVF_ListGlyphElement *element) {
+    LinkElement(nullptr, nullptr, element);
 }
 
 void KVF_ListGlyph::InsertAsLastRoot(KVF_ListGlyphElement *element) {
-    element->Parent = nullptr;
-    element->NextSibling = nullptr;
-    if (LastRoot)
-        LastRoot->NextSibling = element;
-    else
-        FirstRoot = element;
-    LastRoot = element;
-    StateChange_AddElement(element);
+    LinkElement(nullptr, LastRoot, element);
 }
 
 void KVF_ListGlyph::InsertAsFirstChild(KVF_ListGlyphElement *existing, KVF_ListGlyphElement *element) {
-    if (!RequireMember(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)")) {
-        delete element; // the list took it over
+    if (RefuseInsertion(IsMember(existing, Subset_All), element))
         return;
-    }
-    element->Parent = existing;
-    element->NextSibling = existing->FirstChild;
-    existing->FirstChild = element;
-    if (existing->LastChild == nullptr)
-        existing->LastChild = element;
-    StateChange_AddElement(element);
+    LinkElement(existing, nullptr, element);
 }
 
 void KVF_ListGlyph::InsertAsLastChild(KVF_ListGlyphElement *existing, KVF_ListGlyphElement *element) {
-    if (!RequireMember(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)")) {
-        delete element; // the list took it over
+    if (RefuseInsertion(IsMember(existing, Subset_All), element))
         return;
-    }
-    element->Parent = existing;
-    element->NextSibling = nullptr;
-    if (existing->LastChild)
-        existing->LastChild->NextSibling = element;
-    else
-        existing->FirstChild = element;
-    existing->LastChild = element;
-    StateChange_AddElement(element);
+    LinkElement(existing, existing->LastChild, element);
 }
 
 void KVF_ListGlyph::InsertAsNextSibling(KVF_ListGlyphElement *existing, KVF_ListGlyphElement *element) {
-    if (!RequireMember(IsMember(existing, Subset_All), "IsMember (ExistingElement, Subset_All)")) {
-        delete element; // the list took it over
+    if (RefuseInsertion(IsMember(existing, Subset_All), element))
         return;
-    }
-    KVF_ListGlyphElement *parent = existing->Parent;
-    element->Parent = parent;
-    element->NextSibling = existing->NextSibling;
-    existing->NextSibling = element;
-    KVF_ListGlyphElement *&last = parent ? parent->LastChild : LastRoot;
-    if (last == existing)
-        last = element;
-    StateChange_AddElement(element);
+    LinkElement(existing->Parent, existing, element);
 }
 
 void KVF_ListGlyph::Remove(KVF_ListGlyphElement *element) {
@@ -721,45 +706,40 @@ void KVF_ListGlyph::SetAllSelected(bool selected) {
         e->Selected = selected;
 }
 
-void KVF_ListGlyph::Select(KVF_ListGlyphElement *element, bool exclusive) {
+void KVF_ListGlyph::SetSelected(KVF_ListGlyphElement *element, bool exclusive, bool selected) {
     KV_AssertText(IsMember(element, Subset_All), "IsMember (Element, Subset_All)", SourceFile);
     if (exclusive)
         SetAllSelected(false);
-    element->Selected = true;
+    element->Selected = selected;
+    SelectionDone();
+}
+
+void KVF_ListGlyph::SelectionDone() {
     SelectionChanged = true;
     QueueVisualStateUpdate();
+}
+
+void KVF_ListGlyph::Select(KVF_ListGlyphElement *element, bool exclusive) {
+    SetSelected(element, exclusive, true);
 }
 
 void KVF_ListGlyph::Unselect(KVF_ListGlyphElement *element, bool exclusive) {
-    KV_AssertText(IsMember(element, Subset_All), "IsMember (Element, Subset_All)", SourceFile);
-    if (exclusive)
-        SetAllSelected(false);
-    element->Selected = false;
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SetSelected(element, exclusive, false);
 }
 
 void KVF_ListGlyph::ToggleSelect(KVF_ListGlyphElement *element, bool exclusive) {
-    KV_AssertText(IsMember(element, Subset_All), "IsMember (Element, Subset_All)", SourceFile);
-    const bool was = element->Selected;
-    if (exclusive)
-        SetAllSelected(false);
     // After an exclusive deselection the element always ends selected.
-    element->Selected = exclusive ? true : !was;
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SetSelected(element, exclusive, exclusive || !(element && element->Selected));
 }
 
 void KVF_ListGlyph::SelectAll() {
     SetAllSelected(true);
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SelectionDone();
 }
 
 void KVF_ListGlyph::UnselectAll() {
     SetAllSelected(false);
-    SelectionChanged = true;
-    QueueVisualStateUpdate();
+    SelectionDone();
 }
 
 void KVF_ListGlyph::SelectFocusElement(bool exclusive) {

@@ -383,7 +383,16 @@ private:
     KVF_ListGlyphElement *NextInSubtree(KVF_ListGlyphElement *element, const KVF_ListGlyphElement *root,
                                         SubsetType subset) const;
     KVF_Coordinate IndentedWidth(KVF_ListGlyphElement *element) const;
+    // Links a new element into the children of parent (the roots when null) after previous (as
+    // the first when null), then does the bookkeeping of an added element.
+    void LinkElement(KVF_ListGlyphElement *parent, KVF_ListGlyphElement *previous,
+                     KVF_ListGlyphElement *element);
     void SetAllSelected(bool selected);
+    // Gives a member element the selection state, after clearing every other one's when
+    // exclusive, then does the selection bookkeeping.
+    void SetSelected(KVF_ListGlyphElement *element, bool exclusive, bool selected);
+    // Marks the selection changed and queues the redraw.
+    void SelectionDone();
     // The redraw and scroll bar update that end every bookkeeping step.
     void BookkeepingDone();
     void ClampIndices();

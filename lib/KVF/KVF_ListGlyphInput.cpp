@@ -65,6 +65,19 @@ FocusMove FocusMoveForKey(char key) {
     }
 }
 
+// A navigation key without modifiers moves the focus and selects the element it lands on, the
+// indent level kept or not; true when the key was one of them, and then it is handled.
+bool MoveFocusByKey(const KVF_ListGlyphController &controller, KVF_DownKeyMessage &message,
+                    bool keepIndentLevel) {
+    const FocusMove move = FocusMoveForKey(message.Key);
+    if (!move)
+        return false;
+    (controller.*move)(keepIndentLevel);
+    controller.SelectFocusElement(KVF_ListGlyphController::Select_Exclusive);
+    message.SetHandled();
+    return true;
+}
+
 KVF_ListGlyphAutoscrollTimer *CurrentAutoscrollTimer = nullptr;
 
 } // namespace
@@ -80,12 +93,8 @@ bool KVF_ListGlyphController::FocusElementIsOpen() const {
 void KVF_RegularListGlyphController::HandleKey(KVF_DownKeyMessage &message) const {
     const char key = message.Key;
     if (NoModifiers(message)) {
-        if (FocusMove move = FocusMoveForKey(key)) {
-            (this->*move)(false);
-            SelectFocusElement(Select_Exclusive);
-            message.SetHandled();
+        if (MoveFocusByKey(*this, message, false))
             return;
-        }
         if (key == Key_Left) {
             if (FocusElementIsOpen()) {
                 CloseFocusElement();
@@ -158,12 +167,8 @@ void KVF_RegularListGlyphController::HandleMouseLeftDoubleClick(KVF_LeftDoubleCl
 
 void KVF_MaintainIndentLevelListGlyphController::HandleKey(KVF_DownKeyMessage &message) const {
     if (NoModifiers(message)) {
-        if (FocusMove move = FocusMoveForKey(message.Key)) {
-            (this->*move)(true);
-            SelectFocusElement(Select_Exclusive);
-            message.SetHandled();
+        if (MoveFocusByKey(*this, message, true))
             return;
-        }
         if (message.Key == Key_Left) {
             FocusToParent();
             SelectFocusElement(Select_Exclusive);

@@ -127,12 +127,9 @@ void KVF_AbstractStringListDropdownGlyph::HandleKey(KVF_DownKeyMessage &message,
 }
 
 void KVF_AbstractStringListDropdownGlyph::HandleMouseWheel(KVF_WheelMouseMessage &message, bool secondTry) {
-    if (!secondTry && !DropdownActive()) {
-        message.SetHandled();
-        ScrollSelection(message.Down ? ScrollOperation_Next : ScrollOperation_Previous);
-        return;
-    }
-    KVF_DropdownControlGlyph::HandleMouseWheel(message, secondTry);
+    StepValueByWheel(message, secondTry, [this](bool next) {
+        ScrollSelection(next ? ScrollOperation_Next : ScrollOperation_Previous);
+    });
 }
 
 void KVF_AbstractStringListDropdownGlyph::HandleMouseSetCursor(KVF_SetCursorMouseMessage &message,
@@ -143,12 +140,7 @@ void KVF_AbstractStringListDropdownGlyph::HandleMouseSetCursor(KVF_SetCursorMous
 
 KVF_DropdownControlGlyph::DropdownNotificationResponseType
 KVF_AbstractStringListDropdownGlyph::GetDropdownNotificationResponse(KVF_NotificationMessage &message, bool) {
-    auto *selection = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&message);
-    if (!selection)
-        return DropdownNotificationResponse_Ignore;
-    return selection->GetStimulus() == KVF_ListGlyph::NotificationStimulus_Mouse
-               ? DropdownNotificationResponse_UpdateValueAndClose
-               : DropdownNotificationResponse_UpdateValue;
+    return ListSelectionResponse(message);
 }
 
 KVF_Glyph *KVF_AbstractStringListDropdownGlyph::CreateDropdownGlyphTree() {

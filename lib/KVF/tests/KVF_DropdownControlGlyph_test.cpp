@@ -45,12 +45,7 @@ public:
     }
     DropdownNotificationResponseType GetDropdownNotificationResponse(KVF_NotificationMessage &m,
                                                                      bool) override {
-        auto *s = dynamic_cast<KVF_ListSelectionChangeNotificationMessage *>(&m);
-        if (!s)
-            return DropdownNotificationResponse_Ignore;
-        return s->GetStimulus() == L::NotificationStimulus_Mouse
-                   ? DropdownNotificationResponse_UpdateValueAndClose
-                   : DropdownNotificationResponse_UpdateValue;
+        return ListSelectionResponse(m);
     }
     void UpdateValueFromDropdown() override { Value = List->GetFocusVisibleIndex(); }
     void SaveValue() override { Saved = Value; }

@@ -94,7 +94,9 @@ public:
                                                            if (OnButton)
                                                                OnButton();
                                                        }));
-        std::vector<KVF_Glyph *> cells = {edit, check, button};
+        return MakeRowOf({edit, check, button});
+    }
+    CellRow *MakeRowOf(std::vector<KVF_Glyph *> cells) {
         for (KVF_Glyph *g : cells) {
             AddGridElementGlyph(g);
             if (IsInitialized())
@@ -392,6 +394,46 @@ TEST(KVF_GridGlyphInteraction, MiddleAndRightClicks) {
     KVF_RightDownMouseMessage right(f.CellCentre(2, 0));
     f.root.Dispatch(right);
     EXPECT_EQ(f.Focus(), "2,0*") << "the text edit took the right press onto the focus path";
+}
+
+// A cell that gives one answer to every question of the grid about a mouse message.
+class AnsweringCell : public KVF_DrawableGlyph {
+public:
+    using Q = KVF_GridGlyph_ContainingGridInteractionQueryMessage;
+    explicit AnsweringCell(Q::AnswerType answer) : Answer(answer) {}
+    void HandleGenericMessage(KVF_GenericMessage &m, bool) override {
+        if (auto *query = dynamic_cast<KVF_GridGlyph_ContainingGridInteractionQueryMouseMessage *>(&m)) {
+            query->Answer = Answer;
+            m.SetHandled();
+        }
+    }
+    Q::AnswerType Answer;
+};
+
+TEST(KVF_GridGlyphInteraction, TheCellsAnswerDecidesWhetherTheGridTakesAMouseMessage) {
+    using Q = AnsweringCell::Q;
+    // Over a cell the grid takes moves and releases unless the cell acts on them itself, and a
+    // right press only when the cell discards it. (A left or middle press the cell leaves to
+    // itself reaches the grid again on the second try, which takes it then.)
+    const struct {
+        Q::AnswerType Answer;
+        bool Taken, RightPressTaken;
+    } cases[] = {
+        {Q::LetGridAct, true, false}, {Q::LetCellAct, false, false}, {Q::DiscardMessage, true, true}};
+    for (const auto &c : cases) {
+        GridFixture f(0);
+        f.Grid->AddRow(f.Grid->MakeRowOf({new AnsweringCell(c.Answer)}), G::AtEnd, 0);
+        const KVF_Point p = f.CellCentre(0, 0);
+        KVF_MoveMouseMessage move(p);
+        f.root.Dispatch(move);
+        EXPECT_EQ(move.IsHandled(), c.Taken) << "move, answer " << c.Answer;
+        KVF_LeftUpMouseMessage leftUp(p);
+        f.root.Dispatch(leftUp);
+        EXPECT_EQ(leftUp.IsHandled(), c.Taken) << "left release, answer " << c.Answer;
+        KVF_RightDownMouseMessage rightDown(p);
+        f.root.Dispatch(rightDown);
+        EXPECT_EQ(rightDown.IsHandled(), c.RightPressTaken) << "right press, answer " << c.Answer;
+    }
 }
 
 TEST(KVF_GridGlyphInteraction, DisabledGridIgnoresKeysAndClicks) {

@@ -180,6 +180,90 @@ struct BookkeepingCase {
     const char *State;
 };
 
+// Every sibling chain below parent (the roots for null): each element names parent as its own,
+// and the chain ends at parent's last child. The mismatches found, empty when the links agree.
+std::string BrokenLinks(const ListFixture &f, KVF_ListGlyphElement *parent) {
+    std::string out;
+    KVF_ListGlyphElement *last = nullptr;
+    for (KVF_ListGlyphElement *e = parent ? parent->GetFirstChild() : f.list->GetFirst(); e;
+         e = e->GetNextSibling()) {
+        if (e->GetParent() != parent)
+            out += " parent of " + TextOf(e);
+        out += BrokenLinks(f, e);
+        last = e;
+    }
+    if (parent && parent->GetLastChild() != last)
+        out += " last child of " + TextOf(parent);
+    return out;
+}
+
+TEST(KVF_ListGlyph, EachInsertionLinksTheElementWhereItSays) {
+    // After the insertion a last root "END" and, under the given parent, a last child "end" are
+    // appended, so the last links are checked too.
+    struct Case {
+        const char *What;
+        bool Filled;
+        std::function<void(ListFixture &, KVF_ListGlyphElement *)> Insert;
+        const char *EndParent;
+        const char *All;
+        int32_t Rows; // the elements are closed: children add no row
+    } cases[] = {
+        {"first root", true, [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsFirstRoot(z); },
+         nullptr, "Z A A1 A2 A2a A2b A3 B B1 C D END", 6},
+        {"first root of an empty list", false,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsFirstRoot(z); }, nullptr, "Z END", 2},
+        {"last root of an empty list", false,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsLastRoot(z); }, nullptr, "Z END", 2},
+        {"first child before others", true,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsFirstChild(f["A"], z); }, "A",
+         "A Z A1 A2 A2a A2b A3 end B B1 C D END", 5},
+        {"first child of a childless element", true,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsFirstChild(f["D"], z); }, "D",
+         "A A1 A2 A2a A2b A3 B B1 C D Z end END", 5},
+        {"last child after others", true,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsLastChild(f["A2"], z); }, "A2",
+         "A A1 A2 A2a A2b Z end A3 B B1 C D END", 5},
+        {"next sibling in the middle", true,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsNextSibling(f["A1"], z); }, "A",
+         "A A1 Z A2 A2a A2b A3 end B B1 C D END", 5},
+        {"next sibling of a last child", true,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsNextSibling(f["A2b"], z); }, "A2",
+         "A A1 A2 A2a A2b Z end A3 B B1 C D END", 5},
+        {"next sibling of the last root", true,
+         [](ListFixture &f, KVF_ListGlyphElement *z) { f.list->InsertAsNextSibling(f["D"], z); }, nullptr,
+         "A A1 A2 A2a A2b A3 B B1 C D Z END", 6},
+    };
+    for (const Case &c : cases) {
+        ListFixture f;
+        if (c.Filled)
+            f.FillTree();
+        auto *z = new TextElement("Z");
+        c.Insert(f, z);
+        if (c.EndParent)
+            f.Add(f[c.EndParent], "end");
+        f.Add(nullptr, "END");
+        EXPECT_EQ(f.All(), c.All) << c.What;
+        EXPECT_EQ(BrokenLinks(f, nullptr), "") << c.What;
+        EXPECT_EQ(f.list->GetNumVisibleElements(), c.Rows) << c.What;
+    }
+
+    // Next to or under an element that is not the list's own, the new element is refused and
+    // deleted (the sanitizer build would report it leaked otherwise), and nothing changes.
+    using Insertion = void (L::*)(KVF_ListGlyphElement *, KVF_ListGlyphElement *);
+    for (Insertion insert : {&L::InsertAsFirstChild, &L::InsertAsLastChild, &L::InsertAsNextSibling}) {
+        ListFixture f;
+        f.FillTree();
+        TextElement stranger("X");
+        EXPECT_NE(ReportedAssertions([&] {
+                      (f.list->*insert)(&stranger, new TextElement("Y"));
+                  }).find("IsMember (ExistingElement, Subset_All)"),
+                  std::string::npos);
+        EXPECT_EQ(stranger.GetFirstChild(), nullptr);
+        EXPECT_EQ(stranger.GetNextSibling(), nullptr);
+        EXPECT_EQ(f.All(), "A A1 A2 A2a A2b A3 B B1 C D");
+    }
+}
+
 TEST(KVF_ListGlyph, BookkeepingKeepsFocusAndTopOnTheirElements) {
     auto focus = [](const char *text) {
         return [text](ListFixture &f) { f.list->SetFocus(f[text], false); };
