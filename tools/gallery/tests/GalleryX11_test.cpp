@@ -45,50 +45,11 @@ protected:
     }
     Environment X11() const { return {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server_->Display()}}; }
 
-    // The rectangles of the mapped top-level windows: the program's pictures. The frames around
-    // them are the business of an X window manager, which the test server has none of.
-    std::vector<XWindowAttributes> ProgramWindows() {
-        Window rootReturn, parent, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(peer_, DefaultRootWindow(peer_), &rootReturn, &parent, &children, &count);
-        std::vector<XWindowAttributes> out;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(peer_, children[i], &a) && a.map_state == IsViewable &&
-                a.c_class == InputOutput)
-                out.push_back(a);
-        }
-        if (children)
-            XFree(children);
-        return out;
-    }
-
-    // Pixels of the program's windows that differ between the X screen and the headless screen;
-    // read again until they agree or the patience runs out, since the program puts its pictures
-    // on the server in its own time.
+    // Pixels of the program's windows (the mapped top-level windows: the frames around them are
+    // the business of an X window manager, which the test server has none of) that differ between
+    // the X screen and the headless screen, read again until they agree or the patience runs out.
     long Differences(const std::vector<uint32_t> &headless) {
-        long differing = -1;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-        while (differing != 0 && std::chrono::steady_clock::now() < limit) {
-            XSync(peer_, False);
-            XImage *screen =
-                XGetImage(peer_, DefaultRootWindow(peer_), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-            if (!screen)
-                return -1;
-            const std::vector<XWindowAttributes> windows = ProgramWindows();
-            differing = windows.empty() ? -1 : 0;
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x) {
-                    bool inside = false;
-                    for (const XWindowAttributes &w : windows)
-                        inside |= x >= w.x && x < w.x + w.width && y >= w.y && y < w.y + w.height;
-                    if (inside &&
-                        (uint32_t(XGetPixel(screen, x, y)) & 0xFFFFFF) != headless[size_t(y) * kWidth + x])
-                        ++differing;
-                }
-            XDestroyImage(screen);
-        }
-        return differing;
+        return x11test::ScreenDifferences(peer_, headless, 0, kPatienceMs);
     }
 
     // Waits until the program shows the given number of windows; false when the patience runs out.
@@ -98,6 +59,7 @@ protected:
             XSync(peer_, False);
             Window rootReturn, parent, *children = nullptr;
             unsigned n = 0, viewable = 0;
+            const x11test::VanishedWindowsIgnored vanished(peer_);
             XQueryTree(peer_, DefaultRootWindow(peer_), &rootReturn, &parent, &children, &n);
             for (unsigned i = 0; i < n; ++i) {
                 XWindowAttributes a;

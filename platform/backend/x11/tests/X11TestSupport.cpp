@@ -82,9 +82,31 @@ void SendCloseRequest(Display *display, Window window) {
     XSendEvent(display, window, False, NoEventMask, &close);
 }
 
+namespace {
+XErrorHandler outerHandler = nullptr; // what VanishedWindowsIgnored hands other errors to
+} // namespace
+
+VanishedWindowsIgnored::VanishedWindowsIgnored(Display *display) : display_(display) {
+    XSync(display_, False);
+    previous_ = XSetErrorHandler(&OnError);
+    outerHandler = previous_;
+}
+
+VanishedWindowsIgnored::~VanishedWindowsIgnored() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+}
+
+int VanishedWindowsIgnored::OnError(Display *display, XErrorEvent *error) {
+    if (error->error_code == BadWindow)
+        return 0;
+    return outerHandler ? outerHandler(display, error) : 0;
+}
+
 std::vector<XWindowAttributes> MappedWindows(Display *display, Window except) {
     Window root = DefaultRootWindow(display), rootReturn, parent, *children = nullptr;
     unsigned count = 0;
+    const VanishedWindowsIgnored vanished(display);
     XQueryTree(display, root, &rootReturn, &parent, &children, &count);
     std::vector<XWindowAttributes> out;
     for (unsigned i = 0; i < count; ++i) {

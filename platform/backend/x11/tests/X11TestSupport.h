@@ -100,7 +100,25 @@ void SendCloseRequest(Display *display, Window window);
 // Whether a program is found on PATH.
 bool HaveProgram(const char *name);
 
-// The mapped top-level windows on a display's screen other than one left out, bottom first.
+// While it lives, a BadWindow error of the display's requests is ignored (the request then fails):
+// a program may destroy a window (a menu closing as a dialog opens) between the query that lists
+// it and the reading of its attributes, and Xlib's default handler would end the test process.
+// Other errors go to the handler set before. Not to be nested.
+class VanishedWindowsIgnored {
+public:
+    explicit VanishedWindowsIgnored(Display *display);
+    ~VanishedWindowsIgnored();
+    VanishedWindowsIgnored(const VanishedWindowsIgnored &) = delete;
+    VanishedWindowsIgnored &operator=(const VanishedWindowsIgnored &) = delete;
+
+private:
+    static int OnError(Display *display, XErrorEvent *error);
+    Display *display_;
+    XErrorHandler previous_;
+};
+
+// The mapped top-level windows on a display's screen other than one left out, bottom first; a
+// window destroyed while they are read is left out.
 std::vector<XWindowAttributes> MappedWindows(Display *display, Window except = 0);
 
 // How many pixels inside the mapped windows (but the one left out) differ between the X screen
