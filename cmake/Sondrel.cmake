@@ -21,6 +21,20 @@ function(sondrel_make_suite_tree)
     endforeach()
 endfunction()
 
+# Tests run programs of the suite tree on the data shipped beside them, so every test executable
+# depends on every copy of suite data: building only a test target copies the data it reads. The
+# data targets of folders configured later are known only at the end, when this is called.
+function(_sondrel_tests_depend_on_suite_data)
+    get_property(_tests GLOBAL PROPERTY SONDREL_TEST_TARGETS)
+    get_property(_data GLOBAL PROPERTY SONDREL_SUITE_DATA_TARGETS)
+    if(_tests AND _data)
+        foreach(_t IN LISTS _tests)
+            add_dependencies(${_t} ${_data})
+        endforeach()
+    endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _sondrel_tests_depend_on_suite_data)
+
 function(_sondrel_glob out)
     set(_files "")
     if(ARGN)
@@ -103,6 +117,7 @@ function(sondrel_tests NAME)
         SONDREL_SUITE_DIR="${SONDREL_SUITE_DIR}"
         SONDREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
     set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin)
+    set_property(GLOBAL APPEND PROPERTY SONDREL_TEST_TARGETS ${NAME})
     gtest_discover_tests(${NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
@@ -127,6 +142,7 @@ function(sondrel_suite_data)
         string(MAKE_C_IDENTIFIER "suite_data_${ARG_FOLDER}_${CMAKE_CURRENT_SOURCE_DIR}" ARG_TARGET)
     endif()
     add_custom_target(${ARG_TARGET} ALL DEPENDS ${_outs})
+    set_property(GLOBAL APPEND PROPERTY SONDREL_SUITE_DATA_TARGETS ${ARG_TARGET})
 endfunction()
 
 # Compiles a resource manifest (lines of NAME TYPE FILE, see platform/tools/rc/rc.cpp) into the
