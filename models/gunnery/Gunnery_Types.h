@@ -11,8 +11,6 @@
 
 namespace gunnery {
 
-// Degrees to radians, with the rounding the models have always used.
-
 // Header of a terrain grid: node (i, j), counted from 1, lies at (X0 + (i-1)*DX, Y0 + (j-1)*DY).
 struct GridHeader {
     int32_t NI = 0;
