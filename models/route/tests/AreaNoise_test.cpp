@@ -10,23 +10,11 @@
 
 #include "RIV_AreaNoise.h"
 #include "RIV_State.h"
+#include "RouteTestSupport.h"
 #include "offbitmap.h"
 
 namespace rivvel {
 namespace {
-
-NoiseDataset Dataset() {
-    NoiseDataset ds;
-    for (int n = 1; n <= 25; ++n) {
-        double d = std::pow(10.0, (n + 19) / 10.0), r = std::log10(d / 100.0);
-        ds.selAG[n - 1] = 118.0 - 17.0 * r - 0.5 * d / 1000.0;
-        ds.selGG[n - 1] = ds.selAG[n - 1] - 3.0 - 4.0 * r;
-        ds.almAG[n - 1] = ds.selAG[n - 1] - 10.0;
-        ds.almGG[n - 1] = ds.selGG[n - 1] - 10.0;
-    }
-    ds.id = "FTEST0001";
-    return ds;
-}
 
 MoaSet Set(const std::string &name, double day, double night) {
     MoaSet set;
@@ -57,7 +45,7 @@ Run Case(bool lmax, int threads) {
     run.opt.lmax = lmax;
     run.opt.ldn = !lmax;
     run.threads = threads;
-    run.datasets.push_back(Dataset());
+    run.datasets.push_back(test::MakeDataset());
     Mission m;
     m.name = "TEST MISSION";
     m.airspeed = 450;
