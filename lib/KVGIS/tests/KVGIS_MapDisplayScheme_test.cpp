@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using namespace KVGISShapefileTest;
@@ -240,6 +243,20 @@ TEST_F(MapDisplaySchemeFileTest, SavedSchemeValidatesAndReadsBackEqual) {
     const std::string out = KVGIS_TestRunTool(
         "sh", {"-c", "xmllint --noout --dtdvalid '" + dtd + "' '" + file + "' && echo VALID"}, "");
     EXPECT_NE(out.find("VALID"), std::string::npos) << out;
+}
+
+// The saved file of the sample scheme, byte for byte: key names, their order and the number
+// formats are what other readers of scheme files meet.
+TEST_F(MapDisplaySchemeFileTest, SavedSchemeKeepsItsBytes) {
+    KVGIS_MapDisplaySchemeCache.WriteDataToFile(KV_FileName(Path("Sample.MapFormattingScheme").c_str()),
+                                                SampleScheme(), 0);
+    std::ifstream pinned(std::string(SONDREL_SOURCE_DIR) + "/lib/KVGIS/tests/data/Sample.MapFormattingScheme",
+                         std::ios::binary);
+    ASSERT_TRUE(pinned.good());
+    const std::string expected((std::istreambuf_iterator<char>(pinned)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ReadFile("Sample.MapFormattingScheme"), expected);
+    EXPECT_EQ(StdString(HashOf(SampleScheme()).GetTextRepresentation()),
+              "fd77-c3b2-79ed-f98a-9187-4d86-b136-58f2");
 }
 
 TEST_F(MapDisplaySchemeFileTest, OlderBinaryFormIsDetectedAndRead) {
