@@ -83,22 +83,89 @@ template <class Body> void KVGIS_MapDisplaySchemeRuleBase<Body>::Release(Body *b
         delete body;
 }
 
-template <class Body>
-void KVGIS_MapDisplaySchemeRuleBase<Body>::SaveBaseFields(KV_RegistryFolder *folder) const {
-    KV_SetString(folder, "Name", Ref->Name);
-    KV_SetDouble(folder, "Scale", Ref->Scale);
-    KV_SetString(folder, "AttributeCodes", Ref->Condition.GetCondition());
+// ---- One field's equality, digest and registry form, by the field's type
+
+using SchemeCondition = KVGIS_MapDisplayScheme_Condition_DLGAttributeCode;
+
+namespace {
+
+template <class T> void HashField(KV_Hasher &h, const T &value) {
+    h << value;
+}
+void HashField(KV_Hasher &h, const SchemeCondition &condition) {
+    h << condition.GetCondition();
 }
 
+void SaveField(KV_RegistryFolder *folder, const char *key, const KV_String &value) {
+    KV_SetString(folder, key, value);
+}
+void SaveField(KV_RegistryFolder *folder, const char *key, double value) {
+    KV_SetDouble(folder, key, value);
+}
+void SaveField(KV_RegistryFolder *folder, const char *key, bool value) {
+    KV_SetBool(folder, key, value);
+}
+void SaveField(KV_RegistryFolder *folder, const char *key, KVR_Color value) {
+    KVR_SetColor(folder, key, value);
+}
+void SaveField(KV_RegistryFolder *folder, const char *key, const KVPIC_Symbol &value) {
+    KVPIC_SetSymbol(folder, key, value);
+}
+void SaveField(KV_RegistryFolder *folder, const char *key, const KVPIC_DashLinePattern &value) {
+    KVPIC_SetDashLinePattern(folder, key, value);
+}
+void SaveField(KV_RegistryFolder *folder, const char *key, const SchemeCondition &condition) {
+    KV_SetString(folder, key, condition.GetCondition());
+}
+
+// A missing key leaves the field's default in place.
+void LoadField(const KV_RegistryFolder *folder, const char *key, KV_String &value) {
+    value = KV_GetString(folder, key, value);
+}
+void LoadField(const KV_RegistryFolder *folder, const char *key, double &value) {
+    value = KV_GetDouble(folder, key, value);
+}
+void LoadField(const KV_RegistryFolder *folder, const char *key, bool &value) {
+    value = KV_GetBool(folder, key, value);
+}
+void LoadField(const KV_RegistryFolder *folder, const char *key, KVR_Color &value) {
+    value = KVR_GetColor(folder, key, value);
+}
+void LoadField(const KV_RegistryFolder *folder, const char *key, KVPIC_Symbol &value) {
+    value = KVPIC_GetSymbol(folder, key, value);
+}
+void LoadField(const KV_RegistryFolder *folder, const char *key, KVPIC_DashLinePattern &value) {
+    value = KVPIC_GetDashLinePattern(folder, key, value);
+}
+void LoadField(const KV_RegistryFolder *folder, const char *key, SchemeCondition &condition) {
+    condition.SetCondition(KV_GetString(folder, key, KV_String()));
+}
+
+} // namespace
+
 template <class Body>
-void KVGIS_MapDisplaySchemeRuleBase<Body>::LoadBaseFields(const KV_RegistryFolder *folder) {
+bool KVGIS_MapDisplaySchemeRuleBase<Body>::operator==(const KVGIS_MapDisplaySchemeRuleBase &other) const {
+    if (Ref == other.Ref)
+        return true;
+    bool same = true;
+    VisitAllFields([&](const char *, auto member) { same = same && Ref->*member == other.Ref->*member; });
+    return same;
+}
+
+template <class Body> void KVGIS_MapDisplaySchemeRuleBase<Body>::Hash(KV_Hasher &h) const {
+    VisitAllFields([&](const char *, auto member) { HashField(h, Ref->*member); });
+}
+
+template <class Body> void KVGIS_MapDisplaySchemeRuleBase<Body>::SaveTo(KV_RegistryFolder *folder) const {
+    VisitAllFields([&](const char *key, auto member) { SaveField(folder, key, Ref->*member); });
+}
+
+template <class Body> void KVGIS_MapDisplaySchemeRuleBase<Body>::LoadFrom(const KV_RegistryFolder *folder) {
     // Loading replaces the whole content, so it starts from a fresh body of defaults.
     Body *fresh = new Body;
     Release(Ref);
     Ref = fresh;
-    Ref->Name = KV_GetString(folder, "Name", Ref->Name);
-    Ref->Scale = KV_GetDouble(folder, "Scale", Ref->Scale);
-    Ref->Condition.SetCondition(KV_GetString(folder, "AttributeCodes", KV_String()));
+    VisitAllFields([&](const char *key, auto member) { LoadField(folder, key, Ref->*member); });
     // A stored condition is not checked before it is saved, so one that does not parse still
     // loads (and matches only features without codes); the log says which rule it was.
     if (Ref->Condition.FailedToParse())
@@ -110,102 +177,6 @@ void KVGIS_MapDisplaySchemeRuleBase<Body>::LoadBaseFields(const KV_RegistryFolde
 template class KVGIS_MapDisplaySchemeRuleBase<KVGIS_MapDisplaySchemePointRuleReference>;
 template class KVGIS_MapDisplaySchemeRuleBase<KVGIS_MapDisplaySchemeLineRuleReference>;
 template class KVGIS_MapDisplaySchemeRuleBase<KVGIS_MapDisplaySchemeAreaRuleReference>;
-
-// ---- Point rules
-
-bool KVGIS_MapDisplaySchemePointRule::operator==(const KVGIS_MapDisplaySchemePointRule &other) const {
-    return Ref == other.Ref || (BaseFieldsEqual(other) && Ref->Show == other.Ref->Show &&
-                                Ref->Symbol == other.Ref->Symbol && Ref->Color == other.Ref->Color);
-}
-
-void KVGIS_MapDisplaySchemePointRule::Hash(KV_Hasher &h) const {
-    HashBaseFields(h);
-    h << static_cast<uint8_t>(Ref->Show) << Ref->Symbol << Ref->Color;
-}
-
-void KVGIS_MapDisplaySchemePointRule::SaveTo(KV_RegistryFolder *folder) const {
-    SaveBaseFields(folder);
-    KV_SetBool(folder, "Show", Ref->Show);
-    KVPIC_SetSymbol(folder, "Symbol", Ref->Symbol);
-    KVR_SetColor(folder, "Color", Ref->Color);
-}
-
-void KVGIS_MapDisplaySchemePointRule::LoadFrom(const KV_RegistryFolder *folder) {
-    LoadBaseFields(folder);
-    Ref->Show = KV_GetBool(folder, "Show", Ref->Show);
-    Ref->Symbol = KVPIC_GetSymbol(folder, "Symbol", Ref->Symbol);
-    Ref->Color = KVR_GetColor(folder, "Color", Ref->Color);
-}
-
-// ---- Line rules
-
-bool KVGIS_MapDisplaySchemeLineRule::operator==(const KVGIS_MapDisplaySchemeLineRule &other) const {
-    return Ref == other.Ref ||
-           (BaseFieldsEqual(other) && Ref->Show == other.Ref->Show && Ref->Color == other.Ref->Color &&
-            Ref->WidthInMillimeters == other.Ref->WidthInMillimeters &&
-            Ref->DashLinePattern == other.Ref->DashLinePattern);
-}
-
-void KVGIS_MapDisplaySchemeLineRule::Hash(KV_Hasher &h) const {
-    HashBaseFields(h);
-    h << static_cast<uint8_t>(Ref->Show) << Ref->Color << Ref->WidthInMillimeters << Ref->DashLinePattern;
-}
-
-void KVGIS_MapDisplaySchemeLineRule::SaveTo(KV_RegistryFolder *folder) const {
-    SaveBaseFields(folder);
-    KV_SetBool(folder, "Show", Ref->Show);
-    KVR_SetColor(folder, "Color", Ref->Color);
-    KV_SetDouble(folder, "Width", Ref->WidthInMillimeters);
-    KVPIC_SetDashLinePattern(folder, "Pattern", Ref->DashLinePattern);
-}
-
-void KVGIS_MapDisplaySchemeLineRule::LoadFrom(const KV_RegistryFolder *folder) {
-    LoadBaseFields(folder);
-    Ref->Show = KV_GetBool(folder, "Show", Ref->Show);
-    Ref->Color = KVR_GetColor(folder, "Color", Ref->Color);
-    Ref->WidthInMillimeters = KV_GetDouble(folder, "Width", Ref->WidthInMillimeters);
-    Ref->DashLinePattern = KVPIC_GetDashLinePattern(folder, "Pattern", Ref->DashLinePattern);
-}
-
-// ---- Area rules
-
-bool KVGIS_MapDisplaySchemeAreaRule::operator==(const KVGIS_MapDisplaySchemeAreaRule &other) const {
-    const Body &a = *Ref;
-    const Body &b = *other.Ref;
-    return Ref == other.Ref ||
-           (BaseFieldsEqual(other) && a.Fill == b.Fill && a.FillColor == b.FillColor &&
-            a.FillOpacity == b.FillOpacity && a.Outline == b.Outline && a.OutlineColor == b.OutlineColor &&
-            a.WidthInMillimeters == b.WidthInMillimeters && a.DashLinePattern == b.DashLinePattern);
-}
-
-void KVGIS_MapDisplaySchemeAreaRule::Hash(KV_Hasher &h) const {
-    HashBaseFields(h);
-    h << static_cast<uint8_t>(Ref->Fill) << Ref->FillColor << Ref->FillOpacity
-      << static_cast<uint8_t>(Ref->Outline) << Ref->OutlineColor << Ref->WidthInMillimeters
-      << Ref->DashLinePattern;
-}
-
-void KVGIS_MapDisplaySchemeAreaRule::SaveTo(KV_RegistryFolder *folder) const {
-    SaveBaseFields(folder);
-    KV_SetBool(folder, "Fill", Ref->Fill);
-    KVR_SetColor(folder, "FillColor", Ref->FillColor);
-    KV_SetDouble(folder, "FillOpacity", Ref->FillOpacity);
-    KV_SetBool(folder, "Outline", Ref->Outline);
-    KVR_SetColor(folder, "OutlineColor", Ref->OutlineColor);
-    KV_SetDouble(folder, "WidthInMillimeters", Ref->WidthInMillimeters);
-    KVPIC_SetDashLinePattern(folder, "DashLinePattern", Ref->DashLinePattern);
-}
-
-void KVGIS_MapDisplaySchemeAreaRule::LoadFrom(const KV_RegistryFolder *folder) {
-    LoadBaseFields(folder);
-    Ref->Fill = KV_GetBool(folder, "Fill", Ref->Fill);
-    Ref->FillColor = KVR_GetColor(folder, "FillColor", Ref->FillColor);
-    Ref->FillOpacity = KV_GetDouble(folder, "FillOpacity", Ref->FillOpacity);
-    Ref->Outline = KV_GetBool(folder, "Outline", Ref->Outline);
-    Ref->OutlineColor = KVR_GetColor(folder, "OutlineColor", Ref->OutlineColor);
-    Ref->WidthInMillimeters = KV_GetDouble(folder, "WidthInMillimeters", Ref->WidthInMillimeters);
-    Ref->DashLinePattern = KVPIC_GetDashLinePattern(folder, "DashLinePattern", Ref->DashLinePattern);
-}
 
 // ---- Schemes
 

@@ -27,12 +27,27 @@ struct KVGIS_MapDisplaySchemeRuleBodyBase {
     KVGIS_MapDisplayScheme_Condition_DLGAttributeCode Condition;
 
     KVGIS_MapDisplaySchemeRuleBodyBase();
+
+    // Each body lists its fields once, with their registry keys, in the order they are stored and
+    // hashed: the common fields first, then the kind's own (VisitFields of each body).
+    template <class Visitor> static void VisitBaseFields(Visitor &&visit) {
+        visit("Name", &KVGIS_MapDisplaySchemeRuleBodyBase::Name);
+        visit("Scale", &KVGIS_MapDisplaySchemeRuleBodyBase::Scale);
+        visit("AttributeCodes", &KVGIS_MapDisplaySchemeRuleBodyBase::Condition);
+    }
 };
 
 struct KVGIS_MapDisplaySchemePointRuleReference : KVGIS_MapDisplaySchemeRuleBodyBase {
     bool Show = true;
     KVPIC_Symbol Symbol;
     KVR_Color Color = KVR_Black;
+
+    template <class Visitor> static void VisitFields(Visitor &&visit) {
+        using B = KVGIS_MapDisplaySchemePointRuleReference;
+        visit("Show", &B::Show);
+        visit("Symbol", &B::Symbol);
+        visit("Color", &B::Color);
+    }
 };
 
 struct KVGIS_MapDisplaySchemeLineRuleReference : KVGIS_MapDisplaySchemeRuleBodyBase {
@@ -40,6 +55,15 @@ struct KVGIS_MapDisplaySchemeLineRuleReference : KVGIS_MapDisplaySchemeRuleBodyB
     KVR_Color Color = KVR_Black;
     double WidthInMillimeters = 0.2;
     KVPIC_DashLinePattern DashLinePattern{KVPIC_DashLinePattern::StockDashPattern_Solid};
+
+    // The line rule's width and pattern keys are shorter than the area rule's.
+    template <class Visitor> static void VisitFields(Visitor &&visit) {
+        using B = KVGIS_MapDisplaySchemeLineRuleReference;
+        visit("Show", &B::Show);
+        visit("Color", &B::Color);
+        visit("Width", &B::WidthInMillimeters);
+        visit("Pattern", &B::DashLinePattern);
+    }
 };
 
 struct KVGIS_MapDisplaySchemeAreaRuleReference : KVGIS_MapDisplaySchemeRuleBodyBase {
@@ -50,6 +74,17 @@ struct KVGIS_MapDisplaySchemeAreaRuleReference : KVGIS_MapDisplaySchemeRuleBodyB
     KVR_Color OutlineColor = KVR_Black;
     double WidthInMillimeters = 0.2;
     KVPIC_DashLinePattern DashLinePattern{KVPIC_DashLinePattern::StockDashPattern_Solid};
+
+    template <class Visitor> static void VisitFields(Visitor &&visit) {
+        using B = KVGIS_MapDisplaySchemeAreaRuleReference;
+        visit("Fill", &B::Fill);
+        visit("FillColor", &B::FillColor);
+        visit("FillOpacity", &B::FillOpacity);
+        visit("Outline", &B::Outline);
+        visit("OutlineColor", &B::OutlineColor);
+        visit("WidthInMillimeters", &B::WidthInMillimeters);
+        visit("DashLinePattern", &B::DashLinePattern);
+    }
 };
 
 // The handle, the fields every rule kind has and the copy-on-write step.
@@ -84,6 +119,14 @@ public:
         Ref->Condition.SetCondition(condition);
     }
 
+    // Equality, digest and registry form all walk the body's one field list.
+    bool operator==(const KVGIS_MapDisplaySchemeRuleBase &other) const;
+    bool operator!=(const KVGIS_MapDisplaySchemeRuleBase &other) const { return !(*this == other); }
+    void Hash(KV_Hasher &h) const;
+    void SaveTo(KV_RegistryFolder *folder) const;
+    // Replaces the whole content: fields the folder lacks take their defaults.
+    void LoadFrom(const KV_RegistryFolder *folder);
+
     // Whether two handles share one body; used by tests of the copy-on-write behaviour.
     bool SharesBodyWith(const KVGIS_MapDisplaySchemeRuleBase &other) const { return Ref == other.Ref; }
 
@@ -102,13 +145,10 @@ protected:
             Ref = copy;
         }
     }
-    bool BaseFieldsEqual(const KVGIS_MapDisplaySchemeRuleBase &other) const {
-        return Ref->Name == other.Ref->Name && Ref->Scale == other.Ref->Scale &&
-               Ref->Condition == other.Ref->Condition;
+    template <class Visitor> static void VisitAllFields(Visitor &&visit) {
+        Body::VisitBaseFields(visit);
+        Body::VisitFields(visit);
     }
-    void HashBaseFields(KV_Hasher &h) const { h << Ref->Name << Ref->Scale << Ref->Condition.GetCondition(); }
-    void SaveBaseFields(KV_RegistryFolder *folder) const;
-    void LoadBaseFields(const KV_RegistryFolder *folder);
 
     Body *Ref;
 
@@ -120,9 +160,6 @@ protected:
 class KVGIS_MapDisplaySchemePointRule
     : public KVGIS_MapDisplaySchemeRuleBase<KVGIS_MapDisplaySchemePointRuleReference> {
 public:
-    bool operator==(const KVGIS_MapDisplaySchemePointRule &other) const;
-    bool operator!=(const KVGIS_MapDisplaySchemePointRule &other) const { return !(*this == other); }
-
     bool GetShow() const { return Ref->Show; }
     const KVPIC_Symbol &GetSymbol() const { return Ref->Symbol; }
     KVR_Color GetColor() const { return Ref->Color; }
@@ -131,18 +168,11 @@ public:
         Set(&KVGIS_MapDisplaySchemePointRuleReference::Symbol, symbol);
     }
     void SetColor(KVR_Color color) { Set(&KVGIS_MapDisplaySchemePointRuleReference::Color, color); }
-
-    void Hash(KV_Hasher &h) const;
-    void SaveTo(KV_RegistryFolder *folder) const;
-    void LoadFrom(const KV_RegistryFolder *folder);
 };
 
 class KVGIS_MapDisplaySchemeLineRule
     : public KVGIS_MapDisplaySchemeRuleBase<KVGIS_MapDisplaySchemeLineRuleReference> {
 public:
-    bool operator==(const KVGIS_MapDisplaySchemeLineRule &other) const;
-    bool operator!=(const KVGIS_MapDisplaySchemeLineRule &other) const { return !(*this == other); }
-
     bool GetShow() const { return Ref->Show; }
     KVR_Color GetColor() const { return Ref->Color; }
     double GetWidthInMillimeters() const { return Ref->WidthInMillimeters; }
@@ -155,19 +185,12 @@ public:
     void SetDashLinePattern(const KVPIC_DashLinePattern &pattern) {
         Set(&KVGIS_MapDisplaySchemeLineRuleReference::DashLinePattern, pattern);
     }
-
-    void Hash(KV_Hasher &h) const;
-    void SaveTo(KV_RegistryFolder *folder) const;
-    void LoadFrom(const KV_RegistryFolder *folder);
 };
 
 class KVGIS_MapDisplaySchemeAreaRule
     : public KVGIS_MapDisplaySchemeRuleBase<KVGIS_MapDisplaySchemeAreaRuleReference> {
 public:
     using Body = KVGIS_MapDisplaySchemeAreaRuleReference;
-
-    bool operator==(const KVGIS_MapDisplaySchemeAreaRule &other) const;
-    bool operator!=(const KVGIS_MapDisplaySchemeAreaRule &other) const { return !(*this == other); }
 
     bool GetFill() const { return Ref->Fill; }
     KVR_Color GetFillColor() const { return Ref->FillColor; }
@@ -183,10 +206,6 @@ public:
     void SetOutlineColor(KVR_Color color) { Set(&Body::OutlineColor, color); }
     void SetWidthInMillimeters(double width) { Set(&Body::WidthInMillimeters, width); }
     void SetDashLinePattern(const KVPIC_DashLinePattern &pattern) { Set(&Body::DashLinePattern, pattern); }
-
-    void Hash(KV_Hasher &h) const;
-    void SaveTo(KV_RegistryFolder *folder) const;
-    void LoadFrom(const KV_RegistryFolder *folder);
 };
 
 struct KVGIS_MapDisplaySchemeReference {

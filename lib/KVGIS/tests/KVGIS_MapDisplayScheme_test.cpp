@@ -144,6 +144,70 @@ TEST(MapDisplayScheme, RulesAndSchemesCopyOnWriteAndKeepTheHashWhileUnchanged) {
     EXPECT_FALSE(HashOf(again) == before);
 }
 
+template <class Rule> KV_UID RuleHash(const Rule &r) {
+    KV_Hasher h;
+    r.Hash(h);
+    return h.GetHash();
+}
+
+// One field of a rule set away from its default.
+template <class Rule> struct FieldChange {
+    const char *Field;
+    void (*Change)(Rule &);
+};
+
+// Every field takes part in equality, in the digest and in the registry form: a change to any one
+// of them alone tells the rule from the default one, and survives a save and load.
+template <class Rule> void ExpectEachFieldCounts(std::initializer_list<FieldChange<Rule>> changes) {
+    const Rule plain;
+    for (const FieldChange<Rule> &c : changes) {
+        Rule changed = plain;
+        c.Change(changed);
+        EXPECT_TRUE(changed != plain) << c.Field;
+        EXPECT_FALSE(RuleHash(changed) == RuleHash(plain)) << c.Field;
+        KV_RegistryFolder folder;
+        changed.SaveTo(&folder);
+        Rule back;
+        back.LoadFrom(&folder);
+        EXPECT_TRUE(back == changed) << c.Field;
+        EXPECT_TRUE(RuleHash(back) == RuleHash(changed)) << c.Field;
+    }
+}
+
+const KVPIC_DashLinePattern DotPattern(KVPIC_DashLinePattern::StockDashPattern_Dot);
+
+TEST(MapDisplayScheme, EveryFieldOfEveryRuleKindChangesEqualityAndTheDigest) {
+    ExpectEachFieldCounts<PointRule>({
+        {"Name", [](PointRule &r) { r.SetName("Wells"); }},
+        {"Scale", [](PointRule &r) { r.SetScale(24000); }},
+        {"Condition", [](PointRule &r) { r.SetDLGCondition("200 0300"); }},
+        {"Show", [](PointRule &r) { r.SetShow(false); }},
+        {"Symbol", [](PointRule &r) { r.SetSymbol(KVPIC_Symbol(3, 9, KVR_Red, KVR_White, 1, 0)); }},
+        {"Color", [](PointRule &r) { r.SetColor(KVR_Red); }},
+    });
+    ExpectEachFieldCounts<LineRule>({
+        {"Name", [](LineRule &r) { r.SetName("Roads"); }},
+        {"Scale", [](LineRule &r) { r.SetScale(24000); }},
+        {"Condition", [](LineRule &r) { r.SetDLGCondition("170 0201"); }},
+        {"Show", [](LineRule &r) { r.SetShow(false); }},
+        {"Color", [](LineRule &r) { r.SetColor(KVR_Blue); }},
+        {"Width", [](LineRule &r) { r.SetWidthInMillimeters(0.5); }},
+        {"DashLinePattern", [](LineRule &r) { r.SetDashLinePattern(DotPattern); }},
+    });
+    ExpectEachFieldCounts<AreaRule>({
+        {"Name", [](AreaRule &r) { r.SetName("Lakes"); }},
+        {"Scale", [](AreaRule &r) { r.SetScale(24000); }},
+        {"Condition", [](AreaRule &r) { r.SetDLGCondition("050 0421"); }},
+        {"Fill", [](AreaRule &r) { r.SetFill(true); }},
+        {"FillColor", [](AreaRule &r) { r.SetFillColor(KVR_Cyan); }},
+        {"FillOpacity", [](AreaRule &r) { r.SetFillOpacity(40); }},
+        {"Outline", [](AreaRule &r) { r.SetOutline(false); }},
+        {"OutlineColor", [](AreaRule &r) { r.SetOutlineColor(KVR_Navy); }},
+        {"Width", [](AreaRule &r) { r.SetWidthInMillimeters(0.7); }},
+        {"DashLinePattern", [](AreaRule &r) { r.SetDashLinePattern(DotPattern); }},
+    });
+}
+
 TEST(MapDisplayScheme, RegistryFormUsesEachKindsKeyNames) {
     KV_RegistryFolder root;
     SampleScheme().SaveTo(&root);
