@@ -137,9 +137,47 @@ private:
     int32_t GetCount(int32_t bytesPerItemInBinary);
 
     void CheckSection_TITL(int64_t end);
-    SRBGF_Section *CreateNewSection(const KV_String &tag, int64_t bodySize);
+
+public:
+    // One reader per known section tag, each reading the body that follows the tag.
+    SRBGF_Section *ReadAREM();
+    SRBGF_Section *ReadARES();
+    SRBGF_Section *ReadATRC();
+    SRBGF_Section *ReadATRF();
+    SRBGF_Section *ReadATRI();
+    SRBGF_Section *ReadATRS();
     SRBGF_Section *ReadATRT();
+    SRBGF_Section *ReadBKMP();
+    SRBGF_Section *ReadCART();
+    SRBGF_Section *ReadDAPY();
+    SRBGF_Section *ReadDATE();
+    SRBGF_Section *ReadDESL();
+    SRBGF_Section *ReadDESS();
+    SRBGF_Section *ReadDPAL();
+    SRBGF_Section *ReadGRID();
+    SRBGF_Section *ReadGTSH();
+    SRBGF_Section *ReadHEAD();
     SRBGF_Section *ReadLINC();
+    SRBGF_Section *ReadLINM();
+    SRBGF_Section *ReadLINS();
+    SRBGF_Section *ReadMTRC();
+    SRBGF_Section *ReadPERS();
+    SRBGF_Section *ReadPNTM();
+    SRBGF_Section *ReadPNTS();
+    SRBGF_Section *ReadPROG();
+    SRBGF_Section *ReadSORC();
+    SRBGF_Section *ReadSUBG();
+    SRBGF_Section *ReadTIME();
+    SRBGF_Section *ReadUTMC();
+    SRBGF_Section *ReadWARN();
+    SRBGF_Section *ReadZCRD();
+
+private:
+    int32_t GetFeetOrMetres(const char *tagName);
+    // Refuses a count of values that the rest of the file cannot hold.
+    void CheckValuesFit(int64_t count, const char *what, int32_t ni, int32_t nj) const;
+    KVCG_Polygon GetRing();
+    SRBGF_Section *CreateNewSection(const KV_String &tag, int64_t bodySize);
     SRBGF_Section *ReadUnrecognized(const KV_String &tag, int64_t bodySize);
     void AddSection(SRBGF_Section *parent, SRBGF_Section *section) {
         if (parent)
@@ -655,192 +693,254 @@ SRBGF_Section *SRGFParser::ReadUnrecognized(const KV_String &tag, int64_t bodySi
                                           SRBGF_Section_Unrecognized::Format_ASCII);
 }
 
+int32_t SRGFParser::GetFeetOrMetres(const char *tagName) {
+    const KV_String unit = GetLiteral();
+    if (unit == "FEET")
+        return 0;
+    if (unit == "METR")
+        return 1;
+    ReportError(KV_String("The UNIT parameter of a ") + tagName +
+                " SRGF section must have one of the following values: 'FEET' or 'METR'.");
+}
+
+void SRGFParser::CheckValuesFit(int64_t count, const char *what, int32_t ni, int32_t nj) const {
+    const int64_t perValue = Format == Format_Binary ? 4 : 1;
+    if (count > INT32_MAX || count * perValue > Remaining() + (CharacterPushedBack ? 1 : 0))
+        ReportError(KV_String("A ") + what + " of " + KV_ToString(ni) + " by " + KV_ToString(nj) +
+                    " points does not fit the data remaining in the file.");
+}
+
+SRBGF_Section *SRGFParser::ReadAREM() {
+    const KV_String category = GetString();
+    return new SRBGF_Section_AREM(category, GetMultisegmentPolygon());
+}
+
+SRBGF_Section *SRGFParser::ReadARES() {
+    const KV_String category = GetString();
+    KVCG_Polygon ring = GetRing();
+    ring.InsureLastPointEqualsFirst();
+    ring.EndSegment();
+    return new SRBGF_Section_ARES(category, ring);
+}
+
+SRBGF_Section *SRGFParser::ReadLINS() {
+    const KV_String category = GetString();
+    KVCG_Polygon ring = GetRing();
+    ring.EndSegment();
+    return new SRBGF_Section_LINS(category, ring);
+}
+
+// A counted list of coordinates as one open segment, for the caller to close.
+KVCG_Polygon SRGFParser::GetRing() {
+    const int32_t n = GetCount(8);
+    KVCG_Polygon ring;
+    ring.BeginSegment();
+    for (int32_t k = 0; k < n; ++k)
+        ring.AddPoint(GetCoordinate());
+    return ring;
+}
+
+SRBGF_Section *SRGFParser::ReadATRC() {
+    const KV_String name = GetString();
+    return new SRBGF_Section_ATRC(name, GetCoordinate());
+}
+
+SRBGF_Section *SRGFParser::ReadATRF() {
+    const KV_String name = GetString();
+    return new SRBGF_Section_ATRF(name, GetFloat());
+}
+
+SRBGF_Section *SRGFParser::ReadATRI() {
+    const KV_String name = GetString();
+    return new SRBGF_Section_ATRI(name, GetInteger());
+}
+
+SRBGF_Section *SRGFParser::ReadATRS() {
+    const KV_String name = GetString();
+    return new SRBGF_Section_ATRS(name, GetString());
+}
+
+SRBGF_Section *SRGFParser::ReadBKMP() {
+    const KV_String category = GetString();
+    const KV_String file = GetString();
+    return new SRBGF_Section_BKMP(file, category);
+}
+
+SRBGF_Section *SRGFParser::ReadCART() {
+    const double lon = GetFloat(), lat = GetFloat(), x = GetFloat(), y = GetFloat();
+    const int32_t unit = GetFeetOrMetres("CART");
+    return new SRBGF_Section_CART(lon, lat, x, y, static_cast<SRBGF_Section_CART::UnitType>(unit),
+                                  GetFloat());
+}
+
+SRBGF_Section *SRGFParser::ReadDAPY() {
+    return new SRBGF_Section_DAPY(GetMultisegmentPolygon());
+}
+
+SRBGF_Section *SRGFParser::ReadDATE() {
+    const int32_t day = GetInteger(), month = GetInteger(), year = GetInteger();
+    if (year < 100)
+        ReportError("The YEAR parameter of a DATE SRGF section must be greater than 100.  Two-digit "
+                    "years are not "
+                    "allowed, due to the confusion in determining which century the date refers to.");
+    return new SRBGF_Section_DATE(day, month, year);
+}
+
+SRBGF_Section *SRGFParser::ReadDESL() {
+    return new SRBGF_Section_DESL(GetString());
+}
+
+SRBGF_Section *SRGFParser::ReadDESS() {
+    return new SRBGF_Section_DESS(GetString());
+}
+
+SRBGF_Section *SRGFParser::ReadDPAL() {
+    const int32_t n = GetCount(12);
+    KV_Array<KV_Point<double>> points(n);
+    KV_Array<double> values(n);
+    for (int32_t k = 0; k < n; ++k) {
+        points[k] = GetCoordinate();
+        values[k] = GetFloat();
+    }
+    return new SRBGF_Section_DPAL(n, points, values);
+}
+
+SRBGF_Section *SRGFParser::ReadGRID() {
+    const KV_String name = GetString();
+    const int32_t ni = GetCount(0), nj = GetCount(0);
+    const double di = GetFloat(), dj = GetFloat();
+    const int32_t unit = GetFeetOrMetres("GRID");
+    const KV_Point<double> origin = GetCoordinate();
+    const double rotation = GetFloat();
+    CheckValuesFit(static_cast<int64_t>(ni) * nj, "grid", ni, nj);
+    return new SRBGF_Section_GRID(name, ni, nj, di, dj, static_cast<SRBGF_Section_GRID::UnitType>(unit),
+                                  origin, rotation, GetGridValues(ni, nj));
+}
+
+SRBGF_Section *SRGFParser::ReadGTSH() {
+    const double low = GetFloat();
+    return new SRBGF_Section_GTSH(low, GetFloat());
+}
+
+SRBGF_Section *SRGFParser::ReadHEAD() {
+    return new SRBGF_Section_HEAD(GetFloat());
+}
+
+SRBGF_Section *SRGFParser::ReadLINM() {
+    const KV_String category = GetString();
+    KVCG_Line line;
+    const int32_t segments = GetCount(4);
+    for (int32_t s = 0; s < segments; ++s) {
+        line.BeginSegment();
+        const int32_t points = GetCount(8);
+        for (int32_t p = 0; p < points; ++p)
+            line.AddPoint(GetCoordinate());
+        line.EndSegment();
+    }
+    return new SRBGF_Section_LINM(category, line);
+}
+
+SRBGF_Section *SRGFParser::ReadMTRC() {
+    const KV_String what = GetString();
+    return new SRBGF_Section_MTRC(what, GetString());
+}
+
+SRBGF_Section *SRGFParser::ReadPERS() {
+    KV_String f[7];
+    for (KV_String &s : f)
+        s = GetString();
+    return new SRBGF_Section_PERS(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+}
+
+SRBGF_Section *SRGFParser::ReadPNTM() {
+    const KV_String category = GetString();
+    const int32_t n = GetCount(8);
+    KV_Array<KV_Point<double>> points(n);
+    for (int32_t k = 0; k < n; ++k)
+        points[k] = GetCoordinate();
+    return new SRBGF_Section_PNTM(category, n, points);
+}
+
+SRBGF_Section *SRGFParser::ReadPNTS() {
+    const KV_String category = GetString();
+    return new SRBGF_Section_PNTS(category, GetCoordinate());
+}
+
+SRBGF_Section *SRGFParser::ReadPROG() {
+    const KV_String name = GetString();
+    const KV_String file = GetString();
+    return new SRBGF_Section_PROG(name, file, GetFloat());
+}
+
+SRBGF_Section *SRGFParser::ReadSORC() {
+    return new SRBGF_Section_SORC(GetString());
+}
+
+SRBGF_Section *SRGFParser::ReadSUBG() {
+    const KV_String name = GetString();
+    const KV_String parentName = GetString();
+    const int32_t i0 = GetInteger(), j0 = GetInteger();
+    const int32_t ni = GetCount(0), nj = GetCount(0);
+    const int64_t n = (3 * static_cast<int64_t>(ni) * nj - ni - nj - 1) / 4;
+    CheckValuesFit(n, "subgrid", ni, nj);
+    KV_Array<double> values(static_cast<int32_t>(n));
+    for (int32_t k = 0; k < n; ++k)
+        values[k] = GetFloat();
+    return new SRBGF_Section_SUBG(name, parentName, i0, j0, ni, nj, values);
+}
+
+SRBGF_Section *SRGFParser::ReadTIME() {
+    const int32_t h = GetInteger(), m = GetInteger();
+    return new SRBGF_Section_TIME(h, m, GetInteger());
+}
+
+SRBGF_Section *SRGFParser::ReadUTMC() {
+    const int32_t zone = GetInteger();
+    const double e = GetFloat(), n = GetFloat();
+    if (zone < 1 || zone > 60)
+        ReportError("The ZONE parameter of a UTMC SRGF section must be between 1 and 60.");
+    return new SRBGF_Section_UTMC(zone, e, n);
+}
+
+SRBGF_Section *SRGFParser::ReadWARN() {
+    return new SRBGF_Section_WARN(GetString());
+}
+
+SRBGF_Section *SRGFParser::ReadZCRD() {
+    const double value = GetFloat();
+    const KV_String unit = GetLiteral();
+    static const char *const units[] = {"FAGL", "MAGL", "FMSL", "MMSL"};
+    for (int32_t k = 0; k < 4; ++k)
+        if (unit == units[k])
+            return new SRBGF_Section_ZCRD(value, static_cast<SRBGF_Section_ZCRD::UnitType>(k));
+    ReportError("The UNIT parameter of a ZCRD SRGF section must have one of the following values: 'FAGL', "
+                "'MAGL', 'FMSL', or 'MMSL'.");
+}
+
+// The reader of each known section tag; its body follows the tag and its size in the stream.
+struct SRGFSectionReader {
+    const char *Tag;
+    SRBGF_Section *(SRGFParser::*Read)();
+};
+
+const SRGFSectionReader SectionReaders[] = {
+    {"AREM", &SRGFParser::ReadAREM}, {"ARES", &SRGFParser::ReadARES}, {"ATRC", &SRGFParser::ReadATRC},
+    {"ATRF", &SRGFParser::ReadATRF}, {"ATRI", &SRGFParser::ReadATRI}, {"ATRS", &SRGFParser::ReadATRS},
+    {"ATRT", &SRGFParser::ReadATRT}, {"BKMP", &SRGFParser::ReadBKMP}, {"CART", &SRGFParser::ReadCART},
+    {"DAPY", &SRGFParser::ReadDAPY}, {"DATE", &SRGFParser::ReadDATE}, {"DESL", &SRGFParser::ReadDESL},
+    {"DESS", &SRGFParser::ReadDESS}, {"DPAL", &SRGFParser::ReadDPAL}, {"GRID", &SRGFParser::ReadGRID},
+    {"GTSH", &SRGFParser::ReadGTSH}, {"HEAD", &SRGFParser::ReadHEAD}, {"LINC", &SRGFParser::ReadLINC},
+    {"LINM", &SRGFParser::ReadLINM}, {"LINS", &SRGFParser::ReadLINS}, {"MTRC", &SRGFParser::ReadMTRC},
+    {"PERS", &SRGFParser::ReadPERS}, {"PNTM", &SRGFParser::ReadPNTM}, {"PNTS", &SRGFParser::ReadPNTS},
+    {"PROG", &SRGFParser::ReadPROG}, {"SORC", &SRGFParser::ReadSORC}, {"SUBG", &SRGFParser::ReadSUBG},
+    {"TIME", &SRGFParser::ReadTIME}, {"UTMC", &SRGFParser::ReadUTMC}, {"WARN", &SRGFParser::ReadWARN},
+    {"ZCRD", &SRGFParser::ReadZCRD},
+};
+
 SRBGF_Section *SRGFParser::CreateNewSection(const KV_String &tag, int64_t bodySize) {
-    auto unit2 = [&](const char *tagName) {
-        const KV_String unit = GetLiteral();
-        if (unit == "FEET")
-            return 0;
-        if (unit == "METR")
-            return 1;
-        ReportError(KV_String("The UNIT parameter of a ") + tagName +
-                    " SRGF section must have one of the following values: 'FEET' or 'METR'.");
-    };
-    if (tag == "AREM") {
-        const KV_String category = GetString();
-        return new SRBGF_Section_AREM(category, GetMultisegmentPolygon());
-    }
-    if (tag == "ARES" || tag == "LINS") {
-        const KV_String category = GetString();
-        const int32_t n = GetCount(8);
-        KVCG_Polygon ring;
-        ring.BeginSegment();
-        for (int32_t k = 0; k < n; ++k)
-            ring.AddPoint(GetCoordinate());
-        if (tag == "LINS") {
-            ring.EndSegment();
-            return new SRBGF_Section_LINS(category, ring);
-        }
-        ring.InsureLastPointEqualsFirst();
-        ring.EndSegment();
-        return new SRBGF_Section_ARES(category, ring);
-    }
-    if (tag == "ATRC") {
-        const KV_String name = GetString();
-        return new SRBGF_Section_ATRC(name, GetCoordinate());
-    }
-    if (tag == "ATRF") {
-        const KV_String name = GetString();
-        return new SRBGF_Section_ATRF(name, GetFloat());
-    }
-    if (tag == "ATRI") {
-        const KV_String name = GetString();
-        return new SRBGF_Section_ATRI(name, GetInteger());
-    }
-    if (tag == "ATRS") {
-        const KV_String name = GetString();
-        return new SRBGF_Section_ATRS(name, GetString());
-    }
-    if (tag == "ATRT")
-        return ReadATRT();
-    if (tag == "BKMP") {
-        const KV_String category = GetString();
-        const KV_String file = GetString();
-        return new SRBGF_Section_BKMP(file, category);
-    }
-    if (tag == "CART") {
-        const double lon = GetFloat(), lat = GetFloat(), x = GetFloat(), y = GetFloat();
-        const int32_t unit = unit2("CART");
-        return new SRBGF_Section_CART(lon, lat, x, y, static_cast<SRBGF_Section_CART::UnitType>(unit),
-                                      GetFloat());
-    }
-    if (tag == "DAPY")
-        return new SRBGF_Section_DAPY(GetMultisegmentPolygon());
-    if (tag == "DATE") {
-        const int32_t day = GetInteger(), month = GetInteger(), year = GetInteger();
-        if (year < 100)
-            ReportError("The YEAR parameter of a DATE SRGF section must be greater than 100.  Two-digit "
-                        "years are not "
-                        "allowed, due to the confusion in determining which century the date refers to.");
-        return new SRBGF_Section_DATE(day, month, year);
-    }
-    if (tag == "DESL")
-        return new SRBGF_Section_DESL(GetString());
-    if (tag == "DESS")
-        return new SRBGF_Section_DESS(GetString());
-    if (tag == "DPAL") {
-        const int32_t n = GetCount(12);
-        KV_Array<KV_Point<double>> points(n);
-        KV_Array<double> values(n);
-        for (int32_t k = 0; k < n; ++k) {
-            points[k] = GetCoordinate();
-            values[k] = GetFloat();
-        }
-        return new SRBGF_Section_DPAL(n, points, values);
-    }
-    if (tag == "GRID") {
-        const KV_String name = GetString();
-        const int32_t ni = GetCount(0), nj = GetCount(0);
-        const double di = GetFloat(), dj = GetFloat();
-        const int32_t unit = unit2("GRID");
-        const KV_Point<double> origin = GetCoordinate();
-        const double rotation = GetFloat();
-        const int64_t count = static_cast<int64_t>(ni) * nj;
-        const int64_t perValue = Format == Format_Binary ? 4 : 1;
-        if (count > INT32_MAX || count * perValue > Remaining() + (CharacterPushedBack ? 1 : 0))
-            ReportError("A grid of " + KV_ToString(ni) + " by " + KV_ToString(nj) +
-                        " points does not fit the data remaining in the file.");
-        return new SRBGF_Section_GRID(name, ni, nj, di, dj, static_cast<SRBGF_Section_GRID::UnitType>(unit),
-                                      origin, rotation, GetGridValues(ni, nj));
-    }
-    if (tag == "GTSH") {
-        const double low = GetFloat();
-        return new SRBGF_Section_GTSH(low, GetFloat());
-    }
-    if (tag == "HEAD")
-        return new SRBGF_Section_HEAD(GetFloat());
-    if (tag == "LINC")
-        return ReadLINC();
-    if (tag == "LINM") {
-        const KV_String category = GetString();
-        KVCG_Line line;
-        const int32_t segments = GetCount(4);
-        for (int32_t s = 0; s < segments; ++s) {
-            line.BeginSegment();
-            const int32_t points = GetCount(8);
-            for (int32_t p = 0; p < points; ++p)
-                line.AddPoint(GetCoordinate());
-            line.EndSegment();
-        }
-        return new SRBGF_Section_LINM(category, line);
-    }
-    if (tag == "MTRC") {
-        const KV_String what = GetString();
-        return new SRBGF_Section_MTRC(what, GetString());
-    }
-    if (tag == "PERS") {
-        KV_String f[7];
-        for (KV_String &s : f)
-            s = GetString();
-        return new SRBGF_Section_PERS(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
-    }
-    if (tag == "PNTM") {
-        const KV_String category = GetString();
-        const int32_t n = GetCount(8);
-        KV_Array<KV_Point<double>> points(n);
-        for (int32_t k = 0; k < n; ++k)
-            points[k] = GetCoordinate();
-        return new SRBGF_Section_PNTM(category, n, points);
-    }
-    if (tag == "PNTS") {
-        const KV_String category = GetString();
-        return new SRBGF_Section_PNTS(category, GetCoordinate());
-    }
-    if (tag == "PROG") {
-        const KV_String name = GetString();
-        const KV_String file = GetString();
-        return new SRBGF_Section_PROG(name, file, GetFloat());
-    }
-    if (tag == "SORC")
-        return new SRBGF_Section_SORC(GetString());
-    if (tag == "SUBG") {
-        const KV_String name = GetString();
-        const KV_String parentName = GetString();
-        const int32_t i0 = GetInteger(), j0 = GetInteger();
-        const int32_t ni = GetCount(0), nj = GetCount(0);
-        const int64_t n = (3 * static_cast<int64_t>(ni) * nj - ni - nj - 1) / 4;
-        const int64_t perValue = Format == Format_Binary ? 4 : 1;
-        if (n > INT32_MAX || n * perValue > Remaining() + (CharacterPushedBack ? 1 : 0))
-            ReportError("A subgrid of " + KV_ToString(ni) + " by " + KV_ToString(nj) +
-                        " points does not fit the data remaining in the file.");
-        KV_Array<double> values(static_cast<int32_t>(n));
-        for (int32_t k = 0; k < n; ++k)
-            values[k] = GetFloat();
-        return new SRBGF_Section_SUBG(name, parentName, i0, j0, ni, nj, values);
-    }
-    if (tag == "TIME") {
-        const int32_t h = GetInteger(), m = GetInteger();
-        return new SRBGF_Section_TIME(h, m, GetInteger());
-    }
-    if (tag == "UTMC") {
-        const int32_t zone = GetInteger();
-        const double e = GetFloat(), n = GetFloat();
-        if (zone < 1 || zone > 60)
-            ReportError("The ZONE parameter of a UTMC SRGF section must be between 1 and 60.");
-        return new SRBGF_Section_UTMC(zone, e, n);
-    }
-    if (tag == "WARN")
-        return new SRBGF_Section_WARN(GetString());
-    if (tag == "ZCRD") {
-        const double value = GetFloat();
-        const KV_String unit = GetLiteral();
-        static const char *const units[] = {"FAGL", "MAGL", "FMSL", "MMSL"};
-        for (int32_t k = 0; k < 4; ++k)
-            if (unit == units[k])
-                return new SRBGF_Section_ZCRD(value, static_cast<SRBGF_Section_ZCRD::UnitType>(k));
-        ReportError(
-            "The UNIT parameter of a ZCRD SRGF section must have one of the following values: 'FAGL', "
-            "'MAGL', 'FMSL', or 'MMSL'.");
-    }
+    for (const SRGFSectionReader &reader : SectionReaders)
+        if (tag == reader.Tag)
+            return (this->*reader.Read)();
     return ReadUnrecognized(tag, bodySize);
 }
 
