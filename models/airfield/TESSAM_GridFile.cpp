@@ -62,15 +62,9 @@ void site(SectionWriter &w, const char *category, const TESSAM_Site &s) {
     point(w, category, s.x, s.y, s.z, "FMSL", s.id, fixedWidth(s.descr, 42));
 }
 
-} // namespace
-
-std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
-    TESSAM_Run &r = p.run;
-    const TESSAM_Case &c = p.cs;
-    SectionWriter w;
-    w.title(2, 21);
-
-    // Source: run, program, date and time, case and airfield texts.
+// The source section: run and operations files, the program, when it ran, the case and airfield
+// texts.
+void sourceSection(SectionWriter &w, const TESSAM_Run &r, const TESSAM_Case &c, const int start[6]) {
     w.open("SORC");
     w.text("Model");
     {
@@ -116,13 +110,15 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
         desl(w, block(lines));
     }
     w.close();
+}
 
+// The metric, the airfield's place and the background maps.
+void placeSections(SectionWriter &w, const TESSAM_Run &r, const TESSAM_Case &c, double rotation) {
     w.open("MTRC");
     w.text("Aircraft Noise");
     w.text(fixedWidth(r.metric, 9));
     w.close();
 
-    const double rotation = r.declLetter == 'W' ? std::fabs(r.declination) : -std::fabs(r.declination);
     w.open("CART");
     w.real(c.airfield.lonHem == 'W' ? -c.airfield.lon : c.airfield.lon);
     w.real(c.airfield.latHem == 'S' ? -c.airfield.lat : c.airfield.lat);
@@ -139,31 +135,35 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
         dess(w, fixedWidth(m.text1, 60));
         w.close();
     }
+}
 
-    if (r.metric.compare(0, 3, "ALM") == 0 || r.singleEvent) {
-        const TESSAM_FlightWork &f = p.fw;
-        for (int i = 1; i <= f.ns; ++i) {
-            const size_t k = static_cast<size_t>(i);
-            w.open("PNTS");
-            w.text("FLITPATH");
-            w.real(f.mx[k]);
-            w.real(f.my[k]);
-            zcrd(w, f.mz[k], "FMSL");
-            const double z = std::round(f.mz[k]);
-            char label[16];
-            if (std::fabs(z) > 9999 || z < -999)
-                std::snprintf(label, sizeof label, "Z=  ****");
-            else
-                std::snprintf(label, sizeof label, "Z=  %4d", static_cast<int>(z));
-            dess(w, label);
-            w.open("ATRF");
-            w.text("FLPPL=");
-            w.real(f.mweight[k]);
-            w.close();
-            w.close();
-        }
+// The single event's flight path, one point per path step with its weight.
+void flightPathSections(SectionWriter &w, const TESSAM_FlightWork &f) {
+    for (int i = 1; i <= f.ns; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        w.open("PNTS");
+        w.text("FLITPATH");
+        w.real(f.mx[k]);
+        w.real(f.my[k]);
+        zcrd(w, f.mz[k], "FMSL");
+        const double z = std::round(f.mz[k]);
+        char label[16];
+        if (std::fabs(z) > 9999 || z < -999)
+            std::snprintf(label, sizeof label, "Z=  ****");
+        else
+            std::snprintf(label, sizeof label, "Z=  %4d", static_cast<int>(z));
+        dess(w, label);
+        w.open("ATRF");
+        w.text("FLPPL=");
+        w.real(f.mweight[k]);
+        w.close();
+        w.close();
     }
+}
 
+// The points of interest, navigational aids, runways and pads; returns each runway's heading
+// (index 1 on), from which the tracks start.
+std::vector<double> siteSections(SectionWriter &w, const TESSAM_Case &c) {
     for (int i = 1; i <= c.nPoints; ++i) {
         const TESSAM_Point &pt = c.points[static_cast<size_t>(i)];
         point(w, "Point of Interest", pt.x, pt.y, pt.z, "FAGL", pt.id, fixedWidth(pt.descr, 36));
@@ -194,73 +194,88 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
         site(w, "VTOL Pad", c.vtolPads[static_cast<size_t>(i)]);
     for (int i = 1; i <= c.nStaticPads; ++i)
         site(w, "Static Pad", c.staticPads[static_cast<size_t>(i)]);
+    return rwyHeading;
+}
 
-    for (int i = 1; i <= c.nTracks; ++i) {
-        const TESSAM_Track &t = c.tracks[static_cast<size_t>(i)];
-        const std::string &want = t.type == kArrival ? t.secId : t.rwyId;
-        double x = 0, y = 0, base = 0;
-        const int found = TESSAM_FindById(c.runways, c.nRunways, want);
-        if (found) {
-            x = c.runways[static_cast<size_t>(found)].x1;
-            y = c.runways[static_cast<size_t>(found)].y1;
-            base = rwyHeading[static_cast<size_t>(found)];
-        } else {
-            int pad = 0;
-            for (int k = 1; k <= c.nVtolPads && !pad; ++k) {
-                const std::string &id = c.vtolPads[static_cast<size_t>(k)].id;
-                if (id == t.rwyId || id == t.secId)
-                    pad = k;
-            }
-            if (!pad) {
-                if (p.out) {
-                    p.out->console("Can't match " + t.rwyId + " or " + t.secId);
-                    p.out->console("Flight track #" + std::to_string(i));
-                }
-                ERRMSG(p, kComputeError, 0, "GRD file must have a runway or VTOL pad");
-            }
-            x = c.vtolPads[static_cast<size_t>(pad)].x;
-            y = c.vtolPads[static_cast<size_t>(pad)].y;
-            base = c.airfield.declination + t.padHeading;
-        }
-        double heading = t.type == kArrival ? base - 180.0 : base;
-        if (heading < 0)
-            heading += 360.0;
-        const char *category = "Flight Track";
-        if (r.singleEvent && i == r.selTrack)
-            category = "SEL Track ON";
-        else if (r.metric.compare(0, 3, "ALM") == 0 && i == r.almTrack)
-            category = "ALM Track ON";
-        w.open("LINC");
-        w.text(category);
-        w.literal("FEET");
-        w.real(x);
-        w.real(y);
-        w.real(heading);
-        w.integer(t.nSegments);
-        for (int s = 0; s < t.nSegments; ++s) {
-            const double angle = t.angle[static_cast<size_t>(s)];
-            if (std::fabs(angle) > 0.1) {
-                w.literal("DARR");
-                w.real(angle);
-                w.real(t.value[static_cast<size_t>(s)]);
-            } else {
-                w.literal("DSTR");
-                w.real(t.value[static_cast<size_t>(s)]);
-            }
-        }
-        dess(w, fixedWidth(t.id, 10));
-        const char *typeName = t.type == kArrival     ? "Arrival"
-                               : t.type == kPattern   ? "Closed Pattern"
-                               : t.type == kDeparture ? "Departure"
-                                                      : "Interfacility";
-        std::vector<std::string> lines = {fixedWidth(typeName, 14), fixedWidth(t.rwyId, 10),
-                                          fixedWidth(t.secId, 10)};
-        for (int k = 0; k < t.nComments; ++k)
-            lines.push_back(fixedWidth(t.comments[static_cast<size_t>(k)], 60));
-        desl(w, block(lines));
-        w.close();
+// Where track i starts and its base heading: its runway's threshold, else the VTOL pad it names.
+void trackStart(TESSAM_Program &p, int i, const std::vector<double> &rwyHeading, double &x, double &y,
+                double &base) {
+    const TESSAM_Case &c = p.cs;
+    const TESSAM_Track &t = c.tracks[static_cast<size_t>(i)];
+    const std::string &want = t.type == kArrival ? t.secId : t.rwyId;
+    const int found = TESSAM_FindById(c.runways, c.nRunways, want);
+    if (found) {
+        x = c.runways[static_cast<size_t>(found)].x1;
+        y = c.runways[static_cast<size_t>(found)].y1;
+        base = rwyHeading[static_cast<size_t>(found)];
+        return;
     }
+    int pad = 0;
+    for (int k = 1; k <= c.nVtolPads && !pad; ++k) {
+        const std::string &id = c.vtolPads[static_cast<size_t>(k)].id;
+        if (id == t.rwyId || id == t.secId)
+            pad = k;
+    }
+    if (!pad) {
+        if (p.out) {
+            p.out->console("Can't match " + t.rwyId + " or " + t.secId);
+            p.out->console("Flight track #" + std::to_string(i));
+        }
+        ERRMSG(p, kComputeError, 0, "GRD file must have a runway or VTOL pad");
+    }
+    x = c.vtolPads[static_cast<size_t>(pad)].x;
+    y = c.vtolPads[static_cast<size_t>(pad)].y;
+    base = c.airfield.declination + t.padHeading;
+}
 
+// One flight track as a line of commands from its start, with its type, runway and comments.
+void trackSection(SectionWriter &w, TESSAM_Program &p, int i, const std::vector<double> &rwyHeading) {
+    const TESSAM_Run &r = p.run;
+    const TESSAM_Track &t = p.cs.tracks[static_cast<size_t>(i)];
+    double x = 0, y = 0, base = 0;
+    trackStart(p, i, rwyHeading, x, y, base);
+    double heading = t.type == kArrival ? base - 180.0 : base;
+    if (heading < 0)
+        heading += 360.0;
+    const char *category = "Flight Track";
+    if (r.singleEvent && i == r.selTrack)
+        category = "SEL Track ON";
+    else if (r.metric.compare(0, 3, "ALM") == 0 && i == r.almTrack)
+        category = "ALM Track ON";
+    w.open("LINC");
+    w.text(category);
+    w.literal("FEET");
+    w.real(x);
+    w.real(y);
+    w.real(heading);
+    w.integer(t.nSegments);
+    for (int s = 0; s < t.nSegments; ++s) {
+        const double angle = t.angle[static_cast<size_t>(s)];
+        if (std::fabs(angle) > 0.1) {
+            w.literal("DARR");
+            w.real(angle);
+            w.real(t.value[static_cast<size_t>(s)]);
+        } else {
+            w.literal("DSTR");
+            w.real(t.value[static_cast<size_t>(s)]);
+        }
+    }
+    dess(w, fixedWidth(t.id, 10));
+    const char *typeName = t.type == kArrival     ? "Arrival"
+                           : t.type == kPattern   ? "Closed Pattern"
+                           : t.type == kDeparture ? "Departure"
+                                                  : "Interfacility";
+    std::vector<std::string> lines = {fixedWidth(typeName, 14), fixedWidth(t.rwyId, 10),
+                                      fixedWidth(t.secId, 10)};
+    for (int k = 0; k < t.nComments; ++k)
+        lines.push_back(fixedWidth(t.comments[static_cast<size_t>(k)], 60));
+    desl(w, block(lines));
+    w.close();
+}
+
+// The computed levels, column by column.
+void gridSection(SectionWriter &w, const TESSAM_Program &p, double rotation) {
+    const TESSAM_Run &r = p.run;
     w.open("GRID");
     w.text("TSAMGRID");
     w.integer(p.grid.nx);
@@ -275,6 +290,24 @@ std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
         for (int j = 1; j <= p.grid.ny; ++j)
             w.real(p.grid.layer1[p.grid.index(i, j)]);
     w.close();
+}
+
+} // namespace
+
+std::string TESSAM_GridBytes(TESSAM_Program &p, const int start[6]) {
+    const TESSAM_Run &r = p.run;
+    const TESSAM_Case &c = p.cs;
+    SectionWriter w;
+    w.title(2, 21);
+    sourceSection(w, r, c, start);
+    const double rotation = r.declLetter == 'W' ? std::fabs(r.declination) : -std::fabs(r.declination);
+    placeSections(w, r, c, rotation);
+    if (r.metric.compare(0, 3, "ALM") == 0 || r.singleEvent)
+        flightPathSections(w, p.fw);
+    const std::vector<double> rwyHeading = siteSections(w, c);
+    for (int i = 1; i <= c.nTracks; ++i)
+        trackSection(w, p, i, rwyHeading);
+    gridSection(w, p, rotation);
     w.empty("ENDF");
     return w.bytes();
 }
