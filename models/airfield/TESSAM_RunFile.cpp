@@ -79,44 +79,43 @@ bool TESSAM_FitExtent(float &minimum, float &maximum, float spacing) {
     return false;
 }
 
-void RDRUN(TESSAM_Program &p) {
-    TESSAM_Run &r = p.run;
-    RunReader in(p);
-    in.open();
+namespace {
 
-    // Record 1: the keyword line.
-    {
-        std::string line = in.next("Early EOF", "Error reading RUN keyword");
-        UPADJ(line);
-        if (line.compare(0, 3, "RUN") != 0)
-            in.fail(in.number(), "RUN keyword expected & not found.");
-    }
+// Record 1: the keyword line.
+void readKeywordLine(RunReader &in) {
+    std::string line = in.next("Early EOF", "Error reading RUN keyword");
+    UPADJ(line);
+    if (line.compare(0, 3, "RUN") != 0)
+        in.fail(in.number(), "RUN keyword expected & not found.");
+}
 
-    // Record 2: name, version, date, time, description count.
-    {
-        const std::string line = in.next("Early EOF", "Error reading Line");
-        std::string name = columns(line, 1, 12);
-        if (!readReal(line, 27, 29, 1, r.version) || !readInt(line, 59, 60, r.nDescr))
-            in.fail(in.number(), "Error reading Line");
-        r.runDate = columns(line, 31, 41);
-        r.runTime = columns(line, 43, 50);
-        LOWADJ(name);
-        if (name != r.runfilename)
-            in.fail(in.number(),
-                    "The Run file on the command line does not match the filename in the Run file");
-        if (static_cast<int>(r.version) != 7)
-            in.fail(in.number(), "Tessam 7.x not being reported on Line");
-        if (r.nDescr > kMaxRunDescr)
-            in.fail(in.number(), "Too many Run case lines in file, Line");
-    }
+// Record 2: name, version, date, time, description count.
+void readNameLine(RunReader &in, TESSAM_Run &r) {
+    const std::string line = in.next("Early EOF", "Error reading Line");
+    std::string name = columns(line, 1, 12);
+    if (!readReal(line, 27, 29, 1, r.version) || !readInt(line, 59, 60, r.nDescr))
+        in.fail(in.number(), "Error reading Line");
+    r.runDate = columns(line, 31, 41);
+    r.runTime = columns(line, 43, 50);
+    LOWADJ(name);
+    if (name != r.runfilename)
+        in.fail(in.number(), "The Run file on the command line does not match the filename in the Run file");
+    if (static_cast<int>(r.version) != 7)
+        in.fail(in.number(), "Tessam 7.x not being reported on Line");
+    if (r.nDescr > kMaxRunDescr)
+        in.fail(in.number(), "Too many Run case lines in file, Line");
+}
 
-    // Record 3: description lines.
+// Record 3: description lines.
+void readDescriptions(RunReader &in, TESSAM_Run &r) {
     r.descr.clear();
     for (int i = 0; i < r.nDescr; ++i)
         r.descr.push_back(columns(in.next("Early EOF", "Error reading in Run case descrip, Line"), 1, 60));
     r.nDescr = static_cast<int>(r.descr.size());
+}
 
-    // Records 4-6: folder, OPX file, log file.
+// Records 4-6: folder, OPX file, log file.
+void readFileNames(RunReader &in, TESSAM_Run &r) {
     // Every output name is the folder followed by a file name, so a line out of place (a file name
     // where the folder belongs, a blank name) would send the outputs to files of other names.
     r.ioPath = columns(in.next("Early EOF", "Error reading in I/O files path, Line"), 1, 243);
@@ -129,24 +128,26 @@ void RDRUN(TESSAM_Program &p) {
     r.errfil = columns(in.next("Early EOF", "Error reading in errfil, (LOG file) Line"), 1, 12);
     if (trimRight(r.errfil).empty())
         in.fail(in.number(), "No LOG file name (errfil) on Line");
+}
 
-    // Record 7: points of interest.
-    {
-        const std::string line = in.next("Early EOF", "Error reading Line");
-        r.poiSwitch = columns(line, 1, 10);
-        r.poiFile = columns(line, 21, 32);
-        r.reportMode = columns(line, 46, 50);
-        if (!readInt(line, 58, 60, r.nAltPoints))
-            in.fail(in.number(), "Error reading Line");
-        UPADJ(r.poiSwitch);
-        UPADJ(r.reportMode);
-        requireSwitch(in, r.poiSwitch, "COMPUTEPOI", "IGNOREPOI",
-                      "POI switch (COMPUTEPOI or IGNOREPOI) expected on Line");
-        if (r.nAltPoints > kMaxAltPoints)
-            in.fail(in.number(), "Exceeded Max # alternative pts. Line");
-    }
+// Record 7: points of interest.
+void readPointsLine(RunReader &in, TESSAM_Run &r) {
+    const std::string line = in.next("Early EOF", "Error reading Line");
+    r.poiSwitch = columns(line, 1, 10);
+    r.poiFile = columns(line, 21, 32);
+    r.reportMode = columns(line, 46, 50);
+    if (!readInt(line, 58, 60, r.nAltPoints))
+        in.fail(in.number(), "Error reading Line");
+    UPADJ(r.poiSwitch);
+    UPADJ(r.reportMode);
+    requireSwitch(in, r.poiSwitch, "COMPUTEPOI", "IGNOREPOI",
+                  "POI switch (COMPUTEPOI or IGNOREPOI) expected on Line");
+    if (r.nAltPoints > kMaxAltPoints)
+        in.fail(in.number(), "Exceeded Max # alternative pts. Line");
+}
 
-    // Record 8: alternative points.
+// Record 8: alternative points.
+void readAlternativePoints(RunReader &in, TESSAM_Run &r) {
     r.altPoints.clear();
     for (int i = 0; i < r.nAltPoints; ++i) {
         const std::string line = in.next("Early EOF", "Error reading Line");
@@ -162,58 +163,59 @@ void RDRUN(TESSAM_Program &p) {
         r.altPoints.push_back(pt);
     }
     r.nAltPoints = static_cast<int>(r.altPoints.size());
+}
 
-    // Record 9: topography.
+// Record 9: topography.
+void readTopographyLine(RunReader &in, TESSAM_Run &r) {
+    const std::string line = in.next("Early EOF", "Error reading Line");
+    r.topoSwitch = columns(line, 1, 10);
+    r.elvFile = columns(line, 21, 32);
+    r.impFile = columns(line, 41, 52);
+    UPADJ(r.topoSwitch);
+    requireSwitch(in, r.topoSwitch, "COMPUTETOP", "IGNORETOP",
+                  "Topography switch (COMPUTETOP or IGNORETOP) expected on Line");
+}
+
+// Record 10: grid, metric, profile.
+void readGridLine(RunReader &in, TESSAM_Run &r) {
+    const std::string line = in.next("Early EOF", "Error reading Line");
+    r.gridSwitch = columns(line, 1, 10);
+    r.gridFile = columns(line, 21, 32);
+    r.metric = columns(line, 46, 54);
+    r.profileId = columns(line, 55, 64);
+    UPADJ(r.gridSwitch);
+    UPADJ(r.metric);
+    requireSwitch(in, r.gridSwitch, "COMPUTEGRD", "IGNOREGRD",
+                  "Grid switch (COMPUTEGRD or IGNOREGRD) expected on Line");
+    if (r.reportMode == "DAILY" && (r.metric.compare(0, 3, "ALM") == 0 || r.metric.compare(0, 3, "SEL") == 0))
+        r.reportMode = "EVENT";
+}
+
+// Records 11 and 12: grid area and spacing.
+void readGridExtent(RunReader &in, TESSAM_Run &r) {
     {
         const std::string line = in.next("Early EOF", "Error reading Line");
-        r.topoSwitch = columns(line, 1, 10);
-        r.elvFile = columns(line, 21, 32);
-        r.impFile = columns(line, 41, 52);
-        UPADJ(r.topoSwitch);
-        requireSwitch(in, r.topoSwitch, "COMPUTETOP", "IGNORETOP",
-                      "Topography switch (COMPUTETOP or IGNORETOP) expected on Line");
-    }
-
-    // Record 10: grid, metric, profile.
-    {
-        const std::string line = in.next("Early EOF", "Error reading Line");
-        r.gridSwitch = columns(line, 1, 10);
-        r.gridFile = columns(line, 21, 32);
-        r.metric = columns(line, 46, 54);
-        r.profileId = columns(line, 55, 64);
-        UPADJ(r.gridSwitch);
-        UPADJ(r.metric);
-        requireSwitch(in, r.gridSwitch, "COMPUTEGRD", "IGNOREGRD",
-                      "Grid switch (COMPUTEGRD or IGNOREGRD) expected on Line");
-        if (r.reportMode == "DAILY" &&
-            (r.metric.compare(0, 3, "ALM") == 0 || r.metric.compare(0, 3, "SEL") == 0))
-            r.reportMode = "EVENT";
-    }
-
-    // Records 11 and 12: grid area and spacing.
-    if (r.gridSwitch != "IGNOREGRD ") {
-        {
-            const std::string line = in.next("Early EOF", "Error reading Line");
-            if (!readReal(line, 1, 10, 0, r.xmin) || !readReal(line, 11, 20, 0, r.ymin) ||
-                !readReal(line, 21, 30, 0, r.xmax) || !readReal(line, 31, 40, 0, r.ymax))
-                in.fail(in.number(), "Error reading Line");
-        }
-        const std::string line = in.next("Early EOF", "Error reading Line");
-        if (!readReal(line, 1, 10, 0, r.dx) || !readReal(line, 11, 20, 0, r.dy) ||
-            !readReal(line, 27, 29, 0, r.declination))
+        if (!readReal(line, 1, 10, 0, r.xmin) || !readReal(line, 11, 20, 0, r.ymin) ||
+            !readReal(line, 21, 30, 0, r.xmax) || !readReal(line, 31, 40, 0, r.ymax))
             in.fail(in.number(), "Error reading Line");
-        std::string letter = columns(line, 30, 30);
-        UPADJ(letter);
-        r.declLetter = letter[0];
-        if (r.declLetter == 'W')
-            r.declination = -r.declination;
-        if (!TESSAM_FitExtent(r.xmin, r.xmax, r.dx))
-            in.fail(in.number(), "Error with the grid data along the x-axis");
-        if (!TESSAM_FitExtent(r.ymin, r.ymax, r.dy))
-            in.fail(in.number(), "Error with the grid data along the y-axis");
     }
+    const std::string line = in.next("Early EOF", "Error reading Line");
+    if (!readReal(line, 1, 10, 0, r.dx) || !readReal(line, 11, 20, 0, r.dy) ||
+        !readReal(line, 27, 29, 0, r.declination))
+        in.fail(in.number(), "Error reading Line");
+    std::string letter = columns(line, 30, 30);
+    UPADJ(letter);
+    r.declLetter = letter[0];
+    if (r.declLetter == 'W')
+        r.declination = -r.declination;
+    if (!TESSAM_FitExtent(r.xmin, r.xmax, r.dx))
+        in.fail(in.number(), "Error with the grid data along the x-axis");
+    if (!TESSAM_FitExtent(r.ymin, r.ymax, r.dy))
+        in.fail(in.number(), "Error with the grid data along the y-axis");
+}
 
-    // Record 13: map header; records 14: three lines per map file.
+// Record 13: map header; records 14: three lines per map file.
+void readMaps(RunReader &in, TESSAM_Run &r) {
     {
         const std::string line =
             in.next("Early EOF, MAP section, Line #1", "Error reading in MAP section, Line #1");
@@ -238,14 +240,34 @@ void RDRUN(TESSAM_Program &p) {
         r.maps.push_back(map);
     }
     r.nMaps = static_cast<int>(r.maps.size());
+}
 
-    // Record 15: the end line.
-    {
-        std::string line = in.next("Early EOF, ENDRUN keyword expected", "Error reading ENDRUN keyword");
-        UPADJ(line);
-        if (line.compare(0, 6, "ENDRUN") != 0)
-            in.fail(in.number(), "Error reading ENDRUN keyword");
-    }
+// Record 15: the end line.
+void readEndLine(RunReader &in) {
+    std::string line = in.next("Early EOF, ENDRUN keyword expected", "Error reading ENDRUN keyword");
+    UPADJ(line);
+    if (line.compare(0, 6, "ENDRUN") != 0)
+        in.fail(in.number(), "Error reading ENDRUN keyword");
+}
+
+} // namespace
+
+void RDRUN(TESSAM_Program &p) {
+    TESSAM_Run &r = p.run;
+    RunReader in(p);
+    in.open();
+    readKeywordLine(in);
+    readNameLine(in, r);
+    readDescriptions(in, r);
+    readFileNames(in, r);
+    readPointsLine(in, r);
+    readAlternativePoints(in, r);
+    readTopographyLine(in, r);
+    readGridLine(in, r);
+    if (r.gridSwitch != "IGNOREGRD ")
+        readGridExtent(in, r);
+    readMaps(in, r);
+    readEndLine(in);
     in.close();
 }
 
