@@ -172,10 +172,11 @@ std::string Dms(double deg, bool latitude) {
     return IntZero(d, latitude ? 2 : 3) + " " + IntZero(m, 2) + " " + IntZero(s, 2) + " " + letter;
 }
 
-void ECHOINPUT(const Run &run) {
+namespace {
+
+// The banner, the case and the size of the run, and the notice.
+void EchoCase(const Run &run) {
     const CaseValues &cv = run.cv;
-    const Options &opt = run.opt;
-    bool useLoc = UseLocation(run);
     LogRaw("                      ***** MOA RANGE SONDREL *****");
     LogRaw("                               Version " + Fixed(ProgramVersion, 4, 1));
     LogRaw("                       Release Date      03/17/2022");
@@ -193,6 +194,13 @@ void ECHOINPUT(const Run &run) {
     for (const char *l : Notice)
         LogRaw(l);
     LogEmpty();
+}
+
+// The grid corners, spacing and cutoff, and the weather.
+void EchoGrid(const Run &run) {
+    const CaseValues &cv = run.cv;
+    const Options &opt = run.opt;
+    const bool useLoc = UseLocation(run);
     if (!useLoc) {
         LogRaw(At({{1, "     Lower Left  Corner of Grid in feet (X Y pair) ="},
                    {53, Fixed(cv.leftX, 10, 0)},
@@ -228,110 +236,120 @@ void ECHOINPUT(const Run &run) {
                {41, Int(cv.humidity, 4)},
                {50, "Flying days per month ="},
                {73, Int(cv.flyingDays, 3)}}));
+}
 
-    if (run.NumAreas() > 0) {
+// Each operating area: its boundary or its size, floor and ceiling.
+void EchoAreas(const Run &run) {
+    const bool useLoc = UseLocation(run);
+    LogEmpty();
+    LogEmpty();
+    LogRaw("                            MOA SPECIFICATIONS");
+    for (const OperatingArea &a : run.areas) {
         LogEmpty();
-        LogEmpty();
-        LogRaw("                            MOA SPECIFICATIONS");
-        for (const OperatingArea &a : run.areas) {
-            LogEmpty();
-            LogRaw("     MOA name " + Pad(a.name, NameWidth));
-            if (!a.HasBoundary()) {
-                LogRaw(
-                    At({{1, "     Area (squared statute miles) ="}, {36, Fixed(a.area / 27878400.0, 8, 0)}}));
-            } else if (!useLoc) {
-                LogRaw("          Lat       Long");
-                LogRaw("         (deg)      (deg)");
+        LogRaw("     MOA name " + Pad(a.name, NameWidth));
+        if (!a.HasBoundary()) {
+            LogRaw(At({{1, "     Area (squared statute miles) ="}, {36, Fixed(a.area / 27878400.0, 8, 0)}}));
+        } else if (!useLoc) {
+            LogRaw("          Lat       Long");
+            LogRaw("         (deg)      (deg)");
+        } else {
+            LogRaw("      Latitude     Longitude");
+        }
+        for (int v = 0; a.HasBoundary() && v < a.vertexCount; ++v) {
+            double lat, lon;
+            Position(run, a.x[v], a.y[v], lat, lon);
+            if (!useLoc)
+                LogRaw(At({{6, Fixed(lat, 10, 5)}, {18, Fixed(lon, 10, 5)}}));
+            else
+                LogRaw(At({{6, Dms(lat, true)}, {19, Dms(lon, false)}}));
+        }
+        LogRaw(At({{1, "     Floor ="},
+                   {13, Fixed(a.floor, 8, 0)},
+                   {21, " feet AGL"},
+                   {35, "Ceiling ="},
+                   {44, Fixed(a.ceiling, 8, 0)},
+                   {52, " feet AGL"}}));
+    }
+}
+
+// Each route with its points, widths and floors.
+void EchoTracks(const Run &run) {
+    const bool useLoc = UseLocation(run);
+    LogEmpty();
+    LogEmpty();
+    LogRaw("                           TRACK SPECIFICATIONS");
+    for (const Track &t : run.tracks) {
+        LogRaw("      Track name " + Pad(t.name, NameWidth));
+        LogRaw("    Flag       Latitude    Longitude       Left       Right      Floor 1     Floor 2     "
+               " Radius "
+               "      Angle");
+        LogRaw("  Notation                                (feet)      (feet)   (feet AGL)  (feet AGL)    "
+               " (feet)  "
+               "   (degrees)");
+        for (int p = 0; p < t.PointCount(); ++p) {
+            double lat, lon;
+            Position(run, t.x[p], t.y[p], lat, lon);
+            std::string line = At({{6, t.flag[p]}});
+            if (!useLoc) {
+                PutAt(line, 15, Fixed(lat, 10, 5));
+                PutAt(line, 27, Fixed(lon, 10, 5));
             } else {
-                LogRaw("      Latitude     Longitude");
+                PutAt(line, 15, Dms(lat, true));
+                PutAt(line, 27, Dms(lon, false));
             }
-            for (int v = 0; a.HasBoundary() && v < a.vertexCount; ++v) {
-                double lat, lon;
-                Position(run, a.x[v], a.y[v], lat, lon);
-                if (!useLoc)
-                    LogRaw(At({{6, Fixed(lat, 10, 5)}, {18, Fixed(lon, 10, 5)}}));
-                else
-                    LogRaw(At({{6, Dms(lat, true)}, {19, Dms(lon, false)}}));
-            }
-            LogRaw(At({{1, "     Floor ="},
-                       {13, Fixed(a.floor, 8, 0)},
-                       {21, " feet AGL"},
-                       {35, "Ceiling ="},
-                       {44, Fixed(a.ceiling, 8, 0)},
-                       {52, " feet AGL"}}));
-        }
-    }
-
-    if (run.NumTracks() > 0) {
-        LogEmpty();
-        LogEmpty();
-        LogRaw("                           TRACK SPECIFICATIONS");
-        for (const Track &t : run.tracks) {
-            LogRaw("      Track name " + Pad(t.name, NameWidth));
-            LogRaw("    Flag       Latitude    Longitude       Left       Right      Floor 1     Floor 2     "
-                   " Radius "
-                   "      Angle");
-            LogRaw("  Notation                                (feet)      (feet)   (feet AGL)  (feet AGL)    "
-                   " (feet)  "
-                   "   (degrees)");
-            for (int p = 0; p < t.PointCount(); ++p) {
-                double lat, lon;
-                Position(run, t.x[p], t.y[p], lat, lon);
-                std::string line = At({{6, t.flag[p]}});
-                if (!useLoc) {
-                    PutAt(line, 15, Fixed(lat, 10, 5));
-                    PutAt(line, 27, Fixed(lon, 10, 5));
-                } else {
-                    PutAt(line, 15, Dms(lat, true));
-                    PutAt(line, 27, Dms(lon, false));
-                }
-                PutAt(line, 39, Fixed(t.left[p], 10, 0));
-                PutAt(line, 51, Fixed(t.right[p], 10, 0));
-                PutAt(line, 65, Int(t.floor[p], 8));
-                LogRaw(line);
-            }
-            LogEmpty();
-        }
-    }
-
-    if (run.NumPoints() > 0) {
-        LogEmpty();
-        LogEmpty();
-        LogRaw("                       SPECIFIC POINT SPECIFICATION");
-        LogRaw(At({{1, "     Number of Specific points ="}, {33, Int(run.NumPoints(), 3)}}));
-        LogRaw("      Latitude    Longitude       Name");
-        for (const SpecificPoint &p : run.points) {
-            double lat, lon;
-            Position(run, p.x, p.y, lat, lon);
-            if (!useLoc)
-                LogRaw(At({{6, Fixed(lat, 10, 5)}, {18, Fixed(lon, 10, 5)}, {33, Pad(p.name, NameWidth)}}));
-            else
-                LogRaw(At({{6, Dms(lat, true)}, {18, Dms(lon, false)}, {31, Pad(p.name, NameWidth)}}));
-        }
-    }
-
-    if (run.NumAvoidance() > 0) {
-        LogEmpty();
-        LogEmpty();
-        LogRaw("                          AVOIDANCE SPECIFICATION");
-        LogRaw(At({{1, "     Number of Avoidance Areas ="}, {33, Int(run.NumAvoidance(), 3)}}));
-        LogRaw("      Latitude    Longitude      Radius       Floor         Name");
-        LogRaw("                                 (feet)     (feet AGL)");
-        for (const AvoidanceArea &a : run.avoidance) {
-            double lat, lon;
-            Position(run, a.x, a.y, lat, lon);
-            std::string line;
-            if (!useLoc)
-                line = At({{6, Fixed(lat, 10, 5)}, {18, Fixed(lon, 10, 5)}});
-            else
-                line = At({{6, Dms(lat, true)}, {18, Dms(lon, false)}});
-            PutAt(line, 30, Fixed(a.radius, 10, 0));
-            PutAt(line, 42, Int(static_cast<long long>(a.ceiling), 10));
-            PutAt(line, useLoc ? 57 : 59, Pad(a.name, NameWidth));
+            PutAt(line, 39, Fixed(t.left[p], 10, 0));
+            PutAt(line, 51, Fixed(t.right[p], 10, 0));
+            PutAt(line, 65, Int(t.floor[p], 8));
             LogRaw(line);
         }
+        LogEmpty();
     }
+}
 
+// The specific points.
+void EchoPoints(const Run &run) {
+    const bool useLoc = UseLocation(run);
+    LogEmpty();
+    LogEmpty();
+    LogRaw("                       SPECIFIC POINT SPECIFICATION");
+    LogRaw(At({{1, "     Number of Specific points ="}, {33, Int(run.NumPoints(), 3)}}));
+    LogRaw("      Latitude    Longitude       Name");
+    for (const SpecificPoint &p : run.points) {
+        double lat, lon;
+        Position(run, p.x, p.y, lat, lon);
+        if (!useLoc)
+            LogRaw(At({{6, Fixed(lat, 10, 5)}, {18, Fixed(lon, 10, 5)}, {33, Pad(p.name, NameWidth)}}));
+        else
+            LogRaw(At({{6, Dms(lat, true)}, {18, Dms(lon, false)}, {31, Pad(p.name, NameWidth)}}));
+    }
+}
+
+// The avoidance areas.
+void EchoAvoidance(const Run &run) {
+    const bool useLoc = UseLocation(run);
+    LogEmpty();
+    LogEmpty();
+    LogRaw("                          AVOIDANCE SPECIFICATION");
+    LogRaw(At({{1, "     Number of Avoidance Areas ="}, {33, Int(run.NumAvoidance(), 3)}}));
+    LogRaw("      Latitude    Longitude      Radius       Floor         Name");
+    LogRaw("                                 (feet)     (feet AGL)");
+    for (const AvoidanceArea &a : run.avoidance) {
+        double lat, lon;
+        Position(run, a.x, a.y, lat, lon);
+        std::string line;
+        if (!useLoc)
+            line = At({{6, Fixed(lat, 10, 5)}, {18, Fixed(lon, 10, 5)}});
+        else
+            line = At({{6, Dms(lat, true)}, {18, Dms(lon, false)}});
+        PutAt(line, 30, Fixed(a.radius, 10, 0));
+        PutAt(line, 42, Int(static_cast<long long>(a.ceiling), 10));
+        PutAt(line, useLoc ? 57 : 59, Pad(a.name, NameWidth));
+        LogRaw(line);
+    }
+}
+
+// Each mission: aircraft, speed, power and its altitude distribution.
+void EchoMissions(const Run &run) {
     LogEmpty();
     LogEmpty();
     LogRaw("                               MISSION DATA");
@@ -351,38 +369,61 @@ void ECHOINPUT(const Run &run) {
             LogRaw(At({{8, Int(m.loFt[b], 8)}, {21, Int(m.hiFt[b], 8)}, {36, Fixed(m.util[b], 5, 1)}}));
         LogEmpty();
     }
+}
 
-    if (run.NumAreas() > 0) {
-        LogEmpty();
-        LogEmpty();
-        LogRaw("                            MOA OPERATION DATA");
-        for (const OperatingArea &a : run.areas) {
-            LogRaw("     MOA name = " + Pad(a.name, NameWidth));
-            Heading(opt, true);
-            for (int s = 0; s < a.slotCount && s < static_cast<int>(a.slots.size()); ++s) {
-                const OperatingArea::Slot &sl = a.slots[s];
-                CountsLine(run, sl.mission, sl.day, sl.evening, sl.night, sl.timeSec, true);
-            }
-            LogEmpty();
+// The operations flown in each area.
+void EchoAreaOperations(const Run &run) {
+    const Options &opt = run.opt;
+    LogEmpty();
+    LogEmpty();
+    LogRaw("                            MOA OPERATION DATA");
+    for (const OperatingArea &a : run.areas) {
+        LogRaw("     MOA name = " + Pad(a.name, NameWidth));
+        Heading(opt, true);
+        for (int s = 0; s < a.slotCount && s < static_cast<int>(a.slots.size()); ++s) {
+            const OperatingArea::Slot &sl = a.slots[s];
+            CountsLine(run, sl.mission, sl.day, sl.evening, sl.night, sl.timeSec, true);
         }
+        LogEmpty();
     }
+}
 
-    if (run.NumTracks() > 0) {
-        LogEmpty();
-        LogEmpty();
-        LogRaw("                           TRACK OPERATION DATA");
-        for (const MtrSet &set : run.mtrSets) {
-            LogRaw("     Track Operational Set name = " + Pad(set.name, NameWidth));
-            for (int t = 0; t < set.TrackCount(); ++t) {
-                LogRaw("     Track name = " + Pad(set.trackNames[t], NameWidth));
-                Heading(opt, false);
-                for (int m = 0; m < set.MissionCount(); ++m)
-                    CountsLine(run, set.missionNames[m], set.day[m], set.evening[m], set.night[m], 0.0,
-                               false);
-            }
-            LogEmpty();
+// The operations flown on each route, set by set.
+void EchoTrackOperations(const Run &run) {
+    const Options &opt = run.opt;
+    LogEmpty();
+    LogEmpty();
+    LogRaw("                           TRACK OPERATION DATA");
+    for (const MtrSet &set : run.mtrSets) {
+        LogRaw("     Track Operational Set name = " + Pad(set.name, NameWidth));
+        for (int t = 0; t < set.TrackCount(); ++t) {
+            LogRaw("     Track name = " + Pad(set.trackNames[t], NameWidth));
+            Heading(opt, false);
+            for (int m = 0; m < set.MissionCount(); ++m)
+                CountsLine(run, set.missionNames[m], set.day[m], set.evening[m], set.night[m], 0.0, false);
         }
+        LogEmpty();
     }
+}
+
+} // namespace
+
+void ECHOINPUT(const Run &run) {
+    EchoCase(run);
+    EchoGrid(run);
+    if (run.NumAreas() > 0)
+        EchoAreas(run);
+    if (run.NumTracks() > 0)
+        EchoTracks(run);
+    if (run.NumPoints() > 0)
+        EchoPoints(run);
+    if (run.NumAvoidance() > 0)
+        EchoAvoidance(run);
+    EchoMissions(run);
+    if (run.NumAreas() > 0)
+        EchoAreaOperations(run);
+    if (run.NumTracks() > 0)
+        EchoTrackOperations(run);
 }
 
 } // namespace rivvel
