@@ -276,22 +276,38 @@ void AVOIDEVENTS(Run &run, const Mask &mask, double A, double N, double z, doubl
     PlaceEvents(run, run.avoidResults, mask, A, g, m.standoff, w, k);
 }
 
-void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
-    const CaseValues &cv = run.cv;
-    const Options &opt = run.opt;
-    std::size_t cells = static_cast<std::size_t>(cv.nx) * static_cast<std::size_t>(cv.ny);
-    // The set grid is cleared at each set's start.
-    Grid energy(cells), setGrid(cells), relative(cells);
-    EveryRow(run, [&](std::size_t q) {
-        energy[q] = 1.0e-34;
-        relative[q] = 1.0e-34;
-    });
-    std::vector<int32_t> scratch;
-    // The masks of the current height band, each with the layers it was drawn from, and the set they
-    // belong to: a band draws only the masks the previous one did not have.
-    std::vector<LayeredMask> masks;
-    int maskSet = 0;
-    const bool lmax = opt.lmax;
+namespace {
+
+// Maps the operating-area sets onto the grid: every mission row of a set, band by band of its
+// altitude distribution, sub-band by sub-band of each band, into the set grid and the run's energy
+// grid. The masks drawn for a band and the last sub-band's levels carry over from step to step.
+class MoaMapper {
+public:
+    MoaMapper(Run &run, offbitmap::Kit &kit);
+    void MapSet(int si);
+    // The run's level grid from the summed energy, and the avoidance areas' totals over the sets.
+    void Finish(LevelGrid &level);
+
+private:
+    // One mission row of a set as flown in its area.
+    struct RowFlight {
+        int si = 0;
+        int k = 0; // the area's number
+        OperatingArea *area = nullptr;
+        const Mission *m = nullptr;
+        double P = 0.0;        // operations
+        double Q = 0.0;        // operations weighted for the metric
+        double time = 0.0;     // seconds in the area
+        std::vector<double> U; // the bands' utilisation, with skipped bands' shares moved up
+    };
+    // An altitude band from floor M to top H, flown in n sub-bands.
+    struct Band {
+        double M, H;
+        int n;
+        double FloorOf(int c) const { return M * std::pow(SubBandRatio, c - 1); }
+        // The top sub-band of a band of some depth is not computed.
+        bool Skipped(double z) const { return z >= 0.999109 * H && M != H; }
+    };
     // The last sub-band's levels still to be added to the energy and set grids: each row is added
     // while the next sub-band's levels are computed, just before they overwrite it (the grids then
     // cross memory once a sub-band, not twice), and what is left at the set's end. Each cell gets
@@ -300,205 +316,295 @@ void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
         enum class Kind { None, Peak, Sum } kind = Kind::None;
         double factor = 0.0; // the energy a relative level of one stands for
     };
+    struct LevelTables {
+        Table201 R1, R2;
+        double E1 = 0.0, E2 = 0.0;
+    };
+
+    void AddRow(int j);
+    void AddPending();
+    double WeightedOperations(double day, double eve, double night) const;
+    void MapRow(int si, MoaSet &set, int r);
+    void MapBand(const RowFlight &f, int b, const Band &band);
+    std::vector<LayeredMask> BandMasks(int si, const Band &band, std::vector<std::size_t> &maskOf) const;
+    std::vector<std::size_t> TakeKeptMasks(int si, std::vector<LayeredMask> &bandMasks);
+    std::vector<LevelTables> ComputeTablesAndDrawMasks(const RowFlight &f, const Band &band,
+                                                       std::vector<LayeredMask> &bandMasks,
+                                                       const std::vector<std::size_t> &toDraw);
+    void AddSubBand(const RowFlight &f, int b, double share, double z, const Mask &mask, LevelTables &lt);
+    void FinishSet(int si, const MoaSet &set);
+
+    Run &run;
+    offbitmap::Kit &kit;
+    const CaseValues &cv;
+    const Options &opt;
+    const bool lmax;
+    std::size_t cells;
+    // The set grid is cleared at each set's start.
+    Grid energy, setGrid, relative;
+    std::vector<int32_t> scratch;
+    // The masks of the current height band, each with the layers it was drawn from, and the set they
+    // belong to: a band draws only the masks the previous one did not have.
+    std::vector<LayeredMask> masks;
+    int maskSet = 0;
     PendingLevels pending;
-    const std::function<void(int)> addRow = [&](int j) {
-        if (pending.kind == PendingLevels::Kind::None)
-            return;
-        const std::size_t q0 = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(cv.nx);
-        const std::size_t q1 = q0 + static_cast<std::size_t>(cv.nx);
-        const double factor = pending.factor;
-        if (pending.kind == PendingLevels::Kind::Peak) {
-            for (std::size_t q = q0; q < q1; ++q) {
-                double e = relative[q] * factor;
-                setGrid[q] = std::max(setGrid[q], e);
-                energy[q] = std::max(energy[q], e);
-            }
-        } else {
-            for (std::size_t q = q0; q < q1; ++q) {
-                double e = relative[q] * factor;
-                energy[q] += e;
-                setGrid[q] += e;
-            }
+    const std::function<void(int)> addRow = [this](int j) { AddRow(j); };
+};
+
+MoaMapper::MoaMapper(Run &r, offbitmap::Kit &k)
+    : run(r), kit(k), cv(r.cv), opt(r.opt), lmax(r.opt.lmax),
+      cells(static_cast<std::size_t>(r.cv.nx) * static_cast<std::size_t>(r.cv.ny)), energy(cells),
+      setGrid(cells), relative(cells) {
+    EveryRow(run, [&](std::size_t q) {
+        energy[q] = 1.0e-34;
+        relative[q] = 1.0e-34;
+    });
+}
+
+void MoaMapper::AddRow(int j) {
+    if (pending.kind == PendingLevels::Kind::None)
+        return;
+    const std::size_t q0 = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(cv.nx);
+    const std::size_t q1 = q0 + static_cast<std::size_t>(cv.nx);
+    const double factor = pending.factor;
+    if (pending.kind == PendingLevels::Kind::Peak) {
+        for (std::size_t q = q0; q < q1; ++q) {
+            double e = relative[q] * factor;
+            setGrid[q] = std::max(setGrid[q], e);
+            energy[q] = std::max(energy[q], e);
         }
-    };
-    const auto addPending = [&] {
-        EveryGridRow(run, addRow);
-        pending = {};
-    };
-    int numSets = static_cast<int>(run.moaSets.size());
-    for (int si = 1; si <= numSets; ++si) {
-        MoaSet &set = run.moaSets[si - 1];
-        EveryRow(run, [&](std::size_t q) { setGrid[q] = 0.0; });
-        for (int r = 1; r <= set.MissionCount(); ++r) {
-            // Row r flies in the set's r-th area; rows beyond the set's areas fly in its first area.
-            if (set.AreaCount() == 0)
-                break;
-            int k = set.areaNums[r <= set.AreaCount() ? r - 1 : 0];
-            int mi = set.missionNums[r - 1];
-            if (k < 1 || mi < 1)
-                continue;
-            OperatingArea &area = run.areas[k - 1];
-            const Mission &m = run.missions[mi - 1];
-            double day = set.day[r - 1], eve = set.evening[r - 1], night = set.night[r - 1];
-            double P = day + eve + night;
-            if (P == 0.0)
-                continue;
-            area.opsTotal += P;
-            double Q;
-            if (opt.cnel)
-                Q = day + model::kCnelEveningWeight * eve + model::kNightWeight * night;
-            else if (opt.sel || opt.leq)
-                Q = P;
-            else
-                Q = day + eve + model::kNightWeight * night;
-            double lowest = 1000000.0, highest = -1000000.0;
-            for (int b = 0; b < m.PairCount(); ++b) {
-                lowest = std::min(lowest, double(m.loFt[b]));
-                highest = std::max(highest, double(m.hiFt[b]));
-            }
-            if (area.floor > highest || area.ceiling < lowest) {
-                set.altitudeFit = false;
-                continue;
-            }
-            if (!area.HasBoundary())
-                continue;
-            std::vector<double> U = m.util;
-            double time = set.timeSec[r - 1];
-            double V = m.airspeed;
-            double s = m.standoff;
-            const NoiseDataset &ds = run.datasets[m.dataset - 1];
-            for (int b = 0; b < m.PairCount(); ++b) {
-                double M = m.loFt[b], H = m.hiFt[b];
-                if (area.floor <= H && M <= area.floor) {
-                    M = area.floor;
-                } else if (H < area.floor) {
-                    if (b + 1 < m.PairCount())
-                        U[b + 1] += U[b];
-                    continue;
-                }
-                if (M <= 0.0 || H <= 0.0)
-                    continue;
-                int n = static_cast<int>(20.0 * std::log10(H / M)) + 1;
-                if (n <= 0)
-                    continue;
-                // Sub-band c's floor, and whether the sub-band is computed at all.
-                const auto floorOf = [&](int c) { return M * std::pow(SubBandRatio, c - 1); };
-                const auto skipped = [&](double z) { return z >= 0.999109 * H && M != H; };
-                // The masks the band's sub-bands fly over: sub-band c uses masks[maskOf[c - 1]].
-                std::vector<std::size_t> maskOf(static_cast<std::size_t>(n), 0);
-                std::vector<LayeredMask> bandMasks;
-                for (int c = 1; c <= n; ++c) {
-                    const double z = floorOf(c);
-                    if (skipped(z))
-                        continue;
-                    std::vector<char> layers = MaskLayers(run, si, z);
-                    std::size_t at = 0;
-                    while (at < bandMasks.size() && bandMasks[at].layers != layers)
-                        ++at;
-                    if (at == bandMasks.size())
-                        bandMasks.push_back({std::move(layers), z, {}});
-                    maskOf[static_cast<std::size_t>(c - 1)] = at;
-                }
-                // A mask the previous band drew for the same set is kept; the others are drawn.
-                std::vector<std::size_t> toDraw;
-                for (std::size_t at = 0; at < bandMasks.size(); ++at) {
-                    auto kept = std::find_if(masks.begin(), masks.end(), [&](const LayeredMask &lm) {
-                        return maskSet == si && lm.layers == bandMasks[at].layers;
-                    });
-                    if (kept != masks.end())
-                        bandMasks[at].mask = std::move(kept->mask);
-                    else
-                        toDraw.push_back(at);
-                }
-                // The sub-bands' level tables depend on nothing but their floors: all are computed
-                // side by side first, and the masks to draw (one bitmap kit, so one after the other)
-                // as the first item beside them.
-                struct LevelTables {
-                    Table201 R1, R2;
-                    double E1 = 0.0, E2 = 0.0;
-                };
-                std::vector<LevelTables> tables(static_cast<std::size_t>(n));
-                model::ParallelFor(run.threads, 1 + 2 * tables.size(), [&](int, std::size_t item) {
-                    if (item == 0) {
-                        for (std::size_t at : toDraw) {
-                            int mnx, mny;
-                            MOAMASK(run, kit, bandMasks[at].mask, mnx, mny, si, bandMasks[at].altitude,
-                                    scratch);
-                        }
-                        return;
-                    }
-                    const std::size_t t = item - 1;
-                    const double z = floorOf(static_cast<int>(t / 2) + 1);
-                    LevelTables &lt = tables[t / 2];
-                    Table201 X; // the tables' offsets, not needed here
-                    if (t % 2 == 0)
-                        LEVTABLE(ds, z, s, lt.R1, X, lt.E1, V, opt);
-                    else
-                        LEVTABLE(ds, z, 0.0, lt.R2, X, lt.E2, V, opt);
-                });
-                masks = std::move(bandMasks);
-                maskSet = si;
-                double fsum = 0.0;
-                for (int c = 1; c <= n; ++c) {
-                    double z = floorOf(c);
-                    double Z = c == n ? H : M * std::pow(SubBandRatio, c);
-                    if (skipped(z))
-                        continue;
-                    double f = M == H ? 1.0 : (Z - M) / (H - M) - fsum;
-                    fsum += f;
-                    double O =
-                        time * FeetPerSecondPerKnot * V * Q / (cv.flyingDays * 86400.0) * f * U[b] / 100.0;
-                    const Mask &mask = masks[maskOf[static_cast<std::size_t>(c - 1)]].mask;
-                    LevelTables &lt = tables[static_cast<std::size_t>(c - 1)];
-                    if (lmax)
-                        lt.R1 = lt.R2;
-                    const Table201 &R1 = lt.R1, &R2 = lt.R2;
-                    const double E1 = lt.E1;
-                    double A;
-                    SubBandLevels(run, relative.data(), A, mask, s, k, z, R1, R2, addRow);
-                    pending = {};
-                    area.rasterArea += A;
-                    if (A > 0.0)
-                        A -= cv.dx * 0.5 * area.perimeter;
-                    double N = f * 12.0 * P * U[b] / 100.0;
-                    double D = time * FeetPerSecondPerKnot * V;
-                    if (A > 0.0 && N > 0.0) {
-                        AREAEVENTS(run, mask, A, N, z, cv.cutoff, m, k, D, lmax);
-                        if (!run.avoidance.empty())
-                            AVOIDEVENTS(run, mask, A, N, z, cv.cutoff, m, k, D, lmax);
-                    }
-                    if (lmax) {
-                        area.energy = std::max(area.energy, E1);
-                        pending = {PendingLevels::Kind::Peak, E1};
-                    } else if (A > 0.0) {
-                        double scale = E1 * O / A;
-                        pending = {PendingLevels::Kind::Sum, scale};
-                        area.energy += scale;
-                    }
-                }
-            }
-        }
-        addPending();
-        SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.pointResults, si);
-        SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.avoidResults, si);
-        double peak = cells == 0 ? -3.40282e38 : *std::max_element(setGrid.begin(), setGrid.end());
-        if (set.AreaCount() > 0 && set.areaNums[0] >= 1) {
-            AreaResult &res = run.areaResults[set.areaNums[0] - 1];
-            res.setLevelEnergy = lmax ? std::max(res.setLevelEnergy, peak) : res.setLevelEnergy + peak;
+    } else {
+        for (std::size_t q = q0; q < q1; ++q) {
+            double e = relative[q] * factor;
+            energy[q] += e;
+            setGrid[q] += e;
         }
     }
+}
+
+void MoaMapper::AddPending() {
+    EveryGridRow(run, addRow);
+    pending = {};
+}
+
+void MoaMapper::MapSet(int si) {
+    MoaSet &set = run.moaSets[si - 1];
+    EveryRow(run, [&](std::size_t q) { setGrid[q] = 0.0; });
+    for (int r = 1; r <= set.MissionCount(); ++r) {
+        if (set.AreaCount() == 0)
+            break;
+        MapRow(si, set, r);
+    }
+    FinishSet(si, set);
+}
+
+double MoaMapper::WeightedOperations(double day, double eve, double night) const {
+    if (opt.cnel)
+        return day + model::kCnelEveningWeight * eve + model::kNightWeight * night;
+    if (opt.sel || opt.leq)
+        return day + eve + night;
+    return day + eve + model::kNightWeight * night;
+}
+
+void MoaMapper::MapRow(int si, MoaSet &set, int r) {
+    // Row r flies in the set's r-th area; rows beyond the set's areas fly in its first area.
+    int k = set.areaNums[r <= set.AreaCount() ? r - 1 : 0];
+    int mi = set.missionNums[r - 1];
+    if (k < 1 || mi < 1)
+        return;
+    OperatingArea &area = run.areas[k - 1];
+    const Mission &m = run.missions[mi - 1];
+    double day = set.day[r - 1], eve = set.evening[r - 1], night = set.night[r - 1];
+    double P = day + eve + night;
+    if (P == 0.0)
+        return;
+    area.opsTotal += P;
+    double Q = WeightedOperations(day, eve, night);
+    double lowest = 1000000.0, highest = -1000000.0;
+    for (int b = 0; b < m.PairCount(); ++b) {
+        lowest = std::min(lowest, double(m.loFt[b]));
+        highest = std::max(highest, double(m.hiFt[b]));
+    }
+    if (area.floor > highest || area.ceiling < lowest) {
+        set.altitudeFit = false;
+        return;
+    }
+    if (!area.HasBoundary())
+        return;
+    RowFlight f{si, k, &area, &m, P, Q, set.timeSec[r - 1], m.util};
+    for (int b = 0; b < m.PairCount(); ++b) {
+        double M = m.loFt[b], H = m.hiFt[b];
+        if (area.floor <= H && M <= area.floor) {
+            M = area.floor;
+        } else if (H < area.floor) {
+            if (b + 1 < m.PairCount())
+                f.U[b + 1] += f.U[b];
+            continue;
+        }
+        if (M <= 0.0 || H <= 0.0)
+            continue;
+        int n = static_cast<int>(20.0 * std::log10(H / M)) + 1;
+        if (n <= 0)
+            continue;
+        MapBand(f, b, Band{M, H, n});
+    }
+}
+
+// The masks the band's sub-bands fly over: sub-band c uses the result's maskOf[c - 1]-th.
+std::vector<LayeredMask> MoaMapper::BandMasks(int si, const Band &band,
+                                              std::vector<std::size_t> &maskOf) const {
+    maskOf.assign(static_cast<std::size_t>(band.n), 0);
+    std::vector<LayeredMask> bandMasks;
+    for (int c = 1; c <= band.n; ++c) {
+        const double z = band.FloorOf(c);
+        if (band.Skipped(z))
+            continue;
+        std::vector<char> layers = MaskLayers(run, si, z);
+        std::size_t at = 0;
+        while (at < bandMasks.size() && bandMasks[at].layers != layers)
+            ++at;
+        if (at == bandMasks.size())
+            bandMasks.push_back({std::move(layers), z, {}});
+        maskOf[static_cast<std::size_t>(c - 1)] = at;
+    }
+    return bandMasks;
+}
+
+// A mask the previous band drew for the same set is kept; returns the others, still to draw.
+std::vector<std::size_t> MoaMapper::TakeKeptMasks(int si, std::vector<LayeredMask> &bandMasks) {
+    std::vector<std::size_t> toDraw;
+    for (std::size_t at = 0; at < bandMasks.size(); ++at) {
+        auto kept = std::find_if(masks.begin(), masks.end(), [&](const LayeredMask &lm) {
+            return maskSet == si && lm.layers == bandMasks[at].layers;
+        });
+        if (kept != masks.end())
+            bandMasks[at].mask = std::move(kept->mask);
+        else
+            toDraw.push_back(at);
+    }
+    return toDraw;
+}
+
+// The sub-bands' level tables depend on nothing but their floors: all are computed side by side,
+// and the masks to draw (one bitmap kit, so one after the other) as the first item beside them.
+std::vector<MoaMapper::LevelTables>
+MoaMapper::ComputeTablesAndDrawMasks(const RowFlight &f, const Band &band,
+                                     std::vector<LayeredMask> &bandMasks,
+                                     const std::vector<std::size_t> &toDraw) {
+    const Mission &m = *f.m;
+    const NoiseDataset &ds = run.datasets[m.dataset - 1];
+    const double s = m.standoff, V = m.airspeed;
+    std::vector<LevelTables> tables(static_cast<std::size_t>(band.n));
+    model::ParallelFor(run.threads, 1 + 2 * tables.size(), [&](int, std::size_t item) {
+        if (item == 0) {
+            for (std::size_t at : toDraw) {
+                int mnx, mny;
+                MOAMASK(run, kit, bandMasks[at].mask, mnx, mny, f.si, bandMasks[at].altitude, scratch);
+            }
+            return;
+        }
+        const std::size_t t = item - 1;
+        const double z = band.FloorOf(static_cast<int>(t / 2) + 1);
+        LevelTables &lt = tables[t / 2];
+        Table201 X; // the tables' offsets, not needed here
+        if (t % 2 == 0)
+            LEVTABLE(ds, z, s, lt.R1, X, lt.E1, V, opt);
+        else
+            LEVTABLE(ds, z, 0.0, lt.R2, X, lt.E2, V, opt);
+    });
+    return tables;
+}
+
+void MoaMapper::MapBand(const RowFlight &f, int b, const Band &band) {
+    std::vector<std::size_t> maskOf;
+    std::vector<LayeredMask> bandMasks = BandMasks(f.si, band, maskOf);
+    const std::vector<std::size_t> toDraw = TakeKeptMasks(f.si, bandMasks);
+    std::vector<LevelTables> tables = ComputeTablesAndDrawMasks(f, band, bandMasks, toDraw);
+    masks = std::move(bandMasks);
+    maskSet = f.si;
+    const double M = band.M, H = band.H;
+    double fsum = 0.0;
+    for (int c = 1; c <= band.n; ++c) {
+        double z = band.FloorOf(c);
+        double Z = c == band.n ? H : M * std::pow(SubBandRatio, c);
+        if (band.Skipped(z))
+            continue;
+        double share = M == H ? 1.0 : (Z - M) / (H - M) - fsum;
+        fsum += share;
+        AddSubBand(f, b, share, z, masks[maskOf[static_cast<std::size_t>(c - 1)]].mask,
+                   tables[static_cast<std::size_t>(c - 1)]);
+    }
+}
+
+// Sub-band z of band b, carrying `share` of the band's operations: its levels, area and events.
+void MoaMapper::AddSubBand(const RowFlight &f, int b, double share, double z, const Mask &mask,
+                           LevelTables &lt) {
+    const Mission &m = *f.m;
+    OperatingArea &area = *f.area;
+    const double V = m.airspeed, s = m.standoff;
+    double O = f.time * FeetPerSecondPerKnot * V * f.Q / (cv.flyingDays * 86400.0) * share * f.U[b] / 100.0;
+    if (lmax)
+        lt.R1 = lt.R2;
+    const Table201 &R1 = lt.R1, &R2 = lt.R2;
+    const double E1 = lt.E1;
+    double A;
+    SubBandLevels(run, relative.data(), A, mask, s, f.k, z, R1, R2, addRow);
+    pending = {};
+    area.rasterArea += A;
+    if (A > 0.0)
+        A -= cv.dx * 0.5 * area.perimeter;
+    double N = share * 12.0 * f.P * f.U[b] / 100.0;
+    double D = f.time * FeetPerSecondPerKnot * V;
+    if (A > 0.0 && N > 0.0) {
+        AREAEVENTS(run, mask, A, N, z, cv.cutoff, m, f.k, D, lmax);
+        if (!run.avoidance.empty())
+            AVOIDEVENTS(run, mask, A, N, z, cv.cutoff, m, f.k, D, lmax);
+    }
+    if (lmax) {
+        area.energy = std::max(area.energy, E1);
+        pending = {PendingLevels::Kind::Peak, E1};
+    } else if (A > 0.0) {
+        double scale = E1 * O / A;
+        pending = {PendingLevels::Kind::Sum, scale};
+        area.energy += scale;
+    }
+}
+
+void MoaMapper::FinishSet(int si, const MoaSet &set) {
+    AddPending();
+    SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.pointResults, si);
+    SPECPTLEV(cv, setGrid, cv.nx, cv.ny, run.avoidResults, si);
+    double peak = cells == 0 ? -3.40282e38 : *std::max_element(setGrid.begin(), setGrid.end());
+    if (set.AreaCount() > 0 && set.areaNums[0] >= 1) {
+        AreaResult &res = run.areaResults[set.areaNums[0] - 1];
+        res.setLevelEnergy = lmax ? std::max(res.setLevelEnergy, peak) : res.setLevelEnergy + peak;
+    }
+}
+
+void MoaMapper::Finish(LevelGrid &level) {
     level.nx = cv.nx;
     level.ny = cv.ny;
     level.v.resize(cells);
     EveryRow(run, [&](std::size_t q) {
         level.v[q] = static_cast<float>(std::max(10.0 * std::log10(energy[q]), 35.0));
     });
+    const int numSets = static_cast<int>(run.moaSets.size());
     for (PlaceResult &av : run.avoidResults) {
         double sum = 0.0;
         for (int si = 1; si <= numSets && si <= MaxSetSlots; ++si)
             sum += av.set[si];
         av.set[1] = 10.0 * std::log10(sum);
     }
+}
+
+} // namespace
+
+void MOAMAP(Run &run, offbitmap::Kit &kit, LevelGrid &level) {
+    MoaMapper mapper(run, kit);
+    const int numSets = static_cast<int>(run.moaSets.size());
+    for (int si = 1; si <= numSets; ++si)
+        mapper.MapSet(si);
+    mapper.Finish(level);
 }
 
 } // namespace rivvel
