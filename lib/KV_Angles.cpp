@@ -3,6 +3,7 @@
 #include "KV_Assert.h"
 #include "KV_StackTrace.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -59,7 +60,7 @@ double KV_CalculateAngleBetweenTwoVectors(double x1, double y1, double x0, doubl
         cosine = 1;
     else if (cosine < -1)
         cosine = -1;
-    return std::acos(cosine) * 57.29577951308232;
+    return std::acos(cosine) * KV_DegreesPerRadian;
 }
 
 double KV_MagneticHeadingToTrueHeading(double magnetic, double variation) {

@@ -2,6 +2,7 @@
 
 #include "KV_Assert.h"
 #include "KV_Math.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ KVCG_AffineTransformation::KVCG_AffineTransformation(const KVCG_Point &toOrigin,
     KV_Assert(RelativeSizeOfFromYAxisCoordinate != 0, SourceFile);
     const double a = RelativeSizeOfToXAxisCoordinate, b = RelativeSizeOfToYAxisCoordinate;
     const double c = RelativeSizeOfFromXAxisCoordinate, d = RelativeSizeOfFromYAxisCoordinate;
-    const double theta = rotationDegrees * 0.017453292519943295;
+    const double theta = rotationDegrees * KV_RadiansPerDegree;
     const double s = std::sin(theta), co = std::cos(theta);
     CXX = c * co / a;
     CXY = -d * s / a;
@@ -153,7 +154,7 @@ double KVCG_AffineTransformation::GetRotation() const {
         KV_Math_RaiseArcTan2Error();
         return 0;
     }
-    return std::atan2(CYX, CXX) * 57.29577951308232;
+    return std::atan2(CYX, CXX) * KV_DegreesPerRadian;
 }
 
 KV_Hasher &operator<<(KV_Hasher &h, const KVCG_AffineTransformation &t) {

@@ -2,6 +2,7 @@
 
 #include "KVLOW_NumericLimits.h"
 #include "KV_Assert.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,7 +275,7 @@ KVCG_RegularGridScalarFieldImp::KVCG_RegularGridScalarFieldImp(int32_t aNI, int3
     // outside it.
     NI = Values.GetNI();
     NJ = Values.GetNJ();
-    const double a = Angle * 0.017453292519943295;
+    const double a = Angle * KV_RadiansPerDegree;
     const double c = std::cos(a), s = std::sin(a);
     IndicesToUserMatrix[0][0] = DI * c;
     IndicesToUserMatrix[0][1] = -DJ * s;

@@ -3,6 +3,7 @@
 #include "KV_Angles.h"
 #include "KV_Assert.h"
 #include "KV_Math.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,9 @@
 namespace {
 
 const char *const SourceFile = "lib/KVCG/KVCG_TurtleCursor";
-constexpr double DegreesToRadians = 0.017453292519943295;
-constexpr double RadiansToDegrees = 57.29577951308232;
 
 KVCG_Point U(double degrees) {
-    return KVCG_Point(std::cos(degrees * DegreesToRadians), std::sin(degrees * DegreesToRadians));
+    return KVCG_Point(std::cos(degrees * KV_RadiansPerDegree), std::sin(degrees * KV_RadiansPerDegree));
 }
 
 } // namespace
@@ -121,7 +120,7 @@ void KVCG_TurtleCursor::TurnToFacePoint(const KVCG_Point &P, double Radius) {
     if (P.x == Location.x && P.y == Location.y)
         return;
     const double dx = P.x - Location.x, dy = P.y - Location.y;
-    TurnToHeading(std::atan2(dy, dx) * RadiansToDegrees, Radius);
+    TurnToHeading(std::atan2(dy, dx) * KV_DegreesPerRadian, Radius);
 }
 
 double KVCG_TurtleCursor::GetDistanceToClosestApproach(const KVCG_Point &P) const {

@@ -1,18 +1,14 @@
 #include "KVGEO_Arc.h"
 
 #include "KV_Angles.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
-namespace {
-
-constexpr double DegreesToRadians = 0.017453292519943295;
-constexpr double RadiansToDegrees = 57.29577951308232;
-
-} // namespace
+namespace {} // namespace
 
 KV_Point<double> KVGEO_Arc::GetPointAlongArc(double t) const {
-    const double theta = (t * Sweep + BeginningDirection) * DegreesToRadians;
+    const double theta = (t * Sweep + BeginningDirection) * KV_RadiansPerDegree;
     return KV_Point<double>(Center.x + Radius * std::cos(theta), Center.y + Radius * std::sin(theta));
 }
 
@@ -21,7 +17,7 @@ double KVGEO_Arc::GetEndDirection() const {
 }
 
 KV_Point<double> KVGEO_Arc::GetPointFromDirection(double direction) const {
-    const double phi = direction * DegreesToRadians;
+    const double phi = direction * KV_RadiansPerDegree;
     return KV_Point<double>(Center.x + Radius * std::cos(phi), Center.y + Radius * std::sin(phi));
 }
 
@@ -30,7 +26,7 @@ KVGEO_ClosestApproachInfo KVGEO_FindClosestApproach(const KVGEO_Arc &arc, const 
     if (arc.Sweep == 0 || (p.x == arc.Center.x && p.y == arc.Center.y)) {
         r.Point = arc.GetBeginningPoint();
     } else {
-        const double a = std::atan2(p.y - arc.Center.y, p.x - arc.Center.x) * RadiansToDegrees;
+        const double a = std::atan2(p.y - arc.Center.y, p.x - arc.Center.x) * KV_DegreesPerRadian;
         const double delta =
             arc.Sweep > 0 ? KV_Mod360(a - arc.BeginningDirection) : KV_Mod360(arc.BeginningDirection - a);
         r.UnclampedParameter = delta / std::fabs(arc.Sweep);

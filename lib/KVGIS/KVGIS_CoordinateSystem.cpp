@@ -10,6 +10,7 @@
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 static const char *const SourceFile = "KVGIS_CoordinateSystem.cpp";
 
@@ -195,7 +196,7 @@ KVPU_PhysicalUnits KVGIS_CoordinateSystem::GetBaseDistanceUnits() {
     return KVPU_GetCategory_TownScaleDistance_Meters().GetDefaultUnits();
 }
 KVPU_PhysicalUnits KVGIS_CoordinateSystem::GetFeetUnits() {
-    return KVPU_PhysicalUnits("ft", 0.3048, "0,");
+    return KVPU_PhysicalUnits("ft", KV_MetersPerFoot, "0,");
 }
 KVPU_PhysicalUnits KVGIS_CoordinateSystem::GetKilometerUnits() {
     return KVPU_PhysicalUnits("km", 1000, "3,");

@@ -7,6 +7,7 @@
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -18,8 +19,6 @@ using Options = KVGIS_CoordinateSystemOptions_UTM;
 namespace {
 constexpr double K0 = 0.9996;
 constexpr double HalfPi = 1.5707963267948966;
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
 } // namespace
 
 // ---- options ----
@@ -64,7 +63,7 @@ bool Options::operator==(const Options &o) const {
 
 KVGIS_UTMConstants::KVGIS_UTMConstants(int32_t zone, double falseEasting, double falseNorthing,
                                        const KVGIS_Ellipsoid &ellipsoid)
-    : Lon0((6.0 * zone - 183.0) * DegToRad), FE(falseEasting), FN(falseNorthing),
+    : Lon0((6.0 * zone - 183.0) * KV_RadiansPerDegree), FE(falseEasting), FN(falseNorthing),
       A(ellipsoid.GetSemimajorAxis()), B(ellipsoid.GetSemiminorAxis()) {
     double ratio = B / A;
     Es = 1.0 - ratio * ratio;
@@ -90,7 +89,7 @@ KVGIS_UTMConstants::KVGIS_UTMConstants(int32_t zone, double falseEasting, double
 }
 
 KVGIS_Point KVGIS_LongLatToUTMCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
-    double lon = p.x * DegToRad, lat = p.y * DegToRad;
+    double lon = p.x * KV_RadiansPerDegree, lat = p.y * KV_RadiansPerDegree;
     double dlon = U::adjust_lon(lon - Lon0);
     double sinphi = std::sin(lat), cosphi = std::cos(lat);
     if (Spherical) {
@@ -145,7 +144,7 @@ KVGIS_Point KVGIS_UTMToLongLatCoordinateSystemTransformationReference::Transform
         if (temp < 0)
             lat = -lat;
         lon = (g == 0 && h == 0) ? Lon0 : U::adjust_lon(std::atan2(g, h) + Lon0);
-        return KVGIS_Point(lon * RadToDeg, lat * RadToDeg);
+        return KVGIS_Point(lon * KV_DegreesPerRadian, lat * KV_DegreesPerRadian);
     }
     // The footpoint latitude, where the meridian arc equals the northing, in closed form; the
     // multiple angles come from one sine and cosine.
@@ -185,7 +184,7 @@ KVGIS_Point KVGIS_UTMToLongLatCoordinateSystemTransformationReference::Transform
         lat = y >= 0 ? HalfPi : -HalfPi;
         lon = Lon0;
     }
-    return KVGIS_Point(lon * RadToDeg, lat * RadToDeg);
+    return KVGIS_Point(lon * KV_DegreesPerRadian, lat * KV_DegreesPerRadian);
 }
 
 // ---- reference ----

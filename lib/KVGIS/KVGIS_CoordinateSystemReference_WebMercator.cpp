@@ -5,6 +5,7 @@
 #include "KV_Math.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -14,26 +15,24 @@ using Options = KVGIS_CoordinateSystemOptions_WebMercator;
 
 namespace {
 constexpr double MaxLatitude = 85.0511287;
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
 constexpr double QuarterPi = 0.7853981633974483;
 } // namespace
 
 KVGIS_Point
 KVGIS_LongLatToWebMercatorCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
     double lat = p.y > MaxLatitude ? MaxLatitude : p.y < -MaxLatitude ? -MaxLatitude : p.y;
-    double t = std::tan(lat * DegToRad / 2 + QuarterPi);
+    double t = std::tan(lat * KV_RadiansPerDegree / 2 + QuarterPi);
     if (!(t > 0))
         KV_Math_RaiseLogError();
-    return KVGIS_Point(FE + K * KVGIS_CoordinateSystemUtils::adjust_lon(p.x * DegToRad),
+    return KVGIS_Point(FE + K * KVGIS_CoordinateSystemUtils::adjust_lon(p.x * KV_RadiansPerDegree),
                        FN + K * std::log(t));
 }
 
 KVGIS_Point
 KVGIS_WebMercatorToLongLatCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
     double x = (p.x - FE) / K, y = (p.y - FN) / K;
-    return KVGIS_Point(KVGIS_CoordinateSystemUtils::adjust_lon(x) * RadToDeg,
-                       (2 * std::atan(std::exp(y)) - 2 * QuarterPi) * RadToDeg);
+    return KVGIS_Point(KVGIS_CoordinateSystemUtils::adjust_lon(x) * KV_DegreesPerRadian,
+                       (2 * std::atan(std::exp(y)) - 2 * QuarterPi) * KV_DegreesPerRadian);
 }
 
 KV_String KVGIS_CoordinateSystemReference_WebMercator::GetDescription_Local() const {

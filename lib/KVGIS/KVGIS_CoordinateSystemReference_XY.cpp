@@ -5,6 +5,7 @@
 #include "KV_DeveloperTest.h"
 #include "KV_Registry.h"
 #include "KV_StringStream.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -12,10 +13,7 @@ static const char *const SourceFile = "KVGIS_CoordinateSystemReference_XY.cpp";
 
 using Options = KVGIS_CoordinateSystemOptions_XY;
 
-namespace {
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
-} // namespace
+namespace {} // namespace
 
 // ---- options ----
 
@@ -89,10 +87,10 @@ bool Options::TransformationallyEqual(const Options &o) const {
 // ---- transformations ----
 
 KVGIS_XYConstants::KVGIS_XYConstants(const Options &o, const KVGIS_Ellipsoid &e)
-    : Lon0(o.GetLongLatReferencePoint().x * DegToRad), Lat0(o.GetLongLatReferencePoint().y * DegToRad),
-      CosLat0(std::cos(Lat0)), SinLat0(std::sin(Lat0)),
-      A0(o.GetUserReferencePoint(), o.GetXUnits().GetC1(), o.GetYUnits().GetC1(), 1, 1,
-         -o.GetRotationInDegrees(), KVGIS_Point(0, 0)) {
+    : Lon0(o.GetLongLatReferencePoint().x * KV_RadiansPerDegree),
+      Lat0(o.GetLongLatReferencePoint().y * KV_RadiansPerDegree), CosLat0(std::cos(Lat0)),
+      SinLat0(std::sin(Lat0)), A0(o.GetUserReferencePoint(), o.GetXUnits().GetC1(), o.GetYUnits().GetC1(), 1,
+                                  1, -o.GetRotationInDegrees(), KVGIS_Point(0, 0)) {
     double a = e.GetSemimajorAxis(), b = e.GetSemiminorAxis();
     double ac = a * CosLat0, bs = b * SinLat0;
     N = a * a / std::sqrt(ac * ac + bs * bs);
@@ -102,8 +100,8 @@ KVGIS_XYConstants::KVGIS_XYConstants(const Options &o, const KVGIS_Ellipsoid &e)
 }
 
 KVGIS_Point KVGIS_LongLatToXYCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
-    double dlon = KVGIS_CoordinateSystemUtils::adjust_lon(p.x * DegToRad - Lon0);
-    double u = (p.y * DegToRad - Lat0) * M;
+    double dlon = KVGIS_CoordinateSystemUtils::adjust_lon(p.x * KV_RadiansPerDegree - Lon0);
+    double u = (p.y * KV_RadiansPerDegree - Lat0) * M;
     double east = (P - SinLat0 * u) * dlon;
     double north = u + K * east * east;
     return A0.Transform(KVGIS_Point(east, north));
@@ -118,7 +116,7 @@ KVGIS_Point KVGIS_XYToLongLatCoordinateSystemTransformationReference::Transform(
     double u = en.y - K * en.x * en.x;
     double lat = u / M + Lat0;
     double lon = KVGIS_CoordinateSystemUtils::adjust_lon(en.x / (P - SinLat0 * u) + Lon0);
-    return KVGIS_Point(lon * RadToDeg, lat * RadToDeg);
+    return KVGIS_Point(lon * KV_DegreesPerRadian, lat * KV_DegreesPerRadian);
 }
 
 // ---- reference ----

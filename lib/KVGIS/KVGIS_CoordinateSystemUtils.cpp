@@ -2,6 +2,7 @@
 
 #include "KV_Assert.h"
 #include "KV_Math.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -127,7 +128,7 @@ double KVGIS_CoordinateSystemUtils::adjust_lon(double x) {
 }
 
 double KVGIS_CoordinateSystemUtils::adjust_lon_deg(double lonDegrees) {
-    return adjust_lon(lonDegrees * 0.017453292519943295) * 57.29577951308232;
+    return adjust_lon(lonDegrees * KV_RadiansPerDegree) * KV_DegreesPerRadian;
 }
 
 KVGIS_Point KVGIS_CoordinateSystemUtils::adjust_point(const KVGIS_Point &p) {

@@ -6,6 +6,7 @@
 #include "KV_Math.h"
 #include "KV_Registry.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -650,8 +651,8 @@ public:
 
     using KVGIS_CoordinateSystemTransformationReference::Transform;
     KVGIS_Point Transform(const KVGIS_Point &p) const override {
-        double lon = p.x * 0.017453292519943295;
-        double lat = p.y * 0.017453292519943295;
+        double lon = p.x * KV_RadiansPerDegree;
+        double lat = p.y * KV_RadiansPerDegree;
         double sphi = std::sin(lat), cphi = std::cos(lat), slam = std::sin(lon), clam = std::cos(lon);
         double w = 1 - Es * sphi * sphi;
         if (w <= 0)
@@ -663,7 +664,7 @@ public:
                       m;
         double dlam = (-DX * slam + DY * clam) / (n * cphi);
         KVGIS_Point r = KVGIS_CoordinateSystemUtils::adjust_point(KVGIS_Point(lon + dlam, lat + dphi));
-        return KVGIS_Point(r.x * 57.29577951308232, r.y * 57.29577951308232);
+        return KVGIS_Point(r.x * KV_DegreesPerRadian, r.y * KV_DegreesPerRadian);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
+#include "KV_UnitFactors.h"
 
 namespace {
 
@@ -15,10 +16,11 @@ struct UnitEntry {
 
 // Indexed by the unit values.
 constexpr UnitEntry MapUnits[KVGIS_MapScale::NumMapUnits] = {
-    {"inch", 0.0254}, {"foot", 0.3048}, {"mm.", 0.001}, {"cm.", 0.01}, {"meter", 1.0},
+    {"inch", 0.0254}, {"foot", KV_MetersPerFoot}, {"mm.", 0.001}, {"cm.", 0.01}, {"meter", 1.0},
 };
 constexpr UnitEntry RealWorldUnits[KVGIS_MapScale::NumRealWorldUnits] = {
-    {"feet", 0.3048}, {"yards", 0.9144}, {"miles", 1609.344}, {"meters", 1.0}, {"kilometers", 1000.0},
+    {"feet", KV_MetersPerFoot}, {"yards", 0.9144}, {"miles", 1609.344}, {"meters", 1.0},
+    {"kilometers", 1000.0},
 };
 
 // The index of the name in the table, or -1.

@@ -2,6 +2,7 @@
 
 #include "KV_Assert.h"
 #include "KV_Math.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
@@ -13,11 +14,9 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr double HalfPi = Pi / 2;
 constexpr double Epsln = 1e-10;
-constexpr double DegToRad = 0.017453292519943295;
-constexpr double RadToDeg = 57.29577951308232;
 
 KVGIS_Point ToDegrees(double lon, double lat) {
-    return KVGIS_Point(lon * RadToDeg, lat * RadToDeg);
+    return KVGIS_Point(lon * KV_DegreesPerRadian, lat * KV_DegreesPerRadian);
 }
 
 double CheckedSqrt(double x) {
@@ -87,13 +86,14 @@ void AlbersConstants(double a, double b, double lat0, double phi1, double phi2, 
 
 KVGIS_ProjectionTransformationBase::KVGIS_ProjectionTransformationBase(const KVGIS_ProjectionParameters &p,
                                                                        const KVGIS_Ellipsoid &e)
-    : Lon0(p.Center.x * DegToRad), Lat0(p.Center.y * DegToRad), Phi1(p.FirstParallel * DegToRad),
-      Phi2(p.SecondParallel * DegToRad), FE(p.FalseOrigin.x), FN(p.FalseOrigin.y), K(p.K),
-      A(e.GetSemimajorAxis()), B(e.GetSemiminorAxis()), SinLat0(std::sin(Lat0)), CosLat0(std::cos(Lat0)) {}
+    : Lon0(p.Center.x * KV_RadiansPerDegree), Lat0(p.Center.y * KV_RadiansPerDegree),
+      Phi1(p.FirstParallel * KV_RadiansPerDegree), Phi2(p.SecondParallel * KV_RadiansPerDegree),
+      FE(p.FalseOrigin.x), FN(p.FalseOrigin.y), K(p.K), A(e.GetSemimajorAxis()), B(e.GetSemiminorAxis()),
+      SinLat0(std::sin(Lat0)), CosLat0(std::cos(Lat0)) {}
 
 KVGIS_ProjectionTransformationBase::AzimuthalAngles
 KVGIS_ProjectionTransformationBase::GetAzimuthalAngles(const KVGIS_Point &p) const {
-    double lat = p.y * DegToRad, dlon = U::adjust_lon(p.x * DegToRad - Lon0);
+    double lat = p.y * KV_RadiansPerDegree, dlon = U::adjust_lon(p.x * KV_RadiansPerDegree - Lon0);
     double sinphi = std::sin(lat), cosphi = std::cos(lat), coslon = std::cos(dlon);
     return {dlon, sinphi, cosphi, coslon, SinLat0 * sinphi + CosLat0 * cosphi * coslon};
 }
@@ -128,7 +128,7 @@ KVGIS_ProjectionTransformationBase::GetConicPolar(const KVGIS_Point &p, double r
 
 KVGIS_Point KVGIS_ProjectionTransformationBase::ConicPoint(const KVGIS_Point &p, double rho, double rho0,
                                                            double n) const {
-    double theta = n * U::adjust_lon(p.x * DegToRad - Lon0);
+    double theta = n * U::adjust_lon(p.x * KV_RadiansPerDegree - Lon0);
     return KVGIS_Point(FE + rho * std::sin(theta) / K, FN + (rho0 - rho * std::cos(theta)) / K);
 }
 
@@ -285,8 +285,8 @@ KVGIS_LongLatToEquirectangularCoordinateSystemTransformationReference::
 
 KVGIS_Point
 KVGIS_LongLatToEquirectangularCoordinateSystemTransformationReference::Transform(const KVGIS_Point &p) const {
-    double dlon = U::adjust_lon(p.x * DegToRad - Lon0);
-    return KVGIS_Point(FE + dlon * C1, FN + p.y * DegToRad * C2);
+    double dlon = U::adjust_lon(p.x * KV_RadiansPerDegree - Lon0);
+    return KVGIS_Point(FE + dlon * C1, FN + p.y * KV_RadiansPerDegree * C2);
 }
 
 KVGIS_EquirectangularToLongLatCoordinateSystemTransformationReference::
@@ -315,7 +315,7 @@ KVGIS_LongLatToLambertConformalConicCoordinateSystemTransformationReference::
 KVGIS_Point KVGIS_LongLatToLambertConformalConicCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
     double e = C1, f = C2, rho0 = C3, n = C4;
-    double lat = p.y * DegToRad;
+    double lat = p.y * KV_RadiansPerDegree;
     double rho = 0;
     if (std::fabs(std::fabs(lat) - HalfPi) > Epsln)
         rho = A * f * std::pow(U::tsfnz(e, lat, std::sin(lat)), n);
@@ -349,7 +349,7 @@ KVGIS_LongLatToAlbersConicalEqualAreaCoordinateSystemTransformationReference::
 KVGIS_Point KVGIS_LongLatToAlbersConicalEqualAreaCoordinateSystemTransformationReference::Transform(
     const KVGIS_Point &p) const {
     double e = C1, c = C2, n = C3, rho0 = C4;
-    double lat = p.y * DegToRad;
+    double lat = p.y * KV_RadiansPerDegree;
     double q = U::qsfnz(e, std::sin(lat), std::cos(lat));
     // Rounding can make C - n q a hair negative at a pole; the pole then sits at the apex.
     double arg = c - n * q;

@@ -12,6 +12,7 @@
 #include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_FreeFormatTextStreamParser.h"
+#include "KV_UnitFactors.h"
 
 #include <cfloat>
 #include <cmath>
@@ -53,7 +54,7 @@ double OldFormUnitFactor(int32_t units) {
     case 1:
         return 1000;
     case 2:
-        return 0.3048;
+        return KV_MetersPerFoot;
     case 3:
         return 0.9144;
     case 4:

@@ -5,6 +5,7 @@
 
 #include "KV_Angles.h"
 #include "KV_Assert.h"
+#include "KV_UnitFactors.h"
 
 #include "imgkit.h"
 
@@ -106,7 +107,7 @@ KVIMG_Image KVIMG_Rotate(KVIMG_Image image, double AngleInDegreesCounterclockwis
     const double angle = KV_Mod360(AngleInDegreesCounterclockwise);
     if (angle < 0.0001)
         return image;
-    const double radians = angle * 0.017453292519943295;
+    const double radians = angle * KV_RadiansPerDegree;
     const double s = std::fabs(std::sin(radians)), c = std::fabs(std::cos(radians));
     const double W = image.GetWidth(), H = image.GetHeight();
     const int32_t width = int32_t(std::ceil(s * H + c * W - 0.000001));

@@ -3,15 +3,15 @@
 #include "KVCG_TurtleCursor.h"
 #include "KVPIC_Canvas.h"
 #include "KV_Assert.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 
 namespace {
 const char *const SourceFile = "KVPIC_Arrowhead.cpp";
-constexpr double DegreesToRadians = 0.017453292519943295;
 
 KVCG_Point Along(const KVCG_Point &from, double headingInDegrees, double distance) {
-    const double a = headingInDegrees * DegreesToRadians;
+    const double a = headingInDegrees * KV_RadiansPerDegree;
     return KVCG_Point(from.x + distance * std::cos(a), from.y + distance * std::sin(a));
 }
 } // namespace
@@ -54,7 +54,7 @@ void KVPIC_CanvasDrawArrowhead(KVPIC_Canvas &aCanvas, KV_Point<double> aTip, dou
     const double a = aOptions.SizeInMillimeters, i = aOptions.InnerAngleInDegrees,
                  o = aOptions.OuterAngleInDegrees;
     const double h = aHeadingInDegrees;
-    const double f = a * std::sin(i * DegreesToRadians) / std::sin((180 - o) * DegreesToRadians);
+    const double f = a * std::sin(i * KV_RadiansPerDegree) / std::sin((180 - o) * KV_RadiansPerDegree);
 
     // Each barb is a pen-down run; the turtle goes back, pen up, to the tip and its heading after it.
     KVCG_LineTurtleCursor turtle(aTip, h);

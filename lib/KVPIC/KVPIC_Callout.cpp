@@ -2,12 +2,12 @@
 
 #include "KVPIC_Canvas.h"
 #include "KV_Angles.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr double LabelBoxMargin = 5;
 constexpr double MinimumLeaderWidth = 0.1;
 
@@ -32,7 +32,7 @@ const AttachmentInfo Attachments[8] = {
 };
 
 KV_Point<double> Along(KV_Point<double> from, double directionInDegrees, double distance) {
-    const double a = directionInDegrees * DegreesToRadians;
+    const double a = directionInDegrees * KV_RadiansPerDegree;
     return KV_Point<double>(from.x + distance * std::cos(a), from.y + distance * std::sin(a));
 }
 

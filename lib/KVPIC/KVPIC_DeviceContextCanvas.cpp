@@ -8,6 +8,7 @@
 #include "KV_Assert.h"
 #include "KV_DebugLog.h"
 #include "KV_InitializationService.h"
+#include "KV_UnitFactors.h"
 #include "w32_gdiplus.h"
 
 #include <algorithm>
@@ -523,7 +524,7 @@ void KVPIC_DeviceContextCanvas::Imp_Draw(const KV_String &text, KVPIC_Point anch
     RealizeFont();
     const TextExtent whole = Util_ComputeTextExtent(text);
     const std::vector<KV_String> lines = SplitLines(text);
-    const double angle = FontAngleInDegrees * 0.017453292519943295;
+    const double angle = FontAngleInDegrees * KV_RadiansPerDegree;
     const double cosA = std::cos(angle), sinA = std::sin(angle);
     const int32_t hj = HorizontalJustification;
     const int32_t lj = LineJustification == LineJustification_AsHorizontal ? hj : LineJustification;
@@ -575,7 +576,7 @@ KVCG_Polygon KVPIC_DeviceContextCanvas::Imp_GetTextAreaInDeviceCoords(const KV_S
         KV_AssertFailed("false", SourceFile);
         return 0;
     };
-    const double angle = FontAngleInDegrees * 0.017453292519943295;
+    const double angle = FontAngleInDegrees * KV_RadiansPerDegree;
     const double cosA = std::cos(angle), sinA = std::sin(angle);
     auto rotate = [&](double x, double y) { return KVPIC_Point(x * cosA + y * sinA, y * cosA - x * sinA); };
     KVPIC_Point corner = rotate(-e.Width * factor(HorizontalJustification) / 2.0,

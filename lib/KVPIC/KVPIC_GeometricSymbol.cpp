@@ -6,6 +6,7 @@
 #include "KVPIC_Canvas.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "KV_Assert.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 #include <vector>
@@ -34,7 +35,7 @@ public:
                         std::initializer_list<Point> more = {}) {
         std::vector<Point> points;
         for (int32_t i = 0; i <= n; ++i) {
-            const double b = (b0 + (b1 - b0) * i / n) * 0.017453292519943295;
+            const double b = (b0 + (b1 - b0) * i / n) * KV_RadiansPerDegree;
             points.emplace_back(static_cast<int16_t>(std::lround(r * std::sin(b))),
                                 static_cast<int16_t>(std::lround(r * std::cos(b))));
         }

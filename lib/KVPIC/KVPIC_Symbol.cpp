@@ -9,6 +9,7 @@
 #include "KV_Assert.h"
 #include "KV_FileUtils.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 #include <cmath>
 #include <cstring>
@@ -586,7 +587,7 @@ void KVPIC_Symbol::GetSymbolAndHotspotToUse(KVPIC_Canvas &canvas, const KVPIC_Sy
                 entry.Hotspot = KV_Point<double>(W1 / 2, H1 / 2);
             } else {
                 const double dx = h0.x - W0 * 0.5, dy = H0 - h0.y - H0 * 0.5;
-                const double a = aOptions.HeadingToUse * 0.017453292519943295;
+                const double a = aOptions.HeadingToUse * KV_RadiansPerDegree;
                 const double x1 = dx * std::cos(a) + dy * std::sin(a);
                 const double y1 = -dx * std::sin(a) + dy * std::cos(a);
                 entry.Hotspot =

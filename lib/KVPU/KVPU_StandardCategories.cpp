@@ -1,5 +1,7 @@
 #include "KVPU_StandardCategories.h"
 
+#include "KV_UnitFactors.h"
+
 #include <initializer_list>
 
 namespace {
@@ -59,7 +61,7 @@ const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_TownScaleDistance_Meters() {
     return Category(c, "Town-scale distance", "m",
                     {{"m", 1, 0, "0,"},
                      {"km", 1000, 0, "2,"},
-                     {"ft", 0.3048, 0, "0,"},
+                     {"ft", KV_MetersPerFoot, 0, "0,"},
                      {"yards", 0.9144, 0, "0,"},
                      {"miles", 1609.344, 0, "2,"},
                      {"NM", 1852, 0, "2,"}});
@@ -68,13 +70,14 @@ const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_TownScaleDistance_Meters() {
 const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_HouseScaleDistance_Meters() {
     static KVPU_PhysicalUnitsCategory c;
     return Category(c, "House-scale distance", "m",
-                    {{"m", 1, 0, ","}, {"ft", 0.3048, 0, ","}, {"yards", 0.9144, 0, ","}});
+                    {{"m", 1, 0, ","}, {"ft", KV_MetersPerFoot, 0, ","}, {"yards", 0.9144, 0, ","}});
 }
 
 const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_RoomScaleDistance_Meters() {
     static KVPU_PhysicalUnitsCategory c;
-    return Category(c, "Room-scale distance", "m",
-                    {{"m", 1, 0, ""}, {"cm", 0.01, 0, ""}, {"ft", 0.3048, 0, ""}, {"inches", 0.0254, 0, ""}});
+    return Category(
+        c, "Room-scale distance", "m",
+        {{"m", 1, 0, ""}, {"cm", 0.01, 0, ""}, {"ft", KV_MetersPerFoot, 0, ""}, {"inches", 0.0254, 0, ""}});
 }
 
 const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_BookScaleDistance_Meters() {
@@ -84,7 +87,7 @@ const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_BookScaleDistance_Meters() {
                      {"mm", 0.001, 0, ""},
                      {"m", 1, 0, ""},
                      {"inches", 0.0254, 0, ""},
-                     {"ft", 0.3048, 0, ""}});
+                     {"ft", KV_MetersPerFoot, 0, ""}});
 }
 
 const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_HourScaleTime_Seconds() {
@@ -97,9 +100,11 @@ const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_CarSpeed_MetersPerSecond() {
     static KVPU_PhysicalUnitsCategory c;
     // The kilometre per hour keeps the stored literal 0.277777, not 1/3.6: stored unit choices
     // are matched by these coefficients.
-    return Category(
-        c, "Common Speed", "m/s",
-        {{"m/s", 1, 0, ""}, {"kph", 0.277777, 0, ""}, {"mph", 0.44704, 0, ""}, {"ft/s", 0.3048, 0, ""}});
+    return Category(c, "Common Speed", "m/s",
+                    {{"m/s", 1, 0, ""},
+                     {"kph", 0.277777, 0, ""},
+                     {"mph", 0.44704, 0, ""},
+                     {"ft/s", KV_MetersPerFoot, 0, ""}});
 }
 
 const KVPU_PhysicalUnitsCategory &KVPU_GetCategory_TownScaleArea_SquareMeters() {

@@ -8,6 +8,7 @@
 #include "KV_RegistryBinaryStream.h"
 #include "KV_TextStreamFormatter.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,6 @@ double LabFInverse(double t) {
 // Lab chroma of pure blue is 100 after this factor; the other is its reciprocal.
 constexpr double LabChromaScale = 0.7472955634205579;
 constexpr double LabChromaUnscale = 1.338158620161949;
-constexpr double DegreesToRadians = 0.017453292519943295;
 
 // ---------------------------------------------------------------------------------------------
 // CIECAM02 viewing conditions: D65 white, background 20, adapting luminance 4, average surround.
@@ -374,13 +374,13 @@ KVR_Color::LCHType KVR_Color::GetLCH_Lab() const {
     const LABType lab = GetLAB();
     LCHType lch;
     lch.L = lab.L;
-    lch.H = (lab.A == 0 && lab.B == 0) ? 0.0 : KV_Mod360(std::atan2(lab.B, lab.A) / DegreesToRadians);
+    lch.H = (lab.A == 0 && lab.B == 0) ? 0.0 : KV_Mod360(std::atan2(lab.B, lab.A) / KV_RadiansPerDegree);
     lch.C = std::sqrt(lab.A * lab.A + lab.B * lab.B) * LabChromaScale;
     return lch;
 }
 
 void KVR_Color::SetLCH_Lab(const LCHType &lch) {
-    const double h = lch.H * DegreesToRadians;
+    const double h = lch.H * KV_RadiansPerDegree;
     SetLAB(LABType{lch.L, lch.C * LabChromaUnscale * std::cos(h), lch.C * LabChromaUnscale * std::sin(h)});
 }
 

@@ -12,6 +12,7 @@
 #include "KV_Map.h"
 #include "KV_ProgressReportService.h"
 #include "KV_StringStream.h"
+#include "KV_UnitFactors.h"
 #include "SRBGF_Section_Attributes.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
@@ -27,8 +28,6 @@
 
 namespace {
 const char *const SourceFile = "SRBGF_StreamReader_SRBGF1p1Format";
-const double FeetPerMeter = 3.280839895013123;
-const double MetersPerFoot = 0.3048;
 
 enum NumberFormatType { Number_Integer, Number_ScaledInteger, Number_Single, Number_Double };
 enum DistanceUnitType { Distance_Feet, Distance_Meters };
@@ -105,10 +104,10 @@ private:
 
     double Distance(double value) const;
     double OutputDistanceToFeet(double value) const {
-        return CurrentOutputDistanceUnit == Distance_Meters ? value * FeetPerMeter : value;
+        return CurrentOutputDistanceUnit == Distance_Meters ? value * KV_FeetPerMeter : value;
     }
     double OutputDistanceToMeters(double value) const {
-        return CurrentOutputDistanceUnit == Distance_Feet ? value * MetersPerFoot : value;
+        return CurrentOutputDistanceUnit == Distance_Feet ? value * KV_MetersPerFoot : value;
     }
     KV_String OutputDistanceName() const {
         return CurrentOutputDistanceUnit == Distance_Meters ? "meters" : "feet";
@@ -160,9 +159,9 @@ int32_t SRBGF1p1Reader::GetCount(int64_t minimumBytesPerItem, const char *what) 
 
 double SRBGF1p1Reader::Distance(double value) const {
     if (CurrentInputDistanceUnit == Distance_Meters)
-        value *= FeetPerMeter;
+        value *= KV_FeetPerMeter;
     if (CurrentOutputDistanceUnit == Distance_Meters)
-        value *= MetersPerFoot;
+        value *= KV_MetersPerFoot;
     return value;
 }
 

@@ -34,6 +34,7 @@
 #include "KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph.h"
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 #include "KV_Exception.h"
+#include "KV_UnitFactors.h"
 
 #include <w32_user_api.h>
 
@@ -165,9 +166,9 @@ const KVPU_PhysicalUnitsCategorySet &WeatherCategories() {
 KVF_Glyph *UnitsAndPaper() {
     auto *column = Column();
     const KVPU_PhysicalUnitsCategory &distance = KVPU_GetCategory_TownScaleDistance_Meters();
-    column->AddToBottom(Labelled("&Runway length:",
-                                 new KVPUxKVF_ValueWithUnitsInputGlyph(KVPU_PhysicalUnits("ft", 0.3048, "0,"),
-                                                                       2438.4, 0, 10000, 6, 0)));
+    column->AddToBottom(Labelled(
+        "&Runway length:", new KVPUxKVF_ValueWithUnitsInputGlyph(
+                               KVPU_PhysicalUnits("ft", KV_MetersPerFoot, "0,"), 2438.4, 0, 10000, 6, 0)));
     column->AddToBottom(Labelled("&Margin:", new KVPUxKVF_ValueInPersistentSelectableUnitsInputGlyph(
                                                  distance, "GalleryMargin", 500, 0, 10000, 6)));
     auto *units = new KVPUxKVF_UnitsInputGlyph(distance);
