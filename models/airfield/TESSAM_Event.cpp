@@ -9,6 +9,7 @@
 #include "TESSAM_Text.h"
 
 #include <ModelCommon_Angles.h>
+#include <ModelCommon_Lengths.h>
 #include <algorithm>
 #include <cmath>
 
@@ -360,7 +361,7 @@ template <class Maths> [[gnu::always_inline]] inline CivilTerms civilTerms(doubl
     t.beta = elevationDegrees<Maths>(elevationSine(d, h));
     t.lambda = 3.96 - 0.066 * t.beta + 9.9 * Maths::exp(-0.13 * t.beta);
     t.lateral = std::sqrt(std::max(d * d - h * h, 0.0));
-    t.nearby = 15.09 * (1 - Maths::exp(-0.00274 * 0.3048 * t.lateral));
+    t.nearby = 15.09 * (1 - Maths::exp(-0.00274 * model::kMetresPerFoot * t.lateral));
     return t;
 }
 

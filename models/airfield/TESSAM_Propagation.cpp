@@ -5,6 +5,7 @@
 #include "TESSAM_Terrain.h"
 
 #include <ModelCommon_Angles.h>
+#include <ModelCommon_Lengths.h>
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +14,6 @@ namespace tessam {
 namespace {
 
 constexpr int kSamples = 100;
-constexpr double kMetre = 0.3048;
 
 struct Cut {
     double d[kSamples + 1], z[kSamples + 1], flow[kSamples + 1];
@@ -111,8 +111,8 @@ double onecut(TESSAM_Program &p, double xs, double ys, double xr, double yr, con
     const int g1 = i2 == i1 ? 1 : i2, g3 = j == i1 ? kSamples : j;
     const int g[5] = {1, g1, i1, g3, kSamples};
     for (int n = 0; n < 5; ++n) {
-        gx[n] = c.d[g[n]] * kMetre;
-        gz[n] = c.z[g[n]] * kMetre;
+        gx[n] = c.d[g[n]] * model::kMetresPerFoot;
+        gz[n] = c.z[g[n]] * model::kMetresPerFoot;
     }
     enum { kFlat, kValley, kRidge } model = kRidge;
     if (k <= 2) {
@@ -123,14 +123,15 @@ double onecut(TESSAM_Program &p, double xs, double ys, double xr, double yr, con
         model = c.z[b] >= chord ? kRidge : kValley;
     }
     auto evaluate = [&](int type) {
-        const double hsm = hs * kMetre, hrm = hr * kMetre;
+        const double hsm = hs * model::kMetresPerFoot, hrm = hr * model::kMetresPerFoot;
         if (model == kFlat)
-            return LEVEL(p, hsm, hrm, std::hypot(xr - xs, yr - ys) * kMetre, type);
+            return LEVEL(p, hsm, hrm, std::hypot(xr - xs, yr - ys) * model::kMetresPerFoot, type);
         if (model == kValley) {
             const int a = keys[0], b = keys[1], cc = keys[2];
             const double psi =
                 std::atan2(c.z[cc] - c.z[b], c.d[cc] - c.d[b]) - std::atan2(c.z[b] - c.z[a], c.d[b] - c.d[a]);
-            return UPVAL(p, hsm, hrm, (c.d[cc] - c.d[a]) * kMetre, (c.d[b] - c.d[a]) * kMetre, psi, type);
+            return UPVAL(p, hsm, hrm, (c.d[cc] - c.d[a]) * model::kMetresPerFoot,
+                         (c.d[b] - c.d[a]) * model::kMetresPerFoot, psi, type);
         }
         return RIDGE(p, gx, gz, hsm, hrm, type);
     };
@@ -142,8 +143,9 @@ double onecut(TESSAM_Program &p, double xs, double ys, double xr, double yr, con
     if (nHard > 0 && nSoft > 0) {
         double dm[kSamples + 1];
         for (int i = 1; i <= kSamples; ++i)
-            dm[i] = c.d[i] * kMetre;
-        result = VARYSURF(p, dm, c.hard, kSamples, hs * kMetre, hr * kMetre, softValue, hardValue);
+            dm[i] = c.d[i] * model::kMetresPerFoot;
+        result = VARYSURF(p, dm, c.hard, kSamples, hs * model::kMetresPerFoot, hr * model::kMetresPerFoot,
+                          softValue, hardValue);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "TESSAM_Output.h"
 #include "TESSAM_Text.h"
 
+#include <ModelCommon_Lengths.h>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,8 +13,6 @@
 namespace tessam {
 
 namespace {
-
-constexpr float kFeetPerMetre = 3.280833f;
 
 // A binary grid file held as its 4-byte words, read with bounds checks: a damaged file ends the
 // run with a message instead of reading past its end.
@@ -93,7 +92,7 @@ void readTitle(WordFile &f, Version &v) {
 
 float unitFactor(const std::string &unit, float current) {
     if (unit == "METR")
-        return kFeetPerMetre;
+        return model::kFeetPerMetreTessamTerrain;
     if (unit == "FEET")
         return 1.0f;
     return current;

@@ -1,6 +1,7 @@
 #include "Boom_Rays.h"
 
 #include <ModelCommon_Angles.h>
+#include <ModelCommon_Lengths.h>
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +10,6 @@ namespace gunnery {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kFeetPerMetre = 3.28084f;
 constexpr float kAmbientPressure = 101325.0f;
 constexpr float kGroundReflection = 1.0f;
 
@@ -52,7 +52,7 @@ float TABINTERP(const float *X, const float *Y, float x, int n) {
 RayArrival RAYBOOM(float theta, float phi, float M, float z, float h, float l, float Kr, float Ks, float Mc,
                    float Me, float B, float secant2) {
     RayArrival r;
-    const float H = kFeetPerMetre * h;
+    const float H = model::kFeetPerMetre5Single * h;
     const float G = atmosphereG(H);
     const float E1 = std::pow((Me - 1.0f) / (Me - Mc), 1.631854e-6f * H);
     const float E3 = std::pow((Me - Mc) / (Me - 1.0f), 0.22f + 1.3855e-6f * H);
@@ -112,7 +112,7 @@ void BOOMRAYS(float xf, float z0, float hA, float Ks, float l, const float *mach
             onsetFound = true;
         }
         const float h = zi + hA;
-        const float H = kFeetPerMetre * h;
+        const float H = model::kFeetPerMetre5Single * h;
         const float Mc = cutoffMach(H);
         const float G = atmosphereG(H);
         const float beta = std::sqrt(Mi * Mi - 1.0f);

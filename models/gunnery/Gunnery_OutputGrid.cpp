@@ -5,6 +5,7 @@
 #include <GridFile_SectionWriter.h>
 #include <fortrt.h>
 
+#include <ModelCommon_Lengths.h>
 #include <algorithm>
 
 namespace gunnery {
@@ -109,7 +110,7 @@ void writeGrid(const std::string &name, const std::vector<float> &G, int NX, int
             w.real(fp.y);
             description(w, fortrt::format(labelFmt, static_cast<int32_t>(k + 1)), 8);
             attribute(w, "Probability", 12, fp.probability);
-            attribute(w, "Altitude (ft. MSL)", 20, fp.z * 3.2808f);
+            attribute(w, "Altitude (ft. MSL)", 20, fp.z * model::kFeetPerMetre4Single);
         }
     }
     w.empty("ENDF");

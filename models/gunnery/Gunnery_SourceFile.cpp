@@ -4,6 +4,7 @@
 
 #include <fortrt.h>
 
+#include <ModelCommon_Lengths.h>
 #include <algorithm>
 
 namespace gunnery {
@@ -54,7 +55,7 @@ std::vector<PointOfInterest> RDPOI(const std::string &name) {
         PointOfInterest poi;
         std::string pointName;
         fortrt::read(u, pointFmt, poi.x, poi.y, poi.z, fortrt::chars(pointName, 64));
-        poi.z /= 3.2808f;
+        poi.z /= model::kFeetPerMetre4Single;
         poi.name = pointName;
         points.push_back(poi);
     }

@@ -2,6 +2,7 @@
 
 #include "Gunnery_Units.h"
 
+#include <ModelCommon_Lengths.h>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -109,7 +110,7 @@ void readWholeGrid(fortrt::Unit u, const char *dataTag, float &unitFactor, Grid 
             unitFactor = 1.0f;
         } else if (tag == "FEET") {
             in.skipWords(count, tag);
-            unitFactor = kFeetToMetres;
+            unitFactor = model::kMetresPerFootGunneryTerrain;
         } else if (tag == "DIDJ") {
             h.DX = in.real() * unitFactor;
             h.DY = in.real() * unitFactor;
@@ -255,7 +256,7 @@ void RDGRID(const std::string &name, GridHeader &hdr, GridReference &ref) {
             unitFactor = 1.0f;
         } else if (tag == "FEET") {
             in.skipWords(count, tag);
-            unitFactor = kFeetToMetres;
+            unitFactor = model::kMetresPerFootGunneryTerrain;
         } else if (tag == "ENDF") {
             break;
         } else {

@@ -13,9 +13,6 @@
 
 namespace gunnery {
 
-// Metres per file unit for a FEET section.
-inline constexpr float kFeetToMetres = 0.30480063f;
-
 // Searches the open stream unit from its start for the grid's dimensions (NI, NJ) only.
 void RDGRIDHDR(fortrt::Unit u, GridHeader &hdr);
 

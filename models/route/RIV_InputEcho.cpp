@@ -5,6 +5,7 @@
 
 #include "RIV_Io.h"
 #include <ModelCommon_Angles.h>
+#include <ModelCommon_Lengths.h>
 
 namespace rivvel {
 
@@ -121,7 +122,7 @@ std::string MetricWord(const Options &opt) {
 void LocalLatLon(const Run &run, double x, double y, double &lat, double &lon) {
     double deg = PiSingle / 180.0;
     double phi0 = run.cv.refLat * deg, lam0 = run.cv.refLon * deg;
-    double xm = x / 3.2808, ym = y / 3.2808;
+    double xm = x / model::kFeetPerMetre4, ym = y / model::kFeetPerMetre4;
     const double a = 6378137.0, b = 6356752.5;
     double c = std::cos(phi0), s = std::sin(phi0);
     double N = a * a / std::sqrt(a * a * c * c + b * b * s * s);
@@ -134,8 +135,8 @@ void LocalLatLon(const Run &run, double x, double y, double &lat, double &lon) {
 void UtmLatLon(const Run &run, double x, double y, double &lat, double &lonWest) {
     const double a = 6378206.4, b = 6356583.8, k0 = 0.9996;
     double e2 = 1.0 - (b * b) / (a * a), ep2 = e2 / (1.0 - e2);
-    double easting = (run.cv.leftX + x) * 0.30480064 - 500000.0;
-    double northing = (run.cv.lowerY + y) * 0.30480064;
+    double easting = (run.cv.leftX + x) * model::kMetresPerFootRivvelUtm - 500000.0;
+    double northing = (run.cv.lowerY + y) * model::kMetresPerFootRivvelUtm;
     if (run.loc.corner[0].lat < 0.0)
         northing -= 10000000.0;
     double cm = model::Radians(6.0 * run.loc.utmZone - 183.0);
