@@ -35,6 +35,10 @@ function(_sondrel_tests_depend_on_suite_data)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _sondrel_tests_depend_on_suite_data)
 
+# Libraries depend downward only; the check runs once every folder is configured.
+include(SondrelLayering)
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sondrel_check_layering)
+
 function(_sondrel_glob out)
     set(_files "")
     if(ARGN)
@@ -55,6 +59,7 @@ endfunction()
 
 function(sondrel_library NAME)
     cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;DEPENDS" ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY SONDREL_LIBRARIES ${NAME})
     if(ARG_INTERFACE)
         add_library(${NAME} INTERFACE)
         target_include_directories(${NAME} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})

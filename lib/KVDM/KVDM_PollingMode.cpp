@@ -1,16 +1,16 @@
 // Polling mode and the blocking download: a client that waits for downloads on the GUI thread
 // keeps the message loop turning, so that the manager's and the transfer driver's window timers run
 // and windows keep painting, while a raw message hook shuts out the user's input. Escape ends the
-// wait with "Operation Canceled".
+// wait with "Operation Canceled". The message loop and the raw hook are the window framework's,
+// reached through the hooks of KVDM_MessageLoopHooks.h.
 //
 // The hook runs inside the framework's window procedure, which lets no exception through (it
 // reports and swallows them). So the hook only marks the cancel and leaves polling mode; the
 // update that processed the key throws the exception to the waiting client.
 
 #include "KVDM_DownloadManager.h"
+#include "KVDM_MessageLoopHooks.h"
 
-#include "KVF_Application.h"
-#include "KVF_MessageHooks.h"
 #include "KVLOW_WINUSER.h"
 #include "KV_Exception.h"
 
@@ -20,7 +20,13 @@ namespace {
 
 const char *const OperationCanceled = "Operation Canceled";
 
-KVF_RawHookID PollingModeHookKey = nullptr;
+KVDM_MessageLoopHooks &Hooks() {
+    // Filled by a static initializer of the framework's bridge: ready whatever the order.
+    static KVDM_MessageLoopHooks hooks;
+    return hooks;
+}
+
+bool InPollingMode = false;
 bool CancelPending = false;
 
 bool IsShutOutInput(UINT message) {
@@ -44,10 +50,13 @@ void PollingModeHook(tagMSG &msg, bool &handled) {
 }
 
 // Processes the pending messages once; false when the message loop cannot go on (the quit
-// message). Without an application object the thread's own queue is emptied the same way.
+// message). Without the framework's message loop the thread's own queue is emptied the same way.
 bool ProcessPendingMessagesOnce() {
-    if (KVF_ApplicationInstance)
-        return KVF_ApplicationInstance->YieldToMessageLoop(nullptr);
+    if (Hooks().TurnMessageLoop) {
+        const KVDM_MessageLoopTurn turn = Hooks().TurnMessageLoop();
+        if (turn != KVDM_MessageLoopTurn_NoLoop)
+            return turn == KVDM_MessageLoopTurn_Done;
+    }
     MSG msg{};
     while (KVLOW_WINUSER::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -63,11 +72,17 @@ bool ProcessPendingMessagesOnce() {
 
 } // namespace
 
+void KVDM_SetMessageLoopHooks(const KVDM_MessageLoopHooks &hooks) {
+    Hooks() = hooks;
+}
+
 void KVDM_DownloadManager::EnterPollingMode() {
-    if (PollingModeHookKey)
+    if (InPollingMode)
         return;
     CancelPending = false;
-    PollingModeHookKey = KVF_InstallRawHook(KVF_RawHookFunctor(&PollingModeHook));
+    InPollingMode = true;
+    if (Hooks().InstallRawMessageHook)
+        Hooks().InstallRawMessageHook(&PollingModeHook);
 }
 
 void KVDM_DownloadManager::PollingUpdate() {
@@ -79,10 +94,11 @@ void KVDM_DownloadManager::PollingUpdate() {
 }
 
 void KVDM_DownloadManager::ExitPollingMode() {
-    if (!PollingModeHookKey)
+    if (!InPollingMode)
         return;
-    KVF_UninstallRawHooks(PollingModeHookKey);
-    PollingModeHookKey = nullptr;
+    InPollingMode = false;
+    if (Hooks().UninstallRawMessageHook)
+        Hooks().UninstallRawMessageHook();
 }
 
 KV_String KVDM_DownloadTarget_Blocking(const KV_String &url) {

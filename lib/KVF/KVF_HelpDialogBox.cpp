@@ -1,7 +1,7 @@
 #include "KVF_HelpDialogBox.h"
 
-#include "KVFOxKVF_DocumentBrowserGlyph.h"
 #include "KVF_ActionQueue.h"
+#include "KVF_DocumentWindowHooks.h"
 #include "KVF_HelpFormattingDoc.h"
 #include "KVF_KeyCodes.h"
 #include "KVF_Message.h"
@@ -120,20 +120,24 @@ KVF_HelpDialogBoxManager::KVF_HelpDialogBoxManager(KVF_HelpDialogBox *dialog, co
         if (tree.GetElementById(it.Value().Topic))
             kept.push_back(it.Value());
     std::sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return b < a; });
-    if (topicId.IsEmpty())
-        topicId = KVFOxKVF_DocumentBrowserGlyph::GetMockId_FirstChapter();
-    Browser = new KVFOxKVF_DocumentBrowserGlyph(document, topicId);
+    const KVF_DocumentWindowHooks &hooks = KVF_GetDocumentWindowHooks();
+    if (!hooks.CreateHelpBrowser)
+        return;
+    std::vector<KV_String> topicsOfInterest;
     for (const KVF_Help_TopicType &topic : kept)
-        Browser->AddTopicOfInterest(topic.Topic);
-    Browser->SetCloseCallback(KV_Functor<void>(static_cast<KVF_DialogBox *>(Dialog), &KVF_DialogBox::Close));
-    Browser->LoadPersistentOptions(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
+        topicsOfInterest.push_back(topic.Topic);
+    Browser =
+        hooks.CreateHelpBrowser(document, topicId, topicsOfInterest,
+                                KV_Functor<void>(static_cast<KVF_DialogBox *>(Dialog), &KVF_DialogBox::Close),
+                                KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
     AddChild(Browser);
 }
 
 KVF_HelpDialogBoxManager::~KVF_HelpDialogBoxManager() {
-    if (Browser && KV_ApplicationConfigurationRegistryUsable())
-        Browser->SavePersistentOptions(
-            KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
+    const KVF_DocumentWindowHooks &hooks = KVF_GetDocumentWindowHooks();
+    if (Browser && hooks.SaveHelpBrowserOptions && KV_ApplicationConfigurationRegistryUsable())
+        hooks.SaveHelpBrowserOptions(Browser,
+                                     KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("HelpDialogBox"));
 }
 
 void KVF_HelpDialogBoxManager::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {

@@ -15,8 +15,6 @@
 
 #include <vector>
 
-class KVFOxKVF_DocumentBrowserGlyph;
-
 class KVF_HelpDialogBox : public KVF_DialogBox {
 public:
     KVF_HelpDialogBox(const KV_FileName &helpFile, const KV_String &topicId);
@@ -45,12 +43,13 @@ public:
     ~KVF_HelpDialogBoxManager() override;
     void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
 
-    KVFOxKVF_DocumentBrowserGlyph *GetBrowser() const { return Browser; }
+    // The document browser (of the formatted-document window layer), or null without that layer.
+    KVF_Glyph *GetBrowser() const { return Browser; }
 
 private:
     KVF_HelpDialogBox *Dialog;
     KV_FileName HelpFile;
-    KVFOxKVF_DocumentBrowserGlyph *Browser = nullptr;
+    KVF_Glyph *Browser = nullptr;
 };
 
 // Each replaces an open help dialog and returns once the new one shows.

@@ -2,7 +2,7 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KVFO_PrintDocument.h"
-#include "KVFOxKVF_PrintPreviewDocument.h"
+#include "KVF_DocumentWindowHooks.h"
 #include "KVF_PLUGIN_DocumentInstance.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentType.h"
@@ -166,8 +166,9 @@ void KVF_PLUGIN_DocumentViewGlyph::HandlePrintRequest(bool displayDialog, Docume
 
 void KVF_PLUGIN_DocumentViewGlyph::HandlePrintPreviewRequest() const {
     KV_AssertText(CanPrintPreview(), "CanPrintPreview ()", SourceFile);
-    if (CanPrintPreview())
-        KVFOxKVF_PrintPreviewDocument(GenerateDocument(), 0);
+    const KVF_DocumentWindowHooks &hooks = KVF_GetDocumentWindowHooks();
+    if (CanPrintPreview() && hooks.PrintPreviewDocument)
+        hooks.PrintPreviewDocument(GenerateDocument(), 0);
 }
 
 void KVF_PLUGIN_DocumentViewGlyph::SetDocumentInstance(KVF_PLUGIN_DocumentInstance *instance) {

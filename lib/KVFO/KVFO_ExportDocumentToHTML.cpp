@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <unistd.h>
 
 const char *const KVFO_ExportDocumentToHTML_ExportContext::MissingImageFileName = "MissingImage.jpg";
@@ -65,40 +64,32 @@ int32_t HTMLFontSize(double points) {
 // Opens and closes the inline elements of a paragraph's flow objects as their options change.
 class HTMLFlowObjectFormatter {
 public:
-    explicit HTMLFlowObjectFormatter(HTMLContext &context) : Output(context) {}
+    explicit HTMLFlowObjectFormatter(HTMLContext &context) : Output(context), Current(GetDefaultOptions()) {}
     HTMLFlowObjectFormatter(const HTMLFlowObjectFormatter &) = delete;
     HTMLFlowObjectFormatter &operator=(const HTMLFlowObjectFormatter &) = delete;
-    ~HTMLFlowObjectFormatter() { CloseElements(); }
+    ~HTMLFlowObjectFormatter() { CloseOpenElements(); }
 
-    void Process(const Options &options) {
-        if (Current && SameLook(*Current, options))
+    void ProcessNewOptions(const Options &options) {
+        if (SameLook(Current, options))
             return;
-        CloseElements();
-        if (!options.GetLinkTarget().IsEmpty()) {
-            Output.Write("<a href=\"");
-            Output.WriteAttributeValue(options.GetLinkTarget());
-            Output.Write("\">");
-            A = true;
-        }
-        Output.Write("<font size=\"");
-        Output.Write(HTMLFontSize(options.GetFontHeightInPoints()));
-        Output.Write("\" face=\"");
-        Output.WriteAttributeValue(options.GetFontTypeface());
-        Output.Write("\" color=\"");
-        Output.Write(options.GetTextColor().GetWebName());
-        Output.Write("\">");
-        Font = true;
-        Open(options.GetFontItalic(), I, "<i>");
-        Open(options.GetFontWeight() > NormalFontWeight, B, "<b>");
-        Open(options.GetUnderlineStyle() == Options::UnderlineStyleType::Single, U, "<u>");
-        Open(options.GetLineVerticalAlignment() == Options::LineVerticalAlignmentType::Subscript, Sub,
-             "<sub>");
-        Open(options.GetLineVerticalAlignment() == Options::LineVerticalAlignmentType::Superscript, Sup,
-             "<sup>");
+        CloseOpenElements();
+        if (!options.GetLinkTarget().IsEmpty())
+            EncodeOption_A(options);
+        EncodeOption_FONT(options);
+        if (options.GetFontItalic())
+            EncodeOption_I();
+        if (options.GetFontWeight() > NormalFontWeight)
+            EncodeOption_B();
+        if (options.GetUnderlineStyle() == Options::UnderlineStyleType::Single)
+            EncodeOption_U();
+        if (options.GetLineVerticalAlignment() == Options::LineVerticalAlignmentType::Subscript)
+            EncodeOption_SUB();
+        if (options.GetLineVerticalAlignment() == Options::LineVerticalAlignmentType::Superscript)
+            EncodeOption_SUP();
         Current = options;
     }
 
-    void CloseElements() {
+    void CloseOpenElements() {
         Close(Sup, "</sup>");
         Close(Sub, "</sub>");
         Close(U, "</u>");
@@ -106,10 +97,23 @@ public:
         Close(I, "</i>");
         Close(Font, "</font>");
         Close(A, "</a>");
-        Current.reset();
     }
 
 private:
+    // Options that no document uses (a text colour of 0x124517 and a font of 877.3829 points), so
+    // that the first object always opens its elements.
+    static const Options &GetDefaultOptions() {
+        static const Options defaults = [] {
+            auto *body = new Options::OptionsRef1Type();
+            body->TextColor = KVR_Color(uint32_t(1197335));
+            body->Font.SetHeightInPoints(877.3829f);
+            Options options(body, &Options::OptionsRef2Type::GetDefaultInstance());
+            body->DecrementReferenceCount(); // the handle holds the body now
+            return options;
+        }();
+        return defaults;
+    }
+
     static bool SameLook(const Options &a, const Options &b) {
         return a.GetLinkTarget() == b.GetLinkTarget() && a.GetFontTypeface() == b.GetFontTypeface() &&
                a.GetFontHeightInPoints() == b.GetFontHeightInPoints() &&
@@ -118,9 +122,30 @@ private:
                a.GetLineVerticalAlignment() == b.GetLineVerticalAlignment() &&
                a.GetTextColor() == b.GetTextColor();
     }
-    void Open(bool wanted, bool &open, const char *tag) {
-        if (!wanted)
-            return;
+
+    void EncodeOption_A(const Options &options) {
+        Output.Write("<a href=\"");
+        Output.WriteAttributeValue(options.GetLinkTarget());
+        Output.Write("\">");
+        A = true;
+    }
+    void EncodeOption_FONT(const Options &options) {
+        Output.Write("<font size=\"");
+        Output.Write(HTMLFontSize(options.GetFontHeightInPoints()));
+        Output.Write("\" face=\"");
+        Output.WriteAttributeValue(options.GetFontTypeface());
+        Output.Write("\" color=\"");
+        Output.Write(options.GetTextColor().GetWebName());
+        Output.Write("\">");
+        Font = true;
+    }
+    void EncodeOption_I() { Open(I, "<i>"); }
+    void EncodeOption_B() { Open(B, "<b>"); }
+    void EncodeOption_U() { Open(U, "<u>"); }
+    void EncodeOption_SUB() { Open(Sub, "<sub>"); }
+    void EncodeOption_SUP() { Open(Sup, "<sup>"); }
+
+    void Open(bool &open, const char *tag) {
         Output.Write(tag);
         open = true;
     }
@@ -131,8 +156,7 @@ private:
     }
 
     HTMLContext &Output;
-    // None before the first object, so that it always opens its elements.
-    std::optional<Options> Current;
+    Options Current;
     bool A = false, Font = false, I = false, B = false, U = false, Sub = false, Sup = false;
 };
 
@@ -371,7 +395,7 @@ void KVFO_Block_Paragraph::Imp_ExportToHTML(HTMLContext &context, KVFO_ExportSta
     {
         HTMLFlowObjectFormatter formatter(context);
         for (const KVFO_FlowObject *object = FirstFlowObject; object; object = object->GetNext()) {
-            formatter.Process(object->GetFormattingOptions());
+            formatter.ProcessNewOptions(object->GetFormattingOptions());
             object->ExportToHTML(context, stage);
             if (!object->GetNext())
                 break;

@@ -56,16 +56,16 @@ private:
         int32_t Position = 0;
         bool Error = false;
 
-        void SkipWhitespace() {
+        void Parse_SkipWhitespace() {
             while (Position < Text.GetLength() && Text[Position] == ' ')
                 ++Position;
         }
-        bool IsEmpty() {
-            SkipWhitespace();
+        bool Parse_IsEmpty() {
+            Parse_SkipWhitespace();
             return Position >= Text.GetLength();
         }
-        bool Word(const char *word) {
-            SkipWhitespace();
+        bool Parse_Word(const char *word) {
+            Parse_SkipWhitespace();
             int32_t n = 0;
             while (word[n] != '\0') {
                 if (Position + n >= Text.GetLength() || Text[Position + n] != word[n])
@@ -75,8 +75,8 @@ private:
             Position += n;
             return true;
         }
-        int32_t Integer() {
-            SkipWhitespace();
+        int32_t Parse_Integer() {
+            Parse_SkipWhitespace();
             const int32_t start = Position;
             while (Position < Text.GetLength() && Text[Position] >= '0' && Text[Position] <= '9')
                 ++Position;
@@ -91,13 +91,13 @@ private:
                 return 0;
             }
         }
-        void MinorCodeRange(RuleElement &element) {
+        void Parse_MinorCodeRange(RuleElement &element) {
             MinorCodeRangeStruct range;
-            range.Low = Integer();
+            range.Low = Parse_Integer();
             if (Error)
                 return;
-            if (Word("-") || Word("...") || Word(".."))
-                range.High = Integer();
+            if (Parse_Word("-") || Parse_Word("...") || Parse_Word(".."))
+                range.High = Parse_Integer();
             else
                 range.High = range.Low;
             if (range.High < range.Low)
@@ -108,14 +108,14 @@ private:
             const int32_t n = element.Ranges.GetLength();
             element.Ranges.SetLength(n + 1, range);
         }
-        void AttributeCode(KV_Array<RuleElement> &elements, bool then) {
+        void Parse_AttributeCode(KV_Array<RuleElement> &elements, bool then) {
             RuleElement element;
             element.Then = then;
-            element.MajorCode = Integer();
+            element.MajorCode = Parse_Integer();
             if (!Error) {
                 do {
-                    MinorCodeRange(element);
-                } while (!Error && Word(","));
+                    Parse_MinorCodeRange(element);
+                } while (!Error && Parse_Word(","));
             }
             const int32_t n = elements.GetLength();
             elements.SetLength(n + 1, element);
@@ -128,14 +128,14 @@ void CompiledAttributeRuleCondition::Parse(KV_String text, CompiledAttributeRule
     compiled.Elements.SetLength_Destructive(0);
     text = KV_ToLower(text);
     Parser parser{text};
-    if (!parser.IsEmpty()) {
-        parser.AttributeCode(compiled.Elements, false);
+    if (!parser.Parse_IsEmpty()) {
+        parser.Parse_AttributeCode(compiled.Elements, false);
         while (!parser.Error) {
-            if (parser.Word("and"))
-                parser.AttributeCode(compiled.Elements, false);
-            else if (parser.Word("then"))
-                parser.AttributeCode(compiled.Elements, true);
-            else if (parser.IsEmpty())
+            if (parser.Parse_Word("and"))
+                parser.Parse_AttributeCode(compiled.Elements, false);
+            else if (parser.Parse_Word("then"))
+                parser.Parse_AttributeCode(compiled.Elements, true);
+            else if (parser.Parse_IsEmpty())
                 break;
             else
                 parser.Error = true;

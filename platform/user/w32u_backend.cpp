@@ -1,5 +1,5 @@
 // Choosing the display back end, once per process: SONDREL_DISPLAY names it ("headless" or
-// "x11"); without it, x11 when DISPLAY is set and headless otherwise. A request for x11 in a build
+// "x11"); without it, x11 when DISPLAY is set and headless otherwise. A request for x11 in a program
 // without the X11 back end, or for an unknown name, falls back to headless with one note on
 // standard error. The headless back end itself is in w32u_headless.cpp.
 
@@ -29,13 +29,12 @@ Backend *Choose() {
         std::fprintf(stderr,
                      "SONDREL_DISPLAY=%s is not a display back end (headless or x11); using headless.\n",
                      requested);
-#ifdef W32U_HAVE_X11
-    if (WantsX11())
-        return CreateX11Backend().release();
-#else
-    if (WantsX11() && requested && *requested)
-        std::fprintf(stderr, "SONDREL_DISPLAY=x11: this build has no X11 display; using headless.\n");
-#endif
+    if (WantsX11()) {
+        if (&CreateX11Backend != nullptr)
+            return CreateX11Backend().release();
+        if (requested && *requested)
+            std::fprintf(stderr, "SONDREL_DISPLAY=x11: this build has no X11 display; using headless.\n");
+    }
     return CreateHeadlessBackend().release();
 }
 

@@ -11,8 +11,8 @@
 // manager from those two. A back end calls the sink only from inside WaitForEvents, on the
 // waiting thread, with no lock of the window manager held. Only Wake may be called from any
 // thread. A back end built in another folder includes this header (and
-// w32_user.h); it is linked into platform_user by its CMakeLists (the x11 one as
-// platform_backend_x11, which provides CreateX11Backend).
+// w32_user.h); the headless one is linked into platform_user by its CMakeLists, the x11 one
+// (platform_backend_x11, which provides CreateX11Backend) into the programs that link it.
 
 #include <cstdint>
 #include <memory>
@@ -157,8 +157,9 @@ public:
 
 Backend &TheBackend();
 
-// The X11 back end (platform/backend/x11), present when that folder is built: it does not
-// connect yet (see Open).
-std::unique_ptr<Backend> CreateX11Backend();
+// The X11 back end (platform/backend/x11): it does not connect yet (see Open). Only programs that
+// link that library have it (the window framework brings it), so the reference is weak: in a
+// program without it the function's address is null and the display is headless.
+[[gnu::weak]] std::unique_ptr<Backend> CreateX11Backend();
 
 } // namespace w32u

@@ -3,6 +3,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_CheckBoxGlyph.h"
@@ -70,7 +71,7 @@ void CloseOptions() {
 // Runs a modal box over the options dialog from idle work; the page's close dismisses the box,
 // and the options dialog goes once the box has returned.
 void OpenOptionsUnder(void (*runBox)()) {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([runBox] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([runBox] {
         OpenOptions();
         try {
             runBox();
@@ -78,11 +79,6 @@ void OpenOptionsUnder(void (*runBox)()) {
         }
         CloseOptions();
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
-}
-
-void DismissBox() {
-    W32SI_TypeKey(VK_ESCAPE);
 }
 
 void RunMessage() {
@@ -102,7 +98,8 @@ void RunError() {
 
 void AddDialogPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"dialogs", &PlainBackground, &OpenOptions, &CloseOptions});
-    pages.push_back(
-        {"dialogs-message", &PlainBackground, [] { OpenOptionsUnder(&RunMessage); }, &DismissBox});
-    pages.push_back({"dialogs-error", &PlainBackground, [] { OpenOptionsUnder(&RunError); }, &DismissBox});
+    pages.push_back({"dialogs-message", &PlainBackground, [] { OpenOptionsUnder(&RunMessage); },
+                     &GallerySteps::CloseWithEscape});
+    pages.push_back({"dialogs-error", &PlainBackground, [] { OpenOptionsUnder(&RunError); },
+                     &GallerySteps::CloseWithEscape});
 }

@@ -4,6 +4,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVFO_GetDocumentDTD.h"
 #include "KVFOxKVF_DocumentBrowserGlyph.h"
@@ -81,12 +82,11 @@ void OpenPreview() {
         }
     }));
     // Runs inside the preview's own loop, once it is shown.
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback(&ShowFourPages));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
+    GallerySteps::OpenLater(KVF_ActionQueueCallback(&ShowFourPages));
 }
 
 void OpenSimpleDialog() {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([] {
         KVFOxKVF_SimpleDocumentDialogBox dialog(SampleDocument(), 0);
         dialog.SetDesiredWidthAsFractionOfScreenWidth(0.4);
         try {
@@ -94,17 +94,13 @@ void OpenSimpleDialog() {
         } catch (const KV_CancelCurrentOperationException &) {
         }
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
-}
-
-void CloseWindowOnTop() {
-    W32SI_TypeKey(VK_ESCAPE);
 }
 
 } // namespace
 
 void AddDocumentPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"documents-browser", &BrowserPage});
-    pages.push_back({"documents-preview", &PlainBackground, &OpenPreview, &CloseWindowOnTop});
-    pages.push_back({"documents-simple-dialog", &PlainBackground, &OpenSimpleDialog, &CloseWindowOnTop});
+    pages.push_back({"documents-preview", &PlainBackground, &OpenPreview, &GallerySteps::CloseWithEscape});
+    pages.push_back(
+        {"documents-simple-dialog", &PlainBackground, &OpenSimpleDialog, &GallerySteps::CloseWithEscape});
 }

@@ -3,6 +3,7 @@
 // and the cell dialog over it, on its size, style, margins and borders pages.
 
 #include "GalleryApplication.h"
+#include "GallerySteps.h"
 
 #include "KVFORMxKVF_FormEditGlyph.h"
 #include "KVFORMxKVF_FormElementEditDialogBox.h"
@@ -82,7 +83,7 @@ E &DialogCell() {
 
 // Runs the cell dialog on the page from idle work; the page's close cancels it.
 void OpenCellDialog(const char *page) {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([page] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([page] {
         FormElementEditDialogBox dialog(&DialogCell(),
                                         KVFORMxKVF_FormEditConfiguration::GetDefaultInstance());
         dialog.SetInitialPage(page);
@@ -91,11 +92,6 @@ void OpenCellDialog(const char *page) {
         } catch (const KV_CancelCurrentOperationException &) {
         }
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
-}
-
-void CancelCellDialog() {
-    W32SI_TypeKey(VK_ESCAPE);
 }
 
 } // namespace
@@ -104,7 +100,7 @@ void AddFormsPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"forms", &FormsPage});
     for (const char *page : {"Size", "Style", "Margins", "Borders"})
         pages.push_back({std::string("forms-cell-") + char(std::tolower(page[0])) + (page + 1), &FormsPage,
-                         [page] { OpenCellDialog(page); }, &CancelCellDialog});
+                         [page] { OpenCellDialog(page); }, &GallerySteps::CloseWithEscape});
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ColumnGlyph.h"
@@ -185,7 +186,7 @@ KVF_Glyph *GalleryGridsPage() {
 }
 
 void GalleryGridsPage_OpenDropdown() {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([] {
         TypedGrid *grid = ShownTypedGrid;
         if (!grid || grid->GetNumRows() < 2)
             return;
@@ -196,5 +197,4 @@ void GalleryGridsPage_OpenDropdown() {
         style->PutOnFocusPath();
         style->CreateDropdown();
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
 }

@@ -10,6 +10,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_CalendarGlyph.h"
@@ -201,14 +202,13 @@ KVF_Glyph *InputsPage() {
 
 // The colour query runs modally from idle work; the page's close cancels it with Escape.
 void OpenColorQuery() {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([] {
         KVF_ColorQueryDialogBox query(KVR_Color(70, 130, 180));
         try {
             query.Run();
         } catch (const KV_CancelCurrentOperationException &) {
         }
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
 // A colour input alone, its list opened once the page is shown.
@@ -225,11 +225,10 @@ KVF_Glyph *ColorListPage() {
 }
 
 void OpenColorList() {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([] {
         if (ListedColorInput() && !ListedColorInput()->DropdownActive())
             ListedColorInput()->CreateDropdown();
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
 void CloseColorList() {
@@ -238,14 +237,10 @@ void CloseColorList() {
     ListedColorInput() = nullptr;
 }
 
-void CancelColorQuery() {
-    W32SI_TypeKey(VK_ESCAPE);
-}
-
 } // namespace
 
 void AddInputsPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"inputs", &InputsPage});
     pages.push_back({"color-list", &ColorListPage, &OpenColorList, &CloseColorList});
-    pages.push_back({"color-pick", &PlainBackground, &OpenColorQuery, &CancelColorQuery});
+    pages.push_back({"color-pick", &PlainBackground, &OpenColorQuery, &GallerySteps::CloseWithEscape});
 }

@@ -4,6 +4,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_MarginGlyph.h"
@@ -80,13 +81,12 @@ void OpenShapefileOptions() {
     ShownLayer() = Shapefile("Runways.shp");
     KVF_ActionQueue::QueueOnetimeAction(
         KVF_ActionQueueCallback([] { ShownLayer().DisplayOptionsDialogBox(); }));
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback(&GoToDrawingPage));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
+    GallerySteps::OpenLater(KVF_ActionQueueCallback(&GoToDrawingPage));
 }
 
 // Asks for the parameters of a combination as the grid menu does, starting from the stored answers.
 void OpenCombineGrids() {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([] {
         static SRBGFxKVF_SectionTreeTransformation_CombineGrids combine{
             KV_FileName(), SRBGF_SectionTreeTransformation_CombineGrids::DataPointCombinationMethodType()};
         try {
@@ -94,17 +94,13 @@ void OpenCombineGrids() {
         } catch (const KV_CancelCurrentOperationException &) {
         }
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
-}
-
-void CloseWindowOnTop() {
-    W32SI_TypeKey(VK_ESCAPE);
 }
 
 } // namespace
 
 void AddLayersPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"layer-list", &LayerListPage});
-    pages.push_back({"shapefile-options", &PlainBackground, &OpenShapefileOptions, &CloseWindowOnTop});
-    pages.push_back({"combine-grids", &PlainBackground, &OpenCombineGrids, &CloseWindowOnTop});
+    pages.push_back(
+        {"shapefile-options", &PlainBackground, &OpenShapefileOptions, &GallerySteps::CloseWithEscape});
+    pages.push_back({"combine-grids", &PlainBackground, &OpenCombineGrids, &GallerySteps::CloseWithEscape});
 }

@@ -3,6 +3,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ClientLabelGlyph.h"
@@ -135,11 +136,10 @@ std::unique_ptr<ContourMetricDialog> &Dialog() {
 void OpenDialogWithDropdown() {
     Dialog() = std::make_unique<ContourMetricDialog>();
     Dialog()->Run();
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([] {
         if (Dialog() && Dialog()->Metric && !Dialog()->Metric->DropdownActive())
             Dialog()->Metric->CreateDropdown();
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
 void CloseDialog() {

@@ -5,6 +5,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ColumnGlyph.h"
@@ -78,13 +79,12 @@ KVF_Glyph *MapInputsPage() {
 // Opens an input's chooser from idle work, under the main window's tree; the page's close
 // cancels it with Escape.
 template <class Input> void OpenChooserOf(Input *input) {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([input] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([input] {
         try {
             input->ProcessPopupButtonPressed();
         } catch (const KV_CancelCurrentOperationException &) {
         }
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
 KVGISxKVF_DatumInputGlyph *&DatumInput() {
@@ -114,16 +114,12 @@ KVF_Glyph *SystemChooserPage() {
     return background;
 }
 
-void DismissChooser() {
-    W32SI_TypeKey(VK_ESCAPE);
-}
-
 } // namespace
 
 void AddMapInputsPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"map-inputs", &MapInputsPage});
-    pages.push_back(
-        {"datum-chooser", &DatumChooserPage, [] { OpenChooserOf(DatumInput()); }, &DismissChooser});
+    pages.push_back({"datum-chooser", &DatumChooserPage, [] { OpenChooserOf(DatumInput()); },
+                     &GallerySteps::CloseWithEscape});
     pages.push_back({"coordinate-system-chooser", &SystemChooserPage, [] { OpenChooserOf(SystemInput()); },
-                     &DismissChooser});
+                     &GallerySteps::CloseWithEscape});
 }

@@ -4,6 +4,7 @@
 
 #include "GalleryApplication.h"
 #include "GalleryLayout.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ColumnGlyph.h"
@@ -60,14 +61,13 @@ KVF_Glyph *StyleInputsPage() {
 // Runs a dialog on the value from idle work, over the main window; the page's close cancels it with
 // Escape. The dialog stands alone, so nothing of the page is touched once it has gone.
 template <class Dialog, class Value> void OpenDialog(const Value &value) {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([value] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([value] {
         try {
             Dialog dialog(value);
             dialog.Run();
         } catch (const KV_CancelCurrentOperationException &) {
         }
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
 // The symbol dialog takes its symbol after construction.
@@ -78,19 +78,16 @@ public:
     }
 };
 
-void DismissDialog() {
-    W32SI_TypeKey(VK_ESCAPE);
-}
-
 } // namespace
 
 void AddStyleEditorPages(std::vector<GalleryPage> &pages) {
     pages.push_back({"style-inputs", &StyleInputsPage});
     pages.push_back({"brush-dialog", &PlainBackground,
-                     [] { OpenDialog<KVPICxKVF_BrushQueryDialogBox>(CrosshatchBrush()); }, &DismissDialog});
+                     [] { OpenDialog<KVPICxKVF_BrushQueryDialogBox>(CrosshatchBrush()); },
+                     &GallerySteps::CloseWithEscape});
     pages.push_back({"symbol-dialog", &PlainBackground, [] { OpenDialog<SymbolDialog>(AirplaneSymbol()); },
-                     &DismissDialog});
+                     &GallerySteps::CloseWithEscape});
     pages.push_back({"line-pattern-dialog", &PlainBackground,
                      [] { OpenDialog<KVPICxKVF_DashLinePatternQueryDialogBox>(CustomPattern()); },
-                     &DismissDialog});
+                     &GallerySteps::CloseWithEscape});
 }

@@ -2,6 +2,7 @@
 // through the layer's DisplayOptionsDialogBox, whose hook start-up filled.
 
 #include "GalleryApplication.h"
+#include "GallerySteps.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_NullDrawableGlyph.h"
@@ -33,21 +34,17 @@ KVF_Glyph *WebTileOptionsPage() {
 }
 
 void OpenWebTileOptions() {
-    KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback([] {
+    GallerySteps::OpenLater(KVF_ActionQueueCallback([] {
         try {
             WebTileLayer().DisplayOptionsDialogBox();
         } catch (const KV_CancelCurrentOperationException &) {
         }
     }));
-    PostMessageA(nullptr, WM_NULL, 0, 0);
-}
-
-void CloseWebTileOptions() {
-    W32SI_TypeKey(VK_ESCAPE);
 }
 
 } // namespace
 
 void AddWebTileOptionsPages(std::vector<GalleryPage> &pages) {
-    pages.push_back({"web-tile-options", &WebTileOptionsPage, &OpenWebTileOptions, &CloseWebTileOptions});
+    pages.push_back(
+        {"web-tile-options", &WebTileOptionsPage, &OpenWebTileOptions, &GallerySteps::CloseWithEscape});
 }

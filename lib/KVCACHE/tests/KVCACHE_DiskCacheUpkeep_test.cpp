@@ -10,6 +10,7 @@
 #include "KV_Timer.h"
 
 #include <fstream>
+#include <string_view>
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
@@ -177,9 +178,18 @@ TEST_F(DiskCacheUpkeepTest, RootFolderAlwaysEndsWithTheSeparatorAndEmptyMeansThe
         Pool.SetDiskCacheRootDirectory(c.given);
         EXPECT_EQ(Str(Pool.GetDiskCacheRootDirectory()), c.expected) << c.given;
     }
-    // The default lies in the program's or the user's own folders, never in the shared temporary one.
-    EXPECT_TRUE(defaultRoot.ends_with("Cache/")) << defaultRoot;
-    EXPECT_FALSE(defaultRoot.starts_with(std::filesystem::temp_directory_path().string())) << defaultRoot;
+    // The default lies in the program's or the user's own folders, never directly in the shared
+    // temporary one (a program that itself lies below the temporary folder has its own there).
+    const std::string programFolder = Str(KV_FileUtils::GetHomeDirectory());
+    const bool inProgramFolder =
+        defaultRoot == programFolder + (programFolder.ends_with("/") ? "" : "/") + "Cache/";
+    const bool inProfile = defaultRoot.ends_with("/Scratch/Cache/");
+    EXPECT_TRUE(inProgramFolder || inProfile) << defaultRoot;
+    const std::string_view leaf = inProfile ? "Scratch/Cache/" : "Cache/";
+    const std::filesystem::path owner(defaultRoot.substr(0, defaultRoot.size() - leaf.size()));
+    EXPECT_NE(std::filesystem::weakly_canonical(owner),
+              std::filesystem::weakly_canonical(std::filesystem::temp_directory_path()))
+        << defaultRoot;
     EXPECT_EQ(defaultRoot.find("C:"), std::string::npos);
 }
 

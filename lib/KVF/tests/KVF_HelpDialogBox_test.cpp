@@ -61,7 +61,7 @@ fs::path GuideFile() {
 KVFOxKVF_DocumentBrowserGlyph *CurrentBrowser() {
     KVF_HelpDialogBox *dialog = KVF_HelpDialogBox::GetCurrent();
     auto *manager = dialog ? dynamic_cast<KVF_HelpDialogBoxManager *>(dialog->GetClientGlyph()) : nullptr;
-    return manager ? manager->GetBrowser() : nullptr;
+    return manager ? dynamic_cast<KVFOxKVF_DocumentBrowserGlyph *>(manager->GetBrowser()) : nullptr;
 }
 
 // The id of the section shown, and the relevant topics in their order.

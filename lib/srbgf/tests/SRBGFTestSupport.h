@@ -1,17 +1,29 @@
 #pragma once
 // Small hand-made grid trees for the utility and transformation tests: a 3 x 2 GRID in a local metric
-// system, a 3 x 3 SUBG under it, two GRIDs side by side, and helpers that collect what a walk visits.
+// system, a 3 x 3 SUBG under it, two GRIDs side by side, helpers that collect what a walk visits, and
+// a tree written to memory as a grid file.
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil_GridPointApplicator.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
 
 #include "KV_Assert.h"
+#include "KV_SeekableStreamSink.h"
 
+#include <string>
 #include <vector>
 
 namespace srbgf_test {
+// The bytes of the tree written as a grid file in the given form.
+inline std::string WriteToMemory(const SRBGF_SectionTree &tree, SRGF_StreamWriter_FormatType format) {
+    KV_String bytes;
+    KV_SeekableStreamSink sink = KV_CreateStringStreamSink(bytes);
+    SRGF_WriteToSRGFFormatStream(sink, tree, format);
+    return std::string(bytes.GetCharPtr(), bytes.GetLength());
+}
+
 // A CART in metres at 40 N, 75 W, so that grid indices times the spacing are metres from the origin.
 inline SRBGF_Section_CART *MetricCART() {
     return new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0);

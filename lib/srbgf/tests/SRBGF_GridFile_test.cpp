@@ -1,5 +1,6 @@
 // Writing section trees as grid files and reading them back, in both forms, and the readers' answers
 // to damaged files.
+#include "SRBGFTestSupport.h"
 #include "SRBGF_Section_Attributes.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
@@ -26,19 +27,8 @@ std::string S(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
 }
 
-struct MemorySinkRef : KV_StreamSinkReference {
-    std::string *Out;
-    explicit MemorySinkRef(std::string *out) : Out(out) {}
-    void Put(const void *data, int32_t count) override {
-        Out->append(static_cast<const char *>(data), count);
-    }
-};
-
 std::string Write(const SRBGF_SectionTree &tree, SRGF_StreamWriter_FormatType format) {
-    std::string out;
-    KV_StreamSink sink(new MemorySinkRef(&out));
-    SRGF_WriteToSRGFFormatStream(sink, tree, format);
-    return out;
+    return srbgf_test::WriteToMemory(tree, format);
 }
 
 SRBGF_SectionTree Read(const std::string &bytes) {

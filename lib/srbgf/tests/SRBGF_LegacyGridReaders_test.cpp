@@ -1,6 +1,7 @@
 // Reading the two older grid forms: first-generation (1.x) binary grids, as the terrain tools write
 // them, and the legacy text grid with its DVK companion; their recognition, what the sections come out
 // as, and clean failures on damaged files.
+#include "SRBGFTestSupport.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
@@ -37,19 +38,8 @@ KV_SeekableStreamSource Stream(const std::string &bytes) {
     return KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
 }
 
-struct MemorySinkRef : KV_StreamSinkReference {
-    std::string *Out;
-    explicit MemorySinkRef(std::string *out) : Out(out) {}
-    void Put(const void *data, int32_t count) override {
-        Out->append(static_cast<const char *>(data), count);
-    }
-};
-
 std::string Ascii(const SRBGF_SectionTree &tree) {
-    std::string out;
-    KV_StreamSink sink(new MemorySinkRef(&out));
-    SRGF_WriteToSRGFFormatStream(sink, tree, SRGF_StreamWriter_ASCII);
-    return out;
+    return srbgf_test::WriteToMemory(tree, SRGF_StreamWriter_ASCII);
 }
 
 struct Sections : SRBGF_ReadOnlySectionVisitor {

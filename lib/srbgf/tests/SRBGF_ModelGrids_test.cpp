@@ -1,6 +1,7 @@
 // The grids that the suite's models write, read back: each example is run in a scratch copy with the
 // installed models, and its grid files must read into trees that survive both forms unchanged. Skipped
 // when the models are not part of the build.
+#include "SRBGFTestSupport.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
@@ -25,19 +26,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct MemorySinkRef : KV_StreamSinkReference {
-    std::string *Out;
-    explicit MemorySinkRef(std::string *out) : Out(out) {}
-    void Put(const void *data, int32_t count) override {
-        Out->append(static_cast<const char *>(data), count);
-    }
-};
-
 std::string Write(const SRBGF_SectionTree &tree, SRGF_StreamWriter_FormatType format) {
-    std::string out;
-    KV_StreamSink sink(new MemorySinkRef(&out));
-    SRGF_WriteToSRGFFormatStream(sink, tree, format);
-    return out;
+    return srbgf_test::WriteToMemory(tree, format);
 }
 
 SRBGF_SectionTree Read(const std::string &bytes) {

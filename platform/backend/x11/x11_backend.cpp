@@ -247,3 +247,7 @@ std::unique_ptr<Backend> CreateX11Backend() {
 }
 
 } // namespace w32u
+
+// The window manager refers to CreateX11Backend weakly, which pulls nothing from a static library;
+// the library's link options name this anchor so that a program linking it keeps this unit.
+extern "C" const int W32X11_BackendLinkAnchor = 1;

@@ -543,13 +543,13 @@ TEST(ImgkitTga, HandMadeGrayAndColourMappedTopDownFiles) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// An outside reader (ImageMagick's identify, or GraphicsMagick's) reads what the kit writes.
+// An outside reader, GraphicsMagick's identify (the one the bootstrap installs), reads what the
+// kit writes. Only that reader is asked: the depths expected are what it reports, and another
+// program named identify (ImageMagick's) on the same machine reports some of them differently.
 
 namespace {
 
 std::string outside_identify() {
-    if (std::system("command -v identify >/dev/null 2>&1") == 0)
-        return "identify -format '%m %w %h %z\\n' ";
     if (std::system("command -v gm >/dev/null 2>&1") == 0)
         return "gm identify -format '%m %w %h %q\\n' ";
     return "";
@@ -572,7 +572,7 @@ std::string run(const std::string &cmd) {
 TEST(ImgkitOutsideReader, AgreesOnFormatSizeAndDepth) {
     const std::string identify = outside_identify();
     if (identify.empty())
-        GTEST_SKIP() << "neither ImageMagick's identify nor GraphicsMagick's gm is installed";
+        GTEST_SKIP() << "GraphicsMagick's gm is not installed";
     struct Case {
         const char *codec;
         int bits;

@@ -1,0 +1,120 @@
+# The layering check: libraries depend downward only. Run once the whole tree is configured, it
+# fails the configuration with a clear message when
+#   - the libraries' dependencies (every link of a library declared with sondrel_library, as the
+#     targets hold them) form a cycle, even one the static linker would resolve by repetition; or
+#   - a library without windows of its own (SONDREL_WINDOWLESS_LIBRARIES) depends on the GUI
+#     framework (SONDREL_GUI_FRAMEWORK), directly or through another library. Such a library keeps
+#     its window half in a bridge library named <lower>x<upper> (KVDMxKVF, KVSAFxKVF) above both.
+#
+# Libraries not listed are free to build on the framework (the x bridges, KVTUT, the programs'
+# libraries such as the case editor's and the plotter's). Listed libraries missing from a partial
+# configuration (SONDREL_ONLY) are skipped.
+
+# The libraries without windows of their own, from the platform up. A new window-less library joins
+# this list; lib/README.md says what each is for.
+set(SONDREL_WINDOWLESS_LIBRARIES
+    KV KVXML KVXREG KVXTR KVZIP KVR KVADT KVCACHE KVDBF KVCG KVGEO KVIMG KVIMGIO KVIMGPRO KVPIC
+    KVFO KVRPT KVFORM KVGRAPH KVPU KVPAPER KVDM KVGIS KVSAF SRBGF SRBGFIOL NOISEDATA)
+set(SONDREL_GUI_FRAMEWORK KVF)
+
+# The targets a target links directly (its own and its link interface), without imported ones.
+function(_sondrel_layering_direct_deps target out)
+    get_target_property(_type ${target} TYPE)
+    set(_items "")
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(_own ${target} LINK_LIBRARIES)
+        if(_own)
+            list(APPEND _items ${_own})
+        endif()
+    endif()
+    get_target_property(_interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(_interface)
+        list(APPEND _items ${_interface})
+    endif()
+    set(_deps "")
+    foreach(_item IN LISTS _items)
+        # $<LINK_ONLY:x>, $<TARGET_NAME_IF_EXISTS:x>, $<TARGET_OBJECTS:x> all name the target x.
+        string(REGEX REPLACE "^\\$<[A-Z_]+:([^<>]*)>$" "\\1" _item "${_item}")
+        if(_item MATCHES "^::@" OR NOT TARGET "${_item}")
+            continue()
+        endif()
+        get_target_property(_imported ${_item} IMPORTED)
+        if(NOT _imported)
+            list(APPEND _deps ${_item})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES _deps)
+    set(${out} ${_deps} PARENT_SCOPE)
+endfunction()
+
+# Depth-first walk: a target on the current path met again closes a cycle.
+function(_sondrel_layering_visit target path)
+    get_property(_done GLOBAL PROPERTY _SONDREL_LAYERING_DONE_${target})
+    if(_done)
+        return()
+    endif()
+    list(FIND path ${target} _at)
+    if(NOT _at EQUAL -1)
+        list(SUBLIST path ${_at} -1 _cycle)
+        list(APPEND _cycle ${target})
+        list(JOIN _cycle " -> " _text)
+        message(FATAL_ERROR "Library dependency cycle: ${_text}. Libraries depend downward only: "
+                            "the lower one declares a hook that the upper one fills, or the units move up.")
+    endif()
+    list(APPEND path ${target})
+    _sondrel_layering_direct_deps(${target} _deps)
+    foreach(_dep IN LISTS _deps)
+        _sondrel_layering_visit(${_dep} "${path}")
+    endforeach()
+    set_property(GLOBAL PROPERTY _SONDREL_LAYERING_DONE_${target} TRUE)
+endfunction()
+
+# The chain of links from target to wanted ("A -> B -> C"), or empty when wanted is not reached.
+function(_sondrel_layering_chain target wanted out)
+    set(_queue ${target})
+    set(_seen ${target})
+    set(_parent_${target} "")
+    while(_queue)
+        list(POP_FRONT _queue _at)
+        if(_at STREQUAL wanted)
+            set(_chain ${_at})
+            while(NOT _parent_${_at} STREQUAL "")
+                set(_at ${_parent_${_at}})
+                list(PREPEND _chain ${_at})
+            endwhile()
+            list(JOIN _chain " -> " _text)
+            set(${out} "${_text}" PARENT_SCOPE)
+            return()
+        endif()
+        _sondrel_layering_direct_deps(${_at} _deps)
+        foreach(_dep IN LISTS _deps)
+            if(NOT _dep IN_LIST _seen)
+                list(APPEND _seen ${_dep})
+                list(APPEND _queue ${_dep})
+                set(_parent_${_dep} ${_at})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} "" PARENT_SCOPE)
+endfunction()
+
+function(sondrel_check_layering)
+    get_property(_libraries GLOBAL PROPERTY SONDREL_LIBRARIES)
+    foreach(_library IN LISTS _libraries)
+        _sondrel_layering_visit(${_library} "")
+    endforeach()
+    if(NOT TARGET ${SONDREL_GUI_FRAMEWORK})
+        return()
+    endif()
+    foreach(_library IN LISTS SONDREL_WINDOWLESS_LIBRARIES)
+        if(NOT TARGET ${_library})
+            continue()
+        endif()
+        _sondrel_layering_chain(${_library} ${SONDREL_GUI_FRAMEWORK} _chain)
+        if(_chain)
+            message(FATAL_ERROR "Library ${_library} has no windows but depends on the GUI framework "
+                                "${SONDREL_GUI_FRAMEWORK}: ${_chain}. Move its window half into a bridge "
+                                "library (${_library}x${SONDREL_GUI_FRAMEWORK}) above both.")
+        endif()
+    endforeach()
+endfunction()
