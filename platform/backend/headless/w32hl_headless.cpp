@@ -113,6 +113,12 @@ int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT typ
     return answer;
 }
 
+bool HasMessageBoxAnswer() {
+    MessageBoxes &b = Boxes();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    return !b.answers.empty();
+}
+
 } // namespace w32hl
 
 void W32SI_PushMessageBoxAnswer(int answer) {
