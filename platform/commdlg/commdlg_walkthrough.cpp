@@ -41,6 +41,9 @@ void Queue(const W32SI_WalkthroughDialogAnswer &a) {
         answer.kind = W32SI_DIALOG_PRINT;
         answer.copies = WORD(a.copies);
         break;
+    case W32SI_WalkthroughDialog::PageSetup:
+        answer.kind = W32SI_DIALOG_PAGESETUP;
+        break;
     }
     W32SI_QueueCommonDialogAnswer(&answer);
 }

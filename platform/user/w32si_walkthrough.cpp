@@ -63,11 +63,14 @@ private:
     Outcome CarryShot(const Step &step);
     Outcome CarryClose(const Step &step);
     void AfterTheLastStep();
+    static HWND TopmostShownWindow();
     // Lets the virtual clock run on a little; under X11 the loop's own wait does.
     void LetTimePass(DWORD ms);
     // Keeps a headless loop going when the runner has given it nothing.
     void Nudge();
     HWND WindowNamed(const std::string &title);
+    // The reason for a window that is not there, with the titles of those that are.
+    std::string NoWindow(const std::string &title, const char *how);
     POINT OnScreen(HWND window, int x, int y);
     bool Headless() const { return TheBackend().HasVirtualClock(); }
 
@@ -79,7 +82,8 @@ private:
     int phase_ = 0;          // of a step that goes on over several rounds
     bool stepBegun_ = false; // stepStart_ holds the time the current step began
     ULONGLONG stepStart_ = 0;
-    bool ending_ = false; // the steps are done; the program is asked to end
+    bool ending_ = false;    // the steps are done; the program is asked to end
+    HWND closing_ = nullptr; // the window last asked to close
     const W32SI_WalkthroughDialogHooks *hooks_ = nullptr;
 };
 
@@ -160,8 +164,9 @@ void Runner::Idle() {
         if (outcome == Outcome::Pending) {
             if (step.kind != StepKind::Wait &&
                 W32SI_GetTickCount64() - stepStart_ >= W32SI_WALKTHROUGH_TIME_LIMIT_MS)
-                Fail("no window \"" + step.title + "\" was shown within " +
-                     std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) + " s");
+                Fail(NoWindow(step.title, ("was shown within " +
+                                           std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) + " s")
+                                              .c_str()));
             LetTimePass(kPollMs);
         }
         Nudge();
@@ -220,7 +225,7 @@ Outcome Runner::Carry(const Step &step) {
 Outcome Runner::CarryPointer(const Step &step) {
     HWND window = WindowNamed(step.title);
     if (!window)
-        Fail("no window \"" + step.title + "\" is shown");
+        Fail(NoWindow(step.title, "is shown"));
     const std::vector<int> &n = step.numbers;
     const POINT at = OnScreen(window, n[0], n[1]);
     switch (step.kind) {
@@ -261,7 +266,7 @@ Outcome Runner::CarryPointer(const Step &step) {
 Outcome Runner::CarryShot(const Step &step) {
     HWND window = nullptr;
     if (!step.title.empty() && !(window = WindowNamed(step.title)))
-        Fail("no window \"" + step.title + "\" is shown");
+        Fail(NoWindow(step.title, "is shown"));
     std::error_code ec;
     std::filesystem::create_directories(shotFolder_, ec);
     const std::string path = (std::filesystem::path(shotFolder_) / step.argument).string();
@@ -289,31 +294,41 @@ Outcome Runner::CarryShot(const Step &step) {
 Outcome Runner::CarryClose(const Step &step) {
     HWND window = step.title.empty() ? GetActiveWindow() : WindowNamed(step.title);
     if (!window)
-        Fail(step.title.empty() ? std::string("no window is active")
-                                : "no window \"" + step.title + "\" is shown");
+        Fail(step.title.empty() ? std::string("no window is active") : NoWindow(step.title, "is shown"));
     PostMessageA(window, WM_CLOSE, 0, 0);
     return Outcome::Yield;
 }
 
 void Runner::AfterTheLastStep() {
+    // A user done with the program closes its windows one by one, the topmost first (a dialog
+    // before the window it belongs to); the program then ends as it does.
     if (!ending_) {
-        // A user done with the program closes its windows; the program then ends as it does.
         ending_ = true;
         stepStart_ = W32SI_GetTickCount64();
-        EnumWindows(
-            [](HWND hwnd, LPARAM) -> BOOL {
-                if (IsWindowVisible(hwnd))
-                    PostMessageA(hwnd, WM_CLOSE, 0, 0);
-                return TRUE;
-            },
-            0);
-    } else if (W32SI_GetTickCount64() - stepStart_ >= W32SI_WALKTHROUGH_TIME_LIMIT_MS) {
-        Fail("the program did not end within " + std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) +
-             " s of its windows being closed");
-    } else {
-        LetTimePass(kPollMs);
     }
+    if (!closing_ || !IsWindow(closing_) || !IsWindowVisible(closing_)) {
+        closing_ = TopmostShownWindow();
+        if (closing_)
+            PostMessageA(closing_, WM_CLOSE, 0, 0);
+    }
+    if (W32SI_GetTickCount64() - stepStart_ >= W32SI_WALKTHROUGH_TIME_LIMIT_MS)
+        Fail("the program did not end within " + std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) +
+             " s of the script's end, when its windows were closed");
+    LetTimePass(kPollMs);
     Nudge();
+}
+
+HWND Runner::TopmostShownWindow() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (!IsWindowVisible(hwnd))
+                return TRUE;
+            *reinterpret_cast<HWND *>(param) = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 void Runner::LetTimePass(DWORD ms) {
@@ -351,6 +366,22 @@ HWND Runner::WindowNamed(const std::string &title) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::string Runner::NoWindow(const std::string &title, const char *how) {
+    std::string shown;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (IsWindowVisible(hwnd)) {
+                char text[512];
+                GetWindowTextA(hwnd, text, sizeof text);
+                auto *list = reinterpret_cast<std::string *>(param);
+                *list += (list->empty() ? "\"" : ", \"") + std::string(text) + "\"";
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return "no window \"" + title + "\" " + how + " (shown: " + (shown.empty() ? "none" : shown) + ")";
 }
 
 POINT Runner::OnScreen(HWND window, int x, int y) {

@@ -25,6 +25,7 @@
 //   answer colour R G B           the next colour dialog (or "cancel")
 //   answer font "FACE" POINTS [bold] [italic]   the next font dialog (or "cancel")
 //   answer print [COPIES]         the next print dialog (or "cancel")
+//   answer pagesetup [ok|cancel]  the next page-setup dialog: its settings as they are, or cancel
 //   shot NAME ["TITLE"]           NAME.png of the screen, or of the window with its frame, in the
 //                                 folder SONDREL_WALKTHROUGH_SHOTS names, else beside the script
 //   close ["TITLE"]               asks the window (else the active one) to close
@@ -58,7 +59,7 @@ void W32SI_FailWalkthrough(const char *reason);
 
 // The common dialogs live in a library of their own above the window manager; it installs these
 // hooks at start-up so that the runner can queue the answers a script gives.
-enum class W32SI_WalkthroughDialog { Open, Save, Colour, Font, Print };
+enum class W32SI_WalkthroughDialog { Open, Save, Colour, Font, Print, PageSetup };
 
 struct W32SI_WalkthroughDialogAnswer {
     W32SI_WalkthroughDialog dialog = W32SI_WalkthroughDialog::Open;

@@ -268,14 +268,15 @@ private:
         return Exactly(3) && Title(2);
     }
     bool ReadAnswer() {
-        if (Count() < 3 || words_[1].quoted)
+        if (Count() < 2 || words_[1].quoted ||
+            (Count() < 3 && words_[1].text != "print" && words_[1].text != "pagesetup"))
             return Fail("expected \"answer\", the kind of box or dialog, and the answer");
         const std::string &what = words_[1].text;
         if (what == "message")
             return ReadMessageAnswer();
         W32SI_WalkthroughDialogAnswer &d = step_.dialog;
         step_.kind = StepKind::AnswerDialog;
-        const bool cancel = !words_[2].quoted && words_[2].text == "cancel";
+        const bool cancel = Count() > 2 && !words_[2].quoted && words_[2].text == "cancel";
         d.confirm = !cancel;
         if (what == "open" || what == "save") {
             d.dialog = what == "open" ? W32SI_WalkthroughDialog::Open : W32SI_WalkthroughDialog::Save;
@@ -296,17 +297,21 @@ private:
         }
         if (what == "font")
             return ReadFontAnswer(cancel);
-        if (what == "print") {
-            d.dialog = W32SI_WalkthroughDialog::Print;
-            if (cancel)
-                return Exactly(3);
+        if (what == "print" || what == "pagesetup") {
+            d.dialog = what == "print" ? W32SI_WalkthroughDialog::Print : W32SI_WalkthroughDialog::PageSetup;
+            if (cancel || Count() == 2)
+                return Exactly(Count());
+            if (what == "pagesetup")
+                return Exactly(3) && ((words_[2].text == "ok" && !words_[2].quoted) ||
+                                      Fail("the page-setup dialog is answered with \"ok\" or \"cancel\""));
             if (!Exactly(3) || !Numbers(2, 1, 1, 9999))
                 return false;
             d.copies = step_.numbers[0];
             return true;
         }
         return Fail("\"" + what +
-                    "\" is not a box or dialog to answer (message, open, save, colour, font, print)");
+                    "\" is not a box or dialog to answer (message, open, save, colour, font, print, "
+                    "pagesetup)");
     }
     bool ReadMessageAnswer() {
         step_.kind = StepKind::AnswerMessage;

@@ -1,10 +1,10 @@
 // A small window program that the walk-through tests run with a script: three popup windows
 // ("Walk test", "Over" lying partly above it, "Edge" partly off the screen's left side), each
-// painted in a colour of its own with a black frame. "Walk test" writes the input it receives to
-// standard output, one line each, and on keys opens what a script must answer: O and S the file
-// dialogs, C the colour dialog, F the font dialog, P the print dialog, M a message box; L shows
-// the window "Later" half a second after, Q ends the program at once with status 7. It ends with
-// status 0 when "Walk test" is closed.
+// painted in a colour of its own with a white box near its corner. "Walk test" writes the input
+// it receives to standard output, one line each, and on keys opens what a script must answer: O
+// and S the file dialogs, C the colour dialog, F the font dialog, P the print dialog, G the
+// page-setup dialog, M a message box; L shows the window "Later" half a second after, Q ends the
+// program at once with status 7. It ends with status 0 when "Walk test" is closed.
 
 #include <cstdarg>
 #include <cstdio>
@@ -101,6 +101,18 @@ void OpenOnKey(HWND hwnd, WPARAM key) {
             GlobalFree(pd.hDevMode);
         if (pd.hDevNames)
             GlobalFree(pd.hDevNames);
+        break;
+    }
+    case 'G': {
+        PAGESETUPDLGA psd{};
+        psd.lStructSize = sizeof psd;
+        psd.hwndOwner = hwnd;
+        const BOOL ok = PageSetupDlgA(&psd);
+        Log("pagesetup %d", int(ok));
+        if (psd.hDevMode)
+            GlobalFree(psd.hDevMode);
+        if (psd.hDevNames)
+            GlobalFree(psd.hDevNames);
         break;
     }
     case 'M':

@@ -46,6 +46,8 @@ answer font "DejaVu Sans" 12 bold
 key F
 answer print 3
 key P
+answer pagesetup
+key G
 answer message No
 key M
 key L
@@ -84,6 +86,7 @@ close "Over"
                                            "colour 1 1E140A",
                                            "font 1 DejaVu Sans 120 -16 700 0",
                                            "print 1 3",
+                                           "pagesetup 1",
                                            "message 7",
                                            "later shown",
                                            "close other",
