@@ -15,6 +15,7 @@
 #include <mutex>
 #include <sstream>
 #include <strings.h>
+#include <thread>
 
 #include "w32_error.h"
 #include "w32_kernel.h"
@@ -85,6 +86,7 @@ private:
     bool ending_ = false;    // the steps are done; the program is asked to end
     HWND closing_ = nullptr; // the window last asked to close
     const W32SI_WalkthroughDialogHooks *hooks_ = nullptr;
+    std::thread::id thread_; // the thread that runs the steps
 };
 
 void ExitHandler() {
@@ -107,6 +109,7 @@ bool Runner::Start(const char *path, std::string *error) {
     if (shotFolder_.empty())
         shotFolder_ = ".";
     running_ = true;
+    thread_ = std::this_thread::get_id();
     std::atexit(&ExitHandler);
     W32SI_SetIdleDriver(&Runner::OnIdle, this);
     if (hooks_ && hooks_->start)
@@ -140,6 +143,10 @@ void Runner::AtExit() {
 }
 
 void Runner::Idle() {
+    // The script plays the user of the program's windows, which the thread that started it runs;
+    // other threads' message loops go on undisturbed.
+    if (std::this_thread::get_id() != thread_)
+        return;
     if (ending_) {
         AfterTheLastStep();
         return;
@@ -393,11 +400,17 @@ POINT Runner::OnScreen(HWND window, int x, int y) {
 } // namespace
 
 void StartWalkthroughFromEnvironment() {
-    const char *path = std::getenv("SONDREL_WALKTHROUGH");
-    if (!path || !*path)
+    const char *variable = std::getenv("SONDREL_WALKTHROUGH");
+    if (!variable || !*variable)
         return;
+    // The script is this program's: the programs it starts (a model run from the editor) must
+    // not take it as theirs.
+    const std::string path = variable;
+    unsetenv("SONDREL_WALKTHROUGH");
     std::string error;
-    if (!Runner::The().Start(path, &error)) {
+    const bool started = Runner::The().Start(path.c_str(), &error);
+    unsetenv("SONDREL_WALKTHROUGH_SHOTS");
+    if (!started) {
         std::fprintf(stderr, "walkthrough: %s\n", error.c_str());
         std::fflush(nullptr);
         _exit(W32SI_WALKTHROUGH_FAILED);

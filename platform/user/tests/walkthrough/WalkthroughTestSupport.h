@@ -96,8 +96,10 @@ inline Picture ReadPng(const std::string &path) {
         return p;
     image.format = PNG_FORMAT_RGB;
     std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        png_image_free(&image);
         return p;
+    }
     p.width = int(image.width);
     p.height = int(image.height);
     p.pixels.resize(size_t(p.width) * size_t(p.height));

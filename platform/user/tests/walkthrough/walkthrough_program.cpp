@@ -200,6 +200,9 @@ int main() {
     wc.lpszClassName = "WalkTest";
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     RegisterClassA(&wc);
+    // The script is this program's own: a program it starts does not see it.
+    Log("environment %s",
+        std::getenv("SONDREL_WALKTHROUGH") || std::getenv("SONDREL_WALKTHROUGH_SHOTS") ? "kept" : "taken");
     gMain = Show("Walk test", 100, 100, 300, 200, SW_SHOWNORMAL);
     gEdge = Show("Edge", -60, 400, 160, 80, SW_SHOWNOACTIVATE);
     gOver = Show("Over", 300, 200, 150, 100, SW_SHOWNOACTIVATE);

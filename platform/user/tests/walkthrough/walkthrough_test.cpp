@@ -62,6 +62,7 @@ close "Over"
 )");
     EXPECT_EQ(o.status, 0) << o.errors;
     EXPECT_TRUE(LinesInOrder(o.output, {
+                                           "environment taken",
                                            "down 20 30",
                                            "up 20 30",
                                            "rdown 5 6",

@@ -18,6 +18,8 @@ constexpr char kScript[] = R"(expect window "Walk test"
 click "Walk test" 20 30
 drag "Walk test" 10 10 50 30
 type "x"
+answer message Yes
+key M
 shot screen
 shot edge "Edge"
 shot main "Walk test"
@@ -101,8 +103,9 @@ TEST_F(WalkthroughX11, TheXShotsShowWhatTheHeadlessRenderingShows) {
     ASSERT_EQ(x.status, 0) << x.errors;
     ASSERT_EQ(h.status, 0) << h.errors;
     // The input reached the program alike.
-    EXPECT_TRUE(walktest::LinesInOrder(x.output, {"down 20 30", "up 20 30", "down 10 10", "drag 30 20",
-                                                  "drag 50 30", "up 50 30", "char x", "close main"}));
+    EXPECT_TRUE(
+        walktest::LinesInOrder(x.output, {"down 20 30", "up 20 30", "down 10 10", "drag 30 20", "drag 50 30",
+                                          "up 50 30", "char x", "message 6", "close main"}));
     const std::vector<Box> windows = WindowsOf(x.output);
     ASSERT_EQ(windows.size(), 3u) << x.output;
     const Picture xScreen = walktest::ReadPng(onX / "shots/screen.png");
