@@ -112,12 +112,10 @@ DWORD W32SI_GetTickCount();
 // the number of messages dispatched.
 UINT W32SI_AdvanceVirtualClock(DWORD milliseconds);
 
-// The idle driver: called whenever a message loop of the program would wait (under the headless
-// display before the virtual clock jumps to the next timer), so that a test or a demo can inject
-// the next input, let time pass or take a screenshot. When it injects or posts nothing the loop
-// waits as it would have; on a display with a real clock that wait lasts at most a few
-// milliseconds while a driver is set, so that the driver is called again. Null removes it. Calls
-// from within the driver do not call it again.
+// The idle driver of the headless display: called whenever a message loop of the program would
+// wait (before the virtual clock jumps to the next timer), so that a test or a demo can inject the
+// next input, let time pass or take a screenshot. When it injects or posts nothing the loop waits
+// as it would have. Null removes it. Calls from within the driver do not call it again.
 typedef void (*W32SI_IdleProc)(void *context);
 void W32SI_SetIdleDriver(W32SI_IdleProc proc, void *context);
 

@@ -168,14 +168,8 @@ void Runner::Idle() {
             continue;
         if (outcome == Outcome::Again)
             ++phase_;
-        if (outcome == Outcome::Pending) {
-            if (step.kind != StepKind::Wait &&
-                W32SI_GetTickCount64() - stepStart_ >= W32SI_WALKTHROUGH_TIME_LIMIT_MS)
-                Fail(NoWindow(step.title, ("was shown within " +
-                                           std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) + " s")
-                                              .c_str()));
+        if (outcome == Outcome::Pending)
             LetTimePass(kPollMs);
-        }
         Nudge();
         return;
     }
@@ -212,7 +206,13 @@ Outcome Runner::Carry(const Step &step) {
         // what that round brings be handled too.
         return phase_ == 0 ? Outcome::Again : Outcome::Yield;
     case StepKind::ExpectWindow:
-        return WindowNamed(step.title) ? Outcome::Done : Outcome::Pending;
+        if (WindowNamed(step.title))
+            return Outcome::Done;
+        if (W32SI_GetTickCount64() - stepStart_ >= W32SI_WALKTHROUGH_TIME_LIMIT_MS)
+            Fail(NoWindow(step.title, ("was shown within " +
+                                       std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) + " s")
+                                          .c_str()));
+        return Outcome::Pending;
     case StepKind::AnswerMessage:
         W32SI_PushMessageBoxAnswer(step.messageAnswer);
         return Outcome::Done;
@@ -418,10 +418,6 @@ void StartWalkthroughFromEnvironment() {
 }
 
 } // namespace w32u::walk
-
-bool W32SI_StartWalkthrough(const char *scriptPath, std::string *error) {
-    return w32u::walk::Runner::The().Start(scriptPath, error);
-}
 
 bool W32SI_IsWalkthroughRunning() {
     return w32u::walk::Runner::The().Running();

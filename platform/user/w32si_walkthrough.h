@@ -2,7 +2,8 @@
 // The walk-through runner: plays a user's session in a window program from a script, so that a
 // demo can run an installed program unchanged and leave screenshots of what it showed. It starts
 // at start-up when SONDREL_WALKTHROUGH names a script file (without it nothing changes) and runs
-// one step each time the program's message loop would wait, as the idle driver; the input goes
+// one step each time the program's message loop would wait, as the idle driver (which a display
+// with a real clock calls too, waiting at most a few milliseconds while one is set); the input goes
 // through the stand-in's own injection, so a script runs the same on the headless and the X11
 // displays. Time passes on the display clock: virtual under headless, real under X11.
 //
@@ -36,8 +37,9 @@
 // for W32SI_WALKTHROUGH_TIME_LIMIT_MS, a message box or common dialog that the script does not
 // answer, a shot that cannot be written, a program that ends before its script does. A script
 // that cannot be read is an error at start-up. When the script is done the runner closes the
-// program's windows and the program ends with its own exit status (the run fails if it has not
-// ended within the time limit).
+// program's windows one by one, the topmost first, and the program ends with its own exit status
+// (the run fails if it has not ended within the time limit). Both variables are taken out of the
+// environment at start-up: the programs this one starts are not driven by its script.
 
 #include <string>
 
@@ -46,9 +48,6 @@
 inline constexpr int W32SI_WALKTHROUGH_FAILED = 3;
 inline constexpr DWORD W32SI_WALKTHROUGH_TIME_LIMIT_MS = 10000;
 
-// Reads a script and starts running it in this process; false with a one-line reason when the
-// file cannot be read or a line is malformed. The start-up does this for SONDREL_WALKTHROUGH.
-bool W32SI_StartWalkthrough(const char *scriptPath, std::string *error);
 // Whether a script is running in this process.
 bool W32SI_IsWalkthroughRunning();
 // Ends the program because the step being carried out cannot go on; names the script, the line

@@ -3,6 +3,7 @@
 // answers on any display; while a walk-through runs, a box it does not answer ends the run, since
 // no user is there to answer it.
 
+#include "w32hl_scripted_answers.h"
 #include "w32si_walkthrough.h"
 #include "w32u_backend.h"
 #include "w32u_internal.h"

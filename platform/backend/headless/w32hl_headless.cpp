@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "w32hl_scripted_answers.h"
 #include "w32si_headless.h"
 
 namespace {

@@ -35,8 +35,6 @@ ULONGLONG ClockRead();
 // written to standard error either way.
 int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT type, const int *buttons,
                      int buttonCount, int defaultIndex);
-// Whether a scripted answer is queued for the next box.
-bool HasMessageBoxAnswer();
 
 } // namespace w32hl
 
