@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# The framework's gallery under the headless display: it shows its pages one after another,
-# writes each as a PNG into pages/ and closes; the PNGs' paths are printed. The gallery is a
-# developer's program in build/bin/, not part of the suite tree.
+# The framework's gallery, twice: under the headless display it shows its pages one after another
+# and writes each as a PNG into pages/; then, under a private X server of its own, its
+# walk-through (walkthrough.txt) plays a user's session and leaves its screenshots, read from the
+# X server, in walkthrough/. The gallery is a developer's program in build/bin/, not part of the
+# suite tree.
 set -euo pipefail
 
 ROOT=${ROOT:?ROOT must name the source root}
 GALLERY="$ROOT/build/bin/kvf-gallery"
+
+if [ ! -x "$GALLERY" ]; then
+    echo "gallery demo: $GALLERY is missing: the demo's build did not build the gallery (target kvf_gallery)" >&2
+    exit 1
+fi
+if ! command -v Xvfb > /dev/null; then
+    echo "gallery demo: Xvfb is not installed (Debian package xvfb)" >&2
+    exit 1
+fi
 
 mkdir -p pages
 if ! SONDREL_DISPLAY=headless "$GALLERY" --screenshots "$PWD/pages" > gallery.log 2>&1; then
@@ -13,10 +24,32 @@ if ! SONDREL_DISPLAY=headless "$GALLERY" --screenshots "$PWD/pages" > gallery.lo
     echo "gallery demo: kvf-gallery failed" >&2
     exit 1
 fi
-found=0
-for f in pages/*.png; do
-    [ -s "$f" ] || continue
-    echo "$PWD/$f"
-    found=1
+
+# A private X server: it picks a free display number itself and reports it through -displayfd,
+# takes no TCP connections, and is stopped by its process id when this script ends.
+private="$(mktemp -d)"
+mkfifo "$private/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3> "$private/display" > "$private/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null || true; wait "$xvfb" 2> /dev/null || true; rm -rf "$private"' EXIT
+if ! read -r -t 30 number < "$private/display" || [ -z "$number" ]; then
+    cat "$private/xvfb.log" >&2
+    echo "gallery demo: Xvfb did not start" >&2
+    exit 1
+fi
+
+rm -rf walkthrough
+mkdir walkthrough
+if ! DISPLAY=":$number" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/walkthrough.txt" \
+    SONDREL_WALKTHROUGH_SHOTS="$PWD/walkthrough" "$GALLERY" > walkthrough.log 2>&1; then
+    cat walkthrough.log >&2
+    echo "gallery demo: the walk-through of kvf-gallery failed" >&2
+    exit 1
+fi
+for folder in pages walkthrough; do
+    found=0
+    for f in "$folder"/*.png; do
+        [ -s "$f" ] && found=1
+    done
+    [ "$found" = 1 ] || { echo "gallery demo: no picture was written into $folder/" >&2; exit 1; }
 done
-[ "$found" = 1 ] || { echo "gallery demo: no page was written" >&2; exit 1; }

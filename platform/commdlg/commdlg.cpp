@@ -1,6 +1,7 @@
 // The scripted common dialogs: answers queued per kind of dialog, records of every call, and the
 // printer records of the virtual printer handed out in movable global memory.
 
+#include "commdlg_walkthrough.h"
 #include "w32_commdlg_functions.h"
 
 #include <cstring>
@@ -34,6 +35,9 @@ State &state() {
 }
 
 thread_local DWORD lastDialogError = 0;
+
+// A walk-through script answers these dialogs from start-up on.
+const bool connectedToWalkthrough = (ConnectCommonDialogsToWalkthrough(), true);
 
 void copyText(char *dst, size_t size, const char *src) {
     std::memset(dst, 0, size);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "w32u_headless.h"
+#include "w32u_walkthrough.h"
 
 namespace w32u {
 namespace {
@@ -47,9 +48,13 @@ Backend &TheBackend() {
 
 namespace {
 // Chooses the back end at start-up, before a program's first GetTickCount, so that every clock the
-// program reads is the display's from the start.
+// program reads is the display's from the start; then starts the walk-through that
+// SONDREL_WALKTHROUGH names, if any.
 struct ChooseAtStartUp {
-    ChooseAtStartUp() { TheBackend(); }
+    ChooseAtStartUp() {
+        TheBackend();
+        walk::StartWalkthroughFromEnvironment();
+    }
 } gChooseAtStartUp;
 } // namespace
 

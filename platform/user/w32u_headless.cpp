@@ -41,23 +41,12 @@ public:
     bool WaitForEvents(ULONGLONG deadline, EventSink &) override {
         Driver &d = D();
         uint64_t wakes;
-        W32SI_IdleProc proc;
-        void *context;
         {
             std::lock_guard<std::mutex> lock(d.mutex);
             wakes = d.wakeCount;
-            proc = d.proc;
-            context = d.context;
         }
-        if (proc && !tInDriver) {
-            const uint64_t inputs = gInputCount.load();
-            tInDriver = true;
-            proc(context);
-            tInDriver = false;
-            std::lock_guard<std::mutex> lock(d.mutex);
-            if (gInputCount.load() != inputs || d.wakeCount != wakes)
-                return true;
-        }
+        if (RunIdleDriver())
+            return true;
         if (deadline != kForever) {
             w32hl::ClockAdvanceTo(deadline);
             return false;
@@ -116,6 +105,33 @@ std::unique_ptr<Backend> CreateHeadlessBackend() {
 
 void NoteHeadlessInput() {
     ++gInputCount;
+}
+
+bool RunIdleDriver() {
+    Driver &d = D();
+    uint64_t wakes;
+    W32SI_IdleProc proc;
+    void *context;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        wakes = d.wakeCount;
+        proc = d.proc;
+        context = d.context;
+    }
+    if (!proc || tInDriver)
+        return false;
+    const uint64_t inputs = gInputCount.load();
+    tInDriver = true;
+    proc(context);
+    tInDriver = false;
+    std::lock_guard<std::mutex> lock(d.mutex);
+    return gInputCount.load() != inputs || d.wakeCount != wakes;
+}
+
+bool HasIdleDriver() {
+    Driver &d = D();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    return d.proc != nullptr;
 }
 
 } // namespace w32u

@@ -15,4 +15,10 @@ std::unique_ptr<Backend> CreateHeadlessBackend();
 // Counts injected events, so that a wait knows whether the idle driver gave it something.
 void NoteHeadlessInput();
 
+// Calls the idle driver, when one is set and this thread is not already in it; answers whether it
+// injected input, posted a message or woke a wait. The headless wait calls it first; a display
+// with a real clock calls it before each wait of a message loop.
+bool RunIdleDriver();
+bool HasIdleDriver();
+
 } // namespace w32u

@@ -199,13 +199,13 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         const ULONGLONG now = TheBackend().Now();
         if (!hWnd) {
             QueueOfThisThread(s).posted.push_back(MakeMessage(nullptr, Msg, wParam, lParam, now));
-            return TRUE;
+        } else {
+            Window *w = Find(s, hWnd);
+            if (!w)
+                return FALSE;
+            s.queues[w->thread].posted.push_back(MakeMessage(hWnd, Msg, wParam, lParam, now));
+            otherThread = w->thread != std::this_thread::get_id();
         }
-        Window *w = Find(s, hWnd);
-        if (!w)
-            return FALSE;
-        s.queues[w->thread].posted.push_back(MakeMessage(hWnd, Msg, wParam, lParam, now));
-        otherThread = w->thread != std::this_thread::get_id();
     }
     if (otherThread) // a thread waiting in GetMessage has something now
         TheBackend().Wake();
@@ -244,6 +244,9 @@ bool RetrieveAndAsk(MSG *m, const Filter &f, bool remove, bool *invalidFilter) {
     }
     return true;
 }
+
+// How long a wait on a display with a real clock lasts at most while an idle driver is set.
+constexpr ULONGLONG kIdleDriverPollMs = 10;
 
 struct Wait {
     bool timer = false;        // a timer (or the caret) of the thread will elapse
@@ -284,7 +287,13 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         PresentSurfaces();
         const Wait w = WhatCanArrive(f);
         if (!backend.HasVirtualClock()) {
-            backend.WaitForEvents(w.timer ? w.when : Backend::kForever, TheSink());
+            if (RunIdleDriver())
+                continue;
+            ULONGLONG deadline = w.timer ? w.when : Backend::kForever;
+            // With an idle driver the wait stays short, so that the driver can go on in time.
+            if (HasIdleDriver())
+                deadline = std::min(deadline, backend.Now() + kIdleDriverPollMs);
+            backend.WaitForEvents(deadline, TheSink());
             continue;
         }
         // The virtual clock: nothing arrives by itself but timers, input the idle driver injects

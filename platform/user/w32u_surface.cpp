@@ -12,6 +12,7 @@
 
 #include "w32_gdi_functions.h"
 #include "w32u_internal.h"
+#include "w32u_walkthrough.h"
 
 namespace w32u {
 
@@ -269,6 +270,10 @@ bool WritePng(const char *path, const uint32_t *pixels, int width, int height, i
 } // namespace
 
 namespace w32u {
+
+bool walk::WritePngFile(const char *path, const uint32_t *pixels, int width, int height, int stride) {
+    return WritePng(path, pixels, width, height, stride);
+}
 
 void PaintNonClient(HWND hwnd) {
     HDC dc;

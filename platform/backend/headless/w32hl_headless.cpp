@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "w32hl_scripted_answers.h"
 #include "w32si_headless.h"
 
 namespace {
@@ -111,6 +112,12 @@ int AnswerMessageBox(HWND owner, const char *text, const char *caption, UINT typ
                      scripted ? " by script" : "", text);
     std::fflush(stderr);
     return answer;
+}
+
+bool HasMessageBoxAnswer() {
+    MessageBoxes &b = Boxes();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    return !b.answers.empty();
 }
 
 } // namespace w32hl

@@ -1,0 +1,126 @@
+#pragma once
+// What the walk-through tests share: a temporary folder, the test program run with a script
+// (argument vector, no shell; output and errors collected) and PNG files read back.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace walktest {
+
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/sondrel-walk-XXXXXX";
+        path_ = mkdtemp(name) ? name : "";
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string &Path() const { return path_; }
+    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteText(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+struct Outcome {
+    int status = -1; // the exit status; -1 when the program did not end normally
+    std::string output, errors;
+};
+
+// Runs the test program with the environment changed, its output and errors going to files in
+// the folder.
+inline Outcome RunProgram(const std::string &program, const Environment &changes, const TempFolder &folder) {
+    const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto &[name, value] : changes) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
+            _exit(126);
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    Outcome o;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        o.status = WEXITSTATUS(status);
+    o.output = ReadText(out);
+    o.errors = ReadText(err);
+    return o;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, top row first
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// Reads an RGB PNG as the runner writes it; an empty picture when it cannot.
+inline Picture ReadPng(const std::string &path) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return p;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return p;
+    }
+    p.width = int(image.width);
+    p.height = int(image.height);
+    p.pixels.resize(size_t(p.width) * size_t(p.height));
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+        p.pixels[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+    return p;
+}
+
+// Whether the lines appear in the text in this order (other lines may come between).
+inline ::testing::AssertionResult LinesInOrder(const std::string &text,
+                                               const std::vector<std::string> &lines) {
+    std::istringstream in(text);
+    std::string line;
+    size_t next = 0;
+    while (next < lines.size() && std::getline(in, line))
+        if (line == lines[next])
+            ++next;
+    if (next == lines.size())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << lines[next] << "\" is missing (or out of order) in:\n"
+                                         << text;
+}
+
+} // namespace walktest

@@ -1,0 +1,193 @@
+// The walk-through runner under the headless display: a script drives the test program through
+// every kind of step, and each step that cannot be carried out ends the run with the script's
+// name, the line and the step, and the runner's exit status.
+
+#include <gtest/gtest.h>
+
+#include "WalkthroughTestSupport.h"
+#include "w32si_walkthrough.h"
+
+namespace {
+
+using walktest::LinesInOrder;
+using walktest::Outcome;
+using walktest::TempFolder;
+
+Outcome RunScript(const TempFolder &folder, const std::string &script, bool shotsFolder = true) {
+    walktest::WriteText(folder / "script.txt", script);
+    walktest::Environment env{{"SONDREL_DISPLAY", "headless"},
+                              {"SONDREL_WALKTHROUGH", folder / "script.txt"}};
+    env.emplace_back("SONDREL_WALKTHROUGH_SHOTS",
+                     shotsFolder ? std::optional<std::string>(folder / "shots") : std::nullopt);
+    return walktest::RunProgram(WALKTHROUGH_PROGRAM, env, folder);
+}
+
+constexpr uint32_t kMainColour = 0xF0E6C8, kOverColour = 0x3C78C8, kEdgeColour = 0x50B45A;
+
+TEST(Walkthrough, EveryKindOfStepReachesTheProgram) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder, R"(# every kind of step, in the order the program logs them
+expect window "Walk test"
+click "Walk test" 20 30
+click "Walk test" 5 6 right     # a comment after a step
+doubleclick "Walk test" 40 50
+drag "Walk test" 10 10 50 30
+wheel "Walk test" 20 20 -2
+
+key Ctrl+A
+type "Hi! \"z\""
+answer open "/data/case 1.txt"
+key O
+answer save cancel
+key S
+answer colour 10 20 30
+key C
+answer font "DejaVu Sans" 12 bold
+key F
+answer print 3
+key P
+answer pagesetup
+key G
+answer message No
+key M
+key L
+wait 400
+shot before
+wait 200
+expect window "Lat*"
+idle
+shot screen
+shot main "Walk test"
+close "Over"
+)");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_TRUE(LinesInOrder(o.output, {
+                                           "environment taken",
+                                           "down 20 30",
+                                           "up 20 30",
+                                           "rdown 5 6",
+                                           "down 40 50",
+                                           "up 40 50",
+                                           "double 40 50",
+                                           "up 40 50",
+                                           "down 10 10",
+                                           "drag 30 20",
+                                           "drag 50 30",
+                                           "up 50 30",
+                                           "wheel -240",
+                                           "key 11 ctrl",
+                                           "key 41 ctrl",
+                                           "char H",
+                                           "char i",
+                                           "char !",
+                                           "char \"",
+                                           "char z",
+                                           "open 1 /data/case 1.txt",
+                                           "save 0 ",
+                                           "colour 1 1E140A",
+                                           "font 1 DejaVu Sans 120 -16 700 0",
+                                           "print 1 3",
+                                           "pagesetup 1",
+                                           "message 7",
+                                           "later shown",
+                                           "close other",
+                                           // the script is done: the runner closes what is left
+                                           "close main",
+                                       }));
+    // Half a second of display time passes between the key and the window it brings.
+    const walktest::Picture before = walktest::ReadPng(folder / "shots/before.png");
+    const walktest::Picture screen = walktest::ReadPng(folder / "shots/screen.png");
+    ASSERT_EQ(screen.width, 1920);
+    ASSERT_EQ(before.height, 1080);
+    EXPECT_NE(before.At(690, 150), kEdgeColour);
+    EXPECT_EQ(screen.At(690, 150), kEdgeColour);
+    EXPECT_EQ(screen.At(150, 150), kMainColour);
+    EXPECT_EQ(screen.At(350, 250), kOverColour);
+    // A window's shot is its rectangle.
+    const walktest::Picture main = walktest::ReadPng(folder / "shots/main.png");
+    EXPECT_EQ(main.width, 300);
+    EXPECT_EQ(main.height, 200);
+    EXPECT_EQ(main.At(100, 100), kMainColour);
+}
+
+TEST(Walkthrough, ShotsGoBesideTheScriptWithoutAFolderOfTheirOwn) {
+    TempFolder folder;
+    const Outcome o = RunScript(folder, "shot first.png\nshot edge \"Edge\"\n", false);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(walktest::ReadPng(folder / "first.png").width, 1920);
+    // Partly off the screen: only the part on it.
+    const walktest::Picture edge = walktest::ReadPng(folder / "edge.png");
+    EXPECT_EQ(edge.width, 100);
+    EXPECT_EQ(edge.height, 80);
+    EXPECT_EQ(edge.At(50, 40), kEdgeColour);
+}
+
+struct Failure {
+    const char *what;
+    const char *script;
+    const char *message; // the line's place and text, then the reason
+    bool stepsRun;       // whether the program saw the steps before the failing one
+};
+
+const Failure kFailures[] = {
+    {"a malformed line is found before anything runs",
+     "click \"Walk test\" 1 1\n# fine so far\nclick \"Walk test\" 1\n",
+     "script.txt:3: expected 3 word(s) after \"click\": click \"Walk test\" 1", false},
+    {"an unknown step", "jump 3\n", "script.txt:1: \"jump\" is not a step: jump 3", false},
+    {"an unknown key", "\n\nkey Ctrl+Banana\n", "script.txt:3: \"Banana\" is not a key name: key Ctrl+Banana",
+     false},
+    {"an unclosed quote", "type \"abc\n", "script.txt:1: a quoted text is not closed", false},
+    {"a shot's name that is a path", "shot ../up\n", "script.txt:1: a shot's name is a plain file name",
+     false},
+    {"a missing window", "click \"Walk test\" 1 1\nclick \"Nope\" 1 1\n",
+     "script.txt:2: click \"Nope\" 1 1: no window \"Nope\" is shown", true},
+    {"a window that never comes", "click \"Walk test\" 1 1\nexpect window \"Never\"\n",
+     "script.txt:2: expect window \"Never\": no window \"Never\" was shown within 10 s", true},
+    {"an unanswered file dialog", "click \"Walk test\" 1 1\nkey O\n",
+     "script.txt:2: key O: a file open dialog was shown and the script does not answer it", true},
+    {"an unanswered message box", "click \"Walk test\" 1 1\nkey M\n",
+     "script.txt:2: key M: a message box \"Walk test\" (\"Keep the changes?\") was shown and the script "
+     "does not answer it",
+     true},
+    {"an answer that is not a button of the box", "click \"Walk test\" 1 1\nanswer message Retry\nkey M\n",
+     "script.txt:3: key M: the script's answer is not a button of the message box \"Walk test\"", true},
+    {"a text a US keyboard cannot type", "click \"Walk test\" 1 1\ntype \"caf\xE9\"\n",
+     "script.txt:2: type \"caf\xE9\": the text has a character that a US keyboard cannot type", true},
+    {"the program ends before the script", "click \"Walk test\" 1 1\nkey Q\nidle\n",
+     "script.txt:3: idle: the program ended before this step", true},
+};
+
+class WalkthroughFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(WalkthroughFailure, EndsTheRunNamingTheLine) {
+    TempFolder folder;
+    const Failure &f = GetParam();
+    const Outcome o = RunScript(folder, f.script);
+    EXPECT_EQ(o.status, W32SI_WALKTHROUGH_FAILED) << o.output << o.errors;
+    EXPECT_NE(o.errors.find("walkthrough: " + folder.Path() + "/" + f.message), std::string::npos)
+        << o.errors;
+    EXPECT_EQ(o.output.find("down 1 1") != std::string::npos, f.stepsRun) << o.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WalkthroughFailure, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<Failure> &param) {
+                             std::string name;
+                             for (const char *p = param.param.what; *p; ++p)
+                                 if (std::isalnum((unsigned char)*p))
+                                     name += *p;
+                             return name;
+                         });
+
+TEST(Walkthrough, AScriptThatCannotBeReadIsAnErrorAtStartUp) {
+    TempFolder folder;
+    const Outcome o = walktest::RunProgram(
+        WALKTHROUGH_PROGRAM,
+        {{"SONDREL_DISPLAY", "headless"}, {"SONDREL_WALKTHROUGH", folder / "missing.txt"}}, folder);
+    EXPECT_EQ(o.status, W32SI_WALKTHROUGH_FAILED);
+    EXPECT_NE(o.errors.find("cannot read the walk-through script \"" + folder / "missing.txt" + "\""),
+              std::string::npos)
+        << o.errors;
+    EXPECT_EQ(o.output, ""); // not even a window was made
+}
+
+} // namespace

@@ -1,0 +1,433 @@
+// The walk-through runner: the idle driver that carries out a script's steps. Each time the
+// program's message loop would wait, the runner carries out steps until one gives the program
+// input (which it then handles before the next step) or must wait for the display clock. Under
+// the headless display a step that gives nothing posts a null message, since a loop with nothing
+// to do would otherwise end; time passes there by the virtual clock.
+
+#include "w32si_walkthrough.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <strings.h>
+#include <thread>
+
+#include "w32_error.h"
+#include "w32_kernel.h"
+#include "w32_user_api.h"
+#include "w32u_backend.h"
+#include "w32u_walkthrough.h"
+#ifdef W32U_HAVE_X11
+#include "x11_capture.h"
+#endif
+
+namespace w32u::walk {
+namespace {
+
+// How long a step that waits for the program looks again, on the virtual clock.
+constexpr DWORD kPollMs = 10;
+
+enum class Outcome {
+    Done,    // carried out; the next step follows at once
+    Yield,   // carried out; the program runs before the next step
+    Again,   // this step goes on after the program has run
+    Pending, // waiting for the program or the clock
+};
+
+class Runner {
+public:
+    static Runner &The() {
+        static auto *runner = new Runner; // never destroyed: the exit handler reads it
+        return *runner;
+    }
+
+    bool Start(const char *path, std::string *error);
+    bool Running() const { return running_; }
+    // Ends the run, naming the step carried out last (the program is busy with what it brought).
+    [[noreturn]] void Fail(const std::string &reason) { FailAt(current_, reason); }
+    [[noreturn]] void FailAt(size_t step, const std::string &reason);
+    void SetHooks(const W32SI_WalkthroughDialogHooks *hooks);
+    const W32SI_WalkthroughDialogHooks *Hooks() const { return hooks_; }
+    // The program ends: a script not yet done fails the run.
+    void AtExit();
+
+private:
+    static void OnIdle(void *self) { static_cast<Runner *>(self)->Idle(); }
+    void Idle();
+    Outcome Carry(const Step &step);
+    Outcome CarryPointer(const Step &step);
+    Outcome CarryShot(const Step &step);
+    Outcome CarryClose(const Step &step);
+    void AfterTheLastStep();
+    static HWND TopmostShownWindow();
+    // Lets the virtual clock run on a little; under X11 the loop's own wait does.
+    void LetTimePass(DWORD ms);
+    // Keeps a headless loop going when the runner has given it nothing.
+    void Nudge();
+    HWND WindowNamed(const std::string &title);
+    // The reason for a window that is not there, with the titles of those that are.
+    std::string NoWindow(const std::string &title, const char *how);
+    POINT OnScreen(HWND window, int x, int y);
+    bool Headless() const { return TheBackend().HasVirtualClock(); }
+
+    Script script_;
+    std::string shotFolder_;
+    bool running_ = false;
+    size_t next_ = 0;        // the step to carry out next
+    size_t current_ = 0;     // the step carried out last, or being carried out
+    int phase_ = 0;          // of a step that goes on over several rounds
+    bool stepBegun_ = false; // stepStart_ holds the time the current step began
+    ULONGLONG stepStart_ = 0;
+    bool ending_ = false;    // the steps are done; the program is asked to end
+    HWND closing_ = nullptr; // the window last asked to close
+    const W32SI_WalkthroughDialogHooks *hooks_ = nullptr;
+    std::thread::id thread_; // the thread that runs the steps
+};
+
+void ExitHandler() {
+    Runner::The().AtExit();
+}
+
+bool Runner::Start(const char *path, std::string *error) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
+        *error = std::string("cannot read the walk-through script \"") + path + "\"";
+        return false;
+    }
+    if (!ParseScript(path, text.str(), &script_, error))
+        return false;
+    const char *shots = std::getenv("SONDREL_WALKTHROUGH_SHOTS");
+    shotFolder_ = shots && *shots ? std::string(shots) : std::filesystem::path(path).parent_path().string();
+    if (shotFolder_.empty())
+        shotFolder_ = ".";
+    running_ = true;
+    thread_ = std::this_thread::get_id();
+    std::atexit(&ExitHandler);
+    W32SI_SetIdleDriver(&Runner::OnIdle, this);
+    if (hooks_ && hooks_->start)
+        hooks_->start();
+    return true;
+}
+
+void Runner::FailAt(size_t step, const std::string &reason) {
+    if (!ending_ && step < script_.steps.size()) {
+        const Step &s = script_.steps[step];
+        std::fprintf(stderr, "walkthrough: %s:%d: %s: %s\n", script_.path.c_str(), s.line, s.text.c_str(),
+                     reason.c_str());
+    } else {
+        std::fprintf(stderr, "walkthrough: %s: after the last step: %s\n", script_.path.c_str(),
+                     reason.c_str());
+    }
+    std::fflush(nullptr);
+    // At once, without running the program's exit code from inside its message loop.
+    _exit(W32SI_WALKTHROUGH_FAILED);
+}
+
+void Runner::SetHooks(const W32SI_WalkthroughDialogHooks *hooks) {
+    hooks_ = hooks;
+    if (running_ && hooks_ && hooks_->start)
+        hooks_->start();
+}
+
+void Runner::AtExit() {
+    if (running_ && next_ < script_.steps.size())
+        FailAt(next_, "the program ended before this step");
+}
+
+void Runner::Idle() {
+    // The script plays the user of the program's windows, which the thread that started it runs;
+    // other threads' message loops go on undisturbed.
+    if (std::this_thread::get_id() != thread_)
+        return;
+    if (ending_) {
+        AfterTheLastStep();
+        return;
+    }
+    while (next_ < script_.steps.size()) {
+        const Step &step = script_.steps[next_];
+        current_ = next_;
+        if (!stepBegun_) {
+            stepBegun_ = true;
+            stepStart_ = W32SI_GetTickCount64();
+            phase_ = 0;
+        }
+        const Outcome outcome = Carry(step);
+        if (outcome == Outcome::Done || outcome == Outcome::Yield) {
+            ++next_;
+            stepBegun_ = false;
+        }
+        if (outcome == Outcome::Done)
+            continue;
+        if (outcome == Outcome::Again)
+            ++phase_;
+        if (outcome == Outcome::Pending)
+            LetTimePass(kPollMs);
+        Nudge();
+        return;
+    }
+    AfterTheLastStep();
+}
+
+Outcome Runner::Carry(const Step &step) {
+    switch (step.kind) {
+    case StepKind::Key:
+        for (size_t i = 0; i + 1 < step.keys.size(); ++i)
+            W32SI_PressKey(step.keys[i], TRUE);
+        W32SI_TypeKey(step.keys.back());
+        for (size_t i = step.keys.size() - 1; i-- > 0;)
+            W32SI_PressKey(step.keys[i], FALSE);
+        return Outcome::Yield;
+    case StepKind::Type:
+        if (!W32SI_TypeText(step.argument.c_str()))
+            Fail("the text has a character that a US keyboard cannot type");
+        return Outcome::Yield;
+    case StepKind::Click:
+    case StepKind::DoubleClick:
+    case StepKind::Drag:
+    case StepKind::Wheel:
+        return CarryPointer(step);
+    case StepKind::Wait:
+        if (Headless()) {
+            W32SI_AdvanceVirtualClock(DWORD(step.numbers[0]));
+            return Outcome::Yield;
+        }
+        return W32SI_GetTickCount64() - stepStart_ >= ULONGLONG(step.numbers[0]) ? Outcome::Yield
+                                                                                 : Outcome::Pending;
+    case StepKind::Idle:
+        // The runner is called only when the program has nothing queued; one more round lets
+        // what that round brings be handled too.
+        return phase_ == 0 ? Outcome::Again : Outcome::Yield;
+    case StepKind::ExpectWindow:
+        if (WindowNamed(step.title))
+            return Outcome::Done;
+        if (W32SI_GetTickCount64() - stepStart_ >= W32SI_WALKTHROUGH_TIME_LIMIT_MS)
+            Fail(NoWindow(step.title, ("was shown within " +
+                                       std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) + " s")
+                                          .c_str()));
+        return Outcome::Pending;
+    case StepKind::AnswerMessage:
+        W32SI_PushMessageBoxAnswer(step.messageAnswer);
+        return Outcome::Done;
+    case StepKind::AnswerDialog:
+        if (!hooks_ || !hooks_->queue)
+            Fail("this program has no common dialogs to answer");
+        hooks_->queue(step.dialog);
+        return Outcome::Done;
+    case StepKind::Shot:
+        return CarryShot(step);
+    case StepKind::Close:
+        return CarryClose(step);
+    }
+    return Outcome::Done;
+}
+
+Outcome Runner::CarryPointer(const Step &step) {
+    HWND window = WindowNamed(step.title);
+    if (!window)
+        Fail(NoWindow(step.title, "is shown"));
+    const std::vector<int> &n = step.numbers;
+    const POINT at = OnScreen(window, n[0], n[1]);
+    switch (step.kind) {
+    case StepKind::Click:
+        W32SI_Click(at.x, at.y, step.button);
+        return Outcome::Yield;
+    case StepKind::DoubleClick:
+        W32SI_Click(at.x, at.y, VK_LBUTTON);
+        W32SI_Click(at.x, at.y, VK_LBUTTON);
+        return Outcome::Yield;
+    case StepKind::Wheel:
+        W32SI_MovePointer(at.x, at.y);
+        W32SI_TurnWheel(n[2] * WHEEL_DELTA);
+        return Outcome::Yield;
+    default:
+        break;
+    }
+    // A drag goes over several rounds, so that the program sees the press, the moves and the
+    // release one after another, as a user's hand makes them.
+    const POINT to = OnScreen(window, n[2], n[3]);
+    switch (phase_) {
+    case 0:
+        W32SI_MovePointer(at.x, at.y);
+        W32SI_PressButton(VK_LBUTTON, TRUE);
+        return Outcome::Again;
+    case 1:
+        W32SI_MovePointer((at.x + to.x) / 2, (at.y + to.y) / 2);
+        return Outcome::Again;
+    case 2:
+        W32SI_MovePointer(to.x, to.y);
+        return Outcome::Again;
+    default:
+        W32SI_PressButton(VK_LBUTTON, FALSE);
+        return Outcome::Yield;
+    }
+}
+
+Outcome Runner::CarryShot(const Step &step) {
+    HWND window = nullptr;
+    if (!step.title.empty() && !(window = WindowNamed(step.title)))
+        Fail(NoWindow(step.title, "is shown"));
+    std::error_code ec;
+    std::filesystem::create_directories(shotFolder_, ec);
+    const std::string path = (std::filesystem::path(shotFolder_) / step.argument).string();
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+#ifdef W32U_HAVE_X11
+    if (!Headless()) {
+        std::string why;
+        if (!x11::CaptureScreen(TheBackend(), window, &pixels, &width, &height, &why))
+            Fail(why);
+        if (!WritePngFile(path.c_str(), pixels.data(), width, height, width))
+            Fail("cannot write \"" + path + "\"");
+        return Outcome::Done;
+    }
+#endif
+    RECT part{};
+    if (window)
+        GetWindowRect(window, &part);
+    if (!W32SI_SaveScreenPng(path.c_str(), window ? &part : nullptr))
+        Fail(GetLastError() == ERROR_INVALID_PARAMETER ? "the window lies wholly off the screen"
+                                                       : "cannot write \"" + path + "\"");
+    return Outcome::Done;
+}
+
+Outcome Runner::CarryClose(const Step &step) {
+    HWND window = step.title.empty() ? GetActiveWindow() : WindowNamed(step.title);
+    if (!window)
+        Fail(step.title.empty() ? std::string("no window is active") : NoWindow(step.title, "is shown"));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return Outcome::Yield;
+}
+
+void Runner::AfterTheLastStep() {
+    // A user done with the program closes its windows one by one, the topmost first (a dialog
+    // before the window it belongs to); the program then ends as it does.
+    if (!ending_) {
+        ending_ = true;
+        stepStart_ = W32SI_GetTickCount64();
+    }
+    if (!closing_ || !IsWindow(closing_) || !IsWindowVisible(closing_)) {
+        closing_ = TopmostShownWindow();
+        if (closing_)
+            PostMessageA(closing_, WM_CLOSE, 0, 0);
+    }
+    if (W32SI_GetTickCount64() - stepStart_ >= W32SI_WALKTHROUGH_TIME_LIMIT_MS)
+        Fail("the program did not end within " + std::to_string(W32SI_WALKTHROUGH_TIME_LIMIT_MS / 1000) +
+             " s of the script's end, when its windows were closed");
+    LetTimePass(kPollMs);
+    Nudge();
+}
+
+HWND Runner::TopmostShownWindow() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (!IsWindowVisible(hwnd))
+                return TRUE;
+            *reinterpret_cast<HWND *>(param) = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void Runner::LetTimePass(DWORD ms) {
+    if (Headless())
+        W32SI_AdvanceVirtualClock(ms);
+}
+
+void Runner::Nudge() {
+    if (Headless())
+        PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+HWND Runner::WindowNamed(const std::string &title) {
+    struct Search {
+        const std::string *title;
+        HWND found = nullptr;
+    } search{&title};
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(param);
+            if (!IsWindowVisible(hwnd))
+                return TRUE;
+            char text[512];
+            GetWindowTextA(hwnd, text, sizeof text);
+            const std::string &want = *s->title;
+            const bool prefix = !want.empty() && want.back() == '*';
+            const bool match =
+                prefix ? std::string(text).compare(0, want.size() - 1, want, 0, want.size() - 1) == 0
+                       : want == text;
+            if (match) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string Runner::NoWindow(const std::string &title, const char *how) {
+    std::string shown;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (IsWindowVisible(hwnd)) {
+                char text[512];
+                GetWindowTextA(hwnd, text, sizeof text);
+                auto *list = reinterpret_cast<std::string *>(param);
+                *list += (list->empty() ? "\"" : ", \"") + std::string(text) + "\"";
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return "no window \"" + title + "\" " + how + " (shown: " + (shown.empty() ? "none" : shown) + ")";
+}
+
+POINT Runner::OnScreen(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+} // namespace
+
+void StartWalkthroughFromEnvironment() {
+    const char *variable = std::getenv("SONDREL_WALKTHROUGH");
+    if (!variable || !*variable)
+        return;
+    // The script is this program's: the programs it starts (a model run from the editor) must
+    // not take it as theirs.
+    const std::string path = variable;
+    unsetenv("SONDREL_WALKTHROUGH");
+    std::string error;
+    const bool started = Runner::The().Start(path.c_str(), &error);
+    unsetenv("SONDREL_WALKTHROUGH_SHOTS");
+    if (!started) {
+        std::fprintf(stderr, "walkthrough: %s\n", error.c_str());
+        std::fflush(nullptr);
+        _exit(W32SI_WALKTHROUGH_FAILED);
+    }
+}
+
+} // namespace w32u::walk
+
+bool W32SI_IsWalkthroughRunning() {
+    return w32u::walk::Runner::The().Running();
+}
+
+void W32SI_FailWalkthrough(const char *reason) {
+    if (W32SI_IsWalkthroughRunning())
+        w32u::walk::Runner::The().Fail(reason ? reason : "the step failed");
+}
+
+void W32SI_SetWalkthroughDialogHooks(const W32SI_WalkthroughDialogHooks *hooks) {
+    w32u::walk::Runner::The().SetHooks(hooks);
+}
