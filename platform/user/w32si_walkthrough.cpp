@@ -22,9 +22,7 @@
 #include "w32_user_api.h"
 #include "w32u_backend.h"
 #include "w32u_walkthrough.h"
-#ifdef W32U_HAVE_X11
 #include "x11_capture.h"
-#endif
 
 namespace w32u::walk {
 namespace {
@@ -279,8 +277,7 @@ Outcome Runner::CarryShot(const Step &step) {
     const std::string path = (std::filesystem::path(shotFolder_) / step.argument).string();
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
-#ifdef W32U_HAVE_X11
-    if (!Headless()) {
+    if (!Headless() && &x11::CaptureScreen != nullptr) {
         std::string why;
         if (!x11::CaptureScreen(TheBackend(), window, &pixels, &width, &height, &why))
             Fail(why);
@@ -288,7 +285,6 @@ Outcome Runner::CarryShot(const Step &step) {
             Fail("cannot write \"" + path + "\"");
         return Outcome::Done;
     }
-#endif
     RECT part{};
     if (window)
         GetWindowRect(window, &part);

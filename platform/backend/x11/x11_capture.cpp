@@ -112,3 +112,7 @@ bool CaptureScreen(w32u::Backend &backend, HWND window, std::vector<uint32_t> *p
 }
 
 } // namespace x11
+
+// The walk-through runner refers to CaptureScreen weakly; the library's link options name this
+// anchor so that a program linking the back end keeps this unit too.
+extern "C" const int W32X11_CaptureLinkAnchor = 1;
