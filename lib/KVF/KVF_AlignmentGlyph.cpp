@@ -1,4 +1,6 @@
 #include "KVF_AlignmentGlyph.h"
+#include "KVF_AxisLayout.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KV_Assert.h"
 
@@ -10,21 +12,7 @@ namespace {
 const char *const SourceFile = "lib/KVF/KVF_AlignmentGlyph";
 
 int64_t Saturated(int64_t sum) {
-    return std::min<int64_t>(sum, KVF_AlignmentGlyph::UnlimitedSize);
-}
-
-// A negative margin is taken as none, in the request and in the layout alike, so that the length
-// a glyph asks for is the length its layout fills.
-KVF_Coordinate UsableMargin(KVF_Coordinate margin) {
-    return margin > 0 ? margin : 0;
-}
-
-int32_t GapCount(const KV_Array<KVF_Coordinate> &naturals, int32_t count) {
-    int32_t positive = 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (naturals[i] > 0)
-            ++positive;
-    return std::max(positive - 1, 0);
+    return std::min<int64_t>(sum, KVF_UnlimitedSize);
 }
 
 // The component of a point along or across an axis.
@@ -35,19 +23,6 @@ int32_t AlongOf(const KVF_Point &p, bool horizontal) {
     return horizontal ? p.x : p.y;
 }
 
-// Moves the rounding error E back one pixel per child, first ones first: the children whose
-// share was rounded down when pixels are missing, the others when too many were moved.
-void CorrectRounding(std::vector<KVF_Coordinate> &delta, const std::vector<bool> &roundedDown,
-                     int64_t error) {
-    const bool fromDown = error > 0;
-    const int step = fromDown ? 1 : -1;
-    for (size_t i = 0; i < delta.size() && error != 0; ++i) {
-        if (roundedDown[i] == fromDown) {
-            delta[i] += step;
-            error -= step;
-        }
-    }
-}
 } // namespace
 
 KVF_AlignmentGlyph::~KVF_AlignmentGlyph() = default;
@@ -68,55 +43,19 @@ void KVF_AlignmentGlyph::ProcessAcceptLayout(
         if (!fits)
             return;
     }
-    margin = UsableMargin(margin);
-    const int32_t gaps = margin >= 1 ? GapCount(naturals, count) : 0;
-    const int64_t available = std::max<int64_t>(int64_t(length) - int64_t(gaps) * margin, 0);
-    double naturalSum = 0;
-    for (int32_t i = 0; i < count; ++i)
-        naturalSum += naturals[i];
-
-    // Per child the pixels moved from its natural length; positive grows it.
-    std::vector<KVF_Coordinate> delta(count, 0);
-    if (double(available) != naturalSum) {
-        const bool shrink = double(available) < naturalSum;
-        std::vector<double> range(count);
-        double rangeSum = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            range[i] = shrink ? double(naturals[i]) - minimums[i] : double(maximums[i]) - naturals[i];
-            rangeSum += range[i];
-        }
-        if (rangeSum > 0) {
-            const double amount = std::min(rangeSum, std::fabs(double(available) - naturalSum));
-            std::vector<bool> roundedDown(count);
-            int64_t moved = 0;
-            for (int32_t i = 0; i < count; ++i) {
-                const double share = range[i] * amount / rangeSum;
-                const double rounded = std::ceil(share - 0.5);
-                roundedDown[i] = share > rounded;
-                delta[i] = static_cast<KVF_Coordinate>(rounded);
-                moved += delta[i];
-            }
-            CorrectRounding(delta, roundedDown, static_cast<int64_t>(amount) - moved);
-            if (shrink)
-                for (KVF_Coordinate &d : delta)
-                    d = -d;
-        }
-    }
-
-    int64_t p = 0;
-    bool placedPositive = false;
+    std::vector<KVF_AxisLayoutItem> items(count);
     for (int32_t i = 0; i < count; ++i) {
-        if (naturals[i] > 0) {
-            if (placedPositive)
-                p += margin;
-            placedPositive = true;
-        }
-        lengths[i] = naturals[i] + delta[i];
-        crossLengths[i] = std::min(crossLength, crossMaximums[i]);
-        const KVF_Coordinate slack = crossLength - crossLengths[i];
-        crossOffsets[i] = justification == 1 ? slack / 2 : justification == 2 ? slack : 0;
-        positions[i] = static_cast<KVF_Coordinate>(p);
-        p += lengths[i];
+        items[i].Natural = naturals[i];
+        items[i].Minimum = minimums[i];
+        items[i].Maximum = maximums[i];
+        items[i].CrossMaximum = crossMaximums[i];
+    }
+    KVF_ProcessAxisLayout(length, crossLength, justification, margin, items);
+    for (int32_t i = 0; i < count; ++i) {
+        positions[i] = items[i].Position;
+        lengths[i] = items[i].Length;
+        crossOffsets[i] = items[i].CrossOffset;
+        crossLengths[i] = items[i].CrossLength;
     }
 }
 
@@ -125,7 +64,7 @@ void KVF_AlignmentGlyph::UtilImp_UpdateDesiredSize(Axis axis, bool crossStretcha
     int64_t natural = 0, minimum = 0, maximum = 0;
     int32_t positive = 0;
     KVF_Coordinate crossNatural = 0, crossMinimum = 0;
-    int64_t crossMaximum = LayoutMethod == LayoutMethod_SmallestMaximum ? UnlimitedSize : 0;
+    int64_t crossMaximum = LayoutMethod == LayoutMethod_SmallestMaximum ? KVF_UnlimitedSize : 0;
     for (KVF_Glyph *c = FirstChild; c; c = GetNextChild(c)) {
         const GlyphSizeRequest &r = c->GetDesiredSize();
         r.AssertValid();
@@ -141,7 +80,7 @@ void KVF_AlignmentGlyph::UtilImp_UpdateDesiredSize(Axis axis, bool crossStretcha
         crossMaximum = LayoutMethod == LayoutMethod_SmallestMaximum ? std::min<int64_t>(crossMaximum, m)
                                                                     : std::max<int64_t>(crossMaximum, m);
     }
-    const int64_t gapLength = int64_t(std::max(positive - 1, 0)) * UsableMargin(InterglyphMargin);
+    const int64_t gapLength = int64_t(std::max(positive - 1, 0)) * KVF_UsableLayoutMargin(InterglyphMargin);
     Along(DesiredSize.Natural, h) = static_cast<int32_t>(Saturated(natural + gapLength));
     Along(DesiredSize.Minimum, h) = static_cast<int32_t>(Saturated(minimum + gapLength));
     Along(DesiredSize.Maximum, h) = static_cast<int32_t>(Saturated(maximum + gapLength));
@@ -153,27 +92,25 @@ void KVF_AlignmentGlyph::UtilImp_UpdateDesiredSize(Axis axis, bool crossStretcha
 
 void KVF_AlignmentGlyph::UtilImp_AcceptLayout(Axis axis, int justification) {
     const bool h = axis == Axis::Horizontal;
-    const int32_t n = CountNumberOfDirectChildren();
-    KV_Array<KVF_Coordinate> naturals(n), minimums(n), maximums(n), crossMaximums(n);
-    KV_Array<KVF_Coordinate> positions(n), lengths(n), crossOffsets(n), crossLengths(n);
-    int32_t i = 0;
-    for (KVF_Glyph *c = FirstChild; c; c = GetNextChild(c), ++i) {
+    std::vector<KVF_AxisLayoutItem> items;
+    items.reserve(CountNumberOfDirectChildren());
+    for (KVF_Glyph *c = FirstChild; c; c = GetNextChild(c)) {
         const GlyphSizeRequest &r = c->GetDesiredSize();
-        naturals[i] = AlongOf(r.Natural, h);
-        minimums[i] = AlongOf(r.Minimum, h);
-        maximums[i] = AlongOf(r.Maximum, h);
-        crossMaximums[i] = AlongOf(r.Maximum, !h);
+        KVF_AxisLayoutItem &item = items.emplace_back();
+        item.Natural = AlongOf(r.Natural, h);
+        item.Minimum = AlongOf(r.Minimum, h);
+        item.Maximum = AlongOf(r.Maximum, h);
+        item.CrossMaximum = AlongOf(r.Maximum, !h);
     }
     const KVF_Point extent(BoundingBox.width, BoundingBox.height);
-    ProcessAcceptLayout(AlongOf(extent, h), AlongOf(extent, !h), n, justification, InterglyphMargin, naturals,
-                        minimums, maximums, crossMaximums, positions, lengths, crossOffsets, crossLengths);
-    i = 0;
+    KVF_ProcessAxisLayout(AlongOf(extent, h), AlongOf(extent, !h), justification, InterglyphMargin, items);
+    int32_t i = 0;
     for (KVF_Glyph *c = FirstChild; c; c = GetNextChild(c), ++i) {
         KVF_Point origin, size;
-        Along(origin, h) = positions[i];
-        Along(origin, !h) = crossOffsets[i];
-        Along(size, h) = lengths[i];
-        Along(size, !h) = crossLengths[i];
+        Along(origin, h) = items[i].Position;
+        Along(origin, !h) = items[i].CrossOffset;
+        Along(size, h) = items[i].Length;
+        Along(size, !h) = items[i].CrossLength;
         LayoutChild(c, origin, size);
     }
 }

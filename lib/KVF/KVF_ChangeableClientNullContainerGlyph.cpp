@@ -1,4 +1,5 @@
 #include "KVF_ChangeableClientNullContainerGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KV_Assert.h"
@@ -45,7 +46,7 @@ void KVF_ChangeableClientNullContainerGlyph::UpdateMyDesiredSize() {
         return;
     }
     DesiredSize.Natural = DesiredSize.Minimum = KVF_Point(EmptySize, EmptySize);
-    DesiredSize.Maximum = KVF_Point(KVF_AlignmentGlyph::UnlimitedSize, KVF_AlignmentGlyph::UnlimitedSize);
+    DesiredSize.Maximum = KVF_Point(KVF_UnlimitedSize, KVF_UnlimitedSize);
 }
 
 void KVF_ChangeableClientNullContainerGlyph::AcceptLayout() {

@@ -1,4 +1,5 @@
 #include "KVF_ClientWithPopupButtonControlGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_GridGlyph.h"
 #include "KVF_Message.h"
@@ -15,10 +16,9 @@ const char *const SourceFile = "KVF_ClientWithPopupButtonControlGlyph.cpp";
 
 constexpr char Space = ' ';
 // Layout glyphs' unlimited size: sums of sizes stop there.
-constexpr int32_t UnlimitedSize = 0x20000000;
 
 int32_t SaturatedSum(int32_t size, int32_t extra) {
-    return size >= UnlimitedSize - extra ? UnlimitedSize : size + extra;
+    return size >= KVF_UnlimitedSize - extra ? KVF_UnlimitedSize : size + extra;
 }
 
 // The natural width of an optional glyph; 0 without it.

@@ -1,4 +1,5 @@
 #include "KVF_ColorQueryDialogBox.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_ColorInputGlyph.h"
@@ -254,10 +255,10 @@ void KVF_ColorPickDialogBox::Init_AddClientControls(KVF_ColumnGlyph *organizer) 
     auto *bottom = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     bottom->AddToRightEdge(Label("He&x  "));
     bottom->AddToRightEdge(HexEdit);
-    bottom->AddToRightEdge(new KVF_HorizontalGlueGlyph(gap, gap, KVF_GlueGlyph::UnlimitedSize));
+    bottom->AddToRightEdge(new KVF_HorizontalGlueGlyph(gap, gap, KVF_UnlimitedSize));
     bottom->AddToRightEdge(Label("&Name  "));
     bottom->AddToRightEdge(NameInput);
-    bottom->AddToRightEdge(new KVF_HorizontalGlueGlyph(gap, gap, KVF_GlueGlyph::UnlimitedSize));
+    bottom->AddToRightEdge(new KVF_HorizontalGlueGlyph(gap, gap, KVF_UnlimitedSize));
     bottom->AddToRightEdge(Label("LCH Model  "));
     bottom->AddToRightEdge(ModelDropdown);
     organizer->AddToBottom(bottom);

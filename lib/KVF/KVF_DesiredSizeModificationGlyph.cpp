@@ -1,4 +1,5 @@
 #include "KVF_DesiredSizeModificationGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 namespace {
 // One value of the request: where it comes from.
@@ -71,10 +72,10 @@ void KVF_DesiredSizeModificationGlyph::UpdateMyDesiredSize() {
                            d.Minimum.x, minimum.x);
     d.Natural.x = (o & KeepNaturalWidth) ? d.Natural.x : natural.x;
     d.Maximum.x = Modified(o, KeepMaximumWidth, MaximumWidthIsNatural, natural.x, MaximumWidthIsUnlimited,
-                           Unlimited, d.Maximum.x, maximum.x);
+                           KVF_UnlimitedSize, d.Maximum.x, maximum.x);
     d.Minimum.y = Modified(o, KeepMinimumHeight, MinimumHeightIsNatural, natural.y, MinimumHeightIsZero, 0,
                            d.Minimum.y, minimum.y);
     d.Natural.y = (o & KeepNaturalHeight) ? d.Natural.y : natural.y;
     d.Maximum.y = Modified(o, KeepMaximumHeight, MaximumHeightIsNatural, natural.y, MaximumHeightIsUnlimited,
-                           Unlimited, d.Maximum.y, maximum.y);
+                           KVF_UnlimitedSize, d.Maximum.y, maximum.y);
 }

@@ -1,4 +1,5 @@
 #include "KVF_EdgeContainerGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KV_Assert.h"
@@ -13,7 +14,7 @@ const char *const SourceFile = "lib/KVF/KVF_EdgeContainerGlyph";
 constexpr auto NoEdge = static_cast<KVF_EdgeContainerGlyph::EdgeType>(-1);
 
 KVF_Coordinate SaturatedSum(KVF_Coordinate a, KVF_Coordinate b) {
-    return static_cast<KVF_Coordinate>(std::min<int64_t>(int64_t(a) + b, KVF_AlignmentGlyph::UnlimitedSize));
+    return static_cast<KVF_Coordinate>(std::min<int64_t>(int64_t(a) + b, KVF_UnlimitedSize));
 }
 
 // Stacks `outer` onto `inner` along one axis: lengths add, cross lengths take the larger

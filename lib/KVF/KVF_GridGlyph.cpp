@@ -1,6 +1,8 @@
 #include "KVF_GridGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
+#include "KVF_AxisLayout.h"
 #include "KVF_Canvas.h"
 #include "KVF_Metrics.h"
 #include "KVF_ScrollBarGlyph.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 // The key codes of the grid's movement table: Page Up, Page Down, Home, End, Tab, Left, Enter,
@@ -18,12 +21,11 @@ constexpr char GridNavigationKeys[] = {1, 2, 3, 4, 9, 11, 13, 14, 15, 16};
 
 constexpr const char *SourceFile = "lib/KVF/KVF_GridGlyph";
 // The largest size a request or an unlimited cell asks for.
-constexpr int32_t Unlimited = 0x20000000;
 constexpr int32_t InitialListLength = 16;
 constexpr int32_t MaxAutoSizePasses = 6;
 
 int32_t Capped(int64_t v) {
-    return static_cast<int32_t>(std::min<int64_t>(v, Unlimited));
+    return static_cast<int32_t>(std::min<int64_t>(v, KVF_UnlimitedSize));
 }
 } // namespace
 
@@ -80,7 +82,7 @@ KVF_Point KVF_GridRow::GetElementMinimumSize(int32_t column) const {
 
 KVF_Point KVF_GridRow::GetElementMaximumSize(int32_t column) const {
     const KVF_Glyph::GlyphSizeRequest *r = GetCheckedRequest(column);
-    return r ? r->GetMaximum() : KVF_Point(Unlimited, Unlimited);
+    return r ? r->GetMaximum() : KVF_Point(KVF_UnlimitedSize, KVF_UnlimitedSize);
 }
 
 // ---- construction -----------------------------------------------------------------------------
@@ -511,27 +513,25 @@ void KVF_GridGlyph::IntelligentlySizeColumnWidths() {
     InsureAllParametersCalculated();
     const int32_t first = ShowRowHeader ? 1 : 0;
     const int32_t n = NumColumns + first;
-    KV_Array<KVF_Coordinate> naturals(n), minimums(n), maximums(n), ones(n), positions(n), lengths(n),
-        crossOffsets(n), crossLengths(n);
-    for (int32_t i = 0; i < n; ++i)
-        ones[i] = 1;
+    // Each column is one cell high across the axis.
+    std::vector<KVF_AxisLayoutItem> columns(n);
+    for (auto &column : columns)
+        column.CrossMaximum = 1;
     if (ShowRowHeader) {
-        naturals[0] = minimums[0] = Util_ComputeBestRowHeaderWidth(0.5);
-        maximums[0] = Unlimited;
+        columns[0].Natural = columns[0].Minimum = Util_ComputeBestRowHeaderWidth(0.5);
+        columns[0].Maximum = KVF_UnlimitedSize;
     }
     for (int32_t c = 0; c < NumColumns; ++c) {
         const int32_t h = ShowColumnHeader ? Columns[c]->GetHeaderNaturalSize().x : 0;
-        naturals[first + c] = std::max(h, model->GetElementNaturalSize(c).x);
-        minimums[first + c] = std::max(h, model->GetElementMinimumSize(c).x);
-        maximums[first + c] = std::max(h, model->GetElementMaximumSize(c).x);
+        columns[first + c].Natural = std::max(h, model->GetElementNaturalSize(c).x);
+        columns[first + c].Minimum = std::max(h, model->GetElementMinimumSize(c).x);
+        columns[first + c].Maximum = std::max(h, model->GetElementMaximumSize(c).x);
     }
-    KVF_AlignmentGlyph::ProcessAcceptLayout(available, 1, n, 0, Cust_GetCellSeparatorThickness().x, naturals,
-                                            minimums, maximums, ones, positions, lengths, crossOffsets,
-                                            crossLengths);
+    KVF_ProcessAxisLayout(available, 1, 0, Cust_GetCellSeparatorThickness().x, columns);
     if (ShowRowHeader)
-        SetRowHeaderWidth(lengths[0]);
+        SetRowHeaderWidth(columns[0].Length);
     for (int32_t c = 0; c < NumColumns; ++c)
-        SetColumnWidth(c, lengths[first + c]);
+        SetColumnWidth(c, columns[first + c].Length);
 }
 
 KV_UID KVF_GridGlyph::Util_ComputeAutoUpdateHash() const {
@@ -798,9 +798,10 @@ void KVF_GridGlyph::UpdateMyDesiredSize() {
         DesiredSize.SetVerticallyRigid(natural.y);
         return;
     }
-    DesiredSize.SetHorizontal(natural.x, std::min(Capped(fixedW + WidestColumnHeader), natural.x), Unlimited);
+    DesiredSize.SetHorizontal(natural.x, std::min(Capped(fixedW + WidestColumnHeader), natural.x),
+                              KVF_UnlimitedSize);
     DesiredSize.SetVertical(natural.y, std::min(Capped(fixedH + std::max(mh, TallestRowHeader)), natural.y),
-                            Unlimited);
+                            KVF_UnlimitedSize);
 }
 
 // ---- scrolling into view ----------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "KVF_ListGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_ListGlyphNodeBitmapSet.h"
 #include "KVF_Message.h"
@@ -15,7 +16,6 @@ namespace {
 const char *const SourceFile = "lib/KVF/KVF_ListGlyph";
 
 // Layout glyphs' unlimited size.
-constexpr int32_t UnlimitedSize = 536870912;
 
 int32_t Clamped(int64_t value, int64_t low, int64_t high) {
     return static_cast<int32_t>(std::clamp(value, low, std::max(low, high)));
@@ -1041,9 +1041,9 @@ void KVF_ListGlyph::UpdateMyDesiredSize() {
     const KVF_Coordinate m = HorizontalMargin;
     const KVF_Coordinate b = KVF_GetSizeMetric(KVF_SizeMetric_ScrollBarWidth).x;
     const int64_t rows = int64_t(ElementHeight) * std::max(NumVisibleElements, 1);
-    DesiredSize.SetHorizontal(MaxIndentedWidth + m + b + 2 * t, m + b + 2 * t, b + 2 * t + UnlimitedSize);
-    DesiredSize.SetVertical(Clamped(rows + 2 * t, 0, UnlimitedSize), ElementHeight + 2 * t,
-                            2 * t + UnlimitedSize);
+    DesiredSize.SetHorizontal(MaxIndentedWidth + m + b + 2 * t, m + b + 2 * t, b + 2 * t + KVF_UnlimitedSize);
+    DesiredSize.SetVertical(Clamped(rows + 2 * t, 0, KVF_UnlimitedSize), ElementHeight + 2 * t,
+                            2 * t + KVF_UnlimitedSize);
 }
 
 void KVF_ListGlyph::AcceptLayout() {

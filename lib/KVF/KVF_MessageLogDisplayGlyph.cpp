@@ -1,4 +1,5 @@
 #include "KVF_MessageLogDisplayGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KVF_ListGlyphElements.h"
@@ -54,7 +55,7 @@ void KVF_MessageLogDisplayGlyph::AddLine(const KV_String &line) {
 }
 
 void KVF_MessageLogDisplayGlyph::UpdateMyDesiredSize() {
-    constexpr KVF_Coordinate All = KVF_AlignmentGlyph::UnlimitedSize;
+    constexpr KVF_Coordinate All = KVF_UnlimitedSize;
     DesiredSize.Natural = KVF_Point(All, All);
     DesiredSize.Minimum = KVF_Point(0, 0);
     DesiredSize.Maximum = KVF_Point(All, All);

@@ -1,11 +1,10 @@
 #include "KVF_NullDrawableGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KVF_Canvas.h"
 
-namespace {
-constexpr KVF_Coordinate Unlimited = KVF_AlignmentGlyph::UnlimitedSize;
-}
+namespace {}
 
 KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(KVF_Point natural, KVF_Point minimum, KVF_Point maximum) {
     DesiredSize.Natural = natural;
@@ -16,7 +15,8 @@ KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(KVF_Point natural, KVF_Point minimu
 }
 
 KVF_NullDrawableGlyph::KVF_NullDrawableGlyph()
-    : KVF_NullDrawableGlyph(KVF_Point(1, 1), KVF_Point(0, 0), KVF_Point(Unlimited, Unlimited)) {}
+    : KVF_NullDrawableGlyph(KVF_Point(1, 1), KVF_Point(0, 0),
+                            KVF_Point(KVF_UnlimitedSize, KVF_UnlimitedSize)) {}
 
 KVF_NullDrawableGlyph::KVF_NullDrawableGlyph(KVF_Coordinate n)
     : KVF_NullDrawableGlyph(KVF_Point(n, n), KVF_Point(n, n), KVF_Point(n, n)) {}

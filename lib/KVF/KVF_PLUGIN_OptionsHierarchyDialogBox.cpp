@@ -1,4 +1,5 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_ChangeableClientNullContainerGlyph.h"
 #include "KVF_ClientLabelGlyph.h"
@@ -73,8 +74,8 @@ KVF_Glyph *KVF_PLUGIN_OptionsHierarchyDialogBoxPage::GetClient() {
     // dialog's window is still kept within the work area, the page then getting its minimum or more.
     const KV_Rectangle<int32_t> work = KVF_GetApplicationMonitorWorkspaceArea();
     auto *sized = new KVF_DesiredSizeModificationGlyph(column, PageClientSizing);
-    sized->SetHorizontalDesiredSize((4 * work.width) / 3, work.width / 3, SizeOptions::Unlimited);
-    sized->SetVerticalDesiredSize((2 * work.height) / 3, work.height / 5, SizeOptions::Unlimited);
+    sized->SetHorizontalDesiredSize((4 * work.width) / 3, work.width / 3, KVF_UnlimitedSize);
+    sized->SetVerticalDesiredSize((2 * work.height) / 3, work.height / 5, KVF_UnlimitedSize);
     ClientGlyph = sized;
     LoadControls();
     RespondToControlChange(DummyNotificationMessage());

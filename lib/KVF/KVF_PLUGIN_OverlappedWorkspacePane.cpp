@@ -1,4 +1,5 @@
 #include "KVF_PLUGIN_OverlappedWorkspacePane.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_Canvas.h"
 #include "KVF_Metrics.h"
@@ -20,8 +21,6 @@ constexpr const char *SourceFile = "lib/KVF/KVF_PLUGIN_OverlappedWorkspacePane";
 
 const char *const PaneInfoFolder = "OverlappedPaneInfo";
 const char *const LayoutKey = "Layout";
-
-constexpr KVF_Coordinate Unlimited = 0x20000000;
 
 // Where the next new item goes, relative to the visible origin; shared by every pane.
 KV_Point<int32_t> CascadeOffset(0, 0);
@@ -113,12 +112,12 @@ void KVF_PLUGIN_OverlappedWorkspacePaneBackgroundGlyph::NormalizeContainedItemPo
 
 void KVF_PLUGIN_OverlappedWorkspacePaneBackgroundGlyph::UpdateMyDesiredSize() {
     if (Pane->GetMaximizeState()) {
-        DesiredSize.SetHorizontal(1, 1, Unlimited);
-        DesiredSize.SetVertical(1, 1, Unlimited);
+        DesiredSize.SetHorizontal(1, 1, KVF_UnlimitedSize);
+        DesiredSize.SetVertical(1, 1, KVF_UnlimitedSize);
     } else {
         const KV_Rectangle<int32_t> limit = CalculateLimitRect();
-        DesiredSize.SetHorizontal(limit.width, limit.width, Unlimited);
-        DesiredSize.SetVertical(limit.height, limit.height, Unlimited);
+        DesiredSize.SetHorizontal(limit.width, limit.width, KVF_UnlimitedSize);
+        DesiredSize.SetVertical(limit.height, limit.height, KVF_UnlimitedSize);
     }
 }
 
@@ -372,8 +371,8 @@ void KVF_PLUGIN_OverlappedWorkspacePaneGlyph::SetMaximizeState(bool maximized) {
 }
 
 void KVF_PLUGIN_OverlappedWorkspacePaneGlyph::UpdateMyDesiredSize() {
-    DesiredSize.SetHorizontal(Unlimited, 0, Unlimited);
-    DesiredSize.SetVertical(Unlimited, 0, Unlimited);
+    DesiredSize.SetHorizontal(KVF_UnlimitedSize, 0, KVF_UnlimitedSize);
+    DesiredSize.SetVertical(KVF_UnlimitedSize, 0, KVF_UnlimitedSize);
 }
 
 void KVF_PLUGIN_OverlappedWorkspacePaneGlyph::AcceptLayout() {

@@ -1,4 +1,5 @@
 #include "KVF_PLUGIN_Workspace.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_Metrics.h"
@@ -21,7 +22,7 @@ const char *const ItemCountKey = "ItemCount";
 // The default client's request.
 constexpr KVF_Coordinate DefaultClientNaturalSize = 200;
 constexpr KVF_Coordinate DefaultClientMinimumSize = 100;
-constexpr KVF_Coordinate DefaultClientMaximumSize = 0x20000000;
+constexpr KVF_Coordinate DefaultClientMaximumSize = KVF_UnlimitedSize;
 
 KVF_WindowBorderGlyphOptionsSet *NewOptionsWithoutHelpButton() {
     auto *options = new KVF_WindowBorderGlyphOptionsSet;

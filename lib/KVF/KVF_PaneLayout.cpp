@@ -1,4 +1,5 @@
 #include "KVF_PaneLayout.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
@@ -6,10 +7,9 @@
 #include <algorithm>
 
 namespace {
-constexpr KVF_Coordinate Unlimited = KVF_AlignmentGlyph::UnlimitedSize;
 
 KVF_Coordinate SaturatedSum(KVF_Coordinate a, KVF_Coordinate b) {
-    return static_cast<KVF_Coordinate>(std::min<int64_t>(int64_t(a) + b, Unlimited));
+    return static_cast<KVF_Coordinate>(std::min<int64_t>(int64_t(a) + b, KVF_UnlimitedSize));
 }
 } // namespace
 
@@ -18,7 +18,7 @@ KVF_Glyph::GlyphSizeRequest KVF_PaneLineSizeRequest(std::initializer_list<const 
     const bool h = horizontal;
     KVF_Glyph::GlyphSizeRequest r;
     r.Natural = r.Minimum = r.Maximum = KVF_Point(0, 0);
-    KVF_Across(r.Maximum, h) = Unlimited;
+    KVF_Across(r.Maximum, h) = KVF_UnlimitedSize;
     for (const KVF_Glyph *pane : panes) {
         const KVF_Glyph::GlyphSizeRequest &c = pane->GetDesiredSize();
         KVF_Point natural = c.GetNatural(), minimum = c.GetMinimum(), maximum = c.GetMaximum();

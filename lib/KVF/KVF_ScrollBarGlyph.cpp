@@ -1,4 +1,5 @@
 #include "KVF_ScrollBarGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_Canvas.h"
 #include "KVF_MessageRouter.h"
@@ -264,12 +265,11 @@ KVF_ScrollBarGlyph::HitTestType KVF_ScrollBarGlyph::PerformHitTest(KVF_Point p) 
 
 void KVF_ScrollBarGlyph::UpdateBarDesiredSize() {
     const KVF_Coordinate width = Cust_GetWidth();
-    constexpr KVF_Coordinate Unlimited = 0x20000000;
     if (GetScrollBarOrientation() == Orientation_Vertical) {
         DesiredSize.SetHorizontallyRigid(width);
-        DesiredSize.SetVertical(Unlimited, 3 * width, Unlimited);
+        DesiredSize.SetVertical(KVF_UnlimitedSize, 3 * width, KVF_UnlimitedSize);
     } else {
-        DesiredSize.SetHorizontal(Unlimited, 3 * width, Unlimited);
+        DesiredSize.SetHorizontal(KVF_UnlimitedSize, 3 * width, KVF_UnlimitedSize);
         DesiredSize.SetVerticallyRigid(width);
     }
 }

@@ -1,4 +1,5 @@
 #include "KVF_SelectableClientNullContainerGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
@@ -11,7 +12,6 @@ const char *const SourceFile = "lib/KVF/KVF_SelectableClientNullContainerGlyph";
 
 // Where the clients that are not shown wait: outside any window, with no extent.
 constexpr KVF_Coordinate ParkedOrigin = -20000;
-constexpr KVF_Coordinate Unlimited = KVF_AlignmentGlyph::UnlimitedSize;
 
 // Restores a glyph's options when the switch is done, also when the layout throws.
 class OptionsRestorer {
@@ -93,7 +93,7 @@ void KVF_SelectableClientNullContainerGlyph::UpdateMyDesiredSize() {
         }
         return;
     }
-    KVF_Point natural(0, 0), minimum(0, 0), maximum(Unlimited, Unlimited);
+    KVF_Point natural(0, 0), minimum(0, 0), maximum(KVF_UnlimitedSize, KVF_UnlimitedSize);
     for (KVF_Glyph *c = FirstChild; c; c = GetNextChild(c)) {
         const GlyphSizeRequest &r = c->GetDesiredSize();
         r.AssertValid();

@@ -1,4 +1,5 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KV_Assert.h"
@@ -8,7 +9,6 @@
 namespace {
 
 const char *const SourceFile = "lib/KVF/KVF_SimpleBreakingTextDisplayGlyph";
-constexpr KVF_Coordinate Unlimited = KVF_AlignmentGlyph::UnlimitedSize;
 // Each step of the width search widens the text by a fifth.
 constexpr double WidthGrowth = 1.2;
 // A text of two or three target widths is wrapped a tenth wider than an even split.
@@ -83,12 +83,12 @@ void KVF_SimpleBreakingTextDisplayGlyph::SetFixedLineCountRequest() {
         sample += "\r\n.";
     const KVF_Coordinate width = 10 * KVF_GetSizeMetric(KVF_SizeMetric_Space32).x;
     DesiredSize.SetVerticallyRigid(KVF_Canvas::ComputeSizeWithLineBreaks(sample, Font, width).y);
-    DesiredSize.SetHorizontal(Unlimited, 0, Unlimited);
+    DesiredSize.SetHorizontal(KVF_UnlimitedSize, 0, KVF_UnlimitedSize);
 }
 
 void KVF_SimpleBreakingTextDisplayGlyph::SetRequestFromSize(KVF_Point size) {
-    DesiredSize.SetHorizontal(size.x, size.x, AllowHorizontalStretching ? Unlimited : size.x);
-    DesiredSize.SetVertical(size.y, size.y, AllowVerticalStretching ? Unlimited : size.y);
+    DesiredSize.SetHorizontal(size.x, size.x, AllowHorizontalStretching ? KVF_UnlimitedSize : size.x);
+    DesiredSize.SetVertical(size.y, size.y, AllowVerticalStretching ? KVF_UnlimitedSize : size.y);
 }
 
 void KVF_SimpleBreakingTextDisplayGlyph::UpdateMyDesiredSize() {

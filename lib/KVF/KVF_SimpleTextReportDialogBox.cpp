@@ -1,4 +1,5 @@
 #include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_Metrics.h"
@@ -17,7 +18,6 @@ const char *const LineMargin = "  ";
 const char *const EmptyMarginLine = "\n    \n";
 // A report taller than this share of the work area gets scroll bars instead of growing further.
 constexpr double MaximumScreenHeightFraction = 0.75;
-constexpr int32_t UnlimitedSize = 536870912;
 
 KV_String WithoutTrailingBlanks(const KV_String &line) {
     int32_t length = line.GetLength();
@@ -87,7 +87,7 @@ void KVF_SimpleTextReportDialogBox::SizeTextEditToHoldText() {
     const KVF_Point space = KVF_GetSizeMetric(KVF_SizeMetric_Space32);
     const KV_Point<int32_t> minimum(std::min(natural.x, space.x), std::min(space.y, natural.y));
     TextEdit->SetDesiredSize(KV_Point<int32_t>(natural.x, natural.y), minimum,
-                             KV_Point<int32_t>(UnlimitedSize, UnlimitedSize));
+                             KV_Point<int32_t>(KVF_UnlimitedSize, KVF_UnlimitedSize));
 }
 
 void KVF_SimpleTextReportDialogBox::Init_AddButtons() {

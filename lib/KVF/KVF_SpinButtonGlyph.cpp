@@ -1,4 +1,5 @@
 #include "KVF_SpinButtonGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_KeyCodes.h"
@@ -13,7 +14,7 @@ namespace {
 const char *const SourceFile = "KVF_SpinButtonGlyph.cpp";
 // The height factor of the spin button beside an integer input.
 constexpr double InputSpinButtonHeightFactor = 0.75;
-constexpr int32_t StretchableHeight = 536870912;
+constexpr int32_t StretchableHeight = KVF_UnlimitedSize;
 } // namespace
 
 KVF_SpinButtonGlyph::KVF_SpinButtonGlyph()

@@ -1,4 +1,5 @@
 #include "KVF_TabSelectableClientGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_MessageRouter.h"
@@ -17,7 +18,6 @@ using Strip = KVF_TabSelectableClientGlyph_TabButtonGroup;
 using Tab = KVF_TabSelectableClientGlyph_TabButtonGroup::TabInfoType;
 
 constexpr char Key_Left = 11, Key_Right = 14, Key_Up = 15, Key_Down = 16;
-constexpr KVF_Coordinate Unlimited = 0x20000000;
 
 KVF_Point S0() {
     return KVF_GetSizeMetric(KVF_SizeMetric_Space1);
@@ -270,7 +270,7 @@ void KVF_TabSelectableClientGlyph_TabButtonGroup::UpdateMyDesiredSize() {
             TabInfo[i].Rect = KVF_Rectangle(x, 0, w, h);
             x += w;
         }
-        DesiredSize.SetHorizontal(8 * s0.x + 2 * b.x, 8 * s0.x + 2 * b.x, Unlimited);
+        DesiredSize.SetHorizontal(8 * s0.x + 2 * b.x, 8 * s0.x + 2 * b.x, KVF_UnlimitedSize);
         DesiredSize.SetVerticallyRigid(6 * s0.y + T + 2 * s1.y + 2 * b.y + outer + inner);
         return;
     }
@@ -284,7 +284,7 @@ void KVF_TabSelectableClientGlyph_TabButtonGroup::UpdateMyDesiredSize() {
     }
     DesiredSize.SetHorizontallyRigid(2 * s1.x + W + 6 * s0.x + 2 * b.x + outer + inner);
     const KVF_Coordinate natural = 2 * b.y + 8 * s0.y + NumberOfTabs * h;
-    DesiredSize.SetVertical(natural, natural, Unlimited);
+    DesiredSize.SetVertical(natural, natural, KVF_UnlimitedSize);
 }
 
 void KVF_TabSelectableClientGlyph_TabButtonGroup::AcceptLayout() {

@@ -1,4 +1,6 @@
 #include "KVF_TableLayoutGlyph.h"
+#include "KVF_AxisLayout.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
 #include "KVF_Canvas.h"
@@ -17,7 +19,7 @@ const char *const SourceFile = "lib/KVF/KVF_TableLayoutGlyph";
 int32_t SaturatedSum(const KV_Array<KVF_Coordinate> &values, int32_t count) {
     int64_t sum = 0;
     for (int32_t i = 0; i < count; ++i)
-        sum = std::min<int64_t>(sum + values[i], KVF_AlignmentGlyph::UnlimitedSize);
+        sum = std::min<int64_t>(sum + values[i], KVF_UnlimitedSize);
     return static_cast<int32_t>(sum);
 }
 
@@ -380,22 +382,20 @@ void KVF_TableLayoutGlyph::AcceptLayout() {
     LineSizes rows(NumRows), columns(NumColumns);
     ComputeRowAndColumnSizes(rows, columns);
 
-    struct Placement {
-        KV_Array<KVF_Coordinate> Positions, Lengths, CrossOffsets, CrossLengths;
-        explicit Placement(int32_t n) : Positions(n), Lengths(n), CrossOffsets(n), CrossLengths(n) {}
-    };
+    // Each line is one unit long across the axis.
     auto share = [](KVF_Coordinate length, int32_t count, const LineSizes &sizes) {
-        Placement p(count);
-        KV_Array<KVF_Coordinate> crossMaximums(count);
-        for (int32_t i = 0; i < count; ++i)
-            crossMaximums[i] = 1;
-        KVF_AlignmentGlyph::ProcessAcceptLayout(length, 1, count, 0, 0, sizes.Naturals, sizes.Minimums,
-                                                sizes.Maximums, crossMaximums, p.Positions, p.Lengths,
-                                                p.CrossOffsets, p.CrossLengths);
-        return p;
+        std::vector<KVF_AxisLayoutItem> lines(count);
+        for (int32_t i = 0; i < count; ++i) {
+            lines[i].Natural = sizes.Naturals[i];
+            lines[i].Minimum = sizes.Minimums[i];
+            lines[i].Maximum = sizes.Maximums[i];
+            lines[i].CrossMaximum = 1;
+        }
+        KVF_ProcessAxisLayout(length, 1, 0, 0, lines);
+        return lines;
     };
-    const Placement rowPlaces = share(BoundingBox.height, NumRows, rows);
-    const Placement columnPlaces = share(BoundingBox.width, NumColumns, columns);
+    const auto rowPlaces = share(BoundingBox.height, NumRows, rows);
+    const auto columnPlaces = share(BoundingBox.width, NumColumns, columns);
 
     const KVF_Rectangle hiddenRect(HiddenCellOrigin, HiddenCellOrigin, 0, 0);
     for (int32_t r = 0; r < NumRows; ++r) {
@@ -410,8 +410,8 @@ void KVF_TableLayoutGlyph::AcceptLayout() {
                 LayoutChild(cell.Client, hiddenRect);
                 continue;
             }
-            cell.Rect = KVF_Rectangle(columnPlaces.Positions[c], rowPlaces.Positions[r],
-                                      columnPlaces.Lengths[c], rowPlaces.Lengths[r]);
+            cell.Rect = KVF_Rectangle(columnPlaces[c].Position, rowPlaces[r].Position, columnPlaces[c].Length,
+                                      rowPlaces[r].Length);
             const FormatInfoStruct f = ComputeFormatInfo(r, c);
             KVF_Rectangle inset(cell.Rect.x + f.LeftMargin, cell.Rect.y + f.TopMargin,
                                 std::max(cell.Rect.width - f.LeftMargin - f.RightMargin, 0),

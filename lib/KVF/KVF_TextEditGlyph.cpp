@@ -1,4 +1,5 @@
 #include "KVF_TextEditGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_Metrics.h"
 #include "KVPORT_OperatingSystem.h"
@@ -539,7 +540,6 @@ void KVF_TextEditGlyph::UpdateMyDesiredSize() {
         ValidateStoredDesiredSize();
         return;
     }
-    constexpr int32_t Unlimited = 0x20000000;
     const KVF_Point b = Util_ComputeTotalBorderThickness();
     const KVF_Coordinate s = Util_GetVerticalLineSpacing();
     const KVF_Coordinate leading = Cust_GetExternalLeading();
@@ -548,9 +548,10 @@ void KVF_TextEditGlyph::UpdateMyDesiredSize() {
         n = std::max(std::min(n, Cust_AutoResizeMaxNumLines()), Cust_AutoResizeMinNumLines());
     const KVF_Coordinate h = n * s - leading + b.y;
     const bool autoResizing = LineMode == LineMode_AutoResizingMultiLine;
-    DesiredSize.Natural = KVF_Point(b.x + Unlimited, h);
+    DesiredSize.Natural = KVF_Point(b.x + KVF_UnlimitedSize, h);
     DesiredSize.Minimum = KVF_Point(Util_GetMaximumCharWidth() + b.x, autoResizing ? h : s - leading + b.y);
-    DesiredSize.Maximum = KVF_Point(b.x + Unlimited, LineMode == LineMode_MultiLine ? Unlimited : h);
+    DesiredSize.Maximum =
+        KVF_Point(b.x + KVF_UnlimitedSize, LineMode == LineMode_MultiLine ? KVF_UnlimitedSize : h);
     if (autoResizing)
         AutoResizeNumLines = Buffer->GetNumLines();
 }

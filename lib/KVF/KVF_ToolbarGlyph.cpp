@@ -1,4 +1,5 @@
 #include "KVF_ToolbarGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_Application.h"
 #include "KVF_EdgeContainerGlyph.h"
@@ -230,7 +231,7 @@ void KVF_ToolbarGlyph::AddSpacer(int32_t count) {
 }
 
 void KVF_ToolbarGlyph::AddRightJustificationSpacer() {
-    AddClientToRow(CurrentFace, new KVF_HorizontalGlueGlyph(0, 0, KVF_GlueGlyph::UnlimitedSize));
+    AddClientToRow(CurrentFace, new KVF_HorizontalGlueGlyph(0, 0, KVF_UnlimitedSize));
 }
 
 KVF_ToolbarSpike KVF_ToolbarGlyph::AddSpike() {

@@ -1,4 +1,5 @@
 #include "KVFORMxKVF_FormSampleDisplayGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVF_Canvas.h"
@@ -40,8 +41,8 @@ void KVFORMxKVF_FormSampleDisplayGlyph::SetForm(const KVFORM_Form &form) {
 
 void KVFORMxKVF_FormSampleDisplayGlyph::UpdateMyDesiredSize() {
     const KVF_Point minimum = KVF_GetSizeMetric(KVF_SizeMetric_Space32);
-    DesiredSize.SetHorizontal(0x20000000, minimum.x, 0x20000000);
-    DesiredSize.SetVertical(0x20000000, minimum.y, 0x20000000);
+    DesiredSize.SetHorizontal(KVF_UnlimitedSize, minimum.x, KVF_UnlimitedSize);
+    DesiredSize.SetVertical(KVF_UnlimitedSize, minimum.y, KVF_UnlimitedSize);
 }
 
 void KVFORMxKVF_FormSampleDisplayGlyph::DrawSelf(KVF_Canvas &canvas) {

@@ -1,4 +1,5 @@
 #include "KVFORMxKVF_FormSampleInspectionGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVFO_PrintDocument.h"
@@ -124,8 +125,8 @@ public:
     explicit ViewContainerGlyph(KVFORMxKVF_FormSampleInspectionViewGlyph *view)
         : KVF_ColumnGlyph(ColumnJustify_Left), View(view) {}
     void UpdateMyDesiredSize() override {
-        DesiredSize.SetHorizontal(0x20000000, 1, 0x20000000);
-        DesiredSize.SetVertical(0x20000000, 1, 0x20000000);
+        DesiredSize.SetHorizontal(KVF_UnlimitedSize, 1, KVF_UnlimitedSize);
+        DesiredSize.SetVertical(KVF_UnlimitedSize, 1, KVF_UnlimitedSize);
     }
     void AcceptLayout() override {
         View->SetBaseSize(KV_Point<int32_t>(BoundingBox.width, BoundingBox.height));
@@ -376,8 +377,8 @@ const KVPAPER_Paper &KVFORMxKVF_FormSampleInspectionGlyph::GetTargetPaperSize() 
 
 void KVFORMxKVF_FormSampleInspectionGlyph::UpdateMyDesiredSize() {
     const KVF_Point minimum = SmallestUsefulSize();
-    DesiredSize.SetHorizontal(0x20000000, minimum.x, 0x20000000);
-    DesiredSize.SetVertical(0x20000000, minimum.y, 0x20000000);
+    DesiredSize.SetHorizontal(KVF_UnlimitedSize, minimum.x, KVF_UnlimitedSize);
+    DesiredSize.SetVertical(KVF_UnlimitedSize, minimum.y, KVF_UnlimitedSize);
 }
 
 bool KVFORMxKVF_FormSampleInspectionGlyph::CanZoomIn() const {

@@ -29,58 +29,78 @@ public:
     ~CADRGMapLayerOptionsDialogBox() override = default;
 
     void Init_AddClientControls(KVF_ColumnGlyph *column) override {
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
-        TableOfContentsInput = KVGISxKVF_NewLayerFileInput("KVGISxKVF_CADRGMapLayer_TOCFile",
-                                                           "CADRG Table of Contents File", "TOC");
-        KVGISxKVF_AddLabelled(column, TableOfContentsInput, "Table of contents file:");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
-        BrightnessInput = new KVF_FloatInputGlyph(0, 4, -AdjustmentLimit, AdjustmentLimit, 0);
-        KVGISxKVF_AddLabelled(column, BrightnessInput, "Brightness adjustment (-100 to 100):");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space8);
-        ContrastInput = new KVF_FloatInputGlyph(0, 4, -AdjustmentLimit, AdjustmentLimit, 0);
-        KVGISxKVF_AddLabelled(column, ContrastInput, "Contrast adjustment (-100 to 100):");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
-        LongitudeTweakInput = new KVF_FloatInputGlyph(0, 9, -TweakLimitInDegrees, TweakLimitInDegrees, 0);
-        KVGISxKVF_AddLabelled(column, LongitudeTweakInput, "Longitude Tweak (-0.1 to 0.1 \xB0):");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space8);
-        LatitudeTweakInput = new KVF_FloatInputGlyph(0, 9, -TweakLimitInDegrees, TweakLimitInDegrees, 0);
-        KVGISxKVF_AddLabelled(column, LatitudeTweakInput, "Latitude Tweak (-0.1 to 0.1 \xB0):");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
+        using KVF_FormLayout::AddGap;
+        using KVF_FormLayout::AddLabelledAbove;
+        AddGap(column, KVF_SizeMetric_Space16);
+        AddLabelledAbove(column,
+                         TableOfContentsInput.Attach(KVGISxKVF_NewLayerFileInput(
+                             "KVGISxKVF_CADRGMapLayer_TOCFile", "CADRG Table of Contents File", "TOC")),
+                         "Table of contents file:");
+        AddGap(column, KVF_SizeMetric_Space16);
+        AddLabelledAbove(column, BrightnessInput.Attach(NewAdjustmentInput()),
+                         "Brightness adjustment (-100 to 100):");
+        AddGap(column, KVF_SizeMetric_Space8);
+        AddLabelledAbove(column, ContrastInput.Attach(NewAdjustmentInput()),
+                         "Contrast adjustment (-100 to 100):");
+        AddGap(column, KVF_SizeMetric_Space16);
+        AddLabelledAbove(column, LongitudeTweakInput.Attach(NewTweakInput()),
+                         "Longitude Tweak (-0.1 to 0.1 \xB0):");
+        AddGap(column, KVF_SizeMetric_Space8);
+        AddLabelledAbove(column, LatitudeTweakInput.Attach(NewTweakInput()),
+                         "Latitude Tweak (-0.1 to 0.1 \xB0):");
+        AddGap(column, KVF_SizeMetric_Space16);
         column->AddToBottom(
             new KVF_SimpleBreakingTextDisplayGlyph("The table of contents is a file named \"A.TOC\".  You "
                                                    "will find it in the root directory (i.e., the "
                                                    "RPF directory) of the CADRG map that you wish to load."));
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
+        AddGap(column, KVF_SizeMetric_Space16);
     }
 
-    void LoadControls() override {
-        TableOfContentsInput->SetValue(Options.TableOfContentsFile);
-        KVGISxKVF_LoadClamped(BrightnessInput, Options.BrightnessAmount);
-        KVGISxKVF_LoadClamped(ContrastInput, Options.ContrastAmount);
-        KVGISxKVF_LoadClamped(LongitudeTweakInput, Options.CorrectionOffsetInLongLat.x);
-        KVGISxKVF_LoadClamped(LatitudeTweakInput, Options.CorrectionOffsetInLongLat.y);
-    }
-
-    void SaveControls() override {
-        Options.TableOfContentsFile = TableOfContentsInput->GetValue();
-        Options.BrightnessAmount = BrightnessInput->GetValue();
-        Options.ContrastAmount = ContrastInput->GetValue();
-        Options.CorrectionOffsetInLongLat =
-            KV_Point<double>(LongitudeTweakInput->GetValue(), LatitudeTweakInput->GetValue());
+    void LoadControls() override { Form.Load(Options); }
+    void SaveControls() override { Form.Save(Options); }
+    void ValidateControls() override {
+        KVF_StandardDialogBox::ValidateControls();
+        Form.Validate();
     }
 
 private:
+    using FormType = KVF_FormBinding<CADRGMapLayerOptions>;
+    static KVF_FloatInputGlyph *NewAdjustmentInput() {
+        return new KVF_FloatInputGlyph(0, 4, -AdjustmentLimit, AdjustmentLimit, 0);
+    }
+    static KVF_FloatInputGlyph *NewTweakInput() {
+        return new KVF_FloatInputGlyph(0, 9, -TweakLimitInDegrees, TweakLimitInDegrees, 0);
+    }
+    // One coordinate of the chart's correction offset.
+    FormType::Field<KVF_FloatInputGlyph> &BindOffset(double KV_Point<double>::*coordinate) {
+        using Access = KVF_FormControlAccess<KVF_FloatInputGlyph>;
+        return Form.BindWith<KVF_FloatInputGlyph>(
+            [coordinate](const CADRGMapLayerOptions &o, KVF_FloatInputGlyph &input) {
+                Access::Set(input, o.CorrectionOffsetInLongLat.*coordinate);
+            },
+            [coordinate](const KVF_FloatInputGlyph &input, CADRGMapLayerOptions &o) {
+                o.CorrectionOffsetInLongLat.*coordinate = Access::Get(input);
+            },
+            [coordinate](const CADRGMapLayerOptions &from, CADRGMapLayerOptions &to) {
+                to.CorrectionOffsetInLongLat.*coordinate = from.CorrectionOffsetInLongLat.*coordinate;
+            });
+    }
+
     CADRGMapLayerOptions &Options;
-    KVF_FileNameInputGlyph *TableOfContentsInput = nullptr;
-    KVF_FloatInputGlyph *BrightnessInput = nullptr;
-    KVF_FloatInputGlyph *ContrastInput = nullptr;
-    KVF_FloatInputGlyph *LongitudeTweakInput = nullptr;
-    KVF_FloatInputGlyph *LatitudeTweakInput = nullptr;
+    FormType Form;
+    FormType::Field<KVF_FileNameInputGlyph> &TableOfContentsInput =
+        Form.Bind<KVF_FileNameInputGlyph>(&CADRGMapLayerOptions::TableOfContentsFile);
+    FormType::Field<KVF_FloatInputGlyph> &BrightnessInput =
+        Form.Bind<KVF_FloatInputGlyph>(&CADRGMapLayerOptions::BrightnessAmount);
+    FormType::Field<KVF_FloatInputGlyph> &ContrastInput =
+        Form.Bind<KVF_FloatInputGlyph>(&CADRGMapLayerOptions::ContrastAmount);
+    FormType::Field<KVF_FloatInputGlyph> &LongitudeTweakInput = BindOffset(&KV_Point<double>::x);
+    FormType::Field<KVF_FloatInputGlyph> &LatitudeTweakInput = BindOffset(&KV_Point<double>::y);
 };
 
 void EditCADRGMapLayerOptions(CADRGMapLayerOptions &options) {
     CADRGMapLayerOptionsDialogBox dialog(options);
-    KVGISxKVF_KeepDialogLayout(dialog, DialogName);
+    KVF_FormLayout::KeepDialogLayout(dialog, DialogName);
     dialog.AddHelpTopic("KVGIS_MapFormat_CADRG_id", 0);
     dialog.Run();
 }

@@ -1,9 +1,10 @@
 // The options dialog of a DXF drawing layer: an options hierarchy dialog whose pages edit the
 // drawing's file, the coordinate system of its coordinates, the scales it shows at and the style
-// it is drawn in. Each page copies its own fields of the record when the dialog opens and puts
-// them back on Cancel, so a cancelled dialog leaves the record as it was; the coordinate system
-// confirmed with OK becomes the one the next new DXF layer starts with. Start-up puts the editing
-// function into the layer's hook; the layer's DisplayOptionsDialogBox reaches it there.
+// it is drawn in, each field declared once in the page's form. Each page copies its own fields of
+// the record when the dialog opens and puts them back on Cancel, so a cancelled dialog leaves the
+// record as it was; the coordinate system confirmed with OK becomes the one the next new DXF layer
+// starts with. Start-up puts the editing function into the layer's hook; the layer's
+// DisplayOptionsDialogBox reaches it there.
 
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_LayerOptionsDialogLayout.h"
@@ -54,17 +55,14 @@ public:
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         SetPageMargin(column);
-        FileInput = KVGISxKVF_NewLayerFileInput("KVGISxKVF_DXFMapLayer_DXFFile", "AutoCAD DXF File", "DXF");
-        KVGISxKVF_AddLabelled(column, FileInput, "DXF file name:");
-    }
-    void LoadControls() const override { FileInput->SetValue(Live->DXFFilename); }
-    void SaveControls() override { Live->DXFFilename = FileInput->GetValue(); }
-    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
-        to.DXFFilename = from.DXFFilename;
+        FileInput.Attach(
+            KVGISxKVF_NewLayerFileInput("KVGISxKVF_DXFMapLayer_DXFFile", "AutoCAD DXF File", "DXF"));
+        KVF_FormLayout::AddLabelledAbove(column, FileInput.Get(), "DXF file name:");
     }
 
 private:
-    KVF_FileNameInputGlyph *FileInput = nullptr;
+    Field<KVF_FileNameInputGlyph> &FileInput =
+        Form.Bind<KVF_FileNameInputGlyph>(&DXFMapLayerOptions::DXFFilename);
 };
 
 class DXFMapLayerOptionsDialogBoxPage_CoordinateSystem : public DXFMapLayerOptionsDialogBoxPage_Abstract {
@@ -73,19 +71,15 @@ public:
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         SetPageMargin(column);
-        SystemInput =
-            new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
-        KVGISxKVF_AddLabelled(column, SystemInput,
-                              "Coordinate system used to specify locations in the DXF file:");
-    }
-    void LoadControls() const override { SystemInput->SetValue(Live->CoordinateSystemInputToken); }
-    void SaveControls() override { Live->CoordinateSystemInputToken = SystemInput->GetValue(); }
-    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
-        to.CoordinateSystemInputToken = from.CoordinateSystemInputToken;
+        SystemInput.Attach(
+            new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage));
+        KVF_FormLayout::AddLabelledAbove(column, SystemInput.Get(),
+                                         "Coordinate system used to specify locations in the DXF file:");
     }
 
 private:
-    KVGISxKVF_CoordinateSystemInputGlyph *SystemInput = nullptr;
+    Field<KVGISxKVF_CoordinateSystemInputGlyph> &SystemInput =
+        Form.Bind<KVGISxKVF_CoordinateSystemInputGlyph>(&DXFMapLayerOptions::CoordinateSystemInputToken);
 };
 
 class DXFMapLayerOptionsDialogBoxPage_Scale : public DXFMapLayerOptionsDialogBoxPage_Abstract {
@@ -93,14 +87,9 @@ public:
     using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
 
     void AddClientControls(KVF_ColumnGlyph *column) override { Controls.AddTo(column); }
-    void LoadControls() const override { Controls.Load(*Live); }
-    void SaveControls() override { Controls.Save(*Live); }
-    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
-        KVGISxKVF_LayerScaleControls::Copy(from, to);
-    }
 
 private:
-    KVGISxKVF_LayerScaleControls Controls;
+    KVGISxKVF_LayerScaleFields<DXFMapLayerOptions> Controls{Form};
 };
 
 class DXFMapLayerOptionsDialogBoxPage_Drawing : public DXFMapLayerOptionsDialogBoxPage_Abstract {
@@ -108,58 +97,42 @@ public:
     using DXFMapLayerOptionsDialogBoxPage_Abstract::DXFMapLayerOptionsDialogBoxPage_Abstract;
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        DrawColorInput = new KVF_ColorInputGlyph(KVR_Black);
-        FillColorInput = new KVF_ColorInputGlyph(KVR_Black);
-        OpacityInput = new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0);
-        SymbolInput = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
-        SymbolInput->SetHideColorControls(true);
-        PatternInput = new KVPICxKVF_DashLinePatternInputGlyph(
-            KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
-        LineWidthInput = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
-        AreaModeDropdown = KVGISxKVF_NewAreaDisplayDropdown();
-        KVGISxKVF_AddCaptionedTable(column, {
-                                                {"Draw color: ", DrawColorInput},
-                                                {"Fill color: ", FillColorInput},
-                                                {"Fill opacity: ", KVGISxKVF_WithUnit(OpacityInput, "  %")},
-                                                {"Display points with: ", SymbolInput},
-                                                {"Line pattern: ", PatternInput},
-                                                {"Line width: ", KVGISxKVF_WithUnit(LineWidthInput, "  mm")},
-                                                {"Display areas by: ", AreaModeDropdown},
-                                            });
-    }
-
-    void LoadControls() const override {
-        DrawColorInput->SetValue(Live->DrawColor);
-        FillColorInput->SetValue(Live->FillColor);
-        KVGISxKVF_LoadClamped(OpacityInput, Live->FillOpacity);
-        SymbolInput->SetValue(Live->PointSymbol);
-        KVGISxKVF_LoadClamped(LineWidthInput, Live->LineWidthInMillimeters);
-        PatternInput->SetValue(Live->LineDashPattern);
-        AreaModeDropdown->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Live->OutlinePolys, Live->FillPolys));
-    }
-
-    void SaveControls() override {
-        Live->DrawColor = DrawColorInput->GetValue();
-        Live->FillColor = FillColorInput->GetValue();
-        Live->FillOpacity = OpacityInput->GetValue();
-        Live->PointSymbol = SymbolInput->GetValue();
-        Live->LineWidthInMillimeters = LineWidthInput->GetValue();
-        Live->LineDashPattern = PatternInput->GetValue();
-        KVGISxKVF_SaveAreaDisplay(AreaModeDropdown, *Live, SourceFile);
-    }
-
-    void CopyPageOptions(const DXFMapLayerOptions &from, DXFMapLayerOptions &to) const override {
-        KVGISxKVF_CopyDrawingStyle(from, to);
+        DrawColorInput.Attach(new KVF_ColorInputGlyph(KVR_Black));
+        FillColorInput.Attach(new KVF_ColorInputGlyph(KVR_Black));
+        OpacityInput.Attach(new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0));
+        SymbolInput.Attach(new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol()))
+            ->SetHideColorControls(true);
+        PatternInput.Attach(new KVPICxKVF_DashLinePatternInputGlyph(
+            KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid)));
+        LineWidthInput.Attach(new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0));
+        AreaModeDropdown.Attach(KVGISxKVF_NewAreaDisplayDropdown());
+        using KVF_FormLayout::WithUnit;
+        KVF_FormLayout::AddCaptionedTable(column,
+                                          {
+                                              {"Draw color: ", DrawColorInput.Get()},
+                                              {"Fill color: ", FillColorInput.Get()},
+                                              {"Fill opacity: ", WithUnit(OpacityInput.Get(), "  %")},
+                                              {"Display points with: ", SymbolInput.Get()},
+                                              {"Line pattern: ", PatternInput.Get()},
+                                              {"Line width: ", WithUnit(LineWidthInput.Get(), "  mm")},
+                                              {"Display areas by: ", AreaModeDropdown.Get()},
+                                          });
     }
 
 private:
-    KVF_ColorInputGlyph *DrawColorInput = nullptr;
-    KVF_ColorInputGlyph *FillColorInput = nullptr;
-    KVF_FloatInputGlyph *OpacityInput = nullptr;
-    KVPICxKVF_SymbolInputGlyph *SymbolInput = nullptr;
-    KVPICxKVF_DashLinePatternInputGlyph *PatternInput = nullptr;
-    KVF_FloatInputGlyph *LineWidthInput = nullptr;
-    KVGISxKVF_AreaDisplayDropdown *AreaModeDropdown = nullptr;
+    Field<KVF_ColorInputGlyph> &DrawColorInput =
+        Form.Bind<KVF_ColorInputGlyph>(&DXFMapLayerOptions::DrawColor);
+    Field<KVF_ColorInputGlyph> &FillColorInput =
+        Form.Bind<KVF_ColorInputGlyph>(&DXFMapLayerOptions::FillColor);
+    Field<KVF_FloatInputGlyph> &OpacityInput =
+        Form.Bind<KVF_FloatInputGlyph>(&DXFMapLayerOptions::FillOpacity);
+    Field<KVPICxKVF_SymbolInputGlyph> &SymbolInput =
+        Form.Bind<KVPICxKVF_SymbolInputGlyph>(&DXFMapLayerOptions::PointSymbol);
+    Field<KVF_FloatInputGlyph> &LineWidthInput =
+        Form.Bind<KVF_FloatInputGlyph>(&DXFMapLayerOptions::LineWidthInMillimeters);
+    Field<KVPICxKVF_DashLinePatternInputGlyph> &PatternInput =
+        Form.Bind<KVPICxKVF_DashLinePatternInputGlyph>(&DXFMapLayerOptions::LineDashPattern);
+    Field<KVGISxKVF_AreaDisplayDropdown> &AreaModeDropdown = KVGISxKVF_BindAreaDisplay(Form, SourceFile);
 };
 
 template <class Page>
@@ -171,7 +144,7 @@ void AddPage(DXFMapLayerOptionsDialogBox &dialog, const char *name, const char *
 
 void EditDXFMapLayerOptions(DXFMapLayerOptions &options) {
     DXFMapLayerOptionsDialogBox dialog(options);
-    KVGISxKVF_KeepDialogLayout(dialog, DialogName);
+    KVF_FormLayout::KeepDialogLayout(dialog, DialogName);
     AddPage<DXFMapLayerOptionsDialogBoxPage_DXFName>(
         dialog, "DXF Filename", "KVGIS_MapFormat_DXF_LayerOptionsDialogBox_DXFFilename_id");
     AddPage<DXFMapLayerOptionsDialogBoxPage_CoordinateSystem>(

@@ -1,4 +1,5 @@
 #include "KVGISxKVF_DatumInputGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVFOxKVF_DocumentDisplayGlyph.h"
@@ -114,7 +115,7 @@ KVPICxKVF_DatumQueryDialogBox_ControlManager::KVPICxKVF_DatumQueryDialogBox_Cont
     auto *detailsSize = new DSM(Details, DSM::KeepNaturalWidth | DSM::MinimumWidthIsZero |
                                              DSM::MaximumWidthIsUnlimited | DSM::MinimumHeightIsNatural);
     const int32_t width = 2 * monitor.x / 3;
-    detailsSize->SetHorizontalDesiredSize(width, 0, DSM::Unlimited);
+    detailsSize->SetHorizontalDesiredSize(width, 0, KVF_UnlimitedSize);
     AddChild(detailsSize);
 }
 

@@ -35,78 +35,69 @@ public:
     ~DLGOptionsDialogBox() override = default;
 
     void Init_AddClientControls(KVF_ColumnGlyph *column) override {
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
-        NameEdit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
-        NameEdit->SetFixedSize(NameWidthInCharacters, 1, KVF_TextEditGlyph::HorizontallyStretchable,
-                               KVF_TextEditGlyph::VerticallyFixed);
-        KVGISxKVF_AddLabelled(column, NameEdit,
-                              "Descriptive name of this map layer (for example, 'Roads and trails'):");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
-        SchemeInput = KVGISxKVF_NewLayerFileInput("KVGISxKVF_DLGMapLayer_MapFormattingSchemeFile",
-                                                  "Map Formatting Scheme", "MapFormattingScheme");
-        KVGISxKVF_AddLabelled(column, SchemeInput,
-                              "Map formatting scheme that will be used to interpret this map layer's data:");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
-        DatumInput = new KVGISxKVF_DatumInputGlyph;
-        KVGISxKVF_AddLabelled(column, DatumInput,
-                              "Geographic datum used to store coordinates in this map layer's DLG file(s):");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
+        using KVF_FormLayout::AddGap;
+        using KVF_FormLayout::AddLabelledAbove;
+        AddGap(column, KVF_SizeMetric_Space16);
+        auto *name = NameEdit.Attach(new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
+        name->SetFixedSize(NameWidthInCharacters, 1, KVF_TextEditGlyph::HorizontallyStretchable,
+                           KVF_TextEditGlyph::VerticallyFixed);
+        AddLabelledAbove(column, name,
+                         "Descriptive name of this map layer (for example, 'Roads and trails'):");
+        AddGap(column, KVF_SizeMetric_Space16);
+        AddLabelledAbove(
+            column,
+            SchemeInput.Attach(KVGISxKVF_NewLayerFileInput("KVGISxKVF_DLGMapLayer_MapFormattingSchemeFile",
+                                                           "Map Formatting Scheme", "MapFormattingScheme")),
+            "Map formatting scheme that will be used to interpret this map layer's data:");
+        AddGap(column, KVF_SizeMetric_Space16);
+        AddLabelledAbove(column, DatumInput.Attach(new KVGISxKVF_DatumInputGlyph),
+                         "Geographic datum used to store coordinates in this map layer's DLG file(s):");
+        AddGap(column, KVF_SizeMetric_Space16);
         auto *show = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
         show->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).x);
         show->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Show: "));
-        PointsCheckBox = new KVF_CheckBoxGlyph("Points");
-        LinesCheckBox = new KVF_CheckBoxGlyph("Lines");
-        AreasCheckBox = new KVF_CheckBoxGlyph("Areas");
-        for (KVF_CheckBoxGlyph *box : {PointsCheckBox, LinesCheckBox, AreasCheckBox})
-            show->AddToRightEdge(box);
+        show->AddToRightEdge(PointsCheckBox.Attach(new KVF_CheckBoxGlyph("Points")));
+        show->AddToRightEdge(LinesCheckBox.Attach(new KVF_CheckBoxGlyph("Lines")));
+        show->AddToRightEdge(AreasCheckBox.Attach(new KVF_CheckBoxGlyph("Areas")));
         column->AddToBottom(show);
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
-        FilesInput = new KVF_FilenameListInputGlyph(KV_Vector<KV_FileName>().GetIterator());
-        FilesInput->SetOptionsFolderName("KVGISxKVF_DLGMapLayer_DLGFiles");
+        AddGap(column, KVF_SizeMetric_Space16);
+        auto *files =
+            FilesInput.Attach(new KVF_FilenameListInputGlyph(KV_Vector<KV_FileName>().GetIterator()));
+        files->SetOptionsFolderName("KVGISxKVF_DLGMapLayer_DLGFiles");
         KV_Vector<KV_String> extensions;
         for (const char *extension : {"dlg", "opt", "do"})
             extensions.Append(extension);
-        FilesInput->AddFilter("Digital Line Graph (DLG) Files", extensions.GetIterator(), this, false);
-        KVGISxKVF_AddLabelled(column, FilesInput,
-                              "Name(s) of DLG file(s) that contain this map layer's data:");
-        KVGISxKVF_AddGap(column, KVF_SizeMetric_Space16);
+        files->AddFilter("Digital Line Graph (DLG) Files", extensions.GetIterator(), this, false);
+        AddLabelledAbove(column, files, "Name(s) of DLG file(s) that contain this map layer's data:");
+        AddGap(column, KVF_SizeMetric_Space16);
     }
 
-    void LoadControls() override {
-        NameEdit->SetText(Options.LayerName);
-        SchemeInput->SetValue(Options.MapDisplaySchemeFile);
-        DatumInput->SetValue(Options.Datum);
-        PointsCheckBox->SetChecked(Options.ShowPoints, false);
-        LinesCheckBox->SetChecked(Options.ShowLines, false);
-        AreasCheckBox->SetChecked(Options.ShowAreas, false);
-        KV_Vector<KV_FileName> files(Options.DLGFiles);
-        FilesInput->SetFilenames(files.GetIterator());
-    }
-
-    void SaveControls() override {
-        Options.LayerName = NameEdit->GetText();
-        Options.MapDisplaySchemeFile = SchemeInput->GetValue();
-        Options.Datum = DatumInput->GetValue();
-        Options.ShowPoints = PointsCheckBox->IsChecked();
-        Options.ShowLines = LinesCheckBox->IsChecked();
-        Options.ShowAreas = AreasCheckBox->IsChecked();
-        Options.DLGFiles = KV_Vector<KV_FileName>(FilesInput->GetFilenames());
+    void LoadControls() override { Form.Load(Options); }
+    void SaveControls() override { Form.Save(Options); }
+    void ValidateControls() override {
+        KVF_StandardDialogBox::ValidateControls();
+        Form.Validate();
     }
 
 private:
-    DigitalLineGraphMapLayerOptions &Options;
-    KVF_TextEditGlyph *NameEdit = nullptr;
-    KVF_FileNameInputGlyph *SchemeInput = nullptr;
-    KVGISxKVF_DatumInputGlyph *DatumInput = nullptr;
-    KVF_FilenameListInputGlyph *FilesInput = nullptr;
-    KVF_CheckBoxGlyph *PointsCheckBox = nullptr;
-    KVF_CheckBoxGlyph *LinesCheckBox = nullptr;
-    KVF_CheckBoxGlyph *AreasCheckBox = nullptr;
+    using Record = DigitalLineGraphMapLayerOptions;
+    template <class Control> using Field = KVF_FormBinding<Record>::Field<Control>;
+
+    Record &Options;
+    KVF_FormBinding<Record> Form;
+    Field<KVF_TextEditGlyph> &NameEdit = Form.Bind<KVF_TextEditGlyph>(&Record::LayerName);
+    Field<KVF_FileNameInputGlyph> &SchemeInput =
+        Form.Bind<KVF_FileNameInputGlyph>(&Record::MapDisplaySchemeFile);
+    Field<KVGISxKVF_DatumInputGlyph> &DatumInput = Form.Bind<KVGISxKVF_DatumInputGlyph>(&Record::Datum);
+    Field<KVF_CheckBoxGlyph> &PointsCheckBox = Form.Bind<KVF_CheckBoxGlyph>(&Record::ShowPoints);
+    Field<KVF_CheckBoxGlyph> &LinesCheckBox = Form.Bind<KVF_CheckBoxGlyph>(&Record::ShowLines);
+    Field<KVF_CheckBoxGlyph> &AreasCheckBox = Form.Bind<KVF_CheckBoxGlyph>(&Record::ShowAreas);
+    Field<KVF_FilenameListInputGlyph> &FilesInput = Form.Bind<KVF_FilenameListInputGlyph>(&Record::DLGFiles);
 };
 
 void EditDLGOptions(DigitalLineGraphMapLayerOptions &options) {
     DLGOptionsDialogBox dialog(options);
-    KVGISxKVF_KeepDialogLayout(dialog, DialogName);
+    KVF_FormLayout::KeepDialogLayout(dialog, DialogName);
     dialog.AddHelpTopic("KVGIS_MapFormat_DLG_id", 0);
     dialog.AddHelpTopic("KVGIS_MapFormat_DLG_LayerOptionsDialogBox_id", 0);
     dialog.Run();

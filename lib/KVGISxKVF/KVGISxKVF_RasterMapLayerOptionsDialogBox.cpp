@@ -89,18 +89,14 @@ public:
         : RasterMapLayerOptionsDialogBoxPage_Abstract("Image File", dialog) {
         AddHelpTopic("KVGIS_MapFormat_GeoreferencedBitmap_LayerOptionsDialogBox_ImageFile_id", 0);
     }
-    void CopyPageOptions(const Options &from, Options &to) const override {
-        to.ImageFilename = from.ImageFilename;
-    }
-
     void AddClientControls(KVF_ColumnGlyph *column) override {
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
-        FileInput = new KVF_FileNameInputGlyph(KV_FileName());
-        FileInput->AddFilter("All image files", KVIMGIO_GetAllSupportedImageExtensions(), nullptr, true);
+        auto *fileInput = FileInput.Attach(new KVF_FileNameInputGlyph(KV_FileName()));
+        fileInput->AddFilter("All image files", KVIMGIO_GetAllSupportedImageExtensions(), nullptr, true);
         for (auto i = KVIMGIO_GetSupportedImageFormatInformationIterator(); i.IsValid(); i.Increment())
-            FileInput->AddFilter(i.Value().Name + "  (" + i.Value().BitDepths + ")", i.Value().Extensions,
+            fileInput->AddFilter(i.Value().Name + "  (" + i.Value().BitDepths + ")", i.Value().Extensions,
                                  nullptr, false);
-        column->AddToBottom(KVGISxKVF_Labelled(FileInput, "Image file name:"));
+        KVF_FormLayout::AddLabelledAbove(column, fileInput, "Image file name:");
         const int32_t gap = KVF_GetSizeMetric(KVF_SizeMetric_Space32).y;
         column->AddToBottom(new KVF_VerticalGlueGlyph(gap, gap, gap));
 
@@ -119,13 +115,11 @@ public:
             table->SetClient(row, 1, i.Value().Extensions, undefined, undefined);
             table->SetClient(row, 2, i.Value().BitDepths, undefined, undefined);
         }
-        column->AddToBottom(KVGISxKVF_Labelled(table, "Supported image types"));
+        KVF_FormLayout::AddLabelledAbove(column, table, "Supported image types");
     }
-    void LoadControls() const override { FileInput->SetFilename(Live->ImageFilename); }
-    void SaveControls() override { Live->ImageFilename = FileInput->GetFilename(); }
 
 private:
-    KVF_FileNameInputGlyph *FileInput = nullptr;
+    Field<KVF_FileNameInputGlyph> &FileInput = Form.Bind<KVF_FileNameInputGlyph>(&Options::ImageFilename);
 };
 
 class RasterMapLayerOptionsDialogBoxPage_ImageProjection
@@ -134,58 +128,53 @@ public:
     explicit RasterMapLayerOptionsDialogBoxPage_ImageProjection(RasterMapLayerOptionsDialogBox &dialog)
         : RasterMapLayerOptionsDialogBoxPage_Abstract("Georeferencing", dialog) {
         AddHelpTopic("Georeferenced-Bitmap-Options-Image-Projection", 0);
-    }
-    void CopyPageOptions(const Options &from, Options &to) const override {
-        to.ProjectionCoordinateSystem = from.ProjectionCoordinateSystem;
-        to.GeoreferenceMethod = from.GeoreferenceMethod;
-        to.GeoreferenceMethod_Manual_P1 = from.GeoreferenceMethod_Manual_P1;
-        to.GeoreferenceMethod_Manual_P2 = from.GeoreferenceMethod_Manual_P2;
+        // The corners and sizes are edited by controls built for the method, not by fields.
+        Form.Keep(&Options::GeoreferenceMethod_Manual_P1);
+        Form.Keep(&Options::GeoreferenceMethod_Manual_P2);
+        SystemInput.OnChange(
+            [this](KVGISxKVF_CoordinateSystemInputGlyph &) { RebuildGeoreferencingControls(); });
+        MethodInput.OnChange([this](TextDropdown &) { RebuildGeoreferencingControls(); });
     }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
-        SystemInput = new KVGISxKVF_CoordinateSystemInputGlyph(
-            KVGISxKVF_CoordinateSystemInput_Options_Usage_Projection);
-        column->AddToBottom(KVGISxKVF_Labelled(SystemInput, "Image projection coordinate system:"));
-        MethodInput = new TextDropdown(TextDropdown::Width_WidestElement);
+        KVF_FormLayout::AddLabelledAbove(column,
+                                         SystemInput.Attach(new KVGISxKVF_CoordinateSystemInputGlyph(
+                                             KVGISxKVF_CoordinateSystemInput_Options_Usage_Projection)),
+                                         "Image projection coordinate system:");
+        auto *methodInput = MethodInput.Attach(new TextDropdown(TextDropdown::Width_WidestElement));
         for (const char *text : MethodTexts)
-            MethodInput->AddElement(text);
+            methodInput->AddElement(text);
         MethodControls = new KVF_ChangeableClientNullContainerGlyph;
         auto *border =
-            new KVF_BorderGlyph(MethodControls, MethodInput, KVF_BorderGlyph::LabelPosition_TopLeft,
+            new KVF_BorderGlyph(MethodControls, methodInput, KVF_BorderGlyph::LabelPosition_TopLeft,
                                 KVF_GetSizeMetric(KVF_SizeMetric_Space6), KVF_Canvas::BorderType(7), 0);
-        column->AddToBottom(KVGISxKVF_Labelled(border, "Image georeferencing:"));
+        KVF_FormLayout::AddLabelledAbove(column, border, "Image georeferencing:");
     }
 
     void LoadControls() const override {
         auto *self = const_cast<RasterMapLayerOptionsDialogBoxPage_ImageProjection *>(this);
-        SystemInput->SetValue(Live->ProjectionCoordinateSystem);
-        if (Live->GeoreferenceMethod >= 0 && Live->GeoreferenceMethod < NumMethods)
-            MethodInput->SetValueByIndex(Live->GeoreferenceMethod);
+        Form.Load(*Live);
         self->UpdateGeoreferencingControls(Live->ProjectionCoordinateSystem, Live->GeoreferenceMethod);
         self->LoadGeoreferencingControls(Live->GeoreferenceMethod, Live->GeoreferenceMethod_Manual_P1,
                                          Live->GeoreferenceMethod_Manual_P2);
     }
     void SaveControls() override {
-        Live->ProjectionCoordinateSystem = SystemInput->GetValue();
-        Live->GeoreferenceMethod = Method(MethodInput->GetValueByIndex());
+        Form.Save(*Live);
         SaveGeoreferencingControls(Live->GeoreferenceMethod_Manual_P1, Live->GeoreferenceMethod_Manual_P2);
-    }
-    void RespondToControlChange(KVF_NotificationMessage &message) override {
-        auto *change = dynamic_cast<KVF_ControlChangeNotificationMessage *>(&message);
-        if (change && SystemInput &&
-            (change->GetControl() == SystemInput || change->GetControl() == MethodInput)) {
-            SaveGeoreferencingControls(Live->GeoreferenceMethod_Manual_P1,
-                                       Live->GeoreferenceMethod_Manual_P2);
-            const int32_t method = MethodInput->GetValueByIndex();
-            UpdateGeoreferencingControls(SystemInput->GetValue(), method);
-            LoadGeoreferencingControls(method, Live->GeoreferenceMethod_Manual_P1,
-                                       Live->GeoreferenceMethod_Manual_P2);
-        }
-        RasterMapLayerOptionsDialogBoxPage_Abstract::RespondToControlChange(message);
     }
 
 private:
+    // The user chose another system or method: the corners and sizes typed so far are kept in the
+    // record while the controls of the new method replace the old ones.
+    void RebuildGeoreferencingControls() {
+        SaveGeoreferencingControls(Live->GeoreferenceMethod_Manual_P1, Live->GeoreferenceMethod_Manual_P2);
+        const int32_t method = MethodInput->GetValueByIndex();
+        UpdateGeoreferencingControls(SystemInput->GetValue(), method);
+        LoadGeoreferencingControls(method, Live->GeoreferenceMethod_Manual_P1,
+                                   Live->GeoreferenceMethod_Manual_P2);
+    }
+
     void UpdateGeoreferencingControls(const KVGIS_CoordinateSystemInputToken &token, int32_t method) {
         ControlsToken = token;
         ControlsMethod = method;
@@ -203,13 +192,14 @@ private:
             column->AddToBottom(text);
         } else if (method >= 0 && method < Options::GeoreferenceMethod_WorldFile) {
             P1 = new KVGISxKVF_CoordinateInputGlyph(system, system, false);
-            column->AddToBottom(KVGISxKVF_Labelled(P1, KV_String("Geographic coordinates of ") +
-                                                           (UsesUpperLeftCorner(method) ? "upper" : "lower") +
-                                                           "-left corner of the image:"));
+            KVF_FormLayout::AddLabelledAbove(column, P1,
+                                             KV_String("Geographic coordinates of ") +
+                                                 (UsesUpperLeftCorner(method) ? "upper" : "lower") +
+                                                 "-left corner of the image:");
             if (method == Options::GeoreferenceMethod_TwoCorners) {
                 P2 = new KVGISxKVF_CoordinateInputGlyph(system, system, false);
-                column->AddToBottom(
-                    KVGISxKVF_Labelled(P2, "Geographic coordinates of upper-right corner of the image:"));
+                KVF_FormLayout::AddLabelledAbove(
+                    column, P2, "Geographic coordinates of upper-right corner of the image:");
             }
             if (UsesSize(method)) {
                 SizeX = new KVF_FloatInputGlyph(0, SizeSignificantDigits, 0,
@@ -223,9 +213,10 @@ private:
                 row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("        North-south direction:  "));
                 row->AddToRightEdge(SizeY);
                 row->AddToRightEdge(new KVF_InlineStoredLabelGlyph("  " + units));
-                column->AddToBottom(KVGISxKVF_Labelled(
-                    row, KV_String("Dimensions of ") +
-                             (UsesPixelSize(method) ? "an image pixel" : "the image") + ":"));
+                KVF_FormLayout::AddLabelledAbove(
+                    column, row,
+                    KV_String("Dimensions of ") + (UsesPixelSize(method) ? "an image pixel" : "the image") +
+                        ":");
             }
         } else {
             KV_AssertText(false, "false", SourceFile);
@@ -281,8 +272,18 @@ private:
         return control != nullptr;
     }
 
-    KVGISxKVF_CoordinateSystemInputGlyph *SystemInput = nullptr;
-    TextDropdown *MethodInput = nullptr;
+    Field<KVGISxKVF_CoordinateSystemInputGlyph> &SystemInput =
+        Form.Bind<KVGISxKVF_CoordinateSystemInputGlyph>(&Options::ProjectionCoordinateSystem);
+    // A method the dropdown does not offer (a hand-edited record) leaves the dropdown as it is.
+    Field<TextDropdown> &MethodInput = Form.BindWith<TextDropdown>(
+        [](const Options &o, TextDropdown &dropdown) {
+            if (o.GeoreferenceMethod >= 0 && o.GeoreferenceMethod < NumMethods)
+                dropdown.SetValueByIndex(o.GeoreferenceMethod);
+        },
+        [](const TextDropdown &dropdown, Options &o) {
+            o.GeoreferenceMethod = Method(dropdown.GetValueByIndex());
+        },
+        [](const Options &from, Options &to) { to.GeoreferenceMethod = from.GeoreferenceMethod; });
     KVF_ChangeableClientNullContainerGlyph *MethodControls = nullptr;
     KVGISxKVF_CoordinateInputGlyph *P1 = nullptr;
     KVGISxKVF_CoordinateInputGlyph *P2 = nullptr;

@@ -55,21 +55,15 @@ public:
     explicit ShapefileNamePage(ShapefileMapLayerOptionsDialogBox &dialog)
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Shapefile Name", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_ShapefileName_id", dialog) {}
-    void CopyPageOptions(const Options &from, Options &to) const override {
-        to.ShapefileFilename = from.ShapefileFilename;
-    }
     void AddClientControls(KVF_ColumnGlyph *column) override {
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
-        File = new KVF_FileNameInputGlyph(KV_FileName());
-        File->SetOptionsFolderName("KVGISxKVF_ShapefileMapLayer_ShapefileFile");
-        File->AddFilter("ARC/INFO Shapefile", "shp", nullptr, false);
-        column->AddToBottom(KVGISxKVF_Labelled(File, "Shapefile file name:"));
+        File.Attach(KVGISxKVF_NewLayerFileInput("KVGISxKVF_ShapefileMapLayer_ShapefileFile",
+                                                "ARC/INFO Shapefile", "shp"));
+        KVF_FormLayout::AddLabelledAbove(column, File.Get(), "Shapefile file name:");
     }
-    void LoadControls() const override { File->SetFilename(Live->ShapefileFilename); }
-    void SaveControls() override { Live->ShapefileFilename = File->GetFilename(); }
 
 private:
-    KVF_FileNameInputGlyph *File = nullptr;
+    Field<KVF_FileNameInputGlyph> &File = Form.Bind<KVF_FileNameInputGlyph>(&Options::ShapefileFilename);
 };
 
 class CoordinateSystemPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
@@ -78,21 +72,17 @@ public:
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Coordinate System", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_CoordinateSystem_id",
               dialog) {}
-    void CopyPageOptions(const Options &from, Options &to) const override {
-        to.CoordinateSystemInputToken = from.CoordinateSystemInputToken;
-    }
     void AddClientControls(KVF_ColumnGlyph *column) override {
         column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
-        System =
-            new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage);
-        column->AddToBottom(
-            KVGISxKVF_Labelled(System, "Coordinate system used to specify locations in the shapefile:"));
+        System.Attach(
+            new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Storeage));
+        KVF_FormLayout::AddLabelledAbove(column, System.Get(),
+                                         "Coordinate system used to specify locations in the shapefile:");
     }
-    void LoadControls() const override { System->SetValue(Live->CoordinateSystemInputToken); }
-    void SaveControls() override { Live->CoordinateSystemInputToken = System->GetValue(); }
 
 private:
-    KVGISxKVF_CoordinateSystemInputGlyph *System = nullptr;
+    Field<KVGISxKVF_CoordinateSystemInputGlyph> &System =
+        Form.Bind<KVGISxKVF_CoordinateSystemInputGlyph>(&Options::CoordinateSystemInputToken);
 };
 
 class ScalePage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
@@ -100,15 +90,10 @@ public:
     explicit ScalePage(ShapefileMapLayerOptionsDialogBox &dialog)
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Scale", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Scale_id", dialog) {}
-    void CopyPageOptions(const Options &from, Options &to) const override {
-        KVGISxKVF_LayerScaleControls::Copy(from, to);
-    }
     void AddClientControls(KVF_ColumnGlyph *column) override { Controls.AddTo(column); }
-    void LoadControls() const override { Controls.Load(*Live); }
-    void SaveControls() override { Controls.Save(*Live); }
 
 private:
-    KVGISxKVF_LayerScaleControls Controls;
+    KVGISxKVF_LayerScaleFields<Options> Controls{Form};
 };
 
 class DrawingPage : public ShapefileMapLayerOptionsDialogBoxPage_Abstract {
@@ -116,55 +101,36 @@ public:
     explicit DrawingPage(ShapefileMapLayerOptionsDialogBox &dialog)
         : ShapefileMapLayerOptionsDialogBoxPage_Abstract(
               "Drawing", "KVGIS_MapFormat_Shapefile_LayerOptionsDialogBox_Drawing_id", dialog) {}
-    void CopyPageOptions(const Options &from, Options &to) const override {
-        KVGISxKVF_CopyDrawingStyle(from, to);
-    }
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
-        LineColor = new KVF_ColorInputGlyph(KVR_Black);
-        Pattern = new KVPICxKVF_DashLinePatternInputGlyph(
-            KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid));
-        LineWidth = new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0);
-        FillColor = new KVF_ColorInputGlyph(KVR_Black);
-        Opacity = new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0);
-        Areas = KVGISxKVF_NewAreaDisplayDropdown();
-        KVGISxKVF_AddCaptionedTable(column, {
-                                                {"Point symbol: ", Symbol},
-                                                {"Line color: ", LineColor},
-                                                {"Line pattern: ", Pattern},
-                                                {"Line width: ", KVGISxKVF_WithUnit(LineWidth, "  mm")},
-                                                {"Fill color: ", FillColor},
-                                                {"Fill opacity: ", KVGISxKVF_WithUnit(Opacity, "  %")},
-                                                {"Display areas by: ", Areas},
-                                            });
-    }
-    void LoadControls() const override {
-        Symbol->SetValue(Live->PointSymbol);
-        LineColor->SetValue(Live->DrawColor);
-        Pattern->SetValue(Live->LineDashPattern);
-        LineWidth->SetValue(Live->LineWidthInMillimeters);
-        FillColor->SetValue(Live->FillColor);
-        Opacity->SetValue(Live->FillOpacity);
-        Areas->SetValueByIndex(KVGISxKVF_GetAreaDisplay(Live->OutlinePolys, Live->FillPolys));
-    }
-    void SaveControls() override {
-        Live->PointSymbol = Symbol->GetValue();
-        Live->DrawColor = LineColor->GetValue();
-        Live->LineDashPattern = Pattern->GetValue();
-        Live->LineWidthInMillimeters = LineWidth->GetValue();
-        Live->FillColor = FillColor->GetValue();
-        Live->FillOpacity = Opacity->GetValue();
-        KVGISxKVF_SaveAreaDisplay(Areas, *Live, SourceFile);
+        Symbol.Attach(new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol()));
+        LineColor.Attach(new KVF_ColorInputGlyph(KVR_Black));
+        Pattern.Attach(new KVPICxKVF_DashLinePatternInputGlyph(
+            KVPIC_DashLinePattern(KVPIC_DashLinePattern::StockDashPattern_Solid)));
+        LineWidth.Attach(new KVF_FloatInputGlyph(0.2, 6, 0, KVGISxKVF_MaxLineWidthInMillimeters, 0));
+        FillColor.Attach(new KVF_ColorInputGlyph(KVR_Black));
+        Opacity.Attach(new KVF_FloatInputGlyph(100, 4, 0, KVGISxKVF_MaxFillOpacity, 0));
+        Areas.Attach(KVGISxKVF_NewAreaDisplayDropdown());
+        using KVF_FormLayout::WithUnit;
+        KVF_FormLayout::AddCaptionedTable(column, {
+                                                      {"Point symbol: ", Symbol.Get()},
+                                                      {"Line color: ", LineColor.Get()},
+                                                      {"Line pattern: ", Pattern.Get()},
+                                                      {"Line width: ", WithUnit(LineWidth.Get(), "  mm")},
+                                                      {"Fill color: ", FillColor.Get()},
+                                                      {"Fill opacity: ", WithUnit(Opacity.Get(), "  %")},
+                                                      {"Display areas by: ", Areas.Get()},
+                                                  });
     }
 
 private:
-    KVPICxKVF_SymbolInputGlyph *Symbol = nullptr;
-    KVF_ColorInputGlyph *LineColor = nullptr;
-    KVPICxKVF_DashLinePatternInputGlyph *Pattern = nullptr;
-    KVF_FloatInputGlyph *LineWidth = nullptr;
-    KVF_ColorInputGlyph *FillColor = nullptr;
-    KVF_FloatInputGlyph *Opacity = nullptr;
-    KVGISxKVF_AreaDisplayDropdown *Areas = nullptr;
+    Field<KVPICxKVF_SymbolInputGlyph> &Symbol = Form.Bind<KVPICxKVF_SymbolInputGlyph>(&Options::PointSymbol);
+    Field<KVF_ColorInputGlyph> &LineColor = Form.Bind<KVF_ColorInputGlyph>(&Options::DrawColor);
+    Field<KVPICxKVF_DashLinePatternInputGlyph> &Pattern =
+        Form.Bind<KVPICxKVF_DashLinePatternInputGlyph>(&Options::LineDashPattern);
+    Field<KVF_FloatInputGlyph> &LineWidth = Form.Bind<KVF_FloatInputGlyph>(&Options::LineWidthInMillimeters);
+    Field<KVF_ColorInputGlyph> &FillColor = Form.Bind<KVF_ColorInputGlyph>(&Options::FillColor);
+    Field<KVF_FloatInputGlyph> &Opacity = Form.Bind<KVF_FloatInputGlyph>(&Options::FillOpacity);
+    Field<KVGISxKVF_AreaDisplayDropdown> &Areas = KVGISxKVF_BindAreaDisplay(Form, SourceFile);
 };
 
 struct RegisterCallback {

@@ -39,6 +39,11 @@ constexpr char HelpTopic[] = "KVGIS_MapFormat_SlippyMap_id";
 // A one-line edit is as wide as this many lower-case x.
 constexpr int32_t OneLineEditWidthInX = 32;
 
+// The text as the record holds it.
+KV_String Same(const KV_String &text) {
+    return text;
+}
+
 KV_String StrippedOfBlanks(const KV_String &text) {
     return KV_Strip(text, Strip_Both, ' ');
 }
@@ -133,9 +138,38 @@ KV_String SlippyMapMapLayerOptionsDialogBox::MakeSampleTileURL(const KV_String &
 
 SlippyMapMapLayerOptionsDialogBox::SlippyMapMapLayerOptionsDialogBox(OptionsType &options, ConfigType &config)
     : KVF_StandardDialogBox(Modal, config.DialogBoxTitle, ButtonsBelowRight, false), Options(options),
-      Config(config) {
-    KVGISxKVF_KeepDialogLayout(*this, DialogName);
+      Config(config),
+      PrefixEdit(Form.Bind<KVF_TextEditGlyph>(
+          &OptionsType::TileURLPrefix, Same,
+          [](const KV_String &text) { return WithoutOneTrailingSlash(StrippedOfBlanks(text)); })),
+      SuffixEdit(Form.Bind<KVF_TextEditGlyph>(&OptionsType::TileURLSuffix, Same, StrippedOfBlanks)),
+      // A scheme the dropdown does not offer (a hand-edited record) shows as the first.
+      SchemeDropdown(Form.BindIndex<TextDropdown>(
+          &OptionsType::TileAddressingScheme,
+          [](int32_t scheme) {
+              return scheme == KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomYX
+                         ? KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomYX
+                         : KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomXY;
+          },
+          [](long index) { return static_cast<int32_t>(index); })),
+      MinZoomInput(Form.Bind<KVF_IntegerInputGlyph>(&OptionsType::MinZoomLevel)),
+      MaxZoomInput(Form.Bind<KVF_IntegerInputGlyph>(&OptionsType::MaxZoomLevel)),
+      LuminanceInput(Form.Bind<KVF_IntegerInputGlyph>(&OptionsType::LuminanceDelta)),
+      SaturationInput(Form.Bind<KVF_IntegerInputGlyph>(&OptionsType::SaturationDelta)),
+      AttributionTextEdit(Form.Bind<KVF_TextEditGlyph>(&OptionsType::AttributionText)),
+      AttributionLogoEdit(Form.Bind<KVF_TextEditGlyph>(&OptionsType::AttributionLogo)) {
+    KVF_FormLayout::KeepDialogLayout(*this, DialogName);
     AddHelpTopic(HelpTopic, 0);
+    // Choosing a preset shows it; editing any of the record's fields makes the settings unnamed.
+    Form.AccessChanges().Subscribe(PresetsDropdown, std::function([this](PresetsDropdownType &presets) {
+                                       Options = presets.GetValue();
+                                       LoadControls();
+                                   }));
+    for (auto *field : {&PrefixEdit, &SuffixEdit, &AttributionTextEdit, &AttributionLogoEdit})
+        field->OnChange([this](KVF_TextEditGlyph &) { InsureSelectedPresetIsSetToUnnamed(); });
+    SchemeDropdown.OnChange([this](TextDropdown &) { InsureSelectedPresetIsSetToUnnamed(); });
+    for (auto *field : {&MinZoomInput, &MaxZoomInput, &LuminanceInput, &SaturationInput})
+        field->OnChange([this](KVF_IntegerInputGlyph &) { InsureSelectedPresetIsSetToUnnamed(); });
 }
 
 SlippyMapMapLayerOptionsDialogBox::~SlippyMapMapLayerOptionsDialogBox() = default;
@@ -158,18 +192,16 @@ void SlippyMapMapLayerOptionsDialogBox::Init_AddClientControls(KVF_ColumnGlyph *
         list->AddSpace_DoubleLine();
     }
 
-    PrefixEdit = NewOneLineEdit();
-    list->Add("Tile Server URL Prefix", PrefixEdit);
+    list->Add("Tile Server URL Prefix", PrefixEdit.Attach(NewOneLineEdit()));
 
-    SchemeDropdown = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
-        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+    auto *schemes =
+        SchemeDropdown.Attach(new TextDropdown(KVF_AbstractStringListDropdownGlyph::Width_WidestElement));
     for (int32_t scheme : {KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomXY,
                            KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomYX})
-        SchemeDropdown->AddElement(KVGIS_SlippyMapMapLayer_GetTileAddressingSchemeName(scheme));
-    list->Add("Tile Addressing Scheme", SchemeDropdown);
+        schemes->AddElement(KVGIS_SlippyMapMapLayer_GetTileAddressingSchemeName(scheme));
+    list->Add("Tile Addressing Scheme", schemes);
 
-    SuffixEdit = NewOneLineEdit();
-    list->Add("Tile Server URL Suffix", SuffixEdit);
+    list->Add("Tile Server URL Suffix", SuffixEdit.Attach(NewOneLineEdit()));
     list->AddSpace_SingleLine();
 
     SampleURLLabel = new KVF_StoredAttributeLabelGlyph(KV_String());
@@ -183,31 +215,31 @@ void SlippyMapMapLayerOptionsDialogBox::Init_AddClientControls(KVF_ColumnGlyph *
     list->Add(KV_String(), copyButton);
     list->AddSpace_DoubleLine();
 
-    MinZoomInput = new KVF_IntegerInputGlyph(0, MinZoomLimit, MaxZoomLimit, 3);
-    MaxZoomInput = new KVF_IntegerInputGlyph(0, MinZoomLimit, MaxZoomLimit, 3);
-    list->Add("Zoom Level Range", MinZoomInput, "to", MaxZoomInput);
+    list->Add("Zoom Level Range",
+              MinZoomInput.Attach(new KVF_IntegerInputGlyph(0, MinZoomLimit, MaxZoomLimit, 3)), "to",
+              MaxZoomInput.Attach(new KVF_IntegerInputGlyph(0, MinZoomLimit, MaxZoomLimit, 3)));
     list->AddSpace_DoubleLine();
 
-    LuminanceInput = new KVF_IntegerInputGlyph(0, MinDeltaLimit, MaxDeltaLimit, 4);
-    SaturationInput = new KVF_IntegerInputGlyph(0, MinDeltaLimit, MaxDeltaLimit, 4);
+    LuminanceInput.Attach(new KVF_IntegerInputGlyph(0, MinDeltaLimit, MaxDeltaLimit, 4));
+    SaturationInput.Attach(new KVF_IntegerInputGlyph(0, MinDeltaLimit, MaxDeltaLimit, 4));
     auto *tweaks = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     tweaks->AddToRightEdge(new KVF_InlineStoredLabelGlyph("Luminance  \xB1 "));
-    tweaks->AddToRightEdge(LuminanceInput);
+    tweaks->AddToRightEdge(LuminanceInput.Get());
     tweaks->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" %    Saturation  \xB1 "));
-    tweaks->AddToRightEdge(SaturationInput);
+    tweaks->AddToRightEdge(SaturationInput.Get());
     tweaks->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" %"));
     list->Add("Image Tweaking", tweaks);
     list->AddSpace_DoubleLine();
 
-    AttributionTextEdit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_MultiLine);
-    AttributionTextEdit->SetFixedSize(30, 2, KVF_TextEditGlyph::HorizontallyStretchable,
-                                      KVF_TextEditGlyph::VerticallyFixed);
-    list->Add("Attribution Text", AttributionTextEdit);
-    AttributionLogoEdit = NewOneLineEdit();
-    list->Add("Attribution Logo", AttributionLogoEdit);
+    auto *attributionText =
+        AttributionTextEdit.Attach(new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_MultiLine));
+    attributionText->SetFixedSize(30, 2, KVF_TextEditGlyph::HorizontallyStretchable,
+                                  KVF_TextEditGlyph::VerticallyFixed);
+    list->Add("Attribution Text", attributionText);
+    list->Add("Attribution Logo", AttributionLogoEdit.Attach(NewOneLineEdit()));
     list->AddSpace_DoubleLine();
 
-    PresetsDropdown = new KVF_ParameterizedStringListDropdownGlyph<OptionsType>(KV_String('X', 60));
+    PresetsDropdown = new PresetsDropdownType(KV_String('X', 60));
     list->Add("Presets", PresetsDropdown);
     LoadPresets();
 
@@ -258,19 +290,7 @@ void SlippyMapMapLayerOptionsDialogBox::RestoreData() {
 }
 
 void SlippyMapMapLayerOptionsDialogBox::LoadControls() {
-    PrefixEdit->SetText(Options.TileURLPrefix);
-    SuffixEdit->SetText(Options.TileURLSuffix);
-    // A scheme the dropdown does not offer (a hand-edited record) shows as the first.
-    SchemeDropdown->SetValueByIndex(Options.TileAddressingScheme ==
-                                            KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomYX
-                                        ? KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomYX
-                                        : KVGIS_SlippyMapMapLayer_TileAddressingScheme_ZoomXY);
-    KVGISxKVF_LoadClamped(MinZoomInput, Options.MinZoomLevel);
-    KVGISxKVF_LoadClamped(MaxZoomInput, Options.MaxZoomLevel);
-    KVGISxKVF_LoadClamped(LuminanceInput, Options.LuminanceDelta);
-    KVGISxKVF_LoadClamped(SaturationInput, Options.SaturationDelta);
-    AttributionTextEdit->SetText(Options.AttributionText);
-    AttributionLogoEdit->SetText(Options.AttributionLogo);
+    Form.Load(Options);
     UpdateSampleTileURL();
 }
 
@@ -285,22 +305,13 @@ KV_String SlippyMapMapLayerOptionsDialogBox::CurrentSuffix() const {
 void SlippyMapMapLayerOptionsDialogBox::SaveControls() {
     if (LayerNameEdit)
         Config.LayerName = StrippedOfBlanks(LayerNameEdit->GetText());
-    Options.TileURLPrefix = StrippedOfBlanks(PrefixEdit->GetText());
-    Options.TileURLSuffix = CurrentSuffix();
-    Options.TileAddressingScheme = static_cast<int32_t>(SchemeDropdown->GetValueByIndex());
-    Options.MinZoomLevel = MinZoomInput->GetValue();
-    Options.MaxZoomLevel = MaxZoomInput->GetValue();
-    Options.LuminanceDelta = LuminanceInput->GetValue();
-    Options.SaturationDelta = SaturationInput->GetValue();
-    Options.AttributionText = AttributionTextEdit->GetText();
-    Options.AttributionLogo = AttributionLogoEdit->GetText();
+    Form.Save(Options);
     if (Options.MaxZoomLevel < Options.MinZoomLevel)
         std::swap(Options.MinZoomLevel, Options.MaxZoomLevel);
     if (ConstrainCheckBox)
         KVGIS_SlippyMapMapLayer_ConstrainToIntegerZoomLevels = ConstrainCheckBox->IsChecked();
     if (DebugDataCheckBox)
         KVGIS_SlippyMapMapLayer_ShowDebugData = DebugDataCheckBox->IsChecked();
-    Options.TileURLPrefix = WithoutOneTrailingSlash(Options.TileURLPrefix);
 }
 
 void SlippyMapMapLayerOptionsDialogBox::UpdateSampleTileURL() {
@@ -314,14 +325,7 @@ void SlippyMapMapLayerOptionsDialogBox::CopySampleTileURL() {
 }
 
 void SlippyMapMapLayerOptionsDialogBox::RespondToControlChange(KVF_NotificationMessage &message) {
-    auto *change = dynamic_cast<KVF_ControlChangeNotificationMessage *>(&message);
-    KVF_Glyph *control = change ? change->GetControl() : nullptr;
-    if (control && control == PresetsDropdown) {
-        Options = PresetsDropdown->GetValue();
-        LoadControls();
-    } else if (control && !dynamic_cast<KVF_ButtonGlyph *>(control) && control != LayerNameEdit) {
-        InsureSelectedPresetIsSetToUnnamed();
-    }
+    Form.Deliver(message);
     UpdateSampleTileURL();
     KVF_StandardDialogBox::RespondToControlChange(message);
 }

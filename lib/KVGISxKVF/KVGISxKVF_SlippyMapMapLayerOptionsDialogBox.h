@@ -8,7 +8,9 @@
 // cancelled dialog leaves the layer as it was; the presets file keeps the preset operations the
 // user confirmed one by one. The layer reaches the dialog through the hook that start-up fills.
 
+#include "KVF_FormBinding.h"
 #include "KVF_StandardDialogBox.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_SlippyMapMapLayer.h"
 #include "KVGISxKVF_SlippyMapMapLayerOptionsList.h"
 
@@ -111,18 +113,26 @@ private:
         PresetsType Presets;
     } Stored;
 
+    using TextDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    using PresetsDropdownType = KVF_ParameterizedStringListDropdownGlyph<OptionsType>;
+    template <class Control> using Field = KVF_FormBinding<OptionsType>::Field<Control>;
+
+    // The fields of the options record, in the order they are loaded and saved.
+    KVF_FormBinding<OptionsType> Form;
+    Field<KVF_TextEditGlyph> &PrefixEdit;
+    Field<KVF_TextEditGlyph> &SuffixEdit;
+    Field<TextDropdown> &SchemeDropdown;
+    Field<KVF_IntegerInputGlyph> &MinZoomInput;
+    Field<KVF_IntegerInputGlyph> &MaxZoomInput;
+    Field<KVF_IntegerInputGlyph> &LuminanceInput;
+    Field<KVF_IntegerInputGlyph> &SaturationInput;
+    Field<KVF_TextEditGlyph> &AttributionTextEdit;
+    Field<KVF_TextEditGlyph> &AttributionLogoEdit;
+
+    // The layer's name and the two shared settings live outside the record.
     KVF_TextEditGlyph *LayerNameEdit = nullptr;
-    KVF_TextEditGlyph *PrefixEdit = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *SchemeDropdown = nullptr;
-    KVF_TextEditGlyph *SuffixEdit = nullptr;
     KVF_StoredAttributeLabelGlyph *SampleURLLabel = nullptr;
-    KVF_IntegerInputGlyph *MinZoomInput = nullptr;
-    KVF_IntegerInputGlyph *MaxZoomInput = nullptr;
-    KVF_IntegerInputGlyph *LuminanceInput = nullptr;
-    KVF_IntegerInputGlyph *SaturationInput = nullptr;
-    KVF_TextEditGlyph *AttributionTextEdit = nullptr;
-    KVF_TextEditGlyph *AttributionLogoEdit = nullptr;
-    KVF_ParameterizedStringListDropdownGlyph<OptionsType> *PresetsDropdown = nullptr;
+    PresetsDropdownType *PresetsDropdown = nullptr;
     KVF_CheckBoxGlyph *ConstrainCheckBox = nullptr;
     KVF_CheckBoxGlyph *DebugDataCheckBox = nullptr;
 };

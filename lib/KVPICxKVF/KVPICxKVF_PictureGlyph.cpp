@@ -1,4 +1,5 @@
 #include "KVPICxKVF_PictureGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVF_DebugMenu.h"
 #include "KVF_KeyCodes.h"
@@ -28,7 +29,7 @@ KVPICxKVF_PictureGlyphMouseTool *MouseTool = nullptr;
 // A picture's redraw request below this delay starts the automatic redraw timer.
 constexpr int64_t LongestAutomaticRedrawDelayInMilliseconds = 86400000;
 // The natural and maximum size of an auto-sized control: as large as the layout gives.
-constexpr int32_t AutoSizedExtent = 0x20000000;
+constexpr int32_t AutoSizedExtent = KVF_UnlimitedSize;
 constexpr double MillimetersPerInch = 25.4;
 // How far a canvas point may move through the view's inverse and back, relative to the size of the
 // view's numbers, before the view counts as degenerate.

@@ -1,4 +1,5 @@
 #include "KVTUT_TutorialBrowser.h"
+#include "KVF_UnlimitedSize.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVF_ActionQueue.h"
@@ -162,7 +163,7 @@ KVF_TutorialBrowserDialogBoxManager::KVF_TutorialBrowserDialogBoxManager(KVF_Dia
     row->AddToEnd(LessonIndexButton);
     row->AddToEnd(new KVF_HorizontalGlueGlyph(space8.x));
     row->AddToEnd(LastStepButton);
-    row->AddToEnd(new KVF_HorizontalGlueGlyph(space32.x, space8.x, 0x20000000));
+    row->AddToEnd(new KVF_HorizontalGlueGlyph(space32.x, space8.x, KVF_UnlimitedSize));
     row->AddToEnd(NextStepButton);
     AddToEnd(row);
 
@@ -338,8 +339,8 @@ void KVF_TutorialBrowserDialogBoxManager::InsureDisplayStateConsistient() {
 
 void KVF_TutorialBrowserDialogBoxManager::UpdateMyDesiredSize() {
     const KV_Point<int32_t> m = KVF_GetSizeMetric(KVF_SizeMetric_Space32);
-    int32_t naturalWidth = 20 * m.x, minimumWidth = 13 * m.x, maximum = 0x20000000;
-    int32_t naturalHeight = 0x20000000, minimumHeight = 3 * m.y;
+    int32_t naturalWidth = 20 * m.x, minimumWidth = 13 * m.x, maximum = KVF_UnlimitedSize;
+    int32_t naturalHeight = KVF_UnlimitedSize, minimumHeight = 3 * m.y;
     DesiredSize.SetHorizontal(naturalWidth, minimumWidth, maximum);
     DesiredSize.SetVertical(naturalHeight, minimumHeight, maximum);
 }

@@ -5,7 +5,7 @@
 // note.
 
 #include "GalleryApplication.h"
-#include "GalleryLayout.h"
+#include "KVF_FormLayout.h"
 
 #include "KVF_Application.h"
 #include "KVF_CheckBoxContainerGlyph.h"
@@ -39,7 +39,7 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
 
 KVF_Glyph *Edit(const char *text) {
     auto *edit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);

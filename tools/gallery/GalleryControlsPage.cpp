@@ -2,7 +2,7 @@
 // pictures, in the states a person should be able to tell apart.
 
 #include "GalleryApplication.h"
-#include "GalleryLayout.h"
+#include "KVF_FormLayout.h"
 
 #include "KVF_AnimationDisplayGlyph.h"
 #include "KVF_BitmapGlyph.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
 using B = KVF_ButtonGlyph;
 
 // A scroll bar of a fixed length along its long axis.

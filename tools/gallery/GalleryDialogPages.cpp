@@ -21,7 +21,8 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
+using GalleryLayout::PlainBackground;
 
 // A modeless options dialog with a radio group and check boxes under their labels.
 class PlotOptionsDialog : public KVF_StandardDialogBox {

@@ -24,7 +24,8 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
+using GalleryLayout::PlainBackground;
 
 const char *const SampleReport = R"(<?xml version='1.0'?>
 <section id='guide' toc='true' tocname='Guide'>

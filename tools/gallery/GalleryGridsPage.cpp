@@ -3,8 +3,8 @@
 // of every typed column, and two links (one disabled).
 
 #include "GalleryApplication.h"
-#include "GalleryLayout.h"
 #include "GallerySteps.h"
+#include "KVF_FormLayout.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ColumnGlyph.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
 
 // The columns live as long as the program: grids do not own theirs.
 KVF_StandardGridColumn_String AircraftColumn("Aircraft", "", 12, 0);

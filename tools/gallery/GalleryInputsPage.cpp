@@ -41,7 +41,8 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
+using GalleryLayout::PlainBackground;
 
 KVF_Glyph *ValueInputs() {
     auto *column = Column();

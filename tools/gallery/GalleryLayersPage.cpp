@@ -22,7 +22,8 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
+using GalleryLayout::PlainBackground;
 
 KVGIS_MapLayer Shapefile(const char *file) {
     KVGIS_MapLayer layer = KVGIS_ShapefileMapLayerTypeInstance.CreateNew();

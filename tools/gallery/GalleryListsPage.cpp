@@ -23,7 +23,8 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
+using GalleryLayout::PlainBackground;
 
 using StringDropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
 

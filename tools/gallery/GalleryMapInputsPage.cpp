@@ -23,7 +23,8 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
+using GalleryLayout::PlainBackground;
 
 const KVGIS_Point Site(-117.8765, 34.9054);
 
@@ -53,26 +54,26 @@ KVF_Glyph *MapInputsPage() {
     xy.SetLongLatReferencePoint(Site);
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(Gap());
-    column->AddToBottom(LabelledAbove("Site, degrees, minutes and seconds:",
-                                      PointIn(KVGIS_CreateCoordinateSystem_LongLat(dms))));
+    column->AddToBottom(Rigid(LabelledAbove("Site, degrees, minutes and seconds:",
+                                            PointIn(KVGIS_CreateCoordinateSystem_LongLat(dms)))));
     column->AddToBottom(
-        LabelledAbove("Site, UTM with the zone of the point:",
-                      PointIn(KVGIS_CreateCoordinateSystem_UTM(
-                          KVGIS_CoordinateSystemOptions_UTM(),
-                          KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))))));
-    column->AddToBottom(LabelledAbove(
+        Rigid(LabelledAbove("Site, UTM with the zone of the point:",
+                            PointIn(KVGIS_CreateCoordinateSystem_UTM(
+                                KVGIS_CoordinateSystemOptions_UTM(),
+                                KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)))))));
+    column->AddToBottom(Rigid(LabelledAbove(
         "Site, local X-Y:", PointIn(KVGIS_CreateCoordinateSystem_XY(
-                                xy, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))))));
+                                xy, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)))))));
     auto *latitude = new KVGISxKVF_LatitudeInputGlyph;
     latitude->SetValue(-33.25);
-    column->AddToBottom(LabelledAbove("Standard parallel:", latitude));
+    column->AddToBottom(Rigid(LabelledAbove("Standard parallel:", latitude)));
     auto *datum = new KVGISxKVF_DatumInputGlyph;
     datum->SetValue(KVGIS_Datum(KVGIS_Datum_WGS84));
-    column->AddToBottom(LabelledAbove("Datum:", datum));
+    column->AddToBottom(Rigid(LabelledAbove("Datum:", datum)));
     auto *system =
         new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Input);
     system->SetValue(LambertToken());
-    column->AddToBottom(LabelledAbove("Coordinate system:", system));
+    column->AddToBottom(Rigid(LabelledAbove("Coordinate system:", system)));
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
 }
 

@@ -3,7 +3,7 @@
 // boxes (and a disabled slider), an integer input with a spin button and named-UID edits.
 
 #include "GalleryApplication.h"
-#include "GalleryLayout.h"
+#include "KVF_FormLayout.h"
 
 #include "KVF_ColumnGlyph.h"
 #include "KVF_MarginGlyph.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
 
 KVF_Glyph *SingleNumbers() {
     auto *column = Column();

@@ -22,7 +22,8 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
+using GalleryLayout::PlainBackground;
 
 KVPIC_Brush CrosshatchBrush() {
     KVPIC_Brush brush(KVPIC_GeometricPatternId_CrosshatchedLines, 2, 9, 5);
@@ -46,15 +47,15 @@ KVPIC_DashLinePattern CustomPattern() {
 KVF_Glyph *StyleInputsPage() {
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).x);
-    column->AddToBottom(LabelledAbove("Fill:", new KVPICxKVF_BrushInputGlyph(CrosshatchBrush())));
-    column->AddToBottom(
-        LabelledAbove("Solid fill:", new KVPICxKVF_BrushInputGlyph(KVPIC_Brush(KVR_Color(200, 60, 40), 60))));
-    column->AddToBottom(LabelledAbove("Symbol:", new KVPICxKVF_SymbolInputGlyph(AirplaneSymbol())));
+    column->AddToBottom(Rigid(LabelledAbove("Fill:", new KVPICxKVF_BrushInputGlyph(CrosshatchBrush()))));
+    column->AddToBottom(Rigid(LabelledAbove(
+        "Solid fill:", new KVPICxKVF_BrushInputGlyph(KVPIC_Brush(KVR_Color(200, 60, 40), 60)))));
+    column->AddToBottom(Rigid(LabelledAbove("Symbol:", new KVPICxKVF_SymbolInputGlyph(AirplaneSymbol()))));
     auto *disabled = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
     disabled->SetEnabled(false);
-    column->AddToBottom(LabelledAbove("Disabled symbol:", disabled));
+    column->AddToBottom(Rigid(LabelledAbove("Disabled symbol:", disabled)));
     column->AddToBottom(
-        LabelledAbove("Line pattern:", new KVPICxKVF_DashLinePatternInputGlyph(CustomPattern())));
+        Rigid(LabelledAbove("Line pattern:", new KVPICxKVF_DashLinePatternInputGlyph(CustomPattern()))));
     return new KVF_MarginGlyph(column, KVF_GetSizeMetric(KVF_SizeMetric_Space16).x, 0);
 }
 

@@ -4,7 +4,7 @@
 // 127 (Windows-1252) so that a person sees them drawn, and tests copy them through the clipboard.
 
 #include "GalleryApplication.h"
-#include "GalleryLayout.h"
+#include "KVF_FormLayout.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_ClientLabelGlyph.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace GalleryLayout;
+using namespace KVF_FormLayout;
 using TE = KVF_TextEditGlyph;
 
 // The edit that takes the focus when the page opens.

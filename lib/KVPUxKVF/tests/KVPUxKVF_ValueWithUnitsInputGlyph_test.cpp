@@ -1,9 +1,11 @@
 // The value-with-units input and the units drop-down: an untouched input gives back its value bit
-// for bit, a typed number is read in the input's unit, the style bits reach the number field, and
-// the drop-down lists a category's units and matches foreign units by name, then coefficients.
+// for bit, also as a form field, a typed number is read in the input's unit, the style bits reach
+// the number field, and the drop-down lists a category's units and matches foreign units by name,
+// then coefficients.
 
 #include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
 
+#include "KVF_FormBinding.h"
 #include "KVF_LabelGlyph.h"
 #include "KVPUxKVFTestSupport.h"
 #include "KVPUxKVF_UnitsInputGlyph.h"
@@ -40,6 +42,21 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AnUntouchedInputGivesBackItsValueExactly
     // The limits are the number field's, in the unit.
     EXPECT_DOUBLE_EQ(input.GetNumberInput()->GetMaximumValue(), 100 / 0.3048);
     EXPECT_EQ(input.GetNumberInput()->GetMinimumValue(), 0);
+}
+
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AFormFieldShowsAndSavesTheBaseValueExactly) {
+    EnsureFrameworkInitialized();
+    struct Record {
+        double HeightInMeters = 0;
+    };
+    KVF_FormBinding<Record> form;
+    auto &height = form.Bind<VWU>(&Record::HeightInMeters);
+    std::unique_ptr<VWU> input(height.Attach(new VWU(FeetCategory(), 0, 0, 100, 6, 0)));
+    form.Load(Record{0.5});
+    EXPECT_EQ(Str(input->GetNumberInput()->GetText()), "1.64042") << "shown in the input's unit";
+    Record saved;
+    form.Save(saved);
+    EXPECT_EQ(saved.HeightInMeters, 0.5) << "an untouched field saves the value it was given";
 }
 
 TEST(KVPUxKVF_ValueWithUnitsInputGlyph, ATypedNumberIsReadInTheUnitUntilTheNextSetValue) {
