@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,10 +50,18 @@ std::string ReadText(const fs::path &p) {
     return s.str();
 }
 
+// The guide lives in a folder of this process's own, removed when the process ends (with what
+// the browser wrote beside it), so repeated runs leave nothing in the temporary folder.
+fs::path GuideFolder() { return fs::temp_directory_path() / ("kvf-help-" + std::to_string(getpid())); }
+
 fs::path GuideFile() {
     static const fs::path file = [] {
-        const fs::path f = fs::temp_directory_path() / ("kvf-help-" + std::to_string(getpid())) / "Guide.rxl";
+        const fs::path f = GuideFolder() / "Guide.rxl";
         WriteText(f, GuideText);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(GuideFolder(), ec);
+        });
         return f;
     }();
     return file;
