@@ -113,9 +113,9 @@ DWORD W32SI_GetTickCount();
 UINT W32SI_AdvanceVirtualClock(DWORD milliseconds);
 
 // The idle driver: called whenever a message loop of the program would wait (on the headless
-// display before the virtual clock jumps to the next timer, on X11 before each wait), so that a test or a demo can inject the
-// next input, let time pass or take a screenshot. When it injects or posts nothing the loop waits
-// as it would have. Null removes it. Calls from within the driver do not call it again.
+// display before the virtual clock jumps to the next timer, on X11 before each wait), so that a test or a
+// demo can inject the next input, let time pass or take a screenshot. When it injects or posts nothing the
+// loop waits as it would have. Null removes it. Calls from within the driver do not call it again.
 typedef void (*W32SI_IdleProc)(void *context);
 void W32SI_SetIdleDriver(W32SI_IdleProc proc, void *context);
 

@@ -17,7 +17,7 @@ namespace x11 {
 // a one-line reason when the back end is not the X11 one, is not connected, the window is not
 // on the screen, or the server refuses the read. The window manager refers to it weakly, as to
 // the back end itself: in a program without the X11 back end its address is null.
-[[gnu::weak]] bool CaptureScreen(w32u::Backend &backend, HWND window, std::vector<uint32_t> *pixels, int *width,
-                   int *height, std::string *error);
+[[gnu::weak]] bool CaptureScreen(w32u::Backend &backend, HWND window, std::vector<uint32_t> *pixels,
+                                 int *width, int *height, std::string *error);
 
 } // namespace x11
