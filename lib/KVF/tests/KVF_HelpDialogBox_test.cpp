@@ -52,7 +52,9 @@ std::string ReadText(const fs::path &p) {
 
 // The guide lives in a folder of this process's own, removed when the process ends (with what
 // the browser wrote beside it), so repeated runs leave nothing in the temporary folder.
-fs::path GuideFolder() { return fs::temp_directory_path() / ("kvf-help-" + std::to_string(getpid())); }
+fs::path GuideFolder() {
+    return fs::temp_directory_path() / ("kvf-help-" + std::to_string(getpid()));
+}
 
 fs::path GuideFile() {
     static const fs::path file = [] {
