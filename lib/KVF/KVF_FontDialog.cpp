@@ -17,7 +17,7 @@
 #include "KV_String.h"
 #include "KV_ToString.h"
 
-#include <w32_gdi_functions.h>
+#include <w32_gdi_fontlist.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -27,6 +27,7 @@
 #include "gdi_internal.h"
 #include "gdi_print_page.h"
 #include "w32_cp1252.h"
+#include "w32_gdi_fontlist.h"
 #include "w32_symbolfont.h"
 
 namespace w32gdi {
