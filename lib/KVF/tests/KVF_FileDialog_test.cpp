@@ -9,6 +9,7 @@
 #include "KVFDialogTestSupport.h"
 #include "KVFTestSupport.h"
 #include "KVF_CommonDialogs.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TestGlyph.h"
 #include "KVF_TextEditGlyph.h"
 
@@ -217,6 +218,18 @@ struct FileQuestion {
     }
 };
 
+// The places of the Look-in list, the first dropdown of the dialog.
+std::vector<std::string> LookInPlaces() {
+    KVF_DialogBox *dialog = FrontDialog();
+    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    Dropdown *lookIn = dialog ? FindGlyph<Dropdown>(dialog->GetTopLevelGlyph()) : nullptr;
+    std::vector<std::string> places;
+    if (lookIn)
+        for (KV_ReadOnlyIterator<KV_String> i = lookIn->GetElementIterator(); i.IsValid(); i.Increment())
+            places.push_back(Str(i.Value()));
+    return places;
+}
+
 std::vector<std::string> Listed() {
     return ListTexts(DialogList());
 }
@@ -232,7 +245,7 @@ TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
     q.Folder = tree.Root;
     q.Filter = "Cases (*.case)\0*.case\0All files\0*.*\0";
     q.Flags = OFN_FILEMUSTEXIST;
-    std::vector<std::string> atTop, inCases, afterUp, title;
+    std::vector<std::string> atTop, inCases, afterUp, title, lookIn;
     const int32_t code = RunProgramHere([] { return new KVF_TestGlyph(); },
                                         {[&] { q.Ask(); },
                                          [&] {
@@ -242,6 +255,7 @@ TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
                                          },
                                          [&] {
                                              inCases = Listed();
+                                             lookIn = LookInPlaces();
                                              SaveFrontWindowPicture("file-dialog.png");
                                              PressAlt('U');
                                          },
@@ -258,6 +272,14 @@ TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
     EXPECT_TRUE(q.Result);
     EXPECT_EQ(q.Answer, tree.Root + "/cases/base.case");
     EXPECT_EQ(q.FilterIndex, 1u);
+    // The Look-in list: the folder shown and each folder above it.
+    ASSERT_GE(lookIn.size(), 3u);
+    EXPECT_EQ(lookIn[0], tree.Root + "/cases");
+    EXPECT_EQ(lookIn[1], tree.Root);
+    EXPECT_EQ(lookIn.back(), "/");
+    // The folder of the file chosen is the first recent place of the next dialog.
+    ASSERT_FALSE(KVF_FileDialogRecentPlaces().empty());
+    EXPECT_EQ(KVF_FileDialogRecentPlaces().front(), tree.Root + "/cases");
 }
 
 // A typed wildcard lists what it matches; a typed relative path with a folder in it and the
