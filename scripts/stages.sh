@@ -23,5 +23,5 @@ stage_done() {
     local name="$1" detail="${2:-}"
     local took
     took="$(awk -v a="$STAGE_STARTED" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')"
-    printf '%s: %-12s %7s s%s\n' "$STAGE_SCRIPT" "$name" "$took" "${detail:+  $detail}"
+    printf '%s: %-14s %7s s%s\n' "$STAGE_SCRIPT" "$name" "$took" "${detail:+  $detail}"
 }
