@@ -39,6 +39,22 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _sondrel_tests_depend_
 include(SondrelLayering)
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sondrel_check_layering)
 
+# What the demo runs, without the tests and benchmarks: "sondrel_suite" is the installed suite tree
+# (every program with its shipped data), "sondrel_demo" that and the developer's programs in
+# build/bin/. Made at the end, when every folder has declared its programs.
+function(_sondrel_demo_targets)
+    get_property(_programs GLOBAL PROPERTY SONDREL_PROGRAMS)
+    get_property(_data GLOBAL PROPERTY SONDREL_SUITE_DATA_TARGETS)
+    get_property(_tools GLOBAL PROPERTY SONDREL_DEVELOPER_TOOLS)
+    add_custom_target(sondrel_suite)
+    if(_programs OR _data)
+        add_dependencies(sondrel_suite ${_programs} ${_data})
+    endif()
+    add_custom_target(sondrel_demo)
+    add_dependencies(sondrel_demo sondrel_suite ${_tools})
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _sondrel_demo_targets)
+
 function(_sondrel_glob out)
     set(_files "")
     if(ARGN)
@@ -94,6 +110,7 @@ function(sondrel_program NAME)
         set_target_properties(${NAME} PROPERTIES
             OUTPUT_NAME ${ARG_OUTPUT_NAME}
             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+        set_property(GLOBAL APPEND PROPERTY SONDREL_DEVELOPER_TOOLS ${NAME})
         return()
     endif()
     set_target_properties(${NAME} PROPERTIES

@@ -4,13 +4,12 @@
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ControlGlyph.h"
+#include "KVF_FileDialog.h"
+#include "KVF_FontDialog.h"
 #include "KVF_Metrics.h"
-#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_ValidationFailure.h"
 #include "KV_Exception.h"
-#include "KV_FileName.h"
-#include "KV_FileUtils.h"
 #include "KV_String.h"
 #include "KV_ToString.h"
 
@@ -155,45 +154,6 @@ int32_t IntegerIn(TextFieldGlyph *field, int32_t low, int32_t high, const char *
     return value;
 }
 
-// The answer's file name lives here until the provider is asked again.
-std::string &AnsweredFileName() {
-    static std::string name;
-    return name;
-}
-
-BOOL AskFileName(int kind, const OPENFILENAMEA &ofn, W32SI_CommonDialogAnswer *answer) {
-    const bool save = kind == W32SI_DIALOG_SAVEFILE;
-    const KV_String title =
-        ofn.lpstrTitle && *ofn.lpstrTitle ? KV_String(ofn.lpstrTitle) : KV_String(save ? "Save As" : "Open");
-    const KV_String folder = ofn.lpstrInitialDir ? KV_String(ofn.lpstrInitialDir) : KV_String();
-    const KV_String initial = ofn.lpstrFile ? KV_String(ofn.lpstrFile) : KV_String();
-    CommonDialogBox dialog(title);
-    TextFieldGlyph *name = dialog.AddTextField("File &name:", initial);
-    if (!folder.IsEmpty())
-        dialog.AddToClientArea(new KVF_SimpleBreakingTextDisplayGlyph("In " + folder), KV_String());
-    auto fullName = [&] {
-        const KV_String text = name->GetText();
-        const bool absolute = !text.IsEmpty() && (text.GetFirstChar() == '/' || text.GetFirstChar() == '\\');
-        if (absolute || folder.IsEmpty())
-            return text;
-        const char last = folder.GetLastChar();
-        return (last == '/' || last == '\\') ? folder + text : folder + "/" + text;
-    };
-    dialog.Check = [&] {
-        if (name->GetText().IsEmpty())
-            throw KVF_ValidationFailureException("No File Name", "Type the name of a file.", name);
-        if ((ofn.Flags & OFN_FILEMUSTEXIST) && !KV_FileUtils::FileExists(KV_FileName(fullName())))
-            throw KVF_ValidationFailureException("File Not Found",
-                                                 "The file '" + fullName() + "' does not exist.", name);
-    };
-    answer->confirm = Confirmed(dialog) ? TRUE : FALSE;
-    if (answer->confirm) {
-        AnsweredFileName() = fullName().GetCharPtr();
-        answer->fileName = AnsweredFileName().c_str();
-    }
-    return TRUE;
-}
-
 BOOL AskColor(const CHOOSECOLORA &cc, W32SI_CommonDialogAnswer *answer) {
     const COLORREF initial = (cc.Flags & CC_RGBINIT) ? cc.rgbResult : 0;
     CommonDialogBox dialog("Color");
@@ -208,40 +168,6 @@ BOOL AskColor(const CHOOSECOLORA &cc, W32SI_CommonDialogAnswer *answer) {
     };
     answer->confirm = Confirmed(dialog) ? TRUE : FALSE;
     answer->color = chosen;
-    return TRUE;
-}
-
-BOOL AskFont(const CHOOSEFONTA &cf, W32SI_CommonDialogAnswer *answer) {
-    LOGFONTA font{};
-    if ((cf.Flags & CF_INITTOLOGFONTSTRUCT) && cf.lpLogFont)
-        font = *cf.lpLogFont;
-    const int32_t initialPoints = cf.iPointSize > 0 ? cf.iPointSize / 10 : 12;
-    CommonDialogBox dialog("Font");
-    TextFieldGlyph *face =
-        dialog.AddTextField("&Font:", font.lfFaceName[0] ? KV_String(font.lfFaceName) : "Arial");
-    TextFieldGlyph *size = dialog.AddTextField("&Size (points):", KV_ToString(initialPoints));
-    KVF_CheckBoxGlyph *bold = dialog.AddCheckBox("&Bold", font.lfWeight >= 700);
-    KVF_CheckBoxGlyph *italic = dialog.AddCheckBox("&Italic", font.lfItalic != 0);
-    int32_t points = initialPoints;
-    dialog.Check = [&] {
-        if (face->GetText().IsEmpty() || face->GetText().GetLength() >= LF_FACESIZE)
-            throw KVF_ValidationFailureException(
-                "Invalid Font Name",
-                "Type a font name of 1 to " + KV_ToString(int32_t(LF_FACESIZE - 1)) + " characters.", face);
-        points = IntegerIn(size, 1, 1638, "The size");
-    };
-    answer->confirm = Confirmed(dialog) ? TRUE : FALSE;
-    if (answer->confirm) {
-        answer->font = font;
-        std::memset(answer->font.lfFaceName, 0, sizeof answer->font.lfFaceName);
-        std::memcpy(answer->font.lfFaceName, face->GetText().GetCharPtr(),
-                    size_t(face->GetText().GetLength()));
-        answer->font.lfHeight = -(points * KVF_GetPseudoPixelScalingFactors().Y.DotsPerInch + 36) / 72;
-        answer->font.lfWeight = bold->IsChecked() ? 700 : 400;
-        answer->font.lfItalic = italic->IsChecked() ? 1 : 0;
-        answer->pointSize = points * 10;
-        answer->fontColor = cf.rgbColors;
-    }
     return TRUE;
 }
 
@@ -291,11 +217,11 @@ BOOL KVF_CommonDialogProvider(int kind, const void *record, W32SI_CommonDialogAn
     switch (kind) {
     case W32SI_DIALOG_OPENFILE:
     case W32SI_DIALOG_SAVEFILE:
-        return AskFileName(kind, *static_cast<const OPENFILENAMEA *>(record), answer);
+        return KVF_AskFileName(kind, *static_cast<const OPENFILENAMEA *>(record), answer);
     case W32SI_DIALOG_CHOOSECOLOR:
         return AskColor(*static_cast<const CHOOSECOLORA *>(record), answer);
     case W32SI_DIALOG_CHOOSEFONT:
-        return AskFont(*static_cast<const CHOOSEFONTA *>(record), answer);
+        return KVF_AskFont(*static_cast<const CHOOSEFONTA *>(record), answer);
     case W32SI_DIALOG_PRINT:
         return AskPrint(*static_cast<const PRINTDLGA *>(record), answer);
     case W32SI_DIALOG_PAGESETUP:

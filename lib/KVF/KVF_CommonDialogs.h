@@ -1,7 +1,8 @@
 #pragma once
-// The framework's own common dialogs for a real display: file open and save, colour, font, print
-// and page setup, built as standard dialogs with labelled fields and answered to the common-dialog
-// stand-in through its provider hook. The application installs them at start-up when the display
+// The framework's own common dialogs for a real display: file open and save (a folder browser,
+// KVF_FileDialog.h), font (the installed families, KVF_FontDialog.h), colour, print and page setup
+// (standard dialogs with labelled fields), answered to the common-dialog stand-in through its
+// provider hook. The application installs them at start-up when the display
 // is not the headless one; scripted answers still win when a test or a batch run queues them.
 
 #include <w32_commdlg_functions.h>

@@ -19,8 +19,35 @@ namespace {
 
 struct QueuedAnswer {
     W32SI_CommonDialogAnswer answer;
-    std::string fileName; // owns the text answer.fileName points to
+    std::string fileName;  // owns the text answer.fileName points to
+    std::string fileNames; // owns the list answer.fileNames points to, its NULs included
+    void own(const W32SI_CommonDialogAnswer &a);
+    // The answer pointing at the texts owned here (a move of the strings leaves the stored
+    // pointers behind).
+    W32SI_CommonDialogAnswer view() const {
+        W32SI_CommonDialogAnswer a = answer;
+        a.fileName = fileName.c_str();
+        a.fileNames = fileNames.empty() ? nullptr : fileNames.data();
+        return a;
+    }
 };
+
+// The bytes of a list of NUL-ended pieces closed by an empty one, the closing NUL included.
+size_t pieceListLength(const char *list) {
+    size_t n = 0;
+    while (list[n] != '\0')
+        n += std::strlen(list + n) + 1;
+    return n + 1;
+}
+
+// Copies an answer with the texts it points to.
+void QueuedAnswer::own(const W32SI_CommonDialogAnswer &a) {
+    answer = a;
+    fileName = a.fileName ? a.fileName : "";
+    fileNames = a.fileNames ? std::string(a.fileNames, pieceListLength(a.fileNames)) : std::string();
+    answer.fileName = fileName.c_str();
+    answer.fileNames = a.fileNames ? fileNames.data() : nullptr;
+}
 
 struct State {
     std::mutex mutex;
@@ -52,9 +79,8 @@ bool takeAnswer(int kind, QueuedAnswer *out) {
     auto it = s.answers.find(kind);
     if (it == s.answers.end() || it->second.empty())
         return false;
-    *out = std::move(it->second.front());
+    out->own(it->second.front().view());
     it->second.pop_front();
-    out->answer.fileName = out->fileName.c_str();
     return true;
 }
 
@@ -67,9 +93,7 @@ bool providedAnswer(int kind, const void *callerRecord, QueuedAnswer *out) {
     answer.kind = kind;
     if (!provider(kind, callerRecord, &answer))
         return false;
-    out->answer = answer;
-    out->fileName = answer.fileName ? answer.fileName : "";
-    out->answer.fileName = out->fileName.c_str();
+    out->own(answer);
     return true;
 }
 
@@ -319,6 +343,27 @@ DWORD returnFileName(OPENFILENAMEA *ofn, std::string name) {
     return 0;
 }
 
+// Writes several chosen files of one folder (the folder, then each name, NUL-ended, and a closing
+// NUL) into an open record; answers 0 or the extended error code.
+DWORD returnFileNames(OPENFILENAMEA *ofn, const std::string &list) {
+    const size_t folderLength = std::strlen(list.c_str());
+    if (folderLength == 0 || list.size() < folderLength + 3 || list[folderLength + 1] == '\0')
+        return FNERR_INVALIDFILENAME;
+    if (list.size() > ofn->nMaxFile) {
+        if (ofn->lpstrFile && ofn->nMaxFile >= 2) {
+            const WORD need = (WORD)std::min<size_t>(list.size(), 0xFFFF);
+            std::memcpy(ofn->lpstrFile, &need, sizeof need);
+        }
+        return FNERR_BUFFERTOOSMALL;
+    }
+    std::memcpy(ofn->lpstrFile, list.data(), list.size());
+    ofn->nFileOffset = (WORD)(folderLength + 1);
+    ofn->nFileExtension = 0;
+    if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0)
+        copyText(ofn->lpstrFileTitle, ofn->nMaxFileTitle, list.c_str() + folderLength + 1);
+    return 0;
+}
+
 BOOL fileDialog(int kind, LPOPENFILENAMEA ofn) {
     if (!validFileRecord(ofn))
         return FALSE;
@@ -339,7 +384,9 @@ BOOL fileDialog(int kind, LPOPENFILENAMEA ofn) {
     QueuedAnswer qa;
     if (!call.confirmedAnswer(&qa))
         return call.result();
-    DWORD error = returnFileName(ofn, qa.fileName);
+    const bool several =
+        kind == W32SI_DIALOG_OPENFILE && (ofn->Flags & OFN_ALLOWMULTISELECT) && qa.answer.fileNames;
+    DWORD error = several ? returnFileNames(ofn, qa.fileNames) : returnFileName(ofn, qa.fileName);
     if (!error && qa.answer.filterIndex != 0)
         ofn->nFilterIndex = qa.answer.filterIndex;
     return error ? call.fail(error) : call.confirm();
@@ -504,9 +551,7 @@ void W32SI_QueueCommonDialogAnswer(const W32SI_CommonDialogAnswer *answer) {
     if (!answer)
         return;
     QueuedAnswer qa;
-    qa.answer = *answer;
-    qa.fileName = answer->fileName ? answer->fileName : "";
-    qa.answer.fileName = nullptr;
+    qa.own(*answer);
     State &s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.answers[answer->kind].push_back(std::move(qa));

@@ -37,6 +37,10 @@ struct W32SI_CommonDialogAnswer {
     DWORD failure = 0;              // not 0: the dialog fails with this extended error code
     const char *fileName = nullptr; // file dialogs: the name the user chose (copied when queued)
     DWORD filterIndex = 0;          // file dialogs: the filter the user chose, from 1; 0 keeps the caller's
+    // Open dialog with OFN_ALLOWMULTISELECT: the files the user chose, when more than one, as a
+    // folder and the names in it, each ended by a NUL and the list by another ("dir\0a\0b\0\0");
+    // copied when queued. Null: fileName is the one choice.
+    const char *fileNames = nullptr;
     // Print dialog: the choice of pages (PD_ALLPAGES, PD_SELECTION or PD_PAGENUMS, the last two
     // taken only when the caller offers them), PD_PRINTTOFILE, and the pages and copies.
     DWORD printChoice = PD_ALLPAGES;

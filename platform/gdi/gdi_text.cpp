@@ -13,6 +13,7 @@
 #include <numeric>
 #include <string>
 #include <strings.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "gdi_internal.h"
 #include "gdi_print_page.h"
 #include "w32_cp1252.h"
+#include "w32_gdi_fontlist.h"
 #include "w32_symbolfont.h"
 
 namespace w32gdi {
@@ -108,6 +110,53 @@ public:
         *file = it->second.first;
         *index = it->second.second;
         return true;
+    }
+
+    // Every family and style of the configuration, sorted as W32SI_EnumFontStyles lists them.
+    std::vector<W32SI_FontStyle> styles() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<W32SI_FontStyle> out;
+        if (!config_)
+            return out;
+        FcPattern *pat = FcPatternCreate();
+        FcObjectSet *os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr);
+        FcFontSet *set = FcFontList(config_, pat, os);
+        FcObjectSetDestroy(os);
+        FcPatternDestroy(pat);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8 *family = nullptr, *style = nullptr;
+            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
+                continue;
+            FcPatternGetString(set->fonts[i], FC_STYLE, 0, &style);
+            FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+            W32SI_FontStyle s{};
+            std::strncpy(s.family, reinterpret_cast<const char *>(family), LF_FACESIZE - 1);
+            std::strncpy(s.style, style ? reinterpret_cast<const char *>(style) : "Regular", LF_FACESIZE - 1);
+            s.weight = (LONG)FcWeightToOpenType(weight);
+            s.italic = slant != FC_SLANT_ROMAN ? 1 : 0;
+            out.push_back(s);
+        }
+        if (set)
+            FcFontSetDestroy(set);
+        auto key = [](const W32SI_FontStyle &s) { return std::make_tuple(s.weight, s.italic); };
+        std::sort(out.begin(), out.end(), [&](const W32SI_FontStyle &a, const W32SI_FontStyle &b) {
+            const int byFamily = strcasecmp(a.family, b.family);
+            if (byFamily != 0)
+                return byFamily < 0;
+            if (key(a) != key(b))
+                return key(a) < key(b);
+            return std::strcmp(a.style, b.style) < 0;
+        });
+        // One entry per family and style: a style can come in several files (formats, hinting).
+        out.erase(std::unique(out.begin(), out.end(),
+                              [](const W32SI_FontStyle &a, const W32SI_FontStyle &b) {
+                                  return strcasecmp(a.family, b.family) == 0 &&
+                                         std::strcmp(a.style, b.style) == 0;
+                              }),
+                  out.end());
+        return out;
     }
 
 private:
@@ -903,4 +952,12 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     }
     dc->textAlign = savedAlign;
     return top - lprc->top + total;
+}
+
+void W32SI_EnumFontStyles(W32SI_FontStyleProc proc, LPARAM data) {
+    if (!proc)
+        return;
+    for (const W32SI_FontStyle &style : w32gdi::FontSystem::get().styles())
+        if (!proc(&style, data))
+            return;
 }

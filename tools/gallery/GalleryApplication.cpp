@@ -1,4 +1,5 @@
 #include "GalleryApplication.h"
+#include "GalleryUsage.h"
 
 #include "KVF_ActionQueue.h"
 #include "KVF_NullContainerGlyph.h"
@@ -33,8 +34,9 @@ ScreenshotsElement Screenshots;
 
 // "--show PAGE": shows that page alone, says "ready" on standard output once it is drawn, and
 // with "--screen-dump FILE" writes the screen's pixels (0x00RRGGBB, row by row) there and closes.
-// "--ask-open-file" asks for a file through the common open dialog, says what came back and
-// closes. Tests of the gallery under a real display use these.
+// "--ask-open-file" asks for a file through the common open dialog (in "/cases", or in the folder
+// "--dialog-folder DIR" names), says what came back and closes; "--ask-font" does the same with
+// the font dialog. Tests of the gallery under a real display use these.
 class ValueOptionElement : public KV_CommandLineElement {
 public:
     explicit ValueOptionElement(const char *option) : Option(option) {}
@@ -64,6 +66,8 @@ public:
     bool Present = false;
 };
 FlagOptionElement AskOpenFile("--ask-open-file");
+FlagOptionElement AskFont("--ask-font");
+ValueOptionElement DialogFolder("--dialog-folder");
 
 GalleryApplication TheApplication;
 
@@ -178,9 +182,28 @@ void AskForAFile() {
     ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     ofn.lpstrFile = buffer;
     ofn.nMaxFile = sizeof buffer;
-    ofn.lpstrInitialDir = "/cases";
+    const KV_String folder = DialogFolder.Value.IsEmpty() ? KV_String("/cases") : DialogFolder.Value;
+    ofn.lpstrInitialDir = folder.GetCharPtr();
+    ofn.lpstrFilter = "Cases (*.case)\0*.case\0All files (*.*)\0*.*\0";
+    ofn.nFilterIndex = 1;
     if (GetOpenFileNameA(&ofn))
         std::printf("chose %s\n", buffer);
+    else
+        std::printf("cancelled %u\n", unsigned(CommDlgExtendedError()));
+    std::fflush(stdout);
+    TheApplication.CloseApplication();
+}
+
+void AskForAFont() {
+    LOGFONTA font{};
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Liberation Sans");
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof cf;
+    cf.lpLogFont = &font;
+    cf.iPointSize = 120;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    if (ChooseFontA(&cf))
+        std::printf("font %s %d %d\n", font.lfFaceName, int(cf.iPointSize), int(font.lfWeight));
     else
         std::printf("cancelled %u\n", unsigned(CommDlgExtendedError()));
     std::fflush(stdout);
@@ -214,6 +237,8 @@ void StageCallback(KV_InitializationService::StageType stage) {
             KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback(&ReportPageReady));
         if (AskOpenFile.Present)
             KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback(&AskForAFile));
+        if (AskFont.Present)
+            KVF_ActionQueue::QueueOnetimeAction(KVF_ActionQueueCallback(&AskForAFont));
     }
     if (stage == KV_InitializationService::Stage_InitializeComplete && !Screenshots.Folder.IsEmpty()) {
         KV_FileUtils::SafeCreateDirectory(Screenshots.Folder);
@@ -251,6 +276,8 @@ int32_t GalleryApplication::ExitInstance() {
     return Run.Failed ? 1 : 0;
 }
 
-int main() {
+int main(int argc, char **argv) {
+    if (const std::optional<int> exitCode = GalleryCheckUsage(argc, argv))
+        return *exitCode;
     return KVF_ApplicationInstance->WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
 }

@@ -1,7 +1,7 @@
 // The framework's own common dialogs, installed as the stand-in's provider and driven by typed
 // keys: a typed file name and Enter come back as the dialog's answer, Escape is the common
-// dialogs' cancel (FALSE with no extended error), and the colour and font dialogs return what was
-// typed into their fields. A scripted answer still wins over the provider.
+// dialogs' cancel (FALSE with no extended error), and the colour dialog returns what was typed
+// into its fields. A scripted answer still wins over the provider.
 
 #include "KVF_CommonDialogs.h"
 
@@ -73,7 +73,7 @@ TEST(KVF_CommonDialogs, EscapeIsTheCommonDialogCancel) {
                 ::testing::ExitedWithCode(0), "stage7;cancelled, error 0;stage8;");
 }
 
-TEST(KVF_CommonDialogs, ColourAndFontComeBackAsTyped) {
+TEST(KVF_CommonDialogs, ColourComesBackAsTyped) {
     SKIP_UNLESS_FRESH_PROCESS();
     EXPECT_EXIT(RunWithProvider(
                     [] {
@@ -87,17 +87,6 @@ TEST(KVF_CommonDialogs, ColourAndFontComeBackAsTyped) {
                                                      std::to_string(GetGValue(cc.rgbResult)) + "," +
                                                      std::to_string(GetBValue(cc.rgbResult))
                                                : "no colour");
-                        LOGFONTA font{};
-                        std::strcpy(font.lfFaceName, "Arial");
-                        CHOOSEFONTA cf{};
-                        cf.lStructSize = sizeof cf;
-                        cf.lpLogFont = &font;
-                        cf.iPointSize = 100;
-                        cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-                        Note(ChooseFontA(&cf)
-                                 ? "font " + std::string(font.lfFaceName) + " " +
-                                       std::to_string(cf.iPointSize) + " " + std::to_string(font.lfWeight)
-                                 : "no font");
                     },
                     {// Red: 1 becomes 200; green stays 2; blue 3 becomes 34.
                      [] {
@@ -109,22 +98,8 @@ TEST(KVF_CommonDialogs, ColourAndFontComeBackAsTyped) {
                          W32SI_TypeKey(VK_TAB);
                          TypeText("4");
                      },
-                     [] { W32SI_TypeKey(VK_RETURN); },
-                     // The font: the face replaced, the size 10 made 14, bold checked with its mnemonic.
-                     [] {
-                         Erase(5);
-                         TypeText("Courier");
-                         W32SI_TypeKey(VK_TAB);
-                         Erase(2);
-                         TypeText("14");
-                     },
-                     [] {
-                         W32SI_PressKey(VK_MENU, TRUE);
-                         W32SI_TypeKey('B');
-                         W32SI_PressKey(VK_MENU, FALSE);
-                     },
                      [] { W32SI_TypeKey(VK_RETURN); }}),
-                ::testing::ExitedWithCode(0), "stage7;colour 200,2,34;font Courier 140 700;stage8;");
+                ::testing::ExitedWithCode(0), "stage7;colour 200,2,34;stage8;");
 }
 
 TEST(KVF_CommonDialogs, ScriptedAnswersWinOverTheProvider) {

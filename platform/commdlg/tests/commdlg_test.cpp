@@ -114,6 +114,40 @@ TEST_F(CommonDialogs, FileDialogAnswersTheChosenFilter) {
     EXPECT_EQ(ofn.nFilterIndex, 2u);
 }
 
+// Several files chosen in one folder come back as the folder and the names after it, each ended
+// by a NUL and the list by another, with the offset of the first name; a caller that did not ask
+// for several gets the single name, and a list too long for its buffer says the size it needs.
+TEST_F(CommonDialogs, MultipleSelectionAnswersTheFolderAndItsNames) {
+    static const char chosen[] = "/cases/base\0a.xml\0b.xml\0";
+    W32SI_CommonDialogAnswer a;
+    a.kind = W32SI_DIALOG_OPENFILE;
+    a.fileName = "/cases/base/a.xml";
+    a.fileNames = chosen;
+    W32SI_QueueCommonDialogAnswer(&a); // the queue keeps its own copy of the list
+    W32SI_QueueCommonDialogAnswer(&a);
+    W32SI_QueueCommonDialogAnswer(&a);
+    char buffer[64];
+    std::memset(buffer, 'x', sizeof buffer);
+    OPENFILENAMEA ofn = FileRecord(buffer, sizeof buffer);
+    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(std::string(buffer, sizeof chosen), std::string(chosen, sizeof chosen));
+    EXPECT_EQ(ofn.nFileOffset, 12);
+
+    ofn.Flags = OFN_EXPLORER;
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_STREQ(buffer, "/cases/base/a.xml");
+
+    char small[16] = "";
+    OPENFILENAMEA tight = FileRecord(small, sizeof small);
+    tight.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+    EXPECT_FALSE(GetOpenFileNameA(&tight));
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    WORD need = 0;
+    std::memcpy(&need, small, sizeof need);
+    EXPECT_EQ(need, sizeof chosen);
+}
+
 TEST_F(CommonDialogs, FileDialogFailures) {
     QueueFileAnswer(W32SI_DIALOG_OPENFILE, "/a/rather/long/name.txt");
     char small[8] = "";

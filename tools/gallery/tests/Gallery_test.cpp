@@ -10,9 +10,11 @@
 #include <X11/keysym.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,80 @@ TEST(Gallery, TheMenuOpenUnderX11IsTheHeadlessPicture) {
     XSync(peer, False);
     std::string rest;
     EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+    XCloseDisplay(peer);
+}
+
+// The screen once the program's windows are drawn: read until two reads agree and show more than
+// a blank window.
+std::vector<uint32_t> SettledScreen(Display *peer) {
+    std::vector<uint32_t> previous(size_t(kScreenWidth) * kScreenHeight, 0), screen;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (std::chrono::steady_clock::now() < limit) {
+        const long differences = x11test::ScreenDifferences(peer, previous, 0, 1, &screen);
+        std::vector<uint32_t> colours(screen);
+        std::sort(colours.begin(), colours.end());
+        const bool drawn = std::unique(colours.begin(), colours.end()) - colours.begin() > 16;
+        if (differences == 0 && drawn && x11test::MappedWindows(peer).size() >= 2)
+            return screen;
+        previous = screen;
+    }
+    return screen;
+}
+
+// The file and font dialogs on a real X server, over the gallery's main window: the file dialog
+// browses a folder made here; both are left as pictures in the build's demo folder for a person
+// to look at, and Escape and Enter end them as the common dialogs' cancel and OK.
+TEST(Gallery, FileAndFontDialogsUnderX11) {
+    if (!*KVF_GALLERY)
+        GTEST_SKIP() << "the gallery is not built";
+    std::string why;
+    auto server = XvfbServer::Start(&why, kScreenWidth, kScreenHeight);
+    if (!server)
+        GTEST_SKIP() << "no X server for the gallery's test: " << why;
+    GalleryFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    std::filesystem::create_directories(folder.Path() + "/Airfield cases");
+    std::filesystem::create_directories(folder.Path() + "/routes");
+    for (const char *name : {"base.case", "night ops.case", "Weekend.case", "notes.txt"})
+        std::ofstream(folder.Path() + "/" + name) << std::string(1500, 'x');
+    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+    Display *peer = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(peer, nullptr);
+    const x11test::Environment x11{{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}};
+    const struct {
+        std::vector<const char *> args;
+        const char *picture;
+        KeySym key;
+        const char *answer;
+    } dialogs[] = {
+        {{"--ask-open-file", "--dialog-folder", folder.Path().c_str()},
+         "file-dialog-x11.png",
+         XK_Escape,
+         "cancelled 0"},
+        {{"--ask-font"}, "font-dialog-x11.png", XK_Return, "font Liberation Sans 120 400"},
+    };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.picture);
+        std::vector<const char *> argv{KVF_GALLERY};
+        argv.insert(argv.end(), d.args.begin(), d.args.end());
+        argv.push_back(nullptr);
+        auto program = x11test::RunningProgram::Start(argv.data(), x11);
+        ASSERT_NE(program, nullptr);
+        const std::vector<uint32_t> screen = SettledScreen(peer);
+        ASSERT_GE(x11test::MappedWindows(peer).size(), 2u) << program->Errors();
+        ASSERT_EQ(screen.size(), size_t(kScreenWidth) * kScreenHeight);
+        WritePng(std::string(SONDREL_BINARY_DIR "/demo/") + d.picture, screen, kScreenWidth, kScreenHeight);
+        // The dialog is centred on the screen, under the pointer that the keys follow.
+        XTestFakeMotionEvent(peer, -1, kScreenWidth / 2, kScreenHeight / 2, 0);
+        x11test::FakeTap(peer, d.key);
+        XSync(peer, False);
+        std::string line;
+        while (program->ReadLine(&line, kPatienceMs) && line.rfind(d.answer, 0) != 0) {
+        }
+        EXPECT_EQ(line, d.answer) << program->Errors();
+        std::string rest;
+        EXPECT_EQ(program->Wait(&rest, kPatienceMs), 0) << program->Errors();
+    }
     XCloseDisplay(peer);
 }
 

@@ -1,0 +1,406 @@
+// The framework's open and save dialogs on a folder tree made by the test: the folder's contents
+// are listed folders first and then the files of the chosen type, both in name order; a person
+// opens folders with a double click and goes back with Up, types wildcards, paths and names, and
+// the caller's must-exist, overwrite-prompt and multiple-selection flags hold. Pictures of the
+// dialogs are left in the build's demo folder for a person to look at.
+
+#include "KVF_FileDialog.h"
+
+#include "KVFDialogTestSupport.h"
+#include "KVFTestSupport.h"
+#include "KVF_CommonDialogs.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TestGlyph.h"
+#include "KVF_TextEditGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder tree in the temporary folder, removed afterwards.
+class FolderTree {
+public:
+    FolderTree() {
+        char name[] = "/tmp/sondrel-filedialog-XXXXXX";
+        if (mkdtemp(name))
+            Root = name;
+    }
+    ~FolderTree() {
+        if (!Root.empty())
+            fs::remove_all(Root);
+    }
+    std::string Folder(const std::string &relative) const {
+        fs::create_directories(Root + "/" + relative);
+        return Root + "/" + relative;
+    }
+    std::string File(const std::string &relative, size_t bytes = 1) const {
+        const std::string path = Root + "/" + relative;
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << std::string(bytes, 'x');
+        return path;
+    }
+    std::string Root;
+};
+
+std::vector<std::string> Names(const std::vector<KVF_FileDialogEntry> &entries) {
+    std::vector<std::string> names;
+    for (const KVF_FileDialogEntry &e : entries)
+        names.push_back(e.Name + (e.Folder ? "/" : ""));
+    return names;
+}
+
+TEST(KVF_FileDialog, FolderListsFoldersFirstThenTheMatchingFilesInNameOrder) {
+    FolderTree tree;
+    tree.Folder("Zeta");
+    tree.Folder("alpha");
+    tree.Folder(".hidden");
+    tree.File("b.case", 3000);
+    tree.File("A.CASE", 10);
+    tree.File("notes.txt");
+    tree.File(".dot.case");
+    const std::vector<KVF_FileDialogEntry> cases = KVF_ReadFileDialogFolder(tree.Root, {"*.case"});
+    EXPECT_EQ(Names(cases), (std::vector<std::string>{"alpha/", "Zeta/", "A.CASE", "b.case"}));
+    ASSERT_EQ(cases.size(), 4u);
+    EXPECT_EQ(cases[2].Size, 10u);
+    EXPECT_EQ(cases[3].Size, 3000u);
+    EXPECT_NE(cases[3].Modified.dwHighDateTime, 0u);
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root, {"*.txt", "*.CASE"})),
+              (std::vector<std::string>{"alpha/", "Zeta/", "A.CASE", "b.case", "notes.txt"}));
+    EXPECT_EQ(Names(KVF_ReadFileDialogFolder(tree.Root + "/", {})),
+              (std::vector<std::string>{"alpha/", "Zeta/", "A.CASE", "b.case", "notes.txt"}));
+    EXPECT_TRUE(KVF_ReadFileDialogFolder(tree.Root + "/missing", {}).empty());
+}
+
+TEST(KVF_FileDialog, NamesMatchPatternsWithCaseIgnored) {
+    const struct {
+        const char *name, *pattern;
+        bool matches;
+    } cases[] = {
+        {"base.case", "*.case", true},
+        {"BASE.CASE", "*.case", true},
+        {"base.cases", "*.case", false},
+        {"noext", "*.*", true},
+        {"grid01.grd", "grid??.grd", true},
+        {"grid1.grd", "grid??.grd", false},
+        {"a.b.c", "*.c", true},
+        {"abc", "a*c*", true},
+        {"", "*", true},
+        {"x", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KVF_FileDialogNameMatches(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+TEST(KVF_FileDialog, FilterTextBecomesDescriptionsAndPatterns) {
+    const std::vector<KVF_FileDialogFilter> filters =
+        KVF_ParseFileDialogFilters("Cases (*.case)\0*.case\0Grids\0*.grd; *.GRD2 ;\0");
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0].Description, "Cases (*.case)");
+    EXPECT_EQ(filters[0].Patterns, (std::vector<std::string>{"*.case"}));
+    EXPECT_EQ(filters[1].Patterns, (std::vector<std::string>{"*.grd", "*.GRD2"}));
+    EXPECT_TRUE(KVF_ParseFileDialogFilters("Unpaired\0").empty());
+    EXPECT_TRUE(KVF_ParseFileDialogFilters(nullptr).empty());
+}
+
+TEST(KVF_FileDialog, SizesShowInKilobytesRoundedUp) {
+    const struct {
+        uint64_t bytes;
+        const char *text;
+    } cases[] = {{0, "0 KB"},    {1, "1 KB"},           {1024, "1 KB"},
+                 {1025, "2 KB"}, {1234567, "1,206 KB"}, {uint64_t(5) << 30, "5,242,880 KB"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(KVF_FileDialogSizeText(c.bytes), c.text) << c.bytes;
+}
+
+// ---- The dialog in a program ----
+
+template <class T> T *FindGlyph(KVF_Glyph *root) {
+    if (!root)
+        return nullptr;
+    if (auto *found = dynamic_cast<T *>(root))
+        return found;
+    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
+        if (T *found = FindGlyph<T>(c))
+            return found;
+    return nullptr;
+}
+
+KVF_ListGlyph *DialogList() {
+    KVF_DialogBox *dialog = FrontDialog();
+    return dialog ? FindGlyph<KVF_ListGlyph>(dialog->GetTopLevelGlyph()) : nullptr;
+}
+
+std::string FrontTitle() {
+    KVF_DialogBox *dialog = FrontDialog();
+    return dialog ? Str(dialog->GetTitle()) : std::string("(none)");
+}
+
+void DoubleClickListElement(const std::string &text) {
+    KVF_ListGlyph *list = DialogList();
+    KVF_ListGlyphElement *e = list ? FindListElement(list, text) : nullptr;
+    ClickListElement(list, e);
+    ClickListElement(list, e);
+    KeepGoing();
+}
+
+void ControlClickListElement(const std::string &text) {
+    W32SI_PressKey(VK_CONTROL, TRUE);
+    KVF_ListGlyph *list = DialogList();
+    ClickListElement(list, list ? FindListElement(list, text) : nullptr);
+    W32SI_PressKey(VK_CONTROL, FALSE);
+    KeepGoing();
+}
+
+void Type(const char *text) {
+    W32SI_TypeText(text);
+    KeepGoing();
+}
+
+void PressAlt(char key) {
+    W32SI_PressKey(VK_MENU, TRUE);
+    W32SI_TypeKey(UINT(key));
+    W32SI_PressKey(VK_MENU, FALSE);
+    KeepGoing();
+}
+
+// Leaves a picture of the front window in the build's demo folder.
+void SaveFrontWindowPicture(const char *name) {
+    fs::create_directories(SONDREL_BINARY_DIR "/demo");
+    KVF_Window *w = KVF_Window::GetFocusWindow();
+    RECT r{};
+    if (w)
+        GetWindowRect(w->GetWindowHandle(), &r);
+    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), w ? &r : nullptr);
+}
+
+// One dialog call: the caller's record and what came back.
+struct FileQuestion {
+    bool Save = false;
+    DWORD Flags = 0;
+    std::string Folder;
+    const char *Filter = nullptr;
+    const char *DefaultExtension = nullptr;
+    // After the call: the buffer (up to its double NUL), the result and the filter chosen.
+    std::string Answer;
+    BOOL Result = FALSE;
+    DWORD FilterIndex = 0;
+
+    void Ask() {
+        KVF_InstallCommonDialogs();
+        RunLater([this] {
+            char buffer[4096] = "";
+            OPENFILENAMEA ofn{};
+            ofn.lStructSize = sizeof ofn;
+            ofn.lpstrFile = buffer;
+            ofn.nMaxFile = sizeof buffer;
+            ofn.lpstrInitialDir = Folder.c_str();
+            ofn.lpstrFilter = Filter;
+            ofn.nFilterIndex = 1;
+            ofn.lpstrDefExt = DefaultExtension;
+            ofn.Flags = Flags;
+            Result = Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+            FilterIndex = ofn.nFilterIndex;
+            size_t n = 0;
+            while (n + 1 < sizeof buffer && (buffer[n] || buffer[n + 1]))
+                ++n;
+            Answer.assign(buffer, buffer[0] ? n + 1 : 0);
+            if (!Answer.empty() && Answer.back() == '\0')
+                Answer.pop_back();
+            KeepGoing();
+        });
+    }
+};
+
+// The places of the Look-in list, the first dropdown of the dialog.
+std::vector<std::string> LookInPlaces() {
+    KVF_DialogBox *dialog = FrontDialog();
+    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    Dropdown *lookIn = dialog ? FindGlyph<Dropdown>(dialog->GetTopLevelGlyph()) : nullptr;
+    std::vector<std::string> places;
+    if (lookIn)
+        for (KV_ReadOnlyIterator<KV_String> i = lookIn->GetElementIterator(); i.IsValid(); i.Increment())
+            places.push_back(Str(i.Value()));
+    return places;
+}
+
+std::vector<std::string> Listed() {
+    return ListTexts(DialogList());
+}
+
+TEST(KVF_FileDialog, BrowsesIntoAFolderAndUpAndOpensAFileOfTheChosenType) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FolderTree tree;
+    tree.File("top.case");
+    tree.File("cases/base.case", 2048);
+    tree.File("cases/other.case");
+    tree.File("cases/readme.txt");
+    FileQuestion q;
+    q.Folder = tree.Root;
+    q.Filter = "Cases (*.case)\0*.case\0All files\0*.*\0";
+    q.Flags = OFN_FILEMUSTEXIST;
+    std::vector<std::string> atTop, inCases, afterUp, title, lookIn;
+    const int32_t code = RunProgramHere([] { return new KVF_TestGlyph(); },
+                                        {[&] { q.Ask(); },
+                                         [&] {
+                                             title.push_back(FrontTitle());
+                                             atTop = Listed();
+                                             DoubleClickListElement("cases/");
+                                         },
+                                         [&] {
+                                             inCases = Listed();
+                                             lookIn = LookInPlaces();
+                                             SaveFrontWindowPicture("file-dialog.png");
+                                             PressAlt('U');
+                                         },
+                                         [&] {
+                                             afterUp = Listed();
+                                             DoubleClickListElement("cases/");
+                                         },
+                                         [&] { DoubleClickListElement("base.case"); }, [] { KeepGoing(); }});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(title, (std::vector<std::string>{"Open"}));
+    EXPECT_EQ(atTop, (std::vector<std::string>{"cases/", "top.case"}));
+    EXPECT_EQ(inCases, (std::vector<std::string>{"base.case", "other.case"}));
+    EXPECT_EQ(afterUp, atTop);
+    EXPECT_TRUE(q.Result);
+    EXPECT_EQ(q.Answer, tree.Root + "/cases/base.case");
+    EXPECT_EQ(q.FilterIndex, 1u);
+    // The Look-in list: the folder shown and each folder above it.
+    ASSERT_GE(lookIn.size(), 3u);
+    EXPECT_EQ(lookIn[0], tree.Root + "/cases");
+    EXPECT_EQ(lookIn[1], tree.Root);
+    EXPECT_EQ(lookIn.back(), "/");
+    // The folder of the file chosen is the first recent place of the next dialog.
+    ASSERT_FALSE(KVF_FileDialogRecentPlaces().empty());
+    EXPECT_EQ(KVF_FileDialogRecentPlaces().front(), tree.Root + "/cases");
+}
+
+// A typed wildcard lists what it matches; a typed relative path with a folder in it and the
+// default extension names the file.
+TEST(KVF_FileDialog, TypedWildcardsAndPathsAreTaken) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FolderTree tree;
+    tree.File("a.case");
+    tree.File("b.grd");
+    tree.File("sub/deep.case");
+    FileQuestion q;
+    q.Folder = tree.Root;
+    q.DefaultExtension = "case";
+    q.Flags = OFN_FILEMUSTEXIST;
+    std::vector<std::string> all, grids;
+    const int32_t code = RunProgramHere([] { return new KVF_TestGlyph(); }, {[&] { q.Ask(); },
+                                                                             [&] {
+                                                                                 all = Listed();
+                                                                                 Type("*.grd");
+                                                                                 TypeKeyAndGoOn(VK_RETURN);
+                                                                             },
+                                                                             [&] {
+                                                                                 grids = Listed();
+                                                                                 for (int i = 0; i < 5; ++i)
+                                                                                     W32SI_TypeKey(VK_BACK);
+                                                                                 Type("sub/../sub/deep");
+                                                                                 TypeKeyAndGoOn(VK_RETURN);
+                                                                             },
+                                                                             [] { KeepGoing(); }});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(all, (std::vector<std::string>{"sub/", "a.case", "b.grd"}));
+    EXPECT_EQ(grids, (std::vector<std::string>{"sub/", "b.grd"}));
+    EXPECT_TRUE(q.Result);
+    EXPECT_EQ(q.Answer, tree.Root + "/sub/deep.case");
+}
+
+// Open with OFN_FILEMUSTEXIST refuses a missing file with a message and stays open.
+TEST(KVF_FileDialog, MustExistRefusesAMissingFile) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FolderTree tree;
+    tree.File("there.case");
+    FileQuestion q;
+    q.Folder = tree.Root;
+    q.Flags = OFN_FILEMUSTEXIST;
+    std::vector<std::string> titles;
+    const int32_t code =
+        RunProgramHere([] { return new KVF_TestGlyph(); }, {[&] { q.Ask(); },
+                                                            [&] {
+                                                                Type("missing.case");
+                                                                TypeKeyAndGoOn(VK_RETURN);
+                                                            },
+                                                            [&] {
+                                                                titles.push_back(FrontTitle());
+                                                                TypeKeyAndGoOn(VK_RETURN);
+                                                            },
+                                                            [&] {
+                                                                titles.push_back(FrontTitle());
+                                                                TypeKeyAndGoOn(VK_ESCAPE);
+                                                            },
+                                                            [] { KeepGoing(); }});
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_NE(titles[0].find("File Not Found"), std::string::npos) << titles[0];
+    EXPECT_EQ(titles[1], "Open");
+    EXPECT_FALSE(q.Result);
+}
+
+// Save with OFN_OVERWRITEPROMPT asks before replacing: No keeps the dialog open, Yes takes the name.
+TEST(KVF_FileDialog, OverwritePromptAsksBeforeReplacing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FolderTree tree;
+    tree.File("old.case");
+    FileQuestion q;
+    q.Save = true;
+    q.Folder = tree.Root;
+    q.Flags = OFN_OVERWRITEPROMPT;
+    std::vector<std::string> titles;
+    const int32_t code = RunProgramHere([] { return new KVF_TestGlyph(); },
+                                        {[&] { q.Ask(); },
+                                         [&] {
+                                             Type("old.case");
+                                             TypeKeyAndGoOn(VK_RETURN);
+                                         },
+                                         [&] {
+                                             titles.push_back(FrontTitle());
+                                             SaveFrontWindowPicture("file-dialog-overwrite.png");
+                                             PressAlt('N');
+                                         },
+                                         [&] {
+                                             titles.push_back(FrontTitle());
+                                             TypeKeyAndGoOn(VK_RETURN);
+                                         },
+                                         [&] {
+                                             titles.push_back(FrontTitle());
+                                             PressAlt('Y');
+                                         },
+                                         [] { KeepGoing(); }});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Confirm Save As", "Save As", "Confirm Save As"}));
+    EXPECT_TRUE(q.Result);
+    EXPECT_EQ(q.Answer, tree.Root + "/old.case");
+}
+
+// With OFN_ALLOWMULTISELECT, Ctrl+click chooses several files, which come back as the folder and
+// the names; without the flag Ctrl+click chooses one.
+TEST(KVF_FileDialog, MultipleSelectionReturnsTheFolderAndTheNames) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FolderTree tree;
+    tree.File("one.case");
+    tree.File("two.case");
+    tree.File("three.case");
+    FileQuestion q;
+    q.Folder = tree.Root;
+    q.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST;
+    const int32_t code = RunProgramHere([] { return new KVF_TestGlyph(); },
+                                        {[&] { q.Ask(); }, [&] { ControlClickListElement("one.case"); },
+                                         [&] { ControlClickListElement("two.case"); },
+                                         [&] { TypeKeyAndGoOn(VK_RETURN); }, [] { KeepGoing(); }});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(q.Result);
+    EXPECT_EQ(q.Answer, tree.Root + std::string("\0one.case\0two.case", 18));
+}
+
+} // namespace
