@@ -95,6 +95,7 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     XClassHint classHint{const_cast<char *>("sondrel"), const_cast<char *>("Sondrel")};
     XSetClassHint(display_, w->xid, &classHint);
 
+    CreateInputContext(*w);
     byX_[w->xid] = window.hwnd;
     windows_[window.hwnd] = std::move(w);
     SetNativeTitle(window.hwnd, window.title);
@@ -149,6 +150,7 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
     if (w->imageCursor)
         XFreeCursor(display_, w->imageCursor);
     XFreeGC(display_, w->gc);
+    DestroyInputContext(*w);
     XDestroyWindow(display_, w->xid);
     XFlush(display_);
     byX_.erase(w->xid);
