@@ -323,13 +323,17 @@ bool KVF_TextEditGlyph::Util_HandleCaretKey(const KVF_DownKeyMessage &message) {
             Imp_MoveCaretUpOnePage(mode);
         return true;
     case Key_PageDown:
-    case Key_End:
         if (control)
             UtilImp_MoveCaret(lastLine, 0, mode);
-        else if (message.Key == Key_End)
-            UtilImp_MoveCaretToEndOfLine(mode);
         else
             Imp_MoveCaretDownOnePage(mode);
+        return true;
+    case Key_End:
+        // Ctrl+End goes to the end of the text, End to the end of the line.
+        if (control)
+            UtilImp_MoveCaret(lastLine, Buffer->GetLineLength(lastLine), mode);
+        else
+            UtilImp_MoveCaretToEndOfLine(mode);
         return true;
     case Key_Home:
         UtilImp_MoveCaret(control ? 0 : CaretLine, 0, mode);

@@ -88,17 +88,30 @@ KVF_Glyph *OperationsGrid() {
     return grid;
 }
 
+// A list editor whose rows are numbered by their place, so that a row added, removed or moved
+// by the buttons is numbered like the others.
+class NumberedListEditor : public KVF_SimpleGridGlyph {
+public:
+    using KVF_SimpleGridGlyph::KVF_SimpleGridGlyph;
+    KV_String Cust_GetHeaderText(const KVF_StandardGridRow *row) const override {
+        const KVF_StandardGridGlyph *grid = AccessStandardGrid();
+        for (int32_t i = 0; grid && i < grid->GetNumRows(); ++i)
+            if (grid->GetRow(i) == row)
+                return std::to_string(i + 1).c_str();
+        return KV_String();
+    }
+};
+
 KVF_Glyph *ListEditor(uint32_t flags, KVF_StandardGridColumn_String &column,
                       std::initializer_list<const char *> values) {
-    auto *simple = new KVF_SimpleGridGlyph(flags, KVF_SimpleGridGlyph::ButtonsBelow);
+    auto *simple = new NumberedListEditor(flags, KVF_SimpleGridGlyph::ButtonsBelow);
     simple->Initialize();
     KVF_StandardGridGlyph *grid = simple->AccessStandardGrid();
     grid->SetAutoUpdateColumnWidthsMethod(KVF_GridGlyph::IntelligentAutoUpdate);
     grid->SetMinNumRowsToDesireSpaceFor(4);
     grid->AddColumn(column);
-    int n = 1;
     for (const char *v : values) {
-        KVF_StandardGridRow *row = grid->AddRow(std::to_string(n++).c_str(), KVF_GridGlyph::AtEnd, 0);
+        KVF_StandardGridRow *row = grid->AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
         column.SetValue(grid->GetElementGlyph(row, &column), v);
     }
     return simple;

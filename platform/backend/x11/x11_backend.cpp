@@ -171,6 +171,9 @@ bool X11Backend::Open(std::string *error) {
         {&atoms_.transfer, "SONDREL_CLIPBOARD"},
         {&atoms_.netWorkarea, "_NET_WORKAREA"},
         {&atoms_.netCurrentDesktop, "_NET_CURRENT_DESKTOP"},
+        {&atoms_.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
+        {&atoms_.netWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+        {&atoms_.netWmWindowTypeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
     };
     for (const Named &n : names)
         *n.atom = XInternAtom(display_, n.name, False);

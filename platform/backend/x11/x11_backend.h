@@ -30,7 +30,7 @@ namespace x11 {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, motifHints, netWmState, netMaximizedVert, netMaximizedHorz,
         netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, netWorkarea,
-        netCurrentDesktop;
+        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal;
 };
 
 enum class PropertyRead { Read, Missing, TooLong };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -300,5 +302,142 @@ TEST_F(GalleryX11, LayerPagesLookAsUnderTheHeadlessDisplay) {
     for (const char *page : {"layer-list", "shapefile-options"}) {
         SCOPED_TRACE(page);
         ExpectPageAsUnderTheHeadlessDisplay(page, 0, true);
+    }
+}
+
+// ---- Screens of other sizes and resolutions ----
+
+namespace {
+
+// A top-level window of the program as the X server has it.
+struct ShownWindow {
+    int x, y, width, height;
+    std::string title; // _NET_WM_NAME
+    std::string type;  // the name of its _NET_WM_WINDOW_TYPE atom, or empty
+    Window transientFor;
+};
+
+std::string WindowTypeOf(Display *d, Window w) {
+    Atom type = None, actual;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM, &actual,
+                           &format, &items, &after, &data) == Success &&
+        data && items == 1)
+        type = *reinterpret_cast<Atom *>(data);
+    if (data)
+        XFree(data);
+    if (type == None)
+        return {};
+    char *name = XGetAtomName(d, type);
+    std::string text = name ? name : "";
+    if (name)
+        XFree(name);
+    return text;
+}
+
+// The mapped top-level windows other than override-redirect ones (menus, tips), bottom first.
+std::vector<ShownWindow> ShownWindows(Display *d) {
+    std::vector<ShownWindow> out;
+    XSync(d, False);
+    const x11test::VanishedWindowsIgnored vanished(d);
+    Window rootReturn, parent, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &rootReturn, &parent, &children, &n);
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.override_redirect ||
+            a.c_class != InputOutput)
+            continue;
+        ShownWindow w{a.x, a.y, a.width, a.height, {}, WindowTypeOf(d, children[i]), 0};
+        XTextProperty name{};
+        if (XGetTextProperty(d, children[i], &name, XInternAtom(d, "_NET_WM_NAME", False)) && name.value) {
+            w.title.assign(reinterpret_cast<const char *>(name.value), name.nitems);
+            XFree(name.value);
+        }
+        XGetTransientForHint(d, children[i], &w.transientFor);
+        out.push_back(w);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+// Shows a page of the gallery under a server and answers its windows once it is drawn.
+std::vector<ShownWindow> ShowPage(const XvfbServer &server, Display *peer, const char *page) {
+    const char *argv[] = {KVF_GALLERY_PROGRAM, "--show", page, nullptr};
+    auto program = RunningProgram::Start(argv, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server.Display()}});
+    if (!program)
+        return {};
+    std::string line;
+    while (program->ReadLine(&line, kPatienceMs) && line != "ready") {
+    }
+    return ShownWindows(peer);
+}
+
+std::string Describe(const ShownWindow &w) {
+    return "\"" + w.title + "\" at " + std::to_string(w.x) + "," + std::to_string(w.y) + " size " +
+           std::to_string(w.width) + "x" + std::to_string(w.height);
+}
+
+} // namespace
+
+// On a screen smaller than the 1920 x 1080 the gallery was first laid out for, the main window
+// and every dialog lie wholly on the screen; at twice the resolution on a larger screen the same
+// dialogs are twice the size. Every window carries its caption as its X title, and a dialog is
+// a dialog of the main window for the X window manager.
+TEST(GalleryX11Screens, WindowsFitTheScreenAndScaleWithItsResolution) {
+    struct ScreenCase {
+        int width, height, dpi;
+    } screens[] = {{1600, 1000, 96}, {2560, 1440, 192}};
+    const char *pages[] = {"dialogs",
+                           "dialogs-message",
+                           "color-pick",
+                           "symbol-dialog",
+                           "brush-dialog",
+                           "forms-cell-size",
+                           "forms-cell-borders",
+                           "web-tile-options",
+                           "shapefile-options",
+                           "coordinate-system-chooser",
+                           "documents-simple-dialog"};
+    std::map<std::string, std::vector<ShownWindow>> at96;
+    for (const ScreenCase &screen : screens) {
+        std::string why;
+        auto server =
+            XvfbServer::Start(&why, screen.width, screen.height, XvfbServer::Clients::Allowed, screen.dpi);
+        if (!server)
+            GTEST_SKIP() << "no X server for the gallery's display tests: " << why;
+        Display *peer = XOpenDisplay(server->Display().c_str());
+        ASSERT_NE(peer, nullptr);
+        for (const char *page : pages) {
+            SCOPED_TRACE(std::string(page) + " at " + std::to_string(screen.dpi) + " dpi");
+            const std::vector<ShownWindow> windows = ShowPage(*server, peer, page);
+            ASSERT_GE(windows.size(), 2u) << "the main window and a dialog";
+            for (const ShownWindow &w : windows) {
+                EXPECT_GE(w.x, 0) << Describe(w);
+                EXPECT_GE(w.y, 0) << Describe(w);
+                EXPECT_LE(w.x + w.width, screen.width) << Describe(w);
+                EXPECT_LE(w.y + w.height, screen.height) << Describe(w);
+                EXPECT_FALSE(w.title.empty()) << Describe(w);
+            }
+            const ShownWindow &dialog = windows.back();
+            EXPECT_EQ(dialog.type, "_NET_WM_WINDOW_TYPE_DIALOG") << Describe(dialog);
+            EXPECT_NE(dialog.transientFor, Window(0)) << Describe(dialog);
+            if (screen.dpi == 96) {
+                at96[page] = windows;
+            } else if (!at96[page].empty() && 2 * at96[page].back().width < screen.width - 96 &&
+                       2 * at96[page].back().height < screen.height - 96) {
+                // Twice the pixels (give or take what the fonts round to) where twice the size
+                // fits: a larger dialog is fitted to the screen.
+                const ShownWindow &small = at96[page].back();
+                EXPECT_NEAR(double(dialog.width) / small.width, 2.0, 0.15)
+                    << Describe(small) << " " << Describe(dialog);
+                EXPECT_NEAR(double(dialog.height) / small.height, 2.0, 0.15)
+                    << Describe(small) << " " << Describe(dialog);
+            }
+        }
+        XCloseDisplay(peer);
     }
 }

@@ -446,15 +446,19 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
     HWND popup = Show(2, RECT{10, 10, 60, 60}, false, false, main);
     HWND tool = Show(3, RECT{20, 20, 70, 70}, false, true);
     const Atom motif = XInternAtom(peer_, "_MOTIF_WM_HINTS", False);
+    const Atom windowType = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE", False);
+    const Atom normal = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    const Atom dialog = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     struct Case {
         HWND hwnd;
         bool undecorated, overrideRedirect;
         Window transientFor;
         bool input;
+        Atom type; // None: no type at all
     } cases[] = {
-        {main, false, false, 0, true},
-        {popup, true, false, XidOf(main), true},
-        {tool, true, true, 0, false},
+        {main, false, false, 0, true, normal},
+        {popup, true, false, XidOf(main), true, dialog},
+        {tool, true, true, 0, false, None},
     };
     for (const Case &c : cases) {
         const Window x = XidOf(c.hwnd);
@@ -469,6 +473,11 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         if (data)
             XFree(data);
         EXPECT_EQ(undecorated, c.undecorated);
+        data = nullptr;
+        XGetWindowProperty(peer_, x, windowType, 0, 4, False, XA_ATOM, &type, &format, &items, &after, &data);
+        EXPECT_EQ(items == 1 ? *reinterpret_cast<Atom *>(data) : Atom(None), c.type);
+        if (data)
+            XFree(data);
         XWindowAttributes attributes;
         XGetWindowAttributes(peer_, x, &attributes);
         EXPECT_EQ(bool(attributes.override_redirect), c.overrideRedirect);
@@ -498,6 +507,11 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
     EXPECT_FALSE(sizes.flags & PMaxSize);
     EXPECT_EQ(sizes.win_gravity, StaticGravity);
     EXPECT_EQ(std::make_pair(sizes.min_width, sizes.min_height), std::make_pair(112, 62));
+    // A largest size beyond the screen (the window manager's default) limits nothing.
+    Backend().SetNativeSizeLimits(main, POINT{120, 90}, POINT{1932, 1092});
+    XSync(Backend().display(), False);
+    XGetWMNormalHints(peer_, XidOf(main), &sizes, &supplied);
+    EXPECT_FALSE(sizes.flags & PMaxSize);
     // Limits given before the window is shown apply once it is.
     Backend().SetNativeSizeLimits(Handle(4), POINT{0, 0}, POINT{300, 200});
     HWND later = Show(4, RECT{30, 30, 130, 130});
