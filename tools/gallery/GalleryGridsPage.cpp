@@ -88,18 +88,35 @@ KVF_Glyph *OperationsGrid() {
     return grid;
 }
 
-// A list editor whose rows are numbered by their place, so that a row added, removed or moved
-// by the buttons is numbered like the others.
-class NumberedListEditor : public KVF_SimpleGridGlyph {
+// A row of a list editor, numbered by its place in the grid, so that a row added, removed or
+// moved by the buttons is numbered like the others.
+class NumberedRow : public KVF_StandardGridRow {
 public:
-    using KVF_SimpleGridGlyph::KVF_SimpleGridGlyph;
-    KV_String Cust_GetHeaderText(const KVF_StandardGridRow *row) const override {
-        const KVF_StandardGridGlyph *grid = AccessStandardGrid();
-        for (int32_t i = 0; grid && i < grid->GetNumRows(); ++i)
-            if (grid->GetRow(i) == row)
+    NumberedRow(int32_t numColumns, const KVF_GridGlyph *grid)
+        : KVF_StandardGridRow(numColumns, ""), Grid(grid) {}
+    KV_String GetHeaderText() const override {
+        for (int32_t i = 0; i < Grid->GetNumRows(); ++i)
+            if (Grid->GetRow(i) == this)
                 return std::to_string(i + 1).c_str();
         return KV_String();
     }
+
+private:
+    const KVF_GridGlyph *Grid;
+};
+
+class NumberedRowsGrid : public KVF_SimpleGridStandardGridGlyph {
+public:
+    using KVF_SimpleGridStandardGridGlyph::KVF_SimpleGridStandardGridGlyph;
+    KVF_StandardGridRow *Cust_CreateNewStandardGridRow(int32_t numColumns, const KV_String &) override {
+        return new NumberedRow(numColumns, this);
+    }
+};
+
+class NumberedListEditor : public KVF_SimpleGridGlyph {
+public:
+    using KVF_SimpleGridGlyph::KVF_SimpleGridGlyph;
+    KVF_SimpleGridStandardGridGlyph *Cust_CreateStandardGrid() override { return new NumberedRowsGrid(this); }
 };
 
 KVF_Glyph *ListEditor(uint32_t flags, KVF_StandardGridColumn_String &column,

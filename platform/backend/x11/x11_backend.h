@@ -182,7 +182,8 @@ private:
     std::map<HWND, std::pair<POINT, POINT>> earlyLimits_;
     bool confined_ = false;
     RECT confine_{};
-    HWND grabbed_ = nullptr; // the window holding the pointer grab
+    HWND grabbed_ = nullptr;      // the window holding the pointer grab
+    HWND focusPending_ = nullptr; // the window last given the focus, until the X focus is there
     // The clipboard: a window of our own owns the selection while we hold text on it.
     Window clipboardWindow_ = 0;
     bool ownClipboard_ = false;

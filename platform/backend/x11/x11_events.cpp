@@ -235,6 +235,8 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
             event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
             return false;
+        if (event.type == FocusIn && focusPending_ == w->hwnd)
+            focusPending_ = nullptr;
         FocusInputContext(*w, event.type == FocusIn);
         sink.FocusChanged(w->hwnd, event.type == FocusIn);
         return true;
@@ -251,6 +253,10 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         return false;
     case MapNotify:
         w->mapped = true;
+        if (focusPending_ == w->hwnd) {
+            XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
+            XFlush(display_);
+        }
         return false;
     case ReparentNotify:
         w->reparented = event.xreparent.parent != root_;

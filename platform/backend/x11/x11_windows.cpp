@@ -124,8 +124,8 @@ void X11Backend::SetSizeHints(const XWindow &w) {
     }
     // A largest size that the screen cannot show anyway (the window manager's default, the
     // screen and a frame) is no limit: the X window manager keeps a window on the screen itself.
-    const bool beyondScreen = w.maximum.x >= DisplayWidth(display_, screen_) &&
-                              w.maximum.y >= DisplayHeight(display_, screen_);
+    const bool beyondScreen =
+        w.maximum.x >= DisplayWidth(display_, screen_) && w.maximum.y >= DisplayHeight(display_, screen_);
     if ((w.maximum.x > 0 || w.maximum.y > 0) && !beyondScreen) {
         hints.flags |= PMaxSize;
         hints.max_width = w.maximum.x > 0 ? std::max(1, int(w.maximum.x) - frameWidth) : kMaxSide;
@@ -157,6 +157,8 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
         return;
     if (grabbed_ == hwnd)
         UngrabPointer();
+    if (focusPending_ == hwnd)
+        focusPending_ = nullptr;
     FreeImage(*w);
     if (w->imageCursor)
         XFreeCursor(display_, w->imageCursor);
@@ -270,8 +272,12 @@ void X11Backend::RestackNativeWindows(const std::vector<HWND> &topFirst) {
 }
 
 void X11Backend::FocusNativeWindow(HWND hwnd) {
+    // A window is often given the focus before it is shown; it takes it once the server has
+    // mapped it (an X window manager may map it later), so that the X focus, and with it the
+    // active state, follow the window manager's.
+    focusPending_ = hwnd;
     XWindow *w = FindByHandle(hwnd);
-    if (!w || !w->mapped || w->topmostTool)
+    if (!w || w->topmostTool || !w->mapped)
         return;
     XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
     XFlush(display_);

@@ -290,6 +290,68 @@ TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
     EXPECT_EQ(clipboardBecomes("na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD"), "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD");
 }
 
+// Tab moves the focus through a page as through a dialog: into the multi-line edit, which takes
+// no tabs, and out of it again to the auto-resizing edit below, where typing then lands.
+TEST_F(GalleryX11, TabLeavesAMultiLineEditThatTakesNoTabs) {
+    if (!x11test::HaveProgram("xclip"))
+        GTEST_SKIP() << "xclip is not installed";
+    auto program = StartUnderX11({"--show", "text"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    // Single line, password, multi-line, auto-resizing.
+    for (int i = 0; i < 3; ++i)
+        x11test::FakeTap(peer_, XK_Tab);
+    x11test::FakeTap(peer_, XK_x);
+    TapWith(peer_, XK_Shift_L, XK_End);
+    TapWith(peer_, XK_Control_L, XK_c);
+    const char *argv[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+    std::string out;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    do {
+        out.clear();
+        x11test::RunWithDisplay(server_->Display(), argv, "", &out);
+    } while (out != "An auto-resizing edit" && std::chrono::steady_clock::now() < limit);
+    EXPECT_EQ(out, "An auto-resizing edit");
+}
+
+// The controls page shows where Tab put the focus: the row of buttons (above the page's
+// animations) changes with each Tab.
+TEST_F(GalleryX11, TabShowsTheFocusMarkOnTheControlsPage) {
+    auto program = StartUnderX11({"--show", "controls"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    // The buttons' part of the screen as the server has it now.
+    constexpr int kTop = 80, kWidthShown = 600, kHeightShown = 80;
+    auto screen = [this] {
+        XSync(peer_, False);
+        XImage *image = XGetImage(peer_, DefaultRootWindow(peer_), 0, kTop, kWidthShown, kHeightShown,
+                                  AllPlanes, ZPixmap);
+        std::vector<uint32_t> pixels;
+        if (!image)
+            return pixels;
+        for (int y = 0; y < kHeightShown; ++y)
+            for (int x = 0; x < kWidthShown; ++x)
+                pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    };
+    std::vector<uint32_t> before = screen();
+    for (int tab = 1; tab <= 2; ++tab) {
+        x11test::FakeTap(peer_, XK_Tab);
+        XSync(peer_, False);
+        // Until the program has drawn the mark (or the patience runs out).
+        std::vector<uint32_t> after;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        do
+            after = screen();
+        while (after == before && std::chrono::steady_clock::now() < limit);
+        EXPECT_NE(after, before) << "Tab " << tab;
+        before = after;
+    }
+}
+
 // The web-tile layer's options dialog, opened through its layer; its X screen is left beside the
 // test as "gallery-x11-web-tile-options.png".
 TEST_F(GalleryX11, WebTileOptionsDialogLooksAsUnderTheHeadlessDisplay) {
@@ -311,6 +373,7 @@ namespace {
 
 // A top-level window of the program as the X server has it.
 struct ShownWindow {
+    Window id;
     int x, y, width, height;
     std::string title; // _NET_WM_NAME
     std::string type;  // the name of its _NET_WM_WINDOW_TYPE atom, or empty
@@ -350,7 +413,7 @@ std::vector<ShownWindow> ShownWindows(Display *d) {
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.override_redirect ||
             a.c_class != InputOutput)
             continue;
-        ShownWindow w{a.x, a.y, a.width, a.height, {}, WindowTypeOf(d, children[i]), 0};
+        ShownWindow w{children[i], a.x, a.y, a.width, a.height, {}, WindowTypeOf(d, children[i]), 0};
         XTextProperty name{};
         if (XGetTextProperty(d, children[i], &name, XInternAtom(d, "_NET_WM_NAME", False)) && name.value) {
             w.title.assign(reinterpret_cast<const char *>(name.value), name.nitems);
@@ -440,4 +503,60 @@ TEST(GalleryX11Screens, WindowsFitTheScreenAndScaleWithItsResolution) {
         }
         XCloseDisplay(peer);
     }
+}
+
+// The caption the framework draws in a dialog shows whether the dialog is the active window: it
+// changes when another program's window takes the keyboard and comes back when the dialog has
+// it again.
+TEST_F(GalleryX11, DialogCaptionShowsTheActiveState) {
+    auto program = StartUnderX11({"--show", "dialogs"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    const std::vector<ShownWindow> windows = ShownWindows(peer_);
+    ASSERT_GE(windows.size(), 2u);
+    const ShownWindow dialog = windows.back();
+    ASSERT_EQ(dialog.title, "Plot Options");
+    auto caption = [&] {
+        XSync(peer_, False);
+        XImage *image = XGetImage(peer_, dialog.id, 0, 0, unsigned(dialog.width), 24, AllPlanes, ZPixmap);
+        std::vector<uint32_t> pixels;
+        if (!image)
+            return pixels;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < dialog.width; ++x)
+                pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    };
+    // Waits until the caption is (or is not) the given picture.
+    auto waitFor = [&](const std::vector<uint32_t> &picture, bool same) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        std::vector<uint32_t> now;
+        do
+            now = caption();
+        while ((now == picture) != same && std::chrono::steady_clock::now() < limit);
+        return now;
+    };
+    // The dialog takes the X focus once it is mapped (until then the server would give it back).
+    auto focusIs = [&](Window expected) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        Window focus = 0;
+        int revert = 0;
+        do
+            XGetInputFocus(peer_, &focus, &revert);
+        while (focus != expected && std::chrono::steady_clock::now() < limit);
+        return focus == expected;
+    };
+    ASSERT_TRUE(focusIs(dialog.id));
+    const std::vector<uint32_t> active = caption();
+    const Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(peer_, other);
+    XSync(peer_, False);
+    XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+    const std::vector<uint32_t> inactive = waitFor(active, false);
+    EXPECT_NE(inactive, active);
+    XSetInputFocus(peer_, dialog.id, RevertToParent, CurrentTime);
+    EXPECT_EQ(waitFor(active, true), active);
+    XDestroyWindow(peer_, other);
 }
