@@ -219,7 +219,10 @@ TEST_F(KVF_TextEditGlyphKeysTest, KeySequences) {
          14},
         {"Tab without tabs", 0, "", 0, 0, {{Tab}}, "", 0, 0, 0},
         {"Tab with tabs", TE::Option_AllowTabs, "", 0, 0, {{Tab}}, "\t", 0, 1, 1},
-        {"code 200", 0, "a", 0, 1, {{char(200)}}, "a", 0, 1, 1},
+        {"a letter of another language", 0, "a", 0, 1, {{char(0xFC)}, {char(0xDF)}}, "a\xFC\xDF", 0, 3, 3},
+        {"the euro sign", 0, "a", 0, 1, {{char(0x80)}}, "a\x80", 0, 2, 2},
+        {"DEL types nothing", 0, "a", 0, 1, {{char(127)}}, "a", 0, 1, 1},
+        {"a code Windows-1252 leaves unassigned", 0, "a", 0, 1, {{char(0x81)}}, "a", 0, 1, 1},
     };
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +253,8 @@ TEST_F(KVF_TextEditGlyphKeysTest, KeysLeftToOthers) {
         {"Alt+a", TE::LineMode_MultiLine, 0, Alt('a'), false},
         {"Ctrl+Backspace", TE::LineMode_MultiLine, 0, Ctrl(Backspace), false},
         {"Tab", TE::LineMode_MultiLine, 0, {Tab}, false},
-        {"code 200", TE::LineMode_MultiLine, 0, {char(200)}, false},
+        {"DEL", TE::LineMode_MultiLine, 0, {char(127)}, false},
+        {"a code Windows-1252 leaves unassigned", TE::LineMode_MultiLine, 0, {char(0x9D)}, false},
         {"a letter", TE::LineMode_MultiLine, 0, {'a'}, true},
         {"read-only letter", TE::LineMode_MultiLine, TE::Option_ReadOnly, {'a'}, false},
         {"read-only Down", TE::LineMode_MultiLine, TE::Option_ReadOnly, {Down}, true},

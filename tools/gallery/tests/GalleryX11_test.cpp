@@ -315,6 +315,38 @@ TEST_F(GalleryX11, TabLeavesAMultiLineEditThatTakesNoTabs) {
     EXPECT_EQ(out, "An auto-resizing edit");
 }
 
+// Under a German keyboard layout the text edit receives exactly what was typed: the letters
+// that have keys of their own, a dead key's accent and compose sequences, read back through the
+// clipboard as UTF-8. The typist connects after the layout changed, so it presses the new keys.
+TEST_F(GalleryX11, GermanLayoutTypesIntoTheTextEdit) {
+    if (!x11test::HaveProgram("xclip") || !x11test::HaveProgram("setxkbmap"))
+        GTEST_SKIP() << "xclip or setxkbmap is not installed";
+    auto program = StartUnderX11({"--show", "text"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    const char *layout[] = {"setxkbmap", "-layout", "de", "-option", "compose:ralt", nullptr};
+    std::string out;
+    ASSERT_EQ(x11test::RunWithDisplay(server_->Display(), layout, "", &out), 0) << out;
+    Display *typist = XOpenDisplay(server_->Display().c_str());
+    ASSERT_NE(typist, nullptr);
+    // The focused edit's text is all selected: the first key replaces it.
+    for (KeySym k : {XK_udiaeresis, XK_Odiaeresis, XK_adiaeresis, XK_ssharp, XK_z, XK_dead_acute, XK_e,
+                     XK_Multi_key, XK_o, XK_c, XK_Multi_key, XK_e, XK_equal})
+        EXPECT_TRUE(x11test::TypeKeysym(typist, k)) << XKeysymToString(k);
+    TapWith(typist, XK_Shift_L, XK_Home);
+    TapWith(typist, XK_Control_L, XK_c);
+    XCloseDisplay(typist);
+    const std::string typed = "\xC3\xBC\xC3\x96\xC3\xA4\xC3\x9Fz\xC3\xA9\xC2\xA9\xE2\x82\xAC"; // üÖäßzé©€
+    const char *argv[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    do {
+        out.clear();
+        x11test::RunWithDisplay(server_->Display(), argv, "", &out);
+    } while (out != typed && std::chrono::steady_clock::now() < limit);
+    EXPECT_EQ(out, typed);
+}
+
 // The controls page shows where Tab put the focus: the row of buttons (above the page's
 // animations) changes with each Tab.
 TEST_F(GalleryX11, TabShowsTheFocusMarkOnTheControlsPage) {
