@@ -90,6 +90,8 @@ void KVF_DialogBox::SetTitle(const KV_String &title) {
     Title = title;
     if (WindowBorderGlyph)
         WindowBorderGlyph->SetTitle(Title);
+    if (ContainingWindow)
+        ContainingWindow->SetTitleText(Title);
 }
 
 void KVF_DialogBox::AddHelpTopic(const KV_String &topic, int32_t weight) {
@@ -192,6 +194,9 @@ void KVF_DialogBox::Initialize() {
         if (auto *secondary = dynamic_cast<KVF_SecondaryWindow *>(ContainingWindow))
             secondary->SetRequestedParentWindow(RequestedParentWindow);
     ContainingWindow->Construct(Init_CalculateInitialContainingWindowPosition());
+    // The caption drawn in the frame is also the window's title, for the desktop's task list and
+    // window manager.
+    ContainingWindow->SetTitleText(Title);
     ContainingWindow->SetFocus();
     ContainingWindow->Show(KVF_Show_Normal);
     ContainingWindow->Update();

@@ -52,9 +52,12 @@ bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == LineFeed || c == CarriageReturn;
 }
 
+// The characters typing inserts: the printable Windows-1252 characters, so that a keyboard of
+// any language types its letters (ü, é, ß) and signs (€) into the text as it shows them; not
+// DEL and not the five codes Windows-1252 leaves unassigned.
 bool IsInsertableCharacter(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 32 && u <= 126;
+    return u >= 32 && u != 127 && u != 0x81 && u != 0x8D && u != 0x8F && u != 0x90 && u != 0x9D;
 }
 
 bool IsLetter(char c, char upper) {
@@ -323,13 +326,17 @@ bool KVF_TextEditGlyph::Util_HandleCaretKey(const KVF_DownKeyMessage &message) {
             Imp_MoveCaretUpOnePage(mode);
         return true;
     case Key_PageDown:
-    case Key_End:
         if (control)
             UtilImp_MoveCaret(lastLine, 0, mode);
-        else if (message.Key == Key_End)
-            UtilImp_MoveCaretToEndOfLine(mode);
         else
             Imp_MoveCaretDownOnePage(mode);
+        return true;
+    case Key_End:
+        // Ctrl+End goes to the end of the text, End to the end of the line.
+        if (control)
+            UtilImp_MoveCaret(lastLine, Buffer->GetLineLength(lastLine), mode);
+        else
+            UtilImp_MoveCaretToEndOfLine(mode);
         return true;
     case Key_Home:
         UtilImp_MoveCaret(control ? 0 : CaretLine, 0, mode);

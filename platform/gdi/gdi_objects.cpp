@@ -1,6 +1,7 @@
 // The handle table, stock objects, pens, brushes, palettes, device contexts and their attributes.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -207,7 +208,23 @@ DeviceInfo &screenDevice() {
     return d;
 }
 
+// The window stand-in's way to learn the real screen before anything reads it; it runs once, on
+// the first read, unless the screen was set before.
+std::atomic<W32SI_ScreenProbe> gScreenProbe{nullptr};
+std::once_flag gScreenProbed;
+
 DeviceInfo screen() {
+    if (const W32SI_ScreenProbe probe = gScreenProbe.load())
+        std::call_once(gScreenProbed, [probe] {
+            int width = 0, height = 0, dpi = 0;
+            if (!probe(&width, &height, &dpi) || width <= 0 || height <= 0 || dpi <= 0)
+                return;
+            std::lock_guard<std::mutex> lock(screenMutex());
+            DeviceInfo &d = screenDevice();
+            d.width = width;
+            d.height = height;
+            d.dpiX = d.dpiY = dpi;
+        });
     std::lock_guard<std::mutex> lock(screenMutex());
     return screenDevice();
 }
@@ -270,11 +287,17 @@ HDC W32SI_CreateSurfaceDC(HBITMAP surface, POINT origin, const RECT *limit) {
     return (HDC)registerObject(dc);
 }
 
+void W32SI_SetScreenDeviceProbe(W32SI_ScreenProbe probe) {
+    gScreenProbe.store(probe);
+}
+
 BOOL W32SI_SetScreenDevice(int width, int height, int bitsPerPixel, int dpi) {
     if (width <= 0 || height <= 0 || dpi <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) {
         failWith(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // A screen set on purpose is not replaced by the probe's later.
+    std::call_once(gScreenProbed, [] {});
     std::lock_guard<std::mutex> lock(screenMutex());
     DeviceInfo &d = screenDevice();
     d.width = width;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "w32_gdi_functions.h"
 #include "w32u_headless.h"
 #include "w32u_walkthrough.h"
 
@@ -47,12 +48,24 @@ Backend &TheBackend() {
 }
 
 namespace {
+
+// The screen is the display's: it connects when the screen is first measured. A display that
+// cannot be reached leaves the default screen; showing the first window then says why.
+BOOL MeasureDisplayScreen(int *width, int *height, int *dpi) {
+    std::string error;
+    if (!TheBackend().Open(&error))
+        return FALSE;
+    TheBackend().ScreenGeometry(width, height, dpi);
+    return TRUE;
+}
+
 // Chooses the back end at start-up, before a program's first GetTickCount, so that every clock the
 // program reads is the display's from the start; then starts the walk-through that
 // SONDREL_WALKTHROUGH names, if any.
 struct ChooseAtStartUp {
     ChooseAtStartUp() {
-        TheBackend();
+        if (std::strcmp(TheBackend().Name(), "headless") != 0)
+            W32SI_SetScreenDeviceProbe(&MeasureDisplayScreen);
         walk::StartWalkthroughFromEnvironment();
     }
 } gChooseAtStartUp;

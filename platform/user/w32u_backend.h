@@ -101,12 +101,20 @@ public:
     virtual void Wake() = 0;
 
     // ---- The connection ----
-    // Connects to the display; called when the first window is shown, never before, so that a
-    // program that shows no window never opens the display. False with a one-line reason when
-    // the display cannot be reached.
+    // Connects to the display; called when the screen is first measured (system metrics, the
+    // screen's device context) or the first window is shown, whichever comes first, so that every
+    // layout is made for the real screen and a program that does neither never opens the display.
+    // False with a one-line reason when the display cannot be reached; calls after a success do
+    // nothing.
     virtual bool Open(std::string *error) = 0;
     // The screen: size in pixels and dots per inch.
     virtual void ScreenGeometry(int *width, int *height, int *dpi) = 0;
+    // The part of the screen that windows are placed in, without the desktop's own panels;
+    // false when that is the whole screen (or not known).
+    virtual bool WorkArea(RECT *area) {
+        (void)area;
+        return false;
+    }
 
     // ---- Native windows (only shown top-level windows have one) ----
     virtual bool CreateNativeWindow(const NativeWindow &window) = 0;

@@ -1,11 +1,13 @@
-// Display monitors and the work area. The headless screen has a single monitor that is the whole
-// virtual screen; its size is read from the screen metrics each time, so a test that changes the
-// GDI screen device sees the monitor change with it.
+// Display monitors and the work area. The screen has a single monitor that is the whole virtual
+// screen; its size is read from the screen metrics each time, so a test that changes the GDI
+// screen device sees the monitor change with it. The work area is the display's (the X desktop's
+// panels left out), or the whole screen.
 
 #include "w32_user_api.h"
 
 #include "w32_error.h"
 #include "w32_kernel.h"
+#include "w32u_backend.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +21,19 @@ const char PrimaryMonitorDevice[] = "\\\\.\\DISPLAY1";
 
 RECT ScreenRect() {
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// The screen without the desktop's panels, as the display says.
+RECT WorkRect() {
+    const RECT screen = ScreenRect();
+    RECT work{};
+    if (!w32u::TheBackend().WorkArea(&work))
+        return screen;
+    work.left = std::max(work.left, screen.left);
+    work.top = std::max(work.top, screen.top);
+    work.right = std::min(work.right, screen.right);
+    work.bottom = std::min(work.bottom, screen.bottom);
+    return work.left < work.right && work.top < work.bottom ? work : screen;
 }
 
 bool Contains(const RECT &r, POINT p) {
@@ -45,7 +60,7 @@ BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
         return FALSE;
     }
     lpmi->rcMonitor = ScreenRect();
-    lpmi->rcWork = lpmi->rcMonitor;
+    lpmi->rcWork = WorkRect();
     lpmi->dwFlags = MONITORINFOF_PRIMARY;
     if (lpmi->cbSize == sizeof(MONITORINFOEXA)) {
         // The caller said by cbSize that the structure is the extended one.
@@ -77,7 +92,7 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
     (void)uiParam;
     (void)fWinIni;
     if (uiAction == SPI_GETWORKAREA && pvParam) {
-        *static_cast<RECT *>(pvParam) = ScreenRect();
+        *static_cast<RECT *>(pvParam) = WorkRect();
         return TRUE;
     }
     if (uiAction == SPI_GETKEYBOARDCUES && pvParam) {

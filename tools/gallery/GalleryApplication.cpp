@@ -2,6 +2,7 @@
 #include "GalleryUsage.h"
 
 #include "KVF_ActionQueue.h"
+#include "KVF_DialogActionGlyph.h"
 #include "KVF_NullContainerGlyph.h"
 #include "KVF_Window.h"
 #include "KV_CommandLine.h"
@@ -227,7 +228,8 @@ void StageCallback(KV_InitializationService::StageType stage) {
         Run.Pages = GalleryPages();
         KeepOnlyTheShownPage();
         Run.PageHolder = new KVF_NullContainerGlyph(Run.Pages.front().Build());
-        TheApplication.SetClient(GalleryMenus_AddContextMenu(Run.PageHolder));
+        // The pages take the keyboard as a dialog does: Tab moves the focus, showing its mark.
+        TheApplication.SetClient(GalleryMenus_AddContextMenu(new KVF_DialogActionGlyph(Run.PageHolder)));
         GalleryInstallToolbarAndStatusBar();
         GalleryStatusBar_ShowPage(Run.Pages.front().Name, 0);
     } else if (stage == KV_InitializationService::Stage_InitializeComplete) {

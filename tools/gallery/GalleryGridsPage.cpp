@@ -89,17 +89,47 @@ KVF_Glyph *OperationsGrid() {
     return grid;
 }
 
+// A row of a list editor, numbered by its place in the grid, so that a row added, removed or
+// moved by the buttons is numbered like the others.
+class NumberedRow : public KVF_StandardGridRow {
+public:
+    NumberedRow(int32_t numColumns, const KVF_GridGlyph *grid)
+        : KVF_StandardGridRow(numColumns, ""), Grid(grid) {}
+    KV_String GetHeaderText() const override {
+        for (int32_t i = 0; i < Grid->GetNumRows(); ++i)
+            if (Grid->GetRow(i) == this)
+                return std::to_string(i + 1).c_str();
+        return KV_String();
+    }
+
+private:
+    const KVF_GridGlyph *Grid;
+};
+
+class NumberedRowsGrid : public KVF_SimpleGridStandardGridGlyph {
+public:
+    using KVF_SimpleGridStandardGridGlyph::KVF_SimpleGridStandardGridGlyph;
+    KVF_StandardGridRow *Cust_CreateNewStandardGridRow(int32_t numColumns, const KV_String &) override {
+        return new NumberedRow(numColumns, this);
+    }
+};
+
+class NumberedListEditor : public KVF_SimpleGridGlyph {
+public:
+    using KVF_SimpleGridGlyph::KVF_SimpleGridGlyph;
+    KVF_SimpleGridStandardGridGlyph *Cust_CreateStandardGrid() override { return new NumberedRowsGrid(this); }
+};
+
 KVF_Glyph *ListEditor(uint32_t flags, KVF_StandardGridColumn_String &column,
                       std::initializer_list<const char *> values) {
-    auto *simple = new KVF_SimpleGridGlyph(flags, KVF_SimpleGridGlyph::ButtonsBelow);
+    auto *simple = new NumberedListEditor(flags, KVF_SimpleGridGlyph::ButtonsBelow);
     simple->Initialize();
     KVF_StandardGridGlyph *grid = simple->AccessStandardGrid();
     grid->SetAutoUpdateColumnWidthsMethod(KVF_GridGlyph::IntelligentAutoUpdate);
     grid->SetMinNumRowsToDesireSpaceFor(4);
     grid->AddColumn(column);
-    int n = 1;
     for (const char *v : values) {
-        KVF_StandardGridRow *row = grid->AddRow(std::to_string(n++).c_str(), KVF_GridGlyph::AtEnd, 0);
+        KVF_StandardGridRow *row = grid->AddRow(KV_String(), KVF_GridGlyph::AtEnd, 0);
         column.SetValue(grid->GetElementGlyph(row, &column), v);
     }
     return simple;

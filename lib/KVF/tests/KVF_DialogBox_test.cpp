@@ -293,8 +293,15 @@ TEST(KVF_DialogBox, TitleBarDragMovesTheWindowAndALongTitleShowsAsATip) {
                                 TheDialogs().Modeless->GetContainingWindow()->GetWindowRectangle();
                             Note("moved " + std::to_string(after.x - before.x) + "," +
                                  std::to_string(after.y - before.y));
+                            // The caption is also the window's title, for the desktop.
+                            const HWND hwnd = TheDialogs().Modeless->GetContainingWindow()->GetWindowHandle();
+                            char text[80] = {};
+                            GetWindowTextA(hwnd, text, sizeof text);
+                            Note(std::string("title ") + text);
                             TheDialogs().Modeless->SetTitle(
                                 "A title far too long for the title bar of this small window");
+                            GetWindowTextA(hwnd, text, sizeof text);
+                            Note(std::string("title ") + text);
                             W32SI_MovePointer(grab.x + 62, grab.y + 40);
                         },
                         [] {
@@ -310,5 +317,7 @@ TEST(KVF_DialogBox, TitleBarDragMovesTheWindowAndALongTitleShowsAsATip) {
                         }};
                     RunProgram(script);
                 })(),
-                ::testing::ExitedWithCode(0), "stage7;moved 60,40;tip;stage8;");
+                ::testing::ExitedWithCode(0),
+                "stage7;moved 60,40;title Test;title A title far too long for the "
+                "title bar of this small window;tip;stage8;");
 }

@@ -24,6 +24,29 @@ constexpr int kConfinementCheckMs = 20;
 int gTrapCount = 0;       // errors since the innermost trap was set
 std::string gDisplayName; // for the message when the connection breaks
 
+// The screen's resolution: the desktop's Xft.dpi setting where there is one (what its own
+// programs scale text by), otherwise the screen's size in millimetres.
+int ScreenDpi(Display *display, int screen) {
+    constexpr int kLowest = 48, kHighest = 480; // beyond these a setting is taken for a mistake
+    if (const char *resources = XResourceManagerString(display)) {
+        const char *key = "Xft.dpi:";
+        for (const char *line = resources; line && *line;) {
+            if (std::strncmp(line, key, std::strlen(key)) == 0) {
+                const double value = std::strtod(line + std::strlen(key), nullptr);
+                if (value >= kLowest && value <= kHighest)
+                    return int(value + 0.5);
+                break;
+            }
+            line = std::strchr(line, '\n');
+            if (line)
+                ++line;
+        }
+    }
+    const int mm = DisplayWidthMM(display, screen);
+    const int dpi = mm > 0 ? int(DisplayWidth(display, screen) * 25.4 / mm + 0.5) : X11Backend::kStandardDpi;
+    return dpi >= kLowest && dpi <= kHighest ? dpi : X11Backend::kStandardDpi;
+}
+
 int OnXError(Display *, XErrorEvent *) {
     ++gTrapCount;
     return 0;
@@ -84,6 +107,7 @@ X11Backend::~X11Backend() {
             DestroyNativeWindow(hwnd);
         for (const auto &entry : systemCursors_)
             XFreeCursor(display_, entry.second);
+        CloseInputMethod();
         XDestroyWindow(display_, clipboardWindow_);
         XCloseDisplay(display_);
     }
@@ -124,6 +148,7 @@ bool X11Backend::Open(std::string *error) {
     shmCompletion_ = XShmGetEventBase(display_) + ShmCompletion;
     // Held keys repeat as presses alone, as on a PC keyboard, not as release and press pairs.
     XkbSetDetectableAutoRepeat(display_, True, nullptr);
+    OpenInputMethod();
 
     struct Named {
         Atom *atom;
@@ -144,9 +169,19 @@ bool X11Backend::Open(std::string *error) {
         {&atoms_.text, "TEXT"},
         {&atoms_.timestamp, "TIMESTAMP"},
         {&atoms_.transfer, "SONDREL_CLIPBOARD"},
+        {&atoms_.netWorkarea, "_NET_WORKAREA"},
+        {&atoms_.netCurrentDesktop, "_NET_CURRENT_DESKTOP"},
+        {&atoms_.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
+        {&atoms_.netWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+        {&atoms_.netWmWindowTypeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
     };
     for (const Named &n : names)
         *n.atom = XInternAtom(display_, n.name, False);
+
+    dpi_ = ScreenDpi(display_, screen_);
+    // The X desktop says on the root window where its panels leave room for windows.
+    XSelectInput(display_, root_, PropertyChangeMask);
+    ReadWorkArea();
 
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
@@ -160,13 +195,46 @@ void X11Backend::ScreenGeometry(int *width, int *height, int *dpi) {
     if (!display_) {
         *width = 1920;
         *height = 1080;
-        *dpi = 96;
+        *dpi = kStandardDpi;
         return;
     }
     *width = DisplayWidth(display_, screen_);
     *height = DisplayHeight(display_, screen_);
-    const int mm = DisplayWidthMM(display_, screen_);
-    *dpi = mm > 0 ? int(*width * 25.4 / mm + 0.5) : 96;
+    *dpi = dpi_;
+}
+
+bool X11Backend::WorkArea(RECT *area) {
+    std::lock_guard<std::mutex> lock(workAreaLock_);
+    if (workArea_.right <= workArea_.left || workArea_.bottom <= workArea_.top)
+        return false;
+    *area = workArea_;
+    return true;
+}
+
+void X11Backend::ReadWorkArea() {
+    // CARDINAL[4] x, y, width, height for each desktop; the current one counts.
+    std::string data, desktopData;
+    Atom type = None;
+    int format = 0;
+    RECT area{};
+    long desktop = 0;
+    if (ReadProperty(root_, atoms_.netCurrentDesktop, false, &desktopData, &type, sizeof(long), &format) ==
+            PropertyRead::Read &&
+        format == 32 && desktopData.size() == sizeof(long))
+        std::memcpy(&desktop, desktopData.data(), sizeof desktop);
+    // At most a few hundred desktops are looked at.
+    constexpr size_t kLimit = 256 * 4 * sizeof(long);
+    if (ReadProperty(root_, atoms_.netWorkarea, false, &data, &type, kLimit, &format) == PropertyRead::Read &&
+        format == 32 && data.size() >= 4 * sizeof(long)) {
+        const size_t count = data.size() / (4 * sizeof(long));
+        const size_t which = desktop >= 0 && size_t(desktop) < count ? size_t(desktop) : 0;
+        long v[4];
+        std::memcpy(v, data.data() + which * 4 * sizeof(long), sizeof v);
+        if (v[2] > 0 && v[3] > 0)
+            area = RECT{LONG(v[0]), LONG(v[1]), LONG(v[0] + v[2]), LONG(v[1] + v[3])};
+    }
+    std::lock_guard<std::mutex> lock(workAreaLock_);
+    workArea_ = area;
 }
 
 void X11Backend::Wake() {

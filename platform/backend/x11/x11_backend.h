@@ -19,6 +19,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +29,8 @@ namespace x11 {
 // The atoms the back end uses, interned once per connection.
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, motifHints, netWmState, netMaximizedVert, netMaximizedHorz,
-        netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer;
+        netWmName, utf8String, clipboard, targets, incr, text, timestamp, transfer, netWorkarea,
+        netCurrentDesktop, netWmWindowType, netWmWindowTypeDialog, netWmWindowTypeNormal;
 };
 
 enum class PropertyRead { Read, Missing, TooLong };
@@ -53,7 +55,8 @@ struct XWindow {
     // Moves and sizes asked of the server and not yet confirmed: their notices are not reported
     // back, or a quick run of moves (a drag) would be pulled back to its older places.
     std::deque<RECT> requested;
-    bool reparented = false; // an X window manager has put a frame of its own around it
+    bool reparented = false;    // an X window manager has put a frame of its own around it
+    XIC inputContext = nullptr; // the input method's context of the window, if there is one
 };
 
 // A CLIPBOARD transfer to another program that goes in parts (INCR).
@@ -68,6 +71,9 @@ struct OutgoingTransfer {
 
 class X11Backend final : public w32u::Backend {
 public:
+    // The resolution layouts are made for, where the display says nothing.
+    static constexpr int kStandardDpi = 96;
+
     X11Backend();
     ~X11Backend() override;
 
@@ -79,6 +85,7 @@ public:
 
     bool Open(std::string *error) override;
     void ScreenGeometry(int *width, int *height, int *dpi) override;
+    bool WorkArea(RECT *area) override;
 
     bool CreateNativeWindow(const w32u::NativeWindow &window) override;
     void DestroyNativeWindow(HWND hwnd) override;
@@ -111,12 +118,23 @@ public:
 private:
     // Event translation (x11_events.cpp): answers whether the sink received anything.
     bool Dispatch(XEvent &event, w32u::EventSink &sink);
-    bool DispatchKey(XKeyEvent &event, w32u::EventSink &sink);
+    bool DispatchKey(XWindow &w, XKeyEvent &event, w32u::EventSink &sink);
     bool DispatchConfigure(XWindow &w, const XConfigureEvent &event, w32u::EventSink &sink);
     bool DispatchProperty(XWindow &w, const XPropertyEvent &event, w32u::EventSink &sink);
     void KeepPointerConfined(int x, int y);
+    // Reads the X desktop's work area again (_NET_WORKAREA of the current desktop).
+    void ReadWorkArea();
     // Brings the pointer back inside the confinement, wherever it is.
     void CheckConfinement();
+
+    // The input method (x11_input_method.cpp). LookUpKeyText answers the Windows-1252 text of a
+    // key press and the keysym it found (NoSymbol for text an input method composed).
+    void OpenInputMethod();
+    void CloseInputMethod();
+    void CreateInputContext(XWindow &w);
+    void DestroyInputContext(XWindow &w);
+    void FocusInputContext(XWindow &w, bool in);
+    std::string LookUpKeyText(XWindow &w, XKeyEvent &event, KeySym *actual);
 
     // Surfaces (x11_windows.cpp).
     bool EnsureImage(XWindow &w, int width, int height);
@@ -131,6 +149,8 @@ private:
     bool ServeClipboard(const XEvent &event);
     void AnswerSelectionRequest(const XSelectionRequestEvent &request);
     bool ContinueOutgoing(const XPropertyEvent &event);
+    // Whether a notice that the clipboard was taken away comes from before the latest offer.
+    bool ClearIsStale(const XSelectionClearEvent &event) const;
     std::string ClipboardBytes(Atom target, Atom *type) const;
     // Reads a whole property of 8, 16 or 32-bit items (32-bit ones as longs) of at most limit
     // bytes, and deletes it when remove is set; format receives the item size.
@@ -149,6 +169,11 @@ private:
     bool shmAvailable_ = false;
     int shmCompletion_ = 0;
     Atoms atoms_{};
+    int dpi_ = kStandardDpi;
+    // The work area, asked for from any thread; empty while the X desktop names none.
+    std::mutex workAreaLock_;
+    RECT workArea_{};
+    XIM inputMethod_ = nullptr;
     int wakeFd_ = -1;
     std::unordered_map<HWND, std::unique_ptr<XWindow>> windows_;
     std::unordered_map<Window, HWND> byX_;
@@ -157,13 +182,15 @@ private:
     std::map<HWND, std::pair<POINT, POINT>> earlyLimits_;
     bool confined_ = false;
     RECT confine_{};
-    HWND grabbed_ = nullptr; // the window holding the pointer grab
+    HWND grabbed_ = nullptr;      // the window holding the pointer grab
+    HWND focusPending_ = nullptr; // the window last given the focus, until the X focus is there
     // The clipboard: a window of our own owns the selection while we hold text on it.
     Window clipboardWindow_ = 0;
     bool ownClipboard_ = false;
     std::string clipboardText_; // Windows-1252, as the window manager gave it
     Time lastEventTime_ = CurrentTime;
     Time ownedSince_ = CurrentTime;
+    unsigned long offerRequest_ = 0; // the request number of the latest offer
     std::vector<OutgoingTransfer> outgoing_;
     size_t clipboardLimit_ = 0;
     // Events put aside by a nested wait (message box, clipboard), delivered by the next wait.

@@ -58,13 +58,16 @@ void X11Backend::OfferClipboardText(const std::string &text) {
     if (!display_)
         return;
     ownedSince_ = lastEventTime_;
+    offerRequest_ = NextRequest(display_);
     XSetSelectionOwner(display_, atoms_.clipboard, clipboardWindow_, ownedSince_);
     ownClipboard_ = XGetSelectionOwner(display_, atoms_.clipboard) == clipboardWindow_;
 }
 
 void X11Backend::WithdrawClipboardText() {
     clipboardText_.clear();
-    if (display_ && ownClipboard_)
+    // Another program may have taken the clipboard since (its notice not yet read): giving up
+    // ownership then would empty that program's clipboard.
+    if (display_ && ownClipboard_ && XGetSelectionOwner(display_, atoms_.clipboard) == clipboardWindow_)
         XSetSelectionOwner(display_, atoms_.clipboard, None, lastEventTime_);
     ownClipboard_ = false;
     outgoing_.clear();
@@ -123,7 +126,7 @@ bool X11Backend::ServeClipboard(const XEvent &event) {
         return true;
     case SelectionClear:
         if (event.xselectionclear.selection == atoms_.clipboard &&
-            event.xselectionclear.window == clipboardWindow_)
+            event.xselectionclear.window == clipboardWindow_ && !ClearIsStale(event.xselectionclear))
             ownClipboard_ = false;
         return true;
     case PropertyNotify:
@@ -131,6 +134,18 @@ bool X11Backend::ServeClipboard(const XEvent &event) {
     default:
         return false;
     }
+}
+
+bool X11Backend::ClearIsStale(const XSelectionClearEvent &event) const {
+    // A copy gives the clipboard up and takes it again at once; the notice of giving it up comes
+    // afterwards and must not end the new ownership. The server stamps an event with the last
+    // request of ours it had processed: a notice sent before it processed the latest offer is
+    // older than that offer. Its time says the same where both times are the server's own.
+    if (long(event.serial - offerRequest_) < 0)
+        return true;
+    // X times are 32-bit milliseconds that wrap around.
+    return ownedSince_ != CurrentTime && event.time != CurrentTime &&
+           int32_t(uint32_t(event.time) - uint32_t(ownedSince_)) < 0;
 }
 
 bool X11Backend::ContinueOutgoing(const XPropertyEvent &event) {
@@ -231,7 +246,14 @@ bool X11Backend::WaitForClipboardEvent(int type, XEvent *event, unsigned long lo
 }
 
 bool X11Backend::FetchClipboardText(std::string *text) {
-    if (!display_ || ownClipboard_ || XGetSelectionOwner(display_, atoms_.clipboard) == None)
+    if (!display_)
+        return false;
+    const Window owner = XGetSelectionOwner(display_, atoms_.clipboard);
+    // Another program that took the clipboard has its text read, even before the notice that
+    // this program lost it has been read.
+    if (owner != clipboardWindow_)
+        ownClipboard_ = false;
+    if (owner == clipboardWindow_ || owner == None)
         return false;
     const unsigned long long deadline = MonotonicMs() + kClipboardTimeLimitMs;
     for (Atom target : {atoms_.utf8String, Atom(XA_STRING)}) {

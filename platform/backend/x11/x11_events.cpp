@@ -50,17 +50,36 @@ void X11Backend::KeepPointerConfined(int x, int y) {
         XWarpPointer(display_, None, root_, 0, 0, 0, 0, cx, cy);
 }
 
-bool X11Backend::DispatchKey(XKeyEvent &event, w32u::EventSink &sink) {
-    char lookup[8] = {};
-    KeySym actual = NoSymbol;
-    const int length = XLookupString(&event, lookup, sizeof lookup, &actual, nullptr);
-    const KeySym unshifted = XLookupKeysym(&event, 0);
-    const UINT virtualKey = VirtualKeyOf(unshifted, actual);
-    if (!virtualKey)
-        return false;
+bool X11Backend::DispatchKey(XWindow &w, XKeyEvent &event, w32u::EventSink &sink) {
     const bool down = event.type == KeyPress;
-    sink.KeyChanged(virtualKey, down, down ? CharacterOf(actual, lookup, length, virtualKey) : 0);
-    return true;
+    KeySym actual = NoSymbol;
+    // Only presses have text; an input method's own press (keycode 0) brings composed text.
+    std::string text = down ? LookUpKeyText(w, event, &actual) : std::string();
+    const KeySym unshifted = event.keycode ? XLookupKeysym(&event, 0) : NoSymbol;
+    if (!down) {
+        char ignored[8];
+        XLookupString(&event, ignored, sizeof ignored, &actual, nullptr);
+    }
+    const UINT virtualKey = event.keycode ? VirtualKeyOf(unshifted, actual) : 0;
+    // A PC keyboard's Delete gives no character.
+    if (virtualKey == VK_DELETE)
+        text.clear();
+    bool delivered = false;
+    size_t next = 0;
+    if (virtualKey) {
+        const unsigned char character = text.size() == 1 ? static_cast<unsigned char>(text[0]) : 0;
+        sink.KeyChanged(virtualKey, down, character);
+        delivered = true;
+        next = character ? 1 : 0;
+    }
+    // Characters of keys the window manager has no virtual key for (letters of other layouts,
+    // composed text) come as packets, a press and a release each.
+    for (; next < text.size(); ++next) {
+        sink.KeyChanged(VK_PACKET, true, static_cast<unsigned char>(text[next]));
+        sink.KeyChanged(VK_PACKET, false, 0);
+        delivered = true;
+    }
+    return delivered;
 }
 
 bool X11Backend::DispatchConfigure(XWindow &w, const XConfigureEvent &event, w32u::EventSink &sink) {
@@ -136,8 +155,23 @@ bool X11Backend::DispatchProperty(XWindow &w, const XPropertyEvent &event, w32u:
 }
 
 bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
+    // The input method takes the key events of a sequence it composes (and events of its own).
+    if (XFilterEvent(&event, None))
+        return false;
+    if (event.type == MappingNotify) {
+        // The keyboard's layout changed (another layout chosen, or a program's temporary mapping
+        // of a spare key): later key events are looked up in the new one.
+        if (event.xmapping.request != MappingPointer)
+            XRefreshKeyboardMapping(&event.xmapping);
+        return false;
+    }
     if (ServeClipboard(event))
         return false;
+    if (event.type == PropertyNotify && event.xproperty.window == root_) {
+        if (event.xproperty.atom == atoms_.netWorkarea || event.xproperty.atom == atoms_.netCurrentDesktop)
+            ReadWorkArea();
+        return false;
+    }
     if (event.type == MotionNotify && event.xmotion.window == root_) {
         KeepPointerConfined(event.xmotion.x_root, event.xmotion.y_root);
         return false;
@@ -149,7 +183,7 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
     case KeyPress:
     case KeyRelease:
         lastEventTime_ = event.xkey.time;
-        return DispatchKey(event.xkey, sink);
+        return DispatchKey(*w, event.xkey, sink);
     case ButtonPress:
     case ButtonRelease: {
         lastEventTime_ = event.xbutton.time;
@@ -201,6 +235,9 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
             event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
             return false;
+        if (event.type == FocusIn && focusPending_ == w->hwnd)
+            focusPending_ = nullptr;
+        FocusInputContext(*w, event.type == FocusIn);
         sink.FocusChanged(w->hwnd, event.type == FocusIn);
         return true;
     case ConfigureNotify:
@@ -216,6 +253,10 @@ bool X11Backend::Dispatch(XEvent &event, w32u::EventSink &sink) {
         return false;
     case MapNotify:
         w->mapped = true;
+        if (focusPending_ == w->hwnd) {
+            XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
+            XFlush(display_);
+        }
         return false;
     case ReparentNotify:
         w->reparented = event.xreparent.parent != root_;

@@ -117,7 +117,7 @@ void X11Backend::ConfinePointer(const RECT *screen) {
         return;
     // Moves over the bare screen come here too while the pointer is kept inside; moves over
     // other programs' windows are caught by the wait's regular look (CheckConfinement).
-    XSelectInput(display_, root_, confined_ ? PointerMotionMask : NoEventMask);
+    XSelectInput(display_, root_, PropertyChangeMask | (confined_ ? PointerMotionMask : NoEventMask));
     CheckConfinement();
     XFlush(display_);
 }

@@ -83,9 +83,16 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
         XChangeProperty(display_, w->xid, atoms_.motifHints, atoms_.motifHints, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(hints), kMotifHintCount);
     }
-    if (window.owner)
-        if (XWindow *owner = FindByHandle(window.owner))
-            XSetTransientForHint(display_, w->xid, owner->xid);
+    // An owned window is a dialog of its owner's: the X window manager keeps it above the owner
+    // and places and stacks it as one. The others are ordinary windows of the program.
+    const XWindow *owner = window.owner ? FindByHandle(window.owner) : nullptr;
+    if (owner)
+        XSetTransientForHint(display_, w->xid, owner->xid);
+    if (!window.topmostTool) {
+        Atom type = owner && !window.decorated ? atoms_.netWmWindowTypeDialog : atoms_.netWmWindowTypeNormal;
+        XChangeProperty(display_, w->xid, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&type), 1);
+    }
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;
     wmHints.input = window.topmostTool ? False : True;
@@ -95,6 +102,7 @@ bool X11Backend::CreateNativeWindow(const w32u::NativeWindow &window) {
     XClassHint classHint{const_cast<char *>("sondrel"), const_cast<char *>("Sondrel")};
     XSetClassHint(display_, w->xid, &classHint);
 
+    CreateInputContext(*w);
     byX_[w->xid] = window.hwnd;
     windows_[window.hwnd] = std::move(w);
     SetNativeTitle(window.hwnd, window.title);
@@ -114,7 +122,11 @@ void X11Backend::SetSizeHints(const XWindow &w) {
         hints.min_width = std::max(1, int(w.minimum.x) - frameWidth);
         hints.min_height = std::max(1, int(w.minimum.y) - frameHeight);
     }
-    if (w.maximum.x > 0 || w.maximum.y > 0) {
+    // A largest size that the screen cannot show anyway (the window manager's default, the
+    // screen and a frame) is no limit: the X window manager keeps a window on the screen itself.
+    const bool beyondScreen =
+        w.maximum.x >= DisplayWidth(display_, screen_) && w.maximum.y >= DisplayHeight(display_, screen_);
+    if ((w.maximum.x > 0 || w.maximum.y > 0) && !beyondScreen) {
         hints.flags |= PMaxSize;
         hints.max_width = w.maximum.x > 0 ? std::max(1, int(w.maximum.x) - frameWidth) : kMaxSide;
         hints.max_height = w.maximum.y > 0 ? std::max(1, int(w.maximum.y) - frameHeight) : kMaxSide;
@@ -145,10 +157,13 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
         return;
     if (grabbed_ == hwnd)
         UngrabPointer();
+    if (focusPending_ == hwnd)
+        focusPending_ = nullptr;
     FreeImage(*w);
     if (w->imageCursor)
         XFreeCursor(display_, w->imageCursor);
     XFreeGC(display_, w->gc);
+    DestroyInputContext(*w);
     XDestroyWindow(display_, w->xid);
     XFlush(display_);
     byX_.erase(w->xid);
@@ -257,8 +272,12 @@ void X11Backend::RestackNativeWindows(const std::vector<HWND> &topFirst) {
 }
 
 void X11Backend::FocusNativeWindow(HWND hwnd) {
+    // A window is often given the focus before it is shown; it takes it once the server has
+    // mapped it (an X window manager may map it later), so that the X focus, and with it the
+    // active state, follow the window manager's.
+    focusPending_ = hwnd;
     XWindow *w = FindByHandle(hwnd);
-    if (!w || !w->mapped || w->topmostTool)
+    if (!w || w->topmostTool || !w->mapped)
         return;
     XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
     XFlush(display_);

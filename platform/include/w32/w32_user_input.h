@@ -157,6 +157,8 @@ inline constexpr UINT VK_OEM_5 = 0xDC;
 inline constexpr UINT VK_OEM_6 = 0xDD;
 inline constexpr UINT VK_OEM_7 = 0xDE;
 inline constexpr UINT VK_OEM_102 = 0xE2;
+// A character typed without a key of its own (another layout's letter, composed text).
+inline constexpr UINT VK_PACKET = 0xE7;
 
 // Mouse-message key flags (wParam).
 inline constexpr WPARAM MK_LBUTTON = 0x0001;

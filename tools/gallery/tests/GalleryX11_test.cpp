@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -288,6 +290,100 @@ TEST_F(GalleryX11, TextEditClipboardSpeaksUtf8WithOtherPrograms) {
     EXPECT_EQ(clipboardBecomes("na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD"), "na\xC3\xAFve \xE2\x82\xAC 5\xC2\xBD");
 }
 
+// Tab moves the focus through a page as through a dialog: into the multi-line edit, which takes
+// no tabs, and out of it again to the auto-resizing edit below, where typing then lands.
+TEST_F(GalleryX11, TabLeavesAMultiLineEditThatTakesNoTabs) {
+    if (!x11test::HaveProgram("xclip"))
+        GTEST_SKIP() << "xclip is not installed";
+    auto program = StartUnderX11({"--show", "text"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    // Single line, password, multi-line, auto-resizing.
+    for (int i = 0; i < 3; ++i)
+        x11test::FakeTap(peer_, XK_Tab);
+    x11test::FakeTap(peer_, XK_x);
+    TapWith(peer_, XK_Shift_L, XK_End);
+    TapWith(peer_, XK_Control_L, XK_c);
+    const char *argv[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+    std::string out;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    do {
+        out.clear();
+        x11test::RunWithDisplay(server_->Display(), argv, "", &out);
+    } while (out != "An auto-resizing edit" && std::chrono::steady_clock::now() < limit);
+    EXPECT_EQ(out, "An auto-resizing edit");
+}
+
+// Under a German keyboard layout the text edit receives exactly what was typed: the letters
+// that have keys of their own, a dead key's accent and compose sequences, read back through the
+// clipboard as UTF-8. The typist connects after the layout changed, so it presses the new keys.
+TEST_F(GalleryX11, GermanLayoutTypesIntoTheTextEdit) {
+    if (!x11test::HaveProgram("xclip") || !x11test::HaveProgram("setxkbmap"))
+        GTEST_SKIP() << "xclip or setxkbmap is not installed";
+    auto program = StartUnderX11({"--show", "text"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    const char *layout[] = {"setxkbmap", "-layout", "de", "-option", "compose:ralt", nullptr};
+    std::string out;
+    ASSERT_EQ(x11test::RunWithDisplay(server_->Display(), layout, "", &out), 0) << out;
+    Display *typist = XOpenDisplay(server_->Display().c_str());
+    ASSERT_NE(typist, nullptr);
+    // The focused edit's text is all selected: the first key replaces it.
+    for (KeySym k : {XK_udiaeresis, XK_Odiaeresis, XK_adiaeresis, XK_ssharp, XK_z, XK_dead_acute, XK_e,
+                     XK_Multi_key, XK_o, XK_c, XK_Multi_key, XK_e, XK_equal})
+        EXPECT_TRUE(x11test::TypeKeysym(typist, k)) << XKeysymToString(k);
+    TapWith(typist, XK_Shift_L, XK_Home);
+    TapWith(typist, XK_Control_L, XK_c);
+    XCloseDisplay(typist);
+    const std::string typed = "\xC3\xBC\xC3\x96\xC3\xA4\xC3\x9Fz\xC3\xA9\xC2\xA9\xE2\x82\xAC"; // üÖäßzé©€
+    const char *argv[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    do {
+        out.clear();
+        x11test::RunWithDisplay(server_->Display(), argv, "", &out);
+    } while (out != typed && std::chrono::steady_clock::now() < limit);
+    EXPECT_EQ(out, typed);
+}
+
+// The controls page shows where Tab put the focus: the row of buttons (above the page's
+// animations) changes with each Tab.
+TEST_F(GalleryX11, TabShowsTheFocusMarkOnTheControlsPage) {
+    auto program = StartUnderX11({"--show", "controls"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    // The buttons' part of the screen as the server has it now.
+    constexpr int kTop = 80, kWidthShown = 600, kHeightShown = 80;
+    auto screen = [this] {
+        XSync(peer_, False);
+        XImage *image = XGetImage(peer_, DefaultRootWindow(peer_), 0, kTop, kWidthShown, kHeightShown,
+                                  AllPlanes, ZPixmap);
+        std::vector<uint32_t> pixels;
+        if (!image)
+            return pixels;
+        for (int y = 0; y < kHeightShown; ++y)
+            for (int x = 0; x < kWidthShown; ++x)
+                pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    };
+    std::vector<uint32_t> before = screen();
+    for (int tab = 1; tab <= 2; ++tab) {
+        x11test::FakeTap(peer_, XK_Tab);
+        XSync(peer_, False);
+        // Until the program has drawn the mark (or the patience runs out).
+        std::vector<uint32_t> after;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        do
+            after = screen();
+        while (after == before && std::chrono::steady_clock::now() < limit);
+        EXPECT_NE(after, before) << "Tab " << tab;
+        before = after;
+    }
+}
+
 // The web-tile layer's options dialog, opened through its layer; its X screen is left beside the
 // test as "gallery-x11-web-tile-options.png".
 TEST_F(GalleryX11, WebTileOptionsDialogLooksAsUnderTheHeadlessDisplay) {
@@ -301,4 +397,198 @@ TEST_F(GalleryX11, LayerPagesLookAsUnderTheHeadlessDisplay) {
         SCOPED_TRACE(page);
         ExpectPageAsUnderTheHeadlessDisplay(page, 0, true);
     }
+}
+
+// ---- Screens of other sizes and resolutions ----
+
+namespace {
+
+// A top-level window of the program as the X server has it.
+struct ShownWindow {
+    Window id;
+    int x, y, width, height;
+    std::string title; // _NET_WM_NAME
+    std::string type;  // the name of its _NET_WM_WINDOW_TYPE atom, or empty
+    Window transientFor;
+};
+
+std::string WindowTypeOf(Display *d, Window w) {
+    Atom type = None, actual;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM, &actual,
+                           &format, &items, &after, &data) == Success &&
+        data && items == 1)
+        type = *reinterpret_cast<Atom *>(data);
+    if (data)
+        XFree(data);
+    if (type == None)
+        return {};
+    char *name = XGetAtomName(d, type);
+    std::string text = name ? name : "";
+    if (name)
+        XFree(name);
+    return text;
+}
+
+// The mapped top-level windows other than override-redirect ones (menus, tips), bottom first.
+std::vector<ShownWindow> ShownWindows(Display *d) {
+    std::vector<ShownWindow> out;
+    XSync(d, False);
+    const x11test::VanishedWindowsIgnored vanished(d);
+    Window rootReturn, parent, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &rootReturn, &parent, &children, &n);
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.override_redirect ||
+            a.c_class != InputOutput)
+            continue;
+        ShownWindow w{children[i], a.x, a.y, a.width, a.height, {}, WindowTypeOf(d, children[i]), 0};
+        XTextProperty name{};
+        if (XGetTextProperty(d, children[i], &name, XInternAtom(d, "_NET_WM_NAME", False)) && name.value) {
+            w.title.assign(reinterpret_cast<const char *>(name.value), name.nitems);
+            XFree(name.value);
+        }
+        XGetTransientForHint(d, children[i], &w.transientFor);
+        out.push_back(w);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+// Shows a page of the gallery under a server and answers its windows once it is drawn.
+std::vector<ShownWindow> ShowPage(const XvfbServer &server, Display *peer, const char *page) {
+    const char *argv[] = {KVF_GALLERY_PROGRAM, "--show", page, nullptr};
+    auto program = RunningProgram::Start(argv, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server.Display()}});
+    if (!program)
+        return {};
+    std::string line;
+    while (program->ReadLine(&line, kPatienceMs) && line != "ready") {
+    }
+    return ShownWindows(peer);
+}
+
+std::string Describe(const ShownWindow &w) {
+    return "\"" + w.title + "\" at " + std::to_string(w.x) + "," + std::to_string(w.y) + " size " +
+           std::to_string(w.width) + "x" + std::to_string(w.height);
+}
+
+} // namespace
+
+// On a screen smaller than the 1920 x 1080 the gallery was first laid out for, the main window
+// and every dialog lie wholly on the screen; at twice the resolution on a larger screen the same
+// dialogs are twice the size. Every window carries its caption as its X title, and a dialog is
+// a dialog of the main window for the X window manager.
+TEST(GalleryX11Screens, WindowsFitTheScreenAndScaleWithItsResolution) {
+    struct ScreenCase {
+        int width, height, dpi;
+    } screens[] = {{1600, 1000, 96}, {2560, 1440, 192}};
+    const char *pages[] = {"dialogs",
+                           "dialogs-message",
+                           "color-pick",
+                           "symbol-dialog",
+                           "brush-dialog",
+                           "forms-cell-size",
+                           "forms-cell-borders",
+                           "web-tile-options",
+                           "shapefile-options",
+                           "coordinate-system-chooser",
+                           "documents-simple-dialog"};
+    std::map<std::string, std::vector<ShownWindow>> at96;
+    for (const ScreenCase &screen : screens) {
+        std::string why;
+        auto server =
+            XvfbServer::Start(&why, screen.width, screen.height, XvfbServer::Clients::Allowed, screen.dpi);
+        if (!server)
+            GTEST_SKIP() << "no X server for the gallery's display tests: " << why;
+        Display *peer = XOpenDisplay(server->Display().c_str());
+        ASSERT_NE(peer, nullptr);
+        for (const char *page : pages) {
+            SCOPED_TRACE(std::string(page) + " at " + std::to_string(screen.dpi) + " dpi");
+            const std::vector<ShownWindow> windows = ShowPage(*server, peer, page);
+            ASSERT_GE(windows.size(), 2u) << "the main window and a dialog";
+            for (const ShownWindow &w : windows) {
+                EXPECT_GE(w.x, 0) << Describe(w);
+                EXPECT_GE(w.y, 0) << Describe(w);
+                EXPECT_LE(w.x + w.width, screen.width) << Describe(w);
+                EXPECT_LE(w.y + w.height, screen.height) << Describe(w);
+                EXPECT_FALSE(w.title.empty()) << Describe(w);
+            }
+            const ShownWindow &dialog = windows.back();
+            EXPECT_EQ(dialog.type, "_NET_WM_WINDOW_TYPE_DIALOG") << Describe(dialog);
+            EXPECT_NE(dialog.transientFor, Window(0)) << Describe(dialog);
+            if (screen.dpi == 96) {
+                at96[page] = windows;
+            } else if (!at96[page].empty() && 2 * at96[page].back().width < screen.width - 96 &&
+                       2 * at96[page].back().height < screen.height - 96) {
+                // Twice the pixels (give or take what the fonts round to) where twice the size
+                // fits: a larger dialog is fitted to the screen.
+                const ShownWindow &small = at96[page].back();
+                EXPECT_NEAR(double(dialog.width) / small.width, 2.0, 0.15)
+                    << Describe(small) << " " << Describe(dialog);
+                EXPECT_NEAR(double(dialog.height) / small.height, 2.0, 0.15)
+                    << Describe(small) << " " << Describe(dialog);
+            }
+        }
+        XCloseDisplay(peer);
+    }
+}
+
+// The caption the framework draws in a dialog shows whether the dialog is the active window: it
+// changes when another program's window takes the keyboard and comes back when the dialog has
+// it again.
+TEST_F(GalleryX11, DialogCaptionShowsTheActiveState) {
+    auto program = StartUnderX11({"--show", "dialogs"});
+    ASSERT_NE(program, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLine(*program, "ready", &line)) << program->Errors();
+    const std::vector<ShownWindow> windows = ShownWindows(peer_);
+    ASSERT_GE(windows.size(), 2u);
+    const ShownWindow dialog = windows.back();
+    ASSERT_EQ(dialog.title, "Plot Options");
+    auto caption = [&] {
+        XSync(peer_, False);
+        XImage *image = XGetImage(peer_, dialog.id, 0, 0, unsigned(dialog.width), 24, AllPlanes, ZPixmap);
+        std::vector<uint32_t> pixels;
+        if (!image)
+            return pixels;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < dialog.width; ++x)
+                pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    };
+    // Waits until the caption is (or is not) the given picture.
+    auto waitFor = [&](const std::vector<uint32_t> &picture, bool same) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        std::vector<uint32_t> now;
+        do
+            now = caption();
+        while ((now == picture) != same && std::chrono::steady_clock::now() < limit);
+        return now;
+    };
+    // The dialog takes the X focus once it is mapped (until then the server would give it back).
+    auto focusIs = [&](Window expected) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        Window focus = 0;
+        int revert = 0;
+        do
+            XGetInputFocus(peer_, &focus, &revert);
+        while (focus != expected && std::chrono::steady_clock::now() < limit);
+        return focus == expected;
+    };
+    ASSERT_TRUE(focusIs(dialog.id));
+    const std::vector<uint32_t> active = caption();
+    const Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(peer_, other);
+    XSync(peer_, False);
+    XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+    const std::vector<uint32_t> inactive = waitFor(active, false);
+    EXPECT_NE(inactive, active);
+    XSetInputFocus(peer_, dialog.id, RevertToParent, CurrentTime);
+    EXPECT_EQ(waitFor(active, true), active);
+    XDestroyWindow(peer_, other);
 }

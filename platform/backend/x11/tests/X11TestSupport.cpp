@@ -2,8 +2,10 @@
 
 #include "X11TestSupport.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -70,6 +72,20 @@ void FakeClick(Display *display, int x, int y, unsigned button) {
     XTestFakeMotionEvent(display, -1, x, y, 0);
     XTestFakeButtonEvent(display, button, True, 0);
     XTestFakeButtonEvent(display, button, False, 0);
+}
+
+bool TypeKeysym(Display *display, KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (!code)
+        return false;
+    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
+    if (shifted)
+        FakeKey(display, XK_Shift_L, true);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (shifted)
+        FakeKey(display, XK_Shift_L, false);
+    return true;
 }
 
 void SendCloseRequest(Display *display, Window window) {
@@ -187,7 +203,8 @@ bool WriteSecretAuthority(const std::string &path) {
     return bool(random) && bool(out);
 }
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, int height, Clients clients) {
+std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, int height, Clients clients,
+                                              int dpi) {
     if (!HaveProgram("Xvfb")) {
         *whyNot = "Xvfb is not installed (Debian package xvfb)";
         return nullptr;
@@ -212,8 +229,10 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string *whyNot, int width, in
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string fdText = std::to_string(fds[1]);
-    std::vector<const char *> argv{"Xvfb", "-displayfd",   fdText.c_str(), "-nolisten", "tcp",      "-screen",
-                                   "0",    screen.c_str(), "-dpi",         "96",        "-nocursor"};
+    const std::string dpiText = std::to_string(dpi);
+    std::vector<const char *> argv{"Xvfb",     "-displayfd", fdText.c_str(), "-nolisten", "tcp",
+                                   "-screen",  "0",          screen.c_str(), "-dpi",      dpiText.c_str(),
+                                   "-nocursor"};
     if (clients == Clients::Refused) {
         argv.push_back("-auth");
         argv.push_back(authority.c_str());

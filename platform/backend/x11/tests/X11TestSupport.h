@@ -23,7 +23,7 @@ public:
     enum class Clients { Allowed, Refused };
     // Starts a server; null with the reason in whyNot when Xvfb is missing or does not start.
     static std::unique_ptr<XvfbServer> Start(std::string *whyNot, int width = 1920, int height = 1080,
-                                             Clients clients = Clients::Allowed);
+                                             Clients clients = Clients::Allowed, int dpi = 96);
     ~XvfbServer();
     XvfbServer(const XvfbServer &) = delete;
     XvfbServer &operator=(const XvfbServer &) = delete;
@@ -96,6 +96,9 @@ void FakeKey(Display *display, KeySym keysym, bool down);
 void FakeTap(Display *display, KeySym keysym);
 void FakeClick(Display *display, int x, int y, unsigned button = 1);
 void SendCloseRequest(Display *display, Window window);
+// Types the key that gives a keysym in the current layout, with Shift when it is the key's
+// second level; false when no key gives it.
+bool TypeKeysym(Display *display, KeySym keysym);
 
 // Whether a program is found on PATH.
 bool HaveProgram(const char *name);

@@ -13,7 +13,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -270,6 +272,75 @@ TEST(X11Connection, LostConnectionEndsTheProgramWithAMessage) {
     rmdir(folder);
 }
 
+// ---- The screen ----
+
+// The screen is the server's, at the resolution its size in millimetres gives, or the desktop's
+// Xft.dpi setting where there is one.
+TEST(X11Screen, SizeAndResolutionAreTheServers) {
+    struct Case {
+        int width, height, serverDpi;
+        const char *resources; // the desktop's resource database, or none
+        int expectedDpi;
+    } cases[] = {
+        {1600, 1000, 96, nullptr, 96},
+        {2560, 1440, 192, nullptr, 192},
+        {1920, 1080, 96, "Xft.antialias:\t1\nXft.dpi:\t144\n", 144},
+        {1920, 1080, 96, "Xft.dpi:\t1000\n", 96}, // a setting out of all reason is not taken
+    };
+    for (const Case &c : cases) {
+        std::string why;
+        auto server = XvfbServer::Start(&why, c.width, c.height, XvfbServer::Clients::Allowed, c.serverDpi);
+        if (!server)
+            GTEST_SKIP() << "no X server for the X11 back end's tests: " << why;
+        ScopedDisplay display(server->Display());
+        // The desktop stays connected: the server forgets its settings when the last client goes.
+        Display *desktop = XOpenDisplay(server->Display().c_str());
+        ASSERT_NE(desktop, nullptr);
+        if (c.resources)
+            XChangeProperty(desktop, DefaultRootWindow(desktop), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char *>(c.resources),
+                            int(std::strlen(c.resources)));
+        XSync(desktop, False);
+        x11::X11Backend backend;
+        std::string error;
+        ASSERT_TRUE(backend.Open(&error)) << error;
+        XCloseDisplay(desktop);
+        int width = 0, height = 0, dpi = 0;
+        backend.ScreenGeometry(&width, &height, &dpi);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(dpi, c.expectedDpi) << c.width << "x" << c.height;
+    }
+}
+
+// The work area is the X desktop's, for its current desktop, and follows its changes.
+TEST_F(X11BackendTest, WorkAreaIsTheDesktopsCurrentOne) {
+    RECT area{};
+    EXPECT_FALSE(Backend().WorkArea(&area)); // no X desktop: the whole screen
+    const Atom workarea = XInternAtom(peer_, "_NET_WORKAREA", False);
+    const Atom current = XInternAtom(peer_, "_NET_CURRENT_DESKTOP", False);
+    const long areas[8] = {0, 30, 1920, 1050, 60, 0, 1860, 1080};
+    XChangeProperty(peer_, root_, workarea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(areas), 8);
+    XSync(peer_, False);
+    Drain();
+    ASSERT_TRUE(Backend().WorkArea(&area));
+    EXPECT_EQ(std::vector<LONG>({area.left, area.top, area.right, area.bottom}),
+              std::vector<LONG>({0, 30, 1920, 1080}));
+    const long second = 1;
+    XChangeProperty(peer_, root_, current, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&second), 1);
+    XSync(peer_, False);
+    Drain();
+    ASSERT_TRUE(Backend().WorkArea(&area));
+    EXPECT_EQ(std::vector<LONG>({area.left, area.top, area.right, area.bottom}),
+              std::vector<LONG>({60, 0, 1920, 1080}));
+    XDeleteProperty(peer_, root_, workarea);
+    XSync(peer_, False);
+    Drain();
+    EXPECT_FALSE(Backend().WorkArea(&area));
+}
+
 TEST_F(X11BackendTest, WakeEndsAWaitFromAnotherThread) {
     // Before any window is shown the display is not open, and a wait still ends when woken.
     for (bool open : {false, true}) {
@@ -375,15 +446,19 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
     HWND popup = Show(2, RECT{10, 10, 60, 60}, false, false, main);
     HWND tool = Show(3, RECT{20, 20, 70, 70}, false, true);
     const Atom motif = XInternAtom(peer_, "_MOTIF_WM_HINTS", False);
+    const Atom windowType = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE", False);
+    const Atom normal = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    const Atom dialog = XInternAtom(peer_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     struct Case {
         HWND hwnd;
         bool undecorated, overrideRedirect;
         Window transientFor;
         bool input;
+        Atom type; // None: no type at all
     } cases[] = {
-        {main, false, false, 0, true},
-        {popup, true, false, XidOf(main), true},
-        {tool, true, true, 0, false},
+        {main, false, false, 0, true, normal},
+        {popup, true, false, XidOf(main), true, dialog},
+        {tool, true, true, 0, false, None},
     };
     for (const Case &c : cases) {
         const Window x = XidOf(c.hwnd);
@@ -398,6 +473,11 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
         if (data)
             XFree(data);
         EXPECT_EQ(undecorated, c.undecorated);
+        data = nullptr;
+        XGetWindowProperty(peer_, x, windowType, 0, 4, False, XA_ATOM, &type, &format, &items, &after, &data);
+        EXPECT_EQ(items == 1 ? *reinterpret_cast<Atom *>(data) : Atom(None), c.type);
+        if (data)
+            XFree(data);
         XWindowAttributes attributes;
         XGetWindowAttributes(peer_, x, &attributes);
         EXPECT_EQ(bool(attributes.override_redirect), c.overrideRedirect);
@@ -427,6 +507,11 @@ TEST_F(X11BackendTest, HintsFollowTheKindOfWindow) {
     EXPECT_FALSE(sizes.flags & PMaxSize);
     EXPECT_EQ(sizes.win_gravity, StaticGravity);
     EXPECT_EQ(std::make_pair(sizes.min_width, sizes.min_height), std::make_pair(112, 62));
+    // A largest size beyond the screen (the window manager's default) limits nothing.
+    Backend().SetNativeSizeLimits(main, POINT{120, 90}, POINT{1932, 1092});
+    XSync(Backend().display(), False);
+    XGetWMNormalHints(peer_, XidOf(main), &sizes, &supplied);
+    EXPECT_FALSE(sizes.flags & PMaxSize);
     // Limits given before the window is shown apply once it is.
     Backend().SetNativeSizeLimits(Handle(4), POINT{0, 0}, POINT{300, 200});
     HWND later = Show(4, RECT{30, 30, 130, 130});
@@ -682,6 +767,83 @@ TEST_F(X11InputTest, KeysArriveAsVirtualKeysWithTheirCharacters) {
     }
 }
 
+// The characters the window manager received for key presses, in order.
+std::string TypedCharacters(const std::vector<std::string> &calls) {
+    std::string typed;
+    for (const std::string &c : calls)
+        if (const size_t at = c.find(" down char "); at != std::string::npos)
+            typed += char(std::stoi(c.substr(at + 11), nullptr, 16));
+    return typed;
+}
+
+// Under a German layout the letters that have no virtual key of their own type their
+// characters, a dead key and a compose sequence give the composed character, and the keys that
+// have one keep it. The typist connects after the layout changed, so it presses the new keys.
+TEST_F(X11InputTest, EveryLayoutTypesItsCharacters) {
+    if (!x11test::HaveProgram("setxkbmap"))
+        GTEST_SKIP() << "setxkbmap is not installed";
+    const char *layout[] = {"setxkbmap", "-layout", "de", "-option", "compose:ralt", nullptr};
+    std::string out;
+    ASSERT_EQ(x11test::RunWithDisplay(server_->Display(), layout, "", &out), 0) << out;
+    Drain();
+    Display *typist = XOpenDisplay(server_->Display().c_str());
+    ASSERT_NE(typist, nullptr);
+    const KeySym keys[] = {XK_udiaeresis, XK_Odiaeresis, XK_adiaeresis, XK_ssharp, XK_z,
+                           // dead acute, e: é; compose, o, c: ©; compose, e, =: €
+                           XK_dead_acute, XK_e, XK_Multi_key, XK_o, XK_c, XK_Multi_key, XK_e, XK_equal};
+    for (KeySym k : keys)
+        ASSERT_TRUE(x11test::TypeKeysym(typist, k)) << XKeysymToString(k);
+    XSync(typist, False);
+    PumpUntil([&] { return TypedCharacters(sink_.calls).size() >= 8; });
+    Drain();
+    const std::vector<std::string> all = sink_.calls;
+    EXPECT_EQ(TypedCharacters(all), "\xFC\xD6\xE4\xDFz\xE9\xA9\x80");
+    // The German z is where the American y is, and is still the Z key.
+    EXPECT_NE(std::find(all.begin(), all.end(), "key 5a down char 7a"), all.end());
+    // The umlaut has no virtual key: it comes as a packet.
+    EXPECT_NE(std::find(all.begin(), all.end(), "key e7 down char fc"), all.end());
+    XCloseDisplay(typist);
+}
+
+// A program that types a character through a key it maps for the moment (as input tools do)
+// has it typed: the back end looks keys up in the mapping of the time.
+TEST_F(X11InputTest, TemporaryKeyMappingIsFollowed) {
+    int low = 0, high = 0;
+    XDisplayKeycodes(peer_, &low, &high);
+    int perCode = 0;
+    KeySym *map = XGetKeyboardMapping(peer_, KeyCode(low), high - low + 1, &perCode);
+    int spare = 0;
+    for (int code = high; code >= low && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty &= map[(code - low) * perCode + i] == NoSymbol;
+        if (empty)
+            spare = code;
+    }
+    XFree(map);
+    ASSERT_NE(spare, 0) << "no spare key code";
+    struct Case {
+        KeySym keysym;
+        unsigned char expected;
+    } cases[] = {{XK_eacute, 0xE9}, {0x1000153 /* U+0153 */, 0x9C}, {XK_EuroSign, 0x80}};
+    for (const Case &c : cases) {
+        KeySym mapped[2] = {c.keysym, c.keysym};
+        XChangeKeyboardMapping(peer_, spare, 2, mapped, 1);
+        XSync(peer_, False);
+        Drain();
+        const auto got = Run(
+            [&] {
+                XTestFakeKeyEvent(peer_, unsigned(spare), True, 0);
+                XTestFakeKeyEvent(peer_, unsigned(spare), False, 0);
+            },
+            1, "key");
+        EXPECT_EQ(TypedCharacters(got), std::string(1, char(c.expected))) << XKeysymToString(c.keysym);
+    }
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(peer_, spare, 2, none, 1);
+    XSync(peer_, False);
+}
+
 TEST_F(X11InputTest, ButtonsAndTheWheel) {
     struct Case {
         const char *name;
@@ -899,6 +1061,47 @@ TEST_F(X11ClipboardTest, TextOfTheWrongFormIsNotTaken) {
     // A second request shows the first was finished with.
     EXPECT_FALSE(Backend().FetchClipboardText(&text));
     answering.join();
+}
+
+// Copying again while the clipboard is already this program's gives it up and takes it at once
+// (the window manager empties the clipboard, then sets the text): the notice of giving it up
+// arrives after the new offer and must not end the ownership. Each copy is read by another
+// program, its list of forms and its text.
+TEST_F(X11ClipboardTest, CopiesInARowAreEachServed) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    for (int copy = 1; copy <= 5; ++copy) {
+        const std::string text = "copy " + std::to_string(copy) + " caf\xE9";
+        Backend().WithdrawClipboardText();
+        Backend().OfferClipboardText(text);
+        std::string targets, out;
+        ASSERT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, "", &targets), 0)
+            << "copy " << copy;
+        EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << "copy " << copy << ": " << targets;
+        ASSERT_EQ(RunBeside({"xclip", "-o", "-selection", "clipboard"}, "", &out), 0) << "copy " << copy;
+        EXPECT_EQ(out, "copy " + std::to_string(copy) + " caf\xC3\xA9");
+    }
+    // Another program's copy still ends this program's ownership.
+    SetWithXclip("theirs");
+    std::string text;
+    ASSERT_TRUE(Backend().FetchClipboardText(&text));
+    EXPECT_EQ(text, "theirs");
+}
+
+// Giving the clipboard up after another program took it leaves that program's text alone,
+// even before this program has read the notice that it lost the clipboard.
+TEST_F(X11ClipboardTest, GivingUpLeavesAnotherProgramsCopyAlone) {
+    if (!HaveXclip())
+        GTEST_SKIP() << "xclip is not installed";
+    Backend().OfferClipboardText("mine");
+    const Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    const Window other = XCreateSimpleWindow(peer_, root_, 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(peer_, clipboard, other, CurrentTime);
+    XSync(peer_, False);
+    Backend().WithdrawClipboardText(); // the notice is still unread
+    XSync(Backend().display(), False);
+    EXPECT_EQ(XGetSelectionOwner(peer_, clipboard), other);
+    XDestroyWindow(peer_, other);
 }
 
 // ---- The message box ----
