@@ -384,6 +384,12 @@ void KVGIS_ShapefileFileDataset::Writer::WriteAreas(KVGIS_CoordinateSystemTransf
 
 void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
                                             const KVGIS_CoordinateSystem &outputSystem) const {
+    SaveToFile(fileName, outputSystem, outputSystem);
+}
+
+void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
+                                            const KVGIS_CoordinateSystem &outputSystem,
+                                            const KVGIS_CoordinateSystem &recordsSystem) const {
     // A shapefile holds one kind of shape; refused before any file is touched.
     const int32_t numKinds =
         (PointInfo.GetLength() > 0) + (LineInfo.GetLength() > 0) + (AreaInfo.GetLength() > 0);
@@ -397,13 +403,17 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
                               : AreaInfo.GetLength() > 0 ? Shape_Polygon
                                                          : Shape_Null;
 
-    KV_FileName indexName = fileName, dbfName = fileName;
+    KV_FileName indexName = fileName, dbfName = fileName, projectionName = fileName;
     indexName.SetExtension(GetSHXFileExtension(), KV_FileName::ReplaceExisting);
     dbfName.SetExtension(GetDBFFileExtension(), KV_FileName::ReplaceExisting);
+    projectionName.SetExtension(GetPRJFileExtension(), KV_FileName::ReplaceExisting);
+    const bool hasProjectionText = recordsSystem.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_XY;
     RefuseFolderTarget(fileName);
     RefuseFolderTarget(indexName);
     if (HasAttributeData())
         RefuseFolderTarget(dbfName);
+    if (hasProjectionText)
+        RefuseFolderTarget(projectionName);
     const KVGIS_CoordinateSystemTransformation transformation =
         KVGIS_GetTransformation(GetDatasetCoordinateSystem(), outputSystem);
     KVADT_Table attributeTable(
@@ -430,6 +440,9 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
             KVDBF_Utils::WriteTable(dbf, attributeTable);
             dbf.Flush();
         }
+        if (hasProjectionText)
+            KV_SaveStringAsFile(recordsSystem.GetWellKnownTextRepresentation(),
+                                temporaries.Create(projectionName));
     }
     temporaries.MoveIntoPlace();
 }

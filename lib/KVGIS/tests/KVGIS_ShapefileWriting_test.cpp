@@ -2,6 +2,7 @@
 #include "KVGIS_ExternalTools.h"
 
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
 
 #include <cmath>
 #include <type_traits>
@@ -285,7 +286,7 @@ TEST_F(ShapefileWritingTest, MixedKindsAreRefusedBeforeAnyFileIsTouched) {
         (void)e;
         ++files;
     }
-    EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+    EXPECT_EQ(files, 3u) << "the earlier main, index and projection files; no temporary file is left behind";
 }
 
 TEST_F(ShapefileWritingTest, AFailedSaveLeavesTheOldFilesAsTheyWere) {
@@ -388,6 +389,42 @@ TEST_F(ShapefileWritingTest, AnOutputSystemTransformsTheRecordsAndTheHeaderBox) 
     const std::string main = ReadFile("u.shp");
     EXPECT_NEAR(GetDouble(main, 112), 500000, 1e-6);
     EXPECT_NEAR(ReadHeader(main).xmin, 500000, 1e-6) << "the header bounds the records as written";
+}
+
+TEST_F(ShapefileWritingTest, AShapefileCarriesTheProjectionFileOfItsOutputSystem) {
+    const KVGIS_CoordinateSystemOptions_Global wgs84{KVGIS_Datum(KVGIS_Datum_WGS84)};
+    const struct {
+        const char *Name;
+        KVGIS_CoordinateSystem System;
+        const char *GdalProj4; // what GDAL makes of the file
+    } cases[] = {
+        {"geographic", KVGIS_CreateCoordinateSystem_LongLat(), "+proj=longlat"},
+        {"UTM north", UtmZone(31), "+proj=utm +zone=31 +ellps=WGS84"},
+        {"UTM south",
+         KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(31, 500000, 10000000), wgs84),
+         "+proj=utm +zone=31 +south +ellps=WGS84"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        PointsDataset({{3, 0.5}}, false).SaveToFile(Name("p.shp"), c.System);
+        const std::string text = ReadFile("p.prj");
+        EXPECT_EQ(text, StdString(c.System.GetWellKnownTextRepresentation()));
+        if (KVGIS_TestToolAvailable("gdalsrsinfo")) {
+            EXPECT_NE(KVGIS_TestGdalProj4(text).find(c.GdalProj4), std::string::npos)
+                << text << "\n"
+                << KVGIS_TestGdalProj4(text);
+        }
+    }
+    // An earlier projection file of the same name is replaced, not kept.
+    PointsDataset({{3, 0.5}}, false).SaveToFile(Name("p.shp"), UtmZone(31));
+    EXPECT_EQ(ReadFile("p.prj"), StdString(UtmZone(31).GetWellKnownTextRepresentation()));
+
+    // A local X-Y system has no well-known text: no projection file, rather than an error text.
+    const KVGIS_CoordinateSystem xy =
+        KVGIS_CreateCoordinateSystem_XY(KVGIS_CoordinateSystemOptions_XY(), wgs84);
+    PointsDataset({{3, 0.5}}, false).SaveToFile(Name("xy.shp"), xy);
+    EXPECT_TRUE(std::filesystem::exists(Path("xy.shp")));
+    EXPECT_FALSE(std::filesystem::exists(Path("xy.prj")));
 }
 
 TEST_F(ShapefileWritingTest, GdalReadsWhatIsWritten) {
