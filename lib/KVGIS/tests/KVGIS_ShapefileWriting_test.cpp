@@ -3,6 +3,7 @@
 
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVGIS_ProjectionFamily.h"
 
 #include <cmath>
 #include <type_traits>
@@ -403,6 +404,13 @@ TEST_F(ShapefileWritingTest, AShapefileCarriesTheProjectionFileOfItsOutputSystem
         {"UTM south",
          KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(31, 500000, 10000000), wgs84),
          "+proj=utm +zone=31 +south +ellps=WGS84"},
+        {"Lambert conformal conic",
+         KVGIS_CreateCoordinateSystem_LambertConformalConic(
+             KVGIS_CoordinateSystemOptions_LambertConformalConic(
+                 KV_Point<double>(3, 46.5), 44, 49, KV_Point<double>(700000, 6600000),
+                 KVGIS_CoordinateSystem::GetBaseDistanceUnits()),
+             wgs84),
+         "+proj=lcc +lat_0=46.5 +lon_0=3 +lat_1=44 +lat_2=49 +x_0=700000 +y_0=6600000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
