@@ -12,6 +12,8 @@
 #include "KV_ToString.h"
 #include "KV_UnitFactors.h"
 
+#include <cmath>
+
 static const char *const SourceFile = "KVGIS_CoordinateSystem.cpp";
 
 // ---- reference base ----
@@ -133,6 +135,16 @@ KV_String KVGIS_CoordinateSystem::GetWellKnownTextRepresentation() const {
     KV_String a = KV_ToString(ellipsoid.GetSemimajorAxis(), "1");
     double f = ellipsoid.GetFlattening();
     KV_String invf = (webMercator || f < 1e-8) ? KV_String("0") : KV_ToString(1 / f, "8");
+    // A projection computed on a sphere declares that sphere, under a datum name of its own so
+    // that a reader does not put the datum's ellipsoid back in its place.
+    const double sphereRadius = Ref->GetWellKnownTextSphereRadius();
+    if (sphereRadius > 0) {
+        a = KV_ToString(sphereRadius, "1");
+        datumName = datumName + " Sphere";
+        spheroidName =
+            KV_String("Sphere of radius ") + KV_ToString(static_cast<long long>(std::llround(sphereRadius)));
+        invf = "0";
+    }
     KV_String geog = KV_String("\",DATUM[\"") + datumName + "\",SPHEROID[\"" + spheroidName + "\"," + a +
                      "," + invf + "]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
     if (code == KVGIS_CoordinateSystemCode_LongLat)

@@ -72,6 +72,9 @@ public:
     GetEquivalentStandardProjection(const KVGIS_Point &p, const KVGIS_CoordinateSystem &system) const;
     virtual void Update_Local(KV_Hasher &h) const = 0;
     virtual KV_String GetWellKnownTextRepresentationParameters() const;
+    // The radius in metres of the sphere that the projection computes on, so that the geographic
+    // part of the well-known text declares that sphere; 0 for a system on the datum's ellipsoid.
+    virtual double GetWellKnownTextSphereRadius() const { return 0; }
 
     bool Equal_Global(const KVGIS_CoordinateSystemReference *other) const {
         return GlobalOptions.Datum == other->GlobalOptions.Datum;

@@ -24,11 +24,11 @@ KVGIS_DEFINE_PROJECTION_TEXTS(AzimuthalEquidistant, "Azimuthal Equidistant", "Az
 KVGIS_DEFINE_PROJECTION_TEXTS(LambertAzimuthalEqualArea, "Lambert Azimuthal Equal Area",
                               "Lambert Azimuthal Equal Area",
                               "Lambert Azimuthal Equal Area Coordinate System Options")
-KVGIS_DEFINE_PROJECTION_TEXTS(Equirectangular, "Equirectangular", "Equirectangular",
+KVGIS_DEFINE_PROJECTION_TEXTS(Equirectangular, "Equirectangular", "Equidistant_Cylindrical",
                               "Equirectangular Coordinate System Options")
-KVGIS_DEFINE_PROJECTION_TEXTS(LambertConformalConic, "Lambert Conformal Conic", "Lambert Conic Conformal",
+KVGIS_DEFINE_PROJECTION_TEXTS(LambertConformalConic, "Lambert Conformal Conic", "Lambert_Conformal_Conic",
                               "LambertConformalConic Coordinate System Options")
-KVGIS_DEFINE_PROJECTION_TEXTS(AlbersConicalEqualArea, "Albers Conical Equal Area", "Albers Equal Area",
+KVGIS_DEFINE_PROJECTION_TEXTS(AlbersConicalEqualArea, "Albers Conical Equal Area", "Albers",
                               "AlbersConicalEqualArea Coordinate System Options")
 
 template <class Traits>
@@ -54,19 +54,33 @@ void KVGIS_ProjectionCoordinateSystemReference<Traits>::Update_Local(KV_Hasher &
     h << int32_t(Traits::Code) << Options_Local;
 }
 
+// The azimuthal projections keep the common parameter names, which GIS readers take for them. The
+// conics and the equidistant cylindrical use the ESRI names: readers know these projections only
+// under those, and take a latitude_of_origin of the equidistant cylindrical as its origin, not as
+// its latitude of true scale (the centre latitude here; y counts from the equator).
 template <class Traits>
 KV_String
 KVGIS_ProjectionCoordinateSystemReference<Traits>::GetWellKnownTextRepresentationParameters() const {
     const Options &o = Options_Local;
-    KV_String text = GetWellKnownTextRepresentationProjection(Texts::WellKnownTextName) +
-                     GetWellKnownTextRepresentationParameter_CenterLongitude(o.GetCenterLongAndLat().x) +
-                     GetWellKnownTextRepresentationParameter_CenterLatitude(o.GetCenterLongAndLat().y) +
-                     GetWellKnownTextRepresentationParameter_FalseEasting(o.GetFalseEastingAndNorthing().x) +
-                     GetWellKnownTextRepresentationParameter_FalseNorthing(o.GetFalseEastingAndNorthing().y);
+    const KV_Point<double> &center = o.GetCenterLongAndLat(), &falseOrigin = o.GetFalseEastingAndNorthing();
+    KV_String text = GetWellKnownTextRepresentationProjection(Texts::WellKnownTextName);
     if constexpr (Traits::Conic)
-        text = text +
-               GetWellKnownTextRepresentationParameter_FirstStandardParallel(o.GetFirstStandardParallel()) +
-               GetWellKnownTextRepresentationParameter_SecondStandardParallel(o.GetSecondStandardParallel());
+        text = text + GetWellKnownTextRepresentationParameter("Central_Meridian", center.x) +
+               GetWellKnownTextRepresentationParameter("Latitude_Of_Origin", center.y) +
+               GetWellKnownTextRepresentationParameter("False_Easting", falseOrigin.x) +
+               GetWellKnownTextRepresentationParameter("False_Northing", falseOrigin.y) +
+               GetWellKnownTextRepresentationParameter("Standard_Parallel_1", o.GetFirstStandardParallel()) +
+               GetWellKnownTextRepresentationParameter("Standard_Parallel_2", o.GetSecondStandardParallel());
+    else if constexpr (Traits::Code == KVGIS_CoordinateSystemCode_Equirectangular)
+        text = text + GetWellKnownTextRepresentationParameter("Central_Meridian", center.x) +
+               GetWellKnownTextRepresentationParameter("Standard_Parallel_1", center.y) +
+               GetWellKnownTextRepresentationParameter("False_Easting", falseOrigin.x) +
+               GetWellKnownTextRepresentationParameter("False_Northing", falseOrigin.y);
+    else
+        text = text + GetWellKnownTextRepresentationParameter_CenterLongitude(center.x) +
+               GetWellKnownTextRepresentationParameter_CenterLatitude(center.y) +
+               GetWellKnownTextRepresentationParameter_FalseEasting(falseOrigin.x) +
+               GetWellKnownTextRepresentationParameter_FalseNorthing(falseOrigin.y);
     return text + GetWellKnownTextRepresentationParameter_Units(o.GetUnits());
 }
 

@@ -121,6 +121,17 @@ public:
     }
     void Update_Local(KV_Hasher &h) const override;
     KV_String GetWellKnownTextRepresentationParameters() const override;
+    // The conics compute on the ellipsoid, Lambert azimuthal equal area on the fixed sphere of
+    // the ellipsoid's GetRadiusOfSphere, the others on the sphere of the semi-major axis.
+    double GetWellKnownTextSphereRadius() const override {
+        const KVGIS_Ellipsoid e = GetGlobalOptions().Datum.GetEllipsoid();
+        if constexpr (Traits::Conic)
+            return 0;
+        else if constexpr (Traits::Code == KVGIS_CoordinateSystemCode_LambertAzimuthalEqualArea)
+            return e.GetRadiusOfSphere();
+        else
+            return e.GetSemimajorAxis();
+    }
 
     const Options &GetOptions() const { return Options_Local; }
 

@@ -108,6 +108,7 @@ public:
     static const char *GetSHPFileExtension() { return "shp"; }
     static const char *GetSHXFileExtension() { return "shx"; }
     static const char *GetDBFFileExtension() { return "dbf"; }
+    static const char *GetPRJFileExtension() { return "prj"; }
 
     // Whether the file begins with the shapefile file code; never throws.
     static bool ContainsShapefileData(const KV_FileName &fileName);
@@ -117,8 +118,14 @@ public:
     // Writes the main, index and (with attribute data) dBase files of a dataset holding one kind
     // of shape. Each file is written beside its target under a temporary name and all of them are
     // renamed over the targets only once complete, so a failed save leaves the old files as they
-    // were.
+    // were. Beside them goes the projection file (".prj", the well-known text) of the output
+    // system, which is where a GIS looks for a shapefile's coordinate system; a local X-Y system
+    // has no such text and gets none.
     void SaveToFile(const KV_FileName &fileName, const KVGIS_CoordinateSystem &outputSystem) const;
+    // As above, for coordinates that are already in recordsSystem though held as long/lat (as the
+    // exports hold them): transformed to outputSystem, with the projection file of recordsSystem.
+    void SaveToFile(const KV_FileName &fileName, const KVGIS_CoordinateSystem &outputSystem,
+                    const KVGIS_CoordinateSystem &recordsSystem) const;
 
 private:
     KV_Array<KVGIS_ShapefileFileDataset_PointInfoStruct> PointInfo;

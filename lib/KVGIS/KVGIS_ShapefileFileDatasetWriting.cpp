@@ -16,6 +16,8 @@
 
 #include <w32_kernel.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,99 @@ constexpr double RedundantPointTolerance = 9e-8; // degrees of long/lat
 constexpr size_t SinkBufferSize = 1 << 20;
 // A file length and a content length are counts of 16-bit words in a signed 32-bit field.
 constexpr int64_t MaxWords = INT32_MAX;
+
+// ---- Recognising an area whose rings cross nowhere ----
+//
+// Removing self-intersections runs the polygon engine, which works in a rotated and perturbed
+// frame and so moves every corner by about 1e-8 of its magnitude (centimetres at UTM northings).
+// An area whose rings neither cross nor touch needs no repair and is written exactly as given.
+// The test is conservative: an orientation too close to call counts as touching, which only sends
+// the area through the engine as before.
+
+struct AreaEdge {
+    KVCG_Point A, B;
+    double MinX, MaxX, MinY, MaxY;
+    int32_t Ring, Index, RingSize;
+};
+
+// The sign of the turn a -> b -> c: +1 left, -1 right, 0 when rounding could change the answer.
+int Orientation(const KVCG_Point &a, const KVCG_Point &b, const KVCG_Point &c) {
+    const double left = (b.x - a.x) * (c.y - a.y), right = (b.y - a.y) * (c.x - a.x);
+    const double det = left - right;
+    const double bound = 1e-15 * (std::fabs(left) + std::fabs(right));
+    return det > bound ? 1 : det < -bound ? -1 : 0;
+}
+
+bool AreConsecutive(const AreaEdge &e, const AreaEdge &f) {
+    if (e.Ring != f.Ring)
+        return false;
+    const int32_t d = std::abs(e.Index - f.Index);
+    return d == 1 || d == e.RingSize - 1;
+}
+
+// Consecutive edges meet at their shared corner; they may not fold back along each other.
+bool ConsecutiveEdgesOverlap(const AreaEdge &e, const AreaEdge &f) {
+    const bool fFollowsE = e.B.x == f.A.x && e.B.y == f.A.y;
+    const AreaEdge &first = fFollowsE ? e : f, &second = fFollowsE ? f : e;
+    const KVCG_Point &a = first.A, &b = first.B, &c = second.B;
+    if (Orientation(a, b, c) != 0)
+        return false;
+    return (a.x - b.x) * (c.x - b.x) + (a.y - b.y) * (c.y - b.y) >= 0;
+}
+
+bool EdgesMeet(const AreaEdge &e, const AreaEdge &f) {
+    const int o1 = Orientation(e.A, e.B, f.A), o2 = Orientation(e.A, e.B, f.B);
+    const int o3 = Orientation(f.A, f.B, e.A), o4 = Orientation(f.A, f.B, e.B);
+    return o1 * o2 <= 0 && o3 * o4 <= 0;
+}
+
+// The edges of every ring, closing edge included; false when a ring has a repeated corner in a
+// row or fewer than three edges.
+bool CollectEdges(const KVCG_Polygon &area, std::vector<AreaEdge> &edges) {
+    KVCG_PolygonIterator it = area.GetIterator();
+    int32_t ring = 0;
+    for (; it.IsAnotherSegment(); it.NextSegment(), ++ring) {
+        std::vector<KVCG_Point> corners;
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            corners.push_back(it.GetPoint());
+        if (corners.size() > 1 && corners.front().x == corners.back().x &&
+            corners.front().y == corners.back().y)
+            corners.pop_back();
+        const int32_t n = static_cast<int32_t>(corners.size());
+        if (n < 3)
+            return false;
+        for (int32_t i = 0; i < n; ++i) {
+            const KVCG_Point &a = corners[i], &b = corners[(i + 1) % n];
+            if (a.x == b.x && a.y == b.y)
+                return false;
+            edges.push_back({a, b, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
+                             std::max(a.y, b.y), ring, i, n});
+        }
+    }
+    return !edges.empty();
+}
+
+bool IsSimpleArea(const KVCG_Polygon &area) {
+    if (area.GetInteriorReversed())
+        return false;
+    std::vector<AreaEdge> edges;
+    if (!CollectEdges(area, edges))
+        return false;
+    // Sweep in x: only edges whose x ranges overlap are compared.
+    std::sort(edges.begin(), edges.end(),
+              [](const AreaEdge &e, const AreaEdge &f) { return e.MinX < f.MinX; });
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const AreaEdge &e = edges[i];
+        for (size_t j = i + 1; j < edges.size() && edges[j].MinX <= e.MaxX; ++j) {
+            const AreaEdge &f = edges[j];
+            if (f.MinY > e.MaxY || f.MaxY < e.MinY)
+                continue;
+            if (AreConsecutive(e, f) ? ConsecutiveEdgesOverlap(e, f) : EdgesMeet(e, f))
+                return false;
+        }
+    }
+    return true;
+}
 
 // A file sink written in large blocks: records are assembled in memory and the sink sees one
 // write per megabyte, not one per number.
@@ -273,8 +368,9 @@ void KVGIS_ShapefileFileDataset::Writer::WriteAreas(KVGIS_CoordinateSystemTransf
                                                     int32_t &recordNumber, KVADT_Table &attributeTable) {
     const auto &areas = Dataset.GetAreaInfo();
     for (int32_t i = 0; i < areas.GetLength(); ++i) {
-        KVCG_Polygon cleaned = KVCG_RemoveDegenerateSegments(
-            KVCG_RemoveIntersections(KVCG_RemoveRedundantPoints(areas[i].Area, RedundantPointTolerance)));
+        const KVCG_Polygon pruned = KVCG_RemoveRedundantPoints(areas[i].Area, RedundantPointTolerance);
+        KVCG_Polygon cleaned =
+            KVCG_RemoveDegenerateSegments(IsSimpleArea(pruned) ? pruned : KVCG_RemoveIntersections(pruned));
         // Outer rings clockwise and holes counter-clockwise (y north): the interior on the right.
         cleaned.SetInteriorWindingDirection(KVCG_Polygon::Interior_OnRight);
         const KVCG_Polygon shape = transformation.Transform(cleaned);
@@ -288,6 +384,12 @@ void KVGIS_ShapefileFileDataset::Writer::WriteAreas(KVGIS_CoordinateSystemTransf
 
 void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
                                             const KVGIS_CoordinateSystem &outputSystem) const {
+    SaveToFile(fileName, outputSystem, outputSystem);
+}
+
+void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
+                                            const KVGIS_CoordinateSystem &outputSystem,
+                                            const KVGIS_CoordinateSystem &recordsSystem) const {
     // A shapefile holds one kind of shape; refused before any file is touched.
     const int32_t numKinds =
         (PointInfo.GetLength() > 0) + (LineInfo.GetLength() > 0) + (AreaInfo.GetLength() > 0);
@@ -301,13 +403,17 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
                               : AreaInfo.GetLength() > 0 ? Shape_Polygon
                                                          : Shape_Null;
 
-    KV_FileName indexName = fileName, dbfName = fileName;
+    KV_FileName indexName = fileName, dbfName = fileName, projectionName = fileName;
     indexName.SetExtension(GetSHXFileExtension(), KV_FileName::ReplaceExisting);
     dbfName.SetExtension(GetDBFFileExtension(), KV_FileName::ReplaceExisting);
+    projectionName.SetExtension(GetPRJFileExtension(), KV_FileName::ReplaceExisting);
+    const bool hasProjectionText = recordsSystem.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_XY;
     RefuseFolderTarget(fileName);
     RefuseFolderTarget(indexName);
     if (HasAttributeData())
         RefuseFolderTarget(dbfName);
+    if (hasProjectionText)
+        RefuseFolderTarget(projectionName);
     const KVGIS_CoordinateSystemTransformation transformation =
         KVGIS_GetTransformation(GetDatasetCoordinateSystem(), outputSystem);
     KVADT_Table attributeTable(
@@ -334,6 +440,9 @@ void KVGIS_ShapefileFileDataset::SaveToFile(const KV_FileName &fileName,
             KVDBF_Utils::WriteTable(dbf, attributeTable);
             dbf.Flush();
         }
+        if (hasProjectionText)
+            KV_SaveStringAsFile(recordsSystem.GetWellKnownTextRepresentation(),
+                                temporaries.Create(projectionName));
     }
     temporaries.MoveIntoPlace();
 }

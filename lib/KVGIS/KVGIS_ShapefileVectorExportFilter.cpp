@@ -161,7 +161,8 @@ void KVGIS_ShapefileVectorExportFilter::ProcessLayer(KV_ReadOnlyIterator<typenam
     Kind::Set(dataset, items);
     // The buffered coordinates are in the output system already: saved as they are.
     const KV_FileName shapefile = MakeShapefileName(layerName, Kind::Name, usedFileNames);
-    dataset.SaveToFile(shapefile, KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem());
+    dataset.SaveToFile(shapefile, KVGIS_ShapefileFileDataset::GetDatasetCoordinateSystem(),
+                       SharedOptions->OutputCoordinateSystem);
     // The set just completed goes again if a later layer fails.
     const auto note = [this, &shapefile](const char *extension) {
         KV_FileName file = shapefile;
@@ -172,6 +173,8 @@ void KVGIS_ShapefileVectorExportFilter::ProcessLayer(KV_ReadOnlyIterator<typenam
     note(KVGIS_ShapefileFileDataset::GetSHXFileExtension());
     if (dataset.HasAttributeData())
         note(KVGIS_ShapefileFileDataset::GetDBFFileExtension());
+    if (SharedOptions->OutputCoordinateSystem.GetCoordinateSystemCode() != KVGIS_CoordinateSystemCode_XY)
+        note(KVGIS_ShapefileFileDataset::GetPRJFileExtension());
 }
 
 KV_FileName KVGIS_ShapefileVectorExportFilter::MakeShapefileName(const KV_String &layerName, const char *kind,

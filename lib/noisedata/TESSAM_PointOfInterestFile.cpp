@@ -91,7 +91,9 @@ const Column<StaticEvent> StaticColumns[] = {
     {"number of engines", 131, 133, ColumnKind::Count, "Rw3", 132, 133, nullptr, nullptr,
      &StaticEvent::NumEngines},
     {"slant distance", 134, 139, ColumnKind::Whole, "Rw6", 135, 140, nullptr, &StaticEvent::SlantDistance},
-    {"angle", 141, 145, ColumnKind::Whole, "Rw5", 143, 146, nullptr, &StaticEvent::Angle},
+    // The angle is read over its whole written width: a sign and three digits (-115) would lose
+    // the sign in a window of the last three columns alone.
+    {"angle", 141, 145, ColumnKind::Whole, "Rw5", 141, 146, nullptr, &StaticEvent::Angle},
     {"daytime events", 147, 154, ColumnKind::Decimal, "3Rw8", 148, 155, nullptr,
      &StaticEvent::NumDaytimeEvents},
     {"evening events", 156, 163, ColumnKind::Decimal, "3Rw8", 157, 164, nullptr,

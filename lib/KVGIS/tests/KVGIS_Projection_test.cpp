@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iomanip>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -437,47 +440,115 @@ TEST(KVGIS_Projection, DescriptionAndWellKnownText) {
                         .GetReference()
                         ->GetWellKnownTextRepresentationParameters()
                         .GetCharPtr();
-    EXPECT_EQ(p.find("PROJECTION[\"Lambert Conic Conformal\"]"), 0u) << p;
-    EXPECT_GT(p.find("standard_parallel_1"), p.find("false_northing"));
+    EXPECT_EQ(p,
+              "PROJECTION[\"Lambert_Conformal_Conic\"],PARAMETER[\"Central_Meridian\",-96.0000000000],"
+              "PARAMETER[\"Latitude_Of_Origin\",23.0000000000],PARAMETER[\"False_Easting\",0.0000000000],"
+              "PARAMETER[\"False_Northing\",0.0000000000],PARAMETER[\"Standard_Parallel_1\",33.0000000000],"
+              "PARAMETER[\"Standard_Parallel_2\",45.0000000000],UNIT[\"m\",1.0000000000]");
 }
 
-// The two conics are written under the names "Lambert Conic Conformal" and "Albers Equal Area",
-// which GDAL does not map to its own; they are checked by their text above.
-TEST(KVGIS_Projection, GdalReadsTheSameSystem) {
-    if (!KVGIS_TestToolAvailable("gdalsrsinfo"))
-        GTEST_SKIP() << "GDAL's gdalsrsinfo is not installed";
-    KVGIS_CoordinateSystemOptions_Global g{KVGIS_Datum(KVGIS_Datum_WGS84)};
-    KVPU_PhysicalUnits m = KVGIS_CoordinateSystem::GetBaseDistanceUnits();
-    struct Case {
-        KVGIS_CoordinateSystem cs;
-        const char *expected;
-    } cases[] = {
-        {KVGIS_CreateCoordinateSystem_LambertAzimuthalEqualArea(
-             KVGIS_CoordinateSystemOptions_LambertAzimuthalEqualArea(KV_Point<double>(10, 52),
-                                                                     KV_Point<double>(100, 200), m),
-             g),
-         "+proj=laea +lat_0=52 +lon_0=10 +x_0=100 +y_0=200"},
-        {KVGIS_CreateCoordinateSystem_Stereographic(
-             KVGIS_CoordinateSystemOptions_Stereographic(KV_Point<double>(10, 52), KV_Point<double>(0, 0), m),
-             g),
-         "+proj=stere +lat_0=52 +lon_0=10"},
-        {KVGIS_CreateCoordinateSystem_Orthographic(
-             KVGIS_CoordinateSystemOptions_Orthographic(KV_Point<double>(-40, 30), KV_Point<double>(0, 0), m),
-             g),
-         "+proj=ortho +lat_0=30 +lon_0=-40"},
-        {KVGIS_CreateCoordinateSystem_AzimuthalEquidistant(
-             KVGIS_CoordinateSystemOptions_AzimuthalEquidistant(KV_Point<double>(-3, 52),
-                                                                KV_Point<double>(0, 0), m),
-             g),
-         "+proj=aeqd +lat_0=52 +lon_0=-3"},
-        {KVGIS_CreateCoordinateSystem_Equirectangular(KVGIS_CoordinateSystemOptions_Equirectangular(
-                                                          KV_Point<double>(0, 30), KV_Point<double>(0, 0), m),
-                                                      g),
-         "+proj=eqc"},
+// What GDAL must read from our text for a case: PROJ's name of the projection and its parameters,
+// the false origin in metres, and the sphere or ellipsoid that the formulas use.
+std::vector<std::string> ExpectedProj4(const ProjectionCase &c) {
+    const auto number = [](const char *key, double v) {
+        std::ostringstream s;
+        s << std::setprecision(15) << "+" << key << "=" << v;
+        return s.str();
     };
-    for (const Case &c : cases) {
-        std::string wkt = c.cs.GetWellKnownTextRepresentation().GetCharPtr();
-        std::string out = KVGIS_TestGdalProj4(wkt);
-        EXPECT_NE(out.find(c.expected), std::string::npos) << wkt << "\n" << out;
+    const std::string t = c.type;
+    const bool conic = t == "LambertConformalConic" || t == "AlbersConicalEqualArea";
+    const char *name = t == "Orthographic"                ? "ortho"
+                       : t == "Stereographic"             ? "stere"
+                       : t == "AzimuthalEquidistant"      ? "aeqd"
+                       : t == "LambertAzimuthalEqualArea" ? "laea"
+                       : t == "Equirectangular"           ? "eqc"
+                       : t == "LambertConformalConic"     ? "lcc"
+                                                          : "aea";
+    std::vector<std::string> v = {std::string("+proj=") + name, number("lon_0", c.center.x),
+                                  number("x_0", c.fe * c.k), number("y_0", c.fn * c.k)};
+    if (t == "Equirectangular") {
+        v.push_back(number("lat_ts", c.center.y));
+        v.push_back("+lat_0=0");
+    } else {
+        v.push_back(number("lat_0", c.center.y));
     }
+    if (conic) {
+        v.push_back(number("lat_1", c.p1));
+        v.push_back(number("lat_2", c.p2));
+        v.push_back("+ellps=WGS84");
+    } else {
+        // GDAL names the 6370997 m sphere by PROJ's name for it.
+        v.push_back(t == "LambertAzimuthalEqualArea" ? "+ellps=sphere" : "+R=6378137");
+    }
+    return v;
+}
+
+// Our text through GDAL, then PROJ's conversion through the definition GDAL read: every projection
+// on the sphere or ellipsoid it computes on, its standard parallels kept, within a millimetre of
+// our own conversion.
+TEST(KVGIS_Projection, GdalReadsTheSameSystem) {
+    if (!KVGIS_TestToolAvailable("gdalsrsinfo") || !KVGIS_TestToolAvailable("proj"))
+        GTEST_SKIP() << "GDAL's gdalsrsinfo or PROJ's proj is not installed";
+    const KVGIS_CoordinateSystem &w = KVGIS_GetWGS84LongLatCoordinateSystem();
+    std::map<std::string, std::string> gdalOf; // one gdalsrsinfo run per distinct text
+    for (const ProjectionCase &c : ProjectionCases) {
+        SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.lonLat.x) + " " +
+                     std::to_string(c.lonLat.y));
+        const KVGIS_CoordinateSystem cs = Make(c);
+        const std::string wkt = cs.GetWellKnownTextRepresentation().GetCharPtr();
+        if (!gdalOf.count(wkt))
+            gdalOf[wkt] = KVGIS_TestGdalProj4(wkt);
+        const std::string &proj4 = gdalOf[wkt];
+        std::vector<std::string> words;
+        std::istringstream in(proj4);
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        for (const std::string &expected : ExpectedProj4(c))
+            EXPECT_NE(std::find(words.begin(), words.end(), expected), words.end())
+                << expected << " missing\n"
+                << wkt << "\n"
+                << proj4;
+
+        std::vector<std::string> args = {"-f", "%.6f"};
+        args.insert(args.end(), words.begin(), words.end());
+        char input[64];
+        std::snprintf(input, sizeof input, "%.10f %.10f\n", c.lonLat.x, c.lonLat.y);
+        std::istringstream out(KVGIS_TestRunTool("proj", args, input));
+        double x = 0, y = 0;
+        ASSERT_TRUE(out >> x >> y) << proj4;
+        const KVGIS_Point ours = KVGIS_Transform(c.lonLat, w, cs);
+        EXPECT_NEAR(ours.x, x, Tolerance(c)) << proj4;
+        EXPECT_NEAR(ours.y, y, Tolerance(c)) << proj4;
+    }
+}
+
+// The spherical projections declare their sphere, under a datum of its own; the equidistant
+// cylindrical gives its latitude of true scale as a standard parallel.
+TEST(KVGIS_Projection, SphericalTextsDeclareTheirSphere) {
+    const KVGIS_CoordinateSystemOptions_Global g{KVGIS_Datum(KVGIS_Datum_WGS84)};
+    const KVPU_PhysicalUnits m = KVGIS_CoordinateSystem::GetBaseDistanceUnits();
+    const std::string laea = KVGIS_CreateCoordinateSystem_LambertAzimuthalEqualArea(
+                                 KVGIS_CoordinateSystemOptions_LambertAzimuthalEqualArea(
+                                     KV_Point<double>(10, 52), KV_Point<double>(100, 200), m),
+                                 g)
+                                 .GetWellKnownTextRepresentation()
+                                 .GetCharPtr();
+    EXPECT_EQ(laea, "PROJCS[\"Lambert Azimuthal Equal Area\",GEOGCS[\"WGS 84 Sphere\",DATUM[\"WGS 84 "
+                    "Sphere\",SPHEROID[\"Sphere of radius 6370997\",6370997.0,0]],PRIMEM[\"Greenwich\",0.0],"
+                    "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Lambert Azimuthal Equal Area\"],"
+                    "PARAMETER[\"central_meridian\",10.0000000000],PARAMETER[\"latitude_of_origin\",52."
+                    "0000000000],PARAMETER[\"false_easting\",100.0000000000],PARAMETER[\"false_northing\","
+                    "200.0000000000],UNIT[\"m\",1.0000000000]]");
+    const std::string eqc =
+        KVGIS_CreateCoordinateSystem_Equirectangular(
+            KVGIS_CoordinateSystemOptions_Equirectangular(KV_Point<double>(0, 30), KV_Point<double>(0, 0), m),
+            g)
+            .GetWellKnownTextRepresentation()
+            .GetCharPtr();
+    EXPECT_NE(eqc.find("SPHEROID[\"Sphere of radius 6378137\",6378137.0,0]"), std::string::npos) << eqc;
+    EXPECT_NE(eqc.find("PROJECTION[\"Equidistant_Cylindrical\"],PARAMETER[\"Central_Meridian\",0.0000000000],"
+                       "PARAMETER[\"Standard_Parallel_1\",30.0000000000]"),
+              std::string::npos)
+        << eqc;
+    EXPECT_EQ(eqc.find("latitude_of_origin"), std::string::npos) << eqc;
 }

@@ -168,12 +168,28 @@ KVGIS_BBox BoxIn(std::initializer_list<KVCG_Line> lines, const KVGIS_CoordinateS
 
 } // namespace
 
+KVGIS_CoordinateSystem UtmZoneSouth(int32_t zone) {
+    return KVGIS_CreateCoordinateSystem_UTM(
+        KVGIS_CoordinateSystemOptions_UTM(zone, 500000, 10000000),
+        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+}
+
+const char *const ExportedShapefiles[] = {"map_NoiseContours_Areas.shp", "map_NoiseContours_Lines.shp",
+                                          "map_NoiseSites_Points.shp", "map_Points.shp"};
+
+std::string WithExtension(const std::string &file, const char *extension) {
+    return file.substr(0, file.rfind('.') + 1) + extension;
+}
+
 TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindInTheOutputSystem) {
     struct Case {
         KVGIS_CoordinateSystem Output;
-        const char *GdalProj4; // what GDAL makes of the projection file
-    } cases[] = {{LongLat(), "+proj=longlat +ellps=WGS84"},
-                 {UtmZone(14), "+proj=utm +zone=14 +ellps=WGS84 +units=m"}};
+        const char *GdalProj4;    // what GDAL makes of the projection file
+        const char *GdalLayerSrs; // what ogrinfo names as each layer's coordinate system
+    } cases[] = {
+        {LongLat(), "+proj=longlat +ellps=WGS84", "GEOGCRS[\"GCS WGS 84\""},
+        {UtmZone(14), "+proj=utm +zone=14 +ellps=WGS84 +units=m", "CONVERSION[\"UTM zone 14N\""},
+        {UtmZoneSouth(14), "+proj=utm +zone=14 +south +ellps=WGS84 +units=m", "CONVERSION[\"UTM zone 14S\""}};
     const NoiseMap map;
     const FunctionGISPicture picture = map.Picture();
     for (const Case &c : cases) {
@@ -187,12 +203,18 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
 
         EXPECT_EQ(folder.Names(),
                   (std::vector<std::string>{"map.prj", "map_NoiseContours_Areas.dbf",
-                                            "map_NoiseContours_Areas.shp", "map_NoiseContours_Areas.shx",
-                                            "map_NoiseContours_Lines.dbf", "map_NoiseContours_Lines.shp",
+                                            "map_NoiseContours_Areas.prj", "map_NoiseContours_Areas.shp",
+                                            "map_NoiseContours_Areas.shx", "map_NoiseContours_Lines.dbf",
+                                            "map_NoiseContours_Lines.prj", "map_NoiseContours_Lines.shp",
                                             "map_NoiseContours_Lines.shx", "map_NoiseSites_Points.dbf",
-                                            "map_NoiseSites_Points.shp", "map_NoiseSites_Points.shx",
-                                            "map_Points.dbf", "map_Points.shp", "map_Points.shx"}));
+                                            "map_NoiseSites_Points.prj", "map_NoiseSites_Points.shp",
+                                            "map_NoiseSites_Points.shx", "map_Points.dbf", "map_Points.prj",
+                                            "map_Points.shp", "map_Points.shx"}));
         EXPECT_EQ(FileContent(folder / "map.prj"), Str(c.Output.GetWellKnownTextRepresentation()));
+        // A GIS finds a shapefile's coordinate system in the projection file of its own name.
+        for (const char *shapefile : ExportedShapefiles)
+            EXPECT_EQ(FileContent(folder / WithExtension(shapefile, "prj")), FileContent(folder / "map.prj"))
+                << shapefile;
 
         // Read back as files of the output system, into long-lat. The picture's projection lies
         // between: what its canvas's inverse transformation keeps of UTM coordinates at 1:24000 is
@@ -255,6 +277,10 @@ TEST(KVGIS_ShapefileVectorExportFilter, AMapExportsOneShapefilePerLayerAndKindIn
             for (const std::string &text : e.Texts)
                 EXPECT_NE(summary.find(text), std::string::npos) << e.File << " lacks " << text << "\n"
                                                                  << summary;
+            EXPECT_NE(summary.find(c.GdalLayerSrs), std::string::npos) << e.File << "\n" << summary;
+            EXPECT_EQ(KVGIS_TestGdalProj4(FileContent(folder / WithExtension(e.File, "prj"))),
+                      KVGIS_TestGdalProj4(FileContent(folder / "map.prj")))
+                << e.File;
         }
         // The extent, printed to 6 decimals: degrees or metres of the output system.
         const KVGIS_BBox extent = ReportedExtent(
@@ -313,7 +339,10 @@ TEST(KVGIS_ShapefileVectorExportFilter, LayerNamesBecomeFileNamesInsideTheOutput
         std::vector<std::string> expected = c.Files;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(shp, expected) << c.Layers[0];
-        EXPECT_EQ(folder.Names().size(), 3 * expected.size()) << "no .prj from Export alone";
+        // Shapefile, index, dBase and projection files; no map.prj from Export alone.
+        EXPECT_EQ(folder.Names().size(), 4 * expected.size());
+        const std::vector<std::string> names = folder.Names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "map.prj"), 0);
         // The later layers kept their own lines.
         for (size_t i = 0; i < c.Files.size(); ++i) {
             const KVGIS_ShapefileFileDataset d = Load(folder / c.Files[i], LongLat(), false);
@@ -335,8 +364,9 @@ TEST(KVGIS_ShapefileVectorExportFilter, KindsALayerDoesNotDrawGiveNoFiles) {
     KVGIS_ExportFilter::SharedOptionsType o;
     o.DestinationBaseFile = KV_FileName(KV_String((folder / "map.shp").c_str()));
     KVGIS_Filter().Export(picture, o);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"map_Areasonly_Areas.dbf", "map_Areasonly_Areas.shp",
-                                                        "map_Areasonly_Areas.shx"}));
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"map_Areasonly_Areas.dbf", "map_Areasonly_Areas.prj",
+                                        "map_Areasonly_Areas.shp", "map_Areasonly_Areas.shx"}));
 }
 
 TEST(KVGIS_ShapefileVectorExportFilter, AFolderThatCannotBeWrittenFailsTheExport) {

@@ -2,6 +2,8 @@
 #include "KVGIS_ExternalTools.h"
 
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVGIS_ProjectionFamily.h"
 
 #include <cmath>
 #include <type_traits>
@@ -178,6 +180,88 @@ TEST_F(ShapefileWritingTest, OuterRingsAreWrittenClockwiseAndHolesCounterClockwi
     EXPECT_GT(SignedArea(main, pointsAt, holeStart, 10), 0) << "hole counter-clockwise";
 }
 
+std::vector<std::vector<Pt>> Rings(const KVCG_Polygon &p) {
+    std::vector<std::vector<Pt>> rings;
+    KVCG_PolygonIterator it = p.GetIterator();
+    for (; it.IsAnotherSegment(); it.NextSegment()) {
+        rings.emplace_back();
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            rings.back().push_back({it.GetPoint().x, it.GetPoint().y});
+    }
+    return rings;
+}
+
+TEST_F(ShapefileWritingTest, AreasThatNeedNoRepairAreWrittenBitForBit) {
+    // Outer rings clockwise and holes counter-clockwise, as written, so nothing is reordered. The
+    // exports save coordinates already projected, hence UTM magnitudes in a long/lat dataset.
+    const double E = 512345.678901, N = 6012345.678901;
+    const struct {
+        const char *Name;
+        std::vector<std::vector<Pt>> Rings;
+    } cases[] = {
+        {"convex", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}},
+        {"triangle in long/lat", {{{-93.123456789, 44.987654321}, {-93.0000001, 45.1}, {-92.9, 44.95}}}},
+        {"concave", {{{0, 0}, {0, 10}, {5, 4}, {10, 10}, {10, 0}}}},
+        {"with a hole", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}}},
+        {"collinear corner", {{{0, 0}, {0, 10}, {10, 10}, {10, 5}, {10, 0}}}},
+        {"far from the origin",
+         {{{E, N}, {E + 0.37, N + 812.25}, {E + 1500.125, N + 790.5}, {E + 1400.5, N - 3.75}},
+          {{E + 100.1, N + 100.3}, {E + 200.7, N + 100.3}, {E + 150.9, N + 300.11}}}},
+        {"southern UTM",
+         {{{E, 1234567.891}, {E, 1239876.5}, {E + 4321.5, 1239876.5}, {E + 4321.5, 1234567.891}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KVGIS_ShapefileFileDataset d;
+        KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> a(1);
+        a[0] = {MakePolygon(c.Rings), KVADT_Record()};
+        d.SetAreaInfo(a);
+        Save(d, "v.shp");
+        KVGIS_ShapefileFileDataset back(Options("v.shp"));
+        ASSERT_EQ(back.GetAreaInfo().GetLength(), 1);
+        const std::vector<std::vector<Pt>> rings = Rings(back.GetAreaInfo()[0].Area);
+        ASSERT_EQ(rings.size(), c.Rings.size());
+        for (size_t r = 0; r < rings.size(); ++r) {
+            ASSERT_EQ(rings[r].size(), c.Rings[r].size() + 1) << "ring " << r << " is closed";
+            for (size_t i = 0; i < rings[r].size(); ++i) {
+                const Pt &given = c.Rings[r][i % c.Rings[r].size()];
+                EXPECT_EQ(rings[r][i].x, given.x)
+                    << "ring " << r << " corner " << i << " moved by " << rings[r][i].x - given.x;
+                EXPECT_EQ(rings[r][i].y, given.y)
+                    << "ring " << r << " corner " << i << " moved by " << rings[r][i].y - given.y;
+            }
+        }
+    }
+}
+
+TEST_F(ShapefileWritingTest, AreasThatCrossThemselvesOrTouchAreStillRepaired) {
+    const struct {
+        const char *Name;
+        std::vector<std::vector<Pt>> Rings;
+        double Area;
+    } cases[] = {
+        // Two triangles joined at (5, 5): a ring of four corners and zero signed area.
+        {"bow tie", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, 50},
+        // Two overlapping squares: the even-odd rule leaves both minus their common square.
+        {"overlapping rings",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {{5, 5}, {5, 15}, {15, 15}, {15, 5}}},
+         150},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        KVGIS_ShapefileFileDataset d;
+        KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> a(1);
+        a[0] = {MakePolygon(c.Rings), KVADT_Record()};
+        d.SetAreaInfo(a);
+        Save(d, "x.shp");
+        KVGIS_ShapefileFileDataset back(Options("x.shp"));
+        ASSERT_EQ(back.GetAreaInfo().GetLength(), 1);
+        const KVCG_Polygon &written = back.GetAreaInfo()[0].Area;
+        // Unrepaired, the rings' signed areas would sum to 0 and 200.
+        EXPECT_NEAR(std::fabs(written.ComputeArea()), c.Area, 1e-5);
+    }
+}
+
 TEST_F(ShapefileWritingTest, MixedKindsAreRefusedBeforeAnyFileIsTouched) {
     Save(PointsDataset({{1, 1}}, false), "m.shp");
     const std::string oldMain = ReadFile("m.shp"), oldIndex = ReadFile("m.shx");
@@ -203,7 +287,7 @@ TEST_F(ShapefileWritingTest, MixedKindsAreRefusedBeforeAnyFileIsTouched) {
         (void)e;
         ++files;
     }
-    EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+    EXPECT_EQ(files, 3u) << "the earlier main, index and projection files; no temporary file is left behind";
 }
 
 TEST_F(ShapefileWritingTest, AFailedSaveLeavesTheOldFilesAsTheyWere) {
@@ -291,7 +375,7 @@ TEST_F(ShapefileWritingTest, WhatIsWrittenReadsBackWithItsAttributes) {
             EXPECT_NEAR(std::fabs(back.GetAreaInfo()[i].Area.ComputeArea()), 96.0, 1e-5);
             EXPECT_EQ(NumericField(back.GetAreaInfo()[i].Record, 0), 9);
         }
-        // Removing self-intersections moves area points by up to 1e-8 relative.
+        // What reads back has the box of what was saved.
         const KV_Rectangle<double> b = back.GetBoundingBox(), o = c.dataset.GetBoundingBox();
         EXPECT_NEAR(b.x, o.x, 1e-6);
         EXPECT_NEAR(b.y, o.y, 1e-6);
@@ -306,6 +390,49 @@ TEST_F(ShapefileWritingTest, AnOutputSystemTransformsTheRecordsAndTheHeaderBox) 
     const std::string main = ReadFile("u.shp");
     EXPECT_NEAR(GetDouble(main, 112), 500000, 1e-6);
     EXPECT_NEAR(ReadHeader(main).xmin, 500000, 1e-6) << "the header bounds the records as written";
+}
+
+TEST_F(ShapefileWritingTest, AShapefileCarriesTheProjectionFileOfItsOutputSystem) {
+    const KVGIS_CoordinateSystemOptions_Global wgs84{KVGIS_Datum(KVGIS_Datum_WGS84)};
+    const struct {
+        const char *Name;
+        KVGIS_CoordinateSystem System;
+        const char *GdalProj4; // what GDAL makes of the file
+    } cases[] = {
+        {"geographic", KVGIS_CreateCoordinateSystem_LongLat(), "+proj=longlat"},
+        {"UTM north", UtmZone(31), "+proj=utm +zone=31 +ellps=WGS84"},
+        {"UTM south",
+         KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(31, 500000, 10000000), wgs84),
+         "+proj=utm +zone=31 +south +ellps=WGS84"},
+        {"Lambert conformal conic",
+         KVGIS_CreateCoordinateSystem_LambertConformalConic(
+             KVGIS_CoordinateSystemOptions_LambertConformalConic(
+                 KV_Point<double>(3, 46.5), 44, 49, KV_Point<double>(700000, 6600000),
+                 KVGIS_CoordinateSystem::GetBaseDistanceUnits()),
+             wgs84),
+         "+proj=lcc +lat_0=46.5 +lon_0=3 +lat_1=44 +lat_2=49 +x_0=700000 +y_0=6600000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        PointsDataset({{3, 0.5}}, false).SaveToFile(Name("p.shp"), c.System);
+        const std::string text = ReadFile("p.prj");
+        EXPECT_EQ(text, StdString(c.System.GetWellKnownTextRepresentation()));
+        if (KVGIS_TestToolAvailable("gdalsrsinfo")) {
+            EXPECT_NE(KVGIS_TestGdalProj4(text).find(c.GdalProj4), std::string::npos)
+                << text << "\n"
+                << KVGIS_TestGdalProj4(text);
+        }
+    }
+    // An earlier projection file of the same name is replaced, not kept.
+    PointsDataset({{3, 0.5}}, false).SaveToFile(Name("p.shp"), UtmZone(31));
+    EXPECT_EQ(ReadFile("p.prj"), StdString(UtmZone(31).GetWellKnownTextRepresentation()));
+
+    // A local X-Y system has no well-known text: no projection file, rather than an error text.
+    const KVGIS_CoordinateSystem xy =
+        KVGIS_CreateCoordinateSystem_XY(KVGIS_CoordinateSystemOptions_XY(), wgs84);
+    PointsDataset({{3, 0.5}}, false).SaveToFile(Name("xy.shp"), xy);
+    EXPECT_TRUE(std::filesystem::exists(Path("xy.shp")));
+    EXPECT_FALSE(std::filesystem::exists(Path("xy.prj")));
 }
 
 TEST_F(ShapefileWritingTest, GdalReadsWhatIsWritten) {

@@ -159,15 +159,19 @@ TEST(KVGISxKVFxKVPLUGIN_ExportToGISPlugin, ExportsTheTestMapThroughBothDialogs) 
     EXPECT_NE(asDxf.find(out + "/map.dxf"), std::string::npos) << asDxf;
     EXPECT_NE(ProgramTrace().find("exported;exported;failed;"), std::string::npos) << ProgramTrace();
 
-    // One set for each layer name the map gives its shapefile layers, and kind they draw.
+    // One set for each layer name the map gives its shapefile layers, and kind they draw, each with
+    // its own projection file.
     const std::vector<std::string> shapefiles = {"map.prj",
                                                  "map_Fields_Areas.dbf",
+                                                 "map_Fields_Areas.prj",
                                                  "map_Fields_Areas.shp",
                                                  "map_Fields_Areas.shx",
                                                  "map_Roads_Lines.dbf",
+                                                 "map_Roads_Lines.prj",
                                                  "map_Roads_Lines.shp",
                                                  "map_Roads_Lines.shx",
                                                  "map_Sites_Points.dbf",
+                                                 "map_Sites_Points.prj",
                                                  "map_Sites_Points.shp",
                                                  "map_Sites_Points.shx"};
     EXPECT_EQ(afterShapefiles, shapefiles);

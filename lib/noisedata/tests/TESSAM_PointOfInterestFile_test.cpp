@@ -158,6 +158,89 @@ TEST_F(PointOfInterestFileTest, WriteReadWriteIsByteIdentical) {
     EXPECT_EQ(points[4]->GetStaticEvents()[0].Angle, -15);
 }
 
+// One event of each table, written and read back alone.
+TESSAM_PointOfInterestDataset OneEventEach(const TESSAM_PointOfInterest_FlightEvent &f,
+                                           const TESSAM_PointOfInterest_StaticEvent &s) {
+    TESSAM_PointOfInterestDataset d;
+    TESSAM_PointOfInterest p;
+    p.SetID("P");
+    KV_Array<TESSAM_PointOfInterest_FlightEvent> flights(1);
+    flights[0] = f;
+    KV_Array<TESSAM_PointOfInterest_StaticEvent> statics(1);
+    statics[0] = s;
+    p.SetFlightEvents(flights);
+    p.SetStaticEvents(statics);
+    d.AddPoint(p);
+    return d;
+}
+
+TEST_F(PointOfInterestFileTest, StaticAngleReadsBackOverItsWholeField) {
+    // Angles from straight down one side to the other; a sign and three digits fill four of the
+    // field's five columns.
+    const struct {
+        double Written, Read;
+    } cases[] = {{-180, -180}, {-115, -115}, {-115.9, -115}, {-15, -15}, {0, 0},
+                 {5, 5},       {115, 115},   {179.9, 179},   {180, 180}};
+    for (const auto &c : cases) {
+        TESSAM_PointOfInterest_StaticEvent s;
+        s.Angle = c.Written;
+        const TESSAM_PointOfInterestDataset back = Read(Format(OneEventEach({}, s)));
+        EXPECT_EQ(Points(back)[0]->GetStaticEvents()[0].Angle, c.Read) << c.Written;
+    }
+    // A file whose angles take three columns reads as it always did.
+    const TESSAM_PointOfInterestDataset small =
+        TESSAM_ReadPointOfInterestDataset(KV_FileName(K(Fixture("poi_small.poi"))));
+    EXPECT_EQ(Points(small)[1]->GetStaticEvents()[0].Angle, 175);
+    EXPECT_EQ(Points(small)[1]->GetStaticEvents()[0].SlantDistance, 10012);
+}
+
+TEST_F(PointOfInterestFileTest, NumericEventFieldsRoundTripAtTheirExtremes) {
+    // Each field at the widest value that still reads back whole, negative where a sign fits.
+    using F = TESSAM_PointOfInterest_FlightEvent;
+    using St = TESSAM_PointOfInterest_StaticEvent;
+    const struct {
+        const char *Name;
+        double F::*Flight;
+        double St::*Static;
+        double Value;
+    } cases[] = {
+        {"flight speed", &F::Speed, nullptr, 999},
+        {"flight altitude", &F::Altitude, nullptr, -9999},
+        {"flight slant distance", &F::SlantDistance, nullptr, 99999},
+        {"flight daytime events", &F::NumDaytimeEvents, nullptr, -99.999},
+        {"flight evening events", &F::NumEveningEvents, nullptr, 999.999},
+        {"flight nighttime events", &F::NumNighttimeEvents, nullptr, -99.999},
+        {"flight extra value", &F::ExtraColumn1Value, nullptr, -999999999.5},
+        {"flight level", &F::PrimaryMetricValue, nullptr, -999.5},
+        {"static heading", nullptr, &St::Heading, -99.75},
+        {"static heading", nullptr, &St::Heading, 359.75},
+        {"static slant distance", nullptr, &St::SlantDistance, -9999},
+        {"static daytime events", nullptr, &St::NumDaytimeEvents, 999.125},
+        {"static evening events", nullptr, &St::NumEveningEvents, -99.125},
+        {"static nighttime events", nullptr, &St::NumNighttimeEvents, 999.125},
+        {"static duration", nullptr, &St::Duration, 9999},
+        {"static extra value", nullptr, &St::ExtraColumn1Value, -99.5},
+        {"static level", nullptr, &St::PrimaryMetricValue, -9999.5},
+    };
+    for (const auto &c : cases) {
+        F f;
+        St s;
+        if (c.Flight)
+            f.*c.Flight = c.Value;
+        else
+            s.*c.Static = c.Value;
+        const TESSAM_PointOfInterestDataset back = Read(Format(OneEventEach(f, s)));
+        const TESSAM_PointOfInterest &p = *Points(back)[0];
+        EXPECT_EQ(c.Flight ? p.GetFlightEvents()[0].*c.Flight : p.GetStaticEvents()[0].*c.Static, c.Value)
+            << c.Name;
+    }
+    St s;
+    s.NumEngines = -9;
+    EXPECT_EQ(Points(Read(Format(OneEventEach({}, s))))[0]->GetStaticEvents()[0].NumEngines, -9);
+    s.NumEngines = 99;
+    EXPECT_EQ(Points(Read(Format(OneEventEach({}, s))))[0]->GetStaticEvents()[0].NumEngines, 99);
+}
+
 TEST_F(PointOfInterestFileTest, HeaderLinesAreLaidOutExactly) {
     TESSAM_PointOfInterestDataset d;
     const std::vector<std::string> lines = Lines(Format(d));
