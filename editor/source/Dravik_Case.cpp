@@ -98,17 +98,19 @@ Dravik_Chunk *Dravik_Case::DuplicateChunk(KV_UID instanceId) {
     if (!original)
         return nullptr;
     const Dravik_ChunkType *type = original->ChunkType;
-    KV_AssertText(type->IsMultipleInstance(),
-                  "ChunkToDuplicate->ChunkType->GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Multiple",
-                  SourceFile);
+    KV_AssertText(
+        type->IsMultipleInstance(),
+        "ChunkToDuplicate->ChunkType->GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Multiple",
+        SourceFile);
     if (!type->IsMultipleInstance())
         return nullptr;
     Dravik_Chunk *copy = original->Clone();
     KV_AssertText(copy->ChunkType == type, "NewChunk->ChunkType == ChunkToDuplicate->ChunkType", SourceFile);
     KV_AssertText(copy->ContainingCase == this, "NewChunk->ContainingCase == this", SourceFile);
-    KV_AssertText(copy->ContainingTypeInstanceManager == original->ContainingTypeInstanceManager,
-                  "NewChunk->ContainingTypeInstanceManager == ChunkToDuplicate->ContainingTypeInstanceManager",
-                  SourceFile);
+    KV_AssertText(
+        copy->ContainingTypeInstanceManager == original->ContainingTypeInstanceManager,
+        "NewChunk->ContainingTypeInstanceManager == ChunkToDuplicate->ContainingTypeInstanceManager",
+        SourceFile);
     Dravik_TypeInstanceManager *manager = original->ContainingTypeInstanceManager;
     copy->ChunkType = type;
     copy->ContainingCase = this;
@@ -121,7 +123,8 @@ Dravik_Chunk *Dravik_Case::DuplicateChunk(KV_UID instanceId) {
         std::string suffix(1, GetDuplicateNameSuffixDelimiter());
         suffix += std::to_string(n);
         const int32_t keep = type->GetMaxNameLength() - static_cast<int32_t>(suffix.size());
-        name = original->InstanceName.GetLength() > keep ? original->InstanceName.Left(keep) : original->InstanceName;
+        name = original->InstanceName.GetLength() > keep ? original->InstanceName.Left(keep)
+                                                         : original->InstanceName;
         name.Append(suffix.c_str());
         if (!manager->InstanceNameToInstanceMap.ContainsKey(name))
             break;
@@ -284,7 +287,8 @@ void Dravik_Case::AddDeltaRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeIns
         KV_AssertText(one1, "TypeInstanceManager1->InstanceList.ContainsExactlyOneElement()", SourceFile);
         KV_AssertText(one2, "TypeInstanceManager2->InstanceList.ContainsExactlyOneElement()", SourceFile);
         if (one1 && one2)
-            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, theirs->InstanceList.GetHead()->Value.Chunk->Clone()});
+            records.AddToTail(
+                {Dravik_CaseDelta::ChunkDelta_Replace, theirs->InstanceList.GetHead()->Value.Chunk->Clone()});
         return;
     }
     for (auto it = theirs->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
@@ -310,8 +314,10 @@ KV_CountedPtr<Dravik_CaseDelta> Dravik_Case::GetDelta(Dravik_Case &other) {
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
         Dravik_TypeInstanceManager *theirs = other.GetManager(it.Value()->GetId());
         Dravik_TypeInstanceManager *mine = GetManager(it.Value()->GetId());
-        KV_AssertText(!theirs->Cache_Checksum_Dirty, "not TypeInstanceManager1->Cache_Checksum_Dirty", SourceFile);
-        KV_AssertText(!mine->Cache_Checksum_Dirty, "not TypeInstanceManager2->Cache_Checksum_Dirty", SourceFile);
+        KV_AssertText(!theirs->Cache_Checksum_Dirty, "not TypeInstanceManager1->Cache_Checksum_Dirty",
+                      SourceFile);
+        KV_AssertText(!mine->Cache_Checksum_Dirty, "not TypeInstanceManager2->Cache_Checksum_Dirty",
+                      SourceFile);
         if (theirs->Cache_FullChecksum == mine->Cache_FullChecksum)
             continue;
         AddDeltaRecordsForType(*delta, mine, theirs, other);
@@ -348,7 +354,9 @@ void Dravik_Case::UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta) {
     }
 }
 
-void Dravik_Case::Copy(Dravik_Case &other) { UndoDelta(GetDelta(other)); }
+void Dravik_Case::Copy(Dravik_Case &other) {
+    UndoDelta(GetDelta(other));
+}
 
 Dravik_Case *Dravik_GetCurrentCase() {
     static Dravik_Case currentCase;

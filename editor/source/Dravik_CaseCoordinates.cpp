@@ -18,13 +18,16 @@ KV_Point<double> ReferencePoint(Dravik_Case &aCase) {
 }
 
 KVGIS_CoordinateSystem MakeXY(Dravik_Case &aCase, const char *name, const KVPU_PhysicalUnits &units) {
-    const KVGIS_CoordinateSystemOptions_XY options(ReferencePoint(aCase), Dravik_GetStoreageCoordinateSystem(), name,
+    const KVGIS_CoordinateSystemOptions_XY options(ReferencePoint(aCase),
+                                                   Dravik_GetStoreageCoordinateSystem(), name,
                                                    KVGIS_Point(0, 0), units, units, 0.0, "x", "y");
-    return KVGIS_CreateCoordinateSystem_XY(options,
-                                           KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    return KVGIS_CreateCoordinateSystem_XY(
+        options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
 }
 
-const Dravik_Chunk_Site *Site(Dravik_Case &aCase) { return Dravik_GetSite(aCase); }
+const Dravik_Chunk_Site *Site(Dravik_Case &aCase) {
+    return Dravik_GetSite(aCase);
+}
 } // namespace
 
 KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem() {
@@ -45,27 +48,33 @@ KVGIS_CoordinateSystem Dravik_GetINSFileXYCoordinateSystem(Dravik_Case &aCase) {
 }
 
 KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToPlaneTransformation(Dravik_Case &aCase) {
-    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(), Dravik_GetPlaneCoordinateSystem(aCase));
+    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
+                                   Dravik_GetPlaneCoordinateSystem(aCase));
 }
 
 KVGIS_CoordinateSystemTransformation Dravik_GetPlaneToStoreageTransformation(Dravik_Case &aCase) {
-    return KVGIS_GetTransformation(Dravik_GetPlaneCoordinateSystem(aCase), Dravik_GetStoreageCoordinateSystem());
+    return KVGIS_GetTransformation(Dravik_GetPlaneCoordinateSystem(aCase),
+                                   Dravik_GetStoreageCoordinateSystem());
 }
 
 KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToOPSFileXYTransformation(Dravik_Case &aCase) {
-    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(), Dravik_GetOPSFileXYCoordinateSystem(aCase));
+    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
+                                   Dravik_GetOPSFileXYCoordinateSystem(aCase));
 }
 
 KVGIS_CoordinateSystemTransformation Dravik_GetOPSFileXYToStoreageTransformation(Dravik_Case &aCase) {
-    return KVGIS_GetTransformation(Dravik_GetOPSFileXYCoordinateSystem(aCase), Dravik_GetStoreageCoordinateSystem());
+    return KVGIS_GetTransformation(Dravik_GetOPSFileXYCoordinateSystem(aCase),
+                                   Dravik_GetStoreageCoordinateSystem());
 }
 
 KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToINSFileXYTransformation(Dravik_Case &aCase) {
-    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(), Dravik_GetINSFileXYCoordinateSystem(aCase));
+    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
+                                   Dravik_GetINSFileXYCoordinateSystem(aCase));
 }
 
 KVGIS_CoordinateSystemTransformation Dravik_GetINSFileXYToStoreageTransformation(Dravik_Case &aCase) {
-    return KVGIS_GetTransformation(Dravik_GetINSFileXYCoordinateSystem(aCase), Dravik_GetStoreageCoordinateSystem());
+    return KVGIS_GetTransformation(Dravik_GetINSFileXYCoordinateSystem(aCase),
+                                   Dravik_GetStoreageCoordinateSystem());
 }
 
 KV_Point<double> Dravik_GetDefaultLocation(Dravik_Case &aCase) {
@@ -93,7 +102,9 @@ double Dravik_Altitude_AGL_to_MSL(double height, Dravik_Case &aCase) {
     return height + (site ? site->GetReferencePointElevation() : 0.0);
 }
 
-KV_String Dravik_FormatAngle(double angle) { return KV_ToString(std::ceil(angle * 10 - 0.5) / 10); }
+KV_String Dravik_FormatAngle(double angle) {
+    return KV_ToString(std::ceil(angle * 10 - 0.5) / 10);
+}
 
 Dravik_BBox Dravik_GetDefaultHomeView() {
     const double r = Dravik_GetDefaultMapContextRadius();

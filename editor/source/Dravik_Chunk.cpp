@@ -22,7 +22,9 @@
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_Chunk";
 
-KV_String StripSpaces(const KV_String &text) { return KV_Strip(text, Strip_Both, ' '); }
+KV_String StripSpaces(const KV_String &text) {
+    return KV_Strip(text, Strip_Both, ' ');
+}
 
 struct MapAnnotationPair {
     KV_UID ChunkTypeId;
@@ -48,7 +50,9 @@ Dravik_Chunk::Dravik_Chunk(const Dravik_Chunk &other)
       Cache_UndoChecksum(other.Cache_UndoChecksum), Cache_ListChecksum(other.Cache_ListChecksum),
       Cache_FullChecksum(other.Cache_FullChecksum) {}
 
-Dravik_BBox Dravik_Chunk::GetDefaultHomeView() const { return Dravik_GetDefaultHomeView(); }
+Dravik_BBox Dravik_Chunk::GetDefaultHomeView() const {
+    return Dravik_GetDefaultHomeView();
+}
 
 void Dravik_Chunk::Draw(Dravik_ChunkDrawContext &) const {}
 
@@ -172,7 +176,9 @@ KVCG_Polygon Dravik_Chunk::GetHomeView() const {
         .Transform(KVCG_Polygon(GetDefaultHomeView()));
 }
 
-void Dravik_Chunk::ResetManualHomeView() { ManualHomeView = KVCG_Polygon(); }
+void Dravik_Chunk::ResetManualHomeView() {
+    ManualHomeView = KVCG_Polygon();
+}
 
 void Dravik_Chunk::SetGroupSettings(const KV_Map<KV_UID, KV_UID> &settings) {
     NoteUpdate();
@@ -191,10 +197,12 @@ bool Dravik_Chunk::AreMapAnnotationsFilterOptionsSetToPassNone(const KV_UID &chu
 
 Dravik_FilteringOptions Dravik_Chunk::GetMapAnnotationsFilterOptions(const KV_UID &chunkTypeId) const {
     const Dravik_FilteringOptions *options = MapAnnotations.GetPointerToValue(chunkTypeId);
-    return options ? *options : Dravik_FilteringOptions(chunkTypeId, Dravik_FilteringOptions::FilterMethod_PassNone);
+    return options ? *options
+                   : Dravik_FilteringOptions(chunkTypeId, Dravik_FilteringOptions::FilterMethod_PassNone);
 }
 
-void Dravik_Chunk::SetMapAnnotationsFilterOptions(const KV_UID &chunkTypeId, const Dravik_FilteringOptions &options) {
+void Dravik_Chunk::SetMapAnnotationsFilterOptions(const KV_UID &chunkTypeId,
+                                                  const Dravik_FilteringOptions &options) {
     NoteUpdate();
     KV_AssertText(chunkTypeId == options.GetChunkTypeId(), "ChunkTypeId == FilteringOptions.GetChunkTypeId()",
                   SourceFile);
@@ -299,7 +307,8 @@ void Dravik_Chunk::SaveToFolder(KV_RegistryFolder *folder) const {
                 KV_SetUID(sub, "ChunkTypeId", pair.ChunkTypeId);
                 Dravik_SetFilteringOptions(sub, "Filter", pair.Filter, aCase);
             },
-            KV_ReadOnlyIterator<MapAnnotationPair>(new KV_AccumulatingIteratorReference<MapAnnotationPair>(pairs)));
+            KV_ReadOnlyIterator<MapAnnotationPair>(
+                new KV_AccumulatingIteratorReference<MapAnnotationPair>(pairs)));
     }
     if (ChunkType && ChunkType->IsMultipleInstance() && GroupSettings.GetNumElements() > 0)
         SaveGroupSettings(folder);
@@ -311,7 +320,8 @@ void Dravik_Chunk::SaveGroupSettings(KV_RegistryFolder *folder) const {
     for (int32_t i = 0; i < settings.GetNumElements(); ++i) {
         const auto *entry = settings[i];
         GroupSettingPair pair{entry->Key, KV_String(), entry->Value, KV_String()};
-        if (const Dravik_Chunk_Group *group = ContainingCase ? Dravik_GetGroup(entry->Key, *ContainingCase) : nullptr) {
+        if (const Dravik_Chunk_Group *group =
+                ContainingCase ? Dravik_GetGroup(entry->Key, *ContainingCase) : nullptr) {
             pair.GroupName = group->GetInstanceName();
             if (group->ItemExists(entry->Value))
                 pair.ValueName = group->GetItemNameFromItemId(entry->Value);

@@ -8,8 +8,8 @@
 #include "Dravik_FilteringOptions.h"
 
 #include "KVCG_Line.h"
-#include "KV_Map.h"
 #include "KV_MD4.h"
+#include "KV_Map.h"
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
 #include "KV_String.h"
@@ -44,7 +44,8 @@ public:
     virtual bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool flag) const;
     virtual KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase, bool flag) const;
     virtual KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const;
-    virtual void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field, const KV_UID &id);
+    virtual void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
+                                       const KV_UID &id);
     virtual void CheckCase(Dravik_MessageSetGenerator &generator) const;
     virtual void SaveToFolder(KV_RegistryFolder *folder) const;
     virtual void LoadFromFolder(const KV_RegistryFolder *folder);

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads the run of digits at i and moves i past it.
 int64_t ReadDigitRun(const KV_String &text, int32_t &i) {
@@ -58,7 +60,8 @@ int Dravik_NameCompare(const KV_String &a, const KV_String &b) {
     return endA ? -1 : 1;
 }
 
-void Dravik_SetIdAndName(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id, const KV_String &name) {
+void Dravik_SetIdAndName(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id,
+                         const KV_String &name) {
     KV_SetUID(folder, key, id);
     if (name.GetLength() > 0)
         KV_SetString(folder, KeyWithName(key), name);
@@ -77,8 +80,9 @@ void Dravik_SetChunkId(KV_RegistryFolder *folder, const KV_String &key, const KV
         KV_SetString(folder, PreviousKey(key), previousName);
 }
 
-void Dravik_GetChunkId(KV_UID &id, KV_String &previousName, const KV_RegistryFolder *folder, const KV_String &key,
-                       const KV_UID &defaultId, Dravik_Case &aCase, const KV_UID &typeId1, const KV_UID &typeId2) {
+void Dravik_GetChunkId(KV_UID &id, KV_String &previousName, const KV_RegistryFolder *folder,
+                       const KV_String &key, const KV_UID &defaultId, Dravik_Case &aCase,
+                       const KV_UID &typeId1, const KV_UID &typeId2) {
     KV_String storedName;
     Dravik_GetIdAndName(folder, key, id, storedName);
     previousName = storedName;

@@ -14,7 +14,8 @@ class KV_RegistryFolder;
 int Dravik_NameCompare(const KV_String &a, const KV_String &b);
 
 // The UID under the key and, when not empty, the name under the key followed by "Name".
-void Dravik_SetIdAndName(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id, const KV_String &name);
+void Dravik_SetIdAndName(KV_RegistryFolder *folder, const KV_String &key, const KV_UID &id,
+                         const KV_String &name);
 void Dravik_GetIdAndName(const KV_RegistryFolder *folder, const KV_String &key, KV_UID &id, KV_String &name);
 
 // Writes a link to the chunk with the UID, with its current name and the remembered one.
@@ -22,5 +23,6 @@ void Dravik_SetChunkId(KV_RegistryFolder *folder, const KV_String &key, const KV
                        const KV_String &previousName, Dravik_Case &aCase);
 // Reads a link: by UID when the case has that chunk, else by the stored name among the chunks of
 // the first, then the second type, else the default UID.
-void Dravik_GetChunkId(KV_UID &id, KV_String &previousName, const KV_RegistryFolder *folder, const KV_String &key,
-                       const KV_UID &defaultId, Dravik_Case &aCase, const KV_UID &typeId1, const KV_UID &typeId2);
+void Dravik_GetChunkId(KV_UID &id, KV_String &previousName, const KV_RegistryFolder *folder,
+                       const KV_String &key, const KV_UID &defaultId, Dravik_Case &aCase,
+                       const KV_UID &typeId1, const KV_UID &typeId2);

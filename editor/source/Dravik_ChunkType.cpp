@@ -1,8 +1,8 @@
 #include "Dravik_ChunkType.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_Chunk_Site.h"
 #include "Dravik_ChunkLinks.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_Assert.h"
@@ -81,13 +81,18 @@ Dravik_ChunkType::Dravik_ChunkType(const KV_UID &id, const KV_String &name, cons
     RegisterType(this);
 }
 
-void Dravik_ChunkType::AddAvailableSortingAndFilteringKeys(KV_ReadOnlyValueIteratorFactory<KV_UID> &keys) const {
+void Dravik_ChunkType::AddAvailableSortingAndFilteringKeys(
+    KV_ReadOnlyValueIteratorFactory<KV_UID> &keys) const {
     keys.AddValue(Dravik_GetSortingAndFilteringKey_Name());
     keys.AddValue(Dravik_GetSortingAndFilteringKey_LongName());
 }
 
-KV_String Dravik_ChunkType::GetLowerCaseName() const { return LowerCaseKeepingVTOL(Name); }
-KV_String Dravik_ChunkType::GetLowerCasePluralName() const { return LowerCaseKeepingVTOL(PluralName); }
+KV_String Dravik_ChunkType::GetLowerCaseName() const {
+    return LowerCaseKeepingVTOL(Name);
+}
+KV_String Dravik_ChunkType::GetLowerCasePluralName() const {
+    return LowerCaseKeepingVTOL(PluralName);
+}
 
 bool Dravik_ChunkType::ApplicableToCurrentlySelectedNoiseModels() const {
     if (NoiseModels == Dravik_NoiseModelIdSet(~0u))
@@ -114,7 +119,8 @@ KV_ReadOnlyIterator<const Dravik_ChunkType *> Dravik_ChunkType::GetRegisteredTyp
 
 KV_ReadOnlyIterator<const Dravik_ChunkType *> Dravik_ChunkType::GetRegisteredTypes_User() {
     static TypeVector cache;
-    return IterateOver(Select(cache, [](const Dravik_ChunkType &t) { return t.GetCategory() == Category_User; }));
+    return IterateOver(
+        Select(cache, [](const Dravik_ChunkType &t) { return t.GetCategory() == Category_User; }));
 }
 
 KV_ReadOnlyIterator<const Dravik_ChunkType *> Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance() {

@@ -32,8 +32,9 @@ public:
     enum CategoryType : int32_t { Category_User = 0, Category_System = 1 };
 
     Dravik_ChunkType(const KV_UID &id, const KV_String &name, const KV_String &pluralName,
-                     InstanceNumberType instanceNumber, CategoryType category, Dravik_NoiseModelIdSet noiseModels,
-                     int32_t displayOrderIndex, const KV_String &helpTopics, int32_t maxNameLength);
+                     InstanceNumberType instanceNumber, CategoryType category,
+                     Dravik_NoiseModelIdSet noiseModels, int32_t displayOrderIndex,
+                     const KV_String &helpTopics, int32_t maxNameLength);
     Dravik_ChunkType(const Dravik_ChunkType &) = delete;
     Dravik_ChunkType &operator=(const Dravik_ChunkType &) = delete;
     virtual ~Dravik_ChunkType() = default;

@@ -36,7 +36,8 @@ void SetGroupItem(KV_RegistryFolder *folder, const KV_String &key, const Dravik_
     KV_SetUID(sub, "Id", item.GetId());
 }
 
-Dravik_GroupItem GetGroupItem(const KV_RegistryFolder *folder, const KV_String &key, const Dravik_GroupItem &d) {
+Dravik_GroupItem GetGroupItem(const KV_RegistryFolder *folder, const KV_String &key,
+                              const Dravik_GroupItem &d) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return d;
@@ -47,10 +48,10 @@ Dravik_GroupItem GetGroupItem(const KV_RegistryFolder *folder, const KV_String &
     return item;
 }
 
-#define DRAVIK_FIXED_UID(function, text)                                                                 \
-    const KV_UID &function() {                                                                            \
-        static const KV_UID id{KV_String(text)};                                                          \
-        return id;                                                                                        \
+#define DRAVIK_FIXED_UID(function, text)                                                                     \
+    const KV_UID &function() {                                                                               \
+        static const KV_UID id{KV_String(text)};                                                             \
+        return id;                                                                                           \
     }
 } // namespace
 
@@ -163,8 +164,12 @@ void Dravik_Chunk_Group::LoadFromFolder(const KV_RegistryFolder *folder) {
         Items[i] = items[i];
 }
 
-KV_UID Dravik_GetGroupChunkTypeId() { return GroupTypeId(); }
-const Dravik_ChunkType *Dravik_GetGroupChunkType() { return &ChunkType_Group; }
+KV_UID Dravik_GetGroupChunkTypeId() {
+    return GroupTypeId();
+}
+const Dravik_ChunkType *Dravik_GetGroupChunkType() {
+    return &ChunkType_Group;
+}
 
 Dravik_Chunk_Group *Dravik_AddGroup(const KV_UID &instanceId, Dravik_Case &aCase) {
     auto *group = dynamic_cast<Dravik_Chunk_Group *>(aCase.AddChunk(GroupTypeId(), instanceId));

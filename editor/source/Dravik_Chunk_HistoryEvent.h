@@ -2,8 +2,8 @@
 // The history event chunk type. An entry of the case's history: what happened and when.
 // Its type registers itself; the adders and finders below are its case access.
 
-#include "Dravik_OperationChunk.h"
 #include "Dravik_HistoryEventType.h"
+#include "Dravik_OperationChunk.h"
 
 #include "KV_DateAndTime.h"
 

@@ -13,8 +13,12 @@ public:
 KV_UID Dravik_GetMilitaryOperatingAreaChunkTypeId();
 const Dravik_ChunkType *Dravik_GetMilitaryOperatingAreaChunkType();
 Dravik_Chunk_MilitaryOperatingArea *Dravik_AddMilitaryOperatingArea(Dravik_Case &aCase);
-Dravik_Chunk_MilitaryOperatingArea *Dravik_AddMilitaryOperatingArea(const KV_UID &instanceId, Dravik_Case &aCase);
-Dravik_Chunk_MilitaryOperatingArea *Dravik_GetMilitaryOperatingArea(const KV_UID &instanceId, Dravik_Case &aCase);
-Dravik_Chunk_MilitaryOperatingArea *Dravik_GetMilitaryOperatingArea(const KV_String &name, Dravik_Case &aCase);
-KV_ReadOnlyIterator<Dravik_Chunk_MilitaryOperatingArea *> Dravik_GetMilitaryOperatingAreas(Dravik_Case &aCase);
+Dravik_Chunk_MilitaryOperatingArea *Dravik_AddMilitaryOperatingArea(const KV_UID &instanceId,
+                                                                    Dravik_Case &aCase);
+Dravik_Chunk_MilitaryOperatingArea *Dravik_GetMilitaryOperatingArea(const KV_UID &instanceId,
+                                                                    Dravik_Case &aCase);
+Dravik_Chunk_MilitaryOperatingArea *Dravik_GetMilitaryOperatingArea(const KV_String &name,
+                                                                    Dravik_Case &aCase);
+KV_ReadOnlyIterator<Dravik_Chunk_MilitaryOperatingArea *>
+Dravik_GetMilitaryOperatingAreas(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultMilitaryOperatingAreaInstanceId(Dravik_Case &aCase);

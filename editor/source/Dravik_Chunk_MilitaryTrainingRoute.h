@@ -13,8 +13,12 @@ public:
 KV_UID Dravik_GetMilitaryTrainingRouteChunkTypeId();
 const Dravik_ChunkType *Dravik_GetMilitaryTrainingRouteChunkType();
 Dravik_Chunk_MilitaryTrainingRoute *Dravik_AddMilitaryTrainingRoute(Dravik_Case &aCase);
-Dravik_Chunk_MilitaryTrainingRoute *Dravik_AddMilitaryTrainingRoute(const KV_UID &instanceId, Dravik_Case &aCase);
-Dravik_Chunk_MilitaryTrainingRoute *Dravik_GetMilitaryTrainingRoute(const KV_UID &instanceId, Dravik_Case &aCase);
-Dravik_Chunk_MilitaryTrainingRoute *Dravik_GetMilitaryTrainingRoute(const KV_String &name, Dravik_Case &aCase);
-KV_ReadOnlyIterator<Dravik_Chunk_MilitaryTrainingRoute *> Dravik_GetMilitaryTrainingRoutes(Dravik_Case &aCase);
+Dravik_Chunk_MilitaryTrainingRoute *Dravik_AddMilitaryTrainingRoute(const KV_UID &instanceId,
+                                                                    Dravik_Case &aCase);
+Dravik_Chunk_MilitaryTrainingRoute *Dravik_GetMilitaryTrainingRoute(const KV_UID &instanceId,
+                                                                    Dravik_Case &aCase);
+Dravik_Chunk_MilitaryTrainingRoute *Dravik_GetMilitaryTrainingRoute(const KV_String &name,
+                                                                    Dravik_Case &aCase);
+KV_ReadOnlyIterator<Dravik_Chunk_MilitaryTrainingRoute *>
+Dravik_GetMilitaryTrainingRoutes(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultMilitaryTrainingRouteInstanceId(Dravik_Case &aCase);

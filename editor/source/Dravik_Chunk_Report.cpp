@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_Report.h"
 
-
 namespace {
 class Dravik_ChunkType_Report : public Dravik_OperationChunkType {
 public:
@@ -14,7 +13,8 @@ public:
 const Dravik_ChunkType_Report ChunkType_Report;
 } // namespace
 
-KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> Dravik_ChunkType_Report::GetChunkLinkFields() const {
+KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
+Dravik_ChunkType_Report::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
@@ -23,13 +23,20 @@ void Dravik_Chunk_Report::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) co
     (void)full;
 }
 
-KV_UID Dravik_GetReportChunkTypeId() { return ChunkType_Report.GetId(); }
-const Dravik_ChunkType *Dravik_GetReportChunkType() { return &ChunkType_Report; }
+KV_UID Dravik_GetReportChunkTypeId() {
+    return ChunkType_Report.GetId();
+}
+const Dravik_ChunkType *Dravik_GetReportChunkType() {
+    return &ChunkType_Report;
+}
 
-Dravik_Chunk_Report *Dravik_AddReport(Dravik_Case &aCase) { return Dravik_AddReport(KV_UID(), aCase); }
+Dravik_Chunk_Report *Dravik_AddReport(Dravik_Case &aCase) {
+    return Dravik_AddReport(KV_UID(), aCase);
+}
 
 Dravik_Chunk_Report *Dravik_AddReport(const KV_UID &instanceId, Dravik_Case &aCase) {
-    return Dravik_AddOperationChunk<Dravik_Chunk_Report>(ChunkType_Report.GetId(), instanceId, aCase, "NewReport");
+    return Dravik_AddOperationChunk<Dravik_Chunk_Report>(ChunkType_Report.GetId(), instanceId, aCase,
+                                                         "NewReport");
 }
 
 Dravik_Chunk_Report *Dravik_GetReport(const KV_UID &instanceId, Dravik_Case &aCase) {

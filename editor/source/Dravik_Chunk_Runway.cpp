@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_Runway.h"
 
-
 namespace {
 class Dravik_ChunkType_Runway : public Dravik_OperationChunkType {
 public:
@@ -14,7 +13,8 @@ public:
 const Dravik_ChunkType_Runway ChunkType_Runway;
 } // namespace
 
-KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> Dravik_ChunkType_Runway::GetChunkLinkFields() const {
+KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
+Dravik_ChunkType_Runway::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
@@ -23,13 +23,20 @@ void Dravik_Chunk_Runway::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) co
     (void)full;
 }
 
-KV_UID Dravik_GetRunwayChunkTypeId() { return ChunkType_Runway.GetId(); }
-const Dravik_ChunkType *Dravik_GetRunwayChunkType() { return &ChunkType_Runway; }
+KV_UID Dravik_GetRunwayChunkTypeId() {
+    return ChunkType_Runway.GetId();
+}
+const Dravik_ChunkType *Dravik_GetRunwayChunkType() {
+    return &ChunkType_Runway;
+}
 
-Dravik_Chunk_Runway *Dravik_AddRunway(Dravik_Case &aCase) { return Dravik_AddRunway(KV_UID(), aCase); }
+Dravik_Chunk_Runway *Dravik_AddRunway(Dravik_Case &aCase) {
+    return Dravik_AddRunway(KV_UID(), aCase);
+}
 
 Dravik_Chunk_Runway *Dravik_AddRunway(const KV_UID &instanceId, Dravik_Case &aCase) {
-    return Dravik_AddOperationChunk<Dravik_Chunk_Runway>(ChunkType_Runway.GetId(), instanceId, aCase, "NewRunway");
+    return Dravik_AddOperationChunk<Dravik_Chunk_Runway>(ChunkType_Runway.GetId(), instanceId, aCase,
+                                                         "NewRunway");
 }
 
 Dravik_Chunk_Runway *Dravik_GetRunway(const KV_UID &instanceId, Dravik_Case &aCase) {

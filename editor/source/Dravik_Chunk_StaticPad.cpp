@@ -1,12 +1,12 @@
 #include "Dravik_Chunk_StaticPad.h"
 
-
 namespace {
 class Dravik_ChunkType_StaticPad : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_StaticPad()
-        : Dravik_OperationChunkType("0012-1954-0000-cdac-0502-4edf-6395-c3f4", "Static Pad", "Static Pads", 9, 110,
-                                    "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id", 99999) {}
+        : Dravik_OperationChunkType("0012-1954-0000-cdac-0502-4edf-6395-c3f4", "Static Pad", "Static Pads", 9,
+                                    110, "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id",
+                                    99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_StaticPad; }
 };
@@ -14,7 +14,8 @@ public:
 const Dravik_ChunkType_StaticPad ChunkType_StaticPad;
 } // namespace
 
-KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> Dravik_ChunkType_StaticPad::GetChunkLinkFields() const {
+KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
+Dravik_ChunkType_StaticPad::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
@@ -23,13 +24,20 @@ void Dravik_Chunk_StaticPad::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full)
     (void)full;
 }
 
-KV_UID Dravik_GetStaticPadChunkTypeId() { return ChunkType_StaticPad.GetId(); }
-const Dravik_ChunkType *Dravik_GetStaticPadChunkType() { return &ChunkType_StaticPad; }
+KV_UID Dravik_GetStaticPadChunkTypeId() {
+    return ChunkType_StaticPad.GetId();
+}
+const Dravik_ChunkType *Dravik_GetStaticPadChunkType() {
+    return &ChunkType_StaticPad;
+}
 
-Dravik_Chunk_StaticPad *Dravik_AddStaticPad(Dravik_Case &aCase) { return Dravik_AddStaticPad(KV_UID(), aCase); }
+Dravik_Chunk_StaticPad *Dravik_AddStaticPad(Dravik_Case &aCase) {
+    return Dravik_AddStaticPad(KV_UID(), aCase);
+}
 
 Dravik_Chunk_StaticPad *Dravik_AddStaticPad(const KV_UID &instanceId, Dravik_Case &aCase) {
-    return Dravik_AddOperationChunk<Dravik_Chunk_StaticPad>(ChunkType_StaticPad.GetId(), instanceId, aCase, "NewStaticPad");
+    return Dravik_AddOperationChunk<Dravik_Chunk_StaticPad>(ChunkType_StaticPad.GetId(), instanceId, aCase,
+                                                            "NewStaticPad");
 }
 
 Dravik_Chunk_StaticPad *Dravik_GetStaticPad(const KV_UID &instanceId, Dravik_Case &aCase) {
@@ -41,7 +49,8 @@ Dravik_Chunk_StaticPad *Dravik_GetStaticPad(const KV_String &name, Dravik_Case &
 }
 
 KV_ReadOnlyIterator<Dravik_Chunk_StaticPad *> Dravik_GetStaticPads(Dravik_Case &aCase) {
-    return Dravik_ChunkIteratorUpcast<Dravik_Chunk_StaticPad>(aCase.GetChunksByTypeId(ChunkType_StaticPad.GetId()));
+    return Dravik_ChunkIteratorUpcast<Dravik_Chunk_StaticPad>(
+        aCase.GetChunksByTypeId(ChunkType_StaticPad.GetId()));
 }
 
 KV_UID Dravik_GetDefaultStaticPadInstanceId(Dravik_Case &aCase) {

@@ -1,6 +1,6 @@
 #pragma once
-// The static profile chunk type. The engine run-ups of one aircraft on one static pad, as segments with their counts.
-// Its type registers itself; the adders and finders below are its case access.
+// The static profile chunk type. The engine run-ups of one aircraft on one static pad, as segments with their
+// counts. Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
 #include "Dravik_StaticProfileSegment.h"

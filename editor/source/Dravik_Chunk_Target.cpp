@@ -1,6 +1,5 @@
 #include "Dravik_Chunk_Target.h"
 
-
 namespace {
 class Dravik_ChunkType_Target : public Dravik_OperationChunkType {
 public:
@@ -14,7 +13,8 @@ public:
 const Dravik_ChunkType_Target ChunkType_Target;
 } // namespace
 
-KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> Dravik_ChunkType_Target::GetChunkLinkFields() const {
+KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
+Dravik_ChunkType_Target::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
@@ -23,13 +23,20 @@ void Dravik_Chunk_Target::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) co
     (void)full;
 }
 
-KV_UID Dravik_GetTargetChunkTypeId() { return ChunkType_Target.GetId(); }
-const Dravik_ChunkType *Dravik_GetTargetChunkType() { return &ChunkType_Target; }
+KV_UID Dravik_GetTargetChunkTypeId() {
+    return ChunkType_Target.GetId();
+}
+const Dravik_ChunkType *Dravik_GetTargetChunkType() {
+    return &ChunkType_Target;
+}
 
-Dravik_Chunk_Target *Dravik_AddTarget(Dravik_Case &aCase) { return Dravik_AddTarget(KV_UID(), aCase); }
+Dravik_Chunk_Target *Dravik_AddTarget(Dravik_Case &aCase) {
+    return Dravik_AddTarget(KV_UID(), aCase);
+}
 
 Dravik_Chunk_Target *Dravik_AddTarget(const KV_UID &instanceId, Dravik_Case &aCase) {
-    return Dravik_AddOperationChunk<Dravik_Chunk_Target>(ChunkType_Target.GetId(), instanceId, aCase, "NewTarget");
+    return Dravik_AddOperationChunk<Dravik_Chunk_Target>(ChunkType_Target.GetId(), instanceId, aCase,
+                                                         "NewTarget");
 }
 
 Dravik_Chunk_Target *Dravik_GetTarget(const KV_UID &instanceId, Dravik_Case &aCase) {

@@ -1,6 +1,6 @@
 #pragma once
-// The airspace profile chunk type. The operations of one aircraft in an operating area or along a training route.
-// Its type registers itself; the adders and finders below are its case access.
+// The airspace profile chunk type. The operations of one aircraft in an operating area or along a training
+// route. Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
 

@@ -11,7 +11,9 @@
 
 namespace {
 // Only the blank is stripped, never a tab.
-KV_String StripBlanks(const KV_String &text) { return KV_Strip(text, Strip_Both, ' '); }
+KV_String StripBlanks(const KV_String &text) {
+    return KV_Strip(text, Strip_Both, ' ');
+}
 
 struct PairIOContext {
     KV_UID ChunkTypeId;
@@ -24,13 +26,15 @@ void SetPair(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Filte
     KV_SetUID(sub, "FilteringKey", pair.Key);
     KV_SetString(sub, "TestRegularExpression", pair.Test);
     if (context.Case)
-        KV_SetString(sub, "FilteringKeyName", Dravik_GetSortingAndFilteringKeyName(pair.Key, context.ChunkTypeId));
+        KV_SetString(sub, "FilteringKeyName",
+                     Dravik_GetSortingAndFilteringKeyName(pair.Key, context.ChunkTypeId));
 }
 
 // A key this program does not know is looked up by the name stored beside it among the keys of
 // the chunk type; failing that it stays as stored.
 KV_UID ResolveKeyByName(const KV_UID &stored, const KV_String &storedName, const KV_UID &chunkTypeId) {
-    if (Dravik_GetSortingAndFilteringKeyName(stored, chunkTypeId).GetLength() > 0 || storedName.GetLength() == 0)
+    if (Dravik_GetSortingAndFilteringKeyName(stored, chunkTypeId).GetLength() > 0 ||
+        storedName.GetLength() == 0)
         return stored;
     const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(chunkTypeId);
     if (!type)
@@ -52,12 +56,15 @@ Dravik_FilteringOptions_KeyTestPair GetPair(const KV_RegistryFolder *folder, con
     Dravik_FilteringOptions_KeyTestPair pair{KV_GetUID(sub, "FilteringKey", KV_UID()),
                                              KV_GetString(sub, "TestRegularExpression", KV_String())};
     if (context.Case)
-        pair.Key = ResolveKeyByName(pair.Key, KV_GetString(sub, "FilteringKeyName", KV_String()), context.ChunkTypeId);
+        pair.Key = ResolveKeyByName(pair.Key, KV_GetString(sub, "FilteringKeyName", KV_String()),
+                                    context.ChunkTypeId);
     return pair;
 }
 } // namespace
 
-bool Dravik_FilteringOptions_KeyTestPair::IsAllTest() const { return StripBlanks(Test) == "*"; }
+bool Dravik_FilteringOptions_KeyTestPair::IsAllTest() const {
+    return StripBlanks(Test) == "*";
+}
 
 bool Dravik_FilteringOptions_KeyTestPair::IsBlankTest() const {
     return KV_Strip(Test, Strip_Trailing, ' ').GetLength() == 0;
@@ -115,9 +122,8 @@ void Dravik_SetFilteringOptions(KV_RegistryFolder *folder, const KV_String &key,
     KV_Array<Dravik_FilteringOptions_KeyTestPair> pairs(options.GetKeyTestPairs());
     KV_SetSequence<Dravik_FilteringOptions_KeyTestPair>(
         sub, "KeyTestPairs",
-        [&context](KV_RegistryFolder *f, const KV_String &k, const Dravik_FilteringOptions_KeyTestPair &pair) {
-            SetPair(f, k, pair, context);
-        },
+        [&context](KV_RegistryFolder *f, const KV_String &k,
+                   const Dravik_FilteringOptions_KeyTestPair &pair) { SetPair(f, k, pair, context); },
         pairs.GetIterator());
 }
 
@@ -134,9 +140,8 @@ Dravik_FilteringOptions Dravik_GetFilteringOptions(const KV_RegistryFolder *fold
     KV_Vector<Dravik_FilteringOptions_KeyTestPair> pairs;
     KV_GetSequence<Dravik_FilteringOptions_KeyTestPair>(
         sub, "KeyTestPairs",
-        [&context](const KV_RegistryFolder *f, const KV_String &k, const Dravik_FilteringOptions_KeyTestPair &d) {
-            return GetPair(f, k, d, context);
-        },
+        [&context](const KV_RegistryFolder *f, const KV_String &k,
+                   const Dravik_FilteringOptions_KeyTestPair &d) { return GetPair(f, k, d, context); },
         Dravik_FilteringOptions_KeyTestPair{}, pairs);
     KV_Array<Dravik_FilteringOptions_KeyTestPair> array;
     array.SetLength(pairs.GetNumElements(), Dravik_FilteringOptions_KeyTestPair{});

@@ -4,8 +4,8 @@
 // activity, merging equal texts into one message that names all their chunks.
 
 #include "KV_List.h"
-#include "KV_Map.h"
 #include "KV_MD4.h"
+#include "KV_Map.h"
 #include "KV_Set.h"
 #include "KV_String.h"
 #include "KV_UID.h"

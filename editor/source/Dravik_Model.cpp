@@ -4,11 +4,17 @@
 #include "KV_Registry.h"
 #include "w32_platform.h"
 
-#define DRAVIK_DEFINE_LIMIT(name, type, value)                                                           \
-    type Dravik_Get##name() { return value; }
-#define DRAVIK_DEFINE_RANGE(name, type, min, max)                                                        \
-    type Dravik_GetMin##name() { return min; }                                                           \
-    type Dravik_GetMax##name() { return max; }
+#define DRAVIK_DEFINE_LIMIT(name, type, value)                                                               \
+    type Dravik_Get##name() {                                                                                \
+        return value;                                                                                        \
+    }
+#define DRAVIK_DEFINE_RANGE(name, type, min, max)                                                            \
+    type Dravik_GetMin##name() {                                                                             \
+        return min;                                                                                          \
+    }                                                                                                        \
+    type Dravik_GetMax##name() {                                                                             \
+        return max;                                                                                          \
+    }
 DRAVIK_MODEL_LIMITS(DRAVIK_DEFINE_LIMIT, DRAVIK_DEFINE_RANGE)
 #undef DRAVIK_DEFINE_LIMIT
 #undef DRAVIK_DEFINE_RANGE
@@ -25,15 +31,21 @@ KV_String Join(const KV_String &folder, const char *name) {
     return text;
 }
 
-KV_String InRoot(const char *subFolder) { return Join(Dravik_GetSondrelDirectory(), subFolder); }
+KV_String InRoot(const char *subFolder) {
+    return Join(Dravik_GetSondrelDirectory(), subFolder);
+}
 
-KV_String ProgramName(const char *base) { return Join(base, W32SI_ExeSuffix); }
+KV_String ProgramName(const char *base) {
+    return Join(base, W32SI_ExeSuffix);
+}
 
 KV_FileName ProgramFile(const KV_String &folder, const char *base) {
     return KV_FileName(Join(folder, ProgramName(base).GetCharPtr()));
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // The folder above the one that holds the file, with its separator.
 KV_String GrandParentFolder(const KV_String &fileName) {
@@ -50,16 +62,36 @@ KV_String Dravik_GetSondrelDirectory() {
     return root;
 }
 
-KV_String Dravik_GetDravikDirectory() { return InRoot("dravik/"); }
-KV_String Dravik_GetCasesDirectory() { return InRoot("cases/"); }
-KV_String Dravik_GetINMDirectory() { return InRoot("inm/"); }
-KV_String Dravik_GetTessamDirectory() { return InRoot("tessam/"); }
-KV_String Dravik_GetRivvelDirectory() { return InRoot("rivvel/"); }
-KV_String Dravik_GetKaldoDirectory() { return InRoot("kaldo/"); }
-KV_String Dravik_GetOrvatDirectory() { return InRoot("orvat/"); }
-KV_String Dravik_GetOrvatBinDirectory() { return InRoot("orvat/bin/"); }
-KV_String Dravik_GetBrisanDirectory() { return InRoot("brisan/"); }
-KV_String Dravik_GetBrisanSourcesDirectory() { return InRoot("brisan/sources/"); }
+KV_String Dravik_GetDravikDirectory() {
+    return InRoot("dravik/");
+}
+KV_String Dravik_GetCasesDirectory() {
+    return InRoot("cases/");
+}
+KV_String Dravik_GetINMDirectory() {
+    return InRoot("inm/");
+}
+KV_String Dravik_GetTessamDirectory() {
+    return InRoot("tessam/");
+}
+KV_String Dravik_GetRivvelDirectory() {
+    return InRoot("rivvel/");
+}
+KV_String Dravik_GetKaldoDirectory() {
+    return InRoot("kaldo/");
+}
+KV_String Dravik_GetOrvatDirectory() {
+    return InRoot("orvat/");
+}
+KV_String Dravik_GetOrvatBinDirectory() {
+    return InRoot("orvat/bin/");
+}
+KV_String Dravik_GetBrisanDirectory() {
+    return InRoot("brisan/");
+}
+KV_String Dravik_GetBrisanSourcesDirectory() {
+    return InRoot("brisan/sources/");
+}
 
 KV_String Dravik_GetLumaraDirectory() {
     const KV_String developer(DRAVIK_LUMARA_DEVELOPER_DIRECTORY);
@@ -68,31 +100,77 @@ KV_String Dravik_GetLumaraDirectory() {
     return InRoot("lumara/");
 }
 
-KV_String Dravik_GetOrvatProgramName() { return ProgramName("orvat"); }
-KV_String Dravik_GetTessamProgramName() { return ProgramName("tessam"); }
-KV_String Dravik_GetRivvelProgramName() { return ProgramName("rivvel"); }
-KV_String Dravik_GetZephal10ProgramName() { return ProgramName("Zephal10"); }
-KV_String Dravik_GetZephal10RProgramName() { return ProgramName("Zephal10R"); }
-KV_String Dravik_GetZephal11ProgramName() { return ProgramName("Zephal11"); }
-KV_String Dravik_GetKaldoProgramName() { return ProgramName("kaldo"); }
-KV_String Dravik_GetBrisanQuorlinProgramName() { return ProgramName("Quorlin"); }
-KV_String Dravik_GetBrisanBrisanProgramName() { return ProgramName("Brisan"); }
-KV_String Dravik_GetBrisanFelmarkProgramName() { return ProgramName("Felmark"); }
-KV_String Dravik_GetLumaraProgramName() { return ProgramName("lumara"); }
+KV_String Dravik_GetOrvatProgramName() {
+    return ProgramName("orvat");
+}
+KV_String Dravik_GetTessamProgramName() {
+    return ProgramName("tessam");
+}
+KV_String Dravik_GetRivvelProgramName() {
+    return ProgramName("rivvel");
+}
+KV_String Dravik_GetZephal10ProgramName() {
+    return ProgramName("Zephal10");
+}
+KV_String Dravik_GetZephal10RProgramName() {
+    return ProgramName("Zephal10R");
+}
+KV_String Dravik_GetZephal11ProgramName() {
+    return ProgramName("Zephal11");
+}
+KV_String Dravik_GetKaldoProgramName() {
+    return ProgramName("kaldo");
+}
+KV_String Dravik_GetBrisanQuorlinProgramName() {
+    return ProgramName("Quorlin");
+}
+KV_String Dravik_GetBrisanBrisanProgramName() {
+    return ProgramName("Brisan");
+}
+KV_String Dravik_GetBrisanFelmarkProgramName() {
+    return ProgramName("Felmark");
+}
+KV_String Dravik_GetLumaraProgramName() {
+    return ProgramName("lumara");
+}
 
-KV_FileName Dravik_GetOrvatProgramFileName() { return ProgramFile(Dravik_GetOrvatBinDirectory(), "orvat"); }
-KV_FileName Dravik_GetTessamProgramFileName() { return ProgramFile(Dravik_GetTessamDirectory(), "tessam"); }
-KV_FileName Dravik_GetRivvelProgramFileName() { return ProgramFile(Dravik_GetRivvelDirectory(), "rivvel"); }
-KV_FileName Dravik_GetZephal10ProgramFileName() { return ProgramFile(Dravik_GetTessamDirectory(), "Zephal10"); }
-KV_FileName Dravik_GetZephal10RProgramFileName() { return ProgramFile(Dravik_GetRivvelDirectory(), "Zephal10R"); }
-KV_FileName Dravik_GetZephal11ProgramFileName() { return ProgramFile(Dravik_GetTessamDirectory(), "Zephal11"); }
-KV_FileName Dravik_GetKaldoProgramFileName() { return ProgramFile(Dravik_GetKaldoDirectory(), "kaldo"); }
-KV_FileName Dravik_GetBrisanQuorlinProgramFileName() { return ProgramFile(Dravik_GetBrisanDirectory(), "Quorlin"); }
-KV_FileName Dravik_GetBrisanBrisanProgramFileName() { return ProgramFile(Dravik_GetBrisanDirectory(), "Brisan"); }
-KV_FileName Dravik_GetBrisanFelmarkProgramFileName() { return ProgramFile(Dravik_GetBrisanDirectory(), "Felmark"); }
-KV_FileName Dravik_GetLumaraProgramFileName() { return ProgramFile(Dravik_GetLumaraDirectory(), "lumara"); }
+KV_FileName Dravik_GetOrvatProgramFileName() {
+    return ProgramFile(Dravik_GetOrvatBinDirectory(), "orvat");
+}
+KV_FileName Dravik_GetTessamProgramFileName() {
+    return ProgramFile(Dravik_GetTessamDirectory(), "tessam");
+}
+KV_FileName Dravik_GetRivvelProgramFileName() {
+    return ProgramFile(Dravik_GetRivvelDirectory(), "rivvel");
+}
+KV_FileName Dravik_GetZephal10ProgramFileName() {
+    return ProgramFile(Dravik_GetTessamDirectory(), "Zephal10");
+}
+KV_FileName Dravik_GetZephal10RProgramFileName() {
+    return ProgramFile(Dravik_GetRivvelDirectory(), "Zephal10R");
+}
+KV_FileName Dravik_GetZephal11ProgramFileName() {
+    return ProgramFile(Dravik_GetTessamDirectory(), "Zephal11");
+}
+KV_FileName Dravik_GetKaldoProgramFileName() {
+    return ProgramFile(Dravik_GetKaldoDirectory(), "kaldo");
+}
+KV_FileName Dravik_GetBrisanQuorlinProgramFileName() {
+    return ProgramFile(Dravik_GetBrisanDirectory(), "Quorlin");
+}
+KV_FileName Dravik_GetBrisanBrisanProgramFileName() {
+    return ProgramFile(Dravik_GetBrisanDirectory(), "Brisan");
+}
+KV_FileName Dravik_GetBrisanFelmarkProgramFileName() {
+    return ProgramFile(Dravik_GetBrisanDirectory(), "Felmark");
+}
+KV_FileName Dravik_GetLumaraProgramFileName() {
+    return ProgramFile(Dravik_GetLumaraDirectory(), "lumara");
+}
 
-KV_String Dravik_GetModelPlotName() { return "Dravik Model Plot.lmr"; }
+KV_String Dravik_GetModelPlotName() {
+    return "Dravik Model Plot.lmr";
+}
 KV_FileName Dravik_GetModelPlotFileName() {
     return KV_FileName(Join(InRoot("lumara/"), Dravik_GetModelPlotName().GetCharPtr()));
 }

@@ -15,7 +15,9 @@ const Dravik_NoiseModelInfo *FindModel(Dravik_NoiseModelIdType id) {
 }
 } // namespace
 
-KV_String Dravik_GetNoiseModelName_Unknown() { return "Unknown"; }
+KV_String Dravik_GetNoiseModelName_Unknown() {
+    return "Unknown";
+}
 
 KV_String Dravik_NoiseModelIdToName(Dravik_NoiseModelIdType id) {
     const Dravik_NoiseModelInfo *model = FindModel(id);
@@ -62,7 +64,8 @@ KV_String Dravik_NoiseModelIdSet::GetUserReadableList() const {
     return text.GetLength() > 0 ? text : KV_String("none");
 }
 
-void Dravik_SetNoiseModelIdSet(KV_RegistryFolder *folder, const KV_String &key, const Dravik_NoiseModelIdSet &set) {
+void Dravik_SetNoiseModelIdSet(KV_RegistryFolder *folder, const KV_String &key,
+                               const Dravik_NoiseModelIdSet &set) {
     KV_SetUInt32(folder, key, set.GetBits());
 }
 

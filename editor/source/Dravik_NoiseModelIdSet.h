@@ -35,7 +35,8 @@ public:
     friend bool operator==(const Dravik_NoiseModelIdSet &a, const Dravik_NoiseModelIdSet &b) {
         return a.Bits == b.Bits;
     }
-    friend Dravik_NoiseModelIdSet operator&(const Dravik_NoiseModelIdSet &a, const Dravik_NoiseModelIdSet &b) {
+    friend Dravik_NoiseModelIdSet operator&(const Dravik_NoiseModelIdSet &a,
+                                            const Dravik_NoiseModelIdSet &b) {
         return Dravik_NoiseModelIdSet(a.Bits & b.Bits);
     }
 
@@ -43,8 +44,11 @@ private:
     uint32_t Bits;
 };
 
-inline KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoiseModelIdSet &set) { return h << set.GetBits(); }
+inline KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoiseModelIdSet &set) {
+    return h << set.GetBits();
+}
 
-void Dravik_SetNoiseModelIdSet(KV_RegistryFolder *folder, const KV_String &key, const Dravik_NoiseModelIdSet &set);
+void Dravik_SetNoiseModelIdSet(KV_RegistryFolder *folder, const KV_String &key,
+                               const Dravik_NoiseModelIdSet &set);
 Dravik_NoiseModelIdSet Dravik_GetNoiseModelIdSet(const KV_RegistryFolder *folder, const KV_String &key,
                                                  const Dravik_NoiseModelIdSet &defaultSet);

@@ -26,7 +26,8 @@ private:
 class Dravik_LinkingOperationChunk : public Dravik_Chunk {
 public:
     KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;
-    void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field, const KV_UID &id) override;
+    void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
+                               const KV_UID &id) override;
 
 protected:
     void SetLinkedChunk(const KV_UID &id) {

@@ -59,31 +59,77 @@ enum KeyIndex {
     Key_NoiseModelName,
 };
 
-KV_UID KeyId(KeyIndex index) { return KV_UID(KV_String(Keys[index].Id)); }
+KV_UID KeyId(KeyIndex index) {
+    return KV_UID(KV_String(Keys[index].Id));
+}
 } // namespace
 
-KV_UID Dravik_GetSortingAndFilteringKey_UID() { return KeyId(Key_UID); }
-KV_UID Dravik_GetSortingAndFilteringKey_Name() { return KeyId(Key_Name); }
-KV_UID Dravik_GetSortingAndFilteringKey_LongName() { return KeyId(Key_LongName); }
-KV_UID Dravik_GetSortingAndFilteringKey_NewAircraftName() { return KeyId(Key_NewAircraftName); }
-KV_UID Dravik_GetSortingAndFilteringKey_SubstitutionAircraft() { return KeyId(Key_SubstitutionAircraft); }
-KV_UID Dravik_GetSortingAndFilteringKey_RunwayOrPadName() { return KeyId(Key_RunwayOrPadName); }
-KV_UID Dravik_GetSortingAndFilteringKey_AreaOrRouteName() { return KeyId(Key_AreaOrRouteName); }
-KV_UID Dravik_GetSortingAndFilteringKey_StaticPadName() { return KeyId(Key_StaticPadName); }
-KV_UID Dravik_GetSortingAndFilteringKey_NavAidName() { return KeyId(Key_NavAidName); }
-KV_UID Dravik_GetSortingAndFilteringKey_TargetName() { return KeyId(Key_TargetName); }
-KV_UID Dravik_GetSortingAndFilteringKey_FlightTrackName() { return KeyId(Key_FlightTrackName); }
-KV_UID Dravik_GetSortingAndFilteringKey_FlightTrackType() { return KeyId(Key_FlightTrackType); }
-KV_UID Dravik_GetSortingAndFilteringKey_FlightProfileName() { return KeyId(Key_FlightProfileName); }
-KV_UID Dravik_GetSortingAndFilteringKey_TrainingProfileType() { return KeyId(Key_TrainingProfileType); }
-KV_UID Dravik_GetSortingAndFilteringKey_AircraftName() { return KeyId(Key_AircraftName); }
-KV_UID Dravik_GetSortingAndFilteringKey_EngineName() { return KeyId(Key_EngineName); }
-KV_UID Dravik_GetSortingAndFilteringKey_NoiseSuppressorName() { return KeyId(Key_NoiseSuppressorName); }
-KV_UID Dravik_GetSortingAndFilteringKey_MunitionName() { return KeyId(Key_MunitionName); }
-KV_UID Dravik_GetSortingAndFilteringKey_HistoryEventDate() { return KeyId(Key_HistoryEventDate); }
-KV_UID Dravik_GetSortingAndFilteringKey_HistoryEventType() { return KeyId(Key_HistoryEventType); }
-KV_UID Dravik_GetSortingAndFilteringKey_HistoryEventContact() { return KeyId(Key_HistoryEventContact); }
-KV_UID Dravik_GetSortingAndFilteringKey_NoiseModelName() { return KeyId(Key_NoiseModelName); }
+KV_UID Dravik_GetSortingAndFilteringKey_UID() {
+    return KeyId(Key_UID);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_Name() {
+    return KeyId(Key_Name);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_LongName() {
+    return KeyId(Key_LongName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_NewAircraftName() {
+    return KeyId(Key_NewAircraftName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_SubstitutionAircraft() {
+    return KeyId(Key_SubstitutionAircraft);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_RunwayOrPadName() {
+    return KeyId(Key_RunwayOrPadName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_AreaOrRouteName() {
+    return KeyId(Key_AreaOrRouteName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_StaticPadName() {
+    return KeyId(Key_StaticPadName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_NavAidName() {
+    return KeyId(Key_NavAidName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_TargetName() {
+    return KeyId(Key_TargetName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_FlightTrackName() {
+    return KeyId(Key_FlightTrackName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_FlightTrackType() {
+    return KeyId(Key_FlightTrackType);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_FlightProfileName() {
+    return KeyId(Key_FlightProfileName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_TrainingProfileType() {
+    return KeyId(Key_TrainingProfileType);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_AircraftName() {
+    return KeyId(Key_AircraftName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_EngineName() {
+    return KeyId(Key_EngineName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_NoiseSuppressorName() {
+    return KeyId(Key_NoiseSuppressorName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_MunitionName() {
+    return KeyId(Key_MunitionName);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_HistoryEventDate() {
+    return KeyId(Key_HistoryEventDate);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_HistoryEventType() {
+    return KeyId(Key_HistoryEventType);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_HistoryEventContact() {
+    return KeyId(Key_HistoryEventContact);
+}
+KV_UID Dravik_GetSortingAndFilteringKey_NoiseModelName() {
+    return KeyId(Key_NoiseModelName);
+}
 
 KV_String Dravik_GetSortingAndFilteringKeyName(const KV_UID &key, const KV_UID &chunkTypeId) {
     for (const KeyInfo &info : Keys) {

@@ -64,4 +64,6 @@ AssertActionScope::AssertActionScope(KV_BadAssertActionType action) : Previous(K
     KV_SetBadAssertAction(action);
 }
 
-AssertActionScope::~AssertActionScope() { KV_SetBadAssertAction(Previous); }
+AssertActionScope::~AssertActionScope() {
+    KV_SetBadAssertAction(Previous);
+}

@@ -19,7 +19,9 @@
 namespace {
 using Names = std::vector<std::string>;
 
-std::string Text(const KV_String &s) { return s.GetCharPtr(); }
+std::string Text(const KV_String &s) {
+    return s.GetCharPtr();
+}
 } // namespace
 
 TEST(Case, NewCaseHoldsOneChunkOfEachSingleInstanceTypeNamedLikeIt) {
@@ -103,8 +105,10 @@ TEST(Case, DuplicateNamesTakeTheFirstFreeNumberWithinTheNameLimit) {
     const std::string forty(40, 'w');
     Dravik_Chunk_Waypoint *waypoint = Dravik_AddWaypoint(aCase);
     waypoint->SetInstanceName(forty.c_str());
-    EXPECT_EQ(Text(aCase.DuplicateChunk(waypoint->GetInstanceId())->GetInstanceName()), forty.substr(0, 38) + "_2");
-    EXPECT_EQ(Text(aCase.DuplicateChunk(waypoint->GetInstanceId())->GetInstanceName()), forty.substr(0, 38) + "_3");
+    EXPECT_EQ(Text(aCase.DuplicateChunk(waypoint->GetInstanceId())->GetInstanceName()),
+              forty.substr(0, 38) + "_2");
+    EXPECT_EQ(Text(aCase.DuplicateChunk(waypoint->GetInstanceId())->GetInstanceName()),
+              forty.substr(0, 38) + "_3");
 
     EXPECT_THROW(aCase.DuplicateChunk(Dravik_GetSiteChunkTypeId()), KV_Exception);
 }
@@ -113,7 +117,8 @@ TEST(Case, ListsFollowTheNaturalOrderAndEqualNamesTheUIDs) {
     Dravik_Case aCase;
     for (const char *name : {"R10", "R9", "r8", "Runway 10", "Runway 9"})
         Dravik_AddRunway(aCase)->SetInstanceName(name);
-    EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()), (Names{"r8", "R9", "R10", "Runway 9", "Runway 10"}));
+    EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()),
+              (Names{"r8", "R9", "R10", "Runway 9", "Runway 10"}));
 
     Dravik_Case twins;
     const KV_UID high(0xffffffff, 0, 0, 0), low(1, 0, 0, 0);
@@ -147,15 +152,20 @@ struct EditCase {
 
 TEST(CaseChecksums, EachKindOfEditChangesTheChecksumsItFeeds) {
     const EditCase edits[] = {
-        {"notes only", [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) { p.SetNotes("a\nb"); }, {false, true, true}},
-        {"rename", [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) { p.SetInstanceName("F-16 dep"); },
+        {"notes only",
+         [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) { p.SetNotes("a\nb"); },
+         {false, true, true}},
+        {"rename",
+         [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) { p.SetInstanceName("F-16 dep"); },
          {true, true, true}},
-        {"long name", [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) { p.SetLongName("departure"); },
+        {"long name",
+         [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) { p.SetLongName("departure"); },
          {true, true, true}},
         {"group choice",
          [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) {
              KV_Map<KV_UID, KV_UID> settings;
-             settings[Dravik_GetGroupId_AircraftCategory()] = Dravik_GetGroupItemId_AircraftCategory_Civilian();
+             settings[Dravik_GetGroupId_AircraftCategory()] =
+                 Dravik_GetGroupItemId_AircraftCategory_Civilian();
              p.SetGroupSettings(settings);
          },
          {true, true, true}},
@@ -170,7 +180,8 @@ TEST(CaseChecksums, EachKindOfEditChangesTheChecksumsItFeeds) {
          [](Dravik_Case &, Dravik_Chunk_FlightProfile &p) {
              p.SetMapAnnotationsFilterOptions(
                  Dravik_GetRunwayChunkTypeId(),
-                 Dravik_FilteringOptions(Dravik_GetRunwayChunkTypeId(), Dravik_FilteringOptions::FilterMethod_PassAll));
+                 Dravik_FilteringOptions(Dravik_GetRunwayChunkTypeId(),
+                                         Dravik_FilteringOptions::FilterMethod_PassAll));
          },
          {false, true, true}},
         {"manual home view",
@@ -179,7 +190,9 @@ TEST(CaseChecksums, EachKindOfEditChangesTheChecksumsItFeeds) {
          },
          {false, false, false}},
         {"site e-mail",
-         [](Dravik_Case &c, Dravik_Chunk_FlightProfile &) { Dravik_GetSite(c)->SetContact_Email("a@b.example"); },
+         [](Dravik_Case &c, Dravik_Chunk_FlightProfile &) {
+             Dravik_GetSite(c)->SetContact_Email("a@b.example");
+         },
          {false, true, true}},
         {"site noise models",
          [](Dravik_Case &c, Dravik_Chunk_FlightProfile &) {
@@ -200,7 +213,8 @@ TEST(CaseChecksums, EachKindOfEditChangesTheChecksumsItFeeds) {
         Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
         profile->SetInstanceName("AB");
         profile->SetLongName("C");
-        const KV_UID list = aCase.GetListChecksum(), undo = aCase.GetUndoChecksum(), full = aCase.GetFullChecksum();
+        const KV_UID list = aCase.GetListChecksum(), undo = aCase.GetUndoChecksum(),
+                     full = aCase.GetFullChecksum();
         edit.Apply(aCase, *profile);
         EXPECT_EQ(aCase.GetListChecksum() != list, edit.Expected.List);
         EXPECT_EQ(aCase.GetUndoChecksum() != undo, edit.Expected.Undo);
@@ -253,10 +267,11 @@ TEST(CaseChecksums, AnnotationMapsFilledInAnyOrderHashAlike) {
     for (auto it = Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance(); it.IsValid(); it.Increment())
         types.push_back(it.Value()->GetId());
     for (size_t i = 0; i < types.size(); ++i) {
-        a->SetMapAnnotationsFilterOptions(types[i],
-                                          Dravik_FilteringOptions(types[i], Dravik_FilteringOptions::FilterMethod_PassAll));
+        a->SetMapAnnotationsFilterOptions(
+            types[i], Dravik_FilteringOptions(types[i], Dravik_FilteringOptions::FilterMethod_PassAll));
         const KV_UID &t = types[types.size() - 1 - i];
-        b->SetMapAnnotationsFilterOptions(t, Dravik_FilteringOptions(t, Dravik_FilteringOptions::FilterMethod_PassAll));
+        b->SetMapAnnotationsFilterOptions(
+            t, Dravik_FilteringOptions(t, Dravik_FilteringOptions::FilterMethod_PassAll));
     }
     // Same entries, different insertion order: only the instance UIDs differ, so a copy of b under
     // a's UID must hash like a.
@@ -270,11 +285,11 @@ TEST(Chunk, PassNoneAnnotationFiltersAreRemoved) {
     Dravik_Case aCase;
     Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
     const KV_UID track = Dravik_GetFlightTrackChunkTypeId();
-    runway->SetMapAnnotationsFilterOptions(track,
-                                           Dravik_FilteringOptions(track, Dravik_FilteringOptions::FilterMethod_PassAll));
+    runway->SetMapAnnotationsFilterOptions(
+        track, Dravik_FilteringOptions(track, Dravik_FilteringOptions::FilterMethod_PassAll));
     EXPECT_FALSE(runway->AreMapAnnotationsFilterOptionsSetToPassNone(track));
-    runway->SetMapAnnotationsFilterOptions(track,
-                                           Dravik_FilteringOptions(track, Dravik_FilteringOptions::FilterMethod_PassNone));
+    runway->SetMapAnnotationsFilterOptions(
+        track, Dravik_FilteringOptions(track, Dravik_FilteringOptions::FilterMethod_PassNone));
     EXPECT_EQ(runway->GetMapAnnotations().GetNumElements(), 0);
     const Dravik_FilteringOptions asked = runway->GetMapAnnotationsFilterOptions(track);
     EXPECT_TRUE(asked.IsPassNoneFilter());
@@ -291,9 +306,12 @@ TEST(Chunk, PlainTextSymbolsNameTheTypeAndTheObject) {
     runway->SetLongName(" 32r ");
     const struct {
         const char *Symbol, *Value;
-    } cases[] = {{"OBJECTTYPENAME", "Runway"},     {"OBJECTTYPEPLURALNAME", "Runways"},
-                 {"OBJECTTYPENAMEANDOBJECTNAME", "Runway 32R"}, {"OBJECTNAME", "32R"},
-                 {"OBJECTLONGNAME", " 32r "},      {"OBJECTNAMES", "32R"}};
+    } cases[] = {{"OBJECTTYPENAME", "Runway"},
+                 {"OBJECTTYPEPLURALNAME", "Runways"},
+                 {"OBJECTTYPENAMEANDOBJECTNAME", "Runway 32R"},
+                 {"OBJECTNAME", "32R"},
+                 {"OBJECTLONGNAME", " 32r "},
+                 {"OBJECTNAMES", "32R"}};
     for (const auto &c : cases) {
         KV_String text(c.Symbol);
         EXPECT_TRUE(runway->ProcessPlainTextSymbol(text, KV_String(), false)) << c.Symbol;
