@@ -93,11 +93,13 @@ KV_String Dravik_GetBrisanSourcesDirectory() {
     return InRoot("brisan/sources/");
 }
 
-KV_String Dravik_GetLumaraDirectory() {
+KV_String Dravik_GetLumaraDeveloperDirectory() {
     const KV_String developer(DRAVIK_LUMARA_DEVELOPER_DIRECTORY);
-    if (KV_InDevelopmentMode() && developer.GetLength() > 0)
-        return developer;
-    return InRoot("lumara/");
+    return developer.GetLength() > 0 ? developer : InRoot("lumara/");
+}
+
+KV_String Dravik_GetLumaraDirectory() {
+    return KV_InDevelopmentMode() ? Dravik_GetLumaraDeveloperDirectory() : InRoot("lumara/");
 }
 
 KV_String Dravik_GetOrvatProgramName() {

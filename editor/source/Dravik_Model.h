@@ -102,8 +102,10 @@ KV_String Dravik_GetOrvatDirectory();
 KV_String Dravik_GetOrvatBinDirectory();
 KV_String Dravik_GetBrisanDirectory();
 KV_String Dravik_GetBrisanSourcesDirectory();
-// The plotter's folder; in development mode the developer folder set when building.
+// The plotter's folder; in development mode (a marker file beside the program) the developer
+// folder chosen when building, by default the suite tree's own.
 KV_String Dravik_GetLumaraDirectory();
+KV_String Dravik_GetLumaraDeveloperDirectory();
 
 // Program names carry the platform's executable suffix.
 KV_String Dravik_GetOrvatProgramName();

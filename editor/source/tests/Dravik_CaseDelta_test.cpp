@@ -54,7 +54,8 @@ TEST(CaseDelta, CopyMakesTheFullChecksumsAndTheUIDsEqual) {
     EXPECT_EQ(target.GetFullChecksum(), source.GetFullChecksum());
     EXPECT_EQ(target.GetUndoChecksum(), source.GetUndoChecksum());
     EXPECT_EQ(InstanceIds(target), InstanceIds(source));
-    EXPECT_EQ(ChunkNames(target, Dravik_GetRunwayChunkTypeId()), ChunkNames(source, Dravik_GetRunwayChunkTypeId()));
+    EXPECT_EQ(ChunkNames(target, Dravik_GetRunwayChunkTypeId()),
+              ChunkNames(source, Dravik_GetRunwayChunkTypeId()));
 }
 
 TEST(CaseDelta, CopyIntoANewCaseReplacesChangedSingletonsAndAddsEveryOtherChunk) {
@@ -119,7 +120,8 @@ TEST(CaseDelta, UndoingByADeltaRestoresTheEarlierChecksums) {
     Fill(current);
     Dravik_Case saved;
     saved.Copy(current);
-    const KV_UID list = current.GetListChecksum(), undo = current.GetUndoChecksum(), full = current.GetFullChecksum();
+    const KV_UID list = current.GetListChecksum(), undo = current.GetUndoChecksum(),
+                 full = current.GetFullChecksum();
     Dravik_GetRunway("27", current)->SetInstanceName("27R");
     Dravik_GetSite(current)->SetContact_Email("ops@example.org");
     current.UndoDelta(current.GetDelta(saved));

@@ -12,10 +12,21 @@ TEST(NameCompare, OrdersDigitRunsByValueAndLettersWithoutCase) {
         const char *A, *B;
         int Expected;
     } cases[] = {
-        {"Runway 9", "Runway 10", -1}, {"a10", "A11", -1},  {"x7", "X007", 0},     {"2", "A", -1},
-        {"abc", "abcd", -1},           {"abcd", "abc", 1},  {"", "", 0},           {"r8", "R9", -1},
-        {"R10", "R9", 1},              {"A", "a", 0},       {"\xe9", "A", -1},     {"a123456789", "a1", -1},
-        {"a", "1", 1},                 {"Pad7b", "Pad7a", 1}, {"007x", "7y", -1},
+        {"Runway 9", "Runway 10", -1},
+        {"a10", "A11", -1},
+        {"x7", "X007", 0},
+        {"2", "A", -1},
+        {"abc", "abcd", -1},
+        {"abcd", "abc", 1},
+        {"", "", 0},
+        {"r8", "R9", -1},
+        {"R10", "R9", 1},
+        {"A", "a", 0},
+        {"\xe9", "A", -1},
+        {"a123456789", "a1", -1},
+        {"a", "1", 1},
+        {"Pad7b", "Pad7a", 1},
+        {"007x", "7y", -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Dravik_NameCompare(c.A, c.B), c.Expected) << c.A << " vs " << c.B;

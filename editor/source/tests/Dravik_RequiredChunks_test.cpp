@@ -11,7 +11,9 @@
 #include <vector>
 
 namespace {
-std::string Text(const KV_String &s) { return s.GetCharPtr(); }
+std::string Text(const KV_String &s) {
+    return s.GetCharPtr();
+}
 
 struct ItemRow {
     const KV_UID &(*Id)();
@@ -77,7 +79,8 @@ TEST(RequiredChunks, AnEmptyCaseGetsTheBaselineScenarioAndTheStandardGroups) {
     Dravik_InsureRequiredChunksPresent(aCase);
     EXPECT_EQ(ChunkNames(aCase, Dravik_GetScenarioChunkTypeId()), std::vector<std::string>{"Baseline"});
     EXPECT_EQ(Text(Dravik_GetScenario("Baseline", aCase)->GetFileIdName()), "Baseline");
-    EXPECT_EQ(ChunkNames(aCase, Dravik_GetGroupChunkTypeId()), (std::vector<std::string>{"A/C Category", "NavAid Type"}));
+    EXPECT_EQ(ChunkNames(aCase, Dravik_GetGroupChunkTypeId()),
+              (std::vector<std::string>{"A/C Category", "NavAid Type"}));
     for (const GroupRow &row : StandardGroups()) {
         SCOPED_TRACE(row.Name);
         const Dravik_Chunk_Group *group = Dravik_GetGroup(row.Id(), aCase);
@@ -110,7 +113,8 @@ TEST(RequiredChunks, PresentChunksAreLeftAsTheyAreAndDeletedGroupsComeBack) {
     category->SetItems(KV_Array<Dravik_GroupItem>());
     aCase.DeleteChunk(Dravik_GetGroupId_NavAidType());
     Dravik_InsureRequiredChunksPresent(aCase);
-    EXPECT_EQ(ChunkNames(aCase, Dravik_GetGroupChunkTypeId()), (std::vector<std::string>{"Category", "NavAid Type"}));
+    EXPECT_EQ(ChunkNames(aCase, Dravik_GetGroupChunkTypeId()),
+              (std::vector<std::string>{"Category", "NavAid Type"}));
     EXPECT_EQ(category->GetItems().GetLength(), 0);
     EXPECT_EQ(Dravik_GetGroup(Dravik_GetGroupId_NavAidType(), aCase)->GetItems().GetLength(), 8);
 }
@@ -121,9 +125,11 @@ TEST(Group, ItemLookupsFallBackToTheFirstItem) {
     const Dravik_Chunk_Group *category = Dravik_GetGroup(Dravik_GetGroupId_AircraftCategory(), aCase);
     EXPECT_EQ(category->GetItemIdFromItemName("Civilian"), Dravik_GetGroupItemId_AircraftCategory_Civilian());
     EXPECT_EQ(category->GetItemIdFromItemName("based"), Dravik_GetGroupItemId_AircraftCategory_Based());
-    EXPECT_EQ(Text(category->GetItemNameFromItemId(Dravik_GetGroupItemId_AircraftCategory_Transient())), "Transient");
+    EXPECT_EQ(Text(category->GetItemNameFromItemId(Dravik_GetGroupItemId_AircraftCategory_Transient())),
+              "Transient");
     EXPECT_EQ(Text(category->GetItemNameFromItemId(KV_UID(1, 1, 1, 1))), "Based");
-    EXPECT_EQ(category->InsureItemIdValid(KV_UID(1, 1, 1, 1)), Dravik_GetGroupItemId_AircraftCategory_Based());
+    EXPECT_EQ(category->InsureItemIdValid(KV_UID(1, 1, 1, 1)),
+              Dravik_GetGroupItemId_AircraftCategory_Based());
 
     Dravik_Chunk_Group *empty = Dravik_AddGroup(KV_UID(), aCase);
     EXPECT_TRUE(empty->InsureItemIdValid(KV_UID(1, 1, 1, 1)).IsNull());
