@@ -67,7 +67,8 @@ TEST(CaseCoordinates, FileCoordinatesAreThePlaneOnesInFeetAndFollowTheReferenceP
     EXPECT_NEAR(back.x, place.x, 1e-9);
     EXPECT_NEAR(back.y, place.y, 1e-9);
 
-    EXPECT_NEAR(Dravik_GetStoreageToPlaneTransformation(aCase).Transform(KV_Point<double>(-117.5, 34.25)).x, 0, 1e-9);
+    EXPECT_NEAR(Dravik_GetStoreageToPlaneTransformation(aCase).Transform(KV_Point<double>(-117.5, 34.25)).x,
+                0, 1e-9);
     Dravik_GetSite(aCase)->SetReferencePointLocation(place);
     const KV_Point<double> moved = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(place);
     EXPECT_NEAR(moved.x, 0, 1e-9);
@@ -110,18 +111,19 @@ TEST(CaseCoordinates, AnglesRoundToOneDecimalWithHalvesDown) {
 TEST(ReferencePointCheck, WarnsJustBeyondFiveHundredMilesAtEveryLatitudeAndAzimuth) {
     if (!KVGIS_TestToolAvailable("GeodSolve"))
         GTEST_SKIP() << "GeodSolve (geographiclib-tools) is not installed";
-    const char *warning =
-        "The following objects are located very far from the site reference point. Are the coordinates correct?";
+    const char *warning = "The following objects are located very far from the site reference point. Are the "
+                          "coordinates correct?";
     for (double latitude : {0.0, 25.0, 45.0, 70.0}) {
         for (double azimuth : {0.0, 45.0, 90.0, 200.0, 315.0}) {
             for (const auto &[distance, warns] : {std::pair{804671.0, false}, {804673.0, true}}) {
                 const std::vector<double> end = GeodSolve({"-p", "12"}, {latitude, -90.0, azimuth, distance});
                 ASSERT_EQ(end.size(), 3u);
                 const KV_Point<double> location(end[1], end[0]);
-                const std::vector<double> inverse = GeodSolve({"-i", "-p", "12"}, {latitude, -90.0, end[0], end[1]});
+                const std::vector<double> inverse =
+                    GeodSolve({"-i", "-p", "12"}, {latitude, -90.0, end[0], end[1]});
                 ASSERT_EQ(inverse.size(), 3u);
-                EXPECT_NEAR(KVGIS_ComputeDistanceInMeters(KV_Point<double>(-90.0, latitude), location), inverse[2],
-                            1e-6);
+                EXPECT_NEAR(KVGIS_ComputeDistanceInMeters(KV_Point<double>(-90.0, latitude), location),
+                            inverse[2], 1e-6);
 
                 Dravik_Case aCase;
                 Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90.0, latitude));

@@ -38,29 +38,42 @@ const LimitRow Limits[] = {
     {"TessamMaxNumStaticPads", [] { return double(Dravik_GetTessamMaxNumStaticPads()); }, 150},
     {"TessamMaxNumFlightTracks", [] { return double(Dravik_GetTessamMaxNumFlightTracks()); }, 400},
     {"TessamMaxNumFlightAircraft", [] { return double(Dravik_GetTessamMaxNumFlightAircraft()); }, 200},
-    {"TessamMaxNumRotaryWingAircraft", [] { return double(Dravik_GetTessamMaxNumRotaryWingAircraft()); }, 200},
+    {"TessamMaxNumRotaryWingAircraft", [] { return double(Dravik_GetTessamMaxNumRotaryWingAircraft()); },
+     200},
     {"TessamMaxNumFlightProfiles", [] { return double(Dravik_GetTessamMaxNumFlightProfiles()); }, 2000},
-    {"TessamMaxNumRotaryWingProfiles", [] { return double(Dravik_GetTessamMaxNumRotaryWingProfiles()); }, 2000},
+    {"TessamMaxNumRotaryWingProfiles", [] { return double(Dravik_GetTessamMaxNumRotaryWingProfiles()); },
+     2000},
     {"TessamMaxNumFixedWingProfiles", [] { return double(Dravik_GetTessamMaxNumFixedWingProfiles()); }, 2000},
     {"TessamMaxNumStaticAircraft", [] { return double(Dravik_GetTessamMaxNumStaticAircraft()); }, 200},
     {"TessamMaxNumStaticProfiles", [] { return double(Dravik_GetTessamMaxNumStaticProfiles()); }, 500},
-    {"TessamLimit_MaxNumDistinctFlyoverPowerSettings", [] { return double(Dravik_GetTessamLimit_MaxNumDistinctFlyoverPowerSettings()); }, 9},
-    {"TessamLimit_MaxNumFlightTrackSegments", [] { return double(Dravik_GetTessamLimit_MaxNumFlightTrackSegments()); }, 50},
-    {"TessamLimit_MaxNumFlightProfileSegments", [] { return double(Dravik_GetTessamLimit_MaxNumFlightProfileSegments()); }, 100},
-    {"TessamLimit_MaxNumStaticProfileSegments", [] { return double(Dravik_GetTessamLimit_MaxNumStaticProfileSegments()); }, 20},
-    {"KaldoLimit_MaxNumGridPointsInXAndYDirections", [] { return double(Dravik_GetKaldoLimit_MaxNumGridPointsInXAndYDirections()); }, 499},
-    {"OrvatLimit_MaxNumGridPointsInXAndYDirections", [] { return double(Dravik_GetOrvatLimit_MaxNumGridPointsInXAndYDirections()); }, 499},
-    {"MinRivvelMilitaryTrainingRouteTurnRadius", [] { return double(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius()); }, 0},
-    {"MaxRivvelMilitaryTrainingRouteTurnRadius", [] { return double(Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()); }, 30480},
-    {"MinRivvelMilitaryTrainingRouteWidth", [] { return double(Dravik_GetMinRivvelMilitaryTrainingRouteWidth()); }, 0},
-    {"MaxRivvelMilitaryTrainingRouteWidth", [] { return double(Dravik_GetMaxRivvelMilitaryTrainingRouteWidth()); }, 3048000},
+    {"TessamLimit_MaxNumDistinctFlyoverPowerSettings",
+     [] { return double(Dravik_GetTessamLimit_MaxNumDistinctFlyoverPowerSettings()); }, 9},
+    {"TessamLimit_MaxNumFlightTrackSegments",
+     [] { return double(Dravik_GetTessamLimit_MaxNumFlightTrackSegments()); }, 50},
+    {"TessamLimit_MaxNumFlightProfileSegments",
+     [] { return double(Dravik_GetTessamLimit_MaxNumFlightProfileSegments()); }, 100},
+    {"TessamLimit_MaxNumStaticProfileSegments",
+     [] { return double(Dravik_GetTessamLimit_MaxNumStaticProfileSegments()); }, 20},
+    {"KaldoLimit_MaxNumGridPointsInXAndYDirections",
+     [] { return double(Dravik_GetKaldoLimit_MaxNumGridPointsInXAndYDirections()); }, 499},
+    {"OrvatLimit_MaxNumGridPointsInXAndYDirections",
+     [] { return double(Dravik_GetOrvatLimit_MaxNumGridPointsInXAndYDirections()); }, 499},
+    {"MinRivvelMilitaryTrainingRouteTurnRadius",
+     [] { return double(Dravik_GetMinRivvelMilitaryTrainingRouteTurnRadius()); }, 0},
+    {"MaxRivvelMilitaryTrainingRouteTurnRadius",
+     [] { return double(Dravik_GetMaxRivvelMilitaryTrainingRouteTurnRadius()); }, 30480},
+    {"MinRivvelMilitaryTrainingRouteWidth",
+     [] { return double(Dravik_GetMinRivvelMilitaryTrainingRouteWidth()); }, 0},
+    {"MaxRivvelMilitaryTrainingRouteWidth",
+     [] { return double(Dravik_GetMaxRivvelMilitaryTrainingRouteWidth()); }, 3048000},
     {"MinRivvelAirspeed", [] { return double(Dravik_GetMinRivvelAirspeed()); }, 1},
     {"MaxRivvelAirspeed", [] { return double(Dravik_GetMaxRivvelAirspeed()); }, 9999999},
     {"MinRivvelStandoffDistance", [] { return double(Dravik_GetMinRivvelStandoffDistance()); }, 0},
     {"MaxRivvelStandoffDistance", [] { return double(Dravik_GetMaxRivvelStandoffDistance()); }, 9999999},
     {"MinRivvelAirTime", [] { return double(Dravik_GetMinRivvelAirTime()); }, 1},
     {"MaxRivvelAirTime", [] { return double(Dravik_GetMaxRivvelAirTime()); }, 1e12},
-    {"MaxAGLHeightOfInterestingFlightProfilePoint", [] { return double(Dravik_GetMaxAGLHeightOfInterestingFlightProfilePoint()); }, 1524},
+    {"MaxAGLHeightOfInterestingFlightProfilePoint",
+     [] { return double(Dravik_GetMaxAGLHeightOfInterestingFlightProfilePoint()); }, 1524},
     {"MinHeading", [] { return double(Dravik_GetMinHeading()); }, -360},
     {"MaxHeading", [] { return double(Dravik_GetMaxHeading()); }, 360},
     {"MinArcAngle", [] { return double(Dravik_GetMinArcAngle()); }, 1},
@@ -111,7 +124,8 @@ const LimitRow Limits[] = {
     {"MaxAtmosphericHumidity", [] { return double(Dravik_GetMaxAtmosphericHumidity()); }, 100},
     {"MinAtmosphericPressure", [] { return double(Dravik_GetMinAtmosphericPressure()); }, 100},
     {"MaxAtmosphericPressure", [] { return double(Dravik_GetMaxAtmosphericPressure()); }, 1500},
-    {"ReferencePointWarningDistance", [] { return double(Dravik_GetReferencePointWarningDistance()); }, 804672},
+    {"ReferencePointWarningDistance", [] { return double(Dravik_GetReferencePointWarningDistance()); },
+     804672},
     {"MinGridCenterLocation", [] { return double(Dravik_GetMinGridCenterLocation()); }, -160934.4},
     {"MaxGridCenterLocation", [] { return double(Dravik_GetMaxGridCenterLocation()); }, 160934.4},
     {"MinGridSpacing", [] { return double(Dravik_GetMinGridSpacing()); }, 3.048},
@@ -122,11 +136,15 @@ const LimitRow Limits[] = {
     {"MaxGridExtent", [] { return double(Dravik_GetMaxGridExtent()); }, 160934.4},
     {"MinImpedance", [] { return double(Dravik_GetMinImpedance()); }, 1},
     {"MaxImpedance", [] { return double(Dravik_GetMaxImpedance()); }, 10000000},
-    {"DefaultStructureNoiseReduction_WindowsOpen", [] { return double(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen()); }, 15},
-    {"DefaultStructureNoiseReduction_WindowsClosed", [] { return double(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed()); }, 25},
+    {"DefaultStructureNoiseReduction_WindowsOpen",
+     [] { return double(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen()); }, 15},
+    {"DefaultStructureNoiseReduction_WindowsClosed",
+     [] { return double(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed()); }, 25},
 };
 
-std::string Text(const KV_String &s) { return s.GetCharPtr(); }
+std::string Text(const KV_String &s) {
+    return s.GetCharPtr();
+}
 
 // What the probe prints when it runs as the given program file, one line per getter.
 std::vector<std::string> RunProbe(const std::string &programPath) {
@@ -260,16 +278,19 @@ TEST_F(SuiteTree, DevelopmentModeFollowsTheMarkerFile) {
 TEST(SuiteFolders, TheBuiltSuiteTreeHoldsTheModelPrograms) {
     const std::vector<std::string> lines = RunProbe(std::string(SONDREL_SUITE_DIR) + "/dravik/dravik");
     ASSERT_EQ(lines.size(), size_t(NumProbeLines));
-    for (ProbeLine program :
-         {TessamProgram, Zephal10Program, Zephal11Program, RivvelProgram, Zephal10RProgram, BrisanProgram, FelmarkProgram})
+    for (ProbeLine program : {TessamProgram, Zephal10Program, Zephal11Program, RivvelProgram,
+                              Zephal10RProgram, BrisanProgram, FelmarkProgram})
         EXPECT_TRUE(std::filesystem::is_regular_file(lines[program])) << lines[program];
 }
 
 TEST(CompositeObjectName, JoinsDistinctPartsAndNamesTheNameless) {
     const struct {
         const char *First, *Second, *Expected;
-    } cases[] = {{" Tower ", "tower", "Tower"}, {"", "  ", "unnamed"}, {"", "North", "North"},
+    } cases[] = {{" Tower ", "tower", "Tower"},
+                 {"", "  ", "unnamed"},
+                 {"", "North", "North"},
                  {"Pad 1", "Engine run", "Pad 1 - Engine run"}};
     for (const auto &c : cases)
-        EXPECT_EQ(Text(Dravik_CreateCompositeObjectName(c.First, c.Second)), c.Expected) << c.First << "|" << c.Second;
+        EXPECT_EQ(Text(Dravik_CreateCompositeObjectName(c.First, c.Second)), c.Expected)
+            << c.First << "|" << c.Second;
 }
