@@ -6,6 +6,10 @@
 #include "KV_Assert.h"
 #include "KV_RegistrySequence.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 struct ThrowingAssertions {
     ThrowingAssertions() { KV_SetBadAssertAction(KV_BadAssertAction_ThrowException); }
@@ -66,4 +70,33 @@ AssertActionScope::AssertActionScope(KV_BadAssertActionType action) : Previous(K
 
 AssertActionScope::~AssertActionScope() {
     KV_SetBadAssertAction(Previous);
+}
+
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &arguments) {
+    ProgramResult result;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.Output.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.ExitCode = WEXITSTATUS(status);
+    return result;
 }

@@ -18,6 +18,13 @@ void LoadCase(const KV_RegistryFolder &folder, Dravik_Case &aCase);
 // The instance names of the case's chunks of the type, in the case's sorted order.
 std::vector<std::string> ChunkNames(Dravik_Case &aCase, const KV_UID &typeId);
 
+struct ProgramResult {
+    int ExitCode = -1;
+    std::string Output;
+};
+// Runs the program with the arguments (no shell) and collects its standard output.
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &arguments);
+
 // Sets the assertion action for the scope's life.
 class AssertActionScope {
 public:

@@ -13,21 +13,24 @@
 
 TEST(ChunkCheck, NamesTooLongCollectUnderOneErrorPerMultipleInstanceType) {
     Dravik_Case aCase;
-    Dravik_Chunk_Waypoint *a = Dravik_AddWaypoint(aCase), *b = Dravik_AddWaypoint(aCase), *ok = Dravik_AddWaypoint(aCase);
+    Dravik_Chunk_Waypoint *a = Dravik_AddWaypoint(aCase), *b = Dravik_AddWaypoint(aCase),
+                          *ok = Dravik_AddWaypoint(aCase);
     a->SetInstanceName(std::string(41, 'a').c_str());
     b->SetInstanceName(std::string(45, 'b').c_str());
     ok->SetInstanceName(std::string(40, 'c').c_str());
     Dravik_GetSite(aCase)->SetInstanceName(std::string(200000, 's').c_str());
     Dravik_MessageSetGenerator generator;
-    for (Dravik_Chunk *chunk : {static_cast<Dravik_Chunk *>(a), static_cast<Dravik_Chunk *>(b),
-                                static_cast<Dravik_Chunk *>(ok), static_cast<Dravik_Chunk *>(Dravik_GetSite(aCase))})
+    for (Dravik_Chunk *chunk :
+         {static_cast<Dravik_Chunk *>(a), static_cast<Dravik_Chunk *>(b), static_cast<Dravik_Chunk *>(ok),
+          static_cast<Dravik_Chunk *>(Dravik_GetSite(aCase))})
         chunk->Dravik_Chunk::CheckCase(generator);
     const Dravik_MessageSet set = generator.GetMessageSet();
     ASSERT_EQ(KV_CountElements(set.GetMessages()), 1);
     const Dravik_Message &message = set.GetMessages().Value();
     EXPECT_EQ(message.Category, Dravik_MessageCategory_Error);
     EXPECT_EQ(std::string(message.Description.GetCharPtr()),
-              "The following waypoints have names that are too long.  A waypoint name's length must be 40 characters "
+              "The following waypoints have names that are too long.  A waypoint name's length must be 40 "
+              "characters "
               "or less.");
     EXPECT_EQ(KV_CountElements(message.ChunkIds.GetIterator()), 2);
 }

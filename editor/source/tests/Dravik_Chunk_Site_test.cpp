@@ -47,7 +47,8 @@ TEST(Site, ChecksReportMissingNamesAndModels) {
 
 TEST(Site, AStoredPeriodCountOutsideTheTableIsKeptAndNamesNothing) {
     using Site = Dravik_Chunk_Site;
-    EXPECT_EQ(std::string(Site::NumDailyPeriodsTypeToName(Site::NumDailyPeriods_2).GetCharPtr()), "2  (day, night)");
+    EXPECT_EQ(std::string(Site::NumDailyPeriodsTypeToName(Site::NumDailyPeriods_2).GetCharPtr()),
+              "2  (day, night)");
     EXPECT_EQ(std::string(Site::NumDailyPeriodsTypeToName(Site::NumDailyPeriods_3).GetCharPtr()),
               "3  (day, evening, night)");
     AssertActionScope fatal(KV_BadAssertAction_FatalError);

@@ -31,7 +31,8 @@ const KV_UID A(1, 0, 0, 0), B(2, 0, 0, 0), C(3, 0, 0, 0);
 } // namespace
 
 TEST(MessageSetGenerator, MergesEqualTextsAndOrdersByCategoryThenFirstAddition) {
-    Dravik_MessageSetGenerator generator("Results of Error Check", "To update this report, choose Check Case.");
+    Dravik_MessageSetGenerator generator("Results of Error Check",
+                                         "To update this report, choose Check Case.");
     generator.AddNote("N");
     generator.AddError("X", A);
     generator.AddWarning("Y");
@@ -42,7 +43,7 @@ TEST(MessageSetGenerator, MergesEqualTextsAndOrdersByCategoryThenFirstAddition) 
     generator.AddWarning("Y ", Dravik_MessageFormatted());
     const auto messages = Messages(generator.GetMessageSet());
     ASSERT_EQ(messages.size(), 7u);
-    const std::vector<std::pair<int, std::string>> order = {{0, "X"}, {0, "Z"}, {1, "Y"}, {1, "X"},
+    const std::vector<std::pair<int, std::string>> order = {{0, "X"}, {0, "Z"},  {1, "Y"}, {1, "X"},
                                                             {1, "y"}, {1, "Y "}, {4, "N"}};
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(messages[i].Category, order[i].first) << i;
@@ -93,7 +94,8 @@ TEST(MessageSet, HashIgnoresInstructionsAndStampButNotTitleOrMessages) {
 }
 
 TEST(MessageSet, RoundTripsThroughRegistryFolders) {
-    Dravik_MessageSetGenerator generator("Results of Running Case", "To run this case again, choose Run Case.");
+    Dravik_MessageSetGenerator generator("Results of Running Case",
+                                         "To run this case again, choose Run Case.");
     generator.AddError("E\nsecond line", A, B);
     generator.AddTip("<kvfo_p>t</kvfo_p>", Dravik_MessageFormatted());
     Dravik_MessageSet set = generator.GetMessageSet();
@@ -102,7 +104,8 @@ TEST(MessageSet, RoundTripsThroughRegistryFolders) {
     Dravik_SetMessageSet(&folder, "Messages", set);
     const Dravik_MessageSet back = Dravik_GetMessageSet(&folder, "Messages", Dravik_MessageSet());
     EXPECT_EQ(std::string(back.GetTitle().GetCharPtr()), "Results of Running Case");
-    EXPECT_EQ(std::string(back.GetRegenerationInstructions().GetCharPtr()), "To run this case again, choose Run Case.");
+    EXPECT_EQ(std::string(back.GetRegenerationInstructions().GetCharPtr()),
+              "To run this case again, choose Run Case.");
     EXPECT_EQ(back.GetCaseStateChecksum(), C);
     const auto a = Messages(set), b = Messages(back);
     ASSERT_EQ(a.size(), b.size());

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -148,29 +146,8 @@ std::string Text(const KV_String &s) {
 
 // What the probe prints when it runs as the given program file, one line per getter.
 std::vector<std::string> RunProbe(const std::string &programPath) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string probe = DRAVIK_FOLDER_PROBE;
-    char *argv[] = {probe.data(), const_cast<char *>(programPath.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (spawned == 0)
-        waitpid(pid, &status, 0);
     std::vector<std::string> lines;
-    std::istringstream in(output);
+    std::istringstream in(RunProgram(DRAVIK_FOLDER_PROBE, {programPath}).Output);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

@@ -21,9 +21,11 @@ TEST(NoiseModelIdSet, ReadableListsFollowTheDisplayOrder) {
     const struct {
         uint32_t Bits;
         const char *Text;
-    } cases[] = {{31, "Orvat, Tessam, Rivvel, Brisan, Kaldo"}, {9, "Orvat, Tessam"}, {0, "none"}, {32, "none"}};
+    } cases[] = {
+        {31, "Orvat, Tessam, Rivvel, Brisan, Kaldo"}, {9, "Orvat, Tessam"}, {0, "none"}, {32, "none"}};
     for (const auto &c : cases)
-        EXPECT_EQ(std::string(Dravik_NoiseModelIdSet(c.Bits).GetUserReadableList().GetCharPtr()), c.Text) << c.Bits;
+        EXPECT_EQ(std::string(Dravik_NoiseModelIdSet(c.Bits).GetUserReadableList().GetCharPtr()), c.Text)
+            << c.Bits;
 }
 
 TEST(NoiseModelIdSet, NamesDescriptionsAndTheRegistryForm) {
@@ -32,6 +34,7 @@ TEST(NoiseModelIdSet, NamesDescriptionsAndTheRegistryForm) {
     EXPECT_THROW(Dravik_NoiseModelIdToName(static_cast<Dravik_NoiseModelIdType>(3)), KV_Exception);
     KV_RegistryFolder folder;
     Dravik_SetNoiseModelIdSet(&folder, "NoiseModels", Dravik_NoiseModelIdSet(0xffffffffu));
-    EXPECT_EQ(Dravik_GetNoiseModelIdSet(&folder, "NoiseModels", Dravik_NoiseModelIdSet(1)).GetBits(), 0xffffffffu);
+    EXPECT_EQ(Dravik_GetNoiseModelIdSet(&folder, "NoiseModels", Dravik_NoiseModelIdSet(1)).GetBits(),
+              0xffffffffu);
     EXPECT_EQ(Dravik_GetNoiseModelIdSet(&folder, "Absent", Dravik_NoiseModelIdSet(4)).GetBits(), 4u);
 }
