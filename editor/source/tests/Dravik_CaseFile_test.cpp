@@ -13,10 +13,10 @@
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
-#include "KV_BinaryStreamFormatter.h"
-#include "KV_ResourceStreamSource.h"
 #include "KV_AccumulatingIterator.h"
+#include "KV_BinaryStreamFormatter.h"
 #include "KV_RegistrySequence.h"
+#include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@
 namespace {
 const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
 
-KV_UID Id(uint32_t n) { return KV_UID(0x5eed0000 + n, 0x11, 0x22, 0x33); }
+KV_UID Id(uint32_t n) {
+    return KV_UID(0x5eed0000 + n, 0x11, 0x22, 0x33);
+}
 
 void FillSite(Dravik_Chunk_Site &site) {
     site.SetCaseName("Round trip");
@@ -87,7 +89,8 @@ void MakeFixture(Dravik_Case &aCase) {
     squadron->SetApplicableChunkTypes(applies);
 
     uint32_t n = 10;
-    for (auto it = Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance(); it.IsValid(); it.Increment()) {
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance(); it.IsValid();
+         it.Increment()) {
         const Dravik_ChunkType *type = it.Value();
         if (type->GetId() == Dravik_GetGroupChunkTypeId())
             continue;
@@ -98,7 +101,8 @@ void MakeFixture(Dravik_Case &aCase) {
         chunk->SetLongName(std::string(300, 'L').c_str());
         chunk->SetNotes("line one\nline two\n");
         chunk->SetManualHomeView(KVCG_Polygon(KVCG_BBox(-117.2, 34.9, 0.25, 0.125)));
-        Dravik_FilteringOptions filter(Dravik_GetRunwayChunkTypeId(), Dravik_FilteringOptions::FilterMethod_PassMatching);
+        Dravik_FilteringOptions filter(Dravik_GetRunwayChunkTypeId(),
+                                       Dravik_FilteringOptions::FilterMethod_PassMatching);
         KV_Array<Dravik_FilteringOptions_KeyTestPair> pairs;
         pairs.SetLength(2, Dravik_FilteringOptions_KeyTestPair());
         pairs[0] = {Dravik_GetSortingAndFilteringKey_Name(), "3*, 9?"};
@@ -106,7 +110,8 @@ void MakeFixture(Dravik_Case &aCase) {
         filter.SetKeyTestPairs(pairs);
         chunk->SetMapAnnotationsFilterOptions(Dravik_GetRunwayChunkTypeId(), filter);
         chunk->SetMapAnnotationsFilterOptions(
-            type->GetId(), Dravik_FilteringOptions(type->GetId(), Dravik_FilteringOptions::FilterMethod_PassAll));
+            type->GetId(),
+            Dravik_FilteringOptions(type->GetId(), Dravik_FilteringOptions::FilterMethod_PassAll));
         KV_Map<KV_UID, KV_UID> settings;
         settings[squadron->GetInstanceId()] = Id(3);
         settings[Id(999)] = Id(998); // a group since deleted
@@ -117,7 +122,8 @@ void MakeFixture(Dravik_Case &aCase) {
 
 KV_String XmlText(const KV_RegistryFolder &folder) {
     KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case", CaseFileType);
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
+                                         CaseFileType);
     return text;
 }
 
@@ -130,7 +136,8 @@ KV_String BinaryBytes(const KV_RegistryFolder &folder) {
 
 struct Checksums {
     KV_UID List, Undo, Full;
-    explicit Checksums(Dravik_Case &c) : List(c.GetListChecksum()), Undo(c.GetUndoChecksum()), Full(c.GetFullChecksum()) {}
+    explicit Checksums(Dravik_Case &c)
+        : List(c.GetListChecksum()), Undo(c.GetUndoChecksum()), Full(c.GetFullChecksum()) {}
 };
 
 void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
@@ -158,7 +165,8 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
     const KV_String xml2 = XmlText(again);
     EXPECT_EQ(xml2.GetLength(), xml.GetLength());
     EXPECT_TRUE(xml2 == xml);
-    EXPECT_EQ(ChunkNames(loaded, Dravik_GetGroupChunkTypeId()), ChunkNames(original, Dravik_GetGroupChunkTypeId()));
+    EXPECT_EQ(ChunkNames(loaded, Dravik_GetGroupChunkTypeId()),
+              ChunkNames(original, Dravik_GetGroupChunkTypeId()));
 }
 
 TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
@@ -193,8 +201,9 @@ TEST(CaseFile, TheXmlDocumentValidatesAgainstTheRegistryDTD) {
     std::ofstream(folder / "registry.dtd", std::ios::binary).write(dtd.GetCharPtr(), dtd.GetLength());
     const KV_String xml = XmlText(stored);
     std::ofstream(folder / "case.dravik", std::ios::binary).write(xml.GetCharPtr(), xml.GetLength());
-    const ProgramResult result = RunProgram(
-        "/usr/bin/xmllint", {"--noout", "--dtdvalid", (folder / "registry.dtd").string(), (folder / "case.dravik").string()});
+    const ProgramResult result =
+        RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", (folder / "registry.dtd").string(),
+                                        (folder / "case.dravik").string()});
     std::filesystem::remove_all(folder);
     EXPECT_EQ(result.ExitCode, 0);
 }
@@ -207,8 +216,9 @@ TEST(CaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {
     KV_SetString(&site, "AnnualOperatingDays", "many");
     KV_RegistryFolder runway;
     KV_SetString(&runway, "Notes", "kept");
-    KV_SetSequence<int32_t>(&runway, "MapAnnotations", KV_SetInt32,
-                            KV_ReadOnlyIterator<int32_t>(new KV_AccumulatingIteratorReference<int32_t>(KV_Vector<int32_t>(2))));
+    KV_SetSequence<int32_t>(
+        &runway, "MapAnnotations", KV_SetInt32,
+        KV_ReadOnlyIterator<int32_t>(new KV_AccumulatingIteratorReference<int32_t>(KV_Vector<int32_t>(2))));
     KV_SetString(&runway, "GroupSettings", "not a sequence");
     KV_RegistryFolder filter;
     KV_RegistryFolder *pair = filter.GetFolder("X");
