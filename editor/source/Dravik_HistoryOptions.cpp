@@ -16,11 +16,13 @@ KV_String ActionKey(Dravik_HistoryEventTypeType type) {
 
 void OnStage(KV_InitializationService::StageType stage) {
     if (stage == KV_InitializationService::Stage_InitializePackage)
-        Dravik_LoadHistoryOptions(KV_AppConfigRegistry_GetNamedTopicConfigFolder(Dravik_GetHistoryOptionsTopicName()),
-                                  Dravik_GetHistoryOptions());
+        Dravik_LoadHistoryOptions(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(Dravik_GetHistoryOptionsTopicName()),
+            Dravik_GetHistoryOptions());
     else if (stage == KV_InitializationService::Stage_DeinitializePackage)
-        Dravik_SaveHistoryOptions(KV_AppConfigRegistry_GetNamedTopicConfigFolder(Dravik_GetHistoryOptionsTopicName()),
-                                  Dravik_GetHistoryOptions());
+        Dravik_SaveHistoryOptions(
+            KV_AppConfigRegistry_GetNamedTopicConfigFolder(Dravik_GetHistoryOptionsTopicName()),
+            Dravik_GetHistoryOptions());
 }
 
 const bool Registered = (KV_InitializationService::Register(OnStage), true);
@@ -39,16 +41,21 @@ Dravik_HistoryOptions &Dravik_GetHistoryOptions() {
 
 int32_t Dravik_GetHistoryEventAction(Dravik_HistoryEventTypeType type) {
     const Dravik_HistoryOptions &options = Dravik_GetHistoryOptions();
-    return options.HistoryRecordingActive ? options.GetStoredAction(type) : Dravik_HistoryEventAction_NeverRecord;
+    return options.HistoryRecordingActive ? options.GetStoredAction(type)
+                                          : Dravik_HistoryEventAction_NeverRecord;
 }
 
-const char *Dravik_GetHistoryOptionsTopicName() { return "Dravik_HistoryOptions"; }
+const char *Dravik_GetHistoryOptionsTopicName() {
+    return "Dravik_HistoryOptions";
+}
 
 void Dravik_LoadHistoryOptions(const KV_RegistryFolder *folder, Dravik_HistoryOptions &options) {
-    options.HistoryRecordingActive = KV_GetBool(folder, "HistoryRecordingActive", options.HistoryRecordingActive);
+    options.HistoryRecordingActive =
+        KV_GetBool(folder, "HistoryRecordingActive", options.HistoryRecordingActive);
     for (int32_t t = 0; t < Dravik_HistoryEventType_Num; ++t) {
         const auto type = static_cast<Dravik_HistoryEventTypeType>(t);
-        options.EventActions.AddOrUpdate(t, KV_GetInt32(folder, ActionKey(type), Dravik_GetDefaultHistoryEventAction(type)));
+        options.EventActions.AddOrUpdate(
+            t, KV_GetInt32(folder, ActionKey(type), Dravik_GetDefaultHistoryEventAction(type)));
     }
 }
 

@@ -48,19 +48,25 @@ TEST(HistoryEventType, PersistentIdsMapBothWaysAndUnknownIdsAreUserDefined) {
     }
     for (int32_t id : {13, -1})
         EXPECT_EQ(Dravik_HistoryEventPersistentIdToType(id), Dravik_HistoryEvent_UserDefined);
-    EXPECT_THROW(Dravik_HistoryEventTypeToUserName(static_cast<Dravik_HistoryEventTypeType>(13)), KV_Exception);
+    EXPECT_THROW(Dravik_HistoryEventTypeToUserName(static_cast<Dravik_HistoryEventTypeType>(13)),
+                 KV_Exception);
 }
 
 TEST(HistoryOptions, DefaultsRecordRunCaseOncePerDayAndTheSwitchSilencesAll) {
     Dravik_HistoryOptions &options = Dravik_GetHistoryOptions();
-    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_RunCase), Dravik_HistoryEventAction_RecordOncePerDay);
-    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_CreateCase), Dravik_HistoryEventAction_AlwaysRecord);
+    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_RunCase),
+              Dravik_HistoryEventAction_RecordOncePerDay);
+    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_CreateCase),
+              Dravik_HistoryEventAction_AlwaysRecord);
     options.EventActions.AddOrUpdate(Dravik_HistoryEvent_CreateCase, Dravik_HistoryEventAction_NeverRecord);
     options.HistoryRecordingActive = false;
-    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_RunCase), Dravik_HistoryEventAction_NeverRecord);
+    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_RunCase),
+              Dravik_HistoryEventAction_NeverRecord);
     options.HistoryRecordingActive = true;
-    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_RunCase), Dravik_HistoryEventAction_RecordOncePerDay);
-    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_CreateCase), Dravik_HistoryEventAction_NeverRecord);
+    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_RunCase),
+              Dravik_HistoryEventAction_RecordOncePerDay);
+    EXPECT_EQ(Dravik_GetHistoryEventAction(Dravik_HistoryEvent_CreateCase),
+              Dravik_HistoryEventAction_NeverRecord);
 }
 
 TEST(HistoryOptions, AreReadAtStageThreeAndWrittenAtStageEleven) {
@@ -85,7 +91,8 @@ TEST(HistoryOptions, AreReadAtStageThreeAndWrittenAtStageEleven) {
     topic->DeleteAll();
     for (int s = IS::Stage_InitializeGlobal; s <= IS::Stage_DeinitializePackage; ++s)
         IS::PerformStage(static_cast<IS::StageType>(s));
-    const KV_RegistryFolder *written = KV_AppConfigRegistry_GetNamedTopicConfigFolder("Dravik_HistoryOptions");
+    const KV_RegistryFolder *written =
+        KV_AppConfigRegistry_GetNamedTopicConfigFolder("Dravik_HistoryOptions");
     EXPECT_TRUE(KV_GetBool(written, "HistoryRecordingActive", false));
     EXPECT_EQ(KV_GetInt32(written, "EventAction_6", -1), Dravik_HistoryEventAction_NeverRecord);
     EXPECT_EQ(KV_GetInt32(written, "EventAction_1", -1), Dravik_HistoryEventAction_AlwaysRecord);
