@@ -45,6 +45,6 @@ void Dravik_NoiseModelIdSetInputGlyph::ValidateSelf() {
     if (IsOnFocusPath())
         return;
     if (!GetValue().IsAnySupportedModelSelected())
-        throw KVF_ValidationFailureException("No noise models are selected", "Please select at least one noise model.",
-                                             this);
+        throw KVF_ValidationFailureException("No noise models are selected",
+                                             "Please select at least one noise model.", this);
 }

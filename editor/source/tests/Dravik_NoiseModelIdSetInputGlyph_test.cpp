@@ -51,21 +51,23 @@ void Screenshot() {
 
 TEST(NoiseModelIdSetInputGlyph, RefusesNoModelOnlyWhenTheFocusIsElsewhere) {
     Notes.clear();
-    RunProgramHere(MakeClient,
-                   {[] {
-                        Notes.push_back(std::to_string(Input->GetValue().GetBits()));
-                        Notes.push_back(Input->GetCheckBox(Dravik_NoiseModelId_Tessam)->GetValue() ? "T" : "-");
-                        KeepGoing();
-                    },
-                    [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Rivvel)); },
-                    [] {
-                        Notes.push_back(std::to_string(Input->GetValue().GetBits()));
-                        KeepGoing();
-                    },
-                    Screenshot, [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Rivvel)); },
-                    [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Tessam)); }, NoteValidation,
-                    [] { Click(Elsewhere); }, NoteValidation,
-                    [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Kaldo)); }, [] { Click(Elsewhere); },
-                    NoteValidation});
-    EXPECT_EQ(Joined(Notes), "65 T 67 valid No noise models are selected: Please select at least one noise model. valid");
+    RunProgramHere(MakeClient, {[] {
+                                    Notes.push_back(std::to_string(Input->GetValue().GetBits()));
+                                    Notes.push_back(Input->GetCheckBox(Dravik_NoiseModelId_Tessam)->GetValue()
+                                                        ? "T"
+                                                        : "-");
+                                    KeepGoing();
+                                },
+                                [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Rivvel)); },
+                                [] {
+                                    Notes.push_back(std::to_string(Input->GetValue().GetBits()));
+                                    KeepGoing();
+                                },
+                                Screenshot, [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Rivvel)); },
+                                [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Tessam)); }, NoteValidation,
+                                [] { Click(Elsewhere); }, NoteValidation,
+                                [] { Click(Input->GetCheckBox(Dravik_NoiseModelId_Kaldo)); },
+                                [] { Click(Elsewhere); }, NoteValidation});
+    EXPECT_EQ(Joined(Notes),
+              "65 T 67 valid No noise models are selected: Please select at least one noise model. valid");
 }
