@@ -19,19 +19,22 @@ constexpr char SourceFile[] = "editor/source/Dravik_HistoryOptions";
 class History_OptionsHierarchyDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     History_OptionsHierarchyDialogBoxPage()
-        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("History", nullptr), Column_EventAction("Event Action", "") {
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("History", nullptr),
+          Column_EventAction("Event Action", "") {
         for (int32_t action = 0; action <= 2; ++action)
             Column_EventAction.AddElement(Dravik_HistoryEventActionToText(action));
     }
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
-        Control_EventTypeToActionTypeTable = new KVF_StandardGridGlyph(KVF_StandardGridGlyph::InitializeWithDefaults);
+        Control_EventTypeToActionTypeTable =
+            new KVF_StandardGridGlyph(KVF_StandardGridGlyph::InitializeWithDefaults);
         Control_EventTypeToActionTypeTable->SetShowColumnHeader(false);
-        Control_EventTypeToActionTypeTable->SetAutoUpdateColumnWidthsMethod(KVF_GridGlyph::IntelligentAutoUpdate);
+        Control_EventTypeToActionTypeTable->SetAutoUpdateColumnWidthsMethod(
+            KVF_GridGlyph::IntelligentAutoUpdate);
         Control_EventTypeToActionTypeTable->SetExtraBoldFocusIndicator(true);
         Control_EventTypeToActionTypeTable->AddColumn(Column_EventAction);
-        Control_RecordingActive =
-            new KVF_CheckBoxContainerGlyph("Automatically record case history", Control_EventTypeToActionTypeTable);
+        Control_RecordingActive = new KVF_CheckBoxContainerGlyph("Automatically record case history",
+                                                                 Control_EventTypeToActionTypeTable);
         column->AddToBottom(Control_RecordingActive);
     }
 

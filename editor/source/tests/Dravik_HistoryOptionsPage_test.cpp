@@ -23,7 +23,8 @@ namespace {
 class OptionsDialog : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
     OptionsDialog() : KVF_PLUGIN_OptionsHierarchyDialogBox("Options") {
-        for (auto it = KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes(); it.IsValid(); it.Increment())
+        for (auto it = KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes(); it.IsValid();
+             it.Increment())
             AddPage(it.Value()->CreateEditPage());
     }
 };
@@ -127,7 +128,8 @@ const char *const ExpectedRows =
 TEST(HistoryOptionsPage, ListsTheTwelveKindsAndOKSavesTheSwitchKeepingUnknownActions) {
     Notes.clear();
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
-    RunProgramHere(MakeClient, {OpenTheDialog, NotePage, Screenshot, ClickRecordingBox, [] { ClickButton("  OK  "); }});
+    RunProgramHere(MakeClient,
+                   {OpenTheDialog, NotePage, Screenshot, ClickRecordingBox, [] { ClickButton("  OK  "); }});
     ASSERT_EQ(Notes.size(), 2u);
     EXPECT_EQ(Notes[0], ExpectedRows);
     EXPECT_EQ(Notes[1], "ok");
