@@ -11,6 +11,7 @@
 #include "Dravik_SortedWalk.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "KVFO_DocumentStream.h"
 #include "KVGIS_GeodesicSupport.h"
 #include "KV_Assert.h"
 #include "KV_Registry.h"
@@ -78,6 +79,45 @@ bool Dravik_Chunk::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String
         return false;
     }
     return true;
+}
+
+bool Dravik_Chunk::ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                           KVFO_DocumentStream &stream) const {
+    if (symbolText == "OBJECTNOTES") {
+        ProcessMultipleLineFlowObjectSymbol(Notes, stream);
+        return true;
+    }
+    const KV_String &prefix = Dravik_GetGroupSymbolPrefix();
+    if (symbolText.GetLength() < prefix.GetLength() || !(symbolText.Left(prefix.GetLength()) == prefix))
+        return false;
+    const KV_UID none;
+    const KV_UID groupId = KV_UID::ParseTextRepresentation(argument, &none);
+    const Dravik_Chunk_Group *group = ContainingCase ? Dravik_GetGroup(groupId, *ContainingCase) : nullptr;
+    if (!group)
+        return true;
+    KV_UID chosen;
+    GroupSettings.GetValue(groupId, chosen);
+    stream << KVXML_EncodeSpecialCharacters(group->GetItemNameFromItemId(chosen),
+                                            KVFO_DocumentStream::TextEncodingFlags);
+    return true;
+}
+
+void Dravik_Chunk::ProcessMultipleLineFlowObjectSymbol(const KV_String &text, KVFO_DocumentStream &stream) {
+    if (text.GetLength() == 0)
+        return;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= text.GetLength(); ++i) {
+        if (i < text.GetLength() && text[i] != '\n')
+            continue;
+        int32_t end = i;
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        stream << KVXML_EncodeSpecialCharacters(KV_String(text.GetCharPtr() + start, end - start),
+                                                KVFO_DocumentStream::TextEncodingFlags);
+        if (i < text.GetLength())
+            stream << "<kvfo_linebreak/>";
+        start = i + 1;
+    }
 }
 
 KV_String Dravik_Chunk::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &, bool) const {

@@ -21,6 +21,7 @@ class Dravik_MessageSetGenerator;
 struct Dravik_ChunkType_ChunkLinkFieldInfoType;
 struct Dravik_TypeInstanceManager;
 class KV_RegistryFolder;
+class KVFO_DocumentStream;
 
 // A rectangle in the case's plane coordinates: lower-left x and y, width and height.
 using Dravik_BBox = KV_Rectangle<double>;
@@ -42,6 +43,9 @@ public:
     virtual Dravik_BBox GetDefaultHomeView() const;
     virtual void Draw(Dravik_ChunkDrawContext &context) const;
     virtual bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool flag) const;
+    // The notes and the chunk's choices in groups, written as document markup.
+    virtual bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                         KVFO_DocumentStream &stream) const;
     virtual KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase, bool flag) const;
     virtual KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const;
     virtual void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
@@ -93,6 +97,9 @@ public:
 
     // Adds the warning for a location farther from the site's reference point than a case
     // should reach; for the checks of located chunks.
+    // Each line escaped as document text, with a line break element between lines.
+    static void ProcessMultipleLineFlowObjectSymbol(const KV_String &text, KVFO_DocumentStream &stream);
+
     void Util_CheckCase_CheckDistanceFromReferencePoint(Dravik_MessageSetGenerator &generator,
                                                         const KV_Point<double> &location) const;
 

@@ -326,3 +326,37 @@ TEST(Chunk, PlainTextSymbolsNameTheTypeAndTheObject) {
     runway->ProcessPlainTextSymbol(typeAndName, KV_String(), false);
     EXPECT_EQ(Text(typeAndName), "Runway");
 }
+
+#include "KVFO_DocumentStream.h"
+
+TEST(Chunk, FlowSymbolsWriteNotesLineByLineAndGroupChoicesEscaped) {
+    Dravik_Case aCase;
+    Dravik_InsureRequiredChunksPresent(aCase);
+    Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+    auto written = [&](const char *symbol, const KV_String &argument) {
+        KVFO_DocumentStream stream;
+        const bool handled = profile->ProcessFlowObjectSymbol(symbol, argument, stream);
+        return std::string(handled ? "" : "(not handled)") +
+               static_cast<const KV_String &>(stream).GetCharPtr();
+    };
+    const struct {
+        const char *Notes, *Markup;
+    } notes[] = {{"", ""},
+                 {"a\nb", "a<kvfo_linebreak/>b"},
+                 {"a\r\nb\n", "a<kvfo_linebreak/>b<kvfo_linebreak/>"},
+                 {"x < y & z", "x &#60; y &#38; z"}};
+    for (const auto &n : notes) {
+        profile->SetNotes(n.Notes);
+        EXPECT_EQ(written("OBJECTNOTES", KV_String()), n.Markup) << n.Notes;
+    }
+    EXPECT_EQ(written("ObjectNotes", KV_String()), "(not handled)");
+
+    const KV_String category = Dravik_GetGroupId_AircraftCategory().GetTextRepresentation();
+    EXPECT_EQ(written("GROUP X", category), "Based");
+    KV_Map<KV_UID, KV_UID> settings;
+    settings[Dravik_GetGroupId_AircraftCategory()] = Dravik_GetGroupItemId_AircraftCategory_Civilian();
+    profile->SetGroupSettings(settings);
+    EXPECT_EQ(written("GROUP X", category), "Civilian");
+    EXPECT_EQ(written("GROUP X", profile->GetInstanceId().GetTextRepresentation()), "");
+    EXPECT_EQ(written("GROUP X", "not a UID"), "");
+}
