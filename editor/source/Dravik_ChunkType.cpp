@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_ChunkLinks.h"
+#include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -85,6 +86,33 @@ void Dravik_ChunkType::AddAvailableSortingAndFilteringKeys(
     KV_ReadOnlyValueIteratorFactory<KV_UID> &keys) const {
     keys.AddValue(Dravik_GetSortingAndFilteringKey_Name());
     keys.AddValue(Dravik_GetSortingAndFilteringKey_LongName());
+}
+
+void Dravik_ChunkType::AddTypeSpecificSymbols(
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const {
+    for (auto it = Dravik_GetGroups(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_Group *group = it.Value();
+        if (!group || !group->GetApplicableChunkTypes().Contains(Id))
+            continue;
+        KV_String name(Dravik_GetGroupSymbolPrefix());
+        name.Append(" ");
+        name.Append(group->GetInstanceId().GetTextRepresentation());
+        KV_String description = KV_Strip(group->GetLongName(), Strip_Both, ' ');
+        if (description.GetLength() == 0)
+            description = KV_Strip(group->GetInstanceName(), Strip_Both, ' ');
+        symbols.AddValue(Dravik_SymbolInfo(name, description,
+                                           Dravik_SymbolInfo::IncludeInSummaryTableFlag |
+                                               Dravik_SymbolInfo::IncludeInDetailTableFlag,
+                                           group->GetInstanceName()));
+    }
+}
+
+void Dravik_ChunkType::AddGenericSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) {
+    for (const Dravik_SymbolInfo *symbol :
+         {&Dravik_Symbol_ObjectTypeName, &Dravik_Symbol_ObjectTypePluralName,
+          &Dravik_Symbol_ObjectTypeNameAndObjectName, &Dravik_Symbol_ObjectName,
+          &Dravik_Symbol_ObjectLongName, &Dravik_Symbol_ObjectNames, &Dravik_Symbol_ObjectNotes})
+        symbols.AddValue(*symbol);
 }
 
 KV_String Dravik_ChunkType::GetLowerCaseName() const {

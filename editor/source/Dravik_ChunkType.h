@@ -5,6 +5,7 @@
 // case is made). Cases, lists and the case file walk the types in that order.
 
 #include "Dravik_NoiseModelIdSet.h"
+#include "Dravik_SymbolInfo.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Iterator.h"
@@ -41,6 +42,8 @@ public:
 
     // The name and long-name keys; types append their own after calling this.
     virtual void AddAvailableSortingAndFilteringKeys(KV_ReadOnlyValueIteratorFactory<KV_UID> &keys) const;
+    // One symbol per group of the current case that applies to this type, in the groups' order.
+    virtual void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const;
     virtual KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const = 0;
     // A new chunk of the type, owned by the caller and in no case yet.
     virtual Dravik_Chunk *CreateNewInstance() const = 0;
@@ -61,6 +64,9 @@ public:
     KV_String GetLowerCasePluralName() const;
     // Whether the type matters to the noise models chosen in the current case's site.
     bool ApplicableToCurrentlySelectedNoiseModels() const;
+
+    // The seven symbols every chunk answers.
+    static void AddGenericSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols);
 
     static void RegisterType(const Dravik_ChunkType *type);
     // Sorts and closes the registry on the first call.

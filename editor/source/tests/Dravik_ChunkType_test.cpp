@@ -169,3 +169,49 @@ TEST(ChunkType, ApplicabilityFollowsTheCurrentCasesNoiseModels) {
         EXPECT_TRUE(report->ApplicableToCurrentlySelectedNoiseModels()) << c.SiteModels;
     }
 }
+
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_RequiredChunks.h"
+
+TEST(ChunkTypeSymbols, GenericSymbolsAndOneGroupSymbolPerApplicableGroup) {
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> generic;
+    Dravik_ChunkType::AddGenericSymbols(generic);
+    std::vector<std::string> names;
+    for (auto it = generic.GetIterator(); it.IsValid(); it.Increment())
+        names.push_back(it.Value().Symbol.GetCharPtr());
+    EXPECT_EQ(names, (std::vector<std::string>{"ObjectTypeName", "ObjectTypePluralName",
+                                               "ObjectTypeNameAndObjectName", "ObjectName", "ObjectLongName",
+                                               "ObjectNames", "ObjectNotes"}));
+    EXPECT_EQ(std::string(Dravik_Symbol_ObjectTypeNameAndObjectName.Description.GetCharPtr()),
+              "Type and name of object (\"Runway 32R\", \"Flight Track 16A1\", etc.)");
+
+    Dravik_Case prepared;
+    Dravik_InsureRequiredChunksPresent(prepared);
+    Dravik_Chunk_Group *blank = Dravik_AddGroup(KV_UID(), prepared);
+    blank->SetInstanceName("Shift");
+    blank->SetLongName("   ");
+    KV_Set<KV_UID> applies;
+    applies.Add(KV_UID(KV_String("0012-f2f0-0000-cdec-04e9-50fc-9d8d-a83b")));
+    blank->SetApplicableChunkTypes(applies);
+    Dravik_GetCurrentCase()->Copy(prepared);
+
+    const Dravik_ChunkType *profile = Dravik_ChunkType::GetTypeFromId(applies.GetIterator().Value());
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> symbols;
+    profile->AddTypeSpecificSymbols(symbols);
+    std::vector<std::string> texts;
+    for (auto it = symbols.GetIterator(); it.IsValid(); it.Increment())
+        texts.push_back(std::string(it.Value().Symbol.GetCharPtr()) + "|" +
+                        it.Value().Description.GetCharPtr() + "|" + it.Value().ColumnHeading.GetCharPtr() +
+                        "|" + std::to_string(it.Value().Flags));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "GROUP " +
+                      std::string(Dravik_GetGroupId_AircraftCategory().GetTextRepresentation().GetCharPtr()) +
+                      "|Aircraft Category  (Based, Transient, etc.)|A/C Category|3",
+                  "GROUP " + std::string(blank->GetInstanceId().GetTextRepresentation().GetCharPtr()) +
+                      "|Shift|Shift|3"}));
+
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> none;
+    Dravik_ChunkType::GetTypeFromId(Dravik_GetGroupChunkTypeId())->AddTypeSpecificSymbols(none);
+    EXPECT_EQ(none.GetNumValues(), 0);
+}
