@@ -95,6 +95,24 @@ bool Dravik_FilteringOptions::IsPassAllFilter() const {
     return true;
 }
 
+KV_String Dravik_FilteringOptions::GetDescription(Dravik_Case &) const {
+    if (IsPassNoneFilter())
+        return " where Name = none";
+    if (IsPassAllFilter())
+        return KV_String();
+    KV_String text;
+    for (int32_t i = 0; i < KeyTestPairs.GetLength(); ++i) {
+        const Dravik_FilteringOptions_KeyTestPair &pair = KeyTestPairs[i];
+        if (pair.IsAllOrBlankTest())
+            continue;
+        text.Append(text.GetLength() == 0 ? " where " : " and ");
+        text.Append(Dravik_GetSortingAndFilteringKeyName(pair.Key, ChunkTypeId));
+        text.Append(" matches ");
+        text.Append(pair.Test);
+    }
+    return text;
+}
+
 bool operator==(const Dravik_FilteringOptions &a, const Dravik_FilteringOptions &b) {
     if (a.ChunkTypeId != b.ChunkTypeId || a.FilterMethod != b.FilterMethod ||
         a.KeyTestPairs.GetLength() != b.KeyTestPairs.GetLength())

@@ -48,6 +48,9 @@ public:
 
     bool IsPassNoneFilter() const { return FilterMethod == FilterMethod_PassNone; }
     bool IsPassAllFilter() const;
+    // A phrase to append to a sentence about the chunks: empty when all pass, " where Name = none"
+    // when none does, else " where <key name> matches <test>" for each real test, joined by " and ".
+    KV_String GetDescription(Dravik_Case &aCase) const;
 
     friend bool operator==(const Dravik_FilteringOptions &a, const Dravik_FilteringOptions &b);
 

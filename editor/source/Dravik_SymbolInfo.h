@@ -13,8 +13,8 @@ struct Dravik_SymbolInfo : KV_StringSymbolReplacer_SymbolInfoType {
     Dravik_SymbolInfo() = default;
     Dravik_SymbolInfo(const KV_String &symbol, const KV_String &description, uint32_t flags,
                       const KV_String &columnHeading, const KV_String &units = KV_String())
-        : KV_StringSymbolReplacer_SymbolInfoType(symbol, description), ColumnHeading(columnHeading), Units(units),
-          Flags(flags) {}
+        : KV_StringSymbolReplacer_SymbolInfoType(symbol, description), ColumnHeading(columnHeading),
+          Units(units), Flags(flags) {}
 
     bool IncludeInSummaryTable() const { return (Flags & IncludeInSummaryTableFlag) != 0; }
     bool IncludeInDetailTable() const { return (Flags & IncludeInDetailTableFlag) != 0; }
