@@ -13,7 +13,8 @@
 
 namespace {
 Dravik_FilteringOptions Matching(std::initializer_list<Dravik_FilteringOptions_KeyTestPair> pairs) {
-    Dravik_FilteringOptions options(Dravik_GetFlightProfileChunkTypeId(), Dravik_FilteringOptions::FilterMethod_PassMatching);
+    Dravik_FilteringOptions options(Dravik_GetFlightProfileChunkTypeId(),
+                                    Dravik_FilteringOptions::FilterMethod_PassMatching);
     KV_Array<Dravik_FilteringOptions_KeyTestPair> array;
     array.SetLength(int32_t(pairs.size()), Dravik_FilteringOptions_KeyTestPair{});
     int32_t i = 0;
@@ -26,14 +27,16 @@ Dravik_FilteringOptions Matching(std::initializer_list<Dravik_FilteringOptions_K
 
 TEST(FilteringOptions, PassAllAndDescriptionsFollowTheTests) {
     Dravik_Case aCase;
-    const KV_UID aircraft = Dravik_GetSortingAndFilteringKey_AircraftName(), name = Dravik_GetSortingAndFilteringKey_Name();
+    const KV_UID aircraft = Dravik_GetSortingAndFilteringKey_AircraftName(),
+                 name = Dravik_GetSortingAndFilteringKey_Name();
     const struct {
         Dravik_FilteringOptions Options;
         bool PassAll;
         const char *Description;
     } cases[] = {
         {Dravik_FilteringOptions(KV_UID(), Dravik_FilteringOptions::FilterMethod_PassAll), true, ""},
-        {Dravik_FilteringOptions(KV_UID(), Dravik_FilteringOptions::FilterMethod_PassNone), false, " where Name = none"},
+        {Dravik_FilteringOptions(KV_UID(), Dravik_FilteringOptions::FilterMethod_PassNone), false,
+         " where Name = none"},
         {Matching({}), true, ""},
         {Matching({{aircraft, " * "}, {name, "  "}}), true, ""},
         {Matching({{aircraft, "F-16"}}), false, " where Aircraft Name matches F-16"},
@@ -48,7 +51,8 @@ TEST(FilteringOptions, PassAllAndDescriptionsFollowTheTests) {
 
 TEST(FilteringOptions, RoundTripAndAnUnknownKeyIsFoundByItsStoredName) {
     Dravik_Case aCase;
-    const Dravik_FilteringOptions options = Matching({{Dravik_GetSortingAndFilteringKey_EngineName(), "J79"}});
+    const Dravik_FilteringOptions options =
+        Matching({{Dravik_GetSortingAndFilteringKey_EngineName(), "J79"}});
     KV_RegistryFolder folder;
     Dravik_SetFilteringOptions(&folder, "Filter", options, &aCase);
     EXPECT_TRUE(Dravik_GetFilteringOptions(&folder, "Filter", Dravik_FilteringOptions(), &aCase) == options);
