@@ -52,6 +52,7 @@ Dravik_TypeInstanceManager *Dravik_Case::GetManager(const KV_UID &typeId) const 
 void Dravik_Case::EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *manager) {
     InstanceIdToInstanceMap.AddNew(chunk->InstanceId, chunk);
     manager->InstanceNameToInstanceMap.AddOrUpdate(chunk->InstanceName, chunk);
+    ++manager->InstanceNameCounts[chunk->InstanceName];
     manager->InstanceList.AddToTail(Dravik_SortedChunkRef{chunk});
     chunk->ContainingTypeInstanceManager = manager;
     manager->Cache_Checksum_Dirty = true;
@@ -145,6 +146,7 @@ void Dravik_Case::DeleteChunk(KV_UID instanceId) {
     manager->InstanceListSorted = false;
     Cache_Checksum_Dirty = true;
     manager->InstanceList.RemoveByValue(Dravik_SortedChunkRef{chunk});
+    --manager->InstanceNameCounts[chunk->InstanceName];
     RemoveInstanceName(manager, chunk->InstanceName);
     delete chunk;
 }
@@ -197,6 +199,12 @@ void Dravik_Case::SetCacheDirty(Dravik_TypeInstanceManager *manager) {
 
 void Dravik_Case::RemoveInstanceName(Dravik_TypeInstanceManager *manager, const KV_String &name) {
     manager->InstanceNameToInstanceMap.RemoveImp(name, false);
+    int32_t bearers = 0;
+    manager->InstanceNameCounts.GetValue(name, bearers);
+    if (bearers <= 0) {
+        manager->InstanceNameCounts.RemoveImp(name, false);
+        return;
+    }
     for (auto it = manager->InstanceList.GetIterator(); it.IsValid(); it.Increment())
         if (it.Value().Chunk->InstanceName == name) {
             manager->InstanceNameToInstanceMap.AddNew(name, it.Value().Chunk);
@@ -208,6 +216,8 @@ void Dravik_Case::NoteChunksNewName(Dravik_TypeInstanceManager *manager, Dravik_
                                     const KV_String &oldName, const KV_String &newName) {
     if (oldName == newName || !manager)
         return;
+    --manager->InstanceNameCounts[oldName];
+    ++manager->InstanceNameCounts[newName];
     RemoveInstanceName(manager, oldName);
     manager->InstanceNameToInstanceMap.AddOrUpdate(newName, chunk);
     manager->InstanceListSorted = false;

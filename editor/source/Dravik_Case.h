@@ -26,6 +26,9 @@ struct Dravik_SortedChunkRef {
 struct Dravik_TypeInstanceManager {
     const Dravik_ChunkType *ChunkType = nullptr;
     KV_Map<KV_String, Dravik_Chunk *> InstanceNameToInstanceMap;
+    // How many chunks bear each name, so that a name no other chunk bears is dropped at once
+    // instead of by a walk of the whole list.
+    KV_Map<KV_String, int32_t> InstanceNameCounts;
     KV_List<Dravik_SortedChunkRef> InstanceList;
     bool InstanceListSorted = false;
     bool Cache_Checksum_Dirty = true;
