@@ -16,7 +16,9 @@
 #include <vector>
 
 namespace {
-std::string NameOf(int64_t i) { return "R" + std::to_string(i * 7919 % 100003); }
+std::string NameOf(int64_t i) {
+    return "R" + std::to_string(i * 7919 % 100003);
+}
 
 void Fill(Dravik_Case &aCase, int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
