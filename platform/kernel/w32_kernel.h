@@ -163,6 +163,11 @@ LPSTR lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
 DWORD W32SI_ErrorFromErrno(int errnoValue);
 void W32SI_SetLastErrorFromErrno(int errnoValue);
 
+// Makes the full name of the running program, as GetModuleFileNameA answers it and the program's
+// folder derives from it, the given path: tests place a program in a suite tree of their own.
+// Call it before anything asks for the program's name; what was derived earlier stays.
+void W32SI_SetProgramPath(const char *path);
+
 // The existing entry that a path names: separators become '/', and every component that does not
 // exist as spelled is replaced by the existing entry of the same name ignoring ASCII case (the
 // first in byte order when several match). Components that match nothing are kept as given, so

@@ -158,8 +158,10 @@ std::vector<std::string> SplitList(const std::string &list, char separator) {
     return items;
 }
 
-std::string ProgramPath() {
-    static const std::string path = [] {
+namespace {
+// The running executable's full name, read once on first use unless a test set it before.
+std::string &ProgramPathStorage() {
+    static std::string path = [] {
         std::vector<char> buf(4096);
         for (;;) {
             ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
@@ -172,10 +174,19 @@ std::string ProgramPath() {
     }();
     return path;
 }
+} // namespace
+
+std::string ProgramPath() {
+    return ProgramPathStorage();
+}
 
 } // namespace w32k
 
 using namespace w32k;
+
+void W32SI_SetProgramPath(const char *path) {
+    ProgramPathStorage() = path;
+}
 
 std::string W32SI_ResolvePath(const char *path) {
     std::string s = NormalizeSeparators(path);

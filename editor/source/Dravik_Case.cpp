@@ -1,0 +1,374 @@
+#include "Dravik_Case.h"
+
+#include "Dravik_ChunkLinks.h"
+#include "Dravik_ChunkType.h"
+
+#include "KV_Assert.h"
+#include "KV_MD4.h"
+
+#include <string>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_Case";
+} // namespace
+
+bool Dravik_SortedChunkRef::operator<(const Dravik_SortedChunkRef &other) const {
+    const int order = Dravik_NameCompare(Chunk->GetInstanceName(), other.Chunk->GetInstanceName());
+    if (order != 0)
+        return order < 0;
+    return Chunk->GetInstanceId() < other.Chunk->GetInstanceId();
+}
+
+Dravik_CaseDelta::~Dravik_CaseDelta() {
+    for (auto it = ChunkDeltaRecords.GetIterator(); it.IsValid(); it.Increment())
+        delete it.Value().Chunk;
+}
+
+Dravik_Case::Dravik_Case() {
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        auto *manager = new Dravik_TypeInstanceManager;
+        manager->ChunkType = it.Value();
+        TypeIdToTypeInstanceManagerMap.AddNew(it.Value()->GetId(), manager);
+    }
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment())
+        if (!it.Value()->IsMultipleInstance())
+            AddChunk(it.Value()->GetId(), KV_UID());
+}
+
+Dravik_Case::~Dravik_Case() {
+    for (auto it = TypeIdToTypeInstanceManagerMap.GetValueIterator(); it.IsValid(); it.Increment())
+        delete it.Value();
+    for (auto it = InstanceIdToInstanceMap.GetValueIterator(); it.IsValid(); it.Increment())
+        delete it.Value();
+}
+
+Dravik_TypeInstanceManager *Dravik_Case::GetManager(const KV_UID &typeId) const {
+    Dravik_TypeInstanceManager *manager = nullptr;
+    const bool found = TypeIdToTypeInstanceManagerMap.GetValue(typeId, manager);
+    KV_AssertText(found, "MatchingLink", SourceFile);
+    return manager;
+}
+
+void Dravik_Case::EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *manager) {
+    InstanceIdToInstanceMap.AddNew(chunk->InstanceId, chunk);
+    manager->InstanceNameToInstanceMap.AddOrUpdate(chunk->InstanceName, chunk);
+    ++manager->InstanceNameCounts[chunk->InstanceName];
+    manager->InstanceList.AddToTail(Dravik_SortedChunkRef{chunk});
+    chunk->ContainingTypeInstanceManager = manager;
+    manager->Cache_Checksum_Dirty = true;
+    manager->InstanceListSorted = false;
+    Cache_Checksum_Dirty = true;
+}
+
+Dravik_Chunk *Dravik_Case::AddChunk(KV_UID typeId, KV_UID instanceId) {
+    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(typeId);
+    KV_AssertText(type, "ChunkType", SourceFile);
+    Dravik_TypeInstanceManager *manager = type ? GetManager(typeId) : nullptr;
+    if (!manager)
+        return nullptr;
+    if (type->IsMultipleInstance()) {
+        if (instanceId.IsNull())
+            instanceId = KV_UID::GenerateUnique();
+        const bool unused = !InstanceIdToInstanceMap.ContainsKey(instanceId);
+        KV_AssertText(unused, "not InstanceIdToInstanceMap.ContainsKey (InstanceId)", SourceFile);
+        if (!unused)
+            return nullptr;
+    } else {
+        KV_AssertText(instanceId.IsNull(), "InstanceId.IsNull()", SourceFile);
+        instanceId = typeId;
+        const bool unused = !InstanceIdToInstanceMap.ContainsKey(instanceId);
+        KV_AssertText(unused, "not FindMatchingLink (Table [TableIndex], Key)", SourceFile);
+        if (!unused)
+            return nullptr;
+    }
+    Dravik_Chunk *chunk = type->CreateNewInstance();
+    chunk->ChunkType = type;
+    chunk->ContainingCase = this;
+    chunk->InstanceId = instanceId;
+    if (!type->IsMultipleInstance())
+        chunk->InstanceName = type->GetName();
+    else if (chunk->InstanceName.GetLength() == 0)
+        chunk->InstanceName = "unnamed";
+    EnterChunk(chunk, manager);
+    return chunk;
+}
+
+Dravik_Chunk *Dravik_Case::DuplicateChunk(KV_UID instanceId) {
+    Dravik_Chunk *original = GetChunkByInstanceId(instanceId);
+    KV_AssertText(original, "ChunkToDuplicate", SourceFile);
+    if (!original)
+        return nullptr;
+    const Dravik_ChunkType *type = original->ChunkType;
+    KV_AssertText(
+        type->IsMultipleInstance(),
+        "ChunkToDuplicate->ChunkType->GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Multiple",
+        SourceFile);
+    if (!type->IsMultipleInstance())
+        return nullptr;
+    Dravik_Chunk *copy = original->Clone();
+    KV_AssertText(copy->ChunkType == type, "NewChunk->ChunkType == ChunkToDuplicate->ChunkType", SourceFile);
+    KV_AssertText(copy->ContainingCase == this, "NewChunk->ContainingCase == this", SourceFile);
+    KV_AssertText(
+        copy->ContainingTypeInstanceManager == original->ContainingTypeInstanceManager,
+        "NewChunk->ContainingTypeInstanceManager == ChunkToDuplicate->ContainingTypeInstanceManager",
+        SourceFile);
+    Dravik_TypeInstanceManager *manager = original->ContainingTypeInstanceManager;
+    copy->ChunkType = type;
+    copy->ContainingCase = this;
+    copy->ContainingTypeInstanceManager = manager;
+    copy->InstanceId = KV_UID::GenerateUnique();
+    // The copy is not in the maps yet, so marking it changed must not reach the holder's lists.
+    copy->CacheDirty = true;
+    KV_String name;
+    for (int32_t n = 2;; ++n) {
+        std::string suffix(1, GetDuplicateNameSuffixDelimiter());
+        suffix += std::to_string(n);
+        const int32_t keep = type->GetMaxNameLength() - static_cast<int32_t>(suffix.size());
+        name = original->InstanceName.GetLength() > keep ? original->InstanceName.Left(keep)
+                                                         : original->InstanceName;
+        name.Append(suffix.c_str());
+        if (!manager->InstanceNameToInstanceMap.ContainsKey(name))
+            break;
+    }
+    copy->InstanceName = name;
+    EnterChunk(copy, manager);
+    return copy;
+}
+
+void Dravik_Case::DeleteChunk(KV_UID instanceId) {
+    Dravik_Chunk *chunk = GetChunkByInstanceId(instanceId);
+    KV_AssertText(chunk, "ChunkToDelete", SourceFile);
+    if (!chunk)
+        return;
+    Dravik_TypeInstanceManager *manager = chunk->ContainingTypeInstanceManager;
+    InstanceIdToInstanceMap.RemoveExisting(instanceId);
+    manager->Cache_Checksum_Dirty = true;
+    manager->InstanceListSorted = false;
+    Cache_Checksum_Dirty = true;
+    manager->InstanceList.RemoveByValue(Dravik_SortedChunkRef{chunk});
+    --manager->InstanceNameCounts[chunk->InstanceName];
+    RemoveInstanceName(manager, chunk->InstanceName);
+    delete chunk;
+}
+
+Dravik_Chunk *Dravik_Case::GetChunkByInstanceId(const KV_UID &id) const {
+    Dravik_Chunk *chunk = nullptr;
+    InstanceIdToInstanceMap.GetValue(id, chunk);
+    return chunk;
+}
+
+Dravik_Chunk *Dravik_Case::GetChunkByInstanceName(const KV_UID &typeId, const KV_String &name) const {
+    Dravik_TypeInstanceManager *manager = GetManager(typeId);
+    Dravik_Chunk *chunk = nullptr;
+    if (manager)
+        manager->InstanceNameToInstanceMap.GetValue(name, chunk);
+    return chunk;
+}
+
+Dravik_Chunk *Dravik_Case::GetAnyChunkOfType(const KV_UID &typeId) const {
+    Dravik_TypeInstanceManager *manager = GetManager(typeId);
+    if (!manager || manager->InstanceList.IsEmpty())
+        return nullptr;
+    return manager->InstanceList.GetHead()->Value.Chunk;
+}
+
+KV_ReadOnlyIterator<Dravik_SortedChunkRef> Dravik_Case::GetChunksByTypeId(const KV_UID &typeId) {
+    static const KV_List<Dravik_SortedChunkRef> none;
+    Dravik_TypeInstanceManager *manager = GetManager(typeId);
+    if (!manager)
+        return none.GetIterator();
+    if (!manager->InstanceListSorted) {
+        SortInstanceList(manager);
+        manager->InstanceListSorted = true;
+    }
+    return manager->InstanceList.GetIterator();
+}
+
+void Dravik_Case::SortInstanceList(Dravik_TypeInstanceManager *manager) {
+    const auto *head = manager->InstanceList.GetHead();
+    if (!head || !head->Next)
+        return;
+    KV_Sort(manager->InstanceList);
+}
+
+void Dravik_Case::SetCacheDirty(Dravik_TypeInstanceManager *manager) {
+    if (manager)
+        manager->Cache_Checksum_Dirty = true;
+    Cache_Checksum_Dirty = true;
+}
+
+void Dravik_Case::RemoveInstanceName(Dravik_TypeInstanceManager *manager, const KV_String &name) {
+    manager->InstanceNameToInstanceMap.RemoveImp(name, false);
+    int32_t bearers = 0;
+    manager->InstanceNameCounts.GetValue(name, bearers);
+    if (bearers <= 0) {
+        manager->InstanceNameCounts.RemoveImp(name, false);
+        return;
+    }
+    for (auto it = manager->InstanceList.GetIterator(); it.IsValid(); it.Increment())
+        if (it.Value().Chunk->InstanceName == name) {
+            manager->InstanceNameToInstanceMap.AddNew(name, it.Value().Chunk);
+            return;
+        }
+}
+
+void Dravik_Case::NoteChunksNewName(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk,
+                                    const KV_String &oldName, const KV_String &newName) {
+    if (oldName == newName || !manager)
+        return;
+    --manager->InstanceNameCounts[oldName];
+    ++manager->InstanceNameCounts[newName];
+    RemoveInstanceName(manager, oldName);
+    manager->InstanceNameToInstanceMap.AddOrUpdate(newName, chunk);
+    manager->InstanceListSorted = false;
+}
+
+KV_UID Dravik_Case::GetUndoChecksum() {
+    InsureChecksumCacheClean();
+    return Cache_UndoChecksum;
+}
+
+KV_UID Dravik_Case::GetListChecksum() {
+    InsureChecksumCacheClean();
+    return Cache_ListChecksum;
+}
+
+KV_UID Dravik_Case::GetFullChecksum() {
+    InsureChecksumCacheClean();
+    return Cache_FullChecksum;
+}
+
+KV_UID Dravik_Case::GetFullChecksumForTypeInstances(const KV_UID &typeId) {
+    InsureChecksumCacheClean();
+    Dravik_TypeInstanceManager *manager = GetManager(typeId);
+    return manager ? manager->Cache_FullChecksum : KV_UID();
+}
+
+void Dravik_Case::ComputeTypeInstanceManagerChecksums(Dravik_TypeInstanceManager *manager) {
+    KV_AssertText(manager->Cache_Checksum_Dirty, "TypeInstanceManager->Cache_Checksum_Dirty", SourceFile);
+    manager->Cache_Checksum_Dirty = false;
+    if (!manager->InstanceListSorted) {
+        SortInstanceList(manager);
+        manager->InstanceListSorted = true;
+    }
+    KV_Hasher undo, list, full;
+    undo << manager->ChunkType->GetId();
+    list << manager->ChunkType->GetId();
+    full << manager->ChunkType->GetId();
+    for (auto it = manager->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk *chunk = it.Value().Chunk;
+        undo << chunk->GetUndoChecksum();
+        list << chunk->GetListChecksum();
+        full << chunk->GetFullChecksum();
+    }
+    manager->Cache_UndoChecksum = undo.GetHash();
+    manager->Cache_ListChecksum = list.GetHash();
+    manager->Cache_FullChecksum = full.GetHash();
+}
+
+void Dravik_Case::InsureChecksumCacheClean() {
+    if (!Cache_Checksum_Dirty)
+        return;
+    Cache_Checksum_Dirty = false;
+    KV_Hasher undo, list, full;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const KV_UID &typeId = it.Value()->GetId();
+        undo << typeId;
+        list << typeId;
+        full << typeId;
+        Dravik_TypeInstanceManager *manager = GetManager(typeId);
+        if (manager->Cache_Checksum_Dirty)
+            ComputeTypeInstanceManagerChecksums(manager);
+        undo << manager->Cache_UndoChecksum;
+        list << manager->Cache_ListChecksum;
+        full << manager->Cache_FullChecksum;
+    }
+    Cache_UndoChecksum = undo.GetHash();
+    Cache_ListChecksum = list.GetHash();
+    Cache_FullChecksum = full.GetHash();
+}
+
+void Dravik_Case::AddDeltaRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeInstanceManager *mine,
+                                         Dravik_TypeInstanceManager *theirs, Dravik_Case &other) {
+    auto &records = delta.ChunkDeltaRecords;
+    if (!mine->ChunkType->IsMultipleInstance()) {
+        const bool one1 = theirs->InstanceList.GetHead() && !theirs->InstanceList.GetHead()->Next;
+        const bool one2 = mine->InstanceList.GetHead() && !mine->InstanceList.GetHead()->Next;
+        KV_AssertText(one1, "TypeInstanceManager1->InstanceList.ContainsExactlyOneElement()", SourceFile);
+        KV_AssertText(one2, "TypeInstanceManager2->InstanceList.ContainsExactlyOneElement()", SourceFile);
+        if (one1 && one2)
+            records.AddToTail(
+                {Dravik_CaseDelta::ChunkDelta_Replace, theirs->InstanceList.GetHead()->Value.Chunk->Clone()});
+        return;
+    }
+    for (auto it = theirs->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk *chunk = it.Value().Chunk;
+        if (!GetChunkByInstanceId(chunk->GetInstanceId()))
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Add, chunk->Clone()});
+    }
+    for (auto it = mine->InstanceList.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk *chunk = it.Value().Chunk;
+        if (const Dravik_Chunk *counterpart = other.GetChunkByInstanceId(chunk->GetInstanceId())) {
+            if (counterpart->GetFullChecksum() != chunk->GetFullChecksum())
+                records.AddToTail({Dravik_CaseDelta::ChunkDelta_Replace, counterpart->Clone()});
+        } else {
+            records.AddToTail({Dravik_CaseDelta::ChunkDelta_Remove, chunk->Clone()});
+        }
+    }
+}
+
+KV_CountedPtr<Dravik_CaseDelta> Dravik_Case::GetDelta(Dravik_Case &other) {
+    KV_CountedPtr<Dravik_CaseDelta> delta(new Dravik_CaseDelta);
+    GetFullChecksum();
+    other.GetFullChecksum();
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        Dravik_TypeInstanceManager *theirs = other.GetManager(it.Value()->GetId());
+        Dravik_TypeInstanceManager *mine = GetManager(it.Value()->GetId());
+        KV_AssertText(!theirs->Cache_Checksum_Dirty, "not TypeInstanceManager1->Cache_Checksum_Dirty",
+                      SourceFile);
+        KV_AssertText(!mine->Cache_Checksum_Dirty, "not TypeInstanceManager2->Cache_Checksum_Dirty",
+                      SourceFile);
+        if (theirs->Cache_FullChecksum == mine->Cache_FullChecksum)
+            continue;
+        AddDeltaRecordsForType(*delta, mine, theirs, other);
+    }
+    return delta;
+}
+
+void Dravik_Case::UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta) {
+    if (!delta || delta->ChunkDeltaRecords.IsEmpty())
+        return;
+    Cache_Checksum_Dirty = true;
+    for (auto it = delta->ChunkDeltaRecords.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_CaseDelta::ChunkDeltaRecordType &record = it.Value();
+        switch (record.DeltaType) {
+        case Dravik_CaseDelta::ChunkDelta_Remove:
+            DeleteChunk(record.Chunk->GetInstanceId());
+            continue;
+        case Dravik_CaseDelta::ChunkDelta_Replace:
+            DeleteChunk(record.Chunk->GetInstanceId());
+            break;
+        case Dravik_CaseDelta::ChunkDelta_Add:
+            break;
+        default:
+            KV_AssertFailed("false", SourceFile);
+            continue;
+        }
+        if (InstanceIdToInstanceMap.ContainsKey(record.Chunk->GetInstanceId())) {
+            KV_AssertText(false, "not FindMatchingLink (Table [TableIndex], Key)", SourceFile);
+            continue;
+        }
+        Dravik_Chunk *copy = record.Chunk->Clone();
+        copy->ContainingCase = this;
+        EnterChunk(copy, GetManager(copy->GetTypeId()));
+    }
+}
+
+void Dravik_Case::Copy(Dravik_Case &other) {
+    UndoDelta(GetDelta(other));
+}
+
+Dravik_Case *Dravik_GetCurrentCase() {
+    static Dravik_Case currentCase;
+    return &currentCase;
+}

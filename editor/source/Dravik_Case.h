@@ -1,0 +1,112 @@
+#pragma once
+// Dravik_Case, the in-memory case: it owns every chunk, holds them per chunk type, finds them by
+// instance UID or name, adds, duplicates and deletes them, keeps each type's chunks in one stable
+// sorted order and folds the chunks' checksums into three case checksums. Deltas between cases
+// and whole-case copies rest on those checksums; the editor works on one current case.
+
+#include "Dravik_Chunk.h"
+
+#include "KV_CountedPtr.h"
+#include "KV_Iterator.h"
+#include "KV_List.h"
+#include "KV_Map.h"
+#include "KV_String.h"
+#include "KV_UID.h"
+
+class Dravik_ChunkType;
+
+// Sorts chunks by name in natural order, chunks of equal names by instance UID.
+struct Dravik_SortedChunkRef {
+    Dravik_Chunk *Chunk;
+    bool operator<(const Dravik_SortedChunkRef &other) const;
+    bool operator==(const Dravik_SortedChunkRef &other) const { return Chunk == other.Chunk; }
+};
+
+// The case's holder of the chunks of one type.
+struct Dravik_TypeInstanceManager {
+    const Dravik_ChunkType *ChunkType = nullptr;
+    KV_Map<KV_String, Dravik_Chunk *> InstanceNameToInstanceMap;
+    // How many chunks bear each name, so that a name no other chunk bears is dropped at once
+    // instead of by a walk of the whole list.
+    KV_Map<KV_String, int32_t> InstanceNameCounts;
+    KV_List<Dravik_SortedChunkRef> InstanceList;
+    bool InstanceListSorted = false;
+    bool Cache_Checksum_Dirty = true;
+    KV_UID Cache_UndoChecksum;
+    KV_UID Cache_ListChecksum;
+    KV_UID Cache_FullChecksum;
+};
+
+// The additions, removals and replacements that turn one case into another.
+class Dravik_CaseDelta {
+public:
+    enum ChunkDeltaType : int32_t { ChunkDelta_Remove = 0, ChunkDelta_Add = 1, ChunkDelta_Replace = 2 };
+    struct ChunkDeltaRecordType {
+        ChunkDeltaType DeltaType;
+        // A copy that keeps the identity of the chunk it copies; owned by the delta.
+        Dravik_Chunk *Chunk;
+    };
+
+    Dravik_CaseDelta() = default;
+    Dravik_CaseDelta(const Dravik_CaseDelta &) = delete;
+    Dravik_CaseDelta &operator=(const Dravik_CaseDelta &) = delete;
+    ~Dravik_CaseDelta();
+
+    KV_List<ChunkDeltaRecordType> ChunkDeltaRecords;
+};
+
+class Dravik_Case {
+public:
+    Dravik_Case();
+    Dravik_Case(const Dravik_Case &) = delete;
+    Dravik_Case &operator=(const Dravik_Case &) = delete;
+    ~Dravik_Case();
+
+    Dravik_Chunk *AddChunk(KV_UID typeId, KV_UID instanceId);
+    Dravik_Chunk *DuplicateChunk(KV_UID instanceId);
+    void DeleteChunk(KV_UID instanceId);
+
+    Dravik_Chunk *GetChunkByInstanceId(const KV_UID &id) const;
+    Dravik_Chunk *GetChunkByInstanceName(const KV_UID &typeId, const KV_String &name) const;
+    Dravik_Chunk *GetAnyChunkOfType(const KV_UID &typeId) const;
+    // The type's chunks in sorted order; not to be used across a change of that type's chunks.
+    KV_ReadOnlyIterator<Dravik_SortedChunkRef> GetChunksByTypeId(const KV_UID &typeId);
+    int32_t GetNumChunks() const { return InstanceIdToInstanceMap.GetNumElements(); }
+
+    KV_UID GetUndoChecksum();
+    KV_UID GetListChecksum();
+    KV_UID GetFullChecksum();
+    KV_UID GetFullChecksumForTypeInstances(const KV_UID &typeId);
+
+    static char GetDuplicateNameSuffixDelimiter() { return '_'; }
+
+    void SetCacheDirty(Dravik_TypeInstanceManager *manager);
+    void NoteChunksNewName(Dravik_TypeInstanceManager *manager, Dravik_Chunk *chunk, const KV_String &oldName,
+                           const KV_String &newName);
+
+    // The delta that, applied to this case with UndoDelta, makes it equal to the other one.
+    KV_CountedPtr<Dravik_CaseDelta> GetDelta(Dravik_Case &other);
+    void UndoDelta(KV_CountedPtr<Dravik_CaseDelta> delta);
+    // Makes this case equal to the other, keeping the chunks that are equal already.
+    void Copy(Dravik_Case &other);
+
+private:
+    KV_Map<KV_UID, Dravik_Chunk *> InstanceIdToInstanceMap;
+    KV_Map<KV_UID, Dravik_TypeInstanceManager *> TypeIdToTypeInstanceManagerMap;
+    bool Cache_Checksum_Dirty = true;
+    KV_UID Cache_UndoChecksum;
+    KV_UID Cache_ListChecksum;
+    KV_UID Cache_FullChecksum;
+
+    Dravik_TypeInstanceManager *GetManager(const KV_UID &typeId) const;
+    void EnterChunk(Dravik_Chunk *chunk, Dravik_TypeInstanceManager *manager);
+    void RemoveInstanceName(Dravik_TypeInstanceManager *manager, const KV_String &name);
+    static void SortInstanceList(Dravik_TypeInstanceManager *manager);
+    void InsureChecksumCacheClean();
+    static void ComputeTypeInstanceManagerChecksums(Dravik_TypeInstanceManager *manager);
+    void AddDeltaRecordsForType(Dravik_CaseDelta &delta, Dravik_TypeInstanceManager *mine,
+                                Dravik_TypeInstanceManager *theirs, Dravik_Case &other);
+};
+
+// The one current case of the editor.
+Dravik_Case *Dravik_GetCurrentCase();

@@ -1,0 +1,118 @@
+#include "Dravik_CaseCoordinates.h"
+
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Model.h"
+
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KV_Angles.h"
+#include "KV_ToString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+KV_Point<double> ReferencePoint(Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    return site ? site->GetReferencePointLocation() : KV_Point<double>(-90.0, 40.0);
+}
+
+KVGIS_CoordinateSystem MakeXY(Dravik_Case &aCase, const char *name, const KVPU_PhysicalUnits &units) {
+    const KVGIS_CoordinateSystemOptions_XY options(ReferencePoint(aCase),
+                                                   Dravik_GetStoreageCoordinateSystem(), name,
+                                                   KVGIS_Point(0, 0), units, units, 0.0, "x", "y");
+    return KVGIS_CreateCoordinateSystem_XY(
+        options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+}
+
+const Dravik_Chunk_Site *Site(Dravik_Case &aCase) {
+    return Dravik_GetSite(aCase);
+}
+} // namespace
+
+KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem() {
+    static const KVGIS_CoordinateSystem storage = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
+    return storage;
+}
+
+KVGIS_CoordinateSystem Dravik_GetPlaneCoordinateSystem(Dravik_Case &aCase) {
+    return MakeXY(aCase, "Plane Coordinate System", KVGIS_CoordinateSystemOptions_XY::GetMeterUnits());
+}
+
+KVGIS_CoordinateSystem Dravik_GetOPSFileXYCoordinateSystem(Dravik_Case &aCase) {
+    return MakeXY(aCase, "OPS File XY Coordinate System", KVGIS_CoordinateSystemOptions_XY::GetFeetUnits());
+}
+
+KVGIS_CoordinateSystem Dravik_GetINSFileXYCoordinateSystem(Dravik_Case &aCase) {
+    return MakeXY(aCase, "INS File XY Coordinate System", KVGIS_CoordinateSystemOptions_XY::GetFeetUnits());
+}
+
+KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToPlaneTransformation(Dravik_Case &aCase) {
+    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
+                                   Dravik_GetPlaneCoordinateSystem(aCase));
+}
+
+KVGIS_CoordinateSystemTransformation Dravik_GetPlaneToStoreageTransformation(Dravik_Case &aCase) {
+    return KVGIS_GetTransformation(Dravik_GetPlaneCoordinateSystem(aCase),
+                                   Dravik_GetStoreageCoordinateSystem());
+}
+
+KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToOPSFileXYTransformation(Dravik_Case &aCase) {
+    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
+                                   Dravik_GetOPSFileXYCoordinateSystem(aCase));
+}
+
+KVGIS_CoordinateSystemTransformation Dravik_GetOPSFileXYToStoreageTransformation(Dravik_Case &aCase) {
+    return KVGIS_GetTransformation(Dravik_GetOPSFileXYCoordinateSystem(aCase),
+                                   Dravik_GetStoreageCoordinateSystem());
+}
+
+KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToINSFileXYTransformation(Dravik_Case &aCase) {
+    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
+                                   Dravik_GetINSFileXYCoordinateSystem(aCase));
+}
+
+KVGIS_CoordinateSystemTransformation Dravik_GetINSFileXYToStoreageTransformation(Dravik_Case &aCase) {
+    return KVGIS_GetTransformation(Dravik_GetINSFileXYCoordinateSystem(aCase),
+                                   Dravik_GetStoreageCoordinateSystem());
+}
+
+KV_Point<double> Dravik_GetDefaultLocation(Dravik_Case &aCase) {
+    const KV_Point<double> reference = ReferencePoint(aCase);
+    return KV_Point<double>(reference.x + 0.0125, reference.y - 0.0075);
+}
+
+double Dravik_MagneticHeadingToTrueHeading(double heading, Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Site(aCase);
+    return KV_MagneticHeadingToTrueHeading(heading, site ? site->GetMagneticDeclination() : 0.0);
+}
+
+double Dravik_TrueHeadingToMagneticHeading(double heading, Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Site(aCase);
+    return KV_TrueHeadingToMagneticHeading(heading, site ? site->GetMagneticDeclination() : 0.0);
+}
+
+double Dravik_Altitude_MSL_to_AGL(double height, Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Site(aCase);
+    return height - (site ? site->GetReferencePointElevation() : 0.0);
+}
+
+double Dravik_Altitude_AGL_to_MSL(double height, Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Site(aCase);
+    return height + (site ? site->GetReferencePointElevation() : 0.0);
+}
+
+KV_String Dravik_FormatAngle(double angle) {
+    return KV_ToString(std::ceil(angle * 10 - 0.5) / 10);
+}
+
+Dravik_BBox Dravik_GetDefaultHomeView() {
+    const double r = Dravik_GetDefaultMapContextRadius();
+    return Dravik_BBox(-r, -r, 2 * r, 2 * r);
+}
+
+Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box) {
+    const double side = 2 * Dravik_GetDefaultMapContextRadius();
+    const double width = std::max(box.width, side), height = std::max(box.height, side);
+    return Dravik_BBox(box.x + (box.width - width) / 2, box.y + (box.height - height) / 2, width, height);
+}

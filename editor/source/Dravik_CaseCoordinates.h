@@ -1,0 +1,44 @@
+#pragma once
+// The coordinate systems of a case and the conversions between them. Locations are stored in
+// long-lat degrees on WGS 84; geometry works in the plane system, flat X-Y metres centred on the
+// site's reference point; the airfield and route model files take the same plane in feet.
+// Headings are stored magnetic and converted with the site's declination; heights convert
+// between above ground and above sea level with the reference point's elevation. Everything that
+// depends on the case reads its site at each call.
+
+#include "Dravik_Chunk.h"
+
+#include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_CoordinateSystemTransformation.h"
+#include "KV_Point.h"
+#include "KV_String.h"
+
+KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem();
+KVGIS_CoordinateSystem Dravik_GetPlaneCoordinateSystem(Dravik_Case &aCase);
+KVGIS_CoordinateSystem Dravik_GetOPSFileXYCoordinateSystem(Dravik_Case &aCase);
+KVGIS_CoordinateSystem Dravik_GetINSFileXYCoordinateSystem(Dravik_Case &aCase);
+
+KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToPlaneTransformation(Dravik_Case &aCase);
+KVGIS_CoordinateSystemTransformation Dravik_GetPlaneToStoreageTransformation(Dravik_Case &aCase);
+KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToOPSFileXYTransformation(Dravik_Case &aCase);
+KVGIS_CoordinateSystemTransformation Dravik_GetOPSFileXYToStoreageTransformation(Dravik_Case &aCase);
+KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToINSFileXYTransformation(Dravik_Case &aCase);
+KVGIS_CoordinateSystemTransformation Dravik_GetINSFileXYToStoreageTransformation(Dravik_Case &aCase);
+
+// Near the reference point, to the east and south of it, so that a new object does not hide it.
+KV_Point<double> Dravik_GetDefaultLocation(Dravik_Case &aCase);
+
+// Both into [0, 360).
+double Dravik_MagneticHeadingToTrueHeading(double heading, Dravik_Case &aCase);
+double Dravik_TrueHeadingToMagneticHeading(double heading, Dravik_Case &aCase);
+
+double Dravik_Altitude_MSL_to_AGL(double height, Dravik_Case &aCase);
+double Dravik_Altitude_AGL_to_MSL(double height, Dravik_Case &aCase);
+
+// The angle to one decimal, halves rounded down.
+KV_String Dravik_FormatAngle(double angle);
+
+// The square of the default map context radius around the plane origin.
+Dravik_BBox Dravik_GetDefaultHomeView();
+// The box grown about its centre, where needed, to cover at least the default map context radius.
+Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box);

@@ -1,0 +1,20 @@
+#pragma once
+// The navigational aid chunk type. A navigational aid, the origin of radials and arcs.
+// Its type registers itself; the adders and finders below are its case access.
+
+#include "Dravik_OperationChunk.h"
+
+class Dravik_Chunk_NavAid : public Dravik_Chunk {
+public:
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_NavAid(*this); }
+    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+};
+
+KV_UID Dravik_GetNavAidChunkTypeId();
+const Dravik_ChunkType *Dravik_GetNavAidChunkType();
+Dravik_Chunk_NavAid *Dravik_AddNavAid(Dravik_Case &aCase);
+Dravik_Chunk_NavAid *Dravik_AddNavAid(const KV_UID &instanceId, Dravik_Case &aCase);
+Dravik_Chunk_NavAid *Dravik_GetNavAid(const KV_UID &instanceId, Dravik_Case &aCase);
+Dravik_Chunk_NavAid *Dravik_GetNavAid(const KV_String &name, Dravik_Case &aCase);
+KV_ReadOnlyIterator<Dravik_Chunk_NavAid *> Dravik_GetNavAids(Dravik_Case &aCase);
+KV_UID Dravik_GetDefaultNavAidInstanceId(Dravik_Case &aCase);

@@ -1,0 +1,59 @@
+#include "Dravik_Chunk_Report.h"
+
+namespace {
+class Dravik_ChunkType_Report : public Dravik_OperationChunkType {
+public:
+    Dravik_ChunkType_Report()
+        : Dravik_OperationChunkType("0012-fc04-0000-ce58-02fa-04b8-8170-6439", "Report", "Reports", ~0u, 150,
+                                    "Dravik_ReportChunk_id", 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Report; }
+};
+
+const Dravik_ChunkType_Report ChunkType_Report;
+} // namespace
+
+KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
+Dravik_ChunkType_Report::GetChunkLinkFields() const {
+    return Dravik_NoChunkLinkFields();
+}
+
+void Dravik_Chunk_Report::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+    (void)undo;
+    (void)full;
+}
+
+KV_UID Dravik_GetReportChunkTypeId() {
+    return ChunkType_Report.GetId();
+}
+const Dravik_ChunkType *Dravik_GetReportChunkType() {
+    return &ChunkType_Report;
+}
+
+Dravik_Chunk_Report *Dravik_AddReport(Dravik_Case &aCase) {
+    return Dravik_AddReport(KV_UID(), aCase);
+}
+
+Dravik_Chunk_Report *Dravik_AddReport(const KV_UID &instanceId, Dravik_Case &aCase) {
+    return Dravik_AddOperationChunk<Dravik_Chunk_Report>(ChunkType_Report.GetId(), instanceId, aCase,
+                                                         "NewReport");
+}
+
+Dravik_Chunk_Report *Dravik_GetReport(const KV_UID &instanceId, Dravik_Case &aCase) {
+    return Dravik_FindOperationChunk<Dravik_Chunk_Report>(instanceId, aCase);
+}
+
+Dravik_Chunk_Report *Dravik_GetReport(const KV_String &name, Dravik_Case &aCase) {
+    return Dravik_FindOperationChunk<Dravik_Chunk_Report>(ChunkType_Report.GetId(), name, aCase);
+}
+
+KV_ReadOnlyIterator<Dravik_Chunk_Report *> Dravik_GetReports(Dravik_Case &aCase) {
+    return Dravik_ChunkIteratorUpcast<Dravik_Chunk_Report>(aCase.GetChunksByTypeId(ChunkType_Report.GetId()));
+}
+
+Dravik_Chunk_Report *Dravik_AddBaselineReport(Dravik_Case &aCase) {
+    Dravik_Chunk_Report *report = Dravik_AddReport(aCase);
+    if (report)
+        report->SetInstanceName("Baseline");
+    return report;
+}

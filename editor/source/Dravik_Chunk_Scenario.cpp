@@ -1,0 +1,77 @@
+#include "Dravik_Chunk_Scenario.h"
+
+#include "KV_Registry.h"
+#include "TESSAM_Checksum.h"
+
+namespace {
+class Dravik_ChunkType_Scenario : public Dravik_OperationChunkType {
+public:
+    Dravik_ChunkType_Scenario()
+        : Dravik_OperationChunkType("0012-1ec8-0000-ce33-02e5-33bd-3939-a3a5", "Scenario", "Scenarios", ~0u,
+                                    200, "Dravik_ScenarioChunk_id", 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Scenario; }
+};
+
+const Dravik_ChunkType_Scenario ChunkType_Scenario;
+} // namespace
+
+KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
+Dravik_ChunkType_Scenario::GetChunkLinkFields() const {
+    return Dravik_NoChunkLinkFields();
+}
+
+Dravik_Chunk_Scenario::Dravik_Chunk_Scenario() : FileIdName(KV_String()) {}
+
+void Dravik_Chunk_Scenario::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+    TESSAM_HashText(undo, FileIdName);
+    TESSAM_HashText(full, FileIdName);
+}
+
+void Dravik_Chunk_Scenario::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    KV_SetString(folder, "FileIdName", FileIdName);
+}
+
+void Dravik_Chunk_Scenario::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    FileIdName = KV_GetString(folder, "FileIdName", KV_String());
+}
+
+KV_UID Dravik_GetScenarioChunkTypeId() {
+    return ChunkType_Scenario.GetId();
+}
+const Dravik_ChunkType *Dravik_GetScenarioChunkType() {
+    return &ChunkType_Scenario;
+}
+
+Dravik_Chunk_Scenario *Dravik_AddScenario(Dravik_Case &aCase) {
+    return Dravik_AddScenario(KV_UID(), aCase);
+}
+
+Dravik_Chunk_Scenario *Dravik_AddScenario(const KV_UID &instanceId, Dravik_Case &aCase) {
+    return Dravik_AddOperationChunk<Dravik_Chunk_Scenario>(ChunkType_Scenario.GetId(), instanceId, aCase,
+                                                           "NewScenario");
+}
+
+Dravik_Chunk_Scenario *Dravik_GetScenario(const KV_UID &instanceId, Dravik_Case &aCase) {
+    return Dravik_FindOperationChunk<Dravik_Chunk_Scenario>(instanceId, aCase);
+}
+
+Dravik_Chunk_Scenario *Dravik_GetScenario(const KV_String &name, Dravik_Case &aCase) {
+    return Dravik_FindOperationChunk<Dravik_Chunk_Scenario>(ChunkType_Scenario.GetId(), name, aCase);
+}
+
+KV_ReadOnlyIterator<Dravik_Chunk_Scenario *> Dravik_GetScenarios(Dravik_Case &aCase) {
+    return Dravik_ChunkIteratorUpcast<Dravik_Chunk_Scenario>(
+        aCase.GetChunksByTypeId(ChunkType_Scenario.GetId()));
+}
+
+Dravik_Chunk_Scenario *Dravik_AddBaselineScenario(Dravik_Case &aCase) {
+    Dravik_Chunk_Scenario *scenario = Dravik_AddScenario(aCase);
+    if (scenario) {
+        scenario->SetInstanceName("Baseline");
+        scenario->SetFileIdName("Baseline");
+    }
+    return scenario;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The scenario chunk type. A variant of the case that is run on a modified copy.
+// Its type registers itself; the adders and finders below are its case access.
+
+#include "Dravik_OperationChunk.h"
+
+class Dravik_Chunk_Scenario : public Dravik_Chunk {
+public:
+    Dravik_Chunk_Scenario();
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Scenario(*this); }
+    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+    const KV_String &GetFileIdName() const { return FileIdName; }
+    void SetFileIdName(const KV_String &value) {
+        NoteUpdate();
+        FileIdName = value;
+    }
+
+private:
+    KV_String FileIdName;
+};
+
+KV_UID Dravik_GetScenarioChunkTypeId();
+const Dravik_ChunkType *Dravik_GetScenarioChunkType();
+Dravik_Chunk_Scenario *Dravik_AddScenario(Dravik_Case &aCase);
+Dravik_Chunk_Scenario *Dravik_AddScenario(const KV_UID &instanceId, Dravik_Case &aCase);
+Dravik_Chunk_Scenario *Dravik_GetScenario(const KV_UID &instanceId, Dravik_Case &aCase);
+Dravik_Chunk_Scenario *Dravik_GetScenario(const KV_String &name, Dravik_Case &aCase);
+KV_ReadOnlyIterator<Dravik_Chunk_Scenario *> Dravik_GetScenarios(Dravik_Case &aCase);
+// A scenario named "Baseline" with the file-id name "Baseline": it computes the case unchanged.
+Dravik_Chunk_Scenario *Dravik_AddBaselineScenario(Dravik_Case &aCase);

@@ -1,0 +1,89 @@
+#pragma once
+// The site chunk, the case's one object of the type named "Case": the case's title and notes,
+// the noise models it runs, the site with its reference point (the origin of the plane and file
+// coordinate systems), operating days and daily periods, the magnetic declination, switches for
+// optional fields of other editors, and the analyst's contact information.
+
+#include "Dravik_Chunk.h"
+#include "Dravik_NoiseModelIdSet.h"
+
+#include "KV_Point.h"
+
+// X(type, field, default, kind): every field of the site in declaration order. The kind names the
+// registry item the field is stored as; strings are hashed with their lengths.
+#define DRAVIK_SITE_FIELDS(X)                                                                                \
+    X(KV_String, CaseName, "(one-line title of this case)", String)                                          \
+    X(KV_String, CaseAbstract, "(summary of what this case represents)", String)                             \
+    X(KV_String, CasePurpose, "(summary of why this noise analysis was performed)", String)                  \
+    X(KV_String, CaseNotes, "", String)                                                                      \
+    X(Dravik_NoiseModelIdSet, NoiseModels, Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet(), Models)      \
+    X(KV_String, SiteName, "(location being modeled by this case)", String)                                  \
+    X(KV_String, SiteNotes, "", String)                                                                      \
+    X(KV_String, ReferencePointName, "Reference Point", String)                                              \
+    X(KV_Point<double>, ReferencePointLocation, (KV_Point<double>(-90.0, 40.0)), Point)                      \
+    X(double, ReferencePointElevation, 0.0, Double)                                                          \
+    X(double, AverageFlyingDaysPerMonth, 30.0, Double)                                                       \
+    X(int32_t, AnnualOperatingDays, 365, Int32)                                                              \
+    X(NumDailyPeriodsType, NumDailyPeriods, NumDailyPeriods_2, Periods)                                      \
+    X(double, MagneticDeclination, 0.0, Double)                                                              \
+    X(bool, ShowOrvatNonHelicopterAttackAndYawAngles, false, Bool)                                           \
+    X(bool, ShowField_FlightTrack_Heading, true, Bool)                                                       \
+    X(bool, ShowField_FlightProfile_ClimbAngle, true, Bool)                                                  \
+    X(bool, ShowField_FlightProfile_ClimbRate, true, Bool)                                                   \
+    X(bool, ShowField_FlightProfile_SegmentDuration, true, Bool)                                             \
+    X(KV_String, Contact_Name, "", String)                                                                   \
+    X(KV_String, Contact_Position, "", String)                                                               \
+    X(KV_String, Contact_Organization, "", String)                                                           \
+    X(KV_String, Contact_Address, "", String)                                                                \
+    X(KV_String, Contact_City, "", String)                                                                   \
+    X(KV_String, Contact_State, "", String)                                                                  \
+    X(KV_String, Contact_PostalCode, "", String)                                                             \
+    X(KV_String, Contact_Country, "", String)                                                                \
+    X(KV_String, Contact_Telephone, "", String)                                                              \
+    X(KV_String, Contact_Fax, "", String)                                                                    \
+    X(KV_String, Contact_Email, "", String)
+
+class Dravik_Chunk_Site : public Dravik_Chunk {
+public:
+    // The number of periods itself; a stored number other than 2 or 3 is kept as stored.
+    enum NumDailyPeriodsType : int32_t { NumDailyPeriods_2 = 2, NumDailyPeriods_3 = 3 };
+
+    Dravik_Chunk_Site();
+
+    void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Site(*this); }
+    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+
+#define DRAVIK_SITE_ACCESSORS(type, field, value, kind)                                                      \
+    type Get##field() const {                                                                                \
+        return field;                                                                                        \
+    }                                                                                                        \
+    void Set##field(const type &v) {                                                                         \
+        NoteUpdate();                                                                                        \
+        field = v;                                                                                           \
+    }
+    DRAVIK_SITE_FIELDS(DRAVIK_SITE_ACCESSORS)
+#undef DRAVIK_SITE_ACCESSORS
+
+    // "2  (day, night)" and "3  (day, evening, night)"; the empty text for any other number.
+    static KV_String NumDailyPeriodsTypeToName(NumDailyPeriodsType periods);
+    static Dravik_NoiseModelIdSet GetNoiseModelsUsingAverageFlyingDaysPerMonth() {
+        return Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel);
+    }
+    static Dravik_NoiseModelIdSet GetNoiseModelsUsingAnnualOperatingDays() {
+        return Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo |
+                                      Dravik_NoiseModelId_Orvat | Dravik_NoiseModelId_Brisan);
+    }
+
+private:
+#define DRAVIK_SITE_MEMBER(type, field, value, kind) type field;
+    DRAVIK_SITE_FIELDS(DRAVIK_SITE_MEMBER)
+#undef DRAVIK_SITE_MEMBER
+};
+
+KV_UID Dravik_GetSiteChunkTypeId();
+Dravik_Chunk_Site *Dravik_GetSite(Dravik_Case &aCase);
+// The noise models the case runs.
+Dravik_NoiseModelIdSet Dravik_GetSelectedNoiseModels(Dravik_Case &aCase);

@@ -1,0 +1,20 @@
+#pragma once
+// The static pad chunk type. A place where aircraft engines are run up on the ground.
+// Its type registers itself; the adders and finders below are its case access.
+
+#include "Dravik_OperationChunk.h"
+
+class Dravik_Chunk_StaticPad : public Dravik_Chunk {
+public:
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_StaticPad(*this); }
+    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+};
+
+KV_UID Dravik_GetStaticPadChunkTypeId();
+const Dravik_ChunkType *Dravik_GetStaticPadChunkType();
+Dravik_Chunk_StaticPad *Dravik_AddStaticPad(Dravik_Case &aCase);
+Dravik_Chunk_StaticPad *Dravik_AddStaticPad(const KV_UID &instanceId, Dravik_Case &aCase);
+Dravik_Chunk_StaticPad *Dravik_GetStaticPad(const KV_UID &instanceId, Dravik_Case &aCase);
+Dravik_Chunk_StaticPad *Dravik_GetStaticPad(const KV_String &name, Dravik_Case &aCase);
+KV_ReadOnlyIterator<Dravik_Chunk_StaticPad *> Dravik_GetStaticPads(Dravik_Case &aCase);
+KV_UID Dravik_GetDefaultStaticPadInstanceId(Dravik_Case &aCase);

@@ -1,0 +1,170 @@
+#include "Dravik_FilteringOptions.h"
+
+#include "Dravik_ChunkType.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+
+#include "KV_AccumulatingIterator.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_Vector.h"
+#include "TESSAM_Checksum.h"
+
+namespace {
+// Only the blank is stripped, never a tab.
+KV_String StripBlanks(const KV_String &text) {
+    return KV_Strip(text, Strip_Both, ' ');
+}
+
+struct PairIOContext {
+    KV_UID ChunkTypeId;
+    Dravik_Case *Case;
+};
+
+void SetPair(KV_RegistryFolder *folder, const KV_String &key, const Dravik_FilteringOptions_KeyTestPair &pair,
+             const PairIOContext &context) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    KV_SetUID(sub, "FilteringKey", pair.Key);
+    KV_SetString(sub, "TestRegularExpression", pair.Test);
+    if (context.Case)
+        KV_SetString(sub, "FilteringKeyName",
+                     Dravik_GetSortingAndFilteringKeyName(pair.Key, context.ChunkTypeId));
+}
+
+// A key this program does not know is looked up by the name stored beside it among the keys of
+// the chunk type; failing that it stays as stored.
+KV_UID ResolveKeyByName(const KV_UID &stored, const KV_String &storedName, const KV_UID &chunkTypeId) {
+    if (Dravik_GetSortingAndFilteringKeyName(stored, chunkTypeId).GetLength() > 0 ||
+        storedName.GetLength() == 0)
+        return stored;
+    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(chunkTypeId);
+    if (!type)
+        return stored;
+    KV_ReadOnlyValueIteratorFactory<KV_UID> keys;
+    type->AddAvailableSortingAndFilteringKeys(keys);
+    for (auto it = keys.GetIterator(); it.IsValid(); it.Increment())
+        if (Dravik_GetSortingAndFilteringKeyName(it.Value(), chunkTypeId) == storedName)
+            return it.Value();
+    return stored;
+}
+
+Dravik_FilteringOptions_KeyTestPair GetPair(const KV_RegistryFolder *folder, const KV_String &key,
+                                            const Dravik_FilteringOptions_KeyTestPair &defaultPair,
+                                            const PairIOContext &context) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return defaultPair;
+    Dravik_FilteringOptions_KeyTestPair pair{KV_GetUID(sub, "FilteringKey", KV_UID()),
+                                             KV_GetString(sub, "TestRegularExpression", KV_String())};
+    if (context.Case)
+        pair.Key = ResolveKeyByName(pair.Key, KV_GetString(sub, "FilteringKeyName", KV_String()),
+                                    context.ChunkTypeId);
+    return pair;
+}
+} // namespace
+
+bool Dravik_FilteringOptions_KeyTestPair::IsAllTest() const {
+    return StripBlanks(Test) == "*";
+}
+
+bool Dravik_FilteringOptions_KeyTestPair::IsBlankTest() const {
+    return KV_Strip(Test, Strip_Trailing, ' ').GetLength() == 0;
+}
+
+bool Dravik_FilteringOptions_KeyTestPair::IsAllOrBlankTest() const {
+    const KV_String stripped = StripBlanks(Test);
+    return stripped.GetLength() == 0 || stripped == "*";
+}
+
+bool operator==(const Dravik_FilteringOptions_KeyTestPair &a, const Dravik_FilteringOptions_KeyTestPair &b) {
+    return a.Key == b.Key && a.Test == b.Test;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_FilteringOptions_KeyTestPair &pair) {
+    h << pair.Key;
+    return TESSAM_HashText(h, pair.Test);
+}
+
+bool Dravik_FilteringOptions::IsPassAllFilter() const {
+    if (FilterMethod == FilterMethod_PassAll)
+        return true;
+    if (FilterMethod != FilterMethod_PassMatching)
+        return false;
+    for (int32_t i = 0; i < KeyTestPairs.GetLength(); ++i)
+        if (!KeyTestPairs[i].IsAllOrBlankTest())
+            return false;
+    return true;
+}
+
+KV_String Dravik_FilteringOptions::GetDescription(Dravik_Case &) const {
+    if (IsPassNoneFilter())
+        return " where Name = none";
+    if (IsPassAllFilter())
+        return KV_String();
+    KV_String text;
+    for (int32_t i = 0; i < KeyTestPairs.GetLength(); ++i) {
+        const Dravik_FilteringOptions_KeyTestPair &pair = KeyTestPairs[i];
+        if (pair.IsAllOrBlankTest())
+            continue;
+        text.Append(text.GetLength() == 0 ? " where " : " and ");
+        text.Append(Dravik_GetSortingAndFilteringKeyName(pair.Key, ChunkTypeId));
+        text.Append(" matches ");
+        text.Append(pair.Test);
+    }
+    return text;
+}
+
+bool operator==(const Dravik_FilteringOptions &a, const Dravik_FilteringOptions &b) {
+    if (a.ChunkTypeId != b.ChunkTypeId || a.FilterMethod != b.FilterMethod ||
+        a.KeyTestPairs.GetLength() != b.KeyTestPairs.GetLength())
+        return false;
+    for (int32_t i = 0; i < a.KeyTestPairs.GetLength(); ++i)
+        if (!(a.KeyTestPairs[i] == b.KeyTestPairs[i]))
+            return false;
+    return true;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_FilteringOptions &options) {
+    const auto &pairs = options.GetKeyTestPairs();
+    h << options.GetChunkTypeId() << static_cast<int32_t>(options.GetFilterMethod()) << pairs.GetLength();
+    for (int32_t i = 0; i < pairs.GetLength(); ++i)
+        h << pairs[i];
+    return h;
+}
+
+void Dravik_SetFilteringOptions(KV_RegistryFolder *folder, const KV_String &key,
+                                const Dravik_FilteringOptions &options, Dravik_Case *aCase) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    KV_SetUID(sub, "ChunkType", options.GetChunkTypeId());
+    KV_SetInt32(sub, "FilterMethod", options.GetFilterMethod());
+    const PairIOContext context{options.GetChunkTypeId(), aCase};
+    KV_Array<Dravik_FilteringOptions_KeyTestPair> pairs(options.GetKeyTestPairs());
+    KV_SetSequence<Dravik_FilteringOptions_KeyTestPair>(
+        sub, "KeyTestPairs",
+        [&context](KV_RegistryFolder *f, const KV_String &k,
+                   const Dravik_FilteringOptions_KeyTestPair &pair) { SetPair(f, k, pair, context); },
+        pairs.GetIterator());
+}
+
+Dravik_FilteringOptions Dravik_GetFilteringOptions(const KV_RegistryFolder *folder, const KV_String &key,
+                                                   const Dravik_FilteringOptions &defaultOptions,
+                                                   Dravik_Case *aCase) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return defaultOptions;
+    Dravik_FilteringOptions options(
+        KV_GetUID(sub, "ChunkType", KV_UID()),
+        static_cast<Dravik_FilteringOptions::FilterMethodType>(KV_GetInt32(sub, "FilterMethod", 0)));
+    const PairIOContext context{options.GetChunkTypeId(), aCase};
+    KV_Vector<Dravik_FilteringOptions_KeyTestPair> pairs;
+    KV_GetSequence<Dravik_FilteringOptions_KeyTestPair>(
+        sub, "KeyTestPairs",
+        [&context](const KV_RegistryFolder *f, const KV_String &k,
+                   const Dravik_FilteringOptions_KeyTestPair &d) { return GetPair(f, k, d, context); },
+        Dravik_FilteringOptions_KeyTestPair{}, pairs);
+    KV_Array<Dravik_FilteringOptions_KeyTestPair> array;
+    array.SetLength(pairs.GetNumElements(), Dravik_FilteringOptions_KeyTestPair{});
+    for (int32_t i = 0; i < pairs.GetNumElements(); ++i)
+        array[i] = pairs[i];
+    options.SetKeyTestPairs(array);
+    return options;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Which events the case history records: a per-user option of the editor, not of the case. A
+// master switch and, per kind of event, never, always or at most once per day. The options live
+// in the configuration store's topic "Dravik_HistoryOptions", read at start-up and written at
+// shut-down; Dravik_RecordHistoryEvent consults them when it adds an event to the current case.
+
+#include "Dravik_HistoryEventType.h"
+
+#include "KV_Map.h"
+#include "KV_String.h"
+
+class KV_RegistryFolder;
+
+struct Dravik_HistoryOptions {
+    bool HistoryRecordingActive = true;
+    // Kinds without an entry take their default action. A stored number outside the actions is
+    // kept as stored.
+    KV_Map<int32_t, int32_t> EventActions;
+
+    // The action for the kind, as stored or the kind's default.
+    int32_t GetStoredAction(Dravik_HistoryEventTypeType type) const;
+};
+
+// The options in force.
+Dravik_HistoryOptions &Dravik_GetHistoryOptions();
+// Never when the master switch is off, else the kind's action.
+int32_t Dravik_GetHistoryEventAction(Dravik_HistoryEventTypeType type);
+
+// The topic folder's form: "HistoryRecordingActive" and "EventAction_<persistent id>".
+void Dravik_LoadHistoryOptions(const KV_RegistryFolder *folder, Dravik_HistoryOptions &options);
+void Dravik_SaveHistoryOptions(KV_RegistryFolder *folder, const Dravik_HistoryOptions &options);
+const char *Dravik_GetHistoryOptionsTopicName();
+
+// Adds an event of the kind with the text as its notes to the current case, as the options say:
+// for "at most once per day" the event of that kind recorded earlier today is replaced.
+void Dravik_RecordHistoryEvent(Dravik_HistoryEventTypeType type, const KV_String &text);

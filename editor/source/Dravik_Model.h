@@ -1,0 +1,144 @@
+#pragma once
+// The constants the whole case editor consults: limits of every value a user can enter or an
+// import can bring in, the model programs' capacities, the installed suite's folders and program
+// files, and a few shared names. Every limit comes from the one table DRAVIK_MODEL_LIMITS, so a
+// getter and the table cannot disagree.
+
+#include "KV_FileName.h"
+#include "KV_Point.h"
+#include "KV_String.h"
+
+#include <cstdint>
+
+class KV_RegistryFolder;
+
+// X(name, type, value) makes Dravik_Get<name>(); R(name, type, min, max) makes
+// Dravik_GetMin<name>() and Dravik_GetMax<name>(). Lengths in metres, speeds in knots,
+// durations in seconds, angles in degrees; feet-based bounds are kept as their exact metre values.
+#define DRAVIK_MODEL_LIMITS(X, R)                                                                            \
+    X(DefaultMapContextRadius, double, 8000)                                                                 \
+    X(TessamMaxIdNameLength, int32_t, 10)                                                                    \
+    X(BrisanMaxTargetIdNameLength, int32_t, 8)                                                               \
+    X(MaxLongNameLength, int32_t, 80)                                                                        \
+    X(TessamMaxBannerNameLength, int32_t, 60)                                                                \
+    X(MaxScenarioFileIdNameLength, int32_t, 40)                                                              \
+    X(TessamMaxNumPointsOfInterest, int32_t, 100)                                                            \
+    X(TessamMaxNumNavAids, int32_t, 100)                                                                     \
+    X(TessamMaxNumRunways, int32_t, 50)                                                                      \
+    X(TessamMaxNumVTOLPads, int32_t, 50)                                                                     \
+    X(TessamMaxNumStaticPads, int32_t, 150)                                                                  \
+    X(TessamMaxNumFlightTracks, int32_t, 400)                                                                \
+    X(TessamMaxNumFlightAircraft, int32_t, 200)                                                              \
+    X(TessamMaxNumRotaryWingAircraft, int32_t, 200)                                                          \
+    X(TessamMaxNumFlightProfiles, int32_t, 2000)                                                             \
+    X(TessamMaxNumRotaryWingProfiles, int32_t, 2000)                                                         \
+    X(TessamMaxNumFixedWingProfiles, int32_t, 2000)                                                          \
+    X(TessamMaxNumStaticAircraft, int32_t, 200)                                                              \
+    X(TessamMaxNumStaticProfiles, int32_t, 500)                                                              \
+    X(TessamLimit_MaxNumDistinctFlyoverPowerSettings, int32_t, 9)                                            \
+    X(TessamLimit_MaxNumFlightTrackSegments, int32_t, 50)                                                    \
+    X(TessamLimit_MaxNumFlightProfileSegments, int32_t, 100)                                                 \
+    X(TessamLimit_MaxNumStaticProfileSegments, int32_t, 20)                                                  \
+    X(KaldoLimit_MaxNumGridPointsInXAndYDirections, int32_t, 499)                                            \
+    X(OrvatLimit_MaxNumGridPointsInXAndYDirections, int32_t, 499)                                            \
+    R(RivvelMilitaryTrainingRouteTurnRadius, double, 0, 30480)                                               \
+    R(RivvelMilitaryTrainingRouteWidth, double, 0, 3048000)                                                  \
+    R(RivvelAirspeed, double, 1, 9999999)                                                                    \
+    R(RivvelStandoffDistance, double, 0, 9999999)                                                            \
+    R(RivvelAirTime, double, 1, 1e12)                                                                        \
+    X(MaxAGLHeightOfInterestingFlightProfilePoint, double, 1524)                                             \
+    R(Heading, double, -360, 360)                                                                            \
+    R(ArcAngle, double, 1, 360)                                                                              \
+    R(ArcRadius, double, 30.48, 152400)                                                                      \
+    R(AvoidanceAreaRadius, double, 0.3048, 3048000)                                                          \
+    R(HeightOrAltitude, double, -30480, 30480)                                                               \
+    R(RunwayWidth, double, 0.3048, 304.4952)                                                                 \
+    R(Displacement, double, -15240, 15240)                                                                   \
+    R(TrackSegmentDistance, double, 0.3048, 3048000)                                                         \
+    R(TrackSegmentAngle, double, -3600, 3600)                                                                \
+    R(TrackDistance, double, 0, 3048000)                                                                     \
+    R(FlightProfileRunupDuration, double, 0, 999)                                                            \
+    R(Airspeed, double, 0, 999)                                                                              \
+    R(YawAngle, double, -180, 180)                                                                           \
+    R(AngleOfAttack, double, -180, 180)                                                                      \
+    R(RollAngle, double, -180, 180)                                                                          \
+    R(NacelleAngle, double, 0, 95)                                                                           \
+    R(ThrustVectorAngle, double, -180, 180)                                                                  \
+    R(OrvatPowerLevel, double, 0.00001, 9999999)                                                             \
+    R(NoisefilePowerLevel, double, 0.00001, 999999)                                                          \
+    R(RunupTime, double, 0, 99999)                                                                           \
+    R(NumEngines, int32_t, 1, 99)                                                                            \
+    R(NumOperations, double, 0, 9999999)                                                                     \
+    R(AtmosphericTemperature, double, -72, 100)                                                              \
+    R(AtmosphericHumidity, double, 0, 100)                                                                   \
+    R(AtmosphericPressure, double, 100, 1500)                                                                \
+    X(ReferencePointWarningDistance, double, 804672)                                                         \
+    R(GridCenterLocation, double, -160934.4, 160934.4)                                                       \
+    R(GridSpacing, double, 3.048, 15240)                                                                     \
+    R(NumGridPoints, int32_t, 3, 10000)                                                                      \
+    R(GridExtent, double, 3.048, 160934.4)                                                                   \
+    R(Impedance, double, 1, 10000000)                                                                        \
+    X(DefaultStructureNoiseReduction_WindowsOpen, double, 15)                                                \
+    X(DefaultStructureNoiseReduction_WindowsClosed, double, 25)
+
+#define DRAVIK_DECLARE_LIMIT(name, type, value) type Dravik_Get##name();
+#define DRAVIK_DECLARE_RANGE(name, type, min, max)                                                           \
+    type Dravik_GetMin##name();                                                                              \
+    type Dravik_GetMax##name();
+DRAVIK_MODEL_LIMITS(DRAVIK_DECLARE_LIMIT, DRAVIK_DECLARE_RANGE)
+#undef DRAVIK_DECLARE_LIMIT
+#undef DRAVIK_DECLARE_RANGE
+
+// Folders of the installed suite, each ending in the path separator. The root is the parent of
+// the running program's folder, computed once.
+KV_String Dravik_GetSondrelDirectory();
+KV_String Dravik_GetDravikDirectory();
+KV_String Dravik_GetCasesDirectory();
+KV_String Dravik_GetINMDirectory();
+KV_String Dravik_GetTessamDirectory();
+KV_String Dravik_GetRivvelDirectory();
+KV_String Dravik_GetKaldoDirectory();
+KV_String Dravik_GetOrvatDirectory();
+KV_String Dravik_GetOrvatBinDirectory();
+KV_String Dravik_GetBrisanDirectory();
+KV_String Dravik_GetBrisanSourcesDirectory();
+// The plotter's folder; in development mode (a marker file beside the program) the developer
+// folder chosen when building, by default the suite tree's own.
+KV_String Dravik_GetLumaraDirectory();
+KV_String Dravik_GetLumaraDeveloperDirectory();
+
+// Program names carry the platform's executable suffix.
+KV_String Dravik_GetOrvatProgramName();
+KV_String Dravik_GetTessamProgramName();
+KV_String Dravik_GetRivvelProgramName();
+KV_String Dravik_GetZephal10ProgramName();
+KV_String Dravik_GetZephal10RProgramName();
+KV_String Dravik_GetZephal11ProgramName();
+KV_String Dravik_GetKaldoProgramName();
+KV_String Dravik_GetBrisanQuorlinProgramName();
+KV_String Dravik_GetBrisanBrisanProgramName();
+KV_String Dravik_GetBrisanFelmarkProgramName();
+KV_String Dravik_GetLumaraProgramName();
+KV_FileName Dravik_GetOrvatProgramFileName();
+KV_FileName Dravik_GetTessamProgramFileName();
+KV_FileName Dravik_GetRivvelProgramFileName();
+KV_FileName Dravik_GetZephal10ProgramFileName();
+KV_FileName Dravik_GetZephal10RProgramFileName();
+KV_FileName Dravik_GetZephal11ProgramFileName();
+KV_FileName Dravik_GetKaldoProgramFileName();
+KV_FileName Dravik_GetBrisanQuorlinProgramFileName();
+KV_FileName Dravik_GetBrisanBrisanProgramFileName();
+KV_FileName Dravik_GetBrisanFelmarkProgramFileName();
+KV_FileName Dravik_GetLumaraProgramFileName();
+
+KV_String Dravik_GetModelPlotName();
+KV_FileName Dravik_GetModelPlotFileName();
+const KV_String &Dravik_GetNoneLabel();
+
+// A display name from two parts: both stripped of blanks, the second dropped when it equals the
+// first ignoring case; "unnamed" for two empty parts, else the parts joined by " - ".
+KV_String Dravik_CreateCompositeObjectName(KV_String first, KV_String second);
+
+void Dravik_SetPoint(KV_RegistryFolder *folder, const KV_String &key, const KV_Point<double> &point);
+KV_Point<double> Dravik_GetPoint(const KV_RegistryFolder *folder, const KV_String &key,
+                                 const KV_Point<double> &defaultPoint);

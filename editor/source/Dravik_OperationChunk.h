@@ -1,0 +1,61 @@
+#pragma once
+// What the twenty operation chunk types, from points of interest to history events, do alike:
+// their type class's keys and link field, and the typed adders and finders of their chunks. Each
+// type's own unit holds its fields and registers its type.
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkIteratorUpcast.h"
+#include "Dravik_ChunkType.h"
+
+#include "KV_Assert.h"
+
+// A type with its fixed registration values; all operation types are multiple-instance user types.
+class Dravik_OperationChunkType : public Dravik_ChunkType {
+public:
+    Dravik_OperationChunkType(const char *id, const char *name, const char *pluralName, uint32_t models,
+                              int32_t displayOrder, const char *helpTopics, int32_t maxNameLength,
+                              std::initializer_list<KV_UID (*)()> ownKeys = {});
+    void AddAvailableSortingAndFilteringKeys(KV_ReadOnlyValueIteratorFactory<KV_UID> &keys) const override;
+
+private:
+    KV_Vector<KV_UID (*)()> OwnKeys;
+};
+
+// The chunk of an operation type with one link field: the linked chunk's UID, not checked
+// against the case.
+class Dravik_LinkingOperationChunk : public Dravik_Chunk {
+public:
+    KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;
+    void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
+                               const KV_UID &id) override;
+
+protected:
+    void SetLinkedChunk(const KV_UID &id) {
+        NoteUpdate();
+        LinkedChunkId = id;
+    }
+    const KV_UID &GetLinkedChunk() const { return LinkedChunkId; }
+
+private:
+    KV_UID LinkedChunkId;
+};
+
+template <class Chunk_T>
+Chunk_T *Dravik_AddOperationChunk(const KV_UID &typeId, const KV_UID &instanceId, Dravik_Case &aCase,
+                                  const char *assertion) {
+    auto *chunk = dynamic_cast<Chunk_T *>(aCase.AddChunk(typeId, instanceId));
+    KV_AssertText(chunk, assertion, "editor/source/Dravik_OperationChunk");
+    return chunk;
+}
+
+template <class Chunk_T> Chunk_T *Dravik_FindOperationChunk(const KV_UID &instanceId, Dravik_Case &aCase) {
+    return dynamic_cast<Chunk_T *>(aCase.GetChunkByInstanceId(instanceId));
+}
+
+template <class Chunk_T>
+Chunk_T *Dravik_FindOperationChunk(const KV_UID &typeId, const KV_String &name, Dravik_Case &aCase) {
+    return dynamic_cast<Chunk_T *>(aCase.GetChunkByInstanceName(typeId, name));
+}
+
+// The UID of the chunk at the head of the type's list, or null.
+KV_UID Dravik_GetDefaultOperationInstanceId(const KV_UID &typeId, Dravik_Case &aCase);

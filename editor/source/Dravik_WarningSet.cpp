@@ -1,0 +1,41 @@
+#include "Dravik_WarningSet.h"
+
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+
+void Dravik_WarningSet::AddWarning(const KV_String &text) {
+    if (WarningSet.Contains(text))
+        return;
+    WarningSet.Add(text);
+    Warnings.AddToTail(text);
+}
+
+KV_ReadOnlyIterator<KV_String> Dravik_WarningSet::GetWarningMessages() const {
+    KV_AssertText(AreWarnings(), "AreWarnings()", "editor/source/Dravik_WarningSet");
+    return Warnings.GetIterator();
+}
+
+KV_String Dravik_WarningSet::GetReportText(const KV_String &activity) const {
+    KV_String text("Please note the following warnings that occurred while\n");
+    text.Append(activity);
+    text.Append(".\n\n");
+    for (auto it = Warnings.GetIterator(); it.IsValid(); it.Increment()) {
+        text.Append("\n\n");
+        text.Append(it.Value());
+        text.Append("\n");
+    }
+    return text;
+}
+
+void Dravik_WarningSet::DisplayWarnings(const KV_String &activity) const {
+    if (!AreWarnings())
+        return;
+    KVF_SimpleTextReportDialogBox dialog(GetReportText(activity), "Warning",
+                                         KVF_SimpleTextReportDialogBox::Options_FixedWidthFont |
+                                             KVF_SimpleTextReportDialogBox::Options_AddMargins);
+    try {
+        dialog.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+    }
+}

@@ -1,0 +1,102 @@
+#include "DravikTestSupport.h"
+
+#include "Dravik_ChunkType.h"
+#include "Dravik_RequiredChunks.h"
+
+#include "KV_Assert.h"
+#include "KV_RegistrySequence.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+struct ThrowingAssertions {
+    ThrowingAssertions() { KV_SetBadAssertAction(KV_BadAssertAction_ThrowException); }
+} Settings;
+
+KV_String TypeKey(const Dravik_ChunkType *type) {
+    KV_String key("T");
+    key.Append(type->GetId().GetTextRepresentation());
+    return key;
+}
+} // namespace
+
+void StoreCase(Dravik_Case &aCase, KV_RegistryFolder &folder) {
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
+        const Dravik_ChunkType *type = types.Value();
+        KV_RegistryItemSequence *sequence = KV_GetClearedSequence(&folder, TypeKey(type));
+        for (auto it = aCase.GetChunksByTypeId(type->GetId()); it.IsValid(); it.Increment()) {
+            const Dravik_Chunk *chunk = it.Value().Chunk;
+            KV_RegistryFolder scratch;
+            KV_RegistryFolder *sub = scratch.GetFolder(KV_SequenceItemKey);
+            KV_SetString(sub, "Name", chunk->GetInstanceName());
+            if (type->IsMultipleInstance())
+                KV_SetUID(sub, "Id", chunk->GetInstanceId());
+            chunk->SaveToFolder(sub);
+            KV_MoveSequenceItem(scratch, sequence);
+        }
+    }
+}
+
+void LoadCase(const KV_RegistryFolder &folder, Dravik_Case &aCase) {
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
+        const Dravik_ChunkType *type = types.Value();
+        const KV_RegistryItemSequence *sequence = folder.GetSequenceIfExists(TypeKey(type));
+        for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
+            KV_RegistryFolder scratch;
+            KV_CopySequenceItemIntoFolder(*sequence, i, scratch);
+            const KV_RegistryFolder *sub = scratch.GetFolder(KV_SequenceItemKey);
+            Dravik_Chunk *chunk = type->IsMultipleInstance()
+                                      ? aCase.AddChunk(type->GetId(), KV_GetUID(sub, "Id", KV_UID()))
+                                      : aCase.GetChunkByInstanceId(type->GetId());
+            chunk->SetInstanceName(KV_GetString(sub, "Name", chunk->GetInstanceName()));
+            chunk->LoadFromFolder(sub);
+        }
+    }
+    Dravik_InsureRequiredChunksPresent(aCase);
+}
+
+std::vector<std::string> ChunkNames(Dravik_Case &aCase, const KV_UID &typeId) {
+    std::vector<std::string> names;
+    for (auto it = aCase.GetChunksByTypeId(typeId); it.IsValid(); it.Increment())
+        names.emplace_back(it.Value().Chunk->GetInstanceName().GetCharPtr());
+    return names;
+}
+
+AssertActionScope::AssertActionScope(KV_BadAssertActionType action) : Previous(KV_GetBadAssertAction()) {
+    KV_SetBadAssertAction(action);
+}
+
+AssertActionScope::~AssertActionScope() {
+    KV_SetBadAssertAction(Previous);
+}
+
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &arguments) {
+    ProgramResult result;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.Output.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.ExitCode = WEXITSTATUS(status);
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Helpers of the case model's tests: failed assertions throw, so a test sees them; a case is
+// stored into and loaded from a registry folder the way the case file does it (a folder per
+// chunk with its "Name", and "Id" for multiple-instance types, loaded in registry order and
+// completed by the required chunks).
+
+#include "Dravik_Case.h"
+
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+
+#include <string>
+#include <vector>
+
+void StoreCase(Dravik_Case &aCase, KV_RegistryFolder &folder);
+void LoadCase(const KV_RegistryFolder &folder, Dravik_Case &aCase);
+
+// The instance names of the case's chunks of the type, in the case's sorted order.
+std::vector<std::string> ChunkNames(Dravik_Case &aCase, const KV_UID &typeId);
+
+struct ProgramResult {
+    int ExitCode = -1;
+    std::string Output;
+};
+// Runs the program with the arguments (no shell) and collects its standard output.
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &arguments);
+
+// Sets the assertion action for the scope's life.
+class AssertActionScope {
+public:
+    explicit AssertActionScope(KV_BadAssertActionType action);
+    ~AssertActionScope();
+
+private:
+    KV_BadAssertActionType Previous;
+};

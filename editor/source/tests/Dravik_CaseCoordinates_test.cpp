@@ -1,0 +1,144 @@
+// The case's coordinate systems, headings and heights, and the check of a location's distance
+// from the site's reference point against GeographicLib's own solutions.
+
+#include "DravikTestSupport.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Message.h"
+#include "KVGIS_ExternalTools.h"
+
+#include "KVGIS_GeodesicSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+std::vector<double> GeodSolve(const std::vector<std::string> &args, std::initializer_list<double> values) {
+    std::ostringstream line;
+    line.precision(17);
+    for (double v : values)
+        line << v << ' ';
+    line << '\n';
+    std::istringstream out(KVGIS_TestRunTool("GeodSolve", args, line.str()));
+    std::vector<double> numbers;
+    for (double v; out >> v;)
+        numbers.push_back(v);
+    return numbers;
+}
+} // namespace
+
+TEST(CaseCoordinates, HeadingsConvertWithTheDeclinationAndWrapInto0To360) {
+    const struct {
+        double Declination, Magnetic, True;
+    } cases[] = {{10, 355, 5}, {0, -10, 350}, {0, 720, 0}, {0, -725, 355}, {0, 360, 0}, {-3.5, 10, 6.5}};
+    for (const auto &c : cases) {
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetMagneticDeclination(c.Declination);
+        EXPECT_DOUBLE_EQ(Dravik_MagneticHeadingToTrueHeading(c.Magnetic, aCase), c.True) << c.Magnetic;
+    }
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetMagneticDeclination(10);
+    EXPECT_DOUBLE_EQ(Dravik_TrueHeadingToMagneticHeading(5, aCase), 355);
+}
+
+TEST(CaseCoordinates, HeightsConvertWithTheReferencePointElevation) {
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetReferencePointElevation(200);
+    EXPECT_DOUBLE_EQ(Dravik_Altitude_AGL_to_MSL(100, aCase), 300);
+    EXPECT_DOUBLE_EQ(Dravik_Altitude_MSL_to_AGL(150, aCase), -50);
+}
+
+TEST(CaseCoordinates, FileCoordinatesAreThePlaneOnesInFeetAndFollowTheReferencePoint) {
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-117.5, 34.25));
+    const KV_Point<double> place(-117.45, 34.2);
+    const KV_Point<double> plane = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(place);
+    const KV_Point<double> ops = Dravik_GetStoreageToOPSFileXYTransformation(aCase).Transform(place);
+    const KV_Point<double> ins = Dravik_GetStoreageToINSFileXYTransformation(aCase).Transform(place);
+    EXPECT_GT(plane.x, 4000);
+    EXPECT_LT(plane.y, -5000);
+    EXPECT_NEAR(ops.x, plane.x / 0.3048, 1e-6);
+    EXPECT_NEAR(ops.y, plane.y / 0.3048, 1e-6);
+    EXPECT_NEAR(ins.x, ops.x, 1e-9);
+    EXPECT_NEAR(ins.y, ops.y, 1e-9);
+    const KV_Point<double> back = Dravik_GetPlaneToStoreageTransformation(aCase).Transform(plane);
+    EXPECT_NEAR(back.x, place.x, 1e-9);
+    EXPECT_NEAR(back.y, place.y, 1e-9);
+
+    EXPECT_NEAR(Dravik_GetStoreageToPlaneTransformation(aCase).Transform(KV_Point<double>(-117.5, 34.25)).x,
+                0, 1e-9);
+    Dravik_GetSite(aCase)->SetReferencePointLocation(place);
+    const KV_Point<double> moved = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(place);
+    EXPECT_NEAR(moved.x, 0, 1e-9);
+    EXPECT_NEAR(moved.y, 0, 1e-9);
+}
+
+TEST(CaseCoordinates, NewObjectsGoSouthEastOfTheReferencePoint) {
+    Dravik_Case aCase;
+    const KV_Point<double> p = Dravik_GetDefaultLocation(aCase);
+    EXPECT_DOUBLE_EQ(p.x, -90 + 0.0125);
+    EXPECT_DOUBLE_EQ(p.y, 40 - 0.0075);
+}
+
+TEST(CaseCoordinates, TheDefaultHomeViewIsTheContextSquareAroundTheReferencePoint) {
+    const Dravik_BBox view = Dravik_GetDefaultHomeView();
+    EXPECT_EQ(view.x, -8000);
+    EXPECT_EQ(view.y, -8000);
+    EXPECT_EQ(view.width, 16000);
+    EXPECT_EQ(view.height, 16000);
+    const Dravik_BBox grown = Dravik_InsureBoundingBoxCoversMinRadius(Dravik_BBox(100, 100, 20000, 10));
+    EXPECT_EQ(grown.width, 20000);
+    EXPECT_EQ(grown.height, 16000);
+    EXPECT_EQ(grown.y, 105 - 8000);
+
+    Dravik_Case aCase;
+    Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
+    const KVCG_Polygon home = point->GetHomeView();
+    EXPECT_FALSE(home.IsEmpty());
+}
+
+TEST(CaseCoordinates, AnglesRoundToOneDecimalWithHalvesDown) {
+    const struct {
+        double Angle;
+        const char *Text;
+    } cases[] = {{2.25, "2.2"}, {-2.25, "-2.3"}, {10, "10"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(std::string(Dravik_FormatAngle(c.Angle).GetCharPtr()), c.Text) << c.Angle;
+}
+
+TEST(ReferencePointCheck, WarnsJustBeyondFiveHundredMilesAtEveryLatitudeAndAzimuth) {
+    if (!KVGIS_TestToolAvailable("GeodSolve"))
+        GTEST_SKIP() << "GeodSolve (geographiclib-tools) is not installed";
+    const char *warning = "The following objects are located very far from the site reference point. Are the "
+                          "coordinates correct?";
+    for (double latitude : {0.0, 25.0, 45.0, 70.0}) {
+        for (double azimuth : {0.0, 45.0, 90.0, 200.0, 315.0}) {
+            for (const auto &[distance, warns] : {std::pair{804671.0, false}, {804673.0, true}}) {
+                const std::vector<double> end = GeodSolve({"-p", "12"}, {latitude, -90.0, azimuth, distance});
+                ASSERT_EQ(end.size(), 3u);
+                const KV_Point<double> location(end[1], end[0]);
+                const std::vector<double> inverse =
+                    GeodSolve({"-i", "-p", "12"}, {latitude, -90.0, end[0], end[1]});
+                ASSERT_EQ(inverse.size(), 3u);
+                EXPECT_NEAR(KVGIS_ComputeDistanceInMeters(KV_Point<double>(-90.0, latitude), location),
+                            inverse[2], 1e-6);
+
+                Dravik_Case aCase;
+                Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90.0, latitude));
+                Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
+                Dravik_MessageSetGenerator generator;
+                point->Util_CheckCase_CheckDistanceFromReferencePoint(generator, location);
+                const Dravik_MessageSet set = generator.GetMessageSet();
+                EXPECT_EQ(set.AreAnyMessages(), warns) << latitude << " " << azimuth << " " << distance;
+                if (warns) {
+                    const Dravik_Message &message = set.GetMessages().Value();
+                    EXPECT_EQ(message.Category, Dravik_MessageCategory_Warning);
+                    EXPECT_EQ(std::string(message.Description.GetCharPtr()), warning);
+                    EXPECT_EQ(message.ChunkIds.GetHead()->Value, point->GetInstanceId());
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,243 @@
+// A case stored the way the case file stores it round-trips byte for byte through the XML
+// registry document and the binary registry stream, keeping all three checksums; damaged folders
+// load without ending a program that runs with the fatal assertion action.
+
+#include "DravikTestSupport.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_RequiredChunks.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_AccumulatingIterator.h"
+#include "KV_BinaryStreamFormatter.h"
+#include "KV_RegistrySequence.h"
+#include "KV_ResourceStreamSource.h"
+#include "KV_SeekableStreamSink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
+
+KV_UID Id(uint32_t n) {
+    return KV_UID(0x5eed0000 + n, 0x11, 0x22, 0x33);
+}
+
+void FillSite(Dravik_Chunk_Site &site) {
+    site.SetCaseName("Round trip");
+    site.SetCaseAbstract("Every field set");
+    site.SetCasePurpose("Purpose\nwith two lines");
+    site.SetCaseNotes("notes & <markup>");
+    site.SetNoiseModels(Dravik_NoiseModelIdSet(31));
+    site.SetSiteName("Field");
+    site.SetSiteNotes("site notes");
+    site.SetReferencePointName("Tower");
+    site.SetReferencePointLocation(KV_Point<double>(-117.123456789012, 34.987654321098));
+    site.SetReferencePointElevation(712.25);
+    site.SetAverageFlyingDaysPerMonth(21.5);
+    site.SetAnnualOperatingDays(250);
+    site.SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+    site.SetMagneticDeclination(-3.5);
+    site.SetShowOrvatNonHelicopterAttackAndYawAngles(true);
+    site.SetShowField_FlightTrack_Heading(false);
+    site.SetShowField_FlightProfile_ClimbAngle(false);
+    site.SetShowField_FlightProfile_ClimbRate(false);
+    site.SetShowField_FlightProfile_SegmentDuration(false);
+    site.SetContact_Name("A. Analyst");
+    site.SetContact_Position("Engineer");
+    site.SetContact_Organization("Org");
+    site.SetContact_Address("1 Road");
+    site.SetContact_City("City");
+    site.SetContact_State("ST");
+    site.SetContact_PostalCode("00000");
+    site.SetContact_Country("Country");
+    site.SetContact_Telephone("555");
+    site.SetContact_Fax("556");
+    site.SetContact_Email("a@example.org");
+}
+
+// One chunk of every multiple-instance type, the site with every field set, the standard groups
+// and one more with items, and the base chunk's optional keys on several chunks.
+void MakeFixture(Dravik_Case &aCase) {
+    FillSite(*Dravik_GetSite(aCase));
+    Dravik_InsureRequiredChunksPresent(aCase);
+    Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
+    squadron->SetInstanceName("Squadron");
+    squadron->SetPluralName("Squadrons");
+    KV_Array<Dravik_GroupItem> items;
+    items.SetLength(2, Dravik_GroupItem());
+    items[0].SetName("VF-1");
+    items[0].SetNotes("first\nline two");
+    items[0].SetId(Id(2));
+    items[1].SetName("VF-2");
+    items[1].SetId(Id(3));
+    squadron->SetItems(items);
+    KV_Set<KV_UID> applies;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance(); it.IsValid(); it.Increment())
+        applies.Add(it.Value()->GetId());
+    squadron->SetApplicableChunkTypes(applies);
+
+    uint32_t n = 10;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance(); it.IsValid();
+         it.Increment()) {
+        const Dravik_ChunkType *type = it.Value();
+        if (type->GetId() == Dravik_GetGroupChunkTypeId())
+            continue;
+        Dravik_Chunk *chunk = aCase.AddChunk(type->GetId(), Id(++n));
+        chunk->SetInstanceName((std::string(type->GetName().GetCharPtr()) + " " + std::to_string(n)).c_str());
+        if (n % 2 == 0)
+            continue;
+        chunk->SetLongName(std::string(300, 'L').c_str());
+        chunk->SetNotes("line one\nline two\n");
+        chunk->SetManualHomeView(KVCG_Polygon(KVCG_BBox(-117.2, 34.9, 0.25, 0.125)));
+        Dravik_FilteringOptions filter(Dravik_GetRunwayChunkTypeId(),
+                                       Dravik_FilteringOptions::FilterMethod_PassMatching);
+        KV_Array<Dravik_FilteringOptions_KeyTestPair> pairs;
+        pairs.SetLength(2, Dravik_FilteringOptions_KeyTestPair());
+        pairs[0] = {Dravik_GetSortingAndFilteringKey_Name(), "3*, 9?"};
+        pairs[1] = {Dravik_GetSortingAndFilteringKey_LongName(), " * "};
+        filter.SetKeyTestPairs(pairs);
+        chunk->SetMapAnnotationsFilterOptions(Dravik_GetRunwayChunkTypeId(), filter);
+        chunk->SetMapAnnotationsFilterOptions(
+            type->GetId(),
+            Dravik_FilteringOptions(type->GetId(), Dravik_FilteringOptions::FilterMethod_PassAll));
+        KV_Map<KV_UID, KV_UID> settings;
+        settings[squadron->GetInstanceId()] = Id(3);
+        settings[Id(999)] = Id(998); // a group since deleted
+        settings[Dravik_GetGroupId_NavAidType()] = Dravik_GetGroupItemId_NavAidType_TACAN();
+        chunk->SetGroupSettings(settings);
+    }
+}
+
+KV_String XmlText(const KV_RegistryFolder &folder) {
+    KV_String text;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
+                                         CaseFileType);
+    return text;
+}
+
+KV_String BinaryBytes(const KV_RegistryFolder &folder) {
+    KV_String bytes;
+    KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
+    folder.Write(f);
+    return bytes;
+}
+
+struct Checksums {
+    KV_UID List, Undo, Full;
+    explicit Checksums(Dravik_Case &c)
+        : List(c.GetListChecksum()), Undo(c.GetUndoChecksum()), Full(c.GetFullChecksum()) {}
+};
+
+void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
+    const Checksums x(a), y(b);
+    EXPECT_EQ(x.List, y.List);
+    EXPECT_EQ(x.Undo, y.Undo);
+    EXPECT_EQ(x.Full, y.Full);
+}
+} // namespace
+
+TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
+    Dravik_Case original;
+    MakeFixture(original);
+    KV_RegistryFolder stored;
+    StoreCase(original, stored);
+    const KV_String xml = XmlText(stored);
+
+    KV_RegistryFolder read;
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, read, "Dravik Case", CaseFileType);
+    Dravik_Case loaded;
+    LoadCase(read, loaded);
+    ExpectSameChecksums(original, loaded);
+    KV_RegistryFolder again;
+    StoreCase(loaded, again);
+    const KV_String xml2 = XmlText(again);
+    EXPECT_EQ(xml2.GetLength(), xml.GetLength());
+    EXPECT_TRUE(xml2 == xml);
+    EXPECT_EQ(ChunkNames(loaded, Dravik_GetGroupChunkTypeId()),
+              ChunkNames(original, Dravik_GetGroupChunkTypeId()));
+}
+
+TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
+    Dravik_Case original;
+    MakeFixture(original);
+    KV_RegistryFolder stored;
+    StoreCase(original, stored);
+    const KV_String bytes = BinaryBytes(stored);
+
+    KV_RegistryFolder read;
+    read.ReadFromString(stored.WriteToString());
+    Dravik_Case loaded;
+    LoadCase(read, loaded);
+    ExpectSameChecksums(original, loaded);
+    KV_RegistryFolder again;
+    StoreCase(loaded, again);
+    EXPECT_TRUE(BinaryBytes(again) == bytes);
+    EXPECT_TRUE(again.WriteToString() == stored.WriteToString());
+}
+
+TEST(CaseFile, TheXmlDocumentValidatesAgainstTheRegistryDTD) {
+    if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    Dravik_Case original;
+    MakeFixture(original);
+    KV_RegistryFolder stored;
+    StoreCase(original, stored);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravik_casefile_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const KV_String dtd = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
+    std::ofstream(folder / "registry.dtd", std::ios::binary).write(dtd.GetCharPtr(), dtd.GetLength());
+    const KV_String xml = XmlText(stored);
+    std::ofstream(folder / "case.dravik", std::ios::binary).write(xml.GetCharPtr(), xml.GetLength());
+    const ProgramResult result =
+        RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", (folder / "registry.dtd").string(),
+                                        (folder / "case.dravik").string()});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(result.ExitCode, 0);
+}
+
+TEST(CaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    KV_RegistryFolder site;
+    KV_SetInt32(&site, "NumDailyPeriods", 7);
+    KV_SetInt32(&site, "CaseName", 12); // an item of another type
+    KV_SetString(&site, "AnnualOperatingDays", "many");
+    KV_RegistryFolder runway;
+    KV_SetString(&runway, "Notes", "kept");
+    KV_SetSequence<int32_t>(
+        &runway, "MapAnnotations", KV_SetInt32,
+        KV_ReadOnlyIterator<int32_t>(new KV_AccumulatingIteratorReference<int32_t>(KV_Vector<int32_t>(2))));
+    KV_SetString(&runway, "GroupSettings", "not a sequence");
+    KV_RegistryFolder filter;
+    KV_RegistryFolder *pair = filter.GetFolder("X");
+    KV_SetUID(pair, "ChunkTypeId", Dravik_GetRunwayChunkTypeId());
+    KV_SetInt32(pair->GetFolder("Filter"), "FilterMethod", 9);
+
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->LoadFromFolder(&site);
+    EXPECT_EQ(Dravik_GetSite(aCase)->GetNumDailyPeriods(), 7);
+    EXPECT_EQ(Dravik_GetSite(aCase)->GetAnnualOperatingDays(), 365);
+    Dravik_Chunk_Runway *r = Dravik_AddRunway(aCase);
+    r->LoadFromFolder(&runway);
+    EXPECT_EQ(std::string(r->GetNotes().GetCharPtr()), "kept");
+    EXPECT_EQ(r->GetGroupSettings().GetNumElements(), 0);
+    aCase.GetFullChecksum();
+
+    const Dravik_FilteringOptions odd =
+        Dravik_GetFilteringOptions(pair, "Filter", Dravik_FilteringOptions(), &aCase);
+    EXPECT_EQ(static_cast<int32_t>(odd.GetFilterMethod()), 9);
+    EXPECT_FALSE(odd.IsPassAllFilter());
+    EXPECT_FALSE(odd.IsPassNoneFilter());
+}
