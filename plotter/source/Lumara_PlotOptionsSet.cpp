@@ -27,7 +27,8 @@ KVR_AbstractFont TimesFont() {
 }
 
 KVR_AbstractFont ArialFont8() {
-    return KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 8, 400, KVR_AbstractFont::ItalicStyle_Normal, 0.0F);
+    return KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 8, 400,
+                            KVR_AbstractFont::ItalicStyle_Normal, 0.0F);
 }
 
 KV_NamedUID NamedUID(const char *name, const char *uid) {
@@ -61,19 +62,22 @@ const KVR_Color TintRed{255, 128, 128}, TintYellow{255, 255, 128}, TintGreen{128
 constexpr auto Solid = KVPIC_DashLinePattern::StockDashPattern_Solid;
 
 const ExtraStyleRow ExtraStyles[] = {
-    {"Thick with Labels", "0012-ddf4-0000-cc9b-0416-de69-ef12-0446", 0.8, "{Level}", Solid, true, false, KVR_Lime,
+    {"Thick with Labels", "0012-ddf4-0000-cc9b-0416-de69-ef12-0446", 0.8, "{Level}", Solid, true, false,
+     KVR_Lime, 100},
+    {"Thick without Labels", "0012-ddf4-0000-cc9b-0416-de69-ef12-0447", 0.8, "", Solid, true, false, KVR_Lime,
      100},
-    {"Thick without Labels", "0012-ddf4-0000-cc9b-0416-de69-ef12-0447", 0.8, "", Solid, true, false, KVR_Lime, 100},
-    {"Thin without Labels", "0012-ddf4-0000-cc9b-0416-de69-ef12-0448", 0.2, "", Solid, true, false, KVR_Lime, 100},
-    {"Thin Dashed", "0012-ddf4-0000-cc9b-0416-de69-ef12-0449", 0.2, "", KVPIC_DashLinePattern::StockDashPattern_Dash4,
-     true, false, KVR_Lime, 100},
-    {"Thin Dotted", "0012-ddf4-0000-cc9b-0416-de69-ef12-044a", 0.2, "", KVPIC_DashLinePattern::StockDashPattern_Dot,
-     true, false, KVR_Lime, 100},
-    {"Translucent Red Tinted", "187b-d1a4-0000-d497-040f-dec9-70ca-dff9", 0.2, "", Solid, false, true, TintRed, 50},
-    {"Translucent Yellow Tinted", "187b-d1a4-0000-d497-040f-dec9-70ca-dffa", 0.2, "", Solid, false, true, TintYellow,
-     50},
-    {"Translucent Green Tinted", "187b-d1a4-0000-d497-040f-dec9-70ca-dffb", 0.2, "", Solid, false, true, TintGreen,
-     50},
+    {"Thin without Labels", "0012-ddf4-0000-cc9b-0416-de69-ef12-0448", 0.2, "", Solid, true, false, KVR_Lime,
+     100},
+    {"Thin Dashed", "0012-ddf4-0000-cc9b-0416-de69-ef12-0449", 0.2, "",
+     KVPIC_DashLinePattern::StockDashPattern_Dash4, true, false, KVR_Lime, 100},
+    {"Thin Dotted", "0012-ddf4-0000-cc9b-0416-de69-ef12-044a", 0.2, "",
+     KVPIC_DashLinePattern::StockDashPattern_Dot, true, false, KVR_Lime, 100},
+    {"Translucent Red Tinted", "187b-d1a4-0000-d497-040f-dec9-70ca-dff9", 0.2, "", Solid, false, true,
+     TintRed, 50},
+    {"Translucent Yellow Tinted", "187b-d1a4-0000-d497-040f-dec9-70ca-dffa", 0.2, "", Solid, false, true,
+     TintYellow, 50},
+    {"Translucent Green Tinted", "187b-d1a4-0000-d497-040f-dec9-70ca-dffb", 0.2, "", Solid, false, true,
+     TintGreen, 50},
     {"Red Filled", "0012-ddf4-0000-cc9b-0416-de69-ef12-044b", 0.2, "", Solid, true, true, TintRed, 100},
     {"Yellow Filled", "0012-ddf4-0000-cc9b-0416-de69-ef12-044c", 0.2, "", Solid, true, true, TintYellow, 100},
     {"Green Filled", "0012-ddf4-0000-cc9b-0416-de69-ef12-044d", 0.2, "", Solid, true, true, TintGreen, 100},
@@ -110,7 +114,8 @@ const KV_NamedUID &LumaraPlotOptionsSet::GetContourStyleID_Secondary() {
     return id;
 }
 
-const Set::ContourLevels_ManualExact_LevelsListType &LumaraPlotOptionsSet::GetDefaultContourLevels_ManualExact_Levels() {
+const Set::ContourLevels_ManualExact_LevelsListType &
+LumaraPlotOptionsSet::GetDefaultContourLevels_ManualExact_Levels() {
     static const ContourLevels_ManualExact_LevelsListType list = [] {
         ContourLevels_ManualExact_LevelsListType l;
         l.AddToTail({"65, 75, 85", GetContourStyleID_Primary()});
@@ -174,7 +179,8 @@ struct LineRuleRow {
 const LineRuleRow LineRules[] = {
     {"Runway", true, KVR_DarkGray, 2.0, "Runways", "Runway Labels"},
     {"Flight Track", false, KVR_LightGray, 0.2, "Flight Tracks", "Flight Track Labels"},
-    {"Military Training Route", false, KVR_Black, 1.0, "Military Training Routes", "Military Training Route Labels"},
+    {"Military Training Route", false, KVR_Black, 1.0, "Military Training Routes",
+     "Military Training Route Labels"},
     {"Military Training Route Edges", false, KVR_DarkGray, 0.5, "Military Training Route Edges",
      "Military Training Route Edge Labels"},
     {"Attack Run Vector", false, KVR_Black, 1.0, "Attack Runs", "Attack Run Labels"},
@@ -200,7 +206,8 @@ struct AreaRuleRow {
 const AreaRuleRow AreaRules[] = {
     {"Water", KVR_Blue, 1.0, true, KVR_Blue, "Water", "Water Labels"},
     {"Site Boundary", KVR_Yellow, 1.0, false, KVR_White, "Site Boundaries", "Site Boundary Labels"},
-    {"Avoidance Area", KVR_Maroon, 0.2, false, KVR_Color(255, 191, 191), "Avoidance Areas", "Avoidance Area Labels"},
+    {"Avoidance Area", KVR_Maroon, 0.2, false, KVR_Color(255, 191, 191), "Avoidance Areas",
+     "Avoidance Area Labels"},
     {"Military Operating Area", KVR_DarkGray, 0.2, false, KVR_VeryLightGray, "Military Operating Areas",
      "Military Operating Area Labels"},
     {"*", KVR_Black, 0.2, false, KVR_White, "Area Annotations", "Area Annotation Labels"},
@@ -360,18 +367,21 @@ bool LumaraPlotOptionsSet::operator==(const LumaraPlotOptionsSet &o) const {
            ContourSmoothing_MaximumAngle == o.ContourSmoothing_MaximumAngle &&
            ContourSmoothing_MinimumSegmentLength == o.ContourSmoothing_MinimumSegmentLength &&
            ContourLabelMethod == o.ContourLabelMethod &&
-           ContourLabelAutomaticSpacing == o.ContourLabelAutomaticSpacing && ContourTopology == o.ContourTopology &&
-           ClipContoursAtEdgeOfGrid == o.ClipContoursAtEdgeOfGrid && ColorGradient_Show == o.ColorGradient_Show &&
-           ColorGradient_Options == o.ColorGradient_Options && PointAnnotations_Show == o.PointAnnotations_Show &&
+           ContourLabelAutomaticSpacing == o.ContourLabelAutomaticSpacing &&
+           ContourTopology == o.ContourTopology && ClipContoursAtEdgeOfGrid == o.ClipContoursAtEdgeOfGrid &&
+           ColorGradient_Show == o.ColorGradient_Show && ColorGradient_Options == o.ColorGradient_Options &&
+           PointAnnotations_Show == o.PointAnnotations_Show &&
            ListsEqual(PointAnnotations_Rules, o.PointAnnotations_Rules) &&
            LineAnnotations_Show == o.LineAnnotations_Show &&
            ListsEqual(LineAnnotations_Rules, o.LineAnnotations_Rules) &&
            AreaAnnotations_Show == o.AreaAnnotations_Show &&
-           ListsEqual(AreaAnnotations_Rules, o.AreaAnnotations_Rules) && GridPoints_Show == o.GridPoints_Show &&
+           ListsEqual(AreaAnnotations_Rules, o.AreaAnnotations_Rules) &&
+           GridPoints_Show == o.GridPoints_Show &&
            GridPoints_MaxSubgridNestingLevelToShow == o.GridPoints_MaxSubgridNestingLevelToShow &&
-           GridPoints_GridPointStep == o.GridPoints_GridPointStep && GridPoints_Symbol == o.GridPoints_Symbol &&
-           GridPoints_Color == o.GridPoints_Color && GridPoints_Label == o.GridPoints_Label &&
-           GridPoints_LabelFont == o.GridPoints_LabelFont && ContourCells_Show == o.ContourCells_Show &&
+           GridPoints_GridPointStep == o.GridPoints_GridPointStep &&
+           GridPoints_Symbol == o.GridPoints_Symbol && GridPoints_Color == o.GridPoints_Color &&
+           GridPoints_Label == o.GridPoints_Label && GridPoints_LabelFont == o.GridPoints_LabelFont &&
+           ContourCells_Show == o.ContourCells_Show &&
            ContourCells_Color_ActiveEdge == o.ContourCells_Color_ActiveEdge &&
            ContourCells_Color_InactiveEdge == o.ContourCells_Color_InactiveEdge && HomeView == o.HomeView &&
            HomeViewAutomaticElements == o.HomeViewAutomaticElements &&
@@ -438,9 +448,10 @@ KV_List<double> LumaraPlotOptionsSet::ParseNumberList(const KV_String &text) {
         char *end = nullptr;
         const double value = KVLOW_StdLib::strtod(item.GetCharPtr(), &end);
         if (end != item.GetCharPtr() + item.GetLength())
-            throw KV_Exception("Unrecognized Number List",
-                               "A comma-separated list of numbers was expected.\nAn example of a valid list of "
-                               "numbers is\n'1, 2.3, 4.5e2, -18'.");
+            throw KV_Exception(
+                "Unrecognized Number List",
+                "A comma-separated list of numbers was expected.\nAn example of a valid list of "
+                "numbers is\n'1, 2.3, 4.5e2, -18'.");
         values.AddToTail(value);
     }
     return values;
@@ -451,8 +462,7 @@ KV_String LumaraPlotOptionsSet::GetContourAreaTopologyDescription() const {
         " Note: Since the contour topology is set to \"Overlapping Polygons\", a contour's area ",
         "represents the area of all locations where the grid metric is greater than the ",
         "contour level.  You can change the contour topology.  See the \"Contour Topology\"",
-        "section of the \"Contour Plots\" chapter in the Lumara User's Guide for more",
-        "information."};
+        "section of the \"Contour Plots\" chapter in the Lumara User's Guide for more", "information."};
     static const char *const Adjacent[] = {
         " Note: Since the contour topology is set to \"Adjacent Nested Rings\", a contour's area ",
         "represents the area of all locations where the grid metric is greater than the ",

@@ -172,22 +172,42 @@ public:
     void SetShowContours(bool v) { Set(ShowContours, v); }
     ContourLevelsMethodType GetContourLevelsMethod() const { return ContourLevelsMethod; }
     void SetContourLevelsMethod(ContourLevelsMethodType v) { Set(ContourLevelsMethod, v); }
-    int32_t GetContourLevels_Automatic_NumPrimaryLevels() const { return ContourLevels_Automatic_NumPrimaryLevels; }
-    void SetContourLevels_Automatic_NumPrimaryLevels(int32_t v) { Set(ContourLevels_Automatic_NumPrimaryLevels, v); }
+    int32_t GetContourLevels_Automatic_NumPrimaryLevels() const {
+        return ContourLevels_Automatic_NumPrimaryLevels;
+    }
+    void SetContourLevels_Automatic_NumPrimaryLevels(int32_t v) {
+        Set(ContourLevels_Automatic_NumPrimaryLevels, v);
+    }
     int32_t GetContourLevels_Automatic_NumSecondaryLevels() const {
         return ContourLevels_Automatic_NumSecondaryLevels;
     }
     void SetContourLevels_Automatic_NumSecondaryLevels(int32_t v) {
         Set(ContourLevels_Automatic_NumSecondaryLevels, v);
     }
-    double GetContourLevels_Manual_LowestPrimaryLevel() const { return ContourLevels_Manual_LowestPrimaryLevel; }
-    void SetContourLevels_Manual_LowestPrimaryLevel(double v) { Set(ContourLevels_Manual_LowestPrimaryLevel, v); }
-    double GetContourLevels_Manual_HighestPrimaryLevel() const { return ContourLevels_Manual_HighestPrimaryLevel; }
-    void SetContourLevels_Manual_HighestPrimaryLevel(double v) { Set(ContourLevels_Manual_HighestPrimaryLevel, v); }
-    double GetContourLevels_Manual_PrimaryLevelSpacing() const { return ContourLevels_Manual_PrimaryLevelSpacing; }
-    void SetContourLevels_Manual_PrimaryLevelSpacing(double v) { Set(ContourLevels_Manual_PrimaryLevelSpacing, v); }
-    int32_t GetContourLevels_Manual_NumSecondaryLevels() const { return ContourLevels_Manual_NumSecondaryLevels; }
-    void SetContourLevels_Manual_NumSecondaryLevels(int32_t v) { Set(ContourLevels_Manual_NumSecondaryLevels, v); }
+    double GetContourLevels_Manual_LowestPrimaryLevel() const {
+        return ContourLevels_Manual_LowestPrimaryLevel;
+    }
+    void SetContourLevels_Manual_LowestPrimaryLevel(double v) {
+        Set(ContourLevels_Manual_LowestPrimaryLevel, v);
+    }
+    double GetContourLevels_Manual_HighestPrimaryLevel() const {
+        return ContourLevels_Manual_HighestPrimaryLevel;
+    }
+    void SetContourLevels_Manual_HighestPrimaryLevel(double v) {
+        Set(ContourLevels_Manual_HighestPrimaryLevel, v);
+    }
+    double GetContourLevels_Manual_PrimaryLevelSpacing() const {
+        return ContourLevels_Manual_PrimaryLevelSpacing;
+    }
+    void SetContourLevels_Manual_PrimaryLevelSpacing(double v) {
+        Set(ContourLevels_Manual_PrimaryLevelSpacing, v);
+    }
+    int32_t GetContourLevels_Manual_NumSecondaryLevels() const {
+        return ContourLevels_Manual_NumSecondaryLevels;
+    }
+    void SetContourLevels_Manual_NumSecondaryLevels(int32_t v) {
+        Set(ContourLevels_Manual_NumSecondaryLevels, v);
+    }
     const ContourLevels_ManualExact_LevelsListType &GetContourLevels_ManualExact_Levels() const {
         return ContourLevels_ManualExact_Levels;
     }
@@ -230,8 +250,12 @@ public:
     void SetAreaAnnotations_Rules(const AreaAnnotations_RuleListType &v) { Set(AreaAnnotations_Rules, v); }
     bool GetGridPoints_Show() const { return GridPoints_Show; }
     void SetGridPoints_Show(bool v) { Set(GridPoints_Show, v); }
-    int32_t GetGridPoints_MaxSubgridNestingLevelToShow() const { return GridPoints_MaxSubgridNestingLevelToShow; }
-    void SetGridPoints_MaxSubgridNestingLevelToShow(int32_t v) { Set(GridPoints_MaxSubgridNestingLevelToShow, v); }
+    int32_t GetGridPoints_MaxSubgridNestingLevelToShow() const {
+        return GridPoints_MaxSubgridNestingLevelToShow;
+    }
+    void SetGridPoints_MaxSubgridNestingLevelToShow(int32_t v) {
+        Set(GridPoints_MaxSubgridNestingLevelToShow, v);
+    }
     int32_t GetGridPoints_GridPointStep() const { return GridPoints_GridPointStep; }
     void SetGridPoints_GridPointStep(int32_t v) { Set(GridPoints_GridPointStep, v); }
     const KVPIC_Symbol &GetGridPoints_Symbol() const { return GridPoints_Symbol; }
@@ -252,8 +276,12 @@ public:
     void SetHomeView(HomeViewType v) { Set(HomeView, v); }
     uint32_t GetHomeViewAutomaticElements() const { return HomeViewAutomaticElements; }
     void SetHomeViewAutomaticElements(uint32_t v) { Set(HomeViewAutomaticElements, v); }
-    const KV_Rectangle<double> &GetHomeViewManuallySpecifiedArea() const { return HomeViewManuallySpecifiedArea; }
-    void SetHomeViewManuallySpecifiedArea(const KV_Rectangle<double> &v) { Set(HomeViewManuallySpecifiedArea, v); }
+    const KV_Rectangle<double> &GetHomeViewManuallySpecifiedArea() const {
+        return HomeViewManuallySpecifiedArea;
+    }
+    void SetHomeViewManuallySpecifiedArea(const KV_Rectangle<double> &v) {
+        Set(HomeViewManuallySpecifiedArea, v);
+    }
     SRBGFOutputCoordinateSystemType GetHomeViewManuallySpecifiedAreaCoordinateSystem() const {
         return HomeViewManuallySpecifiedAreaCoordinateSystem;
     }
@@ -270,8 +298,12 @@ public:
     void SetBackgroundColor(KVR_Color v) { Set(BackgroundColor, v); }
     bool GetBackgroundMaps_Show() const { return BackgroundMaps_Show; }
     void SetBackgroundMaps_Show(bool v) { Set(BackgroundMaps_Show, v); }
-    const KV_List<KVGIS_MapLayerListElement> &GetBackgroundMaps_Layers() const { return BackgroundMaps_Layers; }
-    void SetBackgroundMaps_Layers(const KV_List<KVGIS_MapLayerListElement> &v) { Set(BackgroundMaps_Layers, v); }
+    const KV_List<KVGIS_MapLayerListElement> &GetBackgroundMaps_Layers() const {
+        return BackgroundMaps_Layers;
+    }
+    void SetBackgroundMaps_Layers(const KV_List<KVGIS_MapLayerListElement> &v) {
+        Set(BackgroundMaps_Layers, v);
+    }
 
 private:
     template <class T> void Set(T &field, const T &value) {

@@ -24,7 +24,8 @@ const KV_RegistryFolder *SubFolder(const KV_RegistryFolder *folder, const KV_Str
     return folder->IsFolder(key) ? folder->GetExistingFolder(key) : nullptr;
 }
 
-void SetContourLevels_ManualExact_Level(KV_RegistryFolder *folder, const KV_String &key, const LevelType &level) {
+void SetContourLevels_ManualExact_Level(KV_RegistryFolder *folder, const KV_String &key,
+                                        const LevelType &level) {
     KV_RegistryFolder *f = folder->GetFolder(key);
     KV_SetString(f, "Levels", level.Levels);
     KV_SetNamedUID(f, "StyleID", level.StyleID);
@@ -77,7 +78,8 @@ StyleType GetContourStyle(const KV_RegistryFolder *folder, const KV_String &key,
     s.FillContour = KV_GetBool(f, "FillContour", def.FillContour);
     s.FillColor = KVR_GetColor(f, "FillColor", def.FillColor);
     s.FillOpacity = KV_GetDouble(f, "FillOpacity", def.FillOpacity);
-    s.ContourLineLayerName = WithoutLevelSymbol(KV_GetString(f, "ContourLineLayerName", def.ContourLineLayerName));
+    s.ContourLineLayerName =
+        WithoutLevelSymbol(KV_GetString(f, "ContourLineLayerName", def.ContourLineLayerName));
     s.ContourLabelsLayerName =
         WithoutLevelSymbol(KV_GetString(f, "ContourLabelsLayerName", def.ContourLabelsLayerName));
     return s;
@@ -203,8 +205,8 @@ Set::AreaAnnotations_RuleListType LoadAreaRules(const KV_RegistryFolder *f) {
         r.DrawOutline = KV_GetBool(f, Numbered("Rules_DrawOutline_", n), true);
         r.OutlineColor = KVR_GetColor(f, Numbered("Rules_OutlineColor_", n), KVR_Black);
         r.OutlineWidthInMillimeters = KV_GetDouble(f, Numbered("Rules_OutlineWidthInMillimeters_", n), 0.2);
-        r.OutlineDashLinePattern =
-            KVPIC_GetDashLinePattern(f, Numbered("Rules_OutlineDashLinePattern_", n), KVPIC_DashLinePattern());
+        r.OutlineDashLinePattern = KVPIC_GetDashLinePattern(f, Numbered("Rules_OutlineDashLinePattern_", n),
+                                                            KVPIC_DashLinePattern());
         r.Fill = KV_GetBool(f, Numbered("Rules_Fill_", n), false);
         r.FillColor = KVR_GetColor(f, Numbered("Rules_FillColor_", n), KVR_White);
         r.FillOpacity = KV_GetDouble(f, Numbered("Rules_FillOpacity_", n), 100.0);
@@ -220,8 +222,8 @@ Set::AreaAnnotations_RuleListType LoadAreaRules(const KV_RegistryFolder *f) {
 // A list stored by the older form: a folder with "NumElements" and entries "Item0", "Item1" ...;
 // -1 (or a missing count) stands for the default list. Answers false when the key holds no folder.
 template <class T, class Getter>
-bool LoadNumberedList(const KV_RegistryFolder *folder, const KV_String &key, Getter getter, const T &itemDefault,
-                      const KV_List<T> &defaultList, KV_List<T> &out) {
+bool LoadNumberedList(const KV_RegistryFolder *folder, const KV_String &key, Getter getter,
+                      const T &itemDefault, const KV_List<T> &defaultList, KV_List<T> &out) {
     const KV_RegistryFolder *f = SubFolder(folder, key);
     if (f == nullptr)
         return false;
@@ -252,8 +254,8 @@ KVFORM_FormElement *MakeLegacyLegendElement(KVFORM_FormElement::ElementTypeType 
                                             KVFORM_FormElementDimension::MethodType sizeMethod,
                                             const KV_String &content,
                                             KVFORM_FormElement::HorizontalJustificationType hj,
-                                            const KVR_AbstractFont &font, KVR_Color text, KVR_Color background,
-                                            double border, KVR_Color borderColor) {
+                                            const KVR_AbstractFont &font, KVR_Color text,
+                                            KVR_Color background, double border, KVR_Color borderColor) {
     auto *e = new KVFORM_FormElement;
     e->ElementType = type;
     e->Width = KVFORM_FormElementDimension();
@@ -268,7 +270,8 @@ KVFORM_FormElement *MakeLegacyLegendElement(KVFORM_FormElement::ElementTypeType 
     e->TextColor = text;
     e->BackgroundColor = background;
     e->LeftMargin = e->RightMargin = e->TopMargin = e->BottomMargin = 0.0;
-    e->LeftBorderThickness = e->RightBorderThickness = e->TopBorderThickness = e->BottomBorderThickness = border;
+    e->LeftBorderThickness = e->RightBorderThickness = e->TopBorderThickness = e->BottomBorderThickness =
+        border;
     e->LeftBorderColor = e->RightBorderColor = e->TopBorderColor = e->BottomBorderColor = borderColor;
     return e;
 }
@@ -289,12 +292,12 @@ KVFORM_Form CreateLegendFormFromLegacyData(const KV_RegistryFolder *folder) {
 
     using E = KVFORM_FormElement;
     using D = KVFORM_FormElementDimension;
-    E *root = MakeLegacyLegendElement(E::OrganizerElement, D::Automatic, "", E::JustifyHorizontalCenter, font, text,
-                                      background, 0.0, borderColor);
-    E *plot = MakeLegacyLegendElement(E::ContentElement, D::AsLargeAsPossible, "{Plot}", E::JustifyHorizontalCenter,
-                                      font, text, background, outer, borderColor);
-    E *titleElement = MakeLegacyLegendElement(E::ContentElement, D::Automatic, title, justification, font, text,
-                                              background, inner, borderColor);
+    E *root = MakeLegacyLegendElement(E::OrganizerElement, D::Automatic, "", E::JustifyHorizontalCenter, font,
+                                      text, background, 0.0, borderColor);
+    E *plot = MakeLegacyLegendElement(E::ContentElement, D::AsLargeAsPossible, "{Plot}",
+                                      E::JustifyHorizontalCenter, font, text, background, outer, borderColor);
+    E *titleElement = MakeLegacyLegendElement(E::ContentElement, D::Automatic, title, justification, font,
+                                              text, background, inner, borderColor);
     titleElement->LeftMargin = titleElement->RightMargin = 5.0;
     titleElement->TopMargin = titleElement->BottomMargin = 2.0;
 
@@ -322,10 +325,13 @@ void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {
     KV_SetBool(folder, "ShowContours", ShowContours);
     KV_SetInt32(folder, "ContourLevelsMethod", ContourLevelsMethod);
     KV_SetInt32(folder, "ContourLevels_Automatic_NumPrimaryLevels", ContourLevels_Automatic_NumPrimaryLevels);
-    KV_SetInt32(folder, "ContourLevels_Automatic_NumSecondaryLevels", ContourLevels_Automatic_NumSecondaryLevels);
+    KV_SetInt32(folder, "ContourLevels_Automatic_NumSecondaryLevels",
+                ContourLevels_Automatic_NumSecondaryLevels);
     KV_SetDouble(folder, "ContourLevels_Manual_LowestPrimaryLevel", ContourLevels_Manual_LowestPrimaryLevel);
-    KV_SetDouble(folder, "ContourLevels_Manual_HighestPrimaryLevel", ContourLevels_Manual_HighestPrimaryLevel);
-    KV_SetDouble(folder, "ContourLevels_Manual_PrimaryLevelSpacing", ContourLevels_Manual_PrimaryLevelSpacing);
+    KV_SetDouble(folder, "ContourLevels_Manual_HighestPrimaryLevel",
+                 ContourLevels_Manual_HighestPrimaryLevel);
+    KV_SetDouble(folder, "ContourLevels_Manual_PrimaryLevelSpacing",
+                 ContourLevels_Manual_PrimaryLevelSpacing);
     KV_SetInt32(folder, "ContourLevels_Manual_NumSecondaryLevels", ContourLevels_Manual_NumSecondaryLevels);
     KV_SetSequence<LevelType>(folder, "ContourLevels_ManualExact_Levels", SetContourLevels_ManualExact_Level,
                               ContourLevels_ManualExact_Levels.GetIterator());
@@ -359,7 +365,8 @@ void LumaraPlotOptionsSet::SaveTo(KV_RegistryFolder *folder) const {
     KV_SetInt32(folder, "HomeView", HomeView);
     KV_SetUInt32(folder, "HomeViewAutomaticElements", HomeViewAutomaticElements);
     KV_SetRectangle(folder, "HomeViewManuallySpecifiedArea", HomeViewManuallySpecifiedArea);
-    KV_SetInt32(folder, "HomeViewManuallySpecifiedAreaCoordinateSystem", HomeViewManuallySpecifiedAreaCoordinateSystem);
+    KV_SetInt32(folder, "HomeViewManuallySpecifiedAreaCoordinateSystem",
+                HomeViewManuallySpecifiedAreaCoordinateSystem);
     KV_SetInt32(folder, "RotationCategory", RotationCategory);
     KV_SetDouble(folder, "RotationCustomAngle", RotationCustomAngle);
     KVFORM_SetForm(folder, "Legend_Form", Legend_Form);
@@ -385,16 +392,19 @@ void LumaraPlotOptionsSet::LoadExactLevels(const KV_RegistryFolder *folder) {
     if (folder->DoesExist("ContourLevels_ManualExact_PrimaryLevels") && !folder->DoesExist(key)) {
         ContourLevels_ManualExact_Levels = ContourLevels_ManualExact_LevelsListType();
         ContourLevels_ManualExact_Levels.AddToTail(
-            {KV_GetString(folder, "ContourLevels_ManualExact_PrimaryLevels", ""), GetContourStyleID_Primary()});
+            {KV_GetString(folder, "ContourLevels_ManualExact_PrimaryLevels", ""),
+             GetContourStyleID_Primary()});
         ContourLevels_ManualExact_Levels.AddToTail(
-            {KV_GetString(folder, "ContourLevels_ManualExact_SecondaryLevels", ""), GetContourStyleID_Secondary()});
+            {KV_GetString(folder, "ContourLevels_ManualExact_SecondaryLevels", ""),
+             GetContourStyleID_Secondary()});
         return;
     }
     const LevelType emptyLevel;
     if (LoadNumberedList(folder, key, GetContourLevels_ManualExact_Level, emptyLevel,
                          GetDefaultContourLevels_ManualExact_Levels(), ContourLevels_ManualExact_Levels))
         return;
-    if (!LoadSequence(folder, key, GetContourLevels_ManualExact_Level, emptyLevel, ContourLevels_ManualExact_Levels))
+    if (!LoadSequence(folder, key, GetContourLevels_ManualExact_Level, emptyLevel,
+                      ContourLevels_ManualExact_Levels))
         ContourLevels_ManualExact_Levels = GetDefaultContourLevels_ManualExact_Levels();
 }
 
@@ -417,7 +427,8 @@ void LumaraPlotOptionsSet::LoadContourStyles(const KV_RegistryFolder *folder) {
             ContourStyles.AddToTail(extra->Value);
         return;
     }
-    if (LoadNumberedList(folder, key, GetContourStyle, defaultStyle, GetDefaultContourStyles(), ContourStyles))
+    if (LoadNumberedList(folder, key, GetContourStyle, defaultStyle, GetDefaultContourStyles(),
+                         ContourStyles))
         return;
     if (!LoadSequence(folder, key, GetContourStyle, defaultStyle, ContourStyles))
         ContourStyles = GetDefaultContourStyles();
@@ -428,18 +439,25 @@ void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
     const LumaraPlotOptionsSet defaults;
     PrimaryGridFilename = KV_GetFileName(folder, "PrimaryGridFilename", defaults.PrimaryGridFilename);
     ShowContours = KV_GetBool(folder, "ShowContours", true);
-    ContourLevelsMethod =
-        static_cast<ContourLevelsMethodType>(KV_GetInt32(folder, "ContourLevelsMethod", ContourLevelsMethod_Automatic));
-    ContourLevels_Automatic_NumPrimaryLevels = KV_GetInt32(folder, "ContourLevels_Automatic_NumPrimaryLevels", 5);
-    ContourLevels_Automatic_NumSecondaryLevels = KV_GetInt32(folder, "ContourLevels_Automatic_NumSecondaryLevels", 1);
-    ContourLevels_Manual_LowestPrimaryLevel = KV_GetDouble(folder, "ContourLevels_Manual_LowestPrimaryLevel", 65.0);
-    ContourLevels_Manual_HighestPrimaryLevel = KV_GetDouble(folder, "ContourLevels_Manual_HighestPrimaryLevel", 85.0);
-    ContourLevels_Manual_PrimaryLevelSpacing = KV_GetDouble(folder, "ContourLevels_Manual_PrimaryLevelSpacing", 10.0);
-    ContourLevels_Manual_NumSecondaryLevels = KV_GetInt32(folder, "ContourLevels_Manual_NumSecondaryLevels", 1);
+    ContourLevelsMethod = static_cast<ContourLevelsMethodType>(
+        KV_GetInt32(folder, "ContourLevelsMethod", ContourLevelsMethod_Automatic));
+    ContourLevels_Automatic_NumPrimaryLevels =
+        KV_GetInt32(folder, "ContourLevels_Automatic_NumPrimaryLevels", 5);
+    ContourLevels_Automatic_NumSecondaryLevels =
+        KV_GetInt32(folder, "ContourLevels_Automatic_NumSecondaryLevels", 1);
+    ContourLevels_Manual_LowestPrimaryLevel =
+        KV_GetDouble(folder, "ContourLevels_Manual_LowestPrimaryLevel", 65.0);
+    ContourLevels_Manual_HighestPrimaryLevel =
+        KV_GetDouble(folder, "ContourLevels_Manual_HighestPrimaryLevel", 85.0);
+    ContourLevels_Manual_PrimaryLevelSpacing =
+        KV_GetDouble(folder, "ContourLevels_Manual_PrimaryLevelSpacing", 10.0);
+    ContourLevels_Manual_NumSecondaryLevels =
+        KV_GetInt32(folder, "ContourLevels_Manual_NumSecondaryLevels", 1);
     ContourSmoothing_SmoothContours = KV_GetBool(folder, "ContourSmoothing_SmoothContours", true);
     ContourSmoothing_Tension = KV_GetDouble(folder, "ContourSmoothing_Tension", 2.0);
     ContourSmoothing_MaximumAngle = KV_GetDouble(folder, "ContourSmoothing_MaximumAngle", 3.0);
-    ContourSmoothing_MinimumSegmentLength = KV_GetDouble(folder, "ContourSmoothing_MinimumSegmentLength", 1.0);
+    ContourSmoothing_MinimumSegmentLength =
+        KV_GetDouble(folder, "ContourSmoothing_MinimumSegmentLength", 1.0);
     ContourLabelMethod = static_cast<ContourLabelMethodType>(
         KV_GetInt32(folder, "ContourLabelMethod", ContourLabelMethod_Automatic));
     ContourLabelAutomaticSpacing = KV_GetDouble(folder, "ContourLabelAutomaticSpacing", 150.0);
@@ -447,13 +465,14 @@ void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
         KV_GetInt32(folder, "ContourTopology", ContourTopology_OverlappingPolygons));
     ClipContoursAtEdgeOfGrid = KV_GetBool(folder, "ClipContoursAtEdgeOfGrid", false);
     ColorGradient_Show = KV_GetBool(folder, "ColorGradient_Show", false);
-    ColorGradient_Options =
-        GetKVGIS_FieldGradientImageOptions(folder, "ColorGradient_Options", KVGIS_FieldGradientImageOptions());
+    ColorGradient_Options = GetKVGIS_FieldGradientImageOptions(folder, "ColorGradient_Options",
+                                                               KVGIS_FieldGradientImageOptions());
 
     LoadRuleLists(folder);
 
     GridPoints_Show = KV_GetBool(folder, "GridPoints_Show", false);
-    GridPoints_MaxSubgridNestingLevelToShow = KV_GetInt32(folder, "GridPoints_MaxSubgridNestingLevelToShow", 999);
+    GridPoints_MaxSubgridNestingLevelToShow =
+        KV_GetInt32(folder, "GridPoints_MaxSubgridNestingLevelToShow", 999);
     GridPoints_GridPointStep = KV_GetInt32(folder, "GridPoints_GridPointStep", 1);
     GridPoints_Symbol = KVPIC_GetSymbol(folder, "GridPoints_Symbol", KVPIC_GetSmallCrossSymbol());
     GridPoints_Color = KVR_GetColor(folder, "GridPoints_Color", KVR_Red);
@@ -464,10 +483,11 @@ void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
     ContourCells_Color_InactiveEdge = KVR_GetColor(folder, "ContourCells_Color_InactiveEdge", KVR_LightGray);
     HomeView = static_cast<HomeViewType>(KV_GetInt32(folder, "HomeView", HomeView_Automatic));
     HomeViewAutomaticElements = KV_GetUInt32(folder, "HomeViewAutomaticElements", HomeViewElement_Contours);
-    HomeViewManuallySpecifiedArea = KV_GetRectangle(folder, "HomeViewManuallySpecifiedArea",
-                                                    KV_Rectangle<double>(-100, -100, 200, 200));
-    HomeViewManuallySpecifiedAreaCoordinateSystem = static_cast<SRBGFOutputCoordinateSystemType>(KV_GetInt32(
-        folder, "HomeViewManuallySpecifiedAreaCoordinateSystem", SRBGF_OutputCoordinateSystem_PrimaryGridCartesian));
+    HomeViewManuallySpecifiedArea =
+        KV_GetRectangle(folder, "HomeViewManuallySpecifiedArea", KV_Rectangle<double>(-100, -100, 200, 200));
+    HomeViewManuallySpecifiedAreaCoordinateSystem = static_cast<SRBGFOutputCoordinateSystemType>(
+        KV_GetInt32(folder, "HomeViewManuallySpecifiedAreaCoordinateSystem",
+                    SRBGF_OutputCoordinateSystem_PrimaryGridCartesian));
     RotationCategory = static_cast<RotationCategoryType>(KV_GetInt32(folder, "RotationCategory", 0));
     RotationCustomAngle = KV_GetDouble(folder, "RotationCustomAngle", 0.0);
     BackgroundColor = KVR_GetColor(folder, "BackgroundColor", KVR_White);

@@ -133,7 +133,8 @@ TEST(LumaraPlotOptionsSet, StyleLookupRotationAndTopologyNote) {
     EXPECT_TRUE(note.BeginsWith(" Note: Since the contour topology is set to \"Overlapping Polygons\""));
     EXPECT_TRUE(note.EndsWith("\n       information."));
     s.SetContourTopology(Set::ContourTopology_AdjacentNestedRings);
-    EXPECT_TRUE(s.GetContourAreaTopologyDescription().Contains("but less than the next higher contour level."));
+    EXPECT_TRUE(
+        s.GetContourAreaTopologyDescription().Contains("but less than the next higher contour level."));
 }
 
 TEST(LumaraPlotOptionsSet, DefaultRulesAreHiddenExceptRunways) {
