@@ -33,10 +33,12 @@ LumaraPlot::LumaraPlot() {
 
 LumaraPlot::LumaraPlot(const LumaraPlot &other)
     : PlotOptionsSet(other.PlotOptionsSet), SectionTreeHandleCache(other.SectionTreeHandleCache),
-      SectionTreeHandleCacheValid(other.SectionTreeHandleCacheValid), ContourLevelsCache(other.ContourLevelsCache),
+      SectionTreeHandleCacheValid(other.SectionTreeHandleCacheValid),
+      ContourLevelsCache(other.ContourLevelsCache),
       AreAnyContourLevelsDefinedCache(other.AreAnyContourLevelsDefinedCache),
-      LowestContourLevelCache(other.LowestContourLevelCache), ContourLevelsCacheValid(other.ContourLevelsCacheValid),
-      MinGridValueCache(other.MinGridValueCache), MaxGridValueCache(other.MaxGridValueCache),
+      LowestContourLevelCache(other.LowestContourLevelCache),
+      ContourLevelsCacheValid(other.ContourLevelsCacheValid), MinGridValueCache(other.MinGridValueCache),
+      MaxGridValueCache(other.MaxGridValueCache),
       ExtremeGridValuesCacheValid(other.ExtremeGridValuesCacheValid),
       FieldGradientRastorImageCache(other.FieldGradientRastorImageCache),
       FieldGradientRastorImageCacheValid(other.FieldGradientRastorImageCacheValid),
@@ -124,12 +126,14 @@ bool LumaraPlot::IsPrimaryGridNull() const {
 }
 
 KV_String LumaraPlot::GetGridMetricType() const {
-    const SRBGF_Section_MTRC *m = SRBGF_SectionTreeUtil_FindSection_MTRC(AccessPrimaryGridSectionTree_ReadOnly());
+    const SRBGF_Section_MTRC *m =
+        SRBGF_SectionTreeUtil_FindSection_MTRC(AccessPrimaryGridSectionTree_ReadOnly());
     return m ? m->MetricName : KV_String();
 }
 
 KV_String LumaraPlot::GetGridMetricUnit() const {
-    const SRBGF_Section_MTRC *m = SRBGF_SectionTreeUtil_FindSection_MTRC(AccessPrimaryGridSectionTree_ReadOnly());
+    const SRBGF_Section_MTRC *m =
+        SRBGF_SectionTreeUtil_FindSection_MTRC(AccessPrimaryGridSectionTree_ReadOnly());
     return m ? m->Units : KV_String();
 }
 
@@ -181,8 +185,9 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
         if (!(spacing > 0) || !std::isfinite(spacing))
             return KV_Format("The primary contour level spacing, {$1}, is not a positive number.", spacing);
         if ((highest - lowest) / spacing > MaxContourLevelSteps)
-            return KV_Format("The primary contour levels from {$1} to {$2} by {$3} are more than {$4} levels.",
-                             lowest, highest, spacing, MaxContourLevelSteps);
+            return KV_Format(
+                "The primary contour levels from {$1} to {$2} by {$3} are more than {$4} levels.", lowest,
+                highest, spacing, MaxContourLevelSteps);
         if (!usableSecondaries(o.GetContourLevels_Manual_NumSecondaryLevels()))
             return KV_Format("The number of secondary contour levels, {$1}, is above {$2}.",
                              o.GetContourLevels_Manual_NumSecondaryLevels(), MaxContourLevelSteps);
@@ -194,8 +199,9 @@ KV_String LumaraPlot::FindUnusableLevelSettings() const {
                 const KV_List<double> values = LumaraPlotOptionsSet::ParseNumberList(l->Value.Levels);
                 for (auto *v = values.GetHead(); v; v = v->Next)
                     if (!std::isfinite(v->Value))
-                        return KV_Format("The contour level list \"{$1}\" holds a value that is not a number.",
-                                         l->Value.Levels);
+                        return KV_Format(
+                            "The contour level list \"{$1}\" holds a value that is not a number.",
+                            l->Value.Levels);
             } catch (const KV_Exception &e) {
                 return KV_Format("The contour level list \"{$1}\" cannot be read: {$2}", l->Value.Levels,
                                  e.GetName());
@@ -335,8 +341,8 @@ void LumaraPlot::ValidateFieldGradientRastorImageCache() const {
         return;
     FieldGradientRastorImageInputsChecksum = digest;
     FieldGradientRastorImageCache = KVGIS_CreateFieldGradientGeoreferencedRastorImage(
-        *field, cartesian, KV_Rectangle<double>(0, 0, 0, 0), projection, PlotOptionsSet.GetColorGradient_Options(),
-        rotation);
+        *field, cartesian, KV_Rectangle<double>(0, 0, 0, 0), projection,
+        PlotOptionsSet.GetColorGradient_Options(), rotation);
     ++NumFieldGradientImagesBuilt;
     if (KV_CurrentOperationCanceled())
         FieldGradientRastorImageInputsChecksum.SetToNull();
@@ -367,7 +373,8 @@ KVGIS_CoordinateSystem LumaraPlot::GetSectionTreeCoordinateSystem() const {
 }
 
 KVGIS_CoordinateSystem LumaraPlot::GetGridStandardCartesianCoordinateSystem() const {
-    return SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(AccessPrimaryGridSectionTree_ReadOnly());
+    return SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(
+        AccessPrimaryGridSectionTree_ReadOnly());
 }
 
 KVGIS_CoordinateSystem LumaraPlot::GetProjectionCoordinateSystem() const {
@@ -375,7 +382,8 @@ KVGIS_CoordinateSystem LumaraPlot::GetProjectionCoordinateSystem() const {
     if (IsPrimaryGridNull())
         return KVGIS_MapLayerList_GetRecommendedProjectionCoordinateSystem(layers);
     const KVGIS_CoordinateSystem treeSystem = GetSectionTreeCoordinateSystem();
-    const KVGIS_BBox area = SRBGF_SectionTreeUtil_FindAreaOfInterest(AccessPrimaryGridSectionTree_ReadOnly(), treeSystem);
+    const KVGIS_BBox area =
+        SRBGF_SectionTreeUtil_FindAreaOfInterest(AccessPrimaryGridSectionTree_ReadOnly(), treeSystem);
     const KVGIS_Point centre(area.x + area.width / 2, area.y + area.height / 2);
     KVGIS_CoordinateSystem projection = KVGIS_GetDefaultProjectionCoordinateSystem(centre, treeSystem);
     KVGIS_MapLayerList_RequiresProjection(layers, projection, centre, treeSystem);
@@ -406,8 +414,8 @@ KVCG_Polygon LumaraPlot::GetAreaOfInterestInSectionTreeCoordinateSystem() const 
         const uint32_t bits = PlotOptionsSet.GetHomeViewAutomaticElements();
         KVGIS_BBox box;
         if ((bits & LumaraPlotOptionsSet::HomeViewElement_Contours) && AreAnyContourLevelsDefined())
-            area = KVGIS_Transform(ComputeContour(GetLowestContourLevel()), GetGridStandardCartesianCoordinateSystem(),
-                                   treeSystem);
+            area = KVGIS_Transform(ComputeContour(GetLowestContourLevel()),
+                                   GetGridStandardCartesianCoordinateSystem(), treeSystem);
         if ((bits & LumaraPlotOptionsSet::HomeViewElement_PrimaryGrid) &&
             SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGrids(tree, treeSystem, box))
             unite(box);
@@ -425,9 +433,10 @@ KVCG_Polygon LumaraPlot::GetAreaOfInterestInSectionTreeCoordinateSystem() const 
         break;
     }
     case LumaraPlotOptionsSet::HomeView_ManuallySpecifiedArea:
-        area = KVGIS_Transform(KVCG_Polygon(PlotOptionsSet.GetHomeViewManuallySpecifiedArea()),
-                               GetCoordinateSystem(PlotOptionsSet.GetHomeViewManuallySpecifiedAreaCoordinateSystem()),
-                               treeSystem);
+        area = KVGIS_Transform(
+            KVCG_Polygon(PlotOptionsSet.GetHomeViewManuallySpecifiedArea()),
+            GetCoordinateSystem(PlotOptionsSet.GetHomeViewManuallySpecifiedAreaCoordinateSystem()),
+            treeSystem);
         break;
     default:
         KV_Assert(false, SourceName);

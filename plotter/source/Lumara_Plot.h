@@ -17,7 +17,6 @@
 
 class KVGIS_Canvas;
 
-
 class LumaraPlot {
 public:
     struct ContourLevelInfoType {
@@ -25,7 +24,9 @@ public:
         ContourLevelInfoType(double level, const KV_NamedUID &styleID) : Level(level), StyleID(styleID) {}
         double Level = 0.0;
         KV_NamedUID StyleID;
-        bool operator==(const ContourLevelInfoType &o) const { return Level == o.Level && StyleID == o.StyleID; }
+        bool operator==(const ContourLevelInfoType &o) const {
+            return Level == o.Level && StyleID == o.StyleID;
+        }
         bool operator<(const ContourLevelInfoType &o) const { return Level < o.Level; }
     };
 

@@ -30,9 +30,9 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        Folder = std::filesystem::temp_directory_path() /
-                 ("lumara_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                  std::to_string(::getpid()));
+        Folder =
+            std::filesystem::temp_directory_path() / ("lumara_" + std::string(info->test_suite_name()) + "_" +
+                                                      info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
     }
@@ -108,7 +108,8 @@ inline SRBGF_SectionTree MakeRangeTree(double low, double high, int32_t n = 11) 
     return tree;
 }
 
-inline KV_FileName WriteGrid(const TemporaryFolder &folder, const std::string &name, const SRBGF_SectionTree &tree) {
+inline KV_FileName WriteGrid(const TemporaryFolder &folder, const std::string &name,
+                             const SRBGF_SectionTree &tree) {
     const KV_FileName file = folder.File(name);
     SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
     return file;

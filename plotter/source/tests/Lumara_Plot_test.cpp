@@ -32,13 +32,19 @@ TEST(LumaraPlot, ContourLevelMethods) {
         };
     };
     const LevelCase cases[] = {
-        {"automatic 10 over 47.3..92.8", 47.3, 92.8,
+        {"automatic 10 over 47.3..92.8",
+         47.3,
+         92.8,
          [](Set &s) {
              s.SetContourLevels_Automatic_NumPrimaryLevels(10);
              s.SetContourLevels_Automatic_NumSecondaryLevels(0);
          },
          {50, 55, 60, 65, 70, 75, 80, 85, 90}},
-        {"automatic default 5 and 1 secondary", 47.3, 92.8, [](Set &) {}, {50, 55, 60, 65, 70, 75, 80, 85, 90}},
+        {"automatic default 5 and 1 secondary",
+         47.3,
+         92.8,
+         [](Set &) {},
+         {50, 55, 60, 65, 70, 75, 80, 85, 90}},
         {"manual 65..85 by 10, one secondary", 0, 1, manual(65, 85, 10, 1), {65, 70, 75, 80, 85}},
         {"manual highest equals lowest", 0, 1, manual(70, 70, 5, 1), {70}},
         {"manual highest below lowest", 0, 1, manual(80, 70, 5, 1), {}},
@@ -59,7 +65,8 @@ TEST(LumaraPlot, ContourLevelMethods) {
 TEST(LumaraPlot, AutomaticPrimaryAndSecondaryLevelsCarryTheirStyles) {
     TemporaryFolder folder;
     LumaraPlot plot;
-    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8)));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8)));
     // 5 primaries over 45.5: spacing 10, secondaries halfway.
     EXPECT_EQ(Levels(plot), (std::vector<double>{50, 55, 60, 65, 70, 75, 80, 85, 90}));
     auto *l = plot.GetContourLevelList().GetHead();
@@ -144,7 +151,8 @@ TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
 TEST(LumaraPlot, ACopySharesTheGridAndKeepsItsOwnCaches) {
     TemporaryFolder folder;
     LumaraPlot plot;
-    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8)));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8)));
     ASSERT_FALSE(Levels(plot).empty());
     LumaraPlot copy(plot);
     EXPECT_TRUE(copy.GetSectionTreeHandle() == plot.GetSectionTreeHandle());
@@ -176,7 +184,8 @@ TEST(LumaraPlot, AGridChangedThroughAnotherHandleInvalidatesEveryPlotOnIt) {
 TEST(LumaraPlot, GradientImageIsRebuiltOnlyWhenItsInputsChange) {
     TemporaryFolder folder;
     LumaraPlot plot;
-    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(folder, "c.grd", MakeConeTree(21, 50)));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "c.grd", MakeConeTree(21, 50)));
     plot.GetFieldGradientRastorImage();
     EXPECT_EQ(plot.GetNumFieldGradientImagesBuilt(), 1);
     // An option the image does not depend on: revalidated, not rebuilt.
