@@ -23,7 +23,8 @@ using KVGIS_Dist = double;
 class Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager {
 public:
     // The query point, the pick radius in projection units and the same radius on the canvas.
-    Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager(const KVGIS_Point &point, KVGIS_Dist searchDistance,
+    Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager(const KVGIS_Point &point,
+                                                                      KVGIS_Dist searchDistance,
                                                                       KVGIS_Dist searchDistanceInMillimeters);
     Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager(
         const Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &) = delete;
@@ -32,7 +33,8 @@ public:
 
     // Replaces the closest object (deleting the previous one) and takes the adaptor over; the
     // distance may not exceed the closest distance so far.
-    void SetClosestObject(double distance, Lumara_Plot_ProcessUserPropertiesAtPoint_UserObjectAdaptor *adaptor);
+    void SetClosestObject(double distance,
+                          Lumara_Plot_ProcessUserPropertiesAtPoint_UserObjectAdaptor *adaptor);
     // Whether a candidate at the distance would be taken: strictly within the radius and strictly
     // nearer than the closest object so far, so that among equal distances the first stays.
     bool IsCandidate(double distance) const {
@@ -52,13 +54,13 @@ private:
 };
 
 // The searches, each consulting its layer's show switch and finding only what the plot shows.
-void Lumara_Plot_SearchForNearestGridPoint(const LumaraPlot &plot,
-                                           Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager);
+void Lumara_Plot_SearchForNearestGridPoint(
+    const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager);
 void Lumara_Plot_SearchForNearestPointAnnotation(
     const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager);
 void Lumara_Plot_SearchForNearestLineAnnotation(
     const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager);
 void Lumara_Plot_SearchForNearestAreaAnnotation(
     const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager);
-void Lumara_Plot_SearchForNearestContour(const LumaraPlot &plot,
-                                         Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager);
+void Lumara_Plot_SearchForNearestContour(
+    const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager);

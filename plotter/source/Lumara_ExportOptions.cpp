@@ -2,8 +2,8 @@
 
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColumnGlyph.h"
-#include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KVGIS_ExportFilterType.h"
+#include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
 #include "KV_Registry.h"
@@ -56,7 +56,7 @@ void Lumara_ExportOptions::SaveOptionsToAppRegistry() {
 }
 
 void Lumara_ExportOptions::AddExportOptionsDialogOptionsPages(const KVGIS_ExportFilterType *filterType,
-                                                             KVF_PLUGIN_OptionsHierarchyDialogBox &dialog) {
+                                                              KVF_PLUGIN_OptionsHierarchyDialogBox &dialog) {
     ExportOptions_DialogBoxPage_Contours::AddPageToExportOptionsDialogBox(filterType, dialog);
 }
 

@@ -4,7 +4,8 @@
 
 const char *const Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_InchesAndFeet = "1 inch = XXX feet";
 const char *const Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_InchesAndMiles = "1 inch = XXX miles";
-const char *const Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_CentimetersAndMeters = "1 cm = XXX meters";
+const char *const Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_CentimetersAndMeters =
+    "1 cm = XXX meters";
 const char *const Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_CentimetersAndKilometers =
     "1 cm = XXX kilometers";
 
@@ -28,9 +29,11 @@ const KVPU_PhysicalUnitsCategory &GraphicalMapScaleCategory() {
 
 } // namespace
 
-KVPU_PhysicalUnitsCategory Lumara_PhysicalUnit_DistanceToolDistance(
-    "Distance", KVPU_GetCategory_TownScaleDistance_Meters(), KVPU_PhysicalUnitsCategory::RegisterFlag_Register);
+KVPU_PhysicalUnitsCategory
+    Lumara_PhysicalUnit_DistanceToolDistance("Distance", KVPU_GetCategory_TownScaleDistance_Meters(),
+                                             KVPU_PhysicalUnitsCategory::RegisterFlag_Register);
 KVPU_PhysicalUnitsCategory Lumara_PhysicalUnit_Area("Area", KVPU_GetCategory_TownScaleArea_SquareMeters(),
                                                     KVPU_PhysicalUnitsCategory::RegisterFlag_Register);
-KVPU_PhysicalUnitsCategory Lumara_PhysicalUnit_GraphicalMapScale(GraphicalMapScaleCategory(),
-                                                                 KVPU_PhysicalUnitsCategory::RegisterFlag_Register);
+KVPU_PhysicalUnitsCategory
+    Lumara_PhysicalUnit_GraphicalMapScale(GraphicalMapScaleCategory(),
+                                          KVPU_PhysicalUnitsCategory::RegisterFlag_Register);

@@ -15,10 +15,13 @@ using SymbolInfoList = KV_StringSymbolReplacer_SymbolInfoListType;
 const SymbolInfoList &PlotContextSymbols() {
     static const SymbolInfoList list = [] {
         SymbolInfoList l;
-        l.Append(SymbolInfo("Metric", "Metric of grid being plotted: i.e., what is being measured by the grid"));
+        l.Append(
+            SymbolInfo("Metric", "Metric of grid being plotted: i.e., what is being measured by the grid"));
         l.Append(SymbolInfo("Units", "Physical units of grid being plotted"));
-        l.Append(SymbolInfo("ConciseGridDescription", "Short one-line description of the grid being plotted"));
-        l.Append(SymbolInfo("DetailedGridDescription", "Long, detailed description of the grid being plotted"));
+        l.Append(
+            SymbolInfo("ConciseGridDescription", "Short one-line description of the grid being plotted"));
+        l.Append(
+            SymbolInfo("DetailedGridDescription", "Long, detailed description of the grid being plotted"));
         const SymbolInfo file("GridFilename", "Filename of primary grid being plotted");
         l.Append(file);
         KV_StringSymbolReplacer_FileNameDatatype::AppendStandardFormats(l, file);
@@ -65,12 +68,14 @@ bool Lumara_StringSymbolReplacers_PlotContext::ProcessSymbol(KV_String &symbol, 
     else if (symbol == "METRIC")
         symbol = Plot.GetGridMetricType();
     else if (symbol == "GRIDFILENAME")
-        symbol = KV_StringSymbolReplacer_FileNameDatatype::ProcessSymbol(Plot.GetSectionTreeHandle().GetFileName(),
-                                                                         parameters);
+        symbol = KV_StringSymbolReplacer_FileNameDatatype::ProcessSymbol(
+            Plot.GetSectionTreeHandle().GetFileName(), parameters);
     else if (symbol == "CURRENTDATE")
-        symbol = KV_StringSymbolReplacer_DateDatatype::ProcessSymbol(KV_Date::GetCurrentLocalDate(), parameters);
+        symbol =
+            KV_StringSymbolReplacer_DateDatatype::ProcessSymbol(KV_Date::GetCurrentLocalDate(), parameters);
     else if (symbol == "CURRENTTIME")
-        symbol = KV_StringSymbolReplacer_TimeDatatype::ProcessSymbol(KV_Time::GetCurrentLocalTime(), parameters);
+        symbol =
+            KV_StringSymbolReplacer_TimeDatatype::ProcessSymbol(KV_Time::GetCurrentLocalTime(), parameters);
     else if (symbol == "APPNAME")
         symbol = KVF_GetApplicationMetrics() ? KVF_GetApplicationMetrics()->GetAppName() : KV_String();
     else if (symbol == "APPVERSION")

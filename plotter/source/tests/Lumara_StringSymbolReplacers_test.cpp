@@ -1,8 +1,8 @@
 #include "Lumara_StringSymbolReplacers.h"
 
+#include "KVPU_StandardCategories.h"
 #include "LumaraTestSupport.h"
 #include "Lumara_ClosestObjectManager.h"
-#include "KVPU_StandardCategories.h"
 #include "Lumara_PhysicalUnits.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +31,15 @@ TEST(LumaraContourContext, LevelSymbol) {
 TEST(LumaraPlotContext, SymbolsOfTheGrid) {
     TemporaryFolder folder;
     LumaraPlot plot;
-    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(folder, "Cone.grd", MakeConeTree(11, 50)));
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "Cone.grd", MakeConeTree(11, 50)));
     Lumara_StringSymbolReplacers_PlotContext r(plot);
     EXPECT_EQ(Str(r.Process("{Metric} in {Units} = {GRIDMETRIC}")), "DNL in dB = dB");
     EXPECT_EQ(Str(r.Process("{GridFilename}")), "Cone.grd");
     EXPECT_EQ(Str(r.Process("{Level}")), "{Level}");
     bool listsGridMetric = false, listsUnits = false;
-    for (auto it = Lumara_StringSymbolReplacers_PlotContext::GetSymbolInfoIterator(); it.IsValid(); it.Increment()) {
+    for (auto it = Lumara_StringSymbolReplacers_PlotContext::GetSymbolInfoIterator(); it.IsValid();
+         it.Increment()) {
         listsGridMetric |= it.Value().SymbolUpperCase == "GRIDMETRIC";
         listsUnits |= it.Value().SymbolUpperCase == "UNITS";
     }
@@ -47,7 +49,8 @@ TEST(LumaraPlotContext, SymbolsOfTheGrid) {
 
 TEST(LumaraPhysicalUnits, Categories) {
     EXPECT_EQ(Str(Lumara_PhysicalUnit_Area.GetCategoryName()), "Area");
-    EXPECT_EQ(Lumara_PhysicalUnit_Area.GetBaseUnitsName(), KVPU_GetCategory_TownScaleArea_SquareMeters().GetBaseUnitsName());
+    EXPECT_EQ(Lumara_PhysicalUnit_Area.GetBaseUnitsName(),
+              KVPU_GetCategory_TownScaleArea_SquareMeters().GetBaseUnitsName());
     EXPECT_EQ(Str(Lumara_PhysicalUnit_DistanceToolDistance.GetCategoryName()), "Distance");
     EXPECT_EQ(Lumara_PhysicalUnit_GraphicalMapScale.GetNumStandardUnits(), 4);
     EXPECT_EQ(Str(Lumara_PhysicalUnit_GraphicalMapScale.GetBaseUnitsName()), "1 inch = XXX feet");
