@@ -15,7 +15,8 @@ KVGIS_CoordinateSystem LumaraPicture::GetProjectionCoordinateSystem() const {
     return Plot.GetProjectionCoordinateSystem();
 }
 
-void LumaraPicture::ComputeAreaOfInterest(KVCG_Polygon &area, KVGIS_CoordinateSystem &coordinateSystem) const {
+void LumaraPicture::ComputeAreaOfInterest(KVCG_Polygon &area,
+                                          KVGIS_CoordinateSystem &coordinateSystem) const {
     area = Plot.GetAreaOfInterestInSectionTreeCoordinateSystem();
     coordinateSystem = Plot.GetSectionTreeCoordinateSystem();
 }
@@ -68,7 +69,8 @@ void Lumara_Plot_ProcessUserPropertiesAtPoint(const KVGIS_Point &point, KVGIS_Di
                                               KVGIS_Dist searchDistanceInMillimeters, const LumaraPlot &plot,
                                               bool readOnly) {
     KV_AssertText(readOnly, "ReadOnly", "Lumara_Picture");
-    const KV_String report = Lumara_Plot_FindPropertiesAtPoint(point, searchDistance, searchDistanceInMillimeters, plot);
+    const KV_String report =
+        Lumara_Plot_FindPropertiesAtPoint(point, searchDistance, searchDistanceInMillimeters, plot);
     if (report.IsEmpty())
         return;
     KVF_SimpleTextReportDialogBox dialog(report, "Properties of selected object",

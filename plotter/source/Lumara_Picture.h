@@ -3,8 +3,8 @@
 // picture glyph that shows it in a plot view; and picking: the properties of the plot object
 // nearest to a clicked point, searched within 6 millimetres on the canvas at any zoom.
 
-#include "KVGISxKVF_GISPictureGlyph.h"
 #include "KVGIS_Picture.h"
+#include "KVGISxKVF_GISPictureGlyph.h"
 #include "Lumara_ClosestObjectManager.h"
 
 class LumaraPlot;
@@ -32,7 +32,8 @@ public:
     explicit LumaraGISPictureGlyph(LumaraPicture *picture);
     ~LumaraGISPictureGlyph() override = default;
 
-    void Cust_ProcessUserPropertiesAtGeographicPoint(KV_Point<double> point, const KVGIS_CoordinateSystem &system,
+    void Cust_ProcessUserPropertiesAtGeographicPoint(KV_Point<double> point,
+                                                     const KVGIS_CoordinateSystem &system,
                                                      bool readOnly) override;
     bool ConstrainToSlippyMapZoomLevels() const override;
 

@@ -3,6 +3,7 @@
 // hidden rule hides the feature), drawn in their stage with their layer names and attribute
 // records, and searched for the feature nearest to a clicked point.
 
+#include "Lumara_PlotAnnotations.h"
 #include "KVADT_Record.h"
 #include "KVCG_TurtleCursor.h"
 #include "KVGIS_Canvas.h"
@@ -13,7 +14,6 @@
 #include "KV_StringSubroutines.h"
 #include "Lumara_ClosestObjectManager.h"
 #include "Lumara_Plot.h"
-#include "Lumara_PlotAnnotations.h"
 #include "Lumara_PlotDrawers.h"
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_SectionVisitor.h"
@@ -45,10 +45,10 @@ template <class Rule> RuleTableType<Rule> InitializeRuleTable(const KV_List<Rule
     RuleTableType<Rule> table;
     for (auto *l = rules.GetHead(); l; l = l->Next) {
         RuleTableNodeStruct<Rule> node;
-        node.CategoryPattern =
-            KV_MakeSimpleRegularExpression(KV_StringSubs::RemoveWhiteSpace(l->Value.CategoryFilter), PatternOptions);
-        node.NamePattern =
-            KV_MakeSimpleRegularExpression(KV_StringSubs::RemoveWhiteSpace(l->Value.NameFilter), PatternOptions);
+        node.CategoryPattern = KV_MakeSimpleRegularExpression(
+            KV_StringSubs::RemoveWhiteSpace(l->Value.CategoryFilter), PatternOptions);
+        node.NamePattern = KV_MakeSimpleRegularExpression(
+            KV_StringSubs::RemoveWhiteSpace(l->Value.NameFilter), PatternOptions);
         node.RuleRef = &l->Value;
         table.push_back(node);
     }
@@ -56,7 +56,8 @@ template <class Rule> RuleTableType<Rule> InitializeRuleTable(const KV_List<Rule
 }
 
 // Point rules measure their symbol once per pass: the label hangs 1 mm below its lower edge.
-RuleTableType<Set::PointAnnotations_RuleStruct> InitializePointRuleTable(const Set &options, KVGIS_Canvas *canvas) {
+RuleTableType<Set::PointAnnotations_RuleStruct> InitializePointRuleTable(const Set &options,
+                                                                         KVGIS_Canvas *canvas) {
     auto table = InitializeRuleTable(options.GetPointAnnotations_Rules());
     if (canvas)
         for (auto &node : table)
@@ -71,7 +72,7 @@ RuleTableType<Set::PointAnnotations_RuleStruct> InitializePointRuleTable(const S
 // The first node whose patterns match, when its rule shows the feature; otherwise none.
 template <class Rule>
 const RuleTableNodeStruct<Rule> *GetMatchingRuleNode(KV_String category, KV_String name,
-                                                    const RuleTableType<Rule> &table) {
+                                                     const RuleTableType<Rule> &table) {
     category = KV_StringSubs::RemoveWhiteSpace(category);
     name = KV_StringSubs::RemoveWhiteSpace(name);
     for (const auto &node : table)
@@ -133,7 +134,8 @@ private:
         Canvas.SetDrawingColor(rule.Color);
         Canvas.SetDrawLayer(rule.PointLayerName);
         if (Canvas.GetCapability(KVGIS_Canvas::Capability_RecordAttribute))
-            Canvas.SetAttributeRecord(Lumara_Plot_ConstructGeographicAnnotationAttributeRecord(section, name, category));
+            Canvas.SetAttributeRecord(
+                Lumara_Plot_ConstructGeographicAnnotationAttributeRecord(section, name, category));
         KVPIC_SymbolDrawOptions options;
         options.Heading = heading;
         options.HeadingIncrement = 10;
@@ -168,7 +170,8 @@ private:
 class DrawLineVisitor : public SRBGF_ReadOnlySectionVisitor {
 public:
     DrawLineVisitor(KVGIS_Canvas &canvas, const LumaraPlot &plot)
-        : Canvas(canvas), Table(InitializeRuleTable(plot.AccessPlotOptionsSet_ReadOnly().GetLineAnnotations_Rules())),
+        : Canvas(canvas),
+          Table(InitializeRuleTable(plot.AccessPlotOptionsSet_ReadOnly().GetLineAnnotations_Rules())),
           Lines(plot.GetSectionTreeCoordinateSystem()),
           ToProjection(KVGIS_GetTransformation(plot.GetSectionTreeCoordinateSystem(),
                                                canvas.GetProjectionCoordinateSystem())) {}
@@ -191,7 +194,8 @@ private:
         Canvas.SetDrawLayer(rule.LineLayerName);
         Canvas.SetLineEndcapStyle(KVGIS_Canvas::LineEndcap_Flat);
         if (Canvas.GetCapability(KVGIS_Canvas::Capability_RecordAttribute))
-            Canvas.SetAttributeRecord(Lumara_Plot_ConstructGeographicAnnotationAttributeRecord(section, name, category));
+            Canvas.SetAttributeRecord(
+                Lumara_Plot_ConstructGeographicAnnotationAttributeRecord(section, name, category));
         if (rule.ShowLabel) {
             Canvas.SetTextColor(rule.Color);
             Canvas.SetFont(rule.LabelFont);
@@ -259,8 +263,8 @@ private:
     void DrawArea(const KVCG_Polygon &area, const KV_String &category, const KV_String &name,
                   const Set::AreaAnnotations_RuleStruct &rule, const SRBGF_Section &section) {
         // A filled area is drawn with its outline in the area stage; an outline alone in the line stage.
-        const bool drawNow = rule.Fill ? Stage == KVPIC_DrawStage_Areas
-                                       : rule.DrawOutline && Stage == KVPIC_DrawStage_Lines;
+        const bool drawNow =
+            rule.Fill ? Stage == KVPIC_DrawStage_Areas : rule.DrawOutline && Stage == KVPIC_DrawStage_Lines;
         if (!drawNow)
             return;
         const KVCG_Polygon projected = ToProjection.Transform(area);
@@ -279,7 +283,8 @@ private:
         }
         Canvas.SetDrawLayer(rule.AreaLayerName);
         if (Canvas.GetCapability(KVGIS_Canvas::Capability_RecordAttribute))
-            Canvas.SetAttributeRecord(Lumara_Plot_ConstructGeographicAnnotationAttributeRecord(section, name, category));
+            Canvas.SetAttributeRecord(
+                Lumara_Plot_ConstructGeographicAnnotationAttributeRecord(section, name, category));
         if (rule.Fill) {
             Canvas.SetBrush(FillBrush(rule.FillColor, rule.FillOpacity));
             Canvas.ProjectionFill(projected, rule.DrawOutline);
@@ -295,7 +300,8 @@ private:
 };
 
 // The report texts of the picked features.
-KV_String PointReport(const KV_Point<double> &point, const KV_String &category, const SRBGF_Section &section) {
+KV_String PointReport(const KV_Point<double> &point, const KV_String &category,
+                      const SRBGF_Section &section) {
     KV_StringStream s;
     s << "Point Geographic Feature\n\nCategory = " << category << "\nLocation = " << point << "\n"
       << SRBGF_SectionUtil_GetAttributeReport(section);
@@ -337,7 +343,8 @@ public:
         for (size_t i = 0; i < Lines.size(); ++i) {
             if (i > 0)
                 s << "\n" << KV_String('-', 40) << "\n\n";
-            s << "Category = " << Lines[i].Category << "\n" << SRBGF_SectionUtil_GetAttributeReport(*Lines[i].Section);
+            s << "Category = " << Lines[i].Category << "\n"
+              << SRBGF_SectionUtil_GetAttributeReport(*Lines[i].Section);
         }
         return s;
     }
@@ -349,7 +356,8 @@ private:
 class ProcessUserPropertiesAtPoint_UserObjectAdaptor_AreaAnnotation
     : public Lumara_Plot_ProcessUserPropertiesAtPoint_UserObjectAdaptor {
 public:
-    ProcessUserPropertiesAtPoint_UserObjectAdaptor_AreaAnnotation(const KVCG_Polygon &area, const KV_String &category,
+    ProcessUserPropertiesAtPoint_UserObjectAdaptor_AreaAnnotation(const KVCG_Polygon &area,
+                                                                  const KV_String &category,
                                                                   const SRBGF_Section &section)
         : Area(area), Category(category), Section(section) {}
     KV_String GenerateReport() const override {
@@ -367,10 +375,11 @@ private:
 
 class SearchPointVisitor : public SRBGF_ReadOnlySectionVisitor {
 public:
-    SearchPointVisitor(Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager, const LumaraPlot &plot)
+    SearchPointVisitor(Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager,
+                       const LumaraPlot &plot)
         : Manager(manager), Table(InitializePointRuleTable(plot.AccessPlotOptionsSet_ReadOnly(), nullptr)),
-          ToProjection(
-              KVGIS_GetTransformation(plot.GetSectionTreeCoordinateSystem(), plot.GetProjectionCoordinateSystem())) {}
+          ToProjection(KVGIS_GetTransformation(plot.GetSectionTreeCoordinateSystem(),
+                                               plot.GetProjectionCoordinateSystem())) {}
     void VisitSection_PNTM(const SRBGF_Section_PNTM &s) override {
         if (!Matches(s, s.Category))
             return;
@@ -391,7 +400,8 @@ private:
         const KVGIS_Point p = ToProjection.Transform(point);
         const double d = KV_Distance(p, Manager.Point);
         if (Manager.IsCandidate(d))
-            Manager.SetClosestObject(d, new ProcessUserPropertiesAtPoint_UserObjectAdaptor_PointAnnotation(point, category, s));
+            Manager.SetClosestObject(
+                d, new ProcessUserPropertiesAtPoint_UserObjectAdaptor_PointAnnotation(point, category, s));
     }
 
     Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &Manager;
@@ -401,11 +411,13 @@ private:
 
 class SearchLineVisitor : public SRBGF_ReadOnlySectionVisitor {
 public:
-    SearchLineVisitor(Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager, const LumaraPlot &plot)
-        : Manager(manager), Table(InitializeRuleTable(plot.AccessPlotOptionsSet_ReadOnly().GetLineAnnotations_Rules())),
+    SearchLineVisitor(Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager,
+                      const LumaraPlot &plot)
+        : Manager(manager),
+          Table(InitializeRuleTable(plot.AccessPlotOptionsSet_ReadOnly().GetLineAnnotations_Rules())),
           Lines(plot.GetSectionTreeCoordinateSystem()),
-          ToProjection(
-              KVGIS_GetTransformation(plot.GetSectionTreeCoordinateSystem(), plot.GetProjectionCoordinateSystem())),
+          ToProjection(KVGIS_GetTransformation(plot.GetSectionTreeCoordinateSystem(),
+                                               plot.GetProjectionCoordinateSystem())),
           HalfMillimeter(manager.SearchDistance / manager.SearchDistanceInMillimeters * 0.5) {}
     void VisitSection_LINC(const SRBGF_Section_LINC &s) override { Visit(Lines.Of(s), s.Category, s); }
     void VisitSection_LINM(const SRBGF_Section_LINM &s) override { Visit(s.Line, s.Category, s); }
@@ -419,8 +431,8 @@ private:
     void ProcessLine(const KVCG_Line &line, const KV_String &category, const SRBGF_Section &s,
                      const Set::LineAnnotations_RuleStruct &rule) {
         // A click on the drawn width of a line counts as on it.
-        const double d = std::max(
-            0.0, ToProjection.Transform(line).CalculateDistanceTo(Manager.Point) - HalfMillimeter * rule.WidthInMillimeters);
+        const double d = std::max(0.0, ToProjection.Transform(line).CalculateDistanceTo(Manager.Point) -
+                                           HalfMillimeter * rule.WidthInMillimeters);
         if (!(d < Manager.SearchDistance))
             return;
         if (Current && Manager.GetClosestObject() == Current &&
@@ -443,10 +455,12 @@ private:
 
 class SearchAreaVisitor : public SRBGF_ReadOnlySectionVisitor {
 public:
-    SearchAreaVisitor(Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager, const LumaraPlot &plot)
-        : Manager(manager), Table(InitializeRuleTable(plot.AccessPlotOptionsSet_ReadOnly().GetAreaAnnotations_Rules())),
-          ToProjection(
-              KVGIS_GetTransformation(plot.GetSectionTreeCoordinateSystem(), plot.GetProjectionCoordinateSystem())) {}
+    SearchAreaVisitor(Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager,
+                      const LumaraPlot &plot)
+        : Manager(manager),
+          Table(InitializeRuleTable(plot.AccessPlotOptionsSet_ReadOnly().GetAreaAnnotations_Rules())),
+          ToProjection(KVGIS_GetTransformation(plot.GetSectionTreeCoordinateSystem(),
+                                               plot.GetProjectionCoordinateSystem())) {}
     void VisitSection_AREM(const SRBGF_Section_AREM &s) override { Visit(s.Area, s.Category, s); }
     void VisitSection_ARES(const SRBGF_Section_ARES &s) override { Visit(s.Area, s.Category, s); }
 
@@ -456,9 +470,11 @@ private:
         if (!node || !(node->RuleRef->Fill || node->RuleRef->DrawOutline))
             return;
         // The distance to the outline: a click deep inside a large area is not near it.
-        const double d = ToProjection.Transform(static_cast<const KVCG_Line &>(area)).CalculateDistanceTo(Manager.Point);
+        const double d =
+            ToProjection.Transform(static_cast<const KVCG_Line &>(area)).CalculateDistanceTo(Manager.Point);
         if (Manager.IsCandidate(d))
-            Manager.SetClosestObject(d, new ProcessUserPropertiesAtPoint_UserObjectAdaptor_AreaAnnotation(area, category, s));
+            Manager.SetClosestObject(
+                d, new ProcessUserPropertiesAtPoint_UserObjectAdaptor_AreaAnnotation(area, category, s));
     }
 
     Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &Manager;
@@ -497,7 +513,8 @@ KVADT_Record Lumara_Plot_ConstructGeographicAnnotationAttributeRecord(const SRBG
     return record;
 }
 
-void Lumara_Plot_DrawPointAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage) {
+void Lumara_Plot_DrawPointAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot,
+                                      KVPIC_DrawStageType stage) {
     if (stage != KVPIC_DrawStage_Points || !plot.AccessPlotOptionsSet_ReadOnly().GetPointAnnotations_Show())
         return;
     canvas.SetToDefaultGraphicsState();
@@ -507,7 +524,8 @@ void Lumara_Plot_DrawPointAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &pl
     plot.AccessPrimaryGridSectionTree_ReadOnly().TourTopLevelSections(visitor);
 }
 
-void Lumara_Plot_DrawLineAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage) {
+void Lumara_Plot_DrawLineAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot,
+                                     KVPIC_DrawStageType stage) {
     if (stage != KVPIC_DrawStage_Lines || !plot.AccessPlotOptionsSet_ReadOnly().GetLineAnnotations_Show())
         return;
     canvas.SetToDefaultGraphicsState();
@@ -516,7 +534,8 @@ void Lumara_Plot_DrawLineAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plo
     canvas.SetLineEndcapStyle(KVGIS_Canvas::LineEndcapStyleType(0));
 }
 
-void Lumara_Plot_DrawAreaAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage) {
+void Lumara_Plot_DrawAreaAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot,
+                                     KVPIC_DrawStageType stage) {
     if ((stage != KVPIC_DrawStage_Areas && stage != KVPIC_DrawStage_Lines) ||
         !plot.AccessPlotOptionsSet_ReadOnly().GetAreaAnnotations_Show())
         return;

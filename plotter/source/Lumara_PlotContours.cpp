@@ -27,7 +27,13 @@ using LevelLink = KV_List<LumaraPlot::ContourLevelInfoType>::Link;
 // Areas are computed only for canvases that export records; others see this marker.
 constexpr double AreaNotComputed = -9.987654321e99;
 
-enum ContourRecordField : int32_t { Field_Level, Field_LevelUnits, Field_Area, Field_AreaUnits, Field_Topology };
+enum ContourRecordField : int32_t {
+    Field_Level,
+    Field_LevelUnits,
+    Field_Area,
+    Field_AreaUnits,
+    Field_Topology
+};
 
 KVADT_Record &ContourAttributeRecord() {
     static KVADT_Record record = [] {
@@ -43,7 +49,8 @@ KVADT_Record &ContourAttributeRecord() {
 }
 
 const char *TopologyName(Set::ContourTopologyType topology) {
-    return topology == Set::ContourTopology_AdjacentNestedRings ? "Adjacent Nested Rings" : "Overlapping Polygons";
+    return topology == Set::ContourTopology_AdjacentNestedRings ? "Adjacent Nested Rings"
+                                                                : "Overlapping Polygons";
 }
 
 KV_String LevelText(double level, int32_t precision) {
@@ -105,7 +112,8 @@ void RealizeContourStyle(KVGIS_Canvas &canvas, const LumaraPlot &plot, const Set
         KVADT_DoubleDatatype::SetValue(record, Field_Level, level);
         KVADT_StringDatatype::SetValue(record, Field_LevelUnits, plot.GetGridMetricUnit());
         KVADT_DoubleDatatype::SetValue(record, Field_Area, Lumara_PhysicalUnit_Area.BaseToDefault(area));
-        KVADT_StringDatatype::SetValue(record, Field_AreaUnits, Lumara_PhysicalUnit_Area.GetDefaultUnitsName());
+        KVADT_StringDatatype::SetValue(record, Field_AreaUnits,
+                                       Lumara_PhysicalUnit_Area.GetDefaultUnitsName());
         KVADT_StringDatatype::SetValue(record, Field_Topology, TopologyName(options.GetContourTopology()));
         canvas.SetAttributeRecord(record);
     }
@@ -126,7 +134,8 @@ void PrecomputeContours(const LumaraPlot &plot) {
     }
 }
 
-void DrawLevel(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage, const LevelLink *link) {
+void DrawLevel(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage,
+               const LevelLink *link) {
     const Set &options = plot.AccessPlotOptionsSet_ReadOnly();
     const bool takesRecords = canvas.GetCapability(KVGIS_Canvas::Capability_RecordAttribute);
     const bool adjacentRings = options.GetContourTopology() == Set::ContourTopology_AdjacentNestedRings;
@@ -165,8 +174,9 @@ bool HasGridEdgePieces(const KVCG_Polygon &polygon) {
 class ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour
     : public Lumara_Plot_ProcessUserPropertiesAtPoint_UserObjectAdaptor {
 public:
-    ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour(double level, double boundingLevel, KV_String unitsSuffix,
-                                                           double area, bool notEnclosed, KV_String topologyNote)
+    ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour(double level, double boundingLevel,
+                                                           KV_String unitsSuffix, double area,
+                                                           bool notEnclosed, KV_String topologyNote)
         : Level(level), BoundingLevel(boundingLevel), UnitsSuffix(std::move(unitsSuffix)), Area(area),
           NotEnclosed(notEnclosed), TopologyNote(std::move(topologyNote)) {}
 
@@ -214,7 +224,8 @@ void Lumara_Plot_DrawContours(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPI
     if ((stage != KVPIC_DrawStage_Areas && stage != KVPIC_DrawStage_Lines) || !options.GetShowContours())
         return;
     const StyleSurvey survey = SurveyStyles(plot);
-    if ((stage == KVPIC_DrawStage_Lines && !survey.Lines) || (stage == KVPIC_DrawStage_Areas && !survey.Fills))
+    if ((stage == KVPIC_DrawStage_Lines && !survey.Lines) ||
+        (stage == KVPIC_DrawStage_Areas && !survey.Fills))
         return;
     canvas.SetToDefaultGraphicsState();
     canvas.SetLineLabelSpacingInMillimeters(options.GetContourLabelAutomaticSpacing());
@@ -234,8 +245,8 @@ void Lumara_Plot_DrawContours(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPI
         canvas.EndClippingLinesFromTextAreas();
 }
 
-void Lumara_Plot_SearchForNearestContour(const LumaraPlot &plot,
-                                         Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager) {
+void Lumara_Plot_SearchForNearestContour(
+    const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager) {
     const Set &options = plot.AccessPlotOptionsSet_ReadOnly();
     if (!options.GetShowContours())
         return;
@@ -255,8 +266,9 @@ void Lumara_Plot_SearchForNearestContour(const LumaraPlot &plot,
             bounding = l->Next->Value.Level;
             area -= KVGIS_ComputeAreaInSquareMeters(plot.ComputeContour(bounding), cartesian);
         }
-        manager.SetClosestObject(d, new ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour(
-                                        l->Value.Level, bounding, unitsSuffix, area, HasGridEdgePieces(contour),
-                                        options.GetContourAreaTopologyDescription()));
+        manager.SetClosestObject(d,
+                                 new ProcessUserPropertiesAtPoint_UserObjectAdaptor_Contour(
+                                     l->Value.Level, bounding, unitsSuffix, area, HasGridEdgePieces(contour),
+                                     options.GetContourAreaTopologyDescription()));
     }
 }

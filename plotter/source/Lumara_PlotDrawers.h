@@ -15,7 +15,8 @@ void Lumara_Plot_DrawAreaAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plo
 void Lumara_Plot_DrawColorGradient(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
 void Lumara_Plot_DrawGridPoints(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
 void Lumara_Plot_DrawLineAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
-void Lumara_Plot_DrawPointAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
+void Lumara_Plot_DrawPointAnnotations(KVGIS_Canvas &canvas, const LumaraPlot &plot,
+                                      KVPIC_DrawStageType stage);
 void Lumara_Plot_DrawContours(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
 void Lumara_Plot_DrawContouringCells(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage);
 

@@ -39,7 +39,8 @@ double RoundIndex(double index) {
 class GridPointChooser {
 public:
     explicit GridPointChooser(const Set &options)
-        : MaxNesting(options.GetGridPoints_MaxSubgridNestingLevelToShow()), Step(options.GetGridPoints_GridPointStep()) {}
+        : MaxNesting(options.GetGridPoints_MaxSubgridNestingLevelToShow()),
+          Step(options.GetGridPoints_GridPointStep()) {}
 
     void BeginGrid(const SRBGF_GridInfoStruct &grid) {
         if (grid.Kind == SRBGF_GridKind_SUBG && grid.Level > MaxNesting)
@@ -47,7 +48,8 @@ public:
         else if (Step < 2)
             Action = GridPointAction_All;
         else
-            Action = grid.Kind == SRBGF_GridKind_GRID ? GridPointAction_IndexMultiples : GridPointAction_EveryNth;
+            Action =
+                grid.Kind == SRBGF_GridKind_GRID ? GridPointAction_IndexMultiples : GridPointAction_EveryNth;
         Counter = 0;
     }
 
@@ -58,7 +60,8 @@ public:
         case GridPointAction_All:
             return true;
         case GridPointAction_IndexMultiples:
-            return std::fmod(RoundIndex(location.x), Step) == 0 && std::fmod(RoundIndex(location.y), Step) == 0;
+            return std::fmod(RoundIndex(location.x), Step) == 0 &&
+                   std::fmod(RoundIndex(location.y), Step) == 0;
         case GridPointAction_EveryNth:
             return ++Counter % Step == 1;
         }
@@ -75,11 +78,12 @@ private:
 class GridPointDrawer {
 public:
     GridPointDrawer(KVGIS_Canvas &canvas, const Set &options)
-        : Canvas(canvas), Chooser(options), Label(options.GetGridPoints_Label()), Symbol(options.GetGridPoints_Symbol()),
+        : Canvas(canvas), Chooser(options), Label(options.GetGridPoints_Label()),
+          Symbol(options.GetGridPoints_Symbol()),
           TakesRecords(canvas.GetCapability(KVGIS_Canvas::Capability_RecordAttribute)),
           Clipper(canvas.GetRoughClipper()), Progress("Drawing grid points") {
-        const KV_Rectangle<double> box =
-            Symbol.GetSymbolBoundingBoxInMillimeters(canvas.GetPictureCanvas(), KVPIC_SymbolDrawOptions_Default);
+        const KV_Rectangle<double> box = Symbol.GetSymbolBoundingBoxInMillimeters(
+            canvas.GetPictureCanvas(), KVPIC_SymbolDrawOptions_Default);
         LabelOffset = box.y - 1.0;
         Schema.AddField("Value", KVADT_Double);
     }
@@ -127,7 +131,8 @@ class ProcessUserPropertiesAtPoint_UserObjectAdaptor_GridPoint
     : public Lumara_Plot_ProcessUserPropertiesAtPoint_UserObjectAdaptor {
 public:
     ProcessUserPropertiesAtPoint_UserObjectAdaptor_GridPoint(double value, KV_Point<double> position,
-                                                             KV_String gridName, int32_t kind, int32_t nesting)
+                                                             KV_String gridName, int32_t kind,
+                                                             int32_t nesting)
         : Value(value), Position(position), GridName(std::move(gridName)), Kind(kind), Nesting(nesting) {}
 
     KV_String GenerateReport() const override {
@@ -161,7 +166,8 @@ private:
 
 class GridPointSearch {
 public:
-    GridPointSearch(const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager)
+    GridPointSearch(const LumaraPlot &plot,
+                    Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager)
         : Manager(manager), Chooser(plot.AccessPlotOptionsSet_ReadOnly()),
           Projection(plot.GetProjectionCoordinateSystem()) {}
 
@@ -214,9 +220,9 @@ void Lumara_Plot_DrawColorGradient(KVGIS_Canvas &canvas, const LumaraPlot &plot,
     canvas.SetToDefaultGraphicsState();
     const KVGIS_CoordinateSystem projection = plot.GetProjectionCoordinateSystem();
     canvas.SetCoordinateSystem(projection);
-    const KVCG_Polygon definedArea =
-        KVGIS_Transform(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(plot.AccessPrimaryGridSectionTree_ReadOnly()),
-                        plot.GetSectionTreeCoordinateSystem(), projection);
+    const KVCG_Polygon definedArea = KVGIS_Transform(
+        SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(plot.AccessPrimaryGridSectionTree_ReadOnly()),
+        plot.GetSectionTreeCoordinateSystem(), projection);
     const KVGIS_GeoreferencedRastorImage image = plot.GetFieldGradientRastorImage();
     canvas.ProjectionPushClippingRegion(definedArea);
     try {
@@ -243,22 +249,25 @@ void Lumara_Plot_DrawGridPoints(KVGIS_Canvas &canvas, const LumaraPlot &plot, KV
         canvas.SetTextLayer("Grid Data Point Labels");
     }
     GridPointDrawer drawer(canvas, options);
-    SRBGF_SectionTreeUtil_ApplyToGridPoints(plot.AccessPrimaryGridSectionTree_ReadOnly(),
-                                            SRBGF_ConstGridInfoStructFunctor(&drawer, &GridPointDrawer::ProcessGrid),
-                                            SRBGF_ConstGridPointInfoStructFunctor(&drawer, &GridPointDrawer::ProcessPoint));
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(
+        plot.AccessPrimaryGridSectionTree_ReadOnly(),
+        SRBGF_ConstGridInfoStructFunctor(&drawer, &GridPointDrawer::ProcessGrid),
+        SRBGF_ConstGridPointInfoStructFunctor(&drawer, &GridPointDrawer::ProcessPoint));
 }
 
-void Lumara_Plot_SearchForNearestGridPoint(const LumaraPlot &plot,
-                                           Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager) {
+void Lumara_Plot_SearchForNearestGridPoint(
+    const LumaraPlot &plot, Lumara_Plot_ProcessUserPropertiesAtPoint_ClosestUserObjectManager &manager) {
     if (!plot.AccessPlotOptionsSet_ReadOnly().GetGridPoints_Show())
         return;
     GridPointSearch search(plot, manager);
-    SRBGF_SectionTreeUtil_ApplyToGridPoints(plot.AccessPrimaryGridSectionTree_ReadOnly(),
-                                            SRBGF_ConstGridInfoStructFunctor(&search, &GridPointSearch::ProcessGrid),
-                                            SRBGF_ConstGridPointInfoStructFunctor(&search, &GridPointSearch::ProcessPoint));
+    SRBGF_SectionTreeUtil_ApplyToGridPoints(
+        plot.AccessPrimaryGridSectionTree_ReadOnly(),
+        SRBGF_ConstGridInfoStructFunctor(&search, &GridPointSearch::ProcessGrid),
+        SRBGF_ConstGridPointInfoStructFunctor(&search, &GridPointSearch::ProcessPoint));
 }
 
-void Lumara_Plot_DrawContouringCells(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage) {
+void Lumara_Plot_DrawContouringCells(KVGIS_Canvas &canvas, const LumaraPlot &plot,
+                                     KVPIC_DrawStageType stage) {
     const Set &options = plot.AccessPlotOptionsSet_ReadOnly();
     if (stage != KVPIC_DrawStage_Lines || !options.GetContourCells_Show())
         return;
