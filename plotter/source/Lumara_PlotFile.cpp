@@ -38,9 +38,9 @@ void ReadBinaryPlotFile(const KV_FileName &fileName, KV_RegistryFolder &folder) 
         parser.Get(word, BinaryWordLength);
         KV_LoadRegistryFolderFromBinaryStream(parser, folder);
     } catch (const KV_Exception &e) {
-        throw KV_Exception(e.GetName(), KV_Format("{$1}\nThe plot file \"{$2}\" is damaged near byte {$3}.",
-                                                  e.GetDescription(), fileName.GetPathName(),
-                                                  source.GetPosition()));
+        throw KV_Exception(e.GetName(),
+                           KV_Format("{$1}\nThe plot file \"{$2}\" is damaged near byte {$3}.",
+                                     e.GetDescription(), fileName.GetPathName(), source.GetPosition()));
     }
 }
 
@@ -52,7 +52,8 @@ public:
         return LumaraPlot::IsFileInLumara4PlotFormat(fileName);
     }
     // Reads into a fresh plot, so that a failed read leaves the target as it was.
-    void ReadDataFromFile(const KV_FileName &fileName, LumaraPlot &plot, LumaraPlotFormatInfoType &) override {
+    void ReadDataFromFile(const KV_FileName &fileName, LumaraPlot &plot,
+                          LumaraPlotFormatInfoType &) override {
         LumaraPlot read;
         read.ReadFromLumara4PlotFormatFile(fileName);
         plot = read;
@@ -84,7 +85,8 @@ void LumaraPlot::WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const
     KV_RegistryFolder folder;
     PlotOptionsSet.SaveTo(&folder);
     // Written under a temporary name and renamed over the file only when complete.
-    KVXREG_SaveFolderToFileInXMLFormat(fileName, folder, DocumentTypeName, Lumara_GetPlotFileDocumentTypeUID());
+    KVXREG_SaveFolderToFileInXMLFormat(fileName, folder, DocumentTypeName,
+                                       Lumara_GetPlotFileDocumentTypeUID());
 }
 
 void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
@@ -93,7 +95,8 @@ void LumaraPlot::ReadFromLumara4PlotFormatFile(const KV_FileName &fileName) {
     KV_RegistryFolder folder;
     if (KVXREG_FileContainsRegistryDocument(fileName, Lumara_GetPlotFileDocumentTypeUID())) {
         trace.Note("ReadFromLumara4PlotFormatFile", "XML");
-        KVXREG_LoadFolderFromFileInXMLFormat(fileName, folder, DocumentTypeName, Lumara_GetPlotFileDocumentTypeUID());
+        KVXREG_LoadFolderFromFileInXMLFormat(fileName, folder, DocumentTypeName,
+                                             Lumara_GetPlotFileDocumentTypeUID());
     } else {
         trace.Note("ReadFromLumara4PlotFormatFile", "binary");
         ReadBinaryPlotFile(fileName, folder);

@@ -99,7 +99,8 @@ TEST(LumaraPlotFile, Detection) {
         {"marker only", Str(Lumara_GetBinaryPlotFileMarker())},
         {"short", "Lumara Plot"},
         {"text", "hello, this is no plot file at all"},
-        {"uid late", std::string(5000, ' ') + Str(Lumara_GetPlotFileDocumentTypeUID().GetTextRepresentation())},
+        {"uid late",
+         std::string(5000, ' ') + Str(Lumara_GetPlotFileDocumentTypeUID().GetTextRepresentation())},
     };
     const bool expected[] = {true, false, false, false};
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -128,7 +129,8 @@ TEST(LumaraPlotHandle, MissingFiles) {
     TemporaryFolder folder;
     {
         ReportedErrors errors;
-        LumaraPlotHandle unnamed = Lumara_GetPlotHandle(folder.File("Unnamed1.lmr"), Lumara_PlotLoadOption_FileMustExist);
+        LumaraPlotHandle unnamed =
+            Lumara_GetPlotHandle(folder.File("Unnamed1.lmr"), Lumara_PlotLoadOption_FileMustExist);
         EXPECT_TRUE(unnamed.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly() == Set());
         EXPECT_TRUE(errors.Errors().empty());
     }
@@ -178,7 +180,8 @@ TEST(LumaraPlotHandle, DamagedFilesGiveOneErrorAndStayUntouched) {
         EXPECT_FALSE(Lumara_ContainsPlot(folder.File(fileName)) && name == std::string("neither form"));
         // With it: one report and a default plot.
         ReportedErrors errors;
-        LumaraPlotHandle handle = Lumara_GetPlotHandle(folder.File(fileName), Lumara_PlotLoadOption_ReportErrors);
+        LumaraPlotHandle handle =
+            Lumara_GetPlotHandle(folder.File(fileName), Lumara_PlotLoadOption_ReportErrors);
         EXPECT_TRUE(handle.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly() == Set()) << name;
         EXPECT_EQ(errors.Errors().size(), 1u) << name;
         EXPECT_EQ(FileBytes(folder.Path(fileName)), bytes) << name;
@@ -197,7 +200,8 @@ TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
                                        Lumara_GetPlotFileDocumentTypeUID());
     const std::string before = FileBytes(folder.Path("zero.lmr"));
     ReportedErrors errors;
-    LumaraPlotHandle handle = Lumara_GetPlotHandle(folder.File("zero.lmr"), Lumara_PlotLoadOption_ReportErrors);
+    LumaraPlotHandle handle =
+        Lumara_GetPlotHandle(folder.File("zero.lmr"), Lumara_PlotLoadOption_ReportErrors);
     const LumaraPlot &plot = handle.AccessData_ReadOnly();
     EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
     EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
