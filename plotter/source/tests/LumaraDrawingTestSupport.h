@@ -46,8 +46,8 @@ struct RecordingPicture : LumaraPicture {
 };
 
 struct DrawnPlot {
-    DrawnPlot(KVIMG_Image image, KVCG_AffineTransformation projectionToCanvas, KVGIS_CoordinateSystem projection,
-              double height)
+    DrawnPlot(KVIMG_Image image, KVCG_AffineTransformation projectionToCanvas,
+              KVGIS_CoordinateSystem projection, double height)
         : Image(std::move(image)), ProjectionToCanvas(projectionToCanvas), Projection(std::move(projection)),
           HeightInMillimeters(height) {}
     KVIMG_Image Image;
@@ -60,7 +60,8 @@ struct DrawnPlot {
         const KVGIS_Point mm = ProjectionToCanvas.Transform(KVGIS_Transform(p, system, Projection));
         const double perMillimeter = PixelsPerInch / MillimetersPerInch;
         return KV_Point<int32_t>(int32_t(mm.x * perMillimeter),
-                                 Image.GetHeight() - 1 - int32_t((HeightInMillimeters - mm.y) * perMillimeter));
+                                 Image.GetHeight() - 1 -
+                                     int32_t((HeightInMillimeters - mm.y) * perMillimeter));
     }
     KVR_Color ColorAt(const KVGIS_Point &p, const KVGIS_CoordinateSystem &system) const {
         const KV_Point<int32_t> px = PixelOf(p, system);
@@ -103,7 +104,8 @@ inline KVR_Color OverWhite(KVR_Color c, int32_t opacityPercent) {
 }
 
 inline bool Near(KVR_Color a, KVR_Color b, int32_t tolerance = 2) {
-    return std::abs(a.GetRed() - b.GetRed()) <= tolerance && std::abs(a.GetGreen() - b.GetGreen()) <= tolerance &&
+    return std::abs(a.GetRed() - b.GetRed()) <= tolerance &&
+           std::abs(a.GetGreen() - b.GetGreen()) <= tolerance &&
            std::abs(a.GetBlue() - b.GetBlue()) <= tolerance;
 }
 

@@ -36,7 +36,8 @@ class ConePlot : public GdiplusSession {
 protected:
     void SetUp() override {
         GdiplusSession::SetUp();
-        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(Folder, "cone.grd", MakeConeTree()));
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+            WriteGrid(Folder, "cone.grd", MakeConeTree()));
         Set &o = Plot.AccessPlotOptionsSet_ReadWrite();
         Set::ContourStyleType red = Style("Red band", 1), blue = Style("Blue band", 2);
         red.FillContour = blue.FillContour = true;
@@ -118,8 +119,9 @@ TEST_F(ConePlot, FilledBandsNeverOverlapAndCarryTheirStylesFill) {
     for (const auto &c : cases)
         for (double angle : {0.0, 30.0, 135.0, 250.0}) {
             const KVR_Color got = drawn.ColorAt(AtRadius(c.Radius, angle), Utm());
-            EXPECT_TRUE(Near(got, c.Expected)) << c.Where << " at " << angle << " degrees: " << int(got.GetRed())
-                                               << "," << int(got.GetGreen()) << "," << int(got.GetBlue());
+            EXPECT_TRUE(Near(got, c.Expected))
+                << c.Where << " at " << angle << " degrees: " << int(got.GetRed()) << ","
+                << int(got.GetGreen()) << "," << int(got.GetBlue());
         }
 }
 
@@ -217,7 +219,8 @@ TEST_F(ConePlot, ColourGradientStaysInsideTheDefinedArea) {
                                        KVGIS_Point(Cone::CentreEasting, Cone::CentreNorthing - 1050),
                                        KVGIS_Point(Cone::CentreEasting - 1050, Cone::CentreNorthing + 1050)})
         EXPECT_TRUE(drawn.ColorAt(outside, Utm()) == KVR_White);
-    EXPECT_FALSE(drawn.ColorAt(KVGIS_Point(Cone::CentreEasting + 950, Cone::CentreNorthing), Utm()) == KVR_White);
+    EXPECT_FALSE(drawn.ColorAt(KVGIS_Point(Cone::CentreEasting + 950, Cone::CentreNorthing), Utm()) ==
+                 KVR_White);
     EXPECT_FALSE(drawn.ColorAt(KVGIS_Point(Cone::CentreEasting, Cone::CentreNorthing), Utm()) == KVR_White);
 }
 
@@ -244,7 +247,8 @@ struct ColourLayerType : KVGIS_MapLayerType {
 const ColourLayerType TheColourLayerType;
 
 struct ColourLayer : KVGIS_MapLayerRef {
-    ColourLayer(KVR_Color colour, bool cancel) : KVGIS_MapLayerRef(TheColourLayerType), Colour(colour), Cancel(cancel) {}
+    ColourLayer(KVR_Color colour, bool cancel)
+        : KVGIS_MapLayerRef(TheColourLayerType), Colour(colour), Cancel(cancel) {}
     KVGIS_MapLayerRef *Clone() const override { return new ColourLayer(*this); }
     KV_String GetName() const override { return "colour"; }
     void DisplayOptionsDialogBox() override {}
