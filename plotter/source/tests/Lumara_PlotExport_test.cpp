@@ -40,8 +40,9 @@ std::string RunCommand(const std::string &command) {
 }
 
 KVGIS_CoordinateSystem UtmZone18() {
-    return KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0),
-                                            KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    return KVGIS_CreateCoordinateSystem_UTM(
+        KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0),
+        KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
 }
 
 class ConeExport : public GdiplusSession {
@@ -74,9 +75,10 @@ protected:
     };
     std::map<double, Row> AreasOf(const std::string &shapefile) {
         const std::string layer = std::filesystem::path(shapefile).stem().string();
-        const std::string out = RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, ST_Area(geometry) AS G, "
-                                    "Topology, LevelUnits, AreaUnits FROM '" +
-                                    layer + "'\" '" + shapefile + "'");
+        const std::string out =
+            RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, ST_Area(geometry) AS G, "
+                       "Topology, LevelUnits, AreaUnits FROM '" +
+                       layer + "'\" '" + shapefile + "'");
         std::map<double, Row> rows;
         std::istringstream in(out);
         std::string line;
@@ -103,7 +105,8 @@ protected:
     }
     std::string AreasShapefile() const {
         for (const auto &entry : std::filesystem::directory_iterator(Folder.Path("")))
-            if (entry.path().extension() == ".shp" && entry.path().string().find("Areas") != std::string::npos &&
+            if (entry.path().extension() == ".shp" &&
+                entry.path().string().find("Areas") != std::string::npos &&
                 entry.path().string().find("Contour") != std::string::npos)
                 return entry.path().string();
         return {};
@@ -118,7 +121,8 @@ TEST_F(ConeExport, ShapefileHoldsOnePolygonPerLevelWithItsRecord) {
         GTEST_SKIP() << "ogrinfo is not installed";
     const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
     const double pi = std::acos(-1.0);
-    for (auto topology : {Set::ContourTopology_OverlappingPolygons, Set::ContourTopology_AdjacentNestedRings}) {
+    for (auto topology :
+         {Set::ContourTopology_OverlappingPolygons, Set::ContourTopology_AdjacentNestedRings}) {
         Plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(topology);
         const std::string name = topology == Set::ContourTopology_OverlappingPolygons ? "over" : "rings";
         Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), name + ".shp");
@@ -136,10 +140,12 @@ TEST_F(ConeExport, ShapefileHoldsOnePolygonPerLevelWithItsRecord) {
             const double outer = Cone::Radius(levels[i]);
             const double inner = i < 3 ? Cone::Radius(levels[i + 1]) : 0;
             const double expected =
-                pi * (outer * outer - (topology == Set::ContourTopology_AdjacentNestedRings ? inner * inner : 0));
+                pi *
+                (outer * outer - (topology == Set::ContourTopology_AdjacentNestedRings ? inner * inner : 0));
             EXPECT_NEAR(r.GdalArea, expected, 0.01 * expected) << name << " " << levels[i];
-            EXPECT_EQ(r.Topology, topology == Set::ContourTopology_OverlappingPolygons ? "Overlapping Polygons"
-                                                                                       : "Adjacent Nested Rings");
+            EXPECT_EQ(r.Topology, topology == Set::ContourTopology_OverlappingPolygons
+                                      ? "Overlapping Polygons"
+                                      : "Adjacent Nested Rings");
             EXPECT_EQ(r.LevelUnits, "dB");
             EXPECT_EQ(r.AreaUnits, Str(Lumara_PhysicalUnit_Area.GetDefaultUnitsName()));
         }
@@ -151,8 +157,9 @@ TEST_F(ConeExport, DXFLayersCarryTheLevelWhenTheExportOptionIsOn) {
         GTEST_SKIP() << "ogrinfo is not installed";
     const auto layers = [&](const std::string &file) {
         Export(KVGIS_DXFVectorExportFilterType::GetInstance(), file);
-        return RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities ORDER BY Layer\" '" +
-                   Folder.Path(file) + "' | grep 'Layer (' | sed 's/.* = //'");
+        return RunCommand(
+            "ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities ORDER BY Layer\" '" +
+            Folder.Path(file) + "' | grep 'Layer (' | sed 's/.* = //'");
     };
     const bool saved = Lumara_GetEncodeContourLevelsInLayerNames();
     Lumara_SetEncodeContourLevelsInLayerNames(true);
