@@ -23,6 +23,7 @@ namespace lumara_test {
 class GdiplusSession : public ::testing::Test {
 protected:
     void SetUp() override {
+        EnsureFrameworkInitialized();
         Gdiplus::GdiplusStartupInput in;
         ASSERT_EQ(Gdiplus::GdiplusStartup(&Token, &in, nullptr), Gdiplus::Ok);
     }

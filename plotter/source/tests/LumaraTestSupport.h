@@ -3,14 +3,17 @@
 // library (a cone whose contours are circles of known radius in a UTM zone, a flat grid, a grid with
 // a range of values), and a capture of the errors the code reports.
 
+#include "KVLOW_WIN_Core.h"
 #include "KV_ErrorReport.h"
 #include "KV_Exception.h"
+#include "KV_InitializationService.h"
 #include "KV_String.h"
 #include "Lumara_Plot.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
+#include <w32_kernel.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,17 @@ namespace lumara_test {
 
 inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// The first two start-up stages, once per process: the framework's fixed state (registered layer
+// types, the application configuration registry) as a program's start-up makes it.
+inline void EnsureFrameworkInitialized() {
+    using IS = KV_InitializationService;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
+        IS::PerformStage(IS::Stage_InitializeDefinition);
+        IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+    }
 }
 
 // A fresh, empty folder for one test, removed afterwards.

@@ -54,26 +54,31 @@ KVCG_Line Segment(double x0, double y0, double x1, double y1) {
 // The cone with one feature of each kind, named, some with headings and attributes.
 SRBGF_SectionTree FeatureTree() {
     SRBGF_SectionTree tree = MakeConeTree();
-    auto *school = Named(new SRBGF_Section_PNTS("Point of Interest", KV_Point<double>(E + 300, N + 300)), "School");
+    auto *school =
+        Named(new SRBGF_Section_PNTS("Point of Interest", KV_Point<double>(E + 300, N + 300)), "School");
     school->AddAsLastChild(new SRBGF_Section_HEAD(4));
     school->AddAsLastChild(new SRBGF_Section_HEAD(95));
     school->AddAsLastChild(new SRBGF_Section_ATRI("Pupils", 420));
     school->AddAsLastChild(new SRBGF_Section_ATRS("District", "North"));
     tree.AddBeforeENDFSection(school);
-    tree.AddBeforeENDFSection(
-        Named(new SRBGF_Section_PNTS("POINT OF INTEREST", KV_Point<double>(E - 300, N + 300)), "Hidden School"));
+    tree.AddBeforeENDFSection(Named(
+        new SRBGF_Section_PNTS("POINT OF INTEREST", KV_Point<double>(E - 300, N + 300)), "Hidden School"));
     KV_Array<KV_Point<double>> towers(2);
     towers[0] = KV_Point<double>(E - 500, N - 500);
     towers[1] = KV_Point<double>(E - 450, N - 500);
     tree.AddBeforeENDFSection(Named(new SRBGF_Section_PNTM("Navigational Aid", 2, towers), "Towers"));
-    auto *runway = Named(new SRBGF_Section_LINS("Runway", Segment(E - 400, N - 800, E + 400, N - 800)), "RW 09/27");
+    auto *runway =
+        Named(new SRBGF_Section_LINS("Runway", Segment(E - 400, N - 800, E + 400, N - 800)), "RW 09/27");
     runway->AddAsLastChild(new SRBGF_Section_ATRI("Length", 800));
     runway->AddAsLastChild(new SRBGF_Section_ATRF("Width", 45.5));
     runway->AddAsLastChild(new SRBGF_Section_ATRS("Surface", "Concrete"));
     tree.AddBeforeENDFSection(runway);
-    tree.AddBeforeENDFSection(Named(new SRBGF_Section_LINS("rUnWaY", Segment(E - 400, N - 900, E + 400, N - 900)), "RW 2"));
-    tree.AddBeforeENDFSection(Named(new SRBGF_Section_LINS("Runways", Segment(E - 400, N + 900, E + 400, N + 900)), "Plural"));
-    tree.AddBeforeENDFSection(Named(new SRBGF_Section_LINM("Flight Track", Segment(E + 661, N - 300, E + 661, N + 300)), "Track 1"));
+    tree.AddBeforeENDFSection(
+        Named(new SRBGF_Section_LINS("rUnWaY", Segment(E - 400, N - 900, E + 400, N - 900)), "RW 2"));
+    tree.AddBeforeENDFSection(
+        Named(new SRBGF_Section_LINS("Runways", Segment(E - 400, N + 900, E + 400, N + 900)), "Plural"));
+    tree.AddBeforeENDFSection(Named(
+        new SRBGF_Section_LINM("Flight Track", Segment(E + 661, N - 300, E + 661, N + 300)), "Track 1"));
     KV_Array<SRBGF_Section_LINC::SRBGF_LINC_Command> commands(1);
     commands[0].Code = SRBGF_Section_LINC::DSTR;
     commands[0].Number1 = 200;
@@ -83,7 +88,8 @@ SRBGF_SectionTree FeatureTree() {
     KVCG_Polygon lake(KVCG_BBox(E + 100, N - 600, 300, 200));
     tree.AddBeforeENDFSection(Named(new SRBGF_Section_AREM("Water", lake), "Lake"));
     tree.AddBeforeENDFSection(
-        Named(new SRBGF_Section_ARES("Site Boundary", KVCG_Polygon(KVCG_BBox(E - 950, N - 950, 1900, 1900))), "Site"));
+        Named(new SRBGF_Section_ARES("Site Boundary", KVCG_Polygon(KVCG_BBox(E - 950, N - 950, 1900, 1900))),
+              "Site"));
     return tree;
 }
 
@@ -104,7 +110,8 @@ protected:
         hidden.NameFilter = "Hidden *";
         points.AddToHead(hidden);
         for (auto *l = points.GetHead()->Next; l; l = l->Next)
-            l->Value.Show = l->Value.CategoryFilter == "Point of Interest" || l->Value.CategoryFilter == "Navigational Aid";
+            l->Value.Show = l->Value.CategoryFilter == "Point of Interest" ||
+                            l->Value.CategoryFilter == "Navigational Aid";
         o.SetPointAnnotations_Rules(points);
         Set::LineAnnotations_RuleListType lines = o.GetLineAnnotations_Rules();
         for (auto *l = lines.GetHead(); l; l = l->Next) {
@@ -142,13 +149,14 @@ protected:
     }
     std::string Find(const std::string &part, const std::string &extension) const {
         for (const auto &entry : std::filesystem::directory_iterator(Folder.Path("")))
-            if (entry.path().extension() == extension && entry.path().filename().string().find(part) != std::string::npos)
+            if (entry.path().extension() == extension &&
+                entry.path().filename().string().find(part) != std::string::npos)
                 return entry.path().string();
         return {};
     }
     KV_String PickAt(double x, double y, double radius = 60) const {
-        const KVGIS_Point p =
-            KVGIS_Transform(KVGIS_Point(x, y), Plot.GetSectionTreeCoordinateSystem(), Plot.GetProjectionCoordinateSystem());
+        const KVGIS_Point p = KVGIS_Transform(KVGIS_Point(x, y), Plot.GetSectionTreeCoordinateSystem(),
+                                              Plot.GetProjectionCoordinateSystem());
         return Lumara_Plot_FindPropertiesAtPoint(p, radius, Lumara_PickRadiusInMillimeters, Plot);
     }
 
@@ -225,26 +233,30 @@ TEST_F(FeaturePlot, DXFLayersOfTheFeatures) {
     if (!HaveOgrinfo())
         GTEST_SKIP() << "ogrinfo is not installed";
     Export(KVGIS_DXFVectorExportFilterType::GetInstance(), "features.dxf");
-    const std::string layers =
-        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Layer, COUNT(*) AS N FROM entities GROUP BY Layer\" '" +
-                   Folder.Path("features.dxf") + "'");
-    for (const char *layer : {"Runways", "FlightTracks", "PointsofInterest", "NavigationalAids", "Water", "SiteBoundaries"})
-        EXPECT_NE(layers.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos) << layer << "\n"
-                                                                                                  << layers;
+    const std::string layers = RunCommand(
+        "ogrinfo -q -dialect sqlite -sql \"SELECT Layer, COUNT(*) AS N FROM entities GROUP BY Layer\" '" +
+        Folder.Path("features.dxf") + "'");
+    for (const char *layer :
+         {"Runways", "FlightTracks", "PointsofInterest", "NavigationalAids", "Water", "SiteBoundaries"})
+        EXPECT_NE(layers.find(std::string("Layer (String) = ") + layer + "\n"), std::string::npos)
+            << layer << "\n"
+            << layers;
 }
 
 TEST_F(FeaturePlot, PickingOrder) {
     // The grid point 20 columns east of the peak lies on the 80 dB contour.
     const double x = E + 400, y = N;
     Plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_Show(true);
-    EXPECT_NE(Str(PickAt(x, y)).find("Primary grid point\n\nIndices = [71, 51]"), std::string::npos) << Str(PickAt(x, y));
+    EXPECT_NE(Str(PickAt(x, y)).find("Primary grid point\n\nIndices = [71, 51]"), std::string::npos)
+        << Str(PickAt(x, y));
     Plot.AccessPlotOptionsSet_ReadWrite().SetGridPoints_Show(false);
     const std::string contour = Str(PickAt(x, y));
     EXPECT_NE(contour.find(" Level = 80 dB\n"), std::string::npos) << contour;
     EXPECT_NE(contour.find("inside the 80 dB contour"), std::string::npos) << contour;
     Plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(Set::ContourTopology_AdjacentNestedRings);
     EXPECT_NE(Str(PickAt(x, y)).find("between the 80 and 90 dB contours"), std::string::npos);
-    EXPECT_NE(Str(PickAt(E + 200, N)).find("inside the 90 dB contour"), std::string::npos) << "the highest level";
+    EXPECT_NE(Str(PickAt(E + 200, N)).find("inside the 90 dB contour"), std::string::npos)
+        << "the highest level";
 
     // The 70 dB contour (600 m) is 30 m from the click, the track a metre farther: the contour is
     // reported; on the other side of the track the track is.

@@ -330,3 +330,18 @@ TEST_F(ConePlot, TheFirstShownBackgroundLayerLiesOnTop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LumaraPicture, ReadsThePlotItShows) {
+    LumaraPlot plot;
+    LumaraPicture picture(plot);
+    plot.AccessPlotOptionsSet_ReadWrite().SetRotationCategory(
+        LumaraPlotOptionsSet::RotationCategory_NorthRight);
+    EXPECT_EQ(picture.GetAxisRotationInDegreesCounterclockwise(), -90);
+    plot.AccessPlotOptionsSet_ReadWrite().SetRotationCategory(LumaraPlotOptionsSet::RotationCategory_Custom);
+    plot.AccessPlotOptionsSet_ReadWrite().SetRotationCustomAngle(12.5);
+    EXPECT_EQ(picture.GetAxisRotationInDegreesCounterclockwise(), -12.5);
+}
+
+} // namespace
