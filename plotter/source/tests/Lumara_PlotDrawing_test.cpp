@@ -3,6 +3,7 @@
 
 #include "KVGIS_MapLayer.h"
 #include "KVGIS_MapLayerList.h"
+#include "KVGIS_SlippyMapMapLayer.h"
 #include "KVPIC_Brush.h"
 #include "KV_MD4.h"
 #include "KV_ProgressReportService.h"
@@ -342,6 +343,23 @@ TEST(LumaraPicture, ReadsThePlotItShows) {
     plot.AccessPlotOptionsSet_ReadWrite().SetRotationCategory(LumaraPlotOptionsSet::RotationCategory_Custom);
     plot.AccessPlotOptionsSet_ReadWrite().SetRotationCustomAngle(12.5);
     EXPECT_EQ(picture.GetAxisRotationInDegreesCounterclockwise(), -12.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConePlot, WebTileZoomLevelsBindTheViewOnlyWhileTheBackgroundMapsShow) {
+    KV_List<KVGIS_MapLayerListElement> layers;
+    KVGIS_MapLayerListElement tiles;
+    tiles.Layer = KVGIS_GetSlippyMapMapLayer(KVGIS_SlippyMapMapLayerOptions());
+    layers.AddToTail(tiles);
+    Plot.AccessPlotOptionsSet_ReadWrite().SetBackgroundMaps_Layers(layers);
+    LumaraPicture picture(Plot);
+    LumaraGISPictureGlyph glyph(&picture);
+    EXPECT_TRUE(glyph.ConstrainToSlippyMapZoomLevels());
+    Plot.AccessPlotOptionsSet_ReadWrite().SetBackgroundMaps_Show(false);
+    EXPECT_FALSE(glyph.ConstrainToSlippyMapZoomLevels());
 }
 
 } // namespace
