@@ -32,7 +32,8 @@ constexpr double Spacing = 10, Centre = 500000, North = 4400000;
 
 std::filesystem::path Folder() {
     static const std::filesystem::path folder = [] {
-        const auto p = std::filesystem::temp_directory_path() / ("plotter_bench_" + std::to_string(::getpid()));
+        const auto p =
+            std::filesystem::temp_directory_path() / ("plotter_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;
     }();
@@ -48,8 +49,9 @@ KV_FileName WriteGrid() {
     for (int32_t i = 0; i < N; ++i)
         for (int32_t j = 0; j < N; ++j)
             values(i, j) = 100 - 0.004 * std::hypot(i * Spacing - half, j * Spacing - half);
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(Centre - half, North - half), 0, values));
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                               KV_Point<double>(Centre - half, North - half), 0, values));
     const KV_FileName file((Folder() / "cone.grd").string().c_str());
     SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
     return file;
@@ -151,11 +153,13 @@ void BM_GridPointsStep1(benchmark::State &state) {
 void BM_NearestObject(benchmark::State &state) {
     std::unique_ptr<LumaraPlot> plot = MakePlot();
     plot->AccessPlotOptionsSet_ReadWrite().SetGridPoints_Show(true);
-    const KVGIS_Point p = KVGIS_Transform(KVGIS_Point(Centre + 1234, North + 567), plot->GetSectionTreeCoordinateSystem(),
-                                          plot->GetProjectionCoordinateSystem());
+    const KVGIS_Point p =
+        KVGIS_Transform(KVGIS_Point(Centre + 1234, North + 567), plot->GetSectionTreeCoordinateSystem(),
+                        plot->GetProjectionCoordinateSystem());
     Lumara_Plot_FindPropertiesAtPoint(p, 30, Lumara_PickRadiusInMillimeters, *plot);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Lumara_Plot_FindPropertiesAtPoint(p, 30, Lumara_PickRadiusInMillimeters, *plot));
+        benchmark::DoNotOptimize(
+            Lumara_Plot_FindPropertiesAtPoint(p, 30, Lumara_PickRadiusInMillimeters, *plot));
 }
 
 } // namespace

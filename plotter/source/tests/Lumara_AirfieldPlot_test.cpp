@@ -44,9 +44,11 @@ protected:
     void SetUp() override {
         GdiplusSession::SetUp();
         const std::filesystem::path suite(SONDREL_SUITE_DIR);
-        if (!std::filesystem::exists(suite / "tessam" / "tessam") || !std::filesystem::exists(suite / "tessam" / "Zephal10"))
+        if (!std::filesystem::exists(suite / "tessam" / "tessam") ||
+            !std::filesystem::exists(suite / "tessam" / "Zephal10"))
             GTEST_SKIP() << "the airfield programs are not built in " << suite;
-        const std::filesystem::path example = std::filesystem::path(SONDREL_SOURCE_DIR) / "examples" / "airfield";
+        const std::filesystem::path example =
+            std::filesystem::path(SONDREL_SOURCE_DIR) / "examples" / "airfield";
         for (const auto &entry : std::filesystem::directory_iterator(example))
             std::filesystem::copy_file(entry.path(), Folder.Path(entry.path().filename().string()));
         const std::string command = "cd '" + Folder.Path("") + "' && SUITE='" + suite.string() + "' ROOT='" +
@@ -84,7 +86,8 @@ protected:
         KVGIS_ShapefileFileDataset water;
         KV_Array<KVGIS_ShapefileFileDataset_AreaInfoStruct> areas(1);
         areas[0] = KVGIS_ShapefileFileDataset_AreaInfoStruct(
-            KVCG_Polygon(KVGIS_BBox(area.x - margin, area.y - margin, area.width + 2 * margin, area.height + 2 * margin)),
+            KVCG_Polygon(KVGIS_BBox(area.x - margin, area.y - margin, area.width + 2 * margin,
+                                    area.height + 2 * margin)),
             KVADT_Record());
         water.SetAreaInfo(areas);
         water.SaveToFile(Folder.File("water.shp"), KVGIS_GetWGS84LongLatCoordinateSystem());
@@ -136,8 +139,9 @@ protected:
         const KVGIS_Point centre = KVGIS_Transform(KVGIS_Point(0, 0), Plot.GetSectionTreeCoordinateSystem(),
                                                    KVGIS_GetWGS84LongLatCoordinateSystem());
         const int32_t zone = static_cast<int32_t>(std::floor((centre.x + 180) / 6)) + 1;
-        return KVGIS_CreateCoordinateSystem_UTM(KVGIS_CoordinateSystemOptions_UTM(zone, 500000, 0),
-                                                KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+        return KVGIS_CreateCoordinateSystem_UTM(
+            KVGIS_CoordinateSystemOptions_UTM(zone, 500000, 0),
+            KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
     }
 
     void Export(const KVGIS_ExportFilterType &type, const std::string &file) {
@@ -171,11 +175,14 @@ TEST_F(AirfieldPlot, BandsOverAShapefileMapShowTheMapThroughThem) {
     const KVR_Color got = drawn.ColorAt(inBand, Plot.GetGridStandardCartesianCoordinateSystem());
     // The band's colour laid over the water with the band's opacity.
     const int32_t alpha = static_cast<int32_t>(BandOpacity) * 255 / 100;
-    const auto blend = [alpha](int32_t top, int32_t under) { return (top * alpha + under * (255 - alpha) + 127) / 255; };
+    const auto blend = [alpha](int32_t top, int32_t under) {
+        return (top * alpha + under * (255 - alpha) + 127) / 255;
+    };
     const KVR_Color expected(uint8_t(blend(BandColour.GetRed(), WaterColour.GetRed())),
                              uint8_t(blend(BandColour.GetGreen(), WaterColour.GetGreen())),
                              uint8_t(blend(BandColour.GetBlue(), WaterColour.GetBlue())));
-    EXPECT_TRUE(Near(got, expected, 3)) << int(got.GetRed()) << "," << int(got.GetGreen()) << "," << int(got.GetBlue());
+    EXPECT_TRUE(Near(got, expected, 3))
+        << int(got.GetRed()) << "," << int(got.GetGreen()) << "," << int(got.GetBlue());
 }
 
 TEST_F(AirfieldPlot, ExportedAreasAgreeWithTheirPolygonsAndTheAnnotationsKeepTheirLayers) {
@@ -187,14 +194,17 @@ TEST_F(AirfieldPlot, ExportedAreasAgreeWithTheirPolygonsAndTheAnnotationsKeepThe
     Export(KVGIS_ShapefileVectorExportFilterType::GetInstance(), "dnl.shp");
     std::string areas;
     for (const auto &entry : std::filesystem::directory_iterator(Folder.Path("")))
-        if (entry.path().extension() == ".shp" && entry.path().filename().string().find("ContourLine_Areas") != std::string::npos)
+        if (entry.path().extension() == ".shp" &&
+            entry.path().filename().string().find("ContourLine_Areas") != std::string::npos)
             areas = entry.path().string();
     ASSERT_FALSE(areas.empty());
-    const std::string out = RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, ST_Area(geometry) AS G FROM '" +
-                                       std::filesystem::path(areas).stem().string() + "'\" '" + areas + "'");
+    const std::string out =
+        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, Area, ST_Area(geometry) AS G FROM '" +
+                   std::filesystem::path(areas).stem().string() + "'\" '" + areas + "'");
     const double toDefault = Lumara_PhysicalUnit_Area.BaseToDefault(1.0);
     int checked = 0;
-    for (size_t at = out.find("  Area (Real) = "); at != std::string::npos; at = out.find("  Area (Real) = ", at + 1)) {
+    for (size_t at = out.find("  Area (Real) = "); at != std::string::npos;
+         at = out.find("  Area (Real) = ", at + 1)) {
         const double area = std::stod(out.substr(at + 16));
         const size_t g = out.find("  G (Real) = ", at);
         ASSERT_NE(g, std::string::npos);
@@ -209,8 +219,9 @@ TEST_F(AirfieldPlot, ExportedAreasAgreeWithTheirPolygonsAndTheAnnotationsKeepThe
     EXPECT_EQ(checked, nonEmpty) << out;
 
     Export(KVGIS_DXFVectorExportFilterType::GetInstance(), "dnl.dxf");
-    const std::string layers = RunCommand(
-        "ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities\" '" + Folder.Path("dnl.dxf") + "'");
+    const std::string layers =
+        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities\" '" +
+                   Folder.Path("dnl.dxf") + "'");
     EXPECT_NE(layers.find("Layer (String) = Runways\n"), std::string::npos) << layers;
     EXPECT_NE(layers.find("Layer (String) = FlightTracks\n"), std::string::npos) << layers;
 }

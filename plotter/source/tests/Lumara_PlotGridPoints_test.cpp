@@ -29,8 +29,8 @@ SRBGF_SectionTree GridPointTree() {
     for (int32_t i = 0; i < 11; ++i)
         for (int32_t j = 0; j < 11; ++j)
             values(i, j) = 100 * i + j;
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Main", 11, 11, 100, 100, SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(0, 0), 0, values));
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+        "Main", 11, 11, 100, 100, SRBGF_Section_GRID::Unit_Meters, KV_Point<double>(0, 0), 0, values));
     KV_Array<double> sub(SRBGF_Section_SUBG::CalculateN(5, 5));
     for (int32_t k = 0; k < sub.GetLength(); ++k)
         sub[k] = 2000 + k;
@@ -50,13 +50,15 @@ std::set<int> ExportedValues(const TemporaryFolder &folder, const LumaraPlot &pl
     KVGIS_ExportFilter::SharedOptionsType o;
     o.DestinationBaseFile = folder.File(name + ".shp");
     o.OutputCoordinateSystem = plot.GetSectionTreeCoordinateSystem();
-    std::unique_ptr<KVGIS_ExportFilter> filter(KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+    std::unique_ptr<KVGIS_ExportFilter> filter(
+        KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
     filter->PerformExport(picture, o);
     std::set<int> values;
     for (const auto &entry : std::filesystem::directory_iterator(folder.Path("")))
         if (entry.path().extension() == ".shp" && entry.path().stem().string().rfind(name, 0) == 0 &&
             entry.path().string().find("Points") != std::string::npos) {
-            const std::string command = "ogrinfo -q -al '" + entry.path().string() + "' | grep 'Value (' | sed 's/.* = //'";
+            const std::string command =
+                "ogrinfo -q -al '" + entry.path().string() + "' | grep 'Value (' | sed 's/.* = //'";
             if (FILE *p = popen(command.c_str(), "r")) {
                 std::array<char, 256> line;
                 while (fgets(line.data(), line.size(), p))
