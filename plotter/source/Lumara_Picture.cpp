@@ -36,12 +36,16 @@ void LumaraGISPictureGlyph::Cust_ProcessUserPropertiesAtGeographicPoint(KV_Point
     const LumaraPlot &plot = Picture->GetPlot();
     const KVGIS_CoordinateSystem projection = plot.GetProjectionCoordinateSystem();
     const KVGIS_Point p = KVGIS_Transform(point, system, projection);
+    Lumara_Plot_ProcessUserPropertiesAtPoint(p, GetPickRadiusInProjectionUnits(p),
+                                             Lumara_PickRadiusInMillimeters, plot, readOnly);
+}
+
+KVGIS_Dist LumaraGISPictureGlyph::GetPickRadiusInProjectionUnits(const KVGIS_Point &point) const {
     // The radius is measured on the canvas, so it stays the same on screen at every zoom.
-    KVPIC_Point onCanvas = GeographicToCanvas(p, projection);
+    const KVGIS_CoordinateSystem projection = Picture->GetPlot().GetProjectionCoordinateSystem();
+    KVPIC_Point onCanvas = GeographicToCanvas(point, projection);
     onCanvas.x += Lumara_PickRadiusInMillimeters;
-    const KVGIS_Point moved = CanvasToGeographic(onCanvas, projection);
-    Lumara_Plot_ProcessUserPropertiesAtPoint(p, KV_Distance(p, moved), Lumara_PickRadiusInMillimeters, plot,
-                                             readOnly);
+    return KV_Distance(point, CanvasToGeographic(onCanvas, projection));
 }
 
 bool LumaraGISPictureGlyph::ConstrainToSlippyMapZoomLevels() const {

@@ -36,6 +36,9 @@ public:
                                                      const KVGIS_CoordinateSystem &system,
                                                      bool readOnly) override;
     bool ConstrainToSlippyMapZoomLevels() const override;
+    // The pick radius at a point of the plot's projection, in projection units at the view's
+    // current zoom.
+    KVGIS_Dist GetPickRadiusInProjectionUnits(const KVGIS_Point &point) const;
 
 private:
     LumaraPicture *Picture;

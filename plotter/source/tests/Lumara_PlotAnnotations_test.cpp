@@ -268,4 +268,45 @@ TEST_F(FeaturePlot, PickingOrder) {
     EXPECT_TRUE(PickAt(E + 500, N + 100, 20).IsEmpty());
 }
 
+// A plot view outside any window, of the size of a small map control.
+class PlacedPlotGlyph : public LumaraGISPictureGlyph {
+public:
+    using LumaraGISPictureGlyph::LumaraGISPictureGlyph;
+    void Place(const KVF_Rectangle &r) {
+        BoundingBox = r;
+        AcceptLayout();
+    }
+};
+
+// The pick radius is 6 mm on the screen whatever the zoom: in ground metres it halves with each
+// finer level, and a contour just inside it is reported while one just beyond it is not.
+TEST_F(FeaturePlot, ThePickRadiusStaysSixMillimetresOnTheScreenAtEveryZoom) {
+    LumaraPicture picture(Plot);
+    PlacedPlotGlyph glyph(&picture);
+    glyph.Place(KVF_Rectangle(0, 0, 404, 304));
+    const KVGIS_CoordinateSystem projection = Plot.GetProjectionCoordinateSystem();
+    const auto toProjection = [&](double x, double y) {
+        return KVGIS_Transform(KVGIS_Point(x, y), Plot.GetSectionTreeCoordinateSystem(), projection);
+    };
+    double coarser = 0;
+    for (double zoom : {15.0, 16.0, 17.0}) {
+        glyph.SetZoomLevel(zoom);
+        // West of the 90 dB contour (200 m about the peak), towards the peak.
+        const KVGIS_Point onContour = toProjection(E + 200, N);
+        const double radius = glyph.GetPickRadiusInProjectionUnits(onContour);
+        EXPECT_NEAR(radius, 0.006 * glyph.GetCurrentScale().GetScaleRatio(), 0.01 * radius) << zoom;
+        if (coarser > 0) {
+            EXPECT_NEAR(coarser / radius, 2, 0.02) << zoom;
+        }
+        coarser = radius;
+        const auto pick = [&](double metresInside) {
+            const KVGIS_Point at(onContour.x - metresInside, onContour.y);
+            return Str(Lumara_Plot_FindPropertiesAtPoint(at, glyph.GetPickRadiusInProjectionUnits(at),
+                                                         Lumara_PickRadiusInMillimeters, Plot));
+        };
+        EXPECT_NE(pick(0.8 * radius).find(" Level = 90 dB\n"), std::string::npos) << zoom;
+        EXPECT_EQ(pick(1.25 * radius), "") << zoom;
+    }
+}
+
 } // namespace
