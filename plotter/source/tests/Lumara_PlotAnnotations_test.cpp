@@ -309,4 +309,52 @@ TEST_F(FeaturePlot, ThePickRadiusStaysSixMillimetresOnTheScreenAtEveryZoom) {
     }
 }
 
+// Headings turn point symbols in steps of 10 degrees: 4 degrees draws as 0, 5 as 10.
+class HeadingPlot : public GdiplusSession {
+protected:
+    KVIMG_Image DrawWithHeading(double heading) {
+        SRBGF_SectionTree tree = MakeConeTree();
+        auto *tower = Named(new SRBGF_Section_PNTS("Point of Interest", KV_Point<double>(E, N)), "Tower");
+        tower->AddAsLastChild(new SRBGF_Section_HEAD(heading));
+        tree.AddBeforeENDFSection(tower);
+        LumaraPlot plot;
+        Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(WriteGrid(Folder, "heading.grd", tree));
+        o.SetShowContours(false);
+        Set::PointAnnotations_RuleListType points = o.GetPointAnnotations_Rules();
+        for (auto *l = points.GetHead(); l; l = l->Next)
+            l->Value.Show = l->Value.CategoryFilter == "Point of Interest";
+        o.SetPointAnnotations_Rules(points);
+        o.SetHomeView(Set::HomeView_ManuallySpecifiedArea);
+        o.SetHomeViewManuallySpecifiedArea(KV_Rectangle<double>(E - 20, N - 20, 40, 40));
+        return DrawOnImage(plot, 120, 120).Image;
+    }
+    static int32_t DifferingPixels(const KVIMG_Image &a, const KVIMG_Image &b) {
+        int32_t n = 0;
+        for (int32_t y = 0; y < a.GetHeight(); ++y)
+            for (int32_t x = 0; x < a.GetWidth(); ++x)
+                n += !(a.GetPixelColor(x, y) == b.GetPixelColor(x, y));
+        return n;
+    }
+    static int32_t InkPixels(const KVIMG_Image &a) {
+        int32_t n = 0;
+        for (int32_t y = 0; y < a.GetHeight(); ++y)
+            for (int32_t x = 0; x < a.GetWidth(); ++x)
+                n += !(a.GetPixelColor(x, y) == KVR_White);
+        return n;
+    }
+
+    TemporaryFolder Folder;
+};
+
+TEST_F(HeadingPlot, FourDegreesDrawUnrotatedAndFiveDegreesTurnByTen) {
+    const KVIMG_Image north = DrawWithHeading(0), four = DrawWithHeading(4), five = DrawWithHeading(5),
+                      ten = DrawWithHeading(10);
+    SaveDemoPicture(five, "point-heading-5.png");
+    ASSERT_GT(InkPixels(north), 20) << "the symbol is drawn";
+    EXPECT_EQ(DifferingPixels(four, north), 0);
+    EXPECT_EQ(DifferingPixels(five, ten), 0);
+    EXPECT_GT(DifferingPixels(five, north), 10) << "the symbol turned";
+}
+
 } // namespace
