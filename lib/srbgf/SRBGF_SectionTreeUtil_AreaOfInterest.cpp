@@ -33,7 +33,11 @@ struct GridExtentAccumulator {
     }
 };
 
-bool UseGrids(const SRBGF_SectionTree &tree, const KVGIS_CoordinateSystem &target, KVGIS_BBox &box) {
+} // namespace
+
+bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGrids(const SRBGF_SectionTree &tree,
+                                                       const KVGIS_CoordinateSystem &target,
+                                                       KVGIS_BBox &box) {
     GridExtentAccumulator acc{target};
     SRBGF_SectionTreeUtil_ApplyToGridPoints(
         tree, SRBGF_ConstGridInfoStructFunctor(&acc, &GridExtentAccumulator::ProcessGrid),
@@ -44,14 +48,18 @@ bool UseGrids(const SRBGF_SectionTree &tree, const KVGIS_CoordinateSystem &targe
     return true;
 }
 
-bool UseDefinedAreaPolygon(const SRBGF_SectionTree &tree, const KVGIS_CoordinateSystem &treeSystem,
-                           const KVGIS_CoordinateSystem &target, KVGIS_BBox &box) {
+bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseDefinedAreaPolygon(const SRBGF_SectionTree &tree,
+                                                                    const KVGIS_CoordinateSystem &treeSystem,
+                                                                    const KVGIS_CoordinateSystem &target,
+                                                                    KVGIS_BBox &box) {
     const SRBGF_Section_DAPY *dapy = SRBGF_SectionTreeUtil_FindSection_DAPY(tree);
     if (!dapy)
         return false;
     box = KVGIS_Transform(dapy->Polygon, treeSystem, target).GetBoundingBox();
     return true;
 }
+
+namespace {
 
 class FeatureExtentVisitor : public SRBGF_ReadOnlySectionVisitor {
 public:
@@ -95,18 +103,26 @@ private:
 };
 } // namespace
 
+bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGeographicFeatures(const SRBGF_SectionTree &tree,
+                                                                    const KVGIS_CoordinateSystem &target,
+                                                                    KVGIS_BBox &box) {
+    FeatureExtentVisitor features(SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree), target);
+    tree.TourTopLevelSections(features);
+    if (features.Found)
+        box = features.Box;
+    return features.Found;
+}
+
 KVGIS_BBox SRBGF_SectionTreeUtil_FindAreaOfInterest(const SRBGF_SectionTree &tree,
                                                     const KVGIS_CoordinateSystem &target) {
     KVGIS_BBox box;
-    if (UseGrids(tree, target, box))
+    if (SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGrids(tree, target, box))
         return box;
     const KVGIS_CoordinateSystem treeSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
-    if (UseDefinedAreaPolygon(tree, treeSystem, target, box))
+    if (SRBGF_SectionTreeUtil_FindAreaOfInterest_UseDefinedAreaPolygon(tree, treeSystem, target, box))
         return box;
-    FeatureExtentVisitor features(treeSystem, target);
-    tree.TourTopLevelSections(features);
-    if (features.Found)
-        return features.Box;
+    if (SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGeographicFeatures(tree, target, box))
+        return box;
     return KVGIS_BBox(0, 0, 1, 1);
 }
 

@@ -11,5 +11,15 @@
 
 KVGIS_BBox SRBGF_SectionTreeUtil_FindAreaOfInterest(const SRBGF_SectionTree &tree,
                                                     const KVGIS_CoordinateSystem &target);
+// The three sources of that rectangle on their own; each answers false when the tree has none.
+bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGrids(const SRBGF_SectionTree &tree,
+                                                       const KVGIS_CoordinateSystem &target, KVGIS_BBox &box);
+bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseDefinedAreaPolygon(const SRBGF_SectionTree &tree,
+                                                                    const KVGIS_CoordinateSystem &treeSystem,
+                                                                    const KVGIS_CoordinateSystem &target,
+                                                                    KVGIS_BBox &box);
+bool SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGeographicFeatures(const SRBGF_SectionTree &tree,
+                                                                    const KVGIS_CoordinateSystem &target,
+                                                                    KVGIS_BBox &box);
 KVGIS_CoordinateSystem
 SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(const SRBGF_SectionTree &tree);

@@ -1,0 +1,449 @@
+#include "Lumara_Plot.h"
+
+#include "KVCG_PolygonBinOp.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_FieldGradientImage.h"
+#include "KVGIS_MapLayerList.h"
+#include "KV_Assert.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
+#include "KV_MD4.h"
+#include "KV_ProgressReportService.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
+
+#include <cmath>
+
+namespace {
+constexpr const char *SourceName = "Lumara_Plot";
+// Grid handles report a read error and go on with an empty grid (1), and report a missing file
+// unless it carries the default name (2).
+constexpr uint32_t GridLoadOptions = 3;
+} // namespace
+
+LumaraPlot::LumaraPlot() {
+    Initialize();
+}
+
+LumaraPlot::LumaraPlot(const LumaraPlot &other)
+    : PlotOptionsSet(other.PlotOptionsSet), SectionTreeHandleCache(other.SectionTreeHandleCache),
+      SectionTreeHandleCacheValid(other.SectionTreeHandleCacheValid),
+      ContourLevelsCache(other.ContourLevelsCache),
+      AreAnyContourLevelsDefinedCache(other.AreAnyContourLevelsDefinedCache),
+      LowestContourLevelCache(other.LowestContourLevelCache),
+      ContourLevelsCacheValid(other.ContourLevelsCacheValid), MinGridValueCache(other.MinGridValueCache),
+      MaxGridValueCache(other.MaxGridValueCache),
+      ExtremeGridValuesCacheValid(other.ExtremeGridValuesCacheValid),
+      FieldGradientRastorImageCache(other.FieldGradientRastorImageCache),
+      FieldGradientRastorImageCacheValid(other.FieldGradientRastorImageCacheValid),
+      FieldGradientRastorImageInputsChecksum(other.FieldGradientRastorImageInputsChecksum),
+      ChecksumCache(other.ChecksumCache), ChecksumCacheValid(other.ChecksumCacheValid),
+      ReportedLevelSettingsChecksum(other.ReportedLevelSettingsChecksum) {
+    Initialize();
+}
+
+LumaraPlot &LumaraPlot::operator=(const LumaraPlot &other) {
+    if (this == &other)
+        return *this;
+    PlotOptionsSet = other.PlotOptionsSet;
+    // The handle's assignment keeps this plot's own data-changed binding.
+    SectionTreeHandleCache = other.SectionTreeHandleCache;
+    SectionTreeHandleCacheValid = other.SectionTreeHandleCacheValid;
+    ContourLevelsCache = other.ContourLevelsCache;
+    AreAnyContourLevelsDefinedCache = other.AreAnyContourLevelsDefinedCache;
+    LowestContourLevelCache = other.LowestContourLevelCache;
+    ContourLevelsCacheValid = other.ContourLevelsCacheValid;
+    MinGridValueCache = other.MinGridValueCache;
+    MaxGridValueCache = other.MaxGridValueCache;
+    ExtremeGridValuesCacheValid = other.ExtremeGridValuesCacheValid;
+    FieldGradientRastorImageCache = other.FieldGradientRastorImageCache;
+    FieldGradientRastorImageCacheValid = other.FieldGradientRastorImageCacheValid;
+    FieldGradientRastorImageInputsChecksum = other.FieldGradientRastorImageInputsChecksum;
+    ChecksumCache = other.ChecksumCache;
+    ChecksumCacheValid = other.ChecksumCacheValid;
+    ReportedLevelSettingsChecksum = other.ReportedLevelSettingsChecksum;
+    return *this;
+}
+
+void LumaraPlot::Initialize() {
+    SectionTreeHandleCache.SetDataChangedCallback(KV_Functor<void>(this, &LumaraPlot::InvalidateCaches));
+    FieldGradientRastorImageInputsChecksum.SetToNull();
+}
+
+void LumaraPlot::InvalidateCaches() const {
+    SectionTreeHandleCacheValid = false;
+    ContourLevelsCacheValid = false;
+    ExtremeGridValuesCacheValid = false;
+    FieldGradientRastorImageCacheValid = false;
+    ChecksumCacheValid = false;
+}
+
+void LumaraPlot::SetOptionsToDefaultValues() {
+    const KV_UID before = PlotOptionsSet.GetChecksum();
+    PlotOptionsSet.SetToDefaultValues();
+    if (PlotOptionsSet.GetChecksum() != before)
+        InvalidateCaches();
+}
+
+LumaraPlotOptionsSet &LumaraPlot::AccessPlotOptionsSet_ReadWrite() {
+    InvalidateCaches();
+    return PlotOptionsSet;
+}
+
+void LumaraPlot::ValidateSectionTreeHandleCache() const {
+    KV_Assert(!SectionTreeHandleCacheValid, SourceName);
+    SectionTreeHandleCacheValid = true;
+    const KV_FileName name =
+        KV_FileUtils::StandardSearchForAbsolutePath(PlotOptionsSet.GetPrimaryGridFilename(), "", "", ';');
+    // Assignment keeps the handle's data-changed binding to this plot.
+    SectionTreeHandleCache = SRBGF_GetSectionTreeHandle(name, GridLoadOptions);
+}
+
+SRBGF_SectionTreeHandle LumaraPlot::GetSectionTreeHandle() const {
+    if (!SectionTreeHandleCacheValid)
+        ValidateSectionTreeHandleCache();
+    return SectionTreeHandleCache;
+}
+
+const SRBGF_SectionTree &LumaraPlot::AccessPrimaryGridSectionTree_ReadOnly() const {
+    if (!SectionTreeHandleCacheValid)
+        ValidateSectionTreeHandleCache();
+    if (SectionTreeHandleCache.IsNull()) {
+        static const SRBGF_SectionTree none;
+        return none;
+    }
+    return SectionTreeHandleCache.AccessData_ReadOnly();
+}
+
+bool LumaraPlot::IsPrimaryGridNull() const {
+    return AccessPrimaryGridSectionTree_ReadOnly().IsNull();
+}
+
+KV_String LumaraPlot::GetGridMetricType() const {
+    const SRBGF_Section_MTRC *m =
+        SRBGF_SectionTreeUtil_FindSection_MTRC(AccessPrimaryGridSectionTree_ReadOnly());
+    return m ? m->MetricName : KV_String();
+}
+
+KV_String LumaraPlot::GetGridMetricUnit() const {
+    const SRBGF_Section_MTRC *m =
+        SRBGF_SectionTreeUtil_FindSection_MTRC(AccessPrimaryGridSectionTree_ReadOnly());
+    return m ? m->Units : KV_String();
+}
+
+KV_String LumaraPlot::GetGridShortDescription() const {
+    return SRBGF_SectionTreeUtil_GetGridShortDescription(AccessPrimaryGridSectionTree_ReadOnly());
+}
+
+KV_String LumaraPlot::GetGridLongDescription() const {
+    return SRBGF_SectionTreeUtil_GetGridLongDescription(AccessPrimaryGridSectionTree_ReadOnly());
+}
+
+void LumaraPlot::ComputeLevels(double lowest, double highest, double spacing, int32_t numSecondary,
+                               KV_List<ContourLevelInfoType> &levels) {
+    // The factor lets the highest level in despite rounding.
+    const double steps = std::floor((highest - lowest) * 1.000001 / spacing);
+    if (!(steps >= 0))
+        return;
+    const auto count = static_cast<int32_t>(steps);
+    const double secondarySpacing = spacing / (numSecondary + 1);
+    for (int32_t i = 0; i <= count; ++i) {
+        const double primary = i * spacing + lowest;
+        levels.AddToTail(ContourLevelInfoType(primary, LumaraPlotOptionsSet::GetContourStyleID_Primary()));
+        if (i < count)
+            for (int32_t j = 1; j <= numSecondary; ++j)
+                levels.AddToTail(ContourLevelInfoType(primary + j * secondarySpacing,
+                                                      LumaraPlotOptionsSet::GetContourStyleID_Secondary()));
+    }
+}
+
+KV_String LumaraPlot::FindUnusableLevelSettings() const {
+    const LumaraPlotOptionsSet &o = PlotOptionsSet;
+    const auto usableSecondaries = [](int32_t n) { return n <= MaxContourLevelSteps; };
+    switch (o.GetContourLevelsMethod()) {
+    case LumaraPlotOptionsSet::ContourLevelsMethod_Automatic:
+        if (o.GetContourLevels_Automatic_NumPrimaryLevels() < 1 ||
+            o.GetContourLevels_Automatic_NumPrimaryLevels() > MaxContourLevelSteps)
+            return KV_Format("The number of primary contour levels, {$1}, is not between 1 and {$2}.",
+                             o.GetContourLevels_Automatic_NumPrimaryLevels(), MaxContourLevelSteps);
+        if (!usableSecondaries(o.GetContourLevels_Automatic_NumSecondaryLevels()))
+            return KV_Format("The number of secondary contour levels, {$1}, is above {$2}.",
+                             o.GetContourLevels_Automatic_NumSecondaryLevels(), MaxContourLevelSteps);
+        return KV_String();
+    case LumaraPlotOptionsSet::ContourLevelsMethod_Manual: {
+        const double lowest = o.GetContourLevels_Manual_LowestPrimaryLevel();
+        const double highest = o.GetContourLevels_Manual_HighestPrimaryLevel();
+        const double spacing = o.GetContourLevels_Manual_PrimaryLevelSpacing();
+        if (!std::isfinite(lowest) || !std::isfinite(highest))
+            return KV_String("The lowest or highest primary contour level is not a number.");
+        if (!(spacing > 0) || !std::isfinite(spacing))
+            return KV_Format("The primary contour level spacing, {$1}, is not a positive number.", spacing);
+        if ((highest - lowest) / spacing > MaxContourLevelSteps)
+            return KV_Format(
+                "The primary contour levels from {$1} to {$2} by {$3} are more than {$4} levels.", lowest,
+                highest, spacing, MaxContourLevelSteps);
+        if (!usableSecondaries(o.GetContourLevels_Manual_NumSecondaryLevels()))
+            return KV_Format("The number of secondary contour levels, {$1}, is above {$2}.",
+                             o.GetContourLevels_Manual_NumSecondaryLevels(), MaxContourLevelSteps);
+        return KV_String();
+    }
+    case LumaraPlotOptionsSet::ContourLevelsMethod_ManualExact:
+        for (auto *l = o.GetContourLevels_ManualExact_Levels().GetHead(); l; l = l->Next) {
+            try {
+                const KV_List<double> values = LumaraPlotOptionsSet::ParseNumberList(l->Value.Levels);
+                for (auto *v = values.GetHead(); v; v = v->Next)
+                    if (!std::isfinite(v->Value))
+                        return KV_Format(
+                            "The contour level list \"{$1}\" holds a value that is not a number.",
+                            l->Value.Levels);
+            } catch (const KV_Exception &e) {
+                return KV_Format("The contour level list \"{$1}\" cannot be read: {$2}", l->Value.Levels,
+                                 e.GetName());
+            }
+        }
+        return KV_String();
+    }
+    return KV_String();
+}
+
+void LumaraPlot::ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) const {
+    const double min = GetMinGridValue();
+    const double max = GetMaxGridValue();
+    if (!(max - min > 0))
+        return;
+    const int32_t n = PlotOptionsSet.GetContourLevels_Automatic_NumPrimaryLevels();
+    const double c = (max - min) * 1.00000001 / n;
+    if (!(c > 0) || !std::isfinite(c))
+        return;
+    const double k = std::floor(std::log10(c));
+    const double p = std::exp(k * 2.302585092994046);
+    const double c1 = c / p;
+    KV_Assert(c1 >= 1.0 && c1 < 10.0, SourceName);
+    const double m = c1 < 1.5 ? 1 : c1 < 3 ? 2 : c1 < 7.5 ? 5 : 10;
+    const double s = p * m;
+    // The multiple of S nearest to the minimum, exact halves going down.
+    const double h = std::ceil(min / s - 0.5);
+    const double l = std::ceil(h * s - 0.5);
+    ComputeLevels(l < min ? l + s : l, max, s, PlotOptionsSet.GetContourLevels_Automatic_NumSecondaryLevels(),
+                  levels);
+}
+
+void LumaraPlot::ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const {
+    for (auto *l = PlotOptionsSet.GetContourLevels_ManualExact_Levels().GetHead(); l; l = l->Next) {
+        const KV_List<double> values = LumaraPlotOptionsSet::ParseNumberList(l->Value.Levels);
+        for (auto *v = values.GetHead(); v; v = v->Next)
+            levels.AddToTail(ContourLevelInfoType(v->Value, l->Value.StyleID));
+    }
+}
+
+void LumaraPlot::ValidateContourLevelsCache() const {
+    ContourLevelsCache = KV_List<ContourLevelInfoType>();
+    const KV_String unusable = FindUnusableLevelSettings();
+    if (!unusable.IsEmpty()) {
+        const KV_UID settings = PlotOptionsSet.GetChecksum();
+        if (settings != ReportedLevelSettingsChecksum) {
+            ReportedLevelSettingsChecksum = settings;
+            KV_ReportError("Contour levels not drawn",
+                           KV_Format("The plot of \"{$1}\" draws no contours: {$2}",
+                                     PlotOptionsSet.GetPrimaryGridFilename().GetPathName(), unusable),
+                           KV_ReportErrorLevel_Warning);
+        }
+    } else {
+        switch (PlotOptionsSet.GetContourLevelsMethod()) {
+        case LumaraPlotOptionsSet::ContourLevelsMethod_Automatic:
+            ComputeAutomaticLevels(ContourLevelsCache);
+            break;
+        case LumaraPlotOptionsSet::ContourLevelsMethod_Manual:
+            ComputeLevels(PlotOptionsSet.GetContourLevels_Manual_LowestPrimaryLevel(),
+                          PlotOptionsSet.GetContourLevels_Manual_HighestPrimaryLevel(),
+                          PlotOptionsSet.GetContourLevels_Manual_PrimaryLevelSpacing(),
+                          PlotOptionsSet.GetContourLevels_Manual_NumSecondaryLevels(), ContourLevelsCache);
+            break;
+        case LumaraPlotOptionsSet::ContourLevelsMethod_ManualExact:
+            ComputeExactLevels(ContourLevelsCache);
+            break;
+        default:
+            KV_Assert(false, SourceName);
+            break;
+        }
+        KV_Sort(ContourLevelsCache);
+    }
+    AreAnyContourLevelsDefinedCache = !ContourLevelsCache.IsEmpty();
+    if (AreAnyContourLevelsDefinedCache)
+        LowestContourLevelCache = ContourLevelsCache.GetHead()->Value.Level;
+    KV_Assert(!ContourLevelsCacheValid, SourceName);
+    ContourLevelsCacheValid = true;
+}
+
+const KV_List<LumaraPlot::ContourLevelInfoType> &LumaraPlot::GetContourLevelList() const {
+    if (!ContourLevelsCacheValid)
+        ValidateContourLevelsCache();
+    return ContourLevelsCache;
+}
+
+KV_ReadOnlyIterator<LumaraPlot::ContourLevelInfoType> LumaraPlot::GetContourLevels() const {
+    return GetContourLevelList().GetIterator();
+}
+
+bool LumaraPlot::AreAnyContourLevelsDefined() const {
+    if (!ContourLevelsCacheValid)
+        ValidateContourLevelsCache();
+    return AreAnyContourLevelsDefinedCache;
+}
+
+double LumaraPlot::GetLowestContourLevel() const {
+    if (!ContourLevelsCacheValid)
+        ValidateContourLevelsCache();
+    KV_AssertText(AreAnyContourLevelsDefinedCache, "AreAnyContourLevelsDefinedCache", SourceName);
+    return LowestContourLevelCache;
+}
+
+void LumaraPlot::ValidateExtremeGridValuesCache() const {
+    KV_Assert(!ExtremeGridValuesCacheValid, SourceName);
+    ExtremeGridValuesCacheValid = true;
+    const SRBGF_SectionTreeUtil_ExtremeGridPointsStruct extremes =
+        SRBGF_SectionTreeUtil_FindExtremeGridPoints(AccessPrimaryGridSectionTree_ReadOnly());
+    MinGridValueCache = extremes.Minimum;
+    MaxGridValueCache = extremes.Maximum;
+}
+
+double LumaraPlot::GetMinGridValue() const {
+    if (!ExtremeGridValuesCacheValid)
+        ValidateExtremeGridValuesCache();
+    return MinGridValueCache;
+}
+
+double LumaraPlot::GetMaxGridValue() const {
+    if (!ExtremeGridValuesCacheValid)
+        ValidateExtremeGridValuesCache();
+    return MaxGridValueCache;
+}
+
+void LumaraPlot::ValidateFieldGradientRastorImageCache() const {
+    KV_Assert(!FieldGradientRastorImageCacheValid, SourceName);
+    FieldGradientRastorImageCacheValid = true;
+    const SRBGF_SectionTree &tree = AccessPrimaryGridSectionTree_ReadOnly();
+    const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+    const KVGIS_CoordinateSystem projection = GetProjectionCoordinateSystem();
+    const KVGIS_CoordinateSystem cartesian = GetGridStandardCartesianCoordinateSystem();
+    const double rotation = -GetRotationAngle();
+    KV_Hasher h;
+    h << static_cast<const KVCG_ScalarField &>(*field) << cartesian << projection
+      << PlotOptionsSet.GetColorGradient_Options() << rotation;
+    const KV_UID digest = h.GetHash();
+    if (digest == FieldGradientRastorImageInputsChecksum)
+        return;
+    FieldGradientRastorImageInputsChecksum = digest;
+    FieldGradientRastorImageCache = KVGIS_CreateFieldGradientGeoreferencedRastorImage(
+        *field, cartesian, KV_Rectangle<double>(0, 0, 0, 0), projection,
+        PlotOptionsSet.GetColorGradient_Options(), rotation);
+    ++NumFieldGradientImagesBuilt;
+    if (KV_CurrentOperationCanceled())
+        FieldGradientRastorImageInputsChecksum.SetToNull();
+}
+
+KVGIS_GeoreferencedRastorImage LumaraPlot::GetFieldGradientRastorImage() const {
+    if (!FieldGradientRastorImageCacheValid)
+        ValidateFieldGradientRastorImageCache();
+    return FieldGradientRastorImageCache;
+}
+
+void LumaraPlot::ValidateChecksumCache() const {
+    KV_Assert(!ChecksumCacheValid, SourceName);
+    ChecksumCacheValid = true;
+    KV_Hasher h;
+    h << PlotOptionsSet.GetChecksum() << AccessPrimaryGridSectionTree_ReadOnly().GetChecksum();
+    ChecksumCache = h.GetHash();
+}
+
+KV_UID LumaraPlot::GetChecksum() const {
+    if (!ChecksumCacheValid)
+        ValidateChecksumCache();
+    return ChecksumCache;
+}
+
+KVGIS_CoordinateSystem LumaraPlot::GetSectionTreeCoordinateSystem() const {
+    return SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(AccessPrimaryGridSectionTree_ReadOnly());
+}
+
+KVGIS_CoordinateSystem LumaraPlot::GetGridStandardCartesianCoordinateSystem() const {
+    return SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(
+        AccessPrimaryGridSectionTree_ReadOnly());
+}
+
+KVGIS_CoordinateSystem LumaraPlot::GetProjectionCoordinateSystem() const {
+    const auto &layers = PlotOptionsSet.GetBackgroundMaps_Layers();
+    if (IsPrimaryGridNull())
+        return KVGIS_MapLayerList_GetRecommendedProjectionCoordinateSystem(layers);
+    const KVGIS_CoordinateSystem treeSystem = GetSectionTreeCoordinateSystem();
+    const KVGIS_BBox area =
+        SRBGF_SectionTreeUtil_FindAreaOfInterest(AccessPrimaryGridSectionTree_ReadOnly(), treeSystem);
+    const KVGIS_Point centre(area.x + area.width / 2, area.y + area.height / 2);
+    KVGIS_CoordinateSystem projection = KVGIS_GetDefaultProjectionCoordinateSystem(centre, treeSystem);
+    KVGIS_MapLayerList_RequiresProjection(layers, projection, centre, treeSystem);
+    return projection;
+}
+
+KVGIS_CoordinateSystem LumaraPlot::GetCoordinateSystem(SRBGFOutputCoordinateSystemType code) const {
+    if (code == SRBGF_OutputCoordinateSystem_LongLat)
+        return KVGIS_CreateCoordinateSystem_LongLat(
+            KVGIS_CoordinateSystem_GetGlobalOptions(GetSectionTreeCoordinateSystem()));
+    KV_AssertText(code == SRBGF_OutputCoordinateSystem_PrimaryGridCartesian,
+                  "CoordinateSystemCode == SRBGF_OutputCoordinateSystem_PrimaryGridCartesian", SourceName);
+    return GetSectionTreeCoordinateSystem();
+}
+
+KVCG_Polygon LumaraPlot::ComputeContour(double level) const {
+    return SRBGF_SectionTreeUtil_ComputeContour(AccessPrimaryGridSectionTree_ReadOnly(),
+                                                static_cast<SRBGF_Float>(level));
+}
+
+KVCG_Polygon LumaraPlot::GetAreaOfInterestInSectionTreeCoordinateSystem() const {
+    const SRBGF_SectionTree &tree = AccessPrimaryGridSectionTree_ReadOnly();
+    const KVGIS_CoordinateSystem treeSystem = GetSectionTreeCoordinateSystem();
+    KVCG_Polygon area;
+    const auto unite = [&area](const KVGIS_BBox &box) { area = KVCG_Union(area, KVCG_Polygon(box), 0); };
+    switch (PlotOptionsSet.GetHomeView()) {
+    case LumaraPlotOptionsSet::HomeView_Automatic: {
+        const uint32_t bits = PlotOptionsSet.GetHomeViewAutomaticElements();
+        KVGIS_BBox box;
+        if ((bits & LumaraPlotOptionsSet::HomeViewElement_Contours) && AreAnyContourLevelsDefined())
+            area = KVGIS_Transform(ComputeContour(GetLowestContourLevel()),
+                                   GetGridStandardCartesianCoordinateSystem(), treeSystem);
+        if ((bits & LumaraPlotOptionsSet::HomeViewElement_PrimaryGrid) &&
+            SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGrids(tree, treeSystem, box))
+            unite(box);
+        if ((bits & LumaraPlotOptionsSet::HomeViewElement_DefinedAreaPolygon) &&
+            SRBGF_SectionTreeUtil_FindAreaOfInterest_UseDefinedAreaPolygon(tree, treeSystem, treeSystem, box))
+            unite(box);
+        if ((bits & LumaraPlotOptionsSet::HomeViewElement_GeographicAnnotations) &&
+            SRBGF_SectionTreeUtil_FindAreaOfInterest_UseGeographicFeatures(tree, treeSystem, box))
+            unite(box);
+        if (bits & LumaraPlotOptionsSet::HomeViewElement_BackgroundMaps) {
+            const KVGIS_CoordinateSystem projection = GetProjectionCoordinateSystem();
+            if (KVGIS_MapLayerList_GetBoundingBox(PlotOptionsSet.GetBackgroundMaps_Layers(), projection, box))
+                unite(KVGIS_TransformBoundingBox(box, projection, treeSystem));
+        }
+        break;
+    }
+    case LumaraPlotOptionsSet::HomeView_ManuallySpecifiedArea:
+        area = KVGIS_Transform(
+            KVCG_Polygon(PlotOptionsSet.GetHomeViewManuallySpecifiedArea()),
+            GetCoordinateSystem(PlotOptionsSet.GetHomeViewManuallySpecifiedAreaCoordinateSystem()),
+            treeSystem);
+        break;
+    default:
+        KV_Assert(false, SourceName);
+        break;
+    }
+    const KVCG_BBox bounds = area.GetBoundingBox();
+    if (bounds.width == 0 || bounds.height == 0)
+        return KVCG_Polygon(SRBGF_SectionTreeUtil_FindAreaOfInterest(tree, treeSystem));
+    return area;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// One plot: its options set and the primary grid it contours, reached through a grid handle shared
+// with every other user of the grid file, plus caches of what is derived from the two (contour
+// levels, extreme grid values, the colour-gradient image and a checksum). The caches are filled by
+// the read-only accessors on first use and dropped together by InvalidateCaches, which also runs
+// whenever the shared grid is changed through any handle. GUI thread only; not to be shared
+// between threads.
+
+#include "KVCG_Line.h"
+#include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_GeoreferencedRastorImage.h"
+#include "KVPIC_DrawStageType.h"
+#include "KV_List.h"
+#include "KV_UID.h"
+#include "Lumara_PlotOptionsSet.h"
+#include "SRBGF_SectionTreeDataHandle.h"
+
+class KVGIS_Canvas;
+
+class LumaraPlot {
+public:
+    struct ContourLevelInfoType {
+        ContourLevelInfoType() = default;
+        ContourLevelInfoType(double level, const KV_NamedUID &styleID) : Level(level), StyleID(styleID) {}
+        double Level = 0.0;
+        KV_NamedUID StyleID;
+        bool operator==(const ContourLevelInfoType &o) const {
+            return Level == o.Level && StyleID == o.StyleID;
+        }
+        bool operator<(const ContourLevelInfoType &o) const { return Level < o.Level; }
+    };
+
+    // Level settings that could only come from a damaged or foreign plot file give no levels: more
+    // levels than this per plot are never made.
+    static constexpr int32_t MaxContourLevelSteps = 1000;
+
+    LumaraPlot();
+    LumaraPlot(const LumaraPlot &other);
+    LumaraPlot &operator=(const LumaraPlot &other);
+    ~LumaraPlot() = default;
+
+    void InvalidateCaches() const;
+    void SetOptionsToDefaultValues();
+    const LumaraPlotOptionsSet &AccessPlotOptionsSet_ReadOnly() const { return PlotOptionsSet; }
+    LumaraPlotOptionsSet &AccessPlotOptionsSet_ReadWrite();
+
+    SRBGF_SectionTreeHandle GetSectionTreeHandle() const;
+    const SRBGF_SectionTree &AccessPrimaryGridSectionTree_ReadOnly() const;
+    bool IsPrimaryGridNull() const;
+    KV_String GetGridMetricType() const;
+    KV_String GetGridMetricUnit() const;
+    KV_String GetGridShortDescription() const;
+    KV_String GetGridLongDescription() const;
+
+    KV_ReadOnlyIterator<ContourLevelInfoType> GetContourLevels() const;
+    const KV_List<ContourLevelInfoType> &GetContourLevelList() const;
+    bool AreAnyContourLevelsDefined() const;
+    double GetLowestContourLevel() const;
+    double GetMinGridValue() const;
+    double GetMaxGridValue() const;
+    KVGIS_GeoreferencedRastorImage GetFieldGradientRastorImage() const;
+    KV_UID GetChecksum() const;
+    // How many times the gradient image has been built by this plot, for tests and benchmarks.
+    int32_t GetNumFieldGradientImagesBuilt() const { return NumFieldGradientImagesBuilt; }
+
+    double GetRotationAngle() const { return PlotOptionsSet.GetRotationAngle(); }
+    KVGIS_CoordinateSystem GetSectionTreeCoordinateSystem() const;
+    KVGIS_CoordinateSystem GetGridStandardCartesianCoordinateSystem() const;
+    KVGIS_CoordinateSystem GetProjectionCoordinateSystem() const;
+    KVGIS_CoordinateSystem GetCoordinateSystem(SRBGFOutputCoordinateSystemType code) const;
+    KVCG_Polygon GetAreaOfInterestInSectionTreeCoordinateSystem() const;
+
+    // The contour of a level: where the grid exceeds it, in the grid's standard cartesian system.
+    KVCG_Polygon ComputeContour(double level) const;
+
+    // The whole plot (background, then areas, lines and points), and one drawing stage.
+    void Draw(KVGIS_Canvas &canvas) const;
+    void Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const;
+
+    // The plot file (Lumara_PlotFile.cpp).
+    void WriteToLumara4PlotFormatFile(const KV_FileName &fileName) const;
+    void ReadFromLumara4PlotFormatFile(const KV_FileName &fileName);
+    static bool IsFileInLumara4PlotFormat(const KV_FileName &fileName);
+
+    // The ComputeLevels step of the manual and automatic methods: primaries from lowest to
+    // highest by spacing, each followed (but the last) by the secondaries between it and the next.
+    static void ComputeLevels(double lowest, double highest, double spacing, int32_t numSecondary,
+                              KV_List<ContourLevelInfoType> &levels);
+
+private:
+    void Initialize();
+    void ValidateSectionTreeHandleCache() const;
+    void ValidateContourLevelsCache() const;
+    void ValidateExtremeGridValuesCache() const;
+    void ValidateFieldGradientRastorImageCache() const;
+    void ValidateChecksumCache() const;
+    // Why the level settings give no levels, or empty when they are usable.
+    KV_String FindUnusableLevelSettings() const;
+    void ComputeAutomaticLevels(KV_List<ContourLevelInfoType> &levels) const;
+    void ComputeExactLevels(KV_List<ContourLevelInfoType> &levels) const;
+
+    LumaraPlotOptionsSet PlotOptionsSet;
+    mutable SRBGF_SectionTreeHandle SectionTreeHandleCache;
+    mutable bool SectionTreeHandleCacheValid = false;
+    mutable KV_List<ContourLevelInfoType> ContourLevelsCache;
+    mutable bool AreAnyContourLevelsDefinedCache = false;
+    mutable double LowestContourLevelCache = 0.0;
+    mutable bool ContourLevelsCacheValid = false;
+    mutable double MinGridValueCache = 0.0;
+    mutable double MaxGridValueCache = 0.0;
+    mutable bool ExtremeGridValuesCacheValid = false;
+    mutable KVGIS_GeoreferencedRastorImage FieldGradientRastorImageCache;
+    mutable bool FieldGradientRastorImageCacheValid = false;
+    mutable KV_UID FieldGradientRastorImageInputsChecksum;
+    mutable KV_UID ChecksumCache;
+    mutable bool ChecksumCacheValid = false;
+    // The options checksum whose unusable level settings were reported, so that they are reported
+    // once and not at every redraw.
+    mutable KV_UID ReportedLevelSettingsChecksum;
+    mutable int32_t NumFieldGradientImagesBuilt = 0;
+};

@@ -1,0 +1,42 @@
+// The plot on a GIS canvas: cleared to the background colour, then areas, lines and points, so
+// that on every canvas all areas lie under all lines and all lines under all points, whatever
+// layer they come from. Cancellation is checked between the stages.
+
+#include "KVGIS_Canvas.h"
+#include "KV_ProgressReportService.h"
+#include "KV_StackTrace.h"
+#include "Lumara_Plot.h"
+#include "Lumara_PlotDrawers.h"
+
+void LumaraPlot::Draw(KVGIS_Canvas &canvas) const {
+    if (KV_CurrentOperationCanceled())
+        return;
+    canvas.Clear(PlotOptionsSet.GetBackgroundColor());
+    if (KV_CurrentOperationCanceled())
+        return;
+    // The notes name the stage in a fatal-error report made inside it.
+    KV_StackTrace_Scope trace;
+    static const struct {
+        KVPIC_DrawStageType Stage;
+        const char *Note;
+    } Stages[] = {{KVPIC_DrawStage_Areas, "drawing areas"},
+                  {KVPIC_DrawStage_Lines, "drawing lines"},
+                  {KVPIC_DrawStage_Points, "drawing points"}};
+    for (const auto &s : Stages) {
+        trace.Note("Draw", s.Note);
+        Draw(canvas, s.Stage);
+        if (KV_CurrentOperationCanceled())
+            return;
+    }
+}
+
+void LumaraPlot::Draw(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) const {
+    Lumara_Plot_DrawBackgroundMaps(canvas, *this, stage);
+    Lumara_Plot_DrawAreaAnnotations(canvas, *this, stage);
+    Lumara_Plot_DrawColorGradient(canvas, *this, stage);
+    Lumara_Plot_DrawGridPoints(canvas, *this, stage);
+    Lumara_Plot_DrawLineAnnotations(canvas, *this, stage);
+    Lumara_Plot_DrawPointAnnotations(canvas, *this, stage);
+    Lumara_Plot_DrawContours(canvas, *this, stage);
+    Lumara_Plot_DrawContouringCells(canvas, *this, stage);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Plot files and plot handles. A plot file (".lmr") holds a plot's options only, as an XML
+// registry document of the type "LumaraPlot"; an older binary form is still read. Plots are shared
+// through handles: every user of one file name sees one loaded plot, read once.
+
+#include "KVEX_DataHandle.h"
+#include "Lumara_Plot.h"
+
+using LumaraPlotFormatInfoType = int32_t;
+using LumaraPlotHandle = KVEX_DataView<LumaraPlot, LumaraPlotFormatInfoType>;
+
+// Load options of Lumara_GetPlotHandle: 1 reports a failed read or a missing file once, as a
+// non-fatal error, and goes on with a new default plot bound to the name; 2 makes a missing file
+// an error unless its base name begins with the default name "Unnamed".
+enum Lumara_PlotLoadOptionType : uint32_t {
+    Lumara_PlotLoadOption_ReportErrors = 1,
+    Lumara_PlotLoadOption_FileMustExist = 2
+};
+
+LumaraPlotHandle Lumara_GetPlotHandle(const KV_FileName &fileName, uint32_t loadOptions);
+// Whether the file is loaded as a plot, or holds one.
+bool Lumara_ContainsPlot(const KV_FileName &fileName);
+
+// The marker that begins the older binary plot files.
+const KV_String &Lumara_GetBinaryPlotFileMarker();
+// The document type UID of plot files.
+const KV_UID &Lumara_GetPlotFileDocumentTypeUID();

@@ -1,0 +1,142 @@
+#pragma once
+// Fixtures of the plotter's tests: a fresh folder per test, grid files written through the grid
+// library (a cone whose contours are circles of known radius in a UTM zone, a flat grid, a grid with
+// a range of values), and a capture of the errors the code reports.
+
+#include "KVLOW_WIN_Core.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_InitializationService.h"
+#include "KV_String.h"
+#include "Lumara_Plot.h"
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+#include <w32_kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lumara_test {
+
+inline std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// The first two start-up stages, once per process: the framework's fixed state (registered layer
+// types, the application configuration registry) as a program's start-up makes it.
+inline void EnsureFrameworkInitialized() {
+    using IS = KV_InitializationService;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
+        IS::PerformStage(IS::Stage_InitializeDefinition);
+        IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+    }
+}
+
+// A fresh, empty folder for one test, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        Folder =
+            std::filesystem::temp_directory_path() / ("lumara_" + std::string(info->test_suite_name()) + "_" +
+                                                      info->name() + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+    std::string Path(const std::string &name) const { return (Folder / name).string(); }
+    KV_FileName File(const std::string &name) const { return KV_FileName(KV_String(Path(name).c_str())); }
+
+private:
+    std::filesystem::path Folder;
+};
+
+// Every error reported while it lives, instead of the report the test program would make.
+class ReportedErrors {
+public:
+    ReportedErrors() {
+        // The default legend form is read (and its absence reported) once per run, on first use:
+        // not one of the errors a test looks for.
+        LumaraPlotOptionsSet::GetDefaultLegend_Form();
+        Errors().clear();
+        KV_SetErrorReportFunction(&Capture);
+    }
+    ~ReportedErrors() { KV_SetErrorReportFunction(&Ignore); }
+    static std::vector<std::string> &Errors() {
+        static std::vector<std::string> errors;
+        return errors;
+    }
+
+private:
+    static void Capture(const KV_Exception &e, KV_ReportErrorLevelType) {
+        Errors().push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+    }
+    static void Ignore(const KV_Exception &, KV_ReportErrorLevelType) {}
+};
+
+// The cone: a peak of PeakValue falling by Slope per metre from the centre of an N x N grid of
+// Spacing metres, in UTM zone 18 near its central meridian. The level L is the circle of radius
+// (PeakValue - L) / Slope about the centre.
+struct Cone {
+    static constexpr int32_t N = 101;
+    static constexpr double Spacing = 20.0; // metres
+    static constexpr double PeakValue = 100.0;
+    static constexpr double Slope = 0.05; // per metre: 20 dB per 400 m
+    static constexpr double CentreEasting = 500000.0;
+    static constexpr double CentreNorthing = 4400000.0;
+    static double Radius(double level) { return (PeakValue - level) / Slope; }
+};
+
+inline SRBGF_SectionTree MakeConeTree(int32_t n = Cone::N, double spacing = Cone::Spacing) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    const double half = (n - 1) * spacing / 2;
+    KV_Array2D<double> values(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            values(i, j) = Cone::PeakValue - Cone::Slope * std::hypot(i * spacing - half, j * spacing - half);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+        "Cone", n, n, spacing, spacing, SRBGF_Section_GRID::Unit_Meters,
+        KV_Point<double>(Cone::CentreEasting - half, Cone::CentreNorthing - half), 0, values));
+    return tree;
+}
+
+// A small grid in a local metric system whose values run evenly from low to high.
+inline SRBGF_SectionTree MakeRangeTree(double low, double high, int32_t n = 11) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+    KV_Array2D<double> values(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            values(i, j) = low + (high - low) * (i * n + j) / double(n * n - 1);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", n, n, 100, 100, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, values));
+    return tree;
+}
+
+inline KV_FileName WriteGrid(const TemporaryFolder &folder, const std::string &name,
+                             const SRBGF_SectionTree &tree) {
+    const KV_FileName file = folder.File(name);
+    SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
+    return file;
+}
+
+inline std::vector<double> Levels(const LumaraPlot &plot) {
+    std::vector<double> v;
+    for (auto *l = plot.GetContourLevelList().GetHead(); l; l = l->Next)
+        v.push_back(l->Value.Level);
+    return v;
+}
+
+} // namespace lumara_test

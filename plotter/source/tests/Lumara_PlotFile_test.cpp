@@ -1,0 +1,212 @@
+#include "Lumara_PlotHandle.h"
+
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_BinaryStreamFormatter.h"
+#include "KV_RegistryBinaryStream.h"
+#include "KV_SeekableStreamSink.h"
+#include "LumaraTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace lumara_test;
+using Set = LumaraPlotOptionsSet;
+
+std::string FileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The generator of the older binary plot files: the marker, one byte, the version run, the byte
+// that ends it, the six bytes of the word "Binary", then the options folder as a binary registry
+// stream written by the framework's own writer.
+std::string BinaryPlotFile(const Set &options, const std::string &version) {
+    KV_RegistryFolder folder;
+    options.SaveTo(&folder);
+    KV_String stream;
+    {
+        KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(stream));
+        KV_SaveRegistryFolderToBinaryStream(f, folder);
+    }
+    return Str(Lumara_GetBinaryPlotFileMarker()) + " " + version + " " + "Binary" +
+           std::string(stream.GetCharPtr(), stream.GetLength());
+}
+
+Set ChangedOptions() {
+    Set s;
+    s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+    s.SetContourLevels_Manual_LowestPrimaryLevel(55);
+    s.SetGridPoints_Show(true);
+    s.SetBackgroundColor(KVR_Yellow);
+    return s;
+}
+
+TEST(LumaraPlotFile, WrittenPlotReadsBackAndValidatesAgainstTheRegistryDTD) {
+    TemporaryFolder folder;
+    const KV_FileName file = folder.File("plot.lmr");
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite() = ChangedOptions();
+    plot.WriteToLumara4PlotFormatFile(file);
+    EXPECT_TRUE(LumaraPlot::IsFileInLumara4PlotFormat(file));
+    LumaraPlot read;
+    read.ReadFromLumara4PlotFormatFile(file);
+    EXPECT_TRUE(read.AccessPlotOptionsSet_ReadOnly() == plot.AccessPlotOptionsSet_ReadOnly());
+    EXPECT_NE(FileBytes(folder.Path("plot.lmr")).find("LumaraPlot"), std::string::npos);
+
+    const std::string command = "xmllint --noout --dtdvalid '" SONDREL_SOURCE_DIR
+                                "/lib/KVXREG/KVXREG_RegistryDTD.dtd' '" +
+                                folder.Path("plot.lmr") + "' 2>&1";
+    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(LumaraPlotFile, OlderBinaryForm) {
+    TemporaryFolder folder;
+    const Set options = ChangedOptions();
+    WriteBytes(folder.Path("old.lmr"), BinaryPlotFile(options, "4.0"));
+    EXPECT_TRUE(LumaraPlot::IsFileInLumara4PlotFormat(folder.File("old.lmr")));
+    LumaraPlot plot;
+    plot.ReadFromLumara4PlotFormatFile(folder.File("old.lmr"));
+    EXPECT_TRUE(plot.AccessPlotOptionsSet_ReadOnly() == options);
+
+    // A letter ends the version run early: everything after it is shifted and the stream breaks.
+    WriteBytes(folder.Path("letter.lmr"), BinaryPlotFile(options, "4.0b"));
+    try {
+        LumaraPlot damaged;
+        damaged.ReadFromLumara4PlotFormatFile(folder.File("letter.lmr"));
+        ADD_FAILURE() << "read a shifted stream";
+    } catch (const KV_Exception &e) {
+        EXPECT_NE(Str(e.GetDescription()).find("letter.lmr"), std::string::npos) << Str(e.GetDescription());
+        EXPECT_NE(Str(e.GetDescription()).find("near byte"), std::string::npos) << Str(e.GetDescription());
+    }
+}
+
+TEST(LumaraPlotFile, Detection) {
+    TemporaryFolder folder;
+    const std::pair<const char *, std::string> cases[] = {
+        {"marker only", Str(Lumara_GetBinaryPlotFileMarker())},
+        {"short", "Lumara Plot"},
+        {"text", "hello, this is no plot file at all"},
+        {"uid late",
+         std::string(5000, ' ') + Str(Lumara_GetPlotFileDocumentTypeUID().GetTextRepresentation())},
+    };
+    const bool expected[] = {true, false, false, false};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        WriteBytes(folder.Path("f.lmr"), cases[i].second);
+        EXPECT_EQ(LumaraPlot::IsFileInLumara4PlotFormat(folder.File("f.lmr")), expected[i]) << cases[i].first;
+    }
+    EXPECT_FALSE(LumaraPlot::IsFileInLumara4PlotFormat(folder.File("none.lmr")));
+}
+
+TEST(LumaraPlotHandle, TwoHandlesOnOneFileShareOnePlotReadOnce) {
+    TemporaryFolder folder;
+    const KV_FileName file = folder.File("shared.lmr");
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite() = ChangedOptions();
+    plot.WriteToLumara4PlotFormatFile(file);
+    LumaraPlotHandle first = Lumara_GetPlotHandle(file, 0);
+    std::remove(folder.Path("shared.lmr").c_str());
+    // The file is gone: the second handle can only have the plot the first one read.
+    LumaraPlotHandle second = Lumara_GetPlotHandle(file, 0);
+    EXPECT_TRUE(first == second);
+    EXPECT_TRUE(second.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly() == ChangedOptions());
+    EXPECT_TRUE(Lumara_ContainsPlot(file));
+}
+
+TEST(LumaraPlotHandle, MissingFiles) {
+    TemporaryFolder folder;
+    {
+        ReportedErrors errors;
+        LumaraPlotHandle unnamed =
+            Lumara_GetPlotHandle(folder.File("Unnamed1.lmr"), Lumara_PlotLoadOption_FileMustExist);
+        EXPECT_TRUE(unnamed.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly() == Set());
+        EXPECT_TRUE(errors.Errors().empty());
+    }
+    try {
+        Lumara_GetPlotHandle(folder.File("Missing.lmr"), Lumara_PlotLoadOption_FileMustExist);
+        ADD_FAILURE() << "a missing file was opened";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Error reading file");
+        EXPECT_NE(Str(e.GetDescription()).find("Missing.lmr"), std::string::npos);
+    }
+    ReportedErrors errors;
+    LumaraPlotHandle reported = Lumara_GetPlotHandle(
+        folder.File("Missing.lmr"), Lumara_PlotLoadOption_FileMustExist | Lumara_PlotLoadOption_ReportErrors);
+    ASSERT_TRUE(reported.IsNotNull());
+    EXPECT_EQ(Str(reported.GetFileName().GetFileName()), "Missing.lmr");
+    EXPECT_TRUE(reported.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly() == Set());
+    EXPECT_EQ(errors.Errors().size(), 1u);
+}
+
+// Damaged files: one clear error naming the file, no half-read plot, and the file left as it was.
+TEST(LumaraPlotHandle, DamagedFilesGiveOneErrorAndStayUntouched) {
+    TemporaryFolder folder;
+    LumaraPlot good;
+    good.AccessPlotOptionsSet_ReadWrite() = ChangedOptions();
+    good.WriteToLumara4PlotFormatFile(folder.File("good.lmr"));
+    const std::string xml = FileBytes(folder.Path("good.lmr"));
+    const std::string binary = BinaryPlotFile(ChangedOptions(), "4.0");
+    const std::pair<const char *, std::string> cases[] = {
+        {"truncated XML", xml.substr(0, xml.size() / 2)},
+        {"malformed XML", xml.substr(0, xml.size() / 2) + "<<>>" + xml.substr(xml.size() / 2)},
+        {"truncated binary", binary.substr(0, binary.size() - 40)},
+        {"binary header only", binary.substr(0, 30)},
+        {"neither form", "just some text that is long enough"},
+    };
+    int n = 0;
+    for (const auto &[name, bytes] : cases) {
+        const std::string fileName = "damaged" + std::to_string(n++) + ".lmr";
+        WriteBytes(folder.Path(fileName), bytes);
+        // Without the reporting option the error reaches the caller.
+        try {
+            Lumara_GetPlotHandle(folder.File(fileName), 0);
+            ADD_FAILURE() << name;
+        } catch (const KV_Exception &e) {
+            EXPECT_NE(Str(e.GetNameAndDescription()).find(fileName), std::string::npos)
+                << name << ": " << Str(e.GetNameAndDescription());
+        }
+        EXPECT_FALSE(Lumara_ContainsPlot(folder.File(fileName)) && name == std::string("neither form"));
+        // With it: one report and a default plot.
+        ReportedErrors errors;
+        LumaraPlotHandle handle =
+            Lumara_GetPlotHandle(folder.File(fileName), Lumara_PlotLoadOption_ReportErrors);
+        EXPECT_TRUE(handle.AccessData_ReadOnly().AccessPlotOptionsSet_ReadOnly() == Set()) << name;
+        EXPECT_EQ(errors.Errors().size(), 1u) << name;
+        EXPECT_EQ(FileBytes(folder.Path(fileName)), bytes) << name;
+    }
+}
+
+TEST(LumaraPlotHandle, LevelSettingsTheDialogRefusesGiveNoLevelsAndOneReport) {
+    TemporaryFolder folder;
+    const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
+    KV_RegistryFolder options;
+    Set s;
+    s.SetPrimaryGridFilename(grid);
+    s.SaveTo(&options);
+    KV_SetInt32(&options, "ContourLevels_Automatic_NumPrimaryLevels", 0);
+    KVXREG_SaveFolderToFileInXMLFormat(folder.File("zero.lmr"), options, "LumaraPlot",
+                                       Lumara_GetPlotFileDocumentTypeUID());
+    const std::string before = FileBytes(folder.Path("zero.lmr"));
+    ReportedErrors errors;
+    LumaraPlotHandle handle =
+        Lumara_GetPlotHandle(folder.File("zero.lmr"), Lumara_PlotLoadOption_ReportErrors);
+    const LumaraPlot &plot = handle.AccessData_ReadOnly();
+    EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
+    EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
+    EXPECT_EQ(errors.Errors().size(), 1u);
+    EXPECT_EQ(FileBytes(folder.Path("zero.lmr")), before);
+}
+
+} // namespace

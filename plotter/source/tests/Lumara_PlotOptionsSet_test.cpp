@@ -1,0 +1,280 @@
+#include "Lumara_PlotOptionsSet.h"
+
+#include "KVFORM_FormFile.h"
+#include "KV_Exception.h"
+#include "KV_RegistrySequence.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Set = LumaraPlotOptionsSet;
+
+std::vector<double> ToVector(const KV_List<double> &list) {
+    std::vector<double> v;
+    for (auto *l = list.GetHead(); l; l = l->Next)
+        v.push_back(l->Value);
+    return v;
+}
+
+template <class T> int Count(const KV_List<T> &list) {
+    int n = 0;
+    for (auto *l = list.GetHead(); l; l = l->Next)
+        ++n;
+    return n;
+}
+
+template <class T> const T &At(const KV_List<T> &list, int index) {
+    auto *l = list.GetHead();
+    while (index-- > 0)
+        l = l->Next;
+    return l->Value;
+}
+
+TEST(LumaraPlotOptionsSet, DefaultSetEqualsResetSetAndTheirChecksumsAgree) {
+    Set a;
+    Set b;
+    b.SetShowContours(false);
+    b.SetContourLevels_Manual_PrimaryLevelSpacing(2.5);
+    b.SetToDefaultValues();
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.GetChecksum(), b.GetChecksum());
+    EXPECT_EQ(a.GetPrimaryGridFilename().GetPathName(), KV_String("unnamed.grd"));
+    EXPECT_EQ(Count(a.GetContourStyles()), 13);
+    EXPECT_EQ(Count(a.GetContourLevels_ManualExact_Levels()), 2);
+    EXPECT_EQ(Count(a.GetPointAnnotations_Rules()), 7);
+    EXPECT_EQ(Count(a.GetLineAnnotations_Rules()), 12);
+    EXPECT_EQ(Count(a.GetAreaAnnotations_Rules()), 5);
+}
+
+TEST(LumaraPlotOptionsSet, EverySetterChangesTheChecksumOfItsOwnObject) {
+    const std::vector<std::pair<const char *, std::function<void(Set &)>>> setters = {
+        {"ShowContours", [](Set &s) { s.SetShowContours(false); }},
+        {"ContourLevelsMethod", [](Set &s) { s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual); }},
+        {"NumPrimaryLevels", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(7); }},
+        {"LowestPrimaryLevel", [](Set &s) { s.SetContourLevels_Manual_LowestPrimaryLevel(60); }},
+        {"PrimaryLevelSpacing", [](Set &s) { s.SetContourLevels_Manual_PrimaryLevelSpacing(5); }},
+        {"SmoothContours", [](Set &s) { s.SetContourSmoothing_SmoothContours(false); }},
+        {"LabelMethod", [](Set &s) { s.SetContourLabelMethod(Set::ContourLabelMethod_None); }},
+        {"Topology", [](Set &s) { s.SetContourTopology(Set::ContourTopology_AdjacentNestedRings); }},
+        {"Clip", [](Set &s) { s.SetClipContoursAtEdgeOfGrid(true); }},
+        {"ColorGradient", [](Set &s) { s.SetColorGradient_Show(true); }},
+        {"GridPointStep", [](Set &s) { s.SetGridPoints_GridPointStep(3); }},
+        {"ContourCells_Show", [](Set &s) { s.SetContourCells_Show(true); }},
+        {"ActiveEdge", [](Set &s) { s.SetContourCells_Color_ActiveEdge(KVR_Blue); }},
+        {"InactiveEdge", [](Set &s) { s.SetContourCells_Color_InactiveEdge(KVR_Blue); }},
+        {"HomeViewElements", [](Set &s) { s.SetHomeViewAutomaticElements(3); }},
+        {"Rotation", [](Set &s) { s.SetRotationCustomAngle(12); }},
+        {"BackgroundColor", [](Set &s) { s.SetBackgroundColor(KVR_Black); }},
+        {"BackgroundMaps", [](Set &s) { s.SetBackgroundMaps_Show(false); }},
+        {"GridFile", [](Set &s) { s.SetPrimaryGridFilename(KV_FileName("other.grd")); }},
+    };
+    for (const auto &[name, change] : setters) {
+        Set s;
+        const KV_UID before = s.GetChecksum();
+        change(s);
+        EXPECT_NE(s.GetChecksum(), before) << name;
+        EXPECT_FALSE(s == Set()) << name;
+    }
+}
+
+TEST(LumaraPlotOptionsSet, ParseNumberList) {
+    struct Case {
+        const char *Text;
+        std::vector<double> Expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"65, 75, 85", {65, 75, 85}},
+        {"1, 2.3, 4.5e2, -18", {1, 2.3, 450, -18}},
+        {"1,,2", {1, 0, 2}},
+        {"1, 2,", {1, 2, 0}},
+        {"85, 65, 85", {85, 65, 85}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ToVector(Set::ParseNumberList(c.Text)), c.Expected) << c.Text;
+
+    for (const char *bad : {"65 75", "1, x", "1\t, 2"}) {
+        try {
+            Set::ParseNumberList(bad);
+            ADD_FAILURE() << bad;
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(e.GetName(), KV_String("Unrecognized Number List")) << bad;
+        }
+    }
+}
+
+TEST(LumaraPlotOptionsSet, StyleLookupRotationAndTopologyNote) {
+    Set s;
+    const KV_NamedUID renamed("Another Name", Set::GetContourStyleID_Primary().UID);
+    EXPECT_EQ(s.GetStyleByID(renamed).ID, Set::GetContourStyleID_Primary());
+    EXPECT_EQ(s.GetStyleByID(Set::GetContourStyleID_Secondary()).WidthInMillimeters, 0.1);
+    EXPECT_EQ(s.GetStyleByID(KV_NamedUID("x", KV_UID(1, 2, 3, 4))).ID, Set::GetContourStyleID_Primary());
+    EXPECT_EQ(s.GetStyleByName("Thin Dashed").WidthInMillimeters, 0.2);
+    EXPECT_EQ(s.GetStyleByName("Translucent Red Tinted").FillOpacity, 50.0);
+
+    const std::pair<Set::RotationCategoryType, double> angles[] = {{Set::RotationCategory_NorthUp, 0},
+                                                                   {Set::RotationCategory_NorthDown, 180},
+                                                                   {Set::RotationCategory_NorthLeft, 270},
+                                                                   {Set::RotationCategory_NorthRight, 90}};
+    for (auto [category, angle] : angles) {
+        s.SetRotationCategory(category);
+        EXPECT_EQ(s.GetRotationAngle(), angle);
+    }
+    s.SetRotationCategory(Set::RotationCategory_Custom);
+    s.SetRotationCustomAngle(33.5);
+    EXPECT_EQ(s.GetRotationAngle(), 33.5);
+
+    const KV_String note = s.GetContourAreaTopologyDescription();
+    EXPECT_TRUE(note.BeginsWith(" Note: Since the contour topology is set to \"Overlapping Polygons\""));
+    EXPECT_TRUE(note.EndsWith("\n       information."));
+    s.SetContourTopology(Set::ContourTopology_AdjacentNestedRings);
+    EXPECT_TRUE(
+        s.GetContourAreaTopologyDescription().Contains("but less than the next higher contour level."));
+}
+
+TEST(LumaraPlotOptionsSet, DefaultRulesAreHiddenExceptRunways) {
+    Set s;
+    for (auto *l = s.GetPointAnnotations_Rules().GetHead(); l; l = l->Next)
+        EXPECT_FALSE(l->Value.Show);
+    for (auto *l = s.GetAreaAnnotations_Rules().GetHead(); l; l = l->Next)
+        EXPECT_FALSE(l->Value.Show);
+    for (auto *l = s.GetLineAnnotations_Rules().GetHead(); l; l = l->Next)
+        EXPECT_EQ(l->Value.Show, l->Value.CategoryFilter == "Runway") << l->Value.CategoryFilter.GetCharPtr();
+}
+
+TEST(LumaraPlotOptionsSetStorage, SavedSetLoadsBackEqual) {
+    Set s;
+    s.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"85, 65", Set::GetContourStyleID_Primary()});
+    s.SetContourLevels_ManualExact_Levels(levels);
+    s.SetGridPoints_Show(true);
+    s.SetRotationCategory(Set::RotationCategory_Custom);
+    s.SetRotationCustomAngle(12.25);
+    s.SetHomeViewManuallySpecifiedArea(KV_Rectangle<double>(1, 2, 3, 4));
+    KV_RegistryFolder folder;
+    s.SaveTo(&folder);
+    EXPECT_TRUE(folder.IsFolder("PointAnnotations_Rules"));
+    EXPECT_EQ(KV_GetInt32(folder.GetFolder(KV_String("LineAnnotations_Rules")), "NumRules", -1), 12);
+    Set loaded;
+    loaded.LoadFrom(&folder);
+    EXPECT_TRUE(loaded == s);
+    EXPECT_EQ(loaded.GetChecksum(), s.GetChecksum());
+
+    // Through the binary form as well, as the older plot files hold it.
+    KV_RegistryFolder copy;
+    copy.ReadFromString(folder.WriteToString());
+    Set again;
+    again.LoadFrom(&copy);
+    EXPECT_TRUE(again == s);
+}
+
+TEST(LumaraPlotOptionsSetStorage, EmptyFolderLoadsTheDefaults) {
+    Set s;
+    s.SetShowContours(false);
+    KV_RegistryFolder empty;
+    s.LoadFrom(&empty);
+    EXPECT_TRUE(s == Set());
+}
+
+TEST(LumaraPlotOptionsSetStorage, RuleFolders) {
+    KV_RegistryFolder folder;
+    KV_SetInt32(folder.GetFolder(KV_String("AreaAnnotations_Rules")), "NumRules", 0);
+    KV_RegistryFolder *points = folder.GetFolder(KV_String("PointAnnotations_Rules"));
+    KV_SetInt32(points, "NumRules", 1);
+    KV_SetString(points, "Rules_CategoryFilter_1", "Waypoint");
+    Set s;
+    s.LoadFrom(&folder);
+    EXPECT_EQ(Count(s.GetAreaAnnotations_Rules()), 0);
+    EXPECT_EQ(Count(s.GetLineAnnotations_Rules()), 12); // no folder: the default rules
+    ASSERT_EQ(Count(s.GetPointAnnotations_Rules()), 1);
+    const auto &rule = At(s.GetPointAnnotations_Rules(), 0);
+    EXPECT_EQ(rule.CategoryFilter, KV_String("Waypoint"));
+    EXPECT_EQ(rule.NameFilter, KV_String("*"));
+    EXPECT_TRUE(rule.Show);
+    EXPECT_EQ(rule.PointLayerName, KV_String("Point Annotations"));
+    EXPECT_EQ(rule.LabelLayerName, KV_String("Point Annotation Labels"));
+}
+
+TEST(LumaraPlotOptionsSetStorage, OlderExactLevelAndStyleKeys) {
+    KV_RegistryFolder folder;
+    KV_SetString(&folder, "ContourLevels_ManualExact_PrimaryLevels", "65, 75, 85");
+    KV_RegistryFolder *primary = folder.GetFolder(KV_String("ContourStyle_PrimaryLevels"));
+    KV_SetDouble(primary, "WidthInMillimeters", 1.5);
+    KV_SetString(primary, "ContourLineLayerName", "Contour {level}");
+    KV_SetString(primary, "ContourLabelsLayerName", "{LEVEL}Labels");
+    Set s;
+    s.LoadFrom(&folder);
+
+    const auto &levels = s.GetContourLevels_ManualExact_Levels();
+    ASSERT_EQ(Count(levels), 2);
+    EXPECT_EQ(At(levels, 0).Levels, KV_String("65, 75, 85"));
+    EXPECT_EQ(At(levels, 0).StyleID, Set::GetContourStyleID_Primary());
+    EXPECT_EQ(At(levels, 1).Levels, KV_String(""));
+    EXPECT_EQ(At(levels, 1).StyleID, Set::GetContourStyleID_Secondary());
+
+    const auto styles = s.GetContourStyles();
+    ASSERT_EQ(Count(styles), 13);
+    EXPECT_EQ(At(styles, 0).ID, Set::GetContourStyleID_Primary());
+    EXPECT_EQ(At(styles, 0).WidthInMillimeters, 1.5);
+    EXPECT_EQ(At(styles, 0).ContourLineLayerName, KV_String("Contour "));
+    EXPECT_EQ(At(styles, 0).ContourLabelsLayerName, KV_String("Labels"));
+    EXPECT_EQ(At(styles, 1).ID, Set::GetContourStyleID_Secondary());
+    EXPECT_EQ(At(styles, 1).WidthInMillimeters, 0.5); // a default-constructed style
+    EXPECT_EQ(At(styles, 2).ID.Name, KV_String("Thick with Labels"));
+    EXPECT_EQ(At(styles, 12).ID.Name, KV_String("Green Filled"));
+}
+
+TEST(LumaraPlotOptionsSetStorage, OlderNumberedStyleFolder) {
+    KV_RegistryFolder folder;
+    KV_RegistryFolder *styles = folder.GetFolder(KV_String("ContourStyles"));
+    KV_SetInt32(styles, "NumElements", 2);
+    KV_SetDouble(styles->GetFolder(KV_String("Item0")), "WidthInMillimeters", 3.0);
+    KV_SetInt32(folder.GetFolder(KV_String("ContourLevels_ManualExact_Levels")), "NumElements", -1);
+    Set s;
+    s.LoadFrom(&folder);
+    const auto list = s.GetContourStyles();
+    ASSERT_EQ(Count(list), 2);
+    EXPECT_EQ(At(list, 0).WidthInMillimeters, 3.0);
+    EXPECT_TRUE(At(list, 1) == Set::ContourStyleType());
+    EXPECT_EQ(Count(s.GetContourLevels_ManualExact_Levels()), 2); // -1: the default list
+}
+
+TEST(LumaraPlotOptionsSetStorage, OlderLegendKeys) {
+    struct Case {
+        int32_t Display;
+        int Children;
+        bool PlotFirst;
+    };
+    for (const Case c : {Case{0, 1, true}, Case{1, 2, false}, Case{2, 2, true}}) {
+        KV_RegistryFolder folder;
+        KV_SetInt32(&folder, "Legend_Display", c.Display);
+        KV_SetInt32(&folder, "Border_Display", 2);
+        KV_SetDouble(&folder, "Border_WidthInMillimeters", 0.7);
+        KV_SetString(&folder, "Legend_Title", "Noise");
+        Set s;
+        s.LoadFrom(&folder);
+        const KVFORM_Form form = s.GetLegend_Form();
+        const KVFORM_FormElement *root = form.GetRootElement();
+        ASSERT_EQ(root->CountChildren(), c.Children) << c.Display;
+        auto *first = static_cast<const KVFORM_FormElement *>(root->GetFirstChild());
+        EXPECT_EQ(first->Content == "{Plot}", c.PlotFirst) << c.Display;
+        auto *last = static_cast<const KVFORM_FormElement *>(root->GetLastChild());
+        EXPECT_EQ(last->LeftBorderThickness, 0.7) << c.Display;
+        EXPECT_EQ(first->TopBorderThickness, 0.7) << c.Display;
+    }
+    // With a stored form the older keys are ignored.
+    KV_RegistryFolder folder;
+    KV_SetInt32(&folder, "Legend_Display", 0);
+    KVFORM_SetForm(&folder, "Legend_Form", KVFORM_Form(KV_String("{plot} stored")));
+    Set s;
+    s.LoadFrom(&folder);
+    EXPECT_TRUE(s.GetLegend_Form() == KVFORM_Form(KV_String("{plot} stored")));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "Lumara_Plot.h"
+
+#include "LumaraTestSupport.h"
+#include "SRBGF_SectionTreeDataHandle.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace lumara_test;
+using Set = LumaraPlotOptionsSet;
+
+struct LevelCase {
+    const char *Name;
+    double Low, High;
+    std::function<void(Set &)> Configure;
+    std::vector<double> Expected;
+};
+
+TEST(LumaraPlot, ContourLevelMethods) {
+    const auto manual = [](double lo, double hi, double spacing, int32_t secondaries) {
+        return [=](Set &s) {
+            s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+            s.SetContourLevels_Manual_LowestPrimaryLevel(lo);
+            s.SetContourLevels_Manual_HighestPrimaryLevel(hi);
+            s.SetContourLevels_Manual_PrimaryLevelSpacing(spacing);
+            s.SetContourLevels_Manual_NumSecondaryLevels(secondaries);
+        };
+    };
+    const LevelCase cases[] = {
+        {"automatic 10 over 47.3..92.8",
+         47.3,
+         92.8,
+         [](Set &s) {
+             s.SetContourLevels_Automatic_NumPrimaryLevels(10);
+             s.SetContourLevels_Automatic_NumSecondaryLevels(0);
+         },
+         {50, 55, 60, 65, 70, 75, 80, 85, 90}},
+        {"automatic default 5 and 1 secondary",
+         47.3,
+         92.8,
+         [](Set &) {},
+         {50, 55, 60, 65, 70, 75, 80, 85, 90}},
+        {"manual 65..85 by 10, one secondary", 0, 1, manual(65, 85, 10, 1), {65, 70, 75, 80, 85}},
+        {"manual highest equals lowest", 0, 1, manual(70, 70, 5, 1), {70}},
+        {"manual highest below lowest", 0, 1, manual(80, 70, 5, 1), {}},
+        {"flat grid, automatic", 60, 60, [](Set &) {}, {}},
+    };
+    TemporaryFolder folder;
+    for (const LevelCase &c : cases) {
+        LumaraPlot plot;
+        const KV_FileName grid = WriteGrid(folder, std::string("g") + std::to_string(&c - cases) + ".grd",
+                                           MakeRangeTree(c.Low, c.High));
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+        c.Configure(plot.AccessPlotOptionsSet_ReadWrite());
+        EXPECT_EQ(Levels(plot), c.Expected) << c.Name;
+        EXPECT_EQ(plot.AreAnyContourLevelsDefined(), !c.Expected.empty()) << c.Name;
+    }
+}
+
+TEST(LumaraPlot, AutomaticPrimaryAndSecondaryLevelsCarryTheirStyles) {
+    TemporaryFolder folder;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8)));
+    // 5 primaries over 45.5: spacing 10, secondaries halfway.
+    EXPECT_EQ(Levels(plot), (std::vector<double>{50, 55, 60, 65, 70, 75, 80, 85, 90}));
+    auto *l = plot.GetContourLevelList().GetHead();
+    EXPECT_EQ(l->Value.StyleID, Set::GetContourStyleID_Primary());
+    EXPECT_EQ(l->Next->Value.StyleID, Set::GetContourStyleID_Secondary());
+    EXPECT_EQ(plot.GetLowestContourLevel(), 50);
+}
+
+TEST(LumaraPlot, ExactLevelsAreSortedWithTheirEntriesStyles) {
+    LumaraPlot plot;
+    Set &s = plot.AccessPlotOptionsSet_ReadWrite();
+    s.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    const KV_NamedUID thick = s.GetStyleByName("Thick with Labels").ID;
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"85, 65", Set::GetContourStyleID_Primary()});
+    levels.AddToTail({"75, 65", thick});
+    s.SetContourLevels_ManualExact_Levels(levels);
+    EXPECT_EQ(Levels(plot), (std::vector<double>{65, 65, 75, 85}));
+    auto *l = plot.GetContourLevelList().GetHead();
+    EXPECT_EQ(l->Value.StyleID, Set::GetContourStyleID_Primary()); // the earlier entry keeps its place
+    EXPECT_EQ(l->Next->Value.StyleID, thick);
+    EXPECT_EQ(l->Next->Next->Value.StyleID, thick);
+    EXPECT_EQ(l->Next->Next->Next->Value.StyleID, Set::GetContourStyleID_Primary());
+}
+
+// Settings the options dialog would refuse, as a plot file from anywhere may hold them.
+TEST(LumaraPlot, UnusableLevelSettingsGiveNoLevelsAndOneReport) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<const char *, std::function<void(Set &)>>> cases = {
+        {"no primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(0); }},
+        {"negative primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(-3); }},
+        {"a billion primaries", [](Set &s) { s.SetContourLevels_Automatic_NumPrimaryLevels(1000000000); }},
+        {"zero spacing",
+         [](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+             s.SetContourLevels_Manual_PrimaryLevelSpacing(0);
+         }},
+        {"tiny spacing",
+         [](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+             s.SetContourLevels_Manual_PrimaryLevelSpacing(1e-9);
+         }},
+        {"negative spacing",
+         [](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+             s.SetContourLevels_Manual_PrimaryLevelSpacing(-5);
+         }},
+        {"NaN lowest",
+         [nan](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+             s.SetContourLevels_Manual_LowestPrimaryLevel(nan);
+         }},
+        {"infinite spacing",
+         [inf](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_Manual);
+             s.SetContourLevels_Manual_PrimaryLevelSpacing(inf);
+         }},
+        {"unreadable exact list",
+         [](Set &s) {
+             s.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+             Set::ContourLevels_ManualExact_LevelsListType l;
+             l.AddToTail({"65 75", Set::GetContourStyleID_Primary()});
+             s.SetContourLevels_ManualExact_Levels(l);
+         }},
+    };
+    TemporaryFolder folder;
+    const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
+    for (const auto &[name, configure] : cases) {
+        ReportedErrors errors;
+        LumaraPlot plot;
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+        configure(plot.AccessPlotOptionsSet_ReadWrite());
+        EXPECT_TRUE(Levels(plot).empty()) << name;
+        plot.InvalidateCaches();
+        EXPECT_TRUE(Levels(plot).empty()) << name;
+        ASSERT_EQ(errors.Errors().size(), 1u) << name;
+        EXPECT_NE(errors.Errors()[0].find("r.grd"), std::string::npos) << errors.Errors()[0];
+    }
+}
+
+TEST(LumaraPlot, ACopySharesTheGridAndKeepsItsOwnCaches) {
+    TemporaryFolder folder;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8)));
+    ASSERT_FALSE(Levels(plot).empty());
+    LumaraPlot copy(plot);
+    EXPECT_TRUE(copy.GetSectionTreeHandle() == plot.GetSectionTreeHandle());
+    copy.AccessPlotOptionsSet_ReadWrite().SetContourLevels_Automatic_NumPrimaryLevels(2);
+    EXPECT_EQ(Levels(copy), (std::vector<double>{60, 70, 80}));
+    EXPECT_EQ(Levels(plot), (std::vector<double>{50, 55, 60, 65, 70, 75, 80, 85, 90}));
+    EXPECT_NE(copy.GetChecksum(), plot.GetChecksum());
+}
+
+TEST(LumaraPlot, AGridChangedThroughAnotherHandleInvalidatesEveryPlotOnIt) {
+    TemporaryFolder folder;
+    const KV_FileName grid = WriteGrid(folder, "r.grd", MakeRangeTree(47.3, 92.8));
+    LumaraPlot first;
+    first.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+    LumaraPlot second(first);
+    EXPECT_EQ(first.GetMaxGridValue(), second.GetMaxGridValue());
+    const KV_UID checksum = first.GetChecksum();
+
+    SRBGF_SectionTreeHandle other = SRBGF_GetSectionTreeHandle(grid, 3);
+    SRBGF_SectionTree &tree = other.AccessData_ReadWrite_Begin();
+    tree = MakeRangeTree(10, 20);
+    other.Imp_AccessData_ReadWrite_End();
+
+    EXPECT_EQ(first.GetMaxGridValue(), 20);
+    EXPECT_EQ(second.GetMaxGridValue(), 20);
+    EXPECT_NE(first.GetChecksum(), checksum);
+}
+
+TEST(LumaraPlot, GradientImageIsRebuiltOnlyWhenItsInputsChange) {
+    TemporaryFolder folder;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(folder, "c.grd", MakeConeTree(21, 50)));
+    plot.GetFieldGradientRastorImage();
+    EXPECT_EQ(plot.GetNumFieldGradientImagesBuilt(), 1);
+    // An option the image does not depend on: revalidated, not rebuilt.
+    plot.AccessPlotOptionsSet_ReadWrite().SetShowContours(false);
+    plot.GetFieldGradientRastorImage();
+    EXPECT_EQ(plot.GetNumFieldGradientImagesBuilt(), 1);
+    // The rotation is one of its inputs.
+    plot.AccessPlotOptionsSet_ReadWrite().SetRotationCategory(Set::RotationCategory_NorthRight);
+    plot.GetFieldGradientRastorImage();
+    EXPECT_EQ(plot.GetNumFieldGradientImagesBuilt(), 2);
+}
+
+TEST(LumaraPlot, MissingGridIsReportedOnceAndGivesAnEmptyPlot) {
+    TemporaryFolder folder;
+    ReportedErrors errors;
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(folder.File("Missing.grd"));
+    EXPECT_TRUE(plot.IsPrimaryGridNull());
+    EXPECT_FALSE(plot.AreAnyContourLevelsDefined());
+    plot.GetChecksum();
+    ASSERT_EQ(errors.Errors().size(), 1u);
+    EXPECT_NE(errors.Errors()[0].find("Missing.grd"), std::string::npos);
+    // The default name is a new plot's: no report.
+    LumaraPlot unnamed;
+    EXPECT_TRUE(unnamed.IsPrimaryGridNull());
+    EXPECT_EQ(errors.Errors().size(), 1u);
+}
+
+} // namespace
