@@ -85,7 +85,10 @@ StyleType GetContourStyle(const KV_RegistryFolder *folder, const KV_String &key,
     return s;
 }
 
-void SavePointRules(KV_RegistryFolder *f, const Set::PointAnnotations_RuleListType &rules) {
+// A rule list is stored as "NumRules" and each rule's keys numbered from 1, each rule beginning
+// with the filters and the show switch that every kind of rule has; the kind's own keys follow.
+template <class List, class SaveOwnKeys>
+void SaveRuleList(KV_RegistryFolder *f, const List &rules, SaveOwnKeys saveOwnKeys) {
     int32_t n = 0;
     for (auto *l = rules.GetHead(); l; l = l->Next)
         ++n;
@@ -97,46 +100,51 @@ void SavePointRules(KV_RegistryFolder *f, const Set::PointAnnotations_RuleListTy
         KV_SetString(f, Numbered("Rules_CategoryFilter_", n), r.CategoryFilter);
         KV_SetString(f, Numbered("Rules_NameFilter_", n), r.NameFilter);
         KV_SetBool(f, Numbered("Rules_Show_", n), r.Show);
+        saveOwnKeys(r, n);
+    }
+}
+
+template <class List, class Rule, class LoadOwnKeys>
+List LoadRuleList(const KV_RegistryFolder *f, LoadOwnKeys loadOwnKeys) {
+    List rules;
+    const int32_t count = KV_GetInt32(f, "NumRules", 0);
+    for (int32_t n = 1; n <= count; ++n) {
+        Rule r;
+        r.CategoryFilter = KV_GetString(f, Numbered("Rules_CategoryFilter_", n), "Other");
+        r.NameFilter = KV_GetString(f, Numbered("Rules_NameFilter_", n), "*");
+        r.Show = KV_GetBool(f, Numbered("Rules_Show_", n), true);
+        loadOwnKeys(r, n);
+        rules.AddToTail(r);
+    }
+    return rules;
+}
+
+void SavePointRules(KV_RegistryFolder *f, const Set::PointAnnotations_RuleListType &rules) {
+    SaveRuleList(f, rules, [f](const Set::PointAnnotations_RuleStruct &r, int32_t n) {
         KVPIC_SetSymbol(f, Numbered("Rules_Symbol_", n), r.Symbol);
         KVR_SetColor(f, Numbered("Rules_Color_", n), r.Color);
         KV_SetBool(f, Numbered("Rules_ShowLabel_", n), r.ShowLabel);
         KVR_SetAbstractFont(f, Numbered("Rules_LabelFont_", n), r.LabelFont);
         KV_SetString(f, Numbered("Rules_PointLayerName_", n), r.PointLayerName);
         KV_SetString(f, Numbered("Rules_LabelLayerName_", n), r.LabelLayerName);
-    }
+    });
 }
 
 Set::PointAnnotations_RuleListType LoadPointRules(const KV_RegistryFolder *f) {
-    Set::PointAnnotations_RuleListType rules;
-    const int32_t count = KV_GetInt32(f, "NumRules", 0);
-    for (int32_t n = 1; n <= count; ++n) {
-        Set::PointAnnotations_RuleStruct r;
-        r.CategoryFilter = KV_GetString(f, Numbered("Rules_CategoryFilter_", n), "Other");
-        r.NameFilter = KV_GetString(f, Numbered("Rules_NameFilter_", n), "*");
-        r.Show = KV_GetBool(f, Numbered("Rules_Show_", n), true);
-        r.Symbol = KVPIC_GetSymbol(f, Numbered("Rules_Symbol_", n), KVPIC_Symbol());
-        r.Color = KVR_GetColor(f, Numbered("Rules_Color_", n), KVR_Black);
-        r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
-        r.LabelFont = KVR_GetAbstractFont(f, Numbered("Rules_LabelFont_", n), KVR_AbstractFont());
-        r.PointLayerName = KV_GetString(f, Numbered("Rules_PointLayerName_", n), "Point Annotations");
-        r.LabelLayerName = KV_GetString(f, Numbered("Rules_LabelLayerName_", n), "Point Annotation Labels");
-        rules.AddToTail(r);
-    }
-    return rules;
+    return LoadRuleList<Set::PointAnnotations_RuleListType, Set::PointAnnotations_RuleStruct>(
+        f, [f](Set::PointAnnotations_RuleStruct &r, int32_t n) {
+            r.Symbol = KVPIC_GetSymbol(f, Numbered("Rules_Symbol_", n), KVPIC_Symbol());
+            r.Color = KVR_GetColor(f, Numbered("Rules_Color_", n), KVR_Black);
+            r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
+            r.LabelFont = KVR_GetAbstractFont(f, Numbered("Rules_LabelFont_", n), KVR_AbstractFont());
+            r.PointLayerName = KV_GetString(f, Numbered("Rules_PointLayerName_", n), "Point Annotations");
+            r.LabelLayerName =
+                KV_GetString(f, Numbered("Rules_LabelLayerName_", n), "Point Annotation Labels");
+        });
 }
 
 void SaveLineRules(KV_RegistryFolder *f, const Set::LineAnnotations_RuleListType &rules) {
-    int32_t n = 0;
-    for (auto *l = rules.GetHead(); l; l = l->Next)
-        ++n;
-    KV_SetInt32(f, "NumRules", n);
-    n = 0;
-    for (auto *l = rules.GetHead(); l; l = l->Next) {
-        const auto &r = l->Value;
-        ++n;
-        KV_SetString(f, Numbered("Rules_CategoryFilter_", n), r.CategoryFilter);
-        KV_SetString(f, Numbered("Rules_NameFilter_", n), r.NameFilter);
-        KV_SetBool(f, Numbered("Rules_Show_", n), r.Show);
+    SaveRuleList(f, rules, [f](const Set::LineAnnotations_RuleStruct &r, int32_t n) {
         KVR_SetColor(f, Numbered("Rules_Color_", n), r.Color);
         KV_SetDouble(f, Numbered("Rules_WidthInMillimeters_", n), r.WidthInMillimeters);
         KVPIC_SetDashLinePattern(f, Numbered("Rules_DashLinePattern_", n), r.DashLinePattern);
@@ -144,42 +152,26 @@ void SaveLineRules(KV_RegistryFolder *f, const Set::LineAnnotations_RuleListType
         KVR_SetAbstractFont(f, Numbered("Rules_LabelFont_", n), r.LabelFont);
         KV_SetString(f, Numbered("Rules_LineLayerName_", n), r.LineLayerName);
         KV_SetString(f, Numbered("Rules_LabelLayerName_", n), r.LabelLayerName);
-    }
+    });
 }
 
 Set::LineAnnotations_RuleListType LoadLineRules(const KV_RegistryFolder *f) {
-    Set::LineAnnotations_RuleListType rules;
-    const int32_t count = KV_GetInt32(f, "NumRules", 0);
-    for (int32_t n = 1; n <= count; ++n) {
-        Set::LineAnnotations_RuleStruct r;
-        r.CategoryFilter = KV_GetString(f, Numbered("Rules_CategoryFilter_", n), "Other");
-        r.NameFilter = KV_GetString(f, Numbered("Rules_NameFilter_", n), "*");
-        r.Show = KV_GetBool(f, Numbered("Rules_Show_", n), true);
-        r.Color = KVR_GetColor(f, Numbered("Rules_Color_", n), KVR_Black);
-        r.WidthInMillimeters = KV_GetDouble(f, Numbered("Rules_WidthInMillimeters_", n), 0.2);
-        r.DashLinePattern =
-            KVPIC_GetDashLinePattern(f, Numbered("Rules_DashLinePattern_", n), KVPIC_DashLinePattern());
-        r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
-        r.LabelFont = KVR_GetAbstractFont(f, Numbered("Rules_LabelFont_", n), KVR_AbstractFont());
-        r.LineLayerName = KV_GetString(f, Numbered("Rules_LineLayerName_", n), "Line Annotations");
-        r.LabelLayerName = KV_GetString(f, Numbered("Rules_LabelLayerName_", n), "Line Annotation Labels");
-        rules.AddToTail(r);
-    }
-    return rules;
+    return LoadRuleList<Set::LineAnnotations_RuleListType, Set::LineAnnotations_RuleStruct>(
+        f, [f](Set::LineAnnotations_RuleStruct &r, int32_t n) {
+            r.Color = KVR_GetColor(f, Numbered("Rules_Color_", n), KVR_Black);
+            r.WidthInMillimeters = KV_GetDouble(f, Numbered("Rules_WidthInMillimeters_", n), 0.2);
+            r.DashLinePattern =
+                KVPIC_GetDashLinePattern(f, Numbered("Rules_DashLinePattern_", n), KVPIC_DashLinePattern());
+            r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
+            r.LabelFont = KVR_GetAbstractFont(f, Numbered("Rules_LabelFont_", n), KVR_AbstractFont());
+            r.LineLayerName = KV_GetString(f, Numbered("Rules_LineLayerName_", n), "Line Annotations");
+            r.LabelLayerName =
+                KV_GetString(f, Numbered("Rules_LabelLayerName_", n), "Line Annotation Labels");
+        });
 }
 
 void SaveAreaRules(KV_RegistryFolder *f, const Set::AreaAnnotations_RuleListType &rules) {
-    int32_t n = 0;
-    for (auto *l = rules.GetHead(); l; l = l->Next)
-        ++n;
-    KV_SetInt32(f, "NumRules", n);
-    n = 0;
-    for (auto *l = rules.GetHead(); l; l = l->Next) {
-        const auto &r = l->Value;
-        ++n;
-        KV_SetString(f, Numbered("Rules_CategoryFilter_", n), r.CategoryFilter);
-        KV_SetString(f, Numbered("Rules_NameFilter_", n), r.NameFilter);
-        KV_SetBool(f, Numbered("Rules_Show_", n), r.Show);
+    SaveRuleList(f, rules, [f](const Set::AreaAnnotations_RuleStruct &r, int32_t n) {
         KV_SetBool(f, Numbered("Rules_DrawOutline_", n), r.DrawOutline);
         KVR_SetColor(f, Numbered("Rules_OutlineColor_", n), r.OutlineColor);
         KV_SetDouble(f, Numbered("Rules_OutlineWidthInMillimeters_", n), r.OutlineWidthInMillimeters);
@@ -191,32 +183,27 @@ void SaveAreaRules(KV_RegistryFolder *f, const Set::AreaAnnotations_RuleListType
         KVR_SetAbstractFont(f, Numbered("Rules_LabelFont_", n), r.LabelFont);
         KV_SetString(f, Numbered("Rules_AreaLayerName_", n), r.AreaLayerName);
         KV_SetString(f, Numbered("Rules_LabelLayerName_", n), r.LabelLayerName);
-    }
+    });
 }
 
 Set::AreaAnnotations_RuleListType LoadAreaRules(const KV_RegistryFolder *f) {
-    Set::AreaAnnotations_RuleListType rules;
-    const int32_t count = KV_GetInt32(f, "NumRules", 0);
-    for (int32_t n = 1; n <= count; ++n) {
-        Set::AreaAnnotations_RuleStruct r;
-        r.CategoryFilter = KV_GetString(f, Numbered("Rules_CategoryFilter_", n), "Other");
-        r.NameFilter = KV_GetString(f, Numbered("Rules_NameFilter_", n), "*");
-        r.Show = KV_GetBool(f, Numbered("Rules_Show_", n), true);
-        r.DrawOutline = KV_GetBool(f, Numbered("Rules_DrawOutline_", n), true);
-        r.OutlineColor = KVR_GetColor(f, Numbered("Rules_OutlineColor_", n), KVR_Black);
-        r.OutlineWidthInMillimeters = KV_GetDouble(f, Numbered("Rules_OutlineWidthInMillimeters_", n), 0.2);
-        r.OutlineDashLinePattern = KVPIC_GetDashLinePattern(f, Numbered("Rules_OutlineDashLinePattern_", n),
-                                                            KVPIC_DashLinePattern());
-        r.Fill = KV_GetBool(f, Numbered("Rules_Fill_", n), false);
-        r.FillColor = KVR_GetColor(f, Numbered("Rules_FillColor_", n), KVR_White);
-        r.FillOpacity = KV_GetDouble(f, Numbered("Rules_FillOpacity_", n), 100.0);
-        r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
-        r.LabelFont = KVR_GetAbstractFont(f, Numbered("Rules_LabelFont_", n), KVR_AbstractFont());
-        r.AreaLayerName = KV_GetString(f, Numbered("Rules_AreaLayerName_", n), "Area Annotations");
-        r.LabelLayerName = KV_GetString(f, Numbered("Rules_LabelLayerName_", n), "Area Annotation Labels");
-        rules.AddToTail(r);
-    }
-    return rules;
+    return LoadRuleList<Set::AreaAnnotations_RuleListType, Set::AreaAnnotations_RuleStruct>(
+        f, [f](Set::AreaAnnotations_RuleStruct &r, int32_t n) {
+            r.DrawOutline = KV_GetBool(f, Numbered("Rules_DrawOutline_", n), true);
+            r.OutlineColor = KVR_GetColor(f, Numbered("Rules_OutlineColor_", n), KVR_Black);
+            r.OutlineWidthInMillimeters =
+                KV_GetDouble(f, Numbered("Rules_OutlineWidthInMillimeters_", n), 0.2);
+            r.OutlineDashLinePattern = KVPIC_GetDashLinePattern(
+                f, Numbered("Rules_OutlineDashLinePattern_", n), KVPIC_DashLinePattern());
+            r.Fill = KV_GetBool(f, Numbered("Rules_Fill_", n), false);
+            r.FillColor = KVR_GetColor(f, Numbered("Rules_FillColor_", n), KVR_White);
+            r.FillOpacity = KV_GetDouble(f, Numbered("Rules_FillOpacity_", n), 100.0);
+            r.ShowLabel = KV_GetBool(f, Numbered("Rules_ShowLabel_", n), false);
+            r.LabelFont = KVR_GetAbstractFont(f, Numbered("Rules_LabelFont_", n), KVR_AbstractFont());
+            r.AreaLayerName = KV_GetString(f, Numbered("Rules_AreaLayerName_", n), "Area Annotations");
+            r.LabelLayerName =
+                KV_GetString(f, Numbered("Rules_LabelLayerName_", n), "Area Annotation Labels");
+        });
 }
 
 // A list stored by the older form: a folder with "NumElements" and entries "Item0", "Item1" ...;
