@@ -2,6 +2,7 @@
 #include "GalleryApplication.h"
 
 #include <w32_user_api.h>
+#include <w32si_walkthrough.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,17 +100,22 @@ std::optional<int> GalleryCheckUsage(int argc, char **argv) {
             std::strcmp(option->Name, "--screen-dump") == 0)
             runEnds = true;
     }
+    // A walk-through script drives the run to its end like the screenshot modes do.
+    if (W32SI_IsWalkthroughRunning())
+        runEnds = true;
     // Without a display the back end is the headless one, where a window that waits for a person
     // would wait for ever.
     const bool headless = std::strcmp(W32SI_GetDisplayBackendName(), "headless") == 0;
     if (headless && (!IsSet("SONDREL_DISPLAY") || !runEnds)) {
-        std::fprintf(stderr,
-                     "kvf-gallery: %s.\n"
-                     "Run it on an X display (DISPLAY=:0 kvf-gallery), or without one as\n"
-                     "  SONDREL_DISPLAY=headless kvf-gallery --screenshots DIR\n",
-                     IsSet("SONDREL_DISPLAY") ? "the headless display shows nothing to a person; it needs "
-                                                "--screenshots, --screen-dump, --ask-open-file or --ask-font"
-                                              : "there is no display (DISPLAY is not set)");
+        std::fprintf(
+            stderr,
+            "kvf-gallery: %s.\n"
+            "Run it on an X display (DISPLAY=:0 kvf-gallery), or without one as\n"
+            "  SONDREL_DISPLAY=headless kvf-gallery --screenshots DIR\n",
+            IsSet("SONDREL_DISPLAY")
+                ? "the headless display shows nothing to a person; it needs "
+                  "--screenshots, --screen-dump, --ask-open-file, --ask-font or a walk-through script"
+                : "there is no display (DISPLAY is not set)");
         return 1;
     }
     return std::nullopt;
