@@ -32,13 +32,6 @@ public:
 std::unique_ptr<OptionsDialog> TheDialog;
 std::vector<std::string> Notes;
 
-template <class T> void FindAll(KVF_Glyph *root, std::vector<T *> &found) {
-    if (auto *t = dynamic_cast<T *>(root))
-        found.push_back(t);
-    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
-        FindAll(c, found);
-}
-
 template <class T> T *FindOne(KVF_Glyph *root) {
     std::vector<T *> found;
     FindAll(root, found);

@@ -25,6 +25,14 @@ inline void RunLater(std::function<void()> work) {
     KeepGoing();
 }
 
+// Every glyph of type T in the tree below root, root included, depth first.
+template <class T> void FindAll(KVF_Glyph *root, std::vector<T *> &found) {
+    if (auto *t = dynamic_cast<T *>(root))
+        found.push_back(t);
+    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
+        FindAll(c, found);
+}
+
 inline KVF_DialogBox *FrontDialog() {
     KVF_Window *w = KVF_Window::GetFocusWindow();
     auto *top = w ? dynamic_cast<DialogBoxTopLevelGlyph *>(w->GetTopLevelGlyph()) : nullptr;

@@ -158,12 +158,8 @@ struct MapProgram {
 
 // ---- The dialog in front ----
 
-template <class T> void FindAll(KVF_Glyph *root, std::vector<T *> &found) {
-    if (auto *t = dynamic_cast<T *>(root))
-        found.push_back(t);
-    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
-        FindAll(c, found);
-}
+// The framework tests' glyph search, also under this namespace.
+using ::FindAll;
 
 inline KVF_PLUGIN_OptionsHierarchyDialogBox *Options() {
     return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());

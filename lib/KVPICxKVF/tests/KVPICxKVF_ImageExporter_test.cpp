@@ -101,13 +101,6 @@ std::function<void()> ExportNow(PictureProgram &p, Exporter::ExportDestinationTy
 
 // ---- Finding and driving the dialog's controls ----
 
-template <class T> void FindAll(KVF_Glyph *root, std::vector<T *> &found) {
-    if (auto *t = dynamic_cast<T *>(root))
-        found.push_back(t);
-    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
-        FindAll(c, found);
-}
-
 KVF_PLUGIN_OptionsHierarchyDialogBox *Options() {
     return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
 }

@@ -56,13 +56,6 @@ void NoteAndGoOn(const std::string &note) {
     KeepGoing();
 }
 
-template <class T> void FindAll(KVF_Glyph *root, std::vector<T *> &found) {
-    if (auto *t = dynamic_cast<T *>(root))
-        found.push_back(t);
-    for (KVF_Glyph *c = root->GetFirstChild(); c; c = root->GetNextChild(c))
-        FindAll(c, found);
-}
-
 std::vector<UnitsDropdown *> PageDropdowns() {
     std::vector<UnitsDropdown *> found;
     FindAll(TheDialog->GetCurrentPage()->GetClient(), found);
