@@ -10,6 +10,9 @@ Outputs (in data/aircraft/ by default, or the folder given as the first argument
   INM10SEL.DAT  civil special-case database: SEL and EPNL against distance
   STATIC01.DAT  static run-up database (spectra at 250 ft around the aircraft, standard day)
   Flight02.dat  route flight noise database (spectra at 1000 ft, the route model's aircraft)
+  Old-to-New Aircraft Code Table.txt  the older airfield cases' aircraft codes and today's names
+  Example Orvat Aircraft.txt  the outside acoustic model's aircraft (name, hemisphere id, category)
+  Kaldo Aircraft.txt  the rotorcraft model's aircraft names
 
 The reference single-event values written with each flight dataset are computed from its
 spectrum by the same procedures the preprocessors use (noy-based perceived noise level, tone
@@ -406,6 +409,60 @@ def write_route(path):
         f.write("\n".join(lines) + "\n")
 
 
+# Old aircraft codes of the older airfield cases: (code, flyover name, flyover engine, noise
+# suppressor, static name, static engine); a blank static name or engine stands for the flyover
+# one. Some name flyover records only, some static records only, most both.
+OLD_TO_NEW_CODES = [
+    (16, "FX-16", "RT-220 TURBOFAN", "", "", ""),
+    (130, "CX-130", "TP-56 TURBOPROP", "", "", ""),
+    (38, "TX-38", "J-85 TURBOJET", "HUSH HOUSE", "", ""),
+    # Ground runs of a variant that never flew with this engine: static records only.
+    (381, "TX-38", "J-85 GROUND ONLY", "HUSH HOUSE", "TX-38", "J-85 TURBOJET"),
+    (60, "HX-60", "TS-700 TURBINE", "", "", ""),
+    # No static records: flyover only.
+    (700, "CJ-700", "CF-70 TURBOFAN", "", "", ""),
+]
+
+
+def write_code_table(path):
+    lines = ["# Old-to-New Aircraft Code Table (generated example, not measured data)",
+             "# cols 1-7 old code; 27-46 flyover aircraft; 49-68 flyover engine; 82-101 noise suppressor;",
+             "# 104-123 static aircraft and 126-145 static engine (blank: the flyover ones)"]
+    for code, name, engine, supp, static_name, static_engine in OLD_TO_NEW_CODES:
+        line = (str(code).rjust(7) + " " * 19 + a_field(name, 20) + "  " + a_field(engine, 20) + " " * 13 +
+                a_field(supp, 20) + "  " + a_field(static_name, 20) + "  " + a_field(static_engine, 20))
+        lines.append(line.rstrip())
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+# The outside acoustic model's aircraft: name, noise hemisphere id (5 characters), category and
+# the power units its fixed-wing operations carry. No name is one of the airfield model's.
+ORVAT_AIRCRAFT = [
+    ("RW-20 ORVAT", "RW020", "Helicopter", "%Q"),
+    ("TR-22 ORVAT", "TR022", "TiltRotor", "%NR"),
+    ("FW-35 ORVAT", "FW035", "FixedWing", "%NC"),
+    ("VT-08 ORVAT", "VT008", "FixedWingVectoredThrust", "%NC"),
+]
+
+# The rotorcraft model's aircraft.
+KALDO_AIRCRAFT = ["KR-47", "KR-64"]
+
+
+def write_orvat_list(path):
+    lines = ["# Example Orvat aircraft (generated example, not measured data)",
+             "# name, noise hemisphere id, category, power units"]
+    lines += [f'"{name}" "{hemisphere}" {category} "{units}"' for name, hemisphere, category, units in ORVAT_AIRCRAFT]
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_kaldo_list(path):
+    lines = ["# Kaldo aircraft (generated example); the name in columns 1-20"] + KALDO_AIRCRAFT
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 ROUTE_DATES = {"M01600": "2024-03-12", "M01300": "2023-06-03", "M00380": "2022-11-21", "M60600": "2024-09-09"}
 
 
@@ -416,6 +473,9 @@ def main():
     write_civil(os.path.join(out, "INM10SEL.DAT"))
     write_static(os.path.join(out, "STATIC01.DAT"))
     write_route(os.path.join(out, "Flight02.dat"))
+    write_code_table(os.path.join(out, "Old-to-New Aircraft Code Table.txt"))
+    write_orvat_list(os.path.join(out, "Example Orvat Aircraft.txt"))
+    write_kaldo_list(os.path.join(out, "Kaldo Aircraft.txt"))
 
 
 if __name__ == "__main__":

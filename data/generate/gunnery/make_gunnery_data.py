@@ -116,6 +116,10 @@ def main():
                       [1.0, 5.0, 1.5, 0.6, 0.3], [0.0, 0.0, 0.0, 0.0],
                       blast_spectrum(144.0, 160.0, 4.0, 6.0), 0.1100, 0.1730,
                       mach_table(3.2, 0.18, distances), distances))
+    # The gunnery model's aircraft and the source file of each munition, read by the case editor.
+    write("data/gunnery/Aircraft.csv",
+          "\"GX-10 GUNSHIP\",2\n\"CANNON A\",EXCANNA.SRC\n\"CANNON B\",EXCANNB.SRC\n\n"
+          "\"GX-20 STRAFER\",1\n\"CANNON B\",EXCANNB.SRC\n")
     write("examples/gunnery/range.elv", flat_elevation_grid("EXAMPLE RANGE", 21, 21, 200.0, 0.0), binary=True)
 
 
