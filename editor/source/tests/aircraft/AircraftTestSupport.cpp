@@ -1,6 +1,10 @@
 #include "AircraftTestSupport.h"
 
 #include "KVLOW_WIN_Core.h"
+#include "KV_Exception.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "w32_kernel.h"
 
@@ -55,6 +59,12 @@ void WriteSuiteFile(const std::string &relative, const std::string &text) {
 void RemoveSuiteFile(const std::string &relative) {
     std::error_code ignored;
     fs::remove(fs::path(AircraftSuiteTree()) / relative, ignored);
+}
+
+void ResetSuiteFolder(const std::string &relative) {
+    std::error_code ignored;
+    fs::remove_all(fs::path(AircraftSuiteTree()) / relative, ignored);
+    fs::create_directories(fs::path(AircraftSuiteTree()) / relative);
 }
 
 std::string ReadTextFile(const std::string &path) {
@@ -116,4 +126,44 @@ std::string StaticRecord(const StaticRecordSpec &s) {
     for (int band = 1; band <= 31; ++band)
         text += "  " + std::to_string(band + 9) + "    90.0 91.0\n";
     return text;
+}
+
+std::string InChildProcess(const std::function<std::string()> &body) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string answer;
+        try {
+            answer = body();
+        } catch (const KV_Exception &e) {
+            answer =
+                "error: " + std::string(e.GetName().GetCharPtr()) + "\n" + e.GetDescription().GetCharPtr();
+        }
+        for (size_t done = 0; done < answer.size();) {
+            const ssize_t n = write(fds[1], answer.data() + done, answer.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return answer;
+}
+
+std::string Joined(KV_ReadOnlyIterator<KV_String> texts) {
+    std::string out;
+    for (; texts.IsValid(); texts.Increment())
+        out += (out.empty() ? "" : "|") + std::string(texts.Value().GetCharPtr());
+    return out;
 }

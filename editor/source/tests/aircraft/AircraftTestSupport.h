@@ -2,6 +2,10 @@
 // Helpers of the aircraft data tests: a suite tree of the process's own in a temporary folder,
 // files written into it, and small noise database records laid out column by column.
 
+#include "KV_Iterator.h"
+#include "KV_String.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +15,15 @@ const std::string &AircraftSuiteTree();
 // Writes the text into the temporary tree (a path relative to its root).
 void WriteSuiteFile(const std::string &relative, const std::string &text);
 void RemoveSuiteFile(const std::string &relative);
+// Empties the folder of the temporary tree (making it when it is missing).
+void ResetSuiteFolder(const std::string &relative);
 std::string ReadTextFile(const std::string &path);
+
+// Runs the body in a child process, whose lists and databases are read afresh, and answers what it
+// returned, or "error: " with the title and description of the KV_Exception it raised.
+std::string InChildProcess(const std::function<std::string()> &body);
+// The texts of the iterator joined by "|".
+std::string Joined(KV_ReadOnlyIterator<KV_String> texts);
 
 // Places the text at the 1-based column, padding the line with blanks.
 void Place(std::string &line, int column, const std::string &text);
