@@ -35,6 +35,8 @@ constexpr uint32_t All = ~0u;
 const TypeRow ExpectedTypes[] = {
     {"0012-1860-0000-cda9-04a4-226a-4ee5-5e62", "Case", "Case", S, U, All, 10, 99999, "Dravik_CaseChunk_id"},
     {"0012-fb9c-0000-ce02-04a9-ec97-d457-0858", "Group", "Groups", M, U, All, 25, 15, "Dravik_GroupChunk_id"},
+    {"0072-0f98-0000-d48c-0407-cf11-4371-19dc", "Aircraft Substitution", "Aircraft Substitutions", M, U, All,
+     27, 9999, "Dravik_AircraftSubstitutionChunk_id"},
     {"0167-da7c-0000-cdac-04da-acc1-7f19-fead", "Point of Interest", "Points of Interest", M, U, All, 30,
      99999, "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id"},
     {"0012-0e58-0000-cdac-046a-eda3-b158-2067", "Navigational Aid", "Navigational Aids", M, U, All, 40, 99999,

@@ -1,0 +1,184 @@
+#include "Dravik_Chunk_AircraftSubstitution.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Case.h"
+#include "Dravik_ChunkIteratorUpcast.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Message.h"
+#include "Dravik_OperationChunk.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+
+namespace {
+class Dravik_ChunkType_AircraftSubstitution : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_AircraftSubstitution()
+        : Dravik_ChunkType(KV_UID(KV_String("0072-0f98-0000-d48c-0407-cf11-4371-19dc")),
+                           "Aircraft Substitution", "Aircraft Substitutions", InstanceNumber_Multiple,
+                           Category_User, Dravik_NoiseModelIdSet(~0u), 27,
+                           "Dravik_AircraftSubstitutionChunk_id", 9999) {}
+    // The substitution's own two keys only, without the name keys of every other type.
+    void AddAvailableSortingAndFilteringKeys(KV_ReadOnlyValueIteratorFactory<KV_UID> &keys) const override {
+        keys.AddValue(Dravik_GetSortingAndFilteringKey_SubstitutionAircraft());
+        keys.AddValue(Dravik_GetSortingAndFilteringKey_NewAircraftName());
+    }
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_AircraftSubstitution; }
+};
+
+const Dravik_ChunkType_AircraftSubstitution ChunkType_AircraftSubstitution;
+
+void HashText(KV_Hasher &h, const KV_String &text) {
+    h.Update(text.GetCharPtr(), text.GetLength());
+}
+
+KV_String WithoutTrailingBlanks(const KV_String &text) {
+    int32_t end = text.GetLength();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return text.Left(end);
+}
+
+Dravik_NoiseModelIdSet CurrentCaseModels() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    return aCase ? Dravik_GetSelectedNoiseModels(*aCase)
+                 : Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet();
+}
+} // namespace
+
+Dravik_Chunk_AircraftSubstitution::Dravik_Chunk_AircraftSubstitution()
+    : SubstitutionAircraft(GetDefaultValue_SubstitutionAircraft()) {}
+
+KV_String Dravik_Chunk_AircraftSubstitution::GetDefaultValue_SubstitutionAircraft() {
+    const Dravik_NoiseModelIdSet models = CurrentCaseModels();
+    if (models.Contains(Dravik_NoiseModelId_Tessam))
+        return Dravik_GetDefaultTessamAircraft_Flyover();
+    if (models.Contains(Dravik_NoiseModelId_Rivvel))
+        return Dravik_GetDefaultRivvelAircraft_Flyover();
+    if (models.Contains(Dravik_NoiseModelId_Brisan))
+        return Dravik_GetDefaultBrisanAircraft_Flyover();
+    if (models.Contains(Dravik_NoiseModelId_Kaldo) && !Dravik_GetDefaultKaldoAircraft_Flyover().IsEmpty())
+        return Dravik_GetDefaultKaldoAircraft_Flyover();
+    if (models.Contains(Dravik_NoiseModelId_Orvat) && !Dravik_GetDefaultOrvatAircraft_Flyover().IsEmpty())
+        return Dravik_GetDefaultOrvatAircraft_Flyover();
+    return Dravik_GetDefaultTessamAircraft_Flyover();
+}
+
+void Dravik_Chunk_AircraftSubstitution::SetNewAircraftName(const KV_String &name) {
+    NoteUpdate();
+    NewAircraftName = name;
+    SetSynthesizedName();
+}
+
+void Dravik_Chunk_AircraftSubstitution::SetSubstitutionAircraft(const KV_String &name) {
+    NoteUpdate();
+    SubstitutionAircraft = name;
+    SetSynthesizedName();
+}
+
+void Dravik_Chunk_AircraftSubstitution::SetSynthesizedName() {
+    NoteUpdate();
+    SetInstanceName(NewAircraftName + " / " + SubstitutionAircraft);
+}
+
+void Dravik_Chunk_AircraftSubstitution::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    for (KV_Hasher *h : {&undo, &list, &full})
+        HashText(*h, NewAircraftName);
+    for (KV_Hasher *h : {&undo, &list, &full})
+        HashText(*h, SubstitutionAircraft);
+}
+
+KV_String Dravik_Chunk_AircraftSubstitution::GetSortingAndFilteringKeyValue(const KV_UID &key,
+                                                                            Dravik_Case &aCase,
+                                                                            bool flag) const {
+    if (key == Dravik_GetSortingAndFilteringKey_SubstitutionAircraft())
+        return SubstitutionAircraft;
+    if (key == Dravik_GetSortingAndFilteringKey_NewAircraftName())
+        return NewAircraftName;
+    return Dravik_Chunk::GetSortingAndFilteringKeyValue(key, aCase, flag);
+}
+
+void Dravik_Chunk_AircraftSubstitution::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    if (NewAircraftName == SubstitutionAircraft)
+        generator.AddError("An aircraft can't be a substitute for itself.", GetInstanceId());
+    if (WithoutTrailingBlanks(NewAircraftName).IsEmpty())
+        generator.AddError("The new aircraft name hasn't been set for the following aircraft substitutions.",
+                           GetInstanceId());
+    else if (Dravik_IsRecognizedAircraft_Flyover(NewAircraftName) ||
+             Dravik_IsTessamAircraft_Static(NewAircraftName))
+        generator.AddError(
+            NewAircraftName +
+                " is in the library of recognized aircraft.  Library aircraft cannot be redefined.",
+            GetInstanceId());
+    const Dravik_NoiseModelIdSet models = CurrentCaseModels();
+    bool supported = true;
+    if (Dravik_IsRecognizedAircraft_Flyover(SubstitutionAircraft))
+        supported = (Dravik_GetSupportingNoiseModels_Flyover(SubstitutionAircraft) & models).GetBits() != 0;
+    else if (Dravik_IsTessamAircraft_Static(SubstitutionAircraft))
+        supported = models.Contains(Dravik_NoiseModelId_Tessam);
+    else {
+        generator.AddError(
+            "The substitution aircraft " + SubstitutionAircraft +
+                " is not in the library of recognized aircraft.  Select another substitution aircraft.",
+            GetInstanceId());
+        return;
+    }
+    if (!supported)
+        generator.AddError(
+            "The substitution aircraft " + SubstitutionAircraft +
+                " is not supported by the selected noise model(s).  Either go to the \"Case\" window "
+                "and select additional noise models, or else go to the aircraft substitution and "
+                "select another substitution aircraft.",
+            Dravik_GetSiteChunkTypeId(), GetInstanceId());
+}
+
+void Dravik_Chunk_AircraftSubstitution::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    KV_SetString(folder, "NewAircraftName", NewAircraftName);
+    KV_SetString(folder, "SubstitutionAircraft", SubstitutionAircraft);
+}
+
+void Dravik_Chunk_AircraftSubstitution::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NewAircraftName = KV_GetString(folder, "NewAircraftName", KV_String());
+    SubstitutionAircraft =
+        KV_GetString(folder, "SubstitutionAircraft", GetDefaultValue_SubstitutionAircraft());
+}
+
+KV_UID Dravik_GetAircraftSubstitutionChunkTypeId() {
+    return ChunkType_AircraftSubstitution.GetId();
+}
+const Dravik_ChunkType *Dravik_GetAircraftSubstitutionChunkType() {
+    return &ChunkType_AircraftSubstitution;
+}
+
+Dravik_Chunk_AircraftSubstitution *Dravik_AddAircraftSubstitution(Dravik_Case &aCase) {
+    return Dravik_AddAircraftSubstitution(KV_UID(), aCase);
+}
+
+Dravik_Chunk_AircraftSubstitution *Dravik_AddAircraftSubstitution(const KV_UID &instanceId,
+                                                                  Dravik_Case &aCase) {
+    return Dravik_AddOperationChunk<Dravik_Chunk_AircraftSubstitution>(
+        ChunkType_AircraftSubstitution.GetId(), instanceId, aCase, "NewAircraftSubstitution");
+}
+
+Dravik_Chunk_AircraftSubstitution *Dravik_GetAircraftSubstitution(const KV_UID &instanceId,
+                                                                  Dravik_Case &aCase) {
+    return Dravik_FindOperationChunk<Dravik_Chunk_AircraftSubstitution>(instanceId, aCase);
+}
+
+Dravik_Chunk_AircraftSubstitution *Dravik_GetAircraftSubstitution(const KV_String &name, Dravik_Case &aCase) {
+    return Dravik_FindOperationChunk<Dravik_Chunk_AircraftSubstitution>(
+        ChunkType_AircraftSubstitution.GetId(), name, aCase);
+}
+
+KV_ReadOnlyIterator<Dravik_Chunk_AircraftSubstitution *> Dravik_GetAircraftSubstitutions(Dravik_Case &aCase) {
+    return Dravik_ChunkIteratorUpcast<Dravik_Chunk_AircraftSubstitution>(
+        aCase.GetChunksByTypeId(ChunkType_AircraftSubstitution.GetId()));
+}
