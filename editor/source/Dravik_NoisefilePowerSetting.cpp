@@ -1,0 +1,287 @@
+#include "Dravik_NoisefilePowerSetting.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Model.h"
+
+#include "KV_Exception.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_ToString.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+using Token = Dravik_NoisefilePowerSettingToken;
+using Record = Dravik_Noisefile_Record;
+
+// The resolution of one token: the database, the substituted aircraft and the records that have a
+// power in the units asked (a record without one takes no part).
+struct Resolution {
+    const Dravik_Noisefile &Database;
+    Dravik_Noisefile_RecordTypeType Type;
+    KV_String Aircraft, Engine, Suppressor, Units;
+    bool Usable = false;
+    KV_Vector<const Record *> Records;
+
+    Resolution(Dravik_NoisefileFlavorType flavor, Dravik_Noisefile_RecordTypeType type,
+               const KV_String &aircraft, const KV_String &engine, const KV_String &suppressor,
+               const KV_String &units)
+        : Database(Dravik_GetNoisefile(flavor)), Type(type),
+          Aircraft(Dravik_Aircraft_ResolveSubstitutions(aircraft)), Engine(engine), Suppressor(suppressor),
+          Units(units) {
+        Usable = Database.ContainsRecords(type, Aircraft, engine, suppressor) &&
+                 Database.IsPowerUnits(type, Aircraft, engine, suppressor, units);
+        if (!Usable)
+            return;
+        for (auto it = Database.GetMatchingRecords(type, Aircraft, engine, suppressor); it.IsValid();
+             it.Increment())
+            if (it.Value().FindPowerSetting(units))
+                Records.Append(&it.Value());
+    }
+    double PowerOf(const Record &r) const { return r.FindPowerSetting(Units)->Value; }
+    bool IsHelicopter() const { return Database.IsAircraftHelicopter(Aircraft); }
+};
+
+// An interpolation code outside the four is taken as Variable.
+Token::InterpolationCodeType Checked(Token::InterpolationCodeType code) {
+    return code >= Token::InterpolationCode_Variable && code <= Token::InterpolationCode_Unspecified
+               ? code
+               : Token::InterpolationCode_Variable;
+}
+
+// The interpolation code outranks any power difference.
+double InterpolationPenalty(Token::InterpolationCodeType token,
+                            Dravik_Noisefile_InterpolationCodeType record) {
+    if (token == Token::InterpolationCode_Unspecified || int32_t(token) == int32_t(record))
+        return 0.0;
+    const bool fixed =
+        token == Token::InterpolationCode_Fixed || record == Dravik_Noisefile_InterpolationCode_Fixed;
+    return (fixed ? 2.0 : 1.0) * Dravik_GetMaxNoisefilePowerLevel();
+}
+
+// The first record of the smallest distance.
+template <class Distance> const Record *Nearest(const Resolution &r, Distance distance) {
+    const Record *best = nullptr;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
+        const double d = distance(*r.Records[i]);
+        if (d < 0)
+            continue;
+        if (!best || d < bestDistance) {
+            best = r.Records[i];
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+const Record &ChooseRecord(const Resolution &r, const Token &t) {
+    const Token::InterpolationCodeType code = Checked(t.GetInterpolationCode());
+    const double level = t.GetPowerLevel();
+    if (t.GetOperationPowerCode() != Token::OperationPowerCode_Unknown)
+        if (const Record *best = Nearest(r, [&](const Record &rec) {
+                if (rec.OperationPowerCode != t.GetOperationPowerCode())
+                    return -1.0;
+                return InterpolationPenalty(code, rec.InterpolationCode) +
+                       (level != Token::PowerLevel_None ? std::fabs(r.PowerOf(rec) - level) : 0.0);
+            }))
+            return *best;
+    if (code == Token::InterpolationCode_Unspecified)
+        return *Nearest(r, [&](const Record &rec) { return std::fabs(r.PowerOf(rec) - std::fabs(level)); });
+    return r.Database.GetClosestMatchingRecord(r.Type, r.Aircraft, r.Engine, r.Suppressor,
+                                               static_cast<Dravik_Noisefile_InterpolationCodeType>(code),
+                                               std::fabs(level), r.Units);
+}
+
+// Without usable records: the database's first Variable record.
+Token::ResolvedValueType Fallback(const Resolution &r, const Token &t) {
+    for (auto it = r.Database.GetAllRecords(r.Type); it.IsValid(); it.Increment())
+        if (it.Value().InterpolationCode == Dravik_Noisefile_InterpolationCode_Variable) {
+            Token::ResolvedValueType v;
+            v.Value = std::fabs(t.GetPowerLevel());
+            v.OperationPowerCode = it.Value().OperationPowerCode;
+            v.InterpolationCode = it.Value().InterpolationCode;
+            v.BestMatchingRecord = &it.Value();
+            return v;
+        }
+    // A database without any Variable record leaves nothing to hand back.
+    KV_String description = "There are no " + KV_ToLower(Dravik_Noisefile_RecordTypeToName(r.Type)) +
+                            " NOISEFILE records that match aircraft = " + r.Aircraft +
+                            ", engine = " + r.Engine;
+    if (!r.Suppressor.IsEmpty() && r.Type == Dravik_Noisefile_RecordType_Static)
+        description += ", noise suppressor = " + r.Suppressor;
+    throw KV_Exception("Missing Records in NOISEFILE", description + ".");
+}
+
+Token::ResolvedValueType Resolve(const Resolution &r, const Token &t) {
+    if (!r.Usable)
+        return Fallback(r, t);
+    const Record &record = ChooseRecord(r, t);
+    Token::ResolvedValueType v;
+    const bool ownPower = t.GetPowerLevel() == Token::PowerLevel_None ||
+                          record.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed ||
+                          Checked(t.GetInterpolationCode()) == Token::InterpolationCode_Fixed ||
+                          r.IsHelicopter();
+    v.Value = ownPower ? r.PowerOf(record) : t.GetPowerLevel();
+    v.OperationPowerCode = record.OperationPowerCode;
+    v.InterpolationCode = record.InterpolationCode;
+    v.BestMatchingRecord = &record;
+    return v;
+}
+
+// The texts joined by single blanks, leaving out the empty ones.
+KV_String JoinedTexts(std::initializer_list<const KV_String *> texts) {
+    KV_String out;
+    for (const KV_String *t : texts)
+        if (!t->IsEmpty())
+            out += (out.IsEmpty() ? KV_String() : KV_String(" ")) + *t;
+    return out;
+}
+} // namespace
+
+Token::ResolvedValueType Token::GetResolvedValue(Dravik_NoisefileFlavorType flavor,
+                                                 Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
+                                                 KV_String engine, KV_String noiseSuppressor,
+                                                 KV_String powerUnits) const {
+    return Resolve(Resolution(flavor, type, aircraft, engine, noiseSuppressor, powerUnits), *this);
+}
+
+Token::PowerSettingToDisplayType Token::GetPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
+                                                                 Dravik_Noisefile_RecordTypeType type,
+                                                                 KV_String aircraft, KV_String engine,
+                                                                 KV_String noiseSuppressor,
+                                                                 KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    PowerSettingToDisplayType d;
+    const InterpolationCodeType code = Checked(InterpolationCode);
+    const bool helicopter = r.Usable && r.IsHelicopter();
+    const bool pseudo = OperationPowerCode == OperationPowerCode_Unknown && !helicopter &&
+                        (code == InterpolationCode_Variable || code == InterpolationCode_Parallel);
+    if (!r.Usable || pseudo) {
+        d.Value = std::fabs(PowerLevel);
+        d.ValueText = KV_ToString(d.Value);
+        d.Units = powerUnits;
+        if (r.Usable)
+            d.Description = Dravik_Noisefile_InterpolationCodeToName(
+                static_cast<Dravik_Noisefile_InterpolationCodeType>(code));
+        d.InterpolationCode = r.Usable ? static_cast<Dravik_Noisefile_InterpolationCodeType>(code)
+                                       : Dravik_Noisefile_InterpolationCode_Variable;
+    } else {
+        const ResolvedValueType v = Resolve(r, *this);
+        if (!helicopter) {
+            d.Value = v.Value;
+            d.ValueText = KV_ToString(v.Value);
+            d.Units = powerUnits;
+        }
+        d.Description = v.BestMatchingRecord->OperationPowerDescription;
+        d.OperationPowerCode = v.OperationPowerCode;
+        d.InterpolationCode = v.InterpolationCode;
+    }
+    d.TextWithUnits = JoinedTexts({&d.ValueText, &d.Units, &d.Description});
+    d.TextWithoutUnits = JoinedTexts({&d.ValueText, &d.Description});
+    return d;
+}
+
+Token::PowerSettingToDisplayType Token::GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
+                                                                        KV_String aircraft, KV_String engine,
+                                                                        KV_String powerUnits) const {
+    return GetPowerSettingToDisplay(flavor, Dravik_Noisefile_RecordType_Flyover, aircraft, engine,
+                                    KV_String(), powerUnits);
+}
+
+Token::PowerSettingToDisplayType Token::GetStaticPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
+                                                                       KV_String aircraft, KV_String engine,
+                                                                       KV_String noiseSuppressor,
+                                                                       KV_String powerUnits) const {
+    return GetPowerSettingToDisplay(flavor, Dravik_Noisefile_RecordType_Static, aircraft, engine,
+                                    noiseSuppressor, powerUnits);
+}
+
+Dravik_NoisefilePowerSetting Token::GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                         Dravik_Noisefile_RecordTypeType type,
+                                                         KV_String aircraft, KV_String engine,
+                                                         KV_String noiseSuppressor,
+                                                         KV_String powerUnits) const {
+    const Resolution r(flavor, type, aircraft, engine, noiseSuppressor, powerUnits);
+    const ResolvedValueType v = Resolve(r, *this);
+    Dravik_NoisefilePowerSetting use{v.Value, v.InterpolationCode};
+    if (v.InterpolationCode == Dravik_Noisefile_InterpolationCode_Fixed)
+        return use;
+    // The range the records of the resolved code cover; a record without limits covers its power.
+    double low = std::numeric_limits<double>::max(), high = -std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < r.Records.GetNumElements(); ++i) {
+        const Record &rec = *r.Records[i];
+        if (rec.InterpolationCode != v.InterpolationCode)
+            continue;
+        const Record::PowerSettingType &p = *rec.FindPowerSetting(powerUnits);
+        low = std::min(low, p.LowerLimit == p.UpperLimit ? p.Value : p.LowerLimit);
+        high = std::max(high, p.LowerLimit == p.UpperLimit ? p.Value : p.UpperLimit);
+    }
+    if (low <= high)
+        use.Value = std::min(std::max(use.Value, low), high);
+    return use;
+}
+
+Dravik_NoisefilePowerSetting Token::GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                                KV_String aircraft, KV_String engine,
+                                                                KV_String powerUnits) const {
+    return GetPowerSettingToUse(flavor, Dravik_Noisefile_RecordType_Flyover, aircraft, engine, KV_String(),
+                                powerUnits);
+}
+
+Dravik_NoisefilePowerSetting Token::GetStaticPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                               KV_String aircraft, KV_String engine,
+                                                               KV_String noiseSuppressor,
+                                                               KV_String powerUnits) const {
+    return GetPowerSettingToUse(flavor, Dravik_Noisefile_RecordType_Static, aircraft, engine, noiseSuppressor,
+                                powerUnits);
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSettingToken &token) {
+    return h << token.GetPowerLevel() << token.GetOperationPowerCode()
+             << static_cast<int32_t>(token.GetInterpolationCode());
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSetting &setting) {
+    return h << setting.Value << static_cast<int32_t>(setting.InterpolationCode);
+}
+
+void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
+                                          const Dravik_NoisefilePowerSettingToken &token) {
+    KV_RegistryFolder *sub = folder->GetFolder(name);
+    if (token.GetPowerLevel() != Token::PowerLevel_None)
+        KV_SetDouble(sub, "Power", token.GetPowerLevel());
+    if (token.GetOperationPowerCode() != Token::OperationPowerCode_Unknown)
+        KV_SetInt32(sub, "OPC", token.GetOperationPowerCode());
+    if (token.GetInterpolationCode() != Token::InterpolationCode_Unspecified)
+        KV_SetInt32(sub, "Interpolation", token.GetInterpolationCode());
+}
+
+Dravik_NoisefilePowerSettingToken
+Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
+                                     const Dravik_NoisefilePowerSettingToken &def) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(name);
+    if (!sub)
+        return def;
+    double level = KV_GetDouble(sub, "Power", Token::PowerLevel_None);
+    if (level == Token::PowerLevel_None)
+        level = KV_GetDouble(sub, "PowerLevel", Token::PowerLevel_None);
+    const int32_t opc = KV_GetInt32(sub, "OPC", Token::OperationPowerCode_Unknown);
+    int32_t code = KV_GetInt32(sub, "Interpolation", Token::InterpolationCode_Unspecified);
+    if (code == Token::InterpolationCode_Unspecified) {
+        const KV_String text = KV_GetString(sub, "InterpolationCode", KV_String());
+        bool known = text.IsEmpty();
+        for (auto c : {Dravik_Noisefile_InterpolationCode_Variable,
+                       Dravik_Noisefile_InterpolationCode_Parallel, Dravik_Noisefile_InterpolationCode_Fixed})
+            if (!known && text.CompareTo(Dravik_Noisefile_InterpolationCodeToName(c),
+                                         KV_String::CaseCompare_Ignore) == 0) {
+                code = c;
+                known = true;
+            }
+        if (!known)
+            throw KV_Exception("Unknown Power Interpolation Code",
+                               "The power interpolation code \"" + text + "\" is not recognized");
+    }
+    return Token(level, opc, Checked(static_cast<Token::InterpolationCodeType>(code)));
+}

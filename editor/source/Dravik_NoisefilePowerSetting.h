@@ -1,0 +1,120 @@
+#pragma once
+// The power setting that flight, static and airspace profile segments hold: what the analyst chose
+// (a power level, a database record's operation power code, an interpolation code), resolved
+// against a noise database each time a number or a text is needed, after the case's aircraft
+// substitutions. Also its storage in a case folder and its bytes in the case checksums.
+
+#include "Dravik_Noisefile.h"
+
+#include "KV_String.h"
+
+#include <cstdint>
+
+class KV_Hasher;
+class KV_RegistryFolder;
+
+// The power setting to use: the number and interpolation code the models get.
+struct Dravik_NoisefilePowerSetting {
+    double Value = 0.0;
+    Dravik_Noisefile_InterpolationCodeType InterpolationCode = Dravik_Noisefile_InterpolationCode_Variable;
+};
+
+class Dravik_NoisefilePowerSettingToken {
+public:
+    // 0 to 2 are the database's own codes; Unspecified lets the record decide.
+    enum InterpolationCodeType : int32_t {
+        InterpolationCode_Variable = 0,
+        InterpolationCode_Parallel = 1,
+        InterpolationCode_Fixed = 2,
+        InterpolationCode_Unspecified = 3,
+    };
+    static constexpr int32_t OperationPowerCode_Unknown = -1;
+    // The power level that stands for none given.
+    static constexpr double PowerLevel_None = -1.0;
+
+    struct ResolvedValueType {
+        double Value = 0.0;
+        int32_t OperationPowerCode = OperationPowerCode_Unknown;
+        Dravik_Noisefile_InterpolationCodeType InterpolationCode =
+            Dravik_Noisefile_InterpolationCode_Variable;
+        // Owned by the database, which lives for the whole run.
+        const Dravik_Noisefile_Record *BestMatchingRecord = nullptr;
+    };
+
+    struct PowerSettingToDisplayType {
+        double Value = 100.0;
+        KV_String ValueText;
+        KV_String Units;
+        KV_String Description;
+        int32_t OperationPowerCode = OperationPowerCode_Unknown;
+        Dravik_Noisefile_InterpolationCodeType InterpolationCode =
+            Dravik_Noisefile_InterpolationCode_Variable;
+        KV_String TextWithUnits;
+        KV_String TextWithoutUnits;
+    };
+
+    Dravik_NoisefilePowerSettingToken() = default;
+    Dravik_NoisefilePowerSettingToken(double powerLevel, int32_t operationPowerCode,
+                                      InterpolationCodeType code)
+        : PowerLevel(powerLevel), OperationPowerCode(operationPowerCode), InterpolationCode(code) {}
+
+    double GetPowerLevel() const { return PowerLevel; }
+    int32_t GetOperationPowerCode() const { return OperationPowerCode; }
+    InterpolationCodeType GetInterpolationCode() const { return InterpolationCode; }
+    void SetPowerLevel(double level) { PowerLevel = level; }
+    void SetOperationPowerCode(int32_t code) { OperationPowerCode = code; }
+    void SetInterpolationCode(InterpolationCodeType code) { InterpolationCode = code; }
+
+    // Raises "Missing Records in NOISEFILE" when the database holds no record that fits.
+    ResolvedValueType GetResolvedValue(Dravik_NoisefileFlavorType flavor,
+                                       Dravik_Noisefile_RecordTypeType type, KV_String aircraft,
+                                       KV_String engine, KV_String noiseSuppressor,
+                                       KV_String powerUnits) const;
+    PowerSettingToDisplayType GetPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
+                                                       Dravik_Noisefile_RecordTypeType type,
+                                                       KV_String aircraft, KV_String engine,
+                                                       KV_String noiseSuppressor, KV_String powerUnits) const;
+    PowerSettingToDisplayType GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
+                                                              KV_String aircraft, KV_String engine,
+                                                              KV_String powerUnits) const;
+    PowerSettingToDisplayType GetStaticPowerSettingToDisplay(Dravik_NoisefileFlavorType flavor,
+                                                             KV_String aircraft, KV_String engine,
+                                                             KV_String noiseSuppressor,
+                                                             KV_String powerUnits) const;
+    Dravik_NoisefilePowerSetting GetPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                      Dravik_Noisefile_RecordTypeType type,
+                                                      KV_String aircraft, KV_String engine,
+                                                      KV_String noiseSuppressor, KV_String powerUnits) const;
+    Dravik_NoisefilePowerSetting GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                             KV_String aircraft, KV_String engine,
+                                                             KV_String powerUnits) const;
+    Dravik_NoisefilePowerSetting GetStaticPowerSettingToUse(Dravik_NoisefileFlavorType flavor,
+                                                            KV_String aircraft, KV_String engine,
+                                                            KV_String noiseSuppressor,
+                                                            KV_String powerUnits) const;
+
+    friend bool operator==(const Dravik_NoisefilePowerSettingToken &a,
+                           const Dravik_NoisefilePowerSettingToken &b) {
+        return a.PowerLevel == b.PowerLevel && a.OperationPowerCode == b.OperationPowerCode &&
+               a.InterpolationCode == b.InterpolationCode;
+    }
+
+private:
+    double PowerLevel = PowerLevel_None;
+    int32_t OperationPowerCode = OperationPowerCode_Unknown;
+    InterpolationCodeType InterpolationCode = InterpolationCode_Variable;
+};
+
+// The 8 bytes of the level, then the 4 of the code and the 4 of the interpolation code.
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSettingToken &token);
+// The 8 bytes of the value, then the 4 of the interpolation code.
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_NoisefilePowerSetting &setting);
+
+// A sub-folder of the name holding only the keys that stand for something given.
+void Dravik_SetNoisefilePowerSettingToken(KV_RegistryFolder *folder, const KV_String &name,
+                                          const Dravik_NoisefilePowerSettingToken &token);
+// Reads the older keys too; an unknown older interpolation text raises "Unknown Power
+// Interpolation Code".
+Dravik_NoisefilePowerSettingToken
+Dravik_GetNoisefilePowerSettingToken(const KV_RegistryFolder *folder, const KV_String &name,
+                                     const Dravik_NoisefilePowerSettingToken &def);
