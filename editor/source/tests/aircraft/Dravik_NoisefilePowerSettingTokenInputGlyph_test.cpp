@@ -1,0 +1,130 @@
+// The power setting input on the headless display: the entries it offers for a flyover aircraft,
+// a helicopter, a static aircraft and an aircraft no database holds; a Fixed description fixing
+// the power; a letter typed in the number field picking a description; and the same parameters
+// passed twice keeping the selection. The screen is saved as a PNG for a look.
+
+#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "AircraftTestSupport.h"
+#include "Dravik_NoisefilePowerSettingTokenInputGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+using Input = Dravik_NoisefilePowerSettingTokenInputGlyph;
+using Token = Dravik_NoisefilePowerSettingToken;
+const std::string FixtureDir = AIRCRAFT_FIXTURE_DIR;
+constexpr auto T = Dravik_NoisefileFlavor_Tessam;
+
+Input *Flyover = nullptr, *Helicopter = nullptr, *StaticInput = nullptr, *Unknown = nullptr;
+std::vector<std::string> Notes;
+
+void InstallFixtureSuite() {
+    WriteSuiteFile("tessam/Flight01.dat", ReadTextFile(FixtureDir + "/Flight01.dat"));
+    WriteSuiteFile("tessam/Static01.dat", ReadTextFile(FixtureDir + "/Static01.dat"));
+    WriteSuiteFile("rivvel/Flight02.dat", ReadTextFile(FixtureDir + "/Flight02.dat"));
+    WriteSuiteFile("tessam/Old-to-New Aircraft Code Table.txt", "");
+    WriteSuiteFile("kaldo/Kaldo Aircraft.txt", "KR-1\n");
+    WriteSuiteFile("brisan/sources/Aircraft.csv", "");
+}
+
+std::string Entries(Input *input) {
+    std::string out;
+    for (auto it = input->GetDescriptionControl()->GetElementIterator(); it.IsValid(); it.Increment())
+        out += (out.empty() ? "" : "|") + std::string(it.Value().GetCharPtr());
+    return out;
+}
+
+// The chosen entry, the number field's value and whether it can be edited.
+std::string State(Input *input) {
+    char number[32];
+    snprintf(number, sizeof number, "%g", input->GetPowerLevelControl()->GetValue());
+    return std::string(input->GetDescriptionControl()->GetValue().GetCharPtr()) + " " + number +
+           (input->GetPowerLevelControl()->IsEnabled() ? " editable" : " fixed");
+}
+
+void Record(const std::string &text) {
+    Notes.push_back(text);
+    KeepGoing();
+}
+
+void Choose(Input *input, const char *entry) {
+    input->GetDescriptionControl()->SetValue(entry);
+    input->GetDescriptionControl()->DispatchControlChangeNotification();
+    KeepGoing();
+}
+
+void ClickNumberField(Input *input) {
+    KVF_Glyph *field = input->GetPowerLevelControl();
+    const KVF_Rectangle r = field->GlyphToScreen(field->GetBorderRect());
+    W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+    KeepGoing();
+}
+
+KVF_Glyph *MakeClient() {
+    auto *recorder = new PlacingRecorder;
+    Flyover = new Input(T, Dravik_Noisefile_RecordType_Flyover, "AC-A", "E1", "%NC");
+    Flyover->SetValue(Token(85, -1, Token::InterpolationCode_Variable));
+    Helicopter = new Input(T, Dravik_Noisefile_RecordType_Flyover, "HX-1", "T1", "%Q");
+    Helicopter->SetValue(Token(-1, 1, Token::InterpolationCode_Variable));
+    StaticInput = new Input(T, Dravik_Noisefile_RecordType_Static, "ST-1", "S1", "HUSH HOUSE", "%RPM");
+    Unknown = new Input(T, Dravik_Noisefile_RecordType_Flyover, "NOPE", "N/A", "N/A");
+    Unknown->SetValue(Token(55, 7, Token::InterpolationCode_Variable));
+    int y = 10;
+    for (Input *input : {Flyover, Helicopter, StaticInput, Unknown}) {
+        recorder->Add(input, KVF_Rectangle(10, y, 300, 28));
+        y += 40;
+    }
+    return recorder;
+}
+
+void Screenshot(const char *name) {
+    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), nullptr);
+    KeepGoing();
+}
+} // namespace
+
+TEST(PowerSettingInput, EntriesSelectionsAndTheNumberField) {
+    InstallFixtureSuite();
+    Notes.clear();
+    RunProgramHere(MakeClient,
+                   {[] {
+                        Record(Entries(Flyover));
+                        Record(Entries(Helicopter));
+                        Record(Entries(StaticInput));
+                        Record(Entries(Unknown));
+                        Record(State(Flyover) + ", " + State(Helicopter) + ", " + State(Unknown));
+                    },
+                    [] { Screenshot("dravik-power-setting-input.png"); },
+                    [] { Choose(Flyover, "Afterburner"); }, [] { Record(State(Flyover)); },
+                    [] { Screenshot("dravik-power-setting-input-fixed.png"); },
+                    [] { Choose(Flyover, "Variable"); }, [] { Record(State(Flyover)); },
+                    [] { ClickNumberField(Flyover); },
+                    [] {
+                        W32SI_TypeText("c");
+                        KeepGoing();
+                    },
+                    [] { Record(State(Flyover)); },
+                    [] {
+                        Flyover->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, "AC-A", "E1", "%NC");
+                        Record(State(Flyover));
+                    },
+                    [] {
+                        Flyover->NoteNewParameters(Dravik_Noisefile_RecordType_Flyover, "AC-B", "E2", "LBS");
+                        Record(Entries(Flyover) + " " + State(Flyover));
+                    }});
+    EXPECT_EQ(Notes, (std::vector<std::string>{
+                         "Afterburner|Approach|Cruise|Pattern|Zoom|Variable|Parallel",
+                         "Hover|Sling Load",
+                         "Idle|Variable",
+                         "OPC 7",
+                         "Variable 85 editable, Hover 40 editable, OPC 7 55 editable",
+                         "Afterburner 104 fixed",
+                         "Variable 104 editable",
+                         "Cruise 104 editable",
+                         "Cruise 104 editable",
+                         "Takeoff|Takeoff Fixed|Variable|Parallel Takeoff 104 editable",
+                     }));
+}
