@@ -710,9 +710,10 @@ KV_Vector<KV_String> UnitsOf(const KV_Vector<const Dravik_Noisefile_Record *> &r
     return texts.Get();
 }
 
-bool Holds(const KV_Vector<KV_String> &texts, const KV_String &text) {
-    for (int32_t i = 0; i < texts.GetNumElements(); ++i)
-        if (texts[i] == text)
+// Whether the units are among the available ones, without gathering them.
+bool AnyHasUnits(const KV_Vector<const Dravik_Noisefile_Record *> &records, const KV_String &units) {
+    for (int32_t i = 0; i < records.GetNumElements(); ++i)
+        if (records[i]->FindPowerSetting(units))
             return true;
     return false;
 }
@@ -745,11 +746,11 @@ Dravik_NoisefileTextIterator Dravik_Noisefile::GetAvailablePowerUnits_Static(KV_
     return IterateTexts(UnitsOf(Matching(Dravik_Noisefile_RecordType_Static, name, engine, supp)));
 }
 bool Dravik_Noisefile::IsPowerUnits_Flyover(KV_String name, KV_String engine, KV_String units) const {
-    return Holds(UnitsOf(Matching(Dravik_Noisefile_RecordType_Flyover, name, engine, {})), units);
+    return AnyHasUnits(Matching(Dravik_Noisefile_RecordType_Flyover, name, engine, {}), units);
 }
 bool Dravik_Noisefile::IsPowerUnits_Static(KV_String name, KV_String engine, KV_String supp,
                                            KV_String units) const {
-    return Holds(UnitsOf(Matching(Dravik_Noisefile_RecordType_Static, name, engine, supp)), units);
+    return AnyHasUnits(Matching(Dravik_Noisefile_RecordType_Static, name, engine, supp), units);
 }
 bool Dravik_Noisefile::IsPowerUnits(Dravik_Noisefile_RecordTypeType type, KV_String name, KV_String engine,
                                     KV_String supp, KV_String units) const {

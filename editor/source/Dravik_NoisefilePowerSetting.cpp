@@ -30,14 +30,14 @@ struct Resolution {
         : Database(Dravik_GetNoisefile(flavor)), Type(type),
           Aircraft(Dravik_Aircraft_ResolveSubstitutions(aircraft)), Engine(engine), Suppressor(suppressor),
           Units(units) {
-        Usable = Database.ContainsRecords(type, Aircraft, engine, suppressor) &&
-                 Database.IsPowerUnits(type, Aircraft, engine, suppressor, units);
-        if (!Usable)
+        // Usable when the records exist and one of them has a power in the units.
+        if (!Database.ContainsRecords(type, Aircraft, engine, suppressor))
             return;
         for (auto it = Database.GetMatchingRecords(type, Aircraft, engine, suppressor); it.IsValid();
              it.Increment())
             if (it.Value().FindPowerSetting(units))
                 Records.Append(&it.Value());
+        Usable = Records.GetNumElements() > 0;
     }
     double PowerOf(const Record &r) const { return r.FindPowerSetting(Units)->Value; }
     bool IsHelicopter() const { return Database.IsAircraftHelicopter(Aircraft); }

@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -224,6 +227,85 @@ TEST(AircraftStartUp, TheBuiltSuiteTreesFilesAreReadWithoutAMessage) {
               }),
               "started CJ-700|CX-130|FX-16|HX-60|TX-38 / CX-130|FX-16|HX-60|TX-38 / HUSH HOUSE|NONE / "
               "CX-130|FX-16|HX-60|TX-38");
+}
+
+namespace {
+// One line a record: type, aircraft, engine, suppressor, operation power code, interpolation
+// letter and units, sorted.
+std::string ExpectedFromTheGenerator() {
+    const std::string script = R"(
+import sys
+sys.path.insert(0, sys.argv[1])
+import make_aircraft_data as m
+lines = []
+for route in (False, True):
+    for ac in m.FLIGHT_AIRCRAFT:
+        if route and ac.get("civil"):
+            continue
+        for ds in ac["datasets"]:
+            units = ds[5] + ("," + ac["units2"] if ac.get("units2") else "")
+            lines.append("|".join(["R" if route else "F", ac["name"], ac["engine"], "", str(int(ds[0])), ds[2], units]))
+for ac in m.STATIC_AIRCRAFT:
+    for ds in ac["datasets"]:
+        units = ds[4] + ("," + ac["units2"][0] if ac["units2"] else "")
+        lines.append("|".join(["S", ac["name"], ac["engine"], ac["suppressor"] or "NONE", str(int(ds[0])), ds[1], units]))
+print("\n".join(sorted(lines)))
+)";
+    const std::string path = AircraftSuiteTree() + "/expected.py";
+    WriteSuiteFile("expected.py", script);
+    const std::string command = "python3 '" + path + "' '" SONDREL_SOURCE_DIR "/data/generate/aircraft'";
+    std::string out;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::string RecordsOf(const char *letter, Dravik_NoisefileRecordIterator it) {
+    std::vector<std::string> lines;
+    for (; it.IsValid(); it.Increment()) {
+        const Dravik_Noisefile_Record &r = it.Value();
+        std::string units;
+        for (int32_t i = 0; i < r.PowerSettings.GetNumElements(); ++i)
+            units += (i ? "," : "") + Text(r.PowerSettings[i].Units);
+        lines.push_back(std::string(letter) + "|" + Text(r.AircraftName) + "|" + Text(r.EngineName) + "|" +
+                        Text(r.NoiseSuppressor) + "|" + std::to_string(r.OperationPowerCode) + "|" +
+                        Text(Dravik_Noisefile_InterpolationCodeToOneLetterCode(r.InterpolationCode)) + "|" +
+                        units);
+    }
+    std::string out;
+    for (const std::string &line : lines)
+        out += line + "\n";
+    return out;
+}
+} // namespace
+
+TEST(AircraftStartUp, TheShippedDatabasesHoldWhatTheGeneratorWrote) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed; the generator's table cannot be read";
+    InstallBuiltSuiteFiles();
+    const std::string expected = ExpectedFromTheGenerator();
+    ASSERT_FALSE(expected.empty());
+    const std::string actual = InChildProcess([] {
+        const Dravik_Noisefile &tessam = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+        const Dravik_Noisefile &rivvel = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Rivvel);
+        std::string all = RecordsOf("F", tessam.GetAllRecords_Flyover()) +
+                          RecordsOf("R", rivvel.GetAllRecords_Flyover()) +
+                          RecordsOf("S", tessam.GetAllRecords_Static());
+        std::vector<std::string> lines;
+        std::istringstream in(all);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string &line : lines)
+            out += (out.empty() ? "" : "\n") + line;
+        return out + "\n";
+    });
+    EXPECT_EQ(actual, expected);
 }
 
 TEST(AircraftStartUp, AKaldoAircraftNamedLikeAnAirfieldAircraftStopsTheGlobalStage) {
