@@ -12,6 +12,13 @@
 #include "KV_MD4.h"
 #include "KV_Registry.h"
 
+const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_NewAircraftName("NewAircraft", "New aircraft", 0,
+                                                                           "New Aircraft");
+const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_SubstitutionAircraft("SubstitutionAircraft",
+                                                                                "Substitution aircraft", 0,
+                                                                                "Substitution Aircraft");
+const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_Notes("Notes", "Notes", 0, "Notes");
+
 namespace {
 class Dravik_ChunkType_AircraftSubstitution : public Dravik_ChunkType {
 public:
@@ -24,6 +31,12 @@ public:
     void AddAvailableSortingAndFilteringKeys(KV_ReadOnlyValueIteratorFactory<KV_UID> &keys) const override {
         keys.AddValue(Dravik_GetSortingAndFilteringKey_SubstitutionAircraft());
         keys.AddValue(Dravik_GetSortingAndFilteringKey_NewAircraftName());
+    }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        symbols.AddValue(Dravik_Symbol_AircraftSubstitution_NewAircraftName);
+        symbols.AddValue(Dravik_Symbol_AircraftSubstitution_SubstitutionAircraft);
+        symbols.AddValue(Dravik_Symbol_AircraftSubstitution_Notes);
+        Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
     }
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();
@@ -91,6 +104,29 @@ void Dravik_Chunk_AircraftSubstitution::Hash(KV_Hasher &undo, KV_Hasher &list, K
         HashText(*h, NewAircraftName);
     for (KV_Hasher *h : {&undo, &list, &full})
         HashText(*h, SubstitutionAircraft);
+}
+
+bool Dravik_Chunk_AircraftSubstitution::ProcessPlainTextSymbol(KV_String &symbolText,
+                                                               const KV_String &argument, bool flag) const {
+    if (symbolText == KV_ToUpper(Dravik_Symbol_AircraftSubstitution_NewAircraftName.Symbol)) {
+        symbolText = NewAircraftName;
+        return true;
+    }
+    if (symbolText == KV_ToUpper(Dravik_Symbol_AircraftSubstitution_SubstitutionAircraft.Symbol)) {
+        symbolText = SubstitutionAircraft;
+        return true;
+    }
+    return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, flag);
+}
+
+bool Dravik_Chunk_AircraftSubstitution::ProcessFlowObjectSymbol(const KV_String &symbolText,
+                                                                const KV_String &argument,
+                                                                KVFO_DocumentStream &stream) const {
+    if (symbolText == KV_ToUpper(Dravik_Symbol_AircraftSubstitution_Notes.Symbol)) {
+        ProcessMultipleLineFlowObjectSymbol(GetNotes(), stream);
+        return true;
+    }
+    return Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
 }
 
 KV_String Dravik_Chunk_AircraftSubstitution::GetSortingAndFilteringKeyValue(const KV_UID &key,

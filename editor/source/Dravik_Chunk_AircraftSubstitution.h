@@ -4,6 +4,7 @@
 // registers itself; the adders and finders below are its case access.
 
 #include "Dravik_Chunk.h"
+#include "Dravik_SymbolInfo.h"
 
 #include "KV_Iterator.h"
 #include "KV_String.h"
@@ -16,6 +17,9 @@ public:
     Dravik_Chunk_AircraftSubstitution();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_AircraftSubstitution(*this); }
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+    bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool flag) const override;
+    bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                 KVFO_DocumentStream &stream) const override;
     KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase, bool flag) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
     void SaveToFolder(KV_RegistryFolder *folder) const override;
@@ -35,6 +39,11 @@ private:
     KV_String NewAircraftName;
     KV_String SubstitutionAircraft;
 };
+
+// The substitution's own text symbols, offered before those of every chunk.
+extern const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_NewAircraftName;
+extern const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_SubstitutionAircraft;
+extern const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_Notes;
 
 KV_UID Dravik_GetAircraftSubstitutionChunkTypeId();
 const Dravik_ChunkType *Dravik_GetAircraftSubstitutionChunkType();

@@ -436,6 +436,22 @@ TEST(OldAircraftCodes, CommentsBlankLinesAndTheThreeErrors) {
                       "\n\nThis error occurred at line 5 and column " + std::to_string(c.Column) +
                       " while reading " + path + ".");
     }
+    // A failed read keeps no entry: the next conversion reads the mended file.
+    WriteSuiteFile("tessam/Old-to-New Aircraft Code Table.txt", good + cases[0].Extra);
+    EXPECT_EQ(InChildProcess([&good] {
+                  KV_String aircraft = "-", engine = "-";
+                  std::string out;
+                  try {
+                      Dravik_UpdateTessam6xFlyoverAircraftCode(7, aircraft, engine);
+                  } catch (const KV_Exception &) {
+                      out = "failed, ";
+                  }
+                  WriteSuiteFile("tessam/Old-to-New Aircraft Code Table.txt", good);
+                  out += Dravik_UpdateTessam6xFlyoverAircraftCode(7, aircraft, engine) ? "7 found"
+                                                                                       : "7 not found";
+                  return out + " " + Text(aircraft);
+              }),
+              "failed, 7 found AC-A");
     WriteSuiteFile("tessam/Old-to-New Aircraft Code Table.txt", good);
     EXPECT_EQ(InChildProcess([] {
                   KV_String aircraft = "-", engine = "-", supp = "-";
