@@ -17,7 +17,8 @@ using Token = Dravik_NoisefilePowerSettingToken;
 const std::string FixtureDir = AIRCRAFT_FIXTURE_DIR;
 constexpr auto T = Dravik_NoisefileFlavor_Tessam;
 
-Input *Flyover = nullptr, *Helicopter = nullptr, *StaticInput = nullptr, *Unknown = nullptr;
+Input *Flyover = nullptr, *Helicopter = nullptr, *StaticInput = nullptr, *Unknown = nullptr,
+      *Degrees = nullptr;
 std::vector<std::string> Notes;
 
 void InstallFixtureSuite() {
@@ -71,8 +72,11 @@ KVF_Glyph *MakeClient() {
     StaticInput = new Input(T, Dravik_Noisefile_RecordType_Static, "ST-1", "S1", "HUSH HOUSE", "%RPM");
     Unknown = new Input(T, Dravik_Noisefile_RecordType_Flyover, "NOPE", "N/A", "N/A");
     Unknown->SetValue(Token(55, 7, Token::InterpolationCode_Variable));
+    // A description with the degree sign, which the databases give as its two UTF-8 bytes.
+    Degrees = new Input(T, Dravik_Noisefile_RecordType_Flyover, "CJ-1", "CJ-1", "LBS");
+    Degrees->SetValue(Token(-1, 3, Token::InterpolationCode_Parallel));
     int y = 10;
-    for (Input *input : {Flyover, Helicopter, StaticInput, Unknown}) {
+    for (Input *input : {Flyover, Helicopter, StaticInput, Unknown, Degrees}) {
         recorder->Add(input, KVF_Rectangle(10, y, 300, 28));
         y += 40;
     }
@@ -96,6 +100,7 @@ TEST(PowerSettingInput, EntriesSelectionsAndTheNumberField) {
                         Record(Entries(StaticInput));
                         Record(Entries(Unknown));
                         Record(State(Flyover) + ", " + State(Helicopter) + ", " + State(Unknown));
+                        Record(State(Degrees));
                     },
                     [] { Screenshot("dravik-power-setting-input.png"); },
                     [] { Choose(Flyover, "Afterburner"); }, [] { Record(State(Flyover)); },
@@ -121,6 +126,7 @@ TEST(PowerSettingInput, EntriesSelectionsAndTheNumberField) {
                          "Idle|Variable",
                          "OPC 7",
                          "Variable 85 editable, Hover 40 editable, OPC 7 55 editable",
+                         "95 dB Flaps 15\xC2\xB0 12000 editable",
                          "Afterburner 104 fixed",
                          "Variable 104 editable",
                          "Cruise 104 editable",
