@@ -111,10 +111,6 @@ public:
             Texts.Append(text);
     }
     const KV_Vector<KV_String> &Get() const { return Texts; }
-    KV_String First() const {
-        KV_AssertText(Texts.GetNumElements() > 0, "a default of an empty list", SourceFile);
-        return Texts.GetNumElements() > 0 ? Texts[0] : KV_String();
-    }
 
 private:
     KV_Set<KV_String> Seen;
