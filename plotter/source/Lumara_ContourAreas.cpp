@@ -104,8 +104,8 @@ KV_String Lumara_ContourAreas::GenerateReport(const LumaraPlot &plot) {
     text += "  " + Centred(metricUnit, w1) + "   " + Centred(areaUnit, w2) + "\n";
     text += " " + std::string(width, '-') + "\n";
     for (const ReportRowType &row : rows)
-        text += "  " + Centred(row.Label, w1) + "   " + Centred(row.Area, w2) + (row.NotEnclosed ? "  ***" : "") +
-                "\n";
+        text += "  " + Centred(row.Label, w1) + "   " + Centred(row.Area, w2) +
+                (row.NotEnclosed ? "  ***" : "") + "\n";
     if (anyNotEnclosed)
         text += "\n *** Warning: Contour(s) not enclosed by grid.\n";
     text += "\n" + Bytes(plot.AccessPlotOptionsSet_ReadOnly().GetContourAreaTopologyDescription()) + "\n\n";
@@ -114,14 +114,16 @@ KV_String Lumara_ContourAreas::GenerateReport(const LumaraPlot &plot) {
 
 void Lumara_DisplayContourAreas(const LumaraPlot &plot) {
     const KV_String report = Lumara_ContourAreas::GenerateReport(plot);
-    KVF_SimpleTextReportDialogBox dialog(report, "Contour Areas", KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
+    KVF_SimpleTextReportDialogBox dialog(report, "Contour Areas",
+                                         KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
     dialog.AddHelpTopic("Lumara_DisplayingContourAreas_id", 0);
     dialog.Run();
 }
 
 void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance) {
     KV_AssertText(plotInstance != nullptr, "PlotInstance", "Lumara_ContourAreas");
-    const KV_FileName grid = plotInstance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename();
+    const KV_FileName grid =
+        plotInstance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename();
     KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
     KV_AssertText(manager != nullptr, "DocManager", "Lumara_ContourAreas");
     manager->GetDocumentView(grid, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);

@@ -1,8 +1,8 @@
 #include "Lumara_DocumentContent.h"
 
 #include "KVFORM_Form.h"
-#include "KVGISxKVF_InitializeStandardGISPictureAdaptor.h"
 #include "KVGIS_NorthArrowPicture.h"
+#include "KVGISxKVF_InitializeStandardGISPictureAdaptor.h"
 #include "KV_Assert.h"
 #include "Lumara_PhysicalUnits.h"
 #include "Lumara_Picture.h"
@@ -139,7 +139,8 @@ Lumara_DocumentStreamContentCompiler::Lumara_DocumentStreamContentCompiler(const
 
 Lumara_DocumentStreamContentCompiler::~Lumara_DocumentStreamContentCompiler() = default;
 
-KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> Lumara_DocumentStreamContentCompiler::GetSymbols() {
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Lumara_DocumentStreamContentCompiler::GetSymbols() {
     return const_cast<KV_StringSymbolReplacer_SymbolInfoListType &>(CompilerSymbols()).GetIterator();
 }
 
@@ -174,14 +175,15 @@ bool Lumara_DocumentStreamContentCompiler::ImpProcessFlowObjectSymbol(const KV_S
         const KV_String name = KVFO_DocumentStream::GenerateUniqueName();
         Adaptor->AddMapScalePicture(bar);
         stream.AddPicture(name, static_cast<const KVPIC_Picture *>(bar));
-        WritePictureReference(stream, name,
-                              " min_width='45 mm' min_height='15 mm' max_width='9999999 mm' max_height='100 mm'");
+        WritePictureReference(
+            stream, name, " min_width='45 mm' min_height='15 mm' max_width='9999999 mm' max_height='100 mm'");
     } else if (symbol == "NORTHARROW") {
         const KV_String name = KVFO_DocumentStream::GenerateUniqueName();
         stream.AddPicture(name, static_cast<const KVPIC_Picture *>(new KVGIS_NorthArrowPicture(
                                     Picture.GetPlot().GetRotationAngle(), NorthArrowSizeNotGiven)));
-        WritePictureReference(stream, name,
-                              " min_width='3 mm' min_height='3 mm' max_width='9999999 mm' max_height='9999999 mm'");
+        WritePictureReference(
+            stream, name,
+            " min_width='3 mm' min_height='3 mm' max_width='9999999 mm' max_height='9999999 mm'");
     } else if (symbol == "PLOTFILENAME") {
         stream << KVXML_EncodeSpecialCharacters(
             KV_StringSymbolReplacer_FileNameDatatype::ProcessSymbol(PlotFileName, argument),
@@ -216,9 +218,9 @@ const LumaraPicture &Lumara_GetSamplePlotPicture() {
 
 KVFO_DocumentStreamContentCompiler &Lumara_GetSampleDocumentStreamContentCompiler() {
     static Lumara_GISPictureAdaptor adaptor(Lumara_GetSamplePlotPicture());
-    static Lumara_DocumentStreamContentCompiler compiler(Lumara_GetSamplePlotPicture(), &adaptor,
-                                                         Lumara_DocumentStreamContentCompiler::PictureOwnership_CallerKeeps,
-                                                         KV_FileName("Sample Plot.lmr"));
+    static Lumara_DocumentStreamContentCompiler compiler(
+        Lumara_GetSamplePlotPicture(), &adaptor,
+        Lumara_DocumentStreamContentCompiler::PictureOwnership_CallerKeeps, KV_FileName("Sample Plot.lmr"));
     return compiler;
 }
 
@@ -230,10 +232,12 @@ KVGISxKVF_InitializeStandardGISPictureAdaptorOptions GetInitializeStandardGISPic
     KVGISxKVF_InitializeStandardGISPictureAdaptorOptions options;
     switch (P::GetAreaToPrint()) {
     case P::AreaToPrint_HomeView:
-        options.SetAreaOfInterestMethod(KVPICxKVF_InitializeStandardPictureAdaptorOptions::AreaOfInterest_WholePictureWithMargin);
+        options.SetAreaOfInterestMethod(
+            KVPICxKVF_InitializeStandardPictureAdaptorOptions::AreaOfInterest_WholePictureWithMargin);
         break;
     case P::AreaToPrint_CurrentScreen:
-        options.SetAreaOfInterestMethod(KVPICxKVF_InitializeStandardPictureAdaptorOptions::AreaOfInterest_CurrentView);
+        options.SetAreaOfInterestMethod(
+            KVPICxKVF_InitializeStandardPictureAdaptorOptions::AreaOfInterest_CurrentView);
         break;
     default:
         KV_AssertText(false, "false", SourceFile);
@@ -274,9 +278,9 @@ void Lumara_WritePlotLegendDocument(KVFO_DocumentStream &stream, const LumaraPlo
         throw;
     }
     // The stream takes the adaptor over when the form's table begins.
-    Lumara_DocumentStreamContentCompiler compiler(*picture, adaptor,
-                                                  Lumara_DocumentStreamContentCompiler::PictureOwnership_DocumentTakesOver,
-                                                  instance.GetFileName());
+    Lumara_DocumentStreamContentCompiler compiler(
+        *picture, adaptor, Lumara_DocumentStreamContentCompiler::PictureOwnership_DocumentTakesOver,
+        instance.GetFileName());
     plot.AccessPlotOptionsSet_ReadOnly().GetLegend_Form().GenerateTable(stream, compiler);
     stream << "</kvfo_blockstream>\n</kvfo_section>\n</kvfo_document>\n";
 }

@@ -27,7 +27,8 @@ class Lumara_GISPictureAdaptor;
 // map while both exist.
 class Lumara_DocumentMapScalePicture : public KVGIS_MapScalePicture {
 public:
-    explicit Lumara_DocumentMapScalePicture(const KVGIS_MapScale &scale) : KVGIS_MapScalePicture(scale), Scale(scale) {}
+    explicit Lumara_DocumentMapScalePicture(const KVGIS_MapScale &scale)
+        : KVGIS_MapScalePicture(scale), Scale(scale) {}
     ~Lumara_DocumentMapScalePicture() override;
 
     const KVGIS_MapScale &GetScale() const { return Scale; }
@@ -39,7 +40,8 @@ private:
     mutable const Lumara_GISPictureAdaptor *Adaptor = nullptr;
 };
 
-class Lumara_GISPictureAdaptor : public KVGIS_StandardGISPictureAdaptor, public KVFO_Picture_EarlyLayoutInterface {
+class Lumara_GISPictureAdaptor : public KVGIS_StandardGISPictureAdaptor,
+                                 public KVFO_Picture_EarlyLayoutInterface {
 public:
     // The picture is not owned.
     explicit Lumara_GISPictureAdaptor(const KVGIS_Picture &picture);

@@ -22,7 +22,8 @@ LumaraOptionsDialogBox::LumaraOptionsDialogBox(LumaraPlotOptionsSet &options, co
     : KVF_PLUGIN_OptionsHierarchyDialogBox(title), EditedOptions(options), Snapshot(options),
       ApplyCallback(applyCallback), Flags(flags) {
     SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
-        IsOverlayMode() ? "LumaraPlotOptionsDialogBox_OverlayMode" : "LumaraPlotOptionsDialogBox_DefaultMode"));
+        IsOverlayMode() ? "LumaraPlotOptionsDialogBox_OverlayMode"
+                        : "LumaraPlotOptionsDialogBox_DefaultMode"));
     AddHelpTopic("Lumara_PlotOptionsDialogBox_id", 0);
     if (IsOverlayMode())
         AddHelpTopic("Lumara_OverlayingGrids_id", 0);
@@ -73,8 +74,8 @@ void LumaraOptionsDialogBoxPage_Abstract::RestoreData() {
 
 void LumaraOptionsDialogBoxPage_Abstract::AddStandardControl(KVF_ColumnGlyph *column, KVF_Glyph *control,
                                                              const KV_String &label) {
-    column->AddToBottom(
-        new KVF_StoredTextClientLabelGlyph(control, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+    column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+        control, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
 }
 
 // ---- The grid file page ----
@@ -105,6 +106,8 @@ void LumaraOptionsDialogBoxPage_PrimaryGrid::AddClientControls(KVF_ColumnGlyph *
     FileNameInput = new KVF_FileNameInputGlyph(Options->GetPrimaryGridFilename());
     FileNameInput->SetOptionsFolderName(Lumara_PrimaryGridFileInputOptionsFolderName);
     Lumara_AddGridFileFilters(*FileNameInput);
+    // An empty name is refused by the page's own validation, with its own message.
+    FileNameInput->SetAllowNullFilename(true);
     AddStandardControl(column, FileNameInput, "File name of " + GridWord(OverlayMode) + " grid file:");
     SetInitialFocusGlyph(FileNameInput);
 }
@@ -124,6 +127,6 @@ void LumaraOptionsDialogBoxPage_PrimaryGrid::ValidatePage() {
 }
 
 void LumaraOptionsDialogBoxPage_PrimaryGrid::CopyPageOptions(const LumaraPlotOptionsSet &source,
-                                                            LumaraPlotOptionsSet &destination) const {
+                                                             LumaraPlotOptionsSet &destination) const {
     destination.SetPrimaryGridFilename(source.GetPrimaryGridFilename());
 }

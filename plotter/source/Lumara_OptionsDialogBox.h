@@ -75,7 +75,8 @@ public:
     void ValidatePage() override;
     // Pages that read the grid's contents see the name just entered.
     bool Cust_SaveControlsUponFocusLoss() const override { return true; }
-    void CopyPageOptions(const LumaraPlotOptionsSet &source, LumaraPlotOptionsSet &destination) const override;
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override;
 
 private:
     bool OverlayMode;

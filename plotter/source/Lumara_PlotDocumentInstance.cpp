@@ -30,7 +30,8 @@ void SetUpBackgroundMapOnlyPlot(LumaraPlotOptionsSet &options, const KVGIS_MapLa
 
 LumaraPlotDocumentInstance::LumaraPlotDocumentInstance(KVF_PLUGIN_DocumentType *type)
     : KVF_PLUGIN_DocumentInstance(type) {
-    PlotHandle.SetDataChangedCallback(KV_Functor<void>(this, &LumaraPlotDocumentInstance::DataChangedCallback));
+    PlotHandle.SetDataChangedCallback(
+        KV_Functor<void>(this, &LumaraPlotDocumentInstance::DataChangedCallback));
 }
 
 LumaraPlotDocumentInstance::~LumaraPlotDocumentInstance() = default;
@@ -41,7 +42,8 @@ void LumaraPlotDocumentInstance::DataChangedCallback() {
 
 void LumaraPlotDocumentInstance::BindHandle(const LumaraPlotHandle &handle) {
     PlotHandle = handle;
-    PlotHandle.SetDataChangedCallback(KV_Functor<void>(this, &LumaraPlotDocumentInstance::DataChangedCallback));
+    PlotHandle.SetDataChangedCallback(
+        KV_Functor<void>(this, &LumaraPlotDocumentInstance::DataChangedCallback));
 }
 
 KV_UID LumaraPlotDocumentInstance::GetChecksum() const {
@@ -145,11 +147,11 @@ void LumaraPlotDocumentInstance::PrepareForDeletion() const {
 }
 
 bool LumaraPlotDocumentInstance::QueryUserForPrimaryGridSave(const KV_FileName &gridFileName) {
-    KVF_YesOrNoDialogBox question("The grid " + gridFileName.GetFileName() +
-                                      " has been changed, but the changes have not been saved.  Do you want to "
-                                      "save the changes before closing this grid?",
-                                  "Save?", KVF_YesOrNoDialogBox::SelectedButton_Yes, true, "&Yes", "&No",
-                                  "Cancel");
+    KVF_YesOrNoDialogBox question(
+        "The grid " + gridFileName.GetFileName() +
+            " has been changed, but the changes have not been saved.  Do you want to "
+            "save the changes before closing this grid?",
+        "Save?", KVF_YesOrNoDialogBox::SelectedButton_Yes, true, "&Yes", "&No", "Cancel");
     question.SetBitmap(KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning);
     question.Run();
     if (question.AnswerWasYes())

@@ -57,11 +57,13 @@ void LumaraPlotDocumentType::Init_AddViewTypes() {
 }
 
 void LumaraPlotDocumentType::Init_AddWriteFilters() {
-    AddWriteFilter(KV_UniquePtr<KVF_PLUGIN_DocumentWriteFilter>(new LumaraLumara4FormatPlotDocumentWriteFilter));
+    AddWriteFilter(
+        KV_UniquePtr<KVF_PLUGIN_DocumentWriteFilter>(new LumaraLumara4FormatPlotDocumentWriteFilter));
 }
 
 void LumaraPlotDocumentType::Init_AddReadFilters() {
-    AddReadFilter(KV_UniquePtr<KVF_PLUGIN_DocumentReadFilter>(new LumaraLumara4FormatPlotDocumentReadFilter(this)));
+    AddReadFilter(
+        KV_UniquePtr<KVF_PLUGIN_DocumentReadFilter>(new LumaraLumara4FormatPlotDocumentReadFilter(this)));
 }
 
 void LumaraPlotDocumentType::Init_InitializeMainMenuLinks(KVF_PLUGIN_AppMainMenu *menu) {
@@ -99,7 +101,8 @@ KVF_PLUGIN_DocumentInstanceInitializationToken *LumaraPlotDocumentType::QueryUse
     const int32_t storedType = KV_GetInt32(folder, Key_InitialPlotType, 0);
     const KV_FileName storedGrid =
         KV_GetFileName(folder, Key_PrimaryGridFileForNewPlot, KV_FileName(DefaultPrimaryGridFileName));
-    const KVGIS_MapLayerList storedLayers = KVGIS_GetMapLayerList(folder, Key_MapLayerList, KVGIS_MapLayerList());
+    const KVGIS_MapLayerList storedLayers =
+        KVGIS_GetMapLayerList(folder, Key_MapLayerList, KVGIS_MapLayerList());
 
     auto *gridInput = new KVF_FileNameInputGlyph(storedGrid);
     gridInput->SetOptionsFolderName(Lumara_PrimaryGridFileInputOptionsFolderName);
@@ -108,11 +111,11 @@ KVF_PLUGIN_DocumentInstanceInitializationToken *LumaraPlotDocumentType::QueryUse
     layersInput->SetValue(storedLayers);
     auto *group = new KVF_ExclusiveAlternativeControlGroupGlyph;
     using Placement = KVF_ExclusiveAlternativeControlGroupGlyph;
-    group->AddToBottom("Create plot of a grid",
-                       new KVF_StoredTextClientLabelGlyph(gridInput,
-                                                          "Enter the name of the grid file you wish to display:",
-                                                          KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
-                       Placement::ClientPlacement_Below);
+    group->AddToBottom(
+        "Create plot of a grid",
+        new KVF_StoredTextClientLabelGlyph(gridInput, "Enter the name of the grid file you wish to display:",
+                                           KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
+        Placement::ClientPlacement_Below);
     group->AddToBottom("Create plot showing only a background map",
                        new KVF_StoredTextClientLabelGlyph(layersInput, "Enter the map layers to display:",
                                                           KVF_ClientLabelGlyph::LabelPosition_AboveIndented),
@@ -174,7 +177,8 @@ bool LumaraLumara4FormatPlotDocumentReadFilter::FileHasThisFormat(const KV_FileN
 }
 
 // The plot document takes its plot from the plot handle of the file when it is named.
-void LumaraLumara4FormatPlotDocumentReadFilter::ReadFile(const KV_FileName &, KVF_PLUGIN_DocumentInstance *) {}
+void LumaraLumara4FormatPlotDocumentReadFilter::ReadFile(const KV_FileName &, KVF_PLUGIN_DocumentInstance *) {
+}
 
 void Lumara_RegisterPlotDocumentType(KVF_PLUGIN_DocumentManagerGlyph *manager) {
     manager->AddDocumentType(KV_UniquePtr<KVF_PLUGIN_DocumentType>(new LumaraPlotDocumentType));

@@ -118,13 +118,12 @@ public:
         Group->AddToBottom(
             "Print the plot with a level of detail appropriate for the scale at which the plot is printed",
             nullptr, Group_::ClientPlacement_Below);
-        Group->AddToBottom("Print the plot with the level of detail currently displayed on the screen", nullptr,
+        Group->AddToBottom("Print the plot with the level of detail currently displayed on the screen",
+                           nullptr, Group_::ClientPlacement_Below);
+        Group->AddToBottom("Print the plot with all details displayed",
+                           new KVF_SimpleBreakingTextDisplayGlyph(
+                               "Use caution, as this may show so much detail as to make the plot illegible"),
                            Group_::ClientPlacement_Below);
-        Group->AddToBottom(
-            "Print the plot with all details displayed",
-            new KVF_SimpleBreakingTextDisplayGlyph(
-                "Use caution, as this may show so much detail as to make the plot illegible"),
-            Group_::ClientPlacement_Below);
         ScaleInput = NewScaleInput();
         Group->AddToBottom("Print the plot with a level of detail appropriate for display at a scale of...",
                            ScaleInput, Group_::ClientPlacement_Below);
@@ -151,8 +150,8 @@ private:
 class PrintOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
 public:
     PrintOptionsDialogBox() : KVF_PLUGIN_OptionsHierarchyDialogBox("Print options") {
-        SetUserConfigurationFolder(
-            KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("DialogBoxName_LumaraPrintOptionsDialogBox"));
+        SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+            "DialogBoxName_LumaraPrintOptionsDialogBox"));
         AddPage(new DialogBoxPage_PrintOptions_Scale);
         AddPage(new DialogBoxPage_PrintOptions_Area);
         AddPage(new DialogBoxPage_PrintOptions_LevelOfDetail);

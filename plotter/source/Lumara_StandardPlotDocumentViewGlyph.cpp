@@ -53,7 +53,8 @@ KVF_PLUGIN_DocumentViewGlyph *LumaraStandardPlotDocumentViewType::CreateNew() {
 
 // ---- The view ----
 
-LumaraStandardPlotDocumentViewGlyph::LumaraStandardPlotDocumentViewGlyph(KVF_PLUGIN_DocumentViewType *viewType)
+LumaraStandardPlotDocumentViewGlyph::LumaraStandardPlotDocumentViewGlyph(
+    KVF_PLUGIN_DocumentViewType *viewType)
     : KVF_PLUGIN_DocumentViewGlyph(viewType) {
     AddHelpTopic("Lumara_PlotDocument_id", 0);
     AddHelpTopic("Lumara_IntroductionToPlots_id", 0);
@@ -116,11 +117,13 @@ void LumaraStandardPlotDocumentViewGlyph::HandleUpdate(KVF_UpdateMessage &messag
 }
 
 void LumaraStandardPlotDocumentViewGlyph::EditPlotOptions(uint32_t flags) {
-    LumaraPlotOptionsSet options = GetPlotDocumentInstance()->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
+    LumaraPlotOptionsSet options =
+        GetPlotDocumentInstance()->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
     const KV_String title = "Options for plot " + GetPlotDocumentInstance()->GetDisplayName();
     Lumara_EditPlotOptions::DisplayPlotOptionsDialogBox(
         options, title, flags,
-        Lumara_EditPlotOptions_ApplyCallback(this, &LumaraStandardPlotDocumentViewGlyph::ApplyNewPlotOptions));
+        Lumara_EditPlotOptions_ApplyCallback(this,
+                                             &LumaraStandardPlotDocumentViewGlyph::ApplyNewPlotOptions));
 }
 
 bool Lumara_PlotOptionsChangeHomeView(const LumaraPlotOptionsSet &o, const LumaraPlotOptionsSet &n) {
@@ -130,7 +133,8 @@ bool Lumara_PlotOptionsChangeHomeView(const LumaraPlotOptionsSet &o, const Lumar
         !(o.GetPrimaryGridFilename() == n.GetPrimaryGridFilename()) || o.GetHomeView() != n.GetHomeView() ||
         o.GetHomeViewAutomaticElements() != n.GetHomeViewAutomaticElements() || !SameNumber(a.x, b.x) ||
         !SameNumber(a.y, b.y) || !SameNumber(a.width, b.width) || !SameNumber(a.height, b.height) ||
-        o.GetHomeViewManuallySpecifiedAreaCoordinateSystem() != n.GetHomeViewManuallySpecifiedAreaCoordinateSystem() ||
+        o.GetHomeViewManuallySpecifiedAreaCoordinateSystem() !=
+            n.GetHomeViewManuallySpecifiedAreaCoordinateSystem() ||
         o.GetRotationCategory() != n.GetRotationCategory();
     return scalingChanged || !SameNumber(o.GetRotationCustomAngle(), n.GetRotationCustomAngle());
 }
@@ -139,31 +143,34 @@ void LumaraStandardPlotDocumentViewGlyph::ApplyNewPlotOptions(const LumaraPlotOp
     // Errors of re-reading and recomputing the plot are shown together once it is done.
     KV_InhibitErrorReporting inhibitor;
     LumaraPlotDocumentInstance *instance = GetPlotDocumentInstance();
-    const KVGIS_CoordinateSystem oldProjection = instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
+    const KVGIS_CoordinateSystem oldProjection =
+        instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
     const LumaraPlotOptionsSet oldOptions = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
     if (!(options != oldOptions))
         return;
     LumaraPlot &plot = instance->AccessPlot_ReadWrite_Begin();
     plot.AccessPlotOptionsSet_ReadWrite() = options;
     instance->AccessPlot_ReadWrite_End();
-    const KVGIS_CoordinateSystem newProjection = instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
+    const KVGIS_CoordinateSystem newProjection =
+        instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
     if (!PictureGlyph)
         return;
     if (Lumara_PlotOptionsChangeHomeView(oldOptions, options)) {
         PictureGlyph->GotoHomeView();
     } else if (!oldProjection.TransformationallyEqual(newProjection)) {
         // The same ground stays in view.
-        const KVPIC_BBox box =
-            PictureGlyph->GetCurrentViewBoundingBoxInUserCoords(KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+        const KVPIC_BBox box = PictureGlyph->GetCurrentViewBoundingBoxInUserCoords(
+            KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
         PictureGlyph->GotoView(KVGIS_TransformBoundingBox(box, oldProjection, newProjection));
     }
 }
 
 void LumaraStandardPlotDocumentViewGlyph::HandleExportToGISRequest(bool displayOptionsDialogBox) {
     using ExportToGIS = KVGISxKVF_GISPictureGlyphUtils_ExportToGIS;
-    ExportToGIS::ContextType context{GetDocumentInstance()->GetFileName(),
-                                     GetPlotDocumentInstance()->AccessPlot_ReadOnly().GetSectionTreeCoordinateSystem(),
-                                     PictureGlyph->GetCurrentScale()};
+    ExportToGIS::ContextType context{
+        GetDocumentInstance()->GetFileName(),
+        GetPlotDocumentInstance()->AccessPlot_ReadOnly().GetSectionTreeCoordinateSystem(),
+        PictureGlyph->GetCurrentScale()};
     ExportToGIS::ExportToGIS(PictureGlyph,
                              displayOptionsDialogBox ? ExportToGIS::OptionsInitialization_ShowDialogBox
                                                      : ExportToGIS::OptionsInitialization_UseStoredOptions,

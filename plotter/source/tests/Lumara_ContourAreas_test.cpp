@@ -198,7 +198,8 @@ TEST_F(ContourAreaReport, AreasAgreeWithGdalOnTheShapefileExport) {
             o.OutputCoordinateSystem = KVGIS_CreateCoordinateSystem_UTM(
                 KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0),
                 KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-            std::unique_ptr<KVGIS_ExportFilter> filter(KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
+            std::unique_ptr<KVGIS_ExportFilter> filter(
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().CreateNew());
             filter->PerformExport(picture, o);
         }
         std::string shapefile;
@@ -207,8 +208,9 @@ TEST_F(ContourAreaReport, AreasAgreeWithGdalOnTheShapefileExport) {
                 entry.path().string().find("Areas") != std::string::npos)
                 shapefile = entry.path().string();
         ASSERT_FALSE(shapefile.empty());
-        const std::string out = RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, ST_Area(geometry) AS G FROM '" +
-                                           std::filesystem::path(shapefile).stem().string() + "'\" '" + shapefile + "'");
+        const std::string out =
+            RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT Level, ST_Area(geometry) AS G FROM '" +
+                       std::filesystem::path(shapefile).stem().string() + "'\" '" + shapefile + "'");
         std::map<double, double> gdal;
         std::istringstream in(out);
         double level = 0;
