@@ -6,6 +6,7 @@
 #include "KVR_Color.h"
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
+#include "KV_ResourceStreamSource.h"
 #include "Lumara_DocumentContent.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_Picture.h"
@@ -76,7 +77,11 @@ KVF_Glyph *LumaraStandardPlotDocumentViewGlyph::Init_CreateClient() {
 }
 
 KVF_ButtonImage LumaraStandardPlotDocumentViewGlyph::GetBitmap() const {
-    return KVF_ButtonImage("Lumara_PlotDocumentBitmap", KVR_Transparent, KVR_Opaque);
+    // A program built without the plotter's bitmaps (a test host) shows the workspace's own.
+    static const char *const Bitmap = "Lumara_PlotDocumentBitmap";
+    if (!KV_ResourceExists(Bitmap))
+        return KVF_PLUGIN_DocumentViewGlyph::GetBitmap();
+    return KVF_ButtonImage(Bitmap, KVR_Transparent, KVR_Opaque);
 }
 
 void LumaraStandardPlotDocumentViewGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {

@@ -118,8 +118,9 @@ void OpenTheDialog() {
         try {
             Lumara_EditPlotOptions::DisplayPlotOptionsDialogBox(
                 Run->Options, "Options for plot site.lmr", Run->Flags,
-                Lumara_EditPlotOptions_ApplyCallback(
-                    [](const LumaraPlotOptionsSet &o) { Run->Applied.push_back(Name(o.GetPrimaryGridFilename())); }));
+                Lumara_EditPlotOptions_ApplyCallback([](const LumaraPlotOptionsSet &o) {
+                    Run->Applied.push_back(Name(o.GetPrimaryGridFilename()));
+                }));
             Run->Notes.push_back("ok");
         } catch (const KV_CancelCurrentOperationException &) {
             Run->Notes.push_back("cancel");
@@ -140,7 +141,9 @@ void RunDialog(DialogRun &run, std::vector<std::function<void()>> steps) {
     Run = nullptr;
 }
 
-const auto ShownName = [] { return Name(Input()->GetFilename()) + "=" + Name(Run->Options.GetPrimaryGridFilename()); };
+const auto ShownName = [] {
+    return Name(Input()->GetFilename()) + "=" + Name(Run->Options.GetPrimaryGridFilename());
+};
 
 // Apply hands the edited name over; "Undo Page" after it restores the opening name on the page
 // and in the options; Cancel after an Apply applies the opening options again and ends with the
@@ -152,8 +155,9 @@ TEST(PlotOptionsDialog, ApplyUndoPageAndCancelAfterApply) {
                     Click("Apply"), Click("UndoPage"), Note(ShownName), Retype("/data/c.grd"), Click("Apply"),
                     Note(ShownName), [] { TypeKeyAndGoOn(VK_ESCAPE); }});
     ASSERT_EQ(run.Notes.size(), 4u) << testing::PrintToString(run.Notes);
-    EXPECT_EQ(run.Notes[0],
-              "Options for plot site.lmr|Primary Grid;|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
+    EXPECT_EQ(
+        run.Notes[0],
+        "Options for plot site.lmr|Primary Grid;|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
     EXPECT_EQ(run.Notes[1], "a.grd=a.grd");
     EXPECT_EQ(run.Notes[2], "c.grd=c.grd");
     EXPECT_EQ(run.Notes[3], "cancel");
@@ -169,7 +173,8 @@ TEST(PlotOptionsDialog, EmptyGridFileNameCannotBeConfirmed) {
                     Note([] { return Str(FrontDialog()->GetTitle()); }),
                     Screenshot("lumara-plot-options-empty-grid-name.png"), [] { TypeKeyAndGoOn(VK_RETURN); },
                     Note([] { return Str(FrontDialog()->GetTitle()); }), [] { TypeKeyAndGoOn(VK_ESCAPE); }});
-    EXPECT_EQ(run.Notes, (std::vector<std::string>{"Generic Application: Invalid File Name", "Options for plot site.lmr", "cancel"}));
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"Generic Application: Invalid File Name",
+                                                   "Options for plot site.lmr", "cancel"}));
     EXPECT_TRUE(run.Applied.empty());
     EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "a.grd");
 }
