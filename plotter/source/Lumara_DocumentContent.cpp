@@ -86,7 +86,7 @@ Lumara_GISPictureAdaptor::Lumara_GISPictureAdaptor(const KVGIS_Picture &picture)
     : KVGIS_StandardGISPictureAdaptor(picture) {}
 
 Lumara_GISPictureAdaptor::Lumara_GISPictureAdaptor(const KVGIS_Picture *picture)
-    : KVGIS_StandardGISPictureAdaptor(*picture), OwnedPicture(picture) {}
+    : KVGIS_StandardGISPictureAdaptor(picture) {}
 
 Lumara_GISPictureAdaptor::~Lumara_GISPictureAdaptor() {
     BeginDocument();

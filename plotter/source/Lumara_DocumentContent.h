@@ -53,6 +53,9 @@ public:
     // Forgets the scale bars of the documents before; they keep the scale they were given.
     void BeginDocument();
     int32_t GetNumMapScalePictures() const { return int32_t(ScaleBars.size()); }
+    const Lumara_DocumentMapScalePicture *GetMapScalePicture(int32_t index) const {
+        return ScaleBars[size_t(index)];
+    }
 
     void KVFO_RenderObject_Picture_EarlyLayoutInterface_PerformEarlyLayout(
         KVPIC_Canvas &canvas, const KV_Rectangle<double> &rectangle) const override;
@@ -61,7 +64,6 @@ private:
     friend class Lumara_DocumentMapScalePicture;
     void ForgetScaleBar(const Lumara_DocumentMapScalePicture *scaleBar) const;
 
-    std::unique_ptr<const KVGIS_Picture> OwnedPicture;
     mutable std::vector<const Lumara_DocumentMapScalePicture *> ScaleBars;
 };
 
@@ -80,6 +82,7 @@ public:
 
     static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbols();
     const KV_String &GetPictureName() const { return PictureName; }
+    Lumara_GISPictureAdaptor *GetAdaptor() const { return Adaptor; }
 
 protected:
     KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> ImpGetSymbolInfoIterator() const override;

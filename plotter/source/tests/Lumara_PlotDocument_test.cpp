@@ -82,7 +82,8 @@ std::function<void()> Step(std::function<void()> f) {
 struct Folder {
     Folder() {
         const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        Path = fs::temp_directory_path() / ("lumara_doc_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        Path = fs::temp_directory_path() /
+               ("lumara_doc_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(Path);
         fs::create_directories(Path);
     }
@@ -180,8 +181,8 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
     WriteCone(folder, "other.grd");
     const fs::path damaged = folder.Path / "damaged.lmr";
-    const std::string damagedBytes =
-        Bytes(plotFile.GetPathName().GetCharPtr()).substr(0, Bytes(plotFile.GetPathName().GetCharPtr()).size() / 2);
+    const std::string damagedBytes = Bytes(plotFile.GetPathName().GetCharPtr())
+                                         .substr(0, Bytes(plotFile.GetPathName().GetCharPtr()).size() / 2);
     std::ofstream(damaged, std::ios::binary) << damagedBytes;
     std::string types, menu, clientKind, shownGrid, savedGrid;
     int32_t documentsAfterDamaged = -1;
@@ -190,7 +191,8 @@ TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
         Step([&] {
             for (auto it = Manager()->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
                 types += Str(it.Value()->GetName()) + ";";
-            menu = MenuTexts(KVF_PLUGIN_GetAppMainMenu()->GetSection(KVF_PLUGIN_AppMainMenu::MenuSection_DocTypeSpecific));
+            menu = MenuTexts(
+                KVF_PLUGIN_GetAppMainMenu()->GetSection(KVF_PLUGIN_AppMainMenu::MenuSection_DocTypeSpecific));
             Manager()->LoadCommandLineDocument(plotFile);
         }),
         Step([&] {
@@ -289,7 +291,8 @@ TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
                 Set options = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
                 c.Change(options);
                 view->ApplyNewPlotOptions(options);
-                const bool applied = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly() == options;
+                const bool applied =
+                    instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly() == options;
                 results.push_back(std::string(c.Name) + (applied ? " applied" : " not applied") +
                                   (ViewBox() == before ? " stayed" : " moved"));
             }
@@ -299,11 +302,13 @@ TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
     EXPECT_TRUE(equalKeptView);
     ASSERT_EQ(results.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(results[i], std::string(cases[i].Name) + " applied" + (cases[i].GoesHome ? " moved" : " stayed"));
+        EXPECT_EQ(results[i],
+                  std::string(cases[i].Name) + " applied" + (cases[i].GoesHome ? " moved" : " stayed"));
 }
 
-std::function<void()> RunNewPlotDialog(std::vector<std::string> &notes,
-                                       std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> &token) {
+std::function<void()>
+RunNewPlotDialog(std::vector<std::string> &notes,
+                 std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> &token) {
     return [&notes, &token] {
         RunLater([&notes, &token] {
             try {
@@ -341,15 +346,16 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     WriteCone(folder, "site.grd");
     const auto describe = [](const KV_FileName &name, LumaraPlotDocumentInstanceInitializationToken &t) {
         KVF_PLUGIN_DocumentViewGlyph *view = Manager()->HandleNewRequest(
-            &LumaraPlotDocumentType::GetTheInstance(), LumaraPlotDocumentType::GetTheInstance().GetDefaultViewType(),
-            name, &t);
+            &LumaraPlotDocumentType::GetTheInstance(),
+            LumaraPlotDocumentType::GetTheInstance().GetDefaultViewType(), name, &t);
         const Set &o = static_cast<LumaraPlotDocumentInstance *>(view->GetDocumentInstance())
                            ->AccessPlot_ReadOnly()
                            .AccessPlotOptionsSet_ReadOnly();
-        return Str(o.GetPrimaryGridFilename().GetFileName()) + " contours " + (o.GetShowContours() ? "on" : "off") +
-               " gradient " + (o.GetColorGradient_Show() ? "on" : "off") + " maps " +
-               (o.GetBackgroundMaps_Show() ? "on" : "off") + " home " + std::to_string(o.GetHomeView()) + "/" +
-               std::to_string(o.GetHomeViewAutomaticElements());
+        return Str(o.GetPrimaryGridFilename().GetFileName()) + " contours " +
+               (o.GetShowContours() ? "on" : "off") + " gradient " +
+               (o.GetColorGradient_Show() ? "on" : "off") + " maps " +
+               (o.GetBackgroundMaps_Show() ? "on" : "off") + " home " + std::to_string(o.GetHomeView()) +
+               "/" + std::to_string(o.GetHomeViewAutomaticElements());
     };
     RunPlotProgram({
         RunNewPlotDialog(notes, token),
@@ -389,7 +395,8 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
             t.SetPrimaryGridFileName(folder.File("site.grd"));
             gridPlot = describe(folder.File("site.lmr"), t);
             LumaraPlotDocumentInstanceInitializationToken map;
-            map.SetInitialPlotType(LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_BackgroundMapOnly);
+            map.SetInitialPlotType(
+                LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_BackgroundMapOnly);
             mapPlot = describe(folder.File("map.lmr"), map);
         }),
     });
@@ -454,8 +461,9 @@ TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
         Step([&] { otherHolder = SRBGF_SectionTreeHandle(); }),
     });
     ASSERT_EQ(notes.size(), 5u) << testing::PrintToString(notes);
-    EXPECT_EQ(notes[0], "Save?|The grid cone.grd has been changed, but the changes have not been saved.  Do you "
-                        "want to save the changes before closing this grid?");
+    EXPECT_EQ(notes[0],
+              "Save?|The grid cone.grd has been changed, but the changes have not been saved.  Do you "
+              "want to save the changes before closing this grid?");
     EXPECT_EQ(notes[1], "closed");
     EXPECT_EQ(notes[2], "0");
     EXPECT_EQ(notes[3], "closed");
