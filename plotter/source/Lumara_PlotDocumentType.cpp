@@ -15,6 +15,7 @@
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
+#include "Lumara_SRBGFMapLayer.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
 
 const char *const Lumara_NewPlotDialog::FolderName = "NewPlotDialogBox";
@@ -181,5 +182,9 @@ void LumaraLumara4FormatPlotDocumentReadFilter::ReadFile(const KV_FileName &, KV
 }
 
 void Lumara_RegisterPlotDocumentType(KVF_PLUGIN_DocumentManagerGlyph *manager) {
+    // A program with plot documents has the "Grid Overlay" layer type too: naming its instance here
+    // links the unit whose start-up stage registers it.
+    static const KVGIS_MapLayerType *const overlayType = &Lumara_SRBGFMapLayerTypeInstance;
+    (void)overlayType;
     manager->AddDocumentType(KV_UniquePtr<KVF_PLUGIN_DocumentType>(new LumaraPlotDocumentType));
 }

@@ -26,7 +26,8 @@ struct DocumentPicture : KVPIC_Picture {
         canvas.SetHorizontalJustification(KVPIC_Canvas::HorizontalJustification_Left);
         canvas.SetVerticalJustification(KVPIC_Canvas::VerticalJustification_Top);
         const KVPIC_BBox box = canvas.GetCanvasBoundingBoxInCanvasCoords();
-        KVFO_CanvasDrawDocument(canvas, Document, KV_Point<double>(box.x + 5, box.y + box.height - 5), options);
+        KVFO_CanvasDrawDocument(canvas, Document, KV_Point<double>(box.x + 5, box.y + box.height - 5),
+                                options);
     }
     KVFO_Document Document;
 };
@@ -58,13 +59,14 @@ protected:
 // A legend with the map at 1:24,000 and two scale bars: both bars are set to 24,000 when the
 // document is laid out, and the file name symbol writes the plot's name.
 TEST_F(DocumentContent, TwoScaleBarsTakeTheTrueScaleOfTheMap) {
-    Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(WriteGrid(Folder, "cone.grd", MakeConeTree()));
+    Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+        WriteGrid(Folder, "cone.grd", MakeConeTree()));
     auto *picture = new LumaraPicture(Plot);
     auto *adaptor = new Lumara_GISPictureAdaptor(static_cast<const KVGIS_Picture *>(picture));
     adaptor->SetMapScale(KVGIS_MapScale(24000));
-    Lumara_DocumentStreamContentCompiler compiler(*picture, adaptor,
-                                                  Lumara_DocumentStreamContentCompiler::PictureOwnership_DocumentTakesOver,
-                                                  Folder.File("site & field.lmr"));
+    Lumara_DocumentStreamContentCompiler compiler(
+        *picture, adaptor, Lumara_DocumentStreamContentCompiler::PictureOwnership_DocumentTakesOver,
+        Folder.File("site & field.lmr"));
     const KVFO_Document document =
         Generate(KVFORM_Form("{Plot}{MapScale}{NorthArrow}{MapScale}{PlotFilename}"), compiler);
     ASSERT_EQ(adaptor->GetNumMapScalePictures(), 2);
@@ -80,7 +82,8 @@ TEST_F(DocumentContent, TwoScaleBarsTakeTheTrueScaleOfTheMap) {
 // The sample compiler keeps its map: each document refers to it and gets its own scale bars; the
 // bars of a document that is gone are never touched again.
 TEST_F(DocumentContent, SampleCompilerServesDocumentsInTurn) {
-    auto &compiler = dynamic_cast<Lumara_DocumentStreamContentCompiler &>(Lumara_GetSampleDocumentStreamContentCompiler());
+    auto &compiler =
+        dynamic_cast<Lumara_DocumentStreamContentCompiler &>(Lumara_GetSampleDocumentStreamContentCompiler());
     const KVFORM_Form legend("{Plot}{MapScale}{MapScale}");
     {
         const KVFO_Document first = Generate(legend, compiler);
