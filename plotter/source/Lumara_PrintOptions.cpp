@@ -3,12 +3,12 @@
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_MenuElement.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RadioButtonGlyph.h"
-#include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVGISxKVF_MapScaleInputGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_InitializationService.h"
@@ -121,7 +121,7 @@ public:
         Group->AddToBottom("Print the plot with the level of detail currently displayed on the screen",
                            nullptr, Group_::ClientPlacement_Below);
         Group->AddToBottom("Print the plot with all details displayed",
-                           new KVF_SimpleBreakingTextDisplayGlyph(
+                           new KVF_StoredLabelGlyph(
                                "Use caution, as this may show so much detail as to make the plot illegible"),
                            Group_::ClientPlacement_Below);
         ScaleInput = NewScaleInput();

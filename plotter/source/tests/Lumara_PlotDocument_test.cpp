@@ -3,20 +3,19 @@
 // dialog with its remembered choices and the plots it makes, and the question before a changed
 // primary grid is closed with its last plot.
 
-#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_MenuElement.h"
 #include "KVF_MessageDialogBox.h"
 #include "KVF_PLUGIN_AppMainMenu.h"
 #include "KVF_PLUGIN_DocumentManager.h"
-#include "KVF_PLUGIN_DocumentViewApplicationPersonality.h"
 #include "KVF_PLUGIN_Workspace.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KV_Exception.h"
+#include "LumaraProgramTestSupport.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_PlotDocumentType.h"
@@ -36,48 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Set = LumaraPlotOptionsSet;
-
-class PlotPersonality : public KVF_PLUGIN_DocumentViewApplicationPersonality {
-public:
-    void AddDocumentTypes(KVF_PLUGIN_DocumentManagerGlyph *manager) override {
-        Lumara_RegisterPlotDocumentType(manager);
-    }
-};
-
-fs::path ConfigurationFile() {
-    return fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg";
-}
-
-// Runs the plot program on a fresh configuration with one step per idle wait; the main window
-// closes after the last step, answering No to any save question.
-void RunPlotProgram(std::vector<std::function<void()>> steps) {
-    setenv("SONDREL_DISPLAY", "headless", 1);
-    fs::remove(ConfigurationFile());
-    // The default legend form is read once per run, on first use; this folder has none, which is
-    // reported once here and not inside a step.
-    LumaraPlotOptionsSet::GetDefaultLegend_Form();
-    PlotPersonality personality;
-    static ProgramScript script;
-    steps.push_back(CloseMainWindowFromTheCloseBox);
-    // One No for each document still modified.
-    for (int i = 0; i < 3; ++i)
-        steps.push_back([] { TypeKeyAndGoOn('N'); });
-    script.Steps = std::move(steps);
-    CurrentProgramScript() = &script;
-    static TestFrameworkOptionsElement frameworkOptions;
-    KV_InitializationService::Register(&TraceStage);
-    TestApplication app;
-    usertest::ScriptedDriver driver(script.Steps);
-    app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand);
-    fs::remove(ConfigurationFile());
-}
-
-std::function<void()> Step(std::function<void()> f) {
-    return [f] {
-        f();
-        KeepGoing();
-    };
-}
+using lumara_program_test::RunPlotProgram;
+using lumara_program_test::Step;
 
 struct Folder {
     Folder() {

@@ -71,7 +71,8 @@ TEST_F(GridOverlayLayer, StateComesBackThroughTheLayerList) {
     ASSERT_EQ(read.GetHead()->Next, nullptr);
     const KVGIS_MapLayer &back = read.GetHead()->Value.Layer;
     EXPECT_EQ(back.GetTypeCode(), 1);
-    EXPECT_TRUE(RefOf(back).GetPlot().AccessPlotOptionsSet_ReadOnly() == RefOf(layer).GetPlot().AccessPlotOptionsSet_ReadOnly());
+    EXPECT_TRUE(RefOf(back).GetPlot().AccessPlotOptionsSet_ReadOnly() ==
+                RefOf(layer).GetPlot().AccessPlotOptionsSet_ReadOnly());
     EXPECT_EQ(Digest(back), Digest(layer));
     EXPECT_TRUE(back == layer);
     EXPECT_EQ(Str(back.GetName()), "Grid cone.grd");
@@ -114,7 +115,8 @@ TEST_F(GridOverlayLayer, DrawsOverTheBackgroundWithoutClearingIt) {
     // The 90 dB ring of the overlay, 200 m from the centre, is drawn.
     int32_t dark = 0;
     for (int32_t step = -10; step <= 10; ++step) {
-        const KVR_Color c = drawn.ColorAt(KVGIS_Point(Cone::CentreEasting + 200 + step, Cone::CentreNorthing), utm);
+        const KVR_Color c =
+            drawn.ColorAt(KVGIS_Point(Cone::CentreEasting + 200 + step, Cone::CentreNorthing), utm);
         dark += c.GetRed() < 128 && c.GetGreen() < 128 ? 1 : 0;
     }
     EXPECT_GT(dark, 0);
