@@ -16,6 +16,7 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KV_Exception.h"
 #include "LumaraProgramTestSupport.h"
+#include "Lumara_ContourAreas.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_PlotDocumentType.h"
@@ -301,8 +302,9 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     std::vector<std::string> notes;
     std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> token;
     int32_t tokenType = -1;
-    std::string gridPlot, mapPlot;
+    std::string gridPlot, mapPlot, plotOfGrid;
     WriteCone(folder, "site.grd");
+    WriteCone(folder, "field.grd");
     const auto describe = [](const KV_FileName &name, LumaraPlotDocumentInstanceInitializationToken &t) {
         KVF_PLUGIN_DocumentViewGlyph *view = Manager()->HandleNewRequest(
             &LumaraPlotDocumentType::GetTheInstance(),
@@ -357,6 +359,18 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
             map.SetInitialPlotType(
                 LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_BackgroundMapOnly);
             mapPlot = describe(folder.File("map.lmr"), map);
+            // "Create Plot of This Grid" on an open grid document.
+            KVF_PLUGIN_DocumentInstance gridDocument(&LumaraPlotDocumentType::GetTheInstance());
+            gridDocument.SetFileName(folder.File("field.grd"),
+                                     KVF_PLUGIN_DocumentInstance::FileNameChangeReason_New);
+            Lumara_CreateNewPlotOfGridInstance(&gridDocument);
+            LumaraStandardPlotDocumentViewGlyph *view = FocusPlotView();
+            plotOfGrid = Str(view->GetDocumentInstance()->GetFileName().GetFileName()) + " of " +
+                         Str(view->GetPlotDocumentInstance()
+                                 ->AccessPlot_ReadOnly()
+                                 .AccessPlotOptionsSet_ReadOnly()
+                                 .GetPrimaryGridFilename()
+                                 .GetFileName());
         }),
     });
     ASSERT_EQ(notes.size(), 4u) << testing::PrintToString(notes);
@@ -366,6 +380,7 @@ TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
     EXPECT_EQ(notes[3], "cancel");
     EXPECT_EQ(tokenType, 1);
     EXPECT_EQ(gridPlot, "site.grd contours on gradient off maps on home 0/1");
+    EXPECT_EQ(plotOfGrid, "field.lmr of field.grd");
     EXPECT_EQ(mapPlot, "unnamed.grd contours off gradient off maps on home 0/16");
 }
 
