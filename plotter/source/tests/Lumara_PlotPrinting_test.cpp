@@ -3,9 +3,9 @@
 
 #include "KVFORM_Form.h"
 #include "KVF_PLUGIN_DocumentManager.h"
+#include "KVGIS_MapScale.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Registry.h"
-#include "KVGIS_MapScale.h"
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_PrintOptions.h"
@@ -45,8 +45,7 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     SKIP_UNLESS_FRESH_PROCESS();
     if (!Have("pdftotext") || !Have("pdfinfo") || !Have("pdfimages"))
         GTEST_SKIP() << "poppler-utils are not installed";
-    const fs::path folder =
-        fs::temp_directory_path() / ("lumara_print_" + std::to_string(getpid()));
+    const fs::path folder = fs::temp_directory_path() / ("lumara_print_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "printed");
     // A cone of 100 dB falling 0.05 dB per metre over 2 km in UTM zone 18.
@@ -83,8 +82,8 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
             KVF_PLUGIN_GetDocumentManager()->LoadCommandLineDocument(plotFile);
         }),
         Step([] {
-            auto *view =
-                dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(KVF_PLUGIN_GetDocumentManager()->GetFocusView());
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(
+                KVF_PLUGIN_GetDocumentManager()->GetFocusView());
             ASSERT_NE(view, nullptr);
             view->HandlePrintRequest(false, KVF_PLUGIN_DocumentViewGlyph::DocumentSubset_Default);
         }),
@@ -96,11 +95,14 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
     fs::create_directories(SONDREL_BINARY_DIR "/demo");
     if (Have("pdftoppm"))
-        std::system(("pdftoppm -png -r 50 -singlefile '" + pdf + "' '" SONDREL_BINARY_DIR "/demo/lumara-printed-plot'").c_str());
+        std::system(("pdftoppm -png -r 50 -singlefile '" + pdf +
+                     "' '" SONDREL_BINARY_DIR "/demo/lumara-printed-plot'")
+                        .c_str());
     EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("Pages:"), std::string::npos);
     const std::string text = Output("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("Cone Site Noise Study"), std::string::npos) << text;
-    EXPECT_NE(Output("pdffonts '" + pdf + "'").find("TrueType"), std::string::npos) << "the text is real text";
+    EXPECT_NE(Output("pdffonts '" + pdf + "'").find("TrueType"), std::string::npos)
+        << "the text is real text";
     // Two scale bars of 1:24,000, each titled with the scale: 1 inch = 2,000 feet.
     size_t bars = 0;
     for (size_t at = text.find("2,000"); at != std::string::npos; at = text.find("2,000", at + 1))
