@@ -18,6 +18,7 @@
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_ContourAreas.h"
 #include "Lumara_Picture.h"
+#include "Lumara_PlotCommands.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_PlotDocumentType.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
@@ -442,6 +443,66 @@ TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
     EXPECT_EQ(notes[2], "0");
     EXPECT_EQ(notes[3], "closed");
     EXPECT_EQ(notes[4], "0");
+}
+
+} // namespace
+
+namespace {
+
+// The plot view's commands: "&Options..." opens the options dialog titled after the document,
+// "&Display Contour Areas" the report, and "Create &Movie..." stays disabled.
+TEST(PlotDocument, PlotCommandsOpenTheirDialogsAndTheMovieWaits) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    std::vector<std::string> notes;
+    const auto send = [](auto *message) {
+        return [message] {
+            RunLater([message] {
+                std::unique_ptr<KVF_CommandMessage> owned(message);
+                try {
+                    FocusPlotView()->HandleCommand(*owned, false);
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+                KeepGoing();
+            });
+        };
+    };
+    const auto noteFront = Step([&notes] {
+        KVF_DialogBox *dialog = FrontDialog();
+        notes.push_back(dialog ? Str(dialog->GetTitle()) : "none");
+    });
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([&notes] {
+            const auto enabled = [](KVF_StandardCommandUpdateMessage &&update) {
+                FocusPlotView()->HandleUpdate(update, false);
+                return std::string(update.IsHandled() && update.Enabled ? "on" : "off");
+            };
+            notes.push_back("options " + enabled(Lumara_Plot_EditOptionsCommandUpdateMessage()) + " areas " +
+                            enabled(Lumara_Plot_DisplayContourAreasCommandUpdateMessage()) + " grid " +
+                            enabled(Lumara_Plot_DisplayPlotsPrimaryGridCommandUpdateMessage()) + " movie " +
+                            enabled(Lumara_Plot_CreateMovieCommandUpdateMessage()));
+            Lumara_FindStandardPlotDocumentViewMessage find;
+            FocusPlotView()->HandleUpdate(find, false);
+            notes.push_back(find.View == FocusPlotView() ? "found" : "not found");
+        }),
+        send(new Lumara_Plot_EditOptionsCommandMessage(0)),
+        noteFront,
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+        send(new Lumara_Plot_DisplayContourAreasCommandMessage),
+        noteFront,
+        Step([] {
+            fs::create_directories(SONDREL_BINARY_DIR "/demo");
+            RECT r{};
+            GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
+            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-contour-areas.png", &r);
+        }),
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+        noteFront,
+    });
+    EXPECT_EQ(notes, (std::vector<std::string>{"options on areas on grid on movie off", "found",
+                                               "Options for plot cone.lmr", "Contour Areas", "none"}));
 }
 
 } // namespace
