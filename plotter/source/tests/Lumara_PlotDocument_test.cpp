@@ -26,6 +26,8 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 
+#include <w32_commdlg_functions.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -503,6 +505,48 @@ TEST(PlotDocument, PlotCommandsOpenTheirDialogsAndTheMovieWaits) {
     });
     EXPECT_EQ(notes, (std::vector<std::string>{"options on areas on grid on movie off", "found",
                                                "Options for plot cone.lmr", "Contour Areas", "none"}));
+}
+
+} // namespace
+
+namespace {
+
+// Save As moves the plot to the new name and writes it there; the old file stays as it was.
+TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "cone.grd");
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
+    const std::string oldBytes = Bytes(folder.Path / "cone.lmr");
+    const std::string newName = (folder.Path / "copy.lmr").string();
+    std::string shownName, savedLevels;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([&] {
+            LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+            LumaraPlot &plot = instance->AccessPlot_ReadWrite_Begin();
+            plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(
+                Set::ContourTopology_AdjacentNestedRings);
+            instance->AccessPlot_ReadWrite_End();
+            W32SI_CommonDialogAnswer answer;
+            answer.kind = W32SI_DIALOG_SAVEFILE;
+            answer.confirm = TRUE;
+            answer.fileName = newName.c_str();
+            W32SI_QueueCommonDialogAnswer(&answer);
+            Manager()->HandleSaveAsRequest(instance);
+            shownName = Str(instance->GetFileName().GetFileName()) +
+                        (instance->GetNeedsToBeSaved() ? " modified" : "");
+            LumaraPlot read;
+            read.ReadFromLumara4PlotFormatFile(KV_FileName(newName.c_str()));
+            savedLevels = read.AccessPlotOptionsSet_ReadOnly().GetContourTopology() ==
+                                  Set::ContourTopology_AdjacentNestedRings
+                              ? "rings"
+                              : "overlapping";
+        }),
+    });
+    EXPECT_EQ(shownName, "copy.lmr");
+    EXPECT_EQ(savedLevels, "rings");
+    EXPECT_EQ(Bytes(folder.Path / "cone.lmr"), oldBytes);
 }
 
 } // namespace
