@@ -14,6 +14,8 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KV_Exception.h"
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_ContourAreas.h"
@@ -547,6 +549,39 @@ TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
     EXPECT_EQ(shownName, "copy.lmr");
     EXPECT_EQ(savedLevels, "rings");
     EXPECT_EQ(Bytes(folder.Path / "cone.lmr"), oldBytes);
+}
+
+} // namespace
+
+namespace {
+
+// "Export to GIS" with the stored options writes the plot as shapefiles named after the document,
+// in the grid's own coordinate system.
+TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([] {
+            KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
+                .CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+            KVGISxKVF_ExportToGISCommandMessage command(false);
+            FocusPlotView()->HandleCommand(command, false);
+        }),
+    });
+    std::vector<std::string> shapefiles;
+    for (const auto &entry : fs::directory_iterator(folder.Path))
+        if (entry.path().extension() == ".shp")
+            shapefiles.push_back(entry.path().filename().string());
+    ASSERT_FALSE(shapefiles.empty());
+    for (const std::string &name : shapefiles) {
+        EXPECT_EQ(name.rfind("cone", 0), 0u) << name;
+        const std::string projection = Bytes(folder.Path / fs::path(name).replace_extension(".prj"));
+        EXPECT_NE(projection.find("UTM zone 18"), std::string::npos) << projection;
+        EXPECT_NE(projection.find("central_meridian\",-75"), std::string::npos) << projection;
+    }
 }
 
 } // namespace
