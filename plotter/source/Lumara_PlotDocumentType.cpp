@@ -99,7 +99,10 @@ KVF_PLUGIN_DocumentInstanceInitializationToken *LumaraPlotDocumentType::QueryUse
     KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(FolderName);
     dialog.SetUserConfigurationFolder(folder);
 
-    const int32_t storedType = KV_GetInt32(folder, Key_InitialPlotType, 0);
+    // A stored choice that names neither alternative (a damaged configuration) offers the first.
+    int32_t storedType = KV_GetInt32(folder, Key_InitialPlotType, 0);
+    if (storedType != LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_BackgroundMapOnly)
+        storedType = LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid;
     const KV_FileName storedGrid =
         KV_GetFileName(folder, Key_PrimaryGridFileForNewPlot, KV_FileName(DefaultPrimaryGridFileName));
     const KVGIS_MapLayerList storedLayers =

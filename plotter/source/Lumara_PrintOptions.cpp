@@ -206,8 +206,13 @@ void LoadFromAppRegistry() {
     ValuesType &v = Values();
     v.PrintToScale = KV_GetBool(folder, "PrintToScale", defaults.PrintToScale);
     v.Scale = KVGIS_GetMapScale(folder, "Scale", defaults.Scale);
-    v.AreaToPrint = KV_GetInt32(folder, "AreaToPrint", defaults.AreaToPrint);
-    v.LevelOfDetail = KV_GetInt32(folder, "LevelOfDetail", defaults.LevelOfDetail);
+    // A code that a damaged or hand-edited configuration holds outside the lists takes the default.
+    const auto code = [folder](const char *key, int32_t fallback, int32_t highest) {
+        const int32_t value = KV_GetInt32(folder, key, fallback);
+        return value >= 0 && value <= highest ? value : fallback;
+    };
+    v.AreaToPrint = code("AreaToPrint", defaults.AreaToPrint, AreaToPrint_CurrentScreen);
+    v.LevelOfDetail = code("LevelOfDetail", defaults.LevelOfDetail, LevelOfDetail_Manual);
     v.LevelOfDetailManualScale =
         KVGIS_GetMapScale(folder, "LevelOfDetailManualScale", defaults.LevelOfDetailManualScale);
 }

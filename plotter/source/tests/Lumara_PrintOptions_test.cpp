@@ -96,7 +96,7 @@ std::function<void()> ClickRadio(size_t index) {
 TEST(PrintOptions, FirstStartCancelOKAndTheStoredValues) {
     SKIP_UNLESS_FRESH_PROCESS();
     std::vector<std::string> notes;
-    std::string menu, atStart, afterCancel, afterOK, reloaded, stored;
+    std::string menu, atStart, afterCancel, afterOK, reloaded, damaged, stored;
     RunPlotProgram({Step([&] {
                         KVF_MenuElement *print = KVF_PLUGIN_GetAppMainMenu()->GetSection(
                             KVF_PLUGIN_AppMainMenu::MenuSection_File_Print);
@@ -127,7 +127,14 @@ TEST(PrintOptions, FirstStartCancelOKAndTheStoredValues) {
                         KV_SetInt32(folder, "AreaToPrint", 0);
                         P::LoadFromAppRegistry();
                         reloaded = Values();
+                        // Codes outside the lists, as a damaged configuration may hold them, take the
+                        // defaults.
+                        KV_SetInt32(folder, "AreaToPrint", 7);
+                        KV_SetInt32(folder, "LevelOfDetail", -1);
+                        P::LoadFromAppRegistry();
+                        damaged = Values();
                         KV_SetInt32(folder, "AreaToPrint", 1);
+                        KV_SetInt32(folder, "LevelOfDetail", 2);
                         P::LoadFromAppRegistry();
                     })},
                    [&](const std::filesystem::path &configuration) {
@@ -149,6 +156,7 @@ TEST(PrintOptions, FirstStartCancelOKAndTheStoredValues) {
     EXPECT_EQ(afterCancel, atStart);
     EXPECT_EQ(afterOK, "auto 100000 area 1 detail 2 100000");
     EXPECT_EQ(reloaded, "auto 100000 area 0 detail 2 100000");
+    EXPECT_EQ(damaged, "auto 100000 area 0 detail 0 100000");
     // The end of the run wrote the values into the configuration file.
     const size_t folder = stored.find("PrintOptionsConfiguration");
     ASSERT_NE(folder, std::string::npos) << stored.substr(0, 2000);
