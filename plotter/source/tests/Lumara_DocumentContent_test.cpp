@@ -7,6 +7,7 @@
 #include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "LumaraDrawingTestSupport.h"
 #include "Lumara_DocumentContent.h"
+#include "Lumara_PhysicalUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,45 @@ TEST_F(DocumentContent, SampleCompilerServesDocumentsInTurn) {
     EXPECT_EQ(compiler.GetAdaptor()->GetNumMapScalePictures(), 1) << "only the document begun last";
     LayOut(second);
     LayOut(third);
+}
+
+} // namespace
+
+namespace {
+
+// A scale bar speaks the user's graphical map scale unit: its map and real-world display units.
+TEST_F(DocumentContent, ScaleBarsTakeTheUsersGraphicalScaleUnits) {
+    using S = KVGIS_MapScale;
+    struct Case {
+        const char *Unit;
+        S::DisplayContext_MapUnitsType Map;
+        S::DisplayContext_RealWorldUnitsType RealWorld;
+    };
+    const Case cases[] = {
+        {Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_InchesAndFeet, S::DisplayContext_MapUnits_Inch,
+         S::DisplayContext_RealWorldUnits_Feet},
+        {Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_InchesAndMiles, S::DisplayContext_MapUnits_Inch,
+         S::DisplayContext_RealWorldUnits_Miles},
+        {Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_CentimetersAndMeters,
+         S::DisplayContext_MapUnits_Centimeter, S::DisplayContext_RealWorldUnits_Meters},
+        {Lumara_PhysicalUnit_GraphicalMapScaleUnits_UnitName_CentimetersAndKilometers,
+         S::DisplayContext_MapUnits_Centimeter, S::DisplayContext_RealWorldUnits_Kilometers},
+    };
+    const KVPU_PhysicalUnits before = Lumara_PhysicalUnit_GraphicalMapScale.GetDefaultUnits();
+    for (const Case &c : cases) {
+        Lumara_PhysicalUnit_GraphicalMapScale.SetDefaultUnits(KV_String(c.Unit));
+        auto *picture = new LumaraPicture(Plot);
+        auto *adaptor = new Lumara_GISPictureAdaptor(static_cast<const KVGIS_Picture *>(picture));
+        Lumara_DocumentStreamContentCompiler compiler(
+            *picture, adaptor, Lumara_DocumentStreamContentCompiler::PictureOwnership_DocumentTakesOver,
+            Folder.File("site.lmr"));
+        const KVFO_Document document = Generate(KVFORM_Form("{Plot}{MapScale}"), compiler);
+        ASSERT_EQ(adaptor->GetNumMapScalePictures(), 1) << c.Unit;
+        const S &scale = adaptor->GetMapScalePicture(0)->GetScale();
+        EXPECT_EQ(scale.GetDisplayContext_MapUnits(), c.Map) << c.Unit;
+        EXPECT_EQ(scale.GetDisplayContext_RealWorldUnits(), c.RealWorld) << c.Unit;
+    }
+    Lumara_PhysicalUnit_GraphicalMapScale.SetDefaultUnits(before);
 }
 
 } // namespace
