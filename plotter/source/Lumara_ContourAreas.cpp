@@ -1,0 +1,143 @@
+#include "Lumara_ContourAreas.h"
+
+#include "KVF_PLUGIN_DocumentManager.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KVGIS_GeodesicSupport.h"
+#include "KV_Assert.h"
+#include "KV_ProgressReportService.h"
+#include "KV_ToString.h"
+#include "Lumara_PhysicalUnits.h"
+#include "Lumara_Plot.h"
+#include "Lumara_PlotDocumentInstance.h"
+#include "Lumara_PlotDocumentType.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReportRowType {
+    std::string Label;
+    std::string Area;
+    bool NotEnclosed = false;
+};
+
+std::string Bytes(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// The text centred in the width; the odd blank goes to the left. A text wider than the field
+// stands as it is.
+std::string Centred(const std::string &text, size_t width) {
+    if (text.size() >= width)
+        return text;
+    const size_t extra = width - text.size();
+    const size_t right = extra / 2;
+    return std::string(extra - right, ' ') + text + std::string(right, ' ');
+}
+
+std::string LevelText(double level) {
+    return Bytes(KV_ToString(level, "[precision=6]"));
+}
+
+// Whether the polygon runs along the edge of the grid's defined area somewhere: the contouring
+// marks such pieces with empty segment information.
+bool RunsAlongGridEdge(const KVCG_Polygon &polygon) {
+    return polygon.HasInfo() && polygon.ContainsInfo(nullptr);
+}
+
+std::vector<ReportRowType> ComputeRows(const LumaraPlot &plot) {
+    const KVGIS_CoordinateSystem cartesian = plot.GetGridStandardCartesianCoordinateSystem();
+    const bool rings = plot.AccessPlotOptionsSet_ReadOnly().GetContourTopology() ==
+                       LumaraPlotOptionsSet::ContourTopology_AdjacentNestedRings;
+    std::vector<LumaraPlot::ContourLevelInfoType> levels;
+    for (auto *l = plot.GetContourLevelList().GetHead(); l; l = l->Next)
+        levels.push_back(l->Value);
+    std::sort(levels.begin(), levels.end());
+    KV_ProgressReportService_Task task("Computing contours", int32_t(levels.size()));
+    std::vector<ReportRowType> rows;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const double level = levels[i].Level;
+        const KVCG_Polygon contour = plot.ComputeContour(level);
+        double area = KVGIS_ComputeAreaInSquareMeters(contour, cartesian);
+        ReportRowType row;
+        row.NotEnclosed = RunsAlongGridEdge(contour);
+        if (rings && i + 1 < levels.size()) {
+            const double next = levels[i + 1].Level;
+            row.Label = LevelText(level) + " to " + LevelText(next);
+            area -= KVGIS_ComputeAreaInSquareMeters(plot.ComputeContour(next), cartesian);
+        } else {
+            row.Label = "> " + LevelText(level);
+        }
+        row.Area = Bytes(KV_ToString(Lumara_PhysicalUnit_Area.BaseToDefault(area), "[precision=5]"));
+        rows.push_back(row);
+        task.UpdateNumStepsComplete(int32_t(i + 1));
+    }
+    KV_AssertText(rows.size() == levels.size(), "NumContours == ContourCount", "Lumara_ContourAreas");
+    return rows;
+}
+
+} // namespace
+
+KV_String Lumara_ContourAreas::GenerateReport(const LumaraPlot &plot) {
+    const std::string metricType = Bytes(plot.GetGridMetricType());
+    const std::string metricUnit = Bytes(plot.GetGridMetricUnit());
+    const std::string areaHeading = "Area";
+    const std::string areaUnit = Bytes(Lumara_PhysicalUnit_Area.GetDefaultUnitsName());
+    const std::vector<ReportRowType> rows = ComputeRows(plot);
+
+    size_t w1 = std::max(metricType.size(), metricUnit.size());
+    size_t w2 = std::max(areaHeading.size(), areaUnit.size());
+    bool anyNotEnclosed = false;
+    for (const ReportRowType &row : rows) {
+        w1 = std::max(w1, row.Label.size());
+        w2 = std::max(w2, row.Area.size());
+        anyNotEnclosed = anyNotEnclosed || row.NotEnclosed;
+    }
+    // The marks of levels not enclosed take five more columns.
+    const size_t width = w1 + w2 + 5 + (anyNotEnclosed ? 5 : 0);
+
+    std::string text = "\n";
+    text += " " + Centred("Contour Areas", width) + "\n\n";
+    text += "  " + Centred(metricType, w1) + "   " + Centred(areaHeading, w2) + "\n";
+    text += "  " + Centred(metricUnit, w1) + "   " + Centred(areaUnit, w2) + "\n";
+    text += " " + std::string(width, '-') + "\n";
+    for (const ReportRowType &row : rows)
+        text += "  " + Centred(row.Label, w1) + "   " + Centred(row.Area, w2) +
+                (row.NotEnclosed ? "  ***" : "") + "\n";
+    if (anyNotEnclosed)
+        text += "\n *** Warning: Contour(s) not enclosed by grid.\n";
+    text += "\n" + Bytes(plot.AccessPlotOptionsSet_ReadOnly().GetContourAreaTopologyDescription()) + "\n\n";
+    return KV_String(text.c_str());
+}
+
+void Lumara_DisplayContourAreas(const LumaraPlot &plot) {
+    const KV_String report = Lumara_ContourAreas::GenerateReport(plot);
+    KVF_SimpleTextReportDialogBox dialog(report, "Contour Areas",
+                                         KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
+    dialog.AddHelpTopic("Lumara_DisplayingContourAreas_id", 0);
+    dialog.Run();
+}
+
+void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance) {
+    KV_AssertText(plotInstance != nullptr, "PlotInstance", "Lumara_ContourAreas");
+    const KV_FileName grid =
+        plotInstance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename();
+    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+    KV_AssertText(manager != nullptr, "DocManager", "Lumara_ContourAreas");
+    manager->GetDocumentView(grid, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
+}
+
+void Lumara_CreateNewPlotOfGridInstance(KVF_PLUGIN_DocumentInstance *gridInstance) {
+    KV_AssertText(gridInstance != nullptr, "GridInstance", "Lumara_ContourAreas");
+    const KV_FileName grid = gridInstance->GetFileName();
+    LumaraPlotDocumentInstanceInitializationToken token;
+    token.SetInitialPlotType(LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_Grid);
+    token.SetPrimaryGridFileName(grid);
+    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+    KV_AssertText(manager != nullptr, "DocManager", "Lumara_ContourAreas");
+    manager->HandleNewRequest(&LumaraPlotDocumentType::GetTheInstance(),
+                              LumaraPlotDocumentType::GetTheInstance().GetDefaultViewType(),
+                              KV_SetExtension(grid, "lmr"), &token);
+}

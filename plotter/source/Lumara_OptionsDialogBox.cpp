@@ -1,0 +1,132 @@
+#include "Lumara_OptionsDialogBox.h"
+
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_TextEditGlyph.h"
+
+const char *const Lumara_PrimaryGridFileInputOptionsFolderName = "Lumara_PlotOptions_PrimaryGrid";
+
+void Lumara_AddGridFileFilters(KVF_FileNameInputGlyph &input) {
+    input.AddFilter("Grid files", "grd", nullptr, true);
+    input.AddFilter("All files", "*", nullptr, false);
+    input.SetDefaultExtension("grd");
+}
+
+// ---- The dialog ----
+
+LumaraOptionsDialogBox::LumaraOptionsDialogBox(LumaraPlotOptionsSet &options, const KV_String &title,
+                                               uint32_t flags,
+                                               const Lumara_EditPlotOptions_ApplyCallback &applyCallback)
+    : KVF_PLUGIN_OptionsHierarchyDialogBox(title), EditedOptions(options), Snapshot(options),
+      ApplyCallback(applyCallback), Flags(flags) {
+    SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+        IsOverlayMode() ? "LumaraPlotOptionsDialogBox_OverlayMode"
+                        : "LumaraPlotOptionsDialogBox_DefaultMode"));
+    AddHelpTopic("Lumara_PlotOptionsDialogBox_id", 0);
+    if (IsOverlayMode())
+        AddHelpTopic("Lumara_OverlayingGrids_id", 0);
+    AddPages();
+    if (Flags & Lumara_EditPlotOptionsFlag_ShowContoursPage)
+        SetInitialPage(KV_String("Contours"));
+}
+
+LumaraOptionsDialogBox::~LumaraOptionsDialogBox() = default;
+
+// The pages that edit a part of the options, in the order of the page tree; the contour, gradient,
+// annotation, view, legend and background pages join this list as they are written.
+void LumaraOptionsDialogBox::AddPages() {
+    AddPage(new LumaraOptionsDialogBoxPage_PrimaryGrid(&EditedOptions, &Snapshot, IsOverlayMode()));
+}
+
+void LumaraOptionsDialogBox::Apply() {
+    if (!ApplyCallback.IsEmpty())
+        ApplyCallback(EditedOptions);
+}
+
+bool LumaraOptionsDialogBox::Cust_ShowApplyButton() const {
+    return !IsOverlayMode();
+}
+
+void Lumara_EditPlotOptions::DisplayPlotOptionsDialogBox(
+    LumaraPlotOptionsSet &options, const KV_String &title, uint32_t flags,
+    const Lumara_EditPlotOptions_ApplyCallback &applyCallback) {
+    LumaraOptionsDialogBox dialog(options, title, flags, applyCallback);
+    dialog.Run();
+}
+
+// ---- The page base ----
+
+LumaraOptionsDialogBoxPage_Abstract::LumaraOptionsDialogBoxPage_Abstract(
+    const KV_String &description, const KV_String &label, KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
+    LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot)
+    : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(description, label, parent), Options(options),
+      Snapshot(snapshot) {}
+
+void LumaraOptionsDialogBoxPage_Abstract::SaveData() {
+    CopyPageOptions(*Options, *Snapshot);
+}
+
+void LumaraOptionsDialogBoxPage_Abstract::RestoreData() {
+    CopyPageOptions(*Snapshot, *Options);
+}
+
+void LumaraOptionsDialogBoxPage_Abstract::AddStandardControl(KVF_ColumnGlyph *column, KVF_Glyph *control,
+                                                             const KV_String &label) {
+    column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+        control, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+}
+
+// ---- The grid file page ----
+
+namespace {
+KV_String GridWord(bool overlayMode) {
+    return overlayMode ? "overlay" : "primary";
+}
+KV_String Capitalised(const KV_String &word) {
+    std::string s(word.GetCharPtr(), word.GetLength());
+    if (!s.empty())
+        s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+    return KV_String(s.c_str());
+}
+} // namespace
+
+LumaraOptionsDialogBoxPage_PrimaryGrid::LumaraOptionsDialogBoxPage_PrimaryGrid(LumaraPlotOptionsSet *options,
+                                                                               LumaraPlotOptionsSet *snapshot,
+                                                                               bool overlayMode)
+    : LumaraOptionsDialogBoxPage_Abstract(Capitalised(GridWord(overlayMode)) + " Grid Description",
+                                          Capitalised(GridWord(overlayMode)) + " Grid", nullptr, options,
+                                          snapshot),
+      OverlayMode(overlayMode) {
+    AddHelpTopic("Lumara_PrimaryGrid_id", 0);
+}
+
+void LumaraOptionsDialogBoxPage_PrimaryGrid::AddClientControls(KVF_ColumnGlyph *column) {
+    FileNameInput = new KVF_FileNameInputGlyph(Options->GetPrimaryGridFilename());
+    FileNameInput->SetOptionsFolderName(Lumara_PrimaryGridFileInputOptionsFolderName);
+    Lumara_AddGridFileFilters(*FileNameInput);
+    // An empty name is refused by the page's own validation, with its own message.
+    FileNameInput->SetAllowNullFilename(true);
+    AddStandardControl(column, FileNameInput, "File name of " + GridWord(OverlayMode) + " grid file:");
+    SetInitialFocusGlyph(FileNameInput);
+}
+
+void LumaraOptionsDialogBoxPage_PrimaryGrid::LoadControls() const {
+    FileNameInput->SetFilename(Options->GetPrimaryGridFilename());
+}
+
+void LumaraOptionsDialogBoxPage_PrimaryGrid::SaveControls() {
+    Options->SetPrimaryGridFilename(FileNameInput->GetFilename());
+}
+
+void LumaraOptionsDialogBoxPage_PrimaryGrid::ValidatePage() {
+    if (FileNameInput->GetFilename().IsNull())
+        ReportPageValidationError("Invalid File Name", "A file name must be supplied.", FileNameInput,
+                                  FileNameInput);
+}
+
+void LumaraOptionsDialogBoxPage_PrimaryGrid::CopyPageOptions(const LumaraPlotOptionsSet &source,
+                                                             LumaraPlotOptionsSet &destination) const {
+    destination.SetPrimaryGridFilename(source.GetPrimaryGridFilename());
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The plot options dialog: a tree of option pages beside the selected page, editing one plot's
+// options set in place. It keeps a snapshot of the set taken when it opens, which "Undo Page" and
+// Cancel copy back page by page; Apply and OK hand the edited set to the caller's callback. In
+// overlay mode (the options of a grid laid over another plot) it has no Apply button, names its
+// grid page "Overlay Grid" and remembers its layout apart from the default mode.
+
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KV_Functor.h"
+#include "Lumara_PlotOptionsSet.h"
+
+class KVF_FileNameInputGlyph;
+
+using Lumara_EditPlotOptions_ApplyCallback = KV_Functor<void, const LumaraPlotOptionsSet &>;
+
+// The mode flags of the dialog.
+enum Lumara_EditPlotOptionsFlagType : uint32_t {
+    // The "Contours" page is the initial page.
+    Lumara_EditPlotOptionsFlag_ShowContoursPage = 1,
+    // The options of an overlaid grid: the grid-overlay layer's pages and no Apply button.
+    Lumara_EditPlotOptionsFlag_OverlayMode = 2
+};
+
+class LumaraOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    LumaraOptionsDialogBox(LumaraPlotOptionsSet &options, const KV_String &title, uint32_t flags,
+                           const Lumara_EditPlotOptions_ApplyCallback &applyCallback);
+    ~LumaraOptionsDialogBox() override;
+
+    void Apply() override;
+    bool Cust_ShowApplyButton() const override;
+
+    bool IsOverlayMode() const { return (Flags & Lumara_EditPlotOptionsFlag_OverlayMode) != 0; }
+
+private:
+    void AddPages();
+
+    LumaraPlotOptionsSet &EditedOptions;
+    LumaraPlotOptionsSet Snapshot;
+    Lumara_EditPlotOptions_ApplyCallback ApplyCallback;
+    uint32_t Flags;
+};
+
+// The base of every page: the edited set and the dialog's snapshot, between which the page copies
+// exactly the options its controls edit.
+class LumaraOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    LumaraOptionsDialogBoxPage_Abstract(const KV_String &description, const KV_String &label,
+                                        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
+                                        LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+
+    // The edited options go into the snapshot.
+    void SaveData() override;
+    // The snapshot's options come back into the edited set.
+    void RestoreData() override;
+    virtual void CopyPageOptions(const LumaraPlotOptionsSet &, LumaraPlotOptionsSet &) const {}
+
+    // Appends the control to the column under its label, indented below it.
+    static void AddStandardControl(KVF_ColumnGlyph *column, KVF_Glyph *control, const KV_String &label);
+
+protected:
+    LumaraPlotOptionsSet *Options;
+    LumaraPlotOptionsSet *Snapshot;
+};
+
+// The file name of the grid the plot contours (in overlay mode: of the overlaid grid).
+class LumaraOptionsDialogBoxPage_PrimaryGrid : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    LumaraOptionsDialogBoxPage_PrimaryGrid(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot,
+                                           bool overlayMode);
+
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void ValidatePage() override;
+    // Pages that read the grid's contents see the name just entered.
+    bool Cust_SaveControlsUponFocusLoss() const override { return true; }
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override;
+
+private:
+    bool OverlayMode;
+    KVF_FileNameInputGlyph *FileNameInput = nullptr;
+};
+
+// The options folder of the grid file inputs, shared with the New Plot dialog.
+extern const char *const Lumara_PrimaryGridFileInputOptionsFolderName;
+// Adds the grid file filters ("Grid files", the default, and "All files") to a file name input.
+void Lumara_AddGridFileFilters(KVF_FileNameInputGlyph &input);
+
+namespace Lumara_EditPlotOptions {
+// Runs the dialog on the options, which are changed in place: after OK they hold the confirmed
+// options. Cancel ends with the user's cancel exception.
+void DisplayPlotOptionsDialogBox(LumaraPlotOptionsSet &options, const KV_String &title, uint32_t flags,
+                                 const Lumara_EditPlotOptions_ApplyCallback &applyCallback);
+} // namespace Lumara_EditPlotOptions

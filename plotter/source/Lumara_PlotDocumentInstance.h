@@ -1,0 +1,42 @@
+#pragma once
+// One open plot document. It reaches its plot through the plot handle of its file, shared with
+// every other document and tool that opened the same file: a write access through any handle
+// brings the views of all of them up to date. The document answers the commands that open the
+// plot's primary grid and the contour-area report.
+
+#include "KVF_PLUGIN_DocumentInstance.h"
+#include "Lumara_PlotHandle.h"
+
+class LumaraPlotDocumentInstance : public KVF_PLUGIN_DocumentInstance {
+public:
+    explicit LumaraPlotDocumentInstance(KVF_PLUGIN_DocumentType *type);
+    ~LumaraPlotDocumentInstance() override;
+
+    KV_UID GetChecksum() const override;
+    void AcceptInitToken(KVF_PLUGIN_DocumentInstanceInitializationToken *token) override;
+    void HandleCommand(KVF_CommandMessage &message, bool secondTry) override;
+    void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override;
+    void SetFileName(const KV_FileName &name, FileNameChangeReasonType reason) override;
+    // Asks whether to save the primary grid when this plot is its only user and it was changed.
+    void PrepareForDeletion() const override;
+
+    const LumaraPlot &AccessPlot_ReadOnly() const;
+    // Notes the state change, then begins the one write access; every change of the plot is
+    // bracketed by these two calls.
+    LumaraPlot &AccessPlot_ReadWrite_Begin();
+    void AccessPlot_ReadWrite_End();
+    LumaraPlotHandle &AccessPlotHandle() { return PlotHandle; }
+    const LumaraPlotHandle &AccessPlotHandle() const { return PlotHandle; }
+
+    void DisplayPrimaryGrid();
+
+    // The question asked before a changed grid is closed with its last plot; true for Yes, false
+    // for No, and Cancel throws the user's cancel.
+    static bool QueryUserForPrimaryGridSave(const KV_FileName &gridFileName);
+
+private:
+    void DataChangedCallback();
+    void BindHandle(const LumaraPlotHandle &handle);
+
+    LumaraPlotHandle PlotHandle;
+};

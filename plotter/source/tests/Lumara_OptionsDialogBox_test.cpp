@@ -1,0 +1,197 @@
+// The plot options dialog on the headless display: the grid-file page in both modes, Apply with
+// its callback, "Undo Page" after an Apply, Cancel after an Apply handing the opening options back,
+// and an empty grid file name that cannot be confirmed.
+
+#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KV_Exception.h"
+#include "Lumara_OptionsDialogBox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct DialogRun {
+    LumaraPlotOptionsSet Options;
+    uint32_t Flags = 0;
+    std::vector<std::string> Applied;
+    std::vector<std::string> Notes;
+};
+
+DialogRun *Run = nullptr;
+
+std::string Name(const KV_FileName &f) {
+    return Str(f.GetFileName());
+}
+
+std::string ButtonText(KVF_StandardTextButtonGlyph *b) {
+    std::string text;
+    for (char c : Str(b->GetText()))
+        if (c != '&' && c != ' ')
+            text += c;
+    return text;
+}
+
+std::vector<std::string> Buttons() {
+    std::vector<KVF_StandardTextButtonGlyph *> buttons;
+    FindAll(FrontDialog()->GetClientGlyph(), buttons);
+    std::vector<std::string> texts;
+    for (auto *b : buttons)
+        texts.push_back(ButtonText(b));
+    return texts;
+}
+
+std::function<void()> Click(const std::string &text) {
+    return [text] {
+        std::vector<KVF_StandardTextButtonGlyph *> buttons;
+        FindAll(FrontDialog()->GetClientGlyph(), buttons);
+        for (KVF_StandardTextButtonGlyph *b : buttons)
+            if (ButtonText(b) == text) {
+                const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
+                W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+            }
+        KeepGoing();
+    };
+}
+
+KVF_FileNameInputGlyph *Input() {
+    std::vector<KVF_FileNameInputGlyph *> inputs;
+    FindAll(FrontDialog()->GetClientGlyph(), inputs);
+    return inputs.empty() ? nullptr : inputs[0];
+}
+
+std::function<void()> Retype(const std::string &text) {
+    return [text] {
+        KVF_TextEditGlyph *edit = Input()->GetTextEditGlyph();
+        const KVF_Rectangle r = edit->GlyphToScreen(edit->GetBorderRect());
+        W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+        W32SI_TypeKey(VK_END);
+        for (size_t i = Str(edit->GetText()).size(); i > 0; --i)
+            W32SI_TypeKey(VK_BACK);
+        W32SI_TypeText(text.c_str());
+        KeepGoing();
+    };
+}
+
+std::function<void()> Note(std::function<std::string()> what) {
+    return [what] {
+        Run->Notes.push_back(what());
+        KeepGoing();
+    };
+}
+
+// The page list, the label over the input and the buttons.
+std::string Layout() {
+    auto *dialog = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+    std::string text = Str(dialog->GetTitle()) + "|";
+    for (const std::string &page : ListTexts(dialog->GetPageList()))
+        text += page + ";";
+    std::vector<KVF_StoredTextClientLabelGlyph *> labels;
+    FindAll(dialog->GetClientGlyph(), labels);
+    text += "|";
+    for (KVF_StoredTextClientLabelGlyph *label : labels)
+        if (Str(label->GetLabelText()).rfind("File name", 0) == 0)
+            text += Str(label->GetLabelText());
+    text += "|";
+    for (const std::string &b : Buttons())
+        text += b + ";";
+    return text;
+}
+
+std::function<void()> Screenshot(const std::string &name) {
+    return [name] {
+        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+        RECT r{};
+        GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
+        W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), &r);
+        KeepGoing();
+    };
+}
+
+void OpenTheDialog() {
+    RunLater([] {
+        try {
+            Lumara_EditPlotOptions::DisplayPlotOptionsDialogBox(
+                Run->Options, "Options for plot site.lmr", Run->Flags,
+                Lumara_EditPlotOptions_ApplyCallback([](const LumaraPlotOptionsSet &o) {
+                    Run->Applied.push_back(Name(o.GetPrimaryGridFilename()));
+                }));
+            Run->Notes.push_back("ok");
+        } catch (const KV_CancelCurrentOperationException &) {
+            Run->Notes.push_back("cancel");
+        }
+        KeepGoing();
+    });
+}
+
+KVF_Glyph *MakeClient() {
+    return new PlacingRecorder;
+}
+
+void RunDialog(DialogRun &run, std::vector<std::function<void()>> steps) {
+    Run = &run;
+    run.Options.SetPrimaryGridFilename(KV_FileName("/data/a.grd"));
+    steps.insert(steps.begin(), OpenTheDialog);
+    RunProgramHere(MakeClient, steps);
+    Run = nullptr;
+}
+
+const auto ShownName = [] {
+    return Name(Input()->GetFilename()) + "=" + Name(Run->Options.GetPrimaryGridFilename());
+};
+
+// Apply hands the edited name over; "Undo Page" after it restores the opening name on the page
+// and in the options; Cancel after an Apply applies the opening options again and ends with the
+// user's cancel.
+TEST(PlotOptionsDialog, ApplyUndoPageAndCancelAfterApply) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    RunDialog(run, {Note(Layout), Screenshot("lumara-plot-options-primary-grid.png"), Retype("/data/b.grd"),
+                    Click("Apply"), Click("UndoPage"), Note(ShownName), Retype("/data/c.grd"), Click("Apply"),
+                    Note(ShownName), [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+    ASSERT_EQ(run.Notes.size(), 4u) << testing::PrintToString(run.Notes);
+    EXPECT_EQ(
+        run.Notes[0],
+        "Options for plot site.lmr|Primary Grid;|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
+    EXPECT_EQ(run.Notes[1], "a.grd=a.grd");
+    EXPECT_EQ(run.Notes[2], "c.grd=c.grd");
+    EXPECT_EQ(run.Notes[3], "cancel");
+    EXPECT_EQ(run.Applied, (std::vector<std::string>{"b.grd", "c.grd", "a.grd"}));
+    EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "a.grd");
+}
+
+// An empty name: OK shows the validation error and the dialog stays open; nothing is applied.
+TEST(PlotOptionsDialog, EmptyGridFileNameCannotBeConfirmed) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    RunDialog(run, {Retype(""), [] { TypeKeyAndGoOn(VK_RETURN); },
+                    Note([] { return Str(FrontDialog()->GetTitle()); }),
+                    Screenshot("lumara-plot-options-empty-grid-name.png"), [] { TypeKeyAndGoOn(VK_RETURN); },
+                    Note([] { return Str(FrontDialog()->GetTitle()); }), [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"Generic Application: Invalid File Name",
+                                                   "Options for plot site.lmr", "cancel"}));
+    EXPECT_TRUE(run.Applied.empty());
+    EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "a.grd");
+}
+
+// Overlay mode: its own page label and input label, no Apply button; OK applies once.
+TEST(PlotOptionsDialog, OverlayModeHasItsOwnPageAndNoApply) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    run.Flags = Lumara_EditPlotOptionsFlag_OverlayMode;
+    RunDialog(run, {Note(Layout), Screenshot("lumara-plot-options-overlay.png"), Retype("/data/d.grd"),
+                    [] { TypeKeyAndGoOn(VK_RETURN); }});
+    ASSERT_EQ(run.Notes.size(), 2u) << testing::PrintToString(run.Notes);
+    EXPECT_EQ(run.Notes[0],
+              "Options for plot site.lmr|Overlay Grid;|File name of overlay grid file:|OK;Cancel;UndoPage;");
+    EXPECT_EQ(run.Notes[1], "ok");
+    EXPECT_EQ(run.Applied, (std::vector<std::string>{"d.grd"}));
+    EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "d.grd");
+}
+
+} // namespace

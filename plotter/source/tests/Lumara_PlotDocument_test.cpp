@@ -1,0 +1,587 @@
+// The plot document in a document-view program on the headless display: opening, saving and
+// refusing damaged plot files, the "&Plot" menu, applying edited options to the view, the New Plot
+// dialog with its remembered choices and the plots it makes, and the question before a changed
+// primary grid is closed with its last plot.
+
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_MenuElement.h"
+#include "KVF_MessageDialogBox.h"
+#include "KVF_PLUGIN_AppMainMenu.h"
+#include "KVF_PLUGIN_DocumentManager.h"
+#include "KVF_PLUGIN_Workspace.h"
+#include "KVF_RadioButtonGlyph.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_StandardTextButtonGlyph.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
+#include "KV_Exception.h"
+#include "LumaraProgramTestSupport.h"
+#include "Lumara_ContourAreas.h"
+#include "Lumara_Picture.h"
+#include "Lumara_PlotCommands.h"
+#include "Lumara_PlotDocumentInstance.h"
+#include "Lumara_PlotDocumentType.h"
+#include "Lumara_StandardPlotDocumentViewGlyph.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+
+#include <w32_commdlg_functions.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Set = LumaraPlotOptionsSet;
+using lumara_program_test::RunPlotProgram;
+using lumara_program_test::Step;
+
+struct Folder {
+    Folder() {
+        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        Path = fs::temp_directory_path() /
+               ("lumara_doc_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(Path);
+        fs::create_directories(Path);
+    }
+    ~Folder() { fs::remove_all(Path); }
+    KV_FileName File(const std::string &name) const { return KV_FileName((Path / name).string().c_str()); }
+    fs::path Path;
+};
+
+std::string Bytes(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A cone of 100 dB falling 0.05 dB per metre over a 2 km square in UTM zone 18.
+KV_FileName WriteCone(const Folder &folder, const std::string &name) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    constexpr int32_t n = 51;
+    KV_Array2D<double> values(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            values(i, j) = 100 - 0.05 * std::hypot(i * 40.0 - 1000, j * 40.0 - 1000);
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", n, n, 40, 40, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(499000, 4399000), 0, values));
+    const KV_FileName file = folder.File(name);
+    SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
+    return file;
+}
+
+KV_FileName WritePlot(const Folder &folder, const std::string &name, const KV_FileName &grid) {
+    LumaraPlot plot;
+    plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(grid);
+    const KV_FileName file = folder.File(name);
+    plot.WriteToLumara4PlotFormatFile(file);
+    return file;
+}
+
+KVF_PLUGIN_DocumentManagerGlyph *Manager() {
+    return KVF_PLUGIN_GetDocumentManager();
+}
+
+int32_t NumDocuments() {
+    int32_t n = 0;
+    for (auto it = Manager()->GetDocumentInstanceIterator(); it.IsValid(); it.Increment())
+        ++n;
+    return n;
+}
+
+LumaraStandardPlotDocumentViewGlyph *FocusPlotView() {
+    return dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(Manager()->GetFocusView());
+}
+
+std::string MenuTexts(KVF_MenuElement *element) {
+    std::string text;
+    for (KVF_MenuElement *child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(child))
+            text += Str(item->GetText()) + ";";
+        else if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(child))
+            text += Str(submenu->GetText()) + "[" + MenuTexts(child) + "]";
+        else if (dynamic_cast<KVF_SeparatorMenuElement *>(child))
+            text += "-;";
+        else
+            text += MenuTexts(child);
+    }
+    return text;
+}
+
+struct Box {
+    KVPIC_BBox Value;
+    bool operator==(const Box &o) const {
+        return std::abs(Value.x - o.Value.x) < 1e-6 && std::abs(Value.y - o.Value.y) < 1e-6 &&
+               std::abs(Value.width - o.Value.width) < 1e-6 && std::abs(Value.height - o.Value.height) < 1e-6;
+    }
+};
+
+Box ViewBox() {
+    return {FocusPlotView()->GetPictureGlyph()->GetCurrentViewBoundingBoxInUserCoords(
+        KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin)};
+}
+
+std::vector<std::string> ReportedErrors;
+void CaptureError(const KV_Exception &e, KV_ReportErrorLevelType) {
+    ReportedErrors.push_back(Str(e.GetName()) + "|" + Str(e.GetDescription()));
+}
+
+// A plot file opens in its view, under the "&Plot" menu; a damaged plot file is refused with one
+// error naming it, opens no document and stays as it was; Save writes the edited plot.
+TEST(PlotDocument, OpensShowsSavesAndRefusesDamagedFiles) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "cone.grd");
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
+    WriteCone(folder, "other.grd");
+    const fs::path damaged = folder.Path / "damaged.lmr";
+    const std::string damagedBytes = Bytes(plotFile.GetPathName().GetCharPtr())
+                                         .substr(0, Bytes(plotFile.GetPathName().GetCharPtr()).size() / 2);
+    std::ofstream(damaged, std::ios::binary) << damagedBytes;
+    std::string types, menu, clientKind, shownGrid, savedGrid;
+    int32_t documentsAfterDamaged = -1;
+    bool neededSaving = true;
+    RunPlotProgram({
+        Step([&] {
+            for (auto it = Manager()->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
+                types += Str(it.Value()->GetName()) + ";";
+            menu = MenuTexts(
+                KVF_PLUGIN_GetAppMainMenu()->GetSection(KVF_PLUGIN_AppMainMenu::MenuSection_DocTypeSpecific));
+            Manager()->LoadCommandLineDocument(plotFile);
+        }),
+        Step([&] {
+            LumaraStandardPlotDocumentViewGlyph *view = FocusPlotView();
+            ASSERT_NE(view, nullptr);
+            clientKind = view->GetPictureGlyph() ? "picture glyph" : "none";
+            shownGrid = Str(view->GetPlotDocumentInstance()
+                                ->AccessPlot_ReadOnly()
+                                .AccessPlotOptionsSet_ReadOnly()
+                                .GetPrimaryGridFilename()
+                                .GetFileName());
+            neededSaving = view->GetPlotDocumentInstance()->GetNeedsToBeSaved();
+            SetWindowPos(MainWindowHandle(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE);
+        }),
+        Step([&] {
+            fs::create_directories(SONDREL_BINARY_DIR "/demo");
+            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-plot-view.png", nullptr);
+            try {
+                Manager()->LoadCommandLineDocument(KV_FileName(damaged.string().c_str()));
+            } catch (const KV_Exception &e) {
+                CaptureError(e, KV_ReportErrorLevelType(0));
+            }
+            documentsAfterDamaged = NumDocuments();
+        }),
+        Step([&] {
+            LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+            LumaraPlot &plot = instance->AccessPlot_ReadWrite_Begin();
+            plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(folder.File("other.grd"));
+            instance->AccessPlot_ReadWrite_End();
+            Manager()->HandleSaveRequest(instance);
+            LumaraPlot read;
+            read.ReadFromLumara4PlotFormatFile(plotFile);
+            savedGrid = Str(read.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetFileName());
+        }),
+    });
+    EXPECT_EQ(types, "Plot;");
+    EXPECT_EQ(menu, "&Plot[&Options...;-;Display Primary &Grid of this Plot;&Display Contour Areas;]");
+    EXPECT_EQ(clientKind, "picture glyph");
+    EXPECT_EQ(shownGrid, "cone.grd");
+    EXPECT_FALSE(neededSaving);
+    ASSERT_EQ(ReportedErrors.size(), 1u) << testing::PrintToString(ReportedErrors);
+    EXPECT_NE(ReportedErrors[0].find("damaged.lmr"), std::string::npos) << ReportedErrors[0];
+    EXPECT_EQ(documentsAfterDamaged, 1);
+    EXPECT_EQ(Bytes(damaged), damagedBytes);
+    EXPECT_EQ(savedGrid, "other.grd");
+}
+
+// Applied options: equal ones change nothing; a contour colour redraws in place; the rotation,
+// the home view and the grid file name go home; a change of projection alone keeps the ground.
+TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "cone.grd");
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
+    const KV_FileName otherGrid = WriteCone(folder, "other.grd");
+    struct Case {
+        const char *Name;
+        std::function<void(Set &)> Change;
+        bool GoesHome;
+    };
+    const std::vector<Case> cases = {
+        {"contour colour",
+         [](Set &o) {
+             Set::ContourStyleListType styles = o.GetContourStyles();
+             styles.GetHead()->Value.Color = KVR_Color(255, 0, 0);
+             o.SetContourStyles(styles);
+         },
+         false},
+        {"rotation category", [](Set &o) { o.SetRotationCategory(Set::RotationCategory_NorthDown); }, true},
+        {"custom rotation angle", [](Set &o) { o.SetRotationCustomAngle(12.5); }, true},
+        {"home view elements",
+         [](Set &o) { o.SetHomeViewAutomaticElements(Set::HomeViewElement_PrimaryGrid); }, true},
+        {"grid file name", [&](Set &o) { o.SetPrimaryGridFilename(otherGrid); }, true},
+    };
+    std::vector<std::string> results;
+    bool equalLeftUnmodified = false;
+    bool equalKeptView = false;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([&] { SetWindowPos(MainWindowHandle(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE); }),
+        Step([&] {
+            LumaraStandardPlotDocumentViewGlyph *view = FocusPlotView();
+            LumaraPlotDocumentInstance *instance = view->GetPlotDocumentInstance();
+            view->GetPictureGlyph()->GotoHomeView();
+            const Box home = ViewBox();
+            const KVPIC_BBox zoomed(home.Value.x + home.Value.width / 4, home.Value.y + home.Value.height / 4,
+                                    home.Value.width / 4, home.Value.height / 4);
+            view->GetPictureGlyph()->GotoView(zoomed);
+            const Box zoomedBox = ViewBox();
+            view->ApplyNewPlotOptions(instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly());
+            equalLeftUnmodified = !instance->GetNeedsToBeSaved();
+            equalKeptView = ViewBox() == zoomedBox;
+            for (const Case &c : cases) {
+                view->GetPictureGlyph()->GotoView(zoomed);
+                const Box before = ViewBox();
+                Set options = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
+                c.Change(options);
+                view->ApplyNewPlotOptions(options);
+                const bool applied =
+                    instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly() == options;
+                results.push_back(std::string(c.Name) + (applied ? " applied" : " not applied") +
+                                  (ViewBox() == before ? " stayed" : " moved"));
+            }
+        }),
+    });
+    EXPECT_TRUE(equalLeftUnmodified);
+    EXPECT_TRUE(equalKeptView);
+    ASSERT_EQ(results.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(results[i],
+                  std::string(cases[i].Name) + " applied" + (cases[i].GoesHome ? " moved" : " stayed"));
+}
+
+std::function<void()>
+RunNewPlotDialog(std::vector<std::string> &notes,
+                 std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> &token) {
+    return [&notes, &token] {
+        RunLater([&notes, &token] {
+            try {
+                token.reset(LumaraPlotDocumentType::GetTheInstance().QueryUserForInitializationToken());
+                notes.push_back("ok");
+            } catch (const KV_CancelCurrentOperationException &) {
+                notes.push_back("cancel");
+            }
+            KeepGoing();
+        });
+    };
+}
+
+std::string NewPlotDialogState() {
+    KVF_DialogBox *dialog = FrontDialog();
+    std::vector<KVF_ExclusiveAlternativeControlGroupGlyph *> groups;
+    FindAll(dialog->GetClientGlyph(), groups);
+    std::vector<KVF_FileNameInputGlyph *> inputs;
+    FindAll(dialog->GetClientGlyph(), inputs);
+    if (groups.empty() || inputs.empty())
+        return "no controls";
+    return Str(dialog->GetTitle()) + "|" + std::to_string(groups[0]->GetValue()) + "|" +
+           Str(inputs[0]->GetFilename().GetFileName());
+}
+
+// A fresh configuration offers a plot of the sample grid; the background-map choice is remembered
+// for the next dialog; Cancel gives no token. The two kinds of token make the plots they describe.
+TEST(PlotDocument, NewPlotDialogRemembersItsChoiceAndTokensMakeTheirPlots) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    std::vector<std::string> notes;
+    std::unique_ptr<KVF_PLUGIN_DocumentInstanceInitializationToken> token;
+    int32_t tokenType = -1;
+    std::string gridPlot, mapPlot, plotOfGrid;
+    WriteCone(folder, "site.grd");
+    WriteCone(folder, "field.grd");
+    const auto describe = [](const KV_FileName &name, LumaraPlotDocumentInstanceInitializationToken &t) {
+        KVF_PLUGIN_DocumentViewGlyph *view = Manager()->HandleNewRequest(
+            &LumaraPlotDocumentType::GetTheInstance(),
+            LumaraPlotDocumentType::GetTheInstance().GetDefaultViewType(), name, &t);
+        const Set &o = static_cast<LumaraPlotDocumentInstance *>(view->GetDocumentInstance())
+                           ->AccessPlot_ReadOnly()
+                           .AccessPlotOptionsSet_ReadOnly();
+        return Str(o.GetPrimaryGridFilename().GetFileName()) + " contours " +
+               (o.GetShowContours() ? "on" : "off") + " gradient " +
+               (o.GetColorGradient_Show() ? "on" : "off") + " maps " +
+               (o.GetBackgroundMaps_Show() ? "on" : "off") + " home " + std::to_string(o.GetHomeView()) +
+               "/" + std::to_string(o.GetHomeViewAutomaticElements());
+    };
+    RunPlotProgram({
+        RunNewPlotDialog(notes, token),
+        Step([&] {
+            notes.push_back(NewPlotDialogState());
+            std::vector<KVF_RadioButtonGlyph *> radios;
+            FindAll(FrontDialog()->GetClientGlyph(), radios);
+            ASSERT_EQ(radios.size(), 2u);
+            const KVF_Rectangle r = radios[1]->GlyphToScreen(radios[1]->GetBorderRect());
+            W32SI_Click(r.x + 6, r.y + r.height / 2, VK_LBUTTON);
+        }),
+        Step([] {
+            fs::create_directories(SONDREL_BINARY_DIR "/demo");
+            RECT r{};
+            GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
+            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-new-plot.png", &r);
+        }),
+        Step([] {
+            std::vector<KVF_StandardTextButtonGlyph *> buttons;
+            FindAll(FrontDialog()->GetClientGlyph(), buttons);
+            for (KVF_StandardTextButtonGlyph *b : buttons)
+                if (Str(b->GetText()).find("OK") != std::string::npos) {
+                    const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
+                    W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
+                    break;
+                }
+        }),
+        Step([&] {
+            if (auto *t = dynamic_cast<LumaraPlotDocumentInstanceInitializationToken *>(token.get()))
+                tokenType = t->GetInitialPlotType();
+        }),
+        RunNewPlotDialog(notes, token),
+        Step([&] { notes.push_back(NewPlotDialogState()); }),
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+        Step([&] {
+            LumaraPlotDocumentInstanceInitializationToken t;
+            t.SetPrimaryGridFileName(folder.File("site.grd"));
+            gridPlot = describe(folder.File("site.lmr"), t);
+            LumaraPlotDocumentInstanceInitializationToken map;
+            map.SetInitialPlotType(
+                LumaraPlotDocumentInstanceInitializationToken::InitialPlotType_BackgroundMapOnly);
+            mapPlot = describe(folder.File("map.lmr"), map);
+            // "Create Plot of This Grid" on an open grid document.
+            KVF_PLUGIN_DocumentInstance gridDocument(&LumaraPlotDocumentType::GetTheInstance());
+            gridDocument.SetFileName(folder.File("field.grd"),
+                                     KVF_PLUGIN_DocumentInstance::FileNameChangeReason_New);
+            Lumara_CreateNewPlotOfGridInstance(&gridDocument);
+            LumaraStandardPlotDocumentViewGlyph *view = FocusPlotView();
+            plotOfGrid = Str(view->GetDocumentInstance()->GetFileName().GetFileName()) + " of " +
+                         Str(view->GetPlotDocumentInstance()
+                                 ->AccessPlot_ReadOnly()
+                                 .AccessPlotOptionsSet_ReadOnly()
+                                 .GetPrimaryGridFilename()
+                                 .GetFileName());
+        }),
+    });
+    ASSERT_EQ(notes.size(), 4u) << testing::PrintToString(notes);
+    EXPECT_EQ(notes[0], "New Plot|0|Sample Grid - Airport Noise.grd");
+    EXPECT_EQ(notes[1], "ok");
+    EXPECT_EQ(notes[2], "New Plot|1|Sample Grid - Airport Noise.grd");
+    EXPECT_EQ(notes[3], "cancel");
+    EXPECT_EQ(tokenType, 1);
+    EXPECT_EQ(gridPlot, "site.grd contours on gradient off maps on home 0/1");
+    EXPECT_EQ(plotOfGrid, "field.lmr of field.grd");
+    EXPECT_EQ(mapPlot, "unnamed.grd contours off gradient off maps on home 0/16");
+}
+
+// Closing a plot whose changed grid nobody else holds asks "Save?"; with another holder of the
+// grid it asks nothing.
+TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "cone.grd");
+    const KV_FileName first = WritePlot(folder, "first.lmr", grid);
+    const KV_FileName second = WritePlot(folder, "second.lmr", grid);
+    std::vector<std::string> notes;
+    SRBGF_SectionTreeHandle otherHolder;
+    const auto changeGridAndClose = [&notes](bool keepAnotherHolder, SRBGF_SectionTreeHandle &holder) {
+        return Step([&notes, keepAnotherHolder, &holder] {
+            LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+            SRBGF_SectionTreeHandle handle = instance->AccessPlot_ReadOnly().GetSectionTreeHandle();
+            handle.AccessData_ReadWrite_Begin();
+            handle.Imp_AccessData_ReadWrite_End();
+            if (keepAnotherHolder)
+                holder = handle;
+            RunLater([&notes, instance] {
+                try {
+                    Manager()->HandleCloseDocumentRequest(instance);
+                    notes.push_back("closed");
+                } catch (const KV_CancelCurrentOperationException &) {
+                    notes.push_back("cancelled");
+                }
+                KeepGoing();
+            });
+        });
+    };
+    const auto noteQuestion = Step([&notes] {
+        KVF_DialogBox *dialog = FrontDialog();
+        std::string text = dialog ? Str(dialog->GetTitle()) : "none";
+        std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+        if (dialog)
+            FindAll(dialog->GetClientGlyph(), texts);
+        for (auto *t : texts)
+            text += "|" + Str(t->GetText());
+        notes.push_back(text);
+    });
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(first); }),
+        changeGridAndClose(false, otherHolder),
+        noteQuestion,
+        [] { TypeKeyAndGoOn('N'); },
+        Step([&] { notes.push_back(std::to_string(NumDocuments())); }),
+        Step([&] { Manager()->LoadCommandLineDocument(second); }),
+        changeGridAndClose(true, otherHolder),
+        Step([&] { notes.push_back(std::to_string(NumDocuments())); }),
+        Step([&] { otherHolder = SRBGF_SectionTreeHandle(); }),
+    });
+    ASSERT_EQ(notes.size(), 5u) << testing::PrintToString(notes);
+    EXPECT_EQ(notes[0],
+              "Save?|The grid cone.grd has been changed, but the changes have not been saved.  Do you "
+              "want to save the changes before closing this grid?");
+    EXPECT_EQ(notes[1], "closed");
+    EXPECT_EQ(notes[2], "0");
+    EXPECT_EQ(notes[3], "closed");
+    EXPECT_EQ(notes[4], "0");
+}
+
+} // namespace
+
+namespace {
+
+// The plot view's commands: "&Options..." opens the options dialog titled after the document,
+// "&Display Contour Areas" the report, and "Create &Movie..." stays disabled.
+TEST(PlotDocument, PlotCommandsOpenTheirDialogsAndTheMovieWaits) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    std::vector<std::string> notes;
+    const auto send = [](auto *message) {
+        return [message] {
+            RunLater([message] {
+                std::unique_ptr<KVF_CommandMessage> owned(message);
+                try {
+                    FocusPlotView()->HandleCommand(*owned, false);
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+                KeepGoing();
+            });
+        };
+    };
+    const auto noteFront = Step([&notes] {
+        KVF_DialogBox *dialog = FrontDialog();
+        notes.push_back(dialog ? Str(dialog->GetTitle()) : "none");
+    });
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([&notes] {
+            const auto enabled = [](KVF_StandardCommandUpdateMessage &&update) {
+                FocusPlotView()->HandleUpdate(update, false);
+                return std::string(update.IsHandled() && update.Enabled ? "on" : "off");
+            };
+            notes.push_back("options " + enabled(Lumara_Plot_EditOptionsCommandUpdateMessage()) + " areas " +
+                            enabled(Lumara_Plot_DisplayContourAreasCommandUpdateMessage()) + " grid " +
+                            enabled(Lumara_Plot_DisplayPlotsPrimaryGridCommandUpdateMessage()) + " movie " +
+                            enabled(Lumara_Plot_CreateMovieCommandUpdateMessage()));
+            Lumara_FindStandardPlotDocumentViewMessage find;
+            FocusPlotView()->HandleUpdate(find, false);
+            notes.push_back(find.View == FocusPlotView() ? "found" : "not found");
+        }),
+        send(new Lumara_Plot_EditOptionsCommandMessage(0)),
+        noteFront,
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+        send(new Lumara_Plot_DisplayContourAreasCommandMessage),
+        noteFront,
+        Step([] {
+            fs::create_directories(SONDREL_BINARY_DIR "/demo");
+            RECT r{};
+            GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
+            W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/lumara-contour-areas.png", &r);
+        }),
+        [] { TypeKeyAndGoOn(VK_ESCAPE); },
+        noteFront,
+    });
+    EXPECT_EQ(notes, (std::vector<std::string>{"options on areas on grid on movie off", "found",
+                                               "Options for plot cone.lmr", "Contour Areas", "none"}));
+}
+
+} // namespace
+
+namespace {
+
+// Save As moves the plot to the new name and writes it there; the old file stays as it was.
+TEST(PlotDocument, SaveAsWritesTheNewFileAndKeepsTheOld) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName grid = WriteCone(folder, "cone.grd");
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", grid);
+    const std::string oldBytes = Bytes(folder.Path / "cone.lmr");
+    const std::string newName = (folder.Path / "copy.lmr").string();
+    std::string shownName, savedLevels;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([&] {
+            LumaraPlotDocumentInstance *instance = FocusPlotView()->GetPlotDocumentInstance();
+            LumaraPlot &plot = instance->AccessPlot_ReadWrite_Begin();
+            plot.AccessPlotOptionsSet_ReadWrite().SetContourTopology(
+                Set::ContourTopology_AdjacentNestedRings);
+            instance->AccessPlot_ReadWrite_End();
+            W32SI_CommonDialogAnswer answer;
+            answer.kind = W32SI_DIALOG_SAVEFILE;
+            answer.confirm = TRUE;
+            answer.fileName = newName.c_str();
+            W32SI_QueueCommonDialogAnswer(&answer);
+            Manager()->HandleSaveAsRequest(instance);
+            shownName = Str(instance->GetFileName().GetFileName()) +
+                        (instance->GetNeedsToBeSaved() ? " modified" : "");
+            LumaraPlot read;
+            read.ReadFromLumara4PlotFormatFile(KV_FileName(newName.c_str()));
+            savedLevels = read.AccessPlotOptionsSet_ReadOnly().GetContourTopology() ==
+                                  Set::ContourTopology_AdjacentNestedRings
+                              ? "rings"
+                              : "overlapping";
+        }),
+    });
+    EXPECT_EQ(shownName, "copy.lmr");
+    EXPECT_EQ(savedLevels, "rings");
+    EXPECT_EQ(Bytes(folder.Path / "cone.lmr"), oldBytes);
+}
+
+} // namespace
+
+namespace {
+
+// "Export to GIS" with the stored options writes the plot as shapefiles named after the document,
+// in the grid's own coordinate system.
+TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([] {
+            KVGISxKVF_GISPictureGlyphUtils_ExportToGIS::AccessCommonOptions()
+                .CurrentExportFilterRegistryKeyName =
+                KVGIS_ShapefileVectorExportFilterType::GetInstance().GetRegistryKeyName();
+            KVGISxKVF_ExportToGISCommandMessage command(false);
+            FocusPlotView()->HandleCommand(command, false);
+        }),
+    });
+    std::vector<std::string> shapefiles;
+    for (const auto &entry : fs::directory_iterator(folder.Path))
+        if (entry.path().extension() == ".shp")
+            shapefiles.push_back(entry.path().filename().string());
+    ASSERT_FALSE(shapefiles.empty());
+    for (const std::string &name : shapefiles) {
+        EXPECT_EQ(name.rfind("cone", 0), 0u) << name;
+        const std::string projection = Bytes(folder.Path / fs::path(name).replace_extension(".prj"));
+        EXPECT_NE(projection.find("UTM zone 18"), std::string::npos) << projection;
+        EXPECT_NE(projection.find("central_meridian\",-75"), std::string::npos) << projection;
+    }
+}
+
+} // namespace
