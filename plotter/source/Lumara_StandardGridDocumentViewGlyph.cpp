@@ -10,6 +10,7 @@
 #include "KVF_ChangeableClientNullContainerGlyph.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_DialogActionGlyph.h"
+#include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_ListGlyph.h"
 #include "KVF_MarginGlyph.h"
@@ -40,13 +41,16 @@ void AddChildElements(KVF_ListGlyph *list, KVF_ListGlyphElement *parent, const S
     }
 }
 
-// A pane column: a label above a separator line above the content, framed.
-KVF_Glyph *FramedPane(KVF_StoredLabelGlyph *label, KVF_Glyph *content) {
+// A pane column: a label above a separator line above the content, framed. A content that does
+// not stretch is followed by glue, so that the pane still fills the height of the view.
+KVF_Glyph *FramedPane(KVF_StoredLabelGlyph *label, KVF_Glyph *content, bool contentStretches) {
     auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     column->AddToBottom(new KVF_MarginGlyph(label, PaneMargin, 0));
     column->AddToBottom(new KVF_HorizontalSeparatorLineGlyph(
         KVF_Canvas::Separator_Raised, 0, 0, KVF_GetColorMetric(KVF_ColorMetric_DialogBackground)));
     column->AddToBottom(content);
+    if (!contentStretches)
+        column->AddToBottom(new KVF_VerticalGlueGlyph);
     return new KVF_BorderGlyph(column, KVF_Canvas::Border_Sunken, 0);
 }
 } // namespace
@@ -101,14 +105,14 @@ KVF_Glyph *LumaraStandardGridDocumentViewGlyph::Init_CreateClient() {
     SectionList->SetNodeBitmapSet(KVF_ListGlyph::ListNodeBitmapSet_Plain);
     SectionList->SetShowHierarchicalLines(false);
     SectionList->ActivateChangeNotificationDelay();
-    KVF_Glyph *left = FramedPane(LeftPaneLabel, SectionList);
+    KVF_Glyph *left = FramedPane(LeftPaneLabel, SectionList, true);
 
     DetailsLabel = new KVF_StoredLabelGlyph("Contents of SRGF section TITL");
     DetailsContainer = new KVF_ChangeableClientNullContainerGlyph;
     auto *scrolling = new KVF_ScrollingContainerGlyph(
         new KVF_MarginGlyph(DetailsContainer, PaneMargin, 0), KVF_Point(0, 0), ScrollBarVisibility_AsNeeded,
         ScrollBarVisibility_AsNeeded, KVF_Canvas::Border_None, KVF_Point(0, 0));
-    KVF_Glyph *right = FramedPane(DetailsLabel, scrolling);
+    KVF_Glyph *right = FramedPane(DetailsLabel, scrolling, false);
     RespondToSectionSelection(SRBGF_Section_TITL());
 
     DetailsPane = new KVF_HorizontalAdjustablePaneGlyph(left, right, 0.5);

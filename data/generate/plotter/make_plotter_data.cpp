@@ -116,9 +116,9 @@ KVGIS_MapDisplaySchemeLineRule LineRule(const char *name, const char *codes, KVR
 void WriteScheme(const std::string &folder) {
     KVGIS_MapDisplayScheme scheme;
     KV_Array<KVGIS_MapDisplaySchemeLineRule> lines(3);
-    lines[0] = LineRule("Roads", "170 *", KVR_Red, 0.5);
-    lines[1] = LineRule("Railways", "180 *", KVR_Black, 0.3);
-    lines[2] = LineRule("Streams", "050 *", KVR_Blue, 0.3);
+    lines[0] = LineRule("Roads", "170 0201..0299", KVR_Red, 0.5);
+    lines[1] = LineRule("Railways", "180 0201..0299", KVR_Black, 0.3);
+    lines[2] = LineRule("Streams", "050 0412", KVR_Blue, 0.3);
     scheme.SetLineRules(lines);
     KV_RegistryFolder root;
     scheme.SaveTo(&root);
