@@ -245,6 +245,9 @@ void InitRulesGrid(KVF_SimpleGridGlyph *grid) {
     grid->SetButtonText_MoveRowDown("Move rule &down");
     grid->Initialize();
     grid->AccessStandardGrid()->SetShowRowHeader(false);
+    // A new rule starts from the columns' values ("Unnamed", 1:9999999, "9999 999" ...), not from
+    // a copy of the rule that had the focus.
+    grid->AccessStandardGrid()->SetNewRowInitializationMethod(KVF_StandardGridGlyph::InitializeWithDefaults);
 }
 
 bool RunDialogBox(KVF_DialogBox &dialog) {
