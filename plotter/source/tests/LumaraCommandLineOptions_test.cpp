@@ -84,8 +84,9 @@ protected:
         o.SetContourLevels_ManualExact_Levels(levels);
         plot.WriteToLumara4PlotFormatFile(Folder.File(name));
     }
-    // Runs the program with the arguments in its folder, without a display; its exit code.
-    int Run(const std::vector<std::string> &arguments) {
+    // Runs the program with the arguments in its folder, without a display (and with the extra
+    // environment entries); its exit code.
+    int Run(const std::vector<std::string> &arguments, const std::vector<std::string> &extra = {}) {
         std::vector<std::string> words{Program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char *> argv;
@@ -96,6 +97,7 @@ protected:
         for (char **e = environ; *e; ++e)
             if (std::string(*e).rfind("DISPLAY=", 0) != 0)
                 env.push_back(*e);
+        env.insert(env.end(), extra.begin(), extra.end());
         std::vector<char *> envp;
         for (std::string &e : env)
             envp.push_back(e.data());
@@ -324,6 +326,25 @@ TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
 
 TEST_F(BatchRun, LoadPlotSetGridWithOneParameterIsACommandLineError) {
     EXPECT_NE(Run({"-LoadPlotSetGrid", "a.lmr"}), 0);
+}
+
+// The case editor's command line points the plot at the grid and saves it before asking the
+// document manager to show it; the grid itself is not examined. Until a document type takes plot
+// files, showing it fails, and the walk-through answers that error's message box.
+TEST_F(BatchRun, LoadPlotSetGridPointsThePlotAtTheGridAndSavesIt) {
+    WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975\"\nidle\n");
+    Run({"-LoadPlotSetGrid", "a.lmr", "elsewhere.grd"},
+        {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")});
+    EXPECT_NE(ReadText(Folder.Path("a.lmr")).find("name='PrimaryGridFilename' value='elsewhere.grd'"),
+              std::string::npos);
+}
+
+TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {
+    WriteText(Folder.Path("text.lmr"), "no plot\n");
+    WriteText(Folder.Path("script.txt"), "answer message OK\nidle\n");
+    Run({"-loadplotsetgrid", "text.lmr", "a.grd"},
+        {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")});
+    EXPECT_EQ(ReadText(Folder.Path("text.lmr")), "no plot\n");
 }
 
 } // namespace
