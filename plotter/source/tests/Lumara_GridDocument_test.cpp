@@ -82,6 +82,7 @@ TEST(GridDocument, SaveAsOffersTheFormTheGridWasReadIn) {
     const KV_FileName binary = WriteGrid(folder, "binary.grd", MakeRangeTree(0, 10, 3));
     const KV_FileName ascii = folder.File("ascii.grd");
     SRGF_WriteToSRGFFormatFile(ascii, MakeRangeTree(0, 10, 3), SRGF_StreamWriter_ASCII);
+    GridType(); // makes the filters
     EXPECT_EQ(Open(binary)->GetDefaultWriteFilter(),
               LumaraSRBGFFormatGridDocumentWriteFilter::GetTheInstance());
     EXPECT_EQ(Open(ascii)->GetDefaultWriteFilter(),
