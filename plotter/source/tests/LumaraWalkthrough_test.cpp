@@ -52,6 +52,21 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
         EXPECT_EQ(p.height, 1080);
     }
 
+    // "Create Plot of This Grid" is drawn in dark text with the grid document active and greyed
+    // with the scheme's view active.
+    auto darkInItem = [&](const char *shot) {
+        const walktest::Picture p = walktest::ReadPng((shots / shot).string());
+        int n = 0;
+        for (int y = 120; y < 140 && !p.pixels.empty(); ++y)
+            for (int x = 80; x < 200; ++x) {
+                const uint32_t c = p.At(x, y);
+                n += ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
+            }
+        return n;
+    };
+    EXPECT_GT(darkInItem("grid-menu.png"), 100);
+    EXPECT_EQ(darkInItem("grid-menu-scheme-active.png"), 0);
+
     const std::string after = walktest::ReadText(scheme);
     // One line rule more, made from the editor's starting values; no point or area rule appears.
     EXPECT_EQ(Count(after, "<folder name='LineRule_"), Count(before, "<folder name='LineRule_") + 1) << after;
