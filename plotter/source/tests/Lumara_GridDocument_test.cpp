@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,25 @@ TEST(GridDocument, RenamingKeepsTheDataUnderTheNewName) {
     SRBGF_SectionTree back;
     SRBGF_ReadGridFromFile(copy, back);
     EXPECT_EQ(SRBGF_SectionTreeUtil_GetNumGridPoints(back), 9);
+}
+
+TEST(GridDocument, AFailedSaveKeepsTheGridUnsavedAndTheOldFileAsItWas) {
+    TemporaryFolder folder;
+    const KV_FileName file = WriteGrid(folder, "a.grd", MakeRangeTree(0, 10, 3));
+    std::ifstream in(folder.Path("a.grd"), std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<LumaraGridDocumentInstance> grid = Open(file);
+    SRBGF_SectionTreeTransformation_AddConstantToGrid(1).Transform(grid->AccessSectionTree_ReadWrite_Begin());
+    grid->AccessSectionTree_ReadWrite_End();
+    // Save As into a folder that does not exist.
+    const KV_FileName unreachable = folder.File("missing/b.grd");
+    grid->SetFileName(unreachable, KVF_PLUGIN_DocumentInstance::FileNameChangeReason_Rename);
+    EXPECT_THROW(
+        LumaraSRBGFFormatGridDocumentWriteFilter::GetTheInstance()->WriteToFile(unreachable, grid.get()),
+        KV_Exception);
+    EXPECT_TRUE(grid->AccessSectionTreeHandle().NeedsToBeSaved());
+    std::ifstream again(folder.Path("a.grd"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), old);
 }
 
 const LumaraGridDocumentInstance *PlotMadeFor = nullptr;
