@@ -7,6 +7,7 @@
 #include "LumaraTestSupport.h"
 
 #include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "Lumara_PlotHandle.h"
 #include "SRBGF_Section_Features.h"
@@ -72,6 +73,14 @@ protected:
         WriteGrid(Folder, "a.grd", tree);
         // Values 0 to 120 over 11 x 11 nodes 100 m apart in a local system: the node (i, i) holds 12 i.
         WriteGrid(Folder, "local.grd", MakeRangeTree(0, 120));
+        // The cone's own system as "a.coordsys", and longitude and latitude as "ll.coordsys".
+        KVGIS_CoordinateSystemInputToken utm;
+        utm.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+        utm.SetOptions_UTM(KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0));
+        utm.SaveToFile(Folder.File("a.coordsys"));
+        KVGIS_CoordinateSystemInputToken longLat;
+        longLat.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_LongLat);
+        longLat.SaveToFile(Folder.File("ll.coordsys"));
         WritePlot("a.lmr");
     }
     void WritePlot(const std::string &name) {
@@ -253,6 +262,20 @@ protected:
 TEST_F(PointInterpolation, WritesTheGridsValueAtNodesAndMinus9999Outside) {
     EXPECT_EQ(Interpolate("corner, 0, 0\r\n\nmiddle node ,500,500\nfar,-5000,0,ignored\nlast,1000,1000\n"),
               "corner,0\nmiddle node,60\nfar,-9999\nlast,120\n");
+}
+
+TEST_F(PointInterpolation, PointsInAChosenSystemAreTransformedToTheGrids) {
+    // The local grid's reference point lies at 75 W, 40 N: its corner node, value 0; 0.5 km north
+    // and east of it (about 0.005872 degrees east and 0.004504 north) lies the middle node, 60.
+    WriteText(Folder.Path("ll.pts"), "ref,-75,40\nmiddle,-74.994128,40.004504\n");
+    ASSERT_EQ(Run({"-pi", "local.grd", "ll", "ll.pts", "ll.out"}), 0) << FlagFile();
+    std::istringstream out(ReadText(Folder.Path("ll.out")));
+    std::string ref, middle;
+    std::getline(out, ref);
+    std::getline(out, middle);
+    EXPECT_EQ(ref, "ref,0");
+    ASSERT_EQ(middle.rfind("middle,", 0), 0u) << middle;
+    EXPECT_NEAR(std::stod(middle.substr(7)), 60, 0.5); // the degrees above are rounded
 }
 
 TEST_F(PointInterpolation, ATabInTheFirstLineMakesEveryLineTabSeparated) {
