@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The plotter: the installed program runs from a copy of its suite folder here (lumara/), first
+# its walk-through (walkthrough.txt) under a private X server, leaving its screenshots in
+# walkthrough/, then the batch command lines another program would give it on the sample grid:
+# a DXF export in the grid's own system and in longitude and latitude, a shapefile export and a
+# point interpolation. With ogrinfo present, its summaries of the DXF file and the shapefiles
+# are printed too.
+set -euo pipefail
+: "${SUITE:?SUITE must name the suite tree}"
+if ! command -v Xvfb > /dev/null; then
+    echo "lumara demo: Xvfb is not installed (Debian package xvfb)" >&2
+    exit 1
+fi
+rm -rf lumara walkthrough
+cp -r "$SUITE/lumara" lumara
+mkdir walkthrough
+grid="Sample Grid - Airport Noise.grd"
+
+# A private X server: it picks a free display number itself (-displayfd), takes no TCP
+# connections, and is stopped by its process id when this script ends.
+private="$(mktemp -d)"
+mkfifo "$private/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3> "$private/display" > "$private/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null || true; wait "$xvfb" 2> /dev/null || true; rm -rf "$private"' EXIT
+if ! read -r -t 30 number < "$private/display" || [ -z "$number" ]; then
+    cat "$private/xvfb.log" >&2
+    echo "lumara demo: Xvfb did not start" >&2
+    exit 1
+fi
+if ! (cd lumara && DISPLAY=":$number" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/../walkthrough.txt" \
+    SONDREL_WALKTHROUGH_SHOTS="$PWD/../walkthrough" ./lumara) > walkthrough.log 2>&1; then
+    cat walkthrough.log >&2
+    echo "lumara demo: the walk-through of lumara failed" >&2
+    exit 1
+fi
+
+# The batch command lines: no display, exit code 0, the outputs beside the grid.
+cd lumara
+printf 'Centre,0,0\nEast 5000 ft,5000,0\nOutside,900000,0\n' > points.pts
+run() {
+    if ! env -u DISPLAY ./lumara "$@" > /dev/null 2>&1; then
+        cat lumaraBatchErrorFlagFile.txt >&2 2> /dev/null || true
+        echo "lumara demo: lumara $* failed" >&2
+        exit 1
+    fi
+}
+run -exporttodxf "$grid" "Sample Plot - Contours.lmr" contours.dxf default
+run -exporttodxf "$grid" "Sample Plot - Contours.lmr" contours-longlat.dxf longlat
+run -se "$grid" default "Sample Plot - Contours.lmr" contours.shp
+run -pi "$grid" default points.pts values.out
+cd ..
+for f in walkthrough/*.png lumara/contours.dxf lumara/contours-longlat.dxf lumara/contours_*.shp lumara/values.out; do
+    echo "wrote $PWD/$f"
+done

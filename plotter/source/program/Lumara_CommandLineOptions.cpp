@@ -1,0 +1,275 @@
+// The plotter's command-line options for other programs: "loadplotsetgrid" points a plot file at a
+// grid and opens it once the main window is shown (the case editor shows a run's grid this way);
+// "exporttodxf" and "se" export what a plot draws for a grid into a DXF file or shapefiles, and
+// "pi" interpolates a grid at a list of points. The three batch options run at "Initialize
+// Global", before the main window exists, in batch error mode (any error is fatal and goes to the
+// batch error flag file), and end the program with the cancel exception: exit code 0, no window,
+// the configuration left unsaved. Their stage callbacks are registered before the export
+// options', so the exports draw with that option's starting value.
+
+#include "KVF_PLUGIN_DocumentManager.h"
+#include "KVGIS_BufferingVectorExportFilter.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_DXFVectorExportFilter.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KV_CommandLine.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "KV_InitializationService.h"
+#include "KV_StringStream.h"
+#include "KV_ToString.h"
+#include "Lumara_Picture.h"
+#include "Lumara_PlotHandle.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+KV_TwoParameterFlagCommandLineElement LoadPlotSetGridCommandLineElement("loadplotsetgrid", "", "");
+KV_MultipleParameterFlagCommandLineElement ExportToDXFCommandLineElement("exporttodxf", 4, 4);
+KV_MultipleParameterFlagCommandLineElement ExportToShapefileCommandLineElement("se", 4, 1);
+KV_MultipleParameterFlagCommandLineElement PointInterpolationCommandLineElement("pi", 4, 1);
+
+// What "pi" writes for a point where the grid has no value.
+constexpr double UndefinedValue = -9999;
+
+// A missing or empty name is the grid's with the extension; a given name gets it only when it has
+// none.
+KV_FileName DerivedName(const KV_String &given, const KV_FileName &grid, const KV_String &extension) {
+    if (given.IsEmpty()) {
+        KV_FileName name = grid;
+        name.SetExtension(extension);
+        return name;
+    }
+    KV_FileName name(given);
+    if (!name.HasExtension())
+        name.SetExtension(extension);
+    return name;
+}
+
+// Batch error mode, then the grid check and read common to the three batch options.
+void ReadBatchGrid(const KV_SimpleFlagCommandLineElement &element, const KV_String &gridName,
+                   SRBGF_SectionTree &tree) {
+    KV_EnterBatchErrorMode();
+    if (!SRBGF_DoesFileContainGridInAnyFormat(KV_FileName(gridName)))
+        throw KV_Exception("Command Line Error", "The first command-line parameter after " +
+                                                     element.GetFlagText() +
+                                                     " must contain the name of a valid grid file.");
+    SRBGF_ReadGridFromFile(KV_FileName(gridName), tree);
+}
+
+// The second parameter of "se" and "pi": "default" for the grid's own system, else a file.
+KVGIS_CoordinateSystem ChosenCoordinateSystem(const KV_String &parameter, const KV_FileName &grid,
+                                              const SRBGF_SectionTree &tree) {
+    if (KV_ToLower(parameter) == "default")
+        return SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+    KVGIS_CoordinateSystemInputToken token;
+    token.LoadFromFile(DerivedName(
+        parameter, grid, KVGIS_CoordinateSystemInputToken::GetDefaultCoordinateSystemFileExtension()));
+    return token.GetCorrespondingCoordinateSystem();
+}
+
+// Exports what the plot draws for the grid; the plot file itself is not saved.
+void ExportPlot(const KV_FileName &plotName, const KV_FileName &gridName, const KV_FileName &output,
+                const KVGIS_CoordinateSystem &system, KVGIS_BufferingVectorExportFilter &filter) {
+    LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
+    handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
+    handle.Imp_AccessData_ReadWrite_End();
+    LumaraPicture picture(handle.AccessData_ReadOnly());
+    KVGIS_ExportFilter::SharedOptionsType options;
+    options.DestinationBaseFile = output;
+    options.OutputCoordinateSystem = system;
+    filter.Export(picture, options);
+}
+
+void Lumara_CommandLineOptions_LoadPlotSetGrid_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage != KV_InitializationService::Stage_InitializeInteractive ||
+        !LoadPlotSetGridCommandLineElement.WasPresent())
+        return;
+    const KV_FileName plotName(LoadPlotSetGridCommandLineElement.GetFirstParameterText());
+    const KV_FileName gridName(LoadPlotSetGridCommandLineElement.GetSecondParameterText());
+    if (!Lumara_ContainsPlot(plotName))
+        throw KV_Exception("Command line error",
+                           KV_String("The first parameter to the -LoadPlotSetGrid command line option ") +
+                               "must be the name of an existing Lumara .lmr plot file.  ");
+    LumaraPlotHandle handle = Lumara_GetPlotHandle(plotName, Lumara_PlotLoadOption_FileMustExist);
+    handle.AccessData_ReadWrite_Begin().AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(gridName);
+    handle.Imp_AccessData_ReadWrite_End();
+    handle.Save();
+    if (KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager())
+        manager->GetDocumentView(plotName, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
+}
+
+void Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
+        !ExportToDXFCommandLineElement.WasPresent())
+        return;
+    const KV_MultipleParameterFlagCommandLineElement &e = ExportToDXFCommandLineElement;
+    const KV_String flag = e.GetFlagText();
+    SRBGF_SectionTree tree;
+    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
+    const KV_FileName plotName(e.GetSecondParameterText());
+    if (!Lumara_ContainsPlot(plotName))
+        throw KV_Exception("Command line error",
+                           "The second command-line parameter after the " + flag + " command line option " +
+                               "must be the name of an existing Lumara .lmr plot file.  ");
+    const KV_String keyword = KV_ToLower(e.GetFourthParameterText());
+    const KVGIS_CoordinateSystem gridSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree);
+    if (keyword != "longlat" && keyword != "default")
+        throw KV_Exception("Command Line Error", "The fourth command-line parameter after " + flag +
+                                                     " must be either \"longlat\" or \"default\".");
+    const KVGIS_CoordinateSystem system =
+        keyword == "longlat"
+            ? KVGIS_CreateCoordinateSystem_LongLat(KVGIS_CoordinateSystem_GetGlobalOptions(gridSystem))
+            : gridSystem;
+    KVGIS_DXFVectorExportFilter filter;
+    ExportPlot(plotName, KV_FileName(e.GetFirstParameterText()), KV_FileName(e.GetThirdParameterText()),
+               system, filter);
+    throw KV_CancelCurrentOperationException();
+}
+
+void Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
+        !ExportToShapefileCommandLineElement.WasPresent())
+        return;
+    const KV_MultipleParameterFlagCommandLineElement &e = ExportToShapefileCommandLineElement;
+    const KV_FileName grid(e.GetFirstParameterText());
+    SRBGF_SectionTree tree;
+    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
+    const KVGIS_CoordinateSystem system = ChosenCoordinateSystem(e.GetSecondParameterText(), grid, tree);
+    const KV_FileName plotName = DerivedName(e.GetThirdParameterText(), grid, "lmr");
+    if (!Lumara_ContainsPlot(plotName))
+        throw KV_Exception("Command line error",
+                           "The third command-line parameter after the " + e.GetFlagText() +
+                               " command line option " +
+                               "must be the name of an existing Lumara .lmr plot file.\n\"" +
+                               plotName.GetPathName() + "\" is not a plot file.");
+    KVGIS_ShapefileVectorExportFilter filter;
+    ExportPlot(plotName, grid, DerivedName(e.GetFourthParameterText(), grid, "shp"), system, filter);
+    throw KV_CancelCurrentOperationException();
+}
+
+// ---- point interpolation ----
+
+struct InterpolationPoint {
+    KV_String Identifier;
+    KVGIS_Point Location;
+};
+
+KV_String Trimmed(const KV_String &text) {
+    int32_t first = 0, last = text.GetLength();
+    while (first < last && text[first] == ' ')
+        ++first;
+    while (last > first && text[last - 1] == ' ')
+        --last;
+    return KV_String(text.GetCharPtr() + first, last - first);
+}
+
+// One coordinate field; a text that is no finite number names the file, the line and the column.
+double Coordinate(const KV_String &field, const KV_FileName &file, int32_t line, int32_t column) {
+    bool error = false;
+    const KV_String text = Trimmed(field);
+    const double value = text.IsEmpty() ? 0 : KV_StringSubs::StringToDouble(text, error);
+    if (text.IsEmpty() || error || !std::isfinite(value))
+        throw KV_Exception(
+            "Error reading points file",
+            KV_Format("Line {$1}, column {$2} of the points file \"{$3}\" holds \"{$4}\", which is "
+                      "not a coordinate.",
+                      KV_ToString(line), KV_ToString(column), file.GetPathName(), text));
+    return value;
+}
+
+// The points file: one point a line, three fields separated by commas, or by tabs when the first
+// line holds a tab; blanks around a field are dropped; empty lines are skipped.
+std::vector<InterpolationPoint> ReadPoints(const KV_FileName &file, char &separator) {
+    const KV_String text = KV_LoadFileIntoString(file);
+    separator = ',';
+    for (int32_t i = 0; i < text.GetLength() && text[i] != '\n' && text[i] != '\r'; ++i)
+        if (text[i] == '\t')
+            separator = '\t';
+    std::vector<InterpolationPoint> points;
+    int32_t lineNumber = 0;
+    for (int32_t start = 0; start < text.GetLength();) {
+        int32_t end = start;
+        while (end < text.GetLength() && text[end] != '\n')
+            ++end;
+        ++lineNumber;
+        KV_String line(text.GetCharPtr() + start, end - start);
+        if (line.GetLength() > 0 && line[line.GetLength() - 1] == '\r')
+            line = line.Left(line.GetLength() - 1);
+        start = end + 1;
+        if (Trimmed(line).IsEmpty())
+            continue;
+        std::vector<int32_t> fieldStarts{0};
+        std::vector<KV_String> fields{KV_String()};
+        for (int32_t i = 0; i < line.GetLength(); ++i) {
+            if (line[i] == separator) {
+                fields.push_back(KV_String());
+                fieldStarts.push_back(i + 1);
+            } else {
+                fields.back() += KV_String(line[i]);
+            }
+        }
+        const int32_t missingColumn = line.GetLength() + 1;
+        const double x = Coordinate(fields.size() > 1 ? fields[1] : KV_String(), file, lineNumber,
+                                    fields.size() > 1 ? fieldStarts[1] + 1 : missingColumn);
+        const double y = Coordinate(fields.size() > 2 ? fields[2] : KV_String(), file, lineNumber,
+                                    fields.size() > 2 ? fieldStarts[2] + 1 : missingColumn);
+        points.push_back({Trimmed(fields[0]), KVGIS_Point(x, y)});
+    }
+    return points;
+}
+
+void Lumara_CommandLineOptions_PointInterpolation_InitializationServiceCallback(
+    KV_InitializationService::StageType stage) {
+    if (stage != KV_InitializationService::Stage_InitializeGlobal ||
+        !PointInterpolationCommandLineElement.WasPresent())
+        return;
+    const KV_MultipleParameterFlagCommandLineElement &e = PointInterpolationCommandLineElement;
+    const KV_FileName grid(e.GetFirstParameterText());
+    SRBGF_SectionTree tree;
+    ReadBatchGrid(e, e.GetFirstParameterText(), tree);
+    const KVGIS_CoordinateSystem pointSystem = ChosenCoordinateSystem(e.GetSecondParameterText(), grid, tree);
+    const KV_FileName pointsFile = DerivedName(e.GetThirdParameterText(), grid, "pts");
+    const KV_FileName outputFile = DerivedName(e.GetFourthParameterText(), grid, "out");
+    const KVGIS_CoordinateSystemTransformation toGrid = KVGIS_GetTransformation(
+        pointSystem, SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
+    const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+    char separator = ',';
+    const std::vector<InterpolationPoint> points = ReadPoints(pointsFile, separator);
+    // The whole output is written beside the old file and renamed over it once complete, so a
+    // run that fails leaves the old output as it was.
+    KV_StringStream out;
+    for (const InterpolationPoint &point : points) {
+        const KVGIS_Point at = toGrid.Transform(point.Location);
+        const double value = field->FieldDefinedAt(at) ? field->ComputeFieldValue(at) : UndefinedValue;
+        out << point.Identifier << KV_String(separator) << KV_ToString(value) << "\n";
+    }
+    KV_SaveStringAsFile(out, outputFile.GetPathName());
+    throw KV_CancelCurrentOperationException();
+}
+
+struct RegisterCommandLineOptions {
+    RegisterCommandLineOptions() {
+        KV_InitializationService::Register(
+            &Lumara_CommandLineOptions_LoadPlotSetGrid_InitializationServiceCallback);
+        KV_InitializationService::Register(
+            &Lumara_CommandLineOptions_ExportToDXF_InitializationServiceCallback);
+        KV_InitializationService::Register(
+            &Lumara_CommandLineOptions_ExportToShapefile_InitializationServiceCallback);
+        KV_InitializationService::Register(
+            &Lumara_CommandLineOptions_PointInterpolation_InitializationServiceCallback);
+    }
+} TheCommandLineOptionsRegistration;
+
+} // namespace

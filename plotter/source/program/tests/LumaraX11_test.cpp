@@ -1,0 +1,92 @@
+// The plotter under a private X server: started with the sample grid from a copy of its installed
+// folder, its main window shows the same pixels as under the headless display, its screen is kept
+// as PNG in the build's demo/lumara/ for a person to look at, and the window manager's close
+// button ends it with exit code 0.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WalkthroughTestSupport.h"
+#include "X11TestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+const char *const kGrid = "Sample Grid - Airport Noise.grd";
+
+// The program's mapped top-level window that covers the screen's width.
+Window MainWindow(Display *peer) {
+    const x11test::VanishedWindowsIgnored vanished(peer);
+    Window root, parent, *children = nullptr, found = 0;
+    unsigned n = 0;
+    XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &n);
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(peer, children[i], &a) && a.map_state == IsViewable && a.width == kWidth)
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+TEST(LumaraX11, TheGridWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCodeZero) {
+    walktest::TempFolder folder;
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder.Path(), fs::copy_options::recursive);
+    const std::string program = folder / "lumara", grid = folder / kGrid;
+
+    // The headless rendering of the window, as the walk-through runner's screenshot.
+    walktest::WriteText(folder / "shot.txt", "expect window \"Lumara 4.975\"\nidle\nshot headless\n");
+    const char *headlessArgs[] = {program.c_str(), grid.c_str(), nullptr};
+    std::string out, errors;
+    ASSERT_EQ(x11test::RunProgram(headlessArgs,
+                                  {{"SONDREL_DISPLAY", "headless"},
+                                   {"SONDREL_WALKTHROUGH", folder / "shot.txt"},
+                                   {"SONDREL_WALKTHROUGH_SHOTS", folder.Path()}},
+                                  "", &out, &errors, 60000),
+              0)
+        << errors;
+    const walktest::Picture headless = walktest::ReadPng(folder / "headless.png");
+    ASSERT_EQ(headless.width, kWidth);
+    ASSERT_EQ(headless.height, kHeight);
+
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, kWidth, kHeight);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    Display *peer = XOpenDisplay(server->Display().c_str());
+    ASSERT_NE(peer, nullptr);
+    const char *args[] = {program.c_str(), grid.c_str(), nullptr};
+    auto running =
+        x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
+    ASSERT_NE(running, nullptr);
+    std::vector<uint32_t> screen;
+    EXPECT_EQ(x11test::ScreenDifferences(peer, headless.pixels, 0, 30000, &screen), 0) << running->Errors();
+
+    if (std::system("command -v xwd > /dev/null 2>&1 && command -v gm > /dev/null 2>&1") == 0) {
+        const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara";
+        fs::create_directories(shots);
+        const std::string command = "xwd -root -silent -display '" + server->Display() +
+                                    "' | gm convert xwd:- '" + (shots / "x11-grid-document.png").string() +
+                                    "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // The window manager's close button on the main window: a grid nobody changed closes unasked.
+    const Window main = MainWindow(peer);
+    ASSERT_NE(main, Window(0));
+    x11test::SendCloseRequest(peer, main);
+    XSync(peer, False);
+    std::string rest;
+    EXPECT_EQ(running->Wait(&rest, 30000), 0) << running->Errors();
+    XCloseDisplay(peer);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Writes the plotter's resources beside itself: the program icon (nested noise contours around a
+runway, 32 x 32 in 16 colours, as an icon file), the about box's picture (the same motif, 96 x 96
+in true colour, shaded from the loudest band outwards) and the 16 x 16 pictures of the plot and
+grid documents' views (contour rings; a grid of points). Bitmaps are packed DIBs (a BMP file
+without its 14-byte file header), light grey where transparent. Run it again after changing a
+picture; the output is committed."""
+
+import math
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
+
+import resource_pictures  # noqa: E402
+from resource_pictures import BLACK, BLUE, GREEN, GREY, LIME, NAVY, RED, SILVER, WHITE, YELLOW  # noqa: E402
+
+# Contour bands from the inside out, in the standard palette.
+BANDS = (RED, YELLOW, LIME, GREEN)
+
+
+def contour_rows(size, ground):
+    """Elliptic contour bands along a diagonal runway, a black runway line through the middle."""
+    rows = []
+    c = (size - 1) / 2
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u = ((x - c) + (y - c)) / math.sqrt(2)
+            v = ((x - c) - (y - c)) / math.sqrt(2)
+            r = math.hypot(u / 1.0, v / 0.55) / (size / 2)
+            band = int(r * 4.2)
+            colour = BANDS[band] if band < len(BANDS) else ground
+            if abs(v) < size / 32 + 0.5 and abs(u) < size * 0.3:
+                colour = BLACK
+            row.append(colour)
+        rows.append(row)
+    return rows
+
+
+def icon_file(size):
+    """An icon file: its directory and one 4-bit image with its transparency mask."""
+    rows = contour_rows(size, SILVER)
+    colour = resource_pictures.packed_dib(size, size, 4, resource_pictures.STANDARD16, rows)
+    header = struct.unpack("<IiiHHIIiiII", colour[:40])
+    # The image of an icon file is twice as high: the colour picture above the AND mask.
+    image_header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
+    table_and_bits = colour[40:]
+    mask_rows = [[1 if c == SILVER else 0 for c in row] for row in rows]
+    mask = resource_pictures.packed_dib(size, size, 1, resource_pictures.MONOCHROME, mask_rows)[40 + 8:]
+    image = image_header + table_and_bits + mask
+    assert header[1] == size
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 22)
+    return directory + image
+
+
+def main_bitmap(size):
+    palette = resource_pictures.STANDARD16
+    rows = [[palette[c] for c in row] for row in contour_rows(size, WHITE)]
+    return resource_pictures.packed_dib(size, size, 24, [], rows)
+
+
+def plot_document_bitmap():
+    p = resource_pictures.Picture(16, 16)
+    p.sheet(1, 1, 14, 14)
+    for i, colour in enumerate(BANDS[:3]):
+        p.frame(3 + i, 3 + i, 12 - i, 12 - i, colour)
+    p.box(7, 7, 8, 8, NAVY)
+    return p.dib()
+
+
+def grid_view_bitmap():
+    p = resource_pictures.Picture(16, 16)
+    p.sheet(1, 1, 14, 14)
+    for y in range(3, 14, 3):
+        for x in range(3, 14, 3):
+            p.box(x, y, x, y, BLUE if (x + y) % 2 else GREY)
+    return p.dib()
+
+
+RESOURCES = [
+    ("aaanLumaraMainIcon", "GROUP_ICON", "aaanLumaraMainIcon.ico", icon_file(32)),
+    ("Lumara_MainBitmap", "BITMAP", "Lumara_MainBitmap.dib", main_bitmap(96)),
+    ("Lumara_PlotDocumentBitmap", "BITMAP", "Lumara_PlotDocumentBitmap.dib", plot_document_bitmap()),
+    ("Lumara_StandardGridDocumentViewBitmap", "BITMAP", "Lumara_StandardGridDocumentViewBitmap.dib",
+     grid_view_bitmap()),
+]
+
+
+def main():
+    manifest = ["# Resources of the plotter, written by generate_resources.py."]
+    for name, kind, file_name, data in RESOURCES:
+        with open(os.path.join(HERE, file_name), "wb") as out:
+            out.write(data)
+        manifest.append("%s %s %s" % (name, kind, file_name))
+    with open(os.path.join(HERE, "resources.manifest"), "w") as out:
+        out.write("\n".join(manifest) + "\n")
+
+
+if __name__ == "__main__":
+    main()

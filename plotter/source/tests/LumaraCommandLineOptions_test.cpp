@@ -1,0 +1,373 @@
+// The plotter's batch command lines, run as another program runs them: the installed program is
+// copied into a fresh folder with a grid and a plot and started there without a display; each
+// run is judged by its exit code, the batch error flag file and the files it wrote. A failed run
+// writes no output and leaves an old output as it was; a good run leaves the configuration file
+// unsaved.
+
+#include "LumaraTestSupport.h"
+
+#include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "Lumara_PlotHandle.h"
+#include "SRBGF_Section_Features.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+using namespace lumara_test;
+namespace fs = std::filesystem;
+using Set = LumaraPlotOptionsSet;
+
+std::string ReadText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string RunCommand(const std::string &command) {
+    std::string out;
+    if (FILE *p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+bool Have(const char *tool) {
+    return std::system((std::string("command -v ") + tool + " > /dev/null").c_str()) == 0;
+}
+
+// The program in a folder of its own, with the cone grid "a.grd" and a plot of it "a.lmr" with
+// contours at 65, 75 and 85, both in UTM zone 18.
+class BatchRun : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureFrameworkInitialized();
+        Program = Folder.Path("lumara");
+        fs::copy_file(LUMARA_PROGRAM, Program);
+        // The legend form every plot starts from lies beside the program.
+        fs::copy_file(fs::path(LUMARA_PROGRAM).parent_path() / "Standard.lumara_legend",
+                      Folder.Path("Standard.lumara_legend"));
+        SRBGF_SectionTree tree = MakeConeTree(41, 50.0);
+        tree.AddBeforeENDFSection(new SRBGF_Section_PNTS("Runway End", KV_Point<double>(500000, 4400000)));
+        WriteGrid(Folder, "a.grd", tree);
+        // Values 0 to 120 over 11 x 11 nodes 100 m apart in a local system: the node (i, i) holds 12 i.
+        WriteGrid(Folder, "local.grd", MakeRangeTree(0, 120));
+        // The cone's own system as "a.coordsys", and longitude and latitude as "ll.coordsys".
+        KVGIS_CoordinateSystemInputToken utm;
+        utm.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+        utm.SetOptions_UTM(KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0));
+        utm.SaveToFile(Folder.File("a.coordsys"));
+        KVGIS_CoordinateSystemInputToken longLat;
+        longLat.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_LongLat);
+        longLat.SaveToFile(Folder.File("ll.coordsys"));
+        WritePlot("a.lmr");
+    }
+    void WritePlot(const std::string &name) {
+        LumaraPlot plot;
+        Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+        o.SetPrimaryGridFilename(Folder.File("a.grd"));
+        o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+        Set::ContourLevels_ManualExact_LevelsListType levels;
+        levels.AddToTail({"65, 75, 85", Set::GetContourStyleID_Primary()});
+        o.SetContourLevels_ManualExact_Levels(levels);
+        plot.WriteToLumara4PlotFormatFile(Folder.File(name));
+    }
+    // Runs the program with the arguments in its folder, without a display (and with the extra
+    // environment entries); its exit code.
+    int Run(const std::vector<std::string> &arguments, const std::vector<std::string> &extra = {}) {
+        std::vector<std::string> words{Program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+                env.push_back(*e);
+        env.insert(env.end(), extra.begin(), extra.end());
+        std::vector<char *> envp;
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, Folder.Path("stdout.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, Folder.Path("stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const fs::path previous = fs::current_path();
+        fs::current_path(Folder.Path(""));
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        fs::current_path(previous);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string FlagFile() const { return ReadText(Folder.Path("lumaraBatchErrorFlagFile.txt")); }
+    bool Exists(const std::string &name) const { return fs::exists(Folder.Path(name)); }
+    std::string Listing() const {
+        std::string names;
+        for (const auto &entry : fs::directory_iterator(Folder.Path("")))
+            names += entry.path().filename().string() + " ";
+        return names;
+    }
+
+    TemporaryFolder Folder;
+    std::string Program;
+};
+
+// ---- the good runs ----
+
+struct GoodRun {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::vector<const char *> written;
+};
+
+void PrintTo(const GoodRun &run, std::ostream *out) {
+    *out << run.name;
+}
+
+class GoodBatchRun : public BatchRun, public testing::WithParamInterface<GoodRun> {};
+
+TEST_P(GoodBatchRun, EndsWithExitCodeZeroAndWritesItsFilesOnly) {
+    const GoodRun &run = GetParam();
+    if (std::string(run.name) == "se_named_plot")
+        WritePlot("b.lmr");
+    WriteText(Folder.Path("a.pts"), "P1,500000,4400000\n");
+    EXPECT_EQ(Run(run.arguments), 0) << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+    for (const char *file : run.written)
+        EXPECT_TRUE(Exists(file)) << file << " among " << Listing();
+    EXPECT_FALSE(Exists("lumaraBatchErrorFlagFile.txt"));
+    // The batch options end start-up before the configuration would be saved.
+    EXPECT_FALSE(Exists("Lumara.cfg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, GoodBatchRun,
+    testing::Values(
+        GoodRun{"dxf_default", {"-exporttodxf", "a.grd", "a.lmr", "out.dxf", "Default"}, {"out.dxf"}},
+        GoodRun{"dxf_longlat", {"-exporttodxf", "a.grd", "a.lmr", "ll.dxf", "LongLat"}, {"ll.dxf"}},
+        // Only the grid: the plot is a.lmr, the shapefiles are named after a.shp, one a layer.
+        GoodRun{"se_default",
+                {"-se", "a.grd", "default"},
+                {"a_ContourLine_Lines.shp", "a_ContourLine_Lines.dbf"}},
+        GoodRun{"se_named_plot", {"-SE", "a.grd", "DEFAULT", "b"}, {"a_ContourLine_Lines.shp"}},
+        GoodRun{"pi_derived_names", {"-pi", "a.grd", "default"}, {"a.out"}},
+        GoodRun{"pi_named_files", {"-pi", "a.grd", "default", "a.pts", "values"}, {"values.out"}}),
+    [](const testing::TestParamInfo<GoodRun> &p) { return std::string(p.param.name); });
+
+// ---- the failures: exit code 1, the error in the flag file, no output ----
+
+struct FailedRun {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::vector<const char *> expectedTexts;
+    const char *notWritten;
+};
+
+void PrintTo(const FailedRun &run, std::ostream *out) {
+    *out << run.name;
+}
+
+class FailedBatchRun : public BatchRun, public testing::WithParamInterface<FailedRun> {};
+
+TEST_P(FailedBatchRun, EndsWithExitCodeOneAndTheErrorInTheFlagFile) {
+    const FailedRun &run = GetParam();
+    WriteText(Folder.Path("nogrid.grd"), "This is no grid.\n");
+    // A plot cut short inside its XML, and one whose binary stream breaks off after its marker.
+    const std::string plot = ReadText(Folder.Path("a.lmr"));
+    WriteText(Folder.Path("cut.lmr"), plot.substr(0, plot.size() / 2));
+    WriteText(Folder.Path("malformed.lmr"), plot.substr(0, plot.find("</")) + "<<&&>>");
+    WriteText(Folder.Path("text.lmr"), "a plot file this is not\n");
+    EXPECT_EQ(Run(run.arguments), 1) << ReadText(Folder.Path("stderr.txt"));
+    const std::string flag = FlagFile();
+    for (const char *text : run.expectedTexts)
+        EXPECT_NE(flag.find(text), std::string::npos) << text << "\nin:\n" << flag;
+    EXPECT_FALSE(Exists(run.notWritten));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, FailedBatchRun,
+    testing::Values(
+        FailedRun{"dxf_no_grid",
+                  {"-exporttodxf", "nogrid.grd", "a.lmr", "out.dxf", "default"},
+                  {"The first command-line parameter after exporttodxf must contain the name of a valid grid "
+                   "file."},
+                  "out.dxf"},
+        FailedRun{"dxf_bad_keyword",
+                  {"-exporttodxf", "a.grd", "a.lmr", "out.dxf", "utm"},
+                  {"The fourth command-line parameter after exporttodxf must be either "
+                   "\"longlat\" or \"default\"."},
+                  "out.dxf"},
+        FailedRun{"dxf_missing_plot",
+                  {"-exporttodxf", "a.grd", "missing.lmr", "out.dxf", "default"},
+                  {"The second command-line parameter after the exporttodxf command line "
+                   "option must be the name of an existing Lumara .lmr plot file."},
+                  "out.dxf"},
+        FailedRun{
+            "se_text_is_no_plot",
+            {"-se", "a.grd", "default", "text.lmr"},
+            {"must be the name of an existing Lumara .lmr plot file.", "text.lmr\" is not a plot file."},
+            "a_ContourLine_Lines.shp"},
+        FailedRun{"se_plot_cut_short",
+                  {"-se", "a.grd", "default", "cut.lmr"},
+                  {"cut.lmr"},
+                  "a_ContourLine_Lines.shp"},
+        FailedRun{"se_malformed_plot",
+                  {"-se", "a.grd", "default", "malformed.lmr"},
+                  {"malformed.lmr"},
+                  "a_ContourLine_Lines.shp"},
+        FailedRun{"pi_no_grid", {"-pi", "nogrid.grd", "default"}, {"after pi must contain"}, "nogrid.out"}),
+    [](const testing::TestParamInfo<FailedRun> &p) { return std::string(p.param.name); });
+
+// ---- point interpolation ----
+
+// Reads the output of a "pi" run over the points text.
+class PointInterpolation : public BatchRun {
+protected:
+    std::string Interpolate(const std::string &points) {
+        WriteText(Folder.Path("local.pts"), points);
+        EXPECT_EQ(Run({"-pi", "local.grd", "default"}), 0) << FlagFile();
+        return ReadText(Folder.Path("local.out"));
+    }
+};
+
+TEST_F(PointInterpolation, WritesTheGridsValueAtNodesAndMinus9999Outside) {
+    EXPECT_EQ(Interpolate("corner, 0, 0\r\n\nmiddle node ,500,500\nfar,-5000,0,ignored\nlast,1000,1000\n"),
+              "corner,0\nmiddle node,60\nfar,-9999\nlast,120\n");
+}
+
+TEST_F(PointInterpolation, PointsInAChosenSystemAreTransformedToTheGrids) {
+    // The local grid's reference point lies at 75 W, 40 N: its corner node, value 0; 0.5 km north
+    // and east of it (about 0.005872 degrees east and 0.004504 north) lies the middle node, 60.
+    WriteText(Folder.Path("ll.pts"), "ref,-75,40\nmiddle,-74.994128,40.004504\n");
+    ASSERT_EQ(Run({"-pi", "local.grd", "ll", "ll.pts", "ll.out"}), 0) << FlagFile();
+    std::istringstream out(ReadText(Folder.Path("ll.out")));
+    std::string ref, middle;
+    std::getline(out, ref);
+    std::getline(out, middle);
+    EXPECT_EQ(ref, "ref,0");
+    ASSERT_EQ(middle.rfind("middle,", 0), 0u) << middle;
+    EXPECT_NEAR(std::stod(middle.substr(7)), 60, 0.5); // the degrees above are rounded
+}
+
+TEST_F(PointInterpolation, ATabInTheFirstLineMakesEveryLineTabSeparated) {
+    EXPECT_EQ(Interpolate("a,b\t500\t500\nc\t1000\t1000\n"), "a,b\t60\nc\t120\n");
+}
+
+TEST_F(PointInterpolation, ABadCoordinateNamesFileLineAndColumnAndKeepsTheOldOutput) {
+    WriteText(Folder.Path("a.out"), "old output\n");
+    WriteText(Folder.Path("a.pts"), "P1,500000,4400000\nP2,500100,north\n");
+    EXPECT_EQ(Run({"-pi", "a.grd", "default"}), 1);
+    const std::string flag = FlagFile();
+    EXPECT_NE(flag.find("Line 2, column 11 of the points file"), std::string::npos) << flag;
+    EXPECT_NE(flag.find("a.pts"), std::string::npos) << flag;
+    EXPECT_EQ(ReadText(Folder.Path("a.out")), "old output\n");
+}
+
+// ---- exports read back by GDAL and PROJ ----
+
+TEST_F(BatchRun, DXFExportsHoldTheContourLayersAndAgreeWithCs2cs) {
+    ASSERT_EQ(Run({"-exporttodxf", "a.grd", "a.lmr", "utm.dxf", "default"}), 0) << FlagFile();
+    ASSERT_EQ(Run({"-exporttodxf", "a.grd", "a.lmr", "ll.dxf", "longlat"}), 0) << FlagFile();
+    const std::string utm = ReadText(Folder.Path("utm.dxf"));
+    const std::string ll = ReadText(Folder.Path("ll.dxf"));
+    ASSERT_FALSE(utm.empty());
+    ASSERT_FALSE(ll.empty());
+    if (!Have("ogrinfo") || !Have("cs2cs"))
+        GTEST_SKIP() << "ogrinfo or cs2cs is not installed";
+    const std::string layers =
+        RunCommand("ogrinfo -q -dialect sqlite -sql \"SELECT DISTINCT Layer FROM entities\" '" +
+                   Folder.Path("utm.dxf") + "'");
+    EXPECT_NE(layers.find("65"), std::string::npos) << layers;
+    EXPECT_NE(layers.find("85"), std::string::npos) << layers;
+    // The first vertex of each file: the long-lat one is cs2cs's conversion of the UTM one.
+    auto firstVertex = [&](const std::string &file) {
+        const std::string out = RunCommand("ogrinfo -q -geom=YES '" + Folder.Path(file) + "' entities");
+        const size_t layer = out.find("= ContourLine65");
+        const size_t open = layer == std::string::npos ? layer : out.find("LINESTRING (", layer);
+        std::istringstream in(open == std::string::npos ? std::string() : out.substr(open + 12));
+        double x = 0, y = 0;
+        in >> x >> y;
+        return std::pair<double, double>(x, y);
+    };
+    const auto [e, n] = firstVertex("utm.dxf");
+    const auto [lon, lat] = firstVertex("ll.dxf");
+    std::ostringstream command;
+    command.precision(12);
+    command << "echo " << e << " " << n
+            << " | cs2cs -f %.10f +proj=utm +zone=18 +datum=WGS84 +to +proj=longlat "
+            << "+datum=WGS84";
+    std::istringstream converted(RunCommand(command.str()));
+    double clon = 0, clat = 0;
+    converted >> clon >> clat;
+    EXPECT_NEAR(lon, clon, 1e-7);
+    EXPECT_NEAR(lat, clat, 1e-7);
+}
+
+TEST_F(BatchRun, ShapefileExportCarriesTheContourFields) {
+    ASSERT_EQ(Run({"-se", "a.grd", "default"}), 0) << FlagFile();
+    if (!Have("ogrinfo"))
+        GTEST_SKIP() << "ogrinfo is not installed";
+    std::string areas;
+    for (const auto &entry : fs::directory_iterator(Folder.Path("")))
+        if (entry.path().extension() == ".shp" &&
+            entry.path().string().find("ContourLine") != std::string::npos)
+            areas = entry.path().string();
+    ASSERT_FALSE(areas.empty());
+    const std::string info = RunCommand("ogrinfo -so -al '" + areas + "'");
+    for (const char *field : {"Level: ", "LevelUnits: ", "Area: ", "Topology: "})
+        EXPECT_NE(info.find(field), std::string::npos) << field << " in\n" << info;
+}
+
+TEST_F(BatchRun, LoadPlotSetGridWithOneParameterIsACommandLineError) {
+    EXPECT_NE(Run({"-LoadPlotSetGrid", "a.lmr"}), 0);
+}
+
+// The case editor's command line points the plot at the grid and saves it before asking the
+// document manager to show it; the grid itself is not examined. Until a document type takes plot
+// files, showing it fails, and the walk-through answers that error's message box.
+TEST_F(BatchRun, LoadPlotSetGridPointsThePlotAtTheGridAndSavesIt) {
+    WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975\"\nidle\n");
+    Run({"-LoadPlotSetGrid", "a.lmr", "elsewhere.grd"},
+        {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")});
+    EXPECT_NE(ReadText(Folder.Path("a.lmr")).find("name='PrimaryGridFilename' value='elsewhere.grd'"),
+              std::string::npos);
+}
+
+TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {
+    WriteText(Folder.Path("text.lmr"), "no plot\n");
+    WriteText(Folder.Path("script.txt"), "answer message OK\nidle\n");
+    Run({"-loadplotsetgrid", "text.lmr", "a.grd"},
+        {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")});
+    EXPECT_EQ(ReadText(Folder.Path("text.lmr")), "no plot\n");
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The plotter's example walk-through (examples/lumara/walkthrough.txt), which the demo plays under
+// Xvfb, runs to its end under the headless display from a copy of the installed program's folder:
+// every screenshot is written (and kept in the build's demo/lumara/ for a person to look at), and
+// the display scheme it edits and saves holds the added line rule with the editor's starting
+// values, while its point and area rules stay as they were. The saved scheme is a valid registry
+// document.
+
+#include <gtest/gtest.h>
+
+#include "WalkthroughTestSupport.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+using walktest::TempFolder;
+
+int Count(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
+    TempFolder folder;
+    const fs::path installed = fs::path(LUMARA_PROGRAM).parent_path();
+    fs::copy(installed, folder.Path(), fs::copy_options::recursive);
+    fs::remove(folder / "Lumara.cfg");
+    const std::string scheme = folder / "Default.MapFormattingScheme";
+    const std::string before = walktest::ReadText(scheme);
+    const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara";
+    fs::create_directories(shots);
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.Path());
+    const walktest::Outcome o =
+        walktest::RunProgram(folder / "lumara",
+                             {{"SONDREL_DISPLAY", "headless"},
+                              {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough.txt"},
+                              {"SONDREL_WALKTHROUGH_SHOTS", shots.string()}},
+                             folder);
+    fs::current_path(previous);
+    ASSERT_EQ(o.status, 0) << o.errors << o.output;
+
+    for (const char *name : {"main-window", "grid-summary", "grid-details", "grid-menu", "scheme-view",
+                             "line-rules", "line-rule-added", "scheme-saved", "about"}) {
+        SCOPED_TRACE(name);
+        const walktest::Picture p = walktest::ReadPng((shots / (std::string(name) + ".png")).string());
+        EXPECT_EQ(p.width, 1920);
+        EXPECT_EQ(p.height, 1080);
+    }
+
+    // "Create Plot of This Grid" is drawn in dark text with the grid document active and greyed
+    // with the scheme's view active.
+    auto darkInItem = [&](const char *shot) {
+        const walktest::Picture p = walktest::ReadPng((shots / shot).string());
+        int n = 0;
+        for (int y = 120; y < 140 && !p.pixels.empty(); ++y)
+            for (int x = 80; x < 200; ++x) {
+                const uint32_t c = p.At(x, y);
+                n += ((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
+            }
+        return n;
+    };
+    EXPECT_GT(darkInItem("grid-menu.png"), 100);
+    EXPECT_EQ(darkInItem("grid-menu-scheme-active.png"), 0);
+
+    const std::string after = walktest::ReadText(scheme);
+    // One line rule more, made from the editor's starting values; no point or area rule appears.
+    EXPECT_EQ(Count(after, "<folder name='LineRule_"), Count(before, "<folder name='LineRule_") + 1) << after;
+    EXPECT_NE(after.find("value='Unnamed'"), std::string::npos);
+    EXPECT_NE(after.find("value='9999 999'"), std::string::npos);
+    for (const char *untouched :
+         {"<folder name='PointRule_", "<folder name='AreaRule_", "<int name='NumPointRules' value='0'/>",
+          "<int name='NumAreaRules' value='0'/>"})
+        EXPECT_EQ(Count(after, untouched), Count(before, untouched)) << untouched;
+    if (std::system("command -v xmllint > /dev/null") == 0) {
+        const std::string command = "xmllint --noout --dtdvalid '" SONDREL_SOURCE_DIR
+                                    "/lib/KVXREG/KVXREG_RegistryDTD.dtd' '" +
+                                    scheme + "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+}
+
+} // namespace
