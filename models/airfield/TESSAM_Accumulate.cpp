@@ -67,8 +67,7 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
 
 void TESSAM_ClearMarks(TESSAM_Program &p) {
     std::vector<double> &layer = TESSAM_PassValues(p);
-    for (size_t k : p.marked)
-        layer[k] = std::fabs(layer[k]);
+    p.marked.forEach([&layer](size_t k) { layer[k] = std::fabs(layer[k]); });
     p.marked.clear();
 }
 

@@ -56,6 +56,10 @@ void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult
 void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, const TESSAM_StageStart &start,
                  bool gridInPlace, ItemResult &result) {
     result.record.keepsGrid = !gridInPlace;
+    // A profile adds to each receptor at most once in its grid pass, so its record is sized once
+    // instead of growing by copies (only the part it fills takes memory).
+    if (item.profile && !gridInPlace)
+        result.record.grid.reserve(w.grid.layer1.size());
     const long long before = w.fw.evaluations;
     TESSAM_ComputeItem(w, start, result, [&] {
         FLTPREP(w, item.aircraft);
@@ -96,10 +100,9 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
     });
 }
 
-template <TESSAM_GridRule Rule>
-void foldInto(double *layer, const std::vector<TESSAM_GridContribution> &grid) {
-    for (const TESSAM_GridContribution &g : grid)
-        layer[g.node] = TESSAM_Combine(Rule, layer[g.node], g.value);
+template <TESSAM_GridRule Rule> void foldInto(double *layer, const TESSAM_GridAdditions &grid) {
+    grid.forEach(
+        [layer](size_t node, double value) { layer[node] = TESSAM_Combine(Rule, layer[node], value); });
 }
 
 } // namespace
