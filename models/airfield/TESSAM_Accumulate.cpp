@@ -75,7 +75,7 @@ void GRIDNODE(const TESSAM_Program &p, int ix, int iy, double &x, double &y, dou
     x = TESSAM_NodeX(p.run, ix);
     y = TESSAM_NodeY(p.run, iy);
     const int cx = std::min(std::max(ix, 1), p.grid.nx), cy = std::min(std::max(iy, 1), p.grid.ny);
-    z = p.grid.height[p.grid.index(cx, cy)];
+    z = p.grid.heights()[p.grid.index(cx, cy)];
 }
 
 void NACOMPL(TESSAM_Program &p, int profile, int source, double day, double evening, double night) {

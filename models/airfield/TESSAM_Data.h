@@ -327,8 +327,12 @@ struct TESSAM_ReceptorGrid {
     int nx = 0, ny = 0;
     std::vector<double> layer1, layer2;
     std::vector<float> height;
+    // Set in a worker's copy, whose own heights are empty: the main program's heights, which no
+    // stage changes and every worker only reads.
+    const std::vector<float> *sharedHeight = nullptr;
 
     void create(int nxIn, int nyIn);
+    const std::vector<float> &heights() const { return sharedHeight ? *sharedHeight : height; }
     size_t index(int i, int j) const { return static_cast<size_t>(i - 1) * ny + (j - 1); }
 };
 
