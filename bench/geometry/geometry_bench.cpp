@@ -1,4 +1,5 @@
-// Contouring a 4000 x 4000 noise-like grid at 25 levels beside GDAL's contour generator, and union
+// Contouring a 4000 x 4000 noise-like grid at 25 levels and at one, directly and through the grid file
+// library's clipped route, beside GDAL's contour generator (lines, and filled polygons), and union
 // and intersection of two wavy rings of 100,000 vertices each beside GEOS; each workload prints
 // the project's median, the peer's median and their ratio from one run. Either part is compiled in
 // only when its peer library was found.
@@ -6,6 +7,10 @@
 #include "BenchPeerTiming.h"
 #include "KVCG_PolygonBinOp.h"
 #include "KVCG_RegularGridScalarField.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,45 +43,134 @@ double NoiseValue(int32_t n, int32_t i, int32_t j) {
 }
 
 #ifdef SONDREL_BENCH_GDAL
+// The 4000 x 4000 noise grid as our field, as a grid file's section tree and as GDAL's raster band.
+struct ContourGrids {
+    static constexpr int32_t N = 4000;
+    KVCG_RegularGridScalarField Field{N, N, 25.0, 25.0, KV_Point<double>(350000, 4200000), 0};
+    SRBGF_SectionTree Tree;
+    std::vector<double> Levels;
+    GDALDatasetH Raster = nullptr;
+    GDALRasterBandH Band = nullptr;
+
+    ContourGrids() {
+        // GDAL's raster is row-major with x fastest; our j is its x and our i its y.
+        std::vector<double> raster(static_cast<size_t>(N) * N);
+        KV_Array2D<double> values(N, N);
+        for (int32_t i = 0; i < N; ++i)
+            for (int32_t j = 0; j < N; ++j)
+                Field.SetPoint(i, j,
+                               values(i, j) = raster[static_cast<size_t>(i) * N + j] = NoiseValue(N, i, j));
+        const double low = Field.GetMinimumFieldValue(), high = Field.GetMaximumFieldValue();
+        for (int level = 0; level < 25; ++level)
+            Levels.push_back(low + (high - low) * (level + 0.5) / 25);
+        Tree.AddBeforeENDFSection(
+            new SRBGF_Section_CART(-75.0, 40.0, 0, 0, SRBGF_Section_CART::Unit_Meters, 0));
+        Tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+            "Noise", N, N, 25.0, 25.0, SRBGF_Section_GRID::Unit_Meters, KV_Point<double>(0, 0), 0, values));
+        GDALAllRegister();
+        Raster = GDALCreate(GDALGetDriverByName("MEM"), "", N, N, 1, GDT_Float64, nullptr);
+        Band = GDALGetRasterBand(Raster, 1);
+        if (GDALRasterIO(Band, GF_Write, 0, 0, N, N, raster.data(), N, N, GDT_Float64, 0, 0) != CE_None)
+            std::printf("GDAL refused the raster\n");
+    }
+    ~ContourGrids() { GDALClose(Raster); }
+
+    // GDAL's contour lines, or with polygons its filled bands between the levels; the features made.
+    long Gdal(const std::vector<double> &levels, bool polygons) const {
+        GDALDatasetH out = GDALCreate(GDALGetDriverByName("Memory"), "", 0, 0, 0, GDT_Unknown, nullptr);
+        OGRLayerH layer = GDALDatasetCreateLayer(out, "contours", nullptr,
+                                                 polygons ? wkbMultiPolygon : wkbLineString, nullptr);
+        std::string fixed = "FIXED_LEVELS=";
+        for (size_t k = 0; k < levels.size(); ++k)
+            fixed += (k ? "," : "") + std::to_string(levels[k]);
+        OGR_L_CreateField(layer, OGR_Fld_Create("ID", OFTInteger), FALSE);
+        OGR_L_CreateField(layer, OGR_Fld_Create("LOW", OFTReal), FALSE);
+        OGR_L_CreateField(layer, OGR_Fld_Create("HIGH", OFTReal), FALSE);
+        const char *options[] = {fixed.c_str(),
+                                 "ID_FIELD=0",
+                                 polygons ? "ELEV_FIELD_MIN=1" : "ELEV_FIELD=1",
+                                 polygons ? "ELEV_FIELD_MAX=2" : nullptr,
+                                 polygons ? "POLYGONIZE=YES" : nullptr,
+                                 nullptr};
+        if (!polygons)
+            options[3] = nullptr;
+        GDALContourGenerateEx(Band, layer, const_cast<char **>(options), nullptr, nullptr);
+        const long features = static_cast<long>(OGR_L_GetFeatureCount(layer, TRUE));
+        GDALClose(out);
+        return features;
+    }
+};
+
+size_t PointsOf(const std::vector<KVCG_Polygon> &contours) {
+    size_t points = 0;
+    for (const KVCG_Polygon &p : contours)
+        points += static_cast<size_t>(p.GetSize());
+    return points;
+}
+
 void BenchContours() {
-    const int32_t n = 4000;
-    KVCG_RegularGridScalarField field(n, n, 25.0, 25.0, KV_Point<double>(350000, 4200000), 0);
-    // GDAL's raster is row-major with x fastest; our j is its x and our i its y.
-    std::vector<double> raster(static_cast<size_t>(n) * n);
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j)
-            field.SetPoint(i, j, raster[static_cast<size_t>(i) * n + j] = NoiseValue(n, i, j));
-    const double low = field.GetMinimumFieldValue(), high = field.GetMaximumFieldValue();
-    std::vector<double> levels;
-    for (int level = 0; level < 25; ++level)
-        levels.push_back(low + (high - low) * (level + 0.5) / 25);
-
-    GDALAllRegister();
-    GDALDatasetH grid = GDALCreate(GDALGetDriverByName("MEM"), "", n, n, 1, GDT_Float64, nullptr);
-    GDALRasterBandH band = GDALGetRasterBand(grid, 1);
-    if (GDALRasterIO(band, GF_Write, 0, 0, n, n, raster.data(), n, n, GDT_Float64, 0, 0) != CE_None)
-        std::printf("GDAL refused the raster\n");
-
+    const ContourGrids grids;
+    const std::vector<double> &levels = grids.Levels;
+    const std::vector<double> middle = {levels[12]};
     size_t ourPoints = 0;
     long theirFeatures = 0;
-    const BenchPeerTiming t = BenchSideBySide(
-        Rounds,
-        [&] {
-            ourPoints = 0;
-            for (const KVCG_Polygon &p : field.ComputeNonclippedContours(levels))
-                ourPoints += static_cast<size_t>(p.GetSize());
-        },
-        [&] {
-            GDALDatasetH out = GDALCreate(GDALGetDriverByName("Memory"), "", 0, 0, 0, GDT_Unknown, nullptr);
-            OGRLayerH layer = GDALDatasetCreateLayer(out, "contours", nullptr, wkbLineString, nullptr);
-            GDALContourGenerate(band, 0, 0, static_cast<int>(levels.size()), levels.data(), FALSE, 0, layer,
-                                -1, -1, nullptr, nullptr);
-            theirFeatures = static_cast<long>(OGR_L_GetFeatureCount(layer, TRUE));
-            GDALClose(out);
-        });
-    BenchPrint("contours 4000 x 4000, 25 levels", "GDALContourGenerate", t);
-    std::printf("    project %zu ring slots, GDAL %ld lines\n", ourPoints, theirFeatures);
-    GDALClose(grid);
+    auto report = [&](const char *workload, const char *peer, const BenchPeerTiming &t) {
+        BenchPrint(workload, peer, t);
+        std::printf("    project %zu ring slots, GDAL %ld features\n", ourPoints, theirFeatures);
+    };
+
+    report("contours 4000 x 4000, 25 levels", "GDAL lines",
+           BenchSideBySide(
+               Rounds, [&] { ourPoints = PointsOf(grids.Field.ComputeNonclippedContours(levels)); },
+               [&] { theirFeatures = grids.Gdal(levels, false); }));
+    report("contours 4000 x 4000, 1 level", "GDAL lines",
+           BenchSideBySide(
+               Rounds,
+               [&] {
+                   ourPoints = static_cast<size_t>(grids.Field.ComputeNonclippedContour(middle[0]).GetSize());
+               },
+               [&] { theirFeatures = grids.Gdal(middle, false); }));
+
+    // The grid file route caches each level's clipped contour under the tree, so every round asks for
+    // levels moved by a further hair: the same work, never a cached answer. The tree's scalar field is
+    // made once, before the rounds, as a plotter has it after opening the file.
+    SRBGF_SectionTreeUtil_GetGridScalarField(grids.Tree);
+    int round = 0;
+    auto moved = [&round](const std::vector<double> &base) {
+        std::vector<SRBGF_Float> out;
+        ++round;
+        for (const double level : base)
+            out.push_back(level + round * 1e-9);
+        return out;
+    };
+    report(
+        "grid file, 25 levels in one call, clipped", "GDAL polygons",
+        BenchSideBySide(
+            Rounds,
+            [&] { ourPoints = PointsOf(SRBGF_SectionTreeUtil_ComputeContours(grids.Tree, moved(levels))); },
+            [&] { theirFeatures = grids.Gdal(levels, true); }));
+    report(
+        "grid file, 25 levels in one call, clipped", "GDAL lines",
+        BenchSideBySide(
+            Rounds,
+            [&] { ourPoints = PointsOf(SRBGF_SectionTreeUtil_ComputeContours(grids.Tree, moved(levels))); },
+            [&] { theirFeatures = grids.Gdal(levels, false); }));
+    report("grid file, 25 levels one call each, clipped", "GDAL polygons",
+           BenchSideBySide(
+               Rounds,
+               [&] {
+                   ourPoints = 0;
+                   for (const SRBGF_Float level : moved(levels))
+                       ourPoints += static_cast<size_t>(
+                           SRBGF_SectionTreeUtil_ComputeContour(grids.Tree, level).GetSize());
+               },
+               [&] { theirFeatures = grids.Gdal(levels, true); }));
+    report(
+        "grid file, 1 level, clipped", "GDAL polygons",
+        BenchSideBySide(
+            Rounds,
+            [&] { ourPoints = PointsOf(SRBGF_SectionTreeUtil_ComputeContours(grids.Tree, moved(middle))); },
+            [&] { theirFeatures = grids.Gdal(middle, true); }));
 }
 #endif
 

@@ -1,7 +1,8 @@
 #pragma once
 // Side-by-side timing of a project routine and the peer library doing the same work: the two run
 // alternately, round after round, so that both see the same machine load, and the medians and
-// their ratio (project time / peer time) are printed from the one run.
+// their ratio (project time / peer time) are printed from the one run, with the smallest and the
+// largest ratio of one round's pair.
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,9 @@
 struct BenchPeerTiming {
     double ProjectSeconds;
     double PeerSeconds;
+    // Over the rounds, of each round's project time over its peer time.
+    double RatioMin = 0;
+    double RatioMax = 0;
     double Ratio() const { return ProjectSeconds / PeerSeconds; }
 };
 
@@ -28,19 +32,21 @@ inline double BenchMedian(std::vector<double> v) {
 
 template <class Project, class Peer>
 BenchPeerTiming BenchSideBySide(int rounds, Project &&project, Peer &&peer) {
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, ratios;
     for (int r = 0; r < rounds; ++r) {
         ours.push_back(BenchSecondsOf(project));
         theirs.push_back(BenchSecondsOf(peer));
+        ratios.push_back(ours.back() / theirs.back());
     }
-    return {BenchMedian(ours), BenchMedian(theirs)};
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    return {BenchMedian(ours), BenchMedian(theirs), *low, *high};
 }
 
 // One line per workload: the two medians and the ratio, and when a size is given, the rate of each.
 inline void BenchPrint(const char *workload, const char *peerName, const BenchPeerTiming &t,
                        double amount = 0, const char *amountUnit = "") {
-    std::printf("%-44s project %9.4f s   %-22s %9.4f s   ratio %5.2f", workload, t.ProjectSeconds, peerName,
-                t.PeerSeconds, t.Ratio());
+    std::printf("%-44s project %9.4f s   %-22s %9.4f s   ratio %5.2f (rounds %.2f-%.2f)", workload,
+                t.ProjectSeconds, peerName, t.PeerSeconds, t.Ratio(), t.RatioMin, t.RatioMax);
     if (amount > 0)
         std::printf("   (%.1f / %.1f %s/s)", amount / t.ProjectSeconds, amount / t.PeerSeconds, amountUnit);
     std::printf("\n");

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -19,53 +21,83 @@ enum : int { Side1 = 1, Side2 = 2, Side4 = 4, Side8 = 8 };
 // The side pair crossed in a non-saddle cell, by cell code 1 to 7 (5 is the saddle).
 const unsigned char CodeSides[8][2] = {{0, 0}, {8, 4}, {4, 2}, {8, 2}, {2, 1}, {0, 0}, {4, 1}, {8, 1}};
 
-// The grid values surrounded by a frame of the lowest finite double, so that every corner of every
-// cell the tracer visits, frame cells included, is a plain read. Cell (i, j), for i from -1 to
-// NI - 1 and j from -1 to NJ - 1, has its corner B = (i, j) at Index(i, j); the cells of the last
-// frame row and column (i = NI or j = NJ) have all four corners outside the grid and never cross
-// a level.
+// The grid values seen through a frame of the lowest finite double, so that every corner of every
+// cell the tracer visits, frame cells included, has a value. Cell (i, j), for i from -1 to NI - 1
+// and j from -1 to NJ - 1, has its corner B at (i, j); the cells of the last frame row and column
+// (i = NI or j = NJ) have all four corners outside the grid and never cross a level. Cells are
+// numbered row by row over the framed grid of NI + 2 by NJ + 2 points. The values are read in
+// place: nothing of the grid is copied, so one level costs a scan and the cells its contour needs.
 class FramedGrid {
 public:
     explicit FramedGrid(const KVCG_RegularGridScalarFieldImp &imp)
-        : NI(imp.NI), NJ(imp.NJ), Stride(static_cast<int64_t>(imp.NJ) + 2),
-          Values(static_cast<size_t>(imp.NI + 2) * static_cast<size_t>(Stride),
-                 KVCG_RegularGridScalarFieldImp::Lowest) {
-        for (int32_t i = 0; i < NI; ++i)
-            std::memcpy(&Values[static_cast<size_t>(Index(i, 0))], &imp.Values(i, 0),
-                        static_cast<size_t>(NJ) * sizeof(double));
-    }
+        : NI(imp.NI), NJ(imp.NJ), Stride(static_cast<int64_t>(imp.NJ) + 2), Data(imp.GetData()) {}
+
+    static constexpr double Frame = KVCG_RegularGridScalarFieldImp::Lowest;
 
     int64_t Index(int32_t i, int32_t j) const { return (i + 1) * Stride + (j + 1); }
     int32_t CellI(int64_t cell) const { return static_cast<int32_t>(cell / Stride) - 1; }
     int32_t CellJ(int64_t cell) const { return static_cast<int32_t>(cell % Stride) - 1; }
+    size_t CellCount() const { return static_cast<size_t>(NI + 2) * static_cast<size_t>(Stride); }
+
+    // Row i of the grid (0 <= i < NI).
+    const double *Row(int32_t i) const { return Data + static_cast<int64_t>(i) * NJ; }
+    double At(int32_t i, int32_t j) const { return i >= 0 && i < NI && j >= 0 && j < NJ ? Row(i)[j] : Frame; }
 
     const int32_t NI;
     const int32_t NJ;
     const int64_t Stride;
-    std::vector<double> Values;
+
+private:
+    const double *const Data;
+};
+
+// The four corner values of a cell: A (i, j + 1), B (i, j), C (i + 1, j), D (i + 1, j + 1).
+struct CellCorners {
+    double A, B, C, D;
+
+    CellCorners(const FramedGrid &grid, int32_t i, int32_t j) {
+        if (i >= 0 && j >= 0 && i + 1 < grid.NI && j + 1 < grid.NJ) {
+            const double *low = grid.Row(i) + j, *high = grid.Row(i + 1) + j;
+            B = low[0];
+            A = low[1];
+            C = high[0];
+            D = high[1];
+        } else {
+            A = grid.At(i, j + 1);
+            B = grid.At(i, j);
+            C = grid.At(i + 1, j);
+            D = grid.At(i + 1, j + 1);
+        }
+    }
 };
 
 // For every level, the cells that it crosses, in scan order (i outer, j inner), found in one pass
-// over the framed grid. A grid point's band is the number of levels strictly below its value
-// (a value equal to a level is not above it; a value that is not a number is above none), so a
-// cell crosses level k of the sorted levels exactly when the lowest band of its corners is at most
-// k and the highest above k. Neighbouring points lie in the same or a nearby band, so each band is
-// found by stepping from the previous one.
+// over the grid. A grid point's band is the number of levels strictly below its value (a value
+// equal to a level is not above it; a value that is not a number is above none), so a cell crosses
+// level k of the sorted levels exactly when the lowest band of its corners is at most k and the
+// highest above k. Neighbouring points lie in the same or a nearby band, so each band is found by
+// stepping from the previous one.
 std::vector<std::vector<int64_t>> CellsCrossingLevels(const FramedGrid &grid,
                                                       const std::vector<double> &sorted) {
     const int32_t levelCount = static_cast<int32_t>(sorted.size());
     std::vector<std::vector<int64_t>> cells(sorted.size());
+    auto bandOf = [&](double v, int32_t band) {
+        while (band < levelCount && sorted[static_cast<size_t>(band)] < v)
+            ++band;
+        while (band > 0 && !(sorted[static_cast<size_t>(band) - 1] < v))
+            --band;
+        return band;
+    };
+    const int32_t frameBand = bandOf(FramedGrid::Frame, 0);
+    // Bands of framed row i (-1 to NI), frame points included.
     auto bandsOfRow = [&](int32_t i, std::vector<int32_t> &bands) {
-        const double *row = &grid.Values[static_cast<size_t>(grid.Index(i, -1))];
-        int32_t band = 0;
-        for (int32_t j = 0; j <= grid.NJ + 1; ++j) {
-            const double v = row[j];
-            while (band < levelCount && sorted[static_cast<size_t>(band)] < v)
-                ++band;
-            while (band > 0 && !(sorted[static_cast<size_t>(band) - 1] < v))
-                --band;
-            bands[static_cast<size_t>(j)] = band;
-        }
+        std::fill(bands.begin(), bands.end(), frameBand);
+        if (i < 0 || i >= grid.NI)
+            return;
+        const double *row = grid.Row(i);
+        int32_t band = frameBand;
+        for (int32_t j = 0; j < grid.NJ; ++j)
+            bands[static_cast<size_t>(j) + 1] = band = bandOf(row[j], band);
     };
     std::vector<int32_t> lower(static_cast<size_t>(grid.NJ) + 2), upper(lower.size());
     bandsOfRow(-1, lower);
@@ -93,7 +125,7 @@ class ContourTracer {
 public:
     ContourTracer(const KVCG_RegularGridScalarFieldImp &imp, const FramedGrid &grid, unsigned char *visited,
                   double level, KVCG_Polygon &result)
-        : Imp(imp), Grid(grid), V(grid.Values.data()), Visited(visited), Level(level), Result(result) {}
+        : Imp(imp), Grid(grid), Visited(visited), Level(level), Result(result) {}
 
     // Starts the rings in scan order from the crossed cells, then clears the visited bytes again:
     // a ring passes only through cells its level crosses.
@@ -102,28 +134,29 @@ public:
             const unsigned char byte = Visited[cell];
             if (byte == 15)
                 continue;
-            switch (CellCode(cell)) {
+            const int32_t i = Grid.CellI(cell), j = Grid.CellJ(cell);
+            switch (CellCode(CellCorners(Grid, i, j))) {
             case 1:
             case 2:
-                Trace(cell, Side4);
+                Trace(i, j, Side4);
                 break;
             case 3:
-                Trace(cell, Side2);
+                Trace(i, j, Side2);
                 break;
             case 4:
             case 6:
             case 7:
-                Trace(cell, Side1);
+                Trace(i, j, Side1);
                 break;
             case 5:
                 if (byte == 0) {
-                    Trace(cell, Side1);
+                    Trace(i, j, Side1);
                     if (Visited[cell] != 15)
-                        Trace(cell, Side4);
+                        Trace(i, j, Side4);
                 } else if (byte == 3 || byte == 9) {
-                    Trace(cell, Side4);
+                    Trace(i, j, Side4);
                 } else if (byte == 6 || byte == 12) {
-                    Trace(cell, Side1);
+                    Trace(i, j, Side1);
                 }
                 break;
             default:
@@ -137,29 +170,22 @@ public:
 private:
     const KVCG_RegularGridScalarFieldImp &Imp;
     const FramedGrid &Grid;
-    const double *const V;
     unsigned char *const Visited;
     const double Level;
     KVCG_Polygon &Result;
 
-    // The corners of the cell whose corner B is at index c.
-    double A(int64_t c) const { return V[c + 1]; }
-    double B(int64_t c) const { return V[c]; }
-    double C(int64_t c) const { return V[c + Grid.Stride]; }
-    double D(int64_t c) const { return V[c + Grid.Stride + 1]; }
-
     // b + 2c + 4d: which of B (i, j), C (i+1, j) and D (i+1, j+1) differ from A (i, j+1).
-    int CellCode(int64_t c) const {
-        const bool a = A(c) > Level;
-        return ((B(c) > Level) != a ? 1 : 0) | ((C(c) > Level) != a ? 2 : 0) | ((D(c) > Level) != a ? 4 : 0);
+    int CellCode(const CellCorners &v) const {
+        const bool a = v.A > Level;
+        return ((v.B > Level) != a ? 1 : 0) | ((v.C > Level) != a ? 2 : 0) | ((v.D > Level) != a ? 4 : 0);
     }
 
     // The exit side for an entry side, and the visited bits the passage uses; 0 when the cell
     // does not cross the entry side.
-    int ExitSide(int64_t c, int entry, unsigned char &bits) const {
-        const int code = CellCode(c);
+    int ExitSide(const CellCorners &v, int entry, unsigned char &bits) const {
+        const int code = CellCode(v);
         if (code == 5) {
-            const bool joinAC = A(c) + C(c) > B(c) + D(c);
+            const bool joinAC = v.A + v.C > v.B + v.D;
             const int pairs[2][2] = {{Side1, joinAC ? Side2 : Side8}, {Side4, joinAC ? Side8 : Side2}};
             for (const auto &pair : pairs) {
                 if (entry == pair[0] || entry == pair[1]) {
@@ -181,16 +207,16 @@ private:
 
     // The crossing of a side in index coordinates; frame crossings lie 0.1 cell from the outer
     // corner.
-    KV_Point<double> CrossingOnSide(int32_t i, int32_t j, int64_t c, int side) const {
+    KV_Point<double> CrossingOnSide(int32_t i, int32_t j, const CellCorners &v, int side) const {
         switch (side) {
         case Side1:
-            return KV_Point<double>(Interpolate(i, Grid.NI, A(c), D(c)), j + 1);
+            return KV_Point<double>(Interpolate(i, Grid.NI, v.A, v.D), j + 1);
         case Side4:
-            return KV_Point<double>(Interpolate(i, Grid.NI, B(c), C(c)), j);
+            return KV_Point<double>(Interpolate(i, Grid.NI, v.B, v.C), j);
         case Side2:
-            return KV_Point<double>(i + 1, Interpolate(j, Grid.NJ, C(c), D(c)));
+            return KV_Point<double>(i + 1, Interpolate(j, Grid.NJ, v.C, v.D));
         default:
-            return KV_Point<double>(i, Interpolate(j, Grid.NJ, B(c), A(c)));
+            return KV_Point<double>(i, Interpolate(j, Grid.NJ, v.B, v.A));
         }
     }
 
@@ -204,28 +230,28 @@ private:
         return d == 0 ? k + 0.5 : k + (Level - v0) / d;
     }
 
-    void Append(int32_t i, int32_t j, int64_t c, int side) {
-        const KV_Point<double> p = CrossingOnSide(i, j, c, side);
+    void Append(int32_t i, int32_t j, const CellCorners &v, int side) {
+        const KV_Point<double> p = CrossingOnSide(i, j, v, side);
         Result.AddPoint(Imp.IndicesToUser(p.x, p.y));
     }
 
-    void Trace(int64_t c, int startSide) {
-        int32_t i = Grid.CellI(c), j = Grid.CellJ(c);
+    void Trace(int32_t i, int32_t j, int startSide) {
         Result.BeginSegment();
-        Append(i, j, c, startSide);
+        CellCorners corners(Grid, i, j);
+        Append(i, j, corners, startSide);
         int entry = startSide;
         // Each passage marks a cell; a ring passes a cell at most twice (saddles), so a longer walk
         // could only come from an inconsistency.
-        const int64_t maxSteps = 2 * static_cast<int64_t>(Grid.NI + 2) * Grid.Stride + 4;
+        const int64_t maxSteps = 2 * static_cast<int64_t>(Grid.CellCount()) + 4;
         for (int64_t step = 0; step < maxSteps; ++step) {
             unsigned char bits = 0;
-            const int exit = ExitSide(c, entry, bits);
+            const int exit = ExitSide(corners, entry, bits);
             if (exit == 0) {
                 KV_AssertFailed("false", SourceFile);
                 break;
             }
-            Visited[c] |= bits;
-            Append(i, j, c, exit);
+            Visited[Grid.Index(i, j)] |= bits;
+            Append(i, j, corners, exit);
             switch (exit) {
             case Side1:
                 ++j;
@@ -245,18 +271,31 @@ private:
                 break;
             }
             // Only cells with a corner inside the grid can be crossed; one check per step keeps
-            // every read of the next cell inside the frame.
+            // every visited byte inside the frame.
             if (i < -1 || i >= Grid.NI || j < -1 || j >= Grid.NJ) {
                 KV_AssertFailed("false", SourceFile);
                 break;
             }
-            c = Grid.Index(i, j);
-            if (Visited[c] & entry)
+            if (Visited[Grid.Index(i, j)] & entry)
                 break;
+            corners = CellCorners(Grid, i, j);
         }
         Result.InsureLastPointEqualsFirst();
         Result.EndSegment();
     }
+};
+
+// A zeroed byte per framed cell. calloc hands large blocks out as untouched zero pages, so a level
+// whose contour is short touches only the pages of the cells it passes.
+struct VisitedBytes {
+    explicit VisitedBytes(size_t n) : Bytes(static_cast<unsigned char *>(std::calloc(n, 1))) {
+        if (!Bytes)
+            throw std::bad_alloc();
+    }
+    ~VisitedBytes() { std::free(Bytes); }
+    VisitedBytes(const VisitedBytes &) = delete;
+    VisitedBytes &operator=(const VisitedBytes &) = delete;
+    unsigned char *const Bytes;
 };
 
 } // namespace
@@ -354,7 +393,7 @@ void KVCG_RegularGridScalarFieldImp::CalculateContourCellTable() {
 }
 
 std::vector<KVCG_Polygon>
-KVCG_RegularGridScalarFieldImp::ComputeNonclippedContours(const std::vector<double> &levels) {
+KVCG_RegularGridScalarFieldImp::ComputeNonclippedContours(const std::vector<double> &levels) const {
     std::vector<KVCG_Polygon> results(levels.size());
     // Levels that are not numbers have no corner above them and keep their empty contour.
     std::vector<size_t> order;
@@ -368,14 +407,11 @@ KVCG_RegularGridScalarFieldImp::ComputeNonclippedContours(const std::vector<doub
 
     const FramedGrid grid(*this);
     const std::vector<std::vector<int64_t>> cells = CellsCrossingLevels(grid, sorted);
-    VisitedTable.SetDimensions(NI + 2, NJ + 2);
-    unsigned char *visited = VisitedTable.GetElements();
-    std::memset(visited, 0, static_cast<size_t>(NI + 2) * static_cast<size_t>(NJ + 2));
+    VisitedBytes visited(grid.CellCount());
     for (size_t k = 0; k < order.size(); ++k) {
-        ContourTracer tracer(*this, grid, visited, sorted[k], results[order[k]]);
+        ContourTracer tracer(*this, grid, visited.Bytes, sorted[k], results[order[k]]);
         tracer.Scan(cells[k]);
     }
-    VisitedTable.SetDimensions(0, 0);
     return results;
 }
 

@@ -68,7 +68,7 @@ public:
     }
     // The unclipped contours of all levels from one pass over the grid; element k is the contour
     // of levels[k].
-    std::vector<KVCG_Polygon> ComputeNonclippedContours(const std::vector<double> &levels);
+    std::vector<KVCG_Polygon> ComputeNonclippedContours(const std::vector<double> &levels) const;
 
     static constexpr double Lowest = -1.7976931348623157e308;
 
@@ -88,7 +88,9 @@ public:
     KV_UID Checksum;
     bool ContourCellTableCalculated = false;
     KV_Array<KVCG_DiscretePointScalarField::ContourCellInfoType *> ContourCellTable;
-    KV_Array2D<unsigned char> VisitedTable;
+
+    // The row-major values, NI * NJ doubles.
+    const double *GetData() const { return Data; }
 
 private:
     // The row-major value storage of Values (NI * NJ doubles).
@@ -123,7 +125,8 @@ public:
     KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar Level) const override;
     // The unclipped contours of many levels at once, element k being ComputeNonclippedContour of
     // Levels[k] (the same rings in the same order); the grid is scanned once for all of them.
-    std::vector<KVCG_Polygon> ComputeNonclippedContours(const std::vector<KVCG_Scalar> &Levels) const;
+    std::vector<KVCG_Polygon>
+    ComputeNonclippedContours(const std::vector<KVCG_Scalar> &Levels) const override;
     bool FieldDefinedAt(const KV_Point<double> &p) const override;
     KVCG_Polygon GetDefinedArea() const override;
     KV_Rectangle<double> GetBoundingBox() const override;

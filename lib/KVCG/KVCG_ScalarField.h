@@ -1,11 +1,11 @@
 #pragma once
 // KVCG_ScalarField is the abstract scalar field: a value at every point of a defined area of the
 // plane, with its contours at a level, its defined area, bounding box, extremes and a 128-bit
-// checksum. The base class implements ComputeContour once for all kinds: the kind's unclipped
-// contour is cut to the defined area, and every edge of the result that comes from the traced
-// contour carries the address of ComputeContour_InteriorContourSegmentInfo_DummyVar as its info,
-// while edges along the border of the defined area carry null. KVCG_DiscretePointScalarField is
-// the layer of fields made of points with values, with value rewriters and contouring cells.
+// checksum. The base class implements ComputeContour and ComputeContours once for all kinds: the
+// kind's unclipped contour is cut to the defined area, and every edge of the result that comes from the
+// traced contour carries the address of ComputeContour_InteriorContourSegmentInfo_DummyVar as its info, while
+// edges along the border of the defined area carry null. KVCG_DiscretePointScalarField is the layer of fields
+// made of points with values, with value rewriters and contouring cells.
 
 #include "KVCG_Line.h"
 #include "KV_Iterator.h"
@@ -15,6 +15,7 @@
 #include "KV_UID.h"
 
 #include <cstdint>
+#include <vector>
 
 using KVCG_Scalar = double;
 
@@ -28,6 +29,13 @@ public:
     virtual KVCG_Polygon ComputeContour(KVCG_Scalar Level) const;
     // The same rings before they are cut to the defined area.
     virtual KVCG_Polygon ComputeNonclippedContour(KVCG_Scalar Level) const = 0;
+    // The contours of many levels, element k being ComputeContour of Levels[k]; all empty when the
+    // current operation has been cancelled. The unclipped rings come from one call of
+    // ComputeNonclippedContours and each is cut to the defined area.
+    std::vector<KVCG_Polygon> ComputeContours(const std::vector<KVCG_Scalar> &Levels) const;
+    // The unclipped contours of many levels, element k being ComputeNonclippedContour of Levels[k].
+    // One level at a time here; kinds that can find every level in one pass override it.
+    virtual std::vector<KVCG_Polygon> ComputeNonclippedContours(const std::vector<KVCG_Scalar> &Levels) const;
     virtual bool FieldDefinedAt(const KV_Point<double> &p) const = 0;
     virtual KVCG_Polygon GetDefinedArea() const = 0;
     virtual KV_Rectangle<double> GetBoundingBox() const = 0;

@@ -100,6 +100,11 @@ struct ComputeContour_CachedAttributeStruct : SRBGF_CachedAttributeStruct {
 } // namespace
 
 KVCG_Polygon SRBGF_SectionTreeUtil_ComputeContour(const SRBGF_SectionTree &tree, SRBGF_Float level) {
+    return std::move(SRBGF_SectionTreeUtil_ComputeContours(tree, {level}).front());
+}
+
+std::vector<KVCG_Polygon> SRBGF_SectionTreeUtil_ComputeContours(const SRBGF_SectionTree &tree,
+                                                                const std::vector<SRBGF_Float> &levels) {
     static char Key;
     static const char Dummy = 0;
     const KV_UID checksum = tree.GetChecksum();
@@ -109,17 +114,28 @@ KVCG_Polygon SRBGF_SectionTreeUtil_ComputeContour(const SRBGF_SectionTree &tree,
         cache = new ComputeContour_CachedAttributeStruct;
         tree.SetCachedAttribute(&Key, cache, checksum);
     }
+    // The levels not cached yet, each once, go to the field together: a regular grid finds all of
+    // them in one pass.
+    std::vector<KVCG_Scalar> missing;
     KVCG_Polygon found;
-    if (cache->Contours.GetValue(level, found))
-        return found;
-    const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
-    KVCG_Polygon contour = field->ComputeNonclippedContour(level);
-    KVCG_Polygon area = KVGIS_Transform(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree),
-                                        SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
-                                        SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
-    area.SetAllInfo(nullptr);
-    contour.SetAllInfo(&Dummy);
-    const KVCG_Polygon clipped = KVCG_Intersection(contour, area, 0);
-    cache->Contours.AddNew(level, clipped);
-    return clipped;
+    for (const SRBGF_Float level : levels)
+        if (!cache->Contours.GetValue(level, found) &&
+            std::find(missing.begin(), missing.end(), level) == missing.end())
+            missing.push_back(level);
+    if (!missing.empty()) {
+        const SRBGF_GridScalarFieldHandle field = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+        std::vector<KVCG_Polygon> contours = field->ComputeNonclippedContours(missing);
+        KVCG_Polygon area = KVGIS_Transform(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree),
+                                            SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
+                                            SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree));
+        area.SetAllInfo(nullptr);
+        for (size_t k = 0; k < missing.size(); ++k) {
+            contours[k].SetAllInfo(&Dummy);
+            cache->Contours.AddNew(missing[k], KVCG_Intersection(contours[k], area, 0));
+        }
+    }
+    std::vector<KVCG_Polygon> result(levels.size());
+    for (size_t k = 0; k < levels.size(); ++k)
+        cache->Contours.GetValue(levels[k], result[k]);
+    return result;
 }

@@ -8,6 +8,8 @@
 
 #include "KVCG_Line.h"
 
+#include <vector>
+
 struct SRBGF_SectionTreeUtil_ExtremeGridPointsStruct {
     double Minimum = 0;
     double Maximum = 0;
@@ -22,3 +24,7 @@ SRBGF_SectionTreeUtil_ExtremeGridPointsStruct
 SRBGF_SectionTreeUtil_FindExtremeGridPoints(const SRBGF_SectionTree &tree);
 // In the standard Cartesian coordinate system.
 KVCG_Polygon SRBGF_SectionTreeUtil_ComputeContour(const SRBGF_SectionTree &tree, SRBGF_Float level);
+// Element k is SRBGF_SectionTreeUtil_ComputeContour of levels[k]; the levels not cached yet are
+// contoured together, in one pass over a regular grid.
+std::vector<KVCG_Polygon> SRBGF_SectionTreeUtil_ComputeContours(const SRBGF_SectionTree &tree,
+                                                                const std::vector<SRBGF_Float> &levels);

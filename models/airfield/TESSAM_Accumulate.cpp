@@ -67,8 +67,7 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
 
 void TESSAM_ClearMarks(TESSAM_Program &p) {
     std::vector<double> &layer = TESSAM_PassValues(p);
-    for (size_t k : p.marked)
-        layer[k] = std::fabs(layer[k]);
+    p.marked.forEach([&layer](size_t k) { layer[k] = std::fabs(layer[k]); });
     p.marked.clear();
 }
 
@@ -76,7 +75,7 @@ void GRIDNODE(const TESSAM_Program &p, int ix, int iy, double &x, double &y, dou
     x = TESSAM_NodeX(p.run, ix);
     y = TESSAM_NodeY(p.run, iy);
     const int cx = std::min(std::max(ix, 1), p.grid.nx), cy = std::min(std::max(iy, 1), p.grid.ny);
-    z = p.grid.height[p.grid.index(cx, cy)];
+    z = p.grid.heights()[p.grid.index(cx, cy)];
 }
 
 void NACOMPL(TESSAM_Program &p, int profile, int source, double day, double evening, double night) {

@@ -56,8 +56,8 @@ public:
 private:
     double *layer_;
     TESSAM_GridRule rule_;
-    std::vector<TESSAM_GridContribution> *record_;
-    std::vector<size_t> &marked_;
+    TESSAM_GridAdditions *record_;
+    TESSAM_NodeRuns &marked_;
 };
 
 // Coordinates of the receptor grid's nodes (1-based column and row).

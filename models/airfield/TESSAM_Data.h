@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -325,8 +327,12 @@ struct TESSAM_ReceptorGrid {
     int nx = 0, ny = 0;
     std::vector<double> layer1, layer2;
     std::vector<float> height;
+    // Set in a worker's copy, whose own heights are empty: the main program's heights, which no
+    // stage changes and every worker only reads.
+    const std::vector<float> *sharedHeight = nullptr;
 
     void create(int nxIn, int nyIn);
+    const std::vector<float> &heights() const { return sharedHeight ? *sharedHeight : height; }
     size_t index(int i, int j) const { return static_cast<size_t>(i - 1) * ny + (j - 1); }
 };
 
@@ -434,6 +440,102 @@ struct TESSAM_GridContribution {
     size_t node = 0; // index into the receptor grid's layers
     double value = 0;
 };
+
+// Receptor grid nodes in the order they were given, kept as runs of evenly spaced nodes: a grid pass
+// walks a column or a row node by node, so a pass's nodes cost a few runs rather than an index each.
+class TESSAM_NodeRuns {
+public:
+    void push_back(size_t node) {
+        ++size_;
+        if (!runs_.empty()) {
+            Run &r = runs_.back();
+            const std::ptrdiff_t step =
+                static_cast<std::ptrdiff_t>(node) - static_cast<std::ptrdiff_t>(r.first);
+            if (r.count == 1 && step != 0 && step >= INT32_MIN && step <= INT32_MAX) {
+                r.step = static_cast<int32_t>(step);
+                ++r.count;
+                return;
+            }
+            if (r.count > 1 && r.count < UINT32_MAX && node == r.node(r.count)) {
+                ++r.count;
+                return;
+            }
+        }
+        runs_.push_back({node, 1, 0});
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Empties the list and keeps its storage.
+    void clear() {
+        runs_.clear();
+        size_ = 0;
+    }
+    // f(node) for every node in the order given.
+    template <class F> void forEach(F f) const {
+        for (const Run &r : runs_)
+            for (uint32_t k = 0; k < r.count; ++k)
+                f(r.node(k));
+    }
+    std::vector<size_t> nodes() const {
+        std::vector<size_t> all;
+        forEach([&all](size_t node) { all.push_back(node); });
+        return all;
+    }
+
+private:
+    struct Run {
+        size_t first = 0;
+        uint32_t count = 0;
+        int32_t step = 0; // from one node to the next, once the run has two
+        size_t node(uint32_t k) const {
+            return static_cast<size_t>(static_cast<std::ptrdiff_t>(first) +
+                                       static_cast<std::ptrdiff_t>(step) * k);
+        }
+    };
+    std::vector<Run> runs_;
+    size_t size_ = 0;
+};
+
+// The contributions of one item in the order they were added: the values, and their nodes as runs,
+// so that a worker's record costs about a double per receptor rather than an index and a double. A
+// worker holds a few records at a time, each nearly as long as the grid.
+class TESSAM_GridAdditions {
+public:
+    TESSAM_GridAdditions() = default;
+    TESSAM_GridAdditions(std::initializer_list<TESSAM_GridContribution> contributions) {
+        for (const TESSAM_GridContribution &c : contributions)
+            push_back(c);
+    }
+
+    void push_back(const TESSAM_GridContribution &c) {
+        values_.push_back(c.value);
+        nodes_.push_back(c.node);
+    }
+    size_t size() const { return values_.size(); }
+    bool empty() const { return values_.empty(); }
+    // Empties the record and keeps its storage.
+    void clear() {
+        values_.clear();
+        nodes_.clear();
+    }
+    void reserve(size_t n) { values_.reserve(n); }
+
+    // f(node, value) for every contribution in the order added.
+    template <class F> void forEach(F f) const {
+        const double *value = values_.data();
+        nodes_.forEach([&](size_t node) { f(node, *value++); });
+    }
+    std::vector<TESSAM_GridContribution> contributions() const {
+        std::vector<TESSAM_GridContribution> all;
+        forEach([&all](size_t node, double value) { all.push_back({node, value}); });
+        return all;
+    }
+
+private:
+    std::vector<double> values_;
+    TESSAM_NodeRuns nodes_;
+};
+
 struct TESSAM_PoiEvent {
     int point = 0;
     double value = 0, power = 0, speed = 0;
@@ -447,7 +549,7 @@ struct TESSAM_RunupPoiEvent {
     double slant = 0, angleDeg = 0, energy = 0;
 };
 struct TESSAM_FlightRecord {
-    std::vector<TESSAM_GridContribution> grid; // folded into layer 1 in this order
+    TESSAM_GridAdditions grid; // folded into layer 1 in this order
     std::vector<TESSAM_PoiEvent> points;
     std::vector<TESSAM_RunupPoiEvent> runupPoints; // a run-up segment's points
     // Off where the computing program's own layer 1 becomes the main program's (a stage on one
@@ -503,7 +605,7 @@ struct TESSAM_Program {
     std::array<double, kMaxPoints + 1> paOpen{}, paClosed{};
     std::array<bool, kMaxPoints + 1> loudOpen{}, loudClosed{};
     // Nodes marked during a flight profile's grid pass, unmarked when it ends.
-    std::vector<size_t> marked;
+    TESSAM_NodeRuns marked;
     float groundLastGood = 0; // last good value returned by GROUND, shared by both grids
     TESSAM_Output *out = nullptr;
     // Set while this program computes one flight profile or run-up segment for the main program:

@@ -56,6 +56,10 @@ void computeProfile(TESSAM_Program &w, const TESSAM_FlightItem &item, ItemResult
 void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, const TESSAM_StageStart &start,
                  bool gridInPlace, ItemResult &result) {
     result.record.keepsGrid = !gridInPlace;
+    // A profile adds to each receptor at most once in its grid pass, so its record is sized once
+    // instead of growing by copies (only the part it fills takes memory).
+    if (item.profile && !gridInPlace)
+        result.record.grid.reserve(w.grid.layer1.size());
     const long long before = w.fw.evaluations;
     TESSAM_ComputeItem(w, start, result, [&] {
         FLTPREP(w, item.aircraft);
@@ -96,10 +100,9 @@ void commitItem(TESSAM_Program &p, const TESSAM_FlightItem &item, ItemResult &re
     });
 }
 
-template <TESSAM_GridRule Rule>
-void foldInto(double *layer, const std::vector<TESSAM_GridContribution> &grid) {
-    for (const TESSAM_GridContribution &g : grid)
-        layer[g.node] = TESSAM_Combine(Rule, layer[g.node], g.value);
+template <TESSAM_GridRule Rule> void foldInto(double *layer, const TESSAM_GridAdditions &grid) {
+    grid.forEach(
+        [layer](size_t node, double value) { layer[node] = TESSAM_Combine(Rule, layer[node], value); });
 }
 
 } // namespace
@@ -120,7 +123,8 @@ namespace {
 // largest case allowed, only the entries in use; of the ranked-event lists, which a worker leaves
 // to the main program, nothing. Together they are some ten megabytes, most of it never read by a
 // worker, and copying them cost every copy its pages afresh. Layer 2 of the receptor grid is read
-// only by the counting metrics; for the others it stays with the main program as well.
+// only by the counting metrics; for the others it stays with the main program as well. The grid's
+// heights are only read: the copies read the main program's (TESSAM_MakeWorkerCopies).
 class WorkerView {
 public:
     explicit WorkerView(TESSAM_Program &p)
@@ -130,7 +134,8 @@ public:
               trim(p.cs.staticProf, lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles))),
           tracks_(trim(p.cs.tracks, p.cs.nTracks)), flightEvents_(std::exchange(p.flightEvents, {})),
           staticEvents_(std::exchange(p.staticEvents, {})),
-          layer2_(p.switches.counting ? std::vector<double>{} : std::exchange(p.grid.layer2, {})) {}
+          layer2_(p.switches.counting ? std::vector<double>{} : std::exchange(p.grid.layer2, {})),
+          height_(std::exchange(p.grid.height, {})) {}
     ~WorkerView() {
         p_.cs.flightProf = std::move(flightProf_);
         p_.cs.staticProf = std::move(staticProf_);
@@ -139,6 +144,7 @@ public:
         p_.staticEvents = std::move(staticEvents_);
         if (!p_.switches.counting)
             p_.grid.layer2 = std::move(layer2_);
+        p_.grid.height = std::move(height_);
     }
     WorkerView(const WorkerView &) = delete;
     WorkerView &operator=(const WorkerView &) = delete;
@@ -166,6 +172,7 @@ private:
     std::vector<TESSAM_Track> tracks_;
     TESSAM_EventList flightEvents_, staticEvents_;
     std::vector<double> layer2_;
+    std::vector<float> height_;
 };
 
 } // namespace
@@ -176,11 +183,16 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
     // A worker reads profiles and tracks only by their numbers, within the case's counts, and
     // records its points' events instead of ranking them.
-    const WorkerView view(p);
-    model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
-        workers[w] = std::make_unique<TESSAM_Program>(p);
-        workers[w]->marked.clear();
-    });
+    {
+        const WorkerView view(p);
+        model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
+            workers[w] = std::make_unique<TESSAM_Program>(p);
+            workers[w]->marked.clear();
+        });
+    }
+    // The program keeps its heights in place until the workers are released.
+    for (const std::unique_ptr<TESSAM_Program> &w : workers)
+        w->grid.sharedHeight = &p.grid.heights();
     return workers;
 }
 

@@ -16,6 +16,7 @@
 namespace tessam {
 
 struct TESSAM_Program;
+struct TESSAM_FlightRecord;
 
 // One item of the flight stage, in run order: the preparation of an aircraft's noise data
 // (profile 0), or one of its profiles with the progress lines written before it is computed.
@@ -25,28 +26,17 @@ struct TESSAM_FlightItem {
     std::string consoleLine, logLine;
 };
 
-struct TESSAM_FlightRecord;
-
 // Adds what a worker recorded for layer 1 to the main program's layer 1 in the recorded order
 // (the larger value where the grid keeps the largest event).
 void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
-
-// Empties a stage's ring slot (a result with a `record`) for its next item. The record keeps its
-// storage: an item's record grows to about as many entries as the last one's, and growing it
-// afresh for every item cost the workers page faults and copies.
-template <class Slot> void TESSAM_ReuseSlot(Slot &slot) {
-    auto record = std::move(slot.record);
-    record.clear();
-    slot = Slot{};
-    slot.record = std::move(record);
-}
 
 // The workers' copies of `p` for a stage of `items` items on `threads` threads (at most one a item),
 // taken side by side before anything is folded into `p`, with no marked receptors of their own.
 // The copies' flight and run-up profile and track tables hold only the entries within the case's
 // counts, their ranked-event lists are empty (the main program ranks the events), and so is their
-// layer 2 unless the metric counts events (no other metric reads it); `p` has its whole tables,
-// lists and layers again when the copies are made.
+// layer 2 unless the metric counts events (no other metric reads it), and they read the receptor
+// heights of `p` in place, so `p` must outlive them; `p` has its whole tables, lists and layers
+// again when the copies are made.
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads);
 

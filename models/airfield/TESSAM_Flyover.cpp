@@ -18,7 +18,7 @@ namespace {
 class Scanner {
 public:
     Scanner(TESSAM_Program &p, int mode, int profile)
-        : p_(p), layer_(p), ny_(p.grid.ny), height_(p.grid.height.data()), mode_(mode), profile_(profile),
+        : p_(p), layer_(p), ny_(p.grid.ny), height_(p.grid.heights().data()), mode_(mode), profile_(profile),
           limit_(static_cast<int>(std::floor(6076.0 / p.run.dx)) + 1), cutoff_(p.metric.flightCutoff),
           // Terrain cuts carry the ground lookups' last good value from one receptor to the next and
           // an even mode may stop the run at a receptor, so those take one receptor at a time.

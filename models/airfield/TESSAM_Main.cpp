@@ -374,7 +374,6 @@ void TESSAM_ReadInputs(TESSAM_Program &p) {
 void TESSAM_Compute(TESSAM_Program &p) {
     if (!sameTrimmed(p.run.topoSwitch, "COMPUTETOP") && !sameTrimmed(p.run.topoSwitch, "IGNORETOP"))
         ERRMSG(p, kComputeError, 0, "Topography switch must be COMPUTETOP or IGNORETOP");
-    p.marked.reserve(p.grid.layer1.size());
     flightProfiles(p);
     runupProfiles(p);
     if (p.run.singleEvent)

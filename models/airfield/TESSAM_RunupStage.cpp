@@ -17,8 +17,8 @@ namespace {
 void computeItem(TESSAM_Program &w, const TESSAM_RunupItem &item, const TESSAM_StageStart &start,
                  TESSAM_ItemResult &result) {
     // A segment adds to each receptor at most once in its grid pass (a counting metric may add once
-    // more), so its record is sized once instead of growing (and keeps that size from one item to
-    // the next in its ring slot).
+    // more), so its record is sized once instead of growing (and its storage goes on to a later
+    // item through the stage's record pool).
     if (item.profile)
         result.record.grid.reserve(w.grid.layer1.size());
     TESSAM_ComputeItem(w, start, result, [&] {

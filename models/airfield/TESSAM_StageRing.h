@@ -11,6 +11,7 @@
 #include <ModelCommon_Threads.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,34 @@ struct TESSAM_ItemResult {
     // program keeps after the stage.
     TESSAM_Source src;
     float groundLastGood = 0;
+};
+
+// The storage of the records of a stage's items, handed from a committed item to the next item
+// computed: a record grows to about as many entries as the last one's, and growing it afresh for
+// every item cost the workers page faults and copies. Only as many records are kept as were ever
+// waiting at once, rather than one in every slot of the stage's ring, each nearly as long as the
+// receptor grid. Shared by the stage's threads.
+class TESSAM_RecordPool {
+public:
+    // An empty record, with the storage of a returned one when there is one.
+    TESSAM_FlightRecord take() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (free_.empty())
+            return {};
+        TESSAM_FlightRecord record = std::move(free_.back());
+        free_.pop_back();
+        return record;
+    }
+    // Takes back the storage of a record that is done with.
+    void give(TESSAM_FlightRecord &&record) {
+        record.clear();
+        const std::lock_guard<std::mutex> hold(lock_);
+        free_.push_back(std::move(record));
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<TESSAM_FlightRecord> free_;
 };
 
 // Where every item of a stage starts, taken from the main program before anything is folded into it.
@@ -87,12 +116,14 @@ void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_
     const size_t nWorkers = workers.size();
     const size_t window = 4 * nWorkers;
     std::vector<Result> ring(window);
+    TESSAM_RecordPool records;
     int lastWorker = -1;
     model::OrderedParallel(
         static_cast<int>(nWorkers), items.size(), window,
         [&](int worker, size_t i) {
             Result &r = ring[i % window];
-            TESSAM_ReuseSlot(r);
+            r = Result{};
+            r.record = records.take();
             r.worker = worker;
             compute(*workers[static_cast<size_t>(worker)], items[i], r);
         },
@@ -100,7 +131,8 @@ void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_
             Result &r = ring[i % window];
             commit(items[i], r);
             lastWorker = r.worker;
-            TESSAM_ReuseSlot(r);
+            records.give(std::move(r.record));
+            r = Result{};
         });
     if (lastWorker >= 0)
         p.energy = workers[static_cast<size_t>(lastWorker)]->energy;

@@ -16,8 +16,10 @@
 #include "Lumara_Plot.h"
 #include "Lumara_PlotDrawers.h"
 #include "Lumara_StringSymbolReplacers.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -119,19 +121,25 @@ void RealizeContourStyle(KVGIS_Canvas &canvas, const LumaraPlot &plot, const Set
     }
 }
 
-// Every level's contour once, under a progress display: the grid library caches them, and this is
-// where the expensive contouring runs. A cancel only cuts it short.
+// Every level's contour, computed together (a regular grid is scanned once for all of them) and
+// cached by the grid library, so that the calls for single levels that follow find them.
+void ComputeAllContours(const LumaraPlot &plot) {
+    std::vector<SRBGF_Float> levels;
+    for (const LevelLink *l = plot.GetContourLevelList().GetHead(); l; l = l->Next)
+        levels.push_back(static_cast<SRBGF_Float>(l->Value.Level));
+    if (!levels.empty())
+        SRBGF_SectionTreeUtil_ComputeContours(plot.AccessPrimaryGridSectionTree_ReadOnly(), levels);
+}
+
+// Every level's contour once, under a progress display: this is where the expensive contouring
+// runs.
 void PrecomputeContours(const LumaraPlot &plot) {
     int32_t count = 0;
     for (const LevelLink *l = plot.GetContourLevelList().GetHead(); l; l = l->Next)
         ++count;
     KV_ProgressReportService_Task task("Computing contours", count);
-    int32_t done = 0;
-    for (const LevelLink *l = plot.GetContourLevelList().GetHead(); l; l = l->Next) {
-        plot.ComputeContour(l->Value.Level);
-        if (task.UpdateNumStepsComplete(++done) || KV_CurrentOperationCanceled())
-            break;
-    }
+    ComputeAllContours(plot);
+    task.UpdateNumStepsComplete(count);
 }
 
 void DrawLevel(KVGIS_Canvas &canvas, const LumaraPlot &plot, KVPIC_DrawStageType stage,
@@ -255,6 +263,7 @@ void Lumara_Plot_SearchForNearestContour(
     const bool adjacentRings = options.GetContourTopology() == Set::ContourTopology_AdjacentNestedRings;
     const KV_String unit = plot.GetGridMetricUnit();
     const KV_String unitsSuffix = unit.IsEmpty() ? KV_String() : " " + unit;
+    ComputeAllContours(plot);
     for (const LevelLink *l = plot.GetContourLevelList().GetHead(); l; l = l->Next) {
         const KVCG_Polygon contour = plot.ComputeContour(l->Value.Level);
         const double d = KVGIS_Transform(contour, cartesian, projection).CalculateDistanceTo(manager.Point);

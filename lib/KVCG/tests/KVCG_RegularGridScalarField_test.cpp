@@ -1,5 +1,6 @@
 #include "KVCG_RegularGridScalarField.h"
 
+#include "KVCG_ArbitraryPointScalarField.h"
 #include "KVCG_TestShapes.h"
 #include "KV_Exception.h"
 #include "KV_ProgressReportService.h"
@@ -386,4 +387,47 @@ TEST(KVCG_RegularGridScalarField, AllLevelsAtOnceGiveEachLevelsContour) {
                 ExpectPinned(contours[k], c);
     }
     EXPECT_TRUE(field.ComputeNonclippedContours({}).empty());
+}
+
+// The clipped contours of many levels at once match the one-level call level by level, for a regular
+// grid (one pass over the grid) and for a triangulated field (one level after another).
+TEST(KVCG_RegularGridScalarField, ClippedContoursOfManyLevelsMatchOneLevelAtATime) {
+    // Without the points that are not a number: their crossings are not finite, which the clip
+    // refuses.
+    KVCG_RegularGridScalarField ridge = RidgeField();
+    ridge.SetPoint(40, 30, 1.25);
+    ridge.SetPoint(0, 70, -0.5);
+    KVCG_ArbitraryPointScalarField scattered(1e6);
+    for (int32_t i = 0; i < 83; i += 5)
+        for (int32_t j = 0; j < 71; j += 4)
+            if (!std::isnan(ridge.GetPoint(i, j)))
+                scattered.AddPoint(KVCG_Point(10.0 * i, 10.0 * j), ridge.GetPoint(i, j));
+    // Unsorted, with a repeated level; one that is not a number and those below every finite value
+    // go to the grid only, whose frame bounds its rings.
+    std::vector<KVCG_Scalar> levels = {2, -3, 0.25, 1e300, -1, 5, 0, -2.5, 3.25, 0.5, -1};
+    std::vector<KVCG_Scalar> gridLevels = levels;
+    gridLevels.insert(gridLevels.begin() + 2, {-1.7976931348623157e308, std::nan(""), -HUGE_VAL});
+    const struct {
+        const char *name;
+        const KVCG_ScalarField &field;
+        const std::vector<KVCG_Scalar> &levels;
+    } cases[] = {{"regular grid", ridge, gridLevels}, {"triangulated", scattered, levels}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<KVCG_Polygon> contours = c.field.ComputeContours(c.levels);
+        ASSERT_EQ(contours.size(), c.levels.size());
+        size_t nonEmpty = 0;
+        for (size_t k = 0; k < c.levels.size(); ++k) {
+            const KVCG_Polygon one = c.field.ComputeContour(c.levels[k]);
+            EXPECT_TRUE(contours[k] == one) << "level " << c.levels[k];
+            nonEmpty += !one.IsEmpty();
+        }
+        EXPECT_GE(nonEmpty, 8u);
+        KV_CancelCurrentOperation();
+        const std::vector<KVCG_Polygon> cancelled = c.field.ComputeContours(c.levels);
+        KV_ResetCancelCurrentOperation();
+        ASSERT_EQ(cancelled.size(), c.levels.size());
+        for (const KVCG_Polygon &p : cancelled)
+            EXPECT_TRUE(p.IsEmpty());
+    }
 }

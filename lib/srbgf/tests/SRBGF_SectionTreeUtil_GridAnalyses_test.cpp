@@ -282,4 +282,32 @@ TEST(SRBGF_GridAnalyses, ContoursAreCachedPerExactLevelUntilTheTreeChanges) {
             FirstGrid(tree)->Values(i, j) += 10;
     EXPECT_NE(SRBGF_SectionTreeUtil_ComputeContour(tree, 60), first);
 }
+
+// Many levels at once give each level's contour of the one-level call on a tree of its own, cached
+// or not, repeated or not: through the regular grid's one pass, and through the triangulation that a
+// threshold cutting off the cone's corners makes.
+TEST(SRBGF_GridAnalyses, ManyLevelsAtOnceMatchOneLevelAtATime) {
+    for (const bool thresholded : {false, true}) {
+        SCOPED_TRACE(thresholded ? "triangulated" : "regular grid");
+        auto makeTree = [thresholded] {
+            SRBGF_SectionTree tree = ConeTree();
+            if (thresholded)
+                SRBGF_SectionTreeUtil_GridThresholds_Set(tree, 35, 200);
+            return tree;
+        };
+        const SRBGF_SectionTree many = makeTree();
+        const std::vector<SRBGF_Float> levels = {95, 40, 60, 60, 99.5, 75, 0, 200};
+        const KVCG_Polygon cached = SRBGF_SectionTreeUtil_ComputeContour(many, 75);
+        const std::vector<KVCG_Polygon> contours = SRBGF_SectionTreeUtil_ComputeContours(many, levels);
+        ASSERT_EQ(contours.size(), levels.size());
+        EXPECT_TRUE(contours[5] == cached);
+        const SRBGF_SectionTree one = makeTree();
+        for (size_t k = 0; k < levels.size(); ++k) {
+            const KVCG_Polygon expected = SRBGF_SectionTreeUtil_ComputeContour(one, levels[k]);
+            EXPECT_TRUE(contours[k] == expected) << "level " << levels[k];
+            EXPECT_EQ(contours[k].IsEmpty(), levels[k] >= 100) << "level " << levels[k];
+        }
+        EXPECT_TRUE(SRBGF_SectionTreeUtil_ComputeContours(many, {}).empty());
+    }
+}
 } // namespace

@@ -63,13 +63,14 @@ TEST(PassLayer, TakesEachMetricsRuleMarksTheNodeAndRecordsLayerOneOnly) {
             EXPECT_EQ(used[below], m.largest ? -5.0 : -8.0);
             EXPECT_EQ(used[above], m.largest ? -7.0 : -12.0);
             EXPECT_EQ(other, std::vector<double>(9, 5.0));
-            EXPECT_EQ(p->marked, (std::vector<size_t>{below, above}));
+            EXPECT_EQ(p->marked.nodes(), (std::vector<size_t>{below, above}));
             if (keepsGrid && !m.counting) {
-                ASSERT_EQ(record.grid.size(), 2u);
-                EXPECT_EQ(record.grid[0].node, below);
-                EXPECT_EQ(record.grid[0].value, 3.0);
-                EXPECT_EQ(record.grid[1].node, above);
-                EXPECT_EQ(record.grid[1].value, 7.0);
+                const std::vector<TESSAM_GridContribution> added = record.grid.contributions();
+                ASSERT_EQ(added.size(), 2u);
+                EXPECT_EQ(added[0].node, below);
+                EXPECT_EQ(added[0].value, 3.0);
+                EXPECT_EQ(added[1].node, above);
+                EXPECT_EQ(added[1].value, 7.0);
             } else {
                 EXPECT_TRUE(record.grid.empty());
             }
@@ -132,5 +133,46 @@ TEST(FoldGrid, AddsTheRecordInOrderOrKeepsTheLargestForALM) {
         EXPECT_EQ(p->grid.layer1[once], c.once);
         EXPECT_EQ(p->grid.layer1[p->grid.index(2, 2)], 5.0);
         EXPECT_EQ(p->grid.layer2, std::vector<double>(9, 5.0));
+    }
+}
+
+// A record keeps every contribution in the order added, whichever way the nodes run: a column
+// walked up or down, a row (a stride of the column length), a node added again, jumps and turns.
+TEST(GridAdditions, KeepEveryContributionInOrder) {
+    const struct {
+        const char *name;
+        std::vector<size_t> nodes;
+    } cases[] = {
+        {"empty", {}},
+        {"one node", {7}},
+        {"a column up then down from its start", {10, 11, 12, 13, 9, 8, 7}},
+        {"rows of a 401-node column length", {5, 406, 807, 1208, 4, 405, 806}},
+        {"the same node twice", {3, 3, 3, 4}},
+        {"jumps and a turn", {100, 0, 1, 2, 1, 0, 50, 60, 70, 65}},
+        {"largest indices", {size_t{1} << 40, (size_t{1} << 40) + 1, 2, (size_t{1} << 40) + 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TESSAM_GridAdditions record;
+        TESSAM_NodeRuns marked;
+        std::vector<TESSAM_GridContribution> added;
+        for (size_t k = 0; k < c.nodes.size(); ++k) {
+            added.push_back({c.nodes[k], 0.5 + static_cast<double>(k)});
+            record.push_back(added.back());
+            marked.push_back(c.nodes[k]);
+        }
+        const std::vector<TESSAM_GridContribution> kept = record.contributions();
+        ASSERT_EQ(kept.size(), added.size());
+        EXPECT_EQ(record.size(), added.size());
+        for (size_t k = 0; k < added.size(); ++k) {
+            EXPECT_EQ(kept[k].node, added[k].node) << "contribution " << k;
+            EXPECT_EQ(kept[k].value, added[k].value) << "contribution " << k;
+        }
+        EXPECT_EQ(marked.nodes(), c.nodes);
+        EXPECT_EQ(marked.size(), c.nodes.size());
+        record.clear();
+        marked.clear();
+        EXPECT_TRUE(record.empty() && record.contributions().empty());
+        EXPECT_TRUE(marked.empty() && marked.nodes().empty());
     }
 }

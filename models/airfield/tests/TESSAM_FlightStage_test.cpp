@@ -137,10 +137,13 @@ TEST(WorkerCopies, TakeLayer2OnlyForACountingMetric) {
         for (const auto &w : workers) {
             EXPECT_EQ(w->grid.layer1, before.layer1);
             EXPECT_EQ(w->grid.layer2, counting ? before.layer2 : std::vector<double>{});
-            EXPECT_EQ(w->grid.height, before.height);
+            // The heights are the program's own, read in place.
+            EXPECT_TRUE(w->grid.height.empty());
+            EXPECT_EQ(&w->grid.heights(), &p.grid.height);
         }
         EXPECT_EQ(p.grid.layer1, before.layer1);
         EXPECT_EQ(p.grid.layer2, before.layer2);
+        EXPECT_EQ(p.grid.height, before.height);
     }
 }
 
