@@ -3,12 +3,16 @@
 // load without ending a program that runs with the fatal assertion action.
 
 #include "DravikTestSupport.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_Target.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -120,6 +124,45 @@ void MakeFixture(Dravik_Case &aCase) {
     }
 }
 
+template <class Chunk_T> Chunk_T *First(KV_ReadOnlyIterator<Chunk_T *> chunks) {
+    return chunks.IsValid() ? chunks.Value() : nullptr;
+}
+
+// The stored folder of the only chunk of its type in the case's stored form.
+KV_RegistryFolder *OnlyChunkFolder(KV_RegistryFolder &stored, const Dravik_Chunk &chunk) {
+    KV_String key("T");
+    key.Append(chunk.GetTypeId().GetTextRepresentation());
+    const KV_RegistryItemSequence *sequence = stored.GetSequenceIfExists(key);
+    if (!sequence || sequence->GetNumItems() != 1)
+        return nullptr;
+    return dynamic_cast<KV_RegistryFolder *>(sequence->GetItem(0));
+}
+
+// The fixture's links: the radial's to its aid by UID, the arc's by name alone (its UID is
+// another case's, as after a copy between cases) and the attack run's to a target no longer
+// there, whose name the run remembers. The two last come about by loading, so the fixture is
+// the case read back from a stored form edited that way.
+void MakeFixtureWithLinks(Dravik_Case &aCase) {
+    Dravik_Case built;
+    MakeFixture(built);
+    Dravik_Chunk_NavAid *aid = First(Dravik_GetNavAids(built));
+    Dravik_Chunk_Radial *radial = First(Dravik_GetRadials(built));
+    Dravik_Chunk_Arc *arc = First(Dravik_GetArcs(built));
+    Dravik_Chunk_AttackRun *run = First(Dravik_GetAttackRuns(built));
+    ASSERT_TRUE(aid && radial && arc && run);
+    radial->SetNavAid(aid->GetInstanceId());
+    arc->SetNavAid(aid->GetInstanceId());
+    run->SetTarget(Id(900));
+    KV_RegistryFolder stored;
+    StoreCase(built, stored);
+    KV_RegistryFolder *arcFolder = OnlyChunkFolder(stored, *arc);
+    KV_RegistryFolder *runFolder = OnlyChunkFolder(stored, *run);
+    ASSERT_TRUE(arcFolder && runFolder);
+    KV_SetUID(arcFolder, "NavAid", Id(901));
+    KV_SetString(runFolder, "TargetName", "Range 7 (gone)");
+    LoadCase(stored, aCase);
+}
+
 KV_String XmlText(const KV_RegistryFolder &folder) {
     KV_String text;
     KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
@@ -150,7 +193,7 @@ void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
 
 TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
     Dravik_Case original;
-    MakeFixture(original);
+    MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
     const KV_String xml = XmlText(stored);
@@ -171,7 +214,7 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
 
 TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
     Dravik_Case original;
-    MakeFixture(original);
+    MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
     const KV_String bytes = BinaryBytes(stored);
@@ -187,11 +230,39 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
     EXPECT_TRUE(again.WriteToString() == stored.WriteToString());
 }
 
+TEST(CaseFile, LinksResolveByIdOrByNameAndRememberTheNameOfALostChunk) {
+    Dravik_Case aCase;
+    MakeFixtureWithLinks(aCase);
+    const Dravik_Chunk_NavAid *aid = First(Dravik_GetNavAids(aCase));
+    const Dravik_Chunk_Radial *radial = First(Dravik_GetRadials(aCase));
+    const Dravik_Chunk_Arc *arc = First(Dravik_GetArcs(aCase));
+    const Dravik_Chunk_AttackRun *run = First(Dravik_GetAttackRuns(aCase));
+    ASSERT_TRUE(aid && radial && arc && run);
+    EXPECT_EQ(radial->GetNavAid(), aid->GetInstanceId());
+    EXPECT_EQ(arc->GetNavAid(), aid->GetInstanceId());
+    EXPECT_TRUE(run->GetTarget().IsNull());
+    EXPECT_STREQ(run->GetPreviousLinkedChunkName().GetCharPtr(), "Range 7 (gone)");
+
+    KV_RegistryFolder stored;
+    StoreCase(aCase, stored);
+    const KV_RegistryFolder *arcFolder = OnlyChunkFolder(stored, *arc);
+    const KV_RegistryFolder *runFolder = OnlyChunkFolder(stored, *run);
+    ASSERT_TRUE(arcFolder && runFolder);
+    EXPECT_EQ(KV_GetUID(arcFolder, "NavAid", KV_UID()), aid->GetInstanceId());
+    EXPECT_TRUE(KV_GetString(arcFolder, "NavAidName", "") == aid->GetInstanceName());
+    // Found by name, the link remembers the name it was found by.
+    EXPECT_TRUE(KV_GetString(arcFolder, "PreviousNavAidName", "") == aid->GetInstanceName());
+    EXPECT_FALSE(OnlyChunkFolder(stored, *radial)->DoesExist("PreviousNavAidName"));
+    EXPECT_TRUE(KV_GetUID(runFolder, "Target", Id(1)).IsNull());
+    EXPECT_FALSE(runFolder->DoesExist("TargetName"));
+    EXPECT_STREQ(KV_GetString(runFolder, "PreviousTargetName", "").GetCharPtr(), "Range 7 (gone)");
+}
+
 TEST(CaseFile, TheXmlDocumentValidatesAgainstTheRegistryDTD) {
     if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     Dravik_Case original;
-    MakeFixture(original);
+    MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
     const std::filesystem::path folder =
