@@ -13,6 +13,7 @@
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_ViewState.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -73,8 +74,29 @@ void FillSite(Dravik_Chunk_Site &site) {
 
 // One chunk of every multiple-instance type, the site with every field set, the standard groups
 // and one more with items, and the base chunk's optional keys on several chunks.
+// The view and list settings, entered out of their UIDs' order.
+void FillViewState(Dravik_Chunk_ViewState &state) {
+    state.SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), Id(40)));
+    for (uint32_t n : {44u, 41u, 43u}) {
+        state.Set_ViewId_For_ItemTypeSelectorSettingId(Id(n), Dravik_ViewId(Id(n + 100), Id(n + 200)));
+        state.SetListUserConfiguration(Id(n), KV_String(std::string(n, 'k').c_str()));
+    }
+    Dravik_SortingAndFilteringOptionsSet set;
+    Dravik_SortingOptions sorting(Dravik_GetRunwayChunkTypeId());
+    KV_Array<KV_UID> keys;
+    keys.SetLength(2, Dravik_GetSortingAndFilteringKey_LongName());
+    keys[1] = Dravik_GetSortingAndFilteringKey_Name();
+    sorting.SetSortingKeys(keys);
+    set.SetSortingOptions(Dravik_GetRunwayChunkTypeId(), sorting);
+    set.SetFilteringOptions(Dravik_GetRunwayChunkTypeId(),
+                            Dravik_FilteringOptions(Dravik_GetRunwayChunkTypeId(),
+                                                    Dravik_FilteringOptions::FilterMethod_PassNone));
+    state.SetSortingAndFilteringOptionsSet(set);
+}
+
 void MakeFixture(Dravik_Case &aCase) {
     FillSite(*Dravik_GetSite(aCase));
+    FillViewState(*Dravik_GetViewState(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

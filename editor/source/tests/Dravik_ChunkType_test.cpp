@@ -29,10 +29,12 @@ struct TypeRow {
 constexpr auto M = Dravik_ChunkType::InstanceNumber_Multiple;
 constexpr auto S = Dravik_ChunkType::InstanceNumber_Single;
 constexpr auto U = Dravik_ChunkType::Category_User;
+constexpr auto Sys = Dravik_ChunkType::Category_System;
 constexpr uint32_t All = ~0u;
 
 // In registry order.
 const TypeRow ExpectedTypes[] = {
+    {"0176-c410-0000-cd7c-049d-5524-b4dc-c956", "View State", "View State", S, Sys, All, 0, 99999, ""},
     {"0012-1860-0000-cda9-04a4-226a-4ee5-5e62", "Case", "Case", S, U, All, 10, 99999, "Dravik_CaseChunk_id"},
     {"0012-fb9c-0000-ce02-04a9-ec97-d457-0858", "Group", "Groups", M, U, All, 25, 15, "Dravik_GroupChunk_id"},
     {"0167-da7c-0000-cdac-04da-acc1-7f19-fead", "Point of Interest", "Points of Interest", M, U, All, 30,
@@ -106,14 +108,23 @@ TEST(ChunkTypeRegistry, HoldsEveryTypeWithItsValuesInDisplayOrderThenName) {
 }
 
 TEST(ChunkTypeRegistry, UserListsSelectByCategoryAndInstanceNumberKeepingTheOrder) {
-    const auto multiple = Listed(Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance());
-    const auto single = Listed(Dravik_ChunkType::GetRegisteredTypes_User_SingleInstance());
-    ASSERT_EQ(single.size(), 1u);
-    EXPECT_EQ(std::string(single[0]->GetName().GetCharPtr()), "Case");
-    ASSERT_EQ(multiple.size(), std::size(ExpectedTypes) - 1);
-    EXPECT_EQ(std::string(multiple.front()->GetName().GetCharPtr()), "Group");
-    EXPECT_EQ(std::string(multiple.back()->GetName().GetCharPtr()), "History Event");
-    EXPECT_EQ(Listed(Dravik_ChunkType::GetRegisteredTypes_User()).size(), std::size(ExpectedTypes));
+    auto names = [](const std::vector<const Dravik_ChunkType *> &types) {
+        std::vector<std::string> result;
+        for (const Dravik_ChunkType *type : types)
+            result.emplace_back(type->GetName().GetCharPtr());
+        return result;
+    };
+    // The table's rows of the user category, all of them or of one instance number.
+    auto rows = [](bool any, Dravik_ChunkType::InstanceNumberType instances) {
+        std::vector<std::string> result;
+        for (const TypeRow &row : ExpectedTypes)
+            if (row.Category == U && (any || row.Instances == instances))
+                result.emplace_back(row.Name);
+        return result;
+    };
+    EXPECT_EQ(names(Listed(Dravik_ChunkType::GetRegisteredTypes_User_SingleInstance())), rows(false, S));
+    EXPECT_EQ(names(Listed(Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance())), rows(false, M));
+    EXPECT_EQ(names(Listed(Dravik_ChunkType::GetRegisteredTypes_User())), rows(true, S));
 }
 
 TEST(ChunkTypeRegistry, RegisteringAfterTheFirstListingIsRefused) {
