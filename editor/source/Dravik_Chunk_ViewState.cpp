@@ -23,8 +23,8 @@ const KV_UID &ViewStateTypeId() {
 class Dravik_ChunkType_ViewState : public Dravik_ChunkType {
 public:
     Dravik_ChunkType_ViewState()
-        : Dravik_ChunkType(ViewStateTypeId(), "View State", "View State", InstanceNumber_Single, Category_System,
-                           Dravik_NoiseModelIdSet(~0u), 0, "", 99999) {}
+        : Dravik_ChunkType(ViewStateTypeId(), "View State", "View State", InstanceNumber_Single,
+                           Category_System, Dravik_NoiseModelIdSet(~0u), 0, "", 99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();
     }
@@ -47,7 +47,8 @@ struct SettingViewPair {
     Dravik_ViewId ViewId;
 };
 
-void Dravik_Set_UID_ViewId_Pair_Type(KV_RegistryFolder *folder, const KV_String &key, const SettingViewPair &pair) {
+void Dravik_Set_UID_ViewId_Pair_Type(KV_RegistryFolder *folder, const KV_String &key,
+                                     const SettingViewPair &pair) {
     KV_RegistryFolder *sub = folder->GetFolder(key);
     KV_SetUID(sub, "ItemTypeSelectorSettingId", pair.SettingId);
     Dravik_SetViewId(sub, "ViewId", pair.ViewId);
@@ -58,7 +59,8 @@ SettingViewPair Dravik_Get_UID_ViewId_Pair_Type(const KV_RegistryFolder *folder,
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultPair;
-    return {KV_GetUID(sub, "ItemTypeSelectorSettingId", KV_UID()), Dravik_GetViewId(sub, "ViewId", Dravik_ViewId())};
+    return {KV_GetUID(sub, "ItemTypeSelectorSettingId", KV_UID()),
+            Dravik_GetViewId(sub, "ViewId", Dravik_ViewId())};
 }
 
 class GoToViewQueuedActionReference : public KVF_QueuedActionReference {
@@ -76,7 +78,8 @@ private:
     Dravik_ViewId ViewId;
 };
 // The map's entries in ascending key order, for range loops.
-template <class V> std::vector<const KV_MapKeyValuePair<KV_UID, V> *> InKeyOrder(const KV_Map<KV_UID, V> &map) {
+template <class V>
+std::vector<const KV_MapKeyValuePair<KV_UID, V> *> InKeyOrder(const KV_Map<KV_UID, V> &map) {
     const auto entries = Dravik_GetEntriesInKeyOrder(map);
     std::vector<const KV_MapKeyValuePair<KV_UID, V> *> result;
     for (int32_t i = 0; i < entries.GetNumElements(); ++i)
@@ -105,7 +108,8 @@ void Dravik_Chunk_ViewState::SetViewId(const Dravik_ViewId &id) {
     ViewId = id;
 }
 
-Dravik_ViewId Dravik_Chunk_ViewState::Get_ViewId_For_ItemTypeSelectorSettingId(const KV_UID &settingId) const {
+Dravik_ViewId
+Dravik_Chunk_ViewState::Get_ViewId_For_ItemTypeSelectorSettingId(const KV_UID &settingId) const {
     Dravik_ViewId id;
     ItemTypeSelectorSetting.GetValue(settingId, id);
     return id;
@@ -117,7 +121,8 @@ void Dravik_Chunk_ViewState::Set_ViewId_For_ItemTypeSelectorSettingId(const KV_U
     ItemTypeSelectorSetting.AddOrUpdate(settingId, id);
 }
 
-void Dravik_Chunk_ViewState::SetSortingAndFilteringOptionsSet(const Dravik_SortingAndFilteringOptionsSet &set) {
+void Dravik_Chunk_ViewState::SetSortingAndFilteringOptionsSet(
+    const Dravik_SortingAndFilteringOptionsSet &set) {
     NoteUpdate();
     SortingAndFilteringOptions = set;
 }
@@ -129,7 +134,8 @@ KV_String Dravik_Chunk_ViewState::GetListUserConfiguration(const KV_UID &setting
     return KV_RegistryFolder().WriteToString();
 }
 
-void Dravik_Chunk_ViewState::SetListUserConfiguration(const KV_UID &settingId, const KV_String &configuration) {
+void Dravik_Chunk_ViewState::SetListUserConfiguration(const KV_UID &settingId,
+                                                      const KV_String &configuration) {
     NoteUpdate();
     ItemListConfiguration.AddOrUpdate(settingId, configuration);
 }

@@ -25,7 +25,8 @@ template <class T> KV_ReadOnlyIterator<T> IteratorOver(const KV_Vector<T> &value
 }
 } // namespace
 
-const Dravik_SortingOptions &Dravik_SortingAndFilteringOptionsSet::GetSortingOptions(const KV_UID &chunkTypeId) const {
+const Dravik_SortingOptions &
+Dravik_SortingAndFilteringOptionsSet::GetSortingOptions(const KV_UID &chunkTypeId) const {
     if (Dravik_SortingOptions *found = SortingOptions.GetPointerToValue(chunkTypeId))
         return *found;
     return SortingOptions.AddNew(chunkTypeId, Dravik_SortingOptions(chunkTypeId));
@@ -33,7 +34,8 @@ const Dravik_SortingOptions &Dravik_SortingAndFilteringOptionsSet::GetSortingOpt
 
 void Dravik_SortingAndFilteringOptionsSet::SetSortingOptions(const KV_UID &chunkTypeId,
                                                              const Dravik_SortingOptions &options) {
-    KV_AssertText(options.GetChunkTypeId() == chunkTypeId, "Options.GetChunkTypeId() == ChunkTypeId", SourceFile);
+    KV_AssertText(options.GetChunkTypeId() == chunkTypeId, "Options.GetChunkTypeId() == ChunkTypeId",
+                  SourceFile);
     SortingOptions.AddOrUpdate(chunkTypeId, options);
 }
 
@@ -41,17 +43,19 @@ const Dravik_FilteringOptions &
 Dravik_SortingAndFilteringOptionsSet::GetFilteringOptions(const KV_UID &chunkTypeId) const {
     if (Dravik_FilteringOptions *found = FilteringOptions.GetPointerToValue(chunkTypeId))
         return *found;
-    return FilteringOptions.AddNew(chunkTypeId,
-                                   Dravik_FilteringOptions(chunkTypeId, Dravik_FilteringOptions::FilterMethod_PassAll));
+    return FilteringOptions.AddNew(
+        chunkTypeId, Dravik_FilteringOptions(chunkTypeId, Dravik_FilteringOptions::FilterMethod_PassAll));
 }
 
 void Dravik_SortingAndFilteringOptionsSet::SetFilteringOptions(const KV_UID &chunkTypeId,
                                                                const Dravik_FilteringOptions &options) {
-    KV_AssertText(options.GetChunkTypeId() == chunkTypeId, "Options.GetChunkTypeId() == ChunkTypeId", SourceFile);
+    KV_AssertText(options.GetChunkTypeId() == chunkTypeId, "Options.GetChunkTypeId() == ChunkTypeId",
+                  SourceFile);
     FilteringOptions.AddOrUpdate(chunkTypeId, options);
 }
 
-KV_ReadOnlyIterator<Dravik_SortingOptions> Dravik_SortingAndFilteringOptionsSet::GetSortingOptionsIterator() const {
+KV_ReadOnlyIterator<Dravik_SortingOptions>
+Dravik_SortingAndFilteringOptionsSet::GetSortingOptionsIterator() const {
     KV_Vector<Dravik_SortingOptions> entries;
     const KV_Vector<KV_UID> types = ListedTypes();
     for (int32_t i = 0; i < types.GetNumElements(); ++i)

@@ -35,7 +35,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_SortingAndFilteringOptionsSet &
 // element per listed type. With a case the keys' names are stored too, and read keys are found
 // again by name.
 void Dravik_SetSortingAndFilteringOptionsSet(KV_RegistryFolder *folder, const KV_String &key,
-                                             const Dravik_SortingAndFilteringOptionsSet &set, Dravik_Case *aCase);
+                                             const Dravik_SortingAndFilteringOptionsSet &set,
+                                             Dravik_Case *aCase);
 // An absent sub-folder gives a copy of the default; an absent sequence, the default's entries.
 Dravik_SortingAndFilteringOptionsSet
 Dravik_GetSortingAndFilteringOptionsSet(const KV_RegistryFolder *folder, const KV_String &key,

@@ -41,7 +41,8 @@ void Dravik_SetSortingOptions(KV_RegistryFolder *folder, const KV_String &key,
 }
 
 Dravik_SortingOptions Dravik_GetSortingOptions(const KV_RegistryFolder *folder, const KV_String &key,
-                                               const Dravik_SortingOptions &defaultOptions, Dravik_Case *aCase) {
+                                               const Dravik_SortingOptions &defaultOptions,
+                                               Dravik_Case *aCase) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultOptions;
@@ -54,9 +55,10 @@ Dravik_SortingOptions Dravik_GetSortingOptions(const KV_RegistryFolder *folder, 
     KV_Array<KV_UID> array;
     array.SetLength(keys.GetNumElements(), KV_UID());
     for (int32_t i = 0; i < keys.GetNumElements(); ++i)
-        array[i] = i < names.GetNumElements() ? Dravik_ResolveSortingAndFilteringKeyByName(
-                                                    keys[i], names[i], options.GetChunkTypeId())
-                                              : keys[i];
+        array[i] =
+            i < names.GetNumElements()
+                ? Dravik_ResolveSortingAndFilteringKeyByName(keys[i], names[i], options.GetChunkTypeId())
+                : keys[i];
     options.SetSortingKeys(array);
     return options;
 }

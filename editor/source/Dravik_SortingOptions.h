@@ -39,4 +39,5 @@ void Dravik_SetSortingOptions(KV_RegistryFolder *folder, const KV_String &key,
                               const Dravik_SortingOptions &options, Dravik_Case *aCase);
 // An absent sub-folder gives the default.
 Dravik_SortingOptions Dravik_GetSortingOptions(const KV_RegistryFolder *folder, const KV_String &key,
-                                               const Dravik_SortingOptions &defaultOptions, Dravik_Case *aCase);
+                                               const Dravik_SortingOptions &defaultOptions,
+                                               Dravik_Case *aCase);

@@ -1,6 +1,6 @@
 #pragma once
-// How the back and forward buttons follows the user's actions. The main window's the back and forward buttons fills these in; until it
-// exists they do nothing.
+// How the back and forward buttons follows the user's actions. The main window's the back and forward buttons
+// fills these in; until it exists they do nothing.
 
 #include "Dravik_SubsystemManager.h"
 

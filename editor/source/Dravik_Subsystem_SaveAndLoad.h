@@ -1,6 +1,6 @@
 #pragma once
-// How saving and loading follows the user's actions. The main window's saving and loading fills these in; until it
-// exists they do nothing.
+// How saving and loading follows the user's actions. The main window's saving and loading fills these in;
+// until it exists they do nothing.
 
 #include "Dravik_SubsystemManager.h"
 

@@ -16,7 +16,8 @@ KV_UID ComputeViewIdChecksum(const KV_UID &viewTypeId, const KV_UID &instanceId)
 Dravik_ViewId::Dravik_ViewId() : Checksum(ComputeViewIdChecksum(KV_UID(), KV_UID())) {}
 
 Dravik_ViewId::Dravik_ViewId(const KV_UID &viewTypeId, const KV_UID &instanceId)
-    : ViewTypeId(viewTypeId), InstanceId(instanceId), Checksum(ComputeViewIdChecksum(viewTypeId, instanceId)) {}
+    : ViewTypeId(viewTypeId), InstanceId(instanceId),
+      Checksum(ComputeViewIdChecksum(viewTypeId, instanceId)) {}
 
 bool Dravik_ViewId::RefersToDeletedInstance(Dravik_Case &aCase) const {
     if (InstanceId.IsNull())

@@ -7,6 +7,7 @@
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Runway.h"
@@ -97,6 +98,12 @@ void FillViewState(Dravik_Chunk_ViewState &state) {
 void MakeFixture(Dravik_Case &aCase) {
     FillSite(*Dravik_GetSite(aCase));
     FillViewState(*Dravik_GetViewState(aCase));
+    Dravik_MessageSetGenerator generator("Results", "Check again.");
+    generator.AddError("Two lines\nof error", Id(11), Id(12));
+    generator.AddNote("A note");
+    Dravik_GetMessages(aCase)->SetMessageSet(generator.GetMessageSet());
+    Dravik_GetMessages(aCase)->GetMessageSet().SetCaseStateChecksum(Id(13));
+    Dravik_GetMessages(aCase)->SetScrollAmountInMillimeters(KV_Point<double>(2.5, 310.25));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

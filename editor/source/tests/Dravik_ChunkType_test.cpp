@@ -77,6 +77,8 @@ const TypeRow ExpectedTypes[] = {
      "Dravik_ScenarioChunk_id"},
     {"00be-f050-0000-cfbc-03f8-3382-da33-581f", "History Event", "History Events", M, U, All, 400, 99999,
      "Dravik_HistoryEventChunk_id"},
+    {"0012-df8c-0000-ce35-0416-cfd3-0d00-6ca6", "Messages", "Messages", S, U, All, 500, 99999,
+     "Dravik_PrintingSelectedObject_id;Dravik_RunningCases_id;Dravik_MessageReport_id"},
 };
 
 std::vector<const Dravik_ChunkType *> Listed(KV_ReadOnlyIterator<const Dravik_ChunkType *> it) {

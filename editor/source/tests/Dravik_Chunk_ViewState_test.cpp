@@ -101,7 +101,8 @@ TEST(ViewState, AllFourFieldsRoundTripAndEqualStatesWriteAlikeWhateverTheirFilli
     EXPECT_EQ(back->GetViewId().GetChecksum(), state->GetViewId().GetChecksum());
     EXPECT_TRUE(back->Get_ViewId_For_ItemTypeSelectorSettingId(Id(3)) == Dravik_ViewId(Id(103), Id(203)));
     EXPECT_STREQ(back->GetListUserConfiguration(Id(5)).GetCharPtr(), "ccccc");
-    const auto &sorting = back->GetSortingAndFilteringOptionsSet().GetSortingOptions(Dravik_GetRunwayChunkTypeId());
+    const auto &sorting =
+        back->GetSortingAndFilteringOptionsSet().GetSortingOptions(Dravik_GetRunwayChunkTypeId());
     ASSERT_EQ(sorting.GetSortingKeys().GetLength(), 1);
     EXPECT_EQ(sorting.GetSortingKeys()[0], Dravik_GetSortingAndFilteringKey_Name());
     EXPECT_TRUE(Stored(*back) == Stored(*state));
@@ -177,10 +178,13 @@ TEST(ViewState, ViewsReachOnlyTheFullChecksumAndSortingAlsoTheListChecksum) {
     const Edit edits[] = {
         {"view", [](Dravik_Chunk_ViewState &s) { s.SetViewId(Dravik_ViewId(Id(1), Id(2))); }, false},
         {"selector view",
-         [](Dravik_Chunk_ViewState &s) { s.Set_ViewId_For_ItemTypeSelectorSettingId(Id(3), Dravik_ViewId(Id(4), Id(5))); },
+         [](Dravik_Chunk_ViewState &s) {
+             s.Set_ViewId_For_ItemTypeSelectorSettingId(Id(3), Dravik_ViewId(Id(4), Id(5)));
+         },
          false},
         {"list layout", [](Dravik_Chunk_ViewState &s) { s.SetListUserConfiguration(Id(3), "x"); }, false},
-        {"sorting", [](Dravik_Chunk_ViewState &s) { s.SetSortingAndFilteringOptionsSet(SortedByName()); }, true},
+        {"sorting", [](Dravik_Chunk_ViewState &s) { s.SetSortingAndFilteringOptionsSet(SortedByName()); },
+         true},
     };
     for (const Edit &edit : edits) {
         SCOPED_TRACE(edit.What);

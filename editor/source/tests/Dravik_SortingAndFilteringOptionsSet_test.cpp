@@ -48,10 +48,11 @@ TEST(SortingAndFilteringOptionsSet, AFreshSetHashesLikeExplicitDefaultsAndAKeyCh
     Dravik_SortingAndFilteringOptionsSet explicitDefaults;
     const KV_UID radial = Dravik_GetRadialChunkTypeId();
     explicitDefaults.SetSortingOptions(radial, Dravik_SortingOptions(radial));
-    explicitDefaults.SetFilteringOptions(radial,
-                                         Dravik_FilteringOptions(radial, Dravik_FilteringOptions::FilterMethod_PassAll));
+    explicitDefaults.SetFilteringOptions(
+        radial, Dravik_FilteringOptions(radial, Dravik_FilteringOptions::FilterMethod_PassAll));
     EXPECT_EQ(Hash(fresh), Hash(explicitDefaults));
-    EXPECT_EQ(fresh.GetFilteringOptions(radial).GetFilterMethod(), Dravik_FilteringOptions::FilterMethod_PassAll);
+    EXPECT_EQ(fresh.GetFilteringOptions(radial).GetFilterMethod(),
+              Dravik_FilteringOptions::FilterMethod_PassAll);
     Dravik_SortingAndFilteringOptionsSet sorted;
     sorted.SetSortingOptions(radial, Keys(radial, {Dravik_GetSortingAndFilteringKey_NavAidName()}));
     EXPECT_NE(Hash(sorted), Hash(fresh));
@@ -71,14 +72,15 @@ TEST(SortingAndFilteringOptionsSet, StoresOneElementPerListedTypeAndKeyNamesOnly
     const KV_RegistryItemSequence *sorting = withCase.GetFolder("S")->GetSequenceIfExists("SortingOptions");
     ASSERT_NE(sorting, nullptr);
     EXPECT_EQ(sorting->GetNumItems(), NumListedTypes());
-    EXPECT_EQ(without.GetFolder("S")->GetSequenceIfExists("FilteringOptions")->GetNumItems(), NumListedTypes());
+    EXPECT_EQ(without.GetFolder("S")->GetSequenceIfExists("FilteringOptions")->GetNumItems(),
+              NumListedTypes());
     const KV_String a = withCase.WriteToString(), b = without.WriteToString();
     EXPECT_NE(std::string(a.GetCharPtr(), a.GetLength()).find("SortingKeyNames"), std::string::npos);
     EXPECT_EQ(std::string(b.GetCharPtr(), b.GetLength()).find("SortingKeyNames"), std::string::npos);
 
     for (KV_RegistryFolder *folder : {&withCase, &without}) {
-        const Dravik_SortingAndFilteringOptionsSet back =
-            Dravik_GetSortingAndFilteringOptionsSet(folder, "S", Dravik_SortingAndFilteringOptionsSet(), &aCase);
+        const Dravik_SortingAndFilteringOptionsSet back = Dravik_GetSortingAndFilteringOptionsSet(
+            folder, "S", Dravik_SortingAndFilteringOptionsSet(), &aCase);
         EXPECT_TRUE(back.GetSortingOptions(radial) == set.GetSortingOptions(radial));
         EXPECT_EQ(Hash(back), Hash(set));
     }
@@ -96,17 +98,20 @@ TEST(SortingAndFilteringOptionsSet, ReadingFallsBackToTheDefaultAndTheLaterOfTwo
     KV_RegistryFolder *sub = folder.GetFolder("S");
     KV_Vector<Dravik_SortingOptions> elements;
     elements.Append(Keys(runway, {Dravik_GetSortingAndFilteringKey_Name()}));
-    elements.Append(Keys(runway, {Dravik_GetSortingAndFilteringKey_LongName(), Dravik_GetSortingAndFilteringKey_Name()}));
+    elements.Append(
+        Keys(runway, {Dravik_GetSortingAndFilteringKey_LongName(), Dravik_GetSortingAndFilteringKey_Name()}));
     KV_SetSequence<Dravik_SortingOptions>(
         sub, "SortingOptions",
         [](KV_RegistryFolder *f, const KV_String &k, const Dravik_SortingOptions &o) {
             Dravik_SetSortingOptions(f, k, o, nullptr);
         },
-        KV_ReadOnlyIterator<Dravik_SortingOptions>(new KV_AccumulatingIteratorReference<Dravik_SortingOptions>(elements)));
+        KV_ReadOnlyIterator<Dravik_SortingOptions>(
+            new KV_AccumulatingIteratorReference<Dravik_SortingOptions>(elements)));
     const Dravik_SortingAndFilteringOptionsSet back =
         Dravik_GetSortingAndFilteringOptionsSet(&folder, "S", fallback, nullptr);
     EXPECT_EQ(back.GetSortingOptions(runway).GetSortingKeys().GetLength(), 2);
     const KV_UID radial = Dravik_GetRadialChunkTypeId();
     EXPECT_EQ(back.GetSortingOptions(radial).GetSortingKeys().GetLength(), 0);
-    EXPECT_EQ(back.GetFilteringOptions(radial).GetFilterMethod(), Dravik_FilteringOptions::FilterMethod_PassAll);
+    EXPECT_EQ(back.GetFilteringOptions(radial).GetFilterMethod(),
+              Dravik_FilteringOptions::FilterMethod_PassAll);
 }
