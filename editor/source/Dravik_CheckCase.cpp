@@ -10,8 +10,8 @@
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_TextPane.h"
 
-#include "KV_Assert.h"
 #include "KV_Array.h"
+#include "KV_Assert.h"
 #include "KV_DateAndTime.h"
 #include "KV_FileUtils.h"
 #include "KV_Map.h"
@@ -43,7 +43,8 @@ KV_String Joined(std::initializer_list<KV_String> parts) {
     return text;
 }
 
-void Check_Chunk_MustHaveInstanceName(const Dravik_ChunkType &type, const std::vector<const Dravik_Chunk *> &chunks,
+void Check_Chunk_MustHaveInstanceName(const Dravik_ChunkType &type,
+                                      const std::vector<const Dravik_Chunk *> &chunks,
                                       Dravik_MessageSetGenerator &generator) {
     const KV_String text = Joined({"The following ", type.GetLowerCasePluralName(), " don't have names."});
     for (const Dravik_Chunk *chunk : chunks)
@@ -61,15 +62,16 @@ void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
             continue;
         KV_UID first;
         if (seen.GetValue(KV_CaseInsensitiveString(name), first))
-            generator.AddError(Joined({"The following ", type.GetLowerCasePluralName(), " are all named \"", name,
-                                       "\"."}),
-                               first, chunk->GetInstanceId());
+            generator.AddError(
+                Joined({"The following ", type.GetLowerCasePluralName(), " are all named \"", name, "\"."}),
+                first, chunk->GetInstanceId());
         else
             seen.AddNew(KV_CaseInsensitiveString(name), chunk->GetInstanceId());
     }
 }
 
-void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
+                          Dravik_MessageSetGenerator &generator) {
     if (type.IsMultipleInstance()) {
         Check_Chunk_MustHaveInstanceName(type, ChunksOf(aCase, type.GetId()), generator);
         if (type.GetId() != Dravik_GetHistoryEventChunkTypeId())
@@ -86,12 +88,12 @@ void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars
         const Dravik_Chunk_Scenario *scenario = it.Value();
         const KV_String name = StripBlanks(scenario->GetFileIdName(), Strip_Both);
         if (KV_FileUtils::ContainsNonfileChars(name))
-            generator.AddError(
-                Joined({"The scenario file id name \"", name,
-                        "\" contains illegal characters.  Scenario file id names can only contain characters that can ",
-                        "be used as part of a file name.  Legal characters ",
-                        KV_FileUtils::GetLegalFileNameCharDescription(), "."}),
-                scenario->GetInstanceId());
+            generator.AddError(Joined({"The scenario file id name \"", name,
+                                       "\" contains illegal characters.  Scenario file id names can only "
+                                       "contain characters that can ",
+                                       "be used as part of a file name.  Legal characters ",
+                                       KV_FileUtils::GetLegalFileNameCharDescription(), "."}),
+                               scenario->GetInstanceId());
         KV_UID first;
         if (seen.GetValue(name, first))
             generator.AddError(Joined({"The following scenarios all have a file id name of \"", name,

@@ -16,7 +16,8 @@ public:
     Dravik_ChunkType_Messages()
         : Dravik_ChunkType(MessagesTypeId(), "Messages", "Messages", InstanceNumber_Single, Category_User,
                            Dravik_NoiseModelIdSet(~0u), 500,
-                           "Dravik_PrintingSelectedObject_id;Dravik_RunningCases_id;Dravik_MessageReport_id", 99999) {}
+                           "Dravik_PrintingSelectedObject_id;Dravik_RunningCases_id;Dravik_MessageReport_id",
+                           99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();
     }

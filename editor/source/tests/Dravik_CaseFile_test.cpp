@@ -15,6 +15,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Chunk_Weather.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -75,6 +76,24 @@ void FillSite(Dravik_Chunk_Site &site) {
 
 // One chunk of every multiple-instance type, the site with every field set, the standard groups
 // and one more with items, and the base chunk's optional keys on several chunks.
+// Monthly weather whose every value differs from the defaults, with manual values set too.
+void FillWeather(Dravik_Chunk_Weather &weather) {
+    KV_Array<double> t, h, p;
+    for (KV_Array<double> *months : {&t, &h, &p})
+        months->SetLength(12, 0.0);
+    for (int m = 0; m < 12; ++m) {
+        t[m] = -5.25 + 2.5 * m;
+        h[m] = 30 + 4.125 * m;
+        p[m] = 980.5 + 1.75 * m;
+    }
+    weather.SetMonthlyTemperatures(t);
+    weather.SetMonthlyHumidities(h);
+    weather.SetMonthlyPressures(p);
+    weather.SetManualTemperature(21.5);
+    weather.SetManualHumidity(55);
+    weather.SetManualPressure(1001.5);
+}
+
 // The view and list settings, entered out of their UIDs' order.
 void FillViewState(Dravik_Chunk_ViewState &state) {
     state.SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), Id(40)));
@@ -104,6 +123,7 @@ void MakeFixture(Dravik_Case &aCase) {
     Dravik_GetMessages(aCase)->SetMessageSet(generator.GetMessageSet());
     Dravik_GetMessages(aCase)->GetMessageSet().SetCaseStateChecksum(Id(13));
     Dravik_GetMessages(aCase)->SetScrollAmountInMillimeters(KV_Point<double>(2.5, 310.25));
+    FillWeather(*Dravik_GetWeather(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

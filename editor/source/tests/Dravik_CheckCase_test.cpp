@@ -33,9 +33,10 @@ KV_UID Id(uint32_t n) {
 std::string Line(const Dravik_Message &m) {
     std::string line = std::to_string(m.Category) + " " + m.Description.GetCharPtr() + " [";
     for (auto it = m.ChunkIds.GetIterator(); it.IsValid(); it.Increment())
-        line += (it.Value() == Dravik_GetSiteChunkTypeId() ? std::string("site")
-                                                           : std::to_string(it.Value().GetWord(0) - 0x3c000000)) +
-                ";";
+        line +=
+            (it.Value() == Dravik_GetSiteChunkTypeId() ? std::string("site")
+                                                       : std::to_string(it.Value().GetWord(0) - 0x3c000000)) +
+            ";";
     return line + "]";
 }
 
@@ -108,9 +109,11 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
              AddScenario(c, 6, "  ");
          },
          {"0 The scenario file id name \"a:b" + Illegal + "3;4;]",
-          "0 The following scenarios all have a file id name of \"a:b\".  Every scenario must have a unique file "
+          "0 The following scenarios all have a file id name of \"a:b\".  Every scenario must have a unique "
+          "file "
           "id name. [3;4;]",
-          "0 The following scenarios all have a file id name of \"\".  Every scenario must have a unique file id "
+          "0 The following scenarios all have a file id name of \"\".  Every scenario must have a unique "
+          "file id "
           "name. [5;6;]"}},
         {"types that do not matter to the selected models are not checked",
          [](Dravik_Case &c) {
@@ -186,7 +189,8 @@ TEST(CheckCase, CheckCurrentCaseFillsTheMessagesAndGoesToTheirPageAsOneCommandAn
     Dravik_SetUserActionTestHook(nullptr);
     EXPECT_TRUE(state->GetViewId() ==
                 Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), Dravik_GetMessagesChunkTypeId()));
-    EXPECT_EQ(announced, (std::vector<Dravik_UserActionType>{Dravik_UserAction_Command, Dravik_UserAction_GoToView}));
+    EXPECT_EQ(announced,
+              (std::vector<Dravik_UserActionType>{Dravik_UserAction_Command, Dravik_UserAction_GoToView}));
 }
 
 TEST(CheckCase, AWarningLeavesOutTheSuccessMessage) {
@@ -195,7 +199,8 @@ TEST(CheckCase, AWarningLeavesOutTheSuccessMessage) {
     Dravik_GetCurrentCase()->Copy(aCase);
     Dravik_CheckCurrentCase();
     KVF_ActionQueue::ProcessAllQueuedActions();
-    const std::vector<std::string> lines = Lines(Dravik_GetMessages(*Dravik_GetCurrentCase())->GetMessageSet());
+    const std::vector<std::string> lines =
+        Lines(Dravik_GetMessages(*Dravik_GetCurrentCase())->GetMessageSet());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("1 The case reference point doesn't have a name.", 0), 0u);
     EXPECT_EQ(lines[1].rfind("4 This check was performed at ", 0), 0u);
@@ -204,7 +209,8 @@ TEST(CheckCase, AWarningLeavesOutTheSuccessMessage) {
 TEST(MessagesChunk, ScrollingReachesOnlyTheFullChecksumAndTheStampSurvivesTheFolder) {
     Dravik_Case aCase;
     Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
-    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(), full = aCase.GetFullChecksum();
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
+                 full = aCase.GetFullChecksum();
     messages->SetScrollAmountInMillimeters(KV_Point<double>(0, 12.5));
     EXPECT_EQ(aCase.GetUndoChecksum(), undo);
     EXPECT_EQ(aCase.GetListChecksum(), list);

@@ -36,6 +36,8 @@ constexpr uint32_t All = ~0u;
 const TypeRow ExpectedTypes[] = {
     {"0176-c410-0000-cd7c-049d-5524-b4dc-c956", "View State", "View State", S, Sys, All, 0, 99999, ""},
     {"0012-1860-0000-cda9-04a4-226a-4ee5-5e62", "Case", "Case", S, U, All, 10, 99999, "Dravik_CaseChunk_id"},
+    {"0012-edbc-0000-cd6a-03a1-c964-9057-ab40", "Weather", "Weather", S, U, All, 20, 99999,
+     "Dravik_WeatherChunk_id"},
     {"0012-fb9c-0000-ce02-04a9-ec97-d457-0858", "Group", "Groups", M, U, All, 25, 15, "Dravik_GroupChunk_id"},
     {"0167-da7c-0000-cdac-04da-acc1-7f19-fead", "Point of Interest", "Points of Interest", M, U, All, 30,
      99999, "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id"},
