@@ -46,7 +46,8 @@ void SetMonths(KV_RegistryFolder *folder, const char *key, const KV_Array<double
 }
 
 // Only a sequence of exactly twelve values replaces the months.
-void GetMonths(const KV_RegistryFolder *folder, const char *key, double defaultValue, KV_Array<double> &months) {
+void GetMonths(const KV_RegistryFolder *folder, const char *key, double defaultValue,
+               KV_Array<double> &months) {
     KV_Vector<double> values;
     for (int32_t m = 0; m < NumMonths; ++m)
         values.Append(defaultValue);
@@ -79,8 +80,9 @@ Dravik_Chunk_Weather *Dravik_GetWeather(Dravik_Case &aCase) {
 }
 
 Dravik_Chunk_Weather::Dravik_Chunk_Weather()
-    : WeatherConditionsMethod(WeatherConditionsMethod_Monthly), ManualTemperature(Dravik_GetDefaultTemperature()),
-      ManualHumidity(Dravik_GetDefaultHumidity()), ManualPressure(Dravik_GetDefaultPressure()),
+    : WeatherConditionsMethod(WeatherConditionsMethod_Monthly),
+      ManualTemperature(Dravik_GetDefaultTemperature()), ManualHumidity(Dravik_GetDefaultHumidity()),
+      ManualPressure(Dravik_GetDefaultPressure()),
       MonthlyTemperatures(TwelveOf(Dravik_GetDefaultTemperature())),
       MonthlyHumidities(TwelveOf(Dravik_GetDefaultHumidity())),
       MonthlyPressures(TwelveOf(Dravik_GetDefaultPressure())) {}
@@ -104,19 +106,22 @@ void Dravik_Chunk_Weather::SetManualPressure(double value) {
 
 void Dravik_Chunk_Weather::SetMonthlyTemperatures(const KV_Array<double> &aMonthlyTemperatures) {
     NoteUpdate();
-    KV_AssertText(aMonthlyTemperatures.GetLength() == NumMonths, "aMonthlyTemperatures.GetLength() == 12", SourceFile);
+    KV_AssertText(aMonthlyTemperatures.GetLength() == NumMonths, "aMonthlyTemperatures.GetLength() == 12",
+                  SourceFile);
     if (aMonthlyTemperatures.GetLength() == NumMonths)
         MonthlyTemperatures = aMonthlyTemperatures;
 }
 void Dravik_Chunk_Weather::SetMonthlyHumidities(const KV_Array<double> &aMonthlyHumidities) {
     NoteUpdate();
-    KV_AssertText(aMonthlyHumidities.GetLength() == NumMonths, "aMonthlyHumidities.GetLength() == 12", SourceFile);
+    KV_AssertText(aMonthlyHumidities.GetLength() == NumMonths, "aMonthlyHumidities.GetLength() == 12",
+                  SourceFile);
     if (aMonthlyHumidities.GetLength() == NumMonths)
         MonthlyHumidities = aMonthlyHumidities;
 }
 void Dravik_Chunk_Weather::SetMonthlyPressures(const KV_Array<double> &aMonthlyPressures) {
     NoteUpdate();
-    KV_AssertText(aMonthlyPressures.GetLength() == NumMonths, "aMonthlyPressures.GetLength() == 12", SourceFile);
+    KV_AssertText(aMonthlyPressures.GetLength() == NumMonths, "aMonthlyPressures.GetLength() == 12",
+                  SourceFile);
     if (aMonthlyPressures.GetLength() == NumMonths)
         MonthlyPressures = aMonthlyPressures;
 }
@@ -131,7 +136,8 @@ Dravik_Chunk_Weather::WeatherToUseType Dravik_Chunk_Weather::GetWeatherToUse() c
 
 void Dravik_Chunk_Weather::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
     for (KV_Hasher *h : {&undo, &full}) {
-        *h << static_cast<int32_t>(WeatherConditionsMethod) << ManualTemperature << ManualHumidity << ManualPressure;
+        *h << static_cast<int32_t>(WeatherConditionsMethod) << ManualTemperature << ManualHumidity
+           << ManualPressure;
         for (int32_t m = 0; m < NumMonths; ++m)
             *h << MonthlyTemperatures[m] << MonthlyHumidities[m] << MonthlyPressures[m];
     }

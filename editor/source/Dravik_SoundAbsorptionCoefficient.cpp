@@ -9,9 +9,9 @@
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_SoundAbsorptionCoefficient";
 constexpr double ZeroCelsiusInKelvin = 273.15;
-constexpr double TriplePointTemperature = 273.16;    // T01, K
-constexpr double ReferenceTemperature = 293.15;      // T0, K
-constexpr double ReferencePressure = 101.325;        // pr, kPa
+constexpr double TriplePointTemperature = 273.16; // T01, K
+constexpr double ReferenceTemperature = 293.15;   // T0, K
+constexpr double ReferencePressure = 101.325;     // pr, kPa
 constexpr double KilopascalsPerMillibar = 0.1;
 constexpr double Ln10 = 2.302585092994046;
 
@@ -46,7 +46,8 @@ double Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(double temperature
     const double h = ComputeMolarConcentrationOfWaterVaporInPercent(relativeHumidity, t, ratio);
     const double tr = t / ReferenceTemperature;
     const double frO = ratio * (24 + 4.04e4 * h * (0.02 + h) / (0.391 + h));
-    const double frN = ratio * std::pow(tr, -0.5) * (9 + 280 * h * std::exp(-4.17 * (std::pow(tr, -1.0 / 3) - 1)));
+    const double frN =
+        ratio * std::pow(tr, -0.5) * (9 + 280 * h * std::exp(-4.17 * (std::pow(tr, -1.0 / 3) - 1)));
     const double f2 = frequency * frequency;
     return 8.686 * f2 *
            (1.84e-11 / ratio * std::sqrt(tr) +
@@ -54,10 +55,9 @@ double Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(double temperature
                                   0.1068 * std::exp(-3352.0 / t) * frN / (frN * frN + f2)));
 }
 
-long Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(const KV_Array<double> &monthlyTemperatures,
-                                                                         const KV_Array<double> &monthlyHumidities,
-                                                                         const KV_Array<double> &monthlyPressures,
-                                                                         double frequency) {
+long Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(
+    const KV_Array<double> &monthlyTemperatures, const KV_Array<double> &monthlyHumidities,
+    const KV_Array<double> &monthlyPressures, double frequency) {
     const bool t = monthlyTemperatures.GetLength() == 12, h = monthlyHumidities.GetLength() == 12,
                p = monthlyPressures.GetLength() == 12;
     KV_AssertText(t, "MonthlyTemperatures .GetLength() == 12", SourceFile);

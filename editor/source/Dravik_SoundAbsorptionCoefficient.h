@@ -22,7 +22,6 @@ double Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(double temperature
 
 // The month (0 for January) whose coefficient is the sixth smallest; twelve values in each array.
 // A month whose coefficient is NaN counts as larger than every number.
-long Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(const KV_Array<double> &monthlyTemperatures,
-                                                                         const KV_Array<double> &monthlyHumidities,
-                                                                         const KV_Array<double> &monthlyPressures,
-                                                                         double frequency);
+long Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(
+    const KV_Array<double> &monthlyTemperatures, const KV_Array<double> &monthlyHumidities,
+    const KV_Array<double> &monthlyPressures, double frequency);

@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Runway.h"
@@ -94,6 +95,38 @@ void FillWeather(Dravik_Chunk_Weather &weather) {
     weather.SetManualPressure(1001.5);
 }
 
+void SetDefaultUnits(Dravik_Chunk_Metrics &metrics,
+                     const KVPU_PhysicalUnitsCategory &(Dravik_Chunk_Metrics::*get)() const,
+                     void (Dravik_Chunk_Metrics::*set)(const KVPU_PhysicalUnitsCategory &),
+                     const char *units) {
+    KVPU_PhysicalUnitsCategory copy((metrics.*get)(), KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+    copy.SetDefaultUnits(KV_String(units));
+    (metrics.*set)(copy);
+}
+
+// Other units in every category that has more than one, and a manual projected system.
+void FillMetrics(Dravik_Chunk_Metrics &metrics) {
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_ShortDistance,
+                    &Dravik_Chunk_Metrics::SetUnits_ShortDistance, "yards");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_LongDistance,
+                    &Dravik_Chunk_Metrics::SetUnits_LongDistance, "km");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Area, &Dravik_Chunk_Metrics::SetUnits_Area,
+                    "hectares");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Temperature,
+                    &Dravik_Chunk_Metrics::SetUnits_Temperature, "C");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Pressure,
+                    &Dravik_Chunk_Metrics::SetUnits_Pressure, "hPa");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Frequency,
+                    &Dravik_Chunk_Metrics::SetUnits_Frequency, "kHz");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_ElapsedTime,
+                    &Dravik_Chunk_Metrics::SetUnits_ElapsedTime, "min");
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+    metrics.SetCoordinateSystem_Manual_InputToken(token);
+    metrics.SetCoordinateSystem_WithRespectToReferencePoint_Units(
+        Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters);
+}
+
 // The view and list settings, entered out of their UIDs' order.
 void FillViewState(Dravik_Chunk_ViewState &state) {
     state.SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), Id(40)));
@@ -124,6 +157,7 @@ void MakeFixture(Dravik_Case &aCase) {
     Dravik_GetMessages(aCase)->GetMessageSet().SetCaseStateChecksum(Id(13));
     Dravik_GetMessages(aCase)->SetScrollAmountInMillimeters(KV_Point<double>(2.5, 310.25));
     FillWeather(*Dravik_GetWeather(aCase));
+    FillMetrics(*Dravik_GetMetrics(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

@@ -86,7 +86,8 @@ TEST(Weather, FoldersRoundTripAndOnlyTwelveValuesReplaceTheMonths) {
 TEST(Weather, AMonthsHumidityReachesTheUndoAndFullChecksumsOnly) {
     Dravik_Case aCase;
     Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
-    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(), full = aCase.GetFullChecksum();
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
+                 full = aCase.GetFullChecksum();
     KV_Array<double> humidities = weather->GetMonthlyHumidities();
     humidities[7] = 71;
     weather->SetMonthlyHumidities(humidities);

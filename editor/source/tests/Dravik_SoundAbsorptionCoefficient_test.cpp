@@ -16,7 +16,8 @@ double Iso9613Absorption(double celsius, double humidity, double millibars, doub
     const double C = -6.8346 * std::pow(T01 / T, 1.261) + 4.6151;
     const double h = humidity * std::pow(10.0, C) / paOverPr;
     const double frO = paOverPr * (24 + 4.04e4 * h * (0.02 + h) / (0.391 + h));
-    const double frN = paOverPr * std::pow(T / T0, -0.5) * (9 + 280 * h * std::exp(-4.170 * (std::pow(T / T0, -1.0 / 3) - 1)));
+    const double frN = paOverPr * std::pow(T / T0, -0.5) *
+                       (9 + 280 * h * std::exp(-4.170 * (std::pow(T / T0, -1.0 / 3) - 1)));
     return 8.686 * f * f *
            (1.84e-11 / paOverPr * std::sqrt(T / T0) +
             std::pow(T / T0, -2.5) * (0.01275 * std::exp(-2239.1 / T) / (frO + f * f / frO) +
@@ -33,8 +34,10 @@ KV_Array<double> Months(double (*value)(int month)) {
 } // namespace
 
 TEST(SoundAbsorption, TheStandardsTableValuesAt20DegreesAnd70Percent) {
-    EXPECT_NEAR(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(20, 70, 1013.25, 1000) * 1000, 4.98, 0.005);
-    EXPECT_NEAR(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(20, 70, 1013.25, 4000), 0.0231, 0.00005);
+    EXPECT_NEAR(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(20, 70, 1013.25, 1000) * 1000, 4.98,
+                0.005);
+    EXPECT_NEAR(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(20, 70, 1013.25, 4000), 0.0231,
+                0.00005);
 }
 
 TEST(SoundAbsorption, AgreesWithTheIsoEquationsWithinFiveHundredthsOfAPercentOverTheirRange) {
@@ -52,7 +55,8 @@ TEST(SoundAbsorption, AgreesWithTheIsoEquationsWithinFiveHundredthsOfAPercentOve
 }
 
 TEST(SoundAbsorption, NoValueBelowAbsoluteZeroOrWithoutPressure) {
-    EXPECT_TRUE(std::isnan(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(-273.15, 50, 1013.25, 1000)));
+    EXPECT_TRUE(
+        std::isnan(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(-273.15, 50, 1013.25, 1000)));
     EXPECT_TRUE(std::isnan(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(-300, 50, 1013.25, 1000)));
     EXPECT_TRUE(std::isnan(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(15, 50, 0, 1000)));
     EXPECT_TRUE(std::isnan(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(15, 50, -5, 1000)));
@@ -63,16 +67,19 @@ TEST(SoundAbsorption, TheMonthWithTheSixthSmallestCoefficient) {
     const auto humid = Months([](int) { return 70.0; });
     const auto pressure = Months([](int) { return 1013.25; });
     // Equal coefficients: the heap sort leaves months 1 to 11 in order and January last.
-    EXPECT_EQ(Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(same, humid, pressure, 1000), 6);
+    EXPECT_EQ(
+        Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(same, humid, pressure, 1000), 6);
     // At 1 kHz and 15 degrees, in dry air, the drier the air the more it absorbs: humidities falling
     // through the year give coefficients rising through it.
     const auto drying = Months([](int m) { return 32.0 - 2 * m; });
     for (int m = 1; m < 12; ++m)
         ASSERT_LT(Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(15, drying[m - 1], 1013.25, 1000),
                   Dravik_ComputeSoundAbsorptionCoefficientInDecibelsPerM(15, drying[m], 1013.25, 1000));
-    EXPECT_EQ(Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(same, drying, pressure, 1000), 5);
+    EXPECT_EQ(
+        Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(same, drying, pressure, 1000), 5);
     // Months without a value sort after every number, so a valid month is chosen.
     const auto frozen = Months([](int m) { return m < 6 ? -300.0 : 15.0; });
-    const long m = Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(frozen, drying, pressure, 1000);
+    const long m =
+        Dravik_ComputeMonthIndexWithSixthSmallestSoundAbsorptionCoefficient(frozen, drying, pressure, 1000);
     EXPECT_EQ(m, 11);
 }
