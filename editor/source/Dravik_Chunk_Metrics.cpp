@@ -72,27 +72,26 @@ const KVPU_PhysicalUnitsCategory &FromStandard(KVPU_PhysicalUnitsCategory &categ
 
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_ShortDistance() {
     static KVPU_PhysicalUnitsCategory c;
-    return FromScratch(c, 
-        "Short Distance (for example, runway widths)", "m", {{"m", 1, ",0"}, {"ft", 0.3048, ",0"}, {"yards", 0.9144, ",0"}},
-        "ft");
+    return FromScratch(c, "Short Distance (for example, runway widths)", "m",
+                       {{"m", 1, ",0"}, {"ft", 0.3048, ",0"}, {"yards", 0.9144, ",0"}}, "ft");
 }
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_LongDistance() {
     static KVPU_PhysicalUnitsCategory c;
-    return FromStandard(c, 
-        KVPU_GetCategory_TownScaleDistance_Meters(), "Long Distance (for example, flight track dimensions)", "NM");
+    return FromStandard(c, KVPU_GetCategory_TownScaleDistance_Meters(),
+                        "Long Distance (for example, flight track dimensions)", "NM");
 }
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Area() {
     // The factors kept as reciprocals are the exact values used.
     static KVPU_PhysicalUnitsCategory c;
     return FromScratch(c, "Area", "sq. m",
-                                                            {{"sq. m", 1, ",0"},
-                                                             {"sq. km", 1000000, ",3"},
-                                                             {"hectares", 10000, ",2"},
-                                                             {"sq. ft", 1 / 10.76391, ",0"},
-                                                             {"sq. yards", 1 / 1.19599, ",0"},
-                                                             {"sq. miles", 1 / 3.8610216e-7, ",3"},
-                                                             {"acres", 1 / 0.00024710538, ",2"}},
-                                                            "sq. miles");
+                       {{"sq. m", 1, ",0"},
+                        {"sq. km", 1000000, ",3"},
+                        {"hectares", 10000, ",2"},
+                        {"sq. ft", 1 / 10.76391, ",0"},
+                        {"sq. yards", 1 / 1.19599, ",0"},
+                        {"sq. miles", 1 / 3.8610216e-7, ",3"},
+                        {"acres", 1 / 0.00024710538, ",2"}},
+                       "sq. miles");
 }
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Temperature() {
     static KVPU_PhysicalUnitsCategory c;
@@ -113,8 +112,7 @@ const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Frequency() {
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Heading() {
     static KVPU_PhysicalUnitsCategory c;
     return FromScratch(c, "Heading", DEGREE " east of magnetic north",
-                                                            {{DEGREE " east of magnetic north", 1, ""}},
-                                                            DEGREE " east of magnetic north");
+                       {{DEGREE " east of magnetic north", 1, ""}}, DEGREE " east of magnetic north");
 }
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Angle() {
     static KVPU_PhysicalUnitsCategory c;
@@ -127,7 +125,7 @@ const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Airspeed() {
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_ElapsedTime() {
     static KVPU_PhysicalUnitsCategory c;
     return FromScratch(c, "Elapsed Time (for example, runup durations)", "sec",
-                    {{"sec", 1, ""}, {"min", 60, ",1"}, {"hr", 3600, ",2"}}, "sec");
+                       {{"sec", 1, ""}, {"min", 60, ",1"}, {"hr", 3600, ",2"}}, "sec");
 }
 const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Impedance() {
     static KVPU_PhysicalUnitsCategory c;
@@ -156,7 +154,8 @@ Dravik_Chunk_Metrics *Dravik_GetMetrics(Dravik_Case &aCase) {
 #define DRAVIK_METRICS_INIT(field) , Units_##field(GetDefaultValue_Units_##field(), DoNotRegister)
 Dravik_Chunk_Metrics::Dravik_Chunk_Metrics()
     : CoordinateSystemMethod(CoordinateSystemMethod_Manual),
-      CoordinateSystem_WithRespectToReferencePoint_Units(CoordinateSystem_WithRespectToReferencePoint_Units_Feet),
+      CoordinateSystem_WithRespectToReferencePoint_Units(
+          CoordinateSystem_WithRespectToReferencePoint_Units_Feet),
       CoordinateSystem_Manual_InputToken(GetDefaultValue_CoordinateSystem_Manual_InputToken())
           DRAVIK_METRICS_UNITS(DRAVIK_METRICS_INIT) {}
 #undef DRAVIK_METRICS_INIT
@@ -164,7 +163,8 @@ Dravik_Chunk_Metrics::Dravik_Chunk_Metrics()
 #define DRAVIK_METRICS_COPY(field) , Units_##field(other.Units_##field, DoNotRegister)
 Dravik_Chunk_Metrics::Dravik_Chunk_Metrics(const Dravik_Chunk_Metrics &other)
     : Dravik_Chunk(other), CoordinateSystemMethod(other.CoordinateSystemMethod),
-      CoordinateSystem_WithRespectToReferencePoint_Units(other.CoordinateSystem_WithRespectToReferencePoint_Units),
+      CoordinateSystem_WithRespectToReferencePoint_Units(
+          other.CoordinateSystem_WithRespectToReferencePoint_Units),
       CoordinateSystem_Manual_InputToken(other.CoordinateSystem_Manual_InputToken)
           DRAVIK_METRICS_UNITS(DRAVIK_METRICS_COPY) {}
 #undef DRAVIK_METRICS_COPY
@@ -180,7 +180,8 @@ void Dravik_Chunk_Metrics::SetCoordinateSystem_WithRespectToReferencePoint_Units
     CoordinateSystem_WithRespectToReferencePoint_Units = units;
 }
 
-void Dravik_Chunk_Metrics::SetCoordinateSystem_Manual_InputToken(const KVGIS_CoordinateSystemInputToken &token) {
+void Dravik_Chunk_Metrics::SetCoordinateSystem_Manual_InputToken(
+    const KVGIS_CoordinateSystemInputToken &token) {
     NoteUpdate();
     CoordinateSystem_Manual_InputToken = token;
 }
@@ -190,18 +191,19 @@ KVGIS_CoordinateSystem Dravik_Chunk_Metrics::GetCurrentCoordinateSystem() const 
         return CoordinateSystem_Manual_InputToken.GetCorrespondingCoordinateSystem();
     // Any other stored number is shown in the reference-point system without complaint: the
     // number comes from a case file.
-    const KVPU_PhysicalUnits units =
-        CoordinateSystem_WithRespectToReferencePoint_Units == CoordinateSystem_WithRespectToReferencePoint_Units_Feet
-            ? KVGIS_CoordinateSystemOptions_XY::GetFeetUnits()
-            : KVGIS_CoordinateSystemOptions_XY::GetMeterUnits();
+    const KVPU_PhysicalUnits units = CoordinateSystem_WithRespectToReferencePoint_Units ==
+                                             CoordinateSystem_WithRespectToReferencePoint_Units_Feet
+                                         ? KVGIS_CoordinateSystemOptions_XY::GetFeetUnits()
+                                         : KVGIS_CoordinateSystemOptions_XY::GetMeterUnits();
     Dravik_Case *aCase = GetContainingCase();
     const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
-    const KV_Point<double> reference = site ? site->GetReferencePointLocation() : KV_Point<double>(-90.0, 40.0);
+    const KV_Point<double> reference =
+        site ? site->GetReferencePointLocation() : KV_Point<double>(-90.0, 40.0);
     const KVGIS_CoordinateSystemOptions_XY options(reference, Dravik_GetStoreageCoordinateSystem(),
-                                                   "From reference point", KVGIS_Point(0, 0), units, units, 0.0,
-                                                   "east", "north");
-    return KVGIS_CreateCoordinateSystem_XY(options,
-                                           KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+                                                   "From reference point", KVGIS_Point(0, 0), units, units,
+                                                   0.0, "east", "north");
+    return KVGIS_CreateCoordinateSystem_XY(
+        options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
 }
 
 void Dravik_Chunk_Metrics::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {

@@ -50,10 +50,12 @@ public:
 
     CoordinateSystemMethodType GetCoordinateSystemMethod() const { return CoordinateSystemMethod; }
     void SetCoordinateSystemMethod(CoordinateSystemMethodType method);
-    CoordinateSystem_WithRespectToReferencePoint_UnitsType GetCoordinateSystem_WithRespectToReferencePoint_Units() const {
+    CoordinateSystem_WithRespectToReferencePoint_UnitsType
+    GetCoordinateSystem_WithRespectToReferencePoint_Units() const {
         return CoordinateSystem_WithRespectToReferencePoint_Units;
     }
-    void SetCoordinateSystem_WithRespectToReferencePoint_Units(CoordinateSystem_WithRespectToReferencePoint_UnitsType units);
+    void SetCoordinateSystem_WithRespectToReferencePoint_Units(
+        CoordinateSystem_WithRespectToReferencePoint_UnitsType units);
     const KVGIS_CoordinateSystemInputToken &GetCoordinateSystem_Manual_InputToken() const {
         return CoordinateSystem_Manual_InputToken;
     }
@@ -63,7 +65,7 @@ public:
     const KVPU_PhysicalUnitsCategory &GetUnits_##field() const {                                             \
         return Units_##field;                                                                                \
     }                                                                                                        \
-    void SetUnits_##field(const KVPU_PhysicalUnitsCategory &category) {                                     \
+    void SetUnits_##field(const KVPU_PhysicalUnitsCategory &category) {                                      \
         NoteUpdate();                                                                                        \
         Units_##field = category;                                                                            \
     }

@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
@@ -127,6 +128,21 @@ void FillMetrics(Dravik_Chunk_Metrics &metrics) {
         Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters);
 }
 
+// A moved and resized grid with subgrids nested two deep.
+void FillGrid(Dravik_Chunk_Grid &grid) {
+    grid.SetCenterLocation(KV_Point<double>(-1250.5, 3300.25));
+    grid.SetSpacing(KV_Point<double>(152.4, 200));
+    grid.SetNumPoints(KV_Point<int32_t>(61, 45));
+    KV_Array<Dravik_Subgrid> subgrids;
+    subgrids.SetLength(3, Dravik_Subgrid());
+    subgrids[0].SetOriginInParent(KV_Point<int32_t>(5, 7));
+    subgrids[0].SetNumPoints(KV_Point<int32_t>(9, 11));
+    subgrids[1].SetNestLevel(2);
+    subgrids[1].SetOriginInParent(KV_Point<int32_t>(2, 3));
+    subgrids[2].SetOriginInParent(KV_Point<int32_t>(30, 20));
+    grid.SetSubgrids(subgrids);
+}
+
 // The view and list settings, entered out of their UIDs' order.
 void FillViewState(Dravik_Chunk_ViewState &state) {
     state.SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), Id(40)));
@@ -158,6 +174,7 @@ void MakeFixture(Dravik_Case &aCase) {
     Dravik_GetMessages(aCase)->SetScrollAmountInMillimeters(KV_Point<double>(2.5, 310.25));
     FillWeather(*Dravik_GetWeather(aCase));
     FillMetrics(*Dravik_GetMetrics(aCase));
+    FillGrid(*Dravik_GetGrid(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

@@ -78,6 +78,8 @@ const TypeRow ExpectedTypes[] = {
      "Dravik_ReportChunk_id"},
     {"0012-1ec8-0000-ce33-02e5-33bd-3939-a3a5", "Scenario", "Scenarios", M, U, All, 200, 99999,
      "Dravik_ScenarioChunk_id"},
+    {"0012-ed4c-0000-ce3a-03d0-82b1-b866-f7a4", "Grid", "Grid", S, U, All, 300, 99999,
+     "Dravik_RunningCases_id;Dravik_GridChunk_id"},
     {"00be-f050-0000-cfbc-03f8-3382-da33-581f", "History Event", "History Events", M, U, All, 400, 99999,
      "Dravik_HistoryEventChunk_id"},
     {"0012-df8c-0000-ce35-0416-cfd3-0d00-6ca6", "Messages", "Messages", S, U, All, 500, 99999,

@@ -25,8 +25,9 @@ std::vector<std::string> DefaultUnitNames(const Dravik_Chunk_Metrics &m) {
     return names;
 }
 
-const std::vector<std::string> NewCaseUnits = {"ft", "NM", "sq. miles", "F", "%", "in Hg", "Hz",
-                                               "\xB0 east of magnetic north", "\xB0", "kts", "sec", "kPa-s/m^2"};
+const std::vector<std::string> NewCaseUnits = {"ft",   "NM",    "sq. miles", "F",
+                                               "%",    "in Hg", "Hz",        "\xB0 east of magnetic north",
+                                               "\xB0", "kts",   "sec",       "kPa-s/m^2"};
 } // namespace
 
 TEST(Metrics, ANewCaseShowsItsUnitsAndPositionsAsLatitudeLongitude) {
@@ -42,9 +43,11 @@ TEST(Metrics, ANewCaseShowsItsUnitsAndPositionsAsLatitudeLongitude) {
     EXPECT_STREQ(metrics->GetUnits_Pressure().GetBaseUnitsName().GetCharPtr(), "mb");
     const KVGIS_CoordinateSystemInputToken &token = metrics->GetCoordinateSystem_Manual_InputToken();
     EXPECT_EQ(token.GetCoordinateSystemCode(), 0);
-    EXPECT_EQ(token.GetOptions_LongLat().DegreesPresentation, KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
+    EXPECT_EQ(token.GetOptions_LongLat().DegreesPresentation,
+              KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
     EXPECT_EQ(token.GetOptions_LongLat().Order, 1);
-    EXPECT_EQ(metrics->GetCurrentCoordinateSystem().GetCoordinateSystemCode(), KVGIS_CoordinateSystemCode_LongLat);
+    EXPECT_EQ(metrics->GetCurrentCoordinateSystem().GetCoordinateSystemCode(),
+              KVGIS_CoordinateSystemCode_LongLat);
 }
 
 TEST(Metrics, TheUnitsConvertWithTheirExactFactors) {
@@ -71,13 +74,15 @@ TEST(Metrics, TheUnitsConvertWithTheirExactFactors) {
 TEST(Metrics, TheReferencePointSystemIsNamedAndFollowsTheReferencePoint) {
     Dravik_Case aCase;
     Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
-    metrics->SetCoordinateSystemMethod(Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);
+    metrics->SetCoordinateSystemMethod(
+        Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);
     metrics->SetCoordinateSystem_WithRespectToReferencePoint_Units(
         Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters);
     const KVGIS_CoordinateSystem metres = metrics->GetCurrentCoordinateSystem();
     EXPECT_STREQ(metres.GetName().GetCharPtr(), "From reference point");
     Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    const KV_Point<double> east(site->GetReferencePointLocation().x + 0.01, site->GetReferencePointLocation().y);
+    const KV_Point<double> east(site->GetReferencePointLocation().x + 0.01,
+                                site->GetReferencePointLocation().y);
     const KVGIS_Point inMetres =
         KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(), metres).Transform(east);
     const KVGIS_Point inPlane = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(east);
@@ -86,15 +91,15 @@ TEST(Metrics, TheReferencePointSystemIsNamedAndFollowsTheReferencePoint) {
 
     metrics->SetCoordinateSystem_WithRespectToReferencePoint_Units(
         Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Feet);
-    const KVGIS_Point inFeet = KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
-                                                       metrics->GetCurrentCoordinateSystem())
-                                   .Transform(east);
+    const KVGIS_Point inFeet =
+        KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(), metrics->GetCurrentCoordinateSystem())
+            .Transform(east);
     EXPECT_NEAR(inFeet.x, inMetres.x / 0.3048, 1e-6);
 
     site->SetReferencePointLocation(east);
-    const KVGIS_Point moved = KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
-                                                      metrics->GetCurrentCoordinateSystem())
-                                  .Transform(east);
+    const KVGIS_Point moved =
+        KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(), metrics->GetCurrentCoordinateSystem())
+            .Transform(east);
     EXPECT_NEAR(moved.x, 0, 1e-6);
     EXPECT_NEAR(moved.y, 0, 1e-6);
 }
@@ -136,7 +141,8 @@ TEST(Metrics, StoredUnitNamesAreAppliedToTheProgramsCategories) {
 TEST(Metrics, UnitsReachTheUndoAndFullChecksumsAndSurviveTheFolder) {
     Dravik_Case aCase, other;
     Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
-    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(), full = aCase.GetFullChecksum();
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
+                 full = aCase.GetFullChecksum();
     KVPU_PhysicalUnitsCategory pressure(metrics->GetUnits_Pressure(),
                                         KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
     pressure.SetDefaultUnits(KV_String("mb"));
@@ -155,5 +161,6 @@ TEST(Metrics, UnitsReachTheUndoAndFullChecksumsAndSurviveTheFolder) {
     EXPECT_EQ(back->GetUndoChecksum(), metrics->GetUndoChecksum());
     EXPECT_EQ(back->GetFullChecksum(), metrics->GetFullChecksum());
     EXPECT_STREQ(back->GetUnits_Pressure().GetDefaultUnitsName().GetCharPtr(), "mb");
-    EXPECT_EQ(back->GetCoordinateSystem_Manual_InputToken().GetCoordinateSystemCode(), KVGIS_CoordinateSystemCode_UTM);
+    EXPECT_EQ(back->GetCoordinateSystem_Manual_InputToken().GetCoordinateSystemCode(),
+              KVGIS_CoordinateSystemCode_UTM);
 }
