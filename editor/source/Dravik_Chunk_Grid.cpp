@@ -30,7 +30,8 @@ class Dravik_ChunkType_Grid : public Dravik_ChunkType {
 public:
     Dravik_ChunkType_Grid()
         : Dravik_ChunkType(GridTypeId(), "Grid", "Grid", InstanceNumber_Single, Category_User,
-                           Dravik_NoiseModelIdSet(~0u), 300, "Dravik_RunningCases_id;Dravik_GridChunk_id", 99999) {}
+                           Dravik_NoiseModelIdSet(~0u), 300, "Dravik_RunningCases_id;Dravik_GridChunk_id",
+                           99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();
     }
@@ -47,7 +48,8 @@ struct GeographicProperties {
     Dravik_BBox Area;
 };
 
-Dravik_BBox AreaOf(const KV_Point<double> &first, const KV_Point<double> &spacing, const KV_Point<int32_t> &n) {
+Dravik_BBox AreaOf(const KV_Point<double> &first, const KV_Point<double> &spacing,
+                   const KV_Point<int32_t> &n) {
     return Dravik_BBox(first.x, first.y, (n.x - 1) * spacing.x, (n.y - 1) * spacing.y);
 }
 
@@ -95,7 +97,8 @@ Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase) {
 
 void Dravik_DrawGrid(const Dravik_Chunk_Grid *, Dravik_ChunkDrawContext &) {}
 
-Dravik_Chunk_Grid::Dravik_Chunk_Grid() : CenterLocation(0.0, 0.0), Spacing(304.8, 304.8), NumPoints(101, 101) {}
+Dravik_Chunk_Grid::Dravik_Chunk_Grid()
+    : CenterLocation(0.0, 0.0), Spacing(304.8, 304.8), NumPoints(101, 101) {}
 
 void Dravik_Chunk_Grid::Draw(Dravik_ChunkDrawContext &context) const {
     Dravik_DrawGrid(this, context);
@@ -153,8 +156,9 @@ void Dravik_Chunk_Grid::ComputeSubgridGeographicAreas() const {
             continue;
         const GeographicProperties parent = stack.back();
         const KV_Point<double> spacing(parent.Spacing.x * 0.5, parent.Spacing.y * 0.5);
-        const KV_Point<double> first(parent.FirstPoint.x + (subgrid.GetOriginInParent().x - 1) * parent.Spacing.x,
-                                     parent.FirstPoint.y + (subgrid.GetOriginInParent().y - 1) * parent.Spacing.y);
+        const KV_Point<double> first(
+            parent.FirstPoint.x + (subgrid.GetOriginInParent().x - 1) * parent.Spacing.x,
+            parent.FirstPoint.y + (subgrid.GetOriginInParent().y - 1) * parent.Spacing.y);
         const Dravik_BBox area = AreaOf(first, spacing, subgrid.GetNumPoints());
         AreaCache[i] = {area, parent.Area};
         stack.push_back({level, first, spacing, area});
@@ -173,11 +177,12 @@ void Dravik_Chunk_Grid::CheckCase(Dravik_MessageSetGenerator &generator) const {
                        Dravik_ComputeScenarioHasOperations(*aCase, Dravik_NoiseModelId_Orvat);
     const int32_t limit = Dravik_GetKaldoLimit_MaxNumGridPointsInXAndYDirections();
     if ((kaldo || orvat) && (NumPoints.x > limit || NumPoints.y > limit)) {
-        KV_String text("Grid size exceeds Kaldo/Orvat limits.\nThe Kaldo and Orvat noise models only supports grids up to ");
+        KV_String text("Grid size exceeds Kaldo/Orvat limits.\nThe Kaldo and Orvat noise models only "
+                       "supports grids up to ");
         for (const KV_String &part :
              {KV_ToString(limit), KV_String(" by "), KV_ToString(limit),
-              KV_String(" grid points.  Your requested grid size of "), KV_ToString(NumPoints.x), KV_String(" by "),
-              KV_ToString(NumPoints.y), KV_String(" exceeds this limit.")})
+              KV_String(" grid points.  Your requested grid size of "), KV_ToString(NumPoints.x),
+              KV_String(" by "), KV_ToString(NumPoints.y), KV_String(" exceeds this limit.")})
             text.Append(part);
         generator.AddError(text, GetInstanceId());
     }
@@ -195,7 +200,8 @@ void Dravik_Chunk_Grid::CheckCase(Dravik_MessageSetGenerator &generator) const {
         }
     }
     for (int32_t i = 0; i < Subgrids.GetLength(); ++i)
-        if (std::abs(Subgrids[i].GetNumPoints().x) % 2 == 0 || std::abs(Subgrids[i].GetNumPoints().y) % 2 == 0) {
+        if (std::abs(Subgrids[i].GetNumPoints().x) % 2 == 0 ||
+            std::abs(Subgrids[i].GetNumPoints().y) % 2 == 0) {
             generator.AddError("At least one subgrid has an NI or NJ parameter that is even. The NI and NJ "
                                "parameters of each subgrid must be odd.",
                                GetInstanceId());

@@ -22,7 +22,8 @@ public:
     void SetNumPoints(const KV_Point<int32_t> &numPoints) { NumPoints = numPoints; }
 
 private:
-    friend Dravik_Subgrid Dravik_GetSubgrid(const KV_RegistryFolder *, const KV_String &, const Dravik_Subgrid &);
+    friend Dravik_Subgrid Dravik_GetSubgrid(const KV_RegistryFolder *, const KV_String &,
+                                            const Dravik_Subgrid &);
     // 1 for a subgrid of the primary grid, L for one of a subgrid of level L - 1.
     int32_t NestLevel = 1;
     // The parent's point, by 1-based column and row, on which the subgrid's first point lies.

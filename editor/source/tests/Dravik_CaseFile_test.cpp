@@ -5,6 +5,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
@@ -143,6 +144,21 @@ void FillGrid(Dravik_Chunk_Grid &grid) {
     grid.SetSubgrids(subgrids);
 }
 
+// Levels 90 and 60, a projected system and two metadata elements, one of them empty.
+void FillContours(Dravik_Chunk_Contours &contours) {
+    KV_Array<double> levels;
+    levels.SetLength(2, 90.0);
+    levels[1] = 60;
+    contours.SetContourLevels(levels);
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+    contours.SetContourCoordinateSystem(token);
+    Dravik_ContourMetadataSet set;
+    set.SetElementValue(static_cast<Dravik_MetadataElementIdType>(3), "Contours\nof the field");
+    set.SetElementValue(static_cast<Dravik_MetadataElementIdType>(54), "");
+    contours.SetContourMetadataSet(set);
+}
+
 // The view and list settings, entered out of their UIDs' order.
 void FillViewState(Dravik_Chunk_ViewState &state) {
     state.SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), Id(40)));
@@ -175,6 +191,7 @@ void MakeFixture(Dravik_Case &aCase) {
     FillWeather(*Dravik_GetWeather(aCase));
     FillMetrics(*Dravik_GetMetrics(aCase));
     FillGrid(*Dravik_GetGrid(aCase));
+    FillContours(*Dravik_GetContours(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

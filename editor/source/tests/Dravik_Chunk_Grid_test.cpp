@@ -51,8 +51,9 @@ std::vector<std::string> Check(Dravik_Case &aCase) {
 }
 
 const std::string Extent = "At least one subgrid extends beyond the geographic area of its parent grid.";
-const std::string Odd = "At least one subgrid has an NI or NJ parameter that is even. The NI and NJ parameters of "
-                        "each subgrid must be odd.";
+const std::string Odd =
+    "At least one subgrid has an NI or NJ parameter that is even. The NI and NJ parameters of "
+    "each subgrid must be odd.";
 } // namespace
 
 TEST(Grid, TheDefaultGridAndAFirstSubgridCoverTheirAreas) {
@@ -73,8 +74,8 @@ TEST(Grid, SubgridAreasFollowTheirParentsThroughTheList) {
     Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
     grid->SetSpacing({100, 200});
     grid->SetNumPoints({11, 11});
-    grid->SetSubgrids(List({Subgrid(1, {2, 3}, {5, 5}), Subgrid(2, {2, 2}, {3, 3}), Subgrid(1, {6, 6}, {9, 7}),
-                            Subgrid(2, {3, 1}, {5, 5})}));
+    grid->SetSubgrids(List({Subgrid(1, {2, 3}, {5, 5}), Subgrid(2, {2, 2}, {3, 3}),
+                            Subgrid(1, {6, 6}, {9, 7}), Subgrid(2, {3, 1}, {5, 5})}));
     const auto &areas = grid->GetSubgridGeographicAreas();
     ASSERT_EQ(areas.GetLength(), 4);
     // Primary: first point (-500, -1000), spacing (100, 200).
@@ -139,8 +140,10 @@ TEST(Grid, TheOrvatSubgridRules) {
          Dravik_NoiseModelId_Orvat,
          {Subgrid(1, {1, 1}, {4, 5}), Subgrid(1, {1, 1}, {3, 6}), Subgrid(1, {1, 1}, {-2, 3})},
          {Odd}},
-        {"not for other models", Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo,
-         {Subgrid(1, {11, 1}, {6, 3})}, {}},
+        {"not for other models",
+         Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo,
+         {Subgrid(1, {11, 1}, {6, 3})},
+         {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.What);
@@ -160,7 +163,8 @@ TEST(Grid, TheOrvatSubgridRules) {
 
 TEST(Grid, ALargeGridPassesWhileNoModelHasOperations) {
     Dravik_Case aCase;
-    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat));
+    Dravik_GetSite(aCase)->SetNoiseModels(
+        Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat));
     Dravik_GetGrid(aCase)->SetNumPoints({500, 10});
     EXPECT_TRUE(Check(aCase).empty());
 }
@@ -170,7 +174,8 @@ TEST(Grid, FoldersRoundTripWithDefaultsForMissingKeysAndChecksumsSkipTheList) {
     Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
     grid->SetCenterLocation({120.5, -33.25});
     grid->SetSubgrids(List({Subgrid(1, {4, 5}, {7, 9}), Subgrid(2, {2, 2}, {3, 5})}));
-    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(), full = aCase.GetFullChecksum();
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
+                 full = aCase.GetFullChecksum();
     KV_Array<Dravik_Subgrid> moved = grid->GetSubgrids();
     moved[1].SetOriginInParent({3, 2});
     grid->SetSubgrids(moved);
