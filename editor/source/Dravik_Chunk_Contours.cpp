@@ -17,7 +17,8 @@ class Dravik_ChunkType_Contours : public Dravik_ChunkType {
 public:
     Dravik_ChunkType_Contours()
         : Dravik_ChunkType(ContoursTypeId(), "Contours", "Contours", InstanceNumber_Single, Category_User,
-                           Dravik_NoiseModelIdSet(~0u), 308, "Dravik_RunningCases_id;Dravik_ContoursChunk_id", 99999) {}
+                           Dravik_NoiseModelIdSet(~0u), 308, "Dravik_RunningCases_id;Dravik_ContoursChunk_id",
+                           99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();
     }
@@ -104,7 +105,8 @@ void Dravik_Chunk_Contours::LoadFromFolder(const KV_RegistryFolder *folder) {
     } else {
         ContourLevels = DefaultContourLevels();
     }
-    ContourCoordinateSystem =
-        KVGIS_GetCoordinateSystemInputToken(folder, "ContourCoordinateSystem", DefaultContourCoordinateSystem());
-    ContourMetadataSet = Dravik_GetContourMetadataSet(folder, "ContourMetadataSet", DefaultContourMetadataSet());
+    ContourCoordinateSystem = KVGIS_GetCoordinateSystemInputToken(folder, "ContourCoordinateSystem",
+                                                                  DefaultContourCoordinateSystem());
+    ContourMetadataSet =
+        Dravik_GetContourMetadataSet(folder, "ContourMetadataSet", DefaultContourMetadataSet());
 }

@@ -13,7 +13,9 @@ class Dravik_Chunk_Contours : public Dravik_Chunk {
 public:
     Dravik_Chunk_Contours();
 
-    void CheckCase(Dravik_MessageSetGenerator &generator) const override { Dravik_Chunk::CheckCase(generator); }
+    void CheckCase(Dravik_MessageSetGenerator &generator) const override {
+        Dravik_Chunk::CheckCase(generator);
+    }
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Contours(*this); }
@@ -22,7 +24,9 @@ public:
     // In the order given, any number.
     const KV_Array<double> &GetContourLevels() const { return ContourLevels; }
     void SetContourLevels(const KV_Array<double> &levels);
-    const KVGIS_CoordinateSystemInputToken &GetContourCoordinateSystem() const { return ContourCoordinateSystem; }
+    const KVGIS_CoordinateSystemInputToken &GetContourCoordinateSystem() const {
+        return ContourCoordinateSystem;
+    }
     void SetContourCoordinateSystem(const KVGIS_CoordinateSystemInputToken &token);
     const Dravik_ContourMetadataSet &GetContourMetadataSet() const { return ContourMetadataSet; }
     void SetContourMetadataSet(const Dravik_ContourMetadataSet &set);

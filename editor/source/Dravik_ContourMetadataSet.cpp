@@ -21,8 +21,10 @@ constexpr ElementRow MetadataElementInfoTable[Dravik_MetadataElementId_Num] = {
     {0, "citation_pubdate", "Identification Information/Citation/Citation Information/Publication Date"},
     {0, "citation_pubtime", "Identification Information/Citation/Citation Information/Publication Time"},
     {1, "citation_title", "Identification Information/Citation/Citation Information/Title"},
-    {1, "citation_pubplace", "Identification Information/Citation/Citation Information/Publication Information/Publication Place"},
-    {1, "citation_publisher", "Identification Information/Citation/Citation Information/Publication Information/Publisher"},
+    {1, "citation_pubplace",
+     "Identification Information/Citation/Citation Information/Publication Information/Publication Place"},
+    {1, "citation_publisher",
+     "Identification Information/Citation/Citation Information/Publication Information/Publisher"},
     {1, "abstract", "Identification Information/Description/Abstract"},
     {1, "purpose", "Identification Information/Description/Purpose"},
     {1, "supplinf", "Identification Information/Description/Supplemental Information"},
@@ -54,7 +56,9 @@ constexpr ElementRow MetadataElementInfoTable[Dravik_MetadataElementId_Num] = {
     {1, "attraccr", "Data Quality Information/Attribute Accuracy/Attribute Accuracy Report"},
     {1, "logic", "Data Quality Information/Logical Consistency Report"},
     {1, "complete", "Data Quality Information/Completeness Report"},
-    {1, "horizpar", "Data Quality Information/Positional Accuracy/Horizontal Positional Accuracy/Horizontal Positional Accuracy Report"},
+    {1, "horizpar",
+     "Data Quality Information/Positional Accuracy/Horizontal Positional Accuracy/Horizontal Positional "
+     "Accuracy Report"},
     {0, "metc_cntper", "Metadata Reference Information/Metadata Contact/Contact Person"},
     {0, "metc_cntpos", "Metadata Reference Information/Metadata Contact/Contact Position"},
     {0, "metc_cntorg", "Metadata Reference Information/Metadata Contact/Contact Organization"},
@@ -69,9 +73,12 @@ constexpr ElementRow MetadataElementInfoTable[Dravik_MetadataElementId_Num] = {
     {1, "metc_cntemail", "Metadata Reference Information/Metadata Contact/Contact Electronic Mail Address"},
     {1, "metac", "Metadata Reference Information/Metadata Access Constraints"},
     {1, "metuc", "Metadata Reference Information/Metadata Use Constraints"},
-    {0, "metscs", "Metadata Reference Information/Metadata Security Information/Metadata Security Classification System"},
-    {0, "metsc", "Metadata Reference Information/Metadata Security Information/Metadata Security Classification"},
-    {1, "metshd", "Metadata Reference Information/Metadata Security Information/Metadata Security Handling Description"},
+    {0, "metscs",
+     "Metadata Reference Information/Metadata Security Information/Metadata Security Classification System"},
+    {0, "metsc",
+     "Metadata Reference Information/Metadata Security Information/Metadata Security Classification"},
+    {1, "metshd",
+     "Metadata Reference Information/Metadata Security Information/Metadata Security Handling Description"},
 };
 
 Dravik_MetadataElementIdType ElementId(int32_t i) {
@@ -148,12 +155,14 @@ Dravik_ContourMetadataSet Dravik_MergeContourMetadataSets(const Dravik_ContourMe
     for (int32_t i = 0; i < Dravik_MetadataElementId_Num; ++i) {
         const Dravik_MetadataElementIdType id = ElementId(i);
         const bool first = metadataSet1.ElementValueIsSet(id);
-        KV_AssertText(first || MetadataSet2.ElementValueIsSet(id),
-                      "MetadataSet1.ElementValueIsSet(ElementId) or MetadataSet2.ElementValueIsSet(ElementId)",
-                      SourceFile);
-        merged.SetElementValue(id, first ? metadataSet1.GetElementValue(id)
-                                         : (MetadataSet2.ElementValueIsSet(id) ? MetadataSet2.GetElementValue(id)
-                                                                               : KV_String()));
+        KV_AssertText(
+            first || MetadataSet2.ElementValueIsSet(id),
+            "MetadataSet1.ElementValueIsSet(ElementId) or MetadataSet2.ElementValueIsSet(ElementId)",
+            SourceFile);
+        merged.SetElementValue(
+            id, first
+                    ? metadataSet1.GetElementValue(id)
+                    : (MetadataSet2.ElementValueIsSet(id) ? MetadataSet2.GetElementValue(id) : KV_String()));
     }
     return merged;
 }

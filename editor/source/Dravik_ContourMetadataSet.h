@@ -32,7 +32,9 @@ public:
     bool ElementValueIsSet(Dravik_MetadataElementIdType id) const { return Values.ContainsKey(id); }
     // The element must be set; an unset one gives the empty text.
     KV_String GetElementValue(Dravik_MetadataElementIdType id) const;
-    void SetElementValue(Dravik_MetadataElementIdType id, const KV_String &value) { Values.AddOrUpdate(id, value); }
+    void SetElementValue(Dravik_MetadataElementIdType id, const KV_String &value) {
+        Values.AddOrUpdate(id, value);
+    }
 
 private:
     KV_Map<Dravik_MetadataElementIdType, KV_String> Values;
@@ -43,7 +45,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_ContourMetadataSet &set);
 
 // The set elements under their keys in the named sub-folder; keys of unset elements are removed
 // and other items left alone.
-void Dravik_SetContourMetadataSet(KV_RegistryFolder *folder, const KV_String &key, const Dravik_ContourMetadataSet &set);
+void Dravik_SetContourMetadataSet(KV_RegistryFolder *folder, const KV_String &key,
+                                  const Dravik_ContourMetadataSet &set);
 // The default when the sub-folder is absent; otherwise the elements whose keys exist, an item that
 // is no string reading as "unknown".
 Dravik_ContourMetadataSet Dravik_GetContourMetadataSet(const KV_RegistryFolder *folder, const KV_String &key,

@@ -6,9 +6,11 @@
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -19,6 +21,7 @@
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -159,6 +162,34 @@ void FillContours(Dravik_Chunk_Contours &contours) {
     contours.SetContourMetadataSet(set);
 }
 
+// Three kept sources each, manual areas, and a reordered ground-cover library.
+void FillTerrain(Dravik_Chunk_Elevation &elevation, Dravik_Chunk_Impedance &impedance) {
+    Dravik_ElevationDataSourceList elevationSources;
+    Dravik_ImpedanceDataSourceList impedanceSources;
+    for (int32_t kind : {2, 0, 1}) {
+        KV_RegistryFolder source;
+        KV_SetInt32(&source, "Kind", kind);
+        KV_SetString(&source, "FileName", ("terrain" + std::to_string(kind) + ".dat").c_str());
+        Dravik_SetPoint(source.GetFolder("Corner"), "At", KV_Point<double>(kind * 0.125, -kind * 2.5));
+        elevationSources.AddSource(source);
+        impedanceSources.AddSource(source);
+    }
+    elevation.SetElevationDataSourceList(elevationSources);
+    elevation.SetGridSpacing_Manual(76.2);
+    elevation.SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+    elevation.SetGridArea_Manual_CenterLocation(KV_Point<double>(250, -125));
+    elevation.SetGridArea_Manual_Extent(KV_Point<double>(9000, 7000));
+    elevation.SetMapDisplayMode(Dravik_Chunk_Elevation::MapDisplayMode_Grid);
+    impedance.SetImpedanceDataSourceList(impedanceSources);
+    impedance.SetDefaultImpedance(Dravik_ImpedanceValue(650.0, "Loose Dirt"));
+    KV_List<Dravik_ImpedanceValue> library;
+    for (auto it = impedance.GetGroundCoverLibrary().GetIterator(); it.IsValid(); it.Increment())
+        library.AddToHead(it.Value());
+    library.AddToTail(Dravik_ImpedanceValue(12.5, "Peat"));
+    impedance.SetGroundCoverLibrary(library);
+    impedance.SetMapDisplayMode(Dravik_Chunk_Impedance::MapDisplayMode_Grid);
+}
+
 // The view and list settings, entered out of their UIDs' order.
 void FillViewState(Dravik_Chunk_ViewState &state) {
     state.SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), Id(40)));
@@ -192,6 +223,7 @@ void MakeFixture(Dravik_Case &aCase) {
     FillMetrics(*Dravik_GetMetrics(aCase));
     FillGrid(*Dravik_GetGrid(aCase));
     FillContours(*Dravik_GetContours(aCase));
+    FillTerrain(*Dravik_GetElevation(aCase), *Dravik_GetImpedance(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

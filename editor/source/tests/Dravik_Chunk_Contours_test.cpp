@@ -37,7 +37,8 @@ TEST(Contours, ANewChunkHasFiveLevelsLongLatAndNoMetadata) {
     EXPECT_EQ(Levels(*contours), (std::vector<double>{65, 70, 75, 80, 85}));
     EXPECT_EQ(contours->GetContourCoordinateSystem().GetCoordinateSystemCode(), 0);
     for (int32_t i = 0; i < Dravik_MetadataElementId_Num; ++i)
-        EXPECT_FALSE(contours->GetContourMetadataSet().ElementValueIsSet(static_cast<Dravik_MetadataElementIdType>(i)));
+        EXPECT_FALSE(contours->GetContourMetadataSet().ElementValueIsSet(
+            static_cast<Dravik_MetadataElementIdType>(i)));
     EXPECT_STREQ(Dravik_GetMetadataElementInfo(LastElement).Tag, "metshd");
     EXPECT_EQ(Dravik_GetMetadataElementInfo(Title).IsMultiLine, 1);
 }
@@ -77,15 +78,18 @@ TEST(ContourMetadataSet, TheRegistryFormKeepsSetElementsAndRemovesUnsetOnes) {
     Dravik_SetContourMetadataSet(&folder, "M", set);
     EXPECT_FALSE(sub->DoesExist("ElementValue_metshd"));
     EXPECT_TRUE(sub->DoesExist("Other"));
-    EXPECT_STREQ(KV_GetString(sub, "ElementValue_citation_title", "").GetCharPtr(), "Noise contours\nof the field");
+    EXPECT_STREQ(KV_GetString(sub, "ElementValue_citation_title", "").GetCharPtr(),
+                 "Noise contours\nof the field");
 
-    const Dravik_ContourMetadataSet back = Dravik_GetContourMetadataSet(&folder, "M", Dravik_ContourMetadataSet());
+    const Dravik_ContourMetadataSet back =
+        Dravik_GetContourMetadataSet(&folder, "M", Dravik_ContourMetadataSet());
     EXPECT_EQ(HashOf(back), HashOf(set));
     EXPECT_TRUE(back.ElementValueIsSet(Place));
     EXPECT_FALSE(back.ElementValueIsSet(LastElement));
 
     KV_SetInt32(sub, "ElementValue_metshd", 5);
-    EXPECT_STREQ(Dravik_GetContourMetadataSet(&folder, "M", set).GetElementValue(LastElement).GetCharPtr(), "unknown");
+    EXPECT_STREQ(Dravik_GetContourMetadataSet(&folder, "M", set).GetElementValue(LastElement).GetCharPtr(),
+                 "unknown");
     Dravik_ContourMetadataSet fallback;
     fallback.SetElementValue(LastElement, "x");
     EXPECT_EQ(HashOf(Dravik_GetContourMetadataSet(&folder, "None", fallback)), HashOf(fallback));
@@ -115,7 +119,8 @@ TEST(ContourMetadataSet, TheMergeTakesTheFirstSetsValueWhereItHasOne) {
 TEST(Contours, AMetadataElementReachesTheUndoAndFullChecksumsOnly) {
     Dravik_Case aCase;
     Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
-    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(), full = aCase.GetFullChecksum();
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
+                 full = aCase.GetFullChecksum();
     Dravik_ContourMetadataSet set;
     set.SetElementValue(Place, "Here");
     contours->SetContourMetadataSet(set);
