@@ -91,7 +91,7 @@ void Dravik_Chunk_Elevation::SaveToFolder(KV_RegistryFolder *folder) const {
 void Dravik_Chunk_Elevation::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    ElevationDataSourceList = Dravik_GetElevationDataSourceList(folder, "ElevationDataSourceList",
-                                                                Dravik_ElevationDataSourceList(), GetContainingCase());
+    ElevationDataSourceList = Dravik_GetElevationDataSourceList(
+        folder, "ElevationDataSourceList", Dravik_ElevationDataSourceList(), GetContainingCase());
     GridOptions.Load(folder);
 }

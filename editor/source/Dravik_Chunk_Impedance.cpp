@@ -20,7 +20,8 @@ class Dravik_ChunkType_Impedance : public Dravik_ChunkType {
 public:
     Dravik_ChunkType_Impedance()
         : Dravik_ChunkType(ImpedanceTypeId(), "Ground Impedance", "Ground Impedance", InstanceNumber_Single,
-                           Category_User, Dravik_NoiseModelIdSet(29), 303, "Dravik_ElevationAndImpedanceChunks_id", 99999) {}
+                           Category_User, Dravik_NoiseModelIdSet(29), 303,
+                           "Dravik_ElevationAndImpedanceChunks_id", 99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();
     }
@@ -37,8 +38,8 @@ const KV_List<Dravik_ImpedanceValue> &GetDefaultValue_GroundCoverLibrary() {
              {Dravik_ImpedanceValue(30.0, "Snow"), Dravik_ImpedanceValue(50.0, "Forest"),
               Dravik_ImpedanceValue_GetDefaultGroundCover(), Dravik_ImpedanceValue(650.0, "Loose Dirt"),
               Dravik_ImpedanceValue(1650.0, "Packed Sand"), Dravik_ImpedanceValue(3000.0, "Hard Packed Dirt"),
-              Dravik_ImpedanceValue(6000.0, "Exposed Dirt/Rock"), Dravik_ImpedanceValue(30000.0, "Asphalt/Concrete"),
-              Dravik_ImpedanceValue(1000000.0, "Water")})
+              Dravik_ImpedanceValue(6000.0, "Exposed Dirt/Rock"),
+              Dravik_ImpedanceValue(30000.0, "Asphalt/Concrete"), Dravik_ImpedanceValue(1000000.0, "Water")})
             library.AddToTail(value);
     return library;
 }
@@ -54,7 +55,8 @@ Dravik_Chunk_Impedance *Dravik_GetImpedance(Dravik_Case &aCase) {
 }
 
 Dravik_Chunk_Impedance::Dravik_Chunk_Impedance()
-    : GroundCoverLibrary(GetDefaultValue_GroundCoverLibrary()), DefaultImpedance(Dravik_ImpedanceValue_GetDefaultGroundCover()) {}
+    : GroundCoverLibrary(GetDefaultValue_GroundCoverLibrary()),
+      DefaultImpedance(Dravik_ImpedanceValue_GetDefaultGroundCover()) {}
 
 void Dravik_Chunk_Impedance::SetGroundCoverLibrary(const KV_List<Dravik_ImpedanceValue> &library) {
     NoteUpdate();
@@ -127,15 +129,17 @@ void Dravik_Chunk_Impedance::SaveToFolder(KV_RegistryFolder *folder) const {
         library.Append(it.Value());
     KV_SetSequence<Dravik_ImpedanceValue>(
         folder, "GroundCoverLibrary", Dravik_SetImpedanceValue,
-        KV_ReadOnlyIterator<Dravik_ImpedanceValue>(new KV_AccumulatingIteratorReference<Dravik_ImpedanceValue>(library)));
+        KV_ReadOnlyIterator<Dravik_ImpedanceValue>(
+            new KV_AccumulatingIteratorReference<Dravik_ImpedanceValue>(library)));
 }
 
 void Dravik_Chunk_Impedance::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
-    DefaultImpedance = Dravik_GetImpedanceValue(folder, "DefaultImpedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
-    ImpedanceDataSourceList = Dravik_GetImpedanceDataSourceList(folder, "ImpedanceDataSourceList",
-                                                                Dravik_ImpedanceDataSourceList(), GetContainingCase());
+    DefaultImpedance =
+        Dravik_GetImpedanceValue(folder, "DefaultImpedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
+    ImpedanceDataSourceList = Dravik_GetImpedanceDataSourceList(
+        folder, "ImpedanceDataSourceList", Dravik_ImpedanceDataSourceList(), GetContainingCase());
     GridOptions.Load(folder);
     KV_Vector<Dravik_ImpedanceValue> library;
     if (!KV_GetSequence<Dravik_ImpedanceValue>(folder, "GroundCoverLibrary", Dravik_GetImpedanceValue,

@@ -6,8 +6,8 @@
 class Dravik_ImpedanceDataSourceList : public Dravik_TerrainDataSourceList {};
 
 void Dravik_SetImpedanceDataSourceList(KV_RegistryFolder *folder, const KV_String &key,
-                                    const Dravik_ImpedanceDataSourceList &list, Dravik_Case *aCase);
+                                       const Dravik_ImpedanceDataSourceList &list, Dravik_Case *aCase);
 // The default when the sub-folder is absent.
-Dravik_ImpedanceDataSourceList Dravik_GetImpedanceDataSourceList(const KV_RegistryFolder *folder, const KV_String &key,
-                                                         const Dravik_ImpedanceDataSourceList &defaultList,
-                                                         Dravik_Case *aCase);
+Dravik_ImpedanceDataSourceList
+Dravik_GetImpedanceDataSourceList(const KV_RegistryFolder *folder, const KV_String &key,
+                                  const Dravik_ImpedanceDataSourceList &defaultList, Dravik_Case *aCase);

@@ -13,7 +13,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_ImpedanceValue &value) {
     return h;
 }
 
-void Dravik_SetImpedanceValue(KV_RegistryFolder *folder, const KV_String &key, const Dravik_ImpedanceValue &value) {
+void Dravik_SetImpedanceValue(KV_RegistryFolder *folder, const KV_String &key,
+                              const Dravik_ImpedanceValue &value) {
     KV_RegistryFolder *sub = folder->GetFolder(key);
     KV_SetDouble(sub, "Magnitude", value.GetMagnitude());
     KV_SetString(sub, "Name", value.GetName());

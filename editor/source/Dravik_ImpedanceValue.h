@@ -26,6 +26,7 @@ Dravik_ImpedanceValue Dravik_ImpedanceValue_GetDefaultGroundCover();
 // The magnitude, then the name's length and bytes.
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_ImpedanceValue &value);
 // A sub-folder with "Magnitude" and "Name"; the default when it is absent.
-void Dravik_SetImpedanceValue(KV_RegistryFolder *folder, const KV_String &key, const Dravik_ImpedanceValue &value);
+void Dravik_SetImpedanceValue(KV_RegistryFolder *folder, const KV_String &key,
+                              const Dravik_ImpedanceValue &value);
 Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
                                                const Dravik_ImpedanceValue &defaultValue);

@@ -16,11 +16,14 @@ void Dravik_TerrainGridOptions::Save(KV_RegistryFolder *folder) const {
 void Dravik_TerrainGridOptions::Load(const KV_RegistryFolder *folder) {
     const Dravik_TerrainGridOptions defaults;
     GridSpacing_Manual = KV_GetDouble(folder, "GridSpacing_Manual", defaults.GridSpacing_Manual);
-    GridAreaMethod = static_cast<GridAreaMethodType>(KV_GetInt32(folder, "GridAreaMethod", defaults.GridAreaMethod));
+    GridAreaMethod =
+        static_cast<GridAreaMethodType>(KV_GetInt32(folder, "GridAreaMethod", defaults.GridAreaMethod));
     GridArea_Manual_CenterLocation =
         Dravik_GetPoint(folder, "GridArea_Manual_CenterLocation", defaults.GridArea_Manual_CenterLocation);
-    GridArea_Manual_Extent = Dravik_GetPoint(folder, "GridArea_Manual_Extent", defaults.GridArea_Manual_Extent);
-    MapDisplayMode = static_cast<MapDisplayModeType>(KV_GetInt32(folder, "MapDisplayMode", defaults.MapDisplayMode));
+    GridArea_Manual_Extent =
+        Dravik_GetPoint(folder, "GridArea_Manual_Extent", defaults.GridArea_Manual_Extent);
+    MapDisplayMode =
+        static_cast<MapDisplayModeType>(KV_GetInt32(folder, "MapDisplayMode", defaults.MapDisplayMode));
 }
 
 void Dravik_TerrainGridOptions::Hash(KV_Hasher &h) const {
@@ -37,8 +40,8 @@ Dravik_BBox Dravik_TerrainGridOptions::ComputeGridArea(Dravik_Case &aCase) const
     }
     case GridAreaMethod_Manual:
         return Dravik_BBox(GridArea_Manual_CenterLocation.x - GridArea_Manual_Extent.x / 2,
-                           GridArea_Manual_CenterLocation.y - GridArea_Manual_Extent.y / 2, GridArea_Manual_Extent.x,
-                           GridArea_Manual_Extent.y);
+                           GridArea_Manual_CenterLocation.y - GridArea_Manual_Extent.y / 2,
+                           GridArea_Manual_Extent.x, GridArea_Manual_Extent.y);
     }
     // A number from a case file: no area, without ending the program.
     return Dravik_BBox();

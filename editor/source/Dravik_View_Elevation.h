@@ -4,4 +4,5 @@
 #include "Dravik_Chunk_Elevation.h"
 
 // Draws nothing until the edit page exists.
-void Dravik_View_Elevation_ManageMapDrawing(const Dravik_Chunk_Elevation *chunk, Dravik_ChunkDrawContext &context);
+void Dravik_View_Elevation_ManageMapDrawing(const Dravik_Chunk_Elevation *chunk,
+                                            Dravik_ChunkDrawContext &context);

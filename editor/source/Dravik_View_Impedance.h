@@ -4,4 +4,5 @@
 #include "Dravik_Chunk_Impedance.h"
 
 // Draws nothing until the edit page exists.
-void Dravik_View_Impedance_ManageMapDrawing(const Dravik_Chunk_Impedance *chunk, Dravik_ChunkDrawContext &context);
+void Dravik_View_Impedance_ManageMapDrawing(const Dravik_Chunk_Impedance *chunk,
+                                            Dravik_ChunkDrawContext &context);

@@ -101,9 +101,15 @@ TEST(Impedance, TheLibraryIsDefaultWhenAbsentEmptyWhenStoredEmptyAndOrderMatters
     Dravik_Case aCase, other;
     Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
     ASSERT_NE(impedance, nullptr);
-    const std::vector<std::string> defaults = {"Snow",        "Forest",           "Grass",
-                                               "Loose Dirt",  "Packed Sand",      "Hard Packed Dirt",
-                                               "Exposed Dirt/Rock", "Asphalt/Concrete", "Water"};
+    const std::vector<std::string> defaults = {"Snow",
+                                               "Forest",
+                                               "Grass",
+                                               "Loose Dirt",
+                                               "Packed Sand",
+                                               "Hard Packed Dirt",
+                                               "Exposed Dirt/Rock",
+                                               "Asphalt/Concrete",
+                                               "Water"};
     EXPECT_EQ(LibraryNames(*impedance), defaults);
     EXPECT_DOUBLE_EQ(impedance->GetGroundCoverLibrary().GetIterator().Value().GetMagnitude(), 30.0);
     EXPECT_TRUE(impedance->GetDefaultImpedance() == Dravik_ImpedanceValue(225.0, "Grass"));
