@@ -91,8 +91,8 @@ Dravik_PathSegmentProperties::ClosestApproachInfoType
 Dravik_PathSegmentProperties::GetClosestApproachInfo(const KV_Point<double> &point) const {
     ClosestApproachInfoType info;
     if (Segment.IsStraight()) {
-        const KVGEO_ClosestApproachInfo a =
-            KVGEO_FindClosestApproach(KVGEO_LineSegment(StartCursor.GetLocation(), EndCursor.GetLocation()), point);
+        const KVGEO_ClosestApproachInfo a = KVGEO_FindClosestApproach(
+            KVGEO_LineSegment(StartCursor.GetLocation(), EndCursor.GetLocation()), point);
         info.Distance = a.Distance;
         info.PathDistance = StartPathDistance + Length * a.Parameter;
         info.Location = a.Point;
@@ -100,7 +100,8 @@ Dravik_PathSegmentProperties::GetClosestApproachInfo(const KV_Point<double> &poi
         return info;
     }
     const double side = Segment.IsRightCurve() ? 90 : -90;
-    const KVGEO_Arc arc(CenterPoint, Segment.GetRadius(), KV_Mod360(HeadingToTurtle(StartCursor.GetHeading()) + side),
+    const KVGEO_Arc arc(CenterPoint, Segment.GetRadius(),
+                        KV_Mod360(HeadingToTurtle(StartCursor.GetHeading()) + side),
                         -Segment.GetAngleToRight());
     const KVGEO_ClosestApproachInfo a = KVGEO_FindClosestApproach(arc, point);
     const Dravik_PathCursor cursor = GetCursorFromSegmentDistance(Length * a.Parameter);
@@ -169,7 +170,8 @@ int32_t Dravik_PathProperties::GetSegmentIndexFromPathDistance(double pathDistan
 }
 
 Dravik_PathCursor Dravik_PathProperties::GetCursorFromPathDistance(double pathDistance) const {
-    return GetSegmentProperties(GetSegmentIndexFromPathDistance(pathDistance)).GetCursorFromPathDistance(pathDistance);
+    return GetSegmentProperties(GetSegmentIndexFromPathDistance(pathDistance))
+        .GetCursorFromPathDistance(pathDistance);
 }
 
 Dravik_PathProperties::ClosestApproachInfoType
@@ -220,7 +222,8 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Path &path) {
     return h;
 }
 
-void Dravik_SetPathSegment(KV_RegistryFolder *folder, const KV_String &key, const Dravik_PathSegment &segment) {
+void Dravik_SetPathSegment(KV_RegistryFolder *folder, const KV_String &key,
+                           const Dravik_PathSegment &segment) {
     KV_RegistryFolder *sub = folder->GetFolder(key);
     KV_SetDouble(sub, "Distance", segment.GetDistance());
     KV_SetDouble(sub, "Angle", segment.GetAngleToRight());
@@ -242,9 +245,11 @@ void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravi
     KV_SetSequence<Dravik_PathSegment>(folder, key, Dravik_SetPathSegment, segments.GetIterator());
 }
 
-Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &defaultPath) {
+Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key,
+                           const Dravik_Path &defaultPath) {
     KV_Vector<Dravik_PathSegment> segments;
-    if (!KV_GetSequence<Dravik_PathSegment>(folder, key, Dravik_GetPathSegment, Dravik_PathSegment(), segments))
+    if (!KV_GetSequence<Dravik_PathSegment>(folder, key, Dravik_GetPathSegment, Dravik_PathSegment(),
+                                            segments))
         return defaultPath;
     Dravik_Path path(segments.GetNumElements());
     for (int32_t i = 0; i < segments.GetNumElements(); ++i)
@@ -253,7 +258,8 @@ Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key
 }
 
 Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPointResultType
-Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(const Dravik_PathCursor &cursor, double radius,
+Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(const Dravik_PathCursor &cursor,
+                                                                 double radius,
                                                                  const KV_Point<double> &target) {
     struct Candidate {
         double CenterDistance;
@@ -287,8 +293,8 @@ Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(const Dravik_Pa
         return c;
     };
     const Candidate left = candidate(1), right = candidate(-1);
-    const bool takeLeft =
-        right.CenterDistance <= radius || (left.CenterDistance > radius && std::fabs(left.Angle) < std::fabs(right.Angle));
+    const bool takeLeft = right.CenterDistance <= radius ||
+                          (left.CenterDistance > radius && std::fabs(left.Angle) < std::fabs(right.Angle));
     const Candidate &chosen = takeLeft ? left : right;
     return {chosen.CenterDistance > radius, chosen.Angle, chosen.Distance};
 }

@@ -92,8 +92,12 @@ public:
     double StartPathDistance = 0;
     double EndPathDistance = 0;
 
-    double PathDistanceToSegmentDistance(double pathDistance) const { return pathDistance - StartPathDistance; }
-    double SegmentDistanceToPathDistance(double segmentDistance) const { return segmentDistance + StartPathDistance; }
+    double PathDistanceToSegmentDistance(double pathDistance) const {
+        return pathDistance - StartPathDistance;
+    }
+    double SegmentDistanceToPathDistance(double segmentDistance) const {
+        return segmentDistance + StartPathDistance;
+    }
     // Distances outside the segment continue along its line or circle.
     Dravik_PathCursor GetCursorFromSegmentDistance(double distance) const;
     Dravik_PathCursor GetCursorFromPathDistance(double pathDistance) const {
@@ -157,12 +161,14 @@ KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Path &path);
 
 // A sub-folder with "Distance" and "Angle"; the angle read is clamped to the track segment angle
 // limits.
-void Dravik_SetPathSegment(KV_RegistryFolder *folder, const KV_String &key, const Dravik_PathSegment &segment);
+void Dravik_SetPathSegment(KV_RegistryFolder *folder, const KV_String &key,
+                           const Dravik_PathSegment &segment);
 Dravik_PathSegment Dravik_GetPathSegment(const KV_RegistryFolder *folder, const KV_String &key,
                                          const Dravik_PathSegment &defaultSegment);
 // A sequence of segments; the default's when none is stored.
 void Dravik_SetPath(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &path);
-Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key, const Dravik_Path &defaultPath);
+Dravik_Path Dravik_GetPath(const KV_RegistryFolder *folder, const KV_String &key,
+                           const Dravik_Path &defaultPath);
 
 struct Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPointResultType {
     bool Succeeded = false;
@@ -175,5 +181,6 @@ struct Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPointResultTyp
 // The turn of the given radius from the cursor, then the straight leg, that reach the target; the
 // smaller turn of the two sides, the right one on a tie.
 Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPointResultType
-Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(const Dravik_PathCursor &cursor, double radius,
+Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(const Dravik_PathCursor &cursor,
+                                                                 double radius,
                                                                  const KV_Point<double> &target);

@@ -41,7 +41,10 @@ TEST(Path, AQuarterTurnToTheRight) {
     EXPECT_NEAR(p.GetSegmentProperties(0).CenterPoint.x, 1000, 1e-6);
     EXPECT_NEAR(p.GetSegmentProperties(0).CenterPoint.y, 0, 1e-6);
     EXPECT_NEAR(Dravik_PathSegment(1000, -90).GetLength(), 1570.7963267948966, Tol);
-    ExpectCursor(MakePath({Dravik_PathSegment(1000, -90)}).CalculateProperties(North).GetSegmentProperties(0).EndCursor,
+    ExpectCursor(MakePath({Dravik_PathSegment(1000, -90)})
+                     .CalculateProperties(North)
+                     .GetSegmentProperties(0)
+                     .EndCursor,
                  -1000, 1000, 270);
 }
 
@@ -98,20 +101,24 @@ TEST(Path, TheTurnThenStraightConstructionChoosesTheSmallerTurn) {
     EXPECT_LT(east.Angle, 180);
     // The turn and the leg found do reach the target.
     const Dravik_PathProperties reach =
-        MakePath({Dravik_PathSegment(100, east.Angle), Dravik_PathSegment(east.Distance, 0)}).CalculateProperties(North);
+        MakePath({Dravik_PathSegment(100, east.Angle), Dravik_PathSegment(east.Distance, 0)})
+            .CalculateProperties(North);
     EXPECT_NEAR(reach.GetSegmentProperties(1).EndCursor.GetLocation().x, 300, 1e-6);
     EXPECT_NEAR(reach.GetSegmentProperties(1).EndCursor.GetLocation().y, 0, 1e-6);
     EXPECT_NEAR(east.Distance, std::sqrt(200.0 * 200 - 100 * 100), 1e-6);
 
     // Inside the right circle but outside the left one: a left turn.
-    const auto inside = Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {150, 0});
+    const auto inside =
+        Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {150, 0});
     EXPECT_TRUE(inside.Succeeded);
     EXPECT_LT(inside.Angle, 0);
     EXPECT_GT(inside.Angle, -360);
-    const auto westward = Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {-300, 0});
+    const auto westward =
+        Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {-300, 0});
     EXPECT_LT(westward.Angle, 0);
     // Inside both circles no tangent exists.
-    EXPECT_FALSE(Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {0, 0}).Succeeded);
+    EXPECT_FALSE(
+        Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {0, 0}).Succeeded);
 }
 
 TEST(Path, ANegativeStoredRadiusTurnsOnTheSpotWithoutEndingTheProgram) {
@@ -125,8 +132,8 @@ TEST(Path, ANegativeStoredRadiusTurnsOnTheSpotWithoutEndingTheProgram) {
 }
 
 TEST(Path, TheCaseFileFormClampsAnglesAndKeepsTheDefaultWhenAbsent) {
-    const Dravik_Path path = MakePath({Dravik_PathSegment(1234.5, 0), Dravik_PathSegment(300, 5000),
-                                       Dravik_PathSegment(300, -5000)});
+    const Dravik_Path path = MakePath(
+        {Dravik_PathSegment(1234.5, 0), Dravik_PathSegment(300, 5000), Dravik_PathSegment(300, -5000)});
     KV_RegistryFolder folder;
     Dravik_SetPath(&folder, "Segments", path);
     const Dravik_Path back = Dravik_GetPath(&folder, "Segments", Dravik_Path());
