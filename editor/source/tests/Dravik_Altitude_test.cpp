@@ -24,7 +24,8 @@ TEST(Altitude, TheTextFormReadsBackTheSameDouble) {
     for (double magnitude : {0.1, 1.0 / 3, -30480.0, 1234.5678901234567, 6.02214076e-5}) {
         KV_RegistryFolder folder;
         Dravik_SetAltitude(&folder, "H", Dravik_Altitude(magnitude, Dravik_AltitudeReference_MSL));
-        const Dravik_Altitude back = Dravik_GetAltitude(&folder, "H", Dravik_Altitude(7, Dravik_AltitudeReference_AGL));
+        const Dravik_Altitude back =
+            Dravik_GetAltitude(&folder, "H", Dravik_Altitude(7, Dravik_AltitudeReference_AGL));
         EXPECT_EQ(back.GetMagnitude(), magnitude) << KV_GetString(&folder, "H", "").GetCharPtr();
         EXPECT_EQ(back.GetReference(), Dravik_AltitudeReference_MSL);
     }
