@@ -56,19 +56,21 @@ void BM_FolderRoundTrip(benchmark::State &state) {
 Dravik_Path ZigZag(int32_t n) {
     Dravik_Path path(n);
     for (int32_t i = 0; i < n; ++i)
-        path.SetSegment(i, i % 2 ? Dravik_PathSegment(800, i % 4 == 1 ? 90 : -90) : Dravik_PathSegment(2000, 0));
+        path.SetSegment(i,
+                        i % 2 ? Dravik_PathSegment(800, i % 4 == 1 ? 90 : -90) : Dravik_PathSegment(2000, 0));
     return path;
 }
 
 void BM_PathProperties(benchmark::State &state) {
     const Dravik_Path path = ZigZag(static_cast<int32_t>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(path.CalculateProperties(Dravik_PathCursor(KV_Point<double>(0, 0), 30)).GetLength());
+        benchmark::DoNotOptimize(
+            path.CalculateProperties(Dravik_PathCursor(KV_Point<double>(0, 0), 30)).GetLength());
 }
 
 void BM_PathClosestApproach(benchmark::State &state) {
-    const Dravik_PathProperties p =
-        ZigZag(static_cast<int32_t>(state.range(0))).CalculateProperties(Dravik_PathCursor(KV_Point<double>(0, 0), 30));
+    const Dravik_PathProperties p = ZigZag(static_cast<int32_t>(state.range(0)))
+                                        .CalculateProperties(Dravik_PathCursor(KV_Point<double>(0, 0), 30));
     double x = 0;
     for (auto _ : state) {
         x += 37;

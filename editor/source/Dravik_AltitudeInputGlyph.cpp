@@ -26,16 +26,17 @@ const KVPU_PhysicalUnitsCategory &ShortDistanceUnits() {
 
 Dravik_AltitudeInputGlyph::Dravik_AltitudeInputGlyph(uint32_t options) : Options(options) {
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    ValueInput = new KVPUxKVF_ValueWithUnitsInputGlyph(ShortDistanceUnits(), 0.0, Dravik_GetMinHeightOrAltitude(),
-                                                       Dravik_GetMaxHeightOrAltitude(), ValueSignificantDigits,
-                                                       ValueInputStyle);
+    ValueInput = new KVPUxKVF_ValueWithUnitsInputGlyph(
+        ShortDistanceUnits(), 0.0, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude(),
+        ValueSignificantDigits, ValueInputStyle);
     row->AddChild(ValueInput);
     if (Options & Option_ShowUnitsLabel) {
         UnitsLabel = new KVF_StoredAttributeTextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
         UnitsLabel->SetBorder(KVF_Canvas::Border_None);
         UnitsLabel->SetText(ShortDistanceUnits().GetDefaultUnitsName());
         UnitsLabel->SetReadOnlyMode(true);
-        UnitsLabel->SetFixedSizeToFitContents(KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+        UnitsLabel->SetFixedSizeToFitContents(KVF_TextEditGlyph::HorizontallyFixed,
+                                              KVF_TextEditGlyph::VerticallyFixed);
         UnitsLabel->MakeUnfocusable();
         row->AddChild(UnitsLabel);
     }
@@ -55,7 +56,8 @@ void Dravik_AltitudeInputGlyph::SetValue(const Dravik_Altitude &altitude) {
 }
 
 Dravik_Altitude Dravik_AltitudeInputGlyph::GetValue() const {
-    return Dravik_Altitude(ValueInput->GetValue(), Dravik_AltitudeNameToReference(ReferenceDropdown->GetValue()));
+    return Dravik_Altitude(ValueInput->GetValue(),
+                           Dravik_AltitudeNameToReference(ReferenceDropdown->GetValue()));
 }
 
 // Keys go down the focus path first and come back up: when they reach this glyph unhandled on the

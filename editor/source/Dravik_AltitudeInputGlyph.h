@@ -30,7 +30,9 @@ public:
     void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
 
     KVPUxKVF_ValueWithUnitsInputGlyph *GetValueInput() const { return ValueInput; }
-    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetReferenceDropdown() const { return ReferenceDropdown; }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetReferenceDropdown() const {
+        return ReferenceDropdown;
+    }
     // Null without Option_ShowUnitsLabel.
     KVF_StoredAttributeTextEditGlyph *GetUnitsLabel() const { return UnitsLabel; }
 

@@ -32,7 +32,8 @@ void NoteValue() {
 }
 
 void NoteWhereFocus() {
-    Notes.push_back(Input->GetValueInput()->GetNumberInput()->IsOnFocusPath() ? "value-focused" : "elsewhere");
+    Notes.push_back(Input->GetValueInput()->GetNumberInput()->IsOnFocusPath() ? "value-focused"
+                                                                              : "elsewhere");
     KeepGoing();
 }
 
@@ -71,20 +72,22 @@ void TakeScreenshot() {
 
 TEST(AltitudeInputGlyph, TypingPicksTheReferenceAndTheUnitsLabelFocusesTheValue) {
     Notes.clear();
-    RunProgramHere(MakeClient, {NoteValue, NoteLabel, TakeScreenshot, [] {
-                                    // The control itself holds the focus: no inner control takes
-                                    // the keys first.
-                                    Input->PutOnFocusPath();
-                                    Input->SetFocusChild(nullptr);
-                                    KeepGoing();
-                                },
-                                TypeControlA, NoteValue, [] { Type("A"); }, NoteValue,
-                                [] { Type("m"); }, NoteValue, [] { Type("a"); }, NoteValue,
-                                [] { Click(Input->GetReferenceDropdown()); }, [] {
-                                    W32SI_TypeKey(VK_ESCAPE);
-                                    KeepGoing();
-                                },
-                                NoteWhereFocus, [] { Click(Input->GetUnitsLabel()); }, NoteWhereFocus});
+    RunProgramHere(MakeClient,
+                   {NoteValue, NoteLabel, TakeScreenshot,
+                    [] {
+                        // The control itself holds the focus: no inner control takes
+                        // the keys first.
+                        Input->PutOnFocusPath();
+                        Input->SetFocusChild(nullptr);
+                        KeepGoing();
+                    },
+                    TypeControlA, NoteValue, [] { Type("A"); }, NoteValue, [] { Type("m"); }, NoteValue,
+                    [] { Type("a"); }, NoteValue, [] { Click(Input->GetReferenceDropdown()); },
+                    [] {
+                        W32SI_TypeKey(VK_ESCAPE);
+                        KeepGoing();
+                    },
+                    NoteWhereFocus, [] { Click(Input->GetUnitsLabel()); }, NoteWhereFocus});
     EXPECT_EQ(Joined(Notes), "304 MSL 304 MSL 304 AGL 304 MSL 304 AGL elsewhere value-focused");
     // The units label names the new case's short-distance units.
     EXPECT_STREQ(LabelText.c_str(), "ft");
