@@ -70,14 +70,16 @@ void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
     }
 }
 
+// Checking changes nothing in the case, so one list of the type's chunks serves all three passes.
 void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
                           Dravik_MessageSetGenerator &generator) {
+    const std::vector<const Dravik_Chunk *> chunks = ChunksOf(aCase, type.GetId());
     if (type.IsMultipleInstance()) {
-        Check_Chunk_MustHaveInstanceName(type, ChunksOf(aCase, type.GetId()), generator);
+        Check_Chunk_MustHaveInstanceName(type, chunks, generator);
         if (type.GetId() != Dravik_GetHistoryEventChunkTypeId())
-            Check_Chunk_EachInstanceMustHaveUniqueName(type, ChunksOf(aCase, type.GetId()), generator);
+            Check_Chunk_EachInstanceMustHaveUniqueName(type, chunks, generator);
     }
-    for (const Dravik_Chunk *chunk : ChunksOf(aCase, type.GetId()))
+    for (const Dravik_Chunk *chunk : chunks)
         chunk->CheckCase(generator);
 }
 
