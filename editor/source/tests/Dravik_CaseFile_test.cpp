@@ -10,6 +10,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_Chunk_Metrics.h"
@@ -249,6 +250,11 @@ void MakeFixture(Dravik_Case &aCase) {
             continue;
         Dravik_Chunk *chunk = aCase.AddChunk(type->GetId(), Id(++n));
         chunk->SetInstanceName((std::string(type->GetName().GetCharPtr()) + " " + std::to_string(n)).c_str());
+        // An event of long ago and of a stored kind: a loaded case made later must read both back.
+        if (auto *event = dynamic_cast<Dravik_Chunk_HistoryEvent *>(chunk)) {
+            event->SetEventTime(KV_PointInTime(51544.75));
+            event->SetEventType(Dravik_HistoryEvent_RunCase);
+        }
         if (n % 2 == 0)
             continue;
         chunk->SetLongName(std::string(300, 'L').c_str());
