@@ -111,8 +111,8 @@ Dravik_BBox Dravik_GetDefaultHomeView() {
     return Dravik_BBox(-r, -r, 2 * r, 2 * r);
 }
 
-Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box) {
-    const double side = 2 * Dravik_GetDefaultMapContextRadius();
+Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box, double radius) {
+    const double side = 2 * radius;
     const double width = std::max(box.width, side), height = std::max(box.height, side);
     return Dravik_BBox(box.x + (box.width - width) / 2, box.y + (box.height - height) / 2, width, height);
 }

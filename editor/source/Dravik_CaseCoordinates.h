@@ -40,5 +40,5 @@ KV_String Dravik_FormatAngle(double angle);
 
 // The square of the default map context radius around the plane origin.
 Dravik_BBox Dravik_GetDefaultHomeView();
-// The box grown about its centre, where needed, to cover at least the default map context radius.
-Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box);
+// The union of the box with the square of half-side radius centred on the box's centre.
+Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box, double radius);

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_AttackRun.h"
 
+#include "Dravik_DrawAttackRun.h"
+
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -67,4 +69,12 @@ KV_ReadOnlyIterator<Dravik_Chunk_AttackRun *> Dravik_GetAttackRuns(Dravik_Case &
 
 KV_UID Dravik_GetDefaultAttackRunInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_AttackRun.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_AttackRun::GetDefaultHomeView() const {
+    return Dravik_GetAttackRunDefaultHomeView(this);
+}
+
+void Dravik_Chunk_AttackRun::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawAttackRun(this, context);
 }

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 
+#include "Dravik_DrawFlightProfile.h"
+
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "TESSAM_Checksum.h"
@@ -80,4 +82,12 @@ Dravik_Chunk_FlightProfile *Dravik_GetFlightProfile(const KV_String &name, Dravi
 KV_ReadOnlyIterator<Dravik_Chunk_FlightProfile *> Dravik_GetFlightProfiles(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_FlightProfile>(
         aCase.GetChunksByTypeId(ChunkType_FlightProfile.GetId()));
+}
+
+Dravik_BBox Dravik_Chunk_FlightProfile::GetDefaultHomeView() const {
+    return Dravik_GetFlightProfileDefaultHomeView(this);
+}
+
+void Dravik_Chunk_FlightProfile::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawFlightProfile(this, context);
 }

@@ -8,6 +8,9 @@ class Dravik_Chunk_FlightProfile : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk_FlightProfile();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightProfile(*this); }
+    const char *GetLinkKey() const override { return "FlightTrack"; }
+    Dravik_BBox GetDefaultHomeView() const override;
+    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     KV_UID GetFlightTrack() const { return GetLinkedChunk(); }
     void SetFlightTrack(const KV_UID &id) { SetLinkedChunk(id); }

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 
+#include "Dravik_DrawFlightTrack.h"
+
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_SortingAndFilteringKeys.h"
@@ -69,4 +71,12 @@ KV_ReadOnlyIterator<Dravik_Chunk_FlightTrack *> Dravik_GetFlightTracks(Dravik_Ca
 
 KV_UID Dravik_GetDefaultFlightTrackInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_FlightTrack.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_FlightTrack::GetDefaultHomeView() const {
+    return Dravik_GetFlightTrackDefaultHomeView(this);
+}
+
+void Dravik_Chunk_FlightTrack::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawFlightTrack(this, context);
 }

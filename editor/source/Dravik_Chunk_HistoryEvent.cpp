@@ -2,6 +2,8 @@
 
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "KV_Registry.h"
+
 namespace {
 class Dravik_ChunkType_HistoryEvent : public Dravik_OperationChunkType {
 public:
@@ -60,4 +62,17 @@ Dravik_Chunk_HistoryEvent *Dravik_GetHistoryEvent(const KV_String &name, Dravik_
 KV_ReadOnlyIterator<Dravik_Chunk_HistoryEvent *> Dravik_GetHistoryEvents(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_HistoryEvent>(
         aCase.GetChunksByTypeId(ChunkType_HistoryEvent.GetId()));
+}
+
+void Dravik_Chunk_HistoryEvent::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    KV_SetInt32(folder, "EventType", Dravik_HistoryEventTypeToPersistentId(EventType));
+    KV_SetPointInTime(folder, "EventTime", EventTime);
+}
+
+void Dravik_Chunk_HistoryEvent::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    EventType = Dravik_HistoryEventPersistentIdToType(KV_GetInt32(folder, "EventType", 0));
+    EventTime = KV_GetPointInTime(folder, "EventTime", KV_PointInTime::GetCurrentLocal());
 }

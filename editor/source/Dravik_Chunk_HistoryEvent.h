@@ -11,6 +11,9 @@ class Dravik_Chunk_HistoryEvent : public Dravik_Chunk {
 public:
     Dravik_Chunk_HistoryEvent();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_HistoryEvent(*this); }
+    // The type by its persistent id and the time; a missing time is the time of loading.
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     const Dravik_HistoryEventTypeType &GetEventType() const { return EventType; }
     void SetEventType(const Dravik_HistoryEventTypeType &value) {

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 
+#include "Dravik_DrawMilitaryOperatingArea.h"
+
 namespace {
 class Dravik_ChunkType_MilitaryOperatingArea : public Dravik_OperationChunkType {
 public:
@@ -61,4 +63,12 @@ Dravik_GetMilitaryOperatingAreas(Dravik_Case &aCase) {
 
 KV_UID Dravik_GetDefaultMilitaryOperatingAreaInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_MilitaryOperatingArea.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_MilitaryOperatingArea::GetDefaultHomeView() const {
+    return Dravik_GetMilitaryOperatingAreaDefaultHomeView(this);
+}
+
+void Dravik_Chunk_MilitaryOperatingArea::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawMilitaryOperatingArea(this, context);
 }

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 
+#include "Dravik_DrawMilitaryTrainingRoute.h"
+
 namespace {
 class Dravik_ChunkType_MilitaryTrainingRoute : public Dravik_OperationChunkType {
 public:
@@ -61,4 +63,12 @@ Dravik_GetMilitaryTrainingRoutes(Dravik_Case &aCase) {
 
 KV_UID Dravik_GetDefaultMilitaryTrainingRouteInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_MilitaryTrainingRoute.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_MilitaryTrainingRoute::GetDefaultHomeView() const {
+    return Dravik_GetMilitaryTrainingRouteDefaultHomeView(this);
+}
+
+void Dravik_Chunk_MilitaryTrainingRoute::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawMilitaryTrainingRoute(this, context);
 }

@@ -7,6 +7,8 @@
 class Dravik_Chunk_MilitaryTrainingRoute : public Dravik_Chunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_MilitaryTrainingRoute(*this); }
+    Dravik_BBox GetDefaultHomeView() const override;
+    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
 };
 

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_NavAid.h"
 
+#include "Dravik_DrawNavAid.h"
+
 namespace {
 class Dravik_ChunkType_NavAid : public Dravik_OperationChunkType {
 public:
@@ -54,4 +56,12 @@ KV_ReadOnlyIterator<Dravik_Chunk_NavAid *> Dravik_GetNavAids(Dravik_Case &aCase)
 
 KV_UID Dravik_GetDefaultNavAidInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_NavAid.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_NavAid::GetDefaultHomeView() const {
+    return Dravik_GetNavAidDefaultHomeView(this);
+}
+
+void Dravik_Chunk_NavAid::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawNavAid(this, context);
 }

@@ -10,6 +10,8 @@ class Dravik_Chunk_PointOfInterest : public Dravik_Chunk {
 public:
     Dravik_Chunk_PointOfInterest();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_PointOfInterest(*this); }
+    Dravik_BBox GetDefaultHomeView() const override;
+    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     const KV_Point<double> &GetLocation() const { return Location; }
     void SetLocation(const KV_Point<double> &value) {

@@ -7,6 +7,9 @@
 class Dravik_Chunk_Radial : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Radial(*this); }
+    const char *GetLinkKey() const override { return "NavAid"; }
+    Dravik_BBox GetDefaultHomeView() const override;
+    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     KV_UID GetNavAid() const { return GetLinkedChunk(); }
     void SetNavAid(const KV_UID &id) { SetLinkedChunk(id); }

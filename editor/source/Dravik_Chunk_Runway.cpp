@@ -1,5 +1,8 @@
 #include "Dravik_Chunk_Runway.h"
 
+#include "Dravik_DrawRunway.h"
+#include "Dravik_Model.h"
+
 namespace {
 class Dravik_ChunkType_Runway : public Dravik_OperationChunkType {
 public:
@@ -53,4 +56,12 @@ KV_ReadOnlyIterator<Dravik_Chunk_Runway *> Dravik_GetRunways(Dravik_Case &aCase)
 
 KV_UID Dravik_GetDefaultRunwayInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_Runway.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_Runway::GetDefaultHomeView() const {
+    return Dravik_GetRunwayDefaultHomeView(this, Dravik_GetDefaultMapContextRadius());
+}
+
+void Dravik_Chunk_Runway::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawRunway(this, context);
 }

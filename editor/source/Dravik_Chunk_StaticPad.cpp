@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_StaticPad.h"
 
+#include "Dravik_DrawStaticPad.h"
+
 namespace {
 class Dravik_ChunkType_StaticPad : public Dravik_OperationChunkType {
 public:
@@ -55,4 +57,12 @@ KV_ReadOnlyIterator<Dravik_Chunk_StaticPad *> Dravik_GetStaticPads(Dravik_Case &
 
 KV_UID Dravik_GetDefaultStaticPadInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_StaticPad.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_StaticPad::GetDefaultHomeView() const {
+    return Dravik_GetStaticPadDefaultHomeView(this);
+}
+
+void Dravik_Chunk_StaticPad::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawStaticPad(this, context, Dravik_NoHeading);
 }

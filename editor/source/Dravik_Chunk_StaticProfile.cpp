@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_StaticProfile.h"
 
 #include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_DrawStaticPad.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "TESSAM_Checksum.h"
 
@@ -79,4 +80,11 @@ Dravik_Chunk_StaticProfile *Dravik_GetStaticProfile(const KV_String &name, Dravi
 KV_ReadOnlyIterator<Dravik_Chunk_StaticProfile *> Dravik_GetStaticProfiles(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_StaticProfile>(
         aCase.GetChunksByTypeId(ChunkType_StaticProfile.GetId()));
+}
+
+void Dravik_Chunk_StaticProfile::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_Case *aCase = GetContainingCase();
+    const Dravik_Chunk_StaticPad *pad = aCase ? Dravik_GetStaticPad(GetStaticPad(), *aCase) : nullptr;
+    if (pad)
+        Dravik_DrawStaticPad(pad, context, Dravik_NoHeading);
 }

@@ -11,6 +11,9 @@ class Dravik_Chunk_StaticProfile : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk_StaticProfile();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_StaticProfile(*this); }
+    const char *GetLinkKey() const override { return "StaticPad"; }
+    // Draws its pad, when the case holds it.
+    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     KV_UID GetStaticPad() const { return GetLinkedChunk(); }
     void SetStaticPad(const KV_UID &id) { SetLinkedChunk(id); }

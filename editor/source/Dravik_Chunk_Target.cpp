@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Target.h"
 
+#include "Dravik_DrawTarget.h"
+
 namespace {
 class Dravik_ChunkType_Target : public Dravik_OperationChunkType {
 public:
@@ -49,4 +51,12 @@ Dravik_Chunk_Target *Dravik_GetTarget(const KV_String &name, Dravik_Case &aCase)
 
 KV_ReadOnlyIterator<Dravik_Chunk_Target *> Dravik_GetTargets(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_Target>(aCase.GetChunksByTypeId(ChunkType_Target.GetId()));
+}
+
+Dravik_BBox Dravik_Chunk_Target::GetDefaultHomeView() const {
+    return Dravik_GetTargetDefaultHomeView(this);
+}
+
+void Dravik_Chunk_Target::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawTarget(this, context);
 }

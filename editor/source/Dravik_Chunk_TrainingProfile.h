@@ -8,6 +8,9 @@ class Dravik_Chunk_TrainingProfile : public Dravik_LinkingOperationChunk {
 public:
     Dravik_Chunk_TrainingProfile();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_TrainingProfile(*this); }
+    const char *GetLinkKey() const override { return "AreaOrRoute"; }
+    Dravik_BBox GetDefaultHomeView() const override;
+    void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
     KV_UID GetAreaOrRoute() const { return GetLinkedChunk(); }
     void SetAreaOrRoute(const KV_UID &id) { SetLinkedChunk(id); }

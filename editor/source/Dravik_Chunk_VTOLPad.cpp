@@ -1,5 +1,8 @@
 #include "Dravik_Chunk_VTOLPad.h"
 
+#include "Dravik_DrawVTOLPad.h"
+#include "Dravik_Model.h"
+
 namespace {
 class Dravik_ChunkType_VTOLPad : public Dravik_OperationChunkType {
 public:
@@ -51,4 +54,12 @@ Dravik_Chunk_VTOLPad *Dravik_GetVTOLPad(const KV_String &name, Dravik_Case &aCas
 KV_ReadOnlyIterator<Dravik_Chunk_VTOLPad *> Dravik_GetVTOLPads(Dravik_Case &aCase) {
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_VTOLPad>(
         aCase.GetChunksByTypeId(ChunkType_VTOLPad.GetId()));
+}
+
+Dravik_BBox Dravik_Chunk_VTOLPad::GetDefaultHomeView() const {
+    return Dravik_GetVTOLPadDefaultHomeView(this, Dravik_GetDefaultMapContextRadius());
+}
+
+void Dravik_Chunk_VTOLPad::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawVTOLPad(this, context);
 }

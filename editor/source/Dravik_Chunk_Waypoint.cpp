@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_Waypoint.h"
 
+#include "Dravik_DrawWaypoint.h"
+
 namespace {
 class Dravik_ChunkType_Waypoint : public Dravik_OperationChunkType {
 public:
@@ -54,4 +56,12 @@ KV_ReadOnlyIterator<Dravik_Chunk_Waypoint *> Dravik_GetWaypoints(Dravik_Case &aC
 
 KV_UID Dravik_GetDefaultWaypointInstanceId(Dravik_Case &aCase) {
     return Dravik_GetDefaultOperationInstanceId(ChunkType_Waypoint.GetId(), aCase);
+}
+
+Dravik_BBox Dravik_Chunk_Waypoint::GetDefaultHomeView() const {
+    return Dravik_GetWaypointDefaultHomeView(this);
+}
+
+void Dravik_Chunk_Waypoint::Draw(Dravik_ChunkDrawContext &context) const {
+    Dravik_DrawWaypoint(this, context);
 }

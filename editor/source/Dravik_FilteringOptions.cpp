@@ -30,23 +30,6 @@ void SetPair(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Filte
                      Dravik_GetSortingAndFilteringKeyName(pair.Key, context.ChunkTypeId));
 }
 
-// A key this program does not know is looked up by the name stored beside it among the keys of
-// the chunk type; failing that it stays as stored.
-KV_UID ResolveKeyByName(const KV_UID &stored, const KV_String &storedName, const KV_UID &chunkTypeId) {
-    if (Dravik_GetSortingAndFilteringKeyName(stored, chunkTypeId).GetLength() > 0 ||
-        storedName.GetLength() == 0)
-        return stored;
-    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(chunkTypeId);
-    if (!type)
-        return stored;
-    KV_ReadOnlyValueIteratorFactory<KV_UID> keys;
-    type->AddAvailableSortingAndFilteringKeys(keys);
-    for (auto it = keys.GetIterator(); it.IsValid(); it.Increment())
-        if (Dravik_GetSortingAndFilteringKeyName(it.Value(), chunkTypeId) == storedName)
-            return it.Value();
-    return stored;
-}
-
 Dravik_FilteringOptions_KeyTestPair GetPair(const KV_RegistryFolder *folder, const KV_String &key,
                                             const Dravik_FilteringOptions_KeyTestPair &defaultPair,
                                             const PairIOContext &context) {
@@ -56,8 +39,8 @@ Dravik_FilteringOptions_KeyTestPair GetPair(const KV_RegistryFolder *folder, con
     Dravik_FilteringOptions_KeyTestPair pair{KV_GetUID(sub, "FilteringKey", KV_UID()),
                                              KV_GetString(sub, "TestRegularExpression", KV_String())};
     if (context.Case)
-        pair.Key = ResolveKeyByName(pair.Key, KV_GetString(sub, "FilteringKeyName", KV_String()),
-                                    context.ChunkTypeId);
+        pair.Key = Dravik_ResolveSortingAndFilteringKeyByName(
+            pair.Key, KV_GetString(sub, "FilteringKeyName", KV_String()), context.ChunkTypeId);
     return pair;
 }
 } // namespace

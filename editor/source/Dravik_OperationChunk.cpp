@@ -1,6 +1,9 @@
 #include "Dravik_OperationChunk.h"
 
+#include "Dravik_ChunkLinks.h"
 #include "Dravik_ChunkType.h"
+
+#include "KV_Registry.h"
 
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_OperationChunk";
@@ -39,6 +42,30 @@ void Dravik_LinkingOperationChunk::SetLinkedFieldChunkId(const Dravik_ChunkType_
         return;
     }
     SetLinkedChunk(id);
+}
+
+void Dravik_LinkingOperationChunk::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase) {
+        KV_AssertFailed("GetContainingCase()", SourceFile);
+        return;
+    }
+    Dravik_SetChunkId(folder, GetLinkKey(), LinkedChunkId, PreviousLinkedChunkName, *aCase);
+}
+
+void Dravik_LinkingOperationChunk::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    Dravik_Case *aCase = GetContainingCase();
+    auto fields = GetChunkType()->GetChunkLinkFields();
+    if (!aCase || !fields.IsValid()) {
+        KV_AssertFailed("GetContainingCase() and a link field", SourceFile);
+        return;
+    }
+    const Dravik_ChunkType_ChunkLinkFieldInfoType &field = fields.Value();
+    NoteUpdate();
+    Dravik_GetChunkId(LinkedChunkId, PreviousLinkedChunkName, folder, GetLinkKey(), KV_UID(), *aCase,
+                      field.TargetType, field.SecondTargetType);
 }
 
 KV_UID Dravik_GetDefaultOperationInstanceId(const KV_UID &typeId, Dravik_Case &aCase) {

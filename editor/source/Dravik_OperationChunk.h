@@ -22,9 +22,16 @@ private:
 };
 
 // The chunk of an operation type with one link field: the linked chunk's UID, not checked
-// against the case.
+// against the case. The link is stored under the type's key with the linked chunk's name, and
+// read back by UID, else by that name among the field's target types; the name of a chunk the
+// link lost is remembered, outside the checksums, and written again.
 class Dravik_LinkingOperationChunk : public Dravik_Chunk {
 public:
+    // The registry key of the link, also the stem of its name keys.
+    virtual const char *GetLinkKey() const = 0;
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+    const KV_String &GetPreviousLinkedChunkName() const { return PreviousLinkedChunkName; }
     KV_UID GetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field) const override;
     void SetLinkedFieldChunkId(const Dravik_ChunkType_ChunkLinkFieldInfoType &field,
                                const KV_UID &id) override;
@@ -38,6 +45,7 @@ protected:
 
 private:
     KV_UID LinkedChunkId;
+    KV_String PreviousLinkedChunkName;
 };
 
 template <class Chunk_T>

@@ -144,3 +144,19 @@ KV_String Dravik_GetSortingAndFilteringKeyName(const KV_UID &key, const KV_UID &
     }
     return KV_String();
 }
+
+KV_UID Dravik_ResolveSortingAndFilteringKeyByName(const KV_UID &stored, const KV_String &storedName,
+                                                  const KV_UID &chunkTypeId) {
+    if (Dravik_GetSortingAndFilteringKeyName(stored, chunkTypeId).GetLength() > 0 ||
+        storedName.GetLength() == 0)
+        return stored;
+    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(chunkTypeId);
+    if (!type)
+        return stored;
+    KV_ReadOnlyValueIteratorFactory<KV_UID> keys;
+    type->AddAvailableSortingAndFilteringKeys(keys);
+    for (auto it = keys.GetIterator(); it.IsValid(); it.Increment())
+        if (Dravik_GetSortingAndFilteringKeyName(it.Value(), chunkTypeId) == storedName)
+            return it.Value();
+    return stored;
+}

@@ -31,3 +31,8 @@ KV_UID Dravik_GetSortingAndFilteringKey_NoiseModelName();
 // The key's name for chunks of the given type: the name and long-name keys are named after the
 // type ("Runway Name"), every other key by its fixed name; an unknown key has the empty name.
 KV_String Dravik_GetSortingAndFilteringKeyName(const KV_UID &key, const KV_UID &chunkTypeId);
+
+// A key this program does not know is looked up by the name stored beside it among the keys of
+// the chunk type; failing that it stays as stored.
+KV_UID Dravik_ResolveSortingAndFilteringKeyByName(const KV_UID &stored, const KV_String &storedName,
+                                                  const KV_UID &chunkTypeId);

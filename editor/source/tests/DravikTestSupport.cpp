@@ -64,6 +64,13 @@ std::vector<std::string> ChunkNames(Dravik_Case &aCase, const KV_UID &typeId) {
     return names;
 }
 
+int NumSingleInstanceTypes() {
+    int n = 0;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment())
+        n += it.Value()->IsMultipleInstance() ? 0 : 1;
+    return n;
+}
+
 AssertActionScope::AssertActionScope(KV_BadAssertActionType action) : Previous(KV_GetBadAssertAction()) {
     KV_SetBadAssertAction(action);
 }

@@ -18,6 +18,9 @@ void LoadCase(const KV_RegistryFolder &folder, Dravik_Case &aCase);
 // The instance names of the case's chunks of the type, in the case's sorted order.
 std::vector<std::string> ChunkNames(Dravik_Case &aCase, const KV_UID &typeId);
 
+// The number of single-instance types registered, each of which a new case holds once.
+int NumSingleInstanceTypes();
+
 struct ProgramResult {
     int ExitCode = -1;
     std::string Output;

@@ -4,6 +4,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "KVGIS_ExternalTools.h"
@@ -88,15 +89,32 @@ TEST(CaseCoordinates, TheDefaultHomeViewIsTheContextSquareAroundTheReferencePoin
     EXPECT_EQ(view.y, -8000);
     EXPECT_EQ(view.width, 16000);
     EXPECT_EQ(view.height, 16000);
-    const Dravik_BBox grown = Dravik_InsureBoundingBoxCoversMinRadius(Dravik_BBox(100, 100, 20000, 10));
+    const Dravik_BBox grown = Dravik_InsureBoundingBoxCoversMinRadius(Dravik_BBox(100, 100, 20000, 10), 8000);
     EXPECT_EQ(grown.width, 20000);
     EXPECT_EQ(grown.height, 16000);
     EXPECT_EQ(grown.y, 105 - 8000);
+}
 
+TEST(CaseCoordinates, HomeViewsFrameAPointWithTheContextRadiusAndOtherChunksWithTheDefaultView) {
     Dravik_Case aCase;
     Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
-    const KVCG_Polygon home = point->GetHomeView();
-    EXPECT_FALSE(home.IsEmpty());
+    point->SetLocation(KV_Point<double>(-89.9, 40.05));
+    const KV_Point<double> p = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(point->GetLocation());
+    ASSERT_GT(p.x, 8000);
+    ASSERT_GT(p.y, 5000);
+    const Dravik_BBox view = point->GetDefaultHomeView();
+    EXPECT_DOUBLE_EQ(view.x, p.x - 8000);
+    EXPECT_DOUBLE_EQ(view.y, p.y - 8000);
+    EXPECT_DOUBLE_EQ(view.width, 16000);
+    EXPECT_DOUBLE_EQ(view.height, 16000);
+    EXPECT_FALSE(point->GetHomeView().IsEmpty());
+
+    const Dravik_BBox runway = Dravik_AddRunway(aCase)->GetDefaultHomeView();
+    EXPECT_EQ(runway.x, -8000);
+    EXPECT_EQ(runway.width, 16000);
+    // Grown only as far as the radius asks.
+    const Dravik_BBox small = Dravik_InsureBoundingBoxCoversMinRadius(Dravik_BBox(0, 0, 10, 10), 0);
+    EXPECT_EQ(small.width, 10);
 }
 
 TEST(CaseCoordinates, AnglesRoundToOneDecimalWithHalvesDown) {

@@ -79,7 +79,7 @@ TEST(CaseDelta, CopyIntoANewCaseReplacesChangedSingletonsAndAddsEveryOtherChunk)
         }
     }
     EXPECT_EQ(replaces, 1);
-    EXPECT_EQ(adds, source.GetNumChunks() - 1);
+    EXPECT_EQ(adds, source.GetNumChunks() - NumSingleInstanceTypes());
     EXPECT_EQ(removes, 0);
 }
 

@@ -3,12 +3,26 @@
 // load without ending a program that runs with the fatal assertion action.
 
 #include "DravikTestSupport.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Model.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -69,8 +83,148 @@ void FillSite(Dravik_Chunk_Site &site) {
 
 // One chunk of every multiple-instance type, the site with every field set, the standard groups
 // and one more with items, and the base chunk's optional keys on several chunks.
+// Monthly weather whose every value differs from the defaults, with manual values set too.
+void FillWeather(Dravik_Chunk_Weather &weather) {
+    KV_Array<double> t, h, p;
+    for (KV_Array<double> *months : {&t, &h, &p})
+        months->SetLength(12, 0.0);
+    for (int m = 0; m < 12; ++m) {
+        t[m] = -5.25 + 2.5 * m;
+        h[m] = 30 + 4.125 * m;
+        p[m] = 980.5 + 1.75 * m;
+    }
+    weather.SetMonthlyTemperatures(t);
+    weather.SetMonthlyHumidities(h);
+    weather.SetMonthlyPressures(p);
+    weather.SetManualTemperature(21.5);
+    weather.SetManualHumidity(55);
+    weather.SetManualPressure(1001.5);
+}
+
+void SetDefaultUnits(Dravik_Chunk_Metrics &metrics,
+                     const KVPU_PhysicalUnitsCategory &(Dravik_Chunk_Metrics::*get)() const,
+                     void (Dravik_Chunk_Metrics::*set)(const KVPU_PhysicalUnitsCategory &),
+                     const char *units) {
+    KVPU_PhysicalUnitsCategory copy((metrics.*get)(), KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
+    copy.SetDefaultUnits(KV_String(units));
+    (metrics.*set)(copy);
+}
+
+// Other units in every category that has more than one, and a manual projected system.
+void FillMetrics(Dravik_Chunk_Metrics &metrics) {
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_ShortDistance,
+                    &Dravik_Chunk_Metrics::SetUnits_ShortDistance, "yards");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_LongDistance,
+                    &Dravik_Chunk_Metrics::SetUnits_LongDistance, "km");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Area, &Dravik_Chunk_Metrics::SetUnits_Area,
+                    "hectares");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Temperature,
+                    &Dravik_Chunk_Metrics::SetUnits_Temperature, "C");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Pressure,
+                    &Dravik_Chunk_Metrics::SetUnits_Pressure, "hPa");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_Frequency,
+                    &Dravik_Chunk_Metrics::SetUnits_Frequency, "kHz");
+    SetDefaultUnits(metrics, &Dravik_Chunk_Metrics::GetUnits_ElapsedTime,
+                    &Dravik_Chunk_Metrics::SetUnits_ElapsedTime, "min");
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+    metrics.SetCoordinateSystem_Manual_InputToken(token);
+    metrics.SetCoordinateSystem_WithRespectToReferencePoint_Units(
+        Dravik_Chunk_Metrics::CoordinateSystem_WithRespectToReferencePoint_Units_Meters);
+}
+
+// A moved and resized grid with subgrids nested two deep.
+void FillGrid(Dravik_Chunk_Grid &grid) {
+    grid.SetCenterLocation(KV_Point<double>(-1250.5, 3300.25));
+    grid.SetSpacing(KV_Point<double>(152.4, 200));
+    grid.SetNumPoints(KV_Point<int32_t>(61, 45));
+    KV_Array<Dravik_Subgrid> subgrids;
+    subgrids.SetLength(3, Dravik_Subgrid());
+    subgrids[0].SetOriginInParent(KV_Point<int32_t>(5, 7));
+    subgrids[0].SetNumPoints(KV_Point<int32_t>(9, 11));
+    subgrids[1].SetNestLevel(2);
+    subgrids[1].SetOriginInParent(KV_Point<int32_t>(2, 3));
+    subgrids[2].SetOriginInParent(KV_Point<int32_t>(30, 20));
+    grid.SetSubgrids(subgrids);
+}
+
+// Levels 90 and 60, a projected system and two metadata elements, one of them empty.
+void FillContours(Dravik_Chunk_Contours &contours) {
+    KV_Array<double> levels;
+    levels.SetLength(2, 90.0);
+    levels[1] = 60;
+    contours.SetContourLevels(levels);
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+    contours.SetContourCoordinateSystem(token);
+    Dravik_ContourMetadataSet set;
+    set.SetElementValue(static_cast<Dravik_MetadataElementIdType>(3), "Contours\nof the field");
+    set.SetElementValue(static_cast<Dravik_MetadataElementIdType>(54), "");
+    contours.SetContourMetadataSet(set);
+}
+
+// Three kept sources each, manual areas, and a reordered ground-cover library.
+void FillTerrain(Dravik_Chunk_Elevation &elevation, Dravik_Chunk_Impedance &impedance) {
+    Dravik_ElevationDataSourceList elevationSources;
+    Dravik_ImpedanceDataSourceList impedanceSources;
+    for (int32_t kind : {2, 0, 1}) {
+        KV_RegistryFolder source;
+        KV_SetInt32(&source, "Kind", kind);
+        KV_SetString(&source, "FileName", ("terrain" + std::to_string(kind) + ".dat").c_str());
+        Dravik_SetPoint(source.GetFolder("Corner"), "At", KV_Point<double>(kind * 0.125, -kind * 2.5));
+        elevationSources.AddSource(source);
+        impedanceSources.AddSource(source);
+    }
+    elevation.SetElevationDataSourceList(elevationSources);
+    elevation.SetGridSpacing_Manual(76.2);
+    elevation.SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+    elevation.SetGridArea_Manual_CenterLocation(KV_Point<double>(250, -125));
+    elevation.SetGridArea_Manual_Extent(KV_Point<double>(9000, 7000));
+    elevation.SetMapDisplayMode(Dravik_Chunk_Elevation::MapDisplayMode_Grid);
+    impedance.SetImpedanceDataSourceList(impedanceSources);
+    impedance.SetDefaultImpedance(Dravik_ImpedanceValue(650.0, "Loose Dirt"));
+    KV_List<Dravik_ImpedanceValue> library;
+    for (auto it = impedance.GetGroundCoverLibrary().GetIterator(); it.IsValid(); it.Increment())
+        library.AddToHead(it.Value());
+    library.AddToTail(Dravik_ImpedanceValue(12.5, "Peat"));
+    impedance.SetGroundCoverLibrary(library);
+    impedance.SetMapDisplayMode(Dravik_Chunk_Impedance::MapDisplayMode_Grid);
+}
+
+// The view and list settings, entered out of their UIDs' order.
+void FillViewState(Dravik_Chunk_ViewState &state) {
+    state.SetViewId(Dravik_ViewId(Dravik_GetRunwayChunkTypeId(), Id(40)));
+    for (uint32_t n : {44u, 41u, 43u}) {
+        state.Set_ViewId_For_ItemTypeSelectorSettingId(Id(n), Dravik_ViewId(Id(n + 100), Id(n + 200)));
+        state.SetListUserConfiguration(Id(n), KV_String(std::string(n, 'k').c_str()));
+    }
+    Dravik_SortingAndFilteringOptionsSet set;
+    Dravik_SortingOptions sorting(Dravik_GetRunwayChunkTypeId());
+    KV_Array<KV_UID> keys;
+    keys.SetLength(2, Dravik_GetSortingAndFilteringKey_LongName());
+    keys[1] = Dravik_GetSortingAndFilteringKey_Name();
+    sorting.SetSortingKeys(keys);
+    set.SetSortingOptions(Dravik_GetRunwayChunkTypeId(), sorting);
+    set.SetFilteringOptions(Dravik_GetRunwayChunkTypeId(),
+                            Dravik_FilteringOptions(Dravik_GetRunwayChunkTypeId(),
+                                                    Dravik_FilteringOptions::FilterMethod_PassNone));
+    state.SetSortingAndFilteringOptionsSet(set);
+}
+
 void MakeFixture(Dravik_Case &aCase) {
     FillSite(*Dravik_GetSite(aCase));
+    FillViewState(*Dravik_GetViewState(aCase));
+    Dravik_MessageSetGenerator generator("Results", "Check again.");
+    generator.AddError("Two lines\nof error", Id(11), Id(12));
+    generator.AddNote("A note");
+    Dravik_GetMessages(aCase)->SetMessageSet(generator.GetMessageSet());
+    Dravik_GetMessages(aCase)->GetMessageSet().SetCaseStateChecksum(Id(13));
+    Dravik_GetMessages(aCase)->SetScrollAmountInMillimeters(KV_Point<double>(2.5, 310.25));
+    FillWeather(*Dravik_GetWeather(aCase));
+    FillMetrics(*Dravik_GetMetrics(aCase));
+    FillGrid(*Dravik_GetGrid(aCase));
+    FillContours(*Dravik_GetContours(aCase));
+    FillTerrain(*Dravik_GetElevation(aCase), *Dravik_GetImpedance(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");
@@ -96,6 +250,11 @@ void MakeFixture(Dravik_Case &aCase) {
             continue;
         Dravik_Chunk *chunk = aCase.AddChunk(type->GetId(), Id(++n));
         chunk->SetInstanceName((std::string(type->GetName().GetCharPtr()) + " " + std::to_string(n)).c_str());
+        // An event of long ago and of a stored kind: a loaded case made later must read both back.
+        if (auto *event = dynamic_cast<Dravik_Chunk_HistoryEvent *>(chunk)) {
+            event->SetEventTime(KV_PointInTime(51544.75));
+            event->SetEventType(Dravik_HistoryEvent_RunCase);
+        }
         if (n % 2 == 0)
             continue;
         chunk->SetLongName(std::string(300, 'L').c_str());
@@ -118,6 +277,45 @@ void MakeFixture(Dravik_Case &aCase) {
         settings[Dravik_GetGroupId_NavAidType()] = Dravik_GetGroupItemId_NavAidType_TACAN();
         chunk->SetGroupSettings(settings);
     }
+}
+
+template <class Chunk_T> Chunk_T *First(KV_ReadOnlyIterator<Chunk_T *> chunks) {
+    return chunks.IsValid() ? chunks.Value() : nullptr;
+}
+
+// The stored folder of the only chunk of its type in the case's stored form.
+KV_RegistryFolder *OnlyChunkFolder(KV_RegistryFolder &stored, const Dravik_Chunk &chunk) {
+    KV_String key("T");
+    key.Append(chunk.GetTypeId().GetTextRepresentation());
+    const KV_RegistryItemSequence *sequence = stored.GetSequenceIfExists(key);
+    if (!sequence || sequence->GetNumItems() != 1)
+        return nullptr;
+    return dynamic_cast<KV_RegistryFolder *>(sequence->GetItem(0));
+}
+
+// The fixture's links: the radial's to its aid by UID, the arc's by name alone (its UID is
+// another case's, as after a copy between cases) and the attack run's to a target no longer
+// there, whose name the run remembers. The two last come about by loading, so the fixture is
+// the case read back from a stored form edited that way.
+void MakeFixtureWithLinks(Dravik_Case &aCase) {
+    Dravik_Case built;
+    MakeFixture(built);
+    Dravik_Chunk_NavAid *aid = First(Dravik_GetNavAids(built));
+    Dravik_Chunk_Radial *radial = First(Dravik_GetRadials(built));
+    Dravik_Chunk_Arc *arc = First(Dravik_GetArcs(built));
+    Dravik_Chunk_AttackRun *run = First(Dravik_GetAttackRuns(built));
+    ASSERT_TRUE(aid && radial && arc && run);
+    radial->SetNavAid(aid->GetInstanceId());
+    arc->SetNavAid(aid->GetInstanceId());
+    run->SetTarget(Id(900));
+    KV_RegistryFolder stored;
+    StoreCase(built, stored);
+    KV_RegistryFolder *arcFolder = OnlyChunkFolder(stored, *arc);
+    KV_RegistryFolder *runFolder = OnlyChunkFolder(stored, *run);
+    ASSERT_TRUE(arcFolder && runFolder);
+    KV_SetUID(arcFolder, "NavAid", Id(901));
+    KV_SetString(runFolder, "TargetName", "Range 7 (gone)");
+    LoadCase(stored, aCase);
 }
 
 KV_String XmlText(const KV_RegistryFolder &folder) {
@@ -150,7 +348,7 @@ void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
 
 TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
     Dravik_Case original;
-    MakeFixture(original);
+    MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
     const KV_String xml = XmlText(stored);
@@ -171,7 +369,7 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
 
 TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
     Dravik_Case original;
-    MakeFixture(original);
+    MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
     const KV_String bytes = BinaryBytes(stored);
@@ -187,11 +385,39 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
     EXPECT_TRUE(again.WriteToString() == stored.WriteToString());
 }
 
+TEST(CaseFile, LinksResolveByIdOrByNameAndRememberTheNameOfALostChunk) {
+    Dravik_Case aCase;
+    MakeFixtureWithLinks(aCase);
+    const Dravik_Chunk_NavAid *aid = First(Dravik_GetNavAids(aCase));
+    const Dravik_Chunk_Radial *radial = First(Dravik_GetRadials(aCase));
+    const Dravik_Chunk_Arc *arc = First(Dravik_GetArcs(aCase));
+    const Dravik_Chunk_AttackRun *run = First(Dravik_GetAttackRuns(aCase));
+    ASSERT_TRUE(aid && radial && arc && run);
+    EXPECT_EQ(radial->GetNavAid(), aid->GetInstanceId());
+    EXPECT_EQ(arc->GetNavAid(), aid->GetInstanceId());
+    EXPECT_TRUE(run->GetTarget().IsNull());
+    EXPECT_STREQ(run->GetPreviousLinkedChunkName().GetCharPtr(), "Range 7 (gone)");
+
+    KV_RegistryFolder stored;
+    StoreCase(aCase, stored);
+    const KV_RegistryFolder *arcFolder = OnlyChunkFolder(stored, *arc);
+    const KV_RegistryFolder *runFolder = OnlyChunkFolder(stored, *run);
+    ASSERT_TRUE(arcFolder && runFolder);
+    EXPECT_EQ(KV_GetUID(arcFolder, "NavAid", KV_UID()), aid->GetInstanceId());
+    EXPECT_TRUE(KV_GetString(arcFolder, "NavAidName", "") == aid->GetInstanceName());
+    // Found by name, the link remembers the name it was found by.
+    EXPECT_TRUE(KV_GetString(arcFolder, "PreviousNavAidName", "") == aid->GetInstanceName());
+    EXPECT_FALSE(OnlyChunkFolder(stored, *radial)->DoesExist("PreviousNavAidName"));
+    EXPECT_TRUE(KV_GetUID(runFolder, "Target", Id(1)).IsNull());
+    EXPECT_FALSE(runFolder->DoesExist("TargetName"));
+    EXPECT_STREQ(KV_GetString(runFolder, "PreviousTargetName", "").GetCharPtr(), "Range 7 (gone)");
+}
+
 TEST(CaseFile, TheXmlDocumentValidatesAgainstTheRegistryDTD) {
     if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
     Dravik_Case original;
-    MakeFixture(original);
+    MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
     const std::filesystem::path folder =

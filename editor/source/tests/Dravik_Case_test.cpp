@@ -41,7 +41,6 @@ TEST(Case, NewCaseHoldsOneChunkOfEachSingleInstanceTypeNamedLikeIt) {
         EXPECT_EQ(chunk->GetChunkType(), type);
         EXPECT_EQ(chunk->GetContainingCase(), &aCase);
     }
-    EXPECT_EQ(singles, 1);
     EXPECT_EQ(aCase.GetNumChunks(), singles);
     EXPECT_NE(Dravik_GetSite(aCase), nullptr);
 }
@@ -76,7 +75,7 @@ TEST(Case, AddingAnInstanceUIDTwiceOrASingleInstanceTypeIsRefused) {
     ASSERT_NE(Dravik_AddRunway(id, aCase), nullptr);
     EXPECT_THROW(Dravik_AddRunway(id, aCase), KV_Exception);
     EXPECT_THROW(aCase.AddChunk(Dravik_GetSiteChunkTypeId(), KV_UID()), KV_Exception);
-    EXPECT_EQ(aCase.GetNumChunks(), 2);
+    EXPECT_EQ(aCase.GetNumChunks(), NumSingleInstanceTypes() + 1);
 }
 
 TEST(Case, RenameKeepsTabsAndASameNameRenameLeavesTheChunkClean) {

@@ -29,11 +29,16 @@ struct TypeRow {
 constexpr auto M = Dravik_ChunkType::InstanceNumber_Multiple;
 constexpr auto S = Dravik_ChunkType::InstanceNumber_Single;
 constexpr auto U = Dravik_ChunkType::Category_User;
+constexpr auto Sys = Dravik_ChunkType::Category_System;
 constexpr uint32_t All = ~0u;
 
 // In registry order.
 const TypeRow ExpectedTypes[] = {
+    {"0012-fd58-0000-cd90-0498-d3b3-1b95-9137", "Metrics", "Metrics", S, Sys, All, 0, 99999, ""},
+    {"0176-c410-0000-cd7c-049d-5524-b4dc-c956", "View State", "View State", S, Sys, All, 0, 99999, ""},
     {"0012-1860-0000-cda9-04a4-226a-4ee5-5e62", "Case", "Case", S, U, All, 10, 99999, "Dravik_CaseChunk_id"},
+    {"0012-edbc-0000-cd6a-03a1-c964-9057-ab40", "Weather", "Weather", S, U, All, 20, 99999,
+     "Dravik_WeatherChunk_id"},
     {"0012-fb9c-0000-ce02-04a9-ec97-d457-0858", "Group", "Groups", M, U, All, 25, 15, "Dravik_GroupChunk_id"},
     {"0072-0f98-0000-d48c-0407-cf11-4371-19dc", "Aircraft Substitution", "Aircraft Substitutions", M, U, All,
      27, 9999, "Dravik_AircraftSubstitutionChunk_id"},
@@ -75,8 +80,18 @@ const TypeRow ExpectedTypes[] = {
      "Dravik_ReportChunk_id"},
     {"0012-1ec8-0000-ce33-02e5-33bd-3939-a3a5", "Scenario", "Scenarios", M, U, All, 200, 99999,
      "Dravik_ScenarioChunk_id"},
+    {"0012-ed4c-0000-ce3a-03d0-82b1-b866-f7a4", "Grid", "Grid", S, U, All, 300, 99999,
+     "Dravik_RunningCases_id;Dravik_GridChunk_id"},
+    {"0012-dfb4-0000-d643-03f0-6ab9-ddf8-f134", "Elevation", "Elevation", S, U, 29, 302, 99999,
+     "Dravik_ElevationAndImpedanceChunks_id"},
+    {"00fd-32b4-0000-d702-03b3-af4c-fe75-3897", "Ground Impedance", "Ground Impedance", S, U, 29, 303, 99999,
+     "Dravik_ElevationAndImpedanceChunks_id"},
+    {"0012-c2dc-0000-cf61-0417-6ac2-8c35-b6e3", "Contours", "Contours", S, U, All, 308, 99999,
+     "Dravik_RunningCases_id;Dravik_ContoursChunk_id"},
     {"00be-f050-0000-cfbc-03f8-3382-da33-581f", "History Event", "History Events", M, U, All, 400, 99999,
      "Dravik_HistoryEventChunk_id"},
+    {"0012-df8c-0000-ce35-0416-cfd3-0d00-6ca6", "Messages", "Messages", S, U, All, 500, 99999,
+     "Dravik_PrintingSelectedObject_id;Dravik_RunningCases_id;Dravik_MessageReport_id"},
 };
 
 std::vector<const Dravik_ChunkType *> Listed(KV_ReadOnlyIterator<const Dravik_ChunkType *> it) {
@@ -108,14 +123,23 @@ TEST(ChunkTypeRegistry, HoldsEveryTypeWithItsValuesInDisplayOrderThenName) {
 }
 
 TEST(ChunkTypeRegistry, UserListsSelectByCategoryAndInstanceNumberKeepingTheOrder) {
-    const auto multiple = Listed(Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance());
-    const auto single = Listed(Dravik_ChunkType::GetRegisteredTypes_User_SingleInstance());
-    ASSERT_EQ(single.size(), 1u);
-    EXPECT_EQ(std::string(single[0]->GetName().GetCharPtr()), "Case");
-    ASSERT_EQ(multiple.size(), std::size(ExpectedTypes) - 1);
-    EXPECT_EQ(std::string(multiple.front()->GetName().GetCharPtr()), "Group");
-    EXPECT_EQ(std::string(multiple.back()->GetName().GetCharPtr()), "History Event");
-    EXPECT_EQ(Listed(Dravik_ChunkType::GetRegisteredTypes_User()).size(), std::size(ExpectedTypes));
+    auto names = [](const std::vector<const Dravik_ChunkType *> &types) {
+        std::vector<std::string> result;
+        for (const Dravik_ChunkType *type : types)
+            result.emplace_back(type->GetName().GetCharPtr());
+        return result;
+    };
+    // The table's rows of the user category, all of them or of one instance number.
+    auto rows = [](bool any, Dravik_ChunkType::InstanceNumberType instances) {
+        std::vector<std::string> result;
+        for (const TypeRow &row : ExpectedTypes)
+            if (row.Category == U && (any || row.Instances == instances))
+                result.emplace_back(row.Name);
+        return result;
+    };
+    EXPECT_EQ(names(Listed(Dravik_ChunkType::GetRegisteredTypes_User_SingleInstance())), rows(false, S));
+    EXPECT_EQ(names(Listed(Dravik_ChunkType::GetRegisteredTypes_User_MultipleInstance())), rows(false, M));
+    EXPECT_EQ(names(Listed(Dravik_ChunkType::GetRegisteredTypes_User())), rows(true, S));
 }
 
 TEST(ChunkTypeRegistry, RegisteringAfterTheFirstListingIsRefused) {

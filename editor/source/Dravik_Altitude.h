@@ -1,0 +1,52 @@
+#pragma once
+// Dravik_Altitude, a height as the user gives it: a magnitude in metres above ground level or
+// above mean sea level. This unit holds the value, its heights in either reference for a case,
+// its text form in a case file and its hash.
+
+#include "KV_MD4.h"
+#include "KV_String.h"
+
+#include <cstdint>
+
+class Dravik_Case;
+class KV_RegistryFolder;
+
+enum Dravik_AltitudeReferenceType : int32_t {
+    Dravik_AltitudeReference_AGL = 0,
+    Dravik_AltitudeReference_MSL = 1,
+};
+
+extern const KV_String Dravik_AltitudeReferenceName_AGL;
+extern const KV_String Dravik_AltitudeReferenceName_MSL;
+
+class Dravik_Altitude {
+public:
+    Dravik_Altitude(double magnitude, Dravik_AltitudeReferenceType reference)
+        : Magnitude(magnitude), Reference(reference) {}
+    double GetMagnitude() const { return Magnitude; }
+    Dravik_AltitudeReferenceType GetReference() const { return Reference; }
+
+private:
+    double Magnitude;
+    Dravik_AltitudeReferenceType Reference;
+};
+
+// "AGL" or "MSL"; the empty text for any other number.
+KV_String Dravik_AltitudeReferenceToName(Dravik_AltitudeReferenceType reference);
+// The reference named exactly so; AGL for any other text.
+Dravik_AltitudeReferenceType Dravik_AltitudeNameToReference(const KV_String &name);
+
+// With the elevation of the site's reference point.
+double Dravik_GetHeight_AGL(const Dravik_Altitude &altitude, Dravik_Case &aCase);
+double Dravik_GetHeight_MSL(const Dravik_Altitude &altitude, Dravik_Case &aCase);
+double Dravik_GetHeight_UserReference(const Dravik_Altitude &altitude, Dravik_AltitudeReferenceType wanted,
+                                      Dravik_Case &aCase);
+
+// The magnitude, then the reference.
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_Altitude &altitude);
+
+// The magnitude to 17 significant digits, a blank and the reference's name, as a string item.
+void Dravik_SetAltitude(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Altitude &altitude);
+// A missing or malformed text gives the default.
+Dravik_Altitude Dravik_GetAltitude(const KV_RegistryFolder *folder, const KV_String &key,
+                                   const Dravik_Altitude &defaultAltitude);

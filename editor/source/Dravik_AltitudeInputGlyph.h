@@ -1,0 +1,46 @@
+#pragma once
+// The small control that edits an altitude: the value in the case's short-distance units, an
+// optional units label, and a dropdown of the references "AGL" and "MSL". Typing A or M (without
+// Control or Alt) anywhere in the control picks the reference; a click on the units label puts
+// the keyboard focus into the value.
+
+#include "Dravik_Altitude.h"
+
+#include "KVF_NullContainerGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+
+#include <cstdint>
+
+class KVPUxKVF_ValueWithUnitsInputGlyph;
+class KVF_StoredAttributeTextEditGlyph;
+
+class Dravik_AltitudeInputGlyph : public KVF_NullContainerGlyph {
+public:
+    enum OptionType : uint32_t { Option_ShowUnitsLabel = 1 };
+
+    explicit Dravik_AltitudeInputGlyph(uint32_t options);
+    ~Dravik_AltitudeInputGlyph() override;
+
+    void SetValue(const Dravik_Altitude &altitude);
+    Dravik_Altitude GetValue() const;
+
+    void HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseRightDown(KVF_RightDownMouseMessage &message, bool secondTry) override;
+    void HandleMouseMiddleDown(KVF_MiddleDownMouseMessage &message, bool secondTry) override;
+    void HandleKey(KVF_DownKeyMessage &message, bool secondTry) override;
+
+    KVPUxKVF_ValueWithUnitsInputGlyph *GetValueInput() const { return ValueInput; }
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *GetReferenceDropdown() const {
+        return ReferenceDropdown;
+    }
+    // Null without Option_ShowUnitsLabel.
+    KVF_StoredAttributeTextEditGlyph *GetUnitsLabel() const { return UnitsLabel; }
+
+private:
+    KVPUxKVF_ValueWithUnitsInputGlyph *ValueInput = nullptr;
+    KVF_ParameterizedStringListDropdownGlyph<KV_String> *ReferenceDropdown = nullptr;
+    KVF_StoredAttributeTextEditGlyph *UnitsLabel = nullptr;
+    uint32_t Options;
+
+    void FocusValueOnLabelClick(KVF_MouseMessage &message, bool secondTry);
+};

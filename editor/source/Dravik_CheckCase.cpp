@@ -1,0 +1,142 @@
+#include "Dravik_CheckCase.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Message.h"
+#include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_TextPane.h"
+
+#include "KV_Array.h"
+#include "KV_Assert.h"
+#include "KV_DateAndTime.h"
+#include "KV_FileUtils.h"
+#include "KV_Map.h"
+
+#include <vector>
+
+namespace {
+KV_AutosizeArray<Dravik_CheckCaseCallback> &GetCheckCaseCallbackTable() {
+    static KV_AutosizeArray<Dravik_CheckCaseCallback> table;
+    return table;
+}
+int32_t NumCheckCaseCallbacks = 0;
+
+KV_String StripBlanks(const KV_String &text, KV_StripType where) {
+    return KV_Strip(text, where, ' ');
+}
+
+std::vector<const Dravik_Chunk *> ChunksOf(Dravik_Case &aCase, const KV_UID &typeId) {
+    std::vector<const Dravik_Chunk *> chunks;
+    for (auto it = aCase.GetChunksByTypeId(typeId); it.IsValid(); it.Increment())
+        chunks.push_back(it.Value().Chunk);
+    return chunks;
+}
+
+KV_String Joined(std::initializer_list<KV_String> parts) {
+    KV_String text;
+    for (const KV_String &part : parts)
+        text.Append(part);
+    return text;
+}
+
+void Check_Chunk_MustHaveInstanceName(const Dravik_ChunkType &type,
+                                      const std::vector<const Dravik_Chunk *> &chunks,
+                                      Dravik_MessageSetGenerator &generator) {
+    const KV_String text = Joined({"The following ", type.GetLowerCasePluralName(), " don't have names."});
+    for (const Dravik_Chunk *chunk : chunks)
+        if (StripBlanks(chunk->GetInstanceName(), Strip_Trailing).GetLength() == 0)
+            generator.AddError(text, chunk->GetInstanceId());
+}
+
+void Check_Chunk_EachInstanceMustHaveUniqueName(const Dravik_ChunkType &type,
+                                                const std::vector<const Dravik_Chunk *> &chunks,
+                                                Dravik_MessageSetGenerator &generator) {
+    KV_Map<KV_CaseInsensitiveString, KV_UID> seen;
+    for (const Dravik_Chunk *chunk : chunks) {
+        const KV_String name = StripBlanks(chunk->GetInstanceName(), Strip_Both);
+        if (name.GetLength() == 0)
+            continue;
+        KV_UID first;
+        if (seen.GetValue(KV_CaseInsensitiveString(name), first))
+            generator.AddError(
+                Joined({"The following ", type.GetLowerCasePluralName(), " are all named \"", name, "\"."}),
+                first, chunk->GetInstanceId());
+        else
+            seen.AddNew(KV_CaseInsensitiveString(name), chunk->GetInstanceId());
+    }
+}
+
+// Checking changes nothing in the case, so one list of the type's chunks serves all three passes.
+void Check_ChunkType_User(const Dravik_ChunkType &type, Dravik_Case &aCase,
+                          Dravik_MessageSetGenerator &generator) {
+    const std::vector<const Dravik_Chunk *> chunks = ChunksOf(aCase, type.GetId());
+    if (type.IsMultipleInstance()) {
+        Check_Chunk_MustHaveInstanceName(type, chunks, generator);
+        if (type.GetId() != Dravik_GetHistoryEventChunkTypeId())
+            Check_Chunk_EachInstanceMustHaveUniqueName(type, chunks, generator);
+    }
+    for (const Dravik_Chunk *chunk : chunks)
+        chunk->CheckCase(generator);
+}
+
+void Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(
+    Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    KV_Map<KV_String, KV_UID> seen;
+    for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_Scenario *scenario = it.Value();
+        const KV_String name = StripBlanks(scenario->GetFileIdName(), Strip_Both);
+        if (KV_FileUtils::ContainsNonfileChars(name))
+            generator.AddError(Joined({"The scenario file id name \"", name,
+                                       "\" contains illegal characters.  Scenario file id names can only "
+                                       "contain characters that can ",
+                                       "be used as part of a file name.  Legal characters ",
+                                       KV_FileUtils::GetLegalFileNameCharDescription(), "."}),
+                               scenario->GetInstanceId());
+        KV_UID first;
+        if (seen.GetValue(name, first))
+            generator.AddError(Joined({"The following scenarios all have a file id name of \"", name,
+                                       "\".  Every scenario must have a unique file id name."}),
+                               first, scenario->GetInstanceId());
+        else
+            seen.AddNew(name, scenario->GetInstanceId());
+    }
+}
+} // namespace
+
+void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback) {
+    GetCheckCaseCallbackTable()[NumCheckCaseCallbacks++] = callback;
+}
+
+void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    for (int32_t i = 0; i < NumCheckCaseCallbacks; ++i) {
+        Dravik_CheckCaseCallback callback = GetCheckCaseCallbackTable()[i];
+        callback(aCase, generator);
+    }
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes_User(); it.IsValid(); it.Increment())
+        if (it.Value()->ApplicableToCurrentlySelectedNoiseModels())
+            Check_ChunkType_User(*it.Value(), aCase, generator);
+    Check_Scenarios_MustHaveUniqueFileIdNames_FileIdNameMustNotContainFileChars(aCase, generator);
+}
+
+void Dravik_CheckCurrentCase() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_MessageSetGenerator generator("Results of Error Check",
+                                         "To update this report, choose Check Case from the Case menu.");
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_CheckCase(aCase, generator);
+    if (!generator.ContainsErrorsOrWarnings())
+        generator.AddSuccess("No errors or warnings were found in this case");
+    generator.AddNote(KV_PointInTime::GetCurrentLocal().Format(
+        "This check was performed at {12Hour}:{Minute}:{Second} {AMPM} on {DayOfWeek}, {MDYDate}."));
+    Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
+    KV_AssertText(messages, "Messages", "editor/source/Dravik_CheckCase");
+    if (messages)
+        messages->SetMessageSet(generator.GetMessageSet());
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+    Dravik_GoToView(Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), Dravik_GetMessagesChunkTypeId()));
+    Dravik_InsureTextPaneVisible();
+}

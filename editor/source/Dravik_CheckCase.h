@@ -1,0 +1,22 @@
+#pragma once
+// Case checking: the case-wide callbacks other units register, the generic name checks on the
+// chunks of every user type that matters to the selected noise models, each chunk's own rules,
+// and the scenarios' file id names. Problems become messages, never failures. Check Case shows
+// the result in the case's messages chunk.
+
+#include "KV_Functor.h"
+
+class Dravik_Case;
+class Dravik_MessageSetGenerator;
+
+using Dravik_CheckCaseCallback = KV_Functor<void, Dravik_Case &, Dravik_MessageSetGenerator &>;
+
+// Kept in registration order; register during start-up.
+void RegisterCheckCasecallback(const Dravik_CheckCaseCallback &callback);
+
+// Adds the findings to the generator; changes nothing in the case.
+void Dravik_CheckCase(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);
+
+// The Check Case command: checks the current case as one user action, puts the result into its
+// messages chunk and asks for the messages page.
+void Dravik_CheckCurrentCase();

@@ -1,0 +1,97 @@
+#include "Dravik_Chunk_Elevation.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_DrawElevation.h"
+#include "Dravik_View_Elevation.h"
+
+#include "KV_Registry.h"
+
+namespace {
+const KV_UID &ElevationTypeId() {
+    static const KV_UID id(KV_String("0012-dfb4-0000-d643-03f0-6ab9-ddf8-f134"));
+    return id;
+}
+
+class Dravik_ChunkType_Elevation : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_Elevation()
+        : Dravik_ChunkType(ElevationTypeId(), "Elevation", "Elevation", InstanceNumber_Single, Category_User,
+                           Dravik_NoiseModelIdSet(29), 302, "Dravik_ElevationAndImpedanceChunks_id", 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Elevation; }
+};
+
+const Dravik_ChunkType_Elevation ChunkType_Elevation;
+} // namespace
+
+KV_UID Dravik_GetElevationChunkTypeId() {
+    return ElevationTypeId();
+}
+const Dravik_ChunkType *Dravik_GetElevationChunkType() {
+    return &ChunkType_Elevation;
+}
+Dravik_Chunk_Elevation *Dravik_GetElevation(Dravik_Case &aCase) {
+    return dynamic_cast<Dravik_Chunk_Elevation *>(aCase.GetChunkByInstanceId(ElevationTypeId()));
+}
+
+Dravik_BBox Dravik_Chunk_Elevation::GetDefaultHomeView() const {
+    Dravik_Case *aCase = GetContainingCase();
+    return aCase ? GridOptions.ComputeGridArea(*aCase) : Dravik_BBox();
+}
+
+void Dravik_Chunk_Elevation::Draw(Dravik_ChunkDrawContext &context) const {
+    if (context.AreEditing())
+        Dravik_View_Elevation_ManageMapDrawing(this, context);
+    else
+        Dravik_DrawElevation(this, context);
+}
+
+void Dravik_Chunk_Elevation::SetElevationDataSourceList(const Dravik_ElevationDataSourceList &list) {
+    NoteUpdate();
+    ElevationDataSourceList = list;
+}
+void Dravik_Chunk_Elevation::SetGridSpacing_Manual(double spacing) {
+    NoteUpdate();
+    GridOptions.GridSpacing_Manual = spacing;
+}
+void Dravik_Chunk_Elevation::SetGridAreaMethod(GridAreaMethodType method) {
+    NoteUpdate();
+    GridOptions.GridAreaMethod = method;
+}
+void Dravik_Chunk_Elevation::SetGridArea_Manual_CenterLocation(KV_Point<double> location) {
+    NoteUpdate();
+    GridOptions.GridArea_Manual_CenterLocation = location;
+}
+void Dravik_Chunk_Elevation::SetGridArea_Manual_Extent(KV_Point<double> extent) {
+    NoteUpdate();
+    GridOptions.GridArea_Manual_Extent = extent;
+}
+void Dravik_Chunk_Elevation::SetMapDisplayMode(MapDisplayModeType mode) {
+    NoteUpdate();
+    GridOptions.MapDisplayMode = mode;
+}
+
+void Dravik_Chunk_Elevation::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+    for (KV_Hasher *h : {&undo, &full}) {
+        *h << ElevationDataSourceList;
+        GridOptions.Hash(*h);
+    }
+}
+
+void Dravik_Chunk_Elevation::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetElevationDataSourceList(folder, "ElevationDataSourceList", ElevationDataSourceList,
+                                      GetContainingCase());
+    GridOptions.Save(folder);
+}
+
+void Dravik_Chunk_Elevation::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    ElevationDataSourceList = Dravik_GetElevationDataSourceList(
+        folder, "ElevationDataSourceList", Dravik_ElevationDataSourceList(), GetContainingCase());
+    GridOptions.Load(folder);
+}

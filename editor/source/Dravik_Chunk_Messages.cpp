@@ -1,0 +1,65 @@
+#include "Dravik_Chunk_Messages.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+
+#include "KV_Registry.h"
+
+namespace {
+const KV_UID &MessagesTypeId() {
+    static const KV_UID id(KV_String("0012-df8c-0000-ce35-0416-cfd3-0d00-6ca6"));
+    return id;
+}
+
+class Dravik_ChunkType_Messages : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_Messages()
+        : Dravik_ChunkType(MessagesTypeId(), "Messages", "Messages", InstanceNumber_Single, Category_User,
+                           Dravik_NoiseModelIdSet(~0u), 500,
+                           "Dravik_PrintingSelectedObject_id;Dravik_RunningCases_id;Dravik_MessageReport_id",
+                           99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Messages; }
+};
+
+const Dravik_ChunkType_Messages ChunkType_Messages;
+} // namespace
+
+KV_UID Dravik_GetMessagesChunkTypeId() {
+    return MessagesTypeId();
+}
+
+Dravik_Chunk_Messages *Dravik_GetMessages(Dravik_Case &aCase) {
+    return dynamic_cast<Dravik_Chunk_Messages *>(aCase.GetChunkByInstanceId(MessagesTypeId()));
+}
+
+void Dravik_Chunk_Messages::SetMessageSet(const Dravik_MessageSet &set) {
+    NoteUpdate();
+    ScrollAmountInMillimeters = KV_Point<double>(0, 0);
+    MessageSet = set;
+}
+
+void Dravik_Chunk_Messages::SetScrollAmountInMillimeters(const KV_Point<double> &amount) {
+    NoteUpdate();
+    ScrollAmountInMillimeters = amount;
+}
+
+void Dravik_Chunk_Messages::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+    undo << MessageSet;
+    full << MessageSet << ScrollAmountInMillimeters;
+}
+
+void Dravik_Chunk_Messages::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetMessageSet(folder, "MessageSet", MessageSet);
+    KV_SetPoint(folder, "ScrollAmountInMillimeters", ScrollAmountInMillimeters);
+}
+
+void Dravik_Chunk_Messages::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    MessageSet = Dravik_GetMessageSet(folder, "MessageSet", Dravik_MessageSet());
+    ScrollAmountInMillimeters = KV_GetPoint(folder, "ScrollAmountInMillimeters", KV_Point<double>(0, 0));
+}

@@ -1,0 +1,249 @@
+#include "Dravik_Chunk_Metrics.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Site.h"
+
+#include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVPU_StandardCategories.h"
+#include "KV_Assert.h"
+#include "KV_Registry.h"
+#include "TESSAM_Checksum.h"
+
+namespace {
+const KV_UID &MetricsTypeId() {
+    static const KV_UID id(KV_String("0012-fd58-0000-cd90-0498-d3b3-1b95-9137"));
+    return id;
+}
+
+class Dravik_ChunkType_Metrics : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_Metrics()
+        : Dravik_ChunkType(MetricsTypeId(), "Metrics", "Metrics", InstanceNumber_Single, Category_System,
+                           Dravik_NoiseModelIdSet(~0u), 0, "", 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Metrics; }
+};
+
+const Dravik_ChunkType_Metrics ChunkType_Metrics;
+
+constexpr auto DoNotRegister = KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister;
+// The degree sign of the Windows-1252 code page.
+#define DEGREE "\xB0"
+
+struct UnitRow {
+    const char *Name;
+    double C1;
+    const char *Format;
+};
+
+// Fills an empty category with the base units and its units, and names its default.
+const KVPU_PhysicalUnitsCategory &FromScratch(KVPU_PhysicalUnitsCategory &category, const char *name,
+                                              const char *baseUnits, std::initializer_list<UnitRow> units,
+                                              const char *defaultUnits) {
+    if (category.GetCategoryName().GetLength() > 0)
+        return category;
+    category.SetCategoryName(name);
+    category.SetBaseUnitsName(baseUnits);
+    for (const UnitRow &row : units)
+        category.AddStandardUnit(row.Name, row.C1, 0.0, row.Format);
+    category.SetDefaultUnits(KV_String(defaultUnits));
+    return category;
+}
+
+// Fills an empty category as a copy of a framework category, renamed when a name is given, with
+// another default.
+const KVPU_PhysicalUnitsCategory &FromStandard(KVPU_PhysicalUnitsCategory &category,
+                                               const KVPU_PhysicalUnitsCategory &standard, const char *name,
+                                               const char *defaultUnits) {
+    if (category.GetCategoryName().GetLength() > 0)
+        return category;
+    category = standard;
+    if (name)
+        category.SetCategoryName(name);
+    if (defaultUnits)
+        category.SetDefaultUnits(KV_String(defaultUnits));
+    return category;
+}
+} // namespace
+
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_ShortDistance() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromScratch(c, "Short Distance (for example, runway widths)", "m",
+                       {{"m", 1, ",0"}, {"ft", 0.3048, ",0"}, {"yards", 0.9144, ",0"}}, "ft");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_LongDistance() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromStandard(c, KVPU_GetCategory_TownScaleDistance_Meters(),
+                        "Long Distance (for example, flight track dimensions)", "NM");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Area() {
+    // The factors kept as reciprocals are the exact values used.
+    static KVPU_PhysicalUnitsCategory c;
+    return FromScratch(c, "Area", "sq. m",
+                       {{"sq. m", 1, ",0"},
+                        {"sq. km", 1000000, ",3"},
+                        {"hectares", 10000, ",2"},
+                        {"sq. ft", 1 / 10.76391, ",0"},
+                        {"sq. yards", 1 / 1.19599, ",0"},
+                        {"sq. miles", 1 / 3.8610216e-7, ",3"},
+                        {"acres", 1 / 0.00024710538, ",2"}},
+                       "sq. miles");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Temperature() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromStandard(c, KVPU_GetCategory_CommonTemperature_C(), "Temperature", "F");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Humidity() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromStandard(c, KVPU_GetCategory_RelativeHumidity_Percent(), nullptr, "%");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Pressure() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromStandard(c, KVPU_GetCategory_AtmosphericPressure_mb(), nullptr, "in Hg");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Frequency() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromStandard(c, KVPU_GetCategory_Frequency_Hz(), nullptr, "Hz");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Heading() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromScratch(c, "Heading", DEGREE " east of magnetic north",
+                       {{DEGREE " east of magnetic north", 1, ""}}, DEGREE " east of magnetic north");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Angle() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromScratch(c, "Angle", DEGREE, {{DEGREE, 1, ""}}, DEGREE);
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Airspeed() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromScratch(c, "Airspeed", "kts", {{"kts", 1, ""}}, "kts");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_ElapsedTime() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromScratch(c, "Elapsed Time (for example, runup durations)", "sec",
+                       {{"sec", 1, ""}, {"min", 60, ",1"}, {"hr", 3600, ",2"}}, "sec");
+}
+const KVPU_PhysicalUnitsCategory &GetDefaultValue_Units_Impedance() {
+    static KVPU_PhysicalUnitsCategory c;
+    return FromScratch(c, "Ground Impedance", "kPa-s/m^2", {{"kPa-s/m^2", 1, ",0"}}, "kPa-s/m^2");
+}
+
+const KVGIS_CoordinateSystemInputToken &GetDefaultValue_CoordinateSystem_Manual_InputToken() {
+    static const KVGIS_CoordinateSystemInputToken token = [] {
+        KVGIS_CoordinateSystemInputToken t;
+        KVGIS_CoordinateSystemOptions_LongLat longLat(KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
+        longLat.Order = 1;
+        t.SetOptions_LongLat(longLat);
+        return t;
+    }();
+    return token;
+}
+
+KV_UID Dravik_GetMetricsChunkTypeId() {
+    return MetricsTypeId();
+}
+
+Dravik_Chunk_Metrics *Dravik_GetMetrics(Dravik_Case &aCase) {
+    return dynamic_cast<Dravik_Chunk_Metrics *>(aCase.GetChunkByInstanceId(MetricsTypeId()));
+}
+
+#define DRAVIK_METRICS_INIT(field) , Units_##field(GetDefaultValue_Units_##field(), DoNotRegister)
+Dravik_Chunk_Metrics::Dravik_Chunk_Metrics()
+    : CoordinateSystemMethod(CoordinateSystemMethod_Manual),
+      CoordinateSystem_WithRespectToReferencePoint_Units(
+          CoordinateSystem_WithRespectToReferencePoint_Units_Feet),
+      CoordinateSystem_Manual_InputToken(GetDefaultValue_CoordinateSystem_Manual_InputToken())
+          DRAVIK_METRICS_UNITS(DRAVIK_METRICS_INIT) {}
+#undef DRAVIK_METRICS_INIT
+
+#define DRAVIK_METRICS_COPY(field) , Units_##field(other.Units_##field, DoNotRegister)
+Dravik_Chunk_Metrics::Dravik_Chunk_Metrics(const Dravik_Chunk_Metrics &other)
+    : Dravik_Chunk(other), CoordinateSystemMethod(other.CoordinateSystemMethod),
+      CoordinateSystem_WithRespectToReferencePoint_Units(
+          other.CoordinateSystem_WithRespectToReferencePoint_Units),
+      CoordinateSystem_Manual_InputToken(other.CoordinateSystem_Manual_InputToken)
+          DRAVIK_METRICS_UNITS(DRAVIK_METRICS_COPY) {}
+#undef DRAVIK_METRICS_COPY
+
+void Dravik_Chunk_Metrics::SetCoordinateSystemMethod(CoordinateSystemMethodType method) {
+    NoteUpdate();
+    CoordinateSystemMethod = method;
+}
+
+void Dravik_Chunk_Metrics::SetCoordinateSystem_WithRespectToReferencePoint_Units(
+    CoordinateSystem_WithRespectToReferencePoint_UnitsType units) {
+    NoteUpdate();
+    CoordinateSystem_WithRespectToReferencePoint_Units = units;
+}
+
+void Dravik_Chunk_Metrics::SetCoordinateSystem_Manual_InputToken(
+    const KVGIS_CoordinateSystemInputToken &token) {
+    NoteUpdate();
+    CoordinateSystem_Manual_InputToken = token;
+}
+
+KVGIS_CoordinateSystem Dravik_Chunk_Metrics::GetCurrentCoordinateSystem() const {
+    if (CoordinateSystemMethod == CoordinateSystemMethod_Manual)
+        return CoordinateSystem_Manual_InputToken.GetCorrespondingCoordinateSystem();
+    // Any other stored number is shown in the reference-point system without complaint: the
+    // number comes from a case file.
+    const KVPU_PhysicalUnits units = CoordinateSystem_WithRespectToReferencePoint_Units ==
+                                             CoordinateSystem_WithRespectToReferencePoint_Units_Feet
+                                         ? KVGIS_CoordinateSystemOptions_XY::GetFeetUnits()
+                                         : KVGIS_CoordinateSystemOptions_XY::GetMeterUnits();
+    Dravik_Case *aCase = GetContainingCase();
+    const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
+    const KV_Point<double> reference =
+        site ? site->GetReferencePointLocation() : KV_Point<double>(-90.0, 40.0);
+    const KVGIS_CoordinateSystemOptions_XY options(reference, Dravik_GetStoreageCoordinateSystem(),
+                                                   "From reference point", KVGIS_Point(0, 0), units, units,
+                                                   0.0, "east", "north");
+    return KVGIS_CreateCoordinateSystem_XY(
+        options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+}
+
+void Dravik_Chunk_Metrics::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+    for (KV_Hasher *h : {&undo, &full}) {
+#define DRAVIK_METRICS_HASH(field) TESSAM_HashText(*h, Units_##field.GetDefaultUnitsName());
+        DRAVIK_METRICS_UNITS(DRAVIK_METRICS_HASH)
+#undef DRAVIK_METRICS_HASH
+        *h << static_cast<int32_t>(CoordinateSystemMethod)
+           << static_cast<int32_t>(CoordinateSystem_WithRespectToReferencePoint_Units)
+           << CoordinateSystem_Manual_InputToken;
+    }
+}
+
+void Dravik_Chunk_Metrics::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    KV_SetInt32(folder, "CoordinateSystemMethod", CoordinateSystemMethod);
+    KV_SetInt32(folder, "CoordinateSystem_WithRespectToReferencePoint_Units",
+                CoordinateSystem_WithRespectToReferencePoint_Units);
+    KVGIS_SetCoordinateSystemInputToken(folder, "CoordinateSystem_Manual_InputToken",
+                                        CoordinateSystem_Manual_InputToken,
+                                        KVGIS_CoordinateSystemInputToken_SaveAllOptions);
+#define DRAVIK_METRICS_SAVE(field) KV_SetString(folder, "Units_" #field, Units_##field.GetDefaultUnitsName());
+    DRAVIK_METRICS_UNITS(DRAVIK_METRICS_SAVE)
+#undef DRAVIK_METRICS_SAVE
+}
+
+void Dravik_Chunk_Metrics::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    CoordinateSystemMethod = static_cast<CoordinateSystemMethodType>(
+        KV_GetInt32(folder, "CoordinateSystemMethod", CoordinateSystemMethod_Manual));
+    CoordinateSystem_WithRespectToReferencePoint_Units =
+        static_cast<CoordinateSystem_WithRespectToReferencePoint_UnitsType>(
+            KV_GetInt32(folder, "CoordinateSystem_WithRespectToReferencePoint_Units",
+                        CoordinateSystem_WithRespectToReferencePoint_Units_Feet));
+    CoordinateSystem_Manual_InputToken = KVGIS_GetCoordinateSystemInputToken(
+        folder, "CoordinateSystem_Manual_InputToken", GetDefaultValue_CoordinateSystem_Manual_InputToken());
+#define DRAVIK_METRICS_LOAD(field)                                                                           \
+    Units_##field.SetDefaultUnits_DefaultToBase(                                                             \
+        KV_GetString(folder, "Units_" #field, GetDefaultValue_Units_##field().GetDefaultUnitsName()));
+    DRAVIK_METRICS_UNITS(DRAVIK_METRICS_LOAD)
+#undef DRAVIK_METRICS_LOAD
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The ordered elevation data sources of a case, stored as the sequence "ElevationDataSources".
+
+#include "Dravik_TerrainDataSourceList.h"
+
+class Dravik_ElevationDataSourceList : public Dravik_TerrainDataSourceList {};
+
+void Dravik_SetElevationDataSourceList(KV_RegistryFolder *folder, const KV_String &key,
+                                       const Dravik_ElevationDataSourceList &list, Dravik_Case *aCase);
+// The default when the sub-folder is absent.
+Dravik_ElevationDataSourceList
+Dravik_GetElevationDataSourceList(const KV_RegistryFolder *folder, const KV_String &key,
+                                  const Dravik_ElevationDataSourceList &defaultList, Dravik_Case *aCase);

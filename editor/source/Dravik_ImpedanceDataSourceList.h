@@ -1,0 +1,13 @@
+#pragma once
+// The ordered impedance data sources of a case, stored as the sequence "ImpedanceDataSources".
+
+#include "Dravik_TerrainDataSourceList.h"
+
+class Dravik_ImpedanceDataSourceList : public Dravik_TerrainDataSourceList {};
+
+void Dravik_SetImpedanceDataSourceList(KV_RegistryFolder *folder, const KV_String &key,
+                                       const Dravik_ImpedanceDataSourceList &list, Dravik_Case *aCase);
+// The default when the sub-folder is absent.
+Dravik_ImpedanceDataSourceList
+Dravik_GetImpedanceDataSourceList(const KV_RegistryFolder *folder, const KV_String &key,
+                                  const Dravik_ImpedanceDataSourceList &defaultList, Dravik_Case *aCase);

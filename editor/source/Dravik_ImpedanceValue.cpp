@@ -1,0 +1,30 @@
+#include "Dravik_ImpedanceValue.h"
+
+#include "KV_Registry.h"
+#include "TESSAM_Checksum.h"
+
+Dravik_ImpedanceValue Dravik_ImpedanceValue_GetDefaultGroundCover() {
+    return Dravik_ImpedanceValue(225.0, "Grass");
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_ImpedanceValue &value) {
+    h << value.GetMagnitude();
+    TESSAM_HashText(h, value.GetName());
+    return h;
+}
+
+void Dravik_SetImpedanceValue(KV_RegistryFolder *folder, const KV_String &key,
+                              const Dravik_ImpedanceValue &value) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    KV_SetDouble(sub, "Magnitude", value.GetMagnitude());
+    KV_SetString(sub, "Name", value.GetName());
+}
+
+Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, const KV_String &key,
+                                               const Dravik_ImpedanceValue &defaultValue) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return defaultValue;
+    return Dravik_ImpedanceValue(KV_GetDouble(sub, "Magnitude", defaultValue.GetMagnitude()),
+                                 KV_GetString(sub, "Name", defaultValue.GetName()));
+}

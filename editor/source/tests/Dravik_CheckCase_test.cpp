@@ -1,0 +1,245 @@
+// Case checking on a table of small cases, each checked as the current case: the generic name
+// rules, the scenarios' file id names, types left out for the selected noise models, and the
+// site's own rules; then Check Case as a whole, which fills the messages chunk and asks for its
+// page at the next idle moment.
+
+#include "DravikTestSupport.h"
+#include "Dravik_CheckCase.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Message.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_ActionQueue.h"
+#include "KV_DateAndTime.h"
+#include "w32_user_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+KV_UID Id(uint32_t n) {
+    return KV_UID(0x3c000000 + n, 7, 7, 7);
+}
+
+// One message as a line: category, text and the numbers of the chunks named, in order.
+std::string Line(const Dravik_Message &m) {
+    std::string line = std::to_string(m.Category) + " " + m.Description.GetCharPtr() + " [";
+    for (auto it = m.ChunkIds.GetIterator(); it.IsValid(); it.Increment())
+        line +=
+            (it.Value() == Dravik_GetSiteChunkTypeId() ? std::string("site")
+                                                       : std::to_string(it.Value().GetWord(0) - 0x3c000000)) +
+            ";";
+    return line + "]";
+}
+
+std::vector<std::string> Lines(const Dravik_MessageSet &set) {
+    std::vector<std::string> lines;
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        lines.push_back(Line(it.Value()));
+    return lines;
+}
+
+// Checks the case as the current case, which decides what applies to the selected models.
+std::vector<std::string> Check(Dravik_Case &prepared) {
+    Dravik_GetCurrentCase()->Copy(prepared);
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
+    return Lines(generator.GetMessageSet());
+}
+
+void AddRunway(Dravik_Case &c, uint32_t n, const char *name) {
+    Dravik_AddRunway(Id(n), c)->SetInstanceName(name);
+}
+
+void AddScenario(Dravik_Case &c, uint32_t n, const char *fileIdName) {
+    Dravik_Chunk_Scenario *s = Dravik_AddScenario(Id(n), c);
+    s->SetInstanceName(("S" + std::to_string(n)).c_str());
+    s->SetFileIdName(fileIdName);
+}
+
+const std::string Illegal =
+    "\" contains illegal characters.  Scenario file id names can only contain characters that can be used as "
+    "part of a file name.  Legal characters must be printable, and must not be one of the following "
+    "characters: '/', '\\', ':', '|', '*', '?', '\"', '>', or '<'. [";
+} // namespace
+
+TEST(CheckCase, SmallCasesGiveTheirMessages) {
+    struct Row {
+        const char *What;
+        void (*Fill)(Dravik_Case &);
+        std::vector<std::string> Expected;
+    };
+    const Row rows[] = {
+        {"unnamed chunks make one message; blank names count as none",
+         [](Dravik_Case &c) {
+             AddRunway(c, 1, "");
+             AddRunway(c, 2, "   ");
+             AddRunway(c, 3, "R1");
+         },
+         {"0 The following runways don't have names. [1;2;]"}},
+        {"names equal but for letter case, each text in the later spelling",
+         [](Dravik_Case &c) {
+             AddRunway(c, 1, "Alpha");
+             AddRunway(c, 2, "ALPHA ");
+             AddRunway(c, 3, "alpha");
+         },
+         {"0 The following runways are all named \"ALPHA\". [1;2;]",
+          "0 The following runways are all named \"alpha\". [1;3;]"}},
+        {"history events may share names",
+         [](Dravik_Case &c) {
+             Dravik_AddHistoryEvent(c)->SetInstanceName("Run");
+             Dravik_AddHistoryEvent(c)->SetInstanceName("Run");
+         },
+         {}},
+        {"file id names: letter case matters, a colon is illegal and still counted, empty ones clash",
+         [](Dravik_Case &c) {
+             AddScenario(c, 1, "Day");
+             AddScenario(c, 2, "day");
+             AddScenario(c, 3, " a:b ");
+             AddScenario(c, 4, "a:b");
+             AddScenario(c, 5, "");
+             AddScenario(c, 6, "  ");
+         },
+         {"0 The scenario file id name \"a:b" + Illegal + "3;4;]",
+          "0 The following scenarios all have a file id name of \"a:b\".  Every scenario must have a unique "
+          "file "
+          "id name. [3;4;]",
+          "0 The following scenarios all have a file id name of \"\".  Every scenario must have a unique "
+          "file id "
+          "name. [5;6;]"}},
+        {"types that do not matter to the selected models are not checked",
+         [](Dravik_Case &c) {
+             Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+             Dravik_AddTarget(Id(1), c)->SetInstanceName("");
+             Dravik_AddTarget(Id(2), c)->SetInstanceName("");
+         },
+         {}},
+        {"the same targets with Brisan selected",
+         [](Dravik_Case &c) {
+             Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+             Dravik_AddTarget(Id(1), c)->SetInstanceName("");
+             Dravik_AddTarget(Id(2), c)->SetInstanceName("");
+         },
+         {"0 The following targets don't have names. [1;2;]"}},
+        {"the site's own rules run though it is single",
+         [](Dravik_Case &c) { Dravik_GetSite(c)->SetCaseName("  "); },
+         {"0 The case doesn't have a name.  Please provide a case name. [site;]"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.What);
+        Dravik_Case aCase;
+        row.Fill(aCase);
+        EXPECT_EQ(Check(aCase), row.Expected);
+    }
+}
+
+TEST(CheckCase, ACallbackRegisteredAtStartUpAddsItsFindings) {
+    // Callbacks stay registered for the process's life; this one speaks only during the test.
+    static int calls = 0;
+    static bool active = true;
+    RegisterCheckCasecallback(Dravik_CheckCaseCallback([](Dravik_Case &, Dravik_MessageSetGenerator &g) {
+        if (!active)
+            return;
+        ++calls;
+        g.AddTip("From a callback");
+    }));
+    Dravik_Case aCase;
+    EXPECT_EQ(Check(aCase), std::vector<std::string>{"5 From a callback []"});
+    EXPECT_EQ(calls, 1);
+    active = false;
+}
+
+TEST(CheckCase, CheckCurrentCaseFillsTheMessagesAndGoesToTheirPageAsOneCommandAndOneViewChange) {
+    Dravik_Case clean;
+    Dravik_GetCurrentCase()->Copy(clean);
+    Dravik_Chunk_Messages *messages = Dravik_GetMessages(*Dravik_GetCurrentCase());
+    ASSERT_NE(messages, nullptr);
+    messages->SetScrollAmountInMillimeters(KV_Point<double>(3, 40));
+    std::vector<Dravik_UserActionType> announced;
+    Dravik_SetUserActionTestHook([&announced](bool before, Dravik_UserActionType action) {
+        if (before)
+            announced.push_back(action);
+    });
+    W32SI_AdvanceVirtualClock(3 * 3600 * 1000 + 25 * 60 * 1000 + 7000);
+    const KV_String expectedNote = KV_PointInTime::GetCurrentLocal().Format(
+        "This check was performed at {12Hour}:{Minute}:{Second} {AMPM} on {DayOfWeek}, {MDYDate}.");
+    Dravik_CheckCurrentCase();
+    EXPECT_EQ(announced, std::vector<Dravik_UserActionType>{Dravik_UserAction_Command});
+
+    const Dravik_MessageSet &set = messages->GetMessageSet();
+    EXPECT_STREQ(set.GetTitle().GetCharPtr(), "Results of Error Check");
+    EXPECT_STREQ(set.GetRegenerationInstructions().GetCharPtr(),
+                 "To update this report, choose Check Case from the Case menu.");
+    EXPECT_EQ(Lines(set), (std::vector<std::string>{"2 No errors or warnings were found in this case []",
+                                                    "4 " + std::string(expectedNote.GetCharPtr()) + " []"}));
+    EXPECT_EQ(std::string(expectedNote.GetCharPtr()).rfind("This check was performed at ", 0), 0u);
+    EXPECT_EQ(messages->GetScrollAmountInMillimeters(), KV_Point<double>(0, 0));
+
+    const Dravik_Chunk_ViewState *state = Dravik_GetViewState(*Dravik_GetCurrentCase());
+    EXPECT_FALSE(state->GetViewId().GetViewTypeId() == Dravik_GetMessagesChunkTypeId());
+    KVF_ActionQueue::ProcessAllQueuedActions();
+    Dravik_SetUserActionTestHook(nullptr);
+    EXPECT_TRUE(state->GetViewId() ==
+                Dravik_ViewId(Dravik_GetMessagesChunkTypeId(), Dravik_GetMessagesChunkTypeId()));
+    EXPECT_EQ(announced,
+              (std::vector<Dravik_UserActionType>{Dravik_UserAction_Command, Dravik_UserAction_GoToView}));
+}
+
+TEST(CheckCase, AWarningLeavesOutTheSuccessMessage) {
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetReferencePointName("");
+    Dravik_GetCurrentCase()->Copy(aCase);
+    Dravik_CheckCurrentCase();
+    KVF_ActionQueue::ProcessAllQueuedActions();
+    const std::vector<std::string> lines =
+        Lines(Dravik_GetMessages(*Dravik_GetCurrentCase())->GetMessageSet());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("1 The case reference point doesn't have a name.", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("4 This check was performed at ", 0), 0u);
+}
+
+TEST(MessagesChunk, ScrollingReachesOnlyTheFullChecksumAndTheStampSurvivesTheFolder) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Messages *messages = Dravik_GetMessages(aCase);
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
+                 full = aCase.GetFullChecksum();
+    messages->SetScrollAmountInMillimeters(KV_Point<double>(0, 12.5));
+    EXPECT_EQ(aCase.GetUndoChecksum(), undo);
+    EXPECT_EQ(aCase.GetListChecksum(), list);
+    EXPECT_NE(aCase.GetFullChecksum(), full);
+
+    Dravik_MessageSet set;
+    set.SetTitle("Run");
+    Dravik_Message m;
+    m.Category = Dravik_MessageCategory_Error;
+    m.Description = "Broken";
+    set.AddMessage(m);
+    messages->SetMessageSet(set);
+    EXPECT_NE(aCase.GetUndoChecksum(), undo);
+    const KV_UID undoWithSet = aCase.GetUndoChecksum();
+    messages->GetMessageSet().SetCaseStateChecksum(Id(77));
+    messages->SetScrollAmountInMillimeters(KV_Point<double>(1, 2));
+    EXPECT_EQ(aCase.GetUndoChecksum(), undoWithSet);
+
+    KV_RegistryFolder folder;
+    messages->SaveToFolder(&folder);
+    Dravik_Case other;
+    Dravik_Chunk_Messages *back = Dravik_GetMessages(other);
+    back->LoadFromFolder(&folder);
+    EXPECT_EQ(back->GetMessageSet().GetCaseStateChecksum(), Id(77));
+    EXPECT_EQ(back->GetScrollAmountInMillimeters(), KV_Point<double>(1, 2));
+    EXPECT_EQ(Lines(back->GetMessageSet()), std::vector<std::string>{"0 Broken []"});
+    EXPECT_EQ(back->GetFullChecksum(), messages->GetFullChecksum());
+
+    KV_RegistryFolder bare;
+    back->LoadFromFolder(&bare);
+    EXPECT_FALSE(back->GetMessageSet().AreAnyMessages());
+}

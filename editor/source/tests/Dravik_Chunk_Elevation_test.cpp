@@ -1,0 +1,166 @@
+// The elevation and impedance chunks: defaults, the grid area behind their home views, kept
+// data sources written back unchanged and in order, the ground-cover library, and stored numbers
+// outside the tables.
+
+#include "DravikTestSupport.h"
+#include "Dravik_Chunk_Elevation.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Impedance.h"
+#include "Dravik_ElevationGrid.h"
+
+#include "KV_Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// A source as its own storage form would hold it: a kind number and a file name.
+KV_RegistryFolder Source(int32_t kind, const char *file) {
+    KV_RegistryFolder f;
+    KV_SetInt32(&f, "Kind", kind);
+    KV_SetString(&f, "FileName", file);
+    KV_SetDouble(f.GetFolder("Options"), "Scale", 0.5 * kind);
+    return f;
+}
+
+void ExpectBox(const Dravik_BBox &box, double x, double y, double w, double h) {
+    EXPECT_DOUBLE_EQ(box.x, x);
+    EXPECT_DOUBLE_EQ(box.y, y);
+    EXPECT_DOUBLE_EQ(box.width, w);
+    EXPECT_DOUBLE_EQ(box.height, h);
+}
+
+std::vector<std::string> LibraryNames(const Dravik_Chunk_Impedance &c) {
+    std::vector<std::string> names;
+    for (auto it = c.GetGroundCoverLibrary().GetIterator(); it.IsValid(); it.Increment())
+        names.emplace_back(it.Value().GetName().GetCharPtr());
+    return names;
+}
+} // namespace
+
+TEST(Elevation, AnEmptyFolderLoadsTheDefaultsAndTheHomeViewIsTheNoiseGrid) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+    ASSERT_NE(elevation, nullptr);
+    elevation->SetGridSpacing_Manual(30);
+    KV_RegistryFolder bare;
+    elevation->LoadFromFolder(&bare);
+    EXPECT_EQ(elevation->GetElevationDataSourceList().GetNumSources(), 0);
+    EXPECT_DOUBLE_EQ(elevation->GetGridSpacing_Manual(), 152.4);
+    EXPECT_EQ(elevation->GetGridAreaMethod(), Dravik_Chunk_Elevation::GridAreaMethod_SameAsNoiseGrid);
+    EXPECT_EQ(elevation->GetGridArea_Manual_Extent(), KV_Point<double>(30480.0, 30480.0));
+    EXPECT_EQ(elevation->GetMapDisplayMode(), Dravik_Chunk_Elevation::MapDisplayMode_DataSources);
+    Dravik_GetGrid(aCase)->SetCenterLocation({1000, 0});
+    ExpectBox(elevation->GetDefaultHomeView(), 1000 - 15240, -15240, 30480, 30480);
+}
+
+TEST(Elevation, AManualAreaFramesTheHomeViewOfBothTerrainChunks) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+    elevation->SetGridArea_Manual_CenterLocation({1000.0, -500.0});
+    elevation->SetGridArea_Manual_Extent({2000.0, 4000.0});
+    ExpectBox(elevation->GetDefaultHomeView(), 0, -2500, 2000, 4000);
+    impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
+    impedance->SetGridArea_Manual_CenterLocation({0, 0});
+    impedance->SetGridArea_Manual_Extent({10, 20});
+    ExpectBox(impedance->GetDefaultHomeView(), -5, -10, 10, 20);
+    Dravik_GetCurrentCase()->Copy(aCase);
+    ExpectBox(Dravik_GetElevationDefaultHomeView(), 0, -2500, 2000, 4000);
+}
+
+TEST(Elevation, KeptSourcesAreWrittenBackUnchangedInTheirOrder) {
+    Dravik_Case aCase, other;
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+    Dravik_ElevationDataSourceList sources;
+    for (int32_t kind : {3, 1, 2})
+        sources.AddSource(Source(kind, ("tile" + std::to_string(kind) + ".flt").c_str()));
+    elevation->SetElevationDataSourceList(sources);
+    KV_RegistryFolder folder;
+    elevation->SaveToFolder(&folder);
+    Dravik_Chunk_Elevation *back = Dravik_GetElevation(other);
+    back->LoadFromFolder(&folder);
+    EXPECT_EQ(back->GetElevationDataSourceList().GetNumSources(), 3);
+    EXPECT_EQ(back->GetFullChecksum(), elevation->GetFullChecksum());
+    KV_RegistryFolder again;
+    back->SaveToFolder(&again);
+    EXPECT_TRUE(again.WriteToString() == folder.WriteToString());
+
+    // Another order is another list.
+    Dravik_ElevationDataSourceList reordered;
+    for (int32_t kind : {1, 3, 2})
+        reordered.AddSource(Source(kind, ("tile" + std::to_string(kind) + ".flt").c_str()));
+    back->SetElevationDataSourceList(reordered);
+    EXPECT_NE(back->GetUndoChecksum(), elevation->GetUndoChecksum());
+}
+
+TEST(Impedance, TheLibraryIsDefaultWhenAbsentEmptyWhenStoredEmptyAndOrderMatters) {
+    Dravik_Case aCase, other;
+    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+    ASSERT_NE(impedance, nullptr);
+    const std::vector<std::string> defaults = {"Snow",
+                                               "Forest",
+                                               "Grass",
+                                               "Loose Dirt",
+                                               "Packed Sand",
+                                               "Hard Packed Dirt",
+                                               "Exposed Dirt/Rock",
+                                               "Asphalt/Concrete",
+                                               "Water"};
+    EXPECT_EQ(LibraryNames(*impedance), defaults);
+    EXPECT_DOUBLE_EQ(impedance->GetGroundCoverLibrary().GetIterator().Value().GetMagnitude(), 30.0);
+    EXPECT_TRUE(impedance->GetDefaultImpedance() == Dravik_ImpedanceValue(225.0, "Grass"));
+
+    KV_List<Dravik_ImpedanceValue> reversed;
+    for (auto it = impedance->GetGroundCoverLibrary().GetIterator(); it.IsValid(); it.Increment())
+        reversed.AddToHead(it.Value());
+    Dravik_Chunk_Impedance *twin = Dravik_GetImpedance(other);
+    twin->SetGroundCoverLibrary(reversed);
+    EXPECT_NE(twin->GetUndoChecksum(), impedance->GetUndoChecksum());
+    EXPECT_NE(twin->GetFullChecksum(), impedance->GetFullChecksum());
+
+    KV_RegistryFolder folder;
+    twin->SetGroundCoverLibrary(KV_List<Dravik_ImpedanceValue>());
+    twin->SaveToFolder(&folder);
+    impedance->LoadFromFolder(&folder);
+    EXPECT_TRUE(LibraryNames(*impedance).empty());
+    KV_RegistryFolder bare;
+    impedance->LoadFromFolder(&bare);
+    EXPECT_EQ(LibraryNames(*impedance), defaults);
+}
+
+TEST(Impedance, TheDefaultImpedancesNameAloneChangesTheChecksumsAndRoundTrips) {
+    Dravik_Case aCase, other;
+    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum();
+    impedance->SetDefaultImpedance(Dravik_ImpedanceValue(225.0, "Lawn"));
+    EXPECT_NE(aCase.GetUndoChecksum(), undo);
+    EXPECT_EQ(aCase.GetListChecksum(), list);
+    KV_RegistryFolder folder;
+    impedance->SaveToFolder(&folder);
+    Dravik_Chunk_Impedance *back = Dravik_GetImpedance(other);
+    back->LoadFromFolder(&folder);
+    EXPECT_STREQ(back->GetDefaultImpedance().GetName().GetCharPtr(), "Lawn");
+    EXPECT_EQ(back->GetFullChecksum(), impedance->GetFullChecksum());
+}
+
+TEST(Elevation, StoredMethodsAndModesOutsideTheTablesGiveTheEmptyBoxWithoutEndingTheProgram) {
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    KV_RegistryFolder folder;
+    KV_SetInt32(&folder, "GridAreaMethod", 4);
+    KV_SetInt32(&folder, "MapDisplayMode", -1);
+    Dravik_Case aCase;
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+    elevation->LoadFromFolder(&folder);
+    impedance->LoadFromFolder(&folder);
+    ExpectBox(elevation->GetDefaultHomeView(), 0, 0, 0, 0);
+    ExpectBox(impedance->GetDefaultHomeView(), 0, 0, 0, 0);
+    KV_RegistryFolder again;
+    elevation->SaveToFolder(&again);
+    EXPECT_EQ(KV_GetInt32(&again, "GridAreaMethod", 0), 4);
+    EXPECT_EQ(KV_GetInt32(&again, "MapDisplayMode", 0), -1);
+}

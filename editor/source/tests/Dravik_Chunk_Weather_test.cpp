@@ -1,0 +1,124 @@
+// The weather chunk: its defaults, the weather used by each method, its case-file form with the
+// twelve-value rule, which checksums its edits reach, and stored numbers outside the tables.
+
+#include "DravikTestSupport.h"
+#include "Dravik_Chunk_Weather.h"
+
+#include "KV_AccumulatingIterator.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+KV_Array<double> Months(double first, double step) {
+    KV_Array<double> months;
+    months.SetLength(12, 0.0);
+    for (int m = 0; m < 12; ++m)
+        months[m] = first + step * m;
+    return months;
+}
+} // namespace
+
+TEST(Weather, ANewChunkUsesFifteenDegreesSeventyPercentAndStandardPressure) {
+    Dravik_Case aCase;
+    const Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(weather->GetWeatherConditionsMethod(), Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);
+    const auto use = weather->GetWeatherToUse();
+    EXPECT_DOUBLE_EQ(use.Temperature, 15.0);
+    EXPECT_DOUBLE_EQ(use.Humidity, 70.0);
+    EXPECT_DOUBLE_EQ(use.Pressure, 1013.25);
+    EXPECT_DOUBLE_EQ(Dravik_GetDefaultTemperature(), (59.0 - 32) / 1.8);
+}
+
+TEST(Weather, EachMethodIgnoresTheOtherMethodsValues) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    weather->SetManualTemperature(30);
+    weather->SetManualHumidity(20);
+    weather->SetManualPressure(950);
+    weather->SetMonthlyHumidities(Months(90, -5)); // absorption rises through the year
+    weather->SetMonthlyTemperatures(Months(0, 1));
+    const auto monthly = weather->GetWeatherToUse();
+    EXPECT_DOUBLE_EQ(monthly.Pressure, 1013.25);
+    EXPECT_NE(monthly.Temperature, 30);
+    weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    const auto manual = weather->GetWeatherToUse();
+    EXPECT_DOUBLE_EQ(manual.Temperature, 30);
+    EXPECT_DOUBLE_EQ(manual.Humidity, 20);
+    EXPECT_DOUBLE_EQ(manual.Pressure, 950);
+}
+
+TEST(Weather, FoldersRoundTripAndOnlyTwelveValuesReplaceTheMonths) {
+    Dravik_Case aCase, other;
+    Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    weather->SetManualTemperature(-4.5);
+    weather->SetMonthlyTemperatures(Months(-10, 3));
+    weather->SetMonthlyHumidities(Months(40, 2));
+    weather->SetMonthlyPressures(Months(990, 1.5));
+    KV_RegistryFolder folder;
+    weather->SaveToFolder(&folder);
+    Dravik_Chunk_Weather *back = Dravik_GetWeather(other);
+    back->LoadFromFolder(&folder);
+    EXPECT_EQ(back->GetFullChecksum(), weather->GetFullChecksum());
+    EXPECT_DOUBLE_EQ(back->GetMonthlyPressures()[11], 990 + 16.5);
+
+    // Eleven pressures are refused; the other sequences load.
+    KV_Vector<double> eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven.Append(1.0);
+    KV_SetSequence<double>(&folder, "MonthlyPressures", KV_SetDouble,
+                           KV_ReadOnlyIterator<double>(new KV_AccumulatingIteratorReference<double>(eleven)));
+    Dravik_Case fresh;
+    Dravik_Chunk_Weather *partial = Dravik_GetWeather(fresh);
+    partial->LoadFromFolder(&folder);
+    EXPECT_DOUBLE_EQ(partial->GetMonthlyPressures()[0], 1013.25);
+    EXPECT_DOUBLE_EQ(partial->GetMonthlyTemperatures()[1], -7);
+
+    KV_RegistryFolder bare;
+    partial->LoadFromFolder(&bare);
+    EXPECT_EQ(partial->GetWeatherConditionsMethod(), Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);
+    EXPECT_DOUBLE_EQ(partial->GetManualTemperature(), 15.0);
+}
+
+TEST(Weather, AMonthsHumidityReachesTheUndoAndFullChecksumsOnly) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    const KV_UID undo = aCase.GetUndoChecksum(), list = aCase.GetListChecksum(),
+                 full = aCase.GetFullChecksum();
+    KV_Array<double> humidities = weather->GetMonthlyHumidities();
+    humidities[7] = 71;
+    weather->SetMonthlyHumidities(humidities);
+    EXPECT_NE(aCase.GetUndoChecksum(), undo);
+    EXPECT_NE(aCase.GetFullChecksum(), full);
+    EXPECT_EQ(aCase.GetListChecksum(), list);
+    // Month by month: swapping two arrays' roles is a different weather.
+    Dravik_Case a, b;
+    Dravik_GetWeather(a)->SetMonthlyTemperatures(Months(1, 0));
+    Dravik_GetWeather(a)->SetMonthlyHumidities(Months(2, 0));
+    Dravik_GetWeather(b)->SetMonthlyTemperatures(Months(2, 0));
+    Dravik_GetWeather(b)->SetMonthlyHumidities(Months(1, 0));
+    EXPECT_NE(a.GetUndoChecksum(), b.GetUndoChecksum());
+}
+
+TEST(Weather, StoredNumbersOutsideTheTablesAreUsedWithoutEndingTheProgram) {
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    KV_RegistryFolder folder;
+    KV_SetInt32(&folder, "WeatherConditionsMethod", 7);
+    KV_Vector<double> frozen;
+    for (int m = 0; m < 12; ++m)
+        frozen.Append(m < 6 ? -400.0 : 10.0 + m);
+    KV_SetSequence<double>(&folder, "MonthlyTemperatures", KV_SetDouble,
+                           KV_ReadOnlyIterator<double>(new KV_AccumulatingIteratorReference<double>(frozen)));
+    Dravik_Case aCase;
+    Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    weather->LoadFromFolder(&folder);
+    EXPECT_EQ(static_cast<int32_t>(weather->GetWeatherConditionsMethod()), 7);
+    const auto use = weather->GetWeatherToUse();
+    EXPECT_GE(use.Temperature, 16.0);
+    KV_RegistryFolder again;
+    weather->SaveToFolder(&again);
+    EXPECT_EQ(KV_GetInt32(&again, "WeatherConditionsMethod", 0), 7);
+}

@@ -1,0 +1,157 @@
+// Path geometry on the cases that pin it: a quarter turn, a straight leg then a half turn, the
+// boundary and extrapolation rules, closest approach, the turn-then-straight choice, a stored
+// negative radius, and the case-file form.
+
+#include "DravikTestSupport.h"
+#include "Dravik_Path.h"
+
+#include "KV_Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double Tol = 1e-9;
+
+Dravik_Path MakePath(std::initializer_list<Dravik_PathSegment> segments) {
+    Dravik_Path path(static_cast<int32_t>(segments.size()));
+    int32_t i = 0;
+    for (const Dravik_PathSegment &s : segments)
+        path.SetSegment(i++, s);
+    return path;
+}
+
+void ExpectCursor(const Dravik_PathCursor &c, double x, double y, double heading) {
+    EXPECT_NEAR(c.GetLocation().x, x, 1e-6);
+    EXPECT_NEAR(c.GetLocation().y, y, 1e-6);
+    EXPECT_NEAR(c.GetHeading(), heading, 1e-9);
+}
+
+const Dravik_PathCursor North(KV_Point<double>(0, 0), 0);
+} // namespace
+
+TEST(Path, AQuarterTurnToTheRight) {
+    const Dravik_PathSegment turn(1000, 90);
+    EXPECT_TRUE(turn.IsRightCurve());
+    EXPECT_NEAR(turn.GetLength(), 1570.7963267948966, Tol);
+    const Dravik_PathProperties p = MakePath({turn}).CalculateProperties(North);
+    ExpectCursor(p.GetSegmentProperties(0).EndCursor, 1000, 1000, 90);
+    EXPECT_NEAR(p.GetSegmentProperties(0).CenterPoint.x, 1000, 1e-6);
+    EXPECT_NEAR(p.GetSegmentProperties(0).CenterPoint.y, 0, 1e-6);
+    EXPECT_NEAR(Dravik_PathSegment(1000, -90).GetLength(), 1570.7963267948966, Tol);
+    ExpectCursor(MakePath({Dravik_PathSegment(1000, -90)})
+                     .CalculateProperties(North)
+                     .GetSegmentProperties(0)
+                     .EndCursor,
+                 -1000, 1000, 270);
+}
+
+TEST(Path, AStraightLegThenAHalfTurnWithBoundariesAndExtrapolation) {
+    const Dravik_PathProperties p =
+        MakePath({Dravik_PathSegment(1000, 0), Dravik_PathSegment(500, 180)}).CalculateProperties(North);
+    ASSERT_EQ(p.GetNumSegments(), 2);
+    ExpectCursor(p.GetSegmentProperties(0).EndCursor, 0, 1000, 0);
+    EXPECT_NEAR(p.GetSegmentProperties(1).CenterPoint.x, 500, 1e-6);
+    EXPECT_NEAR(p.GetSegmentProperties(1).CenterPoint.y, 1000, 1e-6);
+    ExpectCursor(p.GetSegmentProperties(1).EndCursor, 1000, 1000, 180);
+    EXPECT_NEAR(p.GetLength(), 1000 + 500 * M_PI, 1e-9);
+
+    // A distance on the boundary belongs to the earlier segment.
+    EXPECT_EQ(p.GetSegmentIndexFromPathDistance(1000), 0);
+    EXPECT_EQ(p.GetSegmentIndexFromPathDistance(1000.001), 1);
+    ExpectCursor(p.GetCursorFromPathDistance(500), 0, 500, 0);
+    ExpectCursor(p.GetCursorFromPathDistance(1000 + 250 * M_PI), 500, 1500, 90);
+    // Beyond the end the last turn goes on round its circle; before the start the first leg runs
+    // backwards.
+    ExpectCursor(p.GetCursorFromPathDistance(1000 + 750 * M_PI), 500, 500, 270);
+    ExpectCursor(p.GetCursorFromPathDistance(-200), 0, -200, 0);
+    // A first segment that turns: before the start the cursor turns about and goes round.
+    const Dravik_PathProperties turning = MakePath({Dravik_PathSegment(500, 90)}).CalculateProperties(North);
+    const Dravik_PathCursor before = turning.GetCursorFromPathDistance(-250 * M_PI);
+    ExpectCursor(before, 500, -500, 90);
+    const Dravik_PathProperties straight =
+        MakePath({Dravik_PathSegment(500, 90), Dravik_PathSegment(100, 0)}).CalculateProperties(North);
+    ExpectCursor(straight.GetCursorFromPathDistance(straight.GetLength() + 400), 1000, 500, 90);
+}
+
+TEST(Path, ClosestApproachOnLegsAndTurns) {
+    const Dravik_PathProperties p =
+        MakePath({Dravik_PathSegment(1000, 0), Dravik_PathSegment(500, 180)}).CalculateProperties(North);
+    const auto onLeg = p.GetClosestApproachInfo(KV_Point<double>(-50, 400));
+    EXPECT_EQ(onLeg.SegmentIndex, 0);
+    EXPECT_NEAR(onLeg.Distance, 50, 1e-9);
+    EXPECT_NEAR(onLeg.PathDistance, 400, 1e-9);
+    const auto onTurn = p.GetClosestApproachInfo(KV_Point<double>(500, 1600));
+    EXPECT_EQ(onTurn.SegmentIndex, 1);
+    EXPECT_NEAR(onTurn.Distance, 100, 1e-6);
+    EXPECT_NEAR(onTurn.PathDistance, 1000 + 250 * M_PI, 1e-6);
+    EXPECT_NEAR(onTurn.Heading, 90, 1e-6);
+    EXPECT_EQ(Dravik_PathProperties().GetClosestApproachInfo(KV_Point<double>(0, 0)).Distance,
+              std::numeric_limits<double>::max());
+}
+
+TEST(Path, TheTurnThenStraightConstructionChoosesTheSmallerTurn) {
+    // Radius 100 from the origin heading north: the right circle's centre is (100, 0), the left's
+    // (-100, 0).
+    const auto east = Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {300, 0});
+    ASSERT_TRUE(east.Succeeded);
+    EXPECT_GT(east.Angle, 0);
+    EXPECT_LT(east.Angle, 180);
+    // The turn and the leg found do reach the target.
+    const Dravik_PathProperties reach =
+        MakePath({Dravik_PathSegment(100, east.Angle), Dravik_PathSegment(east.Distance, 0)})
+            .CalculateProperties(North);
+    EXPECT_NEAR(reach.GetSegmentProperties(1).EndCursor.GetLocation().x, 300, 1e-6);
+    EXPECT_NEAR(reach.GetSegmentProperties(1).EndCursor.GetLocation().y, 0, 1e-6);
+    EXPECT_NEAR(east.Distance, std::sqrt(200.0 * 200 - 100 * 100), 1e-6);
+
+    // Inside the right circle but outside the left one: a left turn.
+    const auto inside =
+        Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {150, 0});
+    EXPECT_TRUE(inside.Succeeded);
+    EXPECT_LT(inside.Angle, 0);
+    EXPECT_GT(inside.Angle, -360);
+    const auto westward =
+        Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {-300, 0});
+    EXPECT_LT(westward.Angle, 0);
+    // Inside both circles no tangent exists.
+    EXPECT_FALSE(
+        Dravik_ExtendPath_CurveThenStraight_GivenCursorRadiusTargetPoint(North, 100, {0, 0}).Succeeded);
+}
+
+TEST(Path, ANegativeStoredRadiusTurnsOnTheSpotWithoutEndingTheProgram) {
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    const Dravik_PathSegment odd(-250, 90);
+    EXPECT_EQ(odd.GetLength(), 0);
+    const Dravik_PathProperties p = MakePath({odd, Dravik_PathSegment(100, 0)}).CalculateProperties(North);
+    ExpectCursor(p.GetSegmentProperties(0).EndCursor, 0, 0, 90);
+    ExpectCursor(p.GetSegmentProperties(1).EndCursor, 100, 0, 90);
+    EXPECT_EQ(p.GetSegmentProperties(0).Segment.GetDistance(), -250);
+}
+
+TEST(Path, TheCaseFileFormClampsAnglesAndKeepsTheDefaultWhenAbsent) {
+    const Dravik_Path path = MakePath(
+        {Dravik_PathSegment(1234.5, 0), Dravik_PathSegment(300, 5000), Dravik_PathSegment(300, -5000)});
+    KV_RegistryFolder folder;
+    Dravik_SetPath(&folder, "Segments", path);
+    const Dravik_Path back = Dravik_GetPath(&folder, "Segments", Dravik_Path());
+    ASSERT_EQ(back.GetNumSegments(), 3);
+    EXPECT_EQ(back.GetSegment(0), Dravik_PathSegment(1234.5, 0));
+    EXPECT_EQ(back.GetSegment(1).GetAngleToRight(), 3600);
+    EXPECT_EQ(back.GetSegment(2).GetAngleToRight(), -3600);
+    const Dravik_Path fallback(2);
+    EXPECT_EQ(Dravik_GetPath(&folder, "None", fallback).GetNumSegments(), 2);
+    EXPECT_EQ(Dravik_GetPathSegment(&folder, "None", Dravik_PathSegment()).GetDistance(), 3048);
+
+    KV_Hasher a, b;
+    a << path;
+    b << back;
+    EXPECT_NE(a.GetHash(), b.GetHash());
+    Dravik_Path edited = back;
+    edited.RemoveLastSegment();
+    edited.Insert(0, MakePath({Dravik_PathSegment(1, 0)}));
+    EXPECT_EQ(edited.GetNumSegments(), 3);
+    EXPECT_EQ(edited.GetSegment(0).GetDistance(), 1);
+}
