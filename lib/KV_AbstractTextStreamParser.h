@@ -263,7 +263,8 @@ T KV_AbstractTextStreamParser::ConvertNumberInRange(const char *text, int32_t le
     } catch (const KV_Exception &e) {
         raise(e.GetDescription());
     }
-    if (value < minimum || value > maximum)
+    // Written so that a "nan", which lies in no range, is out of it too.
+    if (!(value >= minimum && value <= maximum))
         raise(KV_Format(
             std::is_same_v<T, double>
                 ? "The number {$1} is out of range.  The value must be between {$2} and {$3}."

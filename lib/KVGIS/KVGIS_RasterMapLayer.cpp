@@ -81,12 +81,6 @@ WorldFileNumbers ReadWorldFileNumbers(const KV_FileName &worldFile) {
     KV_FreeFormatTextStreamParser parser(worldFile, "reading world file " + worldFile.GetFileName(), 0);
     auto next = [&parser] {
         const double v = parser.GetDouble(-DBL_MAX, DBL_MAX);
-        // The parser's range check passes a "nan", which lies in no range: it would place the image
-        // nowhere.
-        if (std::isnan(v))
-            parser.RaiseError(
-                KV_Format("The number {$1} is out of range.  The value must be between {$2} and {$3}.", v,
-                          -DBL_MAX, DBL_MAX));
         parser.SkipRestOfLine();
         return v;
     };

@@ -42,6 +42,22 @@ TEST(KV_StringSubs, StringToInt32) {
     EXPECT_TRUE(error);
     EXPECT_EQ(StringToInt32(KV_String("42"), error), 42);
     EXPECT_FALSE(error);
+    // Too large for 32 bits: an error, never the nearest 32-bit value.
+    for (const char *big : {"2147483648", "-2147483649", "99999999999999999999", "0x80000000"}) {
+        const int32_t base = std::strncmp(big, "0x", 2) == 0 ? 16 : 10;
+        EXPECT_EQ(StringToInt32(KV_String(big), error, base), -9999) << big;
+        EXPECT_TRUE(error) << big;
+        EXPECT_EQ(StringToInt32(big, static_cast<int32_t>(std::strlen(big)), error, base), -9999) << big;
+        EXPECT_TRUE(error) << big;
+    }
+    EXPECT_EQ(DescribeFailure([] { StringToInt32(KV_String("2147483648")); }),
+              "Number out of range|The number '2147483648' does not fit in a 32-bit integer: the value must "
+              "be between -2147483648 and 2147483647.");
+    EXPECT_EQ(DescribeFailure([] { StringToInt32("-2147483649 ", 11, 10); }),
+              "Number out of range|The number '-2147483649' does not fit in a 32-bit integer: the value must "
+              "be between -2147483648 and 2147483647.");
+    EXPECT_EQ(StringToInt32(KV_String("2147483647")), INT32_MAX);
+    EXPECT_EQ(StringToInt32(KV_String("-2147483648")), INT32_MIN);
     const KV_String longText('1', 300);
     EXPECT_EQ(StringToInt32(longText, error), -9999);
     EXPECT_TRUE(error);
