@@ -249,12 +249,15 @@ void KVFO_DocumentParser::ProcessSection(const KVXML_Node *element, KVFO_ParsedD
     if (start == "continue") {
         generator->SetInitialPageNumber(KVFO_PageSequenceGenerator::ContinuePageNumber);
     } else if (!start.IsEmpty()) {
+        // The DTD takes any text here: a value that is no page number is the document's fault.
         bool error = false;
         const int32_t number = KV_StringSubs::StringToInt32(start.GetCharPtr(), start.GetLength(), error);
-        if (error)
-            KV_AssertFailed("false", SourceFile);
-        else
-            generator->SetInitialPageNumber(number);
+        if (error || number <= 0)
+            throw KV_Exception("Invalid document",
+                               "The start_page_number of a kvfo_section must be a number greater than 0 or "
+                               "\"continue\", not \"" +
+                                   start + "\".");
+        generator->SetInitialPageNumber(number);
     }
 
     BeginOptionsContext(element);

@@ -305,6 +305,30 @@ TEST_F(ParserTest, SectionsGetTheirOwnGeneratorsAndTheOptionsStackIsRestored) {
     EXPECT_EQ(run.Context.Factory.GetFormattingOptions().GetTextColor(), before.GetTextColor());
 }
 
+TEST_F(ParserTest, AStartPageNumberThatIsNoPageNumberIsAnError) {
+    // The DTD lets any text through; only "continue" and numbers above 0 are page numbers.
+    for (const char *value : {"n", "0", "-3", "2147483648", "3 "}) {
+        const std::string markup = "<kvfo_document><kvfo_section start_page_number='" + std::string(value) +
+                                   "'><kvfo_blockstream><kvfo_para>one</kvfo_para></kvfo_blockstream>"
+                                   "</kvfo_section></kvfo_document>";
+        try {
+            Parse(markup);
+            ADD_FAILURE() << value << " was taken";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Invalid document") << value;
+            EXPECT_EQ(
+                Str(e.GetDescription()),
+                "The start_page_number of a kvfo_section must be a number greater than 0 or \"continue\", "
+                "not \"" +
+                    std::string(value) + "\".");
+        }
+    }
+    const KVFO_ParsedDocument fifth = Parse(
+        "<kvfo_document><kvfo_section start_page_number='5'><kvfo_blockstream><kvfo_para>one</kvfo_para>"
+        "</kvfo_blockstream></kvfo_section></kvfo_document>");
+    EXPECT_EQ(fifth.GetSections().size(), 1u);
+}
+
 class UnpaginatedParserTest : public ParserTest {
 protected:
     UnpaginatedParserTest() : ParserTest(false) {}
