@@ -259,7 +259,7 @@ T KV_AbstractTextStreamParser::ConvertNumberInRange(const char *text, int32_t le
         if constexpr (std::is_same_v<T, double>)
             value = KV_StringSubs::StringToDouble(text, length);
         else
-            value = KV_StringSubs::StringToInt32(text, length, 10);
+            value = KV_StringSubs::StringToInt32WithoutSaturation(text, length, 10);
     } catch (const KV_Exception &e) {
         raise(e.GetDescription());
     }

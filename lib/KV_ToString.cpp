@@ -47,8 +47,7 @@ bool CopyRange(const char *text, int32_t n, char (&buffer)[256]) {
     return true;
 }
 
-// A number too large for 32 bits is an error of its own: the conversion would saturate it into
-// another value.
+// A number too large for 32 bits, where it must not be saturated into another value.
 [[noreturn]] void ThrowIntegerOutOfRangeException(const KV_String &text) {
     throw KV_Exception("Number out of range",
                        KV_Format("The number '{$1}' does not fit in a 32-bit integer: the value must be "
@@ -164,18 +163,15 @@ namespace KV_StringSubs {
 int32_t StringToInt32(const char *text, int32_t n, BaseType base) {
     KV_TRACE_FUNCTION();
     int32_t value = 0;
-    const IntegerParse result = ParseInt32(text, n, base, value);
-    if (result == IntegerParse::NotANumber)
+    if (ParseInt32(text, n, base, value) == IntegerParse::NotANumber)
         ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0), NumberCategory_Integer);
-    if (result == IntegerParse::OutOfRange)
-        ThrowIntegerOutOfRangeException(KV_String(text, n));
     return value;
 }
 
 int32_t StringToInt32(const char *text, int32_t n, bool &error, BaseType base) {
     KV_TRACE_FUNCTION();
     int32_t value = 0;
-    error = ParseInt32(text, n, base, value) != IntegerParse::Ok;
+    error = ParseInt32(text, n, base, value) == IntegerParse::NotANumber;
     return error ? IntegerConversionFailureValue : value;
 }
 
@@ -183,14 +179,20 @@ int32_t StringToInt32(const KV_String &text, BaseType base) {
     KV_TRACE_FUNCTION();
     // Parsed in place: the terminator ends the number, so there is no length limit.
     int32_t value = 0;
-    const IntegerParse result =
-        text.IsEmpty()
-            ? IntegerParse::NotANumber
-            : ParseTerminatedInt32(text.GetCharPtr(), text.GetCharPtr() + text.GetLength(), base, value);
-    if (result == IntegerParse::NotANumber)
+    if (text.IsEmpty() || ParseTerminatedInt32(text.GetCharPtr(), text.GetCharPtr() + text.GetLength(), base,
+                                               value) == IntegerParse::NotANumber)
         ThrowStringToNumberErrorException(text, NumberCategory_Integer);
+    return value;
+}
+
+int32_t StringToInt32WithoutSaturation(const char *text, int32_t n, BaseType base) {
+    KV_TRACE_FUNCTION();
+    int32_t value = 0;
+    const IntegerParse result = ParseInt32(text, n, base, value);
+    if (result == IntegerParse::NotANumber)
+        ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0), NumberCategory_Integer);
     if (result == IntegerParse::OutOfRange)
-        ThrowIntegerOutOfRangeException(text);
+        ThrowIntegerOutOfRangeException(KV_String(text, n));
     return value;
 }
 

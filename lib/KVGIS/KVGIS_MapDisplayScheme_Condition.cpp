@@ -3,7 +3,6 @@
 #include "KV_Exception.h"
 #include "KV_ToString.h"
 
-#include <cstdint>
 #include <utility>
 
 namespace {
@@ -87,10 +86,7 @@ private:
             }
             try {
                 return KV_StringSubs::StringToInt32(Text.GetCharPtr() + start, Position - start, 10);
-            } catch (const KV_Exception &e) {
-                // A run of digits (it has no sign) too large for 32 bits stands for the largest code.
-                if (e.GetName() == "Number out of range")
-                    return INT32_MAX;
+            } catch (const KV_Exception &) {
                 Error = true;
                 return 0;
             }

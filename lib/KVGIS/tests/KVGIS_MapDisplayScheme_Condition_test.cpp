@@ -83,7 +83,7 @@ const MatchCase MatchCases[] = {
     {"170 0201 AND 170 0603", {{170, 603}, {170, 201}}, true},
     {"170 0201 Then 170 0603", {{170, 201}, {170, 603}}, true},
     {"170 0201and170 0603", {{170, 201}, {170, 603}}, true},
-    // Digits beyond 32 bits stand for the largest code.
+    // Digits beyond 32 bits saturate.
     {"170 99999999999", {{170, 2147483647}}, true},
     {"99999999999 5", {{2147483647, 5}}, true},
     // A text that does not parse has no terms, so it matches only features without codes.
