@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 extern "C" void __wrap__Z19KV_ProcessBadAssertPKcS0_i(const char *condition, const char *fileName,
-                                                     int32_t line) {
+                                                      int32_t line) {
     std::fprintf(stderr, "Assertion failed: %s, file \"%s\", line %d\n", condition ? condition : "",
                  fileName ? fileName : "", static_cast<int>(line));
     std::abort();

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
         const KVGIS_GeoreferencedRastorImage placed(
             KVIMG_Image(KVIMG_Size(Side, Side), 24), longLat,
-            KVGIS_GeoreferencedRastorImage::GeoreferenceMethod_UpperLeftAndPixelSize, placement.UpperLeftCorner,
-            placement.PixelSize, 0);
+            KVGIS_GeoreferencedRastorImage::GeoreferenceMethod_UpperLeftAndPixelSize,
+            placement.UpperLeftCorner, placement.PixelSize, 0);
         const KV_Point<double> pixel =
             KVGIS_Transform(placement.UpperLeftCorner, longLat, placed.GetImagePixelCoordinateSystem());
         KVGIS_Transform(pixel, placed.GetImagePixelCoordinateSystem(), longLat);

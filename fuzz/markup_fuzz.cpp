@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         KVXML_Reader reader(FuzzText(data, size), KV_String());
         reader.SetDTD(KVFO_GetDocumentDTD());
         const KVXML_Tree tree = reader.Read();
-        KVFO_DistributionContext context(Canvas(), KVFO_ExternalContext(), KV_CountedPtr<KVFO_Cache>(new KVFO_Cache),
-                                         true, "fuzzed document", false, KVFO_Stylesheet());
+        KVFO_DistributionContext context(Canvas(), KVFO_ExternalContext(),
+                                         KV_CountedPtr<KVFO_Cache>(new KVFO_Cache), true, "fuzzed document",
+                                         false, KVFO_Stylesheet());
         KVFO_ParseDocument(tree, context);
     });
     return 0;

@@ -329,6 +329,33 @@ TEST_F(ParserTest, AStartPageNumberThatIsNoPageNumberIsAnError) {
     EXPECT_EQ(fifth.GetSections().size(), 1u);
 }
 
+TEST_F(ParserTest, AColumnSpanOutsideOneToAThousandIsAnError) {
+    const auto table = [](const std::string &span) {
+        return InSection("<kvfo_table><kvfo_row><kvfo_flowcell columnspan='" + span +
+                         "'>x</kvfo_flowcell></kvfo_row></kvfo_table>");
+    };
+    for (const char *span : {"0", "-1", "1001", "2147483647"}) {
+        try {
+            Parse(table(span));
+            ADD_FAILURE() << span << " was taken";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Invalid document") << span;
+            EXPECT_EQ(Str(e.GetDescription()),
+                      "The columnspan of a table cell must be a number from 1 to 1000, "
+                      "not \"" +
+                          std::string(span) + "\".");
+        }
+    }
+    // The widest span, and a text that is no number (the default of one column).
+    for (const auto &[span, slots] : {std::pair{"1000", 1000}, std::pair{"wide", 1}}) {
+        const KVFO_ParsedDocument document = Parse(table(span));
+        const auto *t = dynamic_cast<const KVFO_Block_Table *>(
+            document.GetSections()[0].GetPrimaryBlockStream().GetBlock(0));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GetRow(0).NumColumnSlots, slots) << span;
+    }
+}
+
 class UnpaginatedParserTest : public ParserTest {
 protected:
     UnpaginatedParserTest() : ParserTest(false) {}
