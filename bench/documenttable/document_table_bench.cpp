@@ -126,7 +126,8 @@ int main(int argc, char **argv) {
                        std::chrono::duration<double>(Clock::now() - start).count(), HeapInUse() - base};
 
     std::printf("%d x %d cells, %d pages%s; the markup holds %.0f bytes per cell\n", rows, columns,
-                renderer.GetNumPages(), renderer.HasFailed() ? " (layout failed)" : "", markup.size() / cells);
+                renderer.GetNumPages(), renderer.HasFailed() ? " (layout failed)" : "",
+                markup.size() / cells);
     for (const Stage &stage : {read, parse, layout})
         Print(stage, cells);
     return 0;
