@@ -1,17 +1,20 @@
 #pragma once
-// What every fuzz target shares: the fuzzed bytes as framework text, and running one read of
-// them. A KV_Exception is a reader's proper answer to damaged input and ends the run quietly; a
-// failed assertion is raised as an exception here too (so that it is seen whatever the build) and
-// is a finding: the target aborts, and libFuzzer keeps the input.
+// What every fuzz target shares: the fuzzed bytes as framework text or as two files, and running
+// one read of them. A KV_Exception is a reader's proper answer to damaged input and ends the run
+// quietly. A failed assertion is a finding: the handler every target is linked with (FuzzAssert.cpp)
+// aborts at once, so a reader that catches exceptions cannot hide it, and libFuzzer keeps the
+// input.
 
 #include "KVLOW_WIN_Core.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_String.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // The registry value types that register themselves when their header is included.
 #include "KV_DateAndTime.h"
@@ -21,6 +24,30 @@
 
 inline KV_String FuzzText(const uint8_t *data, size_t size) {
     return KV_String(reinterpret_cast<const char *>(data), static_cast<int32_t>(size));
+}
+
+// Two files from one input: the first four bytes (little-endian) give the first part's length,
+// cut to what follows them; the rest is the second part.
+struct FuzzParts {
+    const uint8_t *First, *Second;
+    size_t FirstSize, SecondSize;
+};
+inline FuzzParts FuzzSplit(const uint8_t *data, size_t size) {
+    constexpr size_t LengthBytes = 4;
+    if (size < LengthBytes)
+        return {data, data + size, size, 0};
+    const uint32_t stated =
+        uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    const size_t first = std::min<size_t>(stated, size - LengthBytes);
+    return {data + LengthBytes, data + LengthBytes + first, first, size - LengthBytes - first};
+}
+// The input FuzzSplit takes apart into these two parts.
+inline std::string FuzzJoin(const std::string &first, const std::string &second) {
+    std::string joined;
+    const uint32_t n = static_cast<uint32_t>(first.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        joined += static_cast<char>(n >> shift & 0xff);
+    return joined + first + second;
 }
 
 template <class Read> void FuzzRead(Read read) {

@@ -4,6 +4,9 @@
 
 #include "../lib/KVSAF/tests/KVSAFTestEncoder.h"
 #include "FuzzSeedTypes.h"
+#include "FuzzSupport.h"
+#include "KVFORM_Form.h"
+#include "KVFORM_FormFile.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KVZIP_ZLib.h"
 #include "KV_DateAndTime.h"
@@ -112,6 +115,66 @@ std::string ShapefileSeed() {
     return file + body;
 }
 
+void PutLE16(std::string &s, uint16_t v) {
+    s += char(v & 0xff);
+    s += char(v >> 8);
+}
+
+// A dBase table of one 8-character text field with a row for each shape of ShapefileSeed.
+std::string DbaseSeed() {
+    const char *const rows[] = {"Well", "Lake"};
+    constexpr uint16_t FieldLength = 8;
+    std::string table;
+    table += char(0x03);
+    table += std::string("\x7c\x01\x02", 3); // last update 2024-01-02
+    PutLE32(table, uint32_t(std::size(rows)));
+    PutLE16(table, 32 + 32 + 1);
+    PutLE16(table, 1 + FieldLength);
+    table += std::string(20, '\0');
+    std::string name = "NAME";
+    name.resize(11, '\0');
+    table += name + 'C' + std::string(4, '\0') + char(FieldLength) + '\0' + std::string(14, '\0');
+    table += char(0x0d);
+    for (const char *row : rows) {
+        std::string value = row;
+        value.resize(FieldLength, ' ');
+        table += ' ' + value;
+    }
+    table += char(0x1a);
+    return table;
+}
+
+// A small form of a title over a row of two cells, written by the form writer.
+void FormSeed() {
+    auto *root = new KVFORM_FormElement;
+    auto *title = new KVFORM_FormElement;
+    title->ElementType = KVFORM_FormElement::ContentElement;
+    title->Content = "Noise Contours";
+    root->AddAsLastChild(title);
+    auto *row = new KVFORM_FormElement;
+    row->TileDirection = KVFORM_FormElement::TileHorizontally;
+    root->AddAsLastChild(row);
+    for (const char *text : {"65 dB and up", "< 65"}) {
+        auto *cell = new KVFORM_FormElement;
+        cell->ElementType = KVFORM_FormElement::ContentElement;
+        cell->Content = text;
+        row->AddAsLastChild(cell);
+    }
+    const fs::path file = out / "legend.kvform";
+    fs::create_directories(out);
+    KVFORM_WriteForm(KV_FileName(file.c_str()), KVFORM_Form(root));
+    SeedFile("form_file", file);
+    fs::remove(file);
+}
+
+// Every seed of one target is a seed of another too, under the first target's name and its own.
+void SeedAlso(const std::string &target, const std::string &from) {
+    fs::create_directories(out / target);
+    for (const fs::directory_entry &entry : fs::directory_iterator(out / from))
+        fs::copy_file(entry.path(), out / target / (from + "-" + entry.path().filename().string()),
+                      fs::copy_options::overwrite_existing);
+}
+
 KV_RegistryFolder SampleFolder() {
     KV_RegistryFolder root;
     KV_SetInt32(&root, "count", -7);
@@ -213,7 +276,25 @@ int main(int argc, char **argv) {
         for (int k = 0; k < 100; ++k)
             text += std::to_string(40 + k % 13) + (k % 10 == 9 ? "\n" : " ");
         Seed("grid_legacy_text", "values", text);
-        Seed("shapefile", "point-and-holed-square.shp", ShapefileSeed());
+        Seed("shapefile", "point-and-holed-square", FuzzJoin(ShapefileSeed(), DbaseSeed()));
+        FormSeed();
+        for (const char *world : {"quadrants.pgw", "strip.tfw"})
+            SeedFile("georaster", source / "lib/KVGIS/tests/data" / world);
+        SeedFile("markup", source / "lib/KVFO/tests/data/RunwayReport.xml");
+        for (const fs::directory_entry &entry : fs::directory_iterator(source / "lib/noisedata/tests/data"))
+            if (entry.path().extension() == ".poi")
+                SeedFile("poi", entry.path());
+        SeedFile("rivvel_log", source / "lib/noisedata/tests/data/rivvel_small.txt");
+        for (const char *run :
+             {"lib/noisedata/tests/data/good.run", "lib/noisedata/tests/data/editor_long_names.run",
+              "examples/airfield/demo.run"})
+            SeedFile("run_file", source / run);
+        Seed("configuration_file", "binary", Bytes(folder.WriteToString()));
+        Seed("configuration_file", "registry", Bytes(xml));
+        for (const char *image : {"image_bmp", "image_gif", "image_jpeg", "image_png", "image_tiff"})
+            SeedAlso("image_loader", image);
+        for (const char *colour : {"red", "LightGray", "12,34,56", "#abc", "#a0B1c2", " 255 , 0 , 128 "})
+            Seed("color_description", colour[0] == '#' ? colour + 1 : colour, colour);
         Seed("video", "keys-and-differences", VideoSeed());
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.GetNameAndDescription().GetCharPtr());

@@ -1,6 +1,8 @@
-// Shapefile main files: the whole read of the fuzzed bytes as a ".shp" file, shapes stored, and
-// again handed to callbacks. The reader reads from a file, so the bytes go to one scratch file of
-// this process first.
+// Shapefiles with their attributes: the fuzzed bytes are split into a ".shp" main file and the
+// ".dbf" table beside it (the first four bytes, little-endian, give the main file's length; the
+// rest after it is the table), so that the pairing of shape records with table rows is read too.
+// The whole read stores the shapes with their attributes, and again hands them to callbacks. The
+// reader reads from files, so the parts go to scratch files of this process first.
 #include "FuzzSupport.h"
 #include "KVGIS_ShapefileFileDataset.h"
 
@@ -19,14 +21,18 @@ struct Discard : KVGIS_ShapefileLoadCallbacksType {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_shapefile_" + std::to_string(getpid()) + ".shp"))
-            .string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data), size);
+    static const std::string base =
+        (std::filesystem::temp_directory_path() / ("fuzz_shapefile_" + std::to_string(getpid()))).string();
+    const std::string path = base + ".shp";
+    const FuzzParts parts = FuzzSplit(data, size);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(parts.First), static_cast<std::streamsize>(parts.FirstSize));
+    std::ofstream(base + ".dbf", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(parts.Second), static_cast<std::streamsize>(parts.SecondSize));
     FuzzRead([&] {
         KVGIS_ShapefileLoadOptions options;
         options.Filename = options.ResolvedFilename = KV_FileName(path.c_str());
-        options.LoadAttributeData = false;
+        options.LoadAttributeData = true;
         options.ReportErrors = false;
         const KVGIS_ShapefileFileDataset dataset(options);
         dataset.GetBoundingBox();

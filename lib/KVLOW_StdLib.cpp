@@ -19,6 +19,7 @@ double KVLOW_StdLib::strtod(const char *text, char **end) {
 
 int32_t KVLOW_StdLib::strtol(const char *text, char **end, int base) {
     KV_TRACE_FUNCTION();
+    errno = 0;
     const long long v = std::strtoll(text, end, base);
     if (v > INT32_MAX) {
         errno = ERANGE;

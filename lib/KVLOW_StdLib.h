@@ -9,7 +9,7 @@ class KVLOW_StdLib {
 public:
     static double strtod(const char *text, char **end);
     // A 32-bit strtol: values outside the 32-bit range saturate, as the library does for its own
-    // long.
+    // long. errno is cleared first, so it is ERANGE afterwards exactly when the value did not fit.
     static int32_t strtol(const char *text, char **end, int base);
     static int64_t atoi64(const char *text);
 };

@@ -259,11 +259,12 @@ T KV_AbstractTextStreamParser::ConvertNumberInRange(const char *text, int32_t le
         if constexpr (std::is_same_v<T, double>)
             value = KV_StringSubs::StringToDouble(text, length);
         else
-            value = KV_StringSubs::StringToInt32(text, length, 10);
+            value = KV_StringSubs::StringToInt32WithoutSaturation(text, length, 10);
     } catch (const KV_Exception &e) {
         raise(e.GetDescription());
     }
-    if (value < minimum || value > maximum)
+    // Written so that a "nan", which lies in no range, is out of it too.
+    if (!(value >= minimum && value <= maximum))
         raise(KV_Format(
             std::is_same_v<T, double>
                 ? "The number {$1} is out of range.  The value must be between {$2} and {$3}."

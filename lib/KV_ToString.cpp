@@ -8,6 +8,8 @@
 #include "KV_StackTrace.h"
 #include "KV_StringStream.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -45,13 +47,30 @@ bool CopyRange(const char *text, int32_t n, char (&buffer)[256]) {
     return true;
 }
 
-bool ParseInt32(const char *text, int32_t n, int32_t base, int32_t &value) {
+// A number too large for 32 bits, where it must not be saturated into another value.
+[[noreturn]] void ThrowIntegerOutOfRangeException(const KV_String &text) {
+    throw KV_Exception("Number out of range",
+                       KV_Format("The number '{$1}' does not fit in a 32-bit integer: the value must be "
+                                 "between {$2} and {$3}.",
+                                 text, INT32_MIN, INT32_MAX));
+}
+
+enum class IntegerParse { Ok, NotANumber, OutOfRange };
+
+// Converts the terminated text, all of which up to `end` must be the number.
+IntegerParse ParseTerminatedInt32(const char *text, const char *end, int32_t base, int32_t &value) {
+    char *stop = nullptr;
+    value = KVLOW_StdLib::strtol(text, &stop, base);
+    if (stop != end)
+        return IntegerParse::NotANumber;
+    return errno == ERANGE ? IntegerParse::OutOfRange : IntegerParse::Ok;
+}
+
+IntegerParse ParseInt32(const char *text, int32_t n, int32_t base, int32_t &value) {
     char buffer[256];
     if (!CopyRange(text, n, buffer))
-        return false;
-    char *end = nullptr;
-    value = KVLOW_StdLib::strtol(buffer, &end, base);
-    return end == buffer + n;
+        return IntegerParse::NotANumber;
+    return ParseTerminatedInt32(buffer, buffer + n, base, value);
 }
 
 bool ParseDouble(const char *text, int32_t n, double &value) {
@@ -144,7 +163,7 @@ namespace KV_StringSubs {
 int32_t StringToInt32(const char *text, int32_t n, BaseType base) {
     KV_TRACE_FUNCTION();
     int32_t value = 0;
-    if (!ParseInt32(text, n, base, value))
+    if (ParseInt32(text, n, base, value) == IntegerParse::NotANumber)
         ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0), NumberCategory_Integer);
     return value;
 }
@@ -152,17 +171,28 @@ int32_t StringToInt32(const char *text, int32_t n, BaseType base) {
 int32_t StringToInt32(const char *text, int32_t n, bool &error, BaseType base) {
     KV_TRACE_FUNCTION();
     int32_t value = 0;
-    error = !ParseInt32(text, n, base, value);
+    error = ParseInt32(text, n, base, value) == IntegerParse::NotANumber;
     return error ? IntegerConversionFailureValue : value;
 }
 
 int32_t StringToInt32(const KV_String &text, BaseType base) {
     KV_TRACE_FUNCTION();
     // Parsed in place: the terminator ends the number, so there is no length limit.
-    char *end = nullptr;
-    const int32_t value = text.IsEmpty() ? 0 : KVLOW_StdLib::strtol(text.GetCharPtr(), &end, base);
-    if (text.IsEmpty() || end != text.GetCharPtr() + text.GetLength())
+    int32_t value = 0;
+    if (text.IsEmpty() || ParseTerminatedInt32(text.GetCharPtr(), text.GetCharPtr() + text.GetLength(), base,
+                                               value) == IntegerParse::NotANumber)
         ThrowStringToNumberErrorException(text, NumberCategory_Integer);
+    return value;
+}
+
+int32_t StringToInt32WithoutSaturation(const char *text, int32_t n, BaseType base) {
+    KV_TRACE_FUNCTION();
+    int32_t value = 0;
+    const IntegerParse result = ParseInt32(text, n, base, value);
+    if (result == IntegerParse::NotANumber)
+        ThrowStringToNumberErrorException(KV_String(text ? text : "", text ? n : 0), NumberCategory_Integer);
+    if (result == IntegerParse::OutOfRange)
+        ThrowIntegerOutOfRangeException(KV_String(text, n));
     return value;
 }
 

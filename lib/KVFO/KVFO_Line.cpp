@@ -28,7 +28,8 @@ using WordBreak = KVFO_FormattingOptions::WordBreakType;
 KVFO_Line::KVFO_Line(const KVFO_FormattingOptions &options, KVFO_Dist lineWidth,
                      LineInParagraphLocationType location)
     : Options(options), Location(location) {
-    Objects.reserve(32);
+    // No room is set aside for objects: most lines (a table cell's, a heading's) hold a word or
+    // two, and 32 places of 72 bytes cost more than the rest of such a line.
     AvailableWidth = lineWidth - GetLineIndent();
     RemainingWidth = AvailableWidth;
 }

@@ -5,6 +5,7 @@
 #include "KVFO_Utils_TOC.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
+#include "KV_Format.h"
 #include "KV_Iterator.h"
 #include "KV_ToString.h"
 #include "KV_URI.h"
@@ -84,6 +85,9 @@ constexpr KVFO_Dist BulletGap = 2.5;
 constexpr KVFO_Dist PictureMinSize = 10;
 constexpr KVFO_Dist PictureMaxSize = 999999999;
 constexpr unsigned char UnknownSymbolChar = 'x';
+// The most columns one table cell may span: far more than a page can show, few enough that the
+// cell's place in every column it spans is cheap.
+constexpr int32_t MostColumnsSpanned = 1000;
 
 bool IsWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -249,12 +253,18 @@ void KVFO_DocumentParser::ProcessSection(const KVXML_Node *element, KVFO_ParsedD
     if (start == "continue") {
         generator->SetInitialPageNumber(KVFO_PageSequenceGenerator::ContinuePageNumber);
     } else if (!start.IsEmpty()) {
-        bool error = false;
-        const int32_t number = KV_StringSubs::StringToInt32(start.GetCharPtr(), start.GetLength(), error);
-        if (error)
-            KV_AssertFailed("false", SourceFile);
-        else
-            generator->SetInitialPageNumber(number);
+        // The DTD takes any text here: a value that is no page number is the document's fault.
+        int32_t number = 0;
+        try {
+            number = KV_StringSubs::StringToInt32WithoutSaturation(start.GetCharPtr(), start.GetLength());
+        } catch (const KV_Exception &) {
+        }
+        if (number <= 0)
+            throw KV_Exception("Invalid document",
+                               "The start_page_number of a kvfo_section must be a number greater than 0 or "
+                               "\"continue\", not \"" +
+                                   start + "\".");
+        generator->SetInitialPageNumber(number);
     }
 
     BeginOptionsContext(element);
@@ -378,6 +388,13 @@ KVFO_Block_Table *KVFO_DocumentParser::ParseTableElement(const KVXML_Node *eleme
             else
                 KV_AssertFailed("false", SourceFile);
             const int32_t span = cell->GetIntegerAttributeValue("columnspan", 1);
+            // The DTD takes any text here; a cell stands in one place per column it spans.
+            if (span < 1 || span > MostColumnsSpanned)
+                throw KV_Exception(
+                    "Invalid document",
+                    KV_Format("The columnspan of a table cell must be a number from 1 to {$1}, "
+                              "not \"{$2}\".",
+                              MostColumnsSpanned, cell->GetAttributeValue("columnspan", KV_String())));
             table->AddCell(content, span, CurrentOptions(), KVFO_ParseTableCellSizeAttributes(cell));
             EndOptionsContext();
         });

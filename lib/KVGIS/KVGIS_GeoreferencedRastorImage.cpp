@@ -16,6 +16,9 @@ constexpr char SourceFile[] = "lib/KVGIS/KVGIS_GeoreferencedRastorImage";
 // The smallest pixel size in georeferencing units, so that a zero extent still gives a usable
 // pixel coordinate system.
 constexpr double SmallestPixelSize = 1e-28;
+// The smallest pixel size as a fraction of the origin's largest coordinate: a pixel any smaller
+// vanishes in the rounding of the coordinates around it, and the pixel system has no inverse.
+constexpr double SmallestPixelSizeOfOrigin = 1e-14;
 // How far (degrees) a canvas's axis rotation may differ from the image's for a square drawing.
 constexpr double RotationTolerance = 0.01;
 constexpr int32_t DefaultImageSide = 2;
@@ -106,8 +109,11 @@ void KVGIS_GeoreferencedRastorImageRef::ComputePixelCoordinateSystem() {
     const double u = GeoreferencingCoordinateSystem.IsCartesian()
                          ? GeoreferencingCoordinateSystem.GetCartesianUnits().GetC1()
                          : 1.0;
-    const KVPU_PhysicalUnits pixelWidth("", std::max(placement.Extent.x / w, SmallestPixelSize) * u, 0, "");
-    const KVPU_PhysicalUnits pixelHeight("", std::max(placement.Extent.y / h, SmallestPixelSize) * u, 0, "");
+    const double smallest =
+        std::max(SmallestPixelSize, SmallestPixelSizeOfOrigin * std::max(std::fabs(placement.Origin.x),
+                                                                         std::fabs(placement.Origin.y)));
+    const KVPU_PhysicalUnits pixelWidth("", std::max(placement.Extent.x / w, smallest) * u, 0, "");
+    const KVPU_PhysicalUnits pixelHeight("", std::max(placement.Extent.y / h, smallest) * u, 0, "");
     // The outer corner of pixel (0, 0) on the origin; the affine system's angle is counterclockwise,
     // the image's rotation clockwise.
     ImagePixelCoordinateSystem = KVGIS_CreateCoordinateSystem_AffineTransformation(

@@ -14,6 +14,7 @@
 #include "KV_FreeFormatTextStreamParser.h"
 #include "KV_UnitFactors.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -80,12 +81,6 @@ WorldFileNumbers ReadWorldFileNumbers(const KV_FileName &worldFile) {
     KV_FreeFormatTextStreamParser parser(worldFile, "reading world file " + worldFile.GetFileName(), 0);
     auto next = [&parser] {
         const double v = parser.GetDouble(-DBL_MAX, DBL_MAX);
-        // The parser's range check passes a "nan", which lies in no range: it would place the image
-        // nowhere.
-        if (std::isnan(v))
-            parser.RaiseError(
-                KV_Format("The number {$1} is out of range.  The value must be between {$2} and {$3}.", v,
-                          -DBL_MAX, DBL_MAX));
         parser.SkipRestOfLine();
         return v;
     };
@@ -101,6 +96,26 @@ WorldFileNumbers ReadWorldFileNumbers(const KV_FileName &worldFile) {
                            "The second and third terms in a world file are rotation terms.  Currently, world "
                            "file rotation is not supported, so these terms must both be zero.");
     return n;
+}
+
+// A pixel size of zero places the image on a line, and one so large that the image's extent or
+// corner overflows places it nowhere: both come only from a damaged file.
+void CheckPixelSizes(const WorldFileNumbers &n, int32_t imageWidthInPixels, int32_t imageHeightInPixels) {
+    const auto refuse = [](const char *which, double size, const char *problem) {
+        throw KV_Exception("Invalid World File",
+                           KV_Format("The pixel size in {$1} is {$2}: {$3}.", which, size, problem));
+    };
+    if (n.A == 0)
+        refuse("X (the first number)", n.A, "it must not be zero");
+    if (n.E == 0)
+        refuse("Y (the fourth number)", n.E, "it must not be zero");
+    const double width = std::fabs(n.A) * std::max(imageWidthInPixels, 1);
+    const double height = std::fabs(n.E) * std::max(imageHeightInPixels, 1);
+    const char *const overflow = "the image's extent is too large to be represented";
+    if (!std::isfinite(width) || !std::isfinite(n.C - width) || !std::isfinite(n.C + width))
+        refuse("X (the first number)", n.A, overflow);
+    if (!std::isfinite(height) || !std::isfinite(n.F - height) || !std::isfinite(n.F + height))
+        refuse("Y (the fourth number)", n.E, overflow);
 }
 } // namespace
 
@@ -197,6 +212,7 @@ RasterMapLayerOptions GetRasterMapLayerOptions(const KV_RegistryFolder *folder, 
 // --- world files ---
 
 KVGIS_WorldFilePlacement KVGIS_RasterMapLayer_ReadWorldFile(const KV_FileName &imageFilename,
+                                                            int32_t imageWidthInPixels,
                                                             int32_t imageHeightInPixels) {
     KV_FileName worldFile;
     bool found = false;
@@ -217,6 +233,7 @@ KVGIS_WorldFilePlacement KVGIS_RasterMapLayer_ReadWorldFile(const KV_FileName &i
     WorldFileNumbers n;
     try {
         n = ReadWorldFileNumbers(worldFile);
+        CheckPixelSizes(n, imageWidthInPixels, imageHeightInPixels);
     } catch (KV_Exception &e) {
         e.AppendToDescription("This error occurred while attempting to read the world file \"" +
                               worldFile.GetAbsolutePathName() + "\"" + WorldFileExplanation);
@@ -252,7 +269,7 @@ CachedMapDataType::CachedMapDataType(const RasterMapLayerOptions &options) : Opt
     if (method == RasterMapLayerOptions::GeoreferenceMethod_WorldFile) {
         try {
             const KVGIS_WorldFilePlacement placement =
-                KVGIS_RasterMapLayer_ReadWorldFile(resolved, loaded.GetHeight());
+                KVGIS_RasterMapLayer_ReadWorldFile(resolved, loaded.GetWidth(), loaded.GetHeight());
             Image = KVGIS_GeoreferencedRastorImage(
                 loaded, system, KVGIS_GeoreferencedRastorImage::GeoreferenceMethod_UpperLeftAndPixelSize,
                 placement.UpperLeftCorner, placement.PixelSize, 0);

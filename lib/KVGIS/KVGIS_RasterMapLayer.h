@@ -66,9 +66,12 @@ struct KVGIS_WorldFilePlacement {
     KV_Point<double> PixelSize;
 };
 // Finds the world file beside the image (the first extension that exists) and reads it for an
-// image of that many rows. Raises "World file not found", the text parser's errors and "World
-// File Rotation Not Supported", each but the first with the explanation of the format appended.
+// image of that many columns and rows. Raises "World file not found", the text parser's errors,
+// "World File Rotation Not Supported" and "Invalid World File" (a pixel size of zero, or one so
+// large that the image's extent overflows), each but the first with the explanation of the format
+// appended.
 KVGIS_WorldFilePlacement KVGIS_RasterMapLayer_ReadWorldFile(const KV_FileName &imageFilename,
+                                                            int32_t imageWidthInPixels,
                                                             int32_t imageHeightInPixels);
 
 // The projection new raster layers start with; the options dialog sets it, the configuration store

@@ -473,9 +473,23 @@ TESSAM_PointOfInterestDataset Imp_ReadPointOfInterestDataset(const KV_String &wh
                                                KV_String(SummaryHeadingMarker) +
                                                "' was expected, but not found.  This line marks the start of "
                                                "the 'SUMMARY OF TOTAL' table.");
+    // Blank lines between the heading and the first row are passed over: the rows start at the
+    // first line with text, unless that is already a ranked table.
+    ++i;
+    while (i < lines.Size() && lines.Empty(i))
+        ++i;
     std::vector<TESSAM_PointOfInterest> points;
-    for (++i; i < lines.Size() && !lines.Empty(i); ++i)
-        points.push_back(ReadSummaryRow(lines.L[i]));
+    if (i < lines.Size() && !IsTableTitle(lines.L[i]))
+        for (; i < lines.Size() && !lines.Empty(i); ++i)
+            points.push_back(ReadSummaryRow(lines.L[i]));
+    if (points.empty()) {
+        // Ranked events belong to points: a file with events and no listed point is damaged.
+        for (size_t k = i; k < lines.Size(); ++k)
+            if (IsTableTitle(lines.L[k]))
+                throw KV_Exception(ReadErrorTitle, "The 'SUMMARY OF TOTAL' table lists no points, but the "
+                                                   "file holds a ranked event table at line " +
+                                                       KV_ToString(static_cast<int32_t>(k + 1)) + ".");
+    }
 
     TableTexts flight, statics;
     if (!points.empty()) {

@@ -258,6 +258,11 @@ TEST(KV_FreeFormatTextStreamParser, ErrorTable) {
          "span "
          "lines."},
         {"  12x", 0, 1, 3, nullptr},
+        // Neither a "nan" nor a number too large for 32 bits passes for one in range.
+        {"x nan", 1, 1, 3, "The number NAN is out of range.  The value must be between 0 and 1."},
+        {"  2147483648", 0, 1, 3,
+         "The number '2147483648' does not fit in a 32-bit integer: the value must be between -2147483648 "
+         "and 2147483647."},
     };
     for (const auto &c : cases) {
         FreeParser p(KV_String(c.Text), KV_String(), 0);

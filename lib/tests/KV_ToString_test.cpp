@@ -42,6 +42,28 @@ TEST(KV_StringSubs, StringToInt32) {
     EXPECT_TRUE(error);
     EXPECT_EQ(StringToInt32(KV_String("42"), error), 42);
     EXPECT_FALSE(error);
+    // Too large for 32 bits: the nearest 32-bit value, or an error where saturation is refused.
+    const struct {
+        const char *Text;
+        int32_t Base, Saturated;
+    } big[] = {{"2147483648", 10, INT32_MAX},
+               {"-2147483649", 10, INT32_MIN},
+               {"99999999999999999999", 10, INT32_MAX},
+               {"0x80000000", 16, INT32_MAX}};
+    for (const auto &c : big) {
+        const int32_t n = static_cast<int32_t>(std::strlen(c.Text));
+        EXPECT_EQ(StringToInt32(KV_String(c.Text), c.Base), c.Saturated) << c.Text;
+        EXPECT_EQ(StringToInt32(c.Text, n, error, c.Base), c.Saturated) << c.Text;
+        EXPECT_FALSE(error) << c.Text;
+        EXPECT_EQ(DescribeFailure([&] { StringToInt32WithoutSaturation(c.Text, n, c.Base); }),
+                  "Number out of range|The number '" + std::string(c.Text) +
+                      "' does not fit in a 32-bit integer: the value must be between -2147483648 and "
+                      "2147483647.");
+    }
+    EXPECT_EQ(StringToInt32WithoutSaturation("2147483647", 10), INT32_MAX);
+    EXPECT_EQ(StringToInt32WithoutSaturation("-2147483648", 11), INT32_MIN);
+    EXPECT_EQ(DescribeFailure([] { StringToInt32WithoutSaturation("1A", 2); }),
+              "Cannot recognize number|The text '1A' cannot be recognized as an integer.");
     const KV_String longText('1', 300);
     EXPECT_EQ(StringToInt32(longText, error), -9999);
     EXPECT_TRUE(error);

@@ -35,13 +35,28 @@ double Lateral(const Run &run, const Mission &m, double h, double r) {
 // Half-width above the threshold R at altitude a: the slant distance s (kept from bin to bin) is pulled
 // in by 1000 ft of half-width while the attenuated level stays below R. Returns the events factor:
 // twice the probability of passing within that half-width, or the half-width itself with the switch.
+// Each step of the half-width search pulls the half-width in by this much (ft), at most this many
+// times; the bound only matters for a cutoff distance extrapolated far beyond the tables.
+constexpr double PullInStep = 1000.0;
+constexpr int MostPullInSteps = 200000;
+
 double NAWIDTH(const Run &run, const Mission &m, double a, double &s, double R, double sigmaEA,
                bool halfWidth) {
     double level = R - Lateral(run, m, a, s);
-    // Each step pulls the half-width in by 1000 ft; the bound only matters for a cutoff distance
-    // extrapolated far beyond the tables.
-    for (int step = 0; level < R && step < 200000; ++step) {
-        double hw = std::sqrt(std::max(0.0, s * s - a * a)) - 1000.0;
+    // A half-width beyond what all the steps can pull in whose farthest pull-in still leaves the
+    // level below the threshold: no step on the way reaches it (the level only falls with
+    // distance), so the search ends there at once instead of after as many level evaluations.
+    const double start = std::sqrt(std::max(0.0, s * s - a * a));
+    const double farthest = start - PullInStep * MostPullInSteps;
+    if (level < R && farthest > 0.0) {
+        const double end = std::sqrt(farthest * farthest + a * a);
+        if (Exposure(run, m, end) - Lateral(run, m, a, end) < R) {
+            s = end;
+            level = R;
+        }
+    }
+    for (int step = 0; level < R && step < MostPullInSteps; ++step) {
+        double hw = std::sqrt(std::max(0.0, s * s - a * a)) - PullInStep;
         if (hw <= 0.0)
             break;
         s = std::sqrt(hw * hw + a * a);

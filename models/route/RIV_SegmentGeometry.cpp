@@ -118,9 +118,23 @@ double PROFINTERP(const std::array<double, 201> &P, int len, int k, double u) {
     return p(k) + 0.5 * u * (p(k + 1) - p(k - 1)) + 0.5 * u * u * (p(k + 1) - 2.0 * p(k) + p(k - 1));
 }
 
+namespace {
+// Beyond this many standard deviations exp(-z^2 / 2) is below the smallest double: an interval
+// reaching further adds nothing to the fraction.
+constexpr double NegligibleZ = 40.0;
+// The rule takes two steps per standard deviation, so an interval wider than this (in standard
+// deviations) is cut to where the integrand is not zero. No flight geometry comes near it; only a
+// cutoff level far below any noise does (a half-width of millions of miles).
+constexpr double WidestIntegratedInterval = 10000.0;
+} // namespace
+
 double GAUSSFRAC(double a, double b, double sigma) {
     double sg = std::max(sigma, 100.0);
     double za = a / sg, zb = b / sg;
+    if (!(zb - za <= WidestIntegratedInterval)) {
+        za = std::clamp(za, -NegligibleZ, NegligibleZ);
+        zb = std::clamp(zb, -NegligibleZ, NegligibleZ);
+    }
     if ((za < -3.0 && zb < -3.0) || (za > 3.0 && zb > 3.0))
         return 0.0;
     int m = std::max(Nint(2.0 * (zb - za)), 4);

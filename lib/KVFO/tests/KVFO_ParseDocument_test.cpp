@@ -305,6 +305,57 @@ TEST_F(ParserTest, SectionsGetTheirOwnGeneratorsAndTheOptionsStackIsRestored) {
     EXPECT_EQ(run.Context.Factory.GetFormattingOptions().GetTextColor(), before.GetTextColor());
 }
 
+TEST_F(ParserTest, AStartPageNumberThatIsNoPageNumberIsAnError) {
+    // The DTD lets any text through; only "continue" and numbers above 0 are page numbers.
+    for (const char *value : {"n", "0", "-3", "2147483648", "3 "}) {
+        const std::string markup = "<kvfo_document><kvfo_section start_page_number='" + std::string(value) +
+                                   "'><kvfo_blockstream><kvfo_para>one</kvfo_para></kvfo_blockstream>"
+                                   "</kvfo_section></kvfo_document>";
+        try {
+            Parse(markup);
+            ADD_FAILURE() << value << " was taken";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Invalid document") << value;
+            EXPECT_EQ(
+                Str(e.GetDescription()),
+                "The start_page_number of a kvfo_section must be a number greater than 0 or \"continue\", "
+                "not \"" +
+                    std::string(value) + "\".");
+        }
+    }
+    const KVFO_ParsedDocument fifth = Parse(
+        "<kvfo_document><kvfo_section start_page_number='5'><kvfo_blockstream><kvfo_para>one</kvfo_para>"
+        "</kvfo_blockstream></kvfo_section></kvfo_document>");
+    EXPECT_EQ(fifth.GetSections().size(), 1u);
+}
+
+TEST_F(ParserTest, AColumnSpanOutsideOneToAThousandIsAnError) {
+    const auto table = [](const std::string &span) {
+        return InSection("<kvfo_table><kvfo_row><kvfo_flowcell columnspan='" + span +
+                         "'>x</kvfo_flowcell></kvfo_row></kvfo_table>");
+    };
+    for (const char *span : {"0", "-1", "1001", "2147483647"}) {
+        try {
+            Parse(table(span));
+            ADD_FAILURE() << span << " was taken";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Invalid document") << span;
+            EXPECT_EQ(Str(e.GetDescription()),
+                      "The columnspan of a table cell must be a number from 1 to 1000, "
+                      "not \"" +
+                          std::string(span) + "\".");
+        }
+    }
+    // The widest span, and a text that is no number (the default of one column).
+    for (const auto &[span, slots] : {std::pair{"1000", 1000}, std::pair{"wide", 1}}) {
+        const KVFO_ParsedDocument document = Parse(table(span));
+        const auto *t = dynamic_cast<const KVFO_Block_Table *>(
+            document.GetSections()[0].GetPrimaryBlockStream().GetBlock(0));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GetRow(0).NumColumnSlots, slots) << span;
+    }
+}
+
 class UnpaginatedParserTest : public ParserTest {
 protected:
     UnpaginatedParserTest() : ParserTest(false) {}

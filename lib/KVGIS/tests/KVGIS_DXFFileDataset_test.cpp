@@ -73,6 +73,13 @@ TEST_F(DXFTest, DamagedAndForeignFilesAreReportedOnceAndLeaveNothing) {
         {"letters for a group code", entities + "  A\nX\n  0\nEOF\n", "Error reading AutoCAD DXF File", ""},
         {"bad number", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n1.2.3\n  0\nEOF\n",
          "Error reading AutoCAD DXF File", ""},
+        // A coordinate that is not finite, and numbers too large for their 32 bits, are damage too.
+        {"coordinate not a number", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\nnan\n 20\n2\n  0\nEOF\n",
+         "Error reading AutoCAD DXF File", "The number NAN is out of range.  The value must be between"},
+        {"group code past 32 bits", entities + "2147483648\nX\n  0\nEOF\n", "Error reading AutoCAD DXF File",
+         "The number '2147483648' does not fit in a 32-bit integer"},
+        {"integer value past 32 bits", entities + " 70\n2147483648\n  0\nEOF\n",
+         "Error reading AutoCAD DXF File", "The number '2147483648' does not fit in a 32-bit integer"},
         {"binary or unindented", "0\nSECTION\n", "Cannot read DXF file",
          "does not appear to be a valid DXF file."},
         {"too short", "  ", "Cannot read DXF file", "does not appear to be a valid DXF file."},

@@ -150,8 +150,25 @@ TEST_F(GeoreferencedImage, ZeroExtentKeepsAUsablePixelSystemAndDrawsNothing) {
                      0);
     const KV_Point<double> p =
         KVGIS_Transform(KV_Point<double>(3, 3), flat.GetImagePixelCoordinateSystem(), utm);
-    EXPECT_NEAR(p.x, 500000, Micrometre) << "pixels 1e-28 m wide";
+    EXPECT_NEAR(p.x, 500000, Micrometre) << "pixels of no width";
     EXPECT_NEAR(p.y, 350, Micrometre);
+    // Pixels too small to show against the origin's coordinates still leave a pixel system that
+    // can be entered from the map (an assertion, raised here, would end the program).
+    const struct {
+        Image::GeoreferenceMethodType Method;
+        KV_Point<double> P1, P2;
+    } tiny[] = {
+        {Image::GeoreferenceMethod_LowerLeftAndExtent, {500000, 0}, {0, 400}},
+        {Image::GeoreferenceMethod_LowerLeftAndExtent, {500000, 5000000}, {0, 0}},
+        {Image::GeoreferenceMethod_UpperLeftAndPixelSize, {500000, 5000000}, {1e-300, 1e-300}},
+        {Image::GeoreferenceMethod_TwoCorners, {500000, 5000000}, {500000, 5000000}},
+    };
+    for (const auto &c : tiny) {
+        const Image image(Pixels(4, 4), utm, c.Method, c.P1, c.P2, 0);
+        EXPECT_NO_THROW(
+            KVGIS_Transform(KV_Point<double>(500001, 1), utm, image.GetImagePixelCoordinateSystem()))
+            << c.P1.y << " " << c.P2.x;
+    }
 
     RecordingCanvas picture(KVPIC_Size(200, 100));
     picture.Initialize();

@@ -95,10 +95,10 @@ TEST_F(RasterLayerTest, WorldFileExtensionsAreTriedInTheirFixedOrder) {
     const std::string image = WriteImage("Chicago.bmp", 4, 4);
     WriteFile("Chicago.tfw", "1\n0\n0\n-1\n0.5\n9.5\n");
     WriteFile("Chicago.wld", "2\n0\n0\n-2\n1\n19\n");
-    const KVGIS_WorldFilePlacement p = KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 4);
+    const KVGIS_WorldFilePlacement p = KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 4, 4);
     EXPECT_EQ(p.PixelSize.x, 2) << "the wld file, first in the list";
     fs::remove(Path("Chicago.wld"));
-    EXPECT_EQ(KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 4).PixelSize.x, 1);
+    EXPECT_EQ(KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 4, 4).PixelSize.x, 1);
 }
 
 TEST_F(RasterLayerTest, WorldFileNumbersGiveTheUpperLeftCornerAndPixelSize) {
@@ -114,8 +114,6 @@ TEST_F(RasterLayerTest, WorldFileNumbersGiveTheUpperLeftCornerAndPixelSize) {
         {"2\n0\n0\n2\n1\n0\n", 100, {0, 199}, {2, 2}},
         // A negative first number loses its sign.
         {"-3\n0\n0\n-3\n10\n20\n", 5, {8.5, 21.5}, {3, 3}},
-        // A fourth number of 0 is not negative: nothing is moved and the pixels have no height.
-        {"1\n0\n0\n0\n0.5\n7\n", 10, {0, 7}, {1, 0}},
         // Rotation terms of 1e-30 count as zero; text behind a number and blank lines are passed over.
         {"  5 metres wide\n1e-30\n-1e-30 (rotation)\n\n-5\n2.5\t# x\n  -2.5\n", 3, {0, 0}, {5, 5}},
         {"1\r\n0\r\n0\r\n-1\r\n0.5\r\n0.5\r\n", 1, {0, 1}, {1, 1}},
@@ -124,7 +122,7 @@ TEST_F(RasterLayerTest, WorldFileNumbersGiveTheUpperLeftCornerAndPixelSize) {
     for (const Case &c : cases) {
         WriteFile("image.pgw", c.Text);
         const KVGIS_WorldFilePlacement p =
-            KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), c.ImageHeight);
+            KVGIS_RasterMapLayer_ReadWorldFile(KV_FileName(image.c_str()), 4, c.ImageHeight);
         EXPECT_DOUBLE_EQ(p.UpperLeftCorner.x, c.UpperLeft.x) << c.Text;
         EXPECT_DOUBLE_EQ(p.UpperLeftCorner.y, c.UpperLeft.y) << c.Text;
         EXPECT_DOUBLE_EQ(p.PixelSize.x, c.PixelSize.x) << c.Text;
@@ -152,6 +150,15 @@ TEST_F(RasterLayerTest, BadWorldFilesAreReportedOnceWithTheExplanationAndDrawNot
         {"words", "1\n0\n0\nminus one\n0\n0\n", "", "", true},
         {"not a number", "1\n0\n0\n-1\nnan\n0\n", "", "The number NAN is out of range.", true},
         {"infinite", "inf\n0\n0\n-1\n0\n0\n", "", "The number +INF is out of range.", true},
+        {"zero width", "0\n0\n0\n-1\n0\n0\n", "Invalid World File",
+         "The pixel size in X (the first number) is 0: it must not be zero.", true},
+        {"zero height", "1\n0\n0\n0\n0.5\n7\n", "Invalid World File",
+         "The pixel size in Y (the fourth number) is 0: it must not be zero.", true},
+        // Four pixels of 1e308 do not fit in a double; nor does a corner pushed past the largest one.
+        {"huge pixels", "1e308\n0\n0\n-1\n0\n0\n", "Invalid World File",
+         "The pixel size in X (the first number) is 1E308: the image's extent is too large", true},
+        {"far corner", "1\n0\n0\n-1e306\n0\n1.79e308\n", "Invalid World File",
+         "The pixel size in Y (the fourth number) is -1E306: the image's extent", true},
         {"missing", nullptr, "World file not found", "No world file could be found for the image file \"",
          false},
     };

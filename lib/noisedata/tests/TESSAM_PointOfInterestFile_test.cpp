@@ -497,6 +497,32 @@ TEST_F(PointOfInterestFileTest, EveryTruncationReadsOrFailsCleanly) {
     EXPECT_EQ(Points(d)[1]->GetNumStaticEvents(), 1);
 }
 
+TEST_F(PointOfInterestFileTest, BlankLinesAfterTheSummaryHeadingLoseNoPoint) {
+    const std::string text = ReadFile(Fixture("poi_small.poi"));
+    const size_t rows = text.find('\n', text.find(" POINT-ID")) + 1;
+    // One line of a megabyte of blanks, and a few empty lines, before the first row.
+    for (const std::string &gap : {std::string(1 << 20, ' ') + "\n", std::string("\n \n\r\n")}) {
+        const TESSAM_PointOfInterestDataset d = Read(text.substr(0, rows) + gap + text.substr(rows));
+        ASSERT_EQ(Points(d).size(), 2u) << gap.size();
+        EXPECT_EQ(S(Points(d)[0]->GetID()), "SCHOOL");
+        EXPECT_EQ(Points(d)[1]->GetNumStaticEvents(), 1);
+    }
+    // Without any row the ranked tables have no point to belong to: the file is damaged.
+    const size_t end = text.find("\n\n", rows);
+    const KV_Exception e = Thrown([&] { Read(text.substr(0, rows) + text.substr(end)); });
+    EXPECT_EQ(S(e.GetName()), "Error reading POI file");
+    EXPECT_EQ(S(e.GetDescription())
+                  .rfind("The 'SUMMARY OF TOTAL' table lists no points, but the file holds "
+                         "a ranked event table at line 11.",
+                         0),
+              0u)
+        << S(e.GetDescription());
+    // A dataset without points, as the writer leaves it, still reads as empty.
+    TESSAM_PointOfInterestDataset empty;
+    empty.SetMetric("DNL");
+    EXPECT_TRUE(Points(Read(Format(empty))).empty());
+}
+
 TEST_F(PointOfInterestFileTest, TessamsOwnFileReads) {
     ScratchDir dir;
     if (!RunAirfieldExample(dir.Path().string()))

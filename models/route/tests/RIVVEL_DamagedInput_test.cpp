@@ -3,6 +3,7 @@
 // (under the sanitizers: without overflow).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "RouteTestSupport.h"
@@ -81,15 +82,23 @@ const Edit kExtremeValues[] = {
     // A place far outside the grid: the event window of the area model.
     {"SpecificPointFarAway", "\"Ranch\"       12000", "\"Ranch\"       2147483647", ""},
     {"TrackPointFarAway", "  20000  34000   5000   4000", "  2000000000  34000   5000   4000", ""},
+    // A cutoff far below any noise: every event counts, out to half-widths of millions of miles.
+    {"CutoffFarBelowAnyNoise", "Noise Calculation Cutoff (dB) = 65", "Noise Calculation Cutoff (dB) = -300",
+     ""},
+    {"CutoffAtTheLowestDouble", "Noise Calculation Cutoff (dB) = 65",
+     "Noise Calculation Cutoff (dB) = -1e308", ""},
 };
 
 class RivvelExtremeValue : public ::testing::TestWithParam<Edit> {};
 
-TEST_P(RivvelExtremeValue, RunsToCompletion) {
+TEST_P(RivvelExtremeValue, RunsToCompletionWithinASecond) {
     std::string log, dir;
+    const auto start = std::chrono::steady_clock::now();
     const test::ProgramResult r = RunEdited(GetParam(), log, dir);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Contains(log, "Total Running Time")) << log;
+    EXPECT_LT(took.count(), 1.0) << "seconds for the example deck under the sanitizers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deck, RivvelExtremeValue, ::testing::ValuesIn(kExtremeValues),

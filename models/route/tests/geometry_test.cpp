@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -253,6 +255,22 @@ TEST(GAUSSFRAC, SimpsonOverTheCutDistribution) {
     EXPECT_EQ(GAUSSFRAC(350, 400, 100), 0.0);
     EXPECT_GT(GAUSSFRAC(290, 350, 100), 0.0);
     EXPECT_NEAR(GAUSSFRAC(0, 100000, 1000), 0.5, 1e-3);
+}
+
+TEST(GAUSSFRAC, HalfWidthsBeyondAnyGeometryGiveTheWholeTailAtOnce) {
+    // The half-width a far-too-low cutoff gives: the rule would need a step count past the int
+    // range; what lies beyond 40 standard deviations is exactly zero in doubles.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double A, B, Fraction;
+    } cases[] = {
+        {0, 1e12, 0.5},       {0, 1e300, 0.5}, {0, inf, 0.5},
+        {-1e300, 1e300, 1.0}, {-inf, 0, 0.5},  {1e12, inf, 0.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(GAUSSFRAC(c.A, c.B, 100), c.Fraction, 1e-4) << c.A << ".." << c.B;
+    // Just inside the widest interval the rule still runs over the whole of it.
+    EXPECT_NEAR(GAUSSFRAC(0, 999999, 100), GAUSSFRAC(0, 4000, 100), 1e-12);
 }
 
 TEST(PROFINTERP, ExactAtNodesAndBeyondTheProfile) {
