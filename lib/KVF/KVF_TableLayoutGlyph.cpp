@@ -1,5 +1,4 @@
 #include "KVF_TableLayoutGlyph.h"
-#include "KVF_AxisLayout.h"
 #include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
@@ -391,7 +390,7 @@ void KVF_TableLayoutGlyph::AcceptLayout() {
             lines[i].Maximum = sizes.Maximums[i];
             lines[i].CrossMaximum = 1;
         }
-        KVF_ProcessAxisLayout(length, 1, 0, 0, lines);
+        KVF_AlignmentGlyph::ProcessAcceptLayout(length, 1, 0, 0, lines);
         return lines;
     };
     const auto rowPlaces = share(BoundingBox.height, NumRows, rows);
