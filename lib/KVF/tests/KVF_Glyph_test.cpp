@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,122 @@ TEST(KVF_Glyph, ResizeWithoutAnAnchorMarksThePathAndLaysOutNothing) {
     root.Place(KVF_Rectangle(0, 0, 0, 4));
     EXPECT_EQ(leaf->GetDesiredSize().Natural.x, 0);
     EXPECT_EQ(leaf->Layouts, layouts + 1);
+}
+
+// An anchor holding a column of a leaf and a sibling below it, laid out once.
+struct RequestFixture {
+    RequestFixture() {
+        anchor.AddChild(column);
+        column->AddChild(leaf);
+        column->AddChild(below);
+        anchor.UpdateDesiredSize();
+        anchor.Place(KVF_Rectangle(0, 0, 10, 30));
+    }
+    StackGlyph anchor{true};
+    StackGlyph *column = new StackGlyph;
+    FixedGlyph *leaf = new FixedGlyph(KVF_Point(10, 10));
+    FixedGlyph *below = new FixedGlyph(KVF_Point(4, 4));
+};
+
+TEST(KVF_Glyph, RequestedResizesRunOneLayoutAtTheNextRectangleQuery) {
+    RequestFixture f;
+    f.leaf->Natural = KVF_Point(10, 15);
+    f.leaf->RequestResize();
+    f.leaf->Natural = KVF_Point(10, 20);
+    f.leaf->RequestResize();
+    f.below->RequestResize();
+    // Nothing is laid out yet: the marks wait on the path.
+    EXPECT_TRUE(KVF_Glyph::HasPendingLayout());
+    EXPECT_EQ(f.anchor.Layouts, 1);
+    EXPECT_EQ(f.leaf->SizeUpdates, 1);
+
+    // Each query flavour answers for the changed tree.
+    using Query = std::function<void(RequestFixture &)>;
+    const std::vector<std::pair<const char *, Query>> queries = {
+        {"GetBoundingBox",
+         [](RequestFixture &g) { EXPECT_EQ(g.below->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4)); }},
+        {"GetContainingChild",
+         [](RequestFixture &g) { EXPECT_EQ(g.column->GetContainingChild(KVF_Point(1, 21)), g.below); }},
+        {"ContainsPoint", [](RequestFixture &g) { EXPECT_TRUE(g.below->ContainsPoint(KVF_Point(3, 23))); }},
+        {"GlyphToClient",
+         [](RequestFixture &g) { EXPECT_EQ(g.below->GlyphToClient(KVF_Point(1, 1)), KVF_Point(1, 21)); }},
+        {"GetBorderRect",
+         [](RequestFixture &g) { EXPECT_EQ(g.leaf->GetBorderRect(), KVF_Rectangle(0, 0, 10, 20)); }},
+    };
+    for (const auto &[name, query] : queries) {
+        SCOPED_TRACE(name);
+        RequestFixture g;
+        g.leaf->Natural = KVF_Point(10, 20);
+        g.leaf->RequestResize();
+        g.below->RequestResize();
+        query(g);
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_EQ(g.anchor.Layouts, 2);
+        EXPECT_EQ(g.leaf->SizeUpdates, 2);
+        EXPECT_EQ(g.column->SizeUpdates, 2);
+    }
+    // The fixture's own requests ran with the first query above.
+    EXPECT_EQ(f.anchor.Layouts, 2);
+    EXPECT_EQ(f.leaf->SizeUpdates, 2);
+    EXPECT_EQ(f.below->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4));
+}
+
+TEST(KVF_Glyph, AResizeOrADeletedAnchorTakesItsRequestAlong) {
+    {
+        RequestFixture f;
+        f.leaf->Natural = KVF_Point(10, 20);
+        f.leaf->RequestResize();
+        f.leaf->Resize();
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_EQ(f.anchor.Layouts, 2);
+        EXPECT_EQ(f.below->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4));
+        EXPECT_EQ(f.anchor.Layouts, 2);
+    }
+    // A pending anchor that is deleted is forgotten, the others still run.
+    RequestFixture kept;
+    auto gone = std::make_unique<RequestFixture>();
+    gone->leaf->RequestResize();
+    kept.leaf->Natural = KVF_Point(10, 20);
+    kept.leaf->RequestResize();
+    gone.reset();
+    EXPECT_TRUE(KVF_Glyph::HasPendingLayout());
+    KVF_Glyph::FlushPendingLayout();
+    EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+    EXPECT_EQ(kept.anchor.Layouts, 2);
+}
+
+// An anchor whose every layout requests another one.
+class RestlessAnchor : public StackGlyph {
+public:
+    RestlessAnchor() : StackGlyph(true) {}
+    void AcceptLayout() override {
+        StackGlyph::AcceptLayout();
+        if (!Restless || !FirstChild)
+            return;
+        FirstChild->RequestResize();
+        // A query inside the layout does not start another layout.
+        (void)FirstChild->GetBoundingBox();
+    }
+    bool Restless = false;
+};
+
+TEST(KVF_Glyph, ALayoutThatRequestsItselfAgainRunsOncePerFlush) {
+    RestlessAnchor anchor;
+    anchor.AddChild(new FixedGlyph(KVF_Point(5, 5)));
+    anchor.UpdateDesiredSize();
+    anchor.Place(KVF_Rectangle(0, 0, 5, 5));
+    anchor.Restless = true;
+    anchor.GetFirstChild()->RequestResize();
+    EXPECT_EQ(anchor.Layouts, 1);
+    KVF_Glyph::FlushPendingLayout();
+    EXPECT_EQ(anchor.Layouts, 2);
+    EXPECT_TRUE(KVF_Glyph::HasPendingLayout());
+    (void)anchor.GetBoundingBox();
+    EXPECT_EQ(anchor.Layouts, 3);
+    // Deleting the tree forgets the request it left.
+    anchor.DeleteChildren();
+    KVF_Glyph::FlushPendingLayout();
+    EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
 }
 
 TEST(KVF_Glyph, LayingOutTheSameRectangleAgainDoesNotReachTheChild) {
