@@ -120,7 +120,7 @@ KVF_LayoutFlushBlocker::~KVF_LayoutFlushBlocker() {
 KVF_Glyph::KVF_Glyph()
     : Parent(nullptr), FirstChild(nullptr), Sibling(nullptr),
       BoundingBox(KVF_InvalidOrigin, KVF_InvalidOrigin, 0, 0), FocusChild(nullptr), Initialized(false),
-      Disabled(false), ResizePending(false) {}
+      Disabled(false), Hidden(false), ResizePending(false) {}
 
 KVF_Glyph::~KVF_Glyph() {
     // The hooks see the glyph while its subtree is still whole.
@@ -478,6 +478,8 @@ bool KVF_Glyph::IsComponentOf(const KVF_Glyph *other) const {
 
 bool KVF_Glyph::ContainsPoint(KVF_Point p) const {
     FlushPendingLayoutIfDue();
+    if (Hidden)
+        return false;
     return BoundingBox.x <= p.x && p.x - BoundingBox.x < BoundingBox.width && BoundingBox.y <= p.y &&
            p.y - BoundingBox.y < BoundingBox.height;
 }
@@ -685,7 +687,7 @@ void KVF_Glyph::Resize() {
 
 void KVF_Glyph::RequestResize() {
     KVF_Glyph *anchor = InvalidateToResizeAnchor();
-    if (!anchor)
+    if (!anchor || !anchor->Initialized)
         return;
     if (!anchor->ResizePending) {
         anchor->ResizePending = true;
@@ -694,6 +696,10 @@ void KVF_Glyph::RequestResize() {
     }
     // The window then paints, and the paint runs the layout first.
     anchor->InvalidateBoundingBoxRect();
+}
+
+bool KVF_Glyph::IsLayoutFlushBlocked() {
+    return FlushBlockDepth > 0;
 }
 
 void KVF_Glyph::FlushPendingLayout() {
@@ -749,6 +755,8 @@ namespace {
 // that are not drawable to their children; false once nothing of the region is left.
 bool ExcludeDrawableChildren(KVF_Canvas &canvas, const KVF_Glyph &glyph, const KVF_Rectangle &r) {
     for (KVF_Glyph *c = glyph.GetFirstChild(); c; c = glyph.GetNextChild(c)) {
+        if (c->IsHidden())
+            continue;
         const KVF_Rectangle part = KV_Intersection(r, c->GetBoundingBox());
         if (c->IsDrawable()) {
             if (!part.IsNull() && !canvas.ExcludeClippingRegion(part, KVF_Canvas::CoordSystem_Client))
@@ -764,6 +772,8 @@ bool ExcludeDrawableChildren(KVF_Canvas &canvas, const KVF_Glyph &glyph, const K
 void KVF_Glyph::Draw(KVF_Canvas &canvas) {
     // The tree is laid out once before it is drawn, never while it draws.
     FlushPendingLayoutIfDue();
+    if (Hidden)
+        return;
     KVF_LayoutFlushBlocker blocker;
     if (!canvas.IsVisible(BoundingBox, KVF_Canvas::CoordSystem_Client))
         return;
@@ -812,6 +822,14 @@ void KVF_Glyph::SetEnabled(bool enabled) {
     SetSelfEnabled(enabled);
     SetChildrenEnabled(enabled);
     QueueVisualStateUpdate();
+}
+
+void KVF_Glyph::SetHidden(bool hidden) {
+    if (Hidden == hidden)
+        return;
+    Hidden = hidden;
+    // The parent paints what a hidden glyph no longer covers.
+    InvalidateBoundingBoxRect();
 }
 
 void KVF_Glyph::SetChildrenEnabled(bool enabled) {

@@ -195,7 +195,10 @@ public:
         FlushPendingLayoutIfDue();
         return BoundingBox;
     }
-    const GlyphSizeRequest &GetDesiredSize() const { return DesiredSize; }
+    const GlyphSizeRequest &GetDesiredSize() const {
+        FlushPendingLayoutIfDue();
+        return DesiredSize;
+    }
     const KV_String &GetHelpTopics() const { return HelpTopics; }
     bool IsInitialized() const { return Initialized; }
 
@@ -248,12 +251,15 @@ public:
     void Resize();
     // Marks the path as Resize does and leaves the anchor's layout for later: it runs once, before
     // the next paint or message of a window, the next rectangle query or hit test, whatever
-    // number of requests came before. The anchor's rectangle is queued for repainting.
+    // number of requests came before. The anchor's rectangle is queued for repainting. A tree that
+    // was never laid out is only marked: its first layout comes as it always does.
     void RequestResize();
     // Runs every requested layout now. Inside a layout or while glyphs are being deleted it does
     // nothing: the requests wait for the next safe point.
     static void FlushPendingLayout();
     static bool HasPendingLayout() { return LayoutFlushDue; }
+    // Whether a layout, a drawing or a deletion is under way, so that requested layouts wait.
+    static bool IsLayoutFlushBlocked();
     KVF_Glyph *InvalidateToResizeAnchor();
     void ProcessResize();
     void InvalidateBoundingBox();
@@ -271,6 +277,10 @@ public:
     // Enablement and repainting as far as the tree itself needs them; a tree outside a window
     // has nothing to repaint.
     void SetEnabled(bool enabled);
+    // A hidden glyph keeps its request and its place in its parent's layout, so that nothing
+    // around it moves, but neither it nor its subtree is drawn or found by hit tests.
+    void SetHidden(bool hidden);
+    bool IsHidden() const { return Hidden; }
     bool IsEnabled() const { return !Disabled; }
     void SetSelfEnabled(bool enabled) { Disabled = !enabled; }
     // Repaint requests in client coordinates; a glyph in no window has nothing to repaint.
@@ -306,6 +316,7 @@ protected:
     KV_String HelpTopics;
     bool Initialized : 1;
     bool Disabled : 1;
+    bool Hidden : 1;
 
 private:
     static void FlushPendingLayoutIfDue() {

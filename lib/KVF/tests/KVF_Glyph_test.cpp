@@ -343,6 +343,15 @@ TEST(KVF_Glyph, AResizeOrADeletedAnchorTakesItsRequestAlong) {
         EXPECT_EQ(f.below->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4));
         EXPECT_EQ(f.anchor.Layouts, 2);
     }
+    // A tree never laid out is only marked; its first layout comes as always.
+    {
+        StackGlyph fresh(true);
+        auto *leaf = new FixedGlyph;
+        fresh.AddChild(leaf);
+        leaf->RequestResize();
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_FALSE(fresh.IsInitialized());
+    }
     // A pending anchor that is deleted is forgotten, the others still run.
     RequestFixture kept;
     auto gone = std::make_unique<RequestFixture>();
@@ -388,6 +397,49 @@ TEST(KVF_Glyph, ALayoutThatRequestsItselfAgainRunsOncePerFlush) {
     anchor.DeleteChildren();
     KVF_Glyph::FlushPendingLayout();
     EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+}
+
+// A leaf that paints its rectangle in one colour.
+class FillGlyph : public FixedGlyph {
+public:
+    explicit FillGlyph(KVR_Color colour) : Colour(colour) {}
+    bool IsDrawable() const override { return true; }
+    void DrawSelf(KVF_Canvas &canvas) override { canvas.Fill(GetBorderRect(), Colour); }
+    KVR_Color Colour;
+};
+
+TEST(KVF_Glyph, AHiddenGlyphKeepsItsPlaceAndIsNeitherDrawnNorHit) {
+    const KVR_Color red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
+    StackGlyph root(true);
+    auto *top = new FillGlyph(red);
+    auto *middle = new FillGlyph(green);
+    auto *bottom = new FillGlyph(blue);
+    for (KVF_Glyph *g :
+         {static_cast<KVF_Glyph *>(top), static_cast<KVF_Glyph *>(middle), static_cast<KVF_Glyph *>(bottom)})
+        root.AddChild(g);
+    root.UpdateDesiredSize();
+    root.Place(KVF_Rectangle(0, 0, 10, 30));
+
+    middle->SetHidden(true);
+    middle->Resize();
+    EXPECT_TRUE(middle->IsHidden());
+    EXPECT_EQ(root.GetDesiredSize().Natural, KVF_Point(10, 30));
+    EXPECT_EQ(bottom->GetBoundingBox(), KVF_Rectangle(0, 20, 10, 10));
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(5, 15)), nullptr);
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(5, 25)), bottom);
+    {
+        BitmapCanvas b(10, 30);
+        root.Draw(b.Canvas);
+        EXPECT_EQ(b.At(5, 5), red);
+        EXPECT_EQ(b.At(5, 15), white);
+        EXPECT_EQ(b.At(5, 25), blue);
+    }
+
+    middle->SetHidden(false);
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(5, 15)), middle);
+    BitmapCanvas b(10, 30);
+    root.Draw(b.Canvas);
+    EXPECT_EQ(b.At(5, 15), green);
 }
 
 TEST(KVF_Glyph, LayingOutTheSameRectangleAgainDoesNotReachTheChild) {
