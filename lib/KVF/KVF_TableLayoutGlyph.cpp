@@ -138,8 +138,9 @@ void KVF_TableLayoutGlyph::SetClient(int32_t row, int32_t column, KVF_Glyph *gly
     if (glyph) {
         AddChild(glyph, Position_End);
         cell.Client = glyph;
-        glyph->InvalidateToResizeAnchor();
     }
+    // A table already laid out is laid out again before it is next drawn or measured.
+    RequestResize();
 }
 
 void KVF_TableLayoutGlyph::SetClient(int32_t row, int32_t column, const KV_String &text,
@@ -237,7 +238,7 @@ void KVF_TableLayoutGlyph::SetRowHidden(int32_t row, bool hidden, bool resizeNow
         return;
     info.Hidden = hidden;
     if (resizeNow)
-        Resize();
+        RequestResize();
 }
 
 void KVF_TableLayoutGlyph::SetColumnHidden(int32_t column, bool hidden, bool resizeNow) {
@@ -246,7 +247,7 @@ void KVF_TableLayoutGlyph::SetColumnHidden(int32_t column, bool hidden, bool res
         return;
     info.Hidden = hidden;
     if (resizeNow)
-        Resize();
+        RequestResize();
 }
 
 void KVF_TableLayoutGlyph::SortClientGlyphs() {
