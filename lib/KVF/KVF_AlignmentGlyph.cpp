@@ -1,5 +1,4 @@
 #include "KVF_AlignmentGlyph.h"
-#include "KVF_AxisLayout.h"
 #include "KVF_UnlimitedSize.h"
 
 #include "KV_Assert.h"
@@ -23,6 +22,33 @@ int32_t AlongOf(const KVF_Point &p, bool horizontal) {
     return horizontal ? p.x : p.y;
 }
 
+// A negative margin is taken as none, in the request and in the layout alike, so that the length
+// a glyph asks for is the length its layout fills.
+KVF_Coordinate UsableLayoutMargin(KVF_Coordinate margin) {
+    return margin > 0 ? margin : 0;
+}
+
+int32_t GapCount(const std::vector<KVF_AxisLayoutItem> &items) {
+    int32_t positive = 0;
+    for (const auto &item : items)
+        if (item.Natural > 0)
+            ++positive;
+    return std::max(positive - 1, 0);
+}
+
+// Moves the rounding error E back one pixel per child, first ones first: the children whose
+// share was rounded down when pixels are missing, the others when too many were moved.
+void CorrectRounding(std::vector<KVF_Coordinate> &delta, const std::vector<bool> &roundedDown,
+                     int64_t error) {
+    const bool fromDown = error > 0;
+    const int step = fromDown ? 1 : -1;
+    for (size_t i = 0; i < delta.size() && error != 0; ++i) {
+        if (roundedDown[i] == fromDown) {
+            delta[i] += step;
+            error -= step;
+        }
+    }
+}
 } // namespace
 
 KVF_AlignmentGlyph::~KVF_AlignmentGlyph() = default;
@@ -50,12 +76,72 @@ void KVF_AlignmentGlyph::ProcessAcceptLayout(
         items[i].Maximum = maximums[i];
         items[i].CrossMaximum = crossMaximums[i];
     }
-    KVF_ProcessAxisLayout(length, crossLength, justification, margin, items);
+    ProcessAcceptLayout(length, crossLength, justification, margin, items);
     for (int32_t i = 0; i < count; ++i) {
         positions[i] = items[i].Position;
         lengths[i] = items[i].Length;
         crossOffsets[i] = items[i].CrossOffset;
         crossLengths[i] = items[i].CrossLength;
+    }
+}
+
+void KVF_AlignmentGlyph::ProcessAcceptLayout(KVF_Coordinate length, KVF_Coordinate crossLength,
+                                             int justification, KVF_Coordinate margin,
+                                             std::vector<KVF_AxisLayoutItem> &items) {
+    const int32_t count = static_cast<int32_t>(items.size());
+    if (count <= 0)
+        return;
+    margin = UsableLayoutMargin(margin);
+    const int32_t gaps = margin >= 1 ? GapCount(items) : 0;
+    const int64_t available = std::max<int64_t>(int64_t(length) - int64_t(gaps) * margin, 0);
+    double naturalSum = 0;
+    for (const KVF_AxisLayoutItem &item : items)
+        naturalSum += item.Natural;
+
+    // Per child the pixels moved from its natural length; positive grows it.
+    std::vector<KVF_Coordinate> delta(count, 0);
+    if (double(available) != naturalSum) {
+        const bool shrink = double(available) < naturalSum;
+        std::vector<double> range(count);
+        double rangeSum = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const KVF_AxisLayoutItem &item = items[i];
+            range[i] = shrink ? double(item.Natural) - item.Minimum : double(item.Maximum) - item.Natural;
+            rangeSum += range[i];
+        }
+        if (rangeSum > 0) {
+            const double amount = std::min(rangeSum, std::fabs(double(available) - naturalSum));
+            std::vector<bool> roundedDown(count);
+            int64_t moved = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                const double share = range[i] * amount / rangeSum;
+                const double rounded = std::ceil(share - 0.5);
+                roundedDown[i] = share > rounded;
+                delta[i] = static_cast<KVF_Coordinate>(rounded);
+                moved += delta[i];
+            }
+            CorrectRounding(delta, roundedDown, static_cast<int64_t>(amount) - moved);
+            if (shrink)
+                for (KVF_Coordinate &d : delta)
+                    d = -d;
+        }
+    }
+
+    int64_t p = 0;
+    bool placedPositive = false;
+    for (int32_t i = 0; i < count; ++i) {
+        KVF_AxisLayoutItem &item = items[i];
+        if (item.Natural > 0) {
+            if (placedPositive)
+                p += margin;
+            placedPositive = true;
+        }
+        item.Length = item.Natural + delta[i];
+        item.CrossLength = std::min(crossLength, item.CrossMaximum);
+        const KVF_Coordinate slack = crossLength - item.CrossLength;
+        item.CrossOffset = justification == 1 ? slack / 2 : justification == 2 ? slack : 0;
+        item.Position = static_cast<KVF_Coordinate>(p);
+        p += item.Length;
     }
 }
 
@@ -80,7 +166,7 @@ void KVF_AlignmentGlyph::UtilImp_UpdateDesiredSize(Axis axis, bool crossStretcha
         crossMaximum = LayoutMethod == LayoutMethod_SmallestMaximum ? std::min<int64_t>(crossMaximum, m)
                                                                     : std::max<int64_t>(crossMaximum, m);
     }
-    const int64_t gapLength = int64_t(std::max(positive - 1, 0)) * KVF_UsableLayoutMargin(InterglyphMargin);
+    const int64_t gapLength = int64_t(std::max(positive - 1, 0)) * UsableLayoutMargin(InterglyphMargin);
     Along(DesiredSize.Natural, h) = static_cast<int32_t>(Saturated(natural + gapLength));
     Along(DesiredSize.Minimum, h) = static_cast<int32_t>(Saturated(minimum + gapLength));
     Along(DesiredSize.Maximum, h) = static_cast<int32_t>(Saturated(maximum + gapLength));
@@ -103,7 +189,7 @@ void KVF_AlignmentGlyph::UtilImp_AcceptLayout(Axis axis, int justification) {
         item.CrossMaximum = AlongOf(r.Maximum, !h);
     }
     const KVF_Point extent(BoundingBox.width, BoundingBox.height);
-    KVF_ProcessAxisLayout(AlongOf(extent, h), AlongOf(extent, !h), justification, InterglyphMargin, items);
+    ProcessAcceptLayout(AlongOf(extent, h), AlongOf(extent, !h), justification, InterglyphMargin, items);
     int32_t i = 0;
     for (KVF_Glyph *c = FirstChild; c; c = GetNextChild(c), ++i) {
         KVF_Point origin, size;

@@ -7,6 +7,17 @@
 #include "KV_Array.h"
 
 #include <cstdint>
+#include <vector>
+
+// One item's part in a layout along an axis: what it asks for, and where the layout puts it.
+struct KVF_AxisLayoutItem {
+    KVF_Coordinate Natural = 0, Minimum = 0, Maximum = 0;
+    // The most the item takes across the axis.
+    KVF_Coordinate CrossMaximum = 0;
+    // Set by the layout: the item's start and length along the axis, and its offset and length
+    // across it.
+    KVF_Coordinate Position = 0, Length = 0, CrossOffset = 0, CrossLength = 0;
+};
 
 class KVF_AlignmentGlyph : public KVF_OrganizationalGlyph {
 public:
@@ -14,9 +25,6 @@ public:
         LayoutMethod_SmallestMaximum = 0,
         LayoutMethod_LargestMaximum = 1,
     };
-
-    // Sums of lengths stop here: the length that stands for "unlimited".
-    static constexpr KVF_Coordinate UnlimitedSize = 0x20000000;
 
     KVF_AlignmentGlyph() = default;
     ~KVF_AlignmentGlyph() override;
@@ -31,9 +39,16 @@ public:
     LayoutMethodType GetLayoutMethod() const { return LayoutMethod; }
     void SetLayoutMethod(LayoutMethodType method) { LayoutMethod = method; }
 
-    // Shares `length` among `count` children and places them along the axis; across it each child
-    // gets the cross length up to its cross maximum, placed by `justification` (0 start, 1 centre,
-    // 2 end). A margin below 1 leaves no gaps. Arrays shorter than `count` are refused whole.
+    // Shares `length` among the items and places them along the axis: what the naturals leave
+    // over or lack is spread by each item's range to its maximum or minimum, rounded to whole
+    // pixels with the error given back first ones first, and items with a positive natural length
+    // are `margin` apart (a margin below 1 leaves no gaps). Across the axis each item gets
+    // `crossLength` up to its cross maximum, placed by `justification` (0 start, 1 centre, 2 end).
+    static void ProcessAcceptLayout(KVF_Coordinate length, KVF_Coordinate crossLength, int justification,
+                                    KVF_Coordinate margin, std::vector<KVF_AxisLayoutItem> &items);
+
+    // The same over parallel arrays of `count` children; arrays shorter than `count` are refused
+    // whole.
     static void
     ProcessAcceptLayout(KVF_Coordinate length, KVF_Coordinate crossLength, int32_t count, int justification,
                         KVF_Coordinate margin, const KV_Array<KVF_Coordinate> &naturals,

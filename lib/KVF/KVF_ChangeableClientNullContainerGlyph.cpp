@@ -37,7 +37,7 @@ void KVF_ChangeableClientNullContainerGlyph::SetClient(KVF_Glyph *client, Existi
     AddChild(client, Position_Beginning);
     if (oldWasFocus)
         SetFocusChild(client);
-    Resize();
+    RequestResize();
 }
 
 void KVF_ChangeableClientNullContainerGlyph::UpdateMyDesiredSize() {

@@ -11,8 +11,16 @@ KVF_ControlGlyph::KVF_ControlGlyph() : Options{1, 1, KVF_Canvas::Border_Sunken, 
 
 KVF_ControlGlyph::~KVF_ControlGlyph() = default;
 
+void KVF_ControlGlyph::RequestResizeAfterChange() {
+    if (Initialized && !IsLayoutFlushBlocked())
+        RequestResize();
+}
+
 void KVF_ControlGlyph::SetAutoSize(bool autoSize) {
+    if (Options.AutoSize == autoSize)
+        return;
     Options.AutoSize = autoSize;
+    RequestResizeAfterChange();
 }
 
 void KVF_ControlGlyph::SetFocusable(bool focusable) {
@@ -20,7 +28,10 @@ void KVF_ControlGlyph::SetFocusable(bool focusable) {
 }
 
 void KVF_ControlGlyph::SetBorder(KVF_Canvas::BorderType border) {
+    if (Options.Border == static_cast<uint32_t>(border))
+        return;
     Options.Border = static_cast<uint32_t>(border);
+    RequestResizeAfterChange();
 }
 
 void KVF_ControlGlyph::DrawBorder(KVF_Canvas &canvas, const KVF_Rectangle &r) {
@@ -34,8 +45,13 @@ void KVF_ControlGlyph::SetDesiredSize(KV_Point<int32_t> natural, KV_Point<int32_
     DesiredSize.Natural = natural;
     DesiredSize.Minimum = minimum;
     DesiredSize.Maximum = maximum;
-    if (invalid)
+    if (invalid) {
         DesiredSize.Invalidate();
+        return;
+    }
+    // The stored request stands as given: only the layout around the control is done again.
+    if (Initialized && Parent && !IsLayoutFlushBlocked())
+        Parent->RequestResize();
 }
 
 void KVF_ControlGlyph::ValidateStoredDesiredSize() {

@@ -19,8 +19,8 @@ public:
     KVF_ControlGlyph();
     ~KVF_ControlGlyph() override;
 
-    // The option setters only store: whoever changes an option after the first layout resizes or
-    // redraws.
+    // A change of size rule or border after the control's first layout requests a resize of its
+    // own (see KVF_Glyph::RequestResize); before it, and inside a layout, the setters only store.
     virtual void SetAutoSize(bool autoSize);
     virtual void SetFocusable(bool focusable);
     // Called right after a dialog put the control on the focus path from the keyboard.
@@ -55,6 +55,8 @@ public:
     void HandleFocusChange(KVF_FocusChangeMessage &message, bool secondTry) override;
 
 protected:
+    // After the first layout and outside any layout, asks for the control's layout again.
+    void RequestResizeAfterChange();
     // The press rule: on the first try a focusable, enabled control joins the focus path.
     void ApplyPressFocusRule(bool secondTry);
     // A fixed-size control's request was set by its owner: validate it unchanged.

@@ -28,7 +28,6 @@ public:
         MaximumHeightIsNatural = 0x1000,
         MaximumHeightIsUnlimited = 0x2000,
     };
-    static constexpr KVF_Coordinate Unlimited = 0x20000000;
 
     KVF_DesiredSizeModificationGlyph(KVF_Glyph *client, uint32_t options);
     ~KVF_DesiredSizeModificationGlyph() override;

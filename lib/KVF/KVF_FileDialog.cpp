@@ -14,6 +14,7 @@
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVF_UnlimitedSize.h"
 #include "KVLOW_WINBASE.h"
 #include "KV_Exception.h"
 #include "KV_List.h"
@@ -311,7 +312,7 @@ void FileDialogBox::Init_AddClientControls(KVF_ColumnGlyph *organizer) {
     auto *top = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     top->AddToRightEdge(LabelGlyph("Look &in:  "));
     top->AddToRightEdge(LookIn);
-    top->AddToRightEdge(new KVF_HorizontalGlueGlyph(gap, gap, KVF_GlueGlyph::UnlimitedSize));
+    top->AddToRightEdge(new KVF_HorizontalGlueGlyph(gap, gap, KVF_UnlimitedSize));
     top->AddToRightEdge(UpButton);
     organizer->AddToBottom(top);
     organizer->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space8));

@@ -5,12 +5,10 @@
 
 #include "KVF_Glyph.h"
 #include "KVF_Metrics.h"
+#include "KVF_UnlimitedSize.h"
 
 class KVF_GlueGlyph : public KVF_OrganizationalGlyph {
 public:
-    // The glue's "unlimited" length.
-    static constexpr KVF_Coordinate UnlimitedSize = 0x20000000;
-
     ~KVF_GlueGlyph() override;
 
 protected:
@@ -38,7 +36,7 @@ private:
 
 class KVF_VerticalGlueGlyph : public KVF_LinearGlueGlyph {
 public:
-    KVF_VerticalGlueGlyph() : KVF_VerticalGlueGlyph(0, 0, UnlimitedSize) {}
+    KVF_VerticalGlueGlyph() : KVF_VerticalGlueGlyph(0, 0, KVF_UnlimitedSize) {}
     explicit KVF_VerticalGlueGlyph(int32_t length) : KVF_VerticalGlueGlyph(length, length, length) {}
     // Rigid, as high as the size metric.
     explicit KVF_VerticalGlueGlyph(KVF_SizeMetricType metric)
@@ -50,7 +48,7 @@ public:
 
 class KVF_HorizontalGlueGlyph : public KVF_LinearGlueGlyph {
 public:
-    KVF_HorizontalGlueGlyph() : KVF_HorizontalGlueGlyph(0, 0, UnlimitedSize) {}
+    KVF_HorizontalGlueGlyph() : KVF_HorizontalGlueGlyph(0, 0, KVF_UnlimitedSize) {}
     explicit KVF_HorizontalGlueGlyph(int32_t length) : KVF_HorizontalGlueGlyph(length, length, length) {}
     // Rigid, as wide as the size metric.
     explicit KVF_HorizontalGlueGlyph(KVF_SizeMetricType metric)
@@ -64,7 +62,7 @@ class KVF_TwoDimensionalGlueGlyph : public KVF_GlueGlyph {
 public:
     KVF_TwoDimensionalGlueGlyph()
         : KVF_TwoDimensionalGlueGlyph(KVF_Point(0, 0), KVF_Point(0, 0),
-                                      KVF_Point(UnlimitedSize, UnlimitedSize)) {}
+                                      KVF_Point(KVF_UnlimitedSize, KVF_UnlimitedSize)) {}
     explicit KVF_TwoDimensionalGlueGlyph(KVF_Point size) : KVF_TwoDimensionalGlueGlyph(size, size, size) {}
     KVF_TwoDimensionalGlueGlyph(KVF_Point natural, KVF_Point minimum, KVF_Point maximum);
     ~KVF_TwoDimensionalGlueGlyph() override;

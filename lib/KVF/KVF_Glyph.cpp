@@ -94,15 +94,43 @@ KVF_Point KVF_Glyph::GlyphSizeRequest::GetMaximum() const {
 
 // --- construction -----------------------------------------------------------------------------
 
+namespace {
+// The anchors whose layout was requested, in the order of the first request of each.
+std::vector<KVF_Glyph *> &PendingResizeAnchors() {
+    // Never destroyed: a glyph that outlives static destruction still finds the list.
+    static auto *anchors = new std::vector<KVF_Glyph *>;
+    return *anchors;
+}
+// Layouts and deletions under way; requested layouts run only when there are none.
+int FlushBlockDepth = 0;
+
+void ForgetPendingResize(KVF_Glyph *anchor) {
+    std::vector<KVF_Glyph *> &anchors = PendingResizeAnchors();
+    std::erase(anchors, anchor);
+}
+} // namespace
+
+KVF_LayoutFlushBlocker::KVF_LayoutFlushBlocker() {
+    ++FlushBlockDepth;
+}
+KVF_LayoutFlushBlocker::~KVF_LayoutFlushBlocker() {
+    --FlushBlockDepth;
+}
+
 KVF_Glyph::KVF_Glyph()
     : Parent(nullptr), FirstChild(nullptr), Sibling(nullptr),
       BoundingBox(KVF_InvalidOrigin, KVF_InvalidOrigin, 0, 0), FocusChild(nullptr), Initialized(false),
-      Disabled(false) {}
+      Disabled(false), Hidden(false), ResizePending(false) {}
 
 KVF_Glyph::~KVF_Glyph() {
     // The hooks see the glyph while its subtree is still whole.
     KVF_ProcessGlyphDestructionHook(this);
     KVF_ForgetGlyphOnRoutes(this);
+    if (ResizePending) {
+        ForgetPendingResize(this);
+        LayoutFlushDue = !PendingResizeAnchors().empty();
+    }
+    KVF_LayoutFlushBlocker blocker;
     DeleteChildren();
 }
 
@@ -218,6 +246,7 @@ void KVF_Glyph::DeleteChild(KVF_Glyph *child) {
         return;
     }
     RemoveChild(child);
+    KVF_LayoutFlushBlocker blocker;
     delete child;
 }
 
@@ -448,11 +477,15 @@ bool KVF_Glyph::IsComponentOf(const KVF_Glyph *other) const {
 }
 
 bool KVF_Glyph::ContainsPoint(KVF_Point p) const {
+    FlushPendingLayoutIfDue();
+    if (Hidden)
+        return false;
     return BoundingBox.x <= p.x && p.x - BoundingBox.x < BoundingBox.width && BoundingBox.y <= p.y &&
            p.y - BoundingBox.y < BoundingBox.height;
 }
 
 KVF_Glyph *KVF_Glyph::GetContainingChild(KVF_Point p) const {
+    FlushPendingLayoutIfDue();
     for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
         if (c->ContainsPoint(p))
             return c;
@@ -460,6 +493,7 @@ KVF_Glyph *KVF_Glyph::GetContainingChild(KVF_Point p) const {
 }
 
 bool KVF_Glyph::SelfOrParentHasZeroExtent() const {
+    FlushPendingLayoutIfDue();
     for (const KVF_Glyph *g = this; g; g = g->Parent)
         if (g->HasZeroExtent())
             return true;
@@ -492,10 +526,12 @@ bool IsIndirectParentOf(const KVF_Glyph *ancestor, const KVF_Glyph *child) {
 // --- coordinates ------------------------------------------------------------------------------
 
 KVF_Point KVF_Glyph::GlyphToClient(KVF_Point p) const {
+    FlushPendingLayoutIfDue();
     return p + BoundingBox.GetP1();
 }
 
 KVF_Point KVF_Glyph::ClientToGlyph(KVF_Point p) const {
+    FlushPendingLayoutIfDue();
     return p - BoundingBox.GetP1();
 }
 
@@ -608,6 +644,7 @@ KVF_Rectangle KVF_Glyph::ScreenToGlyph(const KVF_Rectangle &r) const {
 // --- size and layout --------------------------------------------------------------------------
 
 void KVF_Glyph::UpdateDesiredSize() {
+    KVF_LayoutFlushBlocker blocker;
     if (!Initialized)
         Initialize();
     for (KVF_Glyph *c = FirstChild; c; c = c->Sibling)
@@ -623,6 +660,7 @@ void KVF_Glyph::LayoutChild(KVF_Glyph *child, KVF_Point origin, KVF_Point extent
     if (r == child->BoundingBox)
         return;
     child->BoundingBox = r;
+    KVF_LayoutFlushBlocker blocker;
     child->AcceptLayout();
 }
 
@@ -647,7 +685,41 @@ void KVF_Glyph::Resize() {
         anchor->ProcessResize();
 }
 
+void KVF_Glyph::RequestResize() {
+    KVF_Glyph *anchor = InvalidateToResizeAnchor();
+    if (!anchor || !anchor->Initialized)
+        return;
+    if (!anchor->ResizePending) {
+        anchor->ResizePending = true;
+        PendingResizeAnchors().push_back(anchor);
+        LayoutFlushDue = true;
+    }
+    // The window then paints, and the paint runs the layout first.
+    anchor->InvalidateBoundingBoxRect();
+}
+
+bool KVF_Glyph::IsLayoutFlushBlocked() {
+    return FlushBlockDepth > 0;
+}
+
+void KVF_Glyph::FlushPendingLayout() {
+    if (FlushBlockDepth > 0)
+        return;
+    std::vector<KVF_Glyph *> &anchors = PendingResizeAnchors();
+    // Only the anchors that waited when the flush began: one whose layout requests its layout
+    // again waits for the next flush, so that a flush always ends. ProcessResize takes each off
+    // the list, and a deleted anchor leaves it.
+    for (size_t n = anchors.size(); n > 0 && !anchors.empty(); --n)
+        anchors.front()->ProcessResize();
+}
+
 void KVF_Glyph::ProcessResize() {
+    if (ResizePending) {
+        ResizePending = false;
+        ForgetPendingResize(this);
+        LayoutFlushDue = !PendingResizeAnchors().empty();
+    }
+    KVF_LayoutFlushBlocker blocker;
     UpdateDesiredSize();
     AcceptLayout();
     InvalidateBoundingBoxRect();
@@ -683,6 +755,8 @@ namespace {
 // that are not drawable to their children; false once nothing of the region is left.
 bool ExcludeDrawableChildren(KVF_Canvas &canvas, const KVF_Glyph &glyph, const KVF_Rectangle &r) {
     for (KVF_Glyph *c = glyph.GetFirstChild(); c; c = glyph.GetNextChild(c)) {
+        if (c->IsHidden())
+            continue;
         const KVF_Rectangle part = KV_Intersection(r, c->GetBoundingBox());
         if (c->IsDrawable()) {
             if (!part.IsNull() && !canvas.ExcludeClippingRegion(part, KVF_Canvas::CoordSystem_Client))
@@ -696,6 +770,11 @@ bool ExcludeDrawableChildren(KVF_Canvas &canvas, const KVF_Glyph &glyph, const K
 } // namespace
 
 void KVF_Glyph::Draw(KVF_Canvas &canvas) {
+    // The tree is laid out once before it is drawn, never while it draws.
+    FlushPendingLayoutIfDue();
+    if (Hidden)
+        return;
+    KVF_LayoutFlushBlocker blocker;
     if (!canvas.IsVisible(BoundingBox, KVF_Canvas::CoordSystem_Client))
         return;
     Clip(canvas, Clip_Self);
@@ -743,6 +822,14 @@ void KVF_Glyph::SetEnabled(bool enabled) {
     SetSelfEnabled(enabled);
     SetChildrenEnabled(enabled);
     QueueVisualStateUpdate();
+}
+
+void KVF_Glyph::SetHidden(bool hidden) {
+    if (Hidden == hidden)
+        return;
+    Hidden = hidden;
+    // The parent paints what a hidden glyph no longer covers.
+    InvalidateBoundingBoxRect();
 }
 
 void KVF_Glyph::SetChildrenEnabled(bool enabled) {

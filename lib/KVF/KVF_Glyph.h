@@ -3,8 +3,10 @@
 // children, keeps the rectangle the last layout gave it and the size it asks for, and receives the
 // framework's messages through its handler operations. Sizes are negotiated bottom up
 // (UpdateDesiredSize) and rectangles handed out top down (LayoutChild / AcceptLayout); Resize runs
-// both again from the nearest glyph whose rectangle does not depend on its children. Draw paints
-// a subtree on a canvas, each glyph clipped to its rectangle and in its own coordinates.
+// both again from the nearest glyph whose rectangle does not depend on its children, and
+// RequestResize leaves that pass to the next paint, hit test or rectangle query, so that a run of
+// changes costs one layout. Draw paints a subtree on a canvas, each glyph clipped to its rectangle
+// and in its own coordinates.
 
 #include "KV_Point.h"
 #include "KV_Rectangle.h"
@@ -178,11 +180,25 @@ public:
     bool IsComponentOf(const KVF_Glyph *other) const;
     bool ContainsPoint(KVF_Point point) const;
     KVF_Glyph *GetContainingChild(KVF_Point point) const;
-    bool HasZeroExtent() const { return BoundingBox.width < 1 || BoundingBox.height < 1; }
+    // The rectangle queries run any requested layout first, so they answer for the tree as it
+    // was last changed.
+    bool HasZeroExtent() const {
+        FlushPendingLayoutIfDue();
+        return BoundingBox.width < 1 || BoundingBox.height < 1;
+    }
     bool SelfOrParentHasZeroExtent() const;
-    KVF_Rectangle GetBorderRect() const { return KVF_Rectangle(0, 0, BoundingBox.width, BoundingBox.height); }
-    const KVF_Rectangle &GetBoundingBox() const { return BoundingBox; }
-    const GlyphSizeRequest &GetDesiredSize() const { return DesiredSize; }
+    KVF_Rectangle GetBorderRect() const {
+        FlushPendingLayoutIfDue();
+        return KVF_Rectangle(0, 0, BoundingBox.width, BoundingBox.height);
+    }
+    const KVF_Rectangle &GetBoundingBox() const {
+        FlushPendingLayoutIfDue();
+        return BoundingBox;
+    }
+    const GlyphSizeRequest &GetDesiredSize() const {
+        FlushPendingLayoutIfDue();
+        return DesiredSize;
+    }
     const KV_String &GetHelpTopics() const { return HelpTopics; }
     bool IsInitialized() const { return Initialized; }
 
@@ -231,7 +247,19 @@ public:
         BoundingBox.x += offset.x;
         BoundingBox.y += offset.y;
     }
+    // Marks the path to the resize anchor and lays the anchor out again now.
     void Resize();
+    // Marks the path as Resize does and leaves the anchor's layout for later: it runs once, before
+    // the next paint or message of a window, the next rectangle query or hit test, whatever
+    // number of requests came before. The anchor's rectangle is queued for repainting. A tree that
+    // was never laid out is only marked: its first layout comes as it always does.
+    void RequestResize();
+    // Runs every requested layout now. Inside a layout or while glyphs are being deleted it does
+    // nothing: the requests wait for the next safe point.
+    static void FlushPendingLayout();
+    static bool HasPendingLayout() { return LayoutFlushDue; }
+    // Whether a layout, a drawing or a deletion is under way, so that requested layouts wait.
+    static bool IsLayoutFlushBlocked();
     KVF_Glyph *InvalidateToResizeAnchor();
     void ProcessResize();
     void InvalidateBoundingBox();
@@ -249,6 +277,10 @@ public:
     // Enablement and repainting as far as the tree itself needs them; a tree outside a window
     // has nothing to repaint.
     void SetEnabled(bool enabled);
+    // A hidden glyph keeps its request and its place in its parent's layout, so that nothing
+    // around it moves, but neither it nor its subtree is drawn or found by hit tests.
+    void SetHidden(bool hidden);
+    bool IsHidden() const { return Hidden; }
     bool IsEnabled() const { return !Disabled; }
     void SetSelfEnabled(bool enabled) { Disabled = !enabled; }
     // Repaint requests in client coordinates; a glyph in no window has nothing to repaint.
@@ -284,13 +316,33 @@ protected:
     KV_String HelpTopics;
     bool Initialized : 1;
     bool Disabled : 1;
+    bool Hidden : 1;
 
 private:
+    static void FlushPendingLayoutIfDue() {
+        if (LayoutFlushDue)
+            FlushPendingLayout();
+    }
+    // Whether any anchor waits for a requested layout.
+    static inline bool LayoutFlushDue = false;
+    // This glyph is an anchor with a requested layout.
+    bool ResizePending : 1;
+
     // Links child into this glyph's list after `after` (null: at the front); no other bookkeeping.
     void LinkAfter(KVF_Glyph *child, KVF_Glyph *after);
     // Unlinks child from this glyph's list; false (and nothing changed) when it is not there.
     bool Unlink(KVF_Glyph *child);
     bool CheckDirectChild(const KVF_Glyph *child) const;
+};
+
+// While one lives, requested layouts wait: a tree being laid out or deleted is no place to run
+// another layout.
+class KVF_LayoutFlushBlocker {
+public:
+    KVF_LayoutFlushBlocker();
+    ~KVF_LayoutFlushBlocker();
+    KVF_LayoutFlushBlocker(const KVF_LayoutFlushBlocker &) = delete;
+    KVF_LayoutFlushBlocker &operator=(const KVF_LayoutFlushBlocker &) = delete;
 };
 
 // A glyph that paints its whole rectangle.

@@ -2,7 +2,6 @@
 #include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
-#include "KVF_AxisLayout.h"
 #include "KVF_Canvas.h"
 #include "KVF_Metrics.h"
 #include "KVF_ScrollBarGlyph.h"
@@ -527,7 +526,7 @@ void KVF_GridGlyph::IntelligentlySizeColumnWidths() {
         columns[first + c].Minimum = std::max(h, model->GetElementMinimumSize(c).x);
         columns[first + c].Maximum = std::max(h, model->GetElementMaximumSize(c).x);
     }
-    KVF_ProcessAxisLayout(available, 1, 0, Cust_GetCellSeparatorThickness().x, columns);
+    KVF_AlignmentGlyph::ProcessAcceptLayout(available, 1, 0, Cust_GetCellSeparatorThickness().x, columns);
     if (ShowRowHeader)
         SetRowHeaderWidth(columns[0].Length);
     for (int32_t c = 0; c < NumColumns; ++c)

@@ -31,7 +31,7 @@ void KVF_ImageDisplayGlyph::SetImage(const KVIMG_Image &image) {
     const bool resized = image.GetSize() != Image.GetSize();
     Image = image;
     if (resized && !Stretchable)
-        Resize();
+        RequestResize();
 }
 
 void KVF_ImageDisplayGlyph::SetImage(const KV_String &resourceName) {

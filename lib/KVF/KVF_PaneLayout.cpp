@@ -52,6 +52,9 @@ void KVF_ReplacePaneChild(KVF_Glyph &parent, KVF_Glyph *&slot, KVF_Glyph *pane, 
     if (wasFocusChild)
         parent.SetFocusChild(pane);
     parent.UpdateDesiredSize();
-    parent.AcceptLayout();
+    {
+        KVF_LayoutFlushBlocker blocker;
+        parent.AcceptLayout();
+    }
     pane->QueueVisualStateUpdate();
 }

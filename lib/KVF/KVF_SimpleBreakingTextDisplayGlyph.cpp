@@ -37,7 +37,7 @@ KVF_SimpleBreakingTextDisplayGlyph::~KVF_SimpleBreakingTextDisplayGlyph() = defa
 
 void KVF_SimpleBreakingTextDisplayGlyph::SetText(const KV_String &text) {
     Text = text;
-    Resize();
+    RequestResize();
 }
 
 KVF_Point KVF_SimpleBreakingTextDisplayGlyph::AutomaticSize() const {

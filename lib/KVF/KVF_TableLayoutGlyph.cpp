@@ -1,5 +1,4 @@
 #include "KVF_TableLayoutGlyph.h"
-#include "KVF_AxisLayout.h"
 #include "KVF_UnlimitedSize.h"
 
 #include "KVF_AlignmentGlyph.h"
@@ -139,8 +138,9 @@ void KVF_TableLayoutGlyph::SetClient(int32_t row, int32_t column, KVF_Glyph *gly
     if (glyph) {
         AddChild(glyph, Position_End);
         cell.Client = glyph;
-        glyph->InvalidateToResizeAnchor();
     }
+    // A table already laid out is laid out again before it is next drawn or measured.
+    RequestResize();
 }
 
 void KVF_TableLayoutGlyph::SetClient(int32_t row, int32_t column, const KV_String &text,
@@ -238,7 +238,7 @@ void KVF_TableLayoutGlyph::SetRowHidden(int32_t row, bool hidden, bool resizeNow
         return;
     info.Hidden = hidden;
     if (resizeNow)
-        Resize();
+        RequestResize();
 }
 
 void KVF_TableLayoutGlyph::SetColumnHidden(int32_t column, bool hidden, bool resizeNow) {
@@ -247,7 +247,7 @@ void KVF_TableLayoutGlyph::SetColumnHidden(int32_t column, bool hidden, bool res
         return;
     info.Hidden = hidden;
     if (resizeNow)
-        Resize();
+        RequestResize();
 }
 
 void KVF_TableLayoutGlyph::SortClientGlyphs() {
@@ -391,7 +391,7 @@ void KVF_TableLayoutGlyph::AcceptLayout() {
             lines[i].Maximum = sizes.Maximums[i];
             lines[i].CrossMaximum = 1;
         }
-        KVF_ProcessAxisLayout(length, 1, 0, 0, lines);
+        KVF_AlignmentGlyph::ProcessAcceptLayout(length, 1, 0, 0, lines);
         return lines;
     };
     const auto rowPlaces = share(BoundingBox.height, NumRows, rows);

@@ -5,14 +5,6 @@
 // in 64 bits and clamped back to it, since four unlimited lengths would overflow 32 bits; a glyph
 // that adds its border to an unlimited length stays well inside 32 bits.
 
-#include "KVF_AlignmentGlyph.h"
-#include "KVF_DesiredSizeModificationGlyph.h"
-#include "KVF_GlueGlyph.h"
 #include "KVF_Glyph.h"
 
 inline constexpr KVF_Coordinate KVF_UnlimitedSize = 2 * KVF_Glyph::GlyphSizeRequest::StretchableSize;
-
-// The layout classes' own names for it.
-static_assert(KVF_AlignmentGlyph::UnlimitedSize == KVF_UnlimitedSize);
-static_assert(KVF_GlueGlyph::UnlimitedSize == KVF_UnlimitedSize);
-static_assert(KVF_DesiredSizeModificationGlyph::Unlimited == KVF_UnlimitedSize);

@@ -196,7 +196,10 @@ KVF_Window::KVF_Window(KVF_TopLevelGlyph *topLevelGlyph) : TopLevelGlyph(topLeve
 }
 
 KVF_Window::~KVF_Window() {
-    delete TopLevelGlyph;
+    {
+        KVF_LayoutFlushBlocker blocker;
+        delete TopLevelGlyph;
+    }
     if (!DeleteAfterPaint)
         RemoveFromWindowTable();
     delete FullScreenPreviousPlacement;
@@ -400,6 +403,8 @@ LRESULT CALLBACK KVF_Window::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         // The handler may destroy the window (a dialog closes from its own button): the object
         // and its glyphs live on until the outermost of its messages has unwound.
         MessageScope scope(w);
+        // What the last message changed is laid out before this one paints or hit-tests.
+        KVF_Glyph::FlushPendingLayout();
         if (CallHandler(w, message, wParam, lParam))
             return 0;
         return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -75,6 +75,7 @@ void OnPaintRegular(HWND hwnd, KVF_TopLevelGlyph *glyph, HRGN clip, bool hasFocu
 } // namespace
 
 void KVF_Window::PaintArea(const RECT &area, HRGN clip) {
+    KVF_Glyph::FlushPendingLayout();
     // The canvas owns the clip region.
     if (Cust_DoubleBufferPaintOperations())
         OnPaintDoubleBuffer(WindowHandle, TopLevelGlyph, area, clip, HasFocus());

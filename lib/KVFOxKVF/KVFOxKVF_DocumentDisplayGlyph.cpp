@@ -187,7 +187,10 @@ void KVFOxKVF_DocumentDisplayGlyph::SetInputDocument(const KVFO_Document &docume
         VerticalScrollBar->SetSliderPosition_Safe(0, false);
         HorizontalScrollBar->SetSliderPosition_Safe(0, false);
     }
-    AcceptLayout();
+    {
+        KVF_LayoutFlushBlocker blocker;
+        AcceptLayout();
+    }
     QueueVisualStateUpdate();
 }
 

@@ -338,7 +338,6 @@ void KVPICxKVF_BrushQueryDialogBox_ControlManager::RelabelPatternRows(int32_t pa
                             DefaultBackgroundColor());
     ShowHolder(SpacingXHolder, SpacingXRow, rows.ShowHorizontalSpacing, SpacingXShown);
     ShowHolder(SpacingYHolder, SpacingYRow, rows.ShowVerticalSpacing, SpacingYShown);
-    PatternTable->Resize();
 }
 
 // ---- Dialog ----

@@ -9,6 +9,7 @@
 #include "KVF_AlignmentGlyph.h"
 #include "KVF_NullDrawableGlyph.h"
 #include "KVF_PaneLayout.h"
+#include "KVF_UnlimitedSize.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST_F(KVF_AdjustablePanes, LimitsAreKeptInOrderAndClampThePosition) {
 }
 
 TEST_F(KVF_AdjustablePanes, RequestCoversBothPanesAndTheSplitterWhateverIsShown) {
-    constexpr KVF_Coordinate Unlimited = KVF_AlignmentGlyph::UnlimitedSize;
+    constexpr KVF_Coordinate Unlimited = KVF_UnlimitedSize;
     for (auto visibility : {Pane::PaneVisibility_Both, Pane::PaneVisibility_FirstOnly}) {
         // A free filler beside a fixed 40 x 60 pane.
         auto *pane =

@@ -3,6 +3,7 @@
 #include "KVFTestSupport.h"
 #include "KVF_ColumnGlyph.h"
 #include "KVF_RowGlyph.h"
+#include "KVF_UnlimitedSize.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(KVF_AlignmentGlyph, RowRequestSumsAlongAndTakesTheLargestAcross) {
     EXPECT_EQ(r.Natural, KVF_Point(33, 9));
     EXPECT_EQ(r.Minimum, KVF_Point(27, 9));
     // Three stretchable maxima saturate instead of overflowing.
-    EXPECT_EQ(r.Maximum, KVF_Point(KVF_AlignmentGlyph::UnlimitedSize, 12));
+    EXPECT_EQ(r.Maximum, KVF_Point(KVF_UnlimitedSize, 12));
 
     row.SetLayoutMethod(KVF_AlignmentGlyph::LayoutMethod_SmallestMaximum);
     row.Resize();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,174 @@ TEST(KVF_Glyph, ResizeWithoutAnAnchorMarksThePathAndLaysOutNothing) {
     root.Place(KVF_Rectangle(0, 0, 0, 4));
     EXPECT_EQ(leaf->GetDesiredSize().Natural.x, 0);
     EXPECT_EQ(leaf->Layouts, layouts + 1);
+}
+
+// An anchor holding a column of a leaf and a sibling below it, laid out once.
+struct RequestFixture {
+    RequestFixture() {
+        anchor.AddChild(column);
+        column->AddChild(leaf);
+        column->AddChild(below);
+        anchor.UpdateDesiredSize();
+        anchor.Place(KVF_Rectangle(0, 0, 10, 30));
+    }
+    StackGlyph anchor{true};
+    StackGlyph *column = new StackGlyph;
+    FixedGlyph *leaf = new FixedGlyph(KVF_Point(10, 10));
+    FixedGlyph *below = new FixedGlyph(KVF_Point(4, 4));
+};
+
+TEST(KVF_Glyph, RequestedResizesRunOneLayoutAtTheNextRectangleQuery) {
+    RequestFixture f;
+    f.leaf->Natural = KVF_Point(10, 15);
+    f.leaf->RequestResize();
+    f.leaf->Natural = KVF_Point(10, 20);
+    f.leaf->RequestResize();
+    f.below->RequestResize();
+    // Nothing is laid out yet: the marks wait on the path.
+    EXPECT_TRUE(KVF_Glyph::HasPendingLayout());
+    EXPECT_EQ(f.anchor.Layouts, 1);
+    EXPECT_EQ(f.leaf->SizeUpdates, 1);
+
+    // Each query flavour answers for the changed tree.
+    using Query = std::function<void(RequestFixture &)>;
+    const std::vector<std::pair<const char *, Query>> queries = {
+        {"GetBoundingBox",
+         [](RequestFixture &g) { EXPECT_EQ(g.below->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4)); }},
+        {"GetContainingChild",
+         [](RequestFixture &g) { EXPECT_EQ(g.column->GetContainingChild(KVF_Point(1, 21)), g.below); }},
+        {"ContainsPoint", [](RequestFixture &g) { EXPECT_TRUE(g.below->ContainsPoint(KVF_Point(3, 23))); }},
+        {"GlyphToClient",
+         [](RequestFixture &g) { EXPECT_EQ(g.below->GlyphToClient(KVF_Point(1, 1)), KVF_Point(1, 21)); }},
+        {"GetBorderRect",
+         [](RequestFixture &g) { EXPECT_EQ(g.leaf->GetBorderRect(), KVF_Rectangle(0, 0, 10, 20)); }},
+    };
+    for (const auto &[name, query] : queries) {
+        SCOPED_TRACE(name);
+        RequestFixture g;
+        g.leaf->Natural = KVF_Point(10, 20);
+        g.leaf->RequestResize();
+        g.below->RequestResize();
+        query(g);
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_EQ(g.anchor.Layouts, 2);
+        EXPECT_EQ(g.leaf->SizeUpdates, 2);
+        EXPECT_EQ(g.column->SizeUpdates, 2);
+    }
+    // The fixture's own requests ran with the first query above.
+    EXPECT_EQ(f.anchor.Layouts, 2);
+    EXPECT_EQ(f.leaf->SizeUpdates, 2);
+    EXPECT_EQ(f.below->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4));
+}
+
+TEST(KVF_Glyph, AResizeOrADeletedAnchorTakesItsRequestAlong) {
+    {
+        RequestFixture f;
+        f.leaf->Natural = KVF_Point(10, 20);
+        f.leaf->RequestResize();
+        f.leaf->Resize();
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_EQ(f.anchor.Layouts, 2);
+        EXPECT_EQ(f.below->GetBoundingBox(), KVF_Rectangle(0, 20, 4, 4));
+        EXPECT_EQ(f.anchor.Layouts, 2);
+    }
+    // A tree never laid out is only marked; its first layout comes as always.
+    {
+        StackGlyph fresh(true);
+        auto *leaf = new FixedGlyph;
+        fresh.AddChild(leaf);
+        leaf->RequestResize();
+        EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+        EXPECT_FALSE(fresh.IsInitialized());
+    }
+    // A pending anchor that is deleted is forgotten, the others still run.
+    RequestFixture kept;
+    auto gone = std::make_unique<RequestFixture>();
+    gone->leaf->RequestResize();
+    kept.leaf->Natural = KVF_Point(10, 20);
+    kept.leaf->RequestResize();
+    gone.reset();
+    EXPECT_TRUE(KVF_Glyph::HasPendingLayout());
+    KVF_Glyph::FlushPendingLayout();
+    EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+    EXPECT_EQ(kept.anchor.Layouts, 2);
+}
+
+// An anchor whose every layout requests another one.
+class RestlessAnchor : public StackGlyph {
+public:
+    RestlessAnchor() : StackGlyph(true) {}
+    void AcceptLayout() override {
+        StackGlyph::AcceptLayout();
+        if (!Restless || !FirstChild)
+            return;
+        FirstChild->RequestResize();
+        // A query inside the layout does not start another layout.
+        (void)FirstChild->GetBoundingBox();
+    }
+    bool Restless = false;
+};
+
+TEST(KVF_Glyph, ALayoutThatRequestsItselfAgainRunsOncePerFlush) {
+    RestlessAnchor anchor;
+    anchor.AddChild(new FixedGlyph(KVF_Point(5, 5)));
+    anchor.UpdateDesiredSize();
+    anchor.Place(KVF_Rectangle(0, 0, 5, 5));
+    anchor.Restless = true;
+    anchor.GetFirstChild()->RequestResize();
+    EXPECT_EQ(anchor.Layouts, 1);
+    KVF_Glyph::FlushPendingLayout();
+    EXPECT_EQ(anchor.Layouts, 2);
+    EXPECT_TRUE(KVF_Glyph::HasPendingLayout());
+    (void)anchor.GetBoundingBox();
+    EXPECT_EQ(anchor.Layouts, 3);
+    // Deleting the tree forgets the request it left.
+    anchor.DeleteChildren();
+    KVF_Glyph::FlushPendingLayout();
+    EXPECT_FALSE(KVF_Glyph::HasPendingLayout());
+}
+
+// A leaf that paints its rectangle in one colour.
+class FillGlyph : public FixedGlyph {
+public:
+    explicit FillGlyph(KVR_Color colour) : Colour(colour) {}
+    bool IsDrawable() const override { return true; }
+    void DrawSelf(KVF_Canvas &canvas) override { canvas.Fill(GetBorderRect(), Colour); }
+    KVR_Color Colour;
+};
+
+TEST(KVF_Glyph, AHiddenGlyphKeepsItsPlaceAndIsNeitherDrawnNorHit) {
+    const KVR_Color red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
+    StackGlyph root(true);
+    auto *top = new FillGlyph(red);
+    auto *middle = new FillGlyph(green);
+    auto *bottom = new FillGlyph(blue);
+    for (KVF_Glyph *g :
+         {static_cast<KVF_Glyph *>(top), static_cast<KVF_Glyph *>(middle), static_cast<KVF_Glyph *>(bottom)})
+        root.AddChild(g);
+    root.UpdateDesiredSize();
+    root.Place(KVF_Rectangle(0, 0, 10, 30));
+
+    middle->SetHidden(true);
+    middle->Resize();
+    EXPECT_TRUE(middle->IsHidden());
+    EXPECT_EQ(root.GetDesiredSize().Natural, KVF_Point(10, 30));
+    EXPECT_EQ(bottom->GetBoundingBox(), KVF_Rectangle(0, 20, 10, 10));
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(5, 15)), nullptr);
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(5, 25)), bottom);
+    {
+        BitmapCanvas b(10, 30);
+        root.Draw(b.Canvas);
+        EXPECT_EQ(b.At(5, 5), red);
+        EXPECT_EQ(b.At(5, 15), white);
+        EXPECT_EQ(b.At(5, 25), blue);
+    }
+
+    middle->SetHidden(false);
+    EXPECT_EQ(root.GetContainingChild(KVF_Point(5, 15)), middle);
+    BitmapCanvas b(10, 30);
+    root.Draw(b.Canvas);
+    EXPECT_EQ(b.At(5, 15), green);
 }
 
 TEST(KVF_Glyph, LayingOutTheSameRectangleAgainDoesNotReachTheChild) {

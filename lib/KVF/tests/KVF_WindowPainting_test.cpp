@@ -1,7 +1,7 @@
 // Window painting and nested message loops through whole programs: a small invalidated area
 // repaints alone, a paint that arrives while a drawing glyph runs a nested loop shows grey until
 // the running paint ends, a drawing fault is reported once until a paint succeeds, and a quit
-// met by a nested loop ends every loop.
+// met by a nested loop ends every loop; a run of requested resizes is laid out once and painted.
 
 #include "KVFTestSupport.h"
 
@@ -193,6 +193,66 @@ TEST(KVF_MessageLoop, QueuedActionsRunOnePerIdlePassAndTheIdleCallbackAfterThem)
                     RunProgram(script);
                 })(),
                 ::testing::ExitedWithCode(0), "stage7;action;action;action;idle;idle;stage8;");
+}
+
+// A client painted blue with a red band across its top, as high as the band asks.
+class BandedGlyph : public KVF_NullDrawableGlyph {
+public:
+    class Band : public KVF_NullDrawableGlyph {
+    public:
+        void UpdateMyDesiredSize() override {
+            DesiredSize.SetHorizontal(10, 0, KVF_Glyph::GlyphSizeRequest::StretchableSize);
+            DesiredSize.SetVerticallyRigid(Height);
+        }
+        void DrawSelf(KVF_Canvas &canvas) override { canvas.Fill(GetBorderRect(), Red); }
+        int32_t Height = 10;
+    };
+    BandedGlyph() { AddChild(TheBand); }
+    void UpdateMyDesiredSize() override {
+        DesiredSize.SetHorizontal(100, 0, KVF_Glyph::GlyphSizeRequest::StretchableSize);
+        DesiredSize.SetVertical(100, 0, KVF_Glyph::GlyphSizeRequest::StretchableSize);
+    }
+    void AcceptLayout() override {
+        ++Layouts;
+        LayoutChild(TheBand, KVF_Point(0, 0),
+                    KVF_Point(BoundingBox.width, TheBand->GetDesiredSize().Natural.y));
+    }
+    void DrawSelf(KVF_Canvas &canvas) override { canvas.Fill(GetBorderRect(), Blue); }
+    Band *TheBand = new Band;
+    int Layouts = 0;
+};
+
+TEST(KVF_WindowPainting, RequestedResizesAreLaidOutOnceAndPainted) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    static BandedGlyph *client = nullptr;
+                    static KVF_Point probe;
+                    static int layoutsBefore = 0;
+                    ProgramScript script;
+                    script.AtStage4 = [](KVF_Application &app) {
+                        client = new BandedGlyph;
+                        app.SetClient(client);
+                    };
+                    script.Steps = {[] {
+                                        probe = client->GlyphToClient(KVF_Point(5, 25));
+                                        Note("before=" + PixelName(ClientPixel(probe.x, probe.y)));
+                                        layoutsBefore = client->Layouts;
+                                        for (int32_t height : {20, 30, 40}) {
+                                            client->TheBand->Height = height;
+                                            client->TheBand->RequestResize();
+                                        }
+                                        KeepGoing();
+                                    },
+                                    [] {
+                                        // Read without a rectangle query, which would lay out.
+                                        Note("after=" + PixelName(ClientPixel(probe.x, probe.y)));
+                                        Note("layouts=" + std::to_string(client->Layouts - layoutsBefore));
+                                        KeepGoing();
+                                    },
+                                    CloseMainWindowFromTheCloseBox};
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "before=blue;after=red;layouts=1;");
 }
 
 } // namespace
