@@ -1,7 +1,8 @@
 #pragma once
-// The elevation chunk, the case's one object of the type "Impedance": the ordered elevation data
-// sources from which the terrain grid is built, the grid's spacing and area, and what the map
-// shows of the chunk. Only the models that read terrain grids use it.
+// The impedance chunk, the case's one object of the type "Impedance": the ground cover library
+// and default impedance, the ordered impedance data sources from which the impedance grid is
+// built, the grid's spacing and area, and what the map shows of the chunk. Only the models that
+// read impedance grids use it.
 
 #include "Dravik_Chunk.h"
 #include "Dravik_ImpedanceDataSourceList.h"
