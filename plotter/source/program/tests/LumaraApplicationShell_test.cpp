@@ -1,9 +1,10 @@
-// The plotter's shell: the identity the about box shows, the three main-menu sections it changes,
-// and the document types it hands the document manager, in their order and without the
-// framework's generic type.
+// The plotter's shell: the identity the about box shows, the main-menu sections it changes, and,
+// in the running program, the document types it hands the document manager in their order and the
+// menus the plot type, the GIS export and the print options add.
 
 #include "Lumara_ApplicationShell.h"
 
+#include "../../../../lib/KVF/tests/KVFTestSupport.h"
 #include "KVF_MenuElement.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentType.h"
@@ -13,14 +14,12 @@
 #include <gtest/gtest.h>
 #include <w32_kernel.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), s.GetLength());
-}
+namespace fs = std::filesystem;
 
 LumaraApplicationMetrics TheMetrics;
 Lumara_ApplicationPersonality ThePersonality;
@@ -82,18 +81,61 @@ TEST(LumaraShell, MenuChangesTheExportClipboardAndDeleteSections) {
     EXPECT_EQ(print, (std::vector<std::string>{"Page Set&up...", "Print Pre&view", "&Print..."}));
 }
 
-// The framework's start-up up to "Initialize Package", where the personality adds the types to the
-// document manager its document-view plug-in made.
-TEST(LumaraShell, AddsTheGridAndSchemeTypesAfterThePlotType) {
-    Initialize();
-    KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializePackage);
-    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
-    ASSERT_TRUE(manager);
-    std::vector<std::string> names;
-    for (auto it = manager->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
-        names.push_back(Str(it.Value()->GetName()));
-    // The plot type joins first through Lumara_AddPlotDocumentType.
-    EXPECT_EQ(names, (std::vector<std::string>{"Grid", "Map Formatting Scheme"}));
+// The texts of a menu element's items, submenus as "Name[...]" and separators as "-".
+std::string MenuTexts(const KVF_MenuElement *element) {
+    std::string text;
+    for (KVF_MenuElement *child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(child))
+            text += Str(item->GetText()) + ";";
+        else if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(child))
+            text += Str(submenu->GetText()) + "[" + MenuTexts(child) + "]";
+        else if (dynamic_cast<KVF_SeparatorMenuElement *>(child))
+            text += "-;";
+        else
+            text += MenuTexts(child);
+    }
+    return text;
+}
+
+// The whole program on the headless display: the document manager holds the plot, grid and map
+// formatting scheme types in that order, and the main menu carries what the plot type, the GIS
+// export plug-in and the print options add at start-up next to the shell's own sections.
+TEST(LumaraShell, TheRunningProgramHasItsDocumentTypesAndMenus) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const fs::path configuration = fs::read_symlink("/proc/self/exe").parent_path() / "Lumara.cfg";
+    fs::remove(configuration);
+    std::vector<std::string> types;
+    std::string exportSection, edit, plot, print;
+    ProgramScript script;
+    script.Steps = {[&] {
+                        KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+                        for (auto it = manager->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
+                            types.push_back(Str(it.Value()->GetName()));
+                        using M = KVF_PLUGIN_AppMainMenu;
+                        const M *menu = KVF_PLUGIN_GetAppMainMenu();
+                        exportSection = MenuTexts(menu->GetSection(M::MenuSection_File_Export));
+                        edit = MenuTexts(menu->GetSection(M::MenuSection_Edit_Sections));
+                        plot = MenuTexts(menu->GetSection(M::MenuSection_DocTypeSpecific));
+                        print = MenuTexts(menu->GetSection(M::MenuSection_File_Print));
+                        KeepGoing();
+                    },
+                    CloseMainWindowFromTheCloseBox};
+    setenv("SONDREL_DISPLAY", "headless", 1);
+    CurrentProgramScript() = &script;
+    static TestFrameworkOptionsElement frameworkOptions;
+    KV_InitializationService::Register(&TraceStage);
+    TestApplication app;
+    usertest::ScriptedDriver driver(script.Steps);
+    EXPECT_EQ(app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand), 0);
+    fs::remove(configuration);
+
+    EXPECT_EQ(types, (std::vector<std::string>{"Plot", "Grid", "Map Formatting Scheme"}));
+    EXPECT_EQ(exportSection, "&Export to GIS...;Export to &Bitmap...;Create &Movie...;");
+    // Copy is the only editing command; the full-screen item is the framework's full-screen mode.
+    EXPECT_EQ(edit, "&Copy...\tCtrl+C;&Full Screen\tCtrl+F11;");
+    EXPECT_EQ(plot.substr(0, plot.find("]") + 1),
+              "&Plot[&Options...;-;Display Primary &Grid of this Plot;&Display Contour Areas;]");
+    EXPECT_EQ(print.substr(0, print.find(';') + 1), "P&rint Options...;");
 }
 
 } // namespace
