@@ -42,7 +42,8 @@ constexpr int32_t NumPoints = 100000;
 
 const fs::path &Folder() {
     static const fs::path folder = [] {
-        const fs::path p = fs::temp_directory_path() / ("plotter_program_bench_" + std::to_string(::getpid()));
+        const fs::path p =
+            fs::temp_directory_path() / ("plotter_program_bench_" + std::to_string(::getpid()));
         fs::create_directories(p);
         return p;
     }();
@@ -67,9 +68,9 @@ void PrepareFolder() {
         for (int32_t i = 0; i < N; ++i)
             for (int32_t j = 0; j < N; ++j)
                 values(i, j) = 100 - 0.004 * std::hypot(i * Spacing - half, j * Spacing - half);
-        tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing,
-                                                         SRBGF_Section_GRID::Unit_Meters,
-                                                         KV_Point<double>(Centre - half, North - half), 0, values));
+        tree.AddBeforeENDFSection(
+            new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                                   KV_Point<double>(Centre - half, North - half), 0, values));
         SRGF_WriteToSRGFFormatFile(InFolder("cone.grd"), tree, SRGF_StreamWriter_Binary);
 
         LumaraPlot plot;
@@ -84,7 +85,8 @@ void PrepareFolder() {
 
         // In the grid's own system (feet): a diagonal across the grid and a little beyond it.
         std::ofstream points(Folder() / "points.pts");
-        const double feet = 1 / 0.3048, from = (Centre - 1.1 * half) * feet, to = (Centre + 1.1 * half) * feet;
+        const double feet = 1 / 0.3048, from = (Centre - 1.1 * half) * feet,
+                     to = (Centre + 1.1 * half) * feet;
         const double south = (North - 1.1 * half) * feet, span = 2.2 * half * feet;
         for (int32_t k = 0; k < NumPoints; ++k) {
             const double f = double(k) / (NumPoints - 1);
@@ -113,8 +115,8 @@ int RunProgram(std::vector<std::string> arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (Folder() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (Folder() / "stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const fs::path previous = fs::current_path();
     fs::current_path(Folder());
     pid_t pid = 0;
@@ -165,11 +167,12 @@ SRBGF_SectionTree SummaryTree() {
         for (int32_t j = 0; j < 100; ++j)
             values(i, j) = 50 + 0.1 * (i + j);
     for (int32_t g = 0; g < 50; ++g)
-        tree.AddBeforeENDFSection(new SRBGF_Section_GRID(("Subgrid " + std::to_string(g)).c_str(), 100, 100, 10,
-                                                         10, SRBGF_Section_GRID::Unit_Meters,
-                                                         KV_Point<double>(Centre + 1000.0 * g, North), 0, values));
+        tree.AddBeforeENDFSection(new SRBGF_Section_GRID(
+            ("Subgrid " + std::to_string(g)).c_str(), 100, 100, 10, 10, SRBGF_Section_GRID::Unit_Meters,
+            KV_Point<double>(Centre + 1000.0 * g, North), 0, values));
     for (int32_t k = 0; k < 10000; ++k) {
-        auto *point = new SRBGF_Section_PNTS("Point of Interest", KV_Point<double>(Centre + k, North + k % 100));
+        auto *point =
+            new SRBGF_Section_PNTS("Point of Interest", KV_Point<double>(Centre + k, North + k % 100));
         point->AddAsLastChild(new SRBGF_Section_DESS(("Site " + std::to_string(k)).c_str()));
         tree.AddBeforeENDFSection(point);
     }
