@@ -40,14 +40,22 @@ constexpr int32_t N = 2000;
 constexpr double Spacing = 10, Centre = 500000, North = 4400000;
 constexpr int32_t NumPoints = 100000;
 
+// The bench's temporary folder, removed when the program ends.
+struct BenchFolder {
+    BenchFolder()
+        : Path(fs::temp_directory_path() / ("plotter_program_bench_" + std::to_string(::getpid()))) {
+        fs::create_directories(Path);
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    fs::path Path;
+};
+
 const fs::path &Folder() {
-    static const fs::path folder = [] {
-        const fs::path p =
-            fs::temp_directory_path() / ("plotter_program_bench_" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return folder;
+    static const BenchFolder folder;
+    return folder.Path;
 }
 
 KV_FileName InFolder(const char *name) {
@@ -194,13 +202,6 @@ void BM_GridSummary(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_GridSummary)->Unit(benchmark::kMillisecond);
-
-struct RemoveFolder {
-    ~RemoveFolder() {
-        std::error_code ec;
-        fs::remove_all(Folder(), ec);
-    }
-} TheFolderRemoval;
 
 } // namespace
 
