@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # The plotter: the installed program runs from a copy of its suite folder here (lumara/), first
 # its walk-through (walkthrough.txt) under a private X server, leaving its screenshots in
-# walkthrough/, then the batch command lines another program would give it on the sample grid:
-# a DXF export in the grid's own system and in longitude and latitude, a shapefile export and a
-# point interpolation. With ogrinfo present, its summaries of the DXF file and the shapefiles
-# are printed too.
+# walkthrough/ and the plot it prints as a PDF in prints/, then the batch command lines another
+# program would give it on the sample grid: a DXF export in the grid's own system and in longitude
+# and latitude, a shapefile export and a point interpolation. With ogrinfo present, its summaries
+# of the DXF file and the shapefiles are printed too.
 set -euo pipefail
 : "${SUITE:?SUITE must name the suite tree}"
 if ! command -v Xvfb > /dev/null; then
     echo "lumara demo: Xvfb is not installed (Debian package xvfb)" >&2
     exit 1
 fi
-rm -rf lumara walkthrough
+rm -rf lumara walkthrough prints
 cp -r "$SUITE/lumara" lumara
-mkdir walkthrough
+mkdir walkthrough prints
 grid="Sample Grid - Airport Noise.grd"
 
 # A private X server: it picks a free display number itself (-displayfd), takes no TCP
@@ -29,7 +29,7 @@ if ! read -r -t 30 number < "$private/display" || [ -z "$number" ]; then
     exit 1
 fi
 if ! (cd lumara && DISPLAY=":$number" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/../walkthrough.txt" \
-    SONDREL_WALKTHROUGH_SHOTS="$PWD/../walkthrough" ./lumara) > walkthrough.log 2>&1; then
+    SONDREL_WALKTHROUGH_SHOTS="$PWD/../walkthrough" SONDREL_PRINT_FOLDER="$PWD/../prints" ./lumara) > walkthrough.log 2>&1; then
     cat walkthrough.log >&2
     echo "lumara demo: the walk-through of lumara failed" >&2
     exit 1
@@ -50,6 +50,6 @@ run -exporttodxf "$grid" "Sample Plot - Contours.lmr" contours-longlat.dxf longl
 run -se "$grid" default "Sample Plot - Contours.lmr" contours.shp
 run -pi "$grid" default points.pts values.out
 cd ..
-for f in walkthrough/*.png lumara/contours.dxf lumara/contours-longlat.dxf lumara/contours_*.shp lumara/values.out; do
+for f in walkthrough/*.png prints/*.pdf lumara/contours.dxf lumara/contours-longlat.dxf lumara/contours_*.shp lumara/values.out; do
     echo "wrote $PWD/$f"
 done

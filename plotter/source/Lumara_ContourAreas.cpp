@@ -129,7 +129,7 @@ void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotIns
     manager->GetDocumentView(grid, nullptr, nullptr, 0, nullptr, KV_FileName(), nullptr);
 }
 
-void Lumara_CreateNewPlotOfGridInstance(KVF_PLUGIN_DocumentInstance *gridInstance) {
+void Lumara_CreateNewPlotOfGridInstance(const KVF_PLUGIN_DocumentInstance *gridInstance) {
     KV_AssertText(gridInstance != nullptr, "GridInstance", "Lumara_ContourAreas");
     const KV_FileName grid = gridInstance->GetFileName();
     LumaraPlotDocumentInstanceInitializationToken token;

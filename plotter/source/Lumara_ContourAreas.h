@@ -22,4 +22,4 @@ void Lumara_DisplayContourAreas(const LumaraPlot &plot);
 // Opens the plot's primary grid as a grid document, or shows it when it is already open.
 void Lumara_DisplayPrimaryGridOfPlotInstance(LumaraPlotDocumentInstance *plotInstance);
 // Opens a new plot document of the grid document's file, named after it with the extension "lmr".
-void Lumara_CreateNewPlotOfGridInstance(KVF_PLUGIN_DocumentInstance *gridInstance);
+void Lumara_CreateNewPlotOfGridInstance(const KVF_PLUGIN_DocumentInstance *gridInstance);

@@ -8,7 +8,7 @@
 #include "KVF_PLUGIN_DocumentFilters.h"
 #include "KVF_PLUGIN_DocumentInstance.h"
 #include "KVF_PLUGIN_DocumentType.h"
-#include "Lumara_CommandMessages.h"
+#include "Lumara_PlotCommands.h"
 #include "SRBGF_SectionTreeDataHandle.h"
 
 #include <vector>

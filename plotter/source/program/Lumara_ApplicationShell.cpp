@@ -9,8 +9,8 @@
 #include "KVGISxKVFxKVPLUGIN_ExportToGISPlugin.h"
 #include "KVPICxKVF_PictureGlyph.h"
 #include "KV_InitializationService.h"
-#include "Lumara_CommandMessages.h"
 #include "Lumara_GridDocument.h"
+#include "Lumara_PlotCommands.h"
 
 // The organisation the program is built for, shown in the about box; set by the build.
 #ifndef LUMARA_ORGANISATION_NAME

@@ -67,6 +67,6 @@ public:
     void AddDocumentTypes(KVF_PLUGIN_DocumentManagerGlyph *manager) override;
 };
 
-// The plot document type's registration: the first of the three types. Kept apart so that the
-// plot document can be added without touching the shell; it does nothing while there is none.
+// The plot document type's registration, the first of the three types, with the grid document's
+// way of making a plot of a grid.
 void Lumara_AddPlotDocumentType(KVF_PLUGIN_DocumentManagerGlyph *manager);

@@ -11,6 +11,7 @@
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "Lumara_PlotHandle.h"
 #include "SRBGF_Section_Features.h"
+#include "WalkthroughTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -351,15 +352,38 @@ TEST_F(BatchRun, LoadPlotSetGridWithOneParameterIsACommandLineError) {
     EXPECT_NE(Run({"-LoadPlotSetGrid", "a.lmr"}), 0);
 }
 
-// The case editor's command line points the plot at the grid and saves it before asking the
-// document manager to show it; the grid itself is not examined. Until a document type takes plot
-// files, showing it fails, and the walk-through answers that error's message box.
+// The case editor's command line points the plot at the grid and saves it before the plot opens;
+// the grid itself is not examined, so a missing one shows its error when the plot loads it, and
+// the walk-through answers that error's message box.
 TEST_F(BatchRun, LoadPlotSetGridPointsThePlotAtTheGridAndSavesIt) {
     WriteText(Folder.Path("script.txt"), "answer message OK\nexpect window \"Lumara 4.975\"\nidle\n");
     Run({"-LoadPlotSetGrid", "a.lmr", "elsewhere.grd"},
         {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt")});
     EXPECT_NE(ReadText(Folder.Path("a.lmr")).find("name='PrimaryGridFilename' value='elsewhere.grd'"),
               std::string::npos);
+}
+
+// With a grid that loads, the plot opens in its view once the main window is shown: no message
+// box interrupts the run (the walk-through would fail on one it does not answer) and the screen
+// shows the black contour lines of the plot inside the main window.
+TEST_F(BatchRun, LoadPlotSetGridOpensThePlotAfterTheMainWindowIsShown) {
+    WriteGrid(Folder, "b.grd", MakeConeTree(41, 50.0));
+    WriteText(Folder.Path("script.txt"), "expect window \"Lumara 4.975\"\nidle\nshot opened\n");
+    EXPECT_EQ(Run({"-LoadPlotSetGrid", "a.lmr", "b.grd"},
+                  {"SONDREL_DISPLAY=headless", "SONDREL_WALKTHROUGH=" + Folder.Path("script.txt"),
+                   "SONDREL_WALKTHROUGH_SHOTS=" + Folder.Path("")}),
+              0)
+        << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(ReadText(Folder.Path("a.lmr")).find("name='PrimaryGridFilename' value='b.grd'"),
+              std::string::npos);
+    const walktest::Picture shot = walktest::ReadPng(Folder.Path("opened.png"));
+    ASSERT_EQ(shot.width, 1920);
+    // Below the menu bar and the view's caption.
+    int black = 0;
+    for (int y = 80; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            black += shot.At(x, y) == 0x000000;
+    EXPECT_GT(black, 500);
 }
 
 TEST_F(BatchRun, LoadPlotSetGridRefusesAFileThatIsNoPlot) {

@@ -1,20 +1,34 @@
 // The plotter's example walk-through (examples/lumara/walkthrough.txt), which the demo plays under
 // Xvfb, runs to its end under the headless display from a copy of the installed program's folder:
-// every screenshot is written (and kept in the build's demo/lumara/ for a person to look at), and
-// the display scheme it edits and saves holds the added line rule with the editor's starting
-// values, while its point and area rules stay as they were. The saved scheme is a valid registry
-// document.
+// every screenshot is written (and kept in the build's demo/lumara/ for a person to look at), the
+// sample plot shows its contours over the sample map, the printed plot is a PDF in the print folder
+// with the contour levels as text, and the display scheme it edits and saves holds the added line rule with
+// the editor's starting values, while its point and area rules stay as they were. The saved scheme is a valid
+// registry document.
 
 #include <gtest/gtest.h>
 
 #include "WalkthroughTestSupport.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
 using walktest::TempFolder;
+
+std::string CommandOutput(const std::string &command) {
+    std::string out;
+    if (FILE *p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
 
 int Count(const std::string &text, const std::string &what) {
     int n = 0;
@@ -32,6 +46,8 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     const std::string before = walktest::ReadText(scheme);
     const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara";
     fs::create_directories(shots);
+    const fs::path prints = fs::path(folder.Path()) / "prints";
+    fs::create_directories(prints);
 
     const fs::path previous = fs::current_path();
     fs::current_path(folder.Path());
@@ -39,17 +55,45 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
         walktest::RunProgram(folder / "lumara",
                              {{"SONDREL_DISPLAY", "headless"},
                               {"SONDREL_WALKTHROUGH", SONDREL_SOURCE_DIR "/examples/lumara/walkthrough.txt"},
-                              {"SONDREL_WALKTHROUGH_SHOTS", shots.string()}},
+                              {"SONDREL_WALKTHROUGH_SHOTS", shots.string()},
+                              {"SONDREL_PRINT_FOLDER", prints.string()}},
                              folder);
     fs::current_path(previous);
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
 
-    for (const char *name : {"main-window", "grid-summary", "grid-details", "grid-menu", "scheme-view",
-                             "line-rules", "line-rule-added", "scheme-saved", "about"}) {
+    for (const char *name : {"main-window", "plot-view", "new-plot", "plot-options", "contour-areas",
+                             "print-preview", "plot-printed", "grid-summary", "grid-details", "grid-menu",
+                             "scheme-view", "line-rules", "line-rule-added", "scheme-saved", "about"}) {
         SCOPED_TRACE(name);
         const walktest::Picture p = walktest::ReadPng((shots / (std::string(name) + ".png")).string());
         EXPECT_EQ(p.width, 1920);
         EXPECT_EQ(p.height, 1080);
+    }
+
+    // The plot's black contour lines over the sample map's red roads and blue water.
+    {
+        const walktest::Picture p = walktest::ReadPng((shots / "plot-view.png").string());
+        int black = 0, red = 0, blue = 0;
+        for (uint32_t c : p.pixels) {
+            black += c == 0x000000;
+            red += ((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x40 && (c & 0xFF) < 0x40;
+            blue += (c & 0xFF) > 0xC0 && ((c >> 16) & 0xFF) < 0xC0;
+        }
+        EXPECT_GT(black, 1000);
+        EXPECT_GT(red, 1000);
+        EXPECT_GT(blue, 10000);
+    }
+
+    // One job on the virtual printer: a PDF whose text holds the contour levels.
+    std::vector<fs::path> pdfs;
+    for (const auto &entry : fs::directory_iterator(prints))
+        if (entry.path().extension() == ".pdf")
+            pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    if (std::system("command -v pdftotext > /dev/null") == 0) {
+        const std::string text = CommandOutput("pdftotext '" + pdfs[0].string() + "' -");
+        for (const char *level : {"65", "75", "85"})
+            EXPECT_NE(text.find(level), std::string::npos) << level << " in\n" << text;
     }
 
     // "Create Plot of This Grid" is drawn in dark text with the grid document active and greyed

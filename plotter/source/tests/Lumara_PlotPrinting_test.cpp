@@ -1,5 +1,6 @@
-// The plot view printed through the virtual printer at 1:24,000: a PDF with the legend's title as
-// text, two scale bars of that scale, and no page-sized image.
+// The plot view printed through the virtual printer at 1:24,000: a PDF with the legend's title and
+// the contour labels as text, two scale bars of that scale, a contour 1,200 m across drawn 50 mm
+// across on the page, and no page-sized image.
 
 #include "KVFORM_Form.h"
 #include "KVF_PLUGIN_DocumentManager.h"
@@ -19,6 +20,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,63 @@ bool Have(const std::string &tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// A grey page rendering (a binary PGM as pdftoppm writes it); dark pixels are the drawing.
+struct GreyPage {
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Pixels;
+    bool Dark(int x, int y) const {
+        return x >= 0 && y >= 0 && x < Width && y < Height &&
+               Pixels[size_t(y) * size_t(Width) + size_t(x)] < 128;
+    }
+};
+
+GreyPage ReadPgm(const std::string &path) {
+    GreyPage page;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> page.Width >> page.Height >> maximum;
+    in.get();
+    if (magic != "P5" || maximum != 255)
+        return {};
+    page.Pixels.resize(size_t(page.Width) * size_t(page.Height));
+    in.read(reinterpret_cast<char *>(page.Pixels.data()), std::streamsize(page.Pixels.size()));
+    return in ? page : GreyPage{};
+}
+
+// From a point inside a ring, the middle of the first dark run met going in the step's direction.
+double RingCrossing(const GreyPage &page, int x, int y, int dx, int dy) {
+    while (!page.Dark(x, y) && x >= 0 && y >= 0 && x < page.Width && y < page.Height)
+        x += dx, y += dy;
+    const int startX = x, startY = y;
+    while (page.Dark(x, y))
+        x += dx, y += dy;
+    return dx != 0 ? (startX + x - dx) / 2.0 : (startY + y - dy) / 2.0;
+}
+
+// The innermost ring around the dark pixels' centroid: its vertical diameter and its horizontal
+// chord `offset` pixels above its centre, measured from line middle to line middle, in pixels. (A
+// label may break the ring on its horizontal diameter.)
+std::pair<double, double> InnermostRingSizes(const GreyPage &page, int offset) {
+    double sumX = 0, sumY = 0, n = 0;
+    for (int y = 0; y < page.Height; ++y)
+        for (int x = 0; x < page.Width; ++x)
+            if (page.Dark(x, y))
+                sumX += x, sumY += y, ++n;
+    int cx = int(sumX / std::max(n, 1.0)), cy = int(sumY / std::max(n, 1.0));
+    // The centroid lies inside the ring; two rounds of chord middles find its centre.
+    double down = 0;
+    for (int round = 0; round < 2; ++round) {
+        cx = int((RingCrossing(page, cx, cy, -1, 0) + RingCrossing(page, cx, cy, 1, 0)) / 2);
+        const double top = RingCrossing(page, cx, cy, 0, -1), bottom = RingCrossing(page, cx, cy, 0, 1);
+        down = bottom - top;
+        cy = int((top + bottom) / 2);
+    }
+    const double chord =
+        RingCrossing(page, cx, cy - offset, 1, 0) - RingCrossing(page, cx, cy - offset, -1, 0);
+    return {down, chord};
+}
+
 TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     SKIP_UNLESS_FRESH_PROCESS();
     if (!Have("pdftotext") || !Have("pdfinfo") || !Have("pdfimages"))
@@ -48,16 +109,20 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     const fs::path folder = fs::temp_directory_path() / ("lumara_print_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "printed");
-    // A cone of 100 dB falling 0.05 dB per metre over 2 km in UTM zone 18.
+    // A cone of 100 dB falling 0.025 dB per metre over 3.2 km in UTM zone 18: its 85 dB contour is
+    // a circle 1,200 m across, 50 mm on paper at 1:24,000.
+    constexpr int32_t Nodes = 81;
+    constexpr double Spacing = 40, Half = (Nodes - 1) * Spacing / 2;
     SRBGF_SectionTree tree;
     tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
     tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    KV_Array2D<double> values(51, 51);
-    for (int32_t i = 0; i < 51; ++i)
-        for (int32_t j = 0; j < 51; ++j)
-            values(i, j) = 100 - 0.05 * std::hypot(i * 40.0 - 1000, j * 40.0 - 1000);
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", 51, 51, 40, 40, SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(499000, 4399000), 0, values));
+    KV_Array2D<double> values(Nodes, Nodes);
+    for (int32_t i = 0; i < Nodes; ++i)
+        for (int32_t j = 0; j < Nodes; ++j)
+            values(i, j) = 100 - 0.025 * std::hypot(i * Spacing - Half, j * Spacing - Half);
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("Cone", Nodes, Nodes, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                               KV_Point<double>(500000 - Half, 4400000 - Half), 0, values));
     const KV_FileName grid((folder / "cone.grd").string().c_str());
     SRGF_WriteToSRGFFormatFile(grid, tree, SRGF_StreamWriter_Binary);
     LumaraPlot plot;
@@ -67,6 +132,13 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     LumaraPlotOptionsSet::ContourLevels_ManualExact_LevelsListType levels;
     levels.AddToTail({"65, 75, 85", LumaraPlotOptionsSet::GetContourStyleID_Primary()});
     o.SetContourLevels_ManualExact_Levels(levels);
+    // The primary contours labelled with their level, as the sample plots have them; the default
+    // primary style has no label.
+    LumaraPlotOptionsSet::ContourStyleListType styles = o.GetContourStyles();
+    for (auto it = styles.GetIterator(); it.IsValid(); it.Increment())
+        if (it.Value().ID == LumaraPlotOptionsSet::GetContourStyleID_Primary())
+            it.Value().Label = "{Level}";
+    o.SetContourStyles(styles);
     o.SetLegend_Form(KVFORM_Form("Cone Site Noise Study{Plot}{MapScale}{MapScale}"));
     const KV_FileName plotFile((folder / "cone.lmr").string().c_str());
     plot.WriteToLumara4PlotFormatFile(plotFile);
@@ -93,7 +165,19 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
         if (entry.path().extension() == ".pdf")
             pdf = entry.path().string();
     ASSERT_FALSE(pdf.empty()) << "no print job was written";
+    fs::copy_file(pdf, SONDREL_BINARY_DIR "/demo/lumara-printed-plot.pdf",
+                  fs::copy_options::overwrite_existing);
     fs::create_directories(SONDREL_BINARY_DIR "/demo");
+    if (Have("pdftoppm")) {
+        // At 254 pixels per inch a pixel is 0.1 mm: the 1,200 m circle is 500 pixels across, and its
+        // chord 150 pixels (15 mm, 360 m) from the centre is 400 pixels long.
+        const std::string rendering = (folder / "page").string();
+        ASSERT_EQ(
+            std::system(("pdftoppm -gray -r 254 -singlefile '" + pdf + "' '" + rendering + "'").c_str()), 0);
+        const auto [diameter, chord] = InnermostRingSizes(ReadPgm(rendering + ".pgm"), 150);
+        EXPECT_NEAR(diameter, 500, 3);
+        EXPECT_NEAR(chord, 400, 3);
+    }
     if (Have("pdftoppm"))
         std::system(("pdftoppm -png -r 50 -singlefile '" + pdf +
                      "' '" SONDREL_BINARY_DIR "/demo/lumara-printed-plot'")
@@ -101,6 +185,8 @@ TEST(PlotPrinting, PrintedAtAScaleGivesAVectorPageWithTheLegendsText) {
     EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("Pages:"), std::string::npos);
     const std::string text = Output("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("Cone Site Noise Study"), std::string::npos) << text;
+    for (const char *label : {"65", "75", "85"})
+        EXPECT_NE(text.find(label), std::string::npos) << "contour label " << label << " in\n" << text;
     EXPECT_NE(Output("pdffonts '" + pdf + "'").find("TrueType"), std::string::npos)
         << "the text is real text";
     // Two scale bars of 1:24,000, each titled with the scale: 1 inch = 2,000 feet.

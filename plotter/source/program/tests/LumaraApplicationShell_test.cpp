@@ -1,26 +1,31 @@
-// The plotter's shell: the identity the about box shows, the three main-menu sections it changes,
-// and the document types it hands the document manager, in their order and without the
-// framework's generic type.
+// The plotter's shell: the identity the about box shows, the main-menu sections it changes, and,
+// in the running program, the document types it hands the document manager in their order and the
+// menus the plot type, the GIS export and the print options add.
 
 #include "Lumara_ApplicationShell.h"
 
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_MenuElement.h"
 #include "KVF_PLUGIN_DocumentManager.h"
 #include "KVF_PLUGIN_DocumentType.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
+#include "Lumara_GridDocument.h"
+#include "Lumara_Plot.h"
+#include "Lumara_PlotCommands.h"
+#include "Lumara_PlotDocumentInstance.h"
+#include "Lumara_StandardPlotDocumentViewGlyph.h"
+#include "WalkthroughTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <w32_kernel.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), s.GetLength());
-}
+namespace fs = std::filesystem;
 
 LumaraApplicationMetrics TheMetrics;
 Lumara_ApplicationPersonality ThePersonality;
@@ -82,18 +87,131 @@ TEST(LumaraShell, MenuChangesTheExportClipboardAndDeleteSections) {
     EXPECT_EQ(print, (std::vector<std::string>{"Page Set&up...", "Print Pre&view", "&Print..."}));
 }
 
-// The framework's start-up up to "Initialize Package", where the personality adds the types to the
-// document manager its document-view plug-in made.
-TEST(LumaraShell, AddsTheGridAndSchemeTypesAfterThePlotType) {
-    Initialize();
-    KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializePackage);
-    KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
-    ASSERT_TRUE(manager);
-    std::vector<std::string> names;
-    for (auto it = manager->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
-        names.push_back(Str(it.Value()->GetName()));
-    // The plot type joins first through Lumara_AddPlotDocumentType.
-    EXPECT_EQ(names, (std::vector<std::string>{"Grid", "Map Formatting Scheme"}));
+// The texts of a menu element's items, submenus as "Name[...]" and separators as "-".
+std::string MenuTexts(const KVF_MenuElement *element) {
+    std::string text;
+    for (KVF_MenuElement *child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(child))
+            text += Str(item->GetText()) + ";";
+        else if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(child))
+            text += Str(submenu->GetText()) + "[" + MenuTexts(child) + "]";
+        else if (dynamic_cast<KVF_SeparatorMenuElement *>(child))
+            text += "-;";
+        else
+            text += MenuTexts(child);
+    }
+    return text;
+}
+
+// Runs the program through WinMain on the headless display from a fresh configuration, one
+// script step per idle wait; its exit code.
+int32_t RunWholeProgram(ProgramScript &script) {
+    const fs::path configuration = fs::read_symlink("/proc/self/exe").parent_path() / "Lumara.cfg";
+    fs::remove(configuration);
+    setenv("SONDREL_DISPLAY", "headless", 1);
+    CurrentProgramScript() = &script;
+    static TestFrameworkOptionsElement frameworkOptions;
+    KV_InitializationService::Register(&TraceStage);
+    TestApplication app;
+    usertest::ScriptedDriver driver(script.Steps);
+    const int32_t code = app.WinMain(GetModuleHandleA(nullptr), KV_String(), script.ShowCommand);
+    fs::remove(configuration);
+    return code;
+}
+
+// The whole program on the headless display: the document manager holds the plot, grid and map
+// formatting scheme types in that order, and the main menu carries what the plot type, the GIS
+// export plug-in and the print options add at start-up next to the shell's own sections.
+TEST(LumaraShell, TheRunningProgramHasItsDocumentTypesAndMenus) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    std::vector<std::string> types;
+    std::string exportSection, edit, plot, print;
+    ProgramScript script;
+    script.Steps = {[&] {
+                        KVF_PLUGIN_DocumentManagerGlyph *manager = KVF_PLUGIN_GetDocumentManager();
+                        for (auto it = manager->GetDocumentTypeIterator(); it.IsValid(); it.Increment())
+                            types.push_back(Str(it.Value()->GetName()));
+                        using M = KVF_PLUGIN_AppMainMenu;
+                        const M *menu = KVF_PLUGIN_GetAppMainMenu();
+                        exportSection = MenuTexts(menu->GetSection(M::MenuSection_File_Export));
+                        edit = MenuTexts(menu->GetSection(M::MenuSection_Edit_Sections));
+                        plot = MenuTexts(menu->GetSection(M::MenuSection_DocTypeSpecific));
+                        print = MenuTexts(menu->GetSection(M::MenuSection_File_Print));
+                        KeepGoing();
+                    },
+                    CloseMainWindowFromTheCloseBox};
+    EXPECT_EQ(RunWholeProgram(script), 0);
+
+    EXPECT_EQ(types, (std::vector<std::string>{"Plot", "Grid", "Map Formatting Scheme"}));
+    EXPECT_EQ(exportSection, "&Export to GIS...;Export to &Bitmap...;Create &Movie...;");
+    // Copy is the only editing command; the full-screen item is the framework's full-screen mode.
+    EXPECT_EQ(edit, "&Copy...\tCtrl+C;&Full Screen\tCtrl+F11;");
+    EXPECT_EQ(plot.substr(0, plot.find("]") + 1),
+              "&Plot[&Options...;-;Display Primary &Grid of this Plot;&Display Contour Areas;]");
+    EXPECT_EQ(print.substr(0, print.find(';') + 1), "P&rint Options...;");
+}
+
+// "Display Primary Grid of this Plot" opens the plot's grid as a grid document, and "Create Plot of
+// This Grid" on that document opens a new plot of it named after the grid: each command reaches the
+// other document type through the program's registration.
+TEST(LumaraShell, APlotOpensItsGridAndAGridMakesAPlotOfItself) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    walktest::TempFolder folder;
+    const fs::path samples = fs::path(SONDREL_SUITE_DIR) / "lumara";
+    fs::copy_file(samples / "Sample Grid - Airport Noise.grd", folder / "site.grd");
+    fs::copy_file(samples / "Sample Plot - Contours.lmr", folder / "plot.lmr");
+    {
+        // The plot reads the grid beside it.
+        LumaraPlot plot;
+        plot.ReadFromLumara4PlotFormatFile(KV_FileName((folder / "plot.lmr").c_str()));
+        plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+            KV_FileName((folder / "site.grd").c_str()));
+        plot.WriteToLumara4PlotFormatFile(KV_FileName((folder / "plot.lmr").c_str()));
+    }
+    auto manager = [] { return KVF_PLUGIN_GetDocumentManager(); };
+    std::string gridDocument, newPlot, newPlotGrid;
+    ProgramScript script;
+    script.Steps = {
+        [&] {
+            manager()->LoadCommandLineDocument(KV_FileName((folder / "plot.lmr").c_str()));
+            KeepGoing();
+        },
+        [&] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(manager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            Lumara_Plot_DisplayPlotsPrimaryGridCommandMessage command;
+            view->GetPlotDocumentInstance()->HandleCommand(command, false);
+            EXPECT_TRUE(command.IsHandled());
+            KeepGoing();
+        },
+        [&] {
+            auto *grid = dynamic_cast<LumaraGridDocumentInstance *>(
+                manager()->GetFocusView() ? manager()->GetFocusView()->GetDocumentInstance() : nullptr);
+            ASSERT_NE(grid, nullptr);
+            gridDocument = Str(grid->GetFileName().GetFileName());
+            Lumara_Grid_CreateNewPlotOfThisGridCommandMessage command;
+            grid->HandleCommand(command, false);
+            EXPECT_TRUE(command.IsHandled());
+            KeepGoing();
+        },
+        [&] {
+            auto *view = dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(manager()->GetFocusView());
+            ASSERT_NE(view, nullptr);
+            newPlot = Str(view->GetDocumentInstance()->GetFileName().GetFileName());
+            newPlotGrid = Str(view->GetPlotDocumentInstance()
+                                  ->AccessPlot_ReadOnly()
+                                  .AccessPlotOptionsSet_ReadOnly()
+                                  .GetPrimaryGridFilename()
+                                  .GetFileName());
+            KeepGoing();
+        },
+        CloseMainWindowFromTheCloseBox,
+        // No to saving the new plot.
+        [] { TypeKeyAndGoOn('N'); }};
+    EXPECT_EQ(RunWholeProgram(script), 0);
+    EXPECT_EQ(gridDocument, "site.grd");
+    EXPECT_EQ(newPlot, "site.lmr");
+    EXPECT_EQ(newPlotGrid, "site.grd");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// The plotter under a private X server: started with the sample grid from a copy of its installed
-// folder, its main window shows the same pixels as under the headless display, its screen is kept
-// as PNG in the build's demo/lumara/ for a person to look at, and the window manager's close
-// button ends it with exit code 0.
+// The plotter under a private X server: started with the sample plot (contours of the sample grid
+// over the sample map's shapefiles) from a copy of its installed folder, its main window shows the same
+// pixels as under the headless display, its screen is kept as PNG in the build's demo/lumara/ for a person to
+// look at, and the window manager's close button ends it with exit code 0.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 1920, kHeight = 1080;
-const char *const kGrid = "Sample Grid - Airport Noise.grd";
+const char *const kPlot = "Sample Plot - Contours.lmr";
 
 // The program's mapped top-level window that covers the screen's width.
 Window MainWindow(Display *peer) {
@@ -37,14 +37,14 @@ Window MainWindow(Display *peer) {
     return found;
 }
 
-TEST(LumaraX11, TheGridWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCodeZero) {
+TEST(LumaraX11, ThePlotWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCodeZero) {
     walktest::TempFolder folder;
     fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder.Path(), fs::copy_options::recursive);
-    const std::string program = folder / "lumara", grid = folder / kGrid;
+    const std::string program = folder / "lumara", plot = folder / kPlot;
 
     // The headless rendering of the window, as the walk-through runner's screenshot.
     walktest::WriteText(folder / "shot.txt", "expect window \"Lumara 4.975\"\nidle\nshot headless\n");
-    const char *headlessArgs[] = {program.c_str(), grid.c_str(), nullptr};
+    const char *headlessArgs[] = {program.c_str(), plot.c_str(), nullptr};
     std::string out, errors;
     ASSERT_EQ(x11test::RunProgram(headlessArgs,
                                   {{"SONDREL_DISPLAY", "headless"},
@@ -63,7 +63,7 @@ TEST(LumaraX11, TheGridWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCode
         GTEST_SKIP() << "no X server: " << why;
     Display *peer = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(peer, nullptr);
-    const char *args[] = {program.c_str(), grid.c_str(), nullptr};
+    const char *args[] = {program.c_str(), plot.c_str(), nullptr};
     auto running =
         x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
     ASSERT_NE(running, nullptr);
@@ -74,12 +74,12 @@ TEST(LumaraX11, TheGridWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCode
         const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara";
         fs::create_directories(shots);
         const std::string command = "xwd -root -silent -display '" + server->Display() +
-                                    "' | gm convert xwd:- '" + (shots / "x11-grid-document.png").string() +
+                                    "' | gm convert xwd:- '" + (shots / "x11-plot-document.png").string() +
                                     "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    // The window manager's close button on the main window: a grid nobody changed closes unasked.
+    // The window manager's close button on the main window: a plot nobody changed closes unasked.
     const Window main = MainWindow(peer);
     ASSERT_NE(main, Window(0));
     x11test::SendCloseRequest(peer, main);
