@@ -7,6 +7,7 @@
 //
 //   document_layout_bench [paragraphs]        (default 1000)
 
+#include "DocumentBenchPageCanvas.h"
 #include "KVFO_Block_Paragraph.h"
 #include "KVFO_DistributeBlockStream.h"
 #include "KVFO_DistributionContext.h"
@@ -32,7 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using BreakType = KVFO_FormattingOptions::BlockBreakType;
 
-constexpr int Dpi = 300;
+using document_bench::Dpi;
+using document_bench::PageCanvas;
 const KVFO_Rect PageArea(25, 25, 160, 247); // A4 with 25 mm margins
 
 const char *const Vocabulary[] = {"noise",    "aircraft", "runway",    "approach", "departure", "contour",
@@ -46,34 +48,6 @@ std::string WordAt(int paragraph, int word) {
 int WordsIn(int paragraph) {
     return paragraph % 10 == 0 ? 3 : 20 + (paragraph * 37) % 91;
 }
-
-// A memory canvas of one A4 page at 300 dots per inch, as the layout measures on it.
-class PageCanvas {
-public:
-    PageCanvas() {
-        Canvas = std::make_unique<KVPIC_DeviceContextCanvas>(
-            DC.Get(), KV_Rectangle<int32_t>(0, 0, Width, Height), KVPIC_Canvas::Destination_Printer,
-            KV_Point<double>(Width * 25.4 / Dpi, Height * 25.4 / Dpi), true);
-        Canvas->Initialize();
-    }
-    ~PageCanvas() {
-        Canvas.reset();
-        Gdiplus::GdiplusShutdown(Token);
-    }
-    static constexpr int Width = 2480, Height = 3508;
-    std::unique_ptr<KVPIC_DeviceContextCanvas> Canvas;
-
-private:
-    static ULONG_PTR StartGdiplus() {
-        Gdiplus::GdiplusStartupInput in;
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartup(&token, &in, nullptr);
-        return token;
-    }
-    ULONG_PTR Token = StartGdiplus();
-    KVIMG_Image Page{KVIMG_Size(Width, Height), 24};
-    KVFO_ImageDC DC{Page};
-};
 
 struct LayoutResult {
     double Seconds;

@@ -6,6 +6,7 @@
 //
 //   document_table_bench [rows] [columns]
 
+#include "DocumentBenchPageCanvas.h"
 #include "KVFO_Cache.h"
 #include "KVFO_DistributionContext.h"
 #include "KVFO_Document.h"
@@ -32,8 +33,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Dpi = 300;
-constexpr double MillimetersPerInch = 25.4;
+using document_bench::PageCanvas;
 
 std::string TableMarkup(int rows, int columns) {
     std::string text = "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_table>";
@@ -49,34 +49,6 @@ std::string TableMarkup(int rows, int columns) {
 size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
-
-// A memory canvas of one A4 page, as the layout measures on it.
-class PageCanvas {
-public:
-    PageCanvas() {
-        Canvas = std::make_unique<KVPIC_DeviceContextCanvas>(
-            DC.Get(), KV_Rectangle<int32_t>(0, 0, Width, Height), KVPIC_Canvas::Destination_Printer,
-            KV_Point<double>(Width * MillimetersPerInch / Dpi, Height * MillimetersPerInch / Dpi), true);
-        Canvas->Initialize();
-    }
-    ~PageCanvas() {
-        Canvas.reset();
-        Gdiplus::GdiplusShutdown(Token);
-    }
-    static constexpr int Width = 2480, Height = 3508;
-    std::unique_ptr<KVPIC_DeviceContextCanvas> Canvas;
-
-private:
-    static ULONG_PTR StartGdiplus() {
-        Gdiplus::GdiplusStartupInput in;
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartup(&token, &in, nullptr);
-        return token;
-    }
-    ULONG_PTR Token = StartGdiplus();
-    KVIMG_Image Page{KVIMG_Size(Width, Height), 24};
-    KVFO_ImageDC DC{Page};
-};
 
 struct Stage {
     const char *Name;
