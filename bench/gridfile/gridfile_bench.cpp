@@ -4,6 +4,7 @@
 // write and read files of the same bytes in memory (/dev/shm) or the temporary folder, alternately;
 // the medians and their ratio come from one run.
 #include "BenchPeerTiming.h"
+#include "GridFileBenchPeer.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
@@ -16,17 +17,11 @@
 #include <vector>
 
 namespace {
-constexpr int32_t N = 2000;
+using gridfile_bench::N;
 constexpr int Rounds = 7;
 
 const KV_Array2D<double> &Values() {
-    static const KV_Array2D<double> values = [] {
-        KV_Array2D<double> v(N, N);
-        for (int32_t i = 0; i < N; ++i)
-            for (int32_t j = 0; j < N; ++j)
-                v(i, j) = 40.0 + (i * 7 + j * 13) % 600 / 8.0 + j * 1e-4;
-        return v;
-    }();
+    static const KV_Array2D<double> values = gridfile_bench::MakeValues();
     return values;
 }
 
@@ -44,12 +39,7 @@ double FirstValue(const SRBGF_SectionTree &tree) {
 // The peer's binary file: the rows narrowed to floats and written with fwrite, row by row.
 void PeerWriteBinary(const std::string &path) {
     FILE *f = std::fopen(path.c_str(), "wb");
-    std::vector<float> row(N);
-    for (int32_t i = 0; i < N; ++i) {
-        for (int32_t j = 0; j < N; ++j)
-            row[static_cast<size_t>(j)] = static_cast<float>(Values()(i, j));
-        std::fwrite(row.data(), 4, N, f);
-    }
+    gridfile_bench::PeerWriteBinaryValues(f, Values());
     std::fclose(f);
 }
 
@@ -71,20 +61,7 @@ KV_Array2D<double> PeerReadBinary(const std::string &path) {
 // through std::to_chars into a buffer written with fwrite.
 void PeerWriteAscii(const std::string &path) {
     FILE *f = std::fopen(path.c_str(), "wb");
-    std::vector<char> buffer(1 << 16);
-    char *out = buffer.data();
-    for (int32_t i = 0; i < N; ++i)
-        for (int32_t j = 0; j < N; ++j) {
-            if (out + 48 > buffer.data() + buffer.size()) {
-                std::fwrite(buffer.data(), 1, static_cast<size_t>(out - buffer.data()), f);
-                out = buffer.data();
-            }
-            std::memcpy(out, "\r\n    ", 6);
-            out += 6;
-            const double v = static_cast<float>(Values()(i, j));
-            out = std::to_chars(out, out + 32, v, std::chars_format::general, 8).ptr;
-        }
-    std::fwrite(buffer.data(), 1, static_cast<size_t>(out - buffer.data()), f);
+    gridfile_bench::PeerWriteAsciiValues(f, Values());
     std::fclose(f);
 }
 

@@ -8,6 +8,7 @@
 //   gridfile_write_once_bench [folder]               rounds of both forms in the folder (default .)
 //   gridfile_write_once_bench --once FORM SIDE FILE  one write (FORM binary|ascii, SIDE project|peer)
 #include "BenchPeerTiming.h"
+#include "GridFileBenchPeer.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 
@@ -25,16 +26,12 @@
 extern char **environ;
 
 namespace {
-constexpr int32_t N = 2000;
+using gridfile_bench::N;
 constexpr int Rounds = 11;
 
 // The grid as a model holds it before writing; both sides make it before their write is timed.
 KV_Array2D<double> Values() {
-    KV_Array2D<double> v(N, N);
-    for (int32_t i = 0; i < N; ++i)
-        for (int32_t j = 0; j < N; ++j)
-            v(i, j) = 40.0 + (i * 7 + j * 13) % 600 / 8.0 + j * 1e-4;
-    return v;
+    return gridfile_bench::MakeValues();
 }
 
 // The peer writes what the library writes for the grid's values: floats for the binary form, one
@@ -45,29 +42,10 @@ void PeerWrite(bool binary, const KV_Array2D<double> &values, const std::string 
     FILE *f = std::fopen(temporary.c_str(), "wbx");
     if (!f)
         return;
-    if (binary) {
-        std::vector<float> row(N);
-        for (int32_t i = 0; i < N; ++i) {
-            for (int32_t j = 0; j < N; ++j)
-                row[static_cast<size_t>(j)] = static_cast<float>(values(i, j));
-            std::fwrite(row.data(), 4, N, f);
-        }
-    } else {
-        std::vector<char> buffer(1 << 16);
-        char *out = buffer.data();
-        for (int32_t i = 0; i < N; ++i)
-            for (int32_t j = 0; j < N; ++j) {
-                if (out + 48 > buffer.data() + buffer.size()) {
-                    std::fwrite(buffer.data(), 1, static_cast<size_t>(out - buffer.data()), f);
-                    out = buffer.data();
-                }
-                std::memcpy(out, "\r\n    ", 6);
-                out += 6;
-                const double v = static_cast<float>(values(i, j));
-                out = std::to_chars(out, out + 32, v, std::chars_format::general, 8).ptr;
-            }
-        std::fwrite(buffer.data(), 1, static_cast<size_t>(out - buffer.data()), f);
-    }
+    if (binary)
+        gridfile_bench::PeerWriteBinaryValues(f, values);
+    else
+        gridfile_bench::PeerWriteAsciiValues(f, values);
     std::fflush(f);
     fsync(fileno(f));
     std::fclose(f);
