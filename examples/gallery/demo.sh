@@ -25,22 +25,12 @@ if ! SONDREL_DISPLAY=headless "$GALLERY" --screenshots "$PWD/pages" > gallery.lo
     exit 1
 fi
 
-# A private X server: it picks a free display number itself and reports it through -displayfd,
-# takes no TCP connections, and is stopped by its process id when this script ends.
-private="$(mktemp -d)"
-mkfifo "$private/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3> "$private/display" > "$private/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2> /dev/null || true; wait "$xvfb" 2> /dev/null || true; rm -rf "$private"' EXIT
-if ! read -r -t 30 number < "$private/display" || [ -z "$number" ]; then
-    cat "$private/xvfb.log" >&2
-    echo "gallery demo: Xvfb did not start" >&2
-    exit 1
-fi
+source "${ROOT:?ROOT must name the source root}/examples/private-xvfb.sh"
+start_private_xvfb "gallery demo"
 
 rm -rf walkthrough
 mkdir walkthrough
-if ! DISPLAY=":$number" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/walkthrough.txt" \
+if ! DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/walkthrough.txt" \
     SONDREL_WALKTHROUGH_SHOTS="$PWD/walkthrough" "$GALLERY" > walkthrough.log 2>&1; then
     cat walkthrough.log >&2
     echo "gallery demo: the walk-through of kvf-gallery failed" >&2

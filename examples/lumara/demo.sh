@@ -16,19 +16,9 @@ cp -r "$SUITE/lumara" lumara
 mkdir walkthrough prints
 grid="Sample Grid - Airport Noise.grd"
 
-# A private X server: it picks a free display number itself (-displayfd), takes no TCP
-# connections, and is stopped by its process id when this script ends.
-private="$(mktemp -d)"
-mkfifo "$private/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3> "$private/display" > "$private/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2> /dev/null || true; wait "$xvfb" 2> /dev/null || true; rm -rf "$private"' EXIT
-if ! read -r -t 30 number < "$private/display" || [ -z "$number" ]; then
-    cat "$private/xvfb.log" >&2
-    echo "lumara demo: Xvfb did not start" >&2
-    exit 1
-fi
-if ! (cd lumara && DISPLAY=":$number" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/../walkthrough.txt" \
+source "${ROOT:?ROOT must name the source root}/examples/private-xvfb.sh"
+start_private_xvfb "lumara demo"
+if ! (cd lumara && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WALKTHROUGH="$PWD/../walkthrough.txt" \
     SONDREL_WALKTHROUGH_SHOTS="$PWD/../walkthrough" SONDREL_PRINT_FOLDER="$PWD/../prints" ./lumara) > walkthrough.log 2>&1; then
     cat walkthrough.log >&2
     echo "lumara demo: the walk-through of lumara failed" >&2
