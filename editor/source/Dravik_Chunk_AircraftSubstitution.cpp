@@ -2,6 +2,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
+#include "Dravik_CheckCase.h"
 #include "Dravik_ChunkIteratorUpcast.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Site.h"
@@ -9,7 +10,9 @@
 #include "Dravik_OperationChunk.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "KV_InitializationService.h"
 #include "KV_MD4.h"
+#include "KV_Map.h"
 #include "KV_Registry.h"
 
 const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_NewAircraftName("NewAircraft", "New aircraft", 0,
@@ -218,3 +221,29 @@ KV_ReadOnlyIterator<Dravik_Chunk_AircraftSubstitution *> Dravik_GetAircraftSubst
     return Dravik_ChunkIteratorUpcast<Dravik_Chunk_AircraftSubstitution>(
         aCase.GetChunksByTypeId(ChunkType_AircraftSubstitution.GetId()));
 }
+
+void PerformGlobalAircraftSubstitutionCaseCheck(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    // The first substitution that defined each new name, by exact name.
+    KV_Map<KV_String, KV_UID> firstDefinitions;
+    for (auto it = Dravik_GetAircraftSubstitutions(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_AircraftSubstitution *substitution = it.Value();
+        const KV_String &name = substitution->GetNewAircraftName();
+        if (name.IsEmpty())
+            continue; // the chunk's own check reports it
+        if (const KV_UID *first = firstDefinitions.GetPointerToValue(name)) {
+            generator.AddError("The following aircraft substitutions all define a new aircraft named \"" +
+                                   name + "\".  Each substitution must define a unique new aircraft name.",
+                               *first, substitution->GetInstanceId());
+        } else {
+            firstDefinitions[name] = substitution->GetInstanceId();
+        }
+    }
+}
+
+namespace {
+void RegisterGlobalCheck(KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeGlobal)
+        RegisterCheckCasecallback(Dravik_CheckCaseCallback(&PerformGlobalAircraftSubstitutionCaseCheck));
+}
+const bool GlobalCheckRegistered = (KV_InitializationService::Register(&RegisterGlobalCheck), true);
+} // namespace

@@ -11,6 +11,7 @@
 
 class Dravik_Case;
 class Dravik_ChunkType;
+class Dravik_MessageSetGenerator;
 
 class Dravik_Chunk_AircraftSubstitution : public Dravik_Chunk {
 public:
@@ -54,3 +55,7 @@ Dravik_Chunk_AircraftSubstitution *Dravik_GetAircraftSubstitution(const KV_UID &
                                                                   Dravik_Case &aCase);
 Dravik_Chunk_AircraftSubstitution *Dravik_GetAircraftSubstitution(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_AircraftSubstitution *> Dravik_GetAircraftSubstitutions(Dravik_Case &aCase);
+
+// The check across the case's substitutions: each new aircraft name is defined once. Registered as a
+// check-case callback at start-up.
+void PerformGlobalAircraftSubstitutionCaseCheck(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);

@@ -1,15 +1,21 @@
 // The aircraft substitution chunk: its stored keys, the default substitution aircraft on load,
-// the checksums both fields feed, its two sorting keys and its text symbols.
+// the checksums both fields feed, its two sorting keys, its text symbols and the check across
+// the case.
 
 #include "AircraftTestSupport.h"
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
+#include "Dravik_Message.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_Registry.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 const std::string FixtureDir = AIRCRAFT_FIXTURE_DIR;
@@ -89,4 +95,37 @@ TEST_F(SubstitutionChunkTest, OffersItsTwoKeysAndThreeSymbols) {
         values += Text(text) + ";";
     }
     EXPECT_EQ(values, "NEW-1;HX-1;NEW-1 / HX-1;");
+}
+
+// Across the case: a name defined by three substitutions gives one merged error naming the first
+// and both others; names differing only in case, and an unset name, give none.
+TEST_F(SubstitutionChunkTest, TheCaseWideCheckNamesEverySubstitutionOfARepeatedName) {
+    const auto add = [&](const char *name) {
+        Dravik_Chunk_AircraftSubstitution *s = Dravik_AddAircraftSubstitution(Case);
+        s->SetNewAircraftName(name);
+        return s->GetInstanceId();
+    };
+    Chunk->SetNewAircraftName("NEW-A");
+    const KV_UID second = add("NEW-A");
+    add("new-a");
+    add("");
+    const KV_UID third = add("NEW-A");
+    Dravik_MessageSetGenerator generator;
+    PerformGlobalAircraftSubstitutionCaseCheck(Case, generator);
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    std::vector<std::string> texts;
+    std::vector<KV_UID> ids;
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        texts.push_back(Text(it.Value().Description));
+        for (auto id = it.Value().ChunkIds.GetIterator(); id.IsValid(); id.Increment())
+            ids.push_back(id.Value());
+    }
+    ASSERT_EQ(texts,
+              std::vector<std::string>{"The following aircraft substitutions all define a new aircraft named "
+                                       "\"NEW-A\".  Each substitution must define a unique new aircraft "
+                                       "name."});
+    std::sort(ids.begin(), ids.end());
+    std::vector<KV_UID> expected{Chunk->GetInstanceId(), second, third};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
 }
