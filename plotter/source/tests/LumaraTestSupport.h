@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,18 @@ namespace lumara_test {
 
 inline std::string Str(const KV_String &s) {
     return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// What a shell command (an outside check such as ogrinfo or pdfinfo) writes to its standard output.
+inline std::string RunCommand(const std::string &command) {
+    std::string out;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
 }
 
 // The first two start-up stages, once per process: the framework's fixed state (registered layer

@@ -33,17 +33,6 @@ using Set = LumaraPlotOptionsSet;
 const KVR_Color WaterColour(60, 120, 200), BandColour(250, 200, 40);
 constexpr double BandOpacity = 50;
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), p))
-            out.append(buffer.data(), n);
-        pclose(p);
-    }
-    return out;
-}
-
 // Web tiles: one land colour with the tile's own z/x/y written across its upper part, so that a
 // person sees which tile lies where and the lower part of every tile shows the land colour alone.
 const KVR_Color LandColour(200, 228, 180);

@@ -168,17 +168,6 @@ TEST_F(ContourAreaReport, PlotWithoutLevelsHasHeadingsOnly) {
     EXPECT_TRUE(Rows(lines).empty());
 }
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), p))
-            out.append(buffer.data(), n);
-        pclose(p);
-    }
-    return out;
-}
-
 // The report's areas against the areas GDAL computes for the polygons of the shapefile export in
 // the grid's UTM zone, within 0.1 percent, under both topologies.
 TEST_F(ContourAreaReport, AreasAgreeWithGdalOnTheShapefileExport) {

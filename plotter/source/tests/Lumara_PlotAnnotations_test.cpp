@@ -22,17 +22,6 @@ using Set = LumaraPlotOptionsSet;
 
 constexpr double E = Cone::CentreEasting, N = Cone::CentreNorthing;
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), p))
-            out.append(buffer.data(), n);
-        pclose(p);
-    }
-    return out;
-}
-
 bool HaveOgrinfo() {
     return std::system("ogrinfo --version >/dev/null 2>&1") == 0;
 }

@@ -27,18 +27,6 @@ bool HaveOgrinfo() {
     return std::system("ogrinfo --version >/dev/null 2>&1") == 0;
 }
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), p))
-        out.append(buffer.data(), n);
-    pclose(p);
-    return out;
-}
-
 KVGIS_CoordinateSystem UtmZone18() {
     return KVGIS_CreateCoordinateSystem_UTM(
         KVGIS_CoordinateSystemOptions_UTM(18, 500000, 0),
