@@ -14,7 +14,10 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_CoordinateSystemReference_WebMercator.h"
+#include "KVGIS_MapLayerList.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KVGIS_SlippyMapMapLayer.h"
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KVIMGIO_ImageFile.h"
 #include "KVPICxKVF_ImageExporter.h"
@@ -238,6 +241,9 @@ TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
     std::vector<std::string> results;
     bool equalLeftUnmodified = false;
     bool equalKeptView = false;
+    bool projectionBecameWebMercator = false;
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
+    KVGIS_BBox groundBefore(0, 0, 0, 0), groundAfter(0, 0, 0, 0);
     RunPlotProgram({
         Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
         Step([&] { SetWindowPos(MainWindowHandle(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE); }),
@@ -264,8 +270,35 @@ TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
                 results.push_back(std::string(c.Name) + (applied ? " applied" : " not applied") +
                                   (ViewBox() == before ? " stayed" : " moved"));
             }
+            // A hidden web-tile layer changes only the projection, to web Mercator.
+            view->GetPictureGlyph()->GotoView(zoomed);
+            const KVGIS_CoordinateSystem oldSystem =
+                instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
+            groundBefore = KVGIS_TransformBoundingBox(ViewBox().Value, oldSystem, longLat);
+            Set options = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
+            KV_List<KVGIS_MapLayerListElement> layers;
+            KVGIS_MapLayerListElement tiles;
+            tiles.Layer = KVGIS_GetSlippyMapMapLayer(KVGIS_SlippyMapMapLayerOptions());
+            tiles.Show = false;
+            layers.AddToTail(tiles);
+            options.SetBackgroundMaps_Layers(layers);
+            view->ApplyNewPlotOptions(options);
+            const KVGIS_CoordinateSystem newSystem =
+                instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
+            projectionBecameWebMercator = KVGIS_CoordinateSystem_IsWebMercator(newSystem) &&
+                                          !oldSystem.TransformationallyEqual(newSystem);
+            groundAfter = KVGIS_TransformBoundingBox(ViewBox().Value, newSystem, longLat);
         }),
     });
+    // The same ground: the middle within a hundredth of the view's width, the width within 5 %.
+    EXPECT_TRUE(projectionBecameWebMercator);
+    const auto middle = [](const KVGIS_BBox &b) {
+        return KVGIS_Point(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    EXPECT_NEAR(middle(groundAfter).x, middle(groundBefore).x, groundBefore.width / 100);
+    EXPECT_NEAR(middle(groundAfter).y, middle(groundBefore).y, groundBefore.width / 100);
+    EXPECT_NEAR(groundAfter.width, groundBefore.width, groundBefore.width / 20);
+    EXPECT_GT(groundBefore.width, 0);
     EXPECT_TRUE(equalLeftUnmodified);
     EXPECT_TRUE(equalKeptView);
     ASSERT_EQ(results.size(), cases.size());
