@@ -1,6 +1,6 @@
 // The plot options dialog on the headless display: the grid-file page in both modes, Apply with
 // its callback, "Undo Page" after an Apply, Cancel after an Apply handing the opening options back,
-// and an empty grid file name that cannot be confirmed.
+// an empty grid file name that cannot be confirmed, and a grid overlay layer editing its options.
 
 #include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_ClientLabelGlyph.h"
@@ -9,6 +9,7 @@
 #include "KVF_TextEditGlyph.h"
 #include "KV_Exception.h"
 #include "Lumara_OptionsDialogBox.h"
+#include "Lumara_SRBGFMapLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,36 @@ TEST(PlotOptionsDialog, OverlayModeHasItsOwnPageAndNoApply) {
     EXPECT_EQ(run.Notes[1], "ok");
     EXPECT_EQ(run.Applied, (std::vector<std::string>{"d.grd"}));
     EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "d.grd");
+}
+
+// A "Grid Overlay" layer edits its plot's options in the overlay mode, under its own title; OK
+// gives the layer's plot the new grid.
+TEST(PlotOptionsDialog, GridOverlayLayerEditsItsOptionsInOverlayMode) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    ::Run = &run;
+    KVGIS_MapLayer layer = Lumara_GetSRBGFMapLayer();
+    layer.InsureDistinct();
+    auto &ref = dynamic_cast<Lumara_SRBGFMapLayerRef &>(*layer.GetMutableRef());
+    const auto open = [&ref] {
+        RunLater([&ref] {
+            try {
+                ref.DisplayOptionsDialogBox();
+                ::Run->Notes.push_back("ok");
+            } catch (const KV_CancelCurrentOperationException &) {
+                ::Run->Notes.push_back("cancel");
+            }
+            KeepGoing();
+        });
+    };
+    RunProgramHere(MakeClient,
+                   {open, Note(Layout), Retype("/data/e.grd"), [] { TypeKeyAndGoOn(VK_RETURN); }});
+    ::Run = nullptr;
+    EXPECT_EQ(
+        run.Notes,
+        (std::vector<std::string>{
+            "Grid overlay options|Overlay Grid;|File name of overlay grid file:|OK;Cancel;UndoPage;", "ok"}));
+    EXPECT_EQ(Name(ref.GetPlot().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename()), "e.grd");
 }
 
 } // namespace

@@ -14,8 +14,13 @@
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_CoordinateSystemReference_WebMercator.h"
+#include "KVGIS_MapLayerList.h"
 #include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KVGIS_SlippyMapMapLayer.h"
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
+#include "KVIMGIO_ImageFile.h"
+#include "KVPICxKVF_ImageExporter.h"
 #include "KV_Exception.h"
 #include "LumaraProgramTestSupport.h"
 #include "Lumara_ContourAreas.h"
@@ -35,6 +40,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -235,6 +241,9 @@ TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
     std::vector<std::string> results;
     bool equalLeftUnmodified = false;
     bool equalKeptView = false;
+    bool projectionBecameWebMercator = false;
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat();
+    KVGIS_BBox groundBefore(0, 0, 0, 0), groundAfter(0, 0, 0, 0);
     RunPlotProgram({
         Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
         Step([&] { SetWindowPos(MainWindowHandle(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE); }),
@@ -261,8 +270,35 @@ TEST(PlotDocument, AppliedOptionsMoveTheViewOnlyAsTheyDemand) {
                 results.push_back(std::string(c.Name) + (applied ? " applied" : " not applied") +
                                   (ViewBox() == before ? " stayed" : " moved"));
             }
+            // A hidden web-tile layer changes only the projection, to web Mercator.
+            view->GetPictureGlyph()->GotoView(zoomed);
+            const KVGIS_CoordinateSystem oldSystem =
+                instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
+            groundBefore = KVGIS_TransformBoundingBox(ViewBox().Value, oldSystem, longLat);
+            Set options = instance->AccessPlot_ReadOnly().AccessPlotOptionsSet_ReadOnly();
+            KV_List<KVGIS_MapLayerListElement> layers;
+            KVGIS_MapLayerListElement tiles;
+            tiles.Layer = KVGIS_GetSlippyMapMapLayer(KVGIS_SlippyMapMapLayerOptions());
+            tiles.Show = false;
+            layers.AddToTail(tiles);
+            options.SetBackgroundMaps_Layers(layers);
+            view->ApplyNewPlotOptions(options);
+            const KVGIS_CoordinateSystem newSystem =
+                instance->AccessPlot_ReadOnly().GetProjectionCoordinateSystem();
+            projectionBecameWebMercator = KVGIS_CoordinateSystem_IsWebMercator(newSystem) &&
+                                          !oldSystem.TransformationallyEqual(newSystem);
+            groundAfter = KVGIS_TransformBoundingBox(ViewBox().Value, newSystem, longLat);
         }),
     });
+    // The same ground: the middle within a hundredth of the view's width, the width within 5 %.
+    EXPECT_TRUE(projectionBecameWebMercator);
+    const auto middle = [](const KVGIS_BBox &b) {
+        return KVGIS_Point(b.x + b.width / 2, b.y + b.height / 2);
+    };
+    EXPECT_NEAR(middle(groundAfter).x, middle(groundBefore).x, groundBefore.width / 100);
+    EXPECT_NEAR(middle(groundAfter).y, middle(groundBefore).y, groundBefore.width / 100);
+    EXPECT_NEAR(groundAfter.width, groundBefore.width, groundBefore.width / 20);
+    EXPECT_GT(groundBefore.width, 0);
     EXPECT_TRUE(equalLeftUnmodified);
     EXPECT_TRUE(equalKeptView);
     ASSERT_EQ(results.size(), cases.size());
@@ -582,6 +618,111 @@ TEST(PlotDocument, ExportToGISWithTheStoredOptionsWritesBesideThePlot) {
         EXPECT_NE(projection.find("UTM zone 18"), std::string::npos) << projection;
         EXPECT_NE(projection.find("central_meridian\",-75"), std::string::npos) << projection;
     }
+}
+
+} // namespace
+
+namespace {
+
+// What gm identify reads as the size of an image file, or nothing without gm.
+std::optional<std::string> IdentifiedSize(const fs::path &file) {
+    if (std::system("command -v gm > /dev/null 2>&1") != 0)
+        return std::nullopt;
+    FILE *pipe = popen(("gm identify -format '%wx%h %m' '" + file.string() + "' 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        pclose(pipe);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+uint32_t Rgb(const KVR_Color &c) {
+    return (uint32_t(c.GetRed()) << 16) | (uint32_t(c.GetGreen()) << 8) | c.GetBlue();
+}
+
+// "Export to &Bitmap..." of the plot view writes the view's plot at the size asked for: the filled
+// top contour at the cone's peak in the middle and the view's background in the corner, the
+// colours the view itself shows there.
+TEST(PlotDocument, ExportToBitmapWritesWhatTheViewShowsAtTheAskedSize) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KVR_Color fill(200, 30, 40);
+    LumaraPlot plot;
+    Set &o = plot.AccessPlotOptionsSet_ReadWrite();
+    o.SetPrimaryGridFilename(WriteCone(folder, "cone.grd"));
+    o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"90", Set::GetContourStyleID_Primary()});
+    o.SetContourLevels_ManualExact_Levels(levels);
+    Set::ContourStyleListType styles = o.GetContourStyles();
+    styles.GetHead()->Value.FillContour = true;
+    styles.GetHead()->Value.FillColor = fill;
+    o.SetContourStyles(styles);
+    o.SetColorGradient_Show(false);
+    const KV_FileName plotFile = folder.File("cone.lmr");
+    plot.WriteToLumara4PlotFormatFile(plotFile);
+    const fs::path png = folder.Path / "cone.png";
+    uint32_t viewMiddle = 0, viewCorner = 0;
+    std::string outcome = "not run";
+    using Exporter = KVPICxKVF_ImageExporter;
+    RunPlotProgram({
+        Step([&] { Manager()->LoadCommandLineDocument(plotFile); }),
+        Step([&] { SetWindowPos(MainWindowHandle(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE); }),
+        Step([&] {
+            FocusPlotView()->GetPictureGlyph()->GotoHomeView();
+            KV_RegistryFolder *options = Exporter::GetFileExportOptions();
+            KVIMGIO_WriteOptionsToken token;
+            token.SetFileName(KV_FileName(png.string().c_str()));
+            Exporter::SetOption_WriteOptionsToken(options, token);
+            Exporter::SetOption_ImageSizeInPixelsMethod(options, Exporter::ImageSizeInPixels_AsGiven);
+            Exporter::SetOption_ImageSizeInPixels(options, KV_Point<int32_t>(640, 400));
+            Exporter::SetOption_AreaToDraw(options, Exporter::AreaToDraw_CurrentView);
+        }),
+        Step([&] {
+            LumaraGISPictureGlyph *glyph = FocusPlotView()->GetPictureGlyph();
+            const KVF_Rectangle r = glyph->GlyphToScreen(glyph->GetPictureBoundingBox());
+            std::vector<uint32_t> pixels;
+            int w = 0, h = 0;
+            W32SI_GetScreenPixels(&pixels, &w, &h);
+            const auto at = [&](int x, int y) {
+                return pixels[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF;
+            };
+            viewMiddle = at(r.x + r.width / 2, r.y + r.height / 2);
+            viewCorner = at(r.x + 2, r.y + 2);
+        }),
+        [&] {
+            RunLater([&] {
+                KVPICxKVF_ExportToFileCommandMessage command;
+                try {
+                    FocusPlotView()->GetPictureGlyph()->HandleCommand(command, true);
+                    outcome = command.IsHandled() ? "handled" : "not handled";
+                } catch (const KV_CancelCurrentOperationException &) {
+                    outcome = "cancelled";
+                }
+                KeepGoing();
+            });
+        },
+        // The export options dialog opens on the stored options; Enter confirms them.
+        [] { TypeKeyAndGoOn(VK_RETURN); },
+    });
+    EXPECT_EQ(outcome, "handled");
+    ASSERT_TRUE(fs::exists(png));
+    const KVIMG_Image image =
+        KVIMGIO_LoadFromFile(KV_FileName(png.string().c_str()), 0, KVIMGIO_ImageFormatBestGuess_None);
+    ASSERT_EQ(image.GetWidth(), 640);
+    ASSERT_EQ(image.GetHeight(), 400);
+    EXPECT_EQ(viewMiddle, Rgb(fill));
+    EXPECT_EQ(Rgb(image.GetPixelColor(320, 200)), viewMiddle);
+    EXPECT_EQ(Rgb(image.GetPixelColor(2, 2)), viewCorner);
+    EXPECT_NE(viewCorner, viewMiddle);
+    if (const auto identified = IdentifiedSize(png))
+        EXPECT_EQ(*identified, "640x400 PNG");
+    else
+        GTEST_LOG_(INFO) << "gm is not installed: the size was not checked by an outside reader";
 }
 
 } // namespace
