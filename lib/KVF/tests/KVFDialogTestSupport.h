@@ -9,6 +9,7 @@
 #include "KVF_DialogBox.h"
 #include "KVF_ListGlyph.h"
 #include "KVF_ListGlyphElements.h"
+#include "KVF_MenuElement.h"
 #include "KVF_Window.h"
 
 #include <functional>
@@ -70,4 +71,21 @@ inline void ClickListElement(KVF_ListGlyph *list, KVF_ListGlyphElement *e) {
     const KVF_Rectangle area = list->GlyphToScreen(list->GetListArea());
     W32SI_Click(area.x + 4, area.y + int(row * list->GetElementHeight() + list->GetElementHeight() / 2),
                 VK_LBUTTON);
+}
+
+// The texts of a menu element's items in order, each followed by ";", a submenu as
+// "Name[...]" and a separator as "-;"; groups are flattened.
+inline std::string MenuTexts(const KVF_MenuElement *element) {
+    std::string text;
+    for (KVF_MenuElement *child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(child))
+            text += Str(item->GetText()) + ";";
+        else if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(child))
+            text += Str(submenu->GetText()) + "[" + MenuTexts(child) + "]";
+        else if (dynamic_cast<KVF_SeparatorMenuElement *>(child))
+            text += "-;";
+        else
+            text += MenuTexts(child);
+    }
+    return text;
 }

@@ -110,21 +110,6 @@ LumaraStandardPlotDocumentViewGlyph *FocusPlotView() {
     return dynamic_cast<LumaraStandardPlotDocumentViewGlyph *>(Manager()->GetFocusView());
 }
 
-std::string MenuTexts(KVF_MenuElement *element) {
-    std::string text;
-    for (KVF_MenuElement *child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(child))
-            text += Str(item->GetText()) + ";";
-        else if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(child))
-            text += Str(submenu->GetText()) + "[" + MenuTexts(child) + "]";
-        else if (dynamic_cast<KVF_SeparatorMenuElement *>(child))
-            text += "-;";
-        else
-            text += MenuTexts(child);
-    }
-    return text;
-}
-
 struct Box {
     KVPIC_BBox Value;
     bool operator==(const Box &o) const {

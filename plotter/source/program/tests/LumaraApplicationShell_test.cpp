@@ -87,22 +87,6 @@ TEST(LumaraShell, MenuChangesTheExportClipboardAndDeleteSections) {
     EXPECT_EQ(print, (std::vector<std::string>{"Page Set&up...", "Print Pre&view", "&Print..."}));
 }
 
-// The texts of a menu element's items, submenus as "Name[...]" and separators as "-".
-std::string MenuTexts(const KVF_MenuElement *element) {
-    std::string text;
-    for (KVF_MenuElement *child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (auto *item = dynamic_cast<KVF_StandardTextMenuElement *>(child))
-            text += Str(item->GetText()) + ";";
-        else if (auto *submenu = dynamic_cast<KVF_SubmenuParentMenuElement *>(child))
-            text += Str(submenu->GetText()) + "[" + MenuTexts(child) + "]";
-        else if (dynamic_cast<KVF_SeparatorMenuElement *>(child))
-            text += "-;";
-        else
-            text += MenuTexts(child);
-    }
-    return text;
-}
-
 // Runs the program through WinMain on the headless display from a fresh configuration, one
 // script step per idle wait; its exit code.
 int32_t RunWholeProgram(ProgramScript &script) {
