@@ -13,6 +13,7 @@
 #include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "Lumara_Picture.h"
 #include "Lumara_Plot.h"
+#include "PlotterBenchCone.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
@@ -27,8 +28,8 @@
 namespace {
 
 using Set = LumaraPlotOptionsSet;
-constexpr int32_t N = 2000;
-constexpr double Spacing = 10, Centre = 500000, North = 4400000;
+using plotter_bench::Centre;
+using plotter_bench::North;
 
 std::filesystem::path Folder() {
     static const std::filesystem::path folder = [] {
@@ -41,17 +42,7 @@ std::filesystem::path Folder() {
 }
 
 KV_FileName WriteGrid() {
-    SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
-    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    const double half = (N - 1) * Spacing / 2;
-    KV_Array2D<double> values(N, N);
-    for (int32_t i = 0; i < N; ++i)
-        for (int32_t j = 0; j < N; ++j)
-            values(i, j) = 100 - 0.004 * std::hypot(i * Spacing - half, j * Spacing - half);
-    tree.AddBeforeENDFSection(
-        new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
-                               KV_Point<double>(Centre - half, North - half), 0, values));
+    const SRBGF_SectionTree tree = plotter_bench::MakeConeTree();
     const KV_FileName file((Folder() / "cone.grd").string().c_str());
     SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
     return file;

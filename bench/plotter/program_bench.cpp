@@ -9,8 +9,10 @@
 #include "KVFO_DocumentStream.h"
 #include "KVLOW_WIN_Core.h"
 #include "KV_InitializationService.h"
+#include "KV_UnitFactors.h"
 #include "Lumara_GridSummary.h"
 #include "Lumara_Plot.h"
+#include "PlotterBenchCone.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
@@ -36,8 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Set = LumaraPlotOptionsSet;
-constexpr int32_t N = 2000;
-constexpr double Spacing = 10, Centre = 500000, North = 4400000;
+using plotter_bench::Centre;
+using plotter_bench::North;
 constexpr int32_t NumPoints = 100000;
 
 // The bench's temporary folder, removed when the program ends.
@@ -68,17 +70,8 @@ void PrepareFolder() {
     static const bool prepared = [] {
         fs::copy_file(LUMARA_PROGRAM, Folder() / "lumara");
         fs::copy_file(fs::path(LUMARA_DATA) / "Standard.lumara_legend", Folder() / "Standard.lumara_legend");
-        SRBGF_SectionTree tree;
-        tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
-        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-        const double half = (N - 1) * Spacing / 2;
-        KV_Array2D<double> values(N, N);
-        for (int32_t i = 0; i < N; ++i)
-            for (int32_t j = 0; j < N; ++j)
-                values(i, j) = 100 - 0.004 * std::hypot(i * Spacing - half, j * Spacing - half);
-        tree.AddBeforeENDFSection(
-            new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
-                                   KV_Point<double>(Centre - half, North - half), 0, values));
+        const SRBGF_SectionTree tree = plotter_bench::MakeConeTree();
+        constexpr double half = plotter_bench::Half;
         SRGF_WriteToSRGFFormatFile(InFolder("cone.grd"), tree, SRGF_StreamWriter_Binary);
 
         LumaraPlot plot;
@@ -93,7 +86,7 @@ void PrepareFolder() {
 
         // In the grid's own system (feet): a diagonal across the grid and a little beyond it.
         std::ofstream points(Folder() / "points.pts");
-        const double feet = 1 / 0.3048, from = (Centre - 1.1 * half) * feet,
+        const double feet = KV_FeetPerMeter, from = (Centre - 1.1 * half) * feet,
                      to = (Centre + 1.1 * half) * feet;
         const double south = (North - 1.1 * half) * feet, span = 2.2 * half * feet;
         for (int32_t k = 0; k < NumPoints; ++k) {
