@@ -25,9 +25,9 @@ inline SRBGF_SectionTree MakeConeTree() {
     for (int32_t i = 0; i < N; ++i)
         for (int32_t j = 0; j < N; ++j)
             values(i, j) = 100 - 0.004 * std::hypot(i * Spacing - Half, j * Spacing - Half);
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing,
-                                                     SRBGF_Section_GRID::Unit_Meters,
-                                                     KV_Point<double>(Centre - Half, North - Half), 0, values));
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("Cone", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                               KV_Point<double>(Centre - Half, North - Half), 0, values));
     return tree;
 }
 
