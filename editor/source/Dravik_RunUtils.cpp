@@ -1,5 +1,30 @@
 #include "Dravik_RunUtils.h"
 
-bool Dravik_ComputeScenarioHasOperations(Dravik_Case &, Dravik_NoiseModelIdType) {
+#include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
+
+namespace {
+// Whether the model computes a static operation of the aircraft: the airfield model and the
+// outside acoustic model have static aircraft; the others compute only flights.
+bool ComputesStatic(Dravik_NoiseModelIdType model, const KV_String &aircraft) {
+    return (model == Dravik_NoiseModelId_Tessam && Dravik_IsTessamAircraft_Static(aircraft)) ||
+           (model == Dravik_NoiseModelId_Orvat && Dravik_IsOrvatAircraft_Static(aircraft));
+}
+} // namespace
+
+bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelIdType model) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!site || !site->GetNoiseModels().Contains(model))
+        return false;
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
+        if (Dravik_GetSupportingNoiseModels_Flyover(
+                Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft()))
+                .Contains(model))
+            return true;
+    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment())
+        if (ComputesStatic(model, Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
+            return true;
     return false;
 }

@@ -8,9 +8,11 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Message.h"
 #include "Dravik_Noisefile.h"
+#include "Dravik_RunUtils.h"
 
 #include "KV_Exception.h"
 #include "KV_FatalError.h"
@@ -467,4 +469,27 @@ TEST(OldAircraftCodes, CommentsBlankLinesAndTheThreeErrors) {
                   return out;
               }),
               "7 flyover static 0 static ST-1/S1/HUSH HOUSE 0 no flyover");
+}
+
+// A scenario has operations of a model when the site runs the model and a profile's aircraft,
+// after substitutions, is one the model knows.
+TEST_F(AircraftTest, AScenarioHasOperationsOfTheModelsThatKnowItsAircraft) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(
+        static_cast<uint32_t>(Dravik_NoiseModelId_Kaldo) | static_cast<uint32_t>(Dravik_NoiseModelId_Orvat)));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Kaldo));
+
+    Dravik_Chunk_AircraftSubstitution *substitution = Dravik_AddAircraftSubstitution(aCase);
+    substitution->SetNewAircraftName("NEW-K");
+    substitution->SetSubstitutionAircraft("KR-1");
+    Dravik_AddFlightProfile(aCase)->SetAircraft("NEW-K");
+    EXPECT_TRUE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Kaldo));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Orvat));
+
+    Dravik_AddStaticProfile(aCase)->SetAircraft("OV-1"); // an Orvat static aircraft
+    EXPECT_TRUE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Orvat));
+
+    // A model the site does not run has no operations, whatever the profiles name.
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Orvat));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Kaldo));
 }
