@@ -12,7 +12,8 @@ constexpr char SourceFile[] = "editor/source/Dravik_StaticProfileSegment";
 using Segment = Dravik_StaticProfileSegment;
 
 // What a run-up step has with every known aircraft.
-constexpr uint32_t CountsAndDuration = Segment::Field_NumOperations_Day | Segment::Field_NumOperations_Evening |
+constexpr uint32_t CountsAndDuration = Segment::Field_NumOperations_Day |
+                                       Segment::Field_NumOperations_Evening |
                                        Segment::Field_NumOperations_Night | Segment::Field_Duration |
                                        Segment::Field_NumEngines | Segment::Field_Notes;
 
@@ -138,20 +139,21 @@ void Dravik_SetStaticProfileSegment_StaticProfileClass_Orvat_FixedWingVectoredTh
                                    Dravik_Chunk_StaticProfileClass_Orvat_FixedWingVectoredThrust);
 }
 
-void Dravik_SetStaticProfileSegment_StaticProfileClass_Unrecognized(KV_RegistryFolder *folder,
-                                                                    const KV_String &key,
-                                                                    const Dravik_StaticProfileSegment &segment) {
+void Dravik_SetStaticProfileSegment_StaticProfileClass_Unrecognized(
+    KV_RegistryFolder *folder, const KV_String &key, const Dravik_StaticProfileSegment &segment) {
     Dravik_SetStaticProfileSegment(folder, key, segment, Dravik_Chunk_StaticProfileClass_Unrecognized);
 }
 
-Dravik_StaticProfileSegment Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder, const KV_String &key,
-                                                           const Dravik_StaticProfileSegment &defaultSegment) {
+Dravik_StaticProfileSegment
+Dravik_GetStaticProfileSegment(const KV_RegistryFolder *folder, const KV_String &key,
+                               const Dravik_StaticProfileSegment &defaultSegment) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return defaultSegment;
     const Dravik_StaticProfileSegment &d = defaultSegment;
     Dravik_StaticProfileSegment s;
-    s.SetNoisefilePowerSetting(Dravik_GetNoisefilePowerSettingToken(sub, "Power", d.GetNoisefilePowerSetting()));
+    s.SetNoisefilePowerSetting(
+        Dravik_GetNoisefilePowerSettingToken(sub, "Power", d.GetNoisefilePowerSetting()));
     s.SetOrvatPowerSetting(KV_GetDouble(sub, "OrvatPowerSetting", d.GetOrvatPowerSetting()));
     s.SetSpeed(KV_GetDouble(sub, "Speed", d.GetSpeed()));
     s.SetNacelleAngle(KV_GetDouble(sub, "NacelleAngle", d.GetNacelleAngle()));

@@ -107,12 +107,14 @@ TEST_F(StaticProfileSegmentTest, EachClassWritesTheKeysOfItsMaskAndTheUnrecogniz
     // Notes only when there are some.
     Segment quiet = FullSegment(1);
     quiet.SetNotes("");
-    EXPECT_EQ(KeysWritten(quiet, Dravik_Chunk_StaticProfileClass_Unrecognized).find("Notes"), std::string::npos);
+    EXPECT_EQ(KeysWritten(quiet, Dravik_Chunk_StaticProfileClass_Unrecognized).find("Notes"),
+              std::string::npos);
 }
 
 TEST_F(StaticProfileSegmentTest, KeysAClassDidNotWriteReadBackAsDefaults) {
     KV_RegistryFolder folder;
-    Dravik_SetStaticProfileSegment(&folder, "X", FullSegment(1), Dravik_Chunk_StaticProfileClass_Orvat_Helicopter);
+    Dravik_SetStaticProfileSegment(&folder, "X", FullSegment(1),
+                                   Dravik_Chunk_StaticProfileClass_Orvat_Helicopter);
     const Segment read = Dravik_GetStaticProfileSegment(&folder, "X", Segment());
     // Kept: what the helicopter class uses.
     EXPECT_EQ(read.GetSpeed(), 11.0);
@@ -153,7 +155,9 @@ TEST_F(StaticProfileSegmentTest, AMissingFolderGivesTheDefaultAndMissingCountsTh
 
     Dravik_SetStaticProfileLegacyOperationCounts({});
     const Segment plain = Dravik_GetStaticProfileSegment(&folder, "X", FullSegment(4));
-    EXPECT_EQ(plain.GetNumOperations_Day() + plain.GetNumOperations_Evening() + plain.GetNumOperations_Night(), 0.0);
+    EXPECT_EQ(plain.GetNumOperations_Day() + plain.GetNumOperations_Evening() +
+                  plain.GetNumOperations_Night(),
+              0.0);
     // The other keys fall back to the given default.
     EXPECT_EQ(plain.GetSpeed(), 14.0);
 }

@@ -11,11 +11,12 @@ void InstallStaticProfileAircraft() {
         WriteSuiteFile("tessam/Flight01.dat", ReadTextFile(fixtures + "/Flight01.dat"));
         WriteSuiteFile("tessam/Static01.dat", ReadTextFile(fixtures + "/Static01.dat"));
         WriteSuiteFile("tessam/Old-to-New Aircraft Code Table.txt", "");
-        WriteSuiteFile("orvat/Test Orvat Aircraft.txt", "\"OH-1\" \"OH001\" Helicopter \"%Q\"\n"
-                                                        "\"OT-1\" \"OT001\" TiltRotor \"%NR\"\n"
-                                                        "\"OF-1\" \"OF001\" FixedWing \"%NC\"\n"
-                                                        "\"OV-1\" \"OV001\" FixedWingVectoredThrust \"lb thrust\"\n"
-                                                        "\"ST-1\" \"ST001\" Helicopter \"%Q\"\n");
+        WriteSuiteFile("orvat/Test Orvat Aircraft.txt",
+                       "\"OH-1\" \"OH001\" Helicopter \"%Q\"\n"
+                       "\"OT-1\" \"OT001\" TiltRotor \"%NR\"\n"
+                       "\"OF-1\" \"OF001\" FixedWing \"%NC\"\n"
+                       "\"OV-1\" \"OV001\" FixedWingVectoredThrust \"lb thrust\"\n"
+                       "\"ST-1\" \"ST001\" Helicopter \"%Q\"\n");
         return true;
     }();
     (void)installed;
@@ -39,8 +40,8 @@ std::string Text(const KV_String &s) {
 
 Dravik_StaticProfileSegment FullSegment(int n) {
     Dravik_StaticProfileSegment s;
-    s.SetNoisefilePowerSetting(
-        Dravik_NoisefilePowerSettingToken(60.0 + n, 1, Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed));
+    s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        60.0 + n, 1, Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed));
     s.SetOrvatPowerSetting(80.0 + n);
     s.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_AfterburnerStaticRunup);
     s.SetSpeed(10.0 + n);
