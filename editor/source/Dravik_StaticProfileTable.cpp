@@ -56,6 +56,14 @@ struct Column {
     void (*Cell)(KVFO_DocumentStream &, const TableContext &, const Segment &, const PowerDisplay &);
 };
 
+// A configuration read from a case file may lie outside the table: it has no name.
+KV_String ConfigurationName(Dravik_Orvat_AircraftConfigurationType code) {
+    for (auto it = Dravik_Orvat_GetAircraftConfigurations(); it.IsValid(); it.Increment())
+        if (it.Value() == code)
+            return Dravik_Orvat_AircraftConfigurationTypeToName(code);
+    return KV_String();
+}
+
 bool Always(const TableContext &) {
     return true;
 }
@@ -78,14 +86,18 @@ const Column Columns[] = {
            << "</kvfo_flowcell>\n";
      }},
     {Segment::Field_OrvatPowerSetting, Always,
-     [](KVFO_DocumentStream &s, const TableContext &c) { HeaderCellWithUnits(s, "Power", c.OrvatPowerUnits); },
+     [](KVFO_DocumentStream &s, const TableContext &c) {
+         HeaderCellWithUnits(s, "Power", c.OrvatPowerUnits);
+     },
      [](KVFO_DocumentStream &s, const TableContext &, const Segment &g, const PowerDisplay &) {
          RightCell(s, KV_ToString(g.GetOrvatPowerSetting()));
      }},
     {Segment::Field_OrvatAircraftConfiguration, Always,
-     [](KVFO_DocumentStream &s, const TableContext &) { HeaderCell(s, "Aircraft<kvfo_linebreak/>Configuration"); },
+     [](KVFO_DocumentStream &s, const TableContext &) {
+         HeaderCell(s, "Aircraft<kvfo_linebreak/>Configuration");
+     },
      [](KVFO_DocumentStream &s, const TableContext &, const Segment &g, const PowerDisplay &) {
-         RightCell(s, Dravik_Orvat_AircraftConfigurationTypeToName(g.GetOrvatAircraftConfiguration()));
+         RightCell(s, ConfigurationName(g.GetOrvatAircraftConfiguration()));
      }},
     {Segment::Field_Speed, Always,
      [](KVFO_DocumentStream &s, const TableContext &c) {
@@ -161,7 +173,8 @@ void Dravik_CreateStaticProfileTable(KVFO_DocumentStream &stream, const Dravik_C
     c.Profile = profile;
     c.Aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
     c.Fields = Segment::GetFields(GetDravik_Chunk_StaticProfileClass(profile->GetAircraft()));
-    c.ThreeDailyPeriods = Dravik_GetSite(*aCase)->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+    c.ThreeDailyPeriods =
+        Dravik_GetSite(*aCase)->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
     const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(*aCase);
     c.Airspeed = &metrics->GetUnits_Airspeed();
     c.ElapsedTime = &metrics->GetUnits_ElapsedTime();

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ Profile *FullProfile(Dravik_Case &aCase, const char *name, const char *aircraft)
 
 KV_String XmlText(const KV_RegistryFolder &folder) {
     KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case", CaseFileType);
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
+                                         CaseFileType);
     return text;
 }
 
@@ -285,7 +287,8 @@ TEST_F(StaticProfileTest, OlderFilesGiveTheProfilesCountsToItsSegmentsOnly) {
             EXPECT_EQ(s.GetNumOperations_Evening(), 0.0);
             EXPECT_EQ(s.GetNumOperations_Night(), 1.0);
             const Dravik_StaticProfileSegment &t = b->GetSegments()[i];
-            EXPECT_EQ(t.GetNumOperations_Day() + t.GetNumOperations_Evening() + t.GetNumOperations_Night(), 0.0);
+            EXPECT_EQ(t.GetNumOperations_Day() + t.GetNumOperations_Evening() + t.GetNumOperations_Night(),
+                      0.0);
             EXPECT_EQ(t.GetDuration(), 120.0 + i);
         }
     }
@@ -370,13 +373,15 @@ TEST_F(StaticProfileTest, SortingValuesNameThePadTheAircraftAndItsModel) {
 
 // Each case sets up one profile of the current case and lists the messages of its check.
 TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
-    const std::string noOrvat = "E: Aircraft ST-1 is not supported by the selected noise model(s).  Either go to "
-                                "the \"Case\" window and select the Orvat noise model, or else go to the static "
-                                "profile and select another aircraft.";
+    const std::string noOrvat =
+        "E: Aircraft ST-1 is not supported by the selected noise model(s).  Either go to "
+        "the \"Case\" window and select the Orvat noise model, or else go to the static "
+        "profile and select another aircraft.";
     const std::string zeroOps = "W: Each of the following static profiles has one or more segments with zero "
                                 "operations.";
-    const std::string zeroDuration = "W: Each of the following static profiles has one or more segments with a "
-                                     "duration of zero seconds.";
+    const std::string zeroDuration =
+        "W: Each of the following static profiles has one or more segments with a "
+        "duration of zero seconds.";
     const std::string noPad = "E: The static pad hasn't been set for the following static profiles.";
     Dravik_StaticProfileSegment good;
     good.SetNumOperations_Day(1);
@@ -395,16 +400,21 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
     };
     const Case cases[] = {
         {"a valid Tessam profile", TessamAndOrvat, 2, [](Profile &) {}, {}},
-        {"an unrecognized aircraft", TessamAndOrvat, 2,
+        {"an unrecognized aircraft",
+         TessamAndOrvat,
+         2,
          [](Profile &p) {
              p.SetAircraft("XX-9");
              p.SetEngine("nothing");
              p.SetSegments({});
          },
          {"E: XX-9 is not in the library of recognized static aircraft.",
-          "E: The following static profiles have no static profile segments.  Every static profile must have at "
+          "E: The following static profiles have no static profile segments.  Every static profile must have "
+          "at "
           "least one segment."}},
-        {"a substitute with a wrong engine", TessamAndOrvat, 2,
+        {"a substitute with a wrong engine",
+         TessamAndOrvat,
+         2,
          [](Profile &p) {
              Substitute("NEW-1", "SH-6");
              p.SetAircraft("NEW-1");
@@ -414,7 +424,9 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
          },
          {"E: E9 is not in the library of recognized engines for aircraft SH-6 (which is being used as a "
           "substitute for NEW-1)."}},
-        {"a wrong suppressor", TessamAndOrvat, 2,
+        {"a wrong suppressor",
+         TessamAndOrvat,
+         2,
          [](Profile &p) {
              p.SetAircraft("ST-1");
              p.SetEngine("S1");
@@ -422,7 +434,9 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
              p.SetPowerUnits("bad");
          },
          {"E: NONE is not in the library of recognized noise suppressors for aircraft ST-1 and engine S1."}},
-        {"wrong power units", TessamAndOrvat, 2,
+        {"wrong power units",
+         TessamAndOrvat,
+         2,
          [](Profile &p) {
              p.SetAircraft("ST-1");
              p.SetEngine("S1");
@@ -431,10 +445,17 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
          },
          {"E: %NC is not in the library of recognized power units for aircraft ST-1, engine S1, and noise "
           "suppressor NOZZLE PLUG."}},
-        {"a Tessam aircraft without Tessam", Dravik_NoiseModelId_Orvat, 2, [](Profile &) {},
-         {"E: Aircraft AC-A is not supported by the selected noise model(s).  Either go to the \"Case\" window "
-          "and select the Tessam noise model, or else go to the static profile and select another aircraft."}},
-        {"an aircraft of both lists without Orvat", Dravik_NoiseModelId_Tessam, 2,
+        {"a Tessam aircraft without Tessam",
+         Dravik_NoiseModelId_Orvat,
+         2,
+         [](Profile &) {},
+         {"E: Aircraft AC-A is not supported by the selected noise model(s).  Either go to the \"Case\" "
+          "window "
+          "and select the Tessam noise model, or else go to the static profile and select another "
+          "aircraft."}},
+        {"an aircraft of both lists without Orvat",
+         Dravik_NoiseModelId_Tessam,
+         2,
          [](Profile &p) {
              p.SetAircraft("ST-1");
              p.SetEngine("S1");
@@ -442,20 +463,26 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
              p.SetPowerUnits("%RPM");
          },
          {noOrvat}},
-        {"an Orvat aircraft with a library engine test skipped", TessamAndOrvat, 2,
+        {"an Orvat aircraft with a library engine test skipped",
+         TessamAndOrvat,
+         2,
          [](Profile &p) {
              p.SetAircraft("OF-1");
              p.SetEngine("anything");
          },
          {}},
-        {"21 Orvat segments", TessamAndOrvat, 2,
+        {"21 Orvat segments",
+         TessamAndOrvat,
+         2,
          [](Profile &p) {
              p.SetAircraft("OF-1");
              p.SetSegments(KV_Array<Dravik_StaticProfileSegment>(21));
          },
          {"E: The following static profiles have too many static profile segments.  Tessam imposes an upper "
           "limit of 20 segments per static profile."}},
-        {"20 segments", TessamAndOrvat, 2,
+        {"20 segments",
+         TessamAndOrvat,
+         2,
          [good](Profile &p) {
              KV_Array<Dravik_StaticProfileSegment> twenty(20);
              for (int i = 0; i < 20; ++i)
@@ -463,7 +490,9 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
              p.SetSegments(twenty);
          },
          {}},
-        {"an evening-only step with two periods", TessamAndOrvat, 2,
+        {"an evening-only step with two periods",
+         TessamAndOrvat,
+         2,
          [&](Profile &p) {
              p.SetSegments(Segments({good, with([](auto &s) {
                                          s.SetNumOperations_Day(0);
@@ -471,7 +500,9 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
                                      })}));
          },
          {zeroOps}},
-        {"an evening-only step with three periods", TessamAndOrvat, 3,
+        {"an evening-only step with three periods",
+         TessamAndOrvat,
+         3,
          [&](Profile &p) {
              p.SetSegments(Segments({with([](auto &s) {
                  s.SetNumOperations_Day(0);
@@ -479,23 +510,32 @@ TEST_F(StaticProfileTest, TheChecksReportEachRuleWithItsText) {
              })}));
          },
          {}},
-        {"an Orvat profile without operations", TessamAndOrvat, 2,
+        {"an Orvat profile without operations",
+         TessamAndOrvat,
+         2,
          [&](Profile &p) {
              p.SetAircraft("OH-1");
              p.SetSegments(Segments({with([](auto &s) { s.SetNumOperations_Day(0); })}));
          },
          {}},
-        {"half the zero duration", TessamAndOrvat, 2,
+        {"half the zero duration",
+         TessamAndOrvat,
+         2,
          [&](Profile &p) {
              p.SetSegments(Segments({good, with([](auto &s) { s.SetDuration(0.5e-6); }),
                                      with([](auto &s) { s.SetDuration(0); })}));
          },
          {zeroDuration}},
-        {"a negative half of the zero duration", TessamAndOrvat, 2,
+        {"a negative half of the zero duration",
+         TessamAndOrvat,
+         2,
          [&](Profile &p) { p.SetSegments(Segments({with([](auto &s) { s.SetDuration(-0.5e-6); })})); },
          {zeroDuration}},
-        {"twice the zero duration", TessamAndOrvat, 2,
-         [&](Profile &p) { p.SetSegments(Segments({with([](auto &s) { s.SetDuration(2e-6); })})); }, {}},
+        {"twice the zero duration",
+         TessamAndOrvat,
+         2,
+         [&](Profile &p) { p.SetSegments(Segments({with([](auto &s) { s.SetDuration(2e-6); })})); },
+         {}},
         {"no pad", TessamAndOrvat, 2, [](Profile &p) { p.SetStaticPad(KV_UID()); }, {noPad}},
     };
     for (const Case &c : cases) {
@@ -537,4 +577,18 @@ TEST_F(StaticProfileTest, MessagesNameTheProfilesAndTheSiteForTheModelErrors) {
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(ids[0], (std::vector<KV_UID>{Dravik_GetSiteChunkTypeId(), profiles[0], profiles[1]}));
     EXPECT_EQ(ids[1], profiles);
+}
+
+TEST_F(StaticProfileTest, ACloneIsTheSameProfileAndTheHomeViewIsThePads) {
+    Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
+    Profile *p = FullProfile(aCase, "P", "OV-1");
+    std::unique_ptr<Dravik_Chunk> clone(p->Clone());
+    EXPECT_EQ(clone->GetFullChecksum(), p->GetFullChecksum());
+    EXPECT_EQ(clone->GetInstanceId(), p->GetInstanceId());
+
+    const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(p->GetStaticPad(), aCase);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(p->GetDefaultHomeView(), pad->GetDefaultHomeView());
+    aCase.DeleteChunk(p->GetStaticPad());
+    EXPECT_EQ(p->GetDefaultHomeView(), Dravik_BBox(-8000, -8000, 16000, 16000));
 }

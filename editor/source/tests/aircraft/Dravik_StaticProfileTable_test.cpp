@@ -15,6 +15,7 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KVFO_ExportDocumentToText.h"
+#include "KV_Assert.h"
 #include "KV_Set.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ const std::string ExpectedDir = std::string(AIRCRAFT_FIXTURE_DIR) + "/static-pro
 
 class StaticProfileTableTest : public ::testing::Test {
 protected:
-    StaticProfileTableTest() : Case(CurrentCaseWithModels(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Orvat)) {
+    StaticProfileTableTest()
+        : Case(CurrentCaseWithModels(Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Orvat)) {
         InstallStaticProfileAircraft();
     }
 
@@ -43,7 +45,8 @@ protected:
         p->SetAircraft(aircraft);
         p->SetEngine(Dravik_GetDefaultEngine_Static(aircraft));
         p->SetNoiseSuppressor(Dravik_GetDefaultNoiseSuppressor_Static(aircraft, p->GetEngine()));
-        p->SetPowerUnits(Dravik_GetDefaultPowerUnits_Static(aircraft, p->GetEngine(), p->GetNoiseSuppressor()));
+        p->SetPowerUnits(
+            Dravik_GetDefaultPowerUnits_Static(aircraft, p->GetEngine(), p->GetNoiseSuppressor()));
         KV_Array<Segment> array(int32_t(segments.size()));
         for (size_t i = 0; i < segments.size(); ++i)
             array[int32_t(i)] = segments[i];
@@ -118,9 +121,10 @@ TEST_F(StaticProfileTableTest, ATessamTableShowsTheEveningWithThreePeriodsAndNot
     ExpectTable(p, "tessam-three-periods");
     const std::string words = Words(LaidOut(TableOf(p)));
     // The header's two lines, then the rows.
-    EXPECT_NE(words.find("Power Day Evening Night Duration Number %NC Ops Ops Ops sec Engines Notes 70 Idle 2 1 "
-                         "0.5 90 1 warm-up <short> & quiet 85 Variable 1 0 0.25 30 1"),
-              std::string::npos)
+    EXPECT_NE(
+        words.find("Power Day Evening Night Duration Number %NC Ops Ops Ops sec Engines Notes 70 Idle 2 1 "
+                   "0.5 90 1 warm-up <short> & quiet 85 Variable 1 0 0.25 30 1"),
+        std::string::npos)
         << words;
 
     const Profile *quiet = NewProfile("AC-A", {Step(1, 0, 0, 30)});
@@ -133,6 +137,14 @@ TEST_F(StaticProfileTableTest, OrvatTablesShowTheFieldsOfTheirCategory) {
     thrust.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_AfterburnerStaticRunup);
     thrust.SetThrustVectorAngle(30);
     ExpectTable(NewProfile("OV-1", {thrust, Step(0, 0, 1, 60)}), "orvat-vectored-thrust");
+    // A configuration from a file that is not in the table has an empty name, and nothing ends.
+    Segment unknown = thrust;
+    unknown.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(99));
+    const Profile *odd = NewProfile("OF-1", {unknown});
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    EXPECT_NE(TableOf(odd).find("<kvfo_flowcell justification='right'>95.5</kvfo_flowcell>\n"
+                                "<kvfo_flowcell justification='right'></kvfo_flowcell>\n"),
+              std::string::npos);
     Segment hover = Step(3, 0, 0, 120);
     hover.SetSpeed(0);
     hover.SetNumEngines(2);
@@ -163,8 +175,9 @@ TEST_F(StaticProfileTableTest, TheTypeOffersItsSymbolsAroundThoseOfTheGroups) {
     for (auto it = symbols.GetIterator(); it.IsValid(); it.Increment()) {
         const Dravik_SymbolInfo &s = it.Value();
         const bool isGroup = Text(s.ColumnHeading) == "Squadron";
-        rows.push_back(isGroup ? "group" : Text(s.Symbol) + "|" + Text(s.Description) + "|" + Text(s.ColumnHeading) +
-                                               "|" + Text(s.Units) + "|" + std::to_string(s.Flags));
+        rows.push_back(isGroup ? "group"
+                               : Text(s.Symbol) + "|" + Text(s.Description) + "|" + Text(s.ColumnHeading) +
+                                     "|" + Text(s.Units) + "|" + std::to_string(s.Flags));
     }
     const std::vector<std::string> expected = {
         "Name|Name|Name||1",
