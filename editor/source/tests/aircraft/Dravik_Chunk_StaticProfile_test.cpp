@@ -3,6 +3,7 @@
 // trip through the XML document and the binary stream, its sorting values and its checks.
 
 #include "DravikTestSupport.h"
+#include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
@@ -591,4 +592,30 @@ TEST_F(StaticProfileTest, ACloneIsTheSameProfileAndTheHomeViewIsThePads) {
     EXPECT_EQ(p->GetDefaultHomeView(), pad->GetDefaultHomeView());
     aCase.DeleteChunk(p->GetStaticPad());
     EXPECT_EQ(p->GetDefaultHomeView(), Dravik_BBox(-8000, -8000, 16000, 16000));
+}
+
+TEST_F(StaticProfileTest, TheCaseCheckListsEveryProfileWithoutAPadInOneMessage) {
+    Dravik_Case &aCase = CurrentCaseWithModels(TessamAndOrvat);
+    std::vector<KV_UID> profiles;
+    for (const char *name : {"A", "B"}) {
+        Profile *p = Dravik_AddStaticProfile(aCase);
+        p->SetInstanceName(name);
+        p->SetSegments(Segments({FullSegment(1)}));
+        profiles.push_back(p->GetInstanceId());
+    }
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(aCase, generator);
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    int found = 0;
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        if (Text(it.Value().Description) !=
+            "The static pad hasn't been set for the following static profiles.")
+            continue;
+        ++found;
+        std::vector<KV_UID> ids;
+        for (auto id = it.Value().ChunkIds.GetIterator(); id.IsValid(); id.Increment())
+            ids.push_back(id.Value());
+        EXPECT_EQ(ids, profiles);
+    }
+    EXPECT_EQ(found, 1);
 }
