@@ -544,3 +544,31 @@ TEST(FlightTrackCaseFile, PlacesAndTracksRoundTripByteForByteAsXmlAndBinary) {
         EXPECT_EQ(static_cast<int32_t>(Dravik_GetVTOLPad("H2", loaded)->GetElevationMethod()), 5);
     }
 }
+
+TEST(FlightTrackCaseFile, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    Airfield field;
+    KV_RegistryFolder damaged;
+    KV_SetString(&damaged, "FlightTrackType", "Departure");
+    KV_SetString(&damaged, "Segments", "not a sequence");
+    KV_SetDouble(&damaged, "LocalTrackTableOptions", 3);
+    KV_SetInt32(&damaged, "RunwayOrPad", 12);
+    KV_SetString(&damaged, "Width", "wide");
+    KV_SetDouble(&damaged, "Location", 1);
+    KV_SetString(&damaged, "Location_End1", "here");
+    KV_SetString(&damaged, "ElevationMethod", "manual");
+    Dravik_Chunk_FlightTrack *track =
+        field.Track(Dravik_FlightTrackType_Departure, field.Runway, {{1000, 0}});
+    track->LoadFromFolder(&damaged);
+    EXPECT_EQ(track->GetFlightTrackType(), Dravik_FlightTrackType_Arrival);
+    EXPECT_EQ(track->GetPath().GetNumSegments(), 0);
+    EXPECT_TRUE(track->GetRunwayOrPad().IsNull());
+    EXPECT_TRUE(track->GetLocalTrackTableOptions().AllOptionsSetToDefault());
+    field.Runway->LoadFromFolder(&damaged);
+    EXPECT_EQ(field.Runway->GetWidth(), 60.96);
+    field.Pad->LoadFromFolder(&damaged);
+    Dravik_AddStaticPad(field.Case)->LoadFromFolder(&damaged);
+    EXPECT_EQ(field.Pad->GetElevationMethod(), Dravik_Chunk_VTOLPad::ElevationMethod_ReferencePoint);
+    field.Case.GetFullChecksum();
+    Messages(*track);
+}
