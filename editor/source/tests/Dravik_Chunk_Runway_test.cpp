@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Message.h"
 
+#include "KVFO_DocumentStream.h"
 #include "KVGIS_ExternalTools.h"
 #include "KVGIS_GeodesicSupport.h"
 #include "KV_Angles.h"
@@ -316,4 +317,18 @@ TEST(Places, HomeViewsFrameTheLocationsWidenedToTheContextRadius) {
     EXPECT_NEAR(padView.y, -8000, 1e-6);
     EXPECT_EQ(padView.width, 16000);
     EXPECT_EQ(padView.height, 16000);
+}
+
+TEST(Places, TheNotesFlowSymbolWritesTheNotesAsLinesOfDocumentText) {
+    Dravik_Case aCase;
+    Dravik_Chunk *chunks[] = {Dravik_AddRunway(aCase), Dravik_AddVTOLPad(aCase), Dravik_AddStaticPad(aCase)};
+    for (Dravik_Chunk *chunk : chunks) {
+        chunk->SetNotes("first & <one>\nsecond");
+        KVFO_DocumentStream stream;
+        EXPECT_TRUE(chunk->ProcessFlowObjectSymbol("NOTES", KV_String(), stream));
+        EXPECT_EQ(Text(stream), "first &#38; &#60;one&#62;<kvfo_linebreak/>second")
+            << Text(chunk->GetTypeName());
+        KVFO_DocumentStream other;
+        EXPECT_FALSE(chunk->ProcessFlowObjectSymbol("LOCATION", KV_String(), other));
+    }
 }
