@@ -252,8 +252,11 @@ TEST(Places, SymbolsGiveTheirValuesInAnyLetterCaseOfTheTemplate) {
     runway->SetInstanceName("R09");
     runway->SetLongName("Main");
     runway->SetWidth(45);
+    runway->SetLocation_End1(KV_Point<double>(-90, 40));
+    runway->SetLocation_End2(KV_Point<double>(-90, 40.01));
     Dravik_Chunk_StaticPad *staticPad = Dravik_AddStaticPad(aCase);
     staticPad->SetInstanceName("Hush");
+    staticPad->SetLocation(KV_Point<double>(-89.9875, 39.9925));
     const struct {
         const Dravik_Chunk *Chunk;
         const char *Symbol;
@@ -269,6 +272,10 @@ TEST(Places, SymbolsGiveTheirValuesInAnyLetterCaseOfTheTemplate) {
         {runway, "HEADING", true, "2.2\xB0 mag"},
         {runway, "HEADING", false, "2.2"},
         {runway, "STARTELEVATION", true, "100 m"},
+        // Locations never take units.
+        {runway, "STARTLOCATION", true, "lat: 40.000000\xB0 N    long: 90.000000\xB0 W"},
+        {runway, "ENDLOCATION", false, "lat: 40.010000\xB0 N    long: 90.000000\xB0 W"},
+        {staticPad, "LOCATION", false, "lat: 39.992500\xB0 N    long: 89.987500\xB0 W"},
         {staticPad, "NAMES", false, "Hush"},
         {staticPad, "ELEVATION", false, "100"},
         {staticPad, "ELEVATION", true, "100 m"},
