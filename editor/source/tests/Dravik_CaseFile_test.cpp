@@ -212,6 +212,7 @@ void FillViewState(Dravik_Chunk_ViewState &state) {
     state.SetSortingAndFilteringOptionsSet(set);
 }
 
+// Every setting chunk holds values other than its defaults, each of the plot options included.
 void MakeFixture(Dravik_Case &aCase) {
     FillSite(*Dravik_GetSite(aCase));
     FillViewState(*Dravik_GetViewState(aCase));
