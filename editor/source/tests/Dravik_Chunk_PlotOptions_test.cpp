@@ -8,11 +8,15 @@
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_Runway.h"
 
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
+#include "KV_SeekableStreamSink.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -275,4 +279,19 @@ TEST(PlotOptions, AStoredTableLocationOutsideTheTableIsKeptAsStored) {
     po->SaveToFolder(&again);
     EXPECT_TRUE(again.WriteToString() == folder.WriteToString());
     aCase.GetFullChecksum();
+}
+
+// Every key, item type and default of the stored form, as a new chunk writes them.
+TEST(PlotOptions, ANewChunkStoresTheCommittedDefaults) {
+    Dravik_Case aCase;
+    KV_RegistryFolder folder;
+    Dravik_GetPlotOptions(aCase)->SaveToFolder(&folder);
+    std::ifstream in(std::string(SONDREL_TEST_DATA_DIR) + "/PlotOptions_Defaults.xml", std::ios::binary);
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    KV_String xml;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(xml), folder, "Plot Options",
+                                         Dravik_GetPlotOptionsChunkTypeId());
+    const std::string written(xml.GetCharPtr(), size_t(xml.GetLength()));
+    EXPECT_EQ(written, expected.str());
 }
