@@ -175,9 +175,12 @@ KVF_Glyph *MakeClientWithARecord() {
     return MakeClient();
 }
 
+// The store's file is removed once the program has ended and written it a last time.
 int RunWithTheStore(std::vector<std::function<void()>> steps) {
     KV_InitializationService::Register(StoreStages);
-    return RunProgramHere(MakeClient, std::move(steps));
+    const int exitCode = RunProgramHere(MakeClient, std::move(steps));
+    fs::remove_all(TestStorePlugin::File().parent_path());
+    return exitCode;
 }
 } // namespace
 
