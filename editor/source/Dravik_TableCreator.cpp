@@ -40,7 +40,7 @@ void Dravik_TableCreator::AddControl_AddSpace() {
 }
 
 void Dravik_TableCreator::AddControl_AddLabel(const KV_String &label) {
-    AddControl_AddControl(new KVF_StoredLabelGlyph(label));
+    AddControl_AddControl(new KVF_InlineStoredLabelGlyph(label));
 }
 
 void Dravik_TableCreator::AddControl_End() {
