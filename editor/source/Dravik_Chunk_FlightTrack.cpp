@@ -38,6 +38,29 @@ void Dravik_Chunk_FlightTrack::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher 
     undo << GetLinkedChunk();
     list << GetLinkedChunk();
     full << GetLinkedChunk();
+    undo << static_cast<int32_t>(FlightTrackType);
+    list << static_cast<int32_t>(FlightTrackType);
+    full << static_cast<int32_t>(FlightTrackType);
+}
+
+KV_String Dravik_FlightTrackTypeToName(Dravik_FlightTrackTypeType type) {
+    static const char *const names[] = {"Arrival", "Departure", "Closed Pattern", "Interfacility"};
+    return type >= 0 && type <= Dravik_FlightTrackType_Interfacility ? KV_String(names[type]) : KV_String();
+}
+
+bool Dravik_Chunk_FlightTrack::IsRunwayOrPadSet() const {
+    Dravik_Case *aCase = GetContainingCase();
+    return aCase &&
+           (Dravik_GetRunway(GetRunwayOrPad(), *aCase) || Dravik_GetVTOLPad(GetRunwayOrPad(), *aCase));
+}
+
+bool Dravik_Chunk_FlightTrack::StartsOnPad() const {
+    Dravik_Case *aCase = GetContainingCase();
+    return aCase && Dravik_GetVTOLPad(GetRunwayOrPad(), *aCase);
+}
+
+Dravik_PathProperties Dravik_Chunk_FlightTrack::GetDisplacedPathProperties(double, double) const {
+    return Dravik_PathProperties();
 }
 
 KV_UID Dravik_GetFlightTrackChunkTypeId() {
