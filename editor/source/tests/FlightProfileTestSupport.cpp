@@ -1,5 +1,6 @@
 #include "FlightProfileTestSupport.h"
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_RequiredChunks.h"
 
@@ -43,6 +44,9 @@ Dravik_Chunk_FlightProfile *AddProfile(Dravik_Case &aCase, const char *aircraft,
                                        const Dravik_Chunk_FlightTrack *track) {
     Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
     profile->SetAircraft(aircraft);
+    profile->SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, aircraft));
+    profile->SetPowerUnits(
+        Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, aircraft, profile->GetEngine()));
     Dravik_Chunk_FlightProfile::SegmentArray segments;
     for (const auto &p : points)
         segments.Append(p);

@@ -27,7 +27,8 @@ struct PointSpec {
 };
 Dravik_FlightProfileSegment Point(const PointSpec &spec);
 
-// A profile of the aircraft with the points, flying the track when one is given.
+// A profile of the aircraft, with its default engine and power units and the points, flying the
+// track when one is given.
 Dravik_Chunk_FlightProfile *AddProfile(Dravik_Case &aCase, const char *aircraft,
                                        const std::vector<Dravik_FlightProfileSegment> &points,
                                        const Dravik_Chunk_FlightTrack *track = nullptr);
