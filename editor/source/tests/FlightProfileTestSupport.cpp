@@ -22,12 +22,18 @@ Dravik_Case &FreshCurrentCase() {
     return current;
 }
 
-Dravik_Chunk_FlightTrack *AddTrack(Dravik_Case &aCase, Dravik_FlightTrackTypeType type, const char *name) {
+Dravik_Chunk_FlightTrack *AddTrack(Dravik_Case &aCase, Dravik_FlightTrackTypeType type, const char *name,
+                                   std::initializer_list<Dravik_PathSegment> path) {
     Dravik_Chunk *runway = Dravik_AddRunway(aCase);
     Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
     track->SetInstanceName(name);
     track->SetRunwayOrPad(runway->GetInstanceId());
     track->SetFlightTrackType(type);
+    Dravik_Path segments(static_cast<int32_t>(path.size()));
+    int32_t i = 0;
+    for (const Dravik_PathSegment &segment : path)
+        segments.SetSegment(i++, segment);
+    track->SetPath(segments);
     return track;
 }
 

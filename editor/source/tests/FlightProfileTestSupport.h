@@ -15,9 +15,11 @@
 // Empties the current case and completes it with its required chunks; returns it.
 Dravik_Case &FreshCurrentCase();
 
-// A runway and a track of the type anchored on it, in the case.
+// A runway from the reference point 0.01 degrees north and a track of the type anchored on it,
+// with the path's segments, in the case.
 Dravik_Chunk_FlightTrack *AddTrack(Dravik_Case &aCase, Dravik_FlightTrackTypeType type,
-                                   const char *name = "T1");
+                                   const char *name = "T1",
+                                   std::initializer_list<Dravik_PathSegment> path = {});
 
 struct PointSpec {
     double Distance = 0;
