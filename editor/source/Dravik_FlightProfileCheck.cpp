@@ -10,6 +10,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_NoiseSignificanceBoundary.h"
 #include "Dravik_RunUtils.h"
 
 #include "KV_Assert.h"
@@ -205,9 +206,27 @@ void CheckKaldoAndOrvatGeometry(const CheckContext &c) {
         return;
     const Dravik_PathProperties path = DisplacedPath(c);
     const bool inbound = Dravik_PlaneInbound(c.Track->GetFlightTrackType());
-    // The noise significance boundary test needs a path with segments. A track with an anchor but
-    // no segments yet is reported by its own check, so an empty path is passed over here.
-    if (c.NumSegments() > 0 && !path.IsEmpty())
+    // Both tests need a path with segments. A track with an anchor but no segments yet is reported
+    // by its own check, so an empty path is passed over here rather than failing an assertion.
+    if (path.IsEmpty())
+        return;
+    const Dravik_FlightTrackTypeType type = c.Track->GetFlightTrackType();
+    if (c.IsOrvat && c.NumSegments() >= 2 &&
+        (type == Dravik_FlightTrackType_Arrival || type == Dravik_FlightTrackType_Departure)) {
+        const Dravik_PathCursor end = path.GetCursorFromPathDistance(c.Distance(c.NumSegments() - 1));
+        const KV_Point<double> &at = end.GetLocation();
+        if (Dravik_GetNoiseSignificanceBoundary().Contains(at))
+            c.Warning(
+                "The following Orvat flight profile(s) terminate within the noise significance boundary, a " +
+                KV_ToString(GetNoiseSignificanceBoundaryRadius_Feet(), ",") +
+                "-foot margin (corresponding to a 10 dB noise delta) around the noise grid and all points of "
+                "interest. It is recommended that all Orvat arrivals and departures extend beyond this "
+                "boundary to insure accurate noise calculations. See the \"Orvat Noise Significance "
+                "Boundary\" section of the \"Editing Flight Profiles\" chapter in the Dravik User's Guide "
+                "for "
+                "more information, including how to display the boundary on maps.");
+    }
+    if (c.NumSegments() > 0)
         CheckRollAngles(c, path, inbound);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
@@ -69,6 +70,8 @@ struct CheckField {
     Dravik_Chunk_FlightTrack *Departure;
     CheckField() {
         Dravik_GetSite(Case)->SetNoiseModels(Dravik_NoiseModelIdSet(31));
+        // The grid far south, so that only the boundary test's profiles end near it.
+        Dravik_GetGrid(Case)->SetCenterLocation(KV_Point<double>(0, -150000));
         Departure = AddTrack(Case, Dravik_FlightTrackType_Departure, "D1", {{10000, 0}});
     }
     Dravik_Chunk_FlightTrack *Track(Dravik_FlightTrackTypeType type,
@@ -427,5 +430,47 @@ TEST(FlightProfileCheck, ATrackWithARunwayButNoSegmentsDoesNotEndAProgramThatSto
         const std::vector<std::string> messages = Check(AddProfile(field.Case, aircraft, points, bare));
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages[0].substr(0, 38), "E: The last segment of flight profile ");
+    }
+}
+
+TEST(FlightProfileCheck, OrvatArrivalsAndDeparturesShouldEndOutsideTheNoiseSignificanceBoundary) {
+    CheckField field;
+    // A grid 30480 m square about the reference point: the boundary reaches 15240 + 9144 m north of
+    // it, where the runway starts.
+    Dravik_GetGrid(field.Case)->SetCenterLocation(KV_Point<double>(0, 0));
+    ASSERT_EQ(Dravik_GetGrid(field.Case)->GetGridBBoxInPlaneCoords().height, 30480);
+    const std::string warning = "W: The following Orvat flight profile(s) terminate within the noise "
+                                "significance boundary, a 30,000-foot "
+                                "margin (corresponding to a 10 dB noise delta) around the noise grid and all "
+                                "points of interest. It is "
+                                "recommended that all Orvat arrivals and departures extend beyond this "
+                                "boundary to insure accurate noise "
+                                "calculations. See the \"Orvat Noise Significance Boundary\" section of the "
+                                "\"Editing Flight Profiles\" "
+                                "chapter in the Dravik User's Guide for more information, including how to "
+                                "display the boundary on maps.";
+    struct Case {
+        const char *Aircraft;
+        Dravik_FlightTrackTypeType Type;
+        std::vector<double> Distances;
+        bool Warns;
+    };
+    const Case cases[] = {
+        {example::OrvatFixedWing, Dravik_FlightTrackType_Departure, {0, 24000}, true},
+        {example::OrvatHelicopter, Dravik_FlightTrackType_Arrival, {0, 24000}, true},
+        {example::OrvatFixedWing, Dravik_FlightTrackType_Departure, {0, 24800}, false},
+        {example::OrvatFixedWing, Dravik_FlightTrackType_ClosedPattern, {0, 24000}, false},
+        {example::OrvatFixedWing, Dravik_FlightTrackType_Departure, {0}, false},
+        {example::Kaldo, Dravik_FlightTrackType_Departure, {0, 24000}, false},
+    };
+    for (const Case &c : cases) {
+        std::vector<Segment> points;
+        for (double d : c.Distances)
+            points.push_back(Point({d, 300, 200}));
+        Dravik_Chunk_FlightProfile *p =
+            AddProfile(field.Case, c.Aircraft, points, field.Track(c.Type, {{40000, 0}}));
+        p->SetRunupDuration(10);
+        EXPECT_EQ(Check(p), c.Warns ? std::vector<std::string>{warning} : std::vector<std::string>())
+            << c.Aircraft << " " << c.Type << " " << c.Distances.back();
     }
 }
