@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_FlightDispersionBoundary.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_FlightProfileSymbols.h"
 #include "Dravik_Model.h"
@@ -240,13 +241,34 @@ KV_String Dravik_Chunk_FlightProfile::GetSortingAndFilteringKeyValue(const KV_UI
 }
 
 double Dravik_Chunk_FlightProfile::GetDisplacementToUse_Takeoff() const {
-    const Dravik_Chunk_FlightTrack *track = LinkedTrack(*this);
-    return track && !Dravik_PlaneInbound(track->GetFlightTrackType()) ? Displacement_Takeoff : 0.0;
+    return Dravik_GetDisplacementToUse_Takeoff(LinkedTrack(*this), Displacement_Takeoff);
 }
 
 double Dravik_Chunk_FlightProfile::GetDisplacementToUse_Landing() const {
-    const Dravik_Chunk_FlightTrack *track = LinkedTrack(*this);
-    return track && Dravik_PlaneInbound(track->GetFlightTrackType()) ? Displacement_Landing : 0.0;
+    return Dravik_GetDisplacementToUse_Landing(LinkedTrack(*this), Displacement_Landing);
+}
+
+namespace {
+std::vector<Dravik_FlightDispersionPoint>
+DispersionPoints(const Dravik_Chunk_FlightProfile::SegmentArray &segments) {
+    std::vector<Dravik_FlightDispersionPoint> points;
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i)
+        points.push_back({segments[i].GetDistance(), segments[i].GetLeftDispersionWidth(),
+                          segments[i].GetRightDispersionWidth()});
+    return points;
+}
+} // namespace
+
+bool Dravik_Chunk_FlightProfile::UsesFlightDispersion() const {
+    return Dravik_UsesFlightDispersion(
+        Dravik_IsOrvatAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions(Aircraft)),
+        DispersionPoints(Segments));
+}
+
+KVCG_Line
+Dravik_Chunk_FlightProfile::GetFlightDispersionBoundaryLine(Dravik_FlightDispersionSideType side) const {
+    return Dravik_ComputeFlightDispersionBoundaryLine(LinkedTrack(*this), Displacement_Takeoff,
+                                                      Displacement_Landing, DispersionPoints(Segments), side);
 }
 
 const KV_Vector<Dravik_FlightProfileSegmentInformation> &

@@ -6,6 +6,7 @@
 // cache keyed by what they depend on.
 // Its type registers itself; the adders and finders below are its case access.
 
+#include "Dravik_FlightDispersionBoundary.h"
 #include "Dravik_FlightProfileSegment.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
 #include "Dravik_ObjectSpecificTableDisplayOptions.h"
@@ -66,6 +67,11 @@ public:
     // landing on an arrival; 0 without a track.
     double GetDisplacementToUse_Takeoff() const;
     double GetDisplacementToUse_Landing() const;
+
+    // An Orvat aircraft with two points or more, some with a dispersion width.
+    bool UsesFlightDispersion() const;
+    // The side's boundary line along the displaced track in plane coordinates; empty without one.
+    KVCG_Line GetFlightDispersionBoundaryLine(Dravik_FlightDispersionSideType side) const;
 
 private:
     double NumOperations_Day;

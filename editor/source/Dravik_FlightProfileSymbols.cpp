@@ -58,13 +58,6 @@ const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_ProfileSegmentTable("Profile
                                                                         "Profile Segments");
 
 namespace {
-// The keys under which the linked flight track answers the symbols forwarded to it.
-constexpr const char *TrackKey_RunwayOrPadName = "RUNWAYORPADNAME";
-constexpr const char *TrackKey_RunwayOrPadNames = "RUNWAYORPADNAMES";
-constexpr const char *TrackKey_Name = "NAME";
-constexpr const char *TrackKey_Names = "NAMES";
-constexpr const char *TrackKey_TrackSegmentTable = "TRACKSEGMENTTABLE";
-
 bool Is(const KV_String &text, const Dravik_SymbolInfo &symbol) {
     return text == symbol.SymbolUpperCase;
 }
@@ -107,14 +100,15 @@ KV_String RunupSentence(const Dravik_Chunk_FlightProfile &profile) {
            Formatted(Units(profile, false), profile.GetRunupDuration(), true);
 }
 
+// The track's own symbol answers: a symbol about the track is the track's to give.
 bool ForwardToTrack(const Dravik_Chunk_FlightProfile &profile, KV_String &text, const KV_String &argument,
-                    bool includeUnits, const char *trackKey) {
+                    bool includeUnits, const Dravik_SymbolInfo &trackSymbol) {
     const Dravik_Chunk_FlightTrack *track = LinkedTrack(profile);
     if (!track) {
         text = Dravik_GetNoneLabel();
         return true;
     }
-    text = trackKey;
+    text = trackSymbol.SymbolUpperCase;
     return track->ProcessPlainTextSymbol(text, argument, includeUnits);
 }
 } // namespace
@@ -170,13 +164,14 @@ bool Dravik_Chunk_FlightProfile::ProcessPlainTextSymbol(KV_String &text, const K
     else if (Is(text, Dravik_Symbol_FlightProfile_TakeoffRollRunupTimeDescription))
         text = RunupSentence(*this);
     else if (Is(text, Dravik_Symbol_FlightProfile_RunwayOrPadName))
-        return ForwardToTrack(*this, text, argument, includeUnits, TrackKey_RunwayOrPadName);
+        return ForwardToTrack(*this, text, argument, includeUnits, Dravik_Symbol_FlightTrack_RunwayOrPadName);
     else if (Is(text, Dravik_Symbol_FlightProfile_RunwayOrPadNames))
-        return ForwardToTrack(*this, text, argument, includeUnits, TrackKey_RunwayOrPadNames);
+        return ForwardToTrack(*this, text, argument, includeUnits,
+                              Dravik_Symbol_FlightTrack_RunwayOrPadNames);
     else if (Is(text, Dravik_Symbol_FlightProfile_TrackName))
-        return ForwardToTrack(*this, text, argument, includeUnits, TrackKey_Name);
+        return ForwardToTrack(*this, text, argument, includeUnits, Dravik_Symbol_FlightTrack_Name);
     else if (Is(text, Dravik_Symbol_FlightProfile_TrackNames))
-        return ForwardToTrack(*this, text, argument, includeUnits, TrackKey_Names);
+        return ForwardToTrack(*this, text, argument, includeUnits, Dravik_Symbol_FlightTrack_Names);
     else
         return Dravik_Chunk::ProcessPlainTextSymbol(text, argument, includeUnits);
     return true;
@@ -194,7 +189,9 @@ bool Dravik_Chunk_FlightProfile::ProcessFlowObjectSymbol(const KV_String &text, 
     }
     if (Is(text, Dravik_Symbol_FlightProfile_TrackSegmentTable)) {
         const Dravik_Chunk_FlightTrack *track = LinkedTrack(*this);
-        return track ? track->ProcessFlowObjectSymbol(TrackKey_TrackSegmentTable, argument, stream) : true;
+        return track ? track->ProcessFlowObjectSymbol(
+                           Dravik_Symbol_FlightTrack_TrackSegmentTable.SymbolUpperCase, argument, stream)
+                     : true;
     }
     return Dravik_Chunk::ProcessFlowObjectSymbol(text, argument, stream);
 }
