@@ -11,6 +11,8 @@
 #include "KV_SequenceNameGenerator.h"
 #include "KV_ToString.h"
 
+#include <vector>
+
 namespace {
 using Segment = Dravik_FlightProfileSegment;
 using PowerDisplay = Dravik_NoisefilePowerSettingToken::PowerSettingToDisplayType;
@@ -31,6 +33,8 @@ struct TableContext {
     const KVPU_PhysicalUnitsCategory *ShortDistance = nullptr;
     const KVPU_PhysicalUnitsCategory *Airspeed = nullptr;
     const KV_Vector<Dravik_FlightProfileSegmentInformation> *Information = nullptr;
+    // Each point's power display, resolved once against the noise database.
+    std::vector<PowerDisplay> Powers{};
 
     bool Has(uint32_t bit) const { return (Fields & bit) != 0; }
     KV_String Format(const KVPU_PhysicalUnitsCategory *units, double value) const {
@@ -40,7 +44,7 @@ struct TableContext {
         return units ? Escaped(units->GetDefaultUnitsName()) : KV_String();
     }
     // The static display for a first point standing still, the flyover display for the others.
-    PowerDisplay Power(int32_t index) const {
+    PowerDisplay ResolvePower(int32_t index) const {
         const Dravik_NoisefilePowerSettingToken &token =
             Profile.GetSegments()[index].GetNoisefilePowerSetting();
         if (index == 0 && Runup)
@@ -67,8 +71,10 @@ TableContext Prepare(const Dravik_Chunk_FlightProfile &profile) {
     const auto &segments = profile.GetSegments();
     for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
         c.AnyNotes = c.AnyNotes || !segments[i].GetNotes().IsEmpty();
-        if (c.Has(Segment::Field_NoisefilePowerSetting) && !c.SplitPower)
-            c.SplitPower = !c.Power(i).ValueText.IsEmpty();
+        if (c.Has(Segment::Field_NoisefilePowerSetting)) {
+            c.Powers.push_back(c.ResolvePower(i));
+            c.SplitPower = c.SplitPower || !c.Powers.back().ValueText.IsEmpty();
+        }
     }
     return c;
 }
@@ -128,7 +134,7 @@ void Cell(KVFO_DocumentStream &s, const KV_String &content) {
 }
 
 void WritePowerCells(KVFO_DocumentStream &s, const TableContext &c, int32_t index) {
-    const PowerDisplay power = c.Power(index);
+    const PowerDisplay &power = c.Powers[index];
     if (!c.SplitPower) {
         Cell(s, power.TextWithoutUnits);
         return;

@@ -7,6 +7,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
@@ -378,4 +379,37 @@ TEST(FlightProfile, ALostTrackIsRelinkedByNameOrRememberedUnderItsStoredName) {
     p->SaveToFolder(&again);
     EXPECT_EQ(KV_GetString(&again, "PreviousFlightTrackName", ""), KV_String("Gone"));
     EXPECT_FALSE(again.DoesExist("FlightTrackName"));
+}
+
+TEST(FlightProfile, AKaldoOrOrvatProfileHoldsTheGridToThoseModelsSize) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(500, 10));
+    auto gridErrors = [&aCase] {
+        Dravik_MessageSetGenerator generator;
+        Dravik_GetGrid(aCase)->CheckCase(generator);
+        return generator.ContainsErrors();
+    };
+    struct Case {
+        uint32_t Models;
+        const char *Aircraft;
+        bool Error;
+    };
+    const Case cases[] = {
+        {31, nullptr, false},
+        {31, example::TessamFixedWing, false},
+        {31, example::Kaldo, true},
+        {31, example::OrvatTiltRotor, true},
+        {Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Orvat, example::Kaldo, false},
+        {Dravik_NoiseModelId_Orvat, example::OrvatTiltRotor, true},
+    };
+    Dravik_Chunk_FlightProfile *p = nullptr;
+    for (const Case &c : cases) {
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+        if (c.Aircraft) {
+            if (!p)
+                p = AddProfile(aCase, c.Aircraft, {Point({0})});
+            p->SetAircraft(c.Aircraft);
+        }
+        EXPECT_EQ(gridErrors(), c.Error) << c.Models << " " << (c.Aircraft ? c.Aircraft : "none");
+    }
 }
