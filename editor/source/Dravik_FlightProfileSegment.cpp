@@ -213,7 +213,7 @@ Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFold
     s.SetOrvatPowerSetting(KV_GetDouble(sub, "OrvatPowerSetting", def.GetOrvatPowerSetting()));
     for (const DoubleFieldType &field : AttitudeFields)
         (s.*field.Set)(KV_GetDouble(sub, field.Key, (def.*field.Get)()));
-    s.SetNotes(KV_GetString(sub, "Notes", def.GetNotes()));
+    s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
     // A configuration outside the table is kept as stored; its name is then empty.
     s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
         KV_GetInt32(sub, "OrvatAircraftConfiguration", def.GetOrvatAircraftConfiguration())));

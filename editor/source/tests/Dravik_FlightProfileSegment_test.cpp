@@ -238,6 +238,10 @@ TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefault
     EXPECT_EQ(fresh.GetRollAngle(), -3.5);
     EXPECT_EQ(fresh.GetNacelleAngle(), 45.0);
     EXPECT_EQ(fresh.GetManualLabelText(), KV_String("label"));
+    // Absent notes are empty notes, whatever the default segment holds.
+    KV_RegistryFolder noNotes;
+    Dravik_SetFlightProfileSegment(&noNotes, "X", Segment(), Dravik_Chunk_FlightProfileClass_Unrecognized);
+    EXPECT_EQ(Dravik_GetFlightProfileSegment(&noNotes, "X", FullSegment()).GetNotes(), KV_String());
     // No sub-folder: the default segment itself.
     EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "Y", FullSegment())), HashOf(FullSegment()));
 }
