@@ -1,7 +1,8 @@
 // The flight profile table against committed markup: a Tessam fixed-wing departure starting with
 // a static run-up, an Orvat vectored-thrust departure, a Tessam helicopter arrival and an aircraft
 // no model knows, with notes holding markup characters. The markup must also parse as a document.
-// A table that differs is written beside the build's test binary as <name>.actual.
+// A table that differs is written into the working folder as <name>.actual. The departure's
+// table is also drawn on a page, left in the build's demo folder.
 
 #include "FlightProfileTestSupport.h"
 
@@ -9,10 +10,15 @@
 #include "Dravik_FlightProfileTable.h"
 
 #include "KVFO_DocumentStream.h"
+#include "KVFO_ImageDocumentRenderer.h"
+#include "KVIMGIO_ImageFile.h"
 #include "KVXML_Tree.h"
 
 #include <gtest/gtest.h>
 
+#include "w32_gdiplus.h"
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -133,4 +139,40 @@ TEST(FlightProfileTable, RowsAfterTheTwentySixthRepeatTheirLetter) {
     EXPECT_EQ(letters[0], "a");
     EXPECT_EQ(letters[25], "z");
     EXPECT_EQ(letters[26], "aa");
+}
+
+TEST(FlightProfileTable, TheTableLaysOutAndDrawsOnAPage) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    const Token approach(Token::PowerLevel_None, 1, Token::InterpolationCode_Unspecified);
+    Segment second = Powered(Point({1000, 150, 160, Dravik_AltitudeReference_AGL}), approach);
+    second.SetNotes("climb <to> 500 & hold");
+    Dravik_Chunk_FlightProfile *p =
+        AddProfile(aCase, example::TessamFixedWing,
+                   {Powered(Point({0, 0, 0}), approach), second, Powered(Point({5000, 400, 250}), approach)},
+                   AddTrack(aCase, Dravik_FlightTrackType_Departure, "D", {{10000, 0}}));
+    KVFO_DocumentStream stream;
+    stream << "<kvfo_document><kvfo_section><kvfo_blockstream><kvfo_para>";
+    Dravik_CreateFlightProfileTable(stream, p);
+    stream << "</kvfo_para></kvfo_blockstream></kvfo_section></kvfo_document>";
+    Gdiplus::GdiplusStartupInput in;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &in, nullptr);
+    {
+        // A page 200 by 60 mm at 4 pixels a millimetre.
+        KVFO_ImageDocumentRenderer pages(stream.GetDocument(), KV_Point<int32_t>(800, 240),
+                                         KV_Point<double>(200, 60), 2);
+        ASSERT_EQ(pages.GetNumPages(), 1);
+        const KVIMG_Image page = pages.GetPageImage(0);
+        EXPECT_FALSE(pages.HasFailed());
+        int inked = 0;
+        for (int32_t y = 0; y < page.GetHeight(); ++y)
+            for (int32_t x = 0; x < page.GetWidth(); ++x)
+                inked += page.GetPixelColor(x, y).GetRed() < 128;
+        EXPECT_GT(inked, 1000);
+        std::filesystem::create_directories(std::string(SONDREL_SUITE_DIR) + "/../demo");
+        KVIMGIO_SaveToFile_PNG(
+            page, KV_FileName(
+                      (std::string(SONDREL_SUITE_DIR) + "/../demo/dravik-flight-profile-table.png").c_str()));
+    }
+    Gdiplus::GdiplusShutdown(token);
 }
