@@ -37,11 +37,11 @@ Dravik_Chunk_FlightTrack *AddTrack(Dravik_Case &aCase, Dravik_FlightTrackTypeTyp
     return track;
 }
 
-Dravik_FlightProfileSegment Point(const PointSpec &spec) {
+Dravik_FlightProfileSegment Point(const PointFields &fields) {
     Dravik_FlightProfileSegment s;
-    s.SetDistance(spec.Distance);
-    s.SetAltitude(Dravik_Altitude(spec.Height, spec.Reference));
-    s.SetAirspeed(spec.Airspeed);
+    s.SetDistance(fields.Distance);
+    s.SetAltitude(Dravik_Altitude(fields.Height, fields.Reference));
+    s.SetAirspeed(fields.Airspeed);
     return s;
 }
 

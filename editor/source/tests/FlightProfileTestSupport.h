@@ -21,13 +21,13 @@ Dravik_Chunk_FlightTrack *AddTrack(Dravik_Case &aCase, Dravik_FlightTrackTypeTyp
                                    const char *name = "T1",
                                    std::initializer_list<Dravik_PathSegment> path = {});
 
-struct PointSpec {
+struct PointFields {
     double Distance = 0;
     double Height = 0;
     double Airspeed = 200;
     Dravik_AltitudeReferenceType Reference = Dravik_AltitudeReference_MSL;
 };
-Dravik_FlightProfileSegment Point(const PointSpec &spec);
+Dravik_FlightProfileSegment Point(const PointFields &fields);
 
 // A profile of the aircraft, with its default engine and power units and the points, flying the
 // track when one is given.
