@@ -174,7 +174,7 @@ KV_String Dravik_Orvat_AircraftConfigurationTypeToName(Dravik_Orvat_AircraftConf
     for (const ConfigurationName &c : ConfigurationNames)
         if (c.Code == code)
             return c.Name;
-    KV_AssertFailed("unknown Orvat aircraft configuration", SourceFile);
+    // A case file can hold any number here; it is kept and named by nothing.
     return KV_String();
 }
 

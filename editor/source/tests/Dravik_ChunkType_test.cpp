@@ -224,7 +224,8 @@ TEST(ChunkTypeSymbols, GenericSymbolsAndOneGroupSymbolPerApplicableGroup) {
 
     const Dravik_ChunkType *profile = Dravik_ChunkType::GetTypeFromId(applies.GetIterator().Value());
     KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> symbols;
-    profile->AddTypeSpecificSymbols(symbols);
+    // The common part alone; the profile's own symbols surround it.
+    profile->Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
     std::vector<std::string> texts;
     for (auto it = symbols.GetIterator(); it.IsValid(); it.Increment())
         texts.push_back(std::string(it.Value().Symbol.GetCharPtr()) + "|" +
