@@ -36,6 +36,7 @@
 #include <set>
 #include <sstream>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -701,17 +702,37 @@ TEST_F(CaseIO, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(FilesIn(Folder), (std::set<std::string>{"case.dravik", "taken.dravik"}));
 }
 
+namespace {
+// The superuser passes every permission check: for the scope's life this thread's checks on files
+// are those of an ordinary user.
+class OrdinaryUserFileChecks {
+public:
+    OrdinaryUserFileChecks() : Changed(geteuid() == 0) {
+        if (Changed)
+            setfsuid(65534);
+    }
+    ~OrdinaryUserFileChecks() {
+        if (Changed)
+            setfsuid(0);
+    }
+
+private:
+    bool Changed;
+};
+} // namespace
+
 TEST_F(CaseIO, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     Dravik_Case oldCase, newCase;
     MakeEveryTypeCase(newCase);
     const std::string path = Path("case.dravik");
     Dravik_SaveCase(KV_FileName(path.c_str()), oldCase, Dravik_CaseFileFormat_Binary);
     const std::string old = ReadBytes(path);
-    fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(Dravik_SaveCase(KV_FileName(path.c_str()), newCase, Dravik_CaseFileFormat_Binary),
-                 KV_Exception);
+    fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        OrdinaryUserFileChecks ordinary;
+        EXPECT_THROW(Dravik_SaveCase(KV_FileName(path.c_str()), newCase, format), KV_Exception);
+    }
     fs::permissions(Folder, fs::perms::owner_all);
     EXPECT_TRUE(ReadBytes(path) == old);
     EXPECT_EQ(FilesIn(Folder), std::set<std::string>{"case.dravik"});
