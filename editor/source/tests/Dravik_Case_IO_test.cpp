@@ -229,6 +229,23 @@ Failure LoadFailure(const std::string &path) {
     return {};
 }
 
+// The superuser passes every permission check: for the scope's life this thread's checks on files
+// are those of an ordinary user.
+class OrdinaryUserFileChecks {
+public:
+    OrdinaryUserFileChecks() : Changed(geteuid() == 0) {
+        if (Changed)
+            setfsuid(65534);
+    }
+    ~OrdinaryUserFileChecks() {
+        if (Changed)
+            setfsuid(0);
+    }
+
+private:
+    bool Changed;
+};
+
 bool EndsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -527,6 +544,16 @@ TEST_F(CaseIO, AFileWithoutTheTypeInItsFirst4096BytesIsOfTheWrongType) {
     EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(Folder.string().c_str())));
 }
 
+TEST_F(CaseIO, AFileThatCannotBeReadIsNoCaseAndFailsToLoad) {
+    Dravik_Case aCase;
+    const std::string path = Path("private.dravik");
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    OrdinaryUserFileChecks ordinary;
+    EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+    EXPECT_THROW(Dravik_LoadCase(KV_FileName(path.c_str()), aCase), KV_Exception);
+}
+
 TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
     Dravik_Case aCase;
     Dravik_Chunk *profile = aCase.AddChunk(Dravik_GetTrainingProfileChunkTypeId(), Id(1));
@@ -701,25 +728,6 @@ TEST_F(CaseIO, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(taken));
     EXPECT_EQ(FilesIn(Folder), (std::set<std::string>{"case.dravik", "taken.dravik"}));
 }
-
-namespace {
-// The superuser passes every permission check: for the scope's life this thread's checks on files
-// are those of an ordinary user.
-class OrdinaryUserFileChecks {
-public:
-    OrdinaryUserFileChecks() : Changed(geteuid() == 0) {
-        if (Changed)
-            setfsuid(65534);
-    }
-    ~OrdinaryUserFileChecks() {
-        if (Changed)
-            setfsuid(0);
-    }
-
-private:
-    bool Changed;
-};
-} // namespace
 
 TEST_F(CaseIO, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
     Dravik_Case oldCase, newCase;
