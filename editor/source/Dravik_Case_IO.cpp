@@ -17,6 +17,7 @@
 #include "KV_Registry.h"
 #include "KV_RegistryBinaryStream.h"
 #include "KV_SeekableStreamSink.h"
+#include "KV_Set.h"
 #include "KV_StringStream.h"
 #include "KV_StringStreamSource.h"
 #include "KV_StringSubroutines.h"
@@ -191,7 +192,7 @@ struct TypeSequence {
 // the UID of a settings chunk, is refused before the case is touched.
 void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_Case &aCase,
                       const KV_FileName &fileName) {
-    KV_Map<KV_UID, bool> seen;
+    KV_Set<KV_UID> seen;
     for (const TypeSequence &s : sequences) {
         for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i) {
             const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
@@ -201,9 +202,8 @@ void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_C
             if (id.IsNull())
                 continue;
             const Dravik_Chunk *held = aCase.GetChunkByInstanceId(id);
-            if (seen.ContainsKey(id) || (held && !held->GetChunkType()->IsMultipleInstance()))
+            if (!seen.Add(id) || (held && !held->GetChunkType()->IsMultipleInstance()))
                 ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
-            seen.AddNew(id, true);
         }
     }
 }
