@@ -34,7 +34,6 @@
 #include <iterator>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
@@ -186,10 +185,6 @@ void ExpectSameCase(Dravik_Case &expected, Dravik_Case &actual) {
     EXPECT_EQ(actual.GetFullChecksum(), expected.GetFullChecksum());
 }
 
-KV_UID CaseChecksum(Dravik_Case &aCase) {
-    return aCase.GetFullChecksum();
-}
-
 // The case folder of an XML case file, to edit for a test and write back.
 KV_RegistryFolder ReadXmlFolder(const std::string &path) {
     KV_RegistryFolder folder;
@@ -218,11 +213,11 @@ struct Failure {
 // Loads the file into a case of its own, which must come out of a failure as it went in.
 Failure LoadFailure(const std::string &path) {
     Dravik_Case aCase;
-    const KV_UID before = CaseChecksum(aCase);
+    const KV_UID before = aCase.GetFullChecksum();
     try {
         Dravik_LoadCase(KV_FileName(path.c_str()), aCase);
     } catch (const KV_Exception &e) {
-        EXPECT_EQ(CaseChecksum(aCase), before) << path;
+        EXPECT_EQ(aCase.GetFullChecksum(), before) << path;
         return {e.GetName().GetCharPtr(), e.GetDescription().GetCharPtr()};
     }
     ADD_FAILURE() << "loaded " << path;
