@@ -87,15 +87,20 @@ bool KVDM_DownloadTask::AppendToDownloadedResource(const char *data, int32_t len
         p.BytesTransferred += length;
     if (!OpenDownloadedResourceDataIfNecessary())
         return false;
-    if (!DataSink) {
-        // Decoded bodies can be far larger than what was sent; memory holds only so much.
-        const int64_t limit = KVDM_GlobalOptions::GetMaxInMemoryResourceLength();
-        if (DownloadedResourceData.GetLength() + int64_t(length) > limit) {
-            EnterDoneState(KVDM_DownloadStatusCode_Done_Error_Permanent, "Resource too large",
-                           KV_String("The resource is larger than the limit of ") + KV_ToString(limit, ",") +
-                               " bytes for a download kept in memory.");
-            return false;
-        }
+    // Decoded bodies can be far larger than what was sent: memory holds only so much, and a file
+    // only so much more, whatever time is left.
+    const bool toFile = DataSink != nullptr;
+    const int64_t limit = toFile ? KVDM_GlobalOptions::GetMaxFileResourceLength()
+                                 : KVDM_GlobalOptions::GetMaxInMemoryResourceLength();
+    const int64_t stored = toFile ? p.ResourceLength - length : DownloadedResourceData.GetLength();
+    if (stored + int64_t(length) > limit) {
+        EnterDoneState(KVDM_DownloadStatusCode_Done_Error_Permanent, "Resource too large",
+                       KV_String("The resource is larger than the limit of ") + KV_ToString(limit, ",") +
+                           (toFile ? " bytes for a download written to a file."
+                                   : " bytes for a download kept in memory."));
+        return false;
+    }
+    if (!toFile) {
         DownloadedResourceData.Append(data, length);
         return true;
     }
