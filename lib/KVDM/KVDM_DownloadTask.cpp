@@ -170,6 +170,12 @@ void KVDM_DownloadTask::NoteEntryIntoDoneState() {
     KVDM_DownloadProperties &p = DownloadProperties;
     KV_AssertText(p.StatusCode & KVDM_DownloadStatusCode_Done,
                   "DownloadProperties.StatusCode & KVDM_DownloadStatusCode_Done", SourceFile);
+    // A resource received whole replaces the file even when it is empty (a conditional request
+    // opens its file only when data arrive); only a not-modified answer keeps the copy on disk.
+    // When the file cannot be opened, the failure has been handled as the done state it is.
+    if (p.StatusCode == KVDM_DownloadStatusCode_Done_Success_Downloaded &&
+        !OpenDownloadedResourceDataIfNecessary())
+        return;
     // A finished file takes the destination's name before anything is reported, so that a
     // refused rename is reported as the failure it is.
     if (p.StatusCode & KVDM_DownloadStatusCode_Done_Success)

@@ -377,6 +377,26 @@ TEST_F(HTTPTransferTest, ADestinationFileAppearsWholeOrNotAtAll) {
     EXPECT_EQ(Str(Props(refused).StatusPhrase), "Cannot open file " + folder.Path("no/such/folder/x.bin"));
 }
 
+TEST_F(HTTPTransferTest, AConditionalDownloadOfAnEmptyResourceEmptiesTheFile) {
+    TemporaryFolder folder;
+    ScriptedServer s;
+    s.Fixed["/empty"] = Reply(200, "");
+    s.Fixed["/same"] = Reply(304);
+    const std::string file = folder.Path("out.bin");
+    KVDM_DownloadOptions conditional;
+    conditional.CacheResourceChecksum = "If-None-Match: \"x\"";
+    conditional.DestinationFileName = file.c_str();
+    WriteFile(file, "old");
+    const KVDM_DownloadHandle same = Fetch(s.Server.URL("/same"), conditional);
+    EXPECT_EQ(Props(same).StatusCode, KVDM_DownloadStatusCode_Done_Success_NotModified);
+    EXPECT_EQ(ReadFile(file), "old");
+    const KVDM_DownloadHandle empty = Fetch(s.Server.URL("/empty"), conditional);
+    EXPECT_EQ(Props(empty).StatusCode, KVDM_DownloadStatusCode_Done_Success_Downloaded);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadFile(file), "");
+    EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{"out.bin"});
+}
+
 TEST_F(HTTPTransferTest, AStoreFailureWhileDataArriveEndsTheTaskAndKeepsTheCountsBalanced) {
     TemporaryFolder folder;
     ScriptedServer s;
