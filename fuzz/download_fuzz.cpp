@@ -53,7 +53,8 @@ public:
         a.sin_family = AF_INET;
         ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
         socklen_t length = sizeof a;
-        if (::bind(Listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(Listener, 16) != 0 ||
+        if (::bind(Listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+            ::listen(Listener, 16) != 0 ||
             ::getsockname(Listener, reinterpret_cast<sockaddr *>(&a), &length) != 0) {
             std::perror("loopback responder");
             std::abort();
@@ -151,7 +152,8 @@ size_t FilesInDownloadFolder() {
 struct ShutDownAtThreadEnd {
     ~ShutDownAtThreadEnd() {
         delete TheSetting().Manager;
-        KVDM_LibCurl_InitializationServiceCallback(KV_InitializationService::Stage_DeinitializeTranslationUnit);
+        KVDM_LibCurl_InitializationServiceCallback(
+            KV_InitializationService::Stage_DeinitializeTranslationUnit);
         KV_Timer_InitializationServiceCallback(KV_InitializationService::Stage_DeinitializeTranslationUnit);
     }
 };
