@@ -183,11 +183,14 @@ std::string ReadBytes(const fs::path &file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The aircraft databases as two parts (flyover, static) and the outside models' lists, each behind
-// the byte that chooses its list.
+// The aircraft databases (flyover, then static and the code table) and the outside models' lists,
+// each behind the byte that chooses its list.
 void AircraftDataSeeds(const fs::path &source) {
     const fs::path data = source / "data/aircraft";
-    Seed("noisefile", "tessam", FuzzJoin(ReadBytes(data / "FLIGHT01.DAT"), ReadBytes(data / "STATIC01.DAT")));
+    Seed("noisefile", "tessam",
+         FuzzJoin(ReadBytes(data / "FLIGHT01.DAT"),
+                  FuzzJoin(ReadBytes(data / "STATIC01.DAT"),
+                           ReadBytes(data / "Old-to-New Aircraft Code Table.txt"))));
     Seed("noisefile", "rivvel", FuzzJoin(ReadBytes(data / "Flight02.dat"), std::string()));
     Seed("outside_aircraft", "orvat", '\0' + FuzzJoin(ReadBytes(data / "Example Orvat Aircraft.txt"), ""));
     Seed("outside_aircraft", "kaldo", '\1' + ReadBytes(data / "Kaldo Aircraft.txt"));
@@ -298,6 +301,8 @@ int main(int argc, char **argv) {
     }
     const fs::path source = argv[1];
     out = argv[2];
+    // As a program does first thing: the writers' temporary files need the program's instance.
+    KVLOW_WIN_SetInstanceHandle(::GetModuleHandleA(nullptr));
     try {
         const KV_RegistryFolder folder = SampleFolder();
         Seed("registry_binary", "sample", Bytes(folder.WriteToString()));

@@ -1,10 +1,12 @@
 // The aircraft noise databases as the case editor reads them: the fuzzed bytes split into the
-// airfield model's flyover and static databases, the first part also the route model's flyover
-// database. After a read that succeeds every record is looked up the ways the editor's lists and
-// operations do.
+// airfield model's flyover database and the rest, which splits again into its static database and
+// the older cases' aircraft code table; the first part is also the route model's flyover database.
+// After a read that succeeds every record is looked up the ways the editor's lists and operations
+// do, and the code table is read against the airfield database.
 #include "Dravik_Noisefile.h"
 #include "FuzzScratch.h"
 #include "FuzzSupport.h"
+#include "KV_FileName.h"
 
 namespace {
 
@@ -31,11 +33,13 @@ void LookUpEveryRecord(const Dravik_Noisefile &db, Dravik_Noisefile_RecordTypeTy
     }
 }
 
-void ReadAndLookUp(Dravik_NoisefileFlavorType flavor) {
+void ReadAndLookUp(Dravik_NoisefileFlavorType flavor, const KV_FileName &codeTable) {
     FuzzRead([&] {
         const Dravik_Noisefile db(flavor);
         LookUpEveryRecord(db, Dravik_Noisefile_RecordType_Flyover);
         LookUpEveryRecord(db, Dravik_Noisefile_RecordType_Static);
+        if (flavor == Dravik_NoisefileFlavor_Tessam)
+            Dravik_ReadOldToNewAircraftCodeTable(codeTable, db);
     });
 }
 
@@ -43,10 +47,14 @@ void ReadAndLookUp(Dravik_NoisefileFlavorType flavor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const FuzzParts parts = FuzzSplit(data, size);
+    const FuzzParts rest = FuzzSplit(parts.Second, parts.SecondSize);
     FuzzWriteScratchFile("tessam/Flight01.dat", parts.First, parts.FirstSize);
-    FuzzWriteScratchFile("tessam/Static01.dat", parts.Second, parts.SecondSize);
+    FuzzWriteScratchFile("tessam/Static01.dat", rest.First, rest.FirstSize);
+    const KV_FileName codeTable(
+        FuzzWriteScratchFile("tessam/Old-to-New Aircraft Code Table.txt", rest.Second, rest.SecondSize)
+            .c_str());
     FuzzWriteScratchFile("rivvel/Flight02.dat", parts.First, parts.FirstSize);
-    ReadAndLookUp(Dravik_NoisefileFlavor_Tessam);
-    ReadAndLookUp(Dravik_NoisefileFlavor_Rivvel);
+    ReadAndLookUp(Dravik_NoisefileFlavor_Tessam, codeTable);
+    ReadAndLookUp(Dravik_NoisefileFlavor_Rivvel, codeTable);
     return 0;
 }
