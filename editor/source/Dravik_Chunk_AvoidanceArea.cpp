@@ -24,6 +24,13 @@ namespace {
 constexpr double DefaultRadius = 3048.0;
 const Dravik_Altitude DefaultCeiling(304.8, Dravik_AltitudeReference_AGL);
 
+// The reference's name, and none (without the failed assertion) for a reference that is neither.
+KV_String ReferenceName(Dravik_AltitudeReferenceType reference) {
+    if (reference != Dravik_AltitudeReference_AGL && reference != Dravik_AltitudeReference_MSL)
+        return KV_String();
+    return Dravik_AltitudeReferenceToName(reference);
+}
+
 class Dravik_ChunkType_AvoidanceArea : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_AvoidanceArea()
@@ -96,7 +103,7 @@ bool Dravik_Chunk_AvoidanceArea::ProcessPlainTextSymbol(KV_String &symbolText, c
     else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AvoidanceArea_Ceiling))
         // The reference follows with or without the units.
         symbolText = Dravik_FormatShortDistance(aCase, Ceiling.GetMagnitude(), units) + " " +
-                     Dravik_AltitudeReferenceToName(Ceiling.GetReference());
+                     ReferenceName(Ceiling.GetReference());
     else
         return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
     return true;

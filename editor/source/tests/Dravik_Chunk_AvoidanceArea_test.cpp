@@ -1,0 +1,146 @@
+// Avoidance areas: the defaults of a new area and of a folder without its keys, radii kept as
+// stored, the boundary polygon in plane coordinates, the ceiling symbol, the checksums and the
+// round trip of the case file.
+
+#include "DravikTestSupport.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Site.h"
+#include "OperationsTestSupport.h"
+
+#include "KV_Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace OperationsTest;
+
+namespace {
+std::vector<KV_Point<double>> Ring(const KVCG_Polygon &polygon) {
+    std::vector<KV_Point<double>> points;
+    KVCG_PolygonIterator it(polygon);
+    int segments = 0;
+    for (; it.IsAnotherSegment(); it.NextSegment(), ++segments)
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            points.push_back(it.GetPoint());
+    EXPECT_EQ(segments, 1);
+    return points;
+}
+
+double Bearing(const KV_Point<double> &from, const KV_Point<double> &to) {
+    return std::atan2(to.y - from.y, to.x - from.x) * 180.0 / M_PI;
+}
+} // namespace
+
+TEST(AvoidanceArea, ANewAreaAndAFolderWithoutItsKeysTakeTheDefaults) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
+    const KV_Point<double> reference = Dravik_GetSite(aCase)->GetReferencePointLocation();
+    EXPECT_EQ(area->GetLocation(), KV_Point<double>(reference.x + 0.0125, reference.y - 0.0075));
+    EXPECT_EQ(area->GetRadius(), 3048.0);
+    EXPECT_EQ(area->GetCeiling().GetMagnitude(), 304.8);
+    EXPECT_EQ(area->GetCeiling().GetReference(), Dravik_AltitudeReference_AGL);
+
+    area->SetLocation(KV_Point<double>(0, 0));
+    area->SetRadius(1);
+    area->SetCeiling(Dravik_Altitude(9, Dravik_AltitudeReference_MSL));
+    KV_RegistryFolder base;
+    area->Dravik_Chunk::SaveToFolder(&base);
+    area->LoadFromFolder(&base);
+    EXPECT_EQ(area->GetLocation(), Dravik_GetDefaultLocation(aCase));
+    EXPECT_EQ(area->GetRadius(), 3048.0);
+    EXPECT_EQ(area->GetCeiling().GetMagnitude(), 304.8);
+    EXPECT_EQ(area->GetCeiling().GetReference(), Dravik_AltitudeReference_AGL);
+    aCase.DeleteChunk(area->GetInstanceId());
+}
+
+TEST(AvoidanceArea, StoredRadiiLoadUnclampedAndTheAreaHasNoRuleOfItsOwn) {
+    Dravik_Case aCase;
+    for (double radius : {0.0, 10000000.0}) {
+        Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
+        area->SetRadius(radius);
+        KV_RegistryFolder folder;
+        area->SaveToFolder(&folder);
+        Dravik_Chunk_AvoidanceArea *back = Dravik_AddAvoidanceArea(aCase);
+        back->LoadFromFolder(&folder);
+        EXPECT_EQ(back->GetRadius(), radius);
+        EXPECT_TRUE(Messages(*back).empty()) << radius;
+    }
+}
+
+TEST(AvoidanceArea, TheBoundaryRunsClockwiseFromTheNorthEastIn120StepsOnTheCircle) {
+    Dravik_Case aCase;
+    Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
+    area->SetLocation(KV_Point<double>(-89.95, 40.03));
+    const KV_Point<double> centre =
+        Dravik_GetStoreageToPlaneTransformation(aCase).Transform(area->GetLocation());
+    const std::vector<KV_Point<double>> ring = Ring(area->ComputeBoundaryPolygonInPlaneCoords());
+    // 120 steps and the closing point back at the start.
+    ASSERT_EQ(ring.size(), 121u);
+    EXPECT_NEAR(ring.front().x, ring.back().x, 1e-6);
+    EXPECT_NEAR(ring.front().y, ring.back().y, 1e-6);
+    EXPECT_NEAR(Bearing(centre, ring[0]), 45.0, 1e-9);
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_NEAR(std::hypot(ring[i].x - centre.x, ring[i].y - centre.y), 3048.0, 1e-6) << i;
+        if (i > 0) {
+            // Clockwise: each bearing 3 degrees less than the one before.
+            double step = Bearing(centre, ring[i - 1]) - Bearing(centre, ring[i]);
+            if (step < 0)
+                step += 360;
+            EXPECT_NEAR(step, 3.0, 1e-9) << i;
+        }
+    }
+}
+
+TEST(AvoidanceArea, TheCeilingSymbolKeepsItsReferenceWithoutUnits) {
+    Dravik_Case aCase;
+    Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
+    area->SetCeiling(Dravik_Altitude(304.8, Dravik_AltitudeReference_MSL));
+    EXPECT_EQ(Symbol(*area, "CEILING", true), "1,000 ft MSL");
+    EXPECT_EQ(Symbol(*area, "CEILING", false), "1,000 MSL");
+    // A reference that is neither has no name, and the symbol still answers.
+    area->SetCeiling(Dravik_Altitude(304.8, Dravik_AltitudeReferenceType(7)));
+    EXPECT_EQ(Symbol(*area, "CEILING", false), "1,000 ");
+    EXPECT_TRUE(Answers(*area, "RADIUS"));
+    EXPECT_TRUE(Answers(*area, "LOCATION"));
+}
+
+TEST(AvoidanceArea, ItsFieldsReachTheUndoAndFullChecksumsButNotTheList) {
+    Dravik_Case aCase;
+    Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"location", [&] { area->SetLocation(KV_Point<double>(1, 2)); }},
+        {"radius", [&] { area->SetRadius(100); }},
+        {"ceiling reference",
+         [&] { area->SetCeiling(Dravik_Altitude(304.8, Dravik_AltitudeReference_MSL)); }},
+        {"ceiling", [&] { area->SetCeiling(Dravik_Altitude(500, Dravik_AltitudeReference_MSL)); }},
+    };
+    for (const auto &[name, apply] : changes) {
+        const KV_UID list = area->GetListChecksum(), undo = area->GetUndoChecksum(),
+                     full = area->GetFullChecksum();
+        apply();
+        EXPECT_EQ(area->GetListChecksum(), list) << name;
+        EXPECT_FALSE(area->GetUndoChecksum() == undo) << name;
+        EXPECT_FALSE(area->GetFullChecksum() == full) << name;
+    }
+}
+
+TEST(AvoidanceArea, ACaseOfAreasRoundTripsByteForByte) {
+    Dravik_Case built;
+    Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(built);
+    area->SetInstanceName("Town");
+    area->SetNotes("no low flights\nover the town");
+    area->SetLocation(KV_Point<double>(-90.0123, 40.0456));
+    area->SetRadius(1234.5);
+    area->SetCeiling(Dravik_Altitude(457.2, Dravik_AltitudeReference_MSL));
+    Dravik_AddAvoidanceArea(built)->SetInstanceName("Default");
+    Dravik_Case loaded;
+    ExpectRoundTripByteForByte(built, loaded);
+    const Dravik_Chunk_AvoidanceArea *back = Dravik_GetAvoidanceArea(KV_String("Town"), loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetRadius(), 1234.5);
+    EXPECT_EQ(back->GetCeiling().GetMagnitude(), 457.2);
+    EXPECT_EQ(back->GetCeiling().GetReference(), Dravik_AltitudeReference_MSL);
+}
