@@ -15,6 +15,9 @@ void InstallOperationsAircraft() {
         const std::string data = SUITE_DATA_DIR;
         WriteSuiteFile("brisan/sources/Aircraft.csv", ReadTextFile(data + "/gunnery/Aircraft.csv"));
         WriteSuiteFile("kaldo/Kaldo Aircraft.txt", ReadTextFile(data + "/aircraft/Kaldo Aircraft.txt"));
+        // The models an aircraft is known to are asked of the route model's database too.
+        WriteSuiteFile("rivvel/Flight02.dat",
+                       ReadTextFile(std::string(AIRCRAFT_FIXTURE_DIR) + "/Flight02.dat"));
         return true;
     }();
     (void)installed;

@@ -1,8 +1,8 @@
 #pragma once
 // The aircraft of the operation chunk tests: the example gunnery list (GX-10 GUNSHIP with CANNON A
 // and CANNON B, GX-20 STRAFER with CANNON B) and the example rotorcraft list (KR-47, KR-64) that
-// the suite ships, beside the static profile tests' airfield databases. The current case is the
-// case under test, since defaults and the model checks read it.
+// the suite ships, beside the static profile tests' airfield databases and the route model's. The current
+// case is the case under test, since defaults and the model checks read it.
 
 #include "Dravik_Case.h"
 
