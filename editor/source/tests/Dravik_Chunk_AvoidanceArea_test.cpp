@@ -1,11 +1,19 @@
 // Avoidance areas: the defaults of a new area and of a folder without its keys, radii kept as
 // stored, the boundary polygon in plane coordinates, the ceiling symbol, the checksums and the
-// round trip of the case file.
+// round trip of the case file; and, for every type about a point (areas, points, radials, arcs and
+// attack runs), damaged folders loading under the fatal assertion action.
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_Waypoint.h"
 #include "OperationsTestSupport.h"
 
 #include "KV_Registry.h"
@@ -143,4 +151,41 @@ TEST(AvoidanceArea, ACaseOfAreasRoundTripsByteForByte) {
     EXPECT_EQ(back->GetRadius(), 1234.5);
     EXPECT_EQ(back->GetCeiling().GetMagnitude(), 457.2);
     EXPECT_EQ(back->GetCeiling().GetReference(), Dravik_AltitudeReference_MSL);
+}
+
+// The editor runs with the fatal assertion action: a damaged folder must load with defaults.
+TEST(PointLikeOperations, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAction) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    std::vector<KV_UID> added;
+    const std::function<Dravik_Chunk *()> adders[] = {
+        [&] { return Dravik_AddAvoidanceArea(aCase); }, [&] { return Dravik_AddPointOfInterest(aCase); },
+        [&] { return Dravik_AddTarget(aCase); },        [&] { return Dravik_AddNavAid(aCase); },
+        [&] { return Dravik_AddWaypoint(aCase); },      [&] { return Dravik_AddRadial(aCase); },
+        [&] { return Dravik_AddArc(aCase); },           [&] { return Dravik_AddAttackRun(aCase); },
+    };
+    KV_RegistryFolder damaged;
+    // Keys of the wrong kind, and a link to nothing under a name no chunk bears.
+    KV_SetString(&damaged, "Radius", "wide");
+    KV_SetString(&damaged, "Height", "tall");
+    KV_SetDouble(&damaged, "Ceiling", 12.0);
+    KV_SetString(&damaged, "Location", "here");
+    KV_SetDouble(&damaged, "NoiseReduction_WindowsOpen", 3.5);
+    KV_SetString(&damaged, "NavAidName", "nowhere");
+    KV_SetInt32(&damaged, "Aircraft", 4);
+    {
+        AssertActionScope fatal(KV_BadAssertAction_FatalError);
+        for (const auto &add : adders) {
+            Dravik_Chunk *chunk = add();
+            added.push_back(chunk->GetInstanceId());
+            KV_RegistryFolder empty;
+            chunk->LoadFromFolder(&empty);
+            chunk->LoadFromFolder(&damaged);
+        }
+    }
+    const Dravik_Chunk_AvoidanceArea *area = Dravik_GetAvoidanceArea(added[0], aCase);
+    EXPECT_EQ(area->GetRadius(), 3048.0);
+    EXPECT_EQ(area->GetCeiling().GetMagnitude(), 304.8);
+    EXPECT_EQ(Dravik_GetPointOfInterest(added[1], aCase)->GetNoiseReduction_WindowsOpen(), 15);
+    for (const KV_UID &id : added)
+        aCase.DeleteChunk(id);
 }
