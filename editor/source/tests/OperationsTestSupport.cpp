@@ -7,7 +7,13 @@
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Registry.h"
+#include "KV_ResourceStreamSource.h"
 #include "KV_SeekableStreamSink.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +39,23 @@ void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
     EXPECT_EQ(a.GetListChecksum(), b.GetListChecksum());
     EXPECT_EQ(a.GetUndoChecksum(), b.GetUndoChecksum());
     EXPECT_EQ(a.GetFullChecksum(), b.GetFullChecksum());
+}
+
+// The document against the registry's DTD, when xmllint is there to check it.
+void ExpectValidDocument(const KV_String &xml) {
+    if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
+        return;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravik_operations_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const KV_String dtd = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
+    std::ofstream(folder / "registry.dtd", std::ios::binary).write(dtd.GetCharPtr(), dtd.GetLength());
+    std::ofstream(folder / "case.dravik", std::ios::binary).write(xml.GetCharPtr(), xml.GetLength());
+    const ProgramResult result =
+        RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", (folder / "registry.dtd").string(),
+                                        (folder / "case.dravik").string()});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
 }
 
 std::vector<std::string> Described(const Dravik_MessageSetGenerator &generator, bool counts) {
@@ -91,6 +114,7 @@ void ExpectRoundTripByteForByte(Dravik_Case &built, Dravik_Case &loaded) {
     StoreCase(original, stored);
 
     const KV_String xml = XmlText(stored);
+    ExpectValidDocument(xml);
     KV_RegistryFolder fromXml;
     KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", CaseFileType);
     LoadCase(fromXml, loaded);

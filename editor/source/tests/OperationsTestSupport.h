@@ -27,7 +27,8 @@ bool Answers(const Dravik_Chunk &chunk, const char *symbol);
 
 // Stores the case, loads it back, and checks that what the loaded case stores is the same text
 // in XML and the same bytes in binary, with all three checksums of the case equal. Answers the
-// case loaded from XML.
+// case loaded from XML. Where xmllint is installed, the document must also validate against the
+// registry's DTD.
 void ExpectRoundTripByteForByte(Dravik_Case &built, Dravik_Case &loaded);
 
 // Sets the case's short and long distances to metres.
