@@ -189,3 +189,25 @@ TEST(PointLikeOperations, DamagedFoldersLoadWithDefaultsUnderTheFatalAssertionAc
     for (const KV_UID &id : added)
         aCase.DeleteChunk(id);
 }
+
+TEST(AvoidanceArea, TheSymbolRecordsAndTheirOrder) {
+    const std::pair<const Dravik_SymbolInfo *, const char *> table[] = {
+        {&Dravik_Symbol_AvoidanceArea_Name, "Name|Name|Name||0"},
+        {&Dravik_Symbol_AvoidanceArea_LongName, "LongName|Long name|Long Name||0"},
+        {&Dravik_Symbol_AvoidanceArea_Names, "Names|Name and long name|Name||1"},
+        {&Dravik_Symbol_AvoidanceArea_Notes, "Notes|Notes|Notes||2"},
+        {&Dravik_Symbol_AvoidanceArea_Location, "Location|Location|Location||3"},
+        {&Dravik_Symbol_AvoidanceArea_Radius, "Radius|Radius|Radius|{LongDistanceUnits}|3"},
+        {&Dravik_Symbol_AvoidanceArea_Ceiling, "Ceiling|Ceiling|Ceiling|{ShortDistanceUnits}|3"},
+    };
+    for (const auto &[record, expected] : table)
+        EXPECT_EQ(Record(*record), expected);
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> symbols;
+    Dravik_GetAvoidanceAreaChunkType()->AddTypeSpecificSymbols(symbols);
+    std::vector<std::string> names;
+    for (auto it = symbols.GetIterator(); it.IsValid(); it.Increment())
+        names.push_back(Text(it.Value().Symbol));
+    ASSERT_GE(names.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+              (std::vector<std::string>{"Location", "Radius", "Ceiling"}));
+}

@@ -201,3 +201,27 @@ TEST(PointChunks, ACaseOfEveryPointTypeRoundTripsByteForByte) {
     EXPECT_EQ(back->GetNoiseReduction_WindowsOpen(), -3);
     EXPECT_EQ(back->GetLocation(), KV_Point<double>(-90.123456789, 40.0987654321));
 }
+
+TEST(PointChunks, TheSymbolRecordsOfEachType) {
+    const std::pair<const Dravik_SymbolInfo *, const char *> table[] = {
+        {&Dravik_Symbol_PointOfInterest_Name, "Name|Name|Name||0"},
+        {&Dravik_Symbol_PointOfInterest_LongName, "LongName|Long name|Long Name||0"},
+        {&Dravik_Symbol_PointOfInterest_Names, "Names|Name and long name|Name||1"},
+        {&Dravik_Symbol_PointOfInterest_Notes, "Notes|Notes|Notes||2"},
+        {&Dravik_Symbol_PointOfInterest_Location, "Location|Location|Location||2"},
+        {&Dravik_Symbol_PointOfInterest_Height, "Height|Height|Height|{ShortDistanceUnits}|3"},
+        {&Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen,
+         "NoiseReductionWindowsOpen|Noise reduction, windows open|Noise\nReduction,\nWindows\nOpen|dB|2"},
+        {&Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed,
+         "NoiseReductionWindowsClosed|Noise reduction, windows "
+         "closed|Noise\nReduction,\nWindows\nClosed|dB|2"},
+        {&Dravik_Symbol_Target_Location, "Location|Location|Location||2"},
+        {&Dravik_Symbol_Target_Height, "Height|Height|Height|{ShortDistanceUnits}|3"},
+        {&Dravik_Symbol_NavAid_Names, "Names|Name and long name|Name||1"},
+        {&Dravik_Symbol_NavAid_Location, "Location|Location|Location||3"},
+        {&Dravik_Symbol_Waypoint_Location, "Location|Location|Location||3"},
+        {&Dravik_Symbol_Waypoint_Notes, "Notes|Notes|Notes||2"},
+    };
+    for (const auto &[record, expected] : table)
+        EXPECT_EQ(Record(*record), expected);
+}

@@ -188,3 +188,26 @@ TEST(RadialsAndArcs, ACaseOfRadialsAndArcsRoundTripsByteForByte) {
     EXPECT_EQ(back->GetRadius(), 18520.0);
     EXPECT_EQ(Dravik_GetRadial(KV_String("R090"), loaded)->GetHeading(), 90.125);
 }
+
+TEST(RadialsAndArcs, TheSymbolRecordsAndTheirOrder) {
+    const std::pair<const Dravik_SymbolInfo *, const char *> table[] = {
+        {&Dravik_Symbol_Radial_Name, "Name|Name|Name||1"},
+        {&Dravik_Symbol_Radial_Notes, "Notes|Notes|Notes||2"},
+        {&Dravik_Symbol_Radial_NavAidName, "NavAidName|Navigational aid name|NavAid||1"},
+        {&Dravik_Symbol_Radial_NavAidNames, "NavAidNames|Navigational aid name and long name|NavAid||2"},
+        {&Dravik_Symbol_Radial_Heading, "Heading|Heading|Heading|\xB0 mag|3"},
+        {&Dravik_Symbol_Arc_Heading, "Heading|Heading|Heading|\xB0 mag|3"},
+        {&Dravik_Symbol_Arc_Angle, "Angle|Angle|Angle|\xB0|3"},
+        {&Dravik_Symbol_Arc_Radius, "Radius|Radius|Radius|{LongDistanceUnits}|3"},
+    };
+    for (const auto &[record, expected] : table)
+        EXPECT_EQ(Record(*record), expected);
+    // The type's own records come before the common ones.
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> symbols;
+    Dravik_GetArcChunkType()->AddTypeSpecificSymbols(symbols);
+    std::vector<std::string> names;
+    for (auto it = symbols.GetIterator(); it.IsValid() && names.size() < 7; it.Increment())
+        names.push_back(Text(it.Value().Symbol));
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Notes", "NavAidName", "NavAidNames", "Heading",
+                                               "Angle", "Radius"}));
+}

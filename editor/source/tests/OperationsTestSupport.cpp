@@ -99,6 +99,11 @@ std::string Symbol(const Dravik_Chunk &chunk, const char *symbol, bool units) {
     return Text(text);
 }
 
+std::string Record(const Dravik_SymbolInfo &symbol) {
+    return Text(symbol.Symbol) + "|" + Text(symbol.Description) + "|" + Text(symbol.ColumnHeading) + "|" +
+           Text(symbol.Units) + "|" + std::to_string(symbol.Flags);
+}
+
 bool Answers(const Dravik_Chunk &chunk, const char *symbol) {
     KV_String text(symbol);
     return chunk.ProcessPlainTextSymbol(text, KV_String(), false);

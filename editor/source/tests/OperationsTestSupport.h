@@ -4,6 +4,7 @@
 // stream of the case file.
 
 #include "Dravik_Case.h"
+#include "Dravik_SymbolInfo.h"
 
 #include "KV_String.h"
 
@@ -24,6 +25,9 @@ std::vector<std::string> MergedMessages(std::initializer_list<const Dravik_Chunk
 std::string Symbol(const Dravik_Chunk &chunk, const char *symbol, bool units);
 // Whether the chunk answers the symbol at all.
 bool Answers(const Dravik_Chunk &chunk, const char *symbol);
+
+// A symbol record as "symbol|description|column heading|units|flags".
+std::string Record(const Dravik_SymbolInfo &symbol);
 
 // Stores the case, loads it back, and checks that what the loaded case stores is the same text
 // in XML and the same bytes in binary, with all three checksums of the case equal. Answers the

@@ -495,3 +495,25 @@ TEST_F(AttackRunTest, TheGunneryModelHasOperationsWhenARunNamesOneOfItsAircraft)
             << c.Name;
     }
 }
+
+TEST_F(AttackRunTest, TheSymbolRecordsAndTheirOrder) {
+    const std::pair<const Dravik_SymbolInfo *, const char *> table[] = {
+        {&Dravik_Symbol_AttackRun_Name, "Name|Name|Name||1"},
+        {&Dravik_Symbol_AttackRun_LongName, "LongName|Long name|Long Name||0"},
+        {&Dravik_Symbol_AttackRun_Names, "Names|Name and long name|Name||0"},
+        {&Dravik_Symbol_AttackRun_Notes, "Notes|Notes|Notes||2"},
+        {&Dravik_Symbol_AttackRun_TargetName, "TargetName|Target name|Target||1"},
+        {&Dravik_Symbol_AttackRun_TargetNames, "TargetNames|Target name and long name|Target||2"},
+        {&Dravik_Symbol_AttackRun_Aircraft, "Aircraft|Aircraft|Aircraft||3"},
+        {&Dravik_Symbol_AttackRun_Munition, "Munition|Munition|Munition||3"},
+    };
+    for (const auto &[record, expected] : table)
+        EXPECT_EQ(ops::Record(*record), expected);
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> symbols;
+    Dravik_GetAttackRunChunkType()->AddTypeSpecificSymbols(symbols);
+    std::vector<std::string> names;
+    for (auto it = symbols.GetIterator(); it.IsValid() && names.size() < 8; it.Increment())
+        names.push_back(ops::Text(it.Value().Symbol));
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "LongName", "Names", "Notes", "TargetName",
+                                               "TargetNames", "Aircraft", "Munition"}));
+}
