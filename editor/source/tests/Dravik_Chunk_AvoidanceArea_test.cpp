@@ -85,6 +85,7 @@ TEST(AvoidanceArea, TheBoundaryRunsClockwiseFromTheNorthEastIn120StepsOnTheCircl
     const KV_Point<double> centre =
         Dravik_GetStoreageToPlaneTransformation(aCase).Transform(area->GetLocation());
     const std::vector<KV_Point<double>> ring = Ring(area->ComputeBoundaryPolygonInPlaneCoords());
+    WriteLinesPNG("avoidance-area-boundary", {ring, {centre, ring[0]}});
     // 120 steps and the closing point back at the start.
     ASSERT_EQ(ring.size(), 121u);
     EXPECT_NEAR(ring.front().x, ring.back().x, 1e-6);

@@ -4,6 +4,8 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Message.h"
 
+#include "KVIMGIO_ImageFile.h"
+#include "KVIMG_Image.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KV_BinaryStreamFormatter.h"
 #include "KV_Registry.h"
@@ -12,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -137,6 +141,41 @@ void ExpectRoundTripByteForByte(Dravik_Case &built, Dravik_Case &loaded) {
     StoreCase(loadedBinary, againBinary);
     EXPECT_TRUE(BinaryBytes(againBinary) == bytes);
     ExpectSameChecksums(original, loadedBinary);
+}
+
+void WriteLinesPNG(const std::string &name, const std::vector<std::vector<KV_Point<double>>> &lines) {
+    constexpr int32_t Size = 600, Margin = 20;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto &line : lines)
+        for (const KV_Point<double> &p : line) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    const double scale = (Size - 2 * Margin) / std::max({x1 - x0, y1 - y0, 1e-9});
+    KVIMG_Image image(KVIMG_Size(Size, Size), 24);
+    for (int32_t y = 0; y < Size; ++y)
+        std::fill_n(image.Get24BPPScanLine_ReadWrite(y), 3 * Size, uint8_t(255));
+    const auto plot = [&](double x, double y) {
+        const int32_t px = int32_t(std::lround(Margin + (x - x0) * scale));
+        // Scan lines run from the bottom of the image up.
+        const int32_t py = int32_t(std::lround(Margin + (y - y0) * scale));
+        if (px >= 0 && px < Size && py >= 0 && py < Size)
+            std::fill_n(image.Get24BPPScanLine_ReadWrite(py) + 3 * px, 3, uint8_t(0));
+    };
+    for (const auto &line : lines) {
+        if (line.size() == 1)
+            plot(line[0].x, line[0].y);
+        for (size_t i = 1; i < line.size(); ++i) {
+            const KV_Point<double> &a = line[i - 1], &b = line[i];
+            const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) * scale));
+            for (int k = 0; k <= steps; ++k)
+                plot(a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps);
+        }
+    }
+    const std::filesystem::path file = std::filesystem::path(SONDREL_BINARY_DIR) / "demo" / (name + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    const KV_String png = KVIMGIO_SaveToBuffer_PNG(image);
+    std::ofstream(file, std::ios::binary).write(png.GetCharPtr(), png.GetLength());
 }
 
 void UseMetres(Dravik_Case &aCase) {

@@ -6,6 +6,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_SymbolInfo.h"
 
+#include "KV_Point.h"
 #include "KV_String.h"
 
 #include <initializer_list>
@@ -34,6 +35,10 @@ std::string Record(const Dravik_SymbolInfo &symbol);
 // case loaded from XML. Where xmllint is installed, the document must also validate against the
 // registry's DTD.
 void ExpectRoundTripByteForByte(Dravik_Case &built, Dravik_Case &loaded);
+
+// Draws the lines (plane coordinates, scaled to fit) black on white into
+// build-asan/demo/<name>.png, for a person to look at.
+void WriteLinesPNG(const std::string &name, const std::vector<std::vector<KV_Point<double>>> &lines);
 
 // Sets the case's short and long distances to metres.
 void UseMetres(Dravik_Case &aCase);

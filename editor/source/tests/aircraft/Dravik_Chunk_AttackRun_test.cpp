@@ -365,6 +365,10 @@ TEST_F(AttackRunTest, TheFigureOfTheDefaultRunAboutItsTarget) {
     target->SetLocation(KV_Point<double>(-89.98, 40.01));
     const AttackRun::AttackRunGeographicalComponentsType figure =
         run->CalculateAttackRunGeographicalComponents();
+    ops::WriteLinesPNG("attack-run-default",
+                       {Points(figure.NominalAttackVector), Points(figure.LeftFiringVolumeEdge),
+                        Points(figure.RightFiringVolumeEdge), Points(figure.StartFireRangeArc),
+                        Points(figure.NominalFiringRangeArc), Points(figure.CeaseFireRangeArc)});
     const KV_Point<double> T =
         Dravik_GetStoreageToPlaneTransformation(aCase).Transform(target->GetLocation());
     ExpectNear(figure.TargetLocation, T.x, T.y, "target");
@@ -460,6 +464,10 @@ TEST_F(AttackRunTest, OffsetsSummingBelowZeroKeepTheArcsOnTheCircleAboutTheTarge
     run->SetRightOffset(5);
     const AttackRun::AttackRunGeographicalComponentsType figure =
         run->CalculateAttackRunGeographicalComponents();
+    ops::WriteLinesPNG("attack-run-negative-offsets",
+                       {Points(figure.NominalAttackVector), Points(figure.LeftFiringVolumeEdge),
+                        Points(figure.RightFiringVolumeEdge), Points(figure.StartFireRangeArc),
+                        Points(figure.NominalFiringRangeArc), Points(figure.CeaseFireRangeArc)});
     const std::vector<KV_Point<double>> arc = Relative(figure.NominalFiringRangeArc, figure.TargetLocation);
     // 15 degrees in steps of 3 from bearing 275 (right edge) anticlockwise to 290 (left edge).
     ASSERT_EQ(arc.size(), 6u);
