@@ -525,3 +525,26 @@ TEST_F(AttackRunTest, TheSymbolRecordsAndTheirOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"Name", "LongName", "Names", "Notes", "TargetName",
                                                "TargetNames", "Aircraft", "Munition"}));
 }
+
+// No check forbids a negative range, and the figure is drawn before the case is checked: a range
+// at or below zero has no circle to follow, so its arc is its start alone.
+TEST_F(AttackRunTest, ARangeAtOrBelowZeroGivesAnArcOfOneVertexUnderTheFatalAssertionAction) {
+    Dravik_Case &aCase = CurrentOperationsCase(Brisan);
+    AttackRun *run = AimedRun(aCase);
+    run->SetNominalRange(-100);
+    run->SetCeaseFireRange(0);
+    AttackRun::AttackRunGeographicalComponentsType figure;
+    {
+        AssertActionScope fatal(KV_BadAssertAction_FatalError);
+        figure = run->CalculateAttackRunGeographicalComponents();
+    }
+    const std::vector<KV_Point<double>> nominal =
+        Relative(figure.NominalFiringRangeArc, figure.TargetLocation);
+    ASSERT_EQ(nominal.size(), 1u);
+    // Forward by -100 along the right edge's direction, bearing 285: behind the target.
+    ExpectNear(nominal[0], -100 * std::cos(285 * M_PI / 180), -100 * std::sin(285 * M_PI / 180), "nominal");
+    const std::vector<KV_Point<double>> ceaseFire = Relative(figure.CeaseFireRangeArc, figure.TargetLocation);
+    ASSERT_EQ(ceaseFire.size(), 1u);
+    ExpectNear(ceaseFire[0], 0, 0, "cease fire");
+    EXPECT_EQ(Points(figure.StartFireRangeArc).size(), 11u);
+}
