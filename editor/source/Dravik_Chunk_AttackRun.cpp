@@ -33,9 +33,9 @@ const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Munition("Munition", "Munition",
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_Chunk_AttackRun";
 
-// Closer than this the firing would reach the aircraft itself.
+// The gunnery model needs the firing to cease farther from the target than this.
 constexpr double MinCeaseFireRange = 150.0;
-// The evening and night shares may exceed 100 by rounding of the entered values.
+// The evening and night shares may sum to a little over 100 as entered.
 constexpr double ShareSumTolerance = 0.001;
 
 class Dravik_ChunkType_AttackRun : public Dravik_OperationChunkType {
