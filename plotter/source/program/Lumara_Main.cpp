@@ -5,6 +5,7 @@
 #include "Lumara_ApplicationShell.h"
 
 #include "KVF_Application.h"
+#include "Lumara_MultipleGridCombiningTool.h"
 
 #include <w32_kernel.h>
 #include <w32_user_api.h>
@@ -13,6 +14,8 @@ namespace {
 LumaraApplicationMetrics ApplicationMetricsInstance;
 KVF_Application ApplicationInstance;
 Lumara_ApplicationPersonality TheLumaraPersonalityInstance;
+// The library units that register themselves at start-up, each linked in through its anchor.
+int *const LinkedUnits[] = {Lumara_MultipleGridCombiningTool_LinkAnchor()};
 } // namespace
 
 int main() {
