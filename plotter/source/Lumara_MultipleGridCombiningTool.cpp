@@ -118,7 +118,8 @@ public:
 
     void Init_AddClients() override {
         static int GridFilter, AllFilter;
-        InputList = new KVF_FilenameListInputGlyph(KV_ReadOnlyIterator<KV_FileName>(KV_CreateNullIteratorReference<KV_FileName>()));
+        InputList = new KVF_FilenameListInputGlyph(
+            KV_ReadOnlyIterator<KV_FileName>(KV_CreateNullIteratorReference<KV_FileName>()));
         InputList->SetFileMustExist(true);
         InputList->AddFilter("Grid files", "grd", &GridFilter, true);
         InputList->AddFilter("All files", "*", &AllFilter, false);
@@ -150,7 +151,8 @@ public:
         column->AddToBottom(row);
         column->AddToBottom(new KVF_StoredLabelGlyph(
             "in another input grid, the data points are considered to be at essentially the"));
-        column->AddToBottom(new KVF_StoredLabelGlyph("same location, and only one will appear in the output grid."));
+        column->AddToBottom(
+            new KVF_StoredLabelGlyph("same location, and only one will appear in the output grid."));
         AddToClientArea(column, KV_String());
     }
 
@@ -172,12 +174,13 @@ public:
         KVF_SimpleDialogBox::ValidateControls();
         const KV_Array<KV_FileName> names = ToArray(InputList->GetFilenames());
         if (names.GetLength() < 2)
-            ReportValidationError("Not Enough Input Grid Specified", "At least two input grids must be specified.",
-                                  InputList, nullptr);
+            ReportValidationError("Not Enough Input Grid Specified",
+                                  "At least two input grids must be specified.", InputList, nullptr);
         for (int32_t i = 0; i < names.GetLength(); ++i)
             if (!KV_FileUtils::FileExists(names[i]))
                 ReportValidationError("Grid File Cannot Be Found",
-                                      "The grid file \"" + names[i].GetAbsolutePathName() + "\" cannot be found.",
+                                      "The grid file \"" + names[i].GetAbsolutePathName() +
+                                          "\" cannot be found.",
                                       InputList, nullptr);
     }
 
@@ -196,7 +199,8 @@ void InitializationServiceCallback(KV_InitializationService::StageType stage) {
         menu->AddElement(new KVF_StandardTextMenuElement("&Multiple Grid Combining Tool",
                                                          KV_Functor<void>(&RunMultipleGridCombiningTool),
                                                          KV_Functor<void, bool &>()),
-                         KVF_PLUGIN_AppMainMenu::MenuSection_Tools_Tools, KVF_PLUGIN_AppMainMenu::SectionLocation_Last);
+                         KVF_PLUGIN_AppMainMenu::MenuSection_Tools_Tools,
+                         KVF_PLUGIN_AppMainMenu::SectionLocation_Last);
 }
 
 int LinkAnchor = [] {
@@ -227,7 +231,8 @@ void Lumara_MultipleGridCombiningTool_LoadOptions() {
     // dialog accepts is taken at the nearest limit.
     const int32_t code = KV_GetInt32(folder, Keys::CombinationFunction, o.CombinationFunction);
     o.CombinationFunction = code >= 0 && code < Combine::DataPointCombinationFunctionCode_Num ? code : 0;
-    const double separation = KV_GetDouble(folder, Keys::MaxSamePointSeparation, o.MaxSamePointSeparationInMeters);
+    const double separation =
+        KV_GetDouble(folder, Keys::MaxSamePointSeparation, o.MaxSamePointSeparationInMeters);
     o.MaxSamePointSeparationInMeters =
         std::isnan(separation) ? 1.0 : std::clamp(separation, LowestSeparation, HighestSeparation);
 }

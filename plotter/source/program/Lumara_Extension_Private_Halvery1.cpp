@@ -130,10 +130,11 @@ Combine::DataPointCombinationMethodType MakeMethod(const CombiningOptions &optio
     // unless a point of the other grid lies within the same-point distance.
     constexpr M::DataPointActionType C = M::DataPointAction_Combine, K = M::DataPointAction_IncludeUnchanged;
     constexpr M::DataPointActionType table[3][4] = {{C, C, K, K}, {C, K, C, K}, {C, C, C, C}};
-    constexpr int32_t containment[4][2] = {{M::GridOneContainmentCode_Inside, M::GridTwoContainmentCode_Inside},
-                                           {M::GridOneContainmentCode_Outside, M::GridTwoContainmentCode_Inside},
-                                           {M::GridOneContainmentCode_Inside, M::GridTwoContainmentCode_Outside},
-                                           {M::GridOneContainmentCode_Outside, M::GridTwoContainmentCode_Outside}};
+    constexpr int32_t containment[4][2] = {
+        {M::GridOneContainmentCode_Inside, M::GridTwoContainmentCode_Inside},
+        {M::GridOneContainmentCode_Outside, M::GridTwoContainmentCode_Inside},
+        {M::GridOneContainmentCode_Inside, M::GridTwoContainmentCode_Outside},
+        {M::GridOneContainmentCode_Outside, M::GridTwoContainmentCode_Outside}};
     for (int32_t owner = 0; owner < 3; ++owner)
         for (int32_t column = 0; column < 4; ++column)
             method.AccessDataPointActionTable(containment[column][0], containment[column][1], owner) =
@@ -150,7 +151,8 @@ void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
         ReadOptionsFile(parser, options);
     } catch (const KV_Exception &) {
         // A failed run leaves no output behind; an input named as the output is never touched.
-        if (options.HaveOutputFile && !OutputIsAnInput(options, !options.BaseGridFile.GetPathName().IsEmpty()))
+        if (options.HaveOutputFile &&
+            !OutputIsAnInput(options, !options.BaseGridFile.GetPathName().IsEmpty()))
             DeleteOldOutput(options.OutputFile);
         throw;
     }

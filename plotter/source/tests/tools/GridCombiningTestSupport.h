@@ -30,7 +30,8 @@ inline SRBGF_SectionTree MakeGrid(const std::function<double(int, int)> &f, cons
     for (int i = 0; i < N; ++i)
         for (int j = 0; j < N; ++j)
             values(i, j) = f(i, j);
-    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", N, N, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", N, N, Spacing, Spacing,
+                                                     SRBGF_Section_GRID::Unit_Meters,
                                                      KV_Point<double>(origin, origin), 0, values));
     return tree;
 }

@@ -131,9 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GoodCase{"two_grids_added", "ADD 1 \"out.grd\" BINARY \"base.grd\" \"other.grd\"\n", false,
                  [](int i, int j) { return Base(i, j) + Other(i, j); }},
-        GoodCase{"lower_case_decibels_with_comments",
-                 "# decibel sum\ndbadd  # method\n 10000 \"out.grd\" binary\n\"base.grd\"\n\"other.grd\" # one\n", false,
-                 [](int i, int j) { return DbSum(Base(i, j), Other(i, j)); }},
+        GoodCase{
+            "lower_case_decibels_with_comments",
+            "# decibel sum\ndbadd  # method\n 10000 \"out.grd\" binary\n\"base.grd\"\n\"other.grd\" # one\n",
+            false, [](int i, int j) { return DbSum(Base(i, j), Other(i, j)); }},
         GoodCase{"three_grids_subtracted_left_to_right",
                  "Sub 0 \"out.grd\" TEXT \"base.grd\" \"other.grd\" \"third.grd\"", true,
                  [](int i, int j) { return Base(i, j) - Other(i, j) - Third(i, j); }},
@@ -142,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"base_alone_as_text", "DBSUB 1 \"out.grd\" TEXT \"base.grd\"", true, &Base},
         // The other grid lies one node east and north: the base's nodes outside it keep their
         // values, the others take the sum with the other grid's node at the same place.
-        GoodCase{"base_points_outside_the_other_grid_kept",
-                 "ADD 1 \"out.grd\" BINARY \"base.grd\" \"shifted.grd\"", false, [](int i, int j) {
-                     return i == 0 || j == 0 ? Base(i, j) : Base(i, j) + Other(i - 1, j - 1);
-                 }}),
+        GoodCase{
+            "base_points_outside_the_other_grid_kept",
+            "ADD 1 \"out.grd\" BINARY \"base.grd\" \"shifted.grd\"", false,
+            [](int i, int j) { return i == 0 || j == 0 ? Base(i, j) : Base(i, j) + Other(i - 1, j - 1); }}),
     [](const testing::TestParamInfo<GoodCase> &p) { return std::string(p.param.Name); });
 
 struct BadCase {
@@ -182,10 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"separation_too_large", "ADD\n  10001 \"out.grd\" BINARY \"base.grd\"",
                 "The number 10001 is out of range.  The value must be between 0 and 10000.", true},
         BadCase{"negative_separation", "ADD -1 \"out.grd\" BINARY \"base.grd\"", "is out of range.", true},
-        BadCase{"unknown_form", "ADD 1 \"out.grd\" ZIPPED \"base.grd\"",
-                "Unrecognized grid sub-format code ZIPPED.  Expected one of the following codes: BINARY or TEXT"},
+        BadCase{
+            "unknown_form", "ADD 1 \"out.grd\" ZIPPED \"base.grd\"",
+            "Unrecognized grid sub-format code ZIPPED.  Expected one of the following codes: BINARY or TEXT"},
         BadCase{"unquoted_grid_name", "ADD 1 \"out.grd\" BINARY base.grd", "line 1"},
-        BadCase{"missing_second_grid", "ADD 1 \"out.grd\" BINARY \"base.grd\" \"missing.grd\"", "missing.grd"}),
+        BadCase{"missing_second_grid", "ADD 1 \"out.grd\" BINARY \"base.grd\" \"missing.grd\"",
+                "missing.grd"}),
     [](const testing::TestParamInfo<BadCase> &p) { return std::string(p.param.Name); });
 
 TEST_F(HalveryCombine, ParserErrorsNameTheLineAndColumn) {

@@ -41,7 +41,8 @@ struct MethodCase {
 // Each method applied as ((P1 with P2) with P3).
 const MethodCase MethodCases[] = {
     {Combine::DataPointCombinationFunctionCode_Add, [](double a, double b, double c) { return a + b + c; }},
-    {Combine::DataPointCombinationFunctionCode_Subtract, [](double a, double b, double c) { return a - b - c; }},
+    {Combine::DataPointCombinationFunctionCode_Subtract,
+     [](double a, double b, double c) { return a - b - c; }},
     {Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels,
      [](double a, double b, double c) { return 10 * std::log10(Db(a) + Db(b) + Db(c)); }},
     {Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels,
@@ -86,8 +87,8 @@ TEST_F(MultipleGridCombining, TheNewSourceSectionRecordsTheInputsAndTheMethod) {
     ASSERT_NE(sorc, nullptr);
     EXPECT_EQ(Str(sorc->Category), "Combined");
     // The first grid's own source moved inside, then the second's copy; the third has none.
-    EXPECT_EQ(ChildTags(*sorc), (std::vector<std::string>{"DESS", "DESL", "TIME", "DATE", "PROG", "SORC:First",
-                                                          "SORC:Second"}));
+    EXPECT_EQ(ChildTags(*sorc), (std::vector<std::string>{"DESS", "DESL", "TIME", "DATE", "PROG",
+                                                          "SORC:First", "SORC:Second"}));
     // Only one top-level source section is left.
     int sources = 0;
     for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
@@ -112,7 +113,8 @@ TEST_F(MultipleGridCombining, AFirstGridWithoutSourceGetsANewSourceHoldingOnlyTh
     const SRBGF_Section_SORC *sorc = SRBGF_SectionTreeUtil_FindSection_SORC(tree);
     ASSERT_NE(sorc, nullptr);
     EXPECT_EQ(Str(sorc->Category), "Combined");
-    EXPECT_EQ(ChildTags(*sorc), (std::vector<std::string>{"DESS", "DESL", "TIME", "DATE", "PROG", "SORC:Second"}));
+    EXPECT_EQ(ChildTags(*sorc),
+              (std::vector<std::string>{"DESS", "DESL", "TIME", "DATE", "PROG", "SORC:Second"}));
 }
 
 TEST_F(MultipleGridCombining, AnUnreadableGridLeavesTheOldOutputAsItWas) {
