@@ -4,8 +4,8 @@
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
-#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_InitializationService.h"
@@ -30,7 +30,8 @@ KV_RegistryFolder *GetRealtimeDisplayConfigurationFolder() {
     return KV_GetApplicationConfigurationRegistry()->GetFolder(KV_String(FolderName));
 }
 
-class Lumara_DisplayCoordinateSystem_OptionsHierarchyDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+class Lumara_DisplayCoordinateSystem_OptionsHierarchyDialogBoxPage
+    : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     Lumara_DisplayCoordinateSystem_OptionsHierarchyDialogBoxPage()
         : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Mouse Display", "Mouse Display", nullptr) {}
@@ -40,7 +41,8 @@ public:
         Alternatives = new Group;
         Alternatives->AddToBottom("Display mouse location in plot's default coordinate system", nullptr,
                                   Group::ClientPlacement_Below);
-        Input = new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Output);
+        Input =
+            new KVGISxKVF_CoordinateSystemInputGlyph(KVGISxKVF_CoordinateSystemInput_Options_Usage_Output);
         Alternatives->AddToBottom("Display mouse location in the following coordinate system:", Input,
                                   Group::ClientPlacement_Below);
         column->AddToBottom(Alternatives);

@@ -12,11 +12,17 @@
 
 namespace {
 
-enum ExtensionColumnType : int32_t { Column_Name = 0, Column_Information = 1, Column_Properties = 2, Column_Num = 3 };
+enum ExtensionColumnType : int32_t {
+    Column_Name = 0,
+    Column_Information = 1,
+    Column_Properties = 2,
+    Column_Num = 3
+};
 
 class DialogBoxPage_Lumara_Extension : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
-    DialogBoxPage_Lumara_Extension() : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(KV_String(), "Extensions", nullptr) {
+    DialogBoxPage_Lumara_Extension()
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(KV_String(), "Extensions", nullptr) {
         AddHelpTopic("Lumara_ApplicationOptions_ClientSpecificExtensions_Sondrel_id", 0);
         AddHelpTopic("Lumara_ApplicationOptions_ClientSpecificExtensions_id", 0);
     }
@@ -32,30 +38,38 @@ public:
             LumaraExtension *extension = link->Value;
             table->SetClient(row, Column_Name, new KVF_StoredLabelGlyph(extension->GetName()));
             if (extension->InformationAvailable())
-                SetButton(table, row, Column_Information,
-                          new KVF_CallbackTextButtonGlyph(
-                              "Information", KV_Functor<void>(extension, &LumaraExtension::DisplayInformation)));
+                SetButton(
+                    table, row, Column_Information,
+                    new KVF_CallbackTextButtonGlyph(
+                        "Information", KV_Functor<void>(extension, &LumaraExtension::DisplayInformation)));
             if (extension->HasEditableProperties())
                 SetButton(table, row, Column_Properties,
                           new KVF_CallbackTextButtonGlyph(
                               "Properties",
                               KV_Functor<void>(extension, &LumaraExtension::DisplayEditPropertiesDialogBox)));
         }
-        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(table, "Installed Client-Specific Extensions:",
-                                                               KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+            table,
+            "Installed Client-Specific Extensions:", KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
     }
 
 private:
-    // A button keeps its own width in its cell.
-    static void SetButton(KVF_TableLayoutGlyph *table, int32_t row, int32_t column, KVF_Glyph *button) {
-        table->AccessCellFormatInfo(row, column).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Left;
+    // A button keeps its own width, at the left of its cell.
+    static void SetButton(KVF_TableLayoutGlyph *table, int32_t row, int32_t column,
+                          KVF_CallbackTextButtonGlyph *button) {
+        button->SetIsHorizontallyStretchable(false);
         table->SetClient(row, column, button);
+        table->AccessCellFormatInfo(row, column).HorizontalJustification =
+            KVF_Rectangle::HorizontalJustification_Left;
     }
 };
 
-class ApplicationOptionsDialogBoxPageType_Lumara_Extension : public KVF_PLUGIN_ApplicationOptionsDialogBoxPageType {
+class ApplicationOptionsDialogBoxPageType_Lumara_Extension
+    : public KVF_PLUGIN_ApplicationOptionsDialogBoxPageType {
 public:
-    KVF_PLUGIN_OptionsHierarchyDialogBoxPage *CreateEditPage() override { return new DialogBoxPage_Lumara_Extension; }
+    KVF_PLUGIN_OptionsHierarchyDialogBoxPage *CreateEditPage() override {
+        return new DialogBoxPage_Lumara_Extension;
+    }
 };
 
 ApplicationOptionsDialogBoxPageType_Lumara_Extension AppOptDialogBoxPageType_Instance;
@@ -79,8 +93,8 @@ void LumaraExtension::DisplayInformation() const {
         KVF_Help_DisplayTopic(topic);
         return;
     }
-    KVF_SimpleTextReportDialogBox report(GetInformation(), "Information about the " + GetName() + " extension to Lumara",
-                                         0);
+    KVF_SimpleTextReportDialogBox report(GetInformation(),
+                                         "Information about the " + GetName() + " extension to Lumara", 0);
     report.Run();
 }
 

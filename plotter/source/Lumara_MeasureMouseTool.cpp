@@ -63,8 +63,8 @@ public:
     ~Lumara_MeasureMouseToolDragOperation() override = default;
 
     void DrawFeedback(KVF_DragOperationDrawingContext &context) override {
-        const std::array<KV_String, 4> lines =
-            Lumara_MeasureMouseTool_GetReportStrings(GetBeginningLineLocation(), GetEndingLineLocation(), *Glyph);
+        const std::array<KV_String, 4> lines = Lumara_MeasureMouseTool_GetReportStrings(
+            GetBeginningLineLocation(), GetEndingLineLocation(), *Glyph);
         for (size_t i = 0; i < lines.size(); ++i)
             if (TheDisplay.Labels[i] && TheDisplay.Labels[i]->GetLabelText() != lines[i])
                 TheDisplay.Labels[i]->SetLabelText(lines[i]);
@@ -134,12 +134,14 @@ bool Lumara_MeasureMouseTool::HandleMouseLeftDown(KVPICxKVF_PictureGlyph *glyph,
     return true;
 }
 
-bool Lumara_MeasureMouseTool::HandleMouseLeftDoubleClick(KVPICxKVF_PictureGlyph *glyph, KV_Point<double> point,
-                                                         bool shift, bool control, bool alt) {
+bool Lumara_MeasureMouseTool::HandleMouseLeftDoubleClick(KVPICxKVF_PictureGlyph *glyph,
+                                                         KV_Point<double> point, bool shift, bool control,
+                                                         bool alt) {
     return HandleMouseLeftDown(glyph, point, shift, control, alt);
 }
 
-bool Lumara_MeasureMouseTool::HandleMouseSetCursor(KVPICxKVF_PictureGlyph *, KV_Point<double>, bool, bool, bool) {
+bool Lumara_MeasureMouseTool::HandleMouseSetCursor(KVPICxKVF_PictureGlyph *, KV_Point<double>, bool, bool,
+                                                   bool) {
     KVR_Cursor::SetCursor(RegularCursor());
     return true;
 }
@@ -154,8 +156,9 @@ double Lumara_MeasureMouseTool_RoundHeading(double heading) {
     return std::ceil(100 * heading - 0.5) / 100;
 }
 
-std::array<KV_String, 4> Lumara_MeasureMouseTool_GetReportStrings(KV_Point<int32_t> from, KV_Point<int32_t> to,
-                                                                 const LumaraGISPictureGlyph &glyph) {
+std::array<KV_String, 4> Lumara_MeasureMouseTool_GetReportStrings(KV_Point<int32_t> from,
+                                                                  KV_Point<int32_t> to,
+                                                                  const LumaraGISPictureGlyph &glyph) {
     const LumaraPlot &plot = glyph.GetPicture()->GetPlot();
     const KVGIS_CoordinateSystem projection = plot.GetProjectionCoordinateSystem();
     const KVGIS_Point p1 = glyph.ClientToGeographic(glyph.ScreenToClient(from), projection);
@@ -163,13 +166,14 @@ std::array<KV_String, 4> Lumara_MeasureMouseTool_GetReportStrings(KV_Point<int32
     double distance = 0, heading = 0;
     KVGIS_ComputeDistanceAndHeading(p1, p2, projection, distance, heading);
     const KVGIS_CoordinateSystem display = Lumara_DisplayCoordinateSystem_GetDisplayCoordinateSystem(plot);
-    return {"Location, P1: " + display.Format(p1, projection), "Location, P2: " + display.Format(p2, projection),
-            "Distance, P1 to P2: " + Lumara_PhysicalUnit_DistanceToolDistance.Format(distance, true),
-            "Heading, P2 from P1: " + KV_ToString(Lumara_MeasureMouseTool_RoundHeading(heading)) + " degrees"};
+    return {
+        "Location, P1: " + display.Format(p1, projection), "Location, P2: " + display.Format(p2, projection),
+        "Distance, P1 to P2: " + Lumara_PhysicalUnit_DistanceToolDistance.Format(distance, true),
+        "Heading, P2 from P1: " + KV_ToString(Lumara_MeasureMouseTool_RoundHeading(heading)) + " degrees"};
 }
 
-std::vector<Lumara_MeasureMouseTool_FeedbackLine> Lumara_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> begin,
-                                                                                           KV_Point<int32_t> end) {
+std::vector<Lumara_MeasureMouseTool_FeedbackLine>
+Lumara_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> begin, KV_Point<int32_t> end) {
     using P = KV_Point<int32_t>;
     std::vector<Lumara_MeasureMouseTool_FeedbackLine> lines;
     for (const P &p : {begin, end}) {

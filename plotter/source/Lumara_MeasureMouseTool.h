@@ -40,20 +40,23 @@ void Lumara_AddMeasureToolButton(KVF_ToolbarGlyph *toolbar);
 
 // The four report lines for two screen points over the plot's picture glyph: both locations, the
 // distance and the heading of the second from the first.
-std::array<KV_String, 4> Lumara_MeasureMouseTool_GetReportStrings(KV_Point<int32_t> from, KV_Point<int32_t> to,
-                                                                 const LumaraGISPictureGlyph &glyph);
+std::array<KV_String, 4> Lumara_MeasureMouseTool_GetReportStrings(KV_Point<int32_t> from,
+                                                                  KV_Point<int32_t> to,
+                                                                  const LumaraGISPictureGlyph &glyph);
 // The heading in degrees to hundredths, a half going down.
 double Lumara_MeasureMouseTool_RoundHeading(double heading);
 
 // One line of the drag's feedback, in screen pixels.
 struct Lumara_MeasureMouseTool_FeedbackLine {
     KV_Point<int32_t> From, To;
-    bool operator==(const Lumara_MeasureMouseTool_FeedbackLine &o) const { return From == o.From && To == o.To; }
+    bool operator==(const Lumara_MeasureMouseTool_FeedbackLine &o) const {
+        return From == o.From && To == o.To;
+    }
 };
 // A cross at each end with a pixel free at its middle, and a line joining them that leaves 12
 // pixels free around each end, drawn only when the ends lie more than 24 pixels apart.
-std::vector<Lumara_MeasureMouseTool_FeedbackLine> Lumara_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> begin,
-                                                                                           KV_Point<int32_t> end);
+std::vector<Lumara_MeasureMouseTool_FeedbackLine>
+Lumara_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> begin, KV_Point<int32_t> end);
 
 // The read-out that replaces the toolbar's buttons during a measurement (made at stage 4).
 void Lumara_MeasureMouseTool_InstallRealtimeDisplay();

@@ -49,15 +49,17 @@ void Lumara_ProgressReportService_Install() {
         new KVF_AnimationDisplayGlyph(KVF_AnimationDisplayGlyph::StandardAnimation_ProgressIndicator);
     ProgressReportFractionCompleteDisplayEnabled = true;
 
-    auto *message = new KVF_BorderGlyph(ProgressReportMessageDisplay, KV_String(), KVF_BorderGlyph::LabelPosition_TopLeft,
-                                        KVF_GetSizeMetric(KVF_SizeMetric_Space6), KVF_Canvas::Border_Etched, 0);
+    auto *message =
+        new KVF_BorderGlyph(ProgressReportMessageDisplay, KV_String(), KVF_BorderGlyph::LabelPosition_TopLeft,
+                            KVF_GetSizeMetric(KVF_SizeMetric_Space6), KVF_Canvas::Border_Etched, 0);
     message->SetInsideMargin(
         KVF_Point(KVF_GetSizeMetric(KVF_SizeMetric_Space4).x, KVF_GetSizeMetric(KVF_SizeMetric_Space2).y));
     message->SetBorderType(KVF_Canvas::Border_SunkenThin);
 
     auto *bar = new KVF_DesiredSizeModificationGlyph(ProgressReportFractionCompleteDisplay,
                                                      BarGraphSizeModificationFlags);
-    bar->SetHorizontallyRigidDesiredSize(KVF_GetApplicationMonitorWorkspaceArea().width / BarGraphWidthDivisor);
+    bar->SetHorizontallyRigidDesiredSize(KVF_GetApplicationMonitorWorkspaceArea().width /
+                                         BarGraphWidthDivisor);
 
     KVF_ToolbarGlyph *toolbar = Lumara_GetMainToolbar();
     toolbar->AddFace(&ProgressReportToolbarFaceID);

@@ -57,13 +57,13 @@ void Lumara_RealtimePlotInfo_ComputeTexts(const LumaraPlot &plot, const LumaraGI
     KV_StringStream data;
     data << Lumara_RealtimePlotInfo_GetMetricLabel(plot.GetGridMetricType()) << ": ";
     if (field->FieldDefinedAt(point))
-        data << KV_TextFormatterAttributeType_Precision(ValuePrecision) << field->ComputeFieldValue(point) << " "
-             << plot.GetGridMetricUnit();
+        data << KV_TextFormatterAttributeType_Precision(ValuePrecision) << field->ComputeFieldValue(point)
+             << " " << plot.GetGridMetricUnit();
     else
         data << "-----";
     dataText = data;
-    locationText =
-        "Location: " + Lumara_DisplayCoordinateSystem_GetDisplayCoordinateSystem(plot).Format(point, gridSystem);
+    locationText = "Location: " +
+                   Lumara_DisplayCoordinateSystem_GetDisplayCoordinateSystem(plot).Format(point, gridSystem);
 }
 
 Lumara_RealtimePlotInfoDisplayGlyph::Lumara_RealtimePlotInfoDisplayGlyph()
@@ -72,8 +72,9 @@ Lumara_RealtimePlotInfoDisplayGlyph::Lumara_RealtimePlotInfoDisplayGlyph()
     AddToBottom(LocationLabel);
     AddToBottom(DataLabel);
     SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space2).y);
-    KVF_ActionQueue::QueueRepeatingAction(KVF_ActionQueueCallback(this, &Lumara_RealtimePlotInfoDisplayGlyph::Update),
-                                          this, KVF_ActionQueue::AddLocation_Back);
+    KVF_ActionQueue::QueueRepeatingAction(
+        KVF_ActionQueueCallback(this, &Lumara_RealtimePlotInfoDisplayGlyph::Update), this,
+        KVF_ActionQueue::AddLocation_Back);
 }
 
 Lumara_RealtimePlotInfoDisplayGlyph::~Lumara_RealtimePlotInfoDisplayGlyph() {

@@ -56,7 +56,8 @@ void Lumara_Toolbar_InitializeMainToolbar() {
     toolbar->AddHelpTopic("KVF_ApplicationMainToolbar_id", 0);
     toolbar->AddSpacer(1);
     toolbar->AddStandardButton(T::StandardButton_Print, KV_String(), KV_String(), "Lumara_PrintingPlots_id");
-    toolbar->AddStandardButton(T::StandardButton_PrintPreview, KV_String(), KV_String(), "KVFO_PrintPreview_id");
+    toolbar->AddStandardButton(T::StandardButton_PrintPreview, KV_String(), KV_String(),
+                               "KVFO_PrintPreview_id");
     toolbar->AddSpacer(1);
     toolbar->AddStandardButton(T::StandardButton_Properties, KV_String(), "Edit Options",
                                "Lumara_PlotOptionsDialogBox_id");
@@ -73,7 +74,8 @@ void Lumara_Toolbar_InitializeMainToolbar() {
     readOut->AddHelpTopic("Lumara_MouseLocationDisplayOnStatusBar_id", 0);
     readOut->AddHelpTopic("KVF_ApplicationMainStatusBar_id", 0);
     toolbar->AddClient(readOut);
-    KVF_PLUGIN_FullScreenMode_SetRestoreButtonToolbarSpike(FullScreenMode_SetRestoreButtonToolbarSpike(toolbar));
+    KVF_PLUGIN_FullScreenMode_SetRestoreButtonToolbarSpike(
+        FullScreenMode_SetRestoreButtonToolbarSpike(toolbar));
     toolbar->AddSpacer(1);
     auto *northArrow = new KVGISxKVF_NorthArrowGlyph(0, NoMagneticDeclination);
     northArrow->ActivateAutoupdateMode();

@@ -9,8 +9,8 @@
 #include "KVF_LEDBarGraphGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_RowGlyph.h"
-#include "KVGISxKVF_NorthArrowGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGISxKVF_NorthArrowGlyph.h"
 #include "KV_ProgressReportService.h"
 #include "Lumara_DisplayCoordinateSystem.h"
 #include "Lumara_ProgressReportService.h"
@@ -53,7 +53,8 @@ struct ReadOutTexts {
 
 ReadOutTexts ReadOutNow() {
     Lumara_RealtimePlotInfoDisplayGlyph *r = ReadOut();
-    return r ? ReadOutTexts{Str(r->GetLocationLabel()->GetLabelText()), Str(r->GetDataLabel()->GetLabelText())}
+    return r ? ReadOutTexts{Str(r->GetLocationLabel()->GetLabelText()),
+                            Str(r->GetDataLabel()->GetLabelText())}
              : ReadOutTexts{"<none>", "<none>"};
 }
 
@@ -61,8 +62,9 @@ ReadOutTexts ReadOutNow() {
 std::vector<double> Numbers(const std::string &text) {
     std::vector<double> v;
     for (size_t i = 0; i < text.size();) {
-        const bool starts = std::isdigit(static_cast<unsigned char>(text[i])) ||
-                            (text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+        const bool starts =
+            std::isdigit(static_cast<unsigned char>(text[i])) ||
+            (text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
         if (!starts) {
             ++i;
             continue;
@@ -70,9 +72,10 @@ std::vector<double> Numbers(const std::string &text) {
         // Digits grouped by commas read as one number.
         std::string digits;
         size_t j = i;
-        while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.' ||
-                                   text[j] == '-' || (text[j] == ',' && j + 1 < text.size() &&
-                                                      std::isdigit(static_cast<unsigned char>(text[j + 1])))))
+        while (j < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.' || text[j] == '-' ||
+                (text[j] == ',' && j + 1 < text.size() &&
+                 std::isdigit(static_cast<unsigned char>(text[j + 1])))))
             if (text[j++] != ',')
                 digits += text[j - 1];
         v.push_back(std::strtod(digits.c_str(), nullptr));
@@ -105,9 +108,11 @@ TEST(MainToolbar, ItemsInOrderAndTheReadOutUnderThePointer) {
         Step([&] {
             atCentre = ReadOutNow();
             LumaraGISPictureGlyph *glyph = PlotGlyph();
-            centreInZone18 = glyph->ClientToGeographic(
-                glyph->ScreenToClient(centre),
-                FocusPlotView()->GetPlotDocumentInstance()->AccessPlot_ReadOnly().GetSectionTreeCoordinateSystem());
+            centreInZone18 = glyph->ClientToGeographic(glyph->ScreenToClient(centre),
+                                                       FocusPlotView()
+                                                           ->GetPlotDocumentInstance()
+                                                           ->AccessPlot_ReadOnly()
+                                                           .GetSectionTreeCoordinateSystem());
             Screenshot("toolbar-read-out.png", MainWindowHandle());
             // Zoomed out by 8, the view's left edge lies off the 2 km grid.
             for (int notch = 0; notch < 3; ++notch)
@@ -138,11 +143,11 @@ TEST(MainToolbar, ItemsInOrderAndTheReadOutUnderThePointer) {
         Step([&] { afterReset = ReadOutNow(); }),
     });
     using T = KVF_ToolbarGlyph;
-    EXPECT_EQ(items, (std::vector<std::string>{Str(T::GetStandardButtonTooltip(T::StandardButton_Print)),
-                                               Str(T::GetStandardButtonTooltip(T::StandardButton_PrintPreview)),
-                                               "Edit Options", "Go To Home View", "Pan Tool", "Zoom Tool",
-                                               "Display Properties Tool", "Measurement tool", "[extensions]",
-                                               "[read-out]", "[north arrow]"}));
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         Str(T::GetStandardButtonTooltip(T::StandardButton_Print)),
+                         Str(T::GetStandardButtonTooltip(T::StandardButton_PrintPreview)), "Edit Options",
+                         "Go To Home View", "Pan Tool", "Zoom Tool", "Display Properties Tool",
+                         "Measurement tool", "[extensions]", "[read-out]", "[north arrow]"}));
     EXPECT_EQ(freshMethod, "0") << "a fresh installation shows the plot's own system";
 
     // The cone's peak is 100 dB at the centre, falling 0.05 dB a metre.
@@ -165,9 +170,9 @@ TEST(MainToolbar, ItemsInOrderAndTheReadOutUnderThePointer) {
         GTEST_LOG_(INFO) << "cs2cs is not installed: the zone 17 location was not checked by an outside tool";
         return;
     }
-    const std::string answer = CommandOutput(
-        "echo " + std::to_string(centreInZone18.x) + " " + std::to_string(centreInZone18.y) +
-        " | cs2cs -f %.1f +proj=utm +zone=18 +datum=WGS84 +to +proj=utm +zone=17 +datum=WGS84");
+    const std::string answer =
+        CommandOutput("echo " + std::to_string(centreInZone18.x) + " " + std::to_string(centreInZone18.y) +
+                      " | cs2cs -f %.1f +proj=utm +zone=18 +datum=WGS84 +to +proj=utm +zone=17 +datum=WGS84");
     const std::vector<double> expected = Numbers(answer);
     ASSERT_GE(expected.size(), 2u) << answer;
     const std::vector<double> shown = Numbers(inZone17.Location);
@@ -200,7 +205,8 @@ TEST(ProgressDisplay, TradesTheButtonsForTheProgressFaceWhileAnOperationRuns) {
                 enabledWithoutTotal = Lumara_ProgressReportService_GetFractionCompleteDisplay()->IsEnabled();
                 message = Str(Lumara_ProgressReportService_GetMessageDisplay()->GetLabelText());
                 Screenshot("toolbar-progress.png");
-                KV_ProgressReportService_Task steps("Reading", 4, KV_ProgressReportService_TaskOption_ShowStepCount);
+                KV_ProgressReportService_Task steps("Reading", 4,
+                                                    KV_ProgressReportService_TaskOption_ShowStepCount);
                 steps.UpdateNumStepsComplete(1);
                 KV_ProgressReportService_BeginLengthyOperation();
                 enabledWithTotal = Lumara_ProgressReportService_GetFractionCompleteDisplay()->IsEnabled();

@@ -7,6 +7,7 @@
 #include "LumaraProgramTestSupport.h"
 
 #include "KVF_PLUGIN_DocumentManager.h"
+#include "KVLOW_WIN_Core.h"
 #include "Lumara_Picture.h"
 #include "Lumara_PlotDocumentInstance.h"
 #include "Lumara_StandardPlotDocumentViewGlyph.h"
@@ -66,6 +67,16 @@ inline KV_FileName WriteConePlot(const Folder &folder) {
     const KV_FileName file = folder.File("cone.lmr");
     plot.WriteToLumara4PlotFormatFile(file);
     return file;
+}
+
+// The first two start-up stages, once per process, for the tests outside a running program.
+inline void InitializeFramework() {
+    using IS = KV_InitializationService;
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    if (IS::GetMostRecentStageStarted() < IS::Stage_InitializeTranslationUnit) {
+        IS::PerformStage(IS::Stage_InitializeDefinition);
+        IS::PerformStage(IS::Stage_InitializeTranslationUnit);
+    }
 }
 
 // What a shell command writes to its standard output.
