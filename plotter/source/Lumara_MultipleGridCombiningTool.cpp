@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -69,8 +70,13 @@ void WriteFileNames(KV_RegistryFolder *folder, const KV_Array<KV_FileName> &name
 }
 
 KV_Array<KV_FileName> ToArray(KV_ReadOnlyIterator<KV_FileName> names) {
+    std::vector<KV_FileName> list;
+    for (; names.IsValid(); names.Increment())
+        list.push_back(names.Value());
     KV_Array<KV_FileName> a;
-    a.SetElements(names);
+    a.SetLength(int32_t(list.size()), KV_FileName());
+    for (size_t i = 0; i < list.size(); ++i)
+        a[int32_t(i)] = list[i];
     return a;
 }
 
@@ -168,7 +174,10 @@ public:
         Options.OutputGridFile = OutputInput->GetValue();
         Options.CombinationFunction = Combine::GetFunctionCode(MethodInput->GetValue());
         Options.MaxSamePointSeparationInMeters = SeparationInput->GetValue();
+        Confirmed = true;
     }
+    // Only OK saves the controls; a dialog closed any other way is a cancel.
+    bool WasConfirmed() const { return Confirmed; }
 
     void ValidateControls() override {
         KVF_SimpleDialogBox::ValidateControls();
@@ -190,6 +199,7 @@ private:
     KVF_FileNameInputGlyph *OutputInput = nullptr;
     KVF_ParameterizedStringListDropdownGlyph<KV_String> *MethodInput = nullptr;
     KVF_FloatInputGlyph *SeparationInput = nullptr;
+    bool Confirmed = false;
 };
 
 void InitializationServiceCallback(KV_InitializationService::StageType stage) {
@@ -285,6 +295,8 @@ void RunMultipleGridCombiningTool() {
     {
         Lumara_RunOptionsDialogBox dialog(options);
         dialog.Run();
+        if (!dialog.WasConfirmed())
+            throw KV_CancelCurrentOperationException();
     }
     Lumara_MultipleGridCombiningTool_SaveOptions();
     Lumara_MultipleGridCombiningTool_CombineGrids(options);

@@ -13,10 +13,10 @@
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StandardTextButtonGlyph.h"
-#include "KVF_TableLayoutGlyph.h"
 #include "KVF_StoredAttributeTextEditGlyph.h"
-#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Registry.h"
 #include "Lumara_DisplayCoordinateSystem.h"
@@ -110,7 +110,8 @@ TEST(MouseDisplayPage, CancelPutsBackTheMethodAndSystemAndOKKeepsThem) {
             tokenAfterOK = Lumara_DisplayCoordinateSystem_GetUserSpecifiedToken();
         }),
     });
-    EXPECT_NE(std::find(pages.begin(), pages.end(), "Mouse Display"), pages.end()) << testing::PrintToString(pages);
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "Mouse Display"), pages.end())
+        << testing::PrintToString(pages);
     EXPECT_NE(title.find("Mouse Display"), std::string::npos) << title;
     EXPECT_EQ(methodAfterCancel, Lumara_DisplayCoordinateSystemMethod_Plot);
     EXPECT_TRUE(tokenAfterCancel == KVGIS_CoordinateSystemInputToken()) << "Cancel keeps the default token";
@@ -165,12 +166,14 @@ TEST(ExtensionsPage, ListsTheExtensionsWithTheirButtonsAndHandsThemEveryStage) {
     for (int stage : {3, 4, 5, 6, 7, 8, 10, 12}) {
         const auto a = std::find(stages.begin(), stages.end(), "Alpha" + std::to_string(stage));
         const auto b = std::find(stages.begin(), stages.end(), "Beta" + std::to_string(stage));
-        EXPECT_TRUE(a != stages.end() && b != stages.end() && a < b) << stage << testing::PrintToString(stages);
+        EXPECT_TRUE(a != stages.end() && b != stages.end() && a < b)
+            << stage << testing::PrintToString(stages);
     }
 }
 
 KVF_PLUGIN_OptionsHierarchyDialogBoxPage *NewPage(const std::string &label) {
-    for (auto it = KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes(); it.IsValid(); it.Increment()) {
+    for (auto it = KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes(); it.IsValid();
+         it.Increment()) {
         KVF_PLUGIN_OptionsHierarchyDialogBoxPage *page = it.Value()->CreateEditPage();
         if (page && Str(page->GetPageLabel()) == label)
             return page;
@@ -209,13 +212,14 @@ TEST(ExtensionsPage, WithNoExtensionTheCaptionStandsOverAnEmptyTable) {
 // method or type that only a hand edit can give takes the default.
 TEST(DisplayCoordinateSystemOptions, StoredAsTheirTypeAndReadBackWithinRange) {
     InitializeFramework();
-    KV_RegistryFolder *folder = KV_GetApplicationConfigurationRegistry()->GetFolder(KV_String("RealtimeDisplayConfiguration"));
+    KV_RegistryFolder *folder =
+        KV_GetApplicationConfigurationRegistry()->GetFolder(KV_String("RealtimeDisplayConfiguration"));
     Lumara_DisplayCoordinateSystem_Set(Lumara_DisplayCoordinateSystemMethod_UserSpecified, Utm(17));
     Lumara_DisplayCoordinateSystem_SaveToAppRegistry();
     EXPECT_EQ(KV_GetInt32(folder, "DisplayCoordinateSystem_Method", -1), 1);
     std::vector<std::string> keys;
-    for (auto it = folder->GetFolder(KV_String("DisplayCoordinateSystem_UserSpecified"))->GetKeys(); it.IsValid();
-         it.Increment())
+    for (auto it = folder->GetFolder(KV_String("DisplayCoordinateSystem_UserSpecified"))->GetKeys();
+         it.IsValid(); it.Increment())
         keys.push_back(Str(it.Value()));
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"CoordinateSystemCode", "Options_Global", "Options_UTM"}));
@@ -226,7 +230,8 @@ TEST(DisplayCoordinateSystemOptions, StoredAsTheirTypeAndReadBackWithinRange) {
     EXPECT_EQ(Lumara_DisplayCoordinateSystem_GetUserSpecifiedToken().GetOptions_UTM().GetZone(), 17);
 
     KV_SetInt32(folder, "DisplayCoordinateSystem_Method", 7);
-    KV_SetInt32(folder->GetFolder(KV_String("DisplayCoordinateSystem_UserSpecified")), "CoordinateSystemCode", 99);
+    KV_SetInt32(folder->GetFolder(KV_String("DisplayCoordinateSystem_UserSpecified")), "CoordinateSystemCode",
+                99);
     Lumara_DisplayCoordinateSystem_LoadFromAppRegistry();
     EXPECT_EQ(Lumara_DisplayCoordinateSystem_GetMethod(), 0);
     EXPECT_TRUE(Lumara_DisplayCoordinateSystem_GetUserSpecifiedToken() == KVGIS_CoordinateSystemInputToken());

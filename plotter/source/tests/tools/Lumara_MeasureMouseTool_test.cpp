@@ -142,7 +142,8 @@ TEST(MeasureTool, AMeasurementFillsTheReadOutAndWithShiftItsReport) {
     EXPECT_EQ(report[0].rfind("Location, P1: ", 0), 0u);
     EXPECT_EQ(report[3].rfind("Heading, P2 from P1: ", 0), 0u);
     // 100 pixels right and 50 down: a heading between east and south.
-    const double heading = std::strtod(report[3].c_str() + std::string("Heading, P2 from P1: ").size(), nullptr);
+    const double heading =
+        std::strtod(report[3].c_str() + std::string("Heading, P2 from P1: ").size(), nullptr);
     EXPECT_NEAR(heading, 90 + std::atan2(50, 100) * 180 / M_PI, 0.5) << report[3];
     EXPECT_EQ(faceAfterShift, standardFace);
 }

@@ -13,11 +13,11 @@ TEST(RealtimePlotInfo, MetricLabelIsTheTrimmedNameOrDataLevel) {
     struct Case {
         const char *Name, *Label;
     };
-    for (const Case &c : {Case{"DNL", "DNL"}, Case{"  SEL ", "SEL"}, Case{"", "Data level"},
-                          Case{"   ", "Data level"}, Case{"?", "Data level"}, Case{" ? ", "Data level"},
-                          Case{"MISSING", "Data level"}, Case{"Unknown", "Data level"},
-                          Case{"not KNOWN", "Data level"}, Case{"not known yet", "not known yet"},
-                          Case{"??", "??"}}) {
+    for (const Case &c :
+         {Case{"DNL", "DNL"}, Case{"  SEL ", "SEL"}, Case{"", "Data level"}, Case{"   ", "Data level"},
+          Case{"?", "Data level"}, Case{" ? ", "Data level"}, Case{"MISSING", "Data level"},
+          Case{"Unknown", "Data level"}, Case{"not KNOWN", "Data level"},
+          Case{"not known yet", "not known yet"}, Case{"??", "??"}}) {
         const KV_String label = Lumara_RealtimePlotInfo_GetMetricLabel(c.Name);
         EXPECT_EQ(std::string(label.GetCharPtr(), label.GetLength()), c.Label) << '"' << c.Name << '"';
     }
