@@ -50,8 +50,13 @@ KV_String Lumara_RealtimePlotInfo_GetMetricLabel(const KV_String &metricName) {
 void Lumara_RealtimePlotInfo_ComputeTexts(const LumaraPlot &plot, const LumaraGISPictureGlyph &glyph,
                                           KV_Point<int32_t> clientPoint, KV_String &locationText,
                                           KV_String &dataText) {
-    const KVGIS_CoordinateSystem gridSystem = plot.GetGridStandardCartesianCoordinateSystem();
-    const KVGIS_Point point = glyph.ClientToGeographic(clientPoint, gridSystem);
+    const KVGIS_Point point =
+        glyph.ClientToGeographic(clientPoint, plot.GetGridStandardCartesianCoordinateSystem());
+    Lumara_RealtimePlotInfo_ComputeTextsAtPoint(plot, point, locationText, dataText);
+}
+
+void Lumara_RealtimePlotInfo_ComputeTextsAtPoint(const LumaraPlot &plot, const KV_Point<double> &point,
+                                                 KV_String &locationText, KV_String &dataText) {
     const SRBGF_GridScalarFieldHandle field =
         SRBGF_SectionTreeUtil_GetGridScalarField(plot.AccessPrimaryGridSectionTree_ReadOnly());
     KV_StringStream data;
@@ -62,8 +67,8 @@ void Lumara_RealtimePlotInfo_ComputeTexts(const LumaraPlot &plot, const LumaraGI
     else
         data << "-----";
     dataText = data;
-    locationText = "Location: " +
-                   Lumara_DisplayCoordinateSystem_GetDisplayCoordinateSystem(plot).Format(point, gridSystem);
+    locationText = "Location: " + Lumara_DisplayCoordinateSystem_GetDisplayCoordinateSystem(plot).Format(
+                                      point, plot.GetGridStandardCartesianCoordinateSystem());
 }
 
 Lumara_RealtimePlotInfoDisplayGlyph::Lumara_RealtimePlotInfoDisplayGlyph()

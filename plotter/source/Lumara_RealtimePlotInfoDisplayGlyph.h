@@ -40,3 +40,6 @@ KV_String Lumara_RealtimePlotInfo_GetMetricLabel(const KV_String &metricName);
 void Lumara_RealtimePlotInfo_ComputeTexts(const LumaraPlot &plot, const LumaraGISPictureGlyph &glyph,
                                           KV_Point<int32_t> clientPoint, KV_String &locationText,
                                           KV_String &dataText);
+// The same for a point given in the plot's grid standard Cartesian system.
+void Lumara_RealtimePlotInfo_ComputeTextsAtPoint(const LumaraPlot &plot, const KV_Point<double> &gridPoint,
+                                                 KV_String &locationText, KV_String &dataText);

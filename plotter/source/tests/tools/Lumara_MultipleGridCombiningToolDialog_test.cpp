@@ -82,29 +82,33 @@ void SetInputs(const std::vector<KV_FileName> &names) {
 TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhatItIsGiven) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
-    const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd"), gone = folder.File("gone.grd");
+    const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd"),
+                      gone = folder.File("gone.grd");
     SRGF_WriteToSRGFFormatFile(one, combining_test::MakeGrid(&First), SRGF_StreamWriter_Binary);
     SRGF_WriteToSRGFFormatFile(two, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
     SRGF_WriteToSRGFFormatFile(gone, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
     const KV_FileName output = folder.File("combined.grd");
     std::string tools, title, firstInputs = "?", firstOutput, firstMethod, tooFewTitle, tooFewText, goneTitle,
-                           goneText, stillOpen, storedMethod;
+                              goneText, stillOpen, storedMethod;
     double firstDistance = 0, storedDistance = 0;
     int32_t storedInputs = -1;
     bool cancelledWrote = false;
     std::vector<double> combined;
     RunPlotProgram({
         Step([&] {
-            tools = MenuTexts(KVF_PLUGIN_GetAppMainMenu()->GetSection(KVF_PLUGIN_AppMainMenu::MenuSection_Tools_Tools));
+            tools = MenuTexts(
+                KVF_PLUGIN_GetAppMainMenu()->GetSection(KVF_PLUGIN_AppMainMenu::MenuSection_Tools_Tools));
         }),
         RunTheTool(),
         Step([&] {
             title = MapTest::Title();
-            firstInputs = std::to_string(KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames()));
+            firstInputs =
+                std::to_string(KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames()));
             firstOutput = Str(OutputInput()->GetValue().GetFileName());
             firstMethod = Str(MapTest::Find<Dropdown>()->GetValue());
             firstDistance = MapTest::Find<KVF_FloatInputGlyph>()->GetValue();
-            Screenshot("multiple-grid-combining.png", FrontDialog()->GetContainingWindow()->GetWindowHandle());
+            Screenshot("multiple-grid-combining.png",
+                       FrontDialog()->GetContainingWindow()->GetWindowHandle());
             SetInputs(Names({one}));
             PressOutsideTheList(VK_RETURN);
         }),
@@ -127,7 +131,8 @@ TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhat
         Step([&] {
             SetInputs(Names({one, two}));
             OutputInput()->SetValue(output);
-            MapTest::Find<Dropdown>()->SetValue(Combine::GetFunctionName(Combine::DataPointCombinationFunctionCode_Maximum));
+            MapTest::Find<Dropdown>()->SetValue(
+                Combine::GetFunctionName(Combine::DataPointCombinationFunctionCode_Maximum));
             MapTest::Find<KVF_FloatInputGlyph>()->SetValue(2.5);
             PressOutsideTheList(VK_RETURN);
         }),

@@ -127,6 +127,18 @@ TEST_F(MultipleGridCombining, AnUnreadableGridLeavesTheOldOutputAsItWas) {
     EXPECT_EQ(old, "old output");
 }
 
+// Every input is read before the output is written, so an output naming an input is safe.
+TEST_F(MultipleGridCombining, AnOutputThatIsAnInputTakesTheCombination) {
+    Options.OutputGridFile = Options.InputGridFiles[1];
+    Options.CombinationFunction = Combine::DataPointCombinationFunctionCode_Add;
+    Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+    const std::vector<double> values = NodeValues(ReadGrid(Options.OutputGridFile));
+    ASSERT_EQ(values.size(), size_t(N * N));
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j)
+            EXPECT_DOUBLE_EQ(values[i * N + j], P1(i, j) + P2(i, j) + P3(i, j));
+}
+
 // What a hand-edited configuration holds outside the dialog's ranges reaches the tool at the
 // nearest limit or as the default; the input list is emptied when the folder has none.
 TEST(MultipleGridCombiningOptions, StoredValuesAreReadBackWithinTheirRanges) {
