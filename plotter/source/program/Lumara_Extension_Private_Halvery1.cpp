@@ -143,7 +143,9 @@ Combine::DataPointCombinationMethodType MakeMethod(const CombiningOptions &optio
 }
 
 void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
-    KV_FreeFormatTextStreamParser parser(optionsFile, optionsFile.GetFileName(), 0);
+    KV_FreeFormatTextStreamParser parser(
+        optionsFile, "reading the grid combining options file \"" + optionsFile.GetAbsolutePathName() + "\"",
+        0);
     parser.SetStringDelimiter('"', KV_FreeFormatTextStreamParser::StringDelimiter_Required);
     parser.SetRestOfLineCommentStartText("#");
     CombiningOptions options;

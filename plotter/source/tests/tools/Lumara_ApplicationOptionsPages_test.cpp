@@ -108,6 +108,10 @@ TEST(MouseDisplayPage, CancelPutsBackTheMethodAndSystemAndOKKeepsThem) {
         Step([&] {
             methodAfterOK = Lumara_DisplayCoordinateSystem_GetMethod();
             tokenAfterOK = Lumara_DisplayCoordinateSystem_GetUserSpecifiedToken();
+            // The configuration this run leaves holds the defaults again, for the programs of other
+            // tests that start beside it.
+            Lumara_DisplayCoordinateSystem_Set(Lumara_DisplayCoordinateSystemMethod_Plot,
+                                               KVGIS_CoordinateSystemInputToken());
         }),
     });
     EXPECT_NE(std::find(pages.begin(), pages.end(), "Mouse Display"), pages.end())

@@ -193,7 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HalveryCombine, ParserErrorsNameTheLineAndColumn) {
     EXPECT_EQ(Run("ADD\n  10001 \"out.grd\" BINARY \"base.grd\""), 1);
-    EXPECT_NE(FlagFile().find("This error occurred at line 2"), std::string::npos) << FlagFile();
+    EXPECT_NE(FlagFile().find("This error occurred at line 2 and column 3 while reading the grid combining "
+                              "options file"),
+              std::string::npos)
+        << FlagFile();
+    EXPECT_NE(FlagFile().find("options.txt"), std::string::npos) << FlagFile();
 }
 
 // An output that names one of the inputs is refused before anything is deleted, so the input

@@ -8,6 +8,7 @@
 #include "KVF_ButtonGlyph.h"
 #include "KVF_LEDBarGraphGlyph.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_RowGlyph.h"
 #include "KVGIS_CoordinateSystemReference_UTM.h"
 #include "KVGISxKVF_NorthArrowGlyph.h"
@@ -180,6 +181,45 @@ TEST(MainToolbar, ItemsInOrderAndTheReadOutUnderThePointer) {
         return std::any_of(shown.begin(), shown.end(), [v](double s) { return std::abs(s - v) < 2; });
     };
     EXPECT_TRUE(near(expected[0]) && near(expected[1])) << inZone17.Location << " against " << answer;
+}
+
+// While a dialog holds the focus the read-out keeps its lines; back in the main window it follows
+// the pointer again.
+TEST(MainToolbar, TheReadOutFreezesWhileADialogIsActive) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName plot = WriteConePlot(folder);
+    ReadOutTexts before, withDialog, after;
+    KVF_Point onToolbar;
+    RunPlotProgram({
+        OpenPlot(plot),
+        Step([&] {
+            const KVF_Point centre = ScreenPoint(PlotGlyph(), 0.5, 0.5);
+            W32SI_MovePointer(centre.x, centre.y);
+        }),
+        Step([&] {
+            before = ReadOutNow();
+            onToolbar = ScreenPoint(Lumara_GetMainToolbar(), 0.01, 0.5);
+            RunLater([] {
+                try {
+                    KVF_PLUGIN_ApplicationOptionsDialogBox_Display();
+                } catch (const KV_CancelCurrentOperationException &) {
+                }
+            });
+        }),
+        Step([&] { W32SI_MovePointer(onToolbar.x, onToolbar.y); }),
+        Step([&] {
+            withDialog = ReadOutNow();
+            W32SI_TypeKey(VK_ESCAPE);
+        }),
+        Step([&] { W32SI_MovePointer(onToolbar.x + 1, onToolbar.y); }),
+        Step([&] { after = ReadOutNow(); }),
+    });
+    EXPECT_EQ(before.Data.rfind("DNL: ", 0), 0u) << before.Data;
+    EXPECT_EQ(withDialog.Location, before.Location);
+    EXPECT_EQ(withDialog.Data, before.Data);
+    EXPECT_EQ(after.Location, "");
+    EXPECT_EQ(after.Data, "");
 }
 
 // A long operation without a step count shows the progress face with the bar graph disabled; one
