@@ -1,7 +1,7 @@
-// The multiple-grid combining tool as the user runs it from the Tools menu of the running program:
-// the dialog of a first run, its refusals of too few and of vanished input grids, a confirmed run
-// that writes the combination and remembers the dialog's values, and a cancelled run that writes
-// and remembers nothing.
+// The multiple-grid combining tool's dialog, as the user runs the tool from the Tools menu of the
+// running program: the dialog of a first run, its refusals of too few and of vanished input grids,
+// a confirmed run that writes the combination and remembers the dialog's values, and a cancelled
+// run that writes and remembers nothing.
 
 #include "GridCombiningTestSupport.h"
 #include "ToolsProgramTestSupport.h"
