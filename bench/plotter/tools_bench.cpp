@@ -33,7 +33,8 @@ constexpr int32_t NumCombinedGrids = 5;
 
 std::filesystem::path Folder() {
     static const std::filesystem::path folder = [] {
-        const auto p = std::filesystem::temp_directory_path() / ("plotter_tools_bench_" + std::to_string(::getpid()));
+        const auto p =
+            std::filesystem::temp_directory_path() / ("plotter_tools_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;
     }();
@@ -61,8 +62,8 @@ const Lumara_MultipleGridCombiningToolOptions &CombiningInputs() {
                 for (int32_t j = 0; j < CombinedN; ++j)
                     values(i, j) = base + std::sin(i * 0.01) + std::cos(j * 0.01);
             tree.AddBeforeENDFSection(new SRBGF_Section_GRID("G", CombinedN, CombinedN, 10, 10,
-                                                             SRBGF_Section_GRID::Unit_Meters, KV_Point<double>(0, 0),
-                                                             0, values));
+                                                             SRBGF_Section_GRID::Unit_Meters,
+                                                             KV_Point<double>(0, 0), 0, values));
             o.InputGridFiles[k] = File("input" + std::to_string(k) + ".grd");
             SRGF_WriteToSRGFFormatFile(o.InputGridFiles[k], tree, SRGF_StreamWriter_Binary);
         }

@@ -124,7 +124,7 @@ bool Lumara_MeasureMouseTool::HandleMouseLeftDown(KVPICxKVF_PictureGlyph *glyph,
         KV_Intersection(plotGlyph->GlyphToScreen(plotGlyph->GetBorderRect()), KVF_GetVirtualScreenArea());
     Lumara_MeasureMouseToolDragOperation drag(plotGlyph, clip);
     KVF_PerformDraggingOperation(drag);
-    if (shift && !drag.WasCanceled()) {
+    if (shift) {
         const std::array<KV_String, 4> lines = Lumara_MeasureMouseTool_GetReportStrings(
             drag.GetBeginningLineLocation(), drag.GetEndingLineLocation(), *plotGlyph);
         KVF_SimpleTextReportDialogBox report(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3],
