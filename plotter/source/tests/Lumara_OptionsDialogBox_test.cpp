@@ -142,6 +142,12 @@ void RunDialog(DialogRun &run, std::vector<std::function<void()>> steps) {
     Run = nullptr;
 }
 
+// The page tree of each mode: an overlaid grid has no view, legend or background pages.
+const std::string OverlayPages =
+    "Contours;Levels;Styles;Smoothing;Label Locations;Clipping;Topology;Contour Cells;"
+    "Color Gradient;Geographic Annotations;Points;Lines;Areas;Grid Data Points;";
+const std::string DefaultModePages = OverlayPages + "Home View;Orientation;Legend;Background;Color;Layers;";
+
 const auto ShownName = [] {
     return Name(Input()->GetFilename()) + "=" + Name(Run->Options.GetPrimaryGridFilename());
 };
@@ -156,9 +162,8 @@ TEST(PlotOptionsDialog, ApplyUndoPageAndCancelAfterApply) {
                     Click("Apply"), Click("UndoPage"), Note(ShownName), Retype("/data/c.grd"), Click("Apply"),
                     Note(ShownName), [] { TypeKeyAndGoOn(VK_ESCAPE); }});
     ASSERT_EQ(run.Notes.size(), 4u) << testing::PrintToString(run.Notes);
-    EXPECT_EQ(
-        run.Notes[0],
-        "Options for plot site.lmr|Primary Grid;|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
+    EXPECT_EQ(run.Notes[0], "Options for plot site.lmr|Primary Grid;" + DefaultModePages +
+                                "|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
     EXPECT_EQ(run.Notes[1], "a.grd=a.grd");
     EXPECT_EQ(run.Notes[2], "c.grd=c.grd");
     EXPECT_EQ(run.Notes[3], "cancel");
@@ -188,8 +193,8 @@ TEST(PlotOptionsDialog, OverlayModeHasItsOwnPageAndNoApply) {
     RunDialog(run, {Note(Layout), Screenshot("lumara-plot-options-overlay.png"), Retype("/data/d.grd"),
                     [] { TypeKeyAndGoOn(VK_RETURN); }});
     ASSERT_EQ(run.Notes.size(), 2u) << testing::PrintToString(run.Notes);
-    EXPECT_EQ(run.Notes[0],
-              "Options for plot site.lmr|Overlay Grid;|File name of overlay grid file:|OK;Cancel;UndoPage;");
+    EXPECT_EQ(run.Notes[0], "Options for plot site.lmr|Overlay Grid;" + OverlayPages +
+                                "|File name of overlay grid file:|OK;Cancel;UndoPage;");
     EXPECT_EQ(run.Notes[1], "ok");
     EXPECT_EQ(run.Applied, (std::vector<std::string>{"d.grd"}));
     EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "d.grd");
@@ -218,10 +223,9 @@ TEST(PlotOptionsDialog, GridOverlayLayerEditsItsOptionsInOverlayMode) {
     RunProgramHere(MakeClient,
                    {open, Note(Layout), Retype("/data/e.grd"), [] { TypeKeyAndGoOn(VK_RETURN); }});
     ::Run = nullptr;
-    EXPECT_EQ(
-        run.Notes,
-        (std::vector<std::string>{
-            "Grid overlay options|Overlay Grid;|File name of overlay grid file:|OK;Cancel;UndoPage;", "ok"}));
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"Grid overlay options|Overlay Grid;" + OverlayPages +
+                                                       "|File name of overlay grid file:|OK;Cancel;UndoPage;",
+                                                   "ok"}));
     EXPECT_EQ(Name(ref.GetPlot().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename()), "e.grd");
 }
 
