@@ -47,7 +47,8 @@ inline KVF_RowGlyph *Lumara_NewPageRow(std::initializer_list<std::variant<const 
 
 // The label to the left of its control, centred vertically.
 inline KVF_Glyph *Lumara_NewLeftLabel(const KV_String &text, KVF_Glyph *control) {
-    return new KVF_StoredTextClientLabelGlyph(control, text, KVF_ClientLabelGlyph::LabelPosition_LeftCentered);
+    return new KVF_StoredTextClientLabelGlyph(control, text,
+                                              KVF_ClientLabelGlyph::LabelPosition_LeftCentered);
 }
 
 // A rule or level grid with the add, remove and move buttons (or only the given ones), without

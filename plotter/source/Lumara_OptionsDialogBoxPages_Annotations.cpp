@@ -23,9 +23,9 @@ using Column = Lumara_PlotOptionsDialogBox_CategoryAndNameColumn;
 constexpr const char *InterpolationSpaceNames[] = {"Red Green Blue", "Hue Luminance Saturation", "CIE-LAB"};
 // The dropdown's texts of the grid point steps 1 to 20.
 constexpr const char *GridPointStepNames[] = {
-    "every",          "every second",     "every third",     "every fourth",     "every fifth",
-    "every sixth",    "every seventh",    "every eighth",    "every ninth",      "every tenth",
-    "every eleventh", "every twelfth",    "every thirteenth", "every fourteenth", "every fifteenth",
+    "every",           "every second",      "every third",      "every fourth",     "every fifth",
+    "every sixth",     "every seventh",     "every eighth",     "every ninth",      "every tenth",
+    "every eleventh",  "every twelfth",     "every thirteenth", "every fourteenth", "every fifteenth",
     "every sixteenth", "every seventeenth", "every eighteenth", "every nineteenth", "every twentieth"};
 constexpr int32_t NumGridPointSteps = int32_t(std::size(GridPointStepNames));
 
@@ -60,7 +60,8 @@ Cells NewRow(KVF_StandardGridGlyph *grid) {
 
 // ---- Colour gradient ----
 
-LumaraOptionsDialogBoxPage_ColorGradient::LumaraOptionsDialogBoxPage_ColorGradient(Set *options, Set *snapshot)
+LumaraOptionsDialogBoxPage_ColorGradient::LumaraOptionsDialogBoxPage_ColorGradient(Set *options,
+                                                                                   Set *snapshot)
     : LumaraOptionsDialogBoxPage_Abstract("Color Gradient Description", "Color Gradient", nullptr, options,
                                           snapshot) {
     AddHelpTopic("Lumara_ColorGradientPlots_id", 0);
@@ -70,7 +71,8 @@ void LumaraOptionsDialogBoxPage_ColorGradient::AddClientControls(KVF_ColumnGlyph
     KVF_ColumnGlyph *settings = Lumara_NewPageColumn();
     Resolution = new KVF_IntegerInputGlyph(10, 2, 10000, 5);
     settings->AddToBottom(Lumara_NewPageRow({"Resolution: ", Resolution, " pixels"}));
-    InterpolationSpace = NewDropdown({InterpolationSpaceNames[0], InterpolationSpaceNames[1], InterpolationSpaceNames[2]});
+    InterpolationSpace =
+        NewDropdown({InterpolationSpaceNames[0], InterpolationSpaceNames[1], InterpolationSpaceNames[2]});
     settings->AddToBottom(Lumara_NewPageRow({"Color interpolation space: ", InterpolationSpace}));
 
     auto *automatic = new KVF_TableLayoutGlyph(2, 5, KVF_TableLayoutGlyph::CenteredRowsWithoutLeftMargin);
@@ -118,7 +120,8 @@ void LumaraOptionsDialogBoxPage_ColorGradient::LoadControls() const {
     KV_AssertText(g.ColorMappingComputationMethod == Gradient::ColorMappingComputationMethod_Manual ||
                       g.ColorMappingComputationMethod == Gradient::ColorMappingComputationMethod_Automatic,
                   "false", SourceName);
-    Mapping->SetValue(g.ColorMappingComputationMethod == Gradient::ColorMappingComputationMethod_Manual ? 1 : 0);
+    Mapping->SetValue(g.ColorMappingComputationMethod == Gradient::ColorMappingComputationMethod_Manual ? 1
+                                                                                                        : 0);
     LowColor->SetValue(g.AutomaticLowColor);
     LowOpacity->SetValue(g.AutomaticLowOpacity);
     HighColor->SetValue(g.AutomaticHighColor);
@@ -146,8 +149,9 @@ void LumaraOptionsDialogBoxPage_ColorGradient::SaveControls() {
             known = true;
         }
     KV_AssertText(known, "false", SourceName);
-    g.ColorMappingComputationMethod = Mapping->GetValue() == 1 ? Gradient::ColorMappingComputationMethod_Manual
-                                                               : Gradient::ColorMappingComputationMethod_Automatic;
+    g.ColorMappingComputationMethod = Mapping->GetValue() == 1
+                                          ? Gradient::ColorMappingComputationMethod_Manual
+                                          : Gradient::ColorMappingComputationMethod_Automatic;
     g.AutomaticLowColor = LowColor->GetValue();
     g.AutomaticLowOpacity = LowOpacity->GetValue();
     g.AutomaticHighColor = HighColor->GetValue();
@@ -167,8 +171,8 @@ void LumaraOptionsDialogBoxPage_ColorGradient::ValidatePage() {
     if (ManualPoints->AccessStandardGrid()->GetNumRows() == 0)
         ReportPageValidationError(
             "No Manual Color Mapping",
-            "At least one row must be added to the table that manually maps grid levels to colors.", ManualPoints,
-            ManualPoints);
+            "At least one row must be added to the table that manually maps grid levels to colors.",
+            ManualPoints, ManualPoints);
 }
 
 void LumaraOptionsDialogBoxPage_ColorGradient::CopyPageOptions(const Set &source, Set &destination) const {
@@ -179,8 +183,8 @@ void LumaraOptionsDialogBoxPage_ColorGradient::CopyPageOptions(const Set &source
 // ---- Geographic annotations ----
 
 LumaraOptionsDialogBoxPage_Annotations::LumaraOptionsDialogBoxPage_Annotations(Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Geographic Annotations Description", "Geographic Annotations", nullptr,
-                                          options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Abstract("Geographic Annotations Description", "Geographic Annotations",
+                                          nullptr, options, snapshot) {
     AddHelpTopic("Lumara_DisplayingGeographicAnnotations_id", 0);
 }
 
@@ -213,16 +217,18 @@ void LumaraOptionsDialogBoxPage_Annotations_Rules::AddClientControls(KVF_ColumnG
 // ---- Points ----
 
 LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures::
-    LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                                   Set *options, Set *snapshot)
+    LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures(
+        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
     : LumaraOptionsDialogBoxPage_Annotations_Rules("Points Description", "Points", parent, options, snapshot,
                                                    Column::AnnotationsFamily_Point,
                                                    "Show point geographic annotations") {
     AddHelpTopic("Lumara_DisplayingPointGeographicAnnotations_id", 0);
 }
 
-std::vector<KVF_StandardGridColumnBase *> LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures::RuleColumns() {
-    return {&ShowColumn, &SymbolColumn, &ColorColumn, &LabelColumn, &FontColumn, &PointLayerColumn, &LabelLayerColumn};
+std::vector<KVF_StandardGridColumnBase *>
+LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures::RuleColumns() {
+    return {&ShowColumn, &SymbolColumn,     &ColorColumn,     &LabelColumn,
+            &FontColumn, &PointLayerColumn, &LabelLayerColumn};
 }
 
 void LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures::LoadControls() const {
@@ -273,17 +279,18 @@ void LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures::CopyPageOpt
 // ---- Lines ----
 
 LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures::
-    LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                                  Set *options, Set *snapshot)
+    LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures(
+        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
     : LumaraOptionsDialogBoxPage_Annotations_Rules("Lines Description", "Lines", parent, options, snapshot,
                                                    Column::AnnotationsFamily_Line,
                                                    "Show line geographic annotations") {
     AddHelpTopic("Lumara_DisplayingLineGeographicAnnotations_id", 0);
 }
 
-std::vector<KVF_StandardGridColumnBase *> LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures::RuleColumns() {
-    return {&ShowColumn, &ColorColumn, &WidthColumn, &PatternColumn, &LabelColumn, &FontColumn, &LineLayerColumn,
-            &LabelLayerColumn};
+std::vector<KVF_StandardGridColumnBase *>
+LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures::RuleColumns() {
+    return {&ShowColumn,  &ColorColumn, &WidthColumn,     &PatternColumn,
+            &LabelColumn, &FontColumn,  &LineLayerColumn, &LabelLayerColumn};
 }
 
 void LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures::LoadControls() const {
@@ -336,18 +343,19 @@ void LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures::CopyPageOpti
 // ---- Areas ----
 
 LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures::
-    LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                                  Set *options, Set *snapshot)
+    LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures(
+        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
     : LumaraOptionsDialogBoxPage_Annotations_Rules("Areas Description", "Areas", parent, options, snapshot,
                                                    Column::AnnotationsFamily_Area,
                                                    "Show area geographic annotations") {
     AddHelpTopic("Lumara_DisplayingAreaGeographicAnnotations_id", 0);
 }
 
-std::vector<KVF_StandardGridColumnBase *> LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures::RuleColumns() {
-    return {&ShowColumn,        &OutlineColumn, &OutlineColorColumn, &WidthColumn,     &PatternColumn,
-            &FillColumn,        &FillColorColumn, &FillOpacityColumn, &LabelColumn,     &FontColumn,
-            &AreaLayerColumn,   &LabelLayerColumn};
+std::vector<KVF_StandardGridColumnBase *>
+LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures::RuleColumns() {
+    return {&ShowColumn,    &OutlineColumn, &OutlineColorColumn, &WidthColumn,
+            &PatternColumn, &FillColumn,    &FillColorColumn,    &FillOpacityColumn,
+            &LabelColumn,   &FontColumn,    &AreaLayerColumn,    &LabelLayerColumn};
 }
 
 void LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures::LoadControls() const {
@@ -407,10 +415,10 @@ void LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures::CopyPageOpti
 
 // ---- Grid data points ----
 
-LumaraOptionsDialogBoxPage_Annotations_GridPoints::LumaraOptionsDialogBoxPage_Annotations_GridPoints(Set *options,
-                                                                                                   Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Grid Data Points Description", "Grid Data Points", nullptr, options,
-                                          snapshot) {
+LumaraOptionsDialogBoxPage_Annotations_GridPoints::LumaraOptionsDialogBoxPage_Annotations_GridPoints(
+    Set *options, Set *snapshot)
+    : LumaraOptionsDialogBoxPage_Abstract("Grid Data Points Description", "Grid Data Points", nullptr,
+                                          options, snapshot) {
     AddHelpTopic("SRGF_IntroductionToGrids_id", 0);
     AddHelpTopic("Lumara_DisplayingGridDataPoints_id", 0);
 }
@@ -423,7 +431,8 @@ void LumaraOptionsDialogBoxPage_Annotations_GridPoints::AddClientControls(KVF_Co
         Step->AddElement(text);
     settings->AddToBottom(Lumara_NewPageRow({"Show ", Step, " data point"}));
     NestingLevel = new KVF_IntegerInputGlyph(99, 0, 999, 5);
-    settings->AddToBottom(Lumara_NewPageRow({"Show data points in subgrids nested up to ", NestingLevel, " levels deep"}));
+    settings->AddToBottom(
+        Lumara_NewPageRow({"Show data points in subgrids nested up to ", NestingLevel, " levels deep"}));
     Symbol = new KVPICxKVF_SymbolInputGlyph(KVPIC_GetDefaultSymbol());
     Symbol->SetHideColorControls(true);
     settings->AddToBottom(Lumara_NewPageRow({"Symbol: ", Symbol}));
@@ -458,10 +467,12 @@ void LumaraOptionsDialogBoxPage_Annotations_GridPoints::SaveControls() {
     Options->SetGridPoints_LabelFont(Font->GetValue());
 }
 
-void LumaraOptionsDialogBoxPage_Annotations_GridPoints::CopyPageOptions(const Set &source, Set &destination) const {
+void LumaraOptionsDialogBoxPage_Annotations_GridPoints::CopyPageOptions(const Set &source,
+                                                                        Set &destination) const {
     destination.SetGridPoints_Show(source.GetGridPoints_Show());
     destination.SetGridPoints_GridPointStep(source.GetGridPoints_GridPointStep());
-    destination.SetGridPoints_MaxSubgridNestingLevelToShow(source.GetGridPoints_MaxSubgridNestingLevelToShow());
+    destination.SetGridPoints_MaxSubgridNestingLevelToShow(
+        source.GetGridPoints_MaxSubgridNestingLevelToShow());
     destination.SetGridPoints_Symbol(source.GetGridPoints_Symbol());
     destination.SetGridPoints_Color(source.GetGridPoints_Color());
     destination.SetGridPoints_Label(source.GetGridPoints_Label());

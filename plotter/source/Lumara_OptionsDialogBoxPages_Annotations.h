@@ -6,9 +6,9 @@
 
 #include "KVF_SimpleGridGlyph.h"
 #include "KVF_StandardGridColumns.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVPICxKVF_DashLinePatternInput.h"
 #include "KVPICxKVF_SymbolInputGlyph.h"
-#include "KVF_StringListDropdownGlyph.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_OptionsDialogBoxPageParts.h"
 #include "Lumara_PlotOptionsDialogBox_CategoryAndNameColumn.h"
@@ -32,7 +32,8 @@ public:
                          LumaraPlotOptionsSet &destination) const override;
 
 private:
-    KVF_StandardGridColumn_FloatInput LevelColumn{"Level", 0, 6, KVF_StandardGridColumn_FloatInput::GetMinLimit(),
+    KVF_StandardGridColumn_FloatInput LevelColumn{"Level", 0, 6,
+                                                  KVF_StandardGridColumn_FloatInput::GetMinLimit(),
                                                   KVF_StandardGridColumn_FloatInput::GetMaxLimit()};
     KVF_StandardGridColumn_Color ColorColumn{"Color", KVR_Lime};
     KVF_StandardGridColumn_FloatInput OpacityColumn{"Opacity (%)", 100, 4, 0, 100};
@@ -60,8 +61,9 @@ public:
     using Family = Lumara_PlotOptionsDialogBox_CategoryAndNameColumn::AnnotationsFamilyType;
     LumaraOptionsDialogBoxPage_Annotations_Rules(const KV_String &description, const KV_String &label,
                                                  KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                 LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot,
-                                                 Family family, const KV_String &showText);
+                                                 LumaraPlotOptionsSet *options,
+                                                 LumaraPlotOptionsSet *snapshot, Family family,
+                                                 const KV_String &showText);
     void AddClientControls(KVF_ColumnGlyph *column) override;
 
 protected:
@@ -81,9 +83,9 @@ private:
 class LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures
     : public LumaraOptionsDialogBoxPage_Annotations_Rules {
 public:
-    LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                                   LumaraPlotOptionsSet *options,
-                                                                   LumaraPlotOptionsSet *snapshot);
+    LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures(
+        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, LumaraPlotOptionsSet *options,
+        LumaraPlotOptionsSet *snapshot);
     void LoadControls() const override;
     void SaveControls() override;
     void CopyPageOptions(const LumaraPlotOptionsSet &source,
@@ -103,9 +105,9 @@ private:
 class LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures
     : public LumaraOptionsDialogBoxPage_Annotations_Rules {
 public:
-    LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                                  LumaraPlotOptionsSet *options,
-                                                                  LumaraPlotOptionsSet *snapshot);
+    LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures(
+        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, LumaraPlotOptionsSet *options,
+        LumaraPlotOptionsSet *snapshot);
     void LoadControls() const override;
     void SaveControls() override;
     void CopyPageOptions(const LumaraPlotOptionsSet &source,
@@ -126,9 +128,9 @@ private:
 class LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures
     : public LumaraOptionsDialogBoxPage_Annotations_Rules {
 public:
-    LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                                  LumaraPlotOptionsSet *options,
-                                                                  LumaraPlotOptionsSet *snapshot);
+    LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures(
+        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, LumaraPlotOptionsSet *options,
+        LumaraPlotOptionsSet *snapshot);
     void LoadControls() const override;
     void SaveControls() override;
     void CopyPageOptions(const LumaraPlotOptionsSet &source,
@@ -152,7 +154,8 @@ private:
 
 class LumaraOptionsDialogBoxPage_Annotations_GridPoints : public LumaraOptionsDialogBoxPage_Abstract {
 public:
-    LumaraOptionsDialogBoxPage_Annotations_GridPoints(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+    LumaraOptionsDialogBoxPage_Annotations_GridPoints(LumaraPlotOptionsSet *options,
+                                                      LumaraPlotOptionsSet *snapshot);
     void AddClientControls(KVF_ColumnGlyph *column) override;
     void LoadControls() const override;
     void SaveControls() override;

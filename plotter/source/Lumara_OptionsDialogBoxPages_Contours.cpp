@@ -24,8 +24,8 @@ constexpr double MillimetresPerCentimetre = 10.0;
 constexpr double MaximumNumberOfPrimaryLevels = 1000.0;
 
 KVF_FloatInputGlyph *FullRangeFloatInput(double value) {
-    return new KVF_FloatInputGlyph(value, 6, KVF_FloatInputGlyph::GetMinLimit(), KVF_FloatInputGlyph::GetMaxLimit(),
-                                   0);
+    return new KVF_FloatInputGlyph(value, 6, KVF_FloatInputGlyph::GetMinLimit(),
+                                   KVF_FloatInputGlyph::GetMaxLimit(), 0);
 }
 } // namespace
 
@@ -91,8 +91,8 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::AddClientControls(KVF_ColumnGly
     const Set::ContourStyleListType styles = Options->GetContourStyles();
     for (auto *s = styles.GetHead(); s; s = s->Next)
         StyleColumn.AddElement(s->Value.ID.Name);
-    ExactLevels = Lumara_InitializeRuleGrid(new KVF_SimpleGridGlyph(Lumara_AllRuleGridButtons,
-                                                                    KVF_SimpleGridGlyph::ButtonsBelow));
+    ExactLevels = Lumara_InitializeRuleGrid(
+        new KVF_SimpleGridGlyph(Lumara_AllRuleGridButtons, KVF_SimpleGridGlyph::ButtonsBelow));
     ExactLevels->AccessStandardGrid()->AddColumn(LevelsColumn);
     ExactLevels->AccessStandardGrid()->AddColumn(StyleColumn);
     Method->AddToBottom("Manually specify each contour level", ExactLevels, Group::ClientPlacement_Below);
@@ -134,7 +134,8 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::SaveControls() {
     for (int32_t i = 0; i < grid->GetNumRows(); ++i) {
         Set::ContourLevels_ManualExact_LevelType level;
         level.Levels = LevelsColumn.GetValue(grid->GetElementGlyph(i, &LevelsColumn));
-        level.StyleID = Options->GetStyleByName(StyleColumn.GetValue(grid->GetElementGlyph(i, &StyleColumn))).ID;
+        level.StyleID =
+            Options->GetStyleByName(StyleColumn.GetValue(grid->GetElementGlyph(i, &StyleColumn))).ID;
         levels.AddToTail(level);
     }
     Options->SetContourLevels_ManualExact_Levels(levels);
@@ -166,13 +167,18 @@ void LumaraOptionsDialogBoxPage_Contours_Levels::ValidatePage() {
 
 void LumaraOptionsDialogBoxPage_Contours_Levels::CopyPageOptions(const Set &source, Set &destination) const {
     destination.SetContourLevelsMethod(source.GetContourLevelsMethod());
-    destination.SetContourLevels_Automatic_NumPrimaryLevels(source.GetContourLevels_Automatic_NumPrimaryLevels());
+    destination.SetContourLevels_Automatic_NumPrimaryLevels(
+        source.GetContourLevels_Automatic_NumPrimaryLevels());
     destination.SetContourLevels_Automatic_NumSecondaryLevels(
         source.GetContourLevels_Automatic_NumSecondaryLevels());
-    destination.SetContourLevels_Manual_LowestPrimaryLevel(source.GetContourLevels_Manual_LowestPrimaryLevel());
-    destination.SetContourLevels_Manual_HighestPrimaryLevel(source.GetContourLevels_Manual_HighestPrimaryLevel());
-    destination.SetContourLevels_Manual_PrimaryLevelSpacing(source.GetContourLevels_Manual_PrimaryLevelSpacing());
-    destination.SetContourLevels_Manual_NumSecondaryLevels(source.GetContourLevels_Manual_NumSecondaryLevels());
+    destination.SetContourLevels_Manual_LowestPrimaryLevel(
+        source.GetContourLevels_Manual_LowestPrimaryLevel());
+    destination.SetContourLevels_Manual_HighestPrimaryLevel(
+        source.GetContourLevels_Manual_HighestPrimaryLevel());
+    destination.SetContourLevels_Manual_PrimaryLevelSpacing(
+        source.GetContourLevels_Manual_PrimaryLevelSpacing());
+    destination.SetContourLevels_Manual_NumSecondaryLevels(
+        source.GetContourLevels_Manual_NumSecondaryLevels());
     destination.SetContourLevels_ManualExact_Levels(source.GetContourLevels_ManualExact_Levels());
 }
 
@@ -183,11 +189,13 @@ bool LumaraOptionsDialogBoxPage_Contours_Styles__SimpleGridStandardGridGlyph::Cu
     return row != nullptr && !Page.IsFixedStyleRow(row);
 }
 
-LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph::LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph(
-    const LumaraOptionsDialogBoxPage_Contours_Styles &page)
+LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph::
+    LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph(
+        const LumaraOptionsDialogBoxPage_Contours_Styles &page)
     : KVF_SimpleGridGlyph(Lumara_AllRuleGridButtons, ButtonsBelow), Page(page) {}
 
-KVF_SimpleGridStandardGridGlyph *LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph::Cust_CreateStandardGrid() {
+KVF_SimpleGridStandardGridGlyph *
+LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph::Cust_CreateStandardGrid() {
     return new LumaraOptionsDialogBoxPage_Contours_Styles__SimpleGridStandardGridGlyph(this, Page);
 }
 
@@ -204,16 +212,17 @@ LumaraOptionsDialogBoxPage_Contours_Styles::LumaraOptionsDialogBoxPage_Contours_
 void LumaraOptionsDialogBoxPage_Contours_Styles::AddClientControls(KVF_ColumnGlyph *column) {
     Grid = Lumara_InitializeRuleGrid(new LumaraOptionsDialogBoxPage_Contours_Styles_SimpleGridGlyph(*this));
     KVF_StandardGridGlyph *grid = Grid->AccessStandardGrid();
-    for (KVF_StandardGridColumnBase *c :
-         std::initializer_list<KVF_StandardGridColumnBase *>{
+    for (KVF_StandardGridColumnBase *c : std::initializer_list<KVF_StandardGridColumnBase *>{
              &NameColumn, &DrawLineColumn, &LineColorColumn, &LineWidthColumn, &PatternColumn, &LabelColumn,
-             &FontColumn, &FillColumn, &FillColorColumn, &FillOpacityColumn, &LinesLayerColumn, &LabelsLayerColumn})
+             &FontColumn, &FillColumn, &FillColorColumn, &FillOpacityColumn, &LinesLayerColumn,
+             &LabelsLayerColumn})
         grid->AddColumn(*c);
     column->AddToBottom(Grid);
 }
 
 bool LumaraOptionsDialogBoxPage_Contours_Styles::IsFixedStyleRow(const KVF_StandardGridRow *row) const {
-    const auto *edit = dynamic_cast<const KVF_TextEditGlyph *>(Grid->AccessStandardGrid()->GetElementGlyph(row, &NameColumn));
+    const auto *edit = dynamic_cast<const KVF_TextEditGlyph *>(
+        Grid->AccessStandardGrid()->GetElementGlyph(row, &NameColumn));
     return edit != nullptr && edit->GetReadOnlyMode();
 }
 
@@ -238,7 +247,8 @@ void LumaraOptionsDialogBoxPage_Contours_Styles::LoadControls() const {
         LinesLayerColumn.SetValue(cell(LinesLayerColumn), s.ContourLineLayerName);
         LabelsLayerColumn.SetValue(cell(LabelsLayerColumn), s.ContourLabelsLayerName);
         // The primary and secondary styles keep their names: the level computation refers to them.
-        if (s.ID.UID == Set::GetContourStyleID_Primary().UID || s.ID.UID == Set::GetContourStyleID_Secondary().UID) {
+        if (s.ID.UID == Set::GetContourStyleID_Primary().UID ||
+            s.ID.UID == Set::GetContourStyleID_Secondary().UID) {
             auto *edit = dynamic_cast<KVF_TextEditGlyph *>(cell(NameColumn));
             KV_AssertText(edit != nullptr, "TEG", SourceName);
             if (edit)
@@ -313,7 +323,8 @@ void LumaraOptionsDialogBoxPage_Contours_Smoothing::SaveControls() {
     Options->SetContourSmoothing_MinimumSegmentLength(MinimumSegmentLength->GetValue());
 }
 
-void LumaraOptionsDialogBoxPage_Contours_Smoothing::CopyPageOptions(const Set &source, Set &destination) const {
+void LumaraOptionsDialogBoxPage_Contours_Smoothing::CopyPageOptions(const Set &source,
+                                                                    Set &destination) const {
     destination.SetContourSmoothing_SmoothContours(source.GetContourSmoothing_SmoothContours());
     destination.SetContourSmoothing_Tension(source.GetContourSmoothing_Tension());
     destination.SetContourSmoothing_MaximumAngle(source.GetContourSmoothing_MaximumAngle());

@@ -4,8 +4,8 @@
 // clipping at the grid's edge, the topology of contour polygons and the contouring cells. Each
 // page copies exactly the options its controls edit; only the levels page validates.
 
-#include "KVF_StandardGridColumns.h"
 #include "KVF_SimpleGridGlyph.h"
+#include "KVF_StandardGridColumns.h"
 #include "KVPICxKVF_DashLinePatternInput.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_OptionsDialogBoxPageParts.h"

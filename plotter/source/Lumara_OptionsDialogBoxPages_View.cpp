@@ -1,14 +1,15 @@
 #include "Lumara_OptionsDialogBoxPages_View.h"
 
+#include "KVFORMxKVF_FormInputGlyph.h"
 #include "KVF_BorderGlyph.h"
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_ColorInputGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_GlueGlyph.h"
 #include "KVF_MarginGlyph.h"
 #include "KVF_NumberPairInputGlyph.h"
 #include "KVF_NumericInputGlyph.h"
-#include "KVFORMxKVF_FormInputGlyph.h"
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
 #include "KVGISxKVF_NorthArrowGlyph.h"
 #include "KV_Assert.h"
@@ -50,13 +51,15 @@ void LumaraOptionsDialogBoxPage_HomeView::AddClientControls(KVF_ColumnGlyph *col
     }
     auto *area = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
     area->SetInterglyphMargin(Lumara_PageSpacing(KVF_SizeMetric_Space4));
-    area->AddToBottom(new KVF_StoredLabelGlyph("The manually specified home view is defined by the points..."));
+    area->AddToBottom(
+        new KVF_StoredLabelGlyph("The manually specified home view is defined by the points..."));
     FirstCorner = NewCornerInput();
     SecondCorner = NewCornerInput();
     area->AddToBottom(Lumara_NewPageRow({FirstCorner, "  ...and..."}));
     area->AddToBottom(SecondCorner);
     area->AddToBottom(new KVF_StoredLabelGlyph("...in the coordinate system..."));
-    CoordinateSystem = new SRBGFxKVF_OutputCoordinateSystemSelectionGlyph(SRBGFOutputCoordinateSystem_PrimaryGrid);
+    CoordinateSystem =
+        new SRBGFxKVF_OutputCoordinateSystemSelectionGlyph(SRBGFOutputCoordinateSystem_PrimaryGrid);
     area->AddToBottom(CoordinateSystem);
 
     Method = new Group;
@@ -77,8 +80,11 @@ void LumaraOptionsDialogBoxPage_HomeView::LoadControls() const {
 
 void LumaraOptionsDialogBoxPage_HomeView::SaveControls() {
     Options->SetHomeView(static_cast<Set::HomeViewType>(Method->GetValue()));
-    // The corners may be given in either order.
-    Options->SetHomeViewManuallySpecifiedArea(KV_Union(FirstCorner->GetValue(), SecondCorner->GetValue()));
+    // The smallest rectangle holding both corners, which may be given in either order (the union of
+    // two points alone keeps the first as origin).
+    const KV_Point<double> first = FirstCorner->GetValue();
+    Options->SetHomeViewManuallySpecifiedArea(
+        KV_Union(KV_Rectangle<double>(first.x, first.y, 0, 0), SecondCorner->GetValue()));
     Options->SetHomeViewManuallySpecifiedAreaCoordinateSystem(CoordinateSystem->GetValue());
     uint32_t elements = 0;
     for (int32_t k = 0; k < NumElements; ++k)
@@ -98,7 +104,8 @@ void LumaraOptionsDialogBoxPage_HomeView::CopyPageOptions(const Set &source, Set
 // ---- Orientation ----
 
 LumaraOptionsDialogBoxPage_Orientation::LumaraOptionsDialogBoxPage_Orientation(Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Orientation Description", "Orientation", nullptr, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Abstract("Orientation Description", "Orientation", nullptr, options,
+                                          snapshot) {
     AddHelpTopic("Lumara_PlotOrientation_id", 0);
 }
 
@@ -113,10 +120,20 @@ void LumaraOptionsDialogBoxPage_Orientation::AddClientControls(KVF_ColumnGlyph *
 
     Preview = new KVGISxKVF_NorthArrowGlyph(0, NoMagneticDeclination);
     const int32_t inside = KVF_GetSizeMetric(KVF_SizeMetric_Space4).x;
-    auto *frame = new KVF_BorderGlyph(Preview, "North", KVF_BorderGlyph::LabelPosition_BottomCenter,
+    // The arrow keeps its square, centred over the wider caption.
+    auto *centred = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    const int32_t captionRoom = KVF_GetSizeMetric(KVF_SizeMetric_Space8).x;
+    centred->AddToRightEdge(new KVF_HorizontalGlueGlyph(captionRoom));
+    centred->AddToRightEdge(Preview);
+    centred->AddToRightEdge(new KVF_HorizontalGlueGlyph(captionRoom));
+    auto *frame = new KVF_BorderGlyph(centred, "North", KVF_BorderGlyph::LabelPosition_BottomCenter,
                                       KVF_Point(inside, inside), KVF_Canvas::Border_Etched, 0);
-    column->AddToBottom(new KVF_MarginGlyph(frame, Lumara_PageSpacing(KVF_SizeMetric_Space16), 0,
-                                            2 * KVF_GetSizeMetric(KVF_SizeMetric_Space32).x, 0, 0));
+    // The framed preview keeps its natural width at the left of the page.
+    auto *left = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Top);
+    left->AddToRightEdge(new KVF_MarginGlyph(frame, Lumara_PageSpacing(KVF_SizeMetric_Space16), 0,
+                                             2 * KVF_GetSizeMetric(KVF_SizeMetric_Space32).x, 0, 0));
+    left->AddToRightEdge(new KVF_HorizontalGlueGlyph);
+    column->AddToBottom(left);
 }
 
 void LumaraOptionsDialogBoxPage_Orientation::LoadControls() const {
@@ -195,13 +212,15 @@ void LumaraOptionsDialogBoxPage_Legend::CopyPageOptions(const Set &source, Set &
 // ---- Background ----
 
 LumaraOptionsDialogBoxPage_Background::LumaraOptionsDialogBoxPage_Background(Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Background Description", "Background", nullptr, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Abstract("Background Description", "Background", nullptr, options,
+                                          snapshot) {
     AddHelpTopic("KVGIS_MapBackground_id", 0);
 }
 
 LumaraOptionsDialogBoxPage_Background_Color::LumaraOptionsDialogBoxPage_Background_Color(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Background Color Description", "Color", parent, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Abstract("Background Color Description", "Color", parent, options,
+                                          snapshot) {
     AddHelpTopic("KVGIS_MapBackground_id", 0);
     AddHelpTopic("KVGIS_MapBackground_Color_id", 0);
 }
@@ -225,7 +244,8 @@ void LumaraOptionsDialogBoxPage_Background_Color::CopyPageOptions(const Set &sou
 
 LumaraOptionsDialogBoxPage_Background_Layers::LumaraOptionsDialogBoxPage_Background_Layers(
     KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent, Set *options, Set *snapshot)
-    : LumaraOptionsDialogBoxPage_Abstract("Background Layers Description", "Layers", parent, options, snapshot) {
+    : LumaraOptionsDialogBoxPage_Abstract("Background Layers Description", "Layers", parent, options,
+                                          snapshot) {
     AddHelpTopic("KVGIS_MapBackground_id", 0);
     AddHelpTopic("KVGIS_BackgroundMapFormats_id", 0);
     AddHelpTopic("Lumara_DisplayingBackgroundMaps_id", 0);
@@ -250,7 +270,8 @@ void LumaraOptionsDialogBoxPage_Background_Layers::SaveControls() {
     Options->SetBackgroundMaps_Layers(Layers->GetValue());
 }
 
-void LumaraOptionsDialogBoxPage_Background_Layers::CopyPageOptions(const Set &source, Set &destination) const {
+void LumaraOptionsDialogBoxPage_Background_Layers::CopyPageOptions(const Set &source,
+                                                                   Set &destination) const {
     destination.SetBackgroundMaps_Show(source.GetBackgroundMaps_Show());
     destination.SetBackgroundMaps_Layers(source.GetBackgroundMaps_Layers());
 }

@@ -82,7 +82,8 @@ public:
 class LumaraOptionsDialogBoxPage_Background_Color : public LumaraOptionsDialogBoxPage_Abstract {
 public:
     LumaraOptionsDialogBoxPage_Background_Color(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+                                                LumaraPlotOptionsSet *options,
+                                                LumaraPlotOptionsSet *snapshot);
     void AddClientControls(KVF_ColumnGlyph *column) override;
     void LoadControls() const override;
     void SaveControls() override;
@@ -96,7 +97,8 @@ private:
 class LumaraOptionsDialogBoxPage_Background_Layers : public LumaraOptionsDialogBoxPage_Abstract {
 public:
     LumaraOptionsDialogBoxPage_Background_Layers(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                 LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+                                                 LumaraPlotOptionsSet *options,
+                                                 LumaraPlotOptionsSet *snapshot);
     void AddClientControls(KVF_ColumnGlyph *column) override;
     void LoadControls() const override;
     void SaveControls() override;

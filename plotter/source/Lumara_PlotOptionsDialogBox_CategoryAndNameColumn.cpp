@@ -10,9 +10,9 @@
 #include "KV_FileUtils.h"
 #include "KV_RegularExpression.h"
 #include "KV_StringSubroutines.h"
+#include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_Metadata.h"
-#include "SRBGF_SectionTreeDataHandle.h"
 
 #include <functional>
 #include <set>
@@ -28,8 +28,8 @@ constexpr uint32_t PatternOptions = 1;
 constexpr uint32_t SectionTreeOptions = 3;
 
 KV_RegularExpression PatternOf(const KV_String &text) {
-    return KV_MakeSimpleRegularExpression(KV_StringSubs::RemoveWhiteSpace(KV_StringSubs::StripWhiteSpace(text, Strip_Both)),
-                                          PatternOptions);
+    return KV_MakeSimpleRegularExpression(
+        KV_StringSubs::RemoveWhiteSpace(KV_StringSubs::StripWhiteSpace(text, Strip_Both)), PatternOptions);
 }
 
 // The grid file read last and its sections, shared by every column of every dialog for the run.
@@ -73,7 +73,9 @@ public:
             edit->SetText(text);
     }
     void ProcessPopupButtonPressed() override;
-    KV_String Cust_GetButtonTooltipMessage() const override { return "Select " + ConditionName + " from list"; }
+    KV_String Cust_GetButtonTooltipMessage() const override {
+        return "Select " + ConditionName + " from list";
+    }
 
 private:
     KV_String ConditionName;
@@ -88,8 +90,8 @@ void SelectionEditingGlyph::ProcessPopupButtonPressed() {
         return;
     }
     const KV_RegularExpression current = PatternOf(GetValue());
-    KVF_SimpleDialogBox dialog("Select " + ConditionName + " of interest", KVF_StandardDialogBox::ButtonsBelowRight,
-                               false);
+    KVF_SimpleDialogBox dialog("Select " + ConditionName + " of interest",
+                               KVF_StandardDialogBox::ButtonsBelowRight, false);
     dialog.AddHelpTopic("Lumara_PlotGeographicAnnotationsDisplayRules_id", 0);
     dialog.AddHelpTopic("Lumara_PlotGeographicAnnotationsDisplayRules_EditingRuleTables_id", 0);
     auto *list = new KVF_StoredSetOfStringsListGlyph(1);
@@ -121,10 +123,12 @@ SelectionEditingGlyph *AsSelectionEditingGlyph(const KVF_Glyph *glyph) {
 }
 } // namespace
 
-Column::Lumara_PlotOptionsDialogBox_CategoryAndNameColumn(const KV_String &title, const KV_String &defaultValue,
+Column::Lumara_PlotOptionsDialogBox_CategoryAndNameColumn(const KV_String &title,
+                                                          const KV_String &defaultValue,
                                                           const LumaraPlotOptionsSet &options,
                                                           AnnotationsFamilyType family)
-    : KVF_StandardGridColumn<KV_String>(title), DefaultValue(defaultValue), Options(options), Family(family) {}
+    : KVF_StandardGridColumn<KV_String>(title), DefaultValue(defaultValue), Options(options), Family(family) {
+}
 
 Column::~Lumara_PlotOptionsDialogBox_CategoryAndNameColumn() = default;
 
@@ -144,7 +148,8 @@ KV_String Column::GetConditionName() const {
 
 KVF_Glyph *Column::CreateNewElementGlyph() const {
     auto *glyph = new SelectionEditingGlyph(
-        GetConditionName(), [this] { return GetAvailableStrings(); }, [this] { ShowNoAvailableStringsError(); });
+        GetConditionName(), [this] { return GetAvailableStrings(); },
+        [this] { ShowNoAvailableStringsError(); });
     glyph->Initialize();
     glyph->SetBorder(KVF_Canvas::Border_None);
     glyph->SetValue(DefaultValue);
@@ -170,8 +175,8 @@ KV_String Column::GetFocusRowCategory() const {
 }
 
 const SRBGF_SectionTree &Column::GetSectionTree() const {
-    const KV_FileName file =
-        KV_FileUtils::StandardSearchForAbsolutePath(Options.GetPrimaryGridFilename(), KV_String(), KV_String(), ';');
+    const KV_FileName file = KV_FileUtils::StandardSearchForAbsolutePath(Options.GetPrimaryGridFilename(),
+                                                                         KV_String(), KV_String(), ';');
     if (!(file == LastGridFileName()) || LastSectionTree().IsNull()) {
         LastSectionTree() = SRBGF_GetSectionTreeHandle(file, SectionTreeOptions);
         LastGridFileName() = file;

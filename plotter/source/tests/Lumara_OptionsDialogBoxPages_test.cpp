@@ -1,0 +1,286 @@
+// The pages of the plot options dialog. First a table of every page against the options it copies
+// between the edited set and the dialog's snapshot (its own options and no other, which "Undo Page",
+// Apply and Cancel rest on); then pages driven on the headless display: "Undo Page" restoring one
+// page while another keeps its edit, the levels page's validation, the styles page's fixed rows and
+// a deleted style, the units and disabled inputs of the label and smoothing pages, the gradient's
+// manual table, the grid point step, a new point rule and the order of rules, the home view's
+// corners and elements and the orientation page's preview arrow.
+
+// First: its helpers bind to its own text conversion before the dialog helpers declare theirs.
+#include "LumaraTestSupport.h"
+
+#include "LumaraOptionsDialogTestSupport.h"
+
+#include "KVF_CheckBoxGlyph.h"
+#include "KVF_ColorInputGlyph.h"
+#include "KVF_GridGlyph.h"
+#include "KVF_NumberPairInputGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_RadioButtonGlyph.h"
+#include "KVF_SimpleGridGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVGISxKVF_NorthArrowGlyph.h"
+#include "Lumara_OptionsDialogBoxPages_Annotations.h"
+#include "Lumara_OptionsDialogBoxPages_Contours.h"
+#include "Lumara_OptionsDialogBoxPages_View.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+using namespace lumara_dialog_test;
+using Set = LumaraPlotOptionsSet;
+
+// One option: how to give it a value other than its default, and whether two sets agree on it.
+struct OptionField {
+    const char *Name;
+    std::function<void(Set &)> Change;
+    std::function<bool(const Set &, const Set &)> Same;
+};
+
+template <class T> bool Equal(const T &a, const T &b) {
+    return a == b;
+}
+template <class T> bool Equal(const KV_List<T> &a, const KV_List<T> &b) {
+    const auto *x = a.GetHead();
+    const auto *y = b.GetHead();
+    for (; x && y; x = x->Next, y = y->Next)
+        if (!(x->Value == y->Value))
+            return false;
+    return !x && !y;
+}
+
+#define FIELD(NAME, CHANGE)                                                                                  \
+    OptionField {                                                                                            \
+        #NAME, [](Set & o) { CHANGE; }, [](const Set &a, const Set &b) { return Equal(a.Get##NAME(), b.Get##NAME()); } \
+    }
+
+template <class T> KV_List<T> OneMore(KV_List<T> list, const T &item) {
+    list.AddToTail(item);
+    return list;
+}
+
+const std::vector<OptionField> &Fields() {
+    static const std::vector<OptionField> fields = {
+        FIELD(PrimaryGridFilename, o.SetPrimaryGridFilename(KV_FileName("/changed/other.grd"))),
+        FIELD(ShowContours, o.SetShowContours(!o.GetShowContours())),
+        FIELD(ContourLevelsMethod, o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact)),
+        FIELD(ContourLevels_Automatic_NumPrimaryLevels, o.SetContourLevels_Automatic_NumPrimaryLevels(17)),
+        FIELD(ContourLevels_Automatic_NumSecondaryLevels, o.SetContourLevels_Automatic_NumSecondaryLevels(7)),
+        FIELD(ContourLevels_Manual_LowestPrimaryLevel, o.SetContourLevels_Manual_LowestPrimaryLevel(1.5)),
+        FIELD(ContourLevels_Manual_HighestPrimaryLevel, o.SetContourLevels_Manual_HighestPrimaryLevel(2.5)),
+        FIELD(ContourLevels_Manual_PrimaryLevelSpacing, o.SetContourLevels_Manual_PrimaryLevelSpacing(0.25)),
+        FIELD(ContourLevels_Manual_NumSecondaryLevels, o.SetContourLevels_Manual_NumSecondaryLevels(9)),
+        FIELD(ContourLevels_ManualExact_Levels,
+              o.SetContourLevels_ManualExact_Levels(OneMore(o.GetContourLevels_ManualExact_Levels(),
+                                                            Set::ContourLevels_ManualExact_LevelType{
+                                                                "1,2", Set::GetContourStyleID_Primary()}))),
+        FIELD(ContourStyles, o.SetContourStyles(OneMore(o.GetContourStyles(), Set::ContourStyleType{}))),
+        FIELD(ContourSmoothing_SmoothContours,
+              o.SetContourSmoothing_SmoothContours(!o.GetContourSmoothing_SmoothContours())),
+        FIELD(ContourSmoothing_Tension, o.SetContourSmoothing_Tension(9.5)),
+        FIELD(ContourSmoothing_MaximumAngle, o.SetContourSmoothing_MaximumAngle(9.5)),
+        FIELD(ContourSmoothing_MinimumSegmentLength, o.SetContourSmoothing_MinimumSegmentLength(9.5)),
+        FIELD(ContourLabelMethod, o.SetContourLabelMethod(Set::ContourLabelMethod_None)),
+        FIELD(ContourLabelAutomaticSpacing, o.SetContourLabelAutomaticSpacing(33)),
+        FIELD(ContourTopology, o.SetContourTopology(Set::ContourTopology_AdjacentNestedRings)),
+        FIELD(ClipContoursAtEdgeOfGrid, o.SetClipContoursAtEdgeOfGrid(!o.GetClipContoursAtEdgeOfGrid())),
+        FIELD(ColorGradient_Show, o.SetColorGradient_Show(!o.GetColorGradient_Show())),
+        FIELD(ColorGradient_Options, auto g = o.GetColorGradient_Options(); g.Resolution = 77;
+              o.SetColorGradient_Options(g)),
+        FIELD(PointAnnotations_Show, o.SetPointAnnotations_Show(!o.GetPointAnnotations_Show())),
+        FIELD(PointAnnotations_Rules,
+              o.SetPointAnnotations_Rules(OneMore(o.GetPointAnnotations_Rules(), Set::PointAnnotations_RuleStruct{}))),
+        FIELD(LineAnnotations_Show, o.SetLineAnnotations_Show(!o.GetLineAnnotations_Show())),
+        FIELD(LineAnnotations_Rules,
+              o.SetLineAnnotations_Rules(OneMore(o.GetLineAnnotations_Rules(), Set::LineAnnotations_RuleStruct{}))),
+        FIELD(AreaAnnotations_Show, o.SetAreaAnnotations_Show(!o.GetAreaAnnotations_Show())),
+        FIELD(AreaAnnotations_Rules,
+              o.SetAreaAnnotations_Rules(OneMore(o.GetAreaAnnotations_Rules(), Set::AreaAnnotations_RuleStruct{}))),
+        FIELD(GridPoints_Show, o.SetGridPoints_Show(!o.GetGridPoints_Show())),
+        FIELD(GridPoints_MaxSubgridNestingLevelToShow, o.SetGridPoints_MaxSubgridNestingLevelToShow(3)),
+        FIELD(GridPoints_GridPointStep, o.SetGridPoints_GridPointStep(4)),
+        FIELD(GridPoints_Symbol, o.SetGridPoints_Symbol(KVPIC_Symbol("changed", 9, KVR_Blue, KVR_Green))),
+        FIELD(GridPoints_Color, o.SetGridPoints_Color(KVR_Blue)),
+        FIELD(GridPoints_Label, o.SetGridPoints_Label(!o.GetGridPoints_Label())),
+        FIELD(GridPoints_LabelFont,
+              o.SetGridPoints_LabelFont(KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 20, 700,
+                                                         KVR_AbstractFont::ItalicStyle_Italic, 0))),
+        FIELD(ContourCells_Show, o.SetContourCells_Show(!o.GetContourCells_Show())),
+        FIELD(ContourCells_Color_ActiveEdge, o.SetContourCells_Color_ActiveEdge(KVR_Blue)),
+        FIELD(ContourCells_Color_InactiveEdge, o.SetContourCells_Color_InactiveEdge(KVR_Green)),
+        FIELD(HomeView, o.SetHomeView(Set::HomeView_ManuallySpecifiedArea)),
+        FIELD(HomeViewAutomaticElements, o.SetHomeViewAutomaticElements(31)),
+        FIELD(HomeViewManuallySpecifiedArea, o.SetHomeViewManuallySpecifiedArea(KV_Rectangle<double>(1, 2, 3, 4))),
+        FIELD(HomeViewManuallySpecifiedAreaCoordinateSystem,
+              o.SetHomeViewManuallySpecifiedAreaCoordinateSystem(SRBGFOutputCoordinateSystem_LongitudeLatitude)),
+        FIELD(RotationCategory, o.SetRotationCategory(Set::RotationCategory_Custom)),
+        FIELD(RotationCustomAngle, o.SetRotationCustomAngle(33)),
+        FIELD(Legend_Form, o.SetLegend_Form(KVFORM_Form(KV_String("Another legend")))),
+        FIELD(BackgroundColor, o.SetBackgroundColor(KVR_Red)),
+        FIELD(BackgroundMaps_Show, o.SetBackgroundMaps_Show(!o.GetBackgroundMaps_Show())),
+        FIELD(BackgroundMaps_Layers,
+              o.SetBackgroundMaps_Layers(OneMore(o.GetBackgroundMaps_Layers(), KVGIS_MapLayerListElement{false, {}}))),
+    };
+    return fields;
+}
+#undef FIELD
+
+struct PageCase {
+    const char *Label;
+    std::function<LumaraOptionsDialogBoxPage_Abstract *(Set *, Set *)> Make;
+    std::set<std::string> Copies;
+};
+
+template <class Page> auto Root() {
+    return [](Set *o, Set *s) -> LumaraOptionsDialogBoxPage_Abstract * { return new Page(o, s); };
+}
+template <class Page> auto Child() {
+    return [](Set *o, Set *s) -> LumaraOptionsDialogBoxPage_Abstract * { return new Page(nullptr, o, s); };
+}
+
+const std::vector<PageCase> PageCases = {
+    {"Contours", Root<LumaraOptionsDialogBoxPage_Contours>(), {"ShowContours"}},
+    {"Levels",
+     Child<LumaraOptionsDialogBoxPage_Contours_Levels>(),
+     {"ContourLevelsMethod", "ContourLevels_Automatic_NumPrimaryLevels", "ContourLevels_Automatic_NumSecondaryLevels",
+      "ContourLevels_Manual_LowestPrimaryLevel", "ContourLevels_Manual_HighestPrimaryLevel",
+      "ContourLevels_Manual_PrimaryLevelSpacing", "ContourLevels_Manual_NumSecondaryLevels",
+      "ContourLevels_ManualExact_Levels"}},
+    {"Styles", Child<LumaraOptionsDialogBoxPage_Contours_Styles>(), {"ContourStyles"}},
+    {"Smoothing",
+     Child<LumaraOptionsDialogBoxPage_Contours_Smoothing>(),
+     {"ContourSmoothing_SmoothContours", "ContourSmoothing_Tension", "ContourSmoothing_MaximumAngle",
+      "ContourSmoothing_MinimumSegmentLength"}},
+    {"Label Locations",
+     Child<LumaraOptionsDialogBoxPage_Contours_LabelLocations>(),
+     {"ContourLabelMethod", "ContourLabelAutomaticSpacing"}},
+    {"Clipping", Child<LumaraOptionsDialogBoxPage_Contours_ContourClipping>(), {"ClipContoursAtEdgeOfGrid"}},
+    {"Topology", Child<LumaraOptionsDialogBoxPage_Contours_ContourTopology>(), {"ContourTopology"}},
+    {"Contour Cells",
+     Child<LumaraOptionsDialogBoxPage_Contours_Cells>(),
+     {"ContourCells_Show", "ContourCells_Color_ActiveEdge", "ContourCells_Color_InactiveEdge"}},
+    {"Color Gradient", Root<LumaraOptionsDialogBoxPage_ColorGradient>(), {"ColorGradient_Show", "ColorGradient_Options"}},
+    {"Geographic Annotations", Root<LumaraOptionsDialogBoxPage_Annotations>(), {}},
+    {"Points",
+     Child<LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures>(),
+     {"PointAnnotations_Show", "PointAnnotations_Rules"}},
+    {"Lines",
+     Child<LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures>(),
+     {"LineAnnotations_Show", "LineAnnotations_Rules"}},
+    {"Areas",
+     Child<LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures>(),
+     {"AreaAnnotations_Show", "AreaAnnotations_Rules"}},
+    {"Grid Data Points",
+     Root<LumaraOptionsDialogBoxPage_Annotations_GridPoints>(),
+     {"GridPoints_Show", "GridPoints_MaxSubgridNestingLevelToShow", "GridPoints_GridPointStep", "GridPoints_Symbol",
+      "GridPoints_Color", "GridPoints_Label", "GridPoints_LabelFont"}},
+    {"Home View",
+     Root<LumaraOptionsDialogBoxPage_HomeView>(),
+     {"HomeView", "HomeViewAutomaticElements", "HomeViewManuallySpecifiedArea",
+      "HomeViewManuallySpecifiedAreaCoordinateSystem"}},
+    {"Orientation", Root<LumaraOptionsDialogBoxPage_Orientation>(), {"RotationCategory", "RotationCustomAngle"}},
+    {"Legend", Root<LumaraOptionsDialogBoxPage_Legend>(), {"Legend_Form"}},
+    {"Background", Root<LumaraOptionsDialogBoxPage_Background>(), {}},
+    {"Color", Child<LumaraOptionsDialogBoxPage_Background_Color>(), {"BackgroundColor"}},
+    {"Layers", Child<LumaraOptionsDialogBoxPage_Background_Layers>(), {"BackgroundMaps_Show", "BackgroundMaps_Layers"}},
+};
+
+// Each page's RestoreData brings back exactly its own options from the snapshot and SaveData puts
+// exactly them into it: every other option stays as it was, in both directions.
+TEST(PlotOptionPages, EachPageCopiesExactlyTheOptionsItEdits) {
+    lumara_test::EnsureFrameworkInitialized();
+    Set changed;
+    for (const OptionField &f : Fields()) {
+        f.Change(changed);
+        ASSERT_FALSE(f.Same(changed, Set())) << f.Name << " is no change";
+    }
+    for (const PageCase &c : PageCases) {
+        Set edited = changed, snapshot;
+        std::unique_ptr<LumaraOptionsDialogBoxPage_Abstract> page(c.Make(&edited, &snapshot));
+        EXPECT_EQ(Str(page->GetPageLabel()), c.Label);
+        page->RestoreData();
+        Set saved;
+        Set other = changed;
+        std::unique_ptr<LumaraOptionsDialogBoxPage_Abstract> saver(c.Make(&other, &saved));
+        saver->SaveData();
+        for (const OptionField &f : Fields()) {
+            const bool copied = c.Copies.count(f.Name) != 0;
+            EXPECT_EQ(f.Same(edited, Set()), copied) << c.Label << " restoring " << f.Name;
+            EXPECT_EQ(f.Same(saved, changed), copied) << c.Label << " saving " << f.Name;
+        }
+    }
+}
+
+// ---- Pages on the headless display ----
+
+template <class T> T *Labelled(const std::string &label) {
+    for (T *g : InDialog<T>())
+        if (Str(g->GetLabel()) == label)
+            return g;
+    return nullptr;
+}
+
+Step ClickLabelled(const std::string &label) {
+    return [label] {
+        if (auto *box = Labelled<KVF_CheckBoxGlyph>(label))
+            ClickGlyph(box);
+        KeepGoing();
+    };
+}
+
+std::string Checked(std::initializer_list<const char *> labels) {
+    std::string text;
+    for (const char *label : labels) {
+        KVF_CheckBoxGlyph *box = Labelled<KVF_CheckBoxGlyph>(label);
+        text += box ? (box->IsChecked() ? "1" : "0") : "?";
+    }
+    return text;
+}
+
+std::string PreviewAngle() {
+    const auto arrows = InDialog<KVGISxKVF_NorthArrowGlyph>();
+    return arrows.empty() ? "none" : std::to_string(int(arrows[0]->GetNorthArrowAngle()));
+}
+
+const std::initializer_list<const char *> HomeViewElements = {"Contours", "Primary Grid", "Defined Area Polygon",
+                                                              "Geographic Annotations", "Background Map"};
+
+// The home view page stores its corners as the rectangle they span and its boxes as the element
+// bits; the orientation preview follows the choice and the typed angle. After Apply, "Undo Page"
+// on the home view brings back all four of its options as they were at opening, while the
+// orientation keeps its edit through OK.
+TEST(PlotOptionPages, HomeViewAndOrientationApplyThenUndoOnePage) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    run.Options.SetHomeViewAutomaticElements(0);
+    const Set opening = run.Options;
+    RunOptionsDialog(
+        run, {SelectPage("Home View"), ClickLabelled("Primary Grid"), ClickLabelled("Background Map"),
+              Retype<KVF_FloatInputGlyph>(0, "10"), Retype<KVF_FloatInputGlyph>(1, "20"),
+              Retype<KVF_FloatInputGlyph>(2, "0"), Retype<KVF_FloatInputGlyph>(3, "0"),
+              Screenshot("lumara-plot-options-home-view.png"), SelectPage("Orientation"),
+              ClickLabelled("To the left"), Note(PreviewAngle), ClickLabelled("At an angle of..."),
+              Retype<KVF_FloatInputGlyph>(0, "45"), Note(PreviewAngle), Retype<KVF_FloatInputGlyph>(0, "-30"),
+              Note(PreviewAngle), Screenshot("lumara-plot-options-orientation.png"), Click("Apply"),
+              SelectPage("Home View"), Click("UndoPage"), Note([] { return Checked(HomeViewElements); }),
+              Key(VK_RETURN)});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"270", "45", "-30", "00000", "ok"}));
+    ASSERT_EQ(run.Applied.size(), 2u);
+    const Set &applied = run.Applied[0];
+    EXPECT_EQ(applied.GetHomeViewAutomaticElements(), 18u);
+    EXPECT_EQ(applied.GetHomeView(), Set::HomeView_ManuallySpecifiedArea);
+    const KV_Rectangle<double> area = applied.GetHomeViewManuallySpecifiedArea();
+    EXPECT_EQ((std::vector<double>{area.x, area.y, area.width, area.height}), (std::vector<double>{0, 0, 10, 20}));
+    EXPECT_EQ(applied.GetRotationCategory(), Set::RotationCategory_Custom);
+    EXPECT_EQ(applied.GetRotationCustomAngle(), -30);
+    EXPECT_EQ(run.Options.GetHomeViewAutomaticElements(), opening.GetHomeViewAutomaticElements());
+    EXPECT_EQ(run.Options.GetHomeView(), opening.GetHomeView());
+    EXPECT_TRUE(Equal(run.Options.GetHomeViewManuallySpecifiedArea(), opening.GetHomeViewManuallySpecifiedArea()));
+    EXPECT_EQ(run.Options.GetRotationCustomAngle(), -30);
+}
+
+} // namespace
