@@ -5,6 +5,7 @@
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ColumnGlyph.h"
+#include "KVF_GlueGlyph.h"
 #include "KVF_LabelGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_RowGlyph.h"
@@ -33,15 +34,23 @@ inline KVF_ColumnGlyph *Lumara_NewPageColumn() {
     return column;
 }
 
-// A row of texts and controls side by side, centred vertically.
+// A text inside a row of inputs: as wide as the text, never wider.
+class Lumara_InlineLabelGlyph : public KVF_StoredLabelGlyph {
+public:
+    using KVF_StoredLabelGlyph::KVF_StoredLabelGlyph;
+    bool Cust_IsHorizontallyStretchable() const override { return false; }
+};
+
+// A row of texts and controls side by side at their natural widths, centred vertically.
 inline KVF_RowGlyph *Lumara_NewPageRow(std::initializer_list<std::variant<const char *, KVF_Glyph *>> parts) {
     auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
     for (const auto &part : parts) {
         if (std::holds_alternative<const char *>(part))
-            row->AddToRightEdge(new KVF_StoredLabelGlyph(std::get<const char *>(part)));
+            row->AddToRightEdge(new Lumara_InlineLabelGlyph(std::get<const char *>(part)));
         else
             row->AddToRightEdge(std::get<KVF_Glyph *>(part));
     }
+    row->AddToRightEdge(new KVF_HorizontalGlueGlyph);
     return row;
 }
 

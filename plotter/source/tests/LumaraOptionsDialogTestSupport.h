@@ -72,11 +72,18 @@ inline Step Click(const std::string &text) {
     };
 }
 
-// A click on the page's row in the page list.
+// A click in the middle of the page's row in the page list, clear of the indent of child pages.
 inline Step SelectPage(const std::string &label) {
     return [label] {
         KVF_ListGlyph *list = OptionsDialog()->GetPageList();
-        ClickListElement(list, FindListElement(list, label));
+        if (KVF_ListGlyphElement *e = FindListElement(list, label)) {
+            const long row =
+                list->ComputeIndex(e, KVF_ListGlyph::Subset_Visible) - list->GetTopVisibleIndex();
+            const KVF_Rectangle area = list->GlyphToScreen(list->GetListArea());
+            W32SI_Click(area.x + area.width / 2,
+                        area.y + int(row * list->GetElementHeight() + list->GetElementHeight() / 2),
+                        VK_LBUTTON);
+        }
         KeepGoing();
     };
 }

@@ -55,7 +55,8 @@ template <class T> bool Equal(const KV_List<T> &a, const KV_List<T> &b) {
 
 #define FIELD(NAME, CHANGE)                                                                                  \
     OptionField {                                                                                            \
-        #NAME, [](Set & o) { CHANGE; }, [](const Set &a, const Set &b) { return Equal(a.Get##NAME(), b.Get##NAME()); } \
+#NAME, [](Set & o) { CHANGE; }, [](const Set &a,                                                     \
+                                           const Set &b) { return Equal(a.Get##NAME(), b.Get##NAME()); }     \
     }
 
 template <class T> KV_List<T> OneMore(KV_List<T> list, const T &item) {
@@ -64,66 +65,68 @@ template <class T> KV_List<T> OneMore(KV_List<T> list, const T &item) {
 }
 
 const std::vector<OptionField> &Fields() {
-    static const std::vector<OptionField> fields = {
-        FIELD(PrimaryGridFilename, o.SetPrimaryGridFilename(KV_FileName("/changed/other.grd"))),
-        FIELD(ShowContours, o.SetShowContours(!o.GetShowContours())),
-        FIELD(ContourLevelsMethod, o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact)),
-        FIELD(ContourLevels_Automatic_NumPrimaryLevels, o.SetContourLevels_Automatic_NumPrimaryLevels(17)),
-        FIELD(ContourLevels_Automatic_NumSecondaryLevels, o.SetContourLevels_Automatic_NumSecondaryLevels(7)),
-        FIELD(ContourLevels_Manual_LowestPrimaryLevel, o.SetContourLevels_Manual_LowestPrimaryLevel(1.5)),
-        FIELD(ContourLevels_Manual_HighestPrimaryLevel, o.SetContourLevels_Manual_HighestPrimaryLevel(2.5)),
-        FIELD(ContourLevels_Manual_PrimaryLevelSpacing, o.SetContourLevels_Manual_PrimaryLevelSpacing(0.25)),
-        FIELD(ContourLevels_Manual_NumSecondaryLevels, o.SetContourLevels_Manual_NumSecondaryLevels(9)),
-        FIELD(ContourLevels_ManualExact_Levels,
-              o.SetContourLevels_ManualExact_Levels(OneMore(o.GetContourLevels_ManualExact_Levels(),
-                                                            Set::ContourLevels_ManualExact_LevelType{
-                                                                "1,2", Set::GetContourStyleID_Primary()}))),
-        FIELD(ContourStyles, o.SetContourStyles(OneMore(o.GetContourStyles(), Set::ContourStyleType{}))),
-        FIELD(ContourSmoothing_SmoothContours,
-              o.SetContourSmoothing_SmoothContours(!o.GetContourSmoothing_SmoothContours())),
-        FIELD(ContourSmoothing_Tension, o.SetContourSmoothing_Tension(9.5)),
-        FIELD(ContourSmoothing_MaximumAngle, o.SetContourSmoothing_MaximumAngle(9.5)),
-        FIELD(ContourSmoothing_MinimumSegmentLength, o.SetContourSmoothing_MinimumSegmentLength(9.5)),
-        FIELD(ContourLabelMethod, o.SetContourLabelMethod(Set::ContourLabelMethod_None)),
-        FIELD(ContourLabelAutomaticSpacing, o.SetContourLabelAutomaticSpacing(33)),
-        FIELD(ContourTopology, o.SetContourTopology(Set::ContourTopology_AdjacentNestedRings)),
-        FIELD(ClipContoursAtEdgeOfGrid, o.SetClipContoursAtEdgeOfGrid(!o.GetClipContoursAtEdgeOfGrid())),
-        FIELD(ColorGradient_Show, o.SetColorGradient_Show(!o.GetColorGradient_Show())),
-        FIELD(ColorGradient_Options, auto g = o.GetColorGradient_Options(); g.Resolution = 77;
-              o.SetColorGradient_Options(g)),
-        FIELD(PointAnnotations_Show, o.SetPointAnnotations_Show(!o.GetPointAnnotations_Show())),
-        FIELD(PointAnnotations_Rules,
-              o.SetPointAnnotations_Rules(OneMore(o.GetPointAnnotations_Rules(), Set::PointAnnotations_RuleStruct{}))),
-        FIELD(LineAnnotations_Show, o.SetLineAnnotations_Show(!o.GetLineAnnotations_Show())),
-        FIELD(LineAnnotations_Rules,
-              o.SetLineAnnotations_Rules(OneMore(o.GetLineAnnotations_Rules(), Set::LineAnnotations_RuleStruct{}))),
-        FIELD(AreaAnnotations_Show, o.SetAreaAnnotations_Show(!o.GetAreaAnnotations_Show())),
-        FIELD(AreaAnnotations_Rules,
-              o.SetAreaAnnotations_Rules(OneMore(o.GetAreaAnnotations_Rules(), Set::AreaAnnotations_RuleStruct{}))),
-        FIELD(GridPoints_Show, o.SetGridPoints_Show(!o.GetGridPoints_Show())),
-        FIELD(GridPoints_MaxSubgridNestingLevelToShow, o.SetGridPoints_MaxSubgridNestingLevelToShow(3)),
-        FIELD(GridPoints_GridPointStep, o.SetGridPoints_GridPointStep(4)),
-        FIELD(GridPoints_Symbol, o.SetGridPoints_Symbol(KVPIC_Symbol("changed", 9, KVR_Blue, KVR_Green))),
-        FIELD(GridPoints_Color, o.SetGridPoints_Color(KVR_Blue)),
-        FIELD(GridPoints_Label, o.SetGridPoints_Label(!o.GetGridPoints_Label())),
-        FIELD(GridPoints_LabelFont,
-              o.SetGridPoints_LabelFont(KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 20, 700,
-                                                         KVR_AbstractFont::ItalicStyle_Italic, 0))),
-        FIELD(ContourCells_Show, o.SetContourCells_Show(!o.GetContourCells_Show())),
-        FIELD(ContourCells_Color_ActiveEdge, o.SetContourCells_Color_ActiveEdge(KVR_Blue)),
-        FIELD(ContourCells_Color_InactiveEdge, o.SetContourCells_Color_InactiveEdge(KVR_Green)),
-        FIELD(HomeView, o.SetHomeView(Set::HomeView_ManuallySpecifiedArea)),
-        FIELD(HomeViewAutomaticElements, o.SetHomeViewAutomaticElements(31)),
-        FIELD(HomeViewManuallySpecifiedArea, o.SetHomeViewManuallySpecifiedArea(KV_Rectangle<double>(1, 2, 3, 4))),
-        FIELD(HomeViewManuallySpecifiedAreaCoordinateSystem,
-              o.SetHomeViewManuallySpecifiedAreaCoordinateSystem(SRBGFOutputCoordinateSystem_LongitudeLatitude)),
-        FIELD(RotationCategory, o.SetRotationCategory(Set::RotationCategory_Custom)),
-        FIELD(RotationCustomAngle, o.SetRotationCustomAngle(33)),
-        FIELD(Legend_Form, o.SetLegend_Form(KVFORM_Form(KV_String("Another legend")))),
-        FIELD(BackgroundColor, o.SetBackgroundColor(KVR_Red)),
-        FIELD(BackgroundMaps_Show, o.SetBackgroundMaps_Show(!o.GetBackgroundMaps_Show())),
-        FIELD(BackgroundMaps_Layers,
-              o.SetBackgroundMaps_Layers(OneMore(o.GetBackgroundMaps_Layers(), KVGIS_MapLayerListElement{false, {}}))),
+    static const std::vector<OptionField> fields =
+    { FIELD(PrimaryGridFilename, o.SetPrimaryGridFilename(KV_FileName("/changed/other.grd"))),
+      FIELD(ShowContours, o.SetShowContours(!o.GetShowContours())),
+      FIELD(ContourLevelsMethod, o.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact)),
+      FIELD(ContourLevels_Automatic_NumPrimaryLevels, o.SetContourLevels_Automatic_NumPrimaryLevels(17)),
+      FIELD(ContourLevels_Automatic_NumSecondaryLevels, o.SetContourLevels_Automatic_NumSecondaryLevels(7)),
+      FIELD(ContourLevels_Manual_LowestPrimaryLevel, o.SetContourLevels_Manual_LowestPrimaryLevel(1.5)),
+      FIELD(ContourLevels_Manual_HighestPrimaryLevel, o.SetContourLevels_Manual_HighestPrimaryLevel(2.5)),
+      FIELD(ContourLevels_Manual_PrimaryLevelSpacing, o.SetContourLevels_Manual_PrimaryLevelSpacing(0.25)),
+      FIELD(ContourLevels_Manual_NumSecondaryLevels, o.SetContourLevels_Manual_NumSecondaryLevels(9)),
+      FIELD(ContourLevels_ManualExact_Levels,
+            o.SetContourLevels_ManualExact_Levels(
+                OneMore(o.GetContourLevels_ManualExact_Levels(),
+                        Set::ContourLevels_ManualExact_LevelType{"1,2", Set::GetContourStyleID_Primary()}))),
+      FIELD(ContourStyles, o.SetContourStyles(OneMore(o.GetContourStyles(), Set::ContourStyleType{}))),
+      FIELD(ContourSmoothing_SmoothContours,
+            o.SetContourSmoothing_SmoothContours(!o.GetContourSmoothing_SmoothContours())),
+      FIELD(ContourSmoothing_Tension, o.SetContourSmoothing_Tension(9.5)),
+      FIELD(ContourSmoothing_MaximumAngle, o.SetContourSmoothing_MaximumAngle(9.5)),
+      FIELD(ContourSmoothing_MinimumSegmentLength, o.SetContourSmoothing_MinimumSegmentLength(9.5)),
+      FIELD(ContourLabelMethod, o.SetContourLabelMethod(Set::ContourLabelMethod_None)),
+      FIELD(ContourLabelAutomaticSpacing, o.SetContourLabelAutomaticSpacing(33)),
+      FIELD(ContourTopology, o.SetContourTopology(Set::ContourTopology_AdjacentNestedRings)),
+      FIELD(ClipContoursAtEdgeOfGrid, o.SetClipContoursAtEdgeOfGrid(!o.GetClipContoursAtEdgeOfGrid())),
+      FIELD(ColorGradient_Show, o.SetColorGradient_Show(!o.GetColorGradient_Show())),
+      FIELD(ColorGradient_Options, auto g = o.GetColorGradient_Options(); g.Resolution = 77;
+            o.SetColorGradient_Options(g)),
+      FIELD(PointAnnotations_Show, o.SetPointAnnotations_Show(!o.GetPointAnnotations_Show())),
+      FIELD(PointAnnotations_Rules, o.SetPointAnnotations_Rules(OneMore(o.GetPointAnnotations_Rules(),
+                                                                        Set::PointAnnotations_RuleStruct{}))),
+      FIELD(LineAnnotations_Show, o.SetLineAnnotations_Show(!o.GetLineAnnotations_Show())),
+      FIELD(LineAnnotations_Rules, o.SetLineAnnotations_Rules(OneMore(o.GetLineAnnotations_Rules(),
+                                                                      Set::LineAnnotations_RuleStruct{}))),
+      FIELD(AreaAnnotations_Show, o.SetAreaAnnotations_Show(!o.GetAreaAnnotations_Show())),
+      FIELD(AreaAnnotations_Rules, o.SetAreaAnnotations_Rules(OneMore(o.GetAreaAnnotations_Rules(),
+                                                                      Set::AreaAnnotations_RuleStruct{}))),
+      FIELD(GridPoints_Show, o.SetGridPoints_Show(!o.GetGridPoints_Show())),
+      FIELD(GridPoints_MaxSubgridNestingLevelToShow, o.SetGridPoints_MaxSubgridNestingLevelToShow(3)),
+      FIELD(GridPoints_GridPointStep, o.SetGridPoints_GridPointStep(4)),
+      FIELD(GridPoints_Symbol, o.SetGridPoints_Symbol(KVPIC_Symbol("changed", 9, KVR_Blue, KVR_Green))),
+      FIELD(GridPoints_Color, o.SetGridPoints_Color(KVR_Blue)),
+      FIELD(GridPoints_Label, o.SetGridPoints_Label(!o.GetGridPoints_Label())),
+      FIELD(GridPoints_LabelFont,
+            o.SetGridPoints_LabelFont(KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, 20, 700,
+                                                       KVR_AbstractFont::ItalicStyle_Italic, 0))),
+      FIELD(ContourCells_Show, o.SetContourCells_Show(!o.GetContourCells_Show())),
+      FIELD(ContourCells_Color_ActiveEdge, o.SetContourCells_Color_ActiveEdge(KVR_Blue)),
+      FIELD(ContourCells_Color_InactiveEdge, o.SetContourCells_Color_InactiveEdge(KVR_Green)),
+      FIELD(HomeView, o.SetHomeView(Set::HomeView_ManuallySpecifiedArea)),
+      FIELD(HomeViewAutomaticElements, o.SetHomeViewAutomaticElements(31)),
+      FIELD(HomeViewManuallySpecifiedArea,
+            o.SetHomeViewManuallySpecifiedArea(KV_Rectangle<double>(1, 2, 3, 4))),
+      FIELD(
+          HomeViewManuallySpecifiedAreaCoordinateSystem,
+          o.SetHomeViewManuallySpecifiedAreaCoordinateSystem(SRBGFOutputCoordinateSystem_LongitudeLatitude)),
+      FIELD(RotationCategory, o.SetRotationCategory(Set::RotationCategory_Custom)),
+      FIELD(RotationCustomAngle, o.SetRotationCustomAngle(33)),
+      FIELD(Legend_Form, o.SetLegend_Form(KVFORM_Form(KV_String("Another legend")))),
+      FIELD(BackgroundColor, o.SetBackgroundColor(KVR_Red)),
+      FIELD(BackgroundMaps_Show, o.SetBackgroundMaps_Show(!o.GetBackgroundMaps_Show())),
+      FIELD(BackgroundMaps_Layers, o.SetBackgroundMaps_Layers(OneMore(o.GetBackgroundMaps_Layers(),
+                                                                      KVGIS_MapLayerListElement{false, {}}))),
     };
     return fields;
 }
@@ -146,10 +149,10 @@ const std::vector<PageCase> PageCases = {
     {"Contours", Root<LumaraOptionsDialogBoxPage_Contours>(), {"ShowContours"}},
     {"Levels",
      Child<LumaraOptionsDialogBoxPage_Contours_Levels>(),
-     {"ContourLevelsMethod", "ContourLevels_Automatic_NumPrimaryLevels", "ContourLevels_Automatic_NumSecondaryLevels",
-      "ContourLevels_Manual_LowestPrimaryLevel", "ContourLevels_Manual_HighestPrimaryLevel",
-      "ContourLevels_Manual_PrimaryLevelSpacing", "ContourLevels_Manual_NumSecondaryLevels",
-      "ContourLevels_ManualExact_Levels"}},
+     {"ContourLevelsMethod", "ContourLevels_Automatic_NumPrimaryLevels",
+      "ContourLevels_Automatic_NumSecondaryLevels", "ContourLevels_Manual_LowestPrimaryLevel",
+      "ContourLevels_Manual_HighestPrimaryLevel", "ContourLevels_Manual_PrimaryLevelSpacing",
+      "ContourLevels_Manual_NumSecondaryLevels", "ContourLevels_ManualExact_Levels"}},
     {"Styles", Child<LumaraOptionsDialogBoxPage_Contours_Styles>(), {"ContourStyles"}},
     {"Smoothing",
      Child<LumaraOptionsDialogBoxPage_Contours_Smoothing>(),
@@ -163,7 +166,9 @@ const std::vector<PageCase> PageCases = {
     {"Contour Cells",
      Child<LumaraOptionsDialogBoxPage_Contours_Cells>(),
      {"ContourCells_Show", "ContourCells_Color_ActiveEdge", "ContourCells_Color_InactiveEdge"}},
-    {"Color Gradient", Root<LumaraOptionsDialogBoxPage_ColorGradient>(), {"ColorGradient_Show", "ColorGradient_Options"}},
+    {"Color Gradient",
+     Root<LumaraOptionsDialogBoxPage_ColorGradient>(),
+     {"ColorGradient_Show", "ColorGradient_Options"}},
     {"Geographic Annotations", Root<LumaraOptionsDialogBoxPage_Annotations>(), {}},
     {"Points",
      Child<LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures>(),
@@ -176,17 +181,21 @@ const std::vector<PageCase> PageCases = {
      {"AreaAnnotations_Show", "AreaAnnotations_Rules"}},
     {"Grid Data Points",
      Root<LumaraOptionsDialogBoxPage_Annotations_GridPoints>(),
-     {"GridPoints_Show", "GridPoints_MaxSubgridNestingLevelToShow", "GridPoints_GridPointStep", "GridPoints_Symbol",
-      "GridPoints_Color", "GridPoints_Label", "GridPoints_LabelFont"}},
+     {"GridPoints_Show", "GridPoints_MaxSubgridNestingLevelToShow", "GridPoints_GridPointStep",
+      "GridPoints_Symbol", "GridPoints_Color", "GridPoints_Label", "GridPoints_LabelFont"}},
     {"Home View",
      Root<LumaraOptionsDialogBoxPage_HomeView>(),
      {"HomeView", "HomeViewAutomaticElements", "HomeViewManuallySpecifiedArea",
       "HomeViewManuallySpecifiedAreaCoordinateSystem"}},
-    {"Orientation", Root<LumaraOptionsDialogBoxPage_Orientation>(), {"RotationCategory", "RotationCustomAngle"}},
+    {"Orientation",
+     Root<LumaraOptionsDialogBoxPage_Orientation>(),
+     {"RotationCategory", "RotationCustomAngle"}},
     {"Legend", Root<LumaraOptionsDialogBoxPage_Legend>(), {"Legend_Form"}},
     {"Background", Root<LumaraOptionsDialogBoxPage_Background>(), {}},
     {"Color", Child<LumaraOptionsDialogBoxPage_Background_Color>(), {"BackgroundColor"}},
-    {"Layers", Child<LumaraOptionsDialogBoxPage_Background_Layers>(), {"BackgroundMaps_Show", "BackgroundMaps_Layers"}},
+    {"Layers",
+     Child<LumaraOptionsDialogBoxPage_Background_Layers>(),
+     {"BackgroundMaps_Show", "BackgroundMaps_Layers"}},
 };
 
 // Each page's RestoreData brings back exactly its own options from the snapshot and SaveData puts
@@ -246,8 +255,8 @@ std::string PreviewAngle() {
     return arrows.empty() ? "none" : std::to_string(int(arrows[0]->GetNorthArrowAngle()));
 }
 
-const std::initializer_list<const char *> HomeViewElements = {"Contours", "Primary Grid", "Defined Area Polygon",
-                                                              "Geographic Annotations", "Background Map"};
+const std::initializer_list<const char *> HomeViewElements = {
+    "Contours", "Primary Grid", "Defined Area Polygon", "Geographic Annotations", "Background Map"};
 
 // The home view page stores its corners as the rectangle they span and its boxes as the element
 // bits; the orientation preview follows the choice and the typed angle. After Apply, "Undo Page"
@@ -258,29 +267,194 @@ TEST(PlotOptionPages, HomeViewAndOrientationApplyThenUndoOnePage) {
     DialogRun run;
     run.Options.SetHomeViewAutomaticElements(0);
     const Set opening = run.Options;
-    RunOptionsDialog(
-        run, {SelectPage("Home View"), ClickLabelled("Primary Grid"), ClickLabelled("Background Map"),
-              Retype<KVF_FloatInputGlyph>(0, "10"), Retype<KVF_FloatInputGlyph>(1, "20"),
-              Retype<KVF_FloatInputGlyph>(2, "0"), Retype<KVF_FloatInputGlyph>(3, "0"),
-              Screenshot("lumara-plot-options-home-view.png"), SelectPage("Orientation"),
-              ClickLabelled("To the left"), Note(PreviewAngle), ClickLabelled("At an angle of..."),
-              Retype<KVF_FloatInputGlyph>(0, "45"), Note(PreviewAngle), Retype<KVF_FloatInputGlyph>(0, "-30"),
-              Note(PreviewAngle), Screenshot("lumara-plot-options-orientation.png"), Click("Apply"),
-              SelectPage("Home View"), Click("UndoPage"), Note([] { return Checked(HomeViewElements); }),
-              Key(VK_RETURN)});
+    RunOptionsDialog(run, {SelectPage("Home View"),
+                           ClickLabelled("Primary Grid"),
+                           ClickLabelled("Background Map"),
+                           Retype<KVF_FloatInputGlyph>(0, "10"),
+                           Retype<KVF_FloatInputGlyph>(1, "20"),
+                           Retype<KVF_FloatInputGlyph>(2, "0"),
+                           Retype<KVF_FloatInputGlyph>(3, "0"),
+                           Screenshot("lumara-plot-options-home-view.png"),
+                           SelectPage("Orientation"),
+                           ClickLabelled("To the left"),
+                           Note(PreviewAngle),
+                           ClickLabelled("At an angle of..."),
+                           Retype<KVF_FloatInputGlyph>(0, "45"),
+                           Note(PreviewAngle),
+                           Retype<KVF_FloatInputGlyph>(0, "-30"),
+                           Note(PreviewAngle),
+                           Screenshot("lumara-plot-options-orientation.png"),
+                           Click("Apply"),
+                           SelectPage("Home View"),
+                           Click("UndoPage"),
+                           Note([] { return Checked(HomeViewElements); }),
+                           Key(VK_RETURN)});
     EXPECT_EQ(run.Notes, (std::vector<std::string>{"270", "45", "-30", "00000", "ok"}));
     ASSERT_EQ(run.Applied.size(), 2u);
     const Set &applied = run.Applied[0];
     EXPECT_EQ(applied.GetHomeViewAutomaticElements(), 18u);
     EXPECT_EQ(applied.GetHomeView(), Set::HomeView_ManuallySpecifiedArea);
     const KV_Rectangle<double> area = applied.GetHomeViewManuallySpecifiedArea();
-    EXPECT_EQ((std::vector<double>{area.x, area.y, area.width, area.height}), (std::vector<double>{0, 0, 10, 20}));
+    EXPECT_EQ((std::vector<double>{area.x, area.y, area.width, area.height}),
+              (std::vector<double>{0, 0, 10, 20}));
     EXPECT_EQ(applied.GetRotationCategory(), Set::RotationCategory_Custom);
     EXPECT_EQ(applied.GetRotationCustomAngle(), -30);
     EXPECT_EQ(run.Options.GetHomeViewAutomaticElements(), opening.GetHomeViewAutomaticElements());
     EXPECT_EQ(run.Options.GetHomeView(), opening.GetHomeView());
-    EXPECT_TRUE(Equal(run.Options.GetHomeViewManuallySpecifiedArea(), opening.GetHomeViewManuallySpecifiedArea()));
+    EXPECT_TRUE(
+        Equal(run.Options.GetHomeViewManuallySpecifiedArea(), opening.GetHomeViewManuallySpecifiedArea()));
     EXPECT_EQ(run.Options.GetRotationCustomAngle(), -30);
+}
+
+// The standard grid of the n-th simple grid on the page.
+KVF_StandardGridGlyph *PageGrid(size_t n = 0) {
+    const auto grids = InDialog<KVF_SimpleGridGlyph>();
+    return n < grids.size() ? grids[n]->AccessStandardGrid() : nullptr;
+}
+
+KVF_Glyph *Cell(KVF_StandardGridGlyph *grid, int32_t row, int32_t column) {
+    return grid->GetElementGlyph(row, static_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(column)));
+}
+
+template <class T> T CellValue(KVF_StandardGridGlyph *grid, int32_t row, int32_t column) {
+    return static_cast<KVF_StandardGridColumn<T> *>(grid->GetColumn(column))
+        ->GetValue(Cell(grid, row, column));
+}
+
+template <class T> void SetCell(KVF_StandardGridGlyph *grid, int32_t row, int32_t column, const T &value) {
+    static_cast<KVF_StandardGridColumn<T> *>(grid->GetColumn(column))
+        ->SetValue(Cell(grid, row, column), value);
+}
+
+Step FocusRow(int32_t row) {
+    return Do([row] { PageGrid()->SetFocusCell(row, 0, true); });
+}
+
+std::string CurrentPage() {
+    return Str(OptionsDialog()->GetCurrentPage()->GetPageLabel());
+}
+
+const std::string LevelsTitle = "Generic Application: Invalid manual contour level options|";
+const std::string LowestBelowHighest =
+    "The lowest primary level must be less than the highest primary level.";
+const std::string ExcessiveContours =
+    "The primary contour spacing is too small, and would result in an excessive number of contours.";
+
+// The manual numbers are checked whichever method is chosen: each failing case is refused by OK,
+// by Apply or by leaving the page, with its message, and the page stays; 1000 levels pass.
+TEST(PlotOptionPages, LevelsPageRefusesReversedOrExcessiveManualLevels) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    struct Case {
+        const char *Lowest, *Highest, *Spacing;
+        bool Automatic;
+        Step Leave;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {"0", "1001", "1", false, Key(VK_RETURN), ExcessiveContours},
+        {"0", "1000", "0", false, Click("Apply"), ExcessiveContours},
+        {"5", "5", "1", true, SelectPage("Styles"), LowestBelowHighest},
+        {"7", "3", "1", false, Key(VK_RETURN), LowestBelowHighest},
+    };
+    DialogRun run;
+    std::vector<Step> steps = {SelectPage("Levels")};
+    std::vector<std::string> expected;
+    for (const Case &c : cases) {
+        steps.push_back(Retype<KVF_FloatInputGlyph>(0, c.Lowest));
+        steps.push_back(Retype<KVF_FloatInputGlyph>(1, c.Highest));
+        steps.push_back(Retype<KVF_FloatInputGlyph>(2, c.Spacing));
+        if (c.Automatic)
+            steps.push_back(ClickLabelled("Automatically calculate contour levels"));
+        steps.insert(steps.end(), {c.Leave, Note(Message), Key(VK_RETURN), Note(CurrentPage)});
+        expected.insert(expected.end(), {LevelsTitle + c.Message, "Levels"});
+    }
+    steps.insert(steps.end(),
+                 {ClickLabelled("Manually specify contour levels"), Retype<KVF_FloatInputGlyph>(0, "0"),
+                  Retype<KVF_FloatInputGlyph>(1, "1000"), Retype<KVF_FloatInputGlyph>(2, "1"),
+                  Screenshot("lumara-plot-options-levels.png"), Key(VK_RETURN)});
+    expected.push_back("ok");
+    RunOptionsDialog(run, steps);
+    EXPECT_EQ(run.Notes, expected);
+    ASSERT_EQ(run.Applied.size(), 1u) << "an Apply of an invalid page went through";
+    EXPECT_EQ(run.Options.GetContourLevelsMethod(), Set::ContourLevelsMethod_Manual);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_LowestPrimaryLevel(), 0);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_HighestPrimaryLevel(), 1000);
+    EXPECT_EQ(run.Options.GetContourLevels_Manual_PrimaryLevelSpacing(), 1);
+}
+
+// The primary and secondary rows can be neither removed nor renamed; a removed further style
+// leaves the level row that used it on the first style, on the levels page and when saved; a new
+// style gets an identifier of its own.
+TEST(PlotOptionPages, StylesKeepTheirFixedRowsAndLevelsFallBackOnTheFirstStyle) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    Set::ContourStyleListType styles;
+    const KV_NamedUID third("Third", KV_UID::GenerateUnique());
+    for (const KV_NamedUID &id :
+         {Set::GetContourStyleID_Primary(), Set::GetContourStyleID_Secondary(), third}) {
+        Set::ContourStyleType style;
+        style.ID = id;
+        styles.AddToTail(style);
+    }
+    run.Options.SetContourStyles(styles);
+    Set::ContourLevels_ManualExact_LevelsListType levels;
+    levels.AddToTail({"40, 50", third});
+    run.Options.SetContourLevels_ManualExact_Levels(levels);
+    run.Options.SetContourLevelsMethod(Set::ContourLevelsMethod_ManualExact);
+    const auto rows = [] {
+        KVF_StandardGridGlyph *grid = PageGrid();
+        std::string text;
+        for (int32_t r = 0; r < grid->GetNumRows(); ++r) {
+            auto *edit = dynamic_cast<KVF_TextEditGlyph *>(Cell(grid, r, 0));
+            text += Str(edit->GetText()) + (edit->GetReadOnlyMode() ? "(fixed)" : "") + ";";
+        }
+        return text;
+    };
+    RunOptionsDialog(
+        run, {SelectPage("Levels"), Note([] { return Str(CellValue<KV_String>(PageGrid(), 0, 1)); }),
+              SelectPage("Styles"), Note(rows), Screenshot("lumara-plot-options-styles.png"), FocusRow(0),
+              Click("RemoveRow"), FocusRow(1), Click("RemoveRow"), Note(rows), FocusRow(2),
+              Click("RemoveRow"), Key(VK_RETURN), Note(rows), Click("AddRow"), SelectPage("Levels"),
+              Note([] { return Str(CellValue<KV_String>(PageGrid(), 0, 1)); }), Key(VK_RETURN)});
+    EXPECT_EQ(run.Notes,
+              (std::vector<std::string>{"Third", "Primary Contours(fixed);Secondary Contours(fixed);Third;",
+                                        "Primary Contours(fixed);Secondary Contours(fixed);Third;",
+                                        "Primary Contours(fixed);Secondary Contours(fixed);",
+                                        "Primary Contours", "ok"}));
+    const Set::ContourStyleListType saved = run.Options.GetContourStyles();
+    int32_t count = 0;
+    for (auto *l = saved.GetHead(); l; l = l->Next)
+        ++count;
+    ASSERT_EQ(count, 3);
+    const KV_NamedUID added = saved.GetTail()->Value.ID;
+    EXPECT_FALSE(added.UID == Set::GetContourStyleID_Primary().UID ||
+                 added.UID == Set::GetContourStyleID_Secondary().UID || added.UID == third.UID ||
+                 added.UID == KV_UID());
+    const auto &level = run.Options.GetContourLevels_ManualExact_Levels().GetHead()->Value;
+    EXPECT_EQ(Str(level.Levels), "40, 50");
+    EXPECT_TRUE(level.StyleID == Set::GetContourStyleID_Primary());
+}
+
+// The label spacing is shown in centimetres and kept in millimetres; the smoothing numbers are
+// saved from their inputs even with smoothing switched off.
+TEST(PlotOptionPages, LabelSpacingInCentimetresAndSmoothingNumbersKeptWhileOff) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    run.Options.SetContourLabelAutomaticSpacing(150);
+    run.Options.SetContourSmoothing_SmoothContours(true);
+    const auto firstInput = [] {
+        KVF_FloatInputGlyph *input = InDialog<KVF_FloatInputGlyph>()[0];
+        return Str(input->GetText()) + (input->IsEnabled() ? "" : " (disabled)");
+    };
+    RunOptionsDialog(run, {SelectPage("Label Locations"), Note(firstInput),
+                           Retype<KVF_FloatInputGlyph>(0, "2.5"), SelectPage("Smoothing"),
+                           Retype<KVF_FloatInputGlyph>(0, "7"), Retype<KVF_FloatInputGlyph>(1, "12"),
+                           ClickLabelled("Do not smooth contours"), Note(firstInput), Key(VK_RETURN)});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"15", "7 (disabled)", "ok"}));
+    EXPECT_EQ(run.Options.GetContourLabelAutomaticSpacing(), 25);
+    EXPECT_FALSE(run.Options.GetContourSmoothing_SmoothContours());
+    EXPECT_EQ(run.Options.GetContourSmoothing_Tension(), 7);
+    EXPECT_EQ(run.Options.GetContourSmoothing_MaximumAngle(), 12);
 }
 
 } // namespace
