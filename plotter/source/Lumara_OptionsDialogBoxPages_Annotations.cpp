@@ -81,11 +81,11 @@ void LumaraOptionsDialogBoxPage_ColorGradient::AddClientControls(KVF_ColumnGlyph
     HighColor = new KVF_ColorInputGlyph(KVR_Black);
     HighOpacity = new KVF_FloatInputGlyph(100, 4, 0, 100, 0);
     const auto fillRow = [automatic](int32_t row, const char *label, KVF_Glyph *color, KVF_Glyph *opacity) {
-        automatic->SetClient(row, 0, new KVF_StoredLabelGlyph(label));
+        automatic->SetClient(row, 0, new Lumara_InlineLabelGlyph(label));
         automatic->SetClient(row, 1, color);
-        automatic->SetClient(row, 2, new KVF_StoredLabelGlyph("      Opacity: "));
+        automatic->SetClient(row, 2, new Lumara_InlineLabelGlyph("      Opacity: "));
         automatic->SetClient(row, 3, opacity);
-        automatic->SetClient(row, 4, new KVF_StoredLabelGlyph(" %"));
+        automatic->SetClient(row, 4, new Lumara_InlineLabelGlyph(" %"));
     };
     fillRow(0, "Color of lowest level: ", LowColor, LowOpacity);
     fillRow(1, "Color of highest level: ", HighColor, HighOpacity);

@@ -149,7 +149,8 @@ inline Step Screenshot(const std::string &name) {
 }
 
 // Runs the dialog on the run's options with the steps, from a program with an empty window; the
-// last note says how the dialog ended ("ok" or "cancel").
+// last note says how the dialog ended ("ok" or "cancel"), after "still open" when the steps did not
+// end it.
 inline void RunOptionsDialog(DialogRun &run, std::vector<Step> steps) {
     CurrentRun() = &run;
     steps.insert(steps.begin(), [] {
@@ -166,6 +167,12 @@ inline void RunOptionsDialog(DialogRun &run, std::vector<Step> steps) {
             }
             KeepGoing();
         });
+    });
+    // A dialog the steps left open is noted before the program's end closes it.
+    steps.push_back([] {
+        if (OptionsDialog())
+            CurrentRun()->Notes.push_back("still open");
+        KeepGoing();
     });
     RunProgramHere([] { return new PlacingRecorder; }, steps);
     CurrentRun() = nullptr;

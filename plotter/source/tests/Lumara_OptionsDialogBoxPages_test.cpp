@@ -457,4 +457,102 @@ TEST(PlotOptionPages, LabelSpacingInCentimetresAndSmoothingNumbersKeptWhileOff) 
     EXPECT_EQ(run.Options.GetContourSmoothing_MaximumAngle(), 12);
 }
 
+using Gradient = KVGIS_FieldGradientImageOptions;
+
+std::string Points(const Gradient &g) {
+    std::string text = std::to_string(int(g.ColorMappingComputationMethod)) + ":";
+    for (auto *p = g.ManualPoints.GetHead(); p; p = p->Next) {
+        char point[80];
+        const KVR_Color c = p->Value.Color;
+        std::snprintf(point, sizeof point, "(%g,%02x%02x%02x,%g)", p->Value.Value, c.GetRed(), c.GetGreen(),
+                      c.GetBlue(), p->Value.Opacity);
+        text += point;
+    }
+    return text;
+}
+
+// The manual mapping is stored as exactly the table's rows, replacing the points held before; an
+// emptied table is refused even with the automatic mapping chosen, and the dialog stays open.
+TEST(PlotOptionPages, GradientStoresTheManualTableAndRefusesAnEmptyOne) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    Gradient opening;
+    opening.ManualPoints = KV_List<Gradient::PointType>();
+    opening.ManualPoints.AddToTail(Gradient::PointType(10, KVR_Green, 20));
+    run.Options.SetColorGradient_Options(opening);
+    run.Options.SetColorGradient_Show(true);
+    const auto fill = [](int32_t row, double level, KVR_Color color, double opacity) {
+        return Do([=] {
+            SetCell<double>(PageGrid(), row, 0, level);
+            SetCell<KVR_Color>(PageGrid(), row, 1, color);
+            SetCell<double>(PageGrid(), row, 2, opacity);
+        });
+    };
+    RunOptionsDialog(run, {SelectPage("Color Gradient"), fill(0, 50, KVR_Red, 100), Click("AddRow"),
+                           fill(1, 100, KVR_Blue, 50),
+                           ClickLabelled("Manually specify mapping of grid levels to colors"),
+                           Screenshot("lumara-plot-options-color-gradient.png"), Click("Apply"), FocusRow(0),
+                           Click("RemoveRow"), FocusRow(0), Click("RemoveRow"),
+                           ClickLabelled("Automatically compute mapping of grid levels to colors"),
+                           Key(VK_RETURN), Note(Message), Key(VK_RETURN), Note(CurrentPage), Key(VK_ESCAPE)});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{
+                             "Generic Application: No Manual Color Mapping|At least one row must be added "
+                             "to the table that manually maps grid levels to colors.",
+                             "Color Gradient", "cancel"}));
+    ASSERT_GE(run.Applied.size(), 1u);
+    EXPECT_EQ(Points(run.Applied[0].GetColorGradient_Options()), "2:(50,ff0000,100)(100,0000ff,50)");
+    EXPECT_EQ(Points(run.Options.GetColorGradient_Options()), Points(opening));
+}
+
+// A stored step of 1 shows "every"; "every twentieth" stores 20.
+TEST(PlotOptionPages, GridPointStepIsTheEntryAfterEvery) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    run.Options.SetGridPoints_GridPointStep(1);
+    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    RunOptionsDialog(run, {SelectPage("Grid Data Points"),
+                           Note([] { return Str(InDialog<Dropdown>()[0]->GetValue()); }),
+                           Do([] { InDialog<Dropdown>()[0]->SetValue("every twentieth"); }),
+                           Screenshot("lumara-plot-options-grid-points.png"), Key(VK_RETURN)});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"every", "ok"}));
+    EXPECT_EQ(run.Options.GetGridPoints_GridPointStep(), 20);
+}
+
+// A new point rule starts from the columns' defaults, not from the rule that had the focus; moving
+// it up puts it before that rule in the saved list.
+TEST(PlotOptionPages, NewPointRuleHasTheDefaultsAndMovesUpInTheSavedOrder) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    DialogRun run;
+    Set::PointAnnotations_RuleStruct runway;
+    runway.CategoryFilter = "Runway";
+    runway.NameFilter = "09*";
+    runway.Show = false;
+    runway.Color = KVR_Red;
+    runway.ShowLabel = true;
+    runway.PointLayerName = "Runways";
+    Set::PointAnnotations_RuleListType rules;
+    rules.AddToTail(runway);
+    run.Options.SetPointAnnotations_Rules(rules);
+    const auto rows = [] { return std::to_string(PageGrid()->GetNumRows()); };
+    RunOptionsDialog(run, {SelectPage("Points"), Note(rows), FocusRow(0), Click("AddRow"), Note(rows),
+                           Screenshot("lumara-plot-options-point-rules.png"), FocusRow(1), Click("MoveRowUp"),
+                           Click("OK")});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"1", "2", "ok"}));
+    const Set::PointAnnotations_RuleListType &saved = run.Options.GetPointAnnotations_Rules();
+    int32_t count = 0;
+    for (auto *l = saved.GetHead(); l; l = l->Next)
+        ++count;
+    ASSERT_EQ(count, 2);
+    const Set::PointAnnotations_RuleStruct &added = saved.GetHead()->Value;
+    EXPECT_EQ(Str(added.CategoryFilter) + "|" + Str(added.NameFilter), "*|*");
+    EXPECT_TRUE(added.Show);
+    EXPECT_TRUE(added.Symbol == KVPIC_Symbol());
+    EXPECT_TRUE(added.Color == KVR_Black);
+    EXPECT_FALSE(added.ShowLabel);
+    EXPECT_TRUE(added.LabelFont == Lumara_DefaultLabelFont());
+    EXPECT_EQ(Str(added.PointLayerName) + "|" + Str(added.LabelLayerName),
+              "Point Annotations|Point Annotation Labels");
+    EXPECT_TRUE(saved.GetHead()->Next->Value == runway);
+}
+
 } // namespace
