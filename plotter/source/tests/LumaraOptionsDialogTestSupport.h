@@ -47,6 +47,19 @@ template <class T> std::vector<T *> InDialog() {
     return found;
 }
 
+// The front dialog's title and the text it shows, as "title|text".
+inline std::string Message() {
+    KVF_DialogBox *d = FrontDialog();
+    if (!d)
+        return "<none>";
+    std::string text = Str(d->GetTitle()) + "|";
+    std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+    FindAll(d->GetClientGlyph(), texts);
+    for (auto *t : texts)
+        text += Str(t->GetText());
+    return text;
+}
+
 inline std::string ButtonText(KVF_StandardTextButtonGlyph *b) {
     std::string text;
     for (char c : Str(b->GetText()))
@@ -75,6 +88,11 @@ inline Step Click(const std::string &text) {
 // A click in the middle of the page's row in the page list, clear of the indent of child pages.
 inline Step SelectPage(const std::string &label) {
     return [label] {
+        if (!OptionsDialog()) {
+            CurrentRun()->Notes.push_back("no options dialog for " + label + ": " + Message());
+            KeepGoing();
+            return;
+        }
         KVF_ListGlyph *list = OptionsDialog()->GetPageList();
         if (KVF_ListGlyphElement *e = FindListElement(list, label)) {
             const long row =
@@ -123,19 +141,6 @@ inline Step Do(std::function<void()> what) {
         what();
         KeepGoing();
     };
-}
-
-// The front dialog's title and the text it shows, as "title|text".
-inline std::string Message() {
-    KVF_DialogBox *d = FrontDialog();
-    if (!d)
-        return "<none>";
-    std::string text = Str(d->GetTitle()) + "|";
-    std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
-    FindAll(d->GetClientGlyph(), texts);
-    for (auto *t : texts)
-        text += Str(t->GetText());
-    return text;
 }
 
 inline Step Screenshot(const std::string &name) {

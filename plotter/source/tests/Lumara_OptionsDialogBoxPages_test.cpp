@@ -555,4 +555,29 @@ TEST(PlotOptionPages, NewPointRuleHasTheDefaultsAndMovesUpInTheSavedOrder) {
     EXPECT_TRUE(saved.GetHead()->Next->Value == runway);
 }
 
+// Cancel after an Apply hands the opening options back together: the background colour and the
+// home view's elements applied from two pages both return.
+TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    // The legend's sample plot reads the sample grid from the folder the plotter runs in.
+    std::filesystem::current_path(SONDREL_SOURCE_DIR "/data/plotter");
+    DialogRun run;
+    run.Options.SetBackgroundColor(KVR_White);
+    run.Options.SetHomeViewAutomaticElements(Set::HomeViewElement_Contours);
+    RunOptionsDialog(
+        run, {SelectPage("Home View"), ClickLabelled("Geographic Annotations"), SelectPage("Color"),
+              Do([] { InDialog<KVF_ColorInputGlyph>()[0]->SetValue(KVR_Navy); }),
+              Screenshot("lumara-plot-options-background-color.png"), Click("Apply"), SelectPage("Legend"),
+              Screenshot("lumara-plot-options-legend.png"), SelectPage("Layers"),
+              Screenshot("lumara-plot-options-background-layers.png"), Key(VK_ESCAPE)});
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"cancel"}));
+    ASSERT_EQ(run.Applied.size(), 2u);
+    EXPECT_TRUE(run.Applied[0].GetBackgroundColor() == KVR_Navy);
+    EXPECT_EQ(run.Applied[0].GetHomeViewAutomaticElements(), 9u);
+    for (const Set *o : {&run.Applied[1], &run.Options}) {
+        EXPECT_TRUE(o->GetBackgroundColor() == KVR_White);
+        EXPECT_EQ(o->GetHomeViewAutomaticElements(), 1u);
+    }
+}
+
 } // namespace

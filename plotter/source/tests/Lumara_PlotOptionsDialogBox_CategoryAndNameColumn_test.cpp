@@ -34,9 +34,11 @@ SRBGF_SectionTree FeatureTree(bool extraName) {
     KV_Array<KV_Point<double>> towers(1);
     towers[0] = KV_Point<double>(300, 300);
     tree.AddBeforeENDFSection(Named(new SRBGF_Section_PNTM("Airfield", 1, towers), "Charlie"));
-    tree.AddBeforeENDFSection(Named(new SRBGF_Section_ARES("Range", KVCG_Polygon(KVCG_BBox(400, 400, 100, 100))), "Impact Area"));
+    tree.AddBeforeENDFSection(
+        Named(new SRBGF_Section_ARES("Range", KVCG_Polygon(KVCG_BBox(400, 400, 100, 100))), "Impact Area"));
     if (extraName)
-        tree.AddBeforeENDFSection(Named(new SRBGF_Section_PNTS("Target", KV_Point<double>(500, 100)), "Delta"));
+        tree.AddBeforeENDFSection(
+            Named(new SRBGF_Section_PNTS("Target", KV_Point<double>(500, 100)), "Delta"));
     return tree;
 }
 
@@ -77,7 +79,9 @@ std::string Popup() {
 }
 
 Step Tick(const std::string &text, long state) {
-    return Do([text, state] { InDialog<KVF_StoredSetOfStringsListGlyph>()[0]->SetElementState(text.c_str(), state); });
+    return Do([text, state] {
+        InDialog<KVF_StoredSetOfStringsListGlyph>()[0]->SetElementState(text.c_str(), state);
+    });
 }
 
 TEST(CategoryAndNameColumn, PopupsOfferTheGridFilesCategoriesAndNames) {
@@ -107,19 +111,18 @@ TEST(CategoryAndNameColumn, PopupsOfferTheGridFilesCategoriesAndNames) {
               // Under "*" every name; two of three ticked, in sorted order.
               OpenPopup(1), Note(Popup), Tick("Charlie", 1), Key(VK_RETURN), Note(cells),
               // The file changed behind the dialog is not read again; OK without changes keeps the cell.
-              Do([&folder] { lumara_test::WriteGrid(folder, "features.grd", FeatureTree(true)); }), OpenPopup(1),
-              Note(Popup), Key(VK_RETURN), Note(cells),
+              Do([&folder] { lumara_test::WriteGrid(folder, "features.grd", FeatureTree(true)); }),
+              OpenPopup(1), Note(Popup), Key(VK_RETURN), Note(cells),
               // No lines in the file: the message instead of a list.
               SelectPage("Lines"), OpenPopup(0), Note(Message), Key(VK_RETURN), Click("OK")});
-    EXPECT_EQ(run.Notes,
-              (std::vector<std::string>{
-                  "Select names of interest|Alpha+;Bravo+;", "Target|Alpha",
-                  "Select categories of interest|Airfield-;Target+;", "*|Alpha",
-                  "Select names of interest|Alpha+;Bravo-;Charlie-;", "*|Alpha, Charlie",
-                  "Select names of interest|Alpha+;Bravo-;Charlie+;", "*|Alpha, Charlie",
-                  "No categories available|The grid file \"" + path +
-                      "\" does not contain any line geographic annotations.",
-                  "ok"}));
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{
+                             "Select names of interest|Alpha+;Bravo+;", "Target|Alpha",
+                             "Select categories of interest|Airfield-;Target+;", "*|Alpha",
+                             "Select names of interest|Alpha+;Bravo-;Charlie-;", "*|Alpha, Charlie",
+                             "Select names of interest|Alpha+;Bravo-;Charlie+;", "*|Alpha, Charlie",
+                             "No categories available|The grid file \"" + path +
+                                 "\" does not contain any line geographic annotations.",
+                             "ok"}));
     const Set::PointAnnotations_RuleStruct &saved = run.Options.GetPointAnnotations_Rules().GetHead()->Value;
     EXPECT_EQ(Str(saved.CategoryFilter) + "|" + Str(saved.NameFilter), "*|Alpha, Charlie");
 }
