@@ -174,9 +174,13 @@ KV_String Column::GetFocusRowCategory() const {
     return row ? CategoryColumn->GetValue(grid->GetElementGlyph(row, CategoryColumn)) : KV_String();
 }
 
+KV_FileName Column::GetAbsoluteGridFileName() const {
+    return KV_FileUtils::StandardSearchForAbsolutePath(Options.GetPrimaryGridFilename(), KV_String(),
+                                                       KV_String(), ';');
+}
+
 const SRBGF_SectionTree &Column::GetSectionTree() const {
-    const KV_FileName file = KV_FileUtils::StandardSearchForAbsolutePath(Options.GetPrimaryGridFilename(),
-                                                                         KV_String(), KV_String(), ';');
+    const KV_FileName file = GetAbsoluteGridFileName();
     if (!(file == LastGridFileName()) || LastSectionTree().IsNull()) {
         LastSectionTree() = SRBGF_GetSectionTreeHandle(file, SectionTreeOptions);
         LastGridFileName() = file;
@@ -242,7 +246,7 @@ KV_List<KV_String> Column::GetAvailableStrings() const {
 void Column::ShowNoAvailableStringsError() const {
     static const char *const FamilyWords[] = {"point", "line", "area"};
     const char *familyWord = Family >= 0 && Family <= AnnotationsFamily_Area ? FamilyWords[Family] : "";
-    KV_String text = KV_String("The grid file \"") + Options.GetPrimaryGridFilename().GetPathName() +
+    KV_String text = KV_String("The grid file \"") + GetAbsoluteGridFileName().GetPathName() +
                      "\" does not contain any " + familyWord + " geographic annotations";
     if (IsNameColumn())
         text = text + " with categories that match \"" + GetFocusRowCategory() + "\".";

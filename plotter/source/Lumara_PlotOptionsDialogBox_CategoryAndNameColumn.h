@@ -53,6 +53,8 @@ private:
     bool IsNameColumn() const { return CategoryColumn != nullptr; }
     // The category column's text in the focus row.
     KV_String GetFocusRowCategory() const;
+    // The options' primary grid file as a full path.
+    KV_FileName GetAbsoluteGridFileName() const;
 
     KV_String DefaultValue;
     const LumaraPlotOptionsSet &Options;

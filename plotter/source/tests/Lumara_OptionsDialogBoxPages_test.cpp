@@ -1,10 +1,10 @@
 // The pages of the plot options dialog. First a table of every page against the options it copies
 // between the edited set and the dialog's snapshot (its own options and no other, which "Undo Page",
 // Apply and Cancel rest on); then pages driven on the headless display: "Undo Page" restoring one
-// page while another keeps its edit, the levels page's validation, the styles page's fixed rows and
-// a deleted style, the units and disabled inputs of the label and smoothing pages, the gradient's
-// manual table, the grid point step, a new point rule and the order of rules, the home view's
-// corners and elements and the orientation page's preview arrow.
+// page while another keeps its edit, Cancel after Apply restoring two pages, the levels page's
+// validation, the styles page's fixed rows and a deleted style, the units and disabled inputs of
+// the label and smoothing pages, the gradient's manual table, the grid point step, a new point rule
+// and the order of rules, the home view's corners and elements and the orientation preview.
 
 // First: its helpers bind to its own text conversion before the dialog helpers declare theirs.
 #include "LumaraTestSupport.h"
@@ -221,6 +221,32 @@ TEST(PlotOptionPages, EachPageCopiesExactlyTheOptionsItEdits) {
             EXPECT_EQ(f.Same(edited, Set()), copied) << c.Label << " restoring " << f.Name;
             EXPECT_EQ(f.Same(saved, changed), copied) << c.Label << " saving " << f.Name;
         }
+    }
+}
+
+// A step outside the list, as a hand-edited plot file may hold, is shown as the nearest entry
+// (and saved so) instead of failing the dropdown's range check.
+TEST(PlotOptionPages, GridPointStepOutsideTheListShowsTheNearestEntry) {
+    lumara_test::EnsureFrameworkInitialized();
+    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    const struct {
+        int32_t Stored;
+        const char *Shown;
+        int32_t Saved;
+    } cases[] = {{1, "every", 1}, {3, "every third", 3}, {25, "every twentieth", 20}, {0, "every", 1}};
+    for (const auto &c : cases) {
+        Set options, snapshot;
+        options.SetGridPoints_GridPointStep(c.Stored);
+        LumaraOptionsDialogBoxPage_Annotations_GridPoints page(&options, &snapshot);
+        KVF_ColumnGlyph column(KVF_ColumnGlyph::ColumnJustify_Left);
+        page.AddClientControls(&column);
+        page.LoadControls();
+        std::vector<Dropdown *> dropdowns;
+        FindAll(&column, dropdowns);
+        ASSERT_EQ(dropdowns.size(), 1u);
+        EXPECT_EQ(Str(dropdowns[0]->GetValue()), c.Shown) << c.Stored;
+        page.SaveControls();
+        EXPECT_EQ(options.GetGridPoints_GridPointStep(), c.Saved) << c.Stored;
     }
 }
 

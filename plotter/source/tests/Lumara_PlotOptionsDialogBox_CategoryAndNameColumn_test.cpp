@@ -87,9 +87,11 @@ Step Tick(const std::string &text, long state) {
 TEST(CategoryAndNameColumn, PopupsOfferTheGridFilesCategoriesAndNames) {
     SKIP_UNLESS_FRESH_PROCESS();
     lumara_test::TemporaryFolder folder;
-    const KV_FileName grid = lumara_test::WriteGrid(folder, "features.grd", FeatureTree(false));
+    lumara_test::WriteGrid(folder, "features.grd", FeatureTree(false));
+    // The options name the grid file as found from the current folder; messages give its full path.
+    std::filesystem::current_path(folder.Path(""));
     DialogRun run;
-    run.Options.SetPrimaryGridFilename(grid);
+    run.Options.SetPrimaryGridFilename(KV_FileName("features.grd"));
     Set::PointAnnotations_RuleStruct point;
     point.CategoryFilter = "Target";
     point.NameFilter = "*";
@@ -100,7 +102,7 @@ TEST(CategoryAndNameColumn, PopupsOfferTheGridFilesCategoriesAndNames) {
     lines.AddToTail(Set::LineAnnotations_RuleStruct{});
     run.Options.SetLineAnnotations_Rules(lines);
     const auto cells = [] { return CellText(0) + "|" + CellText(1); };
-    const std::string path = Str(grid.GetPathName());
+    const std::string path = folder.Path("features.grd");
     RunOptionsDialog(
         run, {SelectPage("Points"),
               // The names under "Target", all ticked by "*"; one unticked leaves the other.
