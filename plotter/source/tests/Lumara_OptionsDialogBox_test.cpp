@@ -2,12 +2,12 @@
 // its callback, "Undo Page" after an Apply, Cancel after an Apply handing the opening options back,
 // an empty grid file name that cannot be confirmed, and a grid overlay layer editing its options.
 
-#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KV_Exception.h"
+#include "LumaraOptionsDialogTestSupport.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_SRBGFMapLayer.h"
 
@@ -30,13 +30,9 @@ std::string Name(const KV_FileName &f) {
     return Str(f.GetFileName());
 }
 
-std::string ButtonText(KVF_StandardTextButtonGlyph *b) {
-    std::string text;
-    for (char c : Str(b->GetText()))
-        if (c != '&' && c != ' ')
-            text += c;
-    return text;
-}
+using lumara_dialog_test::ButtonText;
+using lumara_dialog_test::Click;
+using lumara_dialog_test::Screenshot;
 
 std::vector<std::string> Buttons() {
     std::vector<KVF_StandardTextButtonGlyph *> buttons;
@@ -47,19 +43,6 @@ std::vector<std::string> Buttons() {
     return texts;
 }
 
-std::function<void()> Click(const std::string &text) {
-    return [text] {
-        std::vector<KVF_StandardTextButtonGlyph *> buttons;
-        FindAll(FrontDialog()->GetClientGlyph(), buttons);
-        for (KVF_StandardTextButtonGlyph *b : buttons)
-            if (ButtonText(b) == text) {
-                const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
-                W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
-            }
-        KeepGoing();
-    };
-}
-
 KVF_FileNameInputGlyph *Input() {
     std::vector<KVF_FileNameInputGlyph *> inputs;
     FindAll(FrontDialog()->GetClientGlyph(), inputs);
@@ -68,13 +51,7 @@ KVF_FileNameInputGlyph *Input() {
 
 std::function<void()> Retype(const std::string &text) {
     return [text] {
-        KVF_TextEditGlyph *edit = Input()->GetTextEditGlyph();
-        const KVF_Rectangle r = edit->GlyphToScreen(edit->GetBorderRect());
-        W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
-        W32SI_TypeKey(VK_END);
-        for (size_t i = Str(edit->GetText()).size(); i > 0; --i)
-            W32SI_TypeKey(VK_BACK);
-        W32SI_TypeText(text.c_str());
+        lumara_dialog_test::TypeInto(Input()->GetTextEditGlyph(), text);
         KeepGoing();
     };
 }
@@ -102,16 +79,6 @@ std::string Layout() {
     for (const std::string &b : Buttons())
         text += b + ";";
     return text;
-}
-
-std::function<void()> Screenshot(const std::string &name) {
-    return [name] {
-        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-        RECT r{};
-        GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
-        W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), &r);
-        KeepGoing();
-    };
 }
 
 void OpenTheDialog() {
