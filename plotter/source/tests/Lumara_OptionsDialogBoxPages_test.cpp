@@ -224,6 +224,32 @@ TEST(PlotOptionPages, EachPageCopiesExactlyTheOptionsItEdits) {
     }
 }
 
+// Each page's controls show its options and give them back: loaded from a set where every option
+// differs from its default and saved into a default set, the page's options come out as they
+// went in (a control wired to the wrong field, or a lost unit conversion, shows here).
+TEST(PlotOptionPages, EachPageSavesTheOptionsItLoaded) {
+    lumara_test::EnsureFrameworkInitialized();
+    Set changed;
+    for (const OptionField &f : Fields())
+        f.Change(changed);
+    for (const PageCase &c : PageCases) {
+        Set work = changed, snapshot;
+        std::unique_ptr<LumaraOptionsDialogBoxPage_Abstract> page(c.Make(&work, &snapshot));
+        auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+        page->AddClientControls(column);
+        column->Initialize();
+        page->LoadControls();
+        work = Set();
+        page->SaveControls();
+        for (const OptionField &f : Fields()) {
+            if (c.Copies.count(f.Name)) {
+                EXPECT_TRUE(f.Same(work, changed)) << c.Label << " gives back " << f.Name;
+            }
+        }
+        delete column;
+    }
+}
+
 // A step outside the list, as a hand-edited plot file may hold, is shown as the nearest entry
 // (and saved so) instead of failing the dropdown's range check.
 TEST(PlotOptionPages, GridPointStepOutsideTheListShowsTheNearestEntry) {
