@@ -441,9 +441,9 @@ void LumaraOptionsDialogBoxPage_Contours_Cells::AddClientControls(KVF_ColumnGlyp
     table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
     ActiveEdge = new KVF_ColorInputGlyph(KVR_Black);
     InactiveEdge = new KVF_ColorInputGlyph(KVR_Black);
-    table->SetClient(0, 0, new KVF_StoredLabelGlyph("Active Edge Color:"));
+    table->SetClient(0, 0, new Lumara_InlineLabelGlyph("Active Edge Color:"));
     table->SetClient(0, 1, ActiveEdge);
-    table->SetClient(1, 0, new KVF_StoredLabelGlyph("Inactive Edge Color:"));
+    table->SetClient(1, 0, new Lumara_InlineLabelGlyph("Inactive Edge Color:"));
     table->SetClient(1, 1, InactiveEdge);
     Show = new KVF_CheckBoxContainerGlyph("Show contouring cells", table);
     column->AddToBottom(Show);

@@ -632,4 +632,49 @@ TEST(PlotOptionPages, CancelAfterApplyBringsBackEveryEditedPage) {
     }
 }
 
+// Every page shows under its heading; each is kept as PNG in the build's demo folder.
+TEST(PlotOptionPages, EveryPageShowsUnderItsHeading) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    // The legend's sample plot reads the sample grid from the folder the plotter runs in.
+    std::filesystem::current_path(SONDREL_SOURCE_DIR "/data/plotter");
+    DialogRun run;
+    std::vector<Step> steps;
+    std::vector<std::string> expected;
+    for (const PageCase &c : PageCases) {
+        std::string file = std::string("lumara-plot-options-page-") + c.Label + ".png";
+        for (char &ch : file)
+            ch = ch == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(ch)));
+        steps.insert(steps.end(),
+                     {SelectPage(c.Label), Note([] {
+                          return OptionsDialog()
+                                     ? Str(OptionsDialog()->GetCurrentPage()->GetCumulativePageLabel())
+                                     : Message();
+                      }),
+                      Screenshot(file)});
+    }
+    steps.push_back(Key(VK_ESCAPE));
+    RunOptionsDialog(run, steps);
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"Contours",
+                                                   "Contours - Levels",
+                                                   "Contours - Styles",
+                                                   "Contours - Smoothing",
+                                                   "Contours - Label Locations",
+                                                   "Contours - Clipping",
+                                                   "Contours - Topology",
+                                                   "Contours - Contour Cells",
+                                                   "Color Gradient",
+                                                   "Geographic Annotations",
+                                                   "Geographic Annotations - Points",
+                                                   "Geographic Annotations - Lines",
+                                                   "Geographic Annotations - Areas",
+                                                   "Grid Data Points",
+                                                   "Home View",
+                                                   "Orientation",
+                                                   "Legend",
+                                                   "Background",
+                                                   "Background - Color",
+                                                   "Background - Layers",
+                                                   "cancel"}));
+}
+
 } // namespace
