@@ -1,6 +1,7 @@
 #include "Dravik_RunUtils.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
@@ -26,5 +27,11 @@ bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelId
     for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment())
         if (ComputesStatic(model, Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
             return true;
+    // The gunnery model computes the attack runs of its aircraft.
+    if (model == Dravik_NoiseModelId_Brisan)
+        for (auto it = Dravik_GetAttackRuns(aCase); it.IsValid(); it.Increment())
+            if (Dravik_IsBrisanAircraft_Flyover(
+                    Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
+                return true;
     return false;
 }
