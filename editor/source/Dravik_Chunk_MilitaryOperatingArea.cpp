@@ -88,8 +88,8 @@ KVCG_Polygon Dravik_Chunk_MilitaryOperatingArea::GetBoundaryPolygonInPlaneCoords
     polygon.BeginSegment();
     for (int32_t i = 0; i < Points.GetLength(); ++i)
         polygon.AddPoint(Points[i]);
-    polygon.EndSegment();
     polygon.InsureLastPointEqualsFirst();
+    polygon.EndSegment();
     return Dravik_GetStoreageToPlaneTransformation(*GetContainingCase()).Transform(polygon);
 }
 

@@ -461,8 +461,8 @@ KVCG_Polygon LegQuadrilateral(const KV_Point<double> &p, const KV_Point<double> 
     quad.AddPoint(Offset(p, q, p, from.GetRightWidth(), false));
     quad.AddPoint(Offset(p, q, q, EndWidth(from, to, false), false));
     quad.AddPoint(Offset(p, q, q, EndWidth(from, to, true), true));
-    quad.EndSegment();
     quad.InsureLastPointEqualsFirst();
+    quad.EndSegment();
     return quad;
 }
 
