@@ -143,7 +143,7 @@ KV_String Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(Variation v) {
     case Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear:
         return "Linear";
     }
-    KV_AssertFailed("false", SourceFile);
+    // A number read from a case file may lie outside the table; it has no name.
     return KV_String();
 }
 

@@ -16,7 +16,7 @@ enum Dravik_Chunk_MilitaryTrainingRoute_VariationType : int32_t {
     Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant = 0,
     Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear = 1,
 };
-// "Constant" or "Linear"; any other value fails an assertion and has no name.
+// "Constant" or "Linear"; any other value, as a case file may hold, has no name.
 KV_String
 Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(Dravik_Chunk_MilitaryTrainingRoute_VariationType v);
 

@@ -173,7 +173,7 @@ TEST(MilitaryTrainingRouteSegment, MissingKeysReadAsTheDefaults) {
 }
 
 TEST(MilitaryTrainingRoute, AVariationOutsideTheTableHasNoName) {
-    AssertActionScope ignore(KV_BadAssertAction_Ignore);
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
     EXPECT_EQ(Text(Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(
                   Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear)),
               "Linear");

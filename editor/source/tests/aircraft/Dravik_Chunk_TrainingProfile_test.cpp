@@ -144,8 +144,8 @@ TEST_F(TrainingProfileTest, ALostLinkShowsNoneAndTheNameItHad) {
     EXPECT_TRUE(p->AssociatedWithArea());
     EXPECT_EQ(Symbol(*p, "PROFILETYPE", false), "MOA");
     EXPECT_EQ(Symbol(*p, "AREAORROUTENAME", false), "Range");
-    EXPECT_EQ(Str(p->GetSortingAndFilteringKeyValue(Dravik_GetSortingAndFilteringKey_TrainingProfileType(), Case,
-                                                    false)),
+    EXPECT_EQ(Str(p->GetSortingAndFilteringKeyValue(Dravik_GetSortingAndFilteringKey_TrainingProfileType(),
+                                                    Case, false)),
               "Military Operations Area Profiles");
     KV_RegistryFolder folder;
     p->SaveToFolder(&folder);
@@ -215,12 +215,17 @@ TEST_F(TrainingProfileTest, TheChecksFollowTheRulesOfTheRouteModel) {
          {ZeroOps}},
         {"negative counts", [](Profile &p) { p.SetNumOperations_Day(-1); }, {}},
         {"first band inverted, second used",
-         [](Profile &p) { p.SetAltitudeBands(Bands({MakeBand(Agl(700), Agl(600), 0), MakeBand(Agl(1), Agl(2), 1)})); },
+         [](Profile &p) {
+             p.SetAltitudeBands(Bands({MakeBand(Agl(700), Agl(600), 0), MakeBand(Agl(1), Agl(2), 1)}));
+         },
          {Inverted}},
         {"no band used",
-         [](Profile &p) { p.SetAltitudeBands(Bands({MakeBand(Agl(1), Agl(2), 0), MakeBand(Agl(3), Agl(4), 0)})); },
+         [](Profile &p) {
+             p.SetAltitudeBands(Bands({MakeBand(Agl(1), Agl(2), 0), MakeBand(Agl(3), Agl(4), 0)}));
+         },
          {Unused}},
-        {"100 m MSL under 50 m AGL", [](Profile &p) { p.SetAltitudeBands(Bands({MakeBand(Msl(100), Agl(50), 1)})); },
+        {"100 m MSL under 50 m AGL",
+         [](Profile &p) { p.SetAltitudeBands(Bands({MakeBand(Msl(100), Agl(50), 1)})); },
          {}},
         {"an unknown aircraft",
          [](Profile &p) {
