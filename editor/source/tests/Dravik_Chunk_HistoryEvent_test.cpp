@@ -55,7 +55,8 @@ KV_RegistryFolder Section(const char *kind, int number) {
     KV_RegistryFolder section;
     KV_SetString(&section, "Kind", kind);
     KV_SetInt32(&section, "Number", number);
-    KV_SetString(section.GetFolder(KV_String("Options")), "Title", KV_String(("Part <" + std::to_string(number) + ">").c_str()));
+    KV_SetString(section.GetFolder(KV_String("Options")), "Title",
+                 KV_String(("Part <" + std::to_string(number) + ">").c_str()));
     return section;
 }
 } // namespace
@@ -174,7 +175,8 @@ TEST(Report, SectionsComeBackInOrderAndUnchanged) {
     EXPECT_NE(XmlText(back->GetSections()[0]).find("TitlePage"), std::string::npos);
     EXPECT_NE(XmlText(back->GetSections()[2]).find("Map"), std::string::npos);
 
-    const KV_UID list = report->GetListChecksum(), undo = report->GetUndoChecksum(), full = report->GetFullChecksum();
+    const KV_UID list = report->GetListChecksum(), undo = report->GetUndoChecksum(),
+                 full = report->GetFullChecksum();
     report->SetSections({Section("ObjectTable", 2), Section("TitlePage", 1), Section("Map", 3)});
     EXPECT_EQ(report->GetListChecksum(), list);
     EXPECT_FALSE(report->GetUndoChecksum() == undo);
@@ -284,8 +286,10 @@ TEST(AirspaceOperations, DamagedFoldersLoadUnderTheFatalAssertionAction) {
     KV_SetInt32(badSegment.GetFolder(KV_String("X")), "LabelTextMethod", -4);
     AssertActionScope fatal(KV_BadAssertAction_FatalError);
     const std::function<Dravik_Chunk *()> adders[] = {
-        [&] { return Dravik_AddMilitaryOperatingArea(aCase); }, [&] { return Dravik_AddMilitaryTrainingRoute(aCase); },
-        [&] { return Dravik_AddTrainingProfile(aCase); },       [&] { return Dravik_AddReport(aCase); },
+        [&] { return Dravik_AddMilitaryOperatingArea(aCase); },
+        [&] { return Dravik_AddMilitaryTrainingRoute(aCase); },
+        [&] { return Dravik_AddTrainingProfile(aCase); },
+        [&] { return Dravik_AddReport(aCase); },
         [&] { return Dravik_AddHistoryEvent(aCase); },
     };
     for (const auto &add : adders) {

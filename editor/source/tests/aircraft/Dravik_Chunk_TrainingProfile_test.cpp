@@ -12,6 +12,7 @@
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_RunUtils.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 #include "OperationsTestSupport.h"
 
@@ -322,4 +323,17 @@ TEST_F(TrainingProfileTest, TheBandTableShowsEachBandInItsOwnReference) {
     p->SetAltitudeBands(Bands({}));
     ExpectTable(p, "no-bands");
     EXPECT_EQ(LaidOutWords(TableOf(p)), "Floor Ceiling Relative ft ft Utilization");
+}
+
+TEST_F(TrainingProfileTest, TheRouteModelHasOperationsWhenAProfileFliesOneOfItsAircraft) {
+    Dravik_GetSite(Case)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(Case, Dravik_NoiseModelId_Rivvel));
+    Profile *p = Dravik_AddTrainingProfile(Case);
+    p->SetAircraft("XX-9");
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(Case, Dravik_NoiseModelId_Rivvel));
+    p->SetAircraft("RV-2");
+    EXPECT_TRUE(Dravik_ComputeScenarioHasOperations(Case, Dravik_NoiseModelId_Rivvel));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(Case, Dravik_NoiseModelId_Tessam));
+    Dravik_GetSite(Case)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(Case, Dravik_NoiseModelId_Rivvel));
 }
