@@ -89,7 +89,8 @@ void BM_RouteCenterline(benchmark::State &state) {
 void BM_RouteEdges(benchmark::State &state) {
     const Dravik_Chunk_MilitaryTrainingRoute *route = Routes().RouteOf(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(route->GetEdgeLineInPlaneCoords(Dravik_Chunk_MilitaryTrainingRoute::Side_Both));
+        benchmark::DoNotOptimize(
+            route->GetEdgeLineInPlaneCoords(Dravik_Chunk_MilitaryTrainingRoute::Side_Both));
 }
 
 void BM_RouteCheckAgainstAvoidanceAreas(benchmark::State &state) {

@@ -13,12 +13,15 @@
 #include "OperationsTestSupport.h"
 
 #include "KVGEO_LineSegment.h"
+#include "KVIMGIO_ImageFile.h"
+#include "KV_FileName.h"
 #include "KV_Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 using namespace OperationsTest;
@@ -315,6 +318,68 @@ TEST(MilitaryTrainingRoute, TheInnerEdgeOfATightTurnHasNoLoop) {
 
 // Edges are offset in the current case's plane; a route in another case with the same site gives
 // the same edges in its own plane.
+namespace {
+// A picture of plane lines for review: each line in its own colour, the box of all of them fitted
+// into the picture with a margin.
+class Sketch {
+public:
+    void Add(const std::vector<Plane> &segments, uint32_t colour) {
+        for (const Plane &segment : segments)
+            Lines.push_back({segment, colour});
+    }
+    void Save(const std::string &name) const {
+        constexpr int Size = 600, Margin = 20;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const auto &line : Lines)
+            for (const KV_Point<double> &p : line.first) {
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+        const double scale = (Size - 2 * Margin) / std::max(x1 - x0, y1 - y0);
+        std::vector<uint8_t> pixels(size_t(Size * Size * 3), 255);
+        auto plot = [&](double x, double y, uint32_t colour) {
+            const int ix = int(Margin + (x - x0) * scale), iy = int(Margin + (y - y0) * scale);
+            if (ix < 0 || iy < 0 || ix >= Size || iy >= Size)
+                return;
+            uint8_t *px = &pixels[size_t((iy * Size + ix) * 3)];
+            px[0] = uint8_t(colour), px[1] = uint8_t(colour >> 8), px[2] = uint8_t(colour >> 16);
+        };
+        for (const auto &line : Lines)
+            for (size_t i = 0; i + 1 < line.first.size(); ++i) {
+                const KV_Point<double> &a = line.first[i], &b = line.first[i + 1];
+                const int steps = 1 + int(std::hypot(b.x - a.x, b.y - a.y) * scale * 2);
+                for (int k = 0; k <= steps; ++k)
+                    plot(a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps, line.second);
+            }
+        KVIMG_Image image(KVIMG_Size(Size, Size), 24);
+        for (int row = 0; row < Size; ++row)
+            image.PutRow(&pixels[size_t(row * Size * 3)], row);
+        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+        KVIMGIO_SaveToFile_PNG(image, KV_FileName((SONDREL_BINARY_DIR "/demo/" + name).c_str()));
+    }
+
+private:
+    std::vector<std::pair<Plane, uint32_t>> Lines;
+};
+} // namespace
+
+TEST(MilitaryTrainingRoute, SketchOfTheCorridorOfATightTurn) {
+    Dravik_Case aCase;
+    std::vector<Segment> s{At(aCase, {0, -8000}), At(aCase, {0, 0}, 1000), At(aCase, {8000, 0}, 600),
+                           At(aCase, {8000, -3000})};
+    Route *route = Dravik_AddMilitaryTrainingRoute(aCase);
+    route->SetSegments(Segments(s));
+    Sketch sketch;
+    sketch.Add(LineSegments(route->GetCenterlineLineInPlaneCoords()), 0x000000);
+    const std::vector<Plane> edges = LineSegments(route->GetEdgeLineInPlaneCoords(Route::Side_Both));
+    ASSERT_EQ(edges.size(), 2u);
+    sketch.Add({edges[0]}, 0x0000FF);
+    sketch.Add({edges[1]}, 0xFF0000);
+    sketch.Save("training-route-corridor.png");
+    for (const Plane &edge : edges)
+        EXPECT_FALSE(CrossesItself(edge));
+}
+
 TEST(MilitaryTrainingRoute, ARouteInAnotherCaseGivesTheSameGeometry) {
     Dravik_Case &current = *Dravik_GetCurrentCase();
     Dravik_Case copy;
