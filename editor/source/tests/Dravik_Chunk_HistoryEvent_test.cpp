@@ -6,10 +6,13 @@
 
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Report.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_SortingAndFilteringKeys.h"
@@ -90,6 +93,8 @@ TEST(HistoryEvent, TheNameIsMadeFromTimeAndTypeWhateverTheFileHeld) {
 TEST(HistoryEvent, ChangingTypeNameOrTimeRenamesButTheContactDoesNot) {
     Dravik_Case aCase;
     Event *event = Dravik_AddHistoryEvent(aCase);
+    const std::string initial = Text(event->GetInstanceName());
+    EXPECT_EQ(initial.substr(initial.size() > 21 ? 19 : 0), " - User-Defined Event") << initial;
     event->SetEventTime(March5);
     EXPECT_EQ(Text(event->GetInstanceName()), "2024-03-05 14:07:09 - User-Defined Event");
     event->SetUserEventTypeName("Survey");
@@ -246,6 +251,11 @@ void FillCase(Dravik_Case &aCase) {
     Dravik_Chunk_Report *report = Dravik_AddReport(aCase);
     report->SetInstanceName("Summary");
     report->SetSections({Section("TitlePage", 1), Section("ObjectTable", 2)});
+
+    // Beside them, chunks of the airfield and of the figures.
+    Dravik_AddRunway(aCase)->SetInstanceName("09L");
+    Dravik_AddStaticPad(aCase)->SetInstanceName("Pad");
+    Dravik_AddAvoidanceArea(aCase)->SetRadius(2500);
 
     Dravik_Chunk_HistoryEvent *event = Dravik_AddHistoryEvent(aCase);
     event->SetEventTime(March5);
