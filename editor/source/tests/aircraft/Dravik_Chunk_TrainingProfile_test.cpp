@@ -337,3 +337,24 @@ TEST_F(TrainingProfileTest, TheRouteModelHasOperationsWhenAProfileFliesOneOfItsA
     Dravik_GetSite(Case)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
     EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(Case, Dravik_NoiseModelId_Rivvel));
 }
+
+TEST_F(TrainingProfileTest, TheRememberedNameFeedsNoChecksum) {
+    Profile *p = LinkedProfile(Case);
+    KV_RegistryFolder folder;
+    p->SaveToFolder(&folder);
+    Case.DeleteChunk(p->GetAreaOrRoute());
+    ASSERT_TRUE(folder.DoesExist("AreaOrRouteName"));
+    const KV_UID nameKey = Dravik_GetSortingAndFilteringKey_AreaOrRouteName();
+    std::vector<KV_UID> sums;
+    for (const char *name : {"Range", "Other"}) {
+        KV_SetString(&folder, "AreaOrRouteName", name);
+        p->LoadFromFolder(&folder);
+        EXPECT_EQ(Text(p->GetSortingAndFilteringKeyValue(nameKey, Case, true)),
+                  std::string("None (was ") + name + ")");
+        for (const KV_UID &sum : {p->GetUndoChecksum(), p->GetListChecksum(), p->GetFullChecksum()})
+            sums.push_back(sum);
+    }
+    EXPECT_EQ(sums[0], sums[3]);
+    EXPECT_EQ(sums[1], sums[4]);
+    EXPECT_EQ(sums[2], sums[5]);
+}
