@@ -2,6 +2,7 @@
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_AirspaceSupport.h"
+#include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_DrawTrainingProfile.h"
@@ -114,8 +115,9 @@ void Dravik_Chunk_TrainingProfile::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Has
     }
 }
 
+// The link comes last, after the bands, as route-model case files have it.
 void Dravik_Chunk_TrainingProfile::SaveToFolder(KV_RegistryFolder *folder) const {
-    Dravik_LinkingOperationChunk::SaveToFolder(folder);
+    Dravik_Chunk::SaveToFolder(folder);
     KV_SetDouble(folder, "NumOperations_Day", NumOperations_Day);
     KV_SetDouble(folder, "NumOperations_Evening", NumOperations_Evening);
     KV_SetDouble(folder, "NumOperations_Night", NumOperations_Night);
@@ -127,6 +129,8 @@ void Dravik_Chunk_TrainingProfile::SaveToFolder(KV_RegistryFolder *folder) const
     KV_SetDouble(folder, "StandoffDistance", StandoffDistance);
     KV_SetDouble(folder, "AirTime", AirTime);
     Dravik_SetArraySequence(folder, "AltitudeBands", Dravik_SetTrainingProfileAltitudeBand, AltitudeBands);
+    Dravik_SetChunkId(folder, GetLinkKey(), GetAreaOrRoute(), GetPreviousLinkedChunkName(),
+                      *GetContainingCase());
 }
 
 void Dravik_Chunk_TrainingProfile::LoadFromFolder(const KV_RegistryFolder *folder) {

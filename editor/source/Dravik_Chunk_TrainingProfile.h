@@ -71,7 +71,7 @@ public:
                                  KVFO_DocumentStream &stream) const override;
     KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase, bool flag) const override;
     void CheckCase(Dravik_MessageSetGenerator &generator) const override;
-    // The common keys and the link, then the profile's own keys.
+    // The common keys, the profile's own keys, then the link.
     void SaveToFolder(KV_RegistryFolder *folder) const override;
     void LoadFromFolder(const KV_RegistryFolder *folder) override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;

@@ -18,7 +18,9 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KVFO_ExportDocumentToText.h"
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
+#include "KV_SeekableStreamSink.h"
 
 #include <gtest/gtest.h>
 
@@ -357,4 +359,20 @@ TEST_F(TrainingProfileTest, TheRememberedNameFeedsNoChecksum) {
     EXPECT_EQ(sums[0], sums[3]);
     EXPECT_EQ(sums[1], sums[4]);
     EXPECT_EQ(sums[2], sums[5]);
+}
+
+TEST_F(TrainingProfileTest, TheLinkIsWrittenAfterTheBands) {
+    Profile *p = LinkedProfile(Case);
+    KV_RegistryFolder folder;
+    p->SaveToFolder(&folder);
+    KV_String xml;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(xml), folder, "Profile", KV_UID());
+    const std::string text = Text(xml);
+    const size_t bands = text.find("'AltitudeBands'"), link = text.find("'AreaOrRoute'");
+    const size_t airTime = text.find("'AirTime'");
+    ASSERT_NE(bands, std::string::npos);
+    ASSERT_NE(link, std::string::npos);
+    EXPECT_LT(airTime, bands);
+    EXPECT_LT(bands, link);
+    EXPECT_NE(text.find("'AreaOrRouteName'"), std::string::npos);
 }
