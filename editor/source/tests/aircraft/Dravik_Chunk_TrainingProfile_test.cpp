@@ -263,6 +263,9 @@ TEST_F(TrainingProfileTest, SymbolsGiveCountsAircraftAndSpeed) {
     EXPECT_EQ(Symbol(*p, "NIGHTOPS", false), "2.5");
     EXPECT_EQ(Symbol(*p, "ENGINE", false), "R1");
     EXPECT_EQ(Symbol(*p, "AIRSPEED", true), "200 kts");
+    p->SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        80, 1, Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+    EXPECT_EQ(Symbol(*p, "POWERSETTING", false), "80 %NC Approach");
     std::vector<std::string> names;
     KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> symbols;
     Dravik_GetTrainingProfileChunkType()->AddTypeSpecificSymbols(symbols);
