@@ -5,6 +5,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_Orvat.h"
 
@@ -33,6 +34,12 @@ bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelId
     if (model == Dravik_NoiseModelId_Brisan)
         for (auto it = Dravik_GetAttackRuns(aCase); it.IsValid(); it.Increment())
             if (Dravik_IsBrisanAircraft_Flyover(
+                    Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
+                return true;
+    // The route model computes the airspace profiles of its aircraft.
+    if (model == Dravik_NoiseModelId_Rivvel)
+        for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment())
+            if (Dravik_IsRivvelAircraft_Flyover(
                     Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
                 return true;
     return false;
