@@ -313,3 +313,32 @@ TEST(CaseModifierEditing, OkCopiesTheTerrainSwitch) {
              "dravik-use-terrain.png", [] { ClickOn(InFrontDialog<KVF_CheckBoxGlyph>().at(0)); },
              "Don't use elevation and ground impedance when running case"});
 }
+
+// Moves and deletions change only the rows; saving the grid gives the scenario the new order.
+TEST(CaseModifierEditing, MovesAndDeletionsReachTheScenarioWhenTheGridIsSaved) {
+    Notes.clear();
+    MakeCurrentCase(Dravik_NoiseModelId_Tessam, Dravik_Chunk_Site::NumDailyPeriods_2,
+                    {Action(Action::TypeId_DeleteFlightTracks), Action(Action::TypeId_DeleteRunways),
+                     Action(Action::TypeId_UseElevationAndImpedance)});
+    RunProgramHere(MakeGrid, {[] {
+                                  Grid->SelectRow(0);
+                                  Grid->ProcessMoveCommand(1);
+                                  Record(std::to_string(Descriptions().size()) + " stored, selected " +
+                                         std::to_string(Grid->GetSelectedRow()));
+                                  ClickOn(Grid->GetSelectionCell(2));
+                              },
+                              [] {
+                                  Record("selected " + std::to_string(Grid->GetSelectedRow()));
+                                  RunLater([] {
+                                      Grid->ProcessDeleteCommand();
+                                      KeepGoing();
+                                  });
+                              },
+                              NoteDialog, [] { ClickDialogButton("Delete"); },
+                              [] {
+                                  Grid->Save();
+                                  KeepGoing();
+                              }});
+    EXPECT_EQ(Joined(Notes), "3 stored, selected 1 selected 2 dialog Delete?");
+    EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Delete all runways", "Delete all flight tracks"}));
+}
