@@ -10,6 +10,8 @@
 #include "KV_Exception.h"
 #include "KV_String.h"
 
+#include <w32_kernel.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +54,9 @@ inline std::string FuzzJoin(const std::string &first, const std::string &second)
 
 template <class Read> void FuzzRead(Read read) {
     static const bool configured = [] {
-        // As the programs do first thing: a failed system call (a missing file) is an exception.
+        // As the programs do first thing: the program's instance is known, and a failed system
+        // call (a missing file) is an exception.
+        KVLOW_WIN_SetInstanceHandle(::GetModuleHandleA(nullptr));
         KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
         KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
         KV_SetBadAssertLogging(false);

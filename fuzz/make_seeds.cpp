@@ -15,16 +15,19 @@
 #include "KV_Point.h"
 #include "KV_Registry.h"
 #include "KV_SeekableStreamSink.h"
+#include "Lumara_PlotHandle.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 #include "imgkit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,68 @@ void SeedAlso(const std::string &target, const std::string &from) {
                       fs::copy_options::overwrite_existing);
 }
 
+std::string ReadBytes(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The aircraft databases (flyover, then static and the code table) and the outside models' lists,
+// each behind the byte that chooses its list.
+void AircraftDataSeeds(const fs::path &source) {
+    const fs::path data = source / "data/aircraft";
+    Seed("noisefile", "tessam",
+         FuzzJoin(ReadBytes(data / "FLIGHT01.DAT"),
+                  FuzzJoin(ReadBytes(data / "STATIC01.DAT"),
+                           ReadBytes(data / "Old-to-New Aircraft Code Table.txt"))));
+    Seed("noisefile", "rivvel", FuzzJoin(ReadBytes(data / "Flight02.dat"), std::string()));
+    Seed("outside_aircraft", "orvat", '\0' + FuzzJoin(ReadBytes(data / "Example Orvat Aircraft.txt"), ""));
+    Seed("outside_aircraft", "kaldo", '\1' + ReadBytes(data / "Kaldo Aircraft.txt"));
+    Seed("outside_aircraft", "brisan", '\2' + ReadBytes(source / "data/gunnery/Aircraft.csv"));
+}
+
+// The shipped plots without their indentation (which makes them longer than the fuzzer's inputs),
+// each also in the older binary form, and the shipped map display scheme.
+void PlotSeeds(const fs::path &source) {
+    const fs::path data = source / "data/plotter";
+    for (const char *name : {"Sample Plot - Contours.lmr", "Sample Plot - Map Overlay.lmr"}) {
+        std::ifstream in(data / name, std::ios::binary);
+        std::string flat;
+        for (std::string line; std::getline(in, line);)
+            flat += line.substr(std::min(line.find_first_not_of(" \t"), line.size())) + "\n";
+        Seed("plot_file", name, flat);
+        KV_RegistryFolder folder;
+        KVXREG_LoadFolderFromStringInXMLFormat(KV_String(flat.c_str()), folder, "LumaraPlot",
+                                               Lumara_GetPlotFileDocumentTypeUID());
+        Seed("plot_file", std::string("binary ") + name,
+             Bytes(Lumara_GetBinaryPlotFileMarker()) + " 4.0 Binary" + Bytes(folder.WriteToString()));
+    }
+    SeedFile("map_display_scheme", data / "Default.MapFormattingScheme");
+}
+
+// Responses of the loopback server, behind the byte that chooses how the download is asked for.
+void DownloadSeeds() {
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+    Seed("download", "200-memory", '\0' + ok + "Content-Length: 5\r\n\r\nhello");
+    Seed("download", "200-file", '\1' + ok + "Content-Length: 5\r\nETag: \"e\"\r\n\r\nhello");
+    Seed("download", "chunked", '\0' + ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n");
+    Seed("download", "until-close", '\1' + ok + "Last-Modified: Mon, 28 Dec 2026 10:00:00 GMT\r\n\r\nbody");
+    Seed("download", "redirect",
+         std::string(1, '\0') + "HTTP/1.1 302 Found\r\nLocation: http://other.invalid/next\r\n"
+                                "Content-Length: 0\r\n\r\n");
+    Seed("download", "not-modified",
+         std::string(1, '\5') + "HTTP/1.1 304 Not Modified\r\nETag: \"x\"\r\n\r\n");
+    Seed("download", "missing",
+         std::string(1, '\1') + "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno!");
+}
+
+// The kept findings and hostile inputs of every target start its corpus too.
+void RegressionSeeds(const fs::path &source) {
+    for (const fs::directory_entry &target : fs::directory_iterator(source / "fuzz/regressions"))
+        if (target.is_directory())
+            for (const fs::directory_entry &entry : fs::directory_iterator(target.path()))
+                SeedFile(target.path().filename().string(), entry.path());
+}
+
 KV_RegistryFolder SampleFolder() {
     KV_RegistryFolder root;
     KV_SetInt32(&root, "count", -7);
@@ -236,6 +301,8 @@ int main(int argc, char **argv) {
     }
     const fs::path source = argv[1];
     out = argv[2];
+    // As a program does first thing: the writers' temporary files need the program's instance.
+    KVLOW_WIN_SetInstanceHandle(::GetModuleHandleA(nullptr));
     try {
         const KV_RegistryFolder folder = SampleFolder();
         Seed("registry_binary", "sample", Bytes(folder.WriteToString()));
@@ -296,6 +363,10 @@ int main(int argc, char **argv) {
         for (const char *colour : {"red", "LightGray", "12,34,56", "#abc", "#a0B1c2", " 255 , 0 , 128 "})
             Seed("color_description", colour[0] == '#' ? colour + 1 : colour, colour);
         Seed("video", "keys-and-differences", VideoSeed());
+        AircraftDataSeeds(source);
+        PlotSeeds(source);
+        DownloadSeeds();
+        RegressionSeeds(source);
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "fuzz_make_seeds: %s\n", e.GetNameAndDescription().GetCharPtr());
         return 1;

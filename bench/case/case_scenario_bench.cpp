@@ -2,8 +2,7 @@
 // deletion applied to a copy of a case of 10,000 flight profiles, beside the copy itself (what any
 // scenario run must pay first); and the case-wide check of 10,000 aircraft substitutions, beside
 // one pass of the same names through a hash map. A new substitution takes its default aircraft from
-// the Tessam database, so the program must stand in a suite tree (bench/ beside tessam/, rivvel/,
-// kaldo/, orvat/ and brisan/ with their files) for the substitution benchmark.
+// the Tessam database of the built suite tree, where the benchmark runs.
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseModifier.h"

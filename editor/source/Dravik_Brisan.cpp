@@ -18,10 +18,8 @@ constexpr int32_t MaxNumMunitions = 100;
 
 using MunitionTable = KV_Map<KV_String, KV_String>;
 
-struct BrisanTables {
+struct BrisanTables : Dravik_Brisan_AircraftTables {
     bool ReadStarted = false;
-    KV_Map<KV_String, MunitionTable> AircraftTable;
-    KV_Set<KV_String> MunitionNameSet;
 };
 
 BrisanTables &Tables() {
@@ -44,7 +42,7 @@ KV_DelimitedColumnTextStreamParserOptions CsvOptions() {
 }
 
 void ReadMunitions(KV_DelimitedColumnTextStreamParser &p, const KV_String &aircraft, int32_t count,
-                   const KV_String &fileName, BrisanTables &t) {
+                   const KV_String &fileName, Dravik_Brisan_AircraftTables &t) {
     MunitionTable &munitions = t.AircraftTable[aircraft];
     for (int32_t i = 0; i < count; ++i) {
         p.AdvanceToNextRow();
@@ -65,21 +63,7 @@ const BrisanTables &ReadTables() {
     if (t.ReadStarted)
         return t;
     t.ReadStarted = true;
-    const KV_FileName file(Dravik_GetBrisanSourcesDirectory() + "Aircraft.csv");
-    const KV_String fileName = file.GetBase() + file.GetExtension();
-    KV_DelimitedColumnTextStreamParser p(file, CsvOptions());
-    while (p.RowAvailable()) {
-        const KV_String aircraft = p.GetString(1);
-        const int32_t count = p.GetInt32(2, MinNumMunitions, MaxNumMunitions);
-        if (t.AircraftTable.ContainsKey(aircraft))
-            p.RaiseError("The Brisan aircraft " + aircraft + " appears more than once in the " + fileName +
-                         " file.");
-        ReadMunitions(p, aircraft, count, fileName, t);
-        p.AdvanceToNextRow();
-        // One blank row may separate the blocks.
-        if (p.RowAvailable() && p.GetNumColumnsInCurrentRow() == 0)
-            p.AdvanceToNextRow();
-    }
+    Dravik_Brisan_ReadAircraftFile(KV_FileName(Dravik_GetBrisanSourcesDirectory() + "Aircraft.csv"), t);
     return t;
 }
 
@@ -105,6 +89,23 @@ void Dravik_Brisan_InitializationServiceCallback(KV_InitializationService::Stage
 const bool Registered =
     (KV_InitializationService::Register(&Dravik_Brisan_InitializationServiceCallback), true);
 } // namespace
+
+void Dravik_Brisan_ReadAircraftFile(const KV_FileName &file, Dravik_Brisan_AircraftTables &t) {
+    const KV_String fileName = file.GetBase() + file.GetExtension();
+    KV_DelimitedColumnTextStreamParser p(file, CsvOptions());
+    while (p.RowAvailable()) {
+        const KV_String aircraft = p.GetString(1);
+        const int32_t count = p.GetInt32(2, MinNumMunitions, MaxNumMunitions);
+        if (t.AircraftTable.ContainsKey(aircraft))
+            p.RaiseError("The Brisan aircraft " + aircraft + " appears more than once in the " + fileName +
+                         " file.");
+        ReadMunitions(p, aircraft, count, fileName, t);
+        p.AdvanceToNextRow();
+        // One blank row may separate the blocks.
+        if (p.RowAvailable() && p.GetNumColumnsInCurrentRow() == 0)
+            p.AdvanceToNextRow();
+    }
+}
 
 bool Dravik_Brisan_IsBrisanAircraft(const KV_String &aircraft) {
     return ReadTables().AircraftTable.ContainsKey(aircraft);

@@ -4,9 +4,22 @@
 // number of munitions) followed by that many munition rows (name, source file name).
 
 #include "KV_Iterator.h"
+#include "KV_Map.h"
+#include "KV_Set.h"
 #include "KV_String.h"
 
 class Dravik_Case;
+class KV_FileName;
+
+// The aircraft of a Brisan aircraft file, each with its munitions and their source file names.
+struct Dravik_Brisan_AircraftTables {
+    KV_Map<KV_String, KV_Map<KV_String, KV_String>> AircraftTable;
+    KV_Set<KV_String> MunitionNameSet;
+};
+// Reads a Brisan aircraft file into the tables. A row that breaks the layout, an aircraft given
+// twice or a munition given twice for one aircraft stops the read with an error naming the file
+// and row; the tables keep what was read before it.
+void Dravik_Brisan_ReadAircraftFile(const KV_FileName &file, Dravik_Brisan_AircraftTables &tables);
 
 bool Dravik_Brisan_IsBrisanAircraft(const KV_String &aircraft);
 KV_ReadOnlyIterator<KV_String> Dravik_Brisan_GetBrisanAircraftNames();

@@ -1,45 +1,103 @@
 #pragma once
-// The flight profile chunk type. The operations of one aircraft along one flight track, with their counts.
+// The flight profile chunk type: one aircraft, with its engine and power units, flying one flight
+// track so many times by day, evening and night, along a list of profile points in order of track
+// distance. The aircraft's profile class decides which point fields apply and are stored. The
+// profile also derives its leg figures (duration, climb rate and angle between points), kept in a
+// cache keyed by what they depend on.
 // Its type registers itself; the adders and finders below are its case access.
 
+#include "Dravik_FlightDispersionBoundary.h"
+#include "Dravik_FlightProfileSegment.h"
+#include "Dravik_FlightProfileSegmentInformation.h"
+#include "Dravik_ObjectSpecificTableDisplayOptions.h"
 #include "Dravik_OperationChunk.h"
+
+#include "KV_Vector.h"
 
 class Dravik_Chunk_FlightProfile : public Dravik_LinkingOperationChunk {
 public:
+    using SegmentArray = KV_Vector<Dravik_FlightProfileSegment>;
+
+    // Aircraft, engine and power units default from the current case's site.
     Dravik_Chunk_FlightProfile();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_FlightProfile(*this); }
     const char *GetLinkKey() const override { return "FlightTrack"; }
     Dravik_BBox GetDefaultHomeView() const override;
     void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+    KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
+                                             bool showPrevious) const override;
+    void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    bool ProcessPlainTextSymbol(KV_String &text, const KV_String &argument, bool includeUnits) const override;
+    bool ProcessFlowObjectSymbol(const KV_String &text, const KV_String &argument,
+                                 KVFO_DocumentStream &stream) const override;
+
     KV_UID GetFlightTrack() const { return GetLinkedChunk(); }
     void SetFlightTrack(const KV_UID &id) { SetLinkedChunk(id); }
-    const double &GetNumOperations_Day() const { return NumOperations_Day; }
-    void SetNumOperations_Day(const double &value) {
-        NoteUpdate();
-        NumOperations_Day = value;
+
+#define DRAVIK_FLIGHT_PROFILE_ACCESSORS(type, field)                                                         \
+    const type &Get##field() const {                                                                         \
+        return field;                                                                                        \
+    }                                                                                                        \
+    void Set##field(const type &value) {                                                                     \
+        NoteUpdate();                                                                                        \
+        field = value;                                                                                       \
     }
-    const double &GetNumOperations_Evening() const { return NumOperations_Evening; }
-    void SetNumOperations_Evening(const double &value) {
-        NoteUpdate();
-        NumOperations_Evening = value;
-    }
-    const double &GetNumOperations_Night() const { return NumOperations_Night; }
-    void SetNumOperations_Night(const double &value) {
-        NoteUpdate();
-        NumOperations_Night = value;
-    }
-    const KV_String &GetAircraft() const { return Aircraft; }
-    void SetAircraft(const KV_String &value) {
-        NoteUpdate();
-        Aircraft = value;
-    }
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(double, NumOperations_Day)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(double, NumOperations_Evening)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(double, NumOperations_Night)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(KV_String, Aircraft)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(KV_String, Engine)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(KV_String, PowerUnits)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(double, Displacement_Takeoff)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(double, Displacement_Landing)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(double, RunupDuration)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(SegmentArray, Segments)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(Dravik_ObjectSpecificTableDisplayOptions, LocalTrackTableOptions)
+    DRAVIK_FLIGHT_PROFILE_ACCESSORS(Dravik_ObjectSpecificTableDisplayOptions, LocalProfileTableOptions)
+#undef DRAVIK_FLIGHT_PROFILE_ACCESSORS
+
+    // One record per segment, brought up to date first: legs run in the order of flight (from the
+    // last point to the first on an arrival). Valid until the next call on this profile.
+    const KV_Vector<Dravik_FlightProfileSegmentInformation> &GetSegmentInformation() const;
+
+    // The displacement that applies to the linked track's kind: take-off except on an arrival,
+    // landing on an arrival; 0 without a track.
+    double GetDisplacementToUse_Takeoff() const;
+    double GetDisplacementToUse_Landing() const;
+
+    // An Orvat aircraft with two points or more, some with a dispersion width.
+    bool UsesFlightDispersion() const;
+    // The side's boundary line along the displaced track in plane coordinates; empty without one.
+    KVCG_Line GetFlightDispersionBoundaryLine(Dravik_FlightDispersionSideType side) const;
 
 private:
     double NumOperations_Day;
     double NumOperations_Evening;
     double NumOperations_Night;
     KV_String Aircraft;
+    KV_String Engine;
+    KV_String PowerUnits;
+    double Displacement_Takeoff;
+    double Displacement_Landing;
+    double RunupDuration;
+    SegmentArray Segments;
+    Dravik_ObjectSpecificTableDisplayOptions LocalTrackTableOptions;
+    Dravik_ObjectSpecificTableDisplayOptions LocalProfileTableOptions;
+
+    // The leg figures and what they were computed for: the full checksum, whether the track was
+    // an arrival, and the site's reference-point elevation that AGL heights stand on.
+    struct SegmentInformationCacheType {
+        KV_Vector<Dravik_FlightProfileSegmentInformation> Information;
+        KV_UID Checksum;
+        bool Arrival = false;
+        double ReferenceElevation = 0.0;
+    };
+    mutable SegmentInformationCacheType SegmentInformationCache;
+
+    void ConvertTessamFixedWingOrvatPowerSettings();
 };
 
 KV_UID Dravik_GetFlightProfileChunkTypeId();

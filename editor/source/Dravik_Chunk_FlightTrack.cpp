@@ -1,12 +1,74 @@
 #include "Dravik_Chunk_FlightTrack.h"
 
-#include "Dravik_DrawFlightTrack.h"
-
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_DrawFlightTrack.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "KVCG_TurtleCursor.h"
+#include "KVFO_DocumentStream.h"
+#include "KVXML_Tree.h"
+#include "KV_Angles.h"
+#include "KV_Registry.h"
+#include "KV_ToString.h"
+
+#include <algorithm>
+#include <cmath>
+
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Name("Name", "Name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Names("Names", "Name and long name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_TrackType("TrackType",
+                                                            "Track type (arrival, departure, etc.)", 3,
+                                                            "Track\nType");
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_RunwayOrPadName("RunwayOrPadName",
+                                                                  "Runway or VTOL pad name", 1, "Runway/Pad");
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_RunwayOrPadNames("RunwayOrPadNames",
+                                                                   "Runway or VTOL pad name and long name", 2,
+                                                                   "Runway/Pad");
+const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_TrackSegmentTable("TrackSegmentTable",
+                                                                    "Flight track segment table", 2,
+                                                                    "Track\nSegments");
+
 namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_Chunk_FlightTrack";
+// The markup escapes of texts taken from data.
+constexpr uint32_t MarkupTextFlags = 0x61F;
+// Below this magnitude a segment's angle makes it straight.
+constexpr double StraightAngle = 1e-12;
+
+struct TrackTypeNames {
+    Dravik_FlightTrackTypeType Type;
+    const char *Name;
+    const char *PluralName;
+};
+constexpr TrackTypeNames TrackTypes[] = {
+    {Dravik_FlightTrackType_Arrival, "Arrival", "Arrivals"},
+    {Dravik_FlightTrackType_Departure, "Departure", "Departures"},
+    {Dravik_FlightTrackType_ClosedPattern, "Closed Pattern", "Closed Patterns"},
+    {Dravik_FlightTrackType_Interfacility, "Interfacility", "Interfacilities"},
+};
+
+const TrackTypeNames *FindType(Dravik_FlightTrackTypeType type) {
+    for (const TrackTypeNames &entry : TrackTypes)
+        if (entry.Type == type)
+            return &entry;
+    return nullptr;
+}
+
+// The name of a stored type: a file may hold any number, which shows as no name.
+KV_String StoredTypeName(Dravik_FlightTrackTypeType type) {
+    const TrackTypeNames *entry = FindType(type);
+    return entry ? KV_String(entry->Name) : KV_String();
+}
+
 class Dravik_ChunkType_FlightTrack : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_FlightTrack()
@@ -17,10 +79,50 @@ public:
                                      Dravik_GetSortingAndFilteringKey_FlightTrackType}) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_FlightTrack; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(
+            *this, symbols,
+            {&Dravik_Symbol_FlightTrack_Name, &Dravik_Symbol_FlightTrack_LongName,
+             &Dravik_Symbol_FlightTrack_Names, &Dravik_Symbol_FlightTrack_Notes,
+             &Dravik_Symbol_FlightTrack_TrackType},
+            {&Dravik_Symbol_FlightTrack_RunwayOrPadName, &Dravik_Symbol_FlightTrack_RunwayOrPadNames,
+             &Dravik_Symbol_FlightTrack_TrackSegmentTable});
+    }
 };
 
 const Dravik_ChunkType_FlightTrack ChunkType_FlightTrack;
+
+bool NamesRunwayOrPad(const KV_UID &id, Dravik_Case &aCase) {
+    return Dravik_GetRunway(id, aCase) || Dravik_GetVTOLPad(id, aCase);
+}
+
+double ClampSegmentDistance(double distance) {
+    return std::max(Dravik_GetMinTrackSegmentDistance(),
+                    std::min(Dravik_GetMaxTrackSegmentDistance(), distance));
+}
 } // namespace
+
+KV_String Dravik_FlightTrackTypeToName(Dravik_FlightTrackTypeType type) {
+    if (const TrackTypeNames *entry = FindType(type))
+        return entry->Name;
+    KV_AssertFailed("false", SourceFile);
+    return KV_String();
+}
+
+KV_String Dravik_FlightTrackTypeToPluralName(Dravik_FlightTrackTypeType type) {
+    if (const TrackTypeNames *entry = FindType(type))
+        return entry->PluralName;
+    KV_AssertFailed("false", SourceFile);
+    return KV_String();
+}
+
+Dravik_FlightTrackTypeType Dravik_FlightTrackNameToType(const KV_String &name) {
+    for (const TrackTypeNames &entry : TrackTypes)
+        if (name == entry.Name)
+            return entry.Type;
+    KV_AssertFailed("FlightTrackTypeName == \"Interfacility\"", SourceFile);
+    return Dravik_FlightTrackType_Interfacility;
+}
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
 Dravik_ChunkType_FlightTrack::GetChunkLinkFields() const {
@@ -34,10 +136,264 @@ Dravik_ChunkType_FlightTrack::GetChunkLinkFields() const {
     return Dravik_OneChunkLinkField(field);
 }
 
+const Dravik_ObjectSpecificTableDisplayOptions &
+Dravik_Chunk_FlightTrack::GetDefaultValue_LocalTrackTableOptions() {
+    static const Dravik_ObjectSpecificTableDisplayOptions options;
+    return options;
+}
+
 void Dravik_Chunk_FlightTrack::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    undo << GetLinkedChunk();
-    list << GetLinkedChunk();
-    full << GetLinkedChunk();
+    for (KV_Hasher *h : {&undo, &full, &list})
+        *h << static_cast<int32_t>(FlightTrackType);
+    for (KV_Hasher *h : {&undo, &full, &list})
+        *h << GetLinkedChunk();
+    for (KV_Hasher *h : {&undo, &full})
+        *h << SecondaryDestinationRunwayOrPad << InitialPadHeading << Path << LocalTrackTableOptions;
+}
+
+void Dravik_Chunk_FlightTrack::SaveToFolder(KV_RegistryFolder *folder) const {
+    // The common keys and the anchor's link.
+    Dravik_LinkingOperationChunk::SaveToFolder(folder);
+    KV_SetInt32(folder, "FlightTrackType", FlightTrackType);
+    KV_SetDouble(folder, "InitialPadHeading", InitialPadHeading);
+    Dravik_SetPath(folder, "Segments", Path);
+    Dravik_SetChunkId(folder, "SecondaryDestinationRunwayOrPad", SecondaryDestinationRunwayOrPad,
+                      PreviousSecondaryDestinationName, *GetContainingCase());
+    if (!LocalTrackTableOptions.AllOptionsSetToDefault())
+        Dravik_SetObjectSpecificTableDisplayOptions(folder, "LocalTrackTableOptions", LocalTrackTableOptions);
+}
+
+void Dravik_Chunk_FlightTrack::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_LinkingOperationChunk::LoadFromFolder(folder);
+    NoteUpdate();
+    FlightTrackType = static_cast<Dravik_FlightTrackTypeType>(KV_GetInt32(folder, "FlightTrackType", 0));
+    InitialPadHeading = KV_GetDouble(folder, "InitialPadHeading", 0.0);
+    Path = Dravik_GetPath(folder, "Segments", Dravik_Path());
+    LocalTrackTableOptions = Dravik_GetObjectSpecificTableDisplayOptions(
+        folder, "LocalTrackTableOptions", GetDefaultValue_LocalTrackTableOptions());
+    Dravik_GetChunkId(SecondaryDestinationRunwayOrPad, PreviousSecondaryDestinationName, folder,
+                      "SecondaryDestinationRunwayOrPad", KV_UID(), *GetContainingCase(),
+                      Dravik_GetRunwayChunkTypeId(), Dravik_GetVTOLPadChunkTypeId());
+}
+
+bool Dravik_Chunk_FlightTrack::IsRunwayOrPadSet() const {
+    return NamesRunwayOrPad(GetLinkedChunk(), *GetContainingCase());
+}
+
+bool Dravik_Chunk_FlightTrack::StartsOnRunway() const {
+    return !Dravik_GetVTOLPad(GetLinkedChunk(), *GetContainingCase());
+}
+
+void Dravik_Chunk_FlightTrack::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Dravik_Case &aCase = *GetContainingCase();
+    const KV_UID &id = GetInstanceId();
+    if (!IsRunwayOrPadSet())
+        generator.AddError("The runway or VTOL pad hasn't been set for the following flight tracks.", id);
+    if (FlightTrackType == Dravik_FlightTrackType_Interfacility &&
+        !NamesRunwayOrPad(SecondaryDestinationRunwayOrPad, aCase))
+        generator.AddError("The interfacility destination runway or VTOL pad hasn't been set for the "
+                           "following flight tracks.",
+                           id);
+    const int32_t n = Path.GetNumSegments();
+    if (n == 0) {
+        generator.AddError(
+            "The following flight tracks have no flight track segments.  Every track must have at "
+            "least one segment.",
+            id);
+        return;
+    }
+    const int32_t limit = Dravik_GetTessamLimit_MaxNumFlightTrackSegments();
+    if (n > limit && Dravik_GetSite(aCase)->GetNoiseModels().Contains(Dravik_NoiseModelId_Tessam)) {
+        KV_String text("The following flight tracks have too many flight track segments.  Tessam imposes an "
+                       "upper limit of ");
+        text.Append(KV_ToString(static_cast<long>(limit)));
+        text.Append(" segments per flight track.");
+        generator.AddError(text, id);
+        return;
+    }
+    if (std::fabs(Path.GetSegment(0).GetAngleToRight()) >= StraightAngle)
+        generator.AddError(
+            "The following flight tracks begin with curved track segments.  Every track must begin "
+            "with a straight segment.",
+            id);
+}
+
+bool Dravik_Chunk_FlightTrack::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                      bool units) const {
+    const bool anchorName = Dravik_IsSymbol(symbolText, Dravik_Symbol_FlightTrack_RunwayOrPadName);
+    if (anchorName || Dravik_IsSymbol(symbolText, Dravik_Symbol_FlightTrack_RunwayOrPadNames)) {
+        // The anchor answers under its own key; a pad's keys equal the runway's.
+        Dravik_Case &aCase = *GetContainingCase();
+        const Dravik_Chunk *anchor = Dravik_GetRunway(GetLinkedChunk(), aCase);
+        if (!anchor)
+            anchor = Dravik_GetVTOLPad(GetLinkedChunk(), aCase);
+        if (!anchor) {
+            symbolText = Dravik_GetNoneLabel();
+            return true;
+        }
+        symbolText = (anchorName ? Dravik_Symbol_Runway_Name : Dravik_Symbol_Runway_Names).SymbolUpperCase;
+        return anchor->ProcessPlainTextSymbol(symbolText, argument, units);
+    }
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_FlightTrack_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_FlightTrack_LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_FlightTrack_Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_FlightTrack_TrackType))
+        symbolText = StoredTypeName(FlightTrackType);
+    else
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+bool Dravik_Chunk_FlightTrack::ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                                       KVFO_DocumentStream &stream) const {
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_FlightTrack_TrackSegmentTable)) {
+        Dravik_CreateFlightTrackTable(stream, this);
+        return true;
+    }
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
+}
+
+KV_String Dravik_Chunk_FlightTrack::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
+                                                                   bool flag) const {
+    if (key == Dravik_GetSortingAndFilteringKey_RunwayOrPadName()) {
+        if (const Dravik_Chunk_Runway *runway = Dravik_GetRunway(GetLinkedChunk(), aCase))
+            return runway->GetInstanceName();
+        if (const Dravik_Chunk_VTOLPad *pad = Dravik_GetVTOLPad(GetLinkedChunk(), aCase))
+            return pad->GetInstanceName();
+        if (!flag || GetPreviousLinkedChunkName().GetLength() == 0)
+            return KV_String();
+        KV_String text(Dravik_GetNoneLabel());
+        text.Append(" (was ");
+        text.Append(GetPreviousLinkedChunkName());
+        text.Append(")");
+        return text;
+    }
+    if (key == Dravik_GetSortingAndFilteringKey_FlightTrackType())
+        return StoredTypeName(FlightTrackType);
+    return Dravik_Chunk::GetSortingAndFilteringKeyValue(key, aCase, flag);
+}
+
+void Dravik_CreateFlightTrackTable(KVFO_DocumentStream &stream, const Dravik_Chunk_FlightTrack *track) {
+    Dravik_Case &aCase = *track->GetContainingCase();
+    const Dravik_Path &path = track->GetPath();
+    const int32_t n = path.GetNumSegments();
+    const bool inbound = Dravik_PlaneInbound(track->GetFlightTrackType());
+    for (int32_t i = 0; i < n; ++i) {
+        if (i > 0)
+            stream << "<kvfo_linebreak/>";
+        const Dravik_PathSegment &segment = path.GetSegment(inbound ? n - 1 - i : i);
+        const KV_String distance = KVXML_EncodeSpecialCharacters(
+            Dravik_FormatLongDistance(aCase, segment.GetDistance(), true), MarkupTextFlags);
+        const double angle = segment.GetAngleToRight();
+        if (std::fabs(angle) < StraightAngle) {
+            stream << "Go straight " << distance;
+            continue;
+        }
+        const bool left = (angle < 0) != inbound;
+        stream << (left ? "Turn left " : "Turn right ")
+               << KVXML_EncodeSpecialCharacters(Dravik_FormatAngle(std::fabs(angle)), MarkupTextFlags)
+               << "\xB0 with radius " << distance;
+    }
+}
+
+bool Dravik_Chunk_FlightTrack::GetAnchorCursor(const KV_UID &id, Dravik_PathCursor &cursor) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    if (const Dravik_Chunk_Runway *runway = Dravik_GetRunway(id, aCase)) {
+        cursor.SetLocation(toPlane.Transform(runway->GetLocation_End1()));
+        cursor.SetHeading(Dravik_MagneticHeadingToTrueHeading(runway->CalculateProperties().Heading, aCase));
+        return true;
+    }
+    if (const Dravik_Chunk_VTOLPad *pad = Dravik_GetVTOLPad(id, aCase)) {
+        cursor.SetLocation(toPlane.Transform(pad->GetLocation()));
+        cursor.SetHeadingToUndefined();
+        return true;
+    }
+    return false;
+}
+
+Dravik_PathCursor Dravik_Chunk_FlightTrack::GetCursor_Start() const {
+    Dravik_PathCursor cursor;
+    const double reverse = Dravik_PlaneInbound(FlightTrackType) ? 180 : 0;
+    if (StartsOnRunway()) {
+        if (!GetAnchorCursor(GetLinkedChunk(), cursor)) {
+            cursor.SetUndefined();
+            return cursor;
+        }
+        cursor.SetHeading(cursor.GetHeading() + reverse);
+        return cursor;
+    }
+    // A pad start takes the track's own heading off the pad.
+    if (!GetAnchorCursor(GetLinkedChunk(), cursor))
+        cursor.SetLocationToUndefined();
+    cursor.SetHeading(Dravik_MagneticHeadingToTrueHeading(InitialPadHeading, *GetContainingCase()) + reverse);
+    return cursor;
+}
+
+Dravik_PathCursor Dravik_Chunk_FlightTrack::GetCursor_End() const {
+    Dravik_PathCursor cursor;
+    cursor.SetUndefined();
+    if (FlightTrackType == Dravik_FlightTrackType_ClosedPattern)
+        GetAnchorCursor(GetLinkedChunk(), cursor);
+    else if (FlightTrackType == Dravik_FlightTrackType_Interfacility)
+        GetAnchorCursor(SecondaryDestinationRunwayOrPad, cursor);
+    return cursor;
+}
+
+bool Dravik_Chunk_FlightTrack::GetDisplacedPath(double takeoff, double landing, Dravik_PathCursor &start,
+                                                Dravik_Path &path) const {
+    start = GetCursor_Start();
+    if (!start.IsLocationDefined() || !start.IsHeadingDefined())
+        return false;
+    double shift = 0, extension = 0;
+    switch (FlightTrackType) {
+    case Dravik_FlightTrackType_Arrival:
+        shift = -landing;
+        break;
+    case Dravik_FlightTrackType_Departure:
+    case Dravik_FlightTrackType_Interfacility:
+        shift = takeoff;
+        break;
+    case Dravik_FlightTrackType_ClosedPattern:
+        shift = extension = takeoff;
+        break;
+    default:
+        // A type read from a file outside the table: the path as stored, without a shift.
+        break;
+    }
+    path = Path;
+    const int32_t n = path.GetNumSegments();
+    if (n == 0)
+        return true;
+    if (shift != 0) {
+        const Dravik_PathSegment &first = path.GetSegment(0);
+        path.SetSegment(0, Dravik_PathSegment(ClampSegmentDistance(first.GetDistance() - shift),
+                                              first.GetAngleToRight()));
+        KVCG_TurtleCursor turtle(start.GetLocation(), KV_HeadingToMath(start.GetHeading()), false);
+        turtle.GoForward(shift);
+        start.SetLocation(turtle.GetLocation());
+        start.SetHeading(KV_MathToHeading(turtle.GetHeading()));
+    }
+    if (extension > 0) {
+        const Dravik_PathSegment &last = path.GetSegment(n - 1);
+        path.SetSegment(n - 1, Dravik_PathSegment(ClampSegmentDistance(last.GetDistance() + extension),
+                                                  last.GetAngleToRight()));
+    }
+    return true;
+}
+
+Dravik_PathProperties Dravik_Chunk_FlightTrack::GetDisplacedPathProperties(double takeoff,
+                                                                           double landing) const {
+    Dravik_PathCursor start;
+    Dravik_Path path;
+    if (!GetDisplacedPath(takeoff, landing, start, path))
+        return Dravik_PathProperties();
+    return path.CalculateProperties(start);
 }
 
 KV_UID Dravik_GetFlightTrackChunkTypeId() {

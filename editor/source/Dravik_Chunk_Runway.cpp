@@ -1,7 +1,32 @@
 #include "Dravik_Chunk_Runway.h"
 
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_DrawRunway.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
+
+#include "KVGIS_GeodesicSupport.h"
+#include "KV_Angles.h"
+#include "KV_Registry.h"
+
+#include <algorithm>
+
+const Dravik_SymbolInfo Dravik_Symbol_Runway_Name("Name", "Name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_Names("Names", "Name and long name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_Width("Width", "Width", 3, "Width", "{ShortDistanceUnits}");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_Length("Length", "Length", 3, "Length", "{ShortDistanceUnits}");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_Heading("Heading", "Heading", 3, "Heading", "\xB0 mag");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_StartLocation("StartLocation", "Start location", 2,
+                                                           "Start\nLocation");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_EndLocation("EndLocation", "End location", 2, "End\nLocation");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_StartElevation("StartElevation", "Start elevation", 2,
+                                                            "Start\nElevation", "{ShortDistanceUnits}");
+const Dravik_SymbolInfo Dravik_Symbol_Runway_EndElevation("EndElevation", "End elevation", 2,
+                                                          "End\nElevation", "{ShortDistanceUnits}");
 
 namespace {
 class Dravik_ChunkType_Runway : public Dravik_OperationChunkType {
@@ -11,9 +36,36 @@ public:
                                     "Dravik_PrintingSelectedObject_id;Dravik_RunwayChunk_id", 99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Runway; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(
+            *this, symbols,
+            {&Dravik_Symbol_Runway_Name, &Dravik_Symbol_Runway_LongName, &Dravik_Symbol_Runway_Names,
+             &Dravik_Symbol_Runway_Notes},
+            {&Dravik_Symbol_Runway_Width, &Dravik_Symbol_Runway_Length, &Dravik_Symbol_Runway_Heading,
+             &Dravik_Symbol_Runway_StartLocation, &Dravik_Symbol_Runway_EndLocation,
+             &Dravik_Symbol_Runway_StartElevation, &Dravik_Symbol_Runway_EndElevation});
+    }
 };
 
 const Dravik_ChunkType_Runway ChunkType_Runway;
+
+KV_Point<double> DefaultEnd1() {
+    return Dravik_GetSite(*Dravik_GetCurrentCase())->GetReferencePointLocation();
+}
+
+KV_Point<double> DefaultEnd2() {
+    KV_Point<double> end = DefaultEnd1();
+    end.y += 0.01;
+    return end;
+}
+
+double GeodesicLength(const KV_Point<double> &from, const KV_Point<double> &to, double *heading = nullptr) {
+    double distance = 0, trueHeading = 0;
+    KVGIS_ComputeDistanceAndHeading(from, to, Dravik_GetStoreageCoordinateSystem(), distance, trueHeading);
+    if (heading)
+        *heading = trueHeading;
+    return distance;
+}
 } // namespace
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
@@ -21,9 +73,103 @@ Dravik_ChunkType_Runway::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+Dravik_Chunk_Runway::Dravik_Chunk_Runway() : Location_End1(DefaultEnd1()), Location_End2(DefaultEnd2()) {}
+
+double Dravik_Chunk_Runway::GetElevationToUse_End1() const {
+    return Dravik_GetElevationToUse(*this, ElevationMethod, Elevation_Manual_End1);
+}
+
+double Dravik_Chunk_Runway::GetElevationToUse_End2() const {
+    return Dravik_GetElevationToUse(*this, ElevationMethod, Elevation_Manual_End2);
+}
+
+Dravik_RunwayProperties Dravik_Chunk_Runway::CalculateProperties() const {
+    Dravik_RunwayProperties properties;
+    double trueHeading = 0;
+    properties.Length = GeodesicLength(Location_End1, Location_End2, &trueHeading);
+    Dravik_Case *aCase = GetContainingCase();
+    const double magnetic = aCase ? Dravik_TrueHeadingToMagneticHeading(trueHeading, *aCase) : trueHeading;
+    properties.Heading = KV_Mod360(magnetic);
+    return properties;
+}
+
 void Dravik_Chunk_Runway::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+    for (KV_Hasher *h : {&undo, &full}) {
+        *h << Location_End1 << Location_End2 << static_cast<int32_t>(ElevationMethod) << Elevation_Manual_End1
+           << Elevation_Manual_End2 << Width;
+    }
+}
+
+void Dravik_Chunk_Runway::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetPoint(folder, "Location_End1", Location_End1);
+    Dravik_SetPoint(folder, "Location_End2", Location_End2);
+    KV_SetInt32(folder, "ElevationMethod", ElevationMethod);
+    KV_SetDouble(folder, "Elevation_Manual_End1", Elevation_Manual_End1);
+    KV_SetDouble(folder, "Elevation_Manual_End2", Elevation_Manual_End2);
+    KV_SetDouble(folder, "Width", Width);
+}
+
+void Dravik_Chunk_Runway::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    Location_End1 = Dravik_GetPoint(folder, "Location_End1", DefaultEnd1());
+    Location_End2 = Dravik_GetPoint(folder, "Location_End2", DefaultEnd2());
+    Elevation_Manual_End1 = KV_GetDouble(folder, "Elevation_Manual_End1", 0.0);
+    Elevation_Manual_End2 = KV_GetDouble(folder, "Elevation_Manual_End2", 0.0);
+    ElevationMethod = static_cast<ElevationMethodType>(KV_GetInt32(folder, "ElevationMethod", 0));
+    Width = std::max(Dravik_GetMinRunwayWidth(),
+                     std::min(Dravik_GetMaxRunwayWidth(), KV_GetDouble(folder, "Width", 60.96)));
+}
+
+void Dravik_Chunk_Runway::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Util_CheckCase_CheckDistanceFromReferencePoint(generator, Location_End1);
+    const double length = GeodesicLength(Location_End1, Location_End2);
+    if (length <= Dravik_RunwayLengthWarningDistance)
+        return;
+    KV_String text("Runway ");
+    text.Append(GetInstanceName());
+    text.Append("'s length of ");
+    text.Append(Dravik_FormatShortDistance(*GetContainingCase(), length, true));
+    text.Append(" seems excessive.  Are the coordinates of the runway endpoints correct?");
+    generator.AddWarning(text, GetInstanceId());
+}
+
+bool Dravik_Chunk_Runway::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                 bool units) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_Width))
+        symbolText = Dravik_FormatShortDistance(aCase, Width, units);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_Length))
+        symbolText = Dravik_FormatShortDistance(aCase, CalculateProperties().Length, units);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_Heading)) {
+        symbolText = Dravik_FormatAngle(CalculateProperties().Heading);
+        if (units)
+            symbolText.Append("\xB0 mag");
+    } else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_StartLocation))
+        symbolText = Dravik_FormatStoredLocation(aCase, Location_End1);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_EndLocation))
+        symbolText = Dravik_FormatStoredLocation(aCase, Location_End2);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_StartElevation))
+        symbolText = Dravik_FormatShortDistance(aCase, GetElevationToUse_End1(), units);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Runway_EndElevation))
+        symbolText = Dravik_FormatShortDistance(aCase, GetElevationToUse_End2(), units);
+    else
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+bool Dravik_Chunk_Runway::ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                                  KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
 }
 
 KV_UID Dravik_GetRunwayChunkTypeId() {

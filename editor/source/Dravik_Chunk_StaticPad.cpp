@@ -1,8 +1,21 @@
 #include "Dravik_Chunk_StaticPad.h"
 
 #include "Dravik_DrawStaticPad.h"
+#include "Dravik_Model.h"
+
+const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_StaticPad_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Location("Location", "Location", 3, "Location");
+const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Elevation("Elevation", "Elevation", 3, "Elevation",
+                                                          "{ShortDistanceUnits}");
 
 namespace {
+const Dravik_PadSymbols Symbols{Dravik_Symbol_StaticPad_Name,     Dravik_Symbol_StaticPad_LongName,
+                                Dravik_Symbol_StaticPad_Names,    Dravik_Symbol_StaticPad_Notes,
+                                Dravik_Symbol_StaticPad_Location, Dravik_Symbol_StaticPad_Elevation};
+
 class Dravik_ChunkType_StaticPad : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_StaticPad()
@@ -11,6 +24,9 @@ public:
                                     99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_StaticPad; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddPadSymbols(*this, Symbols, symbols);
+    }
 };
 
 const Dravik_ChunkType_StaticPad ChunkType_StaticPad;
@@ -21,9 +37,40 @@ Dravik_ChunkType_StaticPad::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+double Dravik_Chunk_StaticPad::GetElevationToUse() const {
+    return Dravik_GetElevationToUse(*this, Place.ElevationMethod, Place.Elevation_Manual);
+}
+
 void Dravik_Chunk_StaticPad::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+    Place.Hash(undo, full);
+}
+
+void Dravik_Chunk_StaticPad::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Place.Save(folder);
+}
+
+void Dravik_Chunk_StaticPad::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    Place.Load(folder);
+}
+
+void Dravik_Chunk_StaticPad::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Util_CheckCase_CheckDistanceFromReferencePoint(generator, Place.Location);
+}
+
+bool Dravik_Chunk_StaticPad::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                    bool units) const {
+    return Dravik_ProcessPadPlainTextSymbol(*this, Place, Symbols, symbolText, units) ||
+           Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+}
+
+bool Dravik_Chunk_StaticPad::ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                                     KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
 }
 
 KV_UID Dravik_GetStaticPadChunkTypeId() {

@@ -1,11 +1,27 @@
 #include "Dravik_Chunk_StaticProfile.h"
 
+#include "Dravik_Aircraft.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_DrawStaticPad.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
+#include "Dravik_NoiseModelId.h"
 #include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_StaticProfileSymbols.h"
+#include "Dravik_StaticProfileTable.h"
+
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_ToString.h"
 #include "TESSAM_Checksum.h"
 
+#include <cmath>
+
 namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_Chunk_StaticProfile";
+
 class Dravik_ChunkType_StaticProfile : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_StaticProfile()
@@ -16,12 +32,67 @@ public:
                                      Dravik_GetSortingAndFilteringKey_EngineName,
                                      Dravik_GetSortingAndFilteringKey_NoiseSuppressorName,
                                      Dravik_GetSortingAndFilteringKey_NoiseModelName}) {}
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override;
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_StaticProfile; }
 };
 
 const Dravik_ChunkType_StaticProfile ChunkType_StaticProfile;
+
+// The run-up time below which a step counts as lasting no time at all.
+constexpr double ZeroDurationSeconds = 1e-6;
+
+using SegmentWriter = void (*)(KV_RegistryFolder *, const KV_String &, const Dravik_StaticProfileSegment &);
+
+// The element writers in class order.
+constexpr SegmentWriter ClassSegmentWriters[] = {
+    Dravik_SetStaticProfileSegment_StaticProfileClass_Tessam,
+    Dravik_SetStaticProfileSegment_StaticProfileClass_Orvat_Helicopter,
+    Dravik_SetStaticProfileSegment_StaticProfileClass_Orvat_TiltRotor,
+    Dravik_SetStaticProfileSegment_StaticProfileClass_Orvat_FixedWing,
+    Dravik_SetStaticProfileSegment_StaticProfileClass_Orvat_FixedWingVectoredThrust,
+    Dravik_SetStaticProfileSegment_StaticProfileClass_Unrecognized,
+};
+
+Dravik_NoiseModelIdSet CurrentCaseModels() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    return aCase ? Dravik_GetSelectedNoiseModels(*aCase)
+                 : Dravik_NoiseModelIdSet::GetDefaultNoiseModelIdSet();
+}
+
+bool Is(const KV_String &symbolText, const Dravik_SymbolInfo &symbol) {
+    return symbolText == symbol.SymbolUpperCase;
+}
+
+// The aircraft as the messages name it: the one computed, and what it stands in for.
+KV_String AircraftForMessages(const KV_String &entered, const KV_String &resolved) {
+    if (resolved == entered)
+        return resolved;
+    return resolved + " (which is being used as a substitute for " + entered + ")";
+}
+
+KV_String ModelNotSupportedText(const KV_String &aircraft, const char *model) {
+    return "Aircraft " + aircraft +
+           " is not supported by the selected noise model(s).  Either go to the \"Case\" "
+           "window and select the " +
+           model + " noise model, or else go to the static profile and select another aircraft.";
+}
 } // namespace
+
+void Dravik_ChunkType_StaticProfile::AddTypeSpecificSymbols(
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const {
+    for (const Dravik_SymbolInfo *symbol :
+         {&Dravik_Symbol_StaticProfile_Name, &Dravik_Symbol_StaticProfile_LongName,
+          &Dravik_Symbol_StaticProfile_Names, &Dravik_Symbol_StaticProfile_Notes})
+        symbols.AddValue(*symbol);
+    Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
+    for (const Dravik_SymbolInfo *symbol :
+         {&Dravik_Symbol_StaticProfile_Aircraft, &Dravik_Symbol_StaticProfile_Engine,
+          &Dravik_Symbol_StaticProfile_NoiseSuppressor, &Dravik_Symbol_StaticProfile_PadName,
+          &Dravik_Symbol_StaticProfile_PadNames, &Dravik_Symbol_StaticProfile_Location,
+          &Dravik_Symbol_StaticProfile_Heading, &Dravik_Symbol_StaticProfile_ProfileSegmentTable})
+        symbols.AddValue(*symbol);
+}
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
 Dravik_ChunkType_StaticProfile::GetChunkLinkFields() const {
@@ -36,20 +107,247 @@ Dravik_ChunkType_StaticProfile::GetChunkLinkFields() const {
 }
 
 Dravik_Chunk_StaticProfile::Dravik_Chunk_StaticProfile()
-    : Segments(KV_Array<Dravik_StaticProfileSegment>()), Aircraft(KV_String()) {}
+    : Aircraft(GetDefaultValue_Aircraft()), Engine(Dravik_GetDefaultEngine_Static(Aircraft)),
+      NoiseSuppressor(Dravik_GetDefaultNoiseSuppressor_Static(Aircraft, Engine)),
+      PowerUnits(Dravik_GetDefaultPowerUnits_Static(Aircraft, Engine, NoiseSuppressor)) {}
+
+KV_String Dravik_Chunk_StaticProfile::GetDefaultValue_Aircraft() {
+    const Dravik_NoiseModelIdSet models = CurrentCaseModels();
+    if (models.Contains(Dravik_NoiseModelId_Tessam))
+        return Dravik_GetDefaultTessamAircraft_Static();
+    if (models.Contains(Dravik_NoiseModelId_Orvat) && !Dravik_GetDefaultOrvatAircraft_Static().IsEmpty())
+        return Dravik_GetDefaultOrvatAircraft_Static();
+    return Dravik_GetDefaultTessamAircraft_Static();
+}
+
+Dravik_Chunk_StaticProfileClassType Dravik_Chunk_StaticProfile::GetProfileClass() const {
+    return GetDravik_Chunk_StaticProfileClass(Aircraft);
+}
 
 void Dravik_Chunk_StaticProfile::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    undo << GetLinkedChunk();
-    list << GetLinkedChunk();
-    full << GetLinkedChunk();
-    undo << Segments.GetLength();
-    full << Segments.GetLength();
-    for (int32_t i = 0; i < Segments.GetLength(); ++i) {
-        undo << Segments[i];
-        full << Segments[i];
+    for (KV_Hasher *h : {&undo, &full, &list})
+        *h << GetLinkedChunk();
+    undo << Heading;
+    full << Heading;
+    for (const KV_String *text : {&Aircraft, &Engine, &NoiseSuppressor})
+        for (KV_Hasher *h : {&undo, &full, &list})
+            TESSAM_HashText(*h, *text);
+    TESSAM_HashText(undo, PowerUnits);
+    TESSAM_HashText(full, PowerUnits);
+    undo << Segments;
+    full << Segments;
+}
+
+void Dravik_Chunk_StaticProfile::SaveToFolder(KV_RegistryFolder *folder) const {
+    // The common keys and the pad link.
+    Dravik_LinkingOperationChunk::SaveToFolder(folder);
+    KV_SetDouble(folder, "Heading", Heading);
+    KV_SetString(folder, "Aircraft", Aircraft);
+    KV_SetString(folder, "Engine", Engine);
+    KV_SetString(folder, "NoiseSuppressor", NoiseSuppressor);
+    KV_SetString(folder, "PowerUnits", PowerUnits);
+    const Dravik_Chunk_StaticProfileClassType profileClass = GetProfileClass();
+    if (profileClass < 0 || profileClass > Dravik_Chunk_StaticProfileClass_Unrecognized) {
+        KV_AssertFailed("false", SourceFile);
+        return;
     }
-    TESSAM_HashText(undo, Aircraft);
-    TESSAM_HashText(full, Aircraft);
+    KV_Array<Dravik_StaticProfileSegment> segments = Segments;
+    KV_SetSequence<Dravik_StaticProfileSegment>(folder, "Segments", ClassSegmentWriters[profileClass],
+                                                segments.GetIterator());
+}
+
+void Dravik_Chunk_StaticProfile::LoadFromFolder(const KV_RegistryFolder *folder) {
+    // The common keys and the pad link.
+    Dravik_LinkingOperationChunk::LoadFromFolder(folder);
+    NoteUpdate();
+    // Older files kept the counts on the profile; its segments without counts of their own take them.
+    Dravik_SetStaticProfileLegacyOperationCounts({KV_GetDouble(folder, "NumOperations_Day", 0.0),
+                                                  KV_GetDouble(folder, "NumOperations_Evening", 0.0),
+                                                  KV_GetDouble(folder, "NumOperations_Night", 0.0)});
+    Heading = KV_GetDouble(folder, "Heading", 0.0);
+    KV_Vector<Dravik_StaticProfileSegment> segments;
+    KV_GetSequence<Dravik_StaticProfileSegment>(folder, "Segments", Dravik_GetStaticProfileSegment,
+                                                Dravik_StaticProfileSegment(), segments);
+    Segments = KV_Array<Dravik_StaticProfileSegment>(segments.GetNumElements());
+    for (int32_t i = 0; i < segments.GetNumElements(); ++i)
+        Segments[i] = segments[i];
+    Aircraft = KV_GetString(folder, "Aircraft", GetDefaultValue_Aircraft());
+    Engine = KV_GetString(folder, "Engine", Dravik_GetDefaultEngine_Static(Aircraft));
+    NoiseSuppressor =
+        KV_GetString(folder, "NoiseSuppressor", Dravik_GetDefaultNoiseSuppressor_Static(Aircraft, Engine));
+    PowerUnits = KV_GetString(folder, "PowerUnits",
+                              Dravik_GetDefaultPowerUnits_Static(Aircraft, Engine, NoiseSuppressor));
+}
+
+void Dravik_Chunk_StaticProfile::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    CheckAircraft(generator);
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase || !Dravik_GetStaticPad(GetStaticPad(), *aCase))
+        generator.AddError("The static pad hasn't been set for the following static profiles.",
+                           GetInstanceId());
+    CheckSegments(generator);
+}
+
+void Dravik_Chunk_StaticProfile::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    const KV_String named = AircraftForMessages(Aircraft, resolved);
+    const bool tessam = Dravik_IsTessamAircraft_Static(resolved);
+    const bool orvat = Dravik_IsOrvatAircraft_Static(resolved);
+    if (!tessam && !orvat) {
+        generator.AddError(named + " is not in the library of recognized static aircraft.", GetInstanceId());
+        return;
+    }
+    const Dravik_NoiseModelIdSet models = CurrentCaseModels();
+    if (tessam && !models.Contains(Dravik_NoiseModelId_Tessam))
+        generator.AddError(ModelNotSupportedText(named, "Tessam"), Dravik_GetSiteChunkTypeId(),
+                           GetInstanceId());
+    if (orvat && !models.Contains(Dravik_NoiseModelId_Orvat))
+        generator.AddError(ModelNotSupportedText(named, "Orvat"), Dravik_GetSiteChunkTypeId(),
+                           GetInstanceId());
+    // Orvat knows no engines, suppressors or power units; the first mismatch hides the others.
+    if (!tessam)
+        return;
+    if (!Dravik_IsEngine_Static(resolved, Engine))
+        generator.AddError(Engine + " is not in the library of recognized engines for aircraft " + named +
+                               ".",
+                           GetInstanceId());
+    else if (!Dravik_IsNoiseSuppressor_Static(resolved, Engine, NoiseSuppressor))
+        generator.AddError(NoiseSuppressor +
+                               " is not in the library of recognized noise suppressors for aircraft " +
+                               named + " and engine " + Engine + ".",
+                           GetInstanceId());
+    else if (!Dravik_IsPowerUnits_Static(resolved, Engine, NoiseSuppressor, PowerUnits))
+        generator.AddError(PowerUnits + " is not in the library of recognized power units for aircraft " +
+                               named + ", engine " + Engine + ", and noise suppressor " + NoiseSuppressor +
+                               ".",
+                           GetInstanceId());
+}
+
+void Dravik_Chunk_StaticProfile::CheckSegments(Dravik_MessageSetGenerator &generator) const {
+    const int32_t n = Segments.GetLength();
+    const int32_t limit = Dravik_GetTessamLimit_MaxNumStaticProfileSegments();
+    if (n == 0) {
+        generator.AddError("The following static profiles have no static profile segments.  Every static "
+                           "profile must have at least one segment.",
+                           GetInstanceId());
+        return;
+    }
+    if (n > limit) {
+        generator.AddError("The following static profiles have too many static profile segments.  Tessam "
+                           "imposes an upper limit of " +
+                               KV_ToString(limit) + " segments per static profile.",
+                           GetInstanceId());
+        return;
+    }
+    if (Dravik_IsTessamAircraft_Static(Dravik_Aircraft_ResolveSubstitutions(Aircraft))) {
+        Dravik_Case *aCase = GetContainingCase();
+        const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
+        const bool evening = site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+        for (int32_t i = 0; i < n; ++i) {
+            const Dravik_StaticProfileSegment &s = Segments[i];
+            if (s.GetNumOperations_Day() == 0 && s.GetNumOperations_Night() == 0 &&
+                (!evening || s.GetNumOperations_Evening() == 0)) {
+                generator.AddWarning(
+                    "Each of the following static profiles has one or more segments with zero operations.",
+                    GetInstanceId());
+                break;
+            }
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (std::fabs(Segments[i].GetDuration()) <= ZeroDurationSeconds) {
+            generator.AddWarning("Each of the following static profiles has one or more segments with a "
+                                 "duration of zero seconds.",
+                                 GetInstanceId());
+            break;
+        }
+    }
+}
+
+bool Dravik_Chunk_StaticProfile::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                        bool flag) const {
+    const KV_String *value = nullptr;
+    if (Is(symbolText, Dravik_Symbol_StaticProfile_Name))
+        value = &GetInstanceName();
+    else if (Is(symbolText, Dravik_Symbol_StaticProfile_LongName))
+        value = &GetLongName();
+    else if (Is(symbolText, Dravik_Symbol_StaticProfile_Aircraft))
+        value = &Aircraft;
+    else if (Is(symbolText, Dravik_Symbol_StaticProfile_Engine))
+        value = &Engine;
+    else if (Is(symbolText, Dravik_Symbol_StaticProfile_NoiseSuppressor))
+        value = &NoiseSuppressor;
+    if (value) {
+        symbolText = *value;
+        return true;
+    }
+    if (Is(symbolText, Dravik_Symbol_StaticProfile_Names)) {
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+        return true;
+    }
+    if (Is(symbolText, Dravik_Symbol_StaticProfile_Heading)) {
+        symbolText = Dravik_FormatAngle(Heading);
+        if (flag)
+            symbolText.Append(Dravik_Symbol_StaticProfile_Heading.Units);
+        return true;
+    }
+    // The pad's own symbols, answered by the pad.
+    const char *padSymbol = Is(symbolText, Dravik_Symbol_StaticProfile_PadName)    ? "NAME"
+                            : Is(symbolText, Dravik_Symbol_StaticProfile_PadNames) ? "NAMES"
+                            : Is(symbolText, Dravik_Symbol_StaticProfile_Location) ? "LOCATION"
+                                                                                   : nullptr;
+    if (padSymbol) {
+        Dravik_Case *aCase = GetContainingCase();
+        const Dravik_Chunk_StaticPad *pad = aCase ? Dravik_GetStaticPad(GetStaticPad(), *aCase) : nullptr;
+        if (!pad) {
+            symbolText = Dravik_GetNoneLabel();
+            return true;
+        }
+        symbolText = padSymbol;
+        return pad->ProcessPlainTextSymbol(symbolText, argument, flag);
+    }
+    return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, flag);
+}
+
+bool Dravik_Chunk_StaticProfile::ProcessFlowObjectSymbol(const KV_String &symbolText,
+                                                         const KV_String &argument,
+                                                         KVFO_DocumentStream &stream) const {
+    if (Is(symbolText, Dravik_Symbol_StaticProfile_ProfileSegmentTable)) {
+        Dravik_CreateStaticProfileTable(stream, this);
+        return true;
+    }
+    if (Is(symbolText, Dravik_Symbol_StaticProfile_Notes)) {
+        ProcessMultipleLineFlowObjectSymbol(GetNotes(), stream);
+        return true;
+    }
+    return Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
+}
+
+KV_String Dravik_Chunk_StaticProfile::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
+                                                                     bool flag) const {
+    if (key == Dravik_GetSortingAndFilteringKey_StaticPadName()) {
+        if (const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(GetStaticPad(), aCase))
+            return pad->GetInstanceName();
+        if (flag && !GetPreviousLinkedChunkName().IsEmpty())
+            return Dravik_GetNoneLabel() + " (was " + GetPreviousLinkedChunkName() + ")";
+        return KV_String();
+    }
+    if (key == Dravik_GetSortingAndFilteringKey_AircraftName())
+        return Aircraft;
+    if (key == Dravik_GetSortingAndFilteringKey_EngineName())
+        return Engine;
+    if (key == Dravik_GetSortingAndFilteringKey_NoiseSuppressorName())
+        return NoiseSuppressor;
+    if (key == Dravik_GetSortingAndFilteringKey_NoiseModelName()) {
+        const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+        if (Dravik_IsTessamAircraft_Static(resolved))
+            return Dravik_NoiseModelIdToName(Dravik_NoiseModelId_Tessam);
+        if (Dravik_IsOrvatAircraft_Static(resolved))
+            return Dravik_NoiseModelIdToName(Dravik_NoiseModelId_Orvat);
+        return Dravik_GetNoiseModelName_Unknown();
+    }
+    return Dravik_Chunk::GetSortingAndFilteringKeyValue(key, aCase, flag);
 }
 
 KV_UID Dravik_GetStaticProfileChunkTypeId() {
@@ -82,9 +380,15 @@ KV_ReadOnlyIterator<Dravik_Chunk_StaticProfile *> Dravik_GetStaticProfiles(Dravi
         aCase.GetChunksByTypeId(ChunkType_StaticProfile.GetId()));
 }
 
+Dravik_BBox Dravik_Chunk_StaticProfile::GetDefaultHomeView() const {
+    Dravik_Case *aCase = GetContainingCase();
+    const Dravik_Chunk_StaticPad *pad = aCase ? Dravik_GetStaticPad(GetStaticPad(), *aCase) : nullptr;
+    return pad ? pad->GetDefaultHomeView() : Dravik_Chunk::GetDefaultHomeView();
+}
+
 void Dravik_Chunk_StaticProfile::Draw(Dravik_ChunkDrawContext &context) const {
     Dravik_Case *aCase = GetContainingCase();
     const Dravik_Chunk_StaticPad *pad = aCase ? Dravik_GetStaticPad(GetStaticPad(), *aCase) : nullptr;
     if (pad)
-        Dravik_DrawStaticPad(pad, context, Dravik_NoHeading);
+        Dravik_DrawStaticPad(pad, context, Heading);
 }

@@ -3,7 +3,19 @@
 #include "Dravik_DrawVTOLPad.h"
 #include "Dravik_Model.h"
 
+const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Location("Location", "Location", 3, "Location");
+const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Elevation("Elevation", "Elevation", 3, "Elevation",
+                                                        "{ShortDistanceUnits}");
+
 namespace {
+const Dravik_PadSymbols Symbols{Dravik_Symbol_VTOLPad_Name,     Dravik_Symbol_VTOLPad_LongName,
+                                Dravik_Symbol_VTOLPad_Names,    Dravik_Symbol_VTOLPad_Notes,
+                                Dravik_Symbol_VTOLPad_Location, Dravik_Symbol_VTOLPad_Elevation};
+
 class Dravik_ChunkType_VTOLPad : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_VTOLPad()
@@ -12,6 +24,9 @@ public:
                                     99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_VTOLPad; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddPadSymbols(*this, Symbols, symbols);
+    }
 };
 
 const Dravik_ChunkType_VTOLPad ChunkType_VTOLPad;
@@ -22,9 +37,40 @@ Dravik_ChunkType_VTOLPad::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+double Dravik_Chunk_VTOLPad::GetElevationToUse() const {
+    return Dravik_GetElevationToUse(*this, Place.ElevationMethod, Place.Elevation_Manual);
+}
+
 void Dravik_Chunk_VTOLPad::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+    Place.Hash(undo, full);
+}
+
+void Dravik_Chunk_VTOLPad::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Place.Save(folder);
+}
+
+void Dravik_Chunk_VTOLPad::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    Place.Load(folder);
+}
+
+void Dravik_Chunk_VTOLPad::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Util_CheckCase_CheckDistanceFromReferencePoint(generator, Place.Location);
+}
+
+bool Dravik_Chunk_VTOLPad::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                  bool units) const {
+    return Dravik_ProcessPadPlainTextSymbol(*this, Place, Symbols, symbolText, units) ||
+           Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+}
+
+bool Dravik_Chunk_VTOLPad::ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                                   KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
 }
 
 KV_UID Dravik_GetVTOLPadChunkTypeId() {

@@ -14,10 +14,8 @@
 namespace {
 constexpr int32_t NameLastColumn = 20;
 
-struct KaldoTables {
+struct KaldoTables : Dravik_Kaldo_AircraftTables {
     bool ReadStarted = false;
-    KV_Set<KV_String> AircraftNameSet;
-    KV_Vector<KV_String> AircraftNameTable;
 };
 
 // Reads the file once; the flag is set first, so a failed read is not tried again.
@@ -26,8 +24,20 @@ const KaldoTables &ReadTables() {
     if (t.ReadStarted)
         return t;
     t.ReadStarted = true;
-    KV_FortranStyleTextStreamParser p(KV_FileName(Dravik_GetKaldoDirectory() + "Kaldo Aircraft.txt"),
-                                      KV_String(), 0);
+    Dravik_Kaldo_ReadAircraftFile(KV_FileName(Dravik_GetKaldoDirectory() + "Kaldo Aircraft.txt"), t);
+    return t;
+}
+
+void Dravik_Kaldo_InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeTranslationUnit)
+        ReadTables();
+}
+const bool Registered =
+    (KV_InitializationService::Register(&Dravik_Kaldo_InitializationServiceCallback), true);
+} // namespace
+
+void Dravik_Kaldo_ReadAircraftFile(const KV_FileName &file, Dravik_Kaldo_AircraftTables &t) {
+    KV_FortranStyleTextStreamParser p(file, KV_String(), 0);
     for (; p.DataAvailable(); p.AdvanceToNextLine()) {
         if (p.GetString(1, 1) == "#")
             continue;
@@ -40,16 +50,7 @@ const KaldoTables &ReadTables() {
     }
     KV_RawArrayHeapSort(t.AircraftNameTable.GetElements(), t.AircraftNameTable.GetNumElements(),
                         KV_AscendingSortComparer<KV_String>());
-    return t;
 }
-
-void Dravik_Kaldo_InitializationServiceCallback(KV_InitializationService::StageType stage) {
-    if (stage == KV_InitializationService::Stage_InitializeTranslationUnit)
-        ReadTables();
-}
-const bool Registered =
-    (KV_InitializationService::Register(&Dravik_Kaldo_InitializationServiceCallback), true);
-} // namespace
 
 bool Dravik_Kaldo_IsKaldoAircraft(const KV_String &name) {
     return ReadTables().AircraftNameSet.Contains(name);

@@ -886,28 +886,19 @@ const Dravik_Noisefile &Dravik_GetNoisefile(Dravik_NoisefileFlavorType flavor) {
 // --- the old-to-new aircraft code table ---
 
 namespace {
-struct Dravik_OldToNewAircraftCodeTableElement {
-    KV_String FlyoverAircraftName;
-    KV_String FlyoverEngineName;
-    KV_String StaticAircraftName;
-    KV_String StaticEngineName;
-    KV_String NoiseSuppressor;
-    bool IsFlyoverAircraft = false;
-    bool IsStaticAircraft = false;
-};
-using OldToNewTable = KV_Map<int32_t, Dravik_OldToNewAircraftCodeTableElement>;
 
 // "first" or "first\second" when the two differ.
 KV_String BothNames(const KV_String &first, const KV_String &second) {
     return first == second ? first : first + "\\" + second;
 }
 
-void ReadOldToNewEntry(KV_FortranStyleTextStreamParser &p, const Dravik_Noisefile &db, OldToNewTable &table) {
+void ReadOldToNewEntry(KV_FortranStyleTextStreamParser &p, const Dravik_Noisefile &db,
+                       Dravik_OldToNewAircraftCodeTable &table) {
     const int32_t code =
         p.GetInt32(1, 7, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     if (table.ContainsKey(code))
         p.RaiseError("Old Aircraft Code " + KV_ToString(code) + " is repeated");
-    Dravik_OldToNewAircraftCodeTableElement e;
+    Dravik_OldToNewAircraftCode e;
     e.FlyoverAircraftName = p.GetString(27, 46);
     e.StaticAircraftName = p.GetString(104, 123);
     if (e.StaticAircraftName.IsEmpty())
@@ -933,22 +924,27 @@ void ReadOldToNewEntry(KV_FortranStyleTextStreamParser &p, const Dravik_Noisefil
 }
 
 // The table is built from the file whenever it holds no entry; a failed build keeps nothing.
-const OldToNewTable &Dravik_GetOldToNewAircraftCodeTable() {
-    static OldToNewTable OldToNewAircraftCodeTable;
+const Dravik_OldToNewAircraftCodeTable &Dravik_GetOldToNewAircraftCodeTable() {
+    static Dravik_OldToNewAircraftCodeTable OldToNewAircraftCodeTable;
     if (OldToNewAircraftCodeTable.GetNumElements() > 0)
         return OldToNewAircraftCodeTable;
-    const Dravik_Noisefile &db = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
-    KV_FortranStyleTextStreamParser p(Dravik_GetOldToNewAircraftCodeTableFileName(), KV_String(), 0);
-    OldToNewTable table;
+    OldToNewAircraftCodeTable = Dravik_ReadOldToNewAircraftCodeTable(
+        Dravik_GetOldToNewAircraftCodeTableFileName(), Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam));
+    return OldToNewAircraftCodeTable;
+}
+} // namespace
+
+Dravik_OldToNewAircraftCodeTable Dravik_ReadOldToNewAircraftCodeTable(const KV_FileName &file,
+                                                                      const Dravik_Noisefile &db) {
+    KV_FortranStyleTextStreamParser p(file, KV_String(), 0);
+    Dravik_OldToNewAircraftCodeTable table;
     for (; p.DataAvailable(); p.AdvanceToNextLine()) {
         if (p.GetString(1, 1) == "#" || p.GetString(1, 10).IsEmpty())
             continue;
         ReadOldToNewEntry(p, db, table);
     }
-    OldToNewAircraftCodeTable = table;
-    return OldToNewAircraftCodeTable;
+    return table;
 }
-} // namespace
 
 KV_FileName Dravik_GetOldToNewAircraftCodeTableFileName() {
     return KV_FileName(Dravik_GetTessamDirectory() + "Old-to-New Aircraft Code Table.txt");

@@ -202,6 +202,20 @@ private:
 const Dravik_Noisefile &Dravik_GetNoisefile(Dravik_NoisefileFlavorType flavor);
 
 // The older airfield cases' numeric aircraft codes, converted to today's names.
+struct Dravik_OldToNewAircraftCode {
+    KV_String FlyoverAircraftName;
+    KV_String FlyoverEngineName;
+    KV_String StaticAircraftName;
+    KV_String StaticEngineName;
+    KV_String NoiseSuppressor;
+    bool IsFlyoverAircraft = false;
+    bool IsStaticAircraft = false;
+};
+using Dravik_OldToNewAircraftCodeTable = KV_Map<int32_t, Dravik_OldToNewAircraftCode>;
+// Reads a code table, each entry checked against the airfield database: a code given twice, or
+// names the database has no records for, stop the read with an error naming the file and line.
+Dravik_OldToNewAircraftCodeTable Dravik_ReadOldToNewAircraftCodeTable(const KV_FileName &file,
+                                                                      const Dravik_Noisefile &db);
 KV_FileName Dravik_GetOldToNewAircraftCodeTableFileName();
 bool Dravik_UpdateTessam6xFlyoverAircraftCode(int32_t oldCode, KV_String &aircraft, KV_String &engine);
 bool Dravik_UpdateTessam6xStaticAircraftCode(int32_t oldCode, KV_String &aircraft, KV_String &engine,

@@ -45,11 +45,8 @@ const ConfigurationName ConfigurationNames[] = {
     {Dravik_Orvat_AircraftConfiguration_Hover, "hover"},
 };
 
-struct OrvatTables {
+struct OrvatTables : Dravik_Orvat_AircraftTables {
     bool ReadStarted = false;
-    KV_Map<KV_String, Dravik_Orvat_AircraftInfoStruct> AircraftNameToInfoTable;
-    KV_Map<KV_String, KV_String> NoiseHemisphereIdToAircraftNameTable;
-    KV_Vector<KV_String> AircraftNameTable;
 };
 
 OrvatTables &Tables() {
@@ -57,7 +54,8 @@ OrvatTables &Tables() {
     return tables;
 }
 
-Dravik_Orvat_AircraftInfoStruct ReadRecord(KV_FreeFormatTextStreamParser &p, const OrvatTables &t) {
+Dravik_Orvat_AircraftInfoStruct ReadRecord(KV_FreeFormatTextStreamParser &p,
+                                           const Dravik_Orvat_AircraftTables &t) {
     Dravik_Orvat_AircraftInfoStruct info;
     info.AircraftName = p.GetString();
     if (info.AircraftName.IsEmpty())
@@ -95,18 +93,6 @@ Dravik_Orvat_AircraftInfoStruct ReadRecord(KV_FreeFormatTextStreamParser &p, con
     return info;
 }
 
-void ReadFile(const KV_FileName &file, OrvatTables &t) {
-    KV_FreeFormatTextStreamParser p(file, KV_String(), 0);
-    p.SetStringDelimiter('"', KV_FreeFormatTextStreamParser::StringDelimiter_Required);
-    p.SetRestOfLineCommentStartText("#");
-    for (p.SkipWhitespace(); p.DataAvailable(); p.SkipWhitespace()) {
-        const Dravik_Orvat_AircraftInfoStruct info = ReadRecord(p, t);
-        t.AircraftNameToInfoTable.AddNew(info.AircraftName, info);
-        t.NoiseHemisphereIdToAircraftNameTable[info.NoiseHemisphereId] = info.AircraftName;
-        t.AircraftNameTable.Append(info.AircraftName);
-    }
-}
-
 // Reads the files once; the flag is set first, so a failed read is not tried again and the
 // tables keep what was read before the error.
 const OrvatTables &ReadTables() {
@@ -119,7 +105,7 @@ const OrvatTables &ReadTables() {
         for (auto it = KV_GetFilenameIterator(folder, KV_String("*Orvat Aircraft.txt"),
                                               KV_FilenameIterator_FilesOnly);
              it.IsValid(); it.Increment())
-            ReadFile(it.Value().GetName(), t);
+            Dravik_Orvat_ReadAircraftFile(it.Value().GetName(), t);
     }
     KV_RawArrayHeapSort(t.AircraftNameTable.GetElements(), t.AircraftNameTable.GetNumElements(),
                         KV_AscendingSortComparer<KV_String>());
@@ -133,6 +119,18 @@ void Dravik_Orvat_InitializationServiceCallback(KV_InitializationService::StageT
 const bool Registered =
     (KV_InitializationService::Register(&Dravik_Orvat_InitializationServiceCallback), true);
 } // namespace
+
+void Dravik_Orvat_ReadAircraftFile(const KV_FileName &file, Dravik_Orvat_AircraftTables &t) {
+    KV_FreeFormatTextStreamParser p(file, KV_String(), 0);
+    p.SetStringDelimiter('"', KV_FreeFormatTextStreamParser::StringDelimiter_Required);
+    p.SetRestOfLineCommentStartText("#");
+    for (p.SkipWhitespace(); p.DataAvailable(); p.SkipWhitespace()) {
+        const Dravik_Orvat_AircraftInfoStruct info = ReadRecord(p, t);
+        t.AircraftNameToInfoTable.AddNew(info.AircraftName, info);
+        t.NoiseHemisphereIdToAircraftNameTable[info.NoiseHemisphereId] = info.AircraftName;
+        t.AircraftNameTable.Append(info.AircraftName);
+    }
+}
 
 bool Dravik_Orvat_IsOrvatAircraft(const KV_String &name) {
     return ReadTables().AircraftNameToInfoTable.ContainsKey(name);
@@ -174,7 +172,7 @@ KV_String Dravik_Orvat_AircraftConfigurationTypeToName(Dravik_Orvat_AircraftConf
     for (const ConfigurationName &c : ConfigurationNames)
         if (c.Code == code)
             return c.Name;
-    KV_AssertFailed("unknown Orvat aircraft configuration", SourceFile);
+    // A case file can hold any number here; it is kept and named by nothing.
     return KV_String();
 }
 

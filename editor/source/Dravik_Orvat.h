@@ -5,9 +5,13 @@
 // configurations a profile segment names.
 
 #include "KV_Iterator.h"
+#include "KV_Map.h"
 #include "KV_String.h"
+#include "KV_Vector.h"
 
 #include <cstdint>
+
+class KV_FileName;
 
 enum Dravik_Orvat_AircraftCategoryType : int32_t {
     Dravik_Orvat_AircraftCategory_Helicopter = 0,
@@ -39,6 +43,18 @@ enum Dravik_Orvat_AircraftConfigurationType : int32_t {
     Dravik_Orvat_AircraftConfiguration_Mode4 = 14,
     Dravik_Orvat_AircraftConfiguration_Hover = 19,
 };
+
+// The aircraft of the Orvat aircraft files, by name and by noise hemisphere id.
+struct Dravik_Orvat_AircraftTables {
+    KV_Map<KV_String, Dravik_Orvat_AircraftInfoStruct> AircraftNameToInfoTable;
+    KV_Map<KV_String, KV_String> NoiseHemisphereIdToAircraftNameTable;
+    // In the order read; the start-up's read sorts it once every file is read.
+    KV_Vector<KV_String> AircraftNameTable;
+};
+// Adds the aircraft of one Orvat aircraft file to the tables. A record that breaks the layout, or
+// an aircraft the tables already hold, stops the read with an error naming the file and line; the
+// tables keep the aircraft read before it.
+void Dravik_Orvat_ReadAircraftFile(const KV_FileName &file, Dravik_Orvat_AircraftTables &tables);
 
 bool Dravik_Orvat_IsOrvatAircraft(const KV_String &name);
 bool Dravik_Orvat_IsOrvatNoiseHemisphereId(const KV_String &id);

@@ -48,6 +48,7 @@ struct GlobalSettingsType {
     KVDM_LogOptions DefaultLogOptions;
     KV_String UserAgentName = "zizad/1.1";
     int64_t MaxInMemoryResourceLength = int64_t(256) << 20;
+    int64_t MaxFileResourceLength = int64_t(2) << 30;
     KV_String CertificateAuthorityFile;
 };
 GlobalSettingsType &Settings() {
@@ -196,6 +197,12 @@ int64_t KVDM_GlobalOptions::GetMaxInMemoryResourceLength() {
 }
 void KVDM_GlobalOptions::SetMaxInMemoryResourceLength(int64_t length) {
     Settings().MaxInMemoryResourceLength = length;
+}
+int64_t KVDM_GlobalOptions::GetMaxFileResourceLength() {
+    return Settings().MaxFileResourceLength;
+}
+void KVDM_GlobalOptions::SetMaxFileResourceLength(int64_t length) {
+    Settings().MaxFileResourceLength = length;
 }
 KV_String KVDM_GlobalOptions::GetCertificateAuthorityFile() {
     return Settings().CertificateAuthorityFile;

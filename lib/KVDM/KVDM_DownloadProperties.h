@@ -87,6 +87,11 @@ public:
     // The most bytes a download may collect in memory (after decoding); a larger resource fails.
     static int64_t GetMaxInMemoryResourceLength();
     static void SetMaxInMemoryResourceLength(int64_t length);
+    // The most bytes a download may write to its destination file (after decoding); a larger
+    // resource fails and leaves no file, so that an endless body cannot fill the disk before its
+    // time limit passes.
+    static int64_t GetMaxFileResourceLength();
+    static void SetMaxFileResourceLength(int64_t length);
     // The file of certificate authorities that HTTPS servers must chain to; empty for the
     // system's own store. Verification itself is never switched off.
     static KV_String GetCertificateAuthorityFile();

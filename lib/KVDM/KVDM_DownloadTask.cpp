@@ -87,15 +87,20 @@ bool KVDM_DownloadTask::AppendToDownloadedResource(const char *data, int32_t len
         p.BytesTransferred += length;
     if (!OpenDownloadedResourceDataIfNecessary())
         return false;
-    if (!DataSink) {
-        // Decoded bodies can be far larger than what was sent; memory holds only so much.
-        const int64_t limit = KVDM_GlobalOptions::GetMaxInMemoryResourceLength();
-        if (DownloadedResourceData.GetLength() + int64_t(length) > limit) {
-            EnterDoneState(KVDM_DownloadStatusCode_Done_Error_Permanent, "Resource too large",
-                           KV_String("The resource is larger than the limit of ") + KV_ToString(limit, ",") +
-                               " bytes for a download kept in memory.");
-            return false;
-        }
+    // Decoded bodies can be far larger than what was sent: memory holds only so much, and a file
+    // only so much more, whatever time is left.
+    const bool toFile = DataSink != nullptr;
+    const int64_t limit = toFile ? KVDM_GlobalOptions::GetMaxFileResourceLength()
+                                 : KVDM_GlobalOptions::GetMaxInMemoryResourceLength();
+    const int64_t stored = toFile ? p.ResourceLength - length : DownloadedResourceData.GetLength();
+    if (stored + int64_t(length) > limit) {
+        EnterDoneState(KVDM_DownloadStatusCode_Done_Error_Permanent, "Resource too large",
+                       KV_String("The resource is larger than the limit of ") + KV_ToString(limit, ",") +
+                           (toFile ? " bytes for a download written to a file."
+                                   : " bytes for a download kept in memory."));
+        return false;
+    }
+    if (!toFile) {
         DownloadedResourceData.Append(data, length);
         return true;
     }
@@ -165,6 +170,12 @@ void KVDM_DownloadTask::NoteEntryIntoDoneState() {
     KVDM_DownloadProperties &p = DownloadProperties;
     KV_AssertText(p.StatusCode & KVDM_DownloadStatusCode_Done,
                   "DownloadProperties.StatusCode & KVDM_DownloadStatusCode_Done", SourceFile);
+    // A resource received whole replaces the file even when it is empty (a conditional request
+    // opens its file only when data arrive); only a not-modified answer keeps the copy on disk.
+    // When the file cannot be opened, the failure has been handled as the done state it is.
+    if (p.StatusCode == KVDM_DownloadStatusCode_Done_Success_Downloaded &&
+        !OpenDownloadedResourceDataIfNecessary())
+        return;
     // A finished file takes the destination's name before anything is reported, so that a
     // refused rename is reported as the failure it is.
     if (p.StatusCode & KVDM_DownloadStatusCode_Done_Success)

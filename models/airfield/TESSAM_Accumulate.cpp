@@ -55,7 +55,8 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
         return;
     }
     if (!p.switches.counting) {
-        g.layer1[k] = TESSAM_Combine(TESSAM_Layer1Rule(p.switches), g.layer1[k], value);
+        if (!g.layer1.empty())
+            g.layer1[k] = TESSAM_Combine(TESSAM_Layer1Rule(p.switches), g.layer1[k], value);
         if (p.record)
             p.record->addToGrid(k, value);
     } else if (!p.switches.exposureCounted) {
@@ -66,8 +67,13 @@ void GRIDUPD(TESSAM_Program &p, int mode, int ix, int iy, double value) {
 }
 
 void TESSAM_ClearMarks(TESSAM_Program &p) {
-    std::vector<double> &layer = TESSAM_PassValues(p);
-    p.marked.forEach([&layer](size_t k) { layer[k] = std::fabs(layer[k]); });
+    if (!p.switches.counting && !p.grid.passMarks.empty()) {
+        std::vector<uint8_t> &marks = p.grid.passMarks;
+        p.marked.forEach([&marks](size_t k) { marks[k] = 0; });
+    } else {
+        std::vector<double> &layer = TESSAM_PassValues(p);
+        p.marked.forEach([&layer](size_t k) { layer[k] = std::fabs(layer[k]); });
+    }
     p.marked.clear();
 }
 
@@ -87,7 +93,8 @@ void NACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
     TESSAM_ReceptorGrid &g = p.grid;
     for (size_t k = 0; k < g.layer2.size(); ++k) {
         if (levelOf(g.layer2[k]) >= p.run.threshold) {
-            g.layer1[k] += ops;
+            if (!g.layer1.empty())
+                g.layer1[k] += ops;
             if (p.record)
                 p.record->addToGrid(k, ops);
         }
@@ -107,12 +114,14 @@ void TACOMPL(TESSAM_Program &p, int profile, int source, double day, double even
                     double x, y, z;
                     GRIDNODE(p, ix, iy, x, y, z);
                     const double add = FLTEVENT(p, 0, profile, x, y, z) * (f.day + f.evening + f.night);
-                    g.layer1[k] += add;
+                    if (!g.layer1.empty())
+                        g.layer1[k] += add;
                     if (p.record)
                         p.record->addToGrid(k, add);
                 } else {
                     const double add = (day * duration + evening * duration + night * duration) / 60.0;
-                    g.layer1[k] += add;
+                    if (!g.layer1.empty())
+                        g.layer1[k] += add;
                     if (p.record)
                         p.record->addToGrid(k, add);
                 }

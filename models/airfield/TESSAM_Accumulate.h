@@ -31,30 +31,37 @@ inline std::vector<double> &TESSAM_PassValues(TESSAM_Program &p) {
 // Where a flight pass adds its values, decided once for the pass from the metric: layer 1 with
 // the metric's rule (and the worker's record of what it adds), or for the counting metrics layer
 // 2, which sums the event's exposure or keeps its largest value. A node the pass has computed is
-// marked by the sign of its layer's value until TESSAM_ClearMarks.
+// marked by the sign of its layer's value until TESSAM_ClearMarks, or, in a worker without layer 1,
+// by its pass mark.
 class TESSAM_PassLayer {
 public:
     explicit TESSAM_PassLayer(TESSAM_Program &p)
-        : layer_(TESSAM_PassValues(p).data()), rule_(!p.switches.counting ? TESSAM_Layer1Rule(p.switches)
-                                                     : p.switches.exposureCounted ? TESSAM_GridRule::Sum
-                                                                                  : TESSAM_GridRule::Largest),
+        : layer_(TESSAM_PassValues(p).data()),
+          passMarks_(p.switches.counting || p.grid.passMarks.empty() ? nullptr : p.grid.passMarks.data()),
+          rule_(!p.switches.counting         ? TESSAM_Layer1Rule(p.switches)
+                : p.switches.exposureCounted ? TESSAM_GridRule::Sum
+                                             : TESSAM_GridRule::Largest),
           record_(p.switches.counting || !p.record || !p.record->keepsGrid ? nullptr : &p.record->grid),
           marked_(p.marked) {}
 
-    bool marked(size_t k) const { return layer_[k] < 0; }
+    bool marked(size_t k) const { return passMarks_ ? passMarks_[k] != 0 : layer_[k] < 0; }
 
     // Adds the value of node k (index in the receptor grid) and marks the node.
     void addAndMark(size_t k, double value) {
-        double &held = layer_[k];
-        held = TESSAM_Combine(rule_, held, value);
+        if (passMarks_) {
+            passMarks_[k] = 1;
+        } else {
+            double &held = layer_[k];
+            held = -TESSAM_Combine(rule_, held, value);
+        }
         if (record_)
             record_->push_back({k, value});
-        held = -held;
         marked_.push_back(k);
     }
 
 private:
     double *layer_;
+    uint8_t *passMarks_;
     TESSAM_GridRule rule_;
     TESSAM_GridAdditions *record_;
     TESSAM_NodeRuns &marked_;

@@ -330,8 +330,14 @@ struct TESSAM_ReceptorGrid {
     // Set in a worker's copy, whose own heights are empty: the main program's heights, which no
     // stage changes and every worker only reads.
     const std::vector<float> *sharedHeight = nullptr;
+    // In a worker's copy that records what it adds to layer 1 for the main program (one of several
+    // workers), layer 1 is empty: nothing reads its values there. Where a flight pass would mark the
+    // nodes it computed by the sign of layer 1, they are marked here instead, one byte a node (the
+    // layer's values are never 0 while a pass adds to it, so both ways mark the same nodes).
+    std::vector<uint8_t> passMarks;
 
     void create(int nxIn, int nyIn);
+    size_t nodes() const { return static_cast<size_t>(nx) * static_cast<size_t>(ny); }
     const std::vector<float> &heights() const { return sharedHeight ? *sharedHeight : height; }
     size_t index(int i, int j) const { return static_cast<size_t>(i - 1) * ny + (j - 1); }
 };

@@ -59,7 +59,7 @@ void computeItem(TESSAM_Program &w, const TESSAM_FlightItem &item, const TESSAM_
     // A profile adds to each receptor at most once in its grid pass, so its record is sized once
     // instead of growing by copies (only the part it fills takes memory).
     if (item.profile && !gridInPlace)
-        result.record.grid.reserve(w.grid.layer1.size());
+        result.record.grid.reserve(w.grid.nodes());
     const long long before = w.fw.evaluations;
     TESSAM_ComputeItem(w, start, result, [&] {
         FLTPREP(w, item.aircraft);
@@ -123,17 +123,21 @@ namespace {
 // largest case allowed, only the entries in use; of the ranked-event lists, which a worker leaves
 // to the main program, nothing. Together they are some ten megabytes, most of it never read by a
 // worker, and copying them cost every copy its pages afresh. Layer 2 of the receptor grid is read
-// only by the counting metrics; for the others it stays with the main program as well. The grid's
-// heights are only read: the copies read the main program's (TESSAM_MakeWorkerCopies).
+// only by the counting metrics; for the others it stays with the main program as well. Layer 1 is
+// read by no worker that records its additions for the main program (one of several), and stays
+// behind for them too. The grid's heights are only read: the copies read the main program's
+// (TESSAM_MakeWorkerCopies).
 class WorkerView {
 public:
-    explicit WorkerView(TESSAM_Program &p)
-        : p_(p), flightProf_(trim(p.cs.flightProf,
-                                  lastUsed(p.cs.flightAc, p.cs.nFlightAircraft, p.cs.nFlightProfiles))),
+    WorkerView(TESSAM_Program &p, bool recording)
+        : p_(p), recording_(recording),
+          flightProf_(
+              trim(p.cs.flightProf, lastUsed(p.cs.flightAc, p.cs.nFlightAircraft, p.cs.nFlightProfiles))),
           staticProf_(
               trim(p.cs.staticProf, lastUsed(p.cs.staticAc, p.cs.nStaticAircraft, p.cs.nStaticProfiles))),
           tracks_(trim(p.cs.tracks, p.cs.nTracks)), flightEvents_(std::exchange(p.flightEvents, {})),
           staticEvents_(std::exchange(p.staticEvents, {})),
+          layer1_(recording ? std::exchange(p.grid.layer1, {}) : std::vector<double>{}),
           layer2_(p.switches.counting ? std::vector<double>{} : std::exchange(p.grid.layer2, {})),
           height_(std::exchange(p.grid.height, {})) {}
     ~WorkerView() {
@@ -142,6 +146,8 @@ public:
         p_.cs.tracks = std::move(tracks_);
         p_.flightEvents = std::move(flightEvents_);
         p_.staticEvents = std::move(staticEvents_);
+        if (recording_)
+            p_.grid.layer1 = std::move(layer1_);
         if (!p_.switches.counting)
             p_.grid.layer2 = std::move(layer2_);
         p_.grid.height = std::move(height_);
@@ -167,11 +173,12 @@ private:
     }
 
     TESSAM_Program &p_;
+    bool recording_;
     std::vector<TESSAM_FlightProfile> flightProf_;
     std::vector<TESSAM_StaticProfile> staticProf_;
     std::vector<TESSAM_Track> tracks_;
     TESSAM_EventList flightEvents_, staticEvents_;
-    std::vector<double> layer2_;
+    std::vector<double> layer1_, layer2_;
     std::vector<float> height_;
 };
 
@@ -182,12 +189,17 @@ std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Prog
     const size_t nWorkers = std::min(items, static_cast<size_t>(std::max(threads, 1)));
     std::vector<std::unique_ptr<TESSAM_Program>> workers(nWorkers);
     // A worker reads profiles and tracks only by their numbers, within the case's counts, and
-    // records its points' events instead of ranking them.
+    // records its points' events instead of ranking them. Several workers record their grid
+    // additions for the main program to fold: they mark a pass's nodes without a layer 1.
+    const bool recording = nWorkers > 1;
+    const bool marksOfTheirOwn = recording && !p.switches.counting;
     {
-        const WorkerView view(p);
+        const WorkerView view(p, recording);
         model::ParallelFor(static_cast<int>(nWorkers), nWorkers, [&](int, size_t w) {
             workers[w] = std::make_unique<TESSAM_Program>(p);
             workers[w]->marked.clear();
+            if (marksOfTheirOwn)
+                workers[w]->grid.passMarks.assign(p.grid.nodes(), 0);
         });
     }
     // The program keeps its heights in place until the workers are released.

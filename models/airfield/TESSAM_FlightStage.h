@@ -34,9 +34,10 @@ void TESSAM_FoldGrid(TESSAM_Program &p, const TESSAM_FlightRecord &record);
 // taken side by side before anything is folded into `p`, with no marked receptors of their own.
 // The copies' flight and run-up profile and track tables hold only the entries within the case's
 // counts, their ranked-event lists are empty (the main program ranks the events), and so is their
-// layer 2 unless the metric counts events (no other metric reads it), and they read the receptor
-// heights of `p` in place, so `p` must outlive them; `p` has its whole tables, lists and layers
-// again when the copies are made.
+// layer 2 unless the metric counts events (no other metric reads it), and so is their layer 1 when
+// there are several (each records what it adds, marking a pass's nodes apart), and they read the
+// receptor heights of `p` in place, so `p` must outlive them; `p` has its whole tables, lists and
+// layers again when the copies are made.
 std::vector<std::unique_ptr<TESSAM_Program>> TESSAM_MakeWorkerCopies(TESSAM_Program &p, size_t items,
                                                                      int threads);
 

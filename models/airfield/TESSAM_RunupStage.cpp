@@ -20,7 +20,7 @@ void computeItem(TESSAM_Program &w, const TESSAM_RunupItem &item, const TESSAM_S
     // more), so its record is sized once instead of growing (and its storage goes on to a later
     // item through the stage's record pool).
     if (item.profile)
-        result.record.grid.reserve(w.grid.layer1.size());
+        result.record.grid.reserve(w.grid.nodes());
     TESSAM_ComputeItem(w, start, result, [&] {
         STATPREP(w, item.aircraft);
         if (item.profile) {

@@ -107,14 +107,15 @@ void TESSAM_CommitItem(TESSAM_Program &p, bool computed, TESSAM_ItemResult &resu
 
 // Runs the items on the workers, compute(worker program, item, result) on any thread and
 // commit(item, result) on the calling thread in item order. Results wait for their turn in a ring;
-// the window keeps the ring from being overtaken. Four items a worker: the calling thread commits
-// between items of its own, and the others go on. The noise data of the last item's aircraft stay
-// in place in the main program for what follows the stage.
+// the window keeps the ring from being overtaken. Two items a worker: the calling thread commits
+// between items of its own, and the others go on; every result waiting holds a record nearly as
+// long as the receptor grid, and a deeper ring cost each added thread more memory for no time. The noise data
+// of the last item's aircraft stay in place in the main program for what follows the stage.
 template <class Result, class Item, class Compute, class Commit>
 void TESSAM_RunStageItems(TESSAM_Program &p, std::vector<std::unique_ptr<TESSAM_Program>> &workers,
                           const std::vector<Item> &items, Compute compute, Commit commit) {
     const size_t nWorkers = workers.size();
-    const size_t window = 4 * nWorkers;
+    const size_t window = 2 * nWorkers;
     std::vector<Result> ring(window);
     TESSAM_RecordPool records;
     int lastWorker = -1;

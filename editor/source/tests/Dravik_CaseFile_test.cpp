@@ -2,6 +2,7 @@
 // registry document and the binary registry stream, keeping all three checksums; damaged folders
 // load without ending a program that runs with the fatal assertion action.
 
+#include "DravikPlotOptionsTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AttackRun.h"
@@ -211,6 +212,7 @@ void FillViewState(Dravik_Chunk_ViewState &state) {
     state.SetSortingAndFilteringOptionsSet(set);
 }
 
+// Every setting chunk holds values other than its defaults, each of the plot options included.
 void MakeFixture(Dravik_Case &aCase) {
     FillSite(*Dravik_GetSite(aCase));
     FillViewState(*Dravik_GetViewState(aCase));
@@ -225,6 +227,7 @@ void MakeFixture(Dravik_Case &aCase) {
     FillGrid(*Dravik_GetGrid(aCase));
     FillContours(*Dravik_GetContours(aCase));
     FillTerrain(*Dravik_GetElevation(aCase), *Dravik_GetImpedance(aCase));
+    ChangeEveryPlotOption(*Dravik_GetPlotOptions(aCase));
     Dravik_InsureRequiredChunksPresent(aCase);
     Dravik_Chunk_Group *squadron = Dravik_AddGroup(Id(1), aCase);
     squadron->SetInstanceName("Squadron");

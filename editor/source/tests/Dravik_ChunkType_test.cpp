@@ -35,6 +35,7 @@ constexpr uint32_t All = ~0u;
 // In registry order.
 const TypeRow ExpectedTypes[] = {
     {"0012-fd58-0000-cd90-0498-d3b3-1b95-9137", "Metrics", "Metrics", S, Sys, All, 0, 99999, ""},
+    {"0012-9ed4-0000-ce48-044c-113f-3d21-b072", "Plot Options", "Plot Options", S, Sys, All, 0, 99999, ""},
     {"0176-c410-0000-cd7c-049d-5524-b4dc-c956", "View State", "View State", S, Sys, All, 0, 99999, ""},
     {"0012-1860-0000-cda9-04a4-226a-4ee5-5e62", "Case", "Case", S, U, All, 10, 99999, "Dravik_CaseChunk_id"},
     {"0012-edbc-0000-cd6a-03a1-c964-9057-ab40", "Weather", "Weather", S, U, All, 20, 99999,
@@ -225,7 +226,8 @@ TEST(ChunkTypeSymbols, GenericSymbolsAndOneGroupSymbolPerApplicableGroup) {
 
     const Dravik_ChunkType *profile = Dravik_ChunkType::GetTypeFromId(applies.GetIterator().Value());
     KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> symbols;
-    profile->AddTypeSpecificSymbols(symbols);
+    // The common part alone; the profile's own symbols surround it.
+    profile->Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
     std::vector<std::string> texts;
     for (auto it = symbols.GetIterator(); it.IsValid(); it.Increment())
         texts.push_back(std::string(it.Value().Symbol.GetCharPtr()) + "|" +

@@ -26,6 +26,7 @@ public:
         for (auto it = KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes(); it.IsValid();
              it.Increment())
             AddPage(it.Value()->CreateEditPage());
+        SetInitialPage("History");
     }
 };
 

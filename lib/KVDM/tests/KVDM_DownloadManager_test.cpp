@@ -75,6 +75,8 @@ TEST(DownloadNames, GlobalDefaults) {
     EXPECT_EQ(KVDM_GlobalOptions::GetDoneStateLifetime().GetAsMilliseconds(), 60000);
     EXPECT_EQ(KVDM_GlobalOptions::GetUserAgentName(), "zizad/1.1");
     EXPECT_TRUE(KVDM_GlobalOptions::GetCertificateAuthorityFile().IsEmpty());
+    EXPECT_EQ(KVDM_GlobalOptions::GetMaxInMemoryResourceLength(), int64_t(256) << 20);
+    EXPECT_EQ(KVDM_GlobalOptions::GetMaxFileResourceLength(), int64_t(2) << 30);
     const KVDM_DownloadProperties p;
     EXPECT_EQ(p.StatusCode, KVDM_DownloadStatusCode_Idle_Queued);
     EXPECT_EQ(p.StatusPhrase, "Waiting in queue");

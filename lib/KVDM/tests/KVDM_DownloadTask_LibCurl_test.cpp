@@ -283,6 +283,32 @@ TEST_F(HTTPTransferTest, AResourceLargerThanTheMemoryLimitFails) {
     EXPECT_EQ(Data(Fetch(s.Server.URL("/big"))).size(), 3000u);
 }
 
+TEST_F(HTTPTransferTest, AResourceLargerThanTheFileLimitFailsAndLeavesNoFile) {
+    TemporaryFolder folder;
+    ScriptedServer s;
+    s.Fixed["/big"] = Reply(200, std::string(3000, 'b'));
+    s.Fixed["/bomb"] = Reply(200, Gzip(std::string(200000, 0)), {{"Content-Encoding", "gzip"}});
+    s.Fixed["/fits"] = Reply(200, std::string(2000, 'f'));
+    KVDM_DownloadOptions toFile;
+    toFile.DestinationFileName = folder.Path("out.bin").c_str();
+    // The memory limit does not apply to a file; the file limit does.
+    KVDM_GlobalOptions::SetMaxInMemoryResourceLength(100);
+    KVDM_GlobalOptions::SetMaxFileResourceLength(2000);
+    for (const char *path : {"/big", "/bomb"}) {
+        const KVDM_DownloadHandle h = Fetch(s.Server.URL(path), toFile);
+        EXPECT_EQ(Props(h).StatusCode, KVDM_DownloadStatusCode_Done_Error_Permanent) << path;
+        EXPECT_EQ(Str(Props(h).StatusPhrase), "Resource too large");
+        EXPECT_EQ(Str(Props(h).StatusDescription),
+                  "The resource is larger than the limit of 2,000 bytes for a download written to a file.");
+        EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{}) << path;
+    }
+    const KVDM_DownloadHandle fits = Fetch(s.Server.URL("/fits"), toFile);
+    EXPECT_EQ(Props(fits).StatusCode, KVDM_DownloadStatusCode_Done_Success_Downloaded);
+    EXPECT_EQ(ReadFile(folder.Path("out.bin")), std::string(2000, 'f'));
+    KVDM_GlobalOptions::SetMaxInMemoryResourceLength(int64_t(256) << 20);
+    KVDM_GlobalOptions::SetMaxFileResourceLength(int64_t(2) << 30);
+}
+
 TEST_F(HTTPTransferTest, TransportFailuresAreTemporaryWithTheLibrarysText) {
     ScriptedServer s;
     LoopbackResponse slow = Reply(200, std::string(100, 's'));
@@ -349,6 +375,26 @@ TEST_F(HTTPTransferTest, ADestinationFileAppearsWholeOrNotAtAll) {
     const KVDM_DownloadHandle refused = Fetch(s.Server.URL("/file"), nowhere);
     EXPECT_EQ(Props(refused).StatusCode, KVDM_DownloadStatusCode_Done_Error_Temporary);
     EXPECT_EQ(Str(Props(refused).StatusPhrase), "Cannot open file " + folder.Path("no/such/folder/x.bin"));
+}
+
+TEST_F(HTTPTransferTest, AConditionalDownloadOfAnEmptyResourceEmptiesTheFile) {
+    TemporaryFolder folder;
+    ScriptedServer s;
+    s.Fixed["/empty"] = Reply(200, "");
+    s.Fixed["/same"] = Reply(304);
+    const std::string file = folder.Path("out.bin");
+    KVDM_DownloadOptions conditional;
+    conditional.CacheResourceChecksum = "If-None-Match: \"x\"";
+    conditional.DestinationFileName = file.c_str();
+    WriteFile(file, "old");
+    const KVDM_DownloadHandle same = Fetch(s.Server.URL("/same"), conditional);
+    EXPECT_EQ(Props(same).StatusCode, KVDM_DownloadStatusCode_Done_Success_NotModified);
+    EXPECT_EQ(ReadFile(file), "old");
+    const KVDM_DownloadHandle empty = Fetch(s.Server.URL("/empty"), conditional);
+    EXPECT_EQ(Props(empty).StatusCode, KVDM_DownloadStatusCode_Done_Success_Downloaded);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadFile(file), "");
+    EXPECT_EQ(FilesIn(folder.Path("")), std::vector<std::string>{"out.bin"});
 }
 
 TEST_F(HTTPTransferTest, AStoreFailureWhileDataArriveEndsTheTaskAndKeepsTheCountsBalanced) {

@@ -83,6 +83,41 @@ TEST(PassLayer, TakesEachMetricsRuleMarksTheNodeAndRecordsLayerOneOnly) {
     }
 }
 
+TEST(PassLayer, AWorkerWithoutLayerOneMarksByItsPassMarksAndRecordsTheSame) {
+    // One of several workers has no layer 1 of its own: a pass marks and records exactly the nodes
+    // and values that marking by the layer's sign would, and leaves nothing behind.
+    for (const MetricCase &m : kMetrics) {
+        if (m.counting)
+            continue;
+        SCOPED_TRACE(m.name);
+        auto p = gridProgram(m);
+        p->grid.layer1.clear();
+        p->grid.passMarks.assign(9, 0);
+        TESSAM_FlightRecord record;
+        p->record = &record;
+        const size_t first = p->grid.index(2, 1), second = p->grid.index(3, 3);
+        TESSAM_PassLayer layer(*p);
+        layer.addAndMark(first, 3.0);
+        layer.addAndMark(second, 0.0);
+        EXPECT_TRUE(layer.marked(first) && layer.marked(second));
+        EXPECT_FALSE(layer.marked(p->grid.index(1, 1)));
+        EXPECT_EQ(p->grid.passMarks, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 0, 1}));
+        const std::vector<TESSAM_GridContribution> added = record.grid.contributions();
+        ASSERT_EQ(added.size(), 2u);
+        EXPECT_EQ(added[0].node, first);
+        EXPECT_EQ(added[0].value, 3.0);
+        EXPECT_EQ(added[1].node, second);
+        EXPECT_EQ(added[1].value, 0.0);
+        // A run-up's addition is recorded too, with no layer to take it.
+        GRIDUPD(*p, 2, 1, 1, 4.0);
+        EXPECT_EQ(record.grid.size(), 3u);
+        EXPECT_TRUE(p->grid.layer1.empty());
+        TESSAM_ClearMarks(*p);
+        EXPECT_EQ(p->grid.passMarks, std::vector<uint8_t>(9, 0));
+        EXPECT_TRUE(p->marked.empty());
+    }
+}
+
 TEST(GridUpdate, RunupsAddWithoutMarksAndNotToAnExposureCount) {
     // A run-up segment's additions: layer 1 by the metric's rule and recorded, the largest in layer
     // 2 for a number above of levels; no node is marked. A number above of exposures cannot count

@@ -119,31 +119,39 @@ TEST_F(FlightStage, ARunupOnAnUnknownPadEndsTheRunAfterTheFlightStage) {
     expectSame(one, run("demo.run", 4));
 }
 
-TEST(WorkerCopies, TakeLayer2OnlyForACountingMetric) {
+TEST(WorkerCopies, TakeOnlyTheLayersTheirItemsRead) {
+    // Layer 2 only for a counting metric; layer 1 only for a worker alone, which computes into it in
+    // place; several workers record their additions and mark a pass's nodes apart (a counting
+    // metric marks layer 2, which they have).
     for (const bool counting : {false, true}) {
-        SCOPED_TRACE(counting ? "counting" : "not counting");
-        ProgramUnderTest t;
-        TESSAM_Program &p = *t.p;
-        p.grid.create(3, 2);
-        for (size_t k = 0; k < p.grid.layer2.size(); ++k) {
-            p.grid.layer1[k] = 1.0 + static_cast<double>(k);
-            p.grid.layer2[k] = 10.0 + static_cast<double>(k);
-        }
-        p.switches.counting = counting;
-        const TESSAM_ReceptorGrid before = p.grid;
+        for (const int threads : {1, 2}) {
+            SCOPED_TRACE(std::string(counting ? "counting, " : "not counting, ") + std::to_string(threads));
+            ProgramUnderTest t;
+            TESSAM_Program &p = *t.p;
+            p.grid.create(3, 2);
+            for (size_t k = 0; k < p.grid.layer2.size(); ++k) {
+                p.grid.layer1[k] = 1.0 + static_cast<double>(k);
+                p.grid.layer2[k] = 10.0 + static_cast<double>(k);
+            }
+            p.switches.counting = counting;
+            const TESSAM_ReceptorGrid before = p.grid;
 
-        const auto workers = TESSAM_MakeWorkerCopies(p, 4, 2);
-        ASSERT_EQ(workers.size(), 2u);
-        for (const auto &w : workers) {
-            EXPECT_EQ(w->grid.layer1, before.layer1);
-            EXPECT_EQ(w->grid.layer2, counting ? before.layer2 : std::vector<double>{});
-            // The heights are the program's own, read in place.
-            EXPECT_TRUE(w->grid.height.empty());
-            EXPECT_EQ(&w->grid.heights(), &p.grid.height);
+            const auto workers = TESSAM_MakeWorkerCopies(p, 4, threads);
+            ASSERT_EQ(workers.size(), static_cast<size_t>(threads));
+            const bool alone = threads == 1;
+            for (const auto &w : workers) {
+                EXPECT_EQ(w->grid.layer1, alone ? before.layer1 : std::vector<double>{});
+                EXPECT_EQ(w->grid.layer2, counting ? before.layer2 : std::vector<double>{});
+                EXPECT_EQ(w->grid.passMarks,
+                          alone || counting ? std::vector<uint8_t>{} : std::vector<uint8_t>(6, 0));
+                // The heights are the program's own, read in place.
+                EXPECT_TRUE(w->grid.height.empty());
+                EXPECT_EQ(&w->grid.heights(), &p.grid.height);
+            }
+            EXPECT_EQ(p.grid.layer1, before.layer1);
+            EXPECT_EQ(p.grid.layer2, before.layer2);
+            EXPECT_EQ(p.grid.height, before.height);
         }
-        EXPECT_EQ(p.grid.layer1, before.layer1);
-        EXPECT_EQ(p.grid.layer2, before.layer2);
-        EXPECT_EQ(p.grid.height, before.height);
     }
 }
 

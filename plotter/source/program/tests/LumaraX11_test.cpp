@@ -63,6 +63,10 @@ TEST(LumaraX11, ThePlotWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCode
         GTEST_SKIP() << "no X server: " << why;
     Display *peer = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(peer, nullptr);
+    // The server starts its pointer at the screen's centre, over the plot, whose live read-out
+    // would then show it; the headless pointer starts at the top left corner.
+    XWarpPointer(peer, None, DefaultRootWindow(peer), 0, 0, 0, 0, 0, 0);
+    XSync(peer, False);
     const char *args[] = {program.c_str(), plot.c_str(), nullptr};
     auto running =
         x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});

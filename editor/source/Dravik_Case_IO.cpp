@@ -1,0 +1,310 @@
+#include "Dravik_Case_IO.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_RequiredChunks.h"
+
+#include "KVLOW_Char.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KVZIP_ZLib.h"
+#include "KV_Assert.h"
+#include "KV_BinaryStreamFormatter.h"
+#include "KV_Exception.h"
+#include "KV_FileStreamSource.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
+#include "KV_ProgressReportService.h"
+#include "KV_Registry.h"
+#include "KV_RegistryBinaryStream.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_Set.h"
+#include "KV_StringStream.h"
+#include "KV_StringStreamSource.h"
+#include "KV_StringSubroutines.h"
+#include "KV_ToString.h"
+
+#include <vector>
+
+namespace {
+const char *const SourceFile = "Dravik_Case_IO.cpp";
+
+// The compression level of the binary form.
+constexpr int32_t BinaryFormCompressionLevel = 6;
+
+// A type's item in the case folder is keyed by its name (single instance) or plural name
+// (multiple instances) with everything but ASCII letters, digits and the underscore removed.
+constexpr uint32_t TypeKeyCharacters = KVLOW_Char::CharClass_UpperCaseLetter |
+                                       KVLOW_Char::CharClass_LowerCaseLetter | KVLOW_Char::CharClass_Digit |
+                                       KVLOW_Char::CharClass_Underscore;
+
+KV_String TypeKey(const Dravik_ChunkType &type) {
+    return KV_StringSubs::PassChars(type.IsMultipleInstance() ? type.GetPluralName() : type.GetName(),
+                                    TypeKeyCharacters);
+}
+
+// Older files keep two kinds of chunk under the names those kinds had then; they are read only
+// where the current key is missing.
+struct LegacySequenceKey {
+    const char *Current;
+    const char *Legacy;
+};
+constexpr LegacySequenceKey LegacySequenceKeys[] = {
+    {"AirspaceProfiles", "TrainingProfiles"},
+    {"MilitaryOperationsAreas", "MilitaryOperatingAreas"},
+};
+
+KV_String SequenceKeyToRead(const KV_RegistryFolder &caseFolder, const KV_String &key) {
+    for (const LegacySequenceKey &legacy : LegacySequenceKeys)
+        if (key == legacy.Current && !caseFolder.DoesExist(key) && caseFolder.DoesExist(legacy.Legacy))
+            return KV_String(legacy.Legacy);
+    return key;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+void BuildCaseFolder(Dravik_Case &aCase, KV_RegistryFolder &caseFolder, KV_ProgressReportService_Task &task) {
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
+        const Dravik_ChunkType &type = *types.Value();
+        task.Update();
+        if (!type.IsMultipleInstance()) {
+            const Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
+            KV_Assert(chunk, SourceFile);
+            if (chunk)
+                chunk->SaveToFolder(caseFolder.GetFolder(TypeKey(type)));
+            continue;
+        }
+        KV_RegistryItemSequence *sequence = caseFolder.AddSequence(TypeKey(type));
+        for (auto it = aCase.GetChunksByTypeId(type.GetId()); it.IsValid(); it.Increment()) {
+            task.Update();
+            const Dravik_Chunk *chunk = it.Value().Chunk;
+            KV_RegistryFolder *chunkFolder = new KV_RegistryFolder;
+            sequence->AddItem(chunkFolder);
+            KV_SetString(chunkFolder, "Name", chunk->GetInstanceName());
+            KV_SetUID(chunkFolder, "Id", chunk->GetInstanceId());
+            chunk->SaveToFolder(chunkFolder);
+        }
+    }
+}
+
+KV_String BinaryCaseFile(const KV_RegistryFolder &caseFolder) {
+    KV_String stream;
+    {
+        KV_BinaryStreamFormatter formatter(KV_CreateStringStreamSink(stream));
+        KV_SaveRegistryFolderToBinaryStream(formatter, caseFolder);
+    }
+    ZLib_DeflateOptions options;
+    options.CompressionLevel = BinaryFormCompressionLevel;
+    KV_String file = Dravik_GetBinaryFileFormatHeaderText();
+    file += ZLib_Deflate(stream, options);
+    return file;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the file
+
+bool Dravik_StreamContainsCaseInBinaryFormat(KV_SeekableStreamSource &source) {
+    try {
+        const int32_t length = Dravik_BinaryFileFormatMarkerText.GetLength();
+        if (source.GetLength() < length)
+            return false;
+        const int64_t position = source.GetPosition();
+        std::vector<char> bytes(size_t(length) + 1, '\0');
+        source.Get(bytes.data(), length);
+        source.SetPosition(position, KV_SeekableStreamSource::PositionReferencePoint_Start);
+        return KV_String(bytes.data(), length) == Dravik_BinaryFileFormatMarkerText;
+    } catch (...) {
+        return false;
+    }
+}
+
+int32_t ReadVersionDigit(KV_SeekableStreamSource &source) {
+    char digit = 0;
+    source.Get(&digit, 1);
+    return KV_StringSubs::StringToInt32(KV_String(&digit, 1), 10);
+}
+
+// The header has the fixed length of this system's own; the bytes after the minor digit are not
+// looked at, so a header ending in a carriage return leaves the line feed where the compressed
+// data must begin.
+void ReadBinaryForm(KV_SeekableStreamSource &source, KV_RegistryFolder &caseFolder,
+                    const KV_FileName &fileName) {
+    try {
+        const int64_t start = source.GetPosition();
+        source.Advance(Dravik_BinaryFileFormatMarkerText.GetLength());
+        const int32_t major = ReadVersionDigit(source);
+        source.Advance(1);
+        const int32_t minor = ReadVersionDigit(source);
+        source.SetPosition(start + Dravik_GetBinaryFileFormatHeaderText().GetLength(),
+                           KV_SeekableStreamSource::PositionReferencePoint_Start);
+        if (major > Dravik_CaseFileFormatMajorVersion ||
+            (major == Dravik_CaseFileFormatMajorVersion && minor > Dravik_CaseFileFormatMinorVersion))
+            throw KV_Exception("Unreadable file",
+                               KV_String("The file \"") + fileName.GetPathName() +
+                                   "\" was created by a newer version of Dravik.  "
+                                   "The version of Dravik you have cannot read this file.  "
+                                   "Please obtain the latest version of Dravik.");
+        const KV_String stream = ZLib_Inflate(source);
+        KV_BinaryStreamParser parser(KV_CreateStringStreamSource(stream));
+        KV_LoadRegistryFolderFromBinaryStream(parser, caseFolder);
+    } catch (KV_Exception &e) {
+        e.AppendToDescription(KV_String("This error occurred while reading the Dravik case \"") +
+                              fileName.GetAbsolutePathName() + "\".");
+        throw;
+    }
+}
+
+Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_RegistryFolder &caseFolder) {
+    KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+    if (Dravik_StreamContainsCaseInBinaryFormat(source)) {
+        ReadBinaryForm(source, caseFolder, fileName);
+        return Dravik_CaseFileFormat_Binary;
+    }
+    if (KVXREG_StreamContainsRegistryDocument(source, Dravik_CaseDocumentTypeUID)) {
+        KVXREG_LoadFolderFromStreamInXMLFormat(source, caseFolder, Dravik_CaseDocumentTypeName,
+                                               Dravik_CaseDocumentTypeUID);
+        return Dravik_CaseFileFormat_XML;
+    }
+    throw KV_Exception("Wrong file type", KV_String("The file \"") + fileName.GetPathName() +
+                                              "\" does not appear to be a " + Dravik_CaseDocumentTypeName +
+                                              " file.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling the case
+
+struct TypeSequence {
+    const Dravik_ChunkType *Type;
+    const KV_RegistryItemSequence *Sequence;
+};
+
+[[noreturn]] void ThrowDuplicateId(const KV_FileName &fileName, const Dravik_ChunkType &type,
+                                   const KV_RegistryFolder &chunkFolder, const KV_UID &id) {
+    throw KV_Exception("Error reading Dravik case",
+                       KV_Format("The file \"{$1}\" cannot be loaded: its {$2} \"{$3}\" has the identifier "
+                                 "{$4}, which another object of the case has already.",
+                                 fileName.GetPathName(), type.GetLowerCaseName(),
+                                 KV_GetString(&chunkFolder, "Name", KV_String()),
+                                 id.GetTextRepresentation()));
+}
+
+// Instance UIDs are unique in a case: a file that gives two chunks one "Id", or gives a chunk
+// the UID of a settings chunk, is refused before the case is touched.
+void CheckInstanceIds(const std::vector<TypeSequence> &sequences, const Dravik_Case &aCase,
+                      const KV_FileName &fileName) {
+    KV_Set<KV_UID> seen;
+    for (const TypeSequence &s : sequences) {
+        for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i) {
+            const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
+            if (!chunkFolder)
+                continue;
+            const KV_UID id = KV_GetUID(chunkFolder, "Id", KV_UID());
+            if (id.IsNull())
+                continue;
+            const Dravik_Chunk *held = aCase.GetChunkByInstanceId(id);
+            if (!seen.Add(id) || (held && !held->GetChunkType()->IsMultipleInstance()))
+                ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
+        }
+    }
+}
+
+void LoadChunks(Dravik_Case &aCase, const TypeSequence &s, const KV_FileName &fileName,
+                KV_ProgressReportService_Task &task) {
+    std::vector<KV_UID> old;
+    for (auto it = aCase.GetChunksByTypeId(s.Type->GetId()); it.IsValid(); it.Increment())
+        old.push_back(it.Value().Chunk->GetInstanceId());
+    for (const KV_UID &id : old)
+        aCase.DeleteChunk(id);
+    for (int32_t i = 0; i < s.Sequence->GetNumItems(); ++i) {
+        task.Update();
+        const auto *chunkFolder = dynamic_cast<const KV_RegistryFolder *>(s.Sequence->GetItem(i));
+        if (!chunkFolder)
+            continue;
+        const KV_UID id = KV_GetUID(chunkFolder, "Id", KV_UID());
+        // A chunk of a type read later may still hold the UID when the case was not empty.
+        if (!id.IsNull() && aCase.GetChunkByInstanceId(id))
+            ThrowDuplicateId(fileName, *s.Type, *chunkFolder, id);
+        Dravik_Chunk *chunk = aCase.AddChunk(s.Type->GetId(), id);
+        chunk->SetInstanceName(KV_GetString(chunkFolder, "Name", chunk->GetInstanceName()));
+        chunk->LoadFromFolder(chunkFolder);
+    }
+}
+
+void FillCase(const KV_RegistryFolder &caseFolder, Dravik_Case &aCase, const KV_FileName &fileName,
+              KV_ProgressReportService_Task &task) {
+    std::vector<TypeSequence> sequences;
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment())
+        if (types.Value()->IsMultipleInstance())
+            sequences.push_back({types.Value(), caseFolder.GetSequence(
+                                                    SequenceKeyToRead(caseFolder, TypeKey(*types.Value())))});
+    CheckInstanceIds(sequences, aCase, fileName);
+
+    auto next = sequences.begin();
+    for (auto types = Dravik_ChunkType::GetRegisteredTypes(); types.IsValid(); types.Increment()) {
+        const Dravik_ChunkType &type = *types.Value();
+        task.Update();
+        if (type.IsMultipleInstance()) {
+            LoadChunks(aCase, *next++, fileName, task);
+            continue;
+        }
+        Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(type.GetId());
+        KV_Assert(chunk, SourceFile);
+        if (chunk)
+            chunk->LoadFromFolder(caseFolder.GetFolder(TypeKey(type)));
+    }
+    Dravik_InsureRequiredChunksPresent(aCase);
+}
+} // namespace
+
+const KV_String Dravik_BinaryFileFormatMarkerText("Dravik Case File - Binary Format Version ");
+const KV_String Dravik_CaseDocumentTypeName("Dravik Case");
+const KV_UID Dravik_CaseDocumentTypeUID(0x00121a48, 0x0000cd6f, 0x03fa1a08, 0xd1eb0969);
+
+const KV_String &Dravik_GetBinaryFileFormatHeaderText() {
+    static const KV_String header = Dravik_BinaryFileFormatMarkerText +
+                                    KV_ToString(Dravik_CaseFileFormatMajorVersion) + "." +
+                                    KV_ToString(Dravik_CaseFileFormatMinorVersion) + " -\n";
+    return header;
+}
+
+void Dravik_SaveCase(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_CaseFileFormatType format) {
+    KV_ProgressReportService_Task task(KV_String("Saving Dravik case to file ") + fileName.GetFileName(), 0,
+                                       0);
+    KV_RegistryFolder caseFolder;
+    BuildCaseFolder(aCase, caseFolder, task);
+    // Both writers put the whole file beside the old one and rename it over the old one only
+    // once it is complete and flushed: a failed save never leaves a cut case file behind.
+    switch (format) {
+    case Dravik_CaseFileFormat_XML:
+        KVXREG_SaveFolderToFileInXMLFormat(fileName, caseFolder, Dravik_CaseDocumentTypeName,
+                                           Dravik_CaseDocumentTypeUID);
+        break;
+    case Dravik_CaseFileFormat_Binary:
+        KV_SaveStringAsFile(BinaryCaseFile(caseFolder), fileName.GetPathName());
+        break;
+    default:
+        KV_AssertText(false, "false", SourceFile);
+    }
+}
+
+Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase) {
+    KV_ProgressReportService_Task task(KV_String("Loading Dravik case from file ") + fileName.GetFileName(),
+                                       0, 0);
+    KV_RegistryFolder caseFolder;
+    // The file is closed again before the case is touched.
+    const Dravik_CaseFileFormatType format = ReadCaseFolder(fileName, caseFolder);
+    FillCase(caseFolder, aCase, fileName, task);
+    return format;
+}
+
+bool Dravik_ContainsCase(const KV_FileName &fileName) {
+    try {
+        if (!KV_FileUtils::FileExists(fileName))
+            return false;
+        KV_SeekableStreamSource source = KV_CreateFileStreamSource(fileName.GetPathName(), 0);
+        return Dravik_StreamContainsCaseInBinaryFormat(source) ||
+               KVXREG_StreamContainsRegistryDocument(source, Dravik_CaseDocumentTypeUID);
+    } catch (...) {
+        return false;
+    }
+}

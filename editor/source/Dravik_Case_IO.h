@@ -1,0 +1,42 @@
+#pragma once
+// The case file: a whole case written to and read from disk, in the binary form of ordinary use
+// (a short text header, then one zlib stream of the case folder's registry stream) or in the XML
+// registry document form of development use. The case folder holds one item per registered chunk
+// type, walked in the registry's order, so every type takes part by being registered. Readers
+// tell the forms apart by content alone, never by file name; a saved file replaces the old one
+// only once it is complete.
+
+#include "KV_FileName.h"
+#include "KV_String.h"
+#include "KV_UID.h"
+
+#include <cstdint>
+
+class Dravik_Case;
+
+enum Dravik_CaseFileFormatType : int32_t {
+    Dravik_CaseFileFormat_Binary = 0,
+    Dravik_CaseFileFormat_XML = 1,
+};
+
+// The binary form begins with this text (ending in one blank), then "<major>.<minor> -" and a
+// line feed.
+extern const KV_String Dravik_BinaryFileFormatMarkerText;
+extern const KV_String Dravik_CaseDocumentTypeName;
+// Its text form, 0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969, marks the XML form.
+extern const KV_UID Dravik_CaseDocumentTypeUID;
+constexpr int32_t Dravik_CaseFileFormatMajorVersion = 1;
+constexpr int32_t Dravik_CaseFileFormatMinorVersion = 0;
+
+// The header of the binary form as this system writes it.
+const KV_String &Dravik_GetBinaryFileFormatHeaderText();
+
+// Writes the case; an existing file of the name is replaced only by a complete new file written
+// beside it, so a failure leaves it as it was.
+void Dravik_SaveCase(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_CaseFileFormatType format);
+// Fills the case from the file and answers the form it had. A failure before the chunks are read
+// leaves the case untouched; a failure while they are read leaves it partly filled, so callers
+// read into a case of their own.
+Dravik_CaseFileFormatType Dravik_LoadCase(const KV_FileName &fileName, Dravik_Case &aCase);
+// Whether the file holds a case in either form; never fails.
+bool Dravik_ContainsCase(const KV_FileName &fileName);

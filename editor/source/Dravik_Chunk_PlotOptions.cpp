@@ -1,0 +1,313 @@
+#include "Dravik_Chunk_PlotOptions.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_FilteringOptions.h"
+
+#include "KVPIC_SymbolStorage.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_Vector.h"
+#include "TESSAM_Checksum.h"
+
+namespace {
+using ImpedanceContourList = Dravik_Chunk_PlotOptions::ImpedanceContourList;
+using ContourInfo = Dravik_Chunk_PlotOptions::Impedance_ContourInfoStruct;
+
+const KV_UID &PlotOptionsTypeId() {
+    static const KV_UID id(KV_String("0012-9ed4-0000-ce48-044c-113f-3d21-b072"));
+    return id;
+}
+
+class Dravik_ChunkType_PlotOptions : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_PlotOptions()
+        : Dravik_ChunkType(PlotOptionsTypeId(), "Plot Options", "Plot Options", InstanceNumber_Single,
+                           Category_System, Dravik_NoiseModelIdSet(~0u), 0, "", 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_PlotOptions; }
+};
+
+const Dravik_ChunkType_PlotOptions ChunkType_PlotOptions;
+
+// The names the defaults column uses.
+KVR_AbstractFont Arial(int32_t size, int32_t weight) {
+    return KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_Arial, size, weight,
+                            KVR_AbstractFont::ItalicStyle_Normal, 0);
+}
+
+KVPIC_Symbol RoundTargetSymbol() {
+    return KVPIC_Symbol(21, 10, KVR_Black, KVR_White, 1, 1);
+}
+
+KVPIC_Symbol SolidCircleSymbol() {
+    return KVPIC_Symbol(10, 4, KVR_Black, KVR_White, 1, 0);
+}
+
+constexpr KVPIC_DashLinePattern::StockDashPatternType Solid = KVPIC_DashLinePattern::StockDashPattern_Solid;
+constexpr KVPIC_DashLinePattern::StockDashPatternType Dot = KVPIC_DashLinePattern::StockDashPattern_Dot;
+
+KVPIC_DashLinePattern StockPattern(KVPIC_DashLinePattern::StockDashPatternType pattern) {
+    return KVPIC_DashLinePattern(pattern);
+}
+
+const KV_String LabelTextA("{Distance} {DistanceUnits}\n{Height} {HeightUnits}\n{Power}\n{Airspeed} "
+                           "{AirspeedUnits}");
+const KV_String LabelTextB("{Distance} {DistanceUnits}\n{Height} {HeightUnits}\n{Power}");
+const KV_String LabelTextC(
+    "{Distance} {DistanceUnits}\n{Height} {HeightUnits}\n{Airspeed} {AirspeedUnits}\n{IfNotZero {YawAngle} "
+    "Yaw {YawAngle} {AngleUnits}\n}{IfNotZero {AngleOfAttack} Attack {AngleOfAttack} {AngleUnits}\n}"
+    "{IfNotZero {RollAngle} Roll {RollAngle} {AngleUnits}\n}Nacelle {NacelleAngle} {AngleUnits}");
+const KV_String LabelTextD(
+    "{Distance} {DistanceUnits}\n{Height} {HeightUnits}\n{Airspeed} {AirspeedUnits}\n{IfNotZero {YawAngle} "
+    "Yaw {YawAngle} {AngleUnits}\n}{IfNotZero {AngleOfAttack} Attack {AngleOfAttack} {AngleUnits}\n}"
+    "{IfNotZero {RollAngle} Roll {RollAngle} {AngleUnits}}");
+const KV_String LabelTextE(
+    "{Distance} {DistanceUnits}\n{Height} {HeightUnits}\n{Power} {AircraftConfiguration}\n{Airspeed} "
+    "{AirspeedUnits}\n{IfNotZero {YawAngle} Yaw {YawAngle} {AngleUnits}\n}{IfNotZero {AngleOfAttack} Attack "
+    "{AngleOfAttack} {AngleUnits}\n}{IfNotZero {RollAngle} Roll {RollAngle} {AngleUnits}}");
+const KV_String LabelTextF(
+    "{Distance} {DistanceUnits}\n{Height} {HeightUnits}\n{Power} {AircraftConfiguration}\n{Airspeed} "
+    "{AirspeedUnits}\n{IfNotZero {YawAngle} Yaw {YawAngle} {AngleUnits}\n}{IfNotZero {AngleOfAttack} Attack "
+    "{AngleOfAttack} {AngleUnits}\n}{IfNotZero {RollAngle} Roll {RollAngle} {AngleUnits}\n}{IfNotZero "
+    "{ThrustVectorAngle} Thrust {ThrustVectorAngle} {AngleUnits}}");
+// "{TurnRadius}radius" has no blank on purpose: the stored files carry the text so.
+const KV_String LabelTextG("{LeftWidth} {WidthUnits} left {WidthVariationIfNotConstant}\n{RightWidth} "
+                           "{WidthUnits} right {WidthVariationIfNotConstant}\n{Floor} {FloorUnits} "
+                           "{IfNotZero {TurnRadius} / {TurnExitFloor} {TurnExitFloorUnits}}\n{IfNotZero "
+                           "{TurnRadius}radius {TurnRadius} {TurnRadiusUnits}}");
+
+const ImpedanceContourList &GetDefaultValue_Impedance_Contours() {
+    return Dravik_Chunk_PlotOptions::GetDefaultValue_Impedance_Contours();
+}
+const Dravik_TableDisplayOptions &GetDefaultValue_TableOptions_ProfileSegments() {
+    return Dravik_Chunk_PlotOptions::GetDefaultValue_TableOptions_ProfileSegments();
+}
+const Dravik_TableDisplayOptions &GetDefaultValue_TableOptions_TrackSegments() {
+    return Dravik_Chunk_PlotOptions::GetDefaultValue_TableOptions_TrackSegments();
+}
+
+// Each default, made once: the constructor's value and loading's fallback are one constant.
+#define DRAVIK_PLOTOPTIONS_DEFAULT(type, key, value, kind)                                                   \
+    const type &Default_##key() {                                                                            \
+        static const type v = value;                                                                         \
+        return v;                                                                                            \
+    }
+DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_DEFAULT)
+#undef DRAVIK_PLOTOPTIONS_DEFAULT
+
+// How each kind of setting is stored, read and hashed.
+void SetColor(KV_RegistryFolder *f, const KV_String &k, KVR_Color v) {
+    KVR_SetColor(f, k, v);
+}
+void SetSymbol(KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &v) {
+    KVPIC_SetSymbol(f, k, v);
+}
+void SetBool(KV_RegistryFolder *f, const KV_String &k, bool v) {
+    KV_SetBool(f, k, v);
+}
+void SetFont(KV_RegistryFolder *f, const KV_String &k, const KVR_AbstractFont &v) {
+    KVR_SetAbstractFont(f, k, v);
+}
+void SetDouble(KV_RegistryFolder *f, const KV_String &k, double v) {
+    KV_SetDouble(f, k, v);
+}
+void SetInt32(KV_RegistryFolder *f, const KV_String &k, int32_t v) {
+    KV_SetInt32(f, k, v);
+}
+void SetString(KV_RegistryFolder *f, const KV_String &k, const KV_String &v) {
+    KV_SetString(f, k, v);
+}
+void SetPattern(KV_RegistryFolder *f, const KV_String &k, const KVPIC_DashLinePattern &v) {
+    KVPIC_SetDashLinePattern(f, k, v);
+}
+void SetTable(KV_RegistryFolder *f, const KV_String &k, const Dravik_TableDisplayOptions &v) {
+    Dravik_SetTableDisplayOptions(f, k, v);
+}
+void SetContours(KV_RegistryFolder *f, const KV_String &k, const ImpedanceContourList &v) {
+    ImpedanceContourList levels(v);
+    KV_SetSequence<ContourInfo>(f, k, Dravik_SetImpedance_ContourInfo, levels.GetIterator());
+}
+void SetLayers(KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapLayerList &v) {
+    KVGIS_SetMapLayerList(f, k, v);
+}
+
+KVR_Color GetColor(const KV_RegistryFolder *f, const KV_String &k, KVR_Color d) {
+    return KVR_GetColor(f, k, d);
+}
+KVPIC_Symbol GetSymbol(const KV_RegistryFolder *f, const KV_String &k, const KVPIC_Symbol &d) {
+    return KVPIC_GetSymbol(f, k, d);
+}
+bool GetBool(const KV_RegistryFolder *f, const KV_String &k, bool d) {
+    return KV_GetBool(f, k, d);
+}
+KVR_AbstractFont GetFont(const KV_RegistryFolder *f, const KV_String &k, const KVR_AbstractFont &d) {
+    return KVR_GetAbstractFont(f, k, d);
+}
+double GetDouble(const KV_RegistryFolder *f, const KV_String &k, double d) {
+    return KV_GetDouble(f, k, d);
+}
+int32_t GetInt32(const KV_RegistryFolder *f, const KV_String &k, int32_t d) {
+    return KV_GetInt32(f, k, d);
+}
+KV_String GetString(const KV_RegistryFolder *f, const KV_String &k, const KV_String &d) {
+    return KV_GetString(f, k, d);
+}
+KVPIC_DashLinePattern GetPattern(const KV_RegistryFolder *f, const KV_String &k,
+                                 const KVPIC_DashLinePattern &d) {
+    return KVPIC_GetDashLinePattern(f, k, d);
+}
+Dravik_TableDisplayOptions GetTable(const KV_RegistryFolder *f, const KV_String &k,
+                                    const Dravik_TableDisplayOptions &d) {
+    return Dravik_GetTableDisplayOptions(f, k, d);
+}
+// Exactly the stored levels when a sequence stands under the key, an empty one giving none.
+ImpedanceContourList GetContours(const KV_RegistryFolder *f, const KV_String &k,
+                                 const ImpedanceContourList &d) {
+    KV_Vector<ContourInfo> levels;
+    if (!KV_GetSequence<ContourInfo>(f, k, Dravik_GetImpedance_ContourInfo, ContourInfo(), levels))
+        return d;
+    ImpedanceContourList list;
+    list.SetLength(levels.GetNumElements(), ContourInfo());
+    for (int32_t i = 0; i < levels.GetNumElements(); ++i)
+        list[i] = levels[i];
+    return list;
+}
+KVGIS_MapLayerList GetLayers(const KV_RegistryFolder *f, const KV_String &k, const KVGIS_MapLayerList &d) {
+    return KVGIS_GetMapLayerList(f, k, d);
+}
+
+void HashColor(KV_Hasher &h, KVR_Color v) {
+    h << v;
+}
+void HashSymbol(KV_Hasher &h, const KVPIC_Symbol &v) {
+    h << v;
+}
+void HashBool(KV_Hasher &h, bool v) {
+    h << static_cast<uint8_t>(v ? 1 : 0);
+}
+void HashFont(KV_Hasher &h, const KVR_AbstractFont &v) {
+    h << v;
+}
+void HashDouble(KV_Hasher &h, double v) {
+    h << v;
+}
+void HashInt32(KV_Hasher &h, int32_t v) {
+    h << v;
+}
+// With its length: the seven flight-profile templates stand side by side.
+void HashString(KV_Hasher &h, const KV_String &v) {
+    TESSAM_HashText(h, v);
+}
+void HashPattern(KV_Hasher &h, const KVPIC_DashLinePattern &v) {
+    h << v;
+}
+void HashTable(KV_Hasher &h, const Dravik_TableDisplayOptions &v) {
+    h << v;
+}
+void HashContours(KV_Hasher &h, const ImpedanceContourList &v) {
+    h << v.GetLength();
+    for (int32_t i = 0; i < v.GetLength(); ++i)
+        h << v[i].Impedance << v[i].FillColor << v[i].FillOpacity;
+}
+void HashLayers(KV_Hasher &h, const KVGIS_MapLayerList &v) {
+    h << v;
+}
+} // namespace
+
+const KV_String Dravik_Chunk_PlotOptions::DefaultValue_MilitaryTrainingRoute_LabelText = LabelTextG;
+
+const ImpedanceContourList &Dravik_Chunk_PlotOptions::GetDefaultValue_Impedance_Contours() {
+    static const ImpedanceContourList levels = [] {
+        const ContourInfo rows[] = {
+            {1, KVR_Color(217, 255, 255), 40},   {40, KVR_Green, 40},
+            {150, KVR_Color(128, 255, 0), 40},   {500, KVR_Brown, 40},
+            {1500, KVR_Color(255, 255, 0), 40},  {3000, KVR_Color(255, 170, 85), 40},
+            {5000, KVR_Color(213, 106, 0), 40},  {20000, KVR_Color(102, 102, 102), 40},
+            {90000, KVR_Color(0, 128, 255), 40},
+        };
+        ImpedanceContourList list;
+        list.SetLength(static_cast<int32_t>(std::size(rows)), ContourInfo());
+        for (int32_t i = 0; i < list.GetLength(); ++i)
+            list[i] = rows[i];
+        return list;
+    }();
+    return levels;
+}
+
+const Dravik_TableDisplayOptions &Dravik_Chunk_PlotOptions::GetDefaultValue_TableOptions_ProfileSegments() {
+    static const Dravik_TableDisplayOptions options(
+        true, "Flight Profile {Name}",
+        Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation);
+    return options;
+}
+
+const Dravik_TableDisplayOptions &Dravik_Chunk_PlotOptions::GetDefaultValue_TableOptions_TrackSegments() {
+    static const Dravik_TableDisplayOptions options(
+        true, "Flight Track {Name}",
+        Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation);
+    return options;
+}
+
+void Dravik_SetImpedance_ContourInfo(KV_RegistryFolder *folder, const KV_String &key,
+                                     const Dravik_Chunk_PlotOptions::Impedance_ContourInfoStruct &info) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    KV_SetDouble(sub, "Impedance", info.Impedance);
+    KVR_SetColor(sub, "FillColor", info.FillColor);
+    KV_SetDouble(sub, "FillOpacity", info.FillOpacity);
+}
+
+Dravik_Chunk_PlotOptions::Impedance_ContourInfoStruct
+Dravik_GetImpedance_ContourInfo(const KV_RegistryFolder *folder, const KV_String &key,
+                                const Dravik_Chunk_PlotOptions::Impedance_ContourInfoStruct &fallback) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return fallback;
+    return {KV_GetDouble(sub, "Impedance", fallback.Impedance),
+            KVR_GetColor(sub, "FillColor", fallback.FillColor),
+            KV_GetDouble(sub, "FillOpacity", fallback.FillOpacity)};
+}
+
+KV_UID Dravik_GetPlotOptionsChunkTypeId() {
+    return PlotOptionsTypeId();
+}
+
+Dravik_Chunk_PlotOptions *Dravik_GetPlotOptions(Dravik_Case &aCase) {
+    return dynamic_cast<Dravik_Chunk_PlotOptions *>(aCase.GetChunkByInstanceId(PlotOptionsTypeId()));
+}
+
+#define DRAVIK_PLOTOPTIONS_INIT(type, key, value, kind) , key(Default_##key())
+Dravik_Chunk_PlotOptions::Dravik_Chunk_PlotOptions()
+    : Dravik_Chunk() DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_INIT) {
+    // Map annotations of every runway.
+    SetMapAnnotationsFilterOptions(Dravik_GetRunwayChunkTypeId(),
+                                   Dravik_FilteringOptions(Dravik_GetRunwayChunkTypeId(),
+                                                           Dravik_FilteringOptions::FilterMethod_PassAll));
+}
+#undef DRAVIK_PLOTOPTIONS_INIT
+
+void Dravik_Chunk_PlotOptions::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+#define DRAVIK_PLOTOPTIONS_HASH(type, key, value, kind)                                                      \
+    Hash##kind(undo, key);                                                                                   \
+    Hash##kind(full, key);
+    DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_HASH)
+#undef DRAVIK_PLOTOPTIONS_HASH
+}
+
+void Dravik_Chunk_PlotOptions::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+#define DRAVIK_PLOTOPTIONS_SAVE(type, key, value, kind) Set##kind(folder, #key, key);
+    DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_SAVE)
+#undef DRAVIK_PLOTOPTIONS_SAVE
+}
+
+void Dravik_Chunk_PlotOptions::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+#define DRAVIK_PLOTOPTIONS_LOAD(type, key, value, kind) key = Get##kind(folder, #key, Default_##key());
+    DRAVIK_PLOTOPTIONS_SETTINGS(DRAVIK_PLOTOPTIONS_LOAD)
+#undef DRAVIK_PLOTOPTIONS_LOAD
+}

@@ -1,0 +1,289 @@
+// The flight profile's case check: the rules the noise models impose on a flight operation. Texts
+// that speak of "the following flight profiles" name no profile, so the message set merges them
+// into one message listing every profile that raised them.
+
+#include "Dravik_Chunk_FlightProfile.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
+#include "Dravik_NoiseSignificanceBoundary.h"
+#include "Dravik_RunUtils.h"
+
+#include "KV_Assert.h"
+#include "KV_Set.h"
+#include "KV_ToString.h"
+
+#include <cmath>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_FlightProfileCheck";
+
+// 100.51 feet: segments of 100 feet entered in feet stay below it after conversion.
+constexpr double ShortTessamSegmentLength = 30.635448;
+constexpr double DistanceTolerance = 0.001;
+constexpr double AirspeedTolerance = 0.001;
+constexpr double TrackEndTolerance = 1.0;
+constexpr double MinOrvatRunupDuration = 1.0;
+constexpr double RollAngleTolerance = 0.001;
+// How far past a point the roll check looks for the turn the point flies into (metres).
+constexpr double RollLookAhead = 1.6;
+
+// What the rules know of the profile's aircraft and track.
+struct CheckContext {
+    const Dravik_Chunk_FlightProfile &Profile;
+    Dravik_MessageSetGenerator &Generator;
+    Dravik_Case *Case;
+    KV_String Resolved;
+    KV_String AircraftText{};
+    bool IsTessam = false, IsKaldo = false, IsOrvat = false;
+    const Dravik_Chunk_FlightTrack *Track = nullptr;
+
+    void Error(const KV_String &text) const { Generator.AddError(text, Profile.GetInstanceId()); }
+    void Warning(const KV_String &text) const { Generator.AddWarning(text, Profile.GetInstanceId()); }
+    int32_t NumSegments() const { return Profile.GetSegments().GetNumElements(); }
+    double Distance(int32_t i) const { return Profile.GetSegments()[i].GetDistance(); }
+};
+
+// A distance in the case's long-distance units, as the track-length message shows it.
+KV_String LongDistanceText(double metres, Dravik_Case &aCase) {
+    const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    if (!metrics)
+        return KV_ToString(metres, "#7-e");
+    const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
+    return KV_ToString(units.BaseToDefault(metres), "#7-e") + " " + units.GetDefaultUnitsName();
+}
+
+void CheckSelectedModels(const CheckContext &c) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(*c.Case);
+    const Dravik_NoiseModelIdSet models = site ? site->GetNoiseModels() : Dravik_NoiseModelIdSet();
+    const struct {
+        bool Known;
+        Dravik_NoiseModelIdType Model;
+    } rules[] = {{c.IsTessam, Dravik_NoiseModelId_Tessam},
+                 {c.IsKaldo, Dravik_NoiseModelId_Kaldo},
+                 {c.IsOrvat, Dravik_NoiseModelId_Orvat}};
+    for (const auto &rule : rules)
+        if (rule.Known && !models.Contains(rule.Model))
+            c.Generator.AddError(
+                "Aircraft " + c.AircraftText +
+                    " is not supported by the selected noise model(s).  Either go to the \"Case\" "
+                    "window and select the " +
+                    Dravik_NoiseModelIdToName(rule.Model) +
+                    " noise model, or else go to the flight profile and select another aircraft.",
+                Dravik_GetSiteChunkTypeId(), c.Profile.GetInstanceId());
+}
+
+void CheckEngineAndPowerUnits(const CheckContext &c) {
+    const KV_String &engine = c.Profile.GetEngine();
+    if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine)) {
+        c.Error(engine + " is not in the library of recognized engines for aircraft " + c.AircraftText + ".");
+        return;
+    }
+    if (!Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine,
+                                     c.Profile.GetPowerUnits()))
+        c.Error(c.Profile.GetPowerUnits() + " is not in the library of recognized power units for aircraft " +
+                c.AircraftText + " and engine " + engine + ".");
+}
+
+void CheckOrderAndSpacing(const CheckContext &c) {
+    for (int32_t i = 1; i < c.NumSegments(); ++i) {
+        const double step = c.Distance(i) - c.Distance(i - 1);
+        if (step < 0 || (step == 0 && !c.IsKaldo && !c.IsOrvat)) {
+            c.Error("The segments of the following flight profiles are not ordered by increasing track "
+                    "distance.");
+            return;
+        }
+        if (c.IsTessam && step <= ShortTessamSegmentLength)
+            c.Warning(
+                "Some of the segments in the following flight profiles are 100 feet or less in length.  This "
+                "can sometimes cause the Tessam noise model to crash.  Consider increasing the length of "
+                "these short flight segments.");
+    }
+}
+
+void CheckFirstSegment(const CheckContext &c) {
+    const Dravik_FlightTrackTypeType type = c.Track->GetFlightTrackType();
+    if (type != Dravik_FlightTrackType_Arrival && std::fabs(c.Distance(0)) > DistanceTolerance)
+        c.Error(
+            "The first segment of each of the following flight profiles has a non-zero track distance. All "
+            "non-arrival flight profiles must begin with a segment that has a track distance of zero.");
+    if (type == Dravik_FlightTrackType_Departure && c.IsTessam &&
+        std::fabs(c.Profile.GetSegments()[0].GetAirspeed()) > AirspeedTolerance &&
+        !Dravik_IsTessamHelicopter_Flyover(c.Resolved))
+        c.Error(
+            "The first segment of each of the following flight profiles has a non-zero airspeed. All Tessam "
+            "departure flight profiles must begin with a segment that has an airspeed of zero.");
+}
+
+Dravik_PathProperties DisplacedPath(const CheckContext &c) {
+    return c.Track->GetDisplacedPathProperties(c.Profile.GetDisplacement_Takeoff(),
+                                               c.Profile.GetDisplacement_Landing());
+}
+
+void CheckTrackLength(const CheckContext &c) {
+    if (!c.Track->IsRunwayOrPadSet() || c.NumSegments() == 0)
+        return;
+    const double length = DisplacedPath(c).GetLength();
+    const double last = c.Distance(c.NumSegments() - 1);
+    if (last - length > TrackEndTolerance)
+        c.Error("The last segment of flight profile " + c.Profile.GetInstanceName() +
+                " has a track distance of " + LongDistanceText(last, *c.Case) +
+                ", which extends beyond the end of flight track " + c.Track->GetInstanceName() +
+                ".  The maximum allowable flight track distance is " + LongDistanceText(length, *c.Case) +
+                ".");
+}
+
+void CheckStaticRunup(const CheckContext &c) {
+    if (!Dravik_FirstSegmentIsStaticRunup(&c.Profile))
+        return;
+    const KV_String &engine = c.Profile.GetEngine();
+    if (c.IsTessam) {
+        const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+        const KV_String suppressor = Dravik_Noisefile_GetNoiseSuppressorName_None();
+        const KV_String tail =
+            ", engine " + engine + ", and noise suppressor " + suppressor +
+            ".  Static data for this aircraft/engine pair is needed for the pre-flight runup "
+            "calculations.";
+        if (!noisefile.ContainsRecords_Static(c.Resolved, engine, suppressor))
+            c.Error("Noisefile does not contain any static records for aircraft " + c.AircraftText + tail);
+        if (!noisefile.IsPowerUnits_Static(c.Resolved, engine, suppressor, c.Profile.GetPowerUnits()))
+            c.Error("\"" + c.Profile.GetPowerUnits() +
+                    "\" are not recognized static power units for aircraft " + c.AircraftText + tail);
+        return;
+    }
+    KV_AssertText(c.IsOrvat, "IsOrvat", SourceFile);
+    if (c.Profile.GetRunupDuration() < MinOrvatRunupDuration)
+        c.Error("Orvat does not allow a value of zero for the runup duration.  The runup duration must be at "
+                "least 1 second.");
+}
+
+void CheckDistinctPowerSettings(const CheckContext &c) {
+    const KV_String &engine = c.Profile.GetEngine();
+    const KV_String &units = c.Profile.GetPowerUnits();
+    if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine) ||
+        !Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, c.Resolved, engine, units))
+        return;
+    const int32_t first = Dravik_FirstSegmentIsStaticRunup(&c.Profile) ? 1 : 0;
+    KV_Set<KV_UID> distinct;
+    for (int32_t i = first; i < c.NumSegments(); ++i) {
+        KV_Hasher h;
+        h << c.Profile.GetSegments()[i].GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
+            Dravik_NoisefileFlavor_Tessam, c.Resolved, engine, units);
+        distinct.Add(h.GetHash());
+    }
+    const int32_t limit = Dravik_GetTessamLimit_MaxNumDistinctFlyoverPowerSettings();
+    if (distinct.GetNumElements() > limit)
+        c.Error(
+            "Too many distinct power settings.  Tessam limits the number of Zephal10 records associated with "
+            "a flight profile to " +
+            KV_ToString(limit) + ".");
+}
+
+void CheckRollAngles(const CheckContext &c, const Dravik_PathProperties &path, bool inbound) {
+    for (int32_t i = 0; i < c.NumSegments(); ++i) {
+        const double roll = c.Profile.GetSegments()[i].GetRollAngle();
+        if (!(std::fabs(roll) > RollAngleTolerance))
+            continue;
+        const double at = c.Distance(i) + (inbound ? -RollLookAhead : RollLookAhead);
+        const Dravik_PathSegment &segment =
+            path.GetSegmentProperties(path.GetSegmentIndexFromPathDistance(at)).Segment;
+        if (segment.IsStraight())
+            continue;
+        const double angle = inbound ? -segment.GetAngleToRight() : segment.GetAngleToRight();
+        if (angle < 0 && roll < 0)
+            c.Warning("A negative roll angle is used in a left turn.");
+        else if (angle >= 0 && roll > 0)
+            c.Warning("A positive roll angle is used in a right turn.");
+    }
+}
+
+void CheckKaldoAndOrvatGeometry(const CheckContext &c) {
+    if (!c.Track->IsRunwayOrPadSet())
+        return;
+    const Dravik_PathProperties path = DisplacedPath(c);
+    const bool inbound = Dravik_PlaneInbound(c.Track->GetFlightTrackType());
+    // Both tests need a path with segments. A track with an anchor but no segments yet is reported
+    // by its own check, so an empty path is passed over here rather than failing an assertion.
+    if (path.IsEmpty())
+        return;
+    const Dravik_FlightTrackTypeType type = c.Track->GetFlightTrackType();
+    if (c.IsOrvat && c.NumSegments() >= 2 &&
+        (type == Dravik_FlightTrackType_Arrival || type == Dravik_FlightTrackType_Departure)) {
+        const Dravik_PathCursor end = path.GetCursorFromPathDistance(c.Distance(c.NumSegments() - 1));
+        const KV_Point<double> &at = end.GetLocation();
+        if (Dravik_GetNoiseSignificanceBoundary().Contains(at))
+            c.Warning(
+                "The following Orvat flight profile(s) terminate within the noise significance boundary, a " +
+                KV_ToString(GetNoiseSignificanceBoundaryRadius_Feet(), ",") +
+                "-foot margin (corresponding to a 10 dB noise delta) around the noise grid and all points of "
+                "interest. It is recommended that all Orvat arrivals and departures extend beyond this "
+                "boundary to insure accurate noise calculations. See the \"Orvat Noise Significance "
+                "Boundary\" section of the \"Editing Flight Profiles\" chapter in the Dravik User's Guide "
+                "for "
+                "more information, including how to display the boundary on maps.");
+    }
+    if (c.NumSegments() > 0)
+        CheckRollAngles(c, path, inbound);
+}
+} // namespace
+
+void Dravik_Chunk_FlightProfile::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase) {
+        KV_AssertFailed("GetContainingCase()", SourceFile);
+        return;
+    }
+    CheckContext c{*this, generator, aCase, Dravik_Aircraft_ResolveSubstitutions(Aircraft)};
+    c.AircraftText = c.Resolved;
+    if (!(Aircraft == c.Resolved))
+        c.AircraftText += " (which is being used as a substitute for " + Aircraft + ")";
+    c.IsTessam = Dravik_IsTessamAircraft_Flyover(c.Resolved);
+    c.IsKaldo = Dravik_IsKaldoAircraft_Flyover(c.Resolved);
+    c.IsOrvat = Dravik_IsOrvatAircraft_Flyover(c.Resolved);
+    if (!c.IsTessam && !c.IsKaldo && !c.IsOrvat) {
+        c.Error(c.AircraftText + " is not in the library of recognized flyover aircraft.");
+    } else {
+        CheckSelectedModels(c);
+        if (c.IsTessam)
+            CheckEngineAndPowerUnits(c);
+    }
+    c.Track = Dravik_GetFlightTrack(GetFlightTrack(), *aCase);
+    if (!c.Track)
+        c.Error("The flight track hasn't been set for the following flight profiles.");
+    KV_AssertText(Dravik_GetSite(*aCase) != nullptr, "Dravik_GetSite (*GetContainingCase())", SourceFile);
+    const int32_t n = c.NumSegments();
+    const int32_t limit = Dravik_GetTessamLimit_MaxNumFlightProfileSegments();
+    if (n == 0) {
+        c.Error("The following flight profiles have no flight profile segments.  Every profile must have at "
+                "least "
+                "one segment.");
+    } else if (n > limit) {
+        c.Error(
+            "The following flight profiles have too many flight profile segments.  Tessam imposes an upper "
+            "limit of " +
+            KV_ToString(limit) + " segments per flight profile.");
+    } else {
+        CheckOrderAndSpacing(c);
+        if (c.Track)
+            CheckFirstSegment(c);
+    }
+    if (c.Track) {
+        CheckTrackLength(c);
+        if (c.IsTessam && c.Track->IsRunwayOrPadSet() && c.Track->StartsOnPad())
+            c.Error(
+                "The Tessam noise model does not currently support VTOL pads.  Therefore, any flight tracks "
+                "used "
+                "by Tessam aircraft must be anchored by runways.  The following flight profiles violate this "
+                "restriction: they have Tessam aircraft but their flight tracks are anchored by VTOL pads.");
+    }
+    CheckStaticRunup(c);
+    if (c.IsTessam && c.Track)
+        CheckDistinctPowerSettings(c);
+    if ((c.IsKaldo || c.IsOrvat) && c.Track)
+        CheckKaldoAndOrvatGeometry(c);
+}

@@ -1,0 +1,230 @@
+#include "Dravik_FlightProfileSegment.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Model.h"
+
+#include "KV_Assert.h"
+#include "KV_Registry.h"
+#include "TESSAM_Checksum.h"
+
+#include <algorithm>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_FlightProfileSegment";
+
+using Segment = Dravik_FlightProfileSegment;
+
+// The fields of each class, with and without the site's option that lets the user edit the yaw
+// and attack angles of Orvat aircraft other than helicopters.
+struct ClassFieldsType {
+    uint32_t WithAttackAndYaw;
+    uint32_t WithoutAttackAndYaw;
+};
+constexpr ClassFieldsType ClassFields[] = {
+    {0x827, 0x827},   // Tessam fixed wing
+    {0x807, 0x807},   // Tessam helicopter
+    {0xBE3, 0xBE3},   // Kaldo
+    {0x39E3, 0x39E3}, // Orvat helicopter
+    {0x3BE3, 0x3B23}, // Orvat tilt rotor
+    {0x39FB, 0x393B}, // Orvat fixed wing
+    {0x3DFB, 0x3D3B}, // Orvat fixed wing with vectored thrust
+    {0x803, 0x803},   // unrecognized
+};
+constexpr uint32_t AllFields = 0xFFFFFFFF;
+
+const Dravik_Chunk_Site *CurrentSite() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    return aCase ? Dravik_GetSite(*aCase) : nullptr;
+}
+
+bool AttackAndYawAnglesEditable() {
+    const Dravik_Chunk_Site *site = CurrentSite();
+    return site && site->GetShowOrvatNonHelicopterAttackAndYawAngles();
+}
+
+double AngleToUse(double stored, const KV_String &aircraft) {
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(aircraft);
+    if (AttackAndYawAnglesEditable())
+        return stored;
+    if (Dravik_IsOrvatAircraft_Flyover(resolved) &&
+        Dravik_Orvat_GetAircraftInfo(resolved).AircraftCategory != Dravik_Orvat_AircraftCategory_Helicopter)
+        return 0.0;
+    return stored;
+}
+
+// The double fields stored after the airspeed, in the order they are written: bit, key, accessors.
+struct DoubleFieldType {
+    uint32_t Bit;
+    const char *Key;
+    const double &(Segment::*Get)() const;
+    void (Segment::*Set)(const double &);
+};
+const DoubleFieldType AttitudeFields[] = {
+    {Segment::Field_YawAngle, "YawAngle", &Segment::GetYawAngle, &Segment::SetYawAngle},
+    {Segment::Field_AngleOfAttack, "AngleOfAttack", &Segment::GetAngleOfAttack, &Segment::SetAngleOfAttack},
+    {Segment::Field_RollAngle, "RollAngle", &Segment::GetRollAngle, &Segment::SetRollAngle},
+    {Segment::Field_NacelleAngle, "NacelleAngle", &Segment::GetNacelleAngle, &Segment::SetNacelleAngle},
+    {Segment::Field_ThrustVectorAngle, "ThrustVectorAngle", &Segment::GetThrustVectorAngle,
+     &Segment::SetThrustVectorAngle},
+    {Segment::Field_LeftDispersionWidth, "LeftDispersionWidth", &Segment::GetLeftDispersionWidth,
+     &Segment::SetLeftDispersionWidth},
+    {Segment::Field_RightDispersionWidth, "RightDispersionWidth", &Segment::GetRightDispersionWidth,
+     &Segment::SetRightDispersionWidth},
+};
+} // namespace
+
+double Dravik_FlightProfileSegment::GetYawAngleToUse(const KV_String &aircraft) const {
+    return AngleToUse(YawAngle, aircraft);
+}
+
+double Dravik_FlightProfileSegment::GetAngleOfAttackToUse(const KV_String &aircraft) const {
+    return AngleToUse(AngleOfAttack, aircraft);
+}
+
+void Dravik_FlightProfileSegment::SetMapOptionsToDefault() {
+    SetMapOptions(Dravik_FlightProfileSegment());
+}
+
+void Dravik_FlightProfileSegment::SetMapOptions(const Dravik_FlightProfileSegment &other) {
+    LabelLocation = other.LabelLocation;
+    ManualLabelLocation_Distance = other.ManualLabelLocation_Distance;
+    ManualLabelLocation_Direction = other.ManualLabelLocation_Direction;
+    LabelTextMethod = other.LabelTextMethod;
+    ManualLabelText = other.ManualLabelText;
+}
+
+uint32_t Dravik_FlightProfileSegment::GetFields(Dravik_Chunk_FlightProfileClassType profileClass) {
+    if (profileClass < 0 || profileClass > Dravik_Chunk_FlightProfileClass_Unrecognized) {
+        KV_AssertFailed("false", SourceFile);
+        return 0;
+    }
+    const ClassFieldsType &fields = ClassFields[profileClass];
+    const Dravik_Chunk_Site *site = CurrentSite();
+    const bool editable = site && site->GetShowOrvatNonHelicopterAttackAndYawAngles();
+    uint32_t mask = editable ? fields.WithAttackAndYaw : fields.WithoutAttackAndYaw;
+    if (!site)
+        return mask;
+    if (site->GetShowField_FlightProfile_ClimbAngle())
+        mask |= Field_ClimbAngle;
+    if (mask & Field_Airspeed) {
+        if (site->GetShowField_FlightProfile_ClimbRate())
+            mask |= Field_ClimbRate;
+        if (site->GetShowField_FlightProfile_SegmentDuration())
+            mask |= Field_SegmentDuration;
+    }
+    return mask;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_FlightProfileSegment &s) {
+    h << s.GetDistance() << s.GetAltitude() << s.GetNoisefilePowerSetting() << s.GetOrvatPowerSetting()
+      << static_cast<int32_t>(s.GetOrvatAircraftConfiguration()) << s.GetAirspeed() << s.GetYawAngle()
+      << s.GetAngleOfAttack() << s.GetRollAngle() << s.GetNacelleAngle() << s.GetThrustVectorAngle()
+      << s.GetLeftDispersionWidth() << s.GetRightDispersionWidth();
+    TESSAM_HashText(h, s.GetNotes());
+    h << static_cast<int32_t>(s.GetLabelLocation()) << s.GetManualLabelLocation_Distance()
+      << s.GetManualLabelLocation_Direction() << static_cast<int32_t>(s.GetLabelTextMethod());
+    return TESSAM_HashText(h, s.GetManualLabelText());
+}
+
+Dravik_Chunk_FlightProfileClassType GetDravik_Chunk_FlightProfileClass(const KV_String &aircraft) {
+    const KV_String name = Dravik_Aircraft_ResolveSubstitutions(aircraft);
+    if (Dravik_IsKaldoAircraft_Flyover(name))
+        return Dravik_Chunk_FlightProfileClass_Kaldo;
+    if (Dravik_IsOrvatAircraft_Flyover(name)) {
+        // A category the list reader did not know (4 or more) is taken for an aircraft no model
+        // flies, without stopping the program.
+        const int32_t category = Dravik_Orvat_GetAircraftInfo(name).AircraftCategory;
+        if (category >= Dravik_Orvat_AircraftCategory_Helicopter &&
+            category <= Dravik_Orvat_AircraftCategory_FixedWingVectoredThrust)
+            return static_cast<Dravik_Chunk_FlightProfileClassType>(
+                Dravik_Chunk_FlightProfileClass_Orvat_Helicopter + category);
+        return Dravik_Chunk_FlightProfileClass_Unrecognized;
+    }
+    if (Dravik_IsTessamAircraft_Flyover(name))
+        return Dravik_IsTessamHelicopter_Flyover(name) ? Dravik_Chunk_FlightProfileClass_TessamHelicopter
+                                                       : Dravik_Chunk_FlightProfileClass_TessamFixedWing;
+    return Dravik_Chunk_FlightProfileClass_Unrecognized;
+}
+
+void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &key,
+                                    const Dravik_FlightProfileSegment &segment,
+                                    Dravik_Chunk_FlightProfileClassType profileClass) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    const uint32_t mask = profileClass == Dravik_Chunk_FlightProfileClass_Unrecognized
+                              ? AllFields
+                              : Dravik_FlightProfileSegment::GetFields(profileClass);
+    if (mask & Segment::Field_Distance)
+        KV_SetDouble(sub, "Distance", segment.GetDistance());
+    if (mask & Segment::Field_Altitude)
+        Dravik_SetAltitude(sub, "Altitude", segment.GetAltitude());
+    if (mask & Segment::Field_NoisefilePowerSetting)
+        Dravik_SetNoisefilePowerSettingToken(sub, "Power", segment.GetNoisefilePowerSetting());
+    if (mask & Segment::Field_OrvatPowerSetting)
+        KV_SetDouble(sub, "OrvatPowerSetting", segment.GetOrvatPowerSetting());
+    if (mask & Segment::Field_OrvatAircraftConfiguration)
+        KV_SetInt32(sub, "OrvatAircraftConfiguration", segment.GetOrvatAircraftConfiguration());
+    if (mask & Segment::Field_Airspeed)
+        KV_SetDouble(sub, "Airspeed", segment.GetAirspeed());
+    for (const DoubleFieldType &field : AttitudeFields)
+        if (mask & field.Bit)
+            KV_SetDouble(sub, field.Key, (segment.*field.Get)());
+    if ((mask & Segment::Field_Notes) && !segment.GetNotes().IsEmpty())
+        KV_SetString(sub, "Notes", segment.GetNotes());
+    if (segment.GetLabelLocation() != Segment::LabelLocation_Default) {
+        KV_SetInt32(sub, "LabelLocation", segment.GetLabelLocation());
+        KV_SetDouble(sub, "ManualLabelLocation_Distance", segment.GetManualLabelLocation_Distance());
+        KV_SetDouble(sub, "ManualLabelLocation_Direction", segment.GetManualLabelLocation_Direction());
+    }
+    if (segment.GetLabelTextMethod() != Segment::LabelTextMethod_Default) {
+        KV_SetInt32(sub, "LabelTextMethod", segment.GetLabelTextMethod());
+        if (!segment.GetManualLabelText().IsEmpty())
+            KV_SetString(sub, "ManualLabelText", segment.GetManualLabelText());
+    }
+}
+
+#define DRAVIK_DEFINE_SEGMENT_WRITER(suffix)                                                                 \
+    void Dravik_SetFlightProfileSegment_FlightProfileClass_##suffix(                                         \
+        KV_RegistryFolder *folder, const KV_String &key, const Dravik_FlightProfileSegment &segment) {       \
+        Dravik_SetFlightProfileSegment(folder, key, segment, Dravik_Chunk_FlightProfileClass_##suffix);      \
+    }
+DRAVIK_DEFINE_SEGMENT_WRITER(TessamFixedWing)
+DRAVIK_DEFINE_SEGMENT_WRITER(TessamHelicopter)
+DRAVIK_DEFINE_SEGMENT_WRITER(Kaldo)
+DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_Helicopter)
+DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_TiltRotor)
+DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_FixedWing)
+DRAVIK_DEFINE_SEGMENT_WRITER(Orvat_FixedWingVectoredThrust)
+DRAVIK_DEFINE_SEGMENT_WRITER(Unrecognized)
+#undef DRAVIK_DEFINE_SEGMENT_WRITER
+
+Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
+                                                           const KV_String &key,
+                                                           const Dravik_FlightProfileSegment &def) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return def;
+    Segment s;
+    s.SetDistance(KV_GetDouble(sub, "Distance", def.GetDistance()));
+    s.SetAltitude(Dravik_GetAltitude(sub, "Altitude", def.GetAltitude()));
+    s.SetNoisefilePowerSetting(
+        Dravik_GetNoisefilePowerSettingToken(sub, "Power", def.GetNoisefilePowerSetting()));
+    s.SetOrvatPowerSetting(KV_GetDouble(sub, "OrvatPowerSetting", def.GetOrvatPowerSetting()));
+    for (const DoubleFieldType &field : AttitudeFields)
+        (s.*field.Set)(KV_GetDouble(sub, field.Key, (def.*field.Get)()));
+    s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
+    // A configuration outside the table is kept as stored; its name is then empty.
+    s.SetOrvatAircraftConfiguration(static_cast<Dravik_Orvat_AircraftConfigurationType>(
+        KV_GetInt32(sub, "OrvatAircraftConfiguration", def.GetOrvatAircraftConfiguration())));
+    s.SetAirspeed(std::clamp(KV_GetDouble(sub, "Airspeed", def.GetAirspeed()), Dravik_GetMinAirspeed(),
+                             Dravik_GetMaxAirspeed()));
+    s.SetLabelLocation(static_cast<Segment::LabelLocationType>(
+        KV_GetInt32(sub, "LabelLocation", Segment::LabelLocation_Default)));
+    s.SetManualLabelLocation_Distance(KV_GetDouble(sub, "ManualLabelLocation_Distance", 10.0));
+    s.SetManualLabelLocation_Direction(KV_GetDouble(sub, "ManualLabelLocation_Direction", 0.0));
+    s.SetLabelTextMethod(static_cast<Segment::LabelTextMethodType>(
+        KV_GetInt32(sub, "LabelTextMethod", Segment::LabelTextMethod_Default)));
+    s.SetManualLabelText(KV_GetString(sub, "ManualLabelText", KV_String()));
+    return s;
+}

@@ -1,0 +1,160 @@
+#pragma once
+// One point of a flight profile: its distance along the flight track, height, power, airspeed,
+// attitude, dispersion widths, notes and map label. Which fields a profile uses depends on the
+// noise model that flies its aircraft, the profile class; the class's field mask says which
+// fields are shown and stored, and the segment's folder holds only the keys of that mask (every
+// key for an aircraft no model knows), while reading accepts every key whatever the class.
+
+#include "Dravik_Altitude.h"
+#include "Dravik_NoisefilePowerSetting.h"
+#include "Dravik_Orvat.h"
+
+#include "KV_MD4.h"
+#include "KV_String.h"
+
+#include <cstdint>
+
+class KV_RegistryFolder;
+
+enum Dravik_Chunk_FlightProfileClassType : int32_t {
+    Dravik_Chunk_FlightProfileClass_TessamFixedWing = 0,
+    Dravik_Chunk_FlightProfileClass_TessamHelicopter = 1,
+    Dravik_Chunk_FlightProfileClass_Kaldo = 2,
+    Dravik_Chunk_FlightProfileClass_Orvat_Helicopter = 3,
+    Dravik_Chunk_FlightProfileClass_Orvat_TiltRotor = 4,
+    Dravik_Chunk_FlightProfileClass_Orvat_FixedWing = 5,
+    Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust = 6,
+    Dravik_Chunk_FlightProfileClass_Unrecognized = 7,
+};
+
+class Dravik_FlightProfileSegment {
+public:
+    enum LabelLocationType : int32_t {
+        LabelLocation_Default = 0,
+        // ManualLabelLocation_Distance millimetres from the point towards ManualLabelLocation_Direction.
+        LabelLocation_Manual = 1,
+    };
+    enum LabelTextMethodType : int32_t {
+        LabelTextMethod_Default = 0,
+        LabelTextMethod_None = 1,
+        LabelTextMethod_SequenceLetter = 2,
+        LabelTextMethod_Manual = 3,
+    };
+
+    // One bit per field of the field mask; the last three are derived columns, never stored.
+    enum FieldType : uint32_t {
+        Field_Distance = 0x1,
+        Field_Altitude = 0x2,
+        Field_NoisefilePowerSetting = 0x4,
+        Field_OrvatPowerSetting = 0x8,
+        Field_OrvatAircraftConfiguration = 0x10,
+        Field_Airspeed = 0x20,
+        Field_YawAngle = 0x40,
+        Field_AngleOfAttack = 0x80,
+        Field_RollAngle = 0x100,
+        Field_NacelleAngle = 0x200,
+        Field_ThrustVectorAngle = 0x400,
+        Field_Notes = 0x800,
+        Field_LeftDispersionWidth = 0x1000,
+        Field_RightDispersionWidth = 0x2000,
+        Field_ClimbAngle = 0x4000,
+        Field_ClimbRate = 0x8000,
+        Field_SegmentDuration = 0x10000,
+    };
+
+#define DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(type, field)                                                 \
+    const type &Get##field() const {                                                                         \
+        return field;                                                                                        \
+    }                                                                                                        \
+    void Set##field(const type &value) {                                                                     \
+        field = value;                                                                                       \
+    }
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, Distance)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(Dravik_Altitude, Altitude)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(Dravik_NoisefilePowerSettingToken, NoisefilePowerSetting)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, OrvatPowerSetting)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(Dravik_Orvat_AircraftConfigurationType,
+                                            OrvatAircraftConfiguration)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, Airspeed)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, YawAngle)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, AngleOfAttack)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, RollAngle)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, NacelleAngle)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, ThrustVectorAngle)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, LeftDispersionWidth)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, RightDispersionWidth)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(KV_String, Notes)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(LabelLocationType, LabelLocation)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, ManualLabelLocation_Distance)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(double, ManualLabelLocation_Direction)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(LabelTextMethodType, LabelTextMethod)
+    DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS(KV_String, ManualLabelText)
+#undef DRAVIK_FLIGHT_PROFILE_SEGMENT_ACCESSORS
+
+    // The angle the noise model gets for the aircraft: 0 for an Orvat aircraft other than a
+    // helicopter unless the current case's site lets the user edit those angles.
+    double GetYawAngleToUse(const KV_String &aircraft) const;
+    double GetAngleOfAttackToUse(const KV_String &aircraft) const;
+
+    // The five label fields.
+    void SetMapOptionsToDefault();
+    void SetMapOptions(const Dravik_FlightProfileSegment &other);
+
+    // The fields a profile of the class uses, with the derived columns the current case's site
+    // shows; 0 for a value outside the classes.
+    static uint32_t GetFields(Dravik_Chunk_FlightProfileClassType profileClass);
+
+private:
+    double Distance = 0.0;
+    Dravik_Altitude Altitude{0.0, Dravik_AltitudeReference_AGL};
+    Dravik_NoisefilePowerSettingToken NoisefilePowerSetting;
+    double OrvatPowerSetting = 100.0;
+    Dravik_Orvat_AircraftConfigurationType OrvatAircraftConfiguration =
+        Dravik_Orvat_AircraftConfiguration_Clean;
+    double Airspeed = 200.0;
+    double YawAngle = 0.0;
+    double AngleOfAttack = 0.0;
+    double RollAngle = 0.0;
+    double NacelleAngle = 90.0;
+    double ThrustVectorAngle = 0.0;
+    double LeftDispersionWidth = 0.0;
+    double RightDispersionWidth = 0.0;
+    KV_String Notes;
+    LabelLocationType LabelLocation = LabelLocation_Default;
+    double ManualLabelLocation_Distance = 10.0;
+    double ManualLabelLocation_Direction = 0.0;
+    LabelTextMethodType LabelTextMethod = LabelTextMethod_Default;
+    KV_String ManualLabelText;
+};
+
+// Every field in declaration order; texts with their lengths.
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_FlightProfileSegment &segment);
+
+// The class of the aircraft the name stands for after the current case's substitutions. A name
+// that several models know takes the first that matches of Kaldo, Orvat and Tessam.
+Dravik_Chunk_FlightProfileClassType GetDravik_Chunk_FlightProfileClass(const KV_String &aircraft);
+
+// The segment as a sub-folder of the key holding the keys of the class's mask; the label keys
+// only where they differ from their defaults.
+void Dravik_SetFlightProfileSegment(KV_RegistryFolder *folder, const KV_String &key,
+                                    const Dravik_FlightProfileSegment &segment,
+                                    Dravik_Chunk_FlightProfileClassType profileClass);
+// Sequence element writers, one per class.
+#define DRAVIK_DECLARE_SEGMENT_WRITER(suffix)                                                                \
+    void Dravik_SetFlightProfileSegment_FlightProfileClass_##suffix(                                         \
+        KV_RegistryFolder *folder, const KV_String &key, const Dravik_FlightProfileSegment &segment);
+DRAVIK_DECLARE_SEGMENT_WRITER(TessamFixedWing)
+DRAVIK_DECLARE_SEGMENT_WRITER(TessamHelicopter)
+DRAVIK_DECLARE_SEGMENT_WRITER(Kaldo)
+DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_Helicopter)
+DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_TiltRotor)
+DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_FixedWing)
+DRAVIK_DECLARE_SEGMENT_WRITER(Orvat_FixedWingVectoredThrust)
+DRAVIK_DECLARE_SEGMENT_WRITER(Unrecognized)
+#undef DRAVIK_DECLARE_SEGMENT_WRITER
+
+// Every key with the constructor's value for an absent one, the airspeed clamped to the editor's
+// range; the default segment when the key holds no folder.
+Dravik_FlightProfileSegment Dravik_GetFlightProfileSegment(const KV_RegistryFolder *folder,
+                                                           const KV_String &key,
+                                                           const Dravik_FlightProfileSegment &defaultSegment);

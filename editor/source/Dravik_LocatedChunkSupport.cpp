@@ -1,0 +1,93 @@
+#include "Dravik_LocatedChunkSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Model.h"
+
+#include "KV_Registry.h"
+
+double Dravik_GetElevationToUse(const Dravik_Chunk &chunk, int32_t method, double manualElevation) {
+    if (method != 0)
+        return manualElevation;
+    Dravik_Case *aCase = chunk.GetContainingCase();
+    return aCase ? Dravik_GetSite(*aCase)->GetReferencePointElevation() : manualElevation;
+}
+
+KV_String Dravik_FormatStoredLocation(Dravik_Case &aCase, const KV_Point<double> &location) {
+    return Dravik_GetMetrics(aCase)->GetCurrentCoordinateSystem().Format(
+        location, Dravik_GetStoreageCoordinateSystem());
+}
+
+KV_String Dravik_FormatShortDistance(Dravik_Case &aCase, double metres, bool withUnits) {
+    return Dravik_GetMetrics(aCase)->GetUnits_ShortDistance().Format(metres, withUnits);
+}
+
+KV_String Dravik_FormatLongDistance(Dravik_Case &aCase, double metres, bool withUnits) {
+    return Dravik_GetMetrics(aCase)->GetUnits_LongDistance().Format(metres, withUnits);
+}
+
+bool Dravik_ProcessNotesFlowSymbol(const Dravik_Chunk &chunk, const KV_String &symbolText,
+                                   KVFO_DocumentStream &stream) {
+    if (!(symbolText == "NOTES"))
+        return false;
+    Dravik_Chunk::ProcessMultipleLineFlowObjectSymbol(chunk.GetNotes(), stream);
+    return true;
+}
+
+void Dravik_AddSymbolsAroundCommonOnes(const Dravik_ChunkType &type,
+                                       KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
+                                       std::initializer_list<const Dravik_SymbolInfo *> before,
+                                       std::initializer_list<const Dravik_SymbolInfo *> after) {
+    for (const Dravik_SymbolInfo *symbol : before)
+        symbols.AddValue(*symbol);
+    type.Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
+    for (const Dravik_SymbolInfo *symbol : after)
+        symbols.AddValue(*symbol);
+}
+
+Dravik_PadPlace::Dravik_PadPlace() : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())) {}
+
+void Dravik_PadPlace::Hash(KV_Hasher &undo, KV_Hasher &full) const {
+    for (KV_Hasher *h : {&undo, &full})
+        *h << Location << ElevationMethod << Elevation_Manual;
+}
+
+void Dravik_PadPlace::Save(KV_RegistryFolder *folder) const {
+    Dravik_SetPoint(folder, "Location", Location);
+    KV_SetInt32(folder, "ElevationMethod", ElevationMethod);
+    KV_SetDouble(folder, "Elevation_Manual", Elevation_Manual);
+}
+
+void Dravik_PadPlace::Load(const KV_RegistryFolder *folder) {
+    Location = Dravik_GetPoint(folder, "Location", Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
+    Elevation_Manual = KV_GetDouble(folder, "Elevation_Manual", 0.0);
+    ElevationMethod = KV_GetInt32(folder, "ElevationMethod", 0);
+}
+
+void Dravik_AddPadSymbols(const Dravik_ChunkType &type, const Dravik_PadSymbols &pad,
+                          KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) {
+    Dravik_AddSymbolsAroundCommonOnes(type, symbols, {&pad.Name, &pad.LongName, &pad.Names, &pad.Notes},
+                                      {&pad.Location, &pad.Elevation});
+}
+
+bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_PadPlace &place,
+                                      const Dravik_PadSymbols &pad, KV_String &symbolText, bool units) {
+    Dravik_Case &aCase = *chunk.GetContainingCase();
+    if (Dravik_IsSymbol(symbolText, pad.Name))
+        symbolText = chunk.GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, pad.LongName))
+        symbolText = chunk.GetLongName();
+    else if (Dravik_IsSymbol(symbolText, pad.Names))
+        symbolText = Dravik_CreateCompositeObjectName(chunk.GetInstanceName(), chunk.GetLongName());
+    else if (Dravik_IsSymbol(symbolText, pad.Location))
+        symbolText = Dravik_FormatStoredLocation(aCase, place.Location);
+    else if (Dravik_IsSymbol(symbolText, pad.Elevation))
+        symbolText = Dravik_FormatShortDistance(
+            aCase, Dravik_GetElevationToUse(chunk, place.ElevationMethod, place.Elevation_Manual), units);
+    else
+        return false;
+    return true;
+}

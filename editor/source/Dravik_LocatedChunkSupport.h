@@ -1,0 +1,67 @@
+#pragma once
+// What the runways, the VTOL pads, the flight tracks and the static pads share: the elevation
+// rule of places on the ground, the texts their symbols give for locations and distances, the
+// notes symbol, and the walk over a type's symbol list with the common symbols at their place.
+
+#include "Dravik_Chunk.h"
+#include "Dravik_SymbolInfo.h"
+
+#include "KV_AccumulatingIterator.h"
+#include "KV_Point.h"
+#include "KV_String.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+class Dravik_ChunkType;
+
+// Method 0 follows the site's reference point elevation (read at each call); any other value is
+// taken as manual and gives the manual elevation.
+double Dravik_GetElevationToUse(const Dravik_Chunk &chunk, int32_t method, double manualElevation);
+
+// The place of a pad (VTOL or static): its location, the elevation method and the manual
+// elevation, stored under "Location", "ElevationMethod" and "Elevation_Manual". A new or missing
+// location is the current case's default location.
+struct Dravik_PadPlace {
+    Dravik_PadPlace();
+    KV_Point<double> Location;
+    int32_t ElevationMethod = 0;
+    double Elevation_Manual = 0;
+
+    // To the undo and full hashers only: moving a pad does not change what lists show.
+    void Hash(KV_Hasher &undo, KV_Hasher &full) const;
+    void Save(KV_RegistryFolder *folder) const;
+    // The method is kept as stored.
+    void Load(const KV_RegistryFolder *folder);
+};
+
+// The symbols of a pad type, which VTOL pads and static pads answer alike.
+struct Dravik_PadSymbols {
+    const Dravik_SymbolInfo &Name, &LongName, &Names, &Notes, &Location, &Elevation;
+};
+void Dravik_AddPadSymbols(const Dravik_ChunkType &type, const Dravik_PadSymbols &pad,
+                          KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols);
+// False for a symbol that is not the pad's own.
+bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_PadPlace &place,
+                                      const Dravik_PadSymbols &pad, KV_String &symbolText, bool units);
+
+// A stored location in the case's current coordinate system, without units.
+KV_String Dravik_FormatStoredLocation(Dravik_Case &aCase, const KV_Point<double> &location);
+// Metres in the case's short-distance or long-distance units, with the units name when asked.
+KV_String Dravik_FormatShortDistance(Dravik_Case &aCase, double metres, bool withUnits);
+KV_String Dravik_FormatLongDistance(Dravik_Case &aCase, double metres, bool withUnits);
+
+// The "Notes" flow symbol: the notes as lines of document text.
+bool Dravik_ProcessNotesFlowSymbol(const Dravik_Chunk &chunk, const KV_String &symbolText,
+                                   KVFO_DocumentStream &stream);
+
+// Appends the records before the common symbols of the type, those common symbols, then the rest.
+void Dravik_AddSymbolsAroundCommonOnes(const Dravik_ChunkType &type,
+                                       KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
+                                       std::initializer_list<const Dravik_SymbolInfo *> before,
+                                       std::initializer_list<const Dravik_SymbolInfo *> after);
+
+// Whether the symbol text is the record's key.
+inline bool Dravik_IsSymbol(const KV_String &symbolText, const Dravik_SymbolInfo &symbol) {
+    return symbolText == symbol.SymbolUpperCase;
+}

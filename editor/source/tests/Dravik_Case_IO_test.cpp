@@ -1,0 +1,742 @@
+// The case file: both forms round-trip a case holding every registered chunk type with every
+// stored value changed, byte for byte; the binary form is the header and one zlib stream that an
+// outside zlib inflates; the XML form validates against the registry DTD; files are recognised by
+// content; old and damaged files are read or refused as they should be; and a save that fails
+// leaves the old file alone.
+
+#include "DravikTestSupport.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_RequiredChunks.h"
+
+#include "KVLOW_WIN_Core.h"
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KVZIP_ZLib.h"
+#include "KV_Registry.h"
+#include "KV_RegistryBinaryStream.h"
+#include "KV_ResourceStreamSource.h"
+#include "KV_SeekableStreamSink.h"
+#include "KV_StringStreamSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+KV_UID Id(uint32_t n) {
+    return KV_UID(0xca5e0000 + n, 0x1f, 0x2e, 0x3d);
+}
+
+// A folder of its own for each test, removed afterwards.
+class CaseIO : public ::testing::Test {
+protected:
+    fs::path Folder;
+    void SetUp() override {
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        Folder =
+            fs::temp_directory_path() / ("dravik_case_io_" + std::to_string(getpid()) + "_" + info->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        // As in the window programs, a failed system call is thrown to its caller.
+        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
+    }
+    void TearDown() override {
+        KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_FatalError);
+        fs::permissions(Folder, fs::perms::owner_all);
+        fs::remove_all(Folder);
+    }
+    std::string Path(const std::string &name) const { return (Folder / name).string(); }
+};
+
+std::string ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::set<std::string> FilesIn(const fs::path &folder) {
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Changes every stored value of a chunk's folder away from what it was: numbers move, flags flip,
+// texts grow, and the same happens inside nested folders and sequences. Small codes change by
+// their lowest bit, so that most enumerations keep a value they know.
+void ChangeEveryValue(KV_RegistryItem *item, int depth) {
+    if (auto *folder = dynamic_cast<KV_RegistryFolder *>(item)) {
+        for (auto it = folder->GetKeyItemPairs(); it.IsValid(); it.Increment())
+            ChangeEveryValue(it.Value().Value.Get(), depth + 1);
+    } else if (auto *sequence = dynamic_cast<KV_RegistryItemSequence *>(item)) {
+        for (int32_t i = 0; i < sequence->GetNumItems(); ++i)
+            ChangeEveryValue(sequence->GetItem(i), depth + 1);
+    } else if (auto *i32 = dynamic_cast<KV_RegInt32 *>(item)) {
+        i32->Value ^= 1;
+    } else if (auto *u32 = dynamic_cast<KV_RegUInt32 *>(item)) {
+        u32->Value ^= 1;
+    } else if (auto *i64 = dynamic_cast<KV_RegInt64 *>(item)) {
+        i64->Value ^= 1;
+    } else if (auto *u64 = dynamic_cast<KV_RegUInt64 *>(item)) {
+        u64->Value ^= 1;
+    } else if (auto *b = dynamic_cast<KV_RegBool *>(item)) {
+        b->Value = !b->Value;
+    } else if (auto *d = dynamic_cast<KV_RegDouble *>(item)) {
+        d->Value = d->Value * 1.25 + 0.375 + depth;
+    } else if (auto *s = dynamic_cast<KV_RegString *>(item)) {
+        // A UID stays a UID, so that its reader takes the changed one.
+        const KV_UID none;
+        const KV_UID uid = KV_UID::ParseTextRepresentation(s->Value, &none);
+        if (uid.IsNull())
+            s->Value += " changed";
+        else
+            s->Value = (uid ^ KV_UID(0, 0, 0, 0x10001)).GetTextRepresentation();
+    }
+}
+
+// Two chunks of every multiple-instance type (named so that their order by name is not the
+// order of adding them), and every chunk, single-instance ones included, loaded back from its
+// own stored folder with every value changed. Whatever a type's reader makes of the changed
+// values is the fixture: the round trip must keep it exactly.
+void MakeEveryTypeCase(Dravik_Case &aCase) {
+    uint32_t n = 100;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const Dravik_ChunkType *type = it.Value();
+        if (!type->IsMultipleInstance())
+            continue;
+        for (const char *suffix : {" 10", " 9"}) {
+            Dravik_Chunk *chunk = aCase.AddChunk(type->GetId(), Id(++n));
+            chunk->SetInstanceName(KV_String(type->GetName()) + suffix);
+        }
+    }
+    std::vector<Dravik_Chunk *> chunks;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment())
+        for (auto c = aCase.GetChunksByTypeId(it.Value()->GetId()); c.IsValid(); c.Increment())
+            chunks.push_back(c.Value().Chunk);
+    for (Dravik_Chunk *chunk : chunks) {
+        chunk->SetLongName(KV_String("Long name of ") + chunk->GetInstanceName());
+        chunk->SetNotes("first line\nsecond & <third>");
+        KV_RegistryFolder folder;
+        chunk->SaveToFolder(&folder);
+        ChangeEveryValue(&folder, 0);
+        try {
+            chunk->LoadFromFolder(&folder);
+        } catch (const KV_Exception &) {
+            // A reader that refuses a changed value keeps what it had read up to there.
+        }
+    }
+    // Every link field points at a chunk of its type.
+    for (Dravik_Chunk *chunk : chunks)
+        for (auto f = chunk->GetChunkType()->GetChunkLinkFields(); f.IsValid(); f.Increment())
+            if (const Dravik_Chunk *target = aCase.GetAnyChunkOfType(f.Value().TargetType))
+                chunk->SetLinkedFieldChunkId(f.Value(), target->GetInstanceId());
+    // What a chunk holds beside what it stores (the options of a projection not chosen) is not
+    // kept by any file; the fixture is what the chunks store.
+    for (Dravik_Chunk *chunk : chunks) {
+        KV_RegistryFolder stored;
+        chunk->SaveToFolder(&stored);
+        chunk->LoadFromFolder(&stored);
+    }
+    Dravik_InsureRequiredChunksPresent(aCase);
+}
+
+struct ChunkIdentity {
+    std::string Name;
+    KV_UID Id;
+    bool operator==(const ChunkIdentity &) const = default;
+};
+
+std::vector<ChunkIdentity> Identities(Dravik_Case &aCase, const KV_UID &typeId) {
+    std::vector<ChunkIdentity> result;
+    for (auto it = aCase.GetChunksByTypeId(typeId); it.IsValid(); it.Increment())
+        result.push_back(
+            {it.Value().Chunk->GetInstanceName().GetCharPtr(), it.Value().Chunk->GetInstanceId()});
+    return result;
+}
+
+void ExpectSameCase(Dravik_Case &expected, Dravik_Case &actual) {
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment())
+        EXPECT_EQ(Identities(actual, it.Value()->GetId()), Identities(expected, it.Value()->GetId()))
+            << it.Value()->GetName().GetCharPtr();
+    EXPECT_EQ(actual.GetListChecksum(), expected.GetListChecksum());
+    EXPECT_EQ(actual.GetUndoChecksum(), expected.GetUndoChecksum());
+    EXPECT_EQ(actual.GetFullChecksum(), expected.GetFullChecksum());
+}
+
+// The case folder of an XML case file, to edit for a test and write back.
+KV_RegistryFolder ReadXmlFolder(const std::string &path) {
+    KV_RegistryFolder folder;
+    KVXREG_LoadFolderFromFileInXMLFormat(KV_FileName(path.c_str()), folder, Dravik_CaseDocumentTypeName,
+                                         Dravik_CaseDocumentTypeUID);
+    return folder;
+}
+
+void WriteXmlFolder(const std::string &path, const KV_RegistryFolder &folder) {
+    KVXREG_SaveFolderToFileInXMLFormat(KV_FileName(path.c_str()), folder, Dravik_CaseDocumentTypeName,
+                                       Dravik_CaseDocumentTypeUID);
+}
+
+const std::string Header = "Dravik Case File - Binary Format Version 1.0 -\n";
+
+std::string AbsoluteParagraph(const std::string &path) {
+    return "This error occurred while reading the Dravik case \"" +
+           std::string(KV_FileName(path.c_str()).GetAbsolutePathName().GetCharPtr()) + "\".";
+}
+
+struct Failure {
+    std::string Title;
+    std::string Description;
+};
+
+// Loads the file into a case of its own, which must come out of a failure as it went in.
+Failure LoadFailure(const std::string &path) {
+    Dravik_Case aCase;
+    const KV_UID before = aCase.GetFullChecksum();
+    try {
+        Dravik_LoadCase(KV_FileName(path.c_str()), aCase);
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(aCase.GetFullChecksum(), before) << path;
+        return {e.GetName().GetCharPtr(), e.GetDescription().GetCharPtr()};
+    }
+    ADD_FAILURE() << "loaded " << path;
+    return {};
+}
+
+// The superuser passes every permission check: for the scope's life this thread's checks on files
+// are those of an ordinary user.
+class OrdinaryUserFileChecks {
+public:
+    OrdinaryUserFileChecks() : Changed(geteuid() == 0) {
+        if (Changed)
+            setfsuid(65534);
+    }
+    ~OrdinaryUserFileChecks() {
+        if (Changed)
+            setfsuid(0);
+    }
+
+private:
+    bool Changed;
+};
+
+bool EndsWith(const std::string &text, const std::string &end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+} // namespace
+
+TEST_F(CaseIO, TheHeaderAndTheDocumentTypeAreFixed) {
+    EXPECT_EQ(std::string(Dravik_GetBinaryFileFormatHeaderText().GetCharPtr()), Header);
+    EXPECT_STREQ(Dravik_CaseDocumentTypeUID.GetTextRepresentation().GetCharPtr(),
+                 "0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969");
+    EXPECT_STREQ(Dravik_CaseDocumentTypeName.GetCharPtr(), "Dravik Case");
+}
+
+TEST_F(CaseIO, EveryTypeRoundTripsInBothFormsAndASecondSaveGivesTheSameBytes) {
+    Dravik_Case original;
+    MakeEveryTypeCase(original);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        SCOPED_TRACE(format);
+        const std::string first = Path("first.dravik"), second = Path("second.dravik");
+        Dravik_SaveCase(KV_FileName(first.c_str()), original, format);
+        Dravik_Case loaded;
+        EXPECT_EQ(Dravik_LoadCase(KV_FileName(first.c_str()), loaded), format);
+        ExpectSameCase(original, loaded);
+        Dravik_SaveCase(KV_FileName(second.c_str()), loaded, format);
+        EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
+    }
+}
+
+TEST_F(CaseIO, TheFixtureChangesEveryTypeAwayFromItsDefaults) {
+    Dravik_Case changed, plain;
+    MakeEveryTypeCase(changed);
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const Dravik_ChunkType *type = it.Value();
+        const Dravik_Chunk *chunk = changed.GetAnyChunkOfType(type->GetId());
+        const Dravik_Chunk *fresh = type->IsMultipleInstance() ? plain.AddChunk(type->GetId(), KV_UID())
+                                                               : plain.GetChunkByInstanceId(type->GetId());
+        ASSERT_TRUE(chunk && fresh) << type->GetName().GetCharPtr();
+        KV_RegistryFolder a, b;
+        chunk->SaveToFolder(&a);
+        fresh->SaveToFolder(&b);
+        EXPECT_NE(a.GetChecksum(), b.GetChecksum()) << type->GetName().GetCharPtr();
+    }
+}
+
+TEST_F(CaseIO, TheCaseFolderHoldsOneItemPerRegisteredTypeUnderItsFilteredName) {
+    Dravik_Case aCase;
+    Dravik_AddRunway(aCase)->SetInstanceName("RW09");
+    const std::string path = Path("keys.xml");
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const KV_RegistryFolder folder = ReadXmlFolder(path);
+    int32_t types = 0;
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment(), ++types) {
+        const Dravik_ChunkType *type = it.Value();
+        const KV_String name = type->IsMultipleInstance() ? type->GetPluralName() : type->GetName();
+        KV_String key;
+        for (int32_t i = 0; i < name.GetLength(); ++i)
+            if (std::isalnum(static_cast<unsigned char>(name[i])) || name[i] == '_')
+                key += name[i];
+        EXPECT_EQ(type->IsMultipleInstance() ? folder.GetSequenceIfExists(key) != nullptr
+                                             : folder.GetFolderIfExists(key) != nullptr,
+                  true)
+            << key.GetCharPtr();
+    }
+    EXPECT_EQ(folder.GetNumItems(), types);
+    // The names the file has always used.
+    for (const char *key : {"PointsofInterest", "VTOLPads", "AirspaceProfiles", "MilitaryOperationsAreas",
+                            "FlightTracks", "HistoryEvents", "Case", "Weather", "Grid", "Messages"})
+        EXPECT_TRUE(folder.DoesExist(key)) << key;
+    for (const char *legacy : {"TrainingProfiles", "MilitaryOperatingAreas"})
+        EXPECT_FALSE(folder.DoesExist(legacy)) << legacy;
+    // A chunk's folder: its name and UID beside what it writes itself; a type without chunks
+    // has an empty sequence.
+    const KV_RegistryItemSequence *runways = folder.GetSequenceIfExists("Runways");
+    ASSERT_TRUE(runways && runways->GetNumItems() == 1);
+    const auto *runway = dynamic_cast<const KV_RegistryFolder *>(runways->GetItem(0));
+    ASSERT_NE(runway, nullptr);
+    EXPECT_STREQ(KV_GetString(runway, "Name", "").GetCharPtr(), "RW09");
+    EXPECT_EQ(KV_GetUID(runway, "Id", KV_UID()), Dravik_GetRunways(aCase).Value()->GetInstanceId());
+    EXPECT_EQ(folder.GetSequenceIfExists("Targets")->GetNumItems(), 0);
+}
+
+TEST_F(CaseIO, TheBinaryFormIsTheHeaderAndOneZlibStreamOfTheRegistryStream) {
+    if (RunProgram("/usr/bin/python3", {"-c", "import zlib"}).ExitCode != 0)
+        GTEST_SKIP() << "python3 with zlib is not installed";
+    Dravik_Case aCase;
+    MakeEveryTypeCase(aCase);
+    const std::string binary = Path("case.dravik"), xml = Path("case.xml");
+    Dravik_SaveCase(KV_FileName(binary.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const std::string bytes = ReadBytes(binary);
+    ASSERT_EQ(bytes.substr(0, Header.size()), Header);
+    // Level 6 with the default window: the stream header is 78 9c.
+    EXPECT_EQ(bytes.substr(Header.size(), 2), "\x78\x9c");
+    // A decompressobj finds the end of the stream: nothing may follow it.
+    const ProgramResult inflated =
+        RunProgram("/usr/bin/python3", {"-c",
+                                        "import sys, zlib\n"
+                                        "data = open(sys.argv[1], 'rb').read()[int(sys.argv[2]):]\n"
+                                        "d = zlib.decompressobj()\n"
+                                        "out = d.decompress(data)\n"
+                                        "assert d.eof and not d.unused_data\n"
+                                        "sys.stdout.buffer.write(out)\n",
+                                        binary, std::to_string(Header.size())});
+    ASSERT_EQ(inflated.ExitCode, 0);
+    // The inflated bytes are a registry stream as the framework writes it, of the case folder
+    // that the XML form holds: the folder read from them writes as many bytes again (a folder
+    // lists its items in the order they came), and its XML document, whose items stand sorted
+    // by key, is the XML case file.
+    const KV_String inflatedText(inflated.Output.data(), int32_t(inflated.Output.size()));
+    KV_RegistryFolder folder;
+    KV_BinaryStreamParser parser(KV_CreateStringStreamSource(inflatedText));
+    KV_LoadRegistryFolderFromBinaryStream(parser, folder);
+    KV_String stream;
+    {
+        KV_BinaryStreamFormatter formatter(KV_CreateStringStreamSink(stream));
+        KV_SaveRegistryFolderToBinaryStream(formatter, folder);
+    }
+    EXPECT_EQ(stream.GetLength(), inflatedText.GetLength());
+    KV_String document;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(document), folder,
+                                         Dravik_CaseDocumentTypeName, Dravik_CaseDocumentTypeUID);
+    EXPECT_TRUE(std::string(document.GetCharPtr(), size_t(document.GetLength())) == ReadBytes(xml));
+}
+
+TEST_F(CaseIO, TheXmlFormValidatesAndCarriesTheDocumentTypeOnItsRoot) {
+    if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    Dravik_Case aCase;
+    MakeEveryTypeCase(aCase);
+    const std::string xml = Path("case.dravik"), dtd = Path("registry.dtd");
+    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const KV_String dtdText = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
+    WriteBytes(dtd, std::string(dtdText.GetCharPtr(), size_t(dtdText.GetLength())));
+    EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", dtd, xml}).ExitCode, 0);
+    const ProgramResult root =
+        RunProgram("/usr/bin/xmllint", {"--xpath", "concat(/registry/@type, '|', /registry/@type_id)", xml});
+    EXPECT_EQ(root.Output.substr(0, root.Output.find_last_not_of('\n') + 1),
+              "Dravik Case|0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969");
+}
+
+TEST_F(CaseIO, EachFormIsRecognisedByItsContentUnderAnyExtension) {
+    Dravik_Case aCase;
+    Dravik_AddRunway(aCase)->SetInstanceName("RW27");
+    Dravik_InsureRequiredChunksPresent(aCase);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        for (const char *name : {"case.dravik", "case.ops", "case.xml", "case"}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(format));
+            const std::string path = Path(name);
+            Dravik_SaveCase(KV_FileName(path.c_str()), aCase, format);
+            EXPECT_TRUE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+            Dravik_Case loaded;
+            EXPECT_EQ(Dravik_LoadCase(KV_FileName(path.c_str()), loaded), format);
+            EXPECT_EQ(loaded.GetFullChecksum(), aCase.GetFullChecksum());
+            fs::remove(path);
+        }
+    }
+}
+
+TEST_F(CaseIO, VersionsUpToOnePointZeroReadAndDamagedHeadersFailNamingTheFile) {
+    Dravik_Case aCase;
+    MakeEveryTypeCase(aCase);
+    const std::string good = Path("good.dravik");
+    Dravik_SaveCase(KV_FileName(good.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    const std::string bytes = ReadBytes(good);
+    const size_t versionAt = Header.size() - 6;
+    struct Case {
+        const char *Version; // the three characters after the marker
+        const char *Title;   // empty: the file loads
+    } const cases[] = {
+        {"1.0", ""},
+        {"0.9", ""},
+        {"0.0", ""},
+        {"1.1", "Unreadable file"},
+        {"2.0", "Unreadable file"},
+        {"9.9", "Unreadable file"},
+        {"a.0", "Cannot recognize number"},
+        {"1.x", "Cannot recognize number"},
+        {" .0", "Cannot recognize number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Version);
+        std::string edited = bytes;
+        edited.replace(versionAt, 3, c.Version);
+        const std::string path = Path("version.dravik");
+        WriteBytes(path, edited);
+        if (!*c.Title) {
+            Dravik_Case loaded;
+            EXPECT_EQ(Dravik_LoadCase(KV_FileName(path.c_str()), loaded), Dravik_CaseFileFormat_Binary);
+            EXPECT_EQ(loaded.GetFullChecksum(), aCase.GetFullChecksum());
+            continue;
+        }
+        const Failure f = LoadFailure(path);
+        EXPECT_EQ(f.Title, c.Title);
+        EXPECT_TRUE(EndsWith(f.Description, "\n\n" + AbsoluteParagraph(path))) << f.Description;
+    }
+    const std::string newer = Path("newer.dravik");
+    std::string edited = bytes;
+    edited.replace(versionAt, 3, "1.1");
+    WriteBytes(newer, edited);
+    EXPECT_EQ(LoadFailure(newer).Description,
+              "The file \"" + newer +
+                  "\" was created by a newer version of Dravik.  The version of Dravik you have cannot read "
+                  "this file.  Please obtain the latest version of Dravik.\n\n" +
+                  AbsoluteParagraph(newer));
+}
+
+TEST_F(CaseIO, DamagedCompressedDataFailsCleanly) {
+    Dravik_Case aCase;
+    MakeEveryTypeCase(aCase);
+    const std::string good = Path("good.dravik");
+    Dravik_SaveCase(KV_FileName(good.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    const std::string bytes = ReadBytes(good);
+    struct Damage {
+        const char *What;
+        std::string Bytes;
+    };
+    std::string crlf = bytes;
+    crlf.insert(Header.size() - 1, "\r");
+    std::string altered = bytes;
+    altered[bytes.size() / 2] = char(altered[bytes.size() / 2] ^ 0x5a);
+    std::string checkValue = bytes;
+    checkValue.back() = char(checkValue.back() ^ 1);
+    // A zlib stream of something that is not a registry folder.
+    const KV_String notAFolder = ZLib_Deflate(KV_String("not a registry folder"), ZLib_DeflateOptions());
+    const Damage damages[] = {
+        {"CR LF header", crlf},
+        {"altered byte", altered},
+        {"altered check value", checkValue},
+        {"cut in half", bytes.substr(0, bytes.size() / 2)},
+        {"header alone", Header},
+        {"not a folder", Header + std::string(notAFolder.GetCharPtr(), size_t(notAFolder.GetLength()))},
+    };
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.What);
+        const std::string path = Path("damaged.dravik");
+        WriteBytes(path, d.Bytes);
+        EXPECT_TRUE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+        const Failure f = LoadFailure(path);
+        EXPECT_FALSE(f.Title.empty());
+        EXPECT_TRUE(EndsWith(f.Description, AbsoluteParagraph(path))) << f.Description;
+    }
+}
+
+TEST_F(CaseIO, EveryTruncationOfASmallBinaryCaseFailsNamingTheFile) {
+    Dravik_Case aCase;
+    const std::string good = Path("small.dravik");
+    Dravik_SaveCase(KV_FileName(good.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    const std::string bytes = ReadBytes(good);
+    const std::string path = Path("cut.dravik");
+    const size_t markerLength = Header.size() - 6;
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        WriteBytes(path, bytes.substr(0, length));
+        const Failure f = LoadFailure(path);
+        if (length < markerLength) {
+            ASSERT_EQ(f.Title, "Wrong file type") << length;
+            ASSERT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str()))) << length;
+        } else {
+            ASSERT_TRUE(EndsWith(f.Description, AbsoluteParagraph(path))) << length << ": " << f.Description;
+        }
+    }
+}
+
+TEST_F(CaseIO, AFileWithoutTheTypeInItsFirst4096BytesIsOfTheWrongType) {
+    const std::string uid = "0012-1a48-0000-cd6f-03fa-1a08-d1eb-0969";
+    Dravik_Case aCase;
+    const std::string xml = Path("case.xml");
+    Dravik_SaveCase(KV_FileName(xml.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    std::string late = ReadBytes(xml);
+    // A comment after the declaration pushes the root element's UID past the first 4096 bytes.
+    late.insert(late.find("?>") + 2, "\n<!--" + std::string(4100, '-').replace(0, 1, " ") + " -->");
+    struct Case {
+        const char *Name;
+        std::string Bytes;
+    } const cases[] = {
+        {"empty", ""},
+        {"text", "SETUP PARAMETERS\nnothing of a case\n"},
+        {"late uid", std::string(4096 - uid.size() + 1, ' ') + uid},
+        {"late root", late},
+        {"marker in lower case", "dravik case file - binary format version 1.0 -\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = Path("other.txt");
+        WriteBytes(path, c.Bytes);
+        EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+        const Failure f = LoadFailure(path);
+        EXPECT_EQ(f.Title, "Wrong file type");
+        EXPECT_EQ(f.Description, "The file \"" + path + "\" does not appear to be a Dravik Case file.");
+    }
+    // The UID just inside the first 4096 bytes makes any text an XML case, which its reader refuses.
+    const std::string inside = Path("inside.txt");
+    WriteBytes(inside, std::string(4096 - uid.size(), ' ') + uid);
+    EXPECT_TRUE(Dravik_ContainsCase(KV_FileName(inside.c_str())));
+    EXPECT_NE(LoadFailure(inside).Title, "Wrong file type");
+
+    EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(Path("missing.dravik").c_str())));
+    EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(Folder.string().c_str())));
+}
+
+TEST_F(CaseIO, AFileThatCannotBeReadIsNoCaseAndFailsToLoad) {
+    Dravik_Case aCase;
+    const std::string path = Path("private.dravik");
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_Binary);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    OrdinaryUserFileChecks ordinary;
+    EXPECT_FALSE(Dravik_ContainsCase(KV_FileName(path.c_str())));
+    EXPECT_THROW(Dravik_LoadCase(KV_FileName(path.c_str()), aCase), KV_Exception);
+}
+
+TEST_F(CaseIO, LegacyKeysLoadOnlyWhereTheCurrentKeyIsMissing) {
+    Dravik_Case aCase;
+    Dravik_Chunk *profile = aCase.AddChunk(Dravik_GetTrainingProfileChunkTypeId(), Id(1));
+    profile->SetInstanceName("Low level");
+    Dravik_Chunk *area = aCase.AddChunk(Dravik_GetMilitaryOperatingAreaChunkTypeId(), Id(2));
+    area->SetInstanceName("Range 4");
+    Dravik_InsureRequiredChunksPresent(aCase);
+    const std::string path = Path("legacy.xml");
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const KV_RegistryFolder current = ReadXmlFolder(path);
+
+    struct Legacy {
+        const char *Current, *Old;
+        KV_UID TypeId;
+        const char *Name;
+    } const legacies[] = {
+        {"AirspaceProfiles", "TrainingProfiles", Dravik_GetTrainingProfileChunkTypeId(), "Low level"},
+        {"MilitaryOperationsAreas", "MilitaryOperatingAreas", Dravik_GetMilitaryOperatingAreaChunkTypeId(),
+         "Range 4"},
+    };
+    for (const Legacy &l : legacies) {
+        SCOPED_TRACE(l.Old);
+        // Only the old key: its chunks load as chunks of the current type.
+        KV_RegistryFolder old = current;
+        KV_RegistryItem *sequence = old.ReleaseOwnership(l.Current);
+        ASSERT_NE(sequence, nullptr);
+        old.AddNewItem(l.Old, sequence);
+        WriteXmlFolder(path, old);
+        Dravik_Case loaded;
+        Dravik_LoadCase(KV_FileName(path.c_str()), loaded);
+        EXPECT_EQ(Identities(loaded, l.TypeId), Identities(aCase, l.TypeId));
+        EXPECT_EQ(loaded.GetFullChecksum(), aCase.GetFullChecksum());
+
+        // Both keys: the old one is not looked at.
+        KV_RegistryFolder both = current;
+        auto *stale = new KV_RegistryFolder;
+        KV_SetString(stale, "Name", "Stale");
+        both.AddSequence(l.Old)->AddItem(stale);
+        WriteXmlFolder(path, both);
+        Dravik_Case fromBoth;
+        Dravik_LoadCase(KV_FileName(path.c_str()), fromBoth);
+        EXPECT_EQ(ChunkNames(fromBoth, l.TypeId), std::vector<std::string>{l.Name});
+    }
+}
+
+TEST_F(CaseIO, ALoadReplacesTheCaseAndLeavesTheRequiredChunks) {
+    // The file: no scenario, no groups, a runway without "Id" or "Name", an item that is not a
+    // folder, and no item at all for the site.
+    Dravik_Case source;
+    const std::string path = Path("bare.xml");
+    Dravik_SaveCase(KV_FileName(path.c_str()), source, Dravik_CaseFileFormat_XML);
+    KV_RegistryFolder folder = ReadXmlFolder(path);
+    folder.GetSequence("Scenarios")->Clear();
+    folder.GetSequence("Groups")->Clear();
+    folder.Delete("Case");
+    KV_RegistryItemSequence *runways = folder.GetSequence("Runways");
+    runways->AddItem(new KV_RegInt32(7));
+    auto *runway = new KV_RegistryFolder;
+    KV_SetString(runway, "Notes", "from the file");
+    runways->AddItem(runway);
+    WriteXmlFolder(path, folder);
+
+    // The case read into holds chunks of its own and a changed site: all of it goes.
+    Dravik_Case aCase;
+    Dravik_AddRunway(aCase)->SetInstanceName("Old");
+    Dravik_GetSite(aCase)->SetSiteName("Old site");
+    Dravik_InsureRequiredChunksPresent(aCase);
+    Dravik_LoadCase(KV_FileName(path.c_str()), aCase);
+
+    EXPECT_EQ(ChunkNames(aCase, Dravik_GetRunwayChunkTypeId()), std::vector<std::string>{"unnamed"});
+    const Dravik_Chunk *loaded = aCase.GetAnyChunkOfType(Dravik_GetRunwayChunkTypeId());
+    EXPECT_STREQ(loaded->GetNotes().GetCharPtr(), "from the file");
+    EXPECT_FALSE(loaded->GetInstanceId().IsNull());
+    Dravik_Case fresh;
+    EXPECT_TRUE(Dravik_GetSite(aCase)->GetSiteName() == Dravik_GetSite(fresh)->GetSiteName());
+    EXPECT_EQ(ChunkNames(aCase, Dravik_GetScenarioChunkTypeId()).size(), 1u);
+    EXPECT_NE(Dravik_GetGroup(Dravik_GetGroupId_AircraftCategory(), aCase), nullptr);
+    EXPECT_NE(Dravik_GetGroup(Dravik_GetGroupId_NavAidType(), aCase), nullptr);
+}
+
+TEST_F(CaseIO, AnIdUsedTwiceIsRefusedNamingTheFileTheTypeAndTheUid) {
+    Dravik_Case aCase;
+    Dravik_Chunk *runway = aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(1));
+    runway->SetInstanceName("RW09");
+    aCase.AddChunk(Dravik_GetRunwayChunkTypeId(), Id(2))->SetInstanceName("RW27");
+    aCase.AddChunk(Dravik_GetFlightTrackChunkTypeId(), Id(3))->SetInstanceName("DEP09");
+    const std::string path = Path("ids.xml");
+    Dravik_SaveCase(KV_FileName(path.c_str()), aCase, Dravik_CaseFileFormat_XML);
+    const KV_RegistryFolder stored = ReadXmlFolder(path);
+
+    auto chunkFolder = [](KV_RegistryFolder &folder, const char *key, int32_t index) {
+        return dynamic_cast<KV_RegistryFolder *>(folder.GetSequence(key)->GetItem(index));
+    };
+    struct Case {
+        const char *What;
+        const char *Key; // the sequence of the chunk whose "Id" is changed
+        int32_t Index;   // its place there
+        KV_UID NewId;
+        const char *Type; // the type and name the message names
+        const char *Name;
+    } const cases[] = {
+        {"twice in one sequence", "Runways", 1, Id(1), "runway", "RW27"},
+        {"in two sequences", "FlightTracks", 0, Id(1), "flight track", "DEP09"},
+        {"a settings chunk's", "Runways", 0, Dravik_GetSiteChunkTypeId(), "runway", "RW09"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        KV_RegistryFolder edited = stored;
+        KV_SetUID(chunkFolder(edited, c.Key, c.Index), "Id", c.NewId);
+        WriteXmlFolder(path, edited);
+        const Failure f = LoadFailure(path);
+        EXPECT_EQ(f.Title, "Error reading Dravik case");
+        EXPECT_EQ(f.Description, "The file \"" + path + "\" cannot be loaded: its " + c.Type + " \"" +
+                                     c.Name + "\" has the identifier " +
+                                     c.NewId.GetTextRepresentation().GetCharPtr() +
+                                     ", which another object of the case has already.");
+    }
+}
+
+namespace {
+// Limits the size of files this process writes, as a full disk would, for the scope's life.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Previous);
+        PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &Previous);
+        std::signal(SIGXFSZ, PreviousHandler);
+    }
+
+private:
+    rlimit Previous{};
+    void (*PreviousHandler)(int) = nullptr;
+};
+} // namespace
+
+TEST_F(CaseIO, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
+    Dravik_Case oldCase, newCase;
+    MakeEveryTypeCase(newCase);
+    const std::string path = Path("case.dravik");
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        Dravik_SaveCase(KV_FileName(path.c_str()), oldCase, Dravik_CaseFileFormat_Binary);
+        const std::string old = ReadBytes(path);
+        // The disk fills up before anything, after a few bytes, inside the header and far into
+        // the data.
+        for (rlim_t limit :
+             {rlim_t(0), rlim_t(1), rlim_t(20), rlim_t(Header.size() + 100), rlim_t(old.size())}) {
+            SCOPED_TRACE(std::to_string(format) + " " + std::to_string(limit));
+            bool failed = false;
+            try {
+                FileSizeLimit full(limit);
+                Dravik_SaveCase(KV_FileName(path.c_str()), newCase, format);
+            } catch (const KV_Exception &e) {
+                failed = true;
+                EXPECT_NE(std::string(e.GetDescription().GetCharPtr()).find(path), std::string::npos);
+            }
+            EXPECT_TRUE(failed);
+            EXPECT_TRUE(ReadBytes(path) == old);
+            EXPECT_EQ(FilesIn(Folder), std::set<std::string>{"case.dravik"});
+        }
+    }
+    // A name taken by a folder cannot be replaced: nothing is left beside it.
+    const std::string taken = Path("taken.dravik");
+    fs::create_directory(taken);
+    EXPECT_THROW(Dravik_SaveCase(KV_FileName(taken.c_str()), newCase, Dravik_CaseFileFormat_Binary),
+                 KV_Exception);
+    EXPECT_TRUE(fs::is_directory(taken));
+    EXPECT_EQ(FilesIn(Folder), (std::set<std::string>{"case.dravik", "taken.dravik"}));
+}
+
+TEST_F(CaseIO, ASaveIntoAReadOnlyFolderLeavesTheOldFile) {
+    Dravik_Case oldCase, newCase;
+    MakeEveryTypeCase(newCase);
+    const std::string path = Path("case.dravik");
+    Dravik_SaveCase(KV_FileName(path.c_str()), oldCase, Dravik_CaseFileFormat_Binary);
+    const std::string old = ReadBytes(path);
+    fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (Dravik_CaseFileFormatType format : {Dravik_CaseFileFormat_Binary, Dravik_CaseFileFormat_XML}) {
+        OrdinaryUserFileChecks ordinary;
+        EXPECT_THROW(Dravik_SaveCase(KV_FileName(path.c_str()), newCase, format), KV_Exception);
+    }
+    fs::permissions(Folder, fs::perms::owner_all);
+    EXPECT_TRUE(ReadBytes(path) == old);
+    EXPECT_EQ(FilesIn(Folder), std::set<std::string>{"case.dravik"});
+}

@@ -1,0 +1,415 @@
+// The flight profile chunk: profiles of every class round-trip byte for byte through the XML and
+// binary case forms with all three checksums, damaged folders load under the fatal assertion
+// action, a Tessam fixed-wing profile takes its Orvat powers from its power displays on load, and
+// the list values, list checksum, defaults and lost-track names behave as lists and files expect.
+
+#include "DravikTestSupport.h"
+#include "FlightProfileTestSupport.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
+#include "Dravik_RequiredChunks.h"
+#include "Dravik_RunUtils.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_AccumulatingIterator.h"
+#include "KV_RegistrySequence.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
+
+Dravik_FlightProfileSegment FullPoint(double distance) {
+    Dravik_FlightProfileSegment s = Point({distance, 100 + distance / 10, 150 + distance / 100});
+    s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        80 + distance / 1000, 1, Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+    s.SetOrvatPowerSetting(60 + distance / 1000);
+    s.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_FlapsAndGearDown);
+    s.SetYawAngle(1.25);
+    s.SetAngleOfAttack(-2.75);
+    s.SetRollAngle(5.5);
+    s.SetNacelleAngle(60);
+    s.SetThrustVectorAngle(7);
+    s.SetLeftDispersionWidth(150);
+    s.SetRightDispersionWidth(250);
+    s.SetNotes("notes & <more>");
+    s.SetLabelLocation(Dravik_FlightProfileSegment::LabelLocation_Manual);
+    s.SetManualLabelLocation_Distance(12.5);
+    s.SetManualLabelLocation_Direction(270);
+    s.SetLabelTextMethod(Dravik_FlightProfileSegment::LabelTextMethod_Manual);
+    s.SetManualLabelText("pt");
+    return s;
+}
+
+void FillProfile(Dravik_Chunk_FlightProfile &p) {
+    p.SetNumOperations_Day(12.5);
+    p.SetNumOperations_Evening(1.25);
+    p.SetNumOperations_Night(3);
+    p.SetDisplacement_Takeoff(300);
+    p.SetDisplacement_Landing(150);
+    p.SetRunupDuration(45);
+    p.SetLongName("long name");
+    p.SetNotes("profile notes");
+    Dravik_ObjectSpecificTableDisplayOptions options;
+    options.Show = 1;
+    options.ShowTitle = 1;
+    options.Title = "Title";
+    options.Location = 2;
+    p.SetLocalProfileTableOptions(options);
+    options.Location = 3;
+    p.SetLocalTrackTableOptions(options);
+}
+
+const char *const EveryClass[] = {
+    example::TessamFixedWing,     example::TessamHelicopter, example::Kaldo,
+    example::OrvatHelicopter,     example::OrvatTiltRotor,   example::OrvatFixedWing,
+    example::OrvatVectoredThrust, example::Unknown};
+
+// A case holding a profile of every class, each with three full points, on a departure track.
+void MakeFixture(Dravik_Case &aCase) {
+    Dravik_InsureRequiredChunksPresent(aCase);
+    const Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+    for (const char *aircraft : EveryClass) {
+        Dravik_Chunk_FlightProfile *p =
+            AddProfile(aCase, aircraft, {FullPoint(0), FullPoint(1000), FullPoint(5000)}, track);
+        p->SetInstanceName(aircraft);
+        FillProfile(*p);
+    }
+}
+
+struct Checksums {
+    KV_UID List, Undo, Full;
+    explicit Checksums(Dravik_Case &c)
+        : List(c.GetListChecksum()), Undo(c.GetUndoChecksum()), Full(c.GetFullChecksum()) {}
+    bool operator==(const Checksums &o) const { return List == o.List && Undo == o.Undo && Full == o.Full; }
+};
+
+} // namespace
+
+TEST(FlightProfile, ProfilesOfEveryClassRoundTripThroughXmlByteForByte) {
+    FreshCurrentCase();
+    Dravik_Case original;
+    MakeFixture(original);
+    KV_RegistryFolder stored;
+    StoreCase(original, stored);
+    const KV_String xml = XmlText(stored);
+
+    KV_RegistryFolder read;
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, read, "Dravik Case", CaseFileType);
+    Dravik_Case loaded;
+    LoadCase(read, loaded);
+    KV_RegistryFolder again;
+    StoreCase(loaded, again);
+    EXPECT_TRUE(XmlText(again) == xml);
+
+    Dravik_Case reloaded;
+    LoadCase(again, reloaded);
+    EXPECT_TRUE(Checksums(loaded) == Checksums(reloaded));
+    // The unrecognized class stores every field, so its profile comes back whole.
+    const Dravik_Chunk_FlightProfile *before = Dravik_GetFlightProfile(KV_String(example::Unknown), original);
+    const Dravik_Chunk_FlightProfile *after = Dravik_GetFlightProfile(KV_String(example::Unknown), loaded);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->GetFullChecksum(), before->GetFullChecksum());
+    EXPECT_EQ(after->GetUndoChecksum(), before->GetUndoChecksum());
+    EXPECT_EQ(after->GetListChecksum(), before->GetListChecksum());
+    EXPECT_EQ(after->GetFlightTrack(), before->GetFlightTrack());
+    EXPECT_EQ(after->GetLocalTrackTableOptions().Location, 3);
+}
+
+TEST(FlightProfile, ProfilesOfEveryClassRoundTripThroughTheBinaryFormByteForByte) {
+    FreshCurrentCase();
+    Dravik_Case original;
+    MakeFixture(original);
+    KV_RegistryFolder stored;
+    StoreCase(original, stored);
+    KV_RegistryFolder read;
+    read.ReadFromString(stored.WriteToString());
+    Dravik_Case loaded;
+    LoadCase(read, loaded);
+    KV_RegistryFolder again;
+    StoreCase(loaded, again);
+    EXPECT_TRUE(BinaryBytes(again) == BinaryBytes(stored));
+    Dravik_Case reloaded;
+    LoadCase(again, reloaded);
+    EXPECT_TRUE(Checksums(loaded) == Checksums(reloaded));
+}
+
+TEST(FlightProfile, ChecksumsFeedEachFieldToTheHashersItBelongsTo) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    const Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+    const Dravik_Chunk_FlightTrack *other = AddTrack(aCase, Dravik_FlightTrackType_Arrival, "T2");
+    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::TessamFixedWing, {Point({0})}, track);
+    struct Case {
+        const char *What;
+        std::function<void()> Change;
+        bool List;
+    };
+    const Case cases[] = {
+        {"aircraft", [p] { p->SetAircraft(example::Kaldo); }, true},
+        {"engine", [p] { p->SetEngine("ENG2"); }, true},
+        {"track", [p, other] { p->SetFlightTrack(other->GetInstanceId()); }, true},
+        {"day ops", [p] { p->SetNumOperations_Day(5); }, false},
+        {"power units", [p] { p->SetPowerUnits("XPU"); }, false},
+        {"segments", [p] { p->SetSegments(Dravik_Chunk_FlightProfile::SegmentArray()); }, false},
+        {"runup", [p] { p->SetRunupDuration(5); }, false},
+        {"landing", [p] { p->SetDisplacement_Landing(5); }, false},
+        {"options",
+         [p] {
+             Dravik_ObjectSpecificTableDisplayOptions o;
+             o.Title = "only the title";
+             p->SetLocalProfileTableOptions(o);
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        const KV_UID list = p->GetListChecksum(), undo = p->GetUndoChecksum(), full = p->GetFullChecksum();
+        c.Change();
+        EXPECT_EQ(p->GetListChecksum() != list, c.List) << c.What;
+        EXPECT_NE(p->GetUndoChecksum(), undo) << c.What;
+        EXPECT_NE(p->GetFullChecksum(), full) << c.What;
+    }
+}
+
+TEST(FlightProfile, TableOptionsAreStoredOnlyWhenMoreThanTheirTitleDiffers) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::Kaldo, {Point({0})});
+    Dravik_ObjectSpecificTableDisplayOptions titleOnly;
+    titleOnly.Title = "ignored";
+    p->SetLocalTrackTableOptions(titleOnly);
+    Dravik_ObjectSpecificTableDisplayOptions shown;
+    shown.Show = 1;
+    p->SetLocalProfileTableOptions(shown);
+    KV_RegistryFolder folder;
+    p->SaveToFolder(&folder);
+    EXPECT_FALSE(folder.DoesExist("LocalTrackTableOptions"));
+    EXPECT_TRUE(folder.DoesExist("LocalProfileTableOptions"));
+    EXPECT_EQ(Keys(*folder.GetFolder("LocalProfileTableOptions")),
+              (std::vector<std::string>{"Location", "Show", "ShowTitle", "Title"}));
+}
+
+TEST(FlightProfile, DamagedFoldersLoadWithoutEndingAProgramThatStopsOnFailedAssertions) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    const Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+    struct Case {
+        const char *What;
+        std::function<void(KV_RegistryFolder &)> Damage;
+    };
+    const Case cases[] = {
+        {"no keys at all", [](KV_RegistryFolder &f) { f.DeleteAll(); }},
+        {"segments not a sequence", [](KV_RegistryFolder &f) { KV_SetDouble(&f, "Segments", 3); }},
+        {"points of strings",
+         [](KV_RegistryFolder &f) {
+             KV_SetSequence<KV_String>(
+                 &f, "Segments", KV_SetString,
+                 KV_ReadOnlyIterator<KV_String>(
+                     new KV_AccumulatingIteratorReference<KV_String>(KV_Vector<KV_String>(2))));
+         }},
+        {"numbers outside their tables",
+         [](KV_RegistryFolder &f) {
+             KV_Vector<Dravik_FlightProfileSegment> points(2);
+             KV_SetSequence<Dravik_FlightProfileSegment>(
+                 &f, "Segments", Dravik_SetFlightProfileSegment_FlightProfileClass_Unrecognized,
+                 KV_ReadOnlyIterator<Dravik_FlightProfileSegment>(
+                     new KV_AccumulatingIteratorReference<Dravik_FlightProfileSegment>(points)));
+             auto *sequence = f.GetSequence("Segments");
+             auto *first = dynamic_cast<KV_RegistryFolder *>(sequence->GetItem(0));
+             KV_SetInt32(first, "OrvatAircraftConfiguration", 4711);
+             KV_SetInt32(first, "LabelLocation", -3);
+             KV_SetInt32(first, "LabelTextMethod", 99);
+             KV_SetString(first, "Altitude", "not a height");
+             KV_SetDouble(first, "Airspeed", 1e300);
+             KV_SetString(&f, "Aircraft", example::OrvatFixedWing);
+         }},
+        {"a Tessam aircraft with unknown engine and units",
+         [](KV_RegistryFolder &f) {
+             KV_SetString(&f, "Engine", "NO ENGINE");
+             KV_SetString(&f, "PowerUnits", "NO UNITS");
+         }},
+    };
+    for (const Case &c : cases) {
+        Dravik_Chunk_FlightProfile *p =
+            AddProfile(aCase, example::TessamFixedWing, {FullPoint(0), FullPoint(2000)}, track);
+        KV_RegistryFolder folder;
+        p->SaveToFolder(&folder);
+        c.Damage(folder);
+        p->LoadFromFolder(&folder);
+        KV_RegistryFolder again;
+        p->SaveToFolder(&again);
+        p->GetSegmentInformation();
+        Dravik_MessageSetGenerator messages;
+        p->CheckCase(messages);
+        SUCCEED() << c.What;
+    }
+}
+
+TEST(FlightProfile, ATessamFixedWingProfileTakesItsOrvatPowersFromItsPowerDisplaysOnLoad) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    const Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+    // The records' own powers: operation power code 1 is the approach record in flight and idle
+    // standing still.
+    const Dravik_NoisefilePowerSettingToken token(
+        Dravik_NoisefilePowerSettingToken::PowerLevel_None, 1,
+        Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified);
+    Dravik_FlightProfileSegment first = Point({0, 0, 0});
+    first.SetNoisefilePowerSetting(token);
+    Dravik_FlightProfileSegment second = Point({3000, 300, 250});
+    second.SetNoisefilePowerSetting(token);
+    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::TessamFixedWing, {first, second}, track);
+    ASSERT_TRUE(Dravik_FirstSegmentIsStaticRunup(p));
+    const KV_String aircraft = p->GetAircraft(), engine = p->GetEngine(), units = p->GetPowerUnits();
+    const double runup =
+        token.GetStaticPowerSettingToDisplay(Dravik_NoisefileFlavor_Tessam, aircraft, engine, "NONE", units)
+            .Value;
+    const double flyover =
+        token.GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavor_Tessam, aircraft, engine, units).Value;
+    ASSERT_NE(runup, flyover);
+    KV_RegistryFolder folder;
+    p->SaveToFolder(&folder);
+    p->LoadFromFolder(&folder);
+    EXPECT_EQ(p->GetSegments()[0].GetOrvatPowerSetting(), runup);
+    EXPECT_EQ(p->GetSegments()[1].GetOrvatPowerSetting(), flyover);
+
+    // Other classes keep what they loaded; an arrival has no run-up, so both points show flyover.
+    Dravik_Chunk_FlightProfile *kaldo = AddProfile(aCase, example::Kaldo, {first, second}, track);
+    kaldo->SetAircraft(example::OrvatFixedWing);
+    KV_RegistryFolder orvatFolder;
+    kaldo->SaveToFolder(&orvatFolder);
+    kaldo->LoadFromFolder(&orvatFolder);
+    EXPECT_EQ(kaldo->GetSegments()[0].GetOrvatPowerSetting(), 100.0);
+    Dravik_Chunk_FlightProfile *arrival = AddProfile(aCase, example::TessamFixedWing, {first, second},
+                                                     AddTrack(aCase, Dravik_FlightTrackType_Arrival, "A"));
+    KV_RegistryFolder arrivalFolder;
+    arrival->SaveToFolder(&arrivalFolder);
+    arrival->LoadFromFolder(&arrivalFolder);
+    EXPECT_EQ(arrival->GetSegments()[0].GetOrvatPowerSetting(), flyover);
+}
+
+TEST(FlightProfile, AMissingAircraftLoadsAsTheSitesDefaultWithItsEngineAndUnits) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    struct Case {
+        uint32_t Models;
+        KV_String Aircraft;
+    };
+    const Case cases[] = {
+        {Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo, Dravik_GetDefaultTessamAircraft_Flyover()},
+        {Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat, Dravik_GetDefaultKaldoAircraft_Flyover()},
+        {Dravik_NoiseModelId_Orvat, Dravik_GetDefaultOrvatAircraft_Flyover()},
+        {Dravik_NoiseModelId_Rivvel, Dravik_GetDefaultTessamAircraft_Flyover()},
+    };
+    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::Kaldo, {Point({0})});
+    KV_RegistryFolder folder;
+    p->SaveToFolder(&folder);
+    for (const char *key : {"Aircraft", "Engine", "PowerUnits"})
+        folder.Delete(key);
+    for (const Case &c : cases) {
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+        p->LoadFromFolder(&folder);
+        EXPECT_EQ(p->GetAircraft(), c.Aircraft) << c.Models;
+        EXPECT_EQ(p->GetEngine(), Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, c.Aircraft));
+        EXPECT_EQ(p->GetPowerUnits(), Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam,
+                                                                          c.Aircraft, p->GetEngine()));
+    }
+    EXPECT_FALSE(Dravik_GetDefaultKaldoAircraft_Flyover() == Dravik_GetDefaultTessamAircraft_Flyover());
+    EXPECT_EQ(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam,
+                                              Dravik_GetDefaultKaldoAircraft_Flyover()),
+              KV_String("N/A"));
+}
+
+TEST(FlightProfile, ListValuesNameTheTrackItsAnchorKindAndModel) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_ClosedPattern, "Pattern 1");
+    Dravik_GetRunway(track->GetRunwayOrPad(), aCase)->SetInstanceName("32R");
+    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::Kaldo, {Point({0})}, track);
+    p->SetEngine("E");
+    auto value = [&](KV_UID (*key)(), bool previous = false) {
+        return std::string(p->GetSortingAndFilteringKeyValue(key(), aCase, previous).GetCharPtr());
+    };
+    EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_RunwayOrPadName), "32R");
+    EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_FlightTrackName), "Pattern 1");
+    EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_FlightTrackType), "Closed Pattern");
+    EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_AircraftName), example::Kaldo);
+    EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_EngineName), "E");
+    for (const auto &[aircraft, model] : std::vector<std::pair<const char *, std::string>>{
+             {example::TessamHelicopter, "Tessam"},
+             {example::Kaldo, "Kaldo"},
+             {example::OrvatTiltRotor, "Orvat"},
+             {example::Unknown, std::string(Dravik_GetNoiseModelName_Unknown().GetCharPtr())}}) {
+        p->SetAircraft(aircraft);
+        EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_NoiseModelName), model) << aircraft;
+    }
+    EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_Name), p->GetInstanceName().GetCharPtr());
+    aCase.DeleteChunk(track->GetRunwayOrPad());
+    EXPECT_EQ(value(Dravik_GetSortingAndFilteringKey_RunwayOrPadName), "");
+}
+
+TEST(FlightProfile, ALostTrackIsRelinkedByNameOrRememberedUnderItsStoredName) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure, "Kept");
+    Dravik_Chunk_FlightProfile *p = AddProfile(aCase, example::Kaldo, {Point({0})}, track);
+    KV_RegistryFolder folder;
+    p->SaveToFolder(&folder);
+    EXPECT_EQ(KV_GetString(&folder, "FlightTrackName", ""), KV_String("Kept"));
+
+    KV_SetUID(&folder, "FlightTrack", KV_UID(0x1234, 5, 6, 7));
+    p->LoadFromFolder(&folder);
+    EXPECT_EQ(p->GetFlightTrack(), track->GetInstanceId());
+
+    KV_SetString(&folder, "FlightTrackName", "Gone");
+    p->LoadFromFolder(&folder);
+    EXPECT_TRUE(p->GetFlightTrack().IsNull());
+    EXPECT_EQ(
+        p->GetSortingAndFilteringKeyValue(Dravik_GetSortingAndFilteringKey_FlightTrackName(), aCase, true),
+        Dravik_GetNoneLabel() + " (was Gone)");
+    EXPECT_EQ(
+        p->GetSortingAndFilteringKeyValue(Dravik_GetSortingAndFilteringKey_FlightTrackName(), aCase, false),
+        KV_String());
+    EXPECT_EQ(
+        p->GetSortingAndFilteringKeyValue(Dravik_GetSortingAndFilteringKey_FlightTrackType(), aCase, true),
+        KV_String());
+    KV_RegistryFolder again;
+    p->SaveToFolder(&again);
+    EXPECT_EQ(KV_GetString(&again, "PreviousFlightTrackName", ""), KV_String("Gone"));
+    EXPECT_FALSE(again.DoesExist("FlightTrackName"));
+}
+
+TEST(FlightProfile, AKaldoOrOrvatProfileHoldsTheGridToThoseModelsSize) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(500, 10));
+    auto gridErrors = [&aCase] {
+        Dravik_MessageSetGenerator generator;
+        Dravik_GetGrid(aCase)->CheckCase(generator);
+        return generator.ContainsErrors();
+    };
+    struct Case {
+        uint32_t Models;
+        const char *Aircraft;
+        bool Error;
+    };
+    const Case cases[] = {
+        {31, nullptr, false},
+        {31, example::TessamFixedWing, false},
+        {31, example::Kaldo, true},
+        {31, example::OrvatTiltRotor, true},
+        {Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Orvat, example::Kaldo, false},
+        {Dravik_NoiseModelId_Orvat, example::OrvatTiltRotor, true},
+    };
+    Dravik_Chunk_FlightProfile *p = nullptr;
+    for (const Case &c : cases) {
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+        if (c.Aircraft) {
+            if (!p)
+                p = AddProfile(aCase, c.Aircraft, {Point({0})});
+            p->SetAircraft(c.Aircraft);
+        }
+        EXPECT_EQ(gridErrors(), c.Error) << c.Models << " " << (c.Aircraft ? c.Aircraft : "none");
+    }
+}

@@ -1,0 +1,476 @@
+// The flight profile's case check: each rule on a small case with its exact text, the limits on
+// either side (segment count, spacing, first distance, track end, run-up duration, distinct
+// powers), the merged messages of texts that name no profile, and roll angles on arrivals against
+// departures along the same path.
+
+#include "DravikTestSupport.h"
+#include "FlightProfileTestSupport.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Message.h"
+
+#include "KV_ToString.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+using Segment = Dravik_FlightProfileSegment;
+
+const char NoTrack[] = "E: The flight track hasn't been set for the following flight profiles.";
+const char NotOrdered[] =
+    "E: The segments of the following flight profiles are not ordered by increasing track distance.";
+const char ShortSegments[] =
+    "W: Some of the segments in the following flight profiles are 100 feet or less in length.  This can "
+    "sometimes "
+    "cause the Tessam noise model to crash.  Consider increasing the length of these short flight segments.";
+const char FirstNotAtZero[] = "E: The first segment of each of the following flight profiles has a non-zero "
+                              "track distance. All non-arrival "
+                              "flight profiles must begin with a segment that has a track distance of zero.";
+const char FirstAirspeed[] = "E: The first segment of each of the following flight profiles has a non-zero "
+                             "airspeed. All Tessam departure "
+                             "flight profiles must begin with a segment that has an airspeed of zero.";
+const char TooManyPowers[] =
+    "E: Too many distinct power settings.  Tessam limits the number of Zephal10 records "
+    "associated with a flight profile to 9.";
+
+// The texts of the messages, "E: " for errors and "W: " for warnings, in the order first raised.
+std::vector<std::string> Messages(const Dravik_MessageSetGenerator &generator) {
+    std::vector<std::string> texts;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        texts.push_back((it.Value().Category == Dravik_MessageCategory_Error ? "E: " : "W: ") +
+                        std::string(it.Value().Description.GetCharPtr()));
+    return texts;
+}
+
+std::vector<std::string> Check(const Dravik_Chunk_FlightProfile *profile) {
+    Dravik_MessageSetGenerator generator;
+    profile->CheckCase(generator);
+    return Messages(generator);
+}
+
+// Points every 1000 m from 0, the first standing still.
+std::vector<Segment> Points(int n, double step = 1000) {
+    std::vector<Segment> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back(Point({i * step, i * 100.0, i == 0 ? 0.0 : 200.0}));
+    return points;
+}
+
+// A case running every model, with a straight departure track of 10 km.
+struct CheckField {
+    Dravik_Case &Case = FreshCurrentCase();
+    Dravik_Chunk_FlightTrack *Departure;
+    CheckField() {
+        Dravik_GetSite(Case)->SetNoiseModels(Dravik_NoiseModelIdSet(31));
+        // The grid far south, so that only the boundary test's profiles end near it.
+        Dravik_GetGrid(Case)->SetCenterLocation(KV_Point<double>(0, -150000));
+        Departure = AddTrack(Case, Dravik_FlightTrackType_Departure, "D1", {{10000, 0}});
+    }
+    Dravik_Chunk_FlightTrack *Track(Dravik_FlightTrackTypeType type,
+                                    std::initializer_list<Dravik_PathSegment> path) {
+        return AddTrack(Case, type, "T", path);
+    }
+};
+} // namespace
+
+TEST(FlightProfileCheck, WellFormedProfilesOfEveryModelPass) {
+    CheckField field;
+    for (const char *aircraft : {example::TessamFixedWing, example::TessamHelicopter, example::Kaldo,
+                                 example::OrvatHelicopter, example::OrvatFixedWing}) {
+        Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, aircraft, Points(3), field.Departure);
+        p->SetRunupDuration(30);
+        EXPECT_EQ(Check(p), std::vector<std::string>()) << aircraft;
+    }
+}
+
+TEST(FlightProfileCheck, TheAircraftMustBeKnownToASelectedModelWithItsEngineAndUnits) {
+    CheckField field;
+    struct Case {
+        const char *What;
+        const char *Aircraft;
+        uint32_t Models;
+        std::function<void(Dravik_Chunk_FlightProfile &)> Change;
+        std::vector<std::string> Messages;
+    };
+    const Case cases[] = {
+        {"unknown",
+         example::Unknown,
+         31,
+         nullptr,
+         {"E: NO-SUCH is not in the library of recognized flyover aircraft."}},
+        {"Kaldo not selected",
+         example::Kaldo,
+         1 | 8,
+         nullptr,
+         {"E: Aircraft KR-47 is not supported by the selected noise model(s).  Either go to the \"Case\" "
+          "window and "
+          "select the Kaldo noise model, or else go to the flight profile and select another aircraft."}},
+        {"Orvat not selected",
+         example::OrvatHelicopter,
+         1 | 4,
+         nullptr,
+         {"E: Aircraft RW-20 ORVAT is not supported by the selected noise model(s).  Either go to the "
+          "\"Case\" "
+          "window and select the Orvat noise model, or else go to the flight profile and select another "
+          "aircraft."}},
+        {"Tessam not selected",
+         example::TessamHelicopter,
+         2,
+         nullptr,
+         {"E: Aircraft HX-60 is not supported by the selected noise model(s).  Either go to the \"Case\" "
+          "window and "
+          "select the Tessam noise model, or else go to the flight profile and select another aircraft."}},
+        {"engine",
+         example::TessamHelicopter,
+         31,
+         [](Dravik_Chunk_FlightProfile &p) { p.SetEngine("NO ENGINE"); },
+         {"E: NO ENGINE is not in the library of recognized engines for aircraft HX-60."}},
+        {"power units",
+         example::TessamHelicopter,
+         31,
+         [](Dravik_Chunk_FlightProfile &p) { p.SetPowerUnits("XPU"); },
+         {"E: XPU is not in the library of recognized power units for aircraft HX-60 and engine " +
+          std::string(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, "HX-60").GetCharPtr()) +
+          "."}},
+    };
+    for (const Case &c : cases) {
+        Dravik_GetSite(field.Case)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+        Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, c.Aircraft, Points(2), field.Departure);
+        if (c.Change)
+            c.Change(*p);
+        EXPECT_EQ(Check(p), c.Messages) << c.What;
+    }
+    // The model errors name the site and the profile.
+    Dravik_GetSite(field.Case)->SetNoiseModels(Dravik_NoiseModelIdSet(1));
+    Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, example::Kaldo, Points(2), field.Departure);
+    Dravik_MessageSetGenerator generator;
+    p->CheckCase(generator);
+    const Dravik_Message message = generator.GetMessageSet().GetMessages().Value();
+    std::vector<KV_UID> ids;
+    for (auto it = message.ChunkIds.GetIterator(); it.IsValid(); it.Increment())
+        ids.push_back(it.Value());
+    EXPECT_EQ(ids, (std::vector<KV_UID>{Dravik_GetSiteChunkTypeId(), p->GetInstanceId()}));
+}
+
+TEST(FlightProfileCheck, TrackAndSegmentCountRules) {
+    CheckField field;
+    Dravik_Chunk_FlightProfile *lost = AddProfile(field.Case, example::Kaldo, Points(2));
+    EXPECT_EQ(Check(lost), std::vector<std::string>{NoTrack});
+    Dravik_Chunk_FlightProfile *empty = AddProfile(field.Case, example::Kaldo, {}, field.Departure);
+    EXPECT_EQ(Check(empty),
+              std::vector<std::string>{"E: The following flight profiles have no flight profile "
+                                       "segments.  Every profile must have at least one segment."});
+    const std::string tooMany =
+        "E: The following flight profiles have too many flight profile segments.  Tessam "
+        "imposes an upper limit of 100 segments per flight profile.";
+    // 101 points, out of order and off zero: only the count is reported, and the track's end.
+    std::vector<Segment> points = Points(101, 50);
+    points[0].SetDistance(7);
+    points[5].SetDistance(1);
+    Dravik_Chunk_FlightProfile *many = AddProfile(field.Case, example::Kaldo, points, field.Departure);
+    EXPECT_EQ(Check(many), std::vector<std::string>{tooMany});
+    points[100].SetDistance(10002);
+    Dravik_Chunk_FlightProfile *past = AddProfile(field.Case, example::Kaldo, points, field.Departure);
+    const std::vector<std::string> messages = Check(past);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], tooMany);
+    const std::string prefix = "E: The last segment of flight profile " +
+                               std::string(past->GetInstanceName().GetCharPtr()) +
+                               " has a track distance of ";
+    EXPECT_EQ(messages[1].substr(0, prefix.size()), prefix);
+    EXPECT_EQ(Check(AddProfile(field.Case, example::Kaldo, Points(100, 50), field.Departure)),
+              std::vector<std::string>());
+}
+
+TEST(FlightProfileCheck, DistancesMustIncreaseAndTessamSegmentsBeLongerThan100Feet) {
+    CheckField field;
+    struct Case {
+        const char *Aircraft;
+        double Step;
+        std::vector<std::string> Messages;
+    };
+    const Case cases[] = {
+        {example::TessamFixedWing, 0, {NotOrdered}},
+        {example::Unknown,
+         0,
+         {"E: NO-SUCH is not in the library of "
+          "recognized flyover aircraft.",
+          NotOrdered}},
+        {example::Kaldo, 0, {}},
+        {example::OrvatHelicopter, 0, {}},
+        {example::TessamFixedWing, 30.6, {ShortSegments}},
+        {example::TessamFixedWing, 30.7, {}},
+        {example::Kaldo, 30.6, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<Segment> points = Points(3);
+        points[2].SetDistance(points[1].GetDistance() + c.Step);
+        EXPECT_EQ(Check(AddProfile(field.Case, c.Aircraft, points, field.Departure)), c.Messages)
+            << c.Aircraft << " " << c.Step;
+    }
+    // Going backwards is an error for every model.
+    std::vector<Segment> back = Points(3);
+    back[2].SetDistance(999);
+    EXPECT_EQ(Check(AddProfile(field.Case, example::Kaldo, back, field.Departure)),
+              std::vector<std::string>{NotOrdered});
+
+    // One message lists every profile with short segments.
+    std::vector<Segment> shortPoints = Points(3);
+    shortPoints[2].SetDistance(1030);
+    Dravik_MessageSetGenerator generator;
+    Dravik_Chunk_FlightProfile *a =
+        AddProfile(field.Case, example::TessamFixedWing, shortPoints, field.Departure);
+    Dravik_Chunk_FlightProfile *b =
+        AddProfile(field.Case, example::TessamFixedWing, shortPoints, field.Departure);
+    a->CheckCase(generator);
+    b->CheckCase(generator);
+    EXPECT_EQ(Messages(generator), std::vector<std::string>{ShortSegments});
+    int listed = 0;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    const Dravik_Message message = set.GetMessages().Value();
+    for (auto it = message.ChunkIds.GetIterator(); it.IsValid(); it.Increment())
+        ++listed;
+    EXPECT_EQ(listed, 2);
+}
+
+TEST(FlightProfileCheck, TheFirstPointStartsTheTrackAndATessamDepartureStandsStill) {
+    CheckField field;
+    struct Case {
+        const char *Aircraft;
+        Dravik_FlightTrackTypeType Type;
+        double FirstDistance, FirstAirspeed;
+        std::vector<std::string> Messages;
+    };
+    const Case cases[] = {
+        {example::Kaldo, Dravik_FlightTrackType_ClosedPattern, 0.0005, 200, {}},
+        {example::Kaldo, Dravik_FlightTrackType_ClosedPattern, 0.002, 200, {FirstNotAtZero}},
+        {example::Kaldo, Dravik_FlightTrackType_Arrival, 500, 200, {}},
+        {example::TessamFixedWing, Dravik_FlightTrackType_Departure, 0, 0.0009, {}},
+        {example::TessamFixedWing, Dravik_FlightTrackType_Departure, 0, 120, {FirstAirspeed}},
+        {example::TessamHelicopter, Dravik_FlightTrackType_Departure, 0, 120, {}},
+        {example::TessamFixedWing, Dravik_FlightTrackType_Interfacility, 0, 120, {}},
+        {example::Kaldo, Dravik_FlightTrackType_Departure, 0, 120, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<Segment> points = Points(3);
+        points[0].SetDistance(c.FirstDistance);
+        points[0].SetAirspeed(c.FirstAirspeed);
+        EXPECT_EQ(Check(AddProfile(field.Case, c.Aircraft, points, field.Track(c.Type, {{10000, 0}}))),
+                  c.Messages)
+            << c.Aircraft << " " << c.FirstDistance << " " << c.FirstAirspeed;
+    }
+}
+
+TEST(FlightProfileCheck, TheLastPointMayLieOneMetrePastTheDisplacedTrack) {
+    CheckField field;
+    // 2000 m of track; the 300 m take-off displacement leaves 1700 m to fly.
+    Dravik_Chunk_FlightTrack *track = field.Track(Dravik_FlightTrackType_Departure, {{2000, 0}});
+    for (const auto &[last, fails] : std::vector<std::pair<double, bool>>{{1701.0, false}, {1701.01, true}}) {
+        Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, example::Kaldo, Points(2), track);
+        p->SetDisplacement_Takeoff(300);
+        Dravik_Chunk_FlightProfile::SegmentArray points = p->GetSegments();
+        points[1].SetDistance(last);
+        p->SetSegments(points);
+        p->SetInstanceName("P");
+        track->SetInstanceName("T9");
+        if (!fails) {
+            EXPECT_EQ(Check(p), std::vector<std::string>()) << last;
+            continue;
+        }
+        const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(field.Case);
+        const KVPU_PhysicalUnitsCategory &units = metrics->GetUnits_LongDistance();
+        EXPECT_EQ(Check(p),
+                  std::vector<std::string>{
+                      "E: The last segment of flight profile P has a track distance of " +
+                      std::string(KV_ToString(units.BaseToDefault(1701.01), "#7-e").GetCharPtr()) + " " +
+                      units.GetDefaultUnitsName().GetCharPtr() +
+                      ", which extends beyond the end of flight track T9.  The maximum allowable flight "
+                      "track distance is " +
+                      KV_ToString(units.BaseToDefault(1700), "#7-e").GetCharPtr() + " " +
+                      units.GetDefaultUnitsName().GetCharPtr() + "."});
+    }
+}
+
+TEST(FlightProfileCheck, TessamAircraftNeedRunwaysAndStaticDataForTheirRunup) {
+    CheckField field;
+    Dravik_Chunk_FlightTrack *padTrack = field.Track(Dravik_FlightTrackType_Departure, {{10000, 0}});
+    padTrack->SetRunwayOrPad(Dravik_AddVTOLPad(field.Case)->GetInstanceId());
+    EXPECT_EQ(
+        Check(AddProfile(field.Case, example::TessamHelicopter, Points(2), padTrack)),
+        std::vector<std::string>{
+            "E: The Tessam noise model does not currently support VTOL pads.  Therefore, any flight tracks "
+            "used by Tessam aircraft must be anchored by runways.  The following flight profiles violate "
+            "this "
+            "restriction: they have Tessam aircraft but their flight tracks are anchored by VTOL pads."});
+    EXPECT_EQ(Check(AddProfile(field.Case, example::Kaldo, Points(2), padTrack)), std::vector<std::string>());
+
+    Dravik_Chunk_FlightProfile *p =
+        AddProfile(field.Case, example::TessamFixedWing, Points(2), field.Departure);
+    const std::string engine = p->GetEngine().GetCharPtr();
+    p->SetPowerUnits("XPU");
+    const std::string tail =
+        ", and noise suppressor NONE.  Static data for this aircraft/engine pair is needed "
+        "for the pre-flight runup calculations.";
+    EXPECT_EQ(
+        Check(p),
+        (std::vector<std::string>{
+            "E: XPU is not in the library of recognized power units for aircraft FX-16 and engine " + engine +
+                ".",
+            "E: \"XPU\" are not recognized static power units for aircraft FX-16, engine " + engine + tail}));
+    // The civil aircraft has no run-up; an unknown engine has neither flyover nor static records.
+    EXPECT_EQ(Check(AddProfile(field.Case, example::TessamCivil, Points(2), field.Departure)),
+              std::vector<std::string>());
+    p->SetPowerUnits(
+        Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, "FX-16", engine.c_str()));
+    p->SetEngine("J9");
+    const std::vector<std::string> messages = Check(p);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "E: J9 is not in the library of recognized engines for aircraft FX-16.");
+    EXPECT_EQ(messages[1],
+              "E: Noisefile does not contain any static records for aircraft FX-16, engine J9" + tail);
+    const std::string units =
+        "E: \"" + std::string(p->GetPowerUnits().GetCharPtr()) + "\" are not recognized";
+    EXPECT_EQ(messages[2].substr(0, units.size()), units);
+}
+
+TEST(FlightProfileCheck, AnOrvatRunupLastsAtLeastOneSecond) {
+    CheckField field;
+    const std::string error =
+        "E: Orvat does not allow a value of zero for the runup duration.  The runup duration "
+        "must be at least 1 second.";
+    struct Case {
+        const char *Aircraft;
+        double Duration;
+        std::vector<std::string> Messages;
+    };
+    for (const Case &c : {Case{example::OrvatFixedWing, 0.5, {error}}, Case{example::OrvatFixedWing, 1.0, {}},
+                          Case{example::OrvatVectoredThrust, 0, {error}},
+                          Case{example::OrvatHelicopter, 0, {}}, Case{example::OrvatTiltRotor, 0, {}}}) {
+        Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, c.Aircraft, Points(2), field.Departure);
+        p->SetRunupDuration(c.Duration);
+        EXPECT_EQ(Check(p), c.Messages) << c.Aircraft << " " << c.Duration;
+    }
+}
+
+TEST(FlightProfileCheck, TessamCountsAtMostNineDistinctFlyoverPowers) {
+    CheckField field;
+    Dravik_Chunk_FlightTrack *arrival = field.Track(Dravik_FlightTrackType_Arrival, {{20000, 0}});
+    // Powers 1 %NC apart inside the range of the aircraft's variable records, which the model keeps apart.
+    auto profile = [&](int distinct, const Dravik_Chunk_FlightTrack *track) {
+        std::vector<Segment> points = Points(10);
+        for (int i = 0; i < 10; ++i)
+            points[i].SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+                80 + std::min(i, distinct - 1), -1,
+                Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+        Dravik_Chunk_FlightProfile *p = AddProfile(field.Case, example::TessamFixedWing, points, track);
+        std::set<double> used;
+        for (const Segment &s : points)
+            used.insert(s.GetNoisefilePowerSetting()
+                            .GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, p->GetAircraft(),
+                                                         p->GetEngine(), p->GetPowerUnits())
+                            .Value);
+        EXPECT_EQ(used.size(), size_t(distinct));
+        return p;
+    };
+    EXPECT_EQ(Check(profile(10, arrival)), std::vector<std::string>{TooManyPowers});
+    EXPECT_EQ(Check(profile(9, arrival)), std::vector<std::string>());
+    // On a departure the run-up power of the first point is not a flyover power.
+    EXPECT_EQ(Check(profile(10, field.Departure)), std::vector<std::string>());
+}
+
+TEST(FlightProfileCheck, RollAnglesMustBankIntoTheTurnAsFlown) {
+    CheckField field;
+    // 1000 m straight, a right turn of 90 degrees on 1000 m radius (1570.8 m), then 2000 m straight.
+    const std::initializer_list<Dravik_PathSegment> path = {{1000, 0}, {1000, 90}, {2000, 0}};
+    const std::string positiveRight = "W: A positive roll angle is used in a right turn.";
+    const std::string negativeLeft = "W: A negative roll angle is used in a left turn.";
+    struct Case {
+        Dravik_FlightTrackTypeType Type;
+        double At, Roll;
+        std::vector<std::string> Messages;
+    };
+    const Case cases[] = {
+        // Just before the curve: departures look 1.6 m ahead into it, arrivals behind onto the straight.
+        {Dravik_FlightTrackType_Departure, 999.5, 20, {positiveRight}},
+        {Dravik_FlightTrackType_Departure, 999.5, -20, {}},
+        {Dravik_FlightTrackType_Arrival, 999.5, 20, {}},
+        // Just past it: an arrival flies the curve as a left turn.
+        {Dravik_FlightTrackType_Arrival, 2571.5, -20, {negativeLeft}},
+        {Dravik_FlightTrackType_Arrival, 2571.5, 20, {}},
+        {Dravik_FlightTrackType_Departure, 2571.5, -20, {}},
+        {Dravik_FlightTrackType_Departure, 1500, 0.0005, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<Segment> points = Points(1);
+        points.push_back(Point({c.At, 100, 200}));
+        points.push_back(Point({4000, 100, 200}));
+        points[1].SetRollAngle(c.Roll);
+        Dravik_Chunk_FlightTrack *track = field.Track(c.Type, path);
+        EXPECT_EQ(Check(AddProfile(field.Case, example::OrvatHelicopter, points, track)), c.Messages)
+            << c.Type << " " << c.At << " " << c.Roll;
+        EXPECT_EQ(Check(AddProfile(field.Case, example::TessamHelicopter, points, track)).size(), 0u);
+    }
+}
+
+TEST(FlightProfileCheck, ATrackWithARunwayButNoSegmentsDoesNotEndAProgramThatStopsOnFailedAssertions) {
+    CheckField field;
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    Dravik_Chunk_FlightTrack *bare = field.Track(Dravik_FlightTrackType_Departure, {});
+    std::vector<Segment> points = Points(3);
+    points[1].SetRollAngle(15);
+    for (const char *aircraft : {example::OrvatFixedWing, example::Kaldo}) {
+        const std::vector<std::string> messages = Check(AddProfile(field.Case, aircraft, points, bare));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0].substr(0, 38), "E: The last segment of flight profile ");
+    }
+}
+
+TEST(FlightProfileCheck, OrvatArrivalsAndDeparturesShouldEndOutsideTheNoiseSignificanceBoundary) {
+    CheckField field;
+    // A grid 30480 m square about the reference point: the boundary reaches 15240 + 9144 m north of
+    // it, where the runway starts.
+    Dravik_GetGrid(field.Case)->SetCenterLocation(KV_Point<double>(0, 0));
+    ASSERT_EQ(Dravik_GetGrid(field.Case)->GetGridBBoxInPlaneCoords().height, 30480);
+    const std::string warning = "W: The following Orvat flight profile(s) terminate within the noise "
+                                "significance boundary, a 30,000-foot "
+                                "margin (corresponding to a 10 dB noise delta) around the noise grid and all "
+                                "points of interest. It is "
+                                "recommended that all Orvat arrivals and departures extend beyond this "
+                                "boundary to insure accurate noise "
+                                "calculations. See the \"Orvat Noise Significance Boundary\" section of the "
+                                "\"Editing Flight Profiles\" "
+                                "chapter in the Dravik User's Guide for more information, including how to "
+                                "display the boundary on maps.";
+    struct Case {
+        const char *Aircraft;
+        Dravik_FlightTrackTypeType Type;
+        std::vector<double> Distances;
+        bool Warns;
+    };
+    const Case cases[] = {
+        {example::OrvatFixedWing, Dravik_FlightTrackType_Departure, {0, 24000}, true},
+        {example::OrvatHelicopter, Dravik_FlightTrackType_Arrival, {0, 24000}, true},
+        {example::OrvatFixedWing, Dravik_FlightTrackType_Departure, {0, 24800}, false},
+        {example::OrvatFixedWing, Dravik_FlightTrackType_ClosedPattern, {0, 24000}, false},
+        {example::OrvatFixedWing, Dravik_FlightTrackType_Departure, {0}, false},
+        {example::Kaldo, Dravik_FlightTrackType_Departure, {0, 24000}, false},
+    };
+    for (const Case &c : cases) {
+        std::vector<Segment> points;
+        for (double d : c.Distances)
+            points.push_back(Point({d, 300, 200}));
+        Dravik_Chunk_FlightProfile *p =
+            AddProfile(field.Case, c.Aircraft, points, field.Track(c.Type, {{40000, 0}}));
+        p->SetRunupDuration(10);
+        EXPECT_EQ(Check(p), c.Warns ? std::vector<std::string>{warning} : std::vector<std::string>())
+            << c.Aircraft << " " << c.Type << " " << c.Distances.back();
+    }
+}

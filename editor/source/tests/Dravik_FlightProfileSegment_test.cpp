@@ -1,0 +1,266 @@
+// Flight profile points: the class each example aircraft gives and the field mask of each class
+// under the site's options, the angles the noise model gets, the keys each class stores and how a
+// point folder reads back, whatever it holds.
+
+#include "DravikTestSupport.h"
+#include "FlightProfileTestSupport.h"
+
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_FlightProfileSegment.h"
+
+#include "KV_MD4.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Segment = Dravik_FlightProfileSegment;
+
+void SetSiteOptions(bool attackAndYaw, bool climbAngle, bool climbRate, bool duration) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase());
+    site->SetShowOrvatNonHelicopterAttackAndYawAngles(attackAndYaw);
+    site->SetShowField_FlightProfile_ClimbAngle(climbAngle);
+    site->SetShowField_FlightProfile_ClimbRate(climbRate);
+    site->SetShowField_FlightProfile_SegmentDuration(duration);
+}
+
+// Every field away from its default.
+Segment FullSegment() {
+    Segment s;
+    s.SetDistance(1234.5);
+    s.SetAltitude(Dravik_Altitude(456.25, Dravik_AltitudeReference_MSL));
+    s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        85.5, 2, Dravik_NoisefilePowerSettingToken::InterpolationCode_Parallel));
+    s.SetOrvatPowerSetting(77.0);
+    s.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_FlapsDown);
+    s.SetAirspeed(250.0);
+    s.SetYawAngle(1.5);
+    s.SetAngleOfAttack(2.5);
+    s.SetRollAngle(-3.5);
+    s.SetNacelleAngle(45.0);
+    s.SetThrustVectorAngle(12.0);
+    s.SetLeftDispersionWidth(100.0);
+    s.SetRightDispersionWidth(200.0);
+    s.SetNotes("point notes");
+    s.SetLabelLocation(Segment::LabelLocation_Manual);
+    s.SetManualLabelLocation_Distance(22.0);
+    s.SetManualLabelLocation_Direction(135.0);
+    s.SetLabelTextMethod(Segment::LabelTextMethod_Manual);
+    s.SetManualLabelText("label");
+    return s;
+}
+
+KV_UID HashOf(const Segment &s) {
+    KV_Hasher h;
+    h << s;
+    return h.GetHash();
+}
+
+std::vector<std::string> StoredKeys(const Segment &s, Dravik_Chunk_FlightProfileClassType profileClass) {
+    KV_RegistryFolder folder;
+    Dravik_SetFlightProfileSegment(&folder, "X", s, profileClass);
+    return Keys(*folder.GetFolder("X"));
+}
+} // namespace
+
+TEST(FlightProfileClass, EachExampleAircraftHasItsClassAndEachClassItsFields) {
+    FreshCurrentCase();
+    struct Case {
+        const char *Aircraft;
+        Dravik_Chunk_FlightProfileClassType Class;
+        uint32_t AllOptionsOff, AttackAndYawOnly, AllOptionsOn;
+    };
+    const Case cases[] = {
+        {example::TessamFixedWing, Dravik_Chunk_FlightProfileClass_TessamFixedWing, 0x827, 0x827, 0x1C827},
+        {example::TessamCivil, Dravik_Chunk_FlightProfileClass_TessamFixedWing, 0x827, 0x827, 0x1C827},
+        {example::TessamHelicopter, Dravik_Chunk_FlightProfileClass_TessamHelicopter, 0x807, 0x807, 0x4807},
+        {example::Kaldo, Dravik_Chunk_FlightProfileClass_Kaldo, 0xBE3, 0xBE3, 0x1CBE3},
+        {example::OrvatHelicopter, Dravik_Chunk_FlightProfileClass_Orvat_Helicopter, 0x39E3, 0x39E3, 0x1F9E3},
+        {example::OrvatTiltRotor, Dravik_Chunk_FlightProfileClass_Orvat_TiltRotor, 0x3B23, 0x3BE3, 0x1FBE3},
+        {example::OrvatFixedWing, Dravik_Chunk_FlightProfileClass_Orvat_FixedWing, 0x393B, 0x39FB, 0x1F9FB},
+        {example::OrvatVectoredThrust, Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust, 0x3D3B,
+         0x3DFB, 0x1FDFB},
+        {example::Unknown, Dravik_Chunk_FlightProfileClass_Unrecognized, 0x803, 0x803, 0x4803},
+    };
+    for (const Case &c : cases) {
+        const Dravik_Chunk_FlightProfileClassType profileClass =
+            GetDravik_Chunk_FlightProfileClass(c.Aircraft);
+        EXPECT_EQ(profileClass, c.Class) << c.Aircraft;
+        SetSiteOptions(false, false, false, false);
+        EXPECT_EQ(Segment::GetFields(profileClass), c.AllOptionsOff) << c.Aircraft;
+        SetSiteOptions(true, false, false, false);
+        EXPECT_EQ(Segment::GetFields(profileClass), c.AttackAndYawOnly) << c.Aircraft;
+        SetSiteOptions(true, true, true, true);
+        EXPECT_EQ(Segment::GetFields(profileClass), c.AllOptionsOn) << c.Aircraft;
+    }
+    // Rate and duration only where the airspeed is a field; the angle for every class.
+    SetSiteOptions(false, true, false, false);
+    EXPECT_EQ(Segment::GetFields(Dravik_Chunk_FlightProfileClass_TessamHelicopter), 0x4807u);
+    SetSiteOptions(false, false, true, true);
+    EXPECT_EQ(Segment::GetFields(Dravik_Chunk_FlightProfileClass_TessamHelicopter), 0x807u);
+    EXPECT_EQ(Segment::GetFields(Dravik_Chunk_FlightProfileClass_TessamFixedWing), 0x18827u);
+}
+
+TEST(FlightProfileClass, AValueOutsideTheClassesHasNoFields) {
+    FreshCurrentCase();
+    AssertActionScope quiet(KV_BadAssertAction_Ignore);
+    EXPECT_EQ(Segment::GetFields(static_cast<Dravik_Chunk_FlightProfileClassType>(8)), 0u);
+    EXPECT_EQ(Segment::GetFields(static_cast<Dravik_Chunk_FlightProfileClassType>(-1)), 0u);
+}
+
+TEST(FlightProfileSegment, OrvatAttackAndYawAnglesAreZeroForNonHelicoptersUnlessTheSiteAllowsThem) {
+    FreshCurrentCase();
+    Segment s;
+    s.SetYawAngle(4.0);
+    s.SetAngleOfAttack(-6.0);
+    struct Case {
+        const char *Aircraft;
+        bool Allowed;
+        double Yaw, Attack;
+    };
+    const Case cases[] = {
+        {example::OrvatFixedWing, false, 0.0, 0.0},   {example::OrvatVectoredThrust, false, 0.0, 0.0},
+        {example::OrvatTiltRotor, false, 0.0, 0.0},   {example::OrvatHelicopter, false, 4.0, -6.0},
+        {example::OrvatFixedWing, true, 4.0, -6.0},   {example::Kaldo, false, 4.0, -6.0},
+        {example::TessamFixedWing, false, 4.0, -6.0},
+    };
+    for (const Case &c : cases) {
+        SetSiteOptions(c.Allowed, true, true, true);
+        EXPECT_EQ(s.GetYawAngleToUse(c.Aircraft), c.Yaw) << c.Aircraft << c.Allowed;
+        EXPECT_EQ(s.GetAngleOfAttackToUse(c.Aircraft), c.Attack) << c.Aircraft << c.Allowed;
+    }
+}
+
+TEST(FlightProfileSegment, EveryFieldReachesTheChecksumAndMapOptionsCopyAlone) {
+    const Segment full = FullSegment();
+    const KV_UID base = HashOf(full);
+    Segment s = full;
+    EXPECT_EQ(HashOf(s), base);
+    // Texts carry their lengths: moving a character from the notes to the label text shows.
+    Segment moved = full;
+    moved.SetNotes("point note");
+    moved.SetManualLabelText("slabel");
+    EXPECT_NE(HashOf(moved), base);
+    Segment options;
+    options.SetMapOptions(full);
+    EXPECT_EQ(options.GetLabelLocation(), Segment::LabelLocation_Manual);
+    EXPECT_EQ(options.GetManualLabelLocation_Distance(), 22.0);
+    EXPECT_EQ(options.GetManualLabelText(), KV_String("label"));
+    EXPECT_EQ(options.GetDistance(), 0.0);
+    EXPECT_EQ(options.GetNotes(), KV_String());
+    s.SetMapOptionsToDefault();
+    EXPECT_EQ(s.GetManualLabelLocation_Distance(), 10.0);
+    EXPECT_EQ(s.GetLabelTextMethod(), Segment::LabelTextMethod_Default);
+    EXPECT_EQ(s.GetNotes(), KV_String("point notes"));
+    for (auto change : std::vector<void (*)(Segment &)>{
+             [](Segment &x) { x.SetRollAngle(0); }, [](Segment &x) { x.SetNacelleAngle(90); },
+             [](Segment &x) { x.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_Clean); },
+             [](Segment &x) { x.SetManualLabelLocation_Direction(0); },
+             [](Segment &x) { x.SetAltitude(Dravik_Altitude(456.25, Dravik_AltitudeReference_AGL)); }}) {
+        Segment changed = full;
+        change(changed);
+        EXPECT_NE(HashOf(changed), base);
+    }
+}
+
+TEST(FlightProfileSegment, EachClassStoresTheKeysOfItsMaskAndTheUnrecognizedClassStoresAll) {
+    FreshCurrentCase();
+    SetSiteOptions(false, true, true, true);
+    const std::vector<std::string> labels = {"LabelLocation", "LabelTextMethod",
+                                             "ManualLabelLocation_Direction", "ManualLabelLocation_Distance",
+                                             "ManualLabelText"};
+    auto with = [&labels](std::vector<std::string> keys) {
+        keys.insert(keys.end(), labels.begin(), labels.end());
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    struct Case {
+        Dravik_Chunk_FlightProfileClassType Class;
+        std::vector<std::string> Keys;
+    };
+    const Case cases[] = {
+        {Dravik_Chunk_FlightProfileClass_TessamFixedWing,
+         with({"Airspeed", "Altitude", "Distance", "Notes", "Power"})},
+        {Dravik_Chunk_FlightProfileClass_TessamHelicopter, with({"Altitude", "Distance", "Notes", "Power"})},
+        {Dravik_Chunk_FlightProfileClass_Kaldo, with({"Airspeed", "Altitude", "AngleOfAttack", "Distance",
+                                                      "NacelleAngle", "Notes", "RollAngle", "YawAngle"})},
+        {Dravik_Chunk_FlightProfileClass_Orvat_Helicopter,
+         with({"Airspeed", "Altitude", "AngleOfAttack", "Distance", "LeftDispersionWidth", "Notes",
+               "RightDispersionWidth", "RollAngle", "YawAngle"})},
+        {Dravik_Chunk_FlightProfileClass_Orvat_TiltRotor,
+         with({"Airspeed", "Altitude", "Distance", "LeftDispersionWidth", "NacelleAngle", "Notes",
+               "RightDispersionWidth", "RollAngle"})},
+        {Dravik_Chunk_FlightProfileClass_Orvat_FixedWing,
+         with({"Airspeed", "Altitude", "Distance", "LeftDispersionWidth", "Notes",
+               "OrvatAircraftConfiguration", "OrvatPowerSetting", "RightDispersionWidth", "RollAngle"})},
+        {Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust,
+         with({"Airspeed", "Altitude", "Distance", "LeftDispersionWidth", "Notes",
+               "OrvatAircraftConfiguration", "OrvatPowerSetting", "RightDispersionWidth", "RollAngle",
+               "ThrustVectorAngle"})},
+        {Dravik_Chunk_FlightProfileClass_Unrecognized,
+         with({"Airspeed", "Altitude", "AngleOfAttack", "Distance", "LeftDispersionWidth", "NacelleAngle",
+               "Notes", "OrvatAircraftConfiguration", "OrvatPowerSetting", "Power", "RightDispersionWidth",
+               "RollAngle", "ThrustVectorAngle", "YawAngle"})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StoredKeys(FullSegment(), c.Class), c.Keys) << c.Class;
+}
+
+TEST(FlightProfileSegment, LabelKeysAndNotesAreWrittenOnlyWhereTheyDifferFromTheirDefaults) {
+    FreshCurrentCase();
+    Segment s;
+    s.SetManualLabelLocation_Distance(30.0);
+    s.SetLabelTextMethod(Segment::LabelTextMethod_Manual);
+    EXPECT_EQ(StoredKeys(s, Dravik_Chunk_FlightProfileClass_Unrecognized),
+              (std::vector<std::string>{
+                  "Airspeed", "Altitude", "AngleOfAttack", "Distance", "LabelTextMethod",
+                  "LeftDispersionWidth", "NacelleAngle", "OrvatAircraftConfiguration", "OrvatPowerSetting",
+                  "Power", "RightDispersionWidth", "RollAngle", "ThrustVectorAngle", "YawAngle"}));
+    KV_RegistryFolder folder;
+    Dravik_SetFlightProfileSegment(&folder, "X", s, Dravik_Chunk_FlightProfileClass_Kaldo);
+    const Segment back = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
+    EXPECT_EQ(back.GetManualLabelLocation_Distance(), 10.0);
+    EXPECT_EQ(back.GetLabelTextMethod(), Segment::LabelTextMethod_Manual);
+}
+
+TEST(FlightProfileSegment, AKaldoFolderReadsBackTheFieldsItLacksWithTheirDefaults) {
+    FreshCurrentCase();
+    KV_RegistryFolder folder;
+    Dravik_SetFlightProfileSegment(&folder, "X", FullSegment(), Dravik_Chunk_FlightProfileClass_Kaldo);
+    const Segment back = Dravik_GetFlightProfileSegment(&folder, "X", FullSegment());
+    // The reader's own defaults stand in for absent keys only through the default segment given.
+    EXPECT_EQ(back.GetOrvatPowerSetting(), 77.0);
+    const Segment fresh = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
+    EXPECT_EQ(fresh.GetNoisefilePowerSetting(), Dravik_NoisefilePowerSettingToken());
+    EXPECT_EQ(fresh.GetOrvatPowerSetting(), 100.0);
+    EXPECT_EQ(fresh.GetOrvatAircraftConfiguration(), Dravik_Orvat_AircraftConfiguration_Clean);
+    EXPECT_EQ(fresh.GetLeftDispersionWidth(), 0.0);
+    EXPECT_EQ(fresh.GetThrustVectorAngle(), 0.0);
+    EXPECT_EQ(fresh.GetRollAngle(), -3.5);
+    EXPECT_EQ(fresh.GetNacelleAngle(), 45.0);
+    EXPECT_EQ(fresh.GetManualLabelText(), KV_String("label"));
+    // Absent notes are empty notes, whatever the default segment holds.
+    KV_RegistryFolder noNotes;
+    Dravik_SetFlightProfileSegment(&noNotes, "X", Segment(), Dravik_Chunk_FlightProfileClass_Unrecognized);
+    EXPECT_EQ(Dravik_GetFlightProfileSegment(&noNotes, "X", FullSegment()).GetNotes(), KV_String());
+    // No sub-folder: the default segment itself.
+    EXPECT_EQ(HashOf(Dravik_GetFlightProfileSegment(&folder, "Y", FullSegment())), HashOf(FullSegment()));
+}
+
+TEST(FlightProfileSegment, StoredAirspeedsAreClampedAndOutOfTableNumbersKept) {
+    struct Case {
+        double Stored, Loaded;
+    };
+    for (const Case &c : {Case{1200, 999}, Case{-5, 0}, Case{999, 999}, Case{0, 0}, Case{123.25, 123.25}}) {
+        KV_RegistryFolder folder;
+        KV_SetDouble(folder.GetFolder("X"), "Airspeed", c.Stored);
+        EXPECT_EQ(Dravik_GetFlightProfileSegment(&folder, "X", Segment()).GetAirspeed(), c.Loaded)
+            << c.Stored;
+    }
+    KV_RegistryFolder folder;
+    KV_SetInt32(folder.GetFolder("X"), "OrvatAircraftConfiguration", 77);
+    KV_SetInt32(folder.GetFolder("X"), "LabelTextMethod", 9);
+    const Segment s = Dravik_GetFlightProfileSegment(&folder, "X", Segment());
+    EXPECT_EQ(static_cast<int32_t>(s.GetOrvatAircraftConfiguration()), 77);
+    EXPECT_EQ(static_cast<int32_t>(s.GetLabelTextMethod()), 9);
+    EXPECT_EQ(Dravik_Orvat_AircraftConfigurationTypeToName(s.GetOrvatAircraftConfiguration()), KV_String());
+}
