@@ -60,7 +60,8 @@ enum FlightProfileTypeType : int32_t {
 
 // A length field in feet: range-tested in feet against the metre limits, answered in metres.
 double GetFeetAsMetres(Parser &p, int32_t first, int32_t last, double minMetres, double maxMetres) {
-    return p.GetDouble(first, last, minMetres * KV_FeetPerMeter, maxMetres * KV_FeetPerMeter) * KV_MetersPerFoot;
+    return p.GetDouble(first, last, minMetres * KV_FeetPerMeter, maxMetres * KV_FeetPerMeter) *
+           KV_MetersPerFoot;
 }
 
 double GetHeightAsMetres(Parser &p, int32_t first, int32_t last) {
@@ -76,9 +77,13 @@ void NextLine(Parser &p) {
 }
 
 // A count of lines or records that follow; a negative one cannot be honoured.
-int32_t GetCount(Parser &p, int32_t first, int32_t last) { return p.GetInt32(first, last, 0, AnyInt); }
+int32_t GetCount(Parser &p, int32_t first, int32_t last) {
+    return p.GetInt32(first, last, 0, AnyInt);
+}
 
-double DummyDoNothingConversionFunction(double value) { return value; }
+double DummyDoNothingConversionFunction(double value) {
+    return value;
+}
 
 // Columns 11-70 of the next n lines, trailing blanks removed, joined with line feeds; line feeds
 // at both ends of the whole are dropped.
@@ -151,7 +156,8 @@ bool CutBracketPrefix(const KV_String &text, const char *opening, KV_String &ins
     if (close < 0)
         return false;
     inside = KV_String(text.GetCharPtr() + open.GetLength(), close - open.GetLength());
-    rest = KV_Strip(KV_String(text.GetCharPtr() + close + 1, text.GetLength() - close - 1), Strip_Leading, ' ');
+    rest =
+        KV_Strip(KV_String(text.GetCharPtr() + close + 1, text.GetLength() - close - 1), Strip_Leading, ' ');
     return true;
 }
 
@@ -164,7 +170,8 @@ void ProcessCaseSection(Parser &p, Dravik_Case &aCase) {
     NextLine(p);
     const KV_String version = p.GetString(27, 29, Parser::StringStripping_Both);
     if (!(version == "7.0"))
-        p.RaiseError("Only version 7.0 OPS/OPX files can be read.  This file is in OPS/OPX version " + version);
+        p.RaiseError("Only version 7.0 OPS/OPX files can be read.  This file is in OPS/OPX version " +
+                     version);
     const int32_t numNoteLines = GetCount(p, 59, 60);
     NextLine(p);
     site->SetCaseName(p.GetString(11, 70, Parser::StringStripping_Trailing));
@@ -242,8 +249,9 @@ Dravik_Chunk_Site::NumDailyPeriodsType GetNumDailyPeriods(Parser &p) {
     constexpr int32_t high = Dravik_Chunk_Site::NumDailyPeriods_3;
     const int32_t n = p.GetInt32(19, 20, low, high);
     if (n < low)
-        p.RaiseError(KV_Format("The number {$1} is out of range.  The value must be an integer between {$2} and {$3}.",
-                               n, low, high));
+        p.RaiseError(
+            KV_Format("The number {$1} is out of range.  The value must be an integer between {$2} and {$3}.",
+                      n, low, high));
     return Dravik_Chunk_Site::NumDailyPeriodsType(n);
 }
 
@@ -433,16 +441,18 @@ Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetStaticInterpolation(
         return Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed;
     if (word == "VARIABLE")
         return Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable;
-    p.RaiseError("The text '" + word +
-                 "' is not a valid static power interpolation method.  Valid values are 'FIXED' and 'VARIABLE'.");
+    p.RaiseError(
+        "The text '" + word +
+        "' is not a valid static power interpolation method.  Valid values are 'FIXED' and 'VARIABLE'.");
 }
 
 Dravik_StaticProfileSegment GetStaticSegment(Parser &p) {
     Dravik_StaticProfileSegment segment;
-    const double power = p.GetDouble(12, 20, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
+    const double power =
+        p.GetDouble(12, 20, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
     const auto code = GetStaticInterpolation(p);
-    segment.SetNoisefilePowerSetting(
-        Dravik_NoisefilePowerSettingToken(power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
+    segment.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
     segment.SetNumEngines(p.GetInt32(23, 24, Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines()));
     const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
     segment.SetNumOperations_Day(p.GetDouble(37, 44, minOps, maxOps));
@@ -470,7 +480,8 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
         NextLine(p);
         profile->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
         ReadStaticAircraft(p, noisefile, *profile);
-        const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(p.GetString(21, 30, Parser::StringStripping_Both), aCase);
+        const Dravik_Chunk_StaticPad *pad =
+            Dravik_GetStaticPad(p.GetString(21, 30, Parser::StringStripping_Both), aCase);
         profile->SetStaticPad(pad ? pad->GetInstanceId() : KV_UID());
         profile->SetHeading(p.GetDouble(35, 40, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
         const int32_t numNoteLines = p.GetInt32(49, 50, INT32_MIN, AnyInt);
@@ -479,8 +490,8 @@ void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
         if (!noisefile.IsPowerUnits_Static(profile->GetAircraft(), profile->GetEngine(),
                                            profile->GetNoiseSuppressor(), units))
             p.RaiseError("\"" + units + "\" are not recognized power units for static aircraft " +
-                         profile->GetAircraft() + " and engine " + profile->GetEngine() + " and noise suppressor " +
-                         profile->GetNoiseSuppressor());
+                         profile->GetAircraft() + " and engine " + profile->GetEngine() +
+                         " and noise suppressor " + profile->GetNoiseSuppressor());
         profile->SetPowerUnits(units);
         SetLongNameAndNotes(*profile, GetMultilineTextBlock(p, numNoteLines));
         std::vector<Dravik_StaticProfileSegment> segments;
@@ -526,10 +537,12 @@ void SetAircraftCategory(Parser &p, Dravik_Chunk &profile) {
 }
 
 double GetRunupDuration(Parser &p) {
-    return p.GetDouble(46, 50, Dravik_GetMinFlightProfileRunupDuration(), Dravik_GetMaxFlightProfileRunupDuration());
+    return p.GetDouble(46, 50, Dravik_GetMinFlightProfileRunupDuration(),
+                       Dravik_GetMaxFlightProfileRunupDuration());
 }
 
-void ResolveFlightAircraft(Parser &p, const Dravik_Noisefile &noisefile, Dravik_Chunk_FlightProfile &profile) {
+void ResolveFlightAircraft(Parser &p, const Dravik_Noisefile &noisefile,
+                           Dravik_Chunk_FlightProfile &profile) {
     const KV_String id = p.GetString(21, 30, Parser::StringStripping_Both);
     KV_String aircraft, engine;
     if (!noisefile.FindFlyoverAircraftById(id, aircraft, engine))
@@ -578,7 +591,8 @@ Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetFlightInterpolation(
     if (word == "VARIABLE")
         return Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable;
     p.RaiseError("The text '" + word +
-                 "' is not a valid power interpolation method.  Valid values are 'FIXED', 'PARALLEL', and 'VARIABLE'.");
+                 "' is not a valid power interpolation method.  Valid values are 'FIXED', 'PARALLEL', and "
+                 "'VARIABLE'.");
 }
 
 double GetAngle(Parser &p, int32_t first, int32_t last, double (*min)(), double (*max)()) {
@@ -590,38 +604,41 @@ double GetDispersionWidth(Parser &p, int32_t first, int32_t last) {
 }
 
 void ReadFlightSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
-    const double power = p.GetDouble(32, 40, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
+    const double power =
+        p.GetDouble(32, 40, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
     const auto code = GetFlightInterpolation(p);
-    s.SetNoisefilePowerSetting(
-        Dravik_NoisefilePowerSettingToken(power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
+    s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
     s.SetAirspeed(p.GetDouble(57, 60, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
 }
 
 void ReadFixedWingSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
-    s.SetOrvatPowerSetting(p.GetDouble(31, 40, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
+    s.SetOrvatPowerSetting(
+        p.GetDouble(31, 40, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
     s.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfigurationType(p.GetInt32(41, 50, 0, AnyInt)));
-    const double airspeed = p.GetDouble(51, 60, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
     s.SetYawAngle(GetAngle(p, 61, 70, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
     s.SetAngleOfAttack(GetAngle(p, 71, 80, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
     s.SetRollAngle(GetAngle(p, 81, 90, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
-    s.SetThrustVectorAngle(GetAngle(p, 91, 100, Dravik_GetMinThrustVectorAngle, Dravik_GetMaxThrustVectorAngle));
+    s.SetThrustVectorAngle(
+        GetAngle(p, 91, 100, Dravik_GetMinThrustVectorAngle, Dravik_GetMaxThrustVectorAngle));
     s.SetLeftDispersionWidth(GetDispersionWidth(p, 101, 110));
     s.SetRightDispersionWidth(GetDispersionWidth(p, 111, 120));
-    s.SetAirspeed(airspeed);
+    // The airspeed is read last, so an error in an angle is named first.
+    s.SetAirspeed(p.GetDouble(51, 60, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
 }
 
 void ReadRotaryWingSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
-    const double airspeed = p.GetDouble(31, 40, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed());
     s.SetYawAngle(GetAngle(p, 41, 50, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
     s.SetAngleOfAttack(GetAngle(p, 51, 60, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
     s.SetRollAngle(GetAngle(p, 61, 70, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
     s.SetNacelleAngle(GetAngle(p, 71, 80, Dravik_GetMinNacelleAngle, Dravik_GetMaxNacelleAngle));
     s.SetLeftDispersionWidth(GetDispersionWidth(p, 101, 110));
     s.SetRightDispersionWidth(GetDispersionWidth(p, 111, 120));
-    s.SetAirspeed(airspeed);
+    s.SetAirspeed(p.GetDouble(31, 40, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
 }
 
-Dravik_FlightProfileSegment GetFlightProfileSegment(Parser &p, Dravik_Case &aCase, FlightProfileTypeType type) {
+Dravik_FlightProfileSegment GetFlightProfileSegment(Parser &p, Dravik_Case &aCase,
+                                                    FlightProfileTypeType type) {
     Dravik_FlightProfileSegment s;
     s.SetDistance(GetFeetAsMetres(p, 11, 20, Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance()));
     const double msl = GetHeightAsMetres(p, 21, 30);
@@ -702,7 +719,9 @@ void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
         std::function<void(Parser &, Dravik_Case &)> Read;
     };
     const bool skipPoints = (options & Dravik_ImportOPSOption_SkipPointsOfInterest) != 0;
-    const auto aircraft = [](Parser &q, Dravik_Case &) { ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(q); };
+    const auto aircraft = [](Parser &q, Dravik_Case &) {
+        ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(q);
+    };
     const auto profiles = [](FlightProfileTypeType type) {
         return [type](Parser &q, Dravik_Case &c) { ProcessFlightRotaryWingProfSection(q, c, type); };
     };

@@ -42,7 +42,9 @@ namespace {
 const std::string kDecks = std::string(SONDREL_TEST_DATA_DIR) + "/ops/";
 constexpr double kFoot = KV_MetersPerFoot;
 
-std::string Str(const KV_String &s) { return std::string(s.GetCharPtr(), size_t(s.GetLength())); }
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), size_t(s.GetLength()));
+}
 
 // Imports into a case of the test's own; a failure's whole text shows in the test's output.
 std::unique_ptr<Dravik_Case> Import(const std::string &path, uint32_t options = 0) {
@@ -77,7 +79,8 @@ KV_UID CategoryOf(const Dravik_Chunk &chunk) {
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string &bytes, const std::string &name = "deck.ops")
-        : Path((fs::temp_directory_path() / ("dravik_ops_" + std::to_string(getpid()) + "_" + name)).string()) {
+        : Path((fs::temp_directory_path() / ("dravik_ops_" + std::to_string(getpid()) + "_" + name))
+                   .string()) {
         std::ofstream(Path, std::ios::binary) << bytes;
     }
     ~ScratchFile() { fs::remove(Path); }
@@ -181,8 +184,10 @@ TEST(ImportOPS, TracksLinkByCategoryAndReadTheirTurns) {
         EXPECT_EQ(NameOf(*aCase, t.GetSecondaryDestinationRunwayOrPad()), expected[i].Secondary);
         ASSERT_EQ(size_t(t.GetPath().GetNumSegments()), expected[i].Path.size());
         for (size_t s = 0; s < expected[i].Path.size(); ++s) {
-            EXPECT_DOUBLE_EQ(t.GetPath().GetSegment(int32_t(s)).GetDistance(), expected[i].Path[s].first * kFoot);
-            EXPECT_DOUBLE_EQ(t.GetPath().GetSegment(int32_t(s)).GetAngleToRight(), expected[i].Path[s].second);
+            EXPECT_DOUBLE_EQ(t.GetPath().GetSegment(int32_t(s)).GetDistance(),
+                             expected[i].Path[s].first * kFoot);
+            EXPECT_DOUBLE_EQ(t.GetPath().GetSegment(int32_t(s)).GetAngleToRight(),
+                             expected[i].Path[s].second);
         }
     }
     EXPECT_DOUBLE_EQ(Dravik_GetFlightTrack("DEP09", *aCase)->GetInitialPadHeading(), 12.5);
@@ -295,11 +300,13 @@ TEST(ImportOPS, StaticProfileWithItsSegments) {
 std::string Describe(Dravik_Case &aCase) {
     std::ostringstream out;
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    out << Str(site->GetCaseName()) << '|' << Str(site->GetCaseNotes()) << '|' << Str(site->GetSiteNotes()) << '|'
-        << site->GetReferencePointElevation() << '|' << Dravik_GetWeather(aCase)->GetManualTemperature() << '\n';
+    out << Str(site->GetCaseName()) << '|' << Str(site->GetCaseNotes()) << '|' << Str(site->GetSiteNotes())
+        << '|' << site->GetReferencePointElevation() << '|'
+        << Dravik_GetWeather(aCase)->GetManualTemperature() << '\n';
     const auto describe = [&out](const auto &chunks) {
         for (const Dravik_Chunk *c : chunks)
-            out << Str(c->GetInstanceName()) << '|' << Str(c->GetLongName()) << '|' << Str(c->GetNotes()) << '\n';
+            out << Str(c->GetInstanceName()) << '|' << Str(c->GetLongName()) << '|' << Str(c->GetNotes())
+                << '\n';
     };
     describe(All(Dravik_GetPointsOfInterest(aCase)));
     describe(All(Dravik_GetNavAids(aCase)));
@@ -311,7 +318,8 @@ std::string Describe(Dravik_Case &aCase) {
     describe(All(Dravik_GetStaticProfiles(aCase)));
     for (const Dravik_Chunk_FlightProfile *p : All(Dravik_GetFlightProfiles(aCase)))
         for (int32_t i = 0; i < p->GetSegments().GetNumElements(); ++i)
-            out << p->GetSegments()[i].GetDistance() << ',' << p->GetSegments()[i].GetAltitude().GetMagnitude() << ';';
+            out << p->GetSegments()[i].GetDistance() << ','
+                << p->GetSegments()[i].GetAltitude().GetMagnitude() << ';';
     return out.str();
 }
 
@@ -393,11 +401,12 @@ std::string Deck(const std::string &after) {
     return "CASE\n" + Rec({{27, "7.0"}, {59, " 0"}}) + Rec({{11, "NAME ONLY"}}) + after;
 }
 
-const std::string kLongLat = Rec({{41, "           1.000000"}, {60, "E"}, {61, "           2.000000"}, {80, "N"}});
+const std::string kLongLat =
+    Rec({{41, "           1.000000"}, {60, "E"}, {61, "           2.000000"}, {80, "N"}});
 
 std::string AirfieldWithNotes(const std::string &notes) {
-    std::string s = "AIRFIELD\n" + Rec({{11, "F"}}) + kLongLat + "\n" + Rec({{4, "  0.00"}, {19, " 2"}, {29, " 1"}}) +
-                    Rec({{11, notes}}) + "\n";
+    std::string s = "AIRFIELD\n" + Rec({{11, "F"}}) + kLongLat + "\n" +
+                    Rec({{4, "  0.00"}, {19, " 2"}, {29, " 1"}}) + Rec({{11, notes}}) + "\n";
     for (int i = 0; i < 13; ++i)
         s += Rec({{16, "15.0"}, {24, "50.0"}, {32, "29.92"}});
     return s;
@@ -449,14 +458,39 @@ TEST(ImportOPS, LenientNoiseReductionsAndNoTerrCheckDoNotFail) {
     EXPECT_DOUBLE_EQ(points[0]->GetLocation().y, 2.0);
 }
 
+TEST(ImportOPS, RunwayWidthsBelowTheMinimumAreRaisedToIt) {
+    struct Case {
+        const char *Width;
+        double Metres;
+    };
+    const Case cases[] = {{"", 0.3048}, {"  0", 0.3048}, {"  1", 0.3048}, {"998", 998 * kFoot}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Width);
+        std::string ends = kLongLat;
+        ends.replace(0, 40, kLongLat.substr(40, 40));
+        ends.pop_back();
+        ScratchFile file(Deck("RUNWAY             1\nR1\n" + ends + c.Width + "\nENDOPS\n"));
+        auto aCase = Import(file.Path);
+        const auto runways = All(Dravik_GetRunways(*aCase));
+        ASSERT_EQ(runways.size(), 1u);
+        EXPECT_DOUBLE_EQ(runways[0]->GetWidth(), c.Metres);
+    }
+}
+
 TEST(ImportOPS, RecognisedByItsFirstFourBytesOnly) {
     struct Case {
         const char *Bytes;
         bool Recognised;
     };
     const Case cases[] = {
-        {"CASE", true},        {"CASEanything\n", true}, {" CASE\n", false},
-        {"case\n", false},     {"\xEF\xBB\xBF" "CASE\n", false}, {"CAS", false},
+        {"CASE", true},
+        {"CASEanything\n", true},
+        {" CASE\n", false},
+        {"case\n", false},
+        {"\xEF\xBB\xBF"
+         "CASE\n",
+         false},
+        {"CAS", false},
         {"", false},
     };
     for (const Case &c : cases) {
@@ -496,7 +530,8 @@ void ExpectAirfieldExample(Dravik_Case &aCase) {
 
     const auto tracks = All(Dravik_GetFlightTracks(aCase));
     ASSERT_EQ(tracks.size(), 2u);
-    const Dravik_Chunk_FlightTrack *dep = Dravik_GetFlightTrack("DEP09", aCase), *arr = Dravik_GetFlightTrack("ARR09", aCase);
+    const Dravik_Chunk_FlightTrack *dep = Dravik_GetFlightTrack("DEP09", aCase),
+                                   *arr = Dravik_GetFlightTrack("ARR09", aCase);
     ASSERT_NE(dep, nullptr);
     ASSERT_NE(arr, nullptr);
     EXPECT_EQ(NameOf(aCase, dep->GetRunwayOrPad()), "RW09");
