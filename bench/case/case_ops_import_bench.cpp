@@ -76,9 +76,9 @@ std::string GeneratedDeck() {
 
 // The deck written for one run of the benchmark, removed afterwards.
 std::string WriteDeck() {
-    const std::string name =
-        (std::filesystem::temp_directory_path() / ("dravik_ops_import_bench_" + std::to_string(getpid()) + ".ops"))
-            .string();
+    const std::string name = (std::filesystem::temp_directory_path() /
+                              ("dravik_ops_import_bench_" + std::to_string(getpid()) + ".ops"))
+                                 .string();
     std::ofstream(name, std::ios::binary) << GeneratedDeck();
     return name;
 }
