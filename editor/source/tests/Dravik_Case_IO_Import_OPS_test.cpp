@@ -404,12 +404,37 @@ std::string Deck(const std::string &after) {
 const std::string kLongLat =
     Rec({{41, "           1.000000"}, {60, "E"}, {61, "           2.000000"}, {80, "N"}});
 
-std::string AirfieldWithNotes(const std::string &notes) {
+std::string AirfieldWithNotes(const std::string &notes, const std::string &temperature = "15.0",
+                              const std::string &unit = "") {
     std::string s = "AIRFIELD\n" + Rec({{11, "F"}}) + kLongLat + "\n" +
                     Rec({{4, "  0.00"}, {19, " 2"}, {29, " 1"}}) + Rec({{11, notes}}) + "\n";
     for (int i = 0; i < 13; ++i)
-        s += Rec({{16, "15.0"}, {24, "50.0"}, {32, "29.92"}});
+        s += Rec({{16, temperature}, {20, i == 0 ? unit : ""}, {24, "50.0"}, {32, "29.92"}});
     return s;
+}
+
+// The unit letter of the current conditions' line holds for all thirteen lines, in either case.
+TEST(ImportOPS, TemperaturesInFahrenheitOrCelsius) {
+    struct Case {
+        const char *Temperature, *Unit;
+        double Celsius;
+    };
+    const Case cases[] = {{"212.", "F", 100.0},
+                          {"32.0", "f", 0.0},
+                          {"15.0", "C", 15.0},
+                          {"-72.", "", -72.0},
+                          {"100.", "", 100.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Temperature) + c.Unit);
+        ScratchFile file(Deck(AirfieldWithNotes("", c.Temperature, c.Unit) + "ENDOPS\n"));
+        auto aCase = Import(file.Path);
+        const Dravik_Chunk_Weather *weather = Dravik_GetWeather(*aCase);
+        EXPECT_NEAR(weather->GetManualTemperature(), c.Celsius, 1e-9);
+        EXPECT_NEAR(weather->GetMonthlyTemperatures()[11], c.Celsius, 1e-9);
+    }
+    // 101 degrees is beyond the Celsius limit, though well inside the Fahrenheit one.
+    ScratchFile hot(Deck(AirfieldWithNotes("", "101.", "C") + "ENDOPS\n"));
+    EXPECT_THROW(Import(hot.Path), std::runtime_error);
 }
 
 TEST(ImportOPS, AnnualFlyingDaysRule) {
