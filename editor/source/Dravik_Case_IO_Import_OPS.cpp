@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
@@ -288,11 +289,11 @@ void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
         point->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
         point->SetLongName(p.GetString(82, 117, Parser::StringStripping_Trailing));
         point->SetLocation(GetLongLat(p, 41, 80));
-        // The height and the structure's noise reductions are checked as the deck gives them; the
-        // point of interest keeps its own.
-        GetHeightAsMetres(p, 31, 40);
-        GetInt_Safe(p, 119, 120, long(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen()));
-        GetInt_Safe(p, 122, 123, long(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed()));
+        point->SetHeight(GetHeightAsMetres(p, 31, 40));
+        point->SetNoiseReduction_WindowsOpen(
+            GetInt_Safe(p, 119, 120, long(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen())));
+        point->SetNoiseReduction_WindowsClosed(
+            GetInt_Safe(p, 122, 123, long(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed())));
     }
 }
 
@@ -303,8 +304,7 @@ void ProcessNavAidSection(Parser &p, Dravik_Case &aCase) {
         NextLine(p);
         navAid->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
         navAid->SetLongName(p.GetString(82, 123, Parser::StringStripping_Trailing));
-        // The location is checked as the deck gives it; the navigational aid keeps its own.
-        GetLongLat(p, 41, 80);
+        navAid->SetLocation(GetLongLat(p, 41, 80));
     }
 }
 
@@ -741,9 +741,10 @@ void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
         {"ROTARYWINGAC", aircraft},
         {"FIXEDWINGAC", aircraft},
         {"STATICAC", aircraft},
-        // The run chunk that would carry this flag is not part of the case model yet; the keyword
-        // line is passed over like any other.
-        {"NOTERRCHECK", [](Parser &, Dravik_Case &) {}},
+        // The keyword line alone: the run chunk keeps the flag, on which the outside acoustic
+        // model's deck carries the keyword again.
+        {"NOTERRCHECK",
+         [](Parser &, Dravik_Case &filled) { Dravik_GetRun(filled)->SetInsertNoTerrCheckKeyword(true); }},
     };
     for (;;) {
         if (!p.KV_AbstractTextStreamParser::DataAvailable())

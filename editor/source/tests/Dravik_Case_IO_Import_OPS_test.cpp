@@ -11,6 +11,7 @@
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
@@ -129,12 +130,24 @@ TEST(ImportOPS, PlacesKeepTheirRecordsValues) {
     // Lower-case hemisphere letters count.
     EXPECT_DOUBLE_EQ(school->GetLocation().x, -86.49);
     EXPECT_DOUBLE_EQ(school->GetLocation().y, 35.21);
-    EXPECT_NE(Dravik_GetPointOfInterest("FARM", *aCase), nullptr);
+    EXPECT_DOUBLE_EQ(school->GetHeight(), 10.0 * 0.3048);
+    EXPECT_EQ(school->GetNoiseReduction_WindowsOpen(), 20);
+    EXPECT_EQ(school->GetNoiseReduction_WindowsClosed(), 30);
+    // Letters, or nothing, where the reductions stand give the defaults.
+    const Dravik_Chunk_PointOfInterest *farm = Dravik_GetPointOfInterest("FARM", *aCase);
+    ASSERT_NE(farm, nullptr);
+    EXPECT_DOUBLE_EQ(farm->GetHeight(), 5.0 * 0.3048);
+    EXPECT_EQ(farm->GetNoiseReduction_WindowsOpen(), 15);
+    EXPECT_EQ(farm->GetNoiseReduction_WindowsClosed(), 25);
 
     const auto navAids = All(Dravik_GetNavAids(*aCase));
     ASSERT_EQ(navAids.size(), 1u);
     EXPECT_EQ(Str(navAids[0]->GetInstanceName()), "VOR1");
     EXPECT_EQ(Str(navAids[0]->GetLongName()), "Beacon");
+    EXPECT_DOUBLE_EQ(navAids[0]->GetLocation().x, -86.4);
+    EXPECT_DOUBLE_EQ(navAids[0]->GetLocation().y, 35.3);
+    // The deck's NOTERRCHECK line is kept for the outside acoustic model's deck.
+    EXPECT_TRUE(Dravik_GetRun(*aCase)->GetInsertNoTerrCheckKeyword());
 
     const auto runways = All(Dravik_GetRunways(*aCase));
     ASSERT_EQ(runways.size(), 1u);
