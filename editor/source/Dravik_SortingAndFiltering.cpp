@@ -14,6 +14,7 @@
 #include "KV_MD4.h"
 #include "KV_RawArrayHeapSort.h"
 #include "KV_Registry.h"
+#include "KV_Set.h"
 #include "KV_Vector.h"
 
 namespace {
@@ -150,6 +151,64 @@ void CollectLeaves(const KV_HierarchyElement *node, KV_Vector<KV_UID> &ids) {
 
 KV_RegularExpression Dravik_CompileFilterTest(const KV_String &test) {
     return KV_MakeSimpleRegularExpression(KV_Strip(test, Strip_Both, ' '), FilterPatternOptions);
+}
+
+namespace {
+KV_RegularExpression PickerPattern(const KV_String &text, Dravik_DefaultFilterType defaultFilter) {
+    KV_String pattern = KV_Strip(text, Strip_Both, ' ');
+    if (pattern.GetLength() == 0 && defaultFilter == DefaultFilter_PassAll)
+        pattern = "*";
+    return Dravik_CompileFilterTest(pattern);
+}
+} // namespace
+
+KV_Vector<Dravik_FilterValueChoice> Dravik_GetFilterValueChoices(const KV_UID &key, const KV_UID &chunkTypeId,
+                                                                 Dravik_Case &aCase, const KV_String &text,
+                                                                 Dravik_DefaultFilterType defaultFilter) {
+    KV_Vector<KV_String> values;
+    for (auto it =
+             Dravik_GetPossibleSortingAndFilteringKeyValues(key, chunkTypeId, aCase, KeyValueSubset_Used);
+         it.IsValid(); it.Increment())
+        values.Append(it.Value());
+    KV_RawArrayHeapSort(values.GetElements(), values.GetNumElements(),
+                        [](const KV_String &a, const KV_String &b) { return a.CompareTo(b) < 0; });
+    const KV_RegularExpression pattern = PickerPattern(text, defaultFilter);
+    KV_Vector<Dravik_FilterValueChoice> choices;
+    KV_Set<KV_String> seen;
+    for (int32_t i = 0; i < values.GetNumElements(); ++i) {
+        const KV_String folded = KV_ToLower(values[i]);
+        if (seen.Contains(folded))
+            continue;
+        seen.Add(folded);
+        choices.Append(Dravik_FilterValueChoice{values[i], pattern.Match(values[i])});
+    }
+    return choices;
+}
+
+KV_String Dravik_GetFilterTextFromChoices(const KV_String &text,
+                                          const KV_Vector<Dravik_FilterValueChoice> &choices,
+                                          Dravik_DefaultFilterType defaultFilter) {
+    const KV_RegularExpression pattern = PickerPattern(text, defaultFilter);
+    bool changed = false;
+    int32_t numChecked = 0;
+    for (int32_t i = 0; i < choices.GetNumElements(); ++i) {
+        changed = changed || choices[i].Checked != pattern.Match(choices[i].Value);
+        numChecked += choices[i].Checked ? 1 : 0;
+    }
+    if (!changed)
+        return text;
+    if ((defaultFilter == DefaultFilter_PassNone && numChecked == 0) ||
+        (defaultFilter == DefaultFilter_PassAll && numChecked == choices.GetNumElements()))
+        return KV_String();
+    KV_String result;
+    for (int32_t i = 0; i < choices.GetNumElements(); ++i) {
+        if (!choices[i].Checked)
+            continue;
+        if (result.GetLength() > 0)
+            result.Append(", ");
+        result.Append(KV_QuoteSimpleRegularExpressionLiteral(choices[i].Value));
+    }
+    return result;
 }
 
 Dravik_FilteringOptions Dravik_GetPassSpecificChunkInstancesFilter(const KV_UID &chunkTypeId,

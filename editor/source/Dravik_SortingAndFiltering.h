@@ -13,6 +13,7 @@
 #include "KV_Map.h"
 #include "KV_RegularExpression.h"
 #include "KV_String.h"
+#include "KV_Vector.h"
 
 class Dravik_Case;
 class KV_RegistryFolder;
@@ -41,6 +42,31 @@ public:
 // A filter's test compiled as the filters match it: ignoring case, with backslash escapes. The
 // test's surrounding blanks are not part of it. An unclosed "[" throws a KV_Exception.
 KV_RegularExpression Dravik_CompileFilterTest(const KV_String &test);
+
+// What a filter editor falls back to when the user gives no condition: every chunk, or none.
+enum Dravik_DefaultFilterType : int32_t {
+    DefaultFilter_PassAll = 0,
+    DefaultFilter_PassNone = 1,
+};
+
+// One value of the value picker of a filter condition, and whether it is checked.
+struct Dravik_FilterValueChoice {
+    KV_String Value;
+    bool Checked = false;
+};
+
+// The values the picker offers for the key (those the case uses, sorted by bytes, one of those
+// differing only in case), each checked when the condition's text matches it; a blank text
+// matches everything under the pass-all default and nothing else under the pass-none default.
+KV_Vector<Dravik_FilterValueChoice> Dravik_GetFilterValueChoices(const KV_UID &key, const KV_UID &chunkTypeId,
+                                                                 Dravik_Case &aCase, const KV_String &text,
+                                                                 Dravik_DefaultFilterType defaultFilter);
+// The condition's text after the user checked the choices: unchanged when no check differs from
+// what the text matched, so a hand-written pattern survives an unchanged visit; else the checked
+// values quoted and joined by ", ", or the empty text when that means the default anyway.
+KV_String Dravik_GetFilterTextFromChoices(const KV_String &text,
+                                          const KV_Vector<Dravik_FilterValueChoice> &choices,
+                                          Dravik_DefaultFilterType defaultFilter);
 
 // Options that pass exactly the listed chunks of the type; nothing when the list is empty.
 Dravik_FilteringOptions Dravik_GetPassSpecificChunkInstancesFilter(const KV_UID &chunkTypeId,

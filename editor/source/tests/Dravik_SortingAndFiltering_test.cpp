@@ -5,6 +5,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_SortingAndFiltering.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
@@ -286,4 +287,41 @@ TEST(SortingAndFiltering, TheTrackTypeOrderOptionIsStoredInItsTopic) {
     KV_SetBool(&folder, "SpecialSortingForFlightTrackTypes", true);
     Dravik_LoadSortingApplicationOptions(&folder);
     EXPECT_TRUE(Dravik_GetSpecialSortingForFlightTrackTypes());
+}
+
+TEST(SortingAndFiltering, TheValuePickerKeepsAnUnchangedTextAndQuotesChosenValues) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    for (const char *aircraft : {"a-10", "F-16,X", "A-100", "A-10"})
+        Dravik_AddStaticProfile(aCase)->SetAircraft(aircraft);
+    const KV_UID key = Dravik_GetSortingAndFilteringKey_AircraftName(),
+                 type = Dravik_GetStaticProfileChunkTypeId();
+    const auto choices = [&](const char *text, Dravik_DefaultFilterType defaultFilter) {
+        return Dravik_GetFilterValueChoices(key, type, aCase, text, defaultFilter);
+    };
+    const auto describe = [](const KV_Vector<Dravik_FilterValueChoice> &list) {
+        Strings out;
+        for (int32_t i = 0; i < list.GetNumElements(); ++i)
+            out.push_back(Str(list[i].Value) + (list[i].Checked ? "+" : "-"));
+        return out;
+    };
+    // Sorted by bytes, a value differing only in case from an earlier one left out.
+    KV_Vector<Dravik_FilterValueChoice> list = choices(" A-1? ", DefaultFilter_PassAll);
+    EXPECT_EQ(describe(list), (Strings{"A-10+", "A-100-", "F-16,X-"}));
+    EXPECT_EQ(Str(Dravik_GetFilterTextFromChoices(" A-1? ", list, DefaultFilter_PassAll)), " A-1? ");
+    EXPECT_EQ(describe(choices("", DefaultFilter_PassAll)), (Strings{"A-10+", "A-100+", "F-16,X+"}));
+    EXPECT_EQ(describe(choices("", DefaultFilter_PassNone)), (Strings{"A-10-", "A-100-", "F-16,X-"}));
+
+    for (int32_t i = 0; i < list.GetNumElements(); ++i)
+        list[i].Checked = true;
+    EXPECT_EQ(Str(Dravik_GetFilterTextFromChoices("A-1?", list, DefaultFilter_PassAll)), "");
+    list[1].Checked = false;
+    const KV_String chosen = Dravik_GetFilterTextFromChoices("A-1?", list, DefaultFilter_PassAll);
+    EXPECT_EQ(Str(chosen), "A-10, F-16\\,X");
+    // The written text passes exactly the chosen values.
+    for (const auto &[value, passes] : std::vector<std::pair<const char *, bool>>{
+             {"A-10", true}, {"F-16,X", true}, {"A-100", false}, {"F-16", false}})
+        EXPECT_EQ(Dravik_CompileFilterTest(chosen).Match(value), passes) << value;
+    for (int32_t i = 0; i < list.GetNumElements(); ++i)
+        list[i].Checked = false;
+    EXPECT_EQ(Str(Dravik_GetFilterTextFromChoices("A-1?", list, DefaultFilter_PassNone)), "");
 }
