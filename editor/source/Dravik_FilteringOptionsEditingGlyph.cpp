@@ -5,8 +5,11 @@
 
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_Metrics.h"
 #include "KVF_StandardDialogBox.h"
 #include "KVF_StoredSetOfStringsListGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KV_Assert.h"
 #include "KV_StringSubroutines.h"
@@ -105,16 +108,22 @@ void Dravik_FilteringOptionsEditingGlyph::InitializeSelf() {
                              KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
     Choices->AddToBottom(AllLabel.GetLength() > 0 ? AllLabel : verb + " &all " + object, nullptr,
                          KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-    auto *table = new KVF_ColumnGlyph(ColumnJustify_Left);
+    // Labels right-aligned against their conditions, rows centred.
+    auto *table = new KVF_TableLayoutGlyph(0, 2);
+    table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
+    table->AccessColumnFormatInfo(0).RightMargin = KVF_GetSizeMetric(KVF_SizeMetric_Space16).x;
+    table->AccessGridFormatInfo().VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
     int32_t numKeys = 0;
     for (auto it = Dravik_GetAvailableSortingAndFilteringKeys(ChunkTypeId, Case); it.IsValid();
          it.Increment()) {
         auto *condition = new Dravik_FilteringOptionsEditingGlyph_ConditionEditingGlyph(
             ChunkTypeId, it.Value(), DefaultFilter, Case);
         Conditions.Append(condition);
-        table->AddToBottom(new KVF_StoredTextClientLabelGlyph(
-            condition, Dravik_GetSortingAndFilteringKeyPluralName(it.Value(), ChunkTypeId, Case) + ":",
-            KVF_StoredTextClientLabelGlyph::LabelPosition_LeftCentered));
+        table->SetClient(
+            numKeys, 0,
+            new KVF_StoredLabelGlyph(
+                Dravik_GetSortingAndFilteringKeyPluralName(it.Value(), ChunkTypeId, Case) + ":"));
+        table->SetClient(numKeys, 1, condition);
         ++numKeys;
     }
     KV_AssertText(numKeys > 0, "NumAvailableFilteringKeys > 0", SourceFile);
