@@ -69,7 +69,7 @@ public:
         }
         AddToClientArea(table, KV_String());
         Filter = new Dravik_FilteringOptionsEditingGlyph(
-            type.GetId(), CurrentCase(), Dravik_FilteringOptionsEditingGlyph::DefaultFilter_PassAll, "scale",
+            type.GetId(), CurrentCase(), DefaultFilter_PassAll, "scale",
             KV_String());
         Filter->SetValue(action.FilteringOptions);
         AddToClientArea(Filter, KV_String());
@@ -113,7 +113,7 @@ public:
         AddHelpTopic("Dravik_ScenarioChunk_id", 0);
         AddHelpTopic("Dravik_ScenarioChunk_DeleteObjectsScenarioChange_id", 0);
         Filter = new Dravik_FilteringOptionsEditingGlyph(
-            type.GetId(), CurrentCase(), Dravik_FilteringOptionsEditingGlyph::DefaultFilter_PassAll, "delete",
+            type.GetId(), CurrentCase(), DefaultFilter_PassAll, "delete",
             KV_String());
         Filter->SetValue(action.FilteringOptions);
         AddToClientArea(Filter, KV_String());

@@ -27,7 +27,7 @@ void SetPair(KV_RegistryFolder *folder, const KV_String &key, const Dravik_Filte
     KV_SetString(sub, "TestRegularExpression", pair.Test);
     if (context.Case)
         KV_SetString(sub, "FilteringKeyName",
-                     Dravik_GetSortingAndFilteringKeyName(pair.Key, context.ChunkTypeId));
+                     Dravik_GetSortingAndFilteringKeyName(pair.Key, context.ChunkTypeId, *context.Case));
 }
 
 Dravik_FilteringOptions_KeyTestPair GetPair(const KV_RegistryFolder *folder, const KV_String &key,
@@ -40,7 +40,7 @@ Dravik_FilteringOptions_KeyTestPair GetPair(const KV_RegistryFolder *folder, con
                                              KV_GetString(sub, "TestRegularExpression", KV_String())};
     if (context.Case)
         pair.Key = Dravik_ResolveSortingAndFilteringKeyByName(
-            pair.Key, KV_GetString(sub, "FilteringKeyName", KV_String()), context.ChunkTypeId);
+            pair.Key, KV_GetString(sub, "FilteringKeyName", KV_String()), context.ChunkTypeId, *context.Case);
     return pair;
 }
 } // namespace
@@ -78,7 +78,7 @@ bool Dravik_FilteringOptions::IsPassAllFilter() const {
     return true;
 }
 
-KV_String Dravik_FilteringOptions::GetDescription(Dravik_Case &) const {
+KV_String Dravik_FilteringOptions::GetDescription(Dravik_Case &aCase) const {
     if (IsPassNoneFilter())
         return " where Name = none";
     if (IsPassAllFilter())
@@ -89,7 +89,7 @@ KV_String Dravik_FilteringOptions::GetDescription(Dravik_Case &) const {
         if (pair.IsAllOrBlankTest())
             continue;
         text.Append(text.GetLength() == 0 ? " where " : " and ");
-        text.Append(Dravik_GetSortingAndFilteringKeyName(pair.Key, ChunkTypeId));
+        text.Append(Dravik_GetSortingAndFilteringKeyName(pair.Key, ChunkTypeId, aCase));
         text.Append(" matches ");
         text.Append(pair.Test);
     }

@@ -34,7 +34,7 @@ void Dravik_SetSortingOptions(KV_RegistryFolder *folder, const KV_String &key,
         return;
     KV_Vector<KV_String> names;
     for (int32_t i = 0; i < keys.GetLength(); ++i)
-        names.Append(Dravik_GetSortingAndFilteringKeyName(keys[i], options.GetChunkTypeId()));
+        names.Append(Dravik_GetSortingAndFilteringKeyName(keys[i], options.GetChunkTypeId(), *aCase));
     KV_SetSequence<KV_String>(
         sub, "SortingKeyNames", KV_SetString,
         KV_ReadOnlyIterator<KV_String>(new KV_AccumulatingIteratorReference<KV_String>(names)));
@@ -52,13 +52,15 @@ Dravik_SortingOptions Dravik_GetSortingOptions(const KV_RegistryFolder *folder, 
     KV_Vector<KV_String> names;
     if (aCase)
         KV_GetSequence<KV_String>(sub, "SortingKeyNames", KV_GetString, KV_String(), names);
+    // The names help only when they stand beside the keys one for one.
+    const bool useNames =
+        aCase && names.GetNumElements() == keys.GetNumElements() && keys.GetNumElements() > 0;
     KV_Array<KV_UID> array;
     array.SetLength(keys.GetNumElements(), KV_UID());
     for (int32_t i = 0; i < keys.GetNumElements(); ++i)
-        array[i] =
-            i < names.GetNumElements()
-                ? Dravik_ResolveSortingAndFilteringKeyByName(keys[i], names[i], options.GetChunkTypeId())
-                : keys[i];
+        array[i] = useNames ? Dravik_ResolveSortingAndFilteringKeyByName(keys[i], names[i],
+                                                                         options.GetChunkTypeId(), *aCase)
+                            : keys[i];
     options.SetSortingKeys(array);
     return options;
 }
