@@ -1,6 +1,14 @@
 #include "Dravik_Symbols.h"
 
+#include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
+
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_DateAndTime.h"
 
 #include <cassert>
 
@@ -491,5 +499,233 @@ void Dravik_AddTypeSymbols(Dravik_SymbolListId id, const Dravik_ChunkType &type,
             symbols.AddValue(*entry);
         else
             type.Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
+    }
+}
+
+Dravik_DocumentStreamContentCompiler_ObjectContext::Dravik_DocumentStreamContentCompiler_ObjectContext(
+    const Dravik_Chunk *chunk, bool includeUnits)
+    : Chunk(chunk), IncludeUnits(includeUnits) {}
+
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_DocumentStreamContentCompiler_ObjectContext::GetSymbols(const Dravik_ChunkType *type) {
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> records;
+    type->AddTypeSpecificSymbols(records);
+    KV_Vector<KV_StringSymbolReplacer_SymbolInfoType> symbols;
+    for (auto it = records.GetIterator(); it.IsValid(); it.Increment())
+        symbols.Append(it.Value());
+    return KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>(
+        new KV_AccumulatingIteratorReference<KV_StringSymbolReplacer_SymbolInfoType>(symbols));
+}
+
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_DocumentStreamContentCompiler_ObjectContext::ImpGetSymbolInfoIterator() const {
+    return GetSymbols(Chunk->GetChunkType());
+}
+
+bool Dravik_DocumentStreamContentCompiler_ObjectContext::ImpProcessPlainTextSymbol(
+    KV_String &symbol, const KV_String &argument) {
+    return Chunk->ProcessPlainTextSymbol(symbol, argument, IncludeUnits);
+}
+
+bool Dravik_DocumentStreamContentCompiler_ObjectContext::ImpProcessFlowObjectSymbol(
+    const KV_String &symbol, const KV_String &argument, KVFO_DocumentStream &stream) {
+    return Chunk->ProcessFlowObjectSymbol(symbol, argument, stream);
+}
+
+Dravik_DocumentStreamContentCompiler_FlightTrackContext::
+    Dravik_DocumentStreamContentCompiler_FlightTrackContext(const Dravik_Chunk_FlightTrack *track,
+                                                            bool includeUnits)
+    : Dravik_DocumentStreamContentCompiler_ObjectContext(track, includeUnits) {}
+
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_DocumentStreamContentCompiler_FlightTrackContext::GetSymbols() {
+    return Dravik_DocumentStreamContentCompiler_ObjectContext::GetSymbols(Dravik_GetFlightTrackChunkType());
+}
+
+Dravik_DocumentStreamContentCompiler_FlightProfileContext::
+    Dravik_DocumentStreamContentCompiler_FlightProfileContext(const Dravik_Chunk_FlightProfile *profile,
+                                                              bool includeUnits)
+    : Dravik_DocumentStreamContentCompiler_ObjectContext(profile, includeUnits) {}
+
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols() {
+    return Dravik_DocumentStreamContentCompiler_ObjectContext::GetSymbols(Dravik_GetFlightProfileChunkType());
+}
+
+namespace {
+using CaseSymbol = KV_StringSymbolReplacer_SymbolInfoType;
+
+// The case-wide symbols, in the order pickers list them.
+enum class CaseSymbolId {
+    CaseName,
+    CaseAbstract,
+    CasePurpose,
+    CaseNotes,
+    SiteName,
+    SiteNotes,
+    NoiseModels,
+    ShortDistanceUnits,
+    LongDistanceUnits,
+    AreaUnits,
+    AirspeedUnits,
+    ElapsedTimeUnits,
+    CaseFilename,
+    CurrentDate,
+    CurrentTime,
+    AppName,
+    AppVersion,
+};
+
+const CaseSymbol CaseSymbols[] = {
+    {"CaseName", "Case name"},
+    {"CaseAbstract", "Case abstract"},
+    {"CasePurpose", "Case purpose"},
+    {"CaseNotes", "Case notes"},
+    {"SiteName", "Site name"},
+    {"SiteNotes", "Site notes"},
+    {"NoiseModels", "Noise models used by this case (\"Tessam\", \"Kaldo\", etc.)"},
+    {"ShortDistanceUnits", "Short distance units (\"ft\", \"m\", etc.)"},
+    {"LongDistanceUnits", "Long distance units (\"ft\", \"NN\", etc.)"},
+    {"AreaUnits", "Area units (\"acres\", \"sq. km\", etc.)"},
+    {"AirspeedUnits", "Airspeed units"},
+    {"ElapsedTimeUnits", "Elapsed time units (\"sec\", \"min\", etc.)"},
+    {"CaseFilename", "Filename of Dravik case"},
+    {"CurrentDate", "Current date"},
+    {"CurrentTime", "Current time"},
+    {"AppName", "Application name"},
+    {"AppVersion", "Application version"},
+};
+
+KV_FileName NoOpenCase() {
+    return KV_FileName();
+}
+KV_FileName (*OpenCaseFileName)() = NoOpenCase;
+
+const CaseSymbol &CaseSymbolOf(CaseSymbolId id) {
+    return CaseSymbols[static_cast<size_t>(id)];
+}
+
+// The site's texts and the metrics' unit names; false without the chunk that holds them.
+bool ProcessCaseChunkSymbol(Dravik_Case &aCase, CaseSymbolId id, KV_String &symbol) {
+    if (id <= CaseSymbolId::NoiseModels) {
+        const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+        if (!site)
+            return false;
+        switch (id) {
+        case CaseSymbolId::CaseName:
+            symbol = site->GetCaseName();
+            break;
+        case CaseSymbolId::CaseAbstract:
+            symbol = site->GetCaseAbstract();
+            break;
+        case CaseSymbolId::CasePurpose:
+            symbol = site->GetCasePurpose();
+            break;
+        case CaseSymbolId::CaseNotes:
+            symbol = site->GetCaseNotes();
+            break;
+        case CaseSymbolId::SiteName:
+            symbol = site->GetSiteName();
+            break;
+        case CaseSymbolId::SiteNotes:
+            symbol = site->GetSiteNotes();
+            break;
+        default:
+            symbol = site->GetNoiseModels().GetUserReadableList();
+            break;
+        }
+        return true;
+    }
+    const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase);
+    if (!metrics)
+        return false;
+    switch (id) {
+    case CaseSymbolId::ShortDistanceUnits:
+        symbol = metrics->GetUnits_ShortDistance().GetDefaultUnitsName();
+        break;
+    case CaseSymbolId::LongDistanceUnits:
+        symbol = metrics->GetUnits_LongDistance().GetDefaultUnitsName();
+        break;
+    case CaseSymbolId::AreaUnits:
+        symbol = metrics->GetUnits_Area().GetDefaultUnitsName();
+        break;
+    case CaseSymbolId::AirspeedUnits:
+        symbol = metrics->GetUnits_Airspeed().GetDefaultUnitsName();
+        break;
+    default:
+        symbol = metrics->GetUnits_ElapsedTime().GetDefaultUnitsName();
+        break;
+    }
+    return true;
+}
+} // namespace
+
+void Dravik_SetOpenCaseFileNameSource(KV_FileName (*source)()) {
+    OpenCaseFileName = source ? source : NoOpenCase;
+}
+
+Dravik_DocumentStreamContentCompiler_CurrentCaseContext::
+    Dravik_DocumentStreamContentCompiler_CurrentCaseContext()
+    : Case(Dravik_GetCurrentCase()) {}
+
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_DocumentStreamContentCompiler_CurrentCaseContext::GetSymbols() {
+    static KV_StringSymbolReplacer_SymbolInfoListType SymbolInfo;
+    static bool FirstPass = true;
+    if (FirstPass) {
+        FirstPass = false;
+        // The file name, date and time each come with the framework's ready-made formats.
+        for (const CaseSymbol &symbol : CaseSymbols) {
+            if (&symbol == &CaseSymbolOf(CaseSymbolId::CaseFilename))
+                KV_StringSymbolReplacer_FileNameDatatype::AppendStandardFormats(SymbolInfo, symbol);
+            else if (&symbol == &CaseSymbolOf(CaseSymbolId::CurrentDate))
+                KV_StringSymbolReplacer_DateDatatype::AppendStandardFormats(SymbolInfo, symbol);
+            else if (&symbol == &CaseSymbolOf(CaseSymbolId::CurrentTime))
+                KV_StringSymbolReplacer_TimeDatatype::AppendStandardFormats(SymbolInfo, symbol);
+            else
+                SymbolInfo.Append(symbol);
+        }
+    }
+    return KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>(
+        new KV_AccumulatingIteratorReference<KV_StringSymbolReplacer_SymbolInfoType>(SymbolInfo));
+}
+
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_DocumentStreamContentCompiler_CurrentCaseContext::ImpGetSymbolInfoIterator() const {
+    return GetSymbols();
+}
+
+bool Dravik_DocumentStreamContentCompiler_CurrentCaseContext::ImpProcessPlainTextSymbol(
+    KV_String &symbol, const KV_String &argument) {
+    const CaseSymbol *found = nullptr;
+    for (const CaseSymbol &candidate : CaseSymbols)
+        if (candidate.SymbolUpperCase == symbol) {
+            found = &candidate;
+            break;
+        }
+    if (!found)
+        return false;
+    const auto id = static_cast<CaseSymbolId>(found - CaseSymbols);
+    switch (id) {
+    case CaseSymbolId::CaseFilename:
+        symbol = KV_StringSymbolReplacer_FileNameDatatype::ProcessSymbol(OpenCaseFileName(), argument);
+        return true;
+    case CaseSymbolId::CurrentDate:
+        symbol =
+            KV_StringSymbolReplacer_DateDatatype::ProcessSymbol(KV_Date::GetCurrentLocalDate(), argument);
+        return true;
+    case CaseSymbolId::CurrentTime:
+        symbol =
+            KV_StringSymbolReplacer_TimeDatatype::ProcessSymbol(KV_Time::GetCurrentLocalTime(), argument);
+        return true;
+    case CaseSymbolId::AppName:
+        symbol = KV_GetApplicationMetrics()->GetAppName();
+        return true;
+    case CaseSymbolId::AppVersion:
+        symbol = KV_GetApplicationMetrics()->GetAppVersion();
+        return true;
+    default:
+        // Without the site or metrics chunk the case does not answer, and the symbol is dropped.
+        return Case && ProcessCaseChunkSymbol(*Case, id, symbol);
     }
 }

@@ -234,3 +234,73 @@ std::span<const Dravik_SymbolInfo *const> Dravik_GetGenericSymbols();
 // type (built by the base chunk type from the current case) at their place.
 void Dravik_AddTypeSymbols(Dravik_SymbolListId id, const Dravik_ChunkType &type,
                            KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols);
+
+// The compilers of document content: they answer the symbols of templates for report tables, map
+// titles and printed maps.
+
+#include "KVFO_DocumentStreamContentCompiler.h"
+#include "KV_FileName.h"
+
+class Dravik_Case;
+class Dravik_Chunk;
+class Dravik_Chunk_FlightProfile;
+class Dravik_Chunk_FlightTrack;
+
+// Answers every question for one chunk, which knows its symbols. With units on, a value that has
+// units is written as the number, a blank and the units name; otherwise as the bare number.
+class Dravik_DocumentStreamContentCompiler_ObjectContext : public KVFO_DocumentStreamContentCompiler {
+public:
+    // The chunk is not owned, must not be null and must outlive the compiler.
+    Dravik_DocumentStreamContentCompiler_ObjectContext(const Dravik_Chunk *chunk, bool includeUnits);
+
+    // The type's list for pickers, made anew from the current case's groups at every call.
+    static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+    GetSymbols(const Dravik_ChunkType *type);
+
+protected:
+    KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> ImpGetSymbolInfoIterator() const override;
+    bool ImpProcessPlainTextSymbol(KV_String &symbol, const KV_String &argument) override;
+    bool ImpProcessFlowObjectSymbol(const KV_String &symbol, const KV_String &argument,
+                                    KVFO_DocumentStream &stream) override;
+
+private:
+    const Dravik_Chunk *Chunk;
+    bool IncludeUnits;
+};
+
+class Dravik_DocumentStreamContentCompiler_FlightTrackContext
+    : public Dravik_DocumentStreamContentCompiler_ObjectContext {
+public:
+    Dravik_DocumentStreamContentCompiler_FlightTrackContext(const Dravik_Chunk_FlightTrack *track,
+                                                            bool includeUnits);
+    static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbols();
+};
+
+class Dravik_DocumentStreamContentCompiler_FlightProfileContext
+    : public Dravik_DocumentStreamContentCompiler_ObjectContext {
+public:
+    Dravik_DocumentStreamContentCompiler_FlightProfileContext(const Dravik_Chunk_FlightProfile *profile,
+                                                              bool includeUnits);
+    static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbols();
+};
+
+// Answers the case-wide symbols of the case that is current when it is made: the case and site
+// texts, the case's unit names, the case file name, today's date, the time and the program.
+class Dravik_DocumentStreamContentCompiler_CurrentCaseContext : public KVFO_DocumentStreamContentCompiler {
+public:
+    Dravik_DocumentStreamContentCompiler_CurrentCaseContext();
+
+    // The 17 case symbols, the file name, date and time each followed by their ready-made formats.
+    static KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> GetSymbols();
+
+protected:
+    KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> ImpGetSymbolInfoIterator() const override;
+    bool ImpProcessPlainTextSymbol(KV_String &symbol, const KV_String &argument) override;
+
+private:
+    Dravik_Case *Case;
+};
+
+// Where the case context finds the file name of the open case; the main window sets it. Without
+// one the name is empty.
+void Dravik_SetOpenCaseFileNameSource(KV_FileName (*source)());
