@@ -108,13 +108,14 @@ TEST_F(ContentCompilers, WithoutSiteOrMetricsTheCaseSymbolsAreDropped) {
 }
 
 TEST(ContentCompilerSymbols, TheCaseListHasItsSymbolsWithTheirReadyMadeFormats) {
-    const std::vector<std::string> symbols = Symbols(Dravik_DocumentStreamContentCompiler_CurrentCaseContext::GetSymbols());
+    const std::vector<std::string> symbols =
+        Symbols(Dravik_DocumentStreamContentCompiler_CurrentCaseContext::GetSymbols());
     ASSERT_EQ(symbols.size(), 31u);
     const std::vector<std::string> first(symbols.begin(), symbols.begin() + 13);
-    EXPECT_EQ(first, (std::vector<std::string>{"CaseName", "CaseAbstract", "CasePurpose", "CaseNotes", "SiteName",
-                                                "SiteNotes", "NoiseModels", "ShortDistanceUnits",
-                                                "LongDistanceUnits", "AreaUnits", "AirspeedUnits",
-                                                "ElapsedTimeUnits", "CaseFilename"}));
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"CaseName", "CaseAbstract", "CasePurpose", "CaseNotes", "SiteName",
+                                        "SiteNotes", "NoiseModels", "ShortDistanceUnits", "LongDistanceUnits",
+                                        "AreaUnits", "AirspeedUnits", "ElapsedTimeUnits", "CaseFilename"}));
     EXPECT_EQ(symbols[13], "CaseFilename {Base}");
     EXPECT_EQ(symbols[17], "CurrentDate");
     EXPECT_EQ(symbols[22], "CurrentDate {Year}-{MonthIndex2Digit}-{Day2Digit}");
@@ -127,12 +128,14 @@ TEST(ContentCompilerSymbols, TheProfileListFollowsTheCaseGroups) {
     Dravik_Case prepared;
     Dravik_InsureRequiredChunksPresent(prepared);
     Dravik_GetCurrentCase()->Copy(prepared);
-    const size_t before = Symbols(Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols()).size();
+    const size_t before =
+        Symbols(Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols()).size();
     Dravik_Chunk_Group *group = Dravik_AddGroup(KV_UID(), *Dravik_GetCurrentCase());
     KV_Set<KV_UID> profiles;
     profiles.Add(Dravik_GetFlightProfileChunkTypeId());
     group->SetApplicableChunkTypes(profiles);
-    const std::vector<std::string> after = Symbols(Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols());
+    const std::vector<std::string> after =
+        Symbols(Dravik_DocumentStreamContentCompiler_FlightProfileContext::GetSymbols());
     ASSERT_EQ(after.size(), before + 1);
     // The profile's ten records, the group symbols, then its other ten.
     const size_t groups = after.size() - 20;
