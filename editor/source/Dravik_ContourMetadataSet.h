@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class Dravik_Case;
 class KV_RegistryFolder;
 
 // Values 0 to 54 in the order of the element table; stable, for they order the checksum.
@@ -51,6 +52,9 @@ void Dravik_SetContourMetadataSet(KV_RegistryFolder *folder, const KV_String &ke
 // is no string reading as "unknown".
 Dravik_ContourMetadataSet Dravik_GetContourMetadataSet(const KV_RegistryFolder *folder, const KV_String &key,
                                                        const Dravik_ContourMetadataSet &defaultSet);
+// Every element set to what the case gives it: the site's case and contact fields, the clock, the
+// program, or a fixed text.
+Dravik_ContourMetadataSet Dravik_GetCaseDefaultContourMetadataSet(Dravik_Case &aCase);
 // Each element from the first set where it is set there, else from the second.
 Dravik_ContourMetadataSet Dravik_MergeContourMetadataSets(const Dravik_ContourMetadataSet &metadataSet1,
                                                           const Dravik_ContourMetadataSet &MetadataSet2);

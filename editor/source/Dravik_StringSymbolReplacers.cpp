@@ -37,21 +37,26 @@ const PointSymbol Dravik_FlightProfileSegmentSymbols::Table[23] = {
     {{"SequenceLetter", "Sequence letter of profile point (a, b, c etc.)"}, &Replacer::SequenceLetter},
     {{"Distance", "Cumulative distance along flight track to profile point (measured from runway threshold)"},
      &Replacer::Distance},
-    {{"DistanceUnits", "Units used to measure cumulative distance along flight track"}, &Replacer::DistanceUnits},
+    {{"DistanceUnits", "Units used to measure cumulative distance along flight track"},
+     &Replacer::DistanceUnits},
     {{"Height", "Aircraft altitude or height at profile point"}, &Replacer::Height},
     {{"HeightUnits", "Units used to measure aircraft altitude or height (for example, \"ft AGL\")"},
      &Replacer::HeightUnits},
-    {{"Power", "Aircraft engine power setting at profile point, including power units (for example, \"95 %RPM "
-               "Approach\")"},
+    {{"Power",
+      "Aircraft engine power setting at profile point, including power units (for example, \"95 %RPM "
+      "Approach\")"},
      &Replacer::Power},
-    {{"PowerWithoutUnits", "Aircraft engine power setting at profile point, omitting power units (for example, "
-                           "\"95 Approach\")"},
+    {{"PowerWithoutUnits",
+      "Aircraft engine power setting at profile point, omitting power units (for example, "
+      "\"95 Approach\")"},
      &Replacer::PowerWithoutUnits},
     {{"PowerNumber", "Numeric part of aircraft engine power setting at profile point (for example, \"95\")"},
      &Replacer::PowerNumber},
-    {{"PowerUnits", "Units used for aircraft engine power setting (for example, \"%RPM\")"}, &Replacer::PowerUnits},
-    {{"PowerDescription", "Operation power description part of aircraft engine power setting at profile point "
-                          "(for example, \"Approach\")"},
+    {{"PowerUnits", "Units used for aircraft engine power setting (for example, \"%RPM\")"},
+     &Replacer::PowerUnits},
+    {{"PowerDescription",
+      "Operation power description part of aircraft engine power setting at profile point "
+      "(for example, \"Approach\")"},
      &Replacer::PowerDescription},
     {{"AircraftConfiguration",
       "Aircraft configuration (clean, flaps down, etc.).  Applicable to Orvat fixed-wing aircraft only."},
@@ -68,11 +73,12 @@ const PointSymbol Dravik_FlightProfileSegmentSymbols::Table[23] = {
      &Replacer::AngleUnits},
     {{"LeftDispersionWidth", "Left flight dispersion width"}, &Replacer::LeftDispersionWidth},
     {{"RightDispersionWidth", "Right flight dispersion width"}, &Replacer::RightDispersionWidth},
-    {{"DispersionWidthUnits", "Units used to measure flight dispersion widths"}, &Replacer::DispersionWidthUnits},
+    {{"DispersionWidthUnits", "Units used to measure flight dispersion widths"},
+     &Replacer::DispersionWidthUnits},
 };
 
-Dravik_StringSymbolReplacers_FlightProfileSegmentContext::Dravik_StringSymbolReplacers_FlightProfileSegmentContext(
-    const KV_UID &profileId, int32_t segmentIndex) {
+Dravik_StringSymbolReplacers_FlightProfileSegmentContext::
+    Dravik_StringSymbolReplacers_FlightProfileSegmentContext(const KV_UID &profileId, int32_t segmentIndex) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     const Dravik_Chunk_FlightProfile *profile = Dravik_GetFlightProfile(profileId, aCase);
     const bool FlightProfile = profile != nullptr;
@@ -106,10 +112,11 @@ Dravik_StringSymbolReplacers_FlightProfileSegmentContext::Dravik_StringSymbolRep
         Height = shortDistance.Format(point.GetAltitude().GetMagnitude(), false);
         HeightUnits = shortDistance.GetDefaultUnitsName() + " " +
                       Dravik_AltitudeReferenceToName(point.GetAltitude().GetReference());
-        const bool hasAirspeed = profileClass == Dravik_Chunk_FlightProfileClass_TessamFixedWing ||
-                                 profileClass == Dravik_Chunk_FlightProfileClass_Kaldo ||
-                                 (profileClass >= Dravik_Chunk_FlightProfileClass_Orvat_Helicopter &&
-                                  profileClass <= Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust);
+        const bool hasAirspeed =
+            profileClass == Dravik_Chunk_FlightProfileClass_TessamFixedWing ||
+            profileClass == Dravik_Chunk_FlightProfileClass_Kaldo ||
+            (profileClass >= Dravik_Chunk_FlightProfileClass_Orvat_Helicopter &&
+             profileClass <= Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust);
         if (hasAirspeed)
             Airspeed = airspeed.Format(point.GetAirspeed(), false);
         AirspeedUnits = airspeed.GetDefaultUnitsName();
@@ -120,9 +127,8 @@ Dravik_StringSymbolReplacers_FlightProfileSegmentContext::Dravik_StringSymbolRep
     Notes = point.GetNotes();
 }
 
-void Dravik_StringSymbolReplacers_FlightProfileSegmentContext::FillAngles(const Dravik_FlightProfileSegment &point,
-                                                                         const KV_String &aircraft,
-                                                                         int32_t profileClass) {
+void Dravik_StringSymbolReplacers_FlightProfileSegmentContext::FillAngles(
+    const Dravik_FlightProfileSegment &point, const KV_String &aircraft, int32_t profileClass) {
     const bool kaldo = profileClass == Dravik_Chunk_FlightProfileClass_Kaldo;
     const bool orvat = profileClass >= Dravik_Chunk_FlightProfileClass_Orvat_Helicopter &&
                        profileClass <= Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust;
@@ -137,13 +143,13 @@ void Dravik_StringSymbolReplacers_FlightProfileSegmentContext::FillAngles(const 
         ThrustVectorAngle = KV_ToString(point.GetThrustVectorAngle());
     if (profileClass == Dravik_Chunk_FlightProfileClass_Orvat_FixedWing ||
         profileClass == Dravik_Chunk_FlightProfileClass_Orvat_FixedWingVectoredThrust)
-        AircraftConfiguration = Dravik_Orvat_AircraftConfigurationTypeToName(point.GetOrvatAircraftConfiguration());
+        AircraftConfiguration =
+            Dravik_Orvat_AircraftConfigurationTypeToName(point.GetOrvatAircraftConfiguration());
 }
 
-void Dravik_StringSymbolReplacers_FlightProfileSegmentContext::FillPower(const Dravik_Chunk_FlightProfile &profile,
-                                                                        int32_t segmentIndex,
-                                                                        const KV_String &aircraft,
-                                                                        int32_t profileClass) {
+void Dravik_StringSymbolReplacers_FlightProfileSegmentContext::FillPower(
+    const Dravik_Chunk_FlightProfile &profile, int32_t segmentIndex, const KV_String &aircraft,
+    int32_t profileClass) {
     const Dravik_FlightProfileSegment &point = profile.GetSegments()[segmentIndex];
     if (profileClass == Dravik_Chunk_FlightProfileClass_TessamFixedWing ||
         profileClass == Dravik_Chunk_FlightProfileClass_TessamHelicopter) {
@@ -151,9 +157,9 @@ void Dravik_StringSymbolReplacers_FlightProfileSegmentContext::FillPower(const D
         // A profile that starts standing still shows its first point's static power.
         const auto display =
             segmentIndex == 0 && Dravik_FirstSegmentIsStaticRunup(&profile)
-                ? token.GetStaticPowerSettingToDisplay(Dravik_NoisefileFlavor_Tessam, aircraft, profile.GetEngine(),
-                                                       Dravik_Noisefile_GetNoiseSuppressorName_None(),
-                                                       profile.GetPowerUnits())
+                ? token.GetStaticPowerSettingToDisplay(
+                      Dravik_NoisefileFlavor_Tessam, aircraft, profile.GetEngine(),
+                      Dravik_Noisefile_GetNoiseSuppressorName_None(), profile.GetPowerUnits())
                 : token.GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavor_Tessam, aircraft,
                                                         profile.GetEngine(), profile.GetPowerUnits());
         Power = display.TextWithUnits;

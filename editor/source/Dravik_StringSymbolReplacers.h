@@ -29,7 +29,8 @@ private:
         PowerDescription, AircraftConfiguration, Notes, Airspeed, AirspeedUnits, YawAngle, AngleOfAttack,
         RollAngle, NacelleAngle, ThrustVectorAngle, AngleUnits;
 
-    void FillAngles(const class Dravik_FlightProfileSegment &point, const KV_String &aircraft, int32_t profileClass);
-    void FillPower(const class Dravik_Chunk_FlightProfile &profile, int32_t segmentIndex, const KV_String &aircraft,
-                   int32_t profileClass);
+    void FillAngles(const class Dravik_FlightProfileSegment &point, const KV_String &aircraft,
+                    int32_t profileClass);
+    void FillPower(const class Dravik_Chunk_FlightProfile &profile, int32_t segmentIndex,
+                   const KV_String &aircraft, int32_t profileClass);
 };

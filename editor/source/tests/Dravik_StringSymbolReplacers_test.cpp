@@ -21,8 +21,10 @@ std::string Filled(const Dravik_Chunk_FlightProfile *profile, int32_t index, con
 
 // Which of the aircraft-dependent texts are filled, as "name=value" of the non-empty ones.
 std::string Filled(const Dravik_Chunk_FlightProfile *profile, int32_t index) {
-    const char *const symbols[] = {"Airspeed", "YawAngle", "AngleOfAttack", "RollAngle", "NacelleAngle",
-                                   "ThrustVectorAngle", "AircraftConfiguration", "Power", "PowerDescription"};
+    const char *const symbols[] = {
+        "Airspeed",        "YawAngle",          "AngleOfAttack",         "RollAngle",
+        "NacelleAngle",    "ThrustVectorAngle", "AircraftConfiguration", "Power",
+        "PowerDescription"};
     std::string filled;
     for (const char *symbol : symbols) {
         const std::string value = Filled(profile, index, (std::string("{") + symbol + "}").c_str());
@@ -55,7 +57,8 @@ TEST(SegmentLabels, LettersRunInPointOrderAndBackwardsOnAnArrival) {
 
     std::vector<Segment> many(53, Point({0}));
     const Dravik_Chunk_FlightProfile *long_ = AddProfile(aCase, example::Kaldo, many);
-    const std::pair<int, const char *> letters[] = {{25, "z"}, {26, "aa"}, {27, "bb"}, {51, "zz"}, {52, "aaa"}};
+    const std::pair<int, const char *> letters[] = {
+        {25, "z"}, {26, "aa"}, {27, "bb"}, {51, "zz"}, {52, "aaa"}};
     for (const auto &[index, letter] : letters)
         EXPECT_EQ(Filled(long_, index, "{SequenceLetter}"), letter) << index;
 }
@@ -84,7 +87,8 @@ TEST(SegmentLabels, EachAircraftClassFillsItsOwnTexts) {
     EXPECT_EQ(Filled(vectored, 0, "{PowerNumber}|{Power}|{RollAngle}{AngleUnits}|{ThrustVectorAngle}"),
               "95|95 " + Filled(vectored, 0, "{PowerUnits}") + "|12.5\xB0|45");
     EXPECT_EQ(Filled(vectored, 0, "{AircraftConfiguration}"),
-              Dravik_Orvat_AircraftConfigurationTypeToName(Dravik_Orvat_AircraftConfiguration_FlapsDown).GetCharPtr());
+              Dravik_Orvat_AircraftConfigurationTypeToName(Dravik_Orvat_AircraftConfiguration_FlapsDown)
+                  .GetCharPtr());
 }
 
 TEST(SegmentLabels, AFirstPointStandingStillShowsItsStaticPower) {
@@ -93,15 +97,15 @@ TEST(SegmentLabels, AFirstPointStandingStillShowsItsStaticPower) {
     std::vector<Segment> points = {Point({0, 0, 0}), Point({5000, 400, 250})};
     for (Segment &s : points)
         s.SetNoisefilePowerSetting(approach);
-    const Dravik_Chunk_FlightProfile *runup = AddProfile(aCase, example::TessamFixedWing, points,
-                                                         AddTrack(aCase, Dravik_FlightTrackType_Departure, "D"));
-    const Dravik_Chunk_FlightProfile *rolling =
-        AddProfile(aCase, example::TessamFixedWing, points, AddTrack(aCase, Dravik_FlightTrackType_Arrival, "A"));
+    const Dravik_Chunk_FlightProfile *runup = AddProfile(
+        aCase, example::TessamFixedWing, points, AddTrack(aCase, Dravik_FlightTrackType_Departure, "D"));
+    const Dravik_Chunk_FlightProfile *rolling = AddProfile(
+        aCase, example::TessamFixedWing, points, AddTrack(aCase, Dravik_FlightTrackType_Arrival, "A"));
     const Token &token = points[0].GetNoisefilePowerSetting();
     const KV_String aircraft = runup->GetAircraft();
     const auto staticPower = token.GetStaticPowerSettingToDisplay(
-        Dravik_NoisefileFlavor_Tessam, aircraft, runup->GetEngine(), Dravik_Noisefile_GetNoiseSuppressorName_None(),
-        runup->GetPowerUnits());
+        Dravik_NoisefileFlavor_Tessam, aircraft, runup->GetEngine(),
+        Dravik_Noisefile_GetNoiseSuppressorName_None(), runup->GetPowerUnits());
     const auto flyover = token.GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavor_Tessam, aircraft,
                                                                runup->GetEngine(), runup->GetPowerUnits());
     ASSERT_FALSE(staticPower.TextWithUnits == flyover.TextWithUnits);
