@@ -1,14 +1,22 @@
 #include "Dravik_ContourMetadataSet.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Site.h"
 
 #include "KVF_ApplicationMetrics.h"
 #include "KVPORT_OperatingSystem.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
+#include "KV_FileName.h"
+#include "KV_StringStream.h"
+#include "KV_ToString.h"
+
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <array>
 
@@ -324,4 +332,339 @@ Dravik_ContourMetadataSet Dravik_GetCaseDefaultContourMetadataSet(Dravik_Case &a
     for (int32_t i = 0; i < Dravik_MetadataElementId_Num; ++i)
         set.SetElementValue(ElementId(i), CaseDefault(MetadataElementInfoTable[i], site));
     return set;
+}
+
+namespace {
+// The references XML 1.0 allows for the bytes 128 to 159 of the case's single-byte text: the
+// Windows-1252 characters there (euro sign, curly quotes, ...); 0 for the five unassigned bytes.
+constexpr uint16_t Windows1252High[32] = {8364, 0,    8218, 402,  8222, 8230, 8224, 8225, 710,  8240, 352,
+                                          8249, 338,  0,    381,  0,    0,    8216, 8217, 8220, 8221, 8226,
+                                          8211, 8212, 732,  8482, 353,  8250, 339,  0,    382,  376};
+
+KV_String Piece(const KV_String &text, int32_t start, int32_t length) {
+    return KV_String(std::string(text.GetCharPtr() + start, static_cast<size_t>(length)).c_str());
+}
+
+// A value as XML text of 7-bit bytes. Markup characters and bytes above 127 become character
+// references; tab, line feed and carriage return too unless the value is one line of a block.
+// Other control bytes cannot stand in an XML 1.0 document even as references, so they are left
+// out, as are the unassigned Windows-1252 bytes.
+KV_String EscapeMetadataText(const KV_String &value, bool blockLine) {
+    KV_String out;
+    const char *bytes = value.GetCharPtr();
+    for (int32_t i = 0; i < value.GetLength(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        uint32_t reference = 0;
+        if (byte == '<' || byte == '>' || byte == '&' || byte == '\'' || byte == '"' || byte == 127)
+            reference = byte;
+        else if (byte == '\t' || byte == '\n' || byte == '\r')
+            reference = blockLine ? 0 : byte;
+        else if (byte < 32)
+            continue;
+        else if (byte >= 128 && byte < 160) {
+            reference = Windows1252High[byte - 128];
+            if (reference == 0)
+                continue;
+        } else if (byte >= 160)
+            reference = byte;
+        if (reference == 0) {
+            const char c[2] = {static_cast<char>(byte), 0};
+            out.Append(c);
+        } else {
+            out.Append("&#");
+            out.Append(KV_ToString(static_cast<int32_t>(reference)));
+            out.Append(";");
+        }
+    }
+    return out;
+}
+
+// Writes the document into a text, one line per element, each level indented by four blanks.
+class XMLMetadataFileWriter {
+public:
+    void PutLine(const KV_String &line) {
+        for (int32_t i = 0; i < IndentLevel; ++i)
+            Text.Append("    ");
+        Text.Append(line);
+        Text.Append("\n");
+    }
+    void StartElement(const KV_String &name) {
+        Open.push_back(name);
+        PutLine("<" + name + ">");
+        ++IndentLevel;
+    }
+    void EndElement() {
+        KV_AssertText(IndentLevel > 0 && !Open.empty(), "IndentLevel >= 0", SourceFile);
+        if (Open.empty())
+            return;
+        --IndentLevel;
+        const KV_String name = Open.back();
+        Open.pop_back();
+        PutLine("</" + name + ">");
+    }
+    // One line for a one-line value; otherwise each line of the value one level deeper.
+    void PutValue(const KV_String &name, const KV_String &value) {
+        if (!std::strchr(value.GetCharPtr(), '\n')) {
+            PutLine("<" + name + ">" + EscapeMetadataText(value, false) + "</" + name + ">");
+            return;
+        }
+        StartElement(name);
+        const char *bytes = value.GetCharPtr();
+        int32_t start = 0;
+        for (int32_t i = 0; i <= value.GetLength(); ++i) {
+            if (i < value.GetLength() && bytes[i] != '\n')
+                continue;
+            int32_t end = i;
+            if (end > start && bytes[end - 1] == '\r' && i < value.GetLength())
+                --end;
+            PutLine(EscapeMetadataText(Piece(value, start, end - start), true));
+            start = i + 1;
+        }
+        EndElement();
+    }
+    size_t OpenCount() const { return Open.size(); }
+    const KV_String &GetText() const { return Text; }
+
+private:
+    KV_String Text;
+    int32_t IndentLevel = 0;
+    std::vector<KV_String> Open;
+};
+
+enum class Content {
+    Container,
+    Element,
+    Fixed,
+    West,
+    East,
+    North,
+    South,
+    Keys,
+    Date,
+    Time,
+    GridTitle,
+    Link,
+    SpatialReference,
+};
+
+// One element of the document: its level (1 for the root), tag and what it holds.
+struct DocumentRow {
+    int32_t Level;
+    const char *Name;
+    Content What;
+    int32_t Element;
+    const char *Fixed;
+};
+
+constexpr DocumentRow Document[] = {
+    {1, "metadata", Content::Container, -1, ""},
+    {2, "idinfo", Content::Container, -1, ""},
+    {3, "citation", Content::Container, -1, ""},
+    {4, "citeinfo", Content::Container, -1, ""},
+    {5, "origin", Content::Element, 0, ""},
+    {5, "pubdate", Content::Element, 1, ""},
+    {5, "pubtime", Content::Element, 2, ""},
+    {5, "title", Content::Element, 3, ""},
+    {5, "geoform", Content::Fixed, -1, "vector digital data"},
+    {5, "pubinfo", Content::Container, -1, ""},
+    {6, "pubplace", Content::Element, 4, ""},
+    {6, "publish", Content::Element, 5, ""},
+    {3, "descript", Content::Container, -1, ""},
+    {4, "abstract", Content::Element, 6, ""},
+    {4, "purpose", Content::Element, 7, ""},
+    {4, "supplinf", Content::Element, 8, ""},
+    {3, "timeperd", Content::Container, -1, ""},
+    {4, "timeinfo", Content::Container, -1, ""},
+    {5, "sngdate", Content::Container, -1, ""},
+    {6, "caldate", Content::Element, 9, ""},
+    {4, "current", Content::Element, 10, ""},
+    {3, "status", Content::Container, -1, ""},
+    {4, "progress", Content::Element, 11, ""},
+    {4, "update", Content::Element, 12, ""},
+    {3, "spdom", Content::Container, -1, ""},
+    {4, "bounding", Content::Container, -1, ""},
+    {5, "westbc", Content::West, -1, ""},
+    {5, "eastbc", Content::East, -1, ""},
+    {5, "northbc", Content::North, -1, ""},
+    {5, "southbc", Content::South, -1, ""},
+    {3, "keywords", Content::Container, -1, ""},
+    {4, "theme", Content::Container, -1, ""},
+    {5, "themekt", Content::Element, 13, ""},
+    {5, "themekey", Content::Keys, -1, ""},
+    {4, "place", Content::Container, -1, ""},
+    {5, "placekt", Content::Fixed, -1, "None"},
+    {5, "placekey", Content::Element, 15, ""},
+    {3, "accconst", Content::Element, 16, ""},
+    {3, "useconst", Content::Element, 17, ""},
+    {3, "ptcontac", Content::Container, -1, ""},
+    {4, "cntinfo", Content::Container, -1, ""},
+    {5, "cntperp", Content::Container, -1, ""},
+    {6, "cntper", Content::Element, 18, ""},
+    {6, "cntorg", Content::Element, 20, ""},
+    {5, "cntpos", Content::Element, 19, ""},
+    {5, "cntaddr", Content::Container, -1, ""},
+    {6, "addrtype", Content::Element, 21, ""},
+    {6, "address", Content::Element, 22, ""},
+    {6, "city", Content::Element, 23, ""},
+    {6, "state", Content::Element, 24, ""},
+    {6, "postal", Content::Element, 25, ""},
+    {6, "country", Content::Element, 26, ""},
+    {5, "cntvoice", Content::Element, 27, ""},
+    {5, "cntfax", Content::Element, 28, ""},
+    {5, "cntemail", Content::Element, 29, ""},
+    {3, "secinfo", Content::Container, -1, ""},
+    {4, "secsys", Content::Element, 30, ""},
+    {4, "secclass", Content::Element, 31, ""},
+    {4, "sechandl", Content::Element, 32, ""},
+    {3, "native", Content::Element, 33, ""},
+    {2, "dataqual", Content::Container, -1, ""},
+    {3, "attracc", Content::Container, -1, ""},
+    {4, "attraccr", Content::Element, 34, ""},
+    {3, "logic", Content::Element, 35, ""},
+    {3, "complete", Content::Element, 36, ""},
+    {3, "posacc", Content::Container, -1, ""},
+    {4, "horizpa", Content::Container, -1, ""},
+    {5, "horizpar", Content::Element, 37, ""},
+    {3, "lineage", Content::Container, -1, ""},
+    {4, "srcinfo", Content::Container, -1, ""},
+    {5, "srccite", Content::Container, -1, ""},
+    {6, "citeinfo", Content::Container, -1, ""},
+    {7, "origin", Content::Element, 0, ""},
+    {7, "pubdate", Content::Date, -1, ""},
+    {7, "pubtime", Content::Time, -1, ""},
+    {7, "title", Content::GridTitle, -1, ""},
+    {7, "geoform", Content::Fixed, -1, "raster digital data"},
+    {7, "onlink", Content::Link, -1, ""},
+    {5, "typesrc", Content::Fixed, -1, "computer file"},
+    {5, "srctime", Content::Container, -1, ""},
+    {6, "timeinfo", Content::Container, -1, ""},
+    {7, "sngdate", Content::Container, -1, ""},
+    {8, "caldate", Content::Element, 9, ""},
+    {6, "srccurr", Content::Element, 10, ""},
+    {5, "srccitea", Content::Fixed, -1, "grid file"},
+    {5, "srccontr", Content::Fixed, -1,
+     "Contains the predicted noise levels at a grid of locations as produced by Sondrel."},
+    {4, "procstep", Content::Container, -1, ""},
+    {5, "procdesc", Content::Fixed, -1,
+     "The grid file was read by Lumara, the plotting component of Sondrel.  Lumara\nthen calculated the "
+     "requested noise level contours and wrote them to a shapefile."},
+    {5, "srcused", Content::Fixed, -1, "grid file"},
+    {5, "procdate", Content::Date, -1, ""},
+    {5, "proctime", Content::Time, -1, ""},
+    {2, "spref", Content::SpatialReference, -1, ""},
+    {2, "metainfo", Content::Container, -1, ""},
+    {3, "metd", Content::Date, -1, ""},
+    {3, "metc", Content::Container, -1, ""},
+    {4, "cntinfo", Content::Container, -1, ""},
+    {5, "cntperp", Content::Container, -1, ""},
+    {6, "cntper", Content::Element, 38, ""},
+    {6, "cntorg", Content::Element, 40, ""},
+    {5, "cntpos", Content::Element, 39, ""},
+    {5, "cntaddr", Content::Container, -1, ""},
+    {6, "addrtype", Content::Element, 41, ""},
+    {6, "address", Content::Element, 42, ""},
+    {6, "city", Content::Element, 43, ""},
+    {6, "state", Content::Element, 44, ""},
+    {6, "postal", Content::Element, 45, ""},
+    {6, "country", Content::Element, 46, ""},
+    {5, "cntvoice", Content::Element, 47, ""},
+    {5, "cntfax", Content::Element, 48, ""},
+    {5, "cntemail", Content::Element, 49, ""},
+    {3, "metstdn", Content::Fixed, -1, "FGDC Content Standards for Digital Geospatial Metadata"},
+    {3, "metstdv", Content::Fixed, -1, "FGDC-STD-001-1998 Version 2.0"},
+    {3, "mettc", Content::Fixed, -1, "local time"},
+    {3, "metac", Content::Element, 50, ""},
+    {3, "metuc", Content::Element, 51, ""},
+    {3, "metsi", Content::Container, -1, ""},
+    {4, "metscs", Content::Element, 52, ""},
+    {4, "metsc", Content::Element, 53, ""},
+    {4, "metshd", Content::Element, 54, ""},
+};
+
+// The theme keywords: the text split at commas, each piece without blanks at its ends.
+std::vector<KV_String> ThemeKeywords(const KV_String &text) {
+    std::vector<KV_String> pieces;
+    if (text.IsEmpty())
+        return pieces;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= text.GetLength(); ++i)
+        if (i == text.GetLength() || text.GetCharPtr()[i] == ',') {
+            pieces.push_back(KV_Strip(Piece(text, start, i - start), Strip_Both, ' '));
+            start = i + 1;
+        }
+    return pieces;
+}
+
+struct MetadataInputs {
+    const Dravik_ContourMetadataSet &Values;
+    KV_Rectangle<double> Box;
+    KV_String GridPath;
+};
+
+void PutRow(XMLMetadataFileWriter &w, const DocumentRow &row, const MetadataInputs &in) {
+    const auto value = [&](int32_t id) { return in.Values.GetElementValue(ElementId(id)); };
+    const auto coordinate = [](double v) { return KV_ToString(v, "6"); };
+    switch (row.What) {
+    case Content::Container:
+        w.StartElement(row.Name);
+        return;
+    case Content::Element:
+        w.PutValue(row.Name, value(row.Element));
+        return;
+    case Content::Fixed:
+        w.PutValue(row.Name, row.Fixed);
+        return;
+    case Content::West:
+        w.PutValue(row.Name, coordinate(in.Box.x));
+        return;
+    case Content::East:
+        w.PutValue(row.Name, coordinate(in.Box.x + in.Box.width));
+        return;
+    case Content::North:
+        w.PutValue(row.Name, coordinate(in.Box.y + in.Box.height));
+        return;
+    case Content::South:
+        w.PutValue(row.Name, coordinate(in.Box.y));
+        return;
+    case Content::Keys:
+        for (const KV_String &key : ThemeKeywords(value(14)))
+            w.PutValue(row.Name, key);
+        return;
+    case Content::Date:
+        w.PutValue(row.Name, KV_Date::GetCurrentLocalDate().Format("{Year}{MonthIndex2Digit}{Day2Digit}"));
+        return;
+    case Content::Time:
+        w.PutValue(row.Name, KV_Time::GetCurrentLocalTime().Format("{24Hour2Digit}{Minute}{Second}"));
+        return;
+    case Content::GridTitle:
+        w.PutValue(row.Name, "Grid File, " + value(3));
+        return;
+    // An absolute path begins with the separator, so the link is "file://" and the path.
+    case Content::Link:
+        w.PutValue(row.Name, "file://" + in.GridPath);
+        return;
+    case Content::SpatialReference:
+        return;
+    }
+}
+} // namespace
+
+void Dravik_WriteMetadataFile(const KV_FileName &metadataFile, Dravik_Case &aCase, KV_Rectangle<double> box,
+                              const KVGIS_CoordinateSystemInputToken &, const KV_FileName &gridFile) {
+    const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
+    const Dravik_ContourMetadataSet merged = Dravik_MergeContourMetadataSets(
+        contours ? contours->GetContourMetadataSet() : Dravik_ContourMetadataSet(),
+        Dravik_GetCaseDefaultContourMetadataSet(aCase));
+    const MetadataInputs in{merged, box, gridFile.GetAbsolutePathName()};
+    XMLMetadataFileWriter w;
+    w.PutLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    for (const DocumentRow &row : Document) {
+        while (w.OpenCount() >= static_cast<size_t>(row.Level))
+            w.EndElement();
+        PutRow(w, row, in);
+    }
+    while (w.OpenCount() > 0)
+        w.EndElement();
+    // Through a temporary file renamed over the old one, so a failed write leaves no partial file.
+    KV_SaveStringAsFile(w.GetText(), metadataFile);
 }

@@ -37,14 +37,20 @@ TEST(ContourMetadataDefaults, EveryElementTakesItsSiteFieldClockOrFixedText) {
         EXPECT_TRUE(defaults.ElementValueIsSet(static_cast<Dravik_MetadataElementIdType>(id))) << id;
 
     const std::pair<int, std::string> cases[] = {
-        {0, "Ann Lee"},          // name and organization, the empty one left out
-        {1, date},               {3, "Base Study"},
-        {4, "Austin, USA"},      // city, state, country with a blank state
-        {5, "Ann Lee"},          {9, year},
-        {10, "Ground Condition"}, {14, "Noise Contours, Sondrel"},
-        {15, "North Field"},     {18, " Ann Lee "}, // taken as the site holds it
-        {21, "Mailing and Physical"}, {31, "Unclassified"},
-        {38, " Ann Lee "},       {52, "Unknown"},
+        {0, "Ann Lee"}, // name and organization, the empty one left out
+        {1, date},
+        {3, "Base Study"},
+        {4, "Austin, USA"}, // city, state, country with a blank state
+        {5, "Ann Lee"},
+        {9, year},
+        {10, "Ground Condition"},
+        {14, "Noise Contours, Sondrel"},
+        {15, "North Field"},
+        {18, " Ann Lee "}, // taken as the site holds it
+        {21, "Mailing and Physical"},
+        {31, "Unclassified"},
+        {38, " Ann Lee "},
+        {52, "Unknown"},
         {54, "None"},
     };
     for (const auto &[id, expected] : cases)
