@@ -5,6 +5,10 @@
 #include "Dravik_Chunk_Site.h"
 
 #include "KVF_ApplicationMetrics.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_Datum.h"
+#include "KVGIS_Ellipsoid.h"
 #include "KVPORT_OperatingSystem.h"
 #include "KV_Assert.h"
 #include "KV_DateAndTime.h"
@@ -581,6 +585,73 @@ constexpr DocumentRow Document[] = {
     {4, "metshd", Content::Element, 54, ""},
 };
 
+// The planar coordinate information for the named distance units.
+void WriteElement_planci(XMLMetadataFileWriter &w, KV_String units) {
+    units = KV_ToLower(units);
+    if (units == "m" || units == "meter")
+        units = "meters";
+    else if (units == "ft" || units == "feet" || units == "foot")
+        units = "international feet";
+    w.StartElement("planci");
+    w.PutValue("plance", "coordinate pair");
+    w.StartElement("coordrep");
+    w.PutValue("absres", "0.00001");
+    w.PutValue("ordres", "0.00001");
+    w.EndElement();
+    w.PutValue("plandu", units);
+    w.EndElement();
+}
+
+void WriteUTM(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemOptions_UTM &utm) {
+    w.StartElement("planar");
+    w.StartElement("gridsys");
+    w.PutValue("gridsysn", "Universal Transverse Mercator");
+    w.StartElement("utm");
+    w.PutValue("utmzone", KV_ToString(utm.GetZone()));
+    w.StartElement("transmer");
+    w.PutValue("sfctrmer", "0.9996");
+    w.PutValue("longcm", KV_ToString(KVGIS_UTMZoneToCentralLongitude(utm.GetZone())));
+    w.PutValue("latprjo", "0.0");
+    w.PutValue("feast", KV_ToString(utm.ComputeFalseEasting()));
+    w.PutValue("fnorth", KV_ToString(utm.ComputeFalseNorthing()));
+    w.EndElement();
+    w.EndElement();
+    w.EndElement();
+    WriteElement_planci(w, "meters");
+    w.EndElement();
+}
+
+// The spatial reference: the coordinate system, then the geodetic model. Systems without a
+// description here (the local plane and the map projections) give the geodetic model alone.
+void WriteElement_spref(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemInputToken &system) {
+    w.StartElement("spref");
+    w.StartElement("horizsys");
+    switch (system.GetCoordinateSystemCode()) {
+    case 0:
+        w.StartElement("geograph");
+        w.PutValue("latres", "0.000001");
+        w.PutValue("longres", "0.000001");
+        w.PutValue("geogunit", "Decimal degrees");
+        w.EndElement();
+        break;
+    case 2:
+        WriteUTM(w, system.GetOptions_UTM());
+        break;
+    default:
+        break;
+    }
+    const KVGIS_Datum &datum = system.GetOptions_Global().Datum;
+    const KVGIS_Ellipsoid ellipsoid = datum.GetEllipsoid();
+    w.StartElement("geodetic");
+    w.PutValue("horizdn", datum.GetName());
+    w.PutValue("ellips", ellipsoid.GetName());
+    w.PutValue("semiaxis", KV_ToString(ellipsoid.GetSemimajorAxis(), "1"));
+    w.PutValue("denflat", KV_ToString(1.0 / ellipsoid.GetFlattening(), "12"));
+    w.EndElement();
+    w.EndElement();
+    w.EndElement();
+}
+
 // The theme keywords: the text split at commas, each piece without blanks at its ends.
 std::vector<KV_String> ThemeKeywords(const KV_String &text) {
     std::vector<KV_String> pieces;
@@ -599,6 +670,7 @@ struct MetadataInputs {
     const Dravik_ContourMetadataSet &Values;
     KV_Rectangle<double> Box;
     KV_String GridPath;
+    const KVGIS_CoordinateSystemInputToken &System;
 };
 
 void PutRow(XMLMetadataFileWriter &w, const DocumentRow &row, const MetadataInputs &in) {
@@ -644,18 +716,20 @@ void PutRow(XMLMetadataFileWriter &w, const DocumentRow &row, const MetadataInpu
         w.PutValue(row.Name, "file://" + in.GridPath);
         return;
     case Content::SpatialReference:
+        WriteElement_spref(w, in.System);
         return;
     }
 }
 } // namespace
 
 void Dravik_WriteMetadataFile(const KV_FileName &metadataFile, Dravik_Case &aCase, KV_Rectangle<double> box,
-                              const KVGIS_CoordinateSystemInputToken &, const KV_FileName &gridFile) {
+                              const KVGIS_CoordinateSystemInputToken &coordinateSystem,
+                              const KV_FileName &gridFile) {
     const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
     const Dravik_ContourMetadataSet merged = Dravik_MergeContourMetadataSets(
         contours ? contours->GetContourMetadataSet() : Dravik_ContourMetadataSet(),
         Dravik_GetCaseDefaultContourMetadataSet(aCase));
-    const MetadataInputs in{merged, box, gridFile.GetAbsolutePathName()};
+    const MetadataInputs in{merged, box, gridFile.GetAbsolutePathName(), coordinateSystem};
     XMLMetadataFileWriter w;
     w.PutLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     for (const DocumentRow &row : Document) {

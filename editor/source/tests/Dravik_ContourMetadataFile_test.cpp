@@ -19,6 +19,24 @@
 #include <vector>
 
 namespace {
+KVGIS_CoordinateSystemInputToken LongLatWGS84() {
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetOptions_Global(KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    return token;
+}
+
+KVGIS_CoordinateSystemInputToken UTM(int32_t zone, bool south) {
+    KVGIS_CoordinateSystemInputToken token = LongLatWGS84();
+    token.SetCoordinateSystemCode(2);
+    KVGIS_CoordinateSystemOptions_UTM utm;
+    utm.SetZone(zone);
+    utm.SetFalseNorthingMethod(
+        south ? KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_SouthernHemisphereDefault
+              : KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_NorthernHemisphereDefault);
+    token.SetOptions_UTM(utm);
+    return token;
+}
+
 class MetadataFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,9 +50,10 @@ protected:
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     // The file's lines, written for the box.
-    std::vector<std::string> Write(KV_Rectangle<double> box = KV_Rectangle<double>(0, 0, 0, 0)) {
+    std::vector<std::string> Write(KV_Rectangle<double> box = KV_Rectangle<double>(0, 0, 0, 0),
+                                   const KVGIS_CoordinateSystemInputToken &system = LongLatWGS84()) {
         Path = (Folder / "A - Contours.shp.xml").string();
-        Dravik_WriteMetadataFile(KV_FileName(Path.c_str()), Case, box, KVGIS_CoordinateSystemInputToken(),
+        Dravik_WriteMetadataFile(KV_FileName(Path.c_str()), Case, box, system,
                                  KV_FileName((Folder / "A.grd").string().c_str()));
         std::ifstream in(Path, std::ios::binary);
         std::stringstream text;
@@ -128,4 +147,38 @@ TEST_F(MetadataFile, ASecondWriteReplacesTheFirst) {
     EXPECT_TRUE(Has("                <title>Second</title>"));
     EXPECT_EQ(Whole.find("<?xml"), 0u);
     EXPECT_EQ(Whole.find("<?xml", 1), std::string::npos);
+}
+
+TEST_F(MetadataFile, TheSpatialReferenceDescribesLongLatAndUTMZones) {
+    Write();
+    EXPECT_NE(
+        Whole.find("        <horizsys>\n            <geograph>\n                <latres>0.000001</latres>\n"
+                   "                <longres>0.000001</longres>\n                <geogunit>Decimal degrees"
+                   "</geogunit>\n            </geograph>\n            <geodetic>\n"),
+        std::string::npos);
+    EXPECT_TRUE(Has("                <horizdn>WGS 84</horizdn>") ||
+                Has("                <horizdn>WGS84</horizdn>"))
+        << Whole.substr(Whole.find("<geodetic>"), 300);
+    EXPECT_TRUE(Has("                <semiaxis>6378137.0</semiaxis>"));
+    // From the stored axes, not the defining flattening.
+    EXPECT_TRUE(Has("                <denflat>298.257223560493</denflat>"));
+    EXPECT_NE(Whole.find("            </geodetic>\n        </horizsys>\n    </spref>\n    <metainfo>"),
+              std::string::npos);
+
+    const struct {
+        int32_t Zone;
+        bool South;
+        const char *Longitude, *Northing;
+    } zones[] = {{14, false, "-99", "0"}, {14, true, "-99", "1E7"}, {31, false, "3", "0"}};
+    for (const auto &z : zones) {
+        Write(KV_Rectangle<double>(0, 0, 0, 0), UTM(z.Zone, z.South));
+        const std::string at = "                            <";
+        EXPECT_TRUE(Has("                        <utmzone>" + std::to_string(z.Zone) + "</utmzone>"));
+        EXPECT_TRUE(Has(at + "longcm>" + z.Longitude + "</longcm>")) << z.Zone;
+        EXPECT_TRUE(Has(at + "latprjo>0.0</latprjo>"));
+        EXPECT_TRUE(Has(at + "feast>500000</feast>"));
+        EXPECT_TRUE(Has(at + "fnorth>" + z.Northing + "</fnorth>")) << z.Zone << z.South;
+        EXPECT_TRUE(Has("                    <plandu>meters</plandu>"));
+        ExpectXmlReads();
+    }
 }
