@@ -5,7 +5,7 @@
 // case is made). Cases, lists and the case file walk the types in that order.
 
 #include "Dravik_NoiseModelIdSet.h"
-#include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Iterator.h"

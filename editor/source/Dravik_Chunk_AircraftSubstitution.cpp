@@ -16,13 +16,6 @@
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_NewAircraftName("NewAircraft", "New aircraft", 0,
-                                                                           "New Aircraft");
-const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_SubstitutionAircraft("SubstitutionAircraft",
-                                                                                "Substitution aircraft", 0,
-                                                                                "Substitution Aircraft");
-const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_Notes("Notes", "Notes", 0, "Notes");
-
 namespace {
 class Dravik_ChunkType_AircraftSubstitution : public Dravik_ChunkType {
 public:
@@ -37,10 +30,7 @@ public:
         keys.AddValue(Dravik_GetSortingAndFilteringKey_NewAircraftName());
     }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        symbols.AddValue(Dravik_Symbol_AircraftSubstitution_NewAircraftName);
-        symbols.AddValue(Dravik_Symbol_AircraftSubstitution_SubstitutionAircraft);
-        symbols.AddValue(Dravik_Symbol_AircraftSubstitution_Notes);
-        Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::AircraftSubstitution, *this, symbols);
     }
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
         return Dravik_NoChunkLinkFields();

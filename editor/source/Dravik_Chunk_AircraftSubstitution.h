@@ -4,7 +4,7 @@
 // registers itself; the adders and finders below are its case access.
 
 #include "Dravik_Chunk.h"
-#include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_Iterator.h"
 #include "KV_String.h"
@@ -42,9 +42,6 @@ private:
 };
 
 // The substitution's own text symbols, offered before those of every chunk.
-extern const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_NewAircraftName;
-extern const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_SubstitutionAircraft;
-extern const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_Notes;
 
 KV_UID Dravik_GetAircraftSubstitutionChunkTypeId();
 const Dravik_ChunkType *Dravik_GetAircraftSubstitutionChunkType();

@@ -9,15 +9,6 @@
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_Arc_Name("Name", "Name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Arc_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidName("NavAidName", "Navigational aid name", 1, "NavAid");
-const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidNames("NavAidNames", "Navigational aid name and long name", 2,
-                                                      "NavAid");
-const Dravik_SymbolInfo Dravik_Symbol_Arc_Heading("Heading", "Heading", 3, "Heading", "\xB0 mag");
-const Dravik_SymbolInfo Dravik_Symbol_Arc_Angle("Angle", "Angle", 3, "Angle", "\xB0");
-const Dravik_SymbolInfo Dravik_Symbol_Arc_Radius("Radius", "Radius", 3, "Radius", "{LongDistanceUnits}");
-
 namespace {
 const Dravik_NavAidFigureSymbols Symbols{Dravik_Symbol_Arc_Name, Dravik_Symbol_Arc_Notes,
                                          Dravik_Symbol_Arc_NavAidName, Dravik_Symbol_Arc_NavAidNames,
@@ -32,12 +23,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Arc; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(*this, symbols,
-                                          {&Dravik_Symbol_Arc_Name, &Dravik_Symbol_Arc_Notes,
-                                           &Dravik_Symbol_Arc_NavAidName, &Dravik_Symbol_Arc_NavAidNames,
-                                           &Dravik_Symbol_Arc_Heading, &Dravik_Symbol_Arc_Angle,
-                                           &Dravik_Symbol_Arc_Radius},
-                                          {});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::Arc, *this, symbols);
     }
 };
 

@@ -4,6 +4,7 @@
 // Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_NavAidFigureChunk.h"
+#include "Dravik_Symbols.h"
 
 // A new arc is the full circle of 10,000 ft about its aid.
 inline constexpr double Dravik_DefaultArcAngle = 360.0;
@@ -48,11 +49,3 @@ Dravik_Chunk_Arc *Dravik_AddArc(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_Arc *Dravik_GetArc(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_Arc *Dravik_GetArc(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_Arc *> Dravik_GetArcs(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidName;
-extern const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidNames;
-extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Heading;
-extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Angle;
-extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Radius;

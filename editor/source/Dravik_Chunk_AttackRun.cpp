@@ -20,16 +20,6 @@
 
 #include <algorithm>
 
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Name("Name", "Name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Names("Names", "Name and long name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_TargetName("TargetName", "Target name", 1, "Target");
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_TargetNames("TargetNames", "Target name and long name", 2,
-                                                            "Target");
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Aircraft("Aircraft", "Aircraft", 3, "Aircraft");
-const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Munition("Munition", "Munition", 3, "Munition");
-
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_Chunk_AttackRun";
 
@@ -49,13 +39,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_AttackRun; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(
-            *this, symbols,
-            {&Dravik_Symbol_AttackRun_Name, &Dravik_Symbol_AttackRun_LongName, &Dravik_Symbol_AttackRun_Names,
-             &Dravik_Symbol_AttackRun_Notes, &Dravik_Symbol_AttackRun_TargetName,
-             &Dravik_Symbol_AttackRun_TargetNames, &Dravik_Symbol_AttackRun_Aircraft,
-             &Dravik_Symbol_AttackRun_Munition},
-            {});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::AttackRun, *this, symbols);
     }
 };
 

@@ -5,6 +5,7 @@
 // type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
+#include "Dravik_Symbols.h"
 
 #include "KVCG_Line.h"
 #include "KV_Point.h"
@@ -136,12 +137,3 @@ Dravik_Chunk_AttackRun *Dravik_GetAttackRun(const KV_UID &instanceId, Dravik_Cas
 Dravik_Chunk_AttackRun *Dravik_GetAttackRun(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_AttackRun *> Dravik_GetAttackRuns(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultAttackRunInstanceId(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_TargetName;
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_TargetNames;
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Aircraft;
-extern const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Munition;

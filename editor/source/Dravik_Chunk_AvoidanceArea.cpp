@@ -9,16 +9,6 @@
 #include "KVCG_TurtleCursor.h"
 #include "KV_Registry.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Location("Location", "Location", 3, "Location");
-const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Radius("Radius", "Radius", 3, "Radius",
-                                                           "{LongDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Ceiling("Ceiling", "Ceiling", 3, "Ceiling",
-                                                            "{ShortDistanceUnits}");
-
 namespace {
 // A new area: 10,000 ft across the ground, avoided up to 1,000 ft above it.
 constexpr double DefaultRadius = 3048.0;
@@ -40,12 +30,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_AvoidanceArea; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(
-            *this, symbols,
-            {&Dravik_Symbol_AvoidanceArea_Name, &Dravik_Symbol_AvoidanceArea_LongName,
-             &Dravik_Symbol_AvoidanceArea_Names, &Dravik_Symbol_AvoidanceArea_Notes},
-            {&Dravik_Symbol_AvoidanceArea_Location, &Dravik_Symbol_AvoidanceArea_Radius,
-             &Dravik_Symbol_AvoidanceArea_Ceiling});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::AvoidanceArea, *this, symbols);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "Dravik_Altitude.h"
 #include "Dravik_OperationChunk.h"
+#include "Dravik_Symbols.h"
 
 #include "KVCG_Line.h"
 #include "KV_Point.h"
@@ -58,11 +59,3 @@ Dravik_Chunk_AvoidanceArea *Dravik_AddAvoidanceArea(const KV_UID &instanceId, Dr
 Dravik_Chunk_AvoidanceArea *Dravik_GetAvoidanceArea(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_AvoidanceArea *Dravik_GetAvoidanceArea(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_AvoidanceArea *> Dravik_GetAvoidanceAreas(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Location;
-extern const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Radius;
-extern const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Ceiling;

@@ -10,10 +10,10 @@
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_FlightDispersionBoundary.h"
 #include "Dravik_FlightProfileSegmentInformation.h"
-#include "Dravik_FlightProfileSymbols.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_Registry.h"
@@ -35,7 +35,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_FlightProfile; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddFlightProfileSymbols(symbols, *this);
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::FlightProfile, *this, symbols);
     }
 };
 

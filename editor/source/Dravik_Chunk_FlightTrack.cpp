@@ -21,22 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Name("Name", "Name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Names("Names", "Name and long name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_TrackType("TrackType",
-                                                            "Track type (arrival, departure, etc.)", 3,
-                                                            "Track\nType");
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_RunwayOrPadName("RunwayOrPadName",
-                                                                  "Runway or VTOL pad name", 1, "Runway/Pad");
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_RunwayOrPadNames("RunwayOrPadNames",
-                                                                   "Runway or VTOL pad name and long name", 2,
-                                                                   "Runway/Pad");
-const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_TrackSegmentTable("TrackSegmentTable",
-                                                                    "Flight track segment table", 2,
-                                                                    "Track\nSegments");
-
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_Chunk_FlightTrack";
 // The markup escapes of texts taken from data.
@@ -80,13 +64,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_FlightTrack; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(
-            *this, symbols,
-            {&Dravik_Symbol_FlightTrack_Name, &Dravik_Symbol_FlightTrack_LongName,
-             &Dravik_Symbol_FlightTrack_Names, &Dravik_Symbol_FlightTrack_Notes,
-             &Dravik_Symbol_FlightTrack_TrackType},
-            {&Dravik_Symbol_FlightTrack_RunwayOrPadName, &Dravik_Symbol_FlightTrack_RunwayOrPadNames,
-             &Dravik_Symbol_FlightTrack_TrackSegmentTable});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::FlightTrack, *this, symbols);
     }
 };
 

@@ -9,7 +9,7 @@
 #include "Dravik_ObjectSpecificTableDisplayOptions.h"
 #include "Dravik_OperationChunk.h"
 #include "Dravik_Path.h"
-#include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 enum Dravik_FlightTrackTypeType : int32_t {
     Dravik_FlightTrackType_Arrival = 0,
@@ -125,12 +125,3 @@ KV_UID Dravik_GetDefaultFlightTrackInstanceId(Dravik_Case &aCase);
 // One line of running text per segment in the order flown: an arrival's segments backwards with
 // left and right exchanged.
 void Dravik_CreateFlightTrackTable(KVFO_DocumentStream &stream, const Dravik_Chunk_FlightTrack *track);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_TrackType;
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_RunwayOrPadName;
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_RunwayOrPadNames;
-extern const Dravik_SymbolInfo Dravik_Symbol_FlightTrack_TrackSegmentTable;

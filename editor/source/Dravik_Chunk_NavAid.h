@@ -4,6 +4,7 @@
 
 #include "Dravik_OperationChunk.h"
 #include "Dravik_PointChunk.h"
+#include "Dravik_Symbols.h"
 
 class Dravik_Chunk_NavAid : public Dravik_PointChunk {
 public:
@@ -23,9 +24,3 @@ Dravik_Chunk_NavAid *Dravik_GetNavAid(const KV_UID &instanceId, Dravik_Case &aCa
 Dravik_Chunk_NavAid *Dravik_GetNavAid(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_NavAid *> Dravik_GetNavAids(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultNavAidInstanceId(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Location;

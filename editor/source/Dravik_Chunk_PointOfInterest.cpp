@@ -10,22 +10,6 @@
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Location("Location", "Location", 2, "Location");
-const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Height("Height", "Height", 3, "Height",
-                                                             "{ShortDistanceUnits}");
-const Dravik_SymbolInfo
-    Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen("NoiseReductionWindowsOpen",
-                                                             "Noise reduction, windows open", 2,
-                                                             "Noise\nReduction,\nWindows\nOpen", "dB");
-const Dravik_SymbolInfo
-    Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed("NoiseReductionWindowsClosed",
-                                                               "Noise reduction, windows closed", 2,
-                                                               "Noise\nReduction,\nWindows\nClosed", "dB");
-
 namespace {
 const Dravik_PointSymbols Symbols{Dravik_Symbol_PointOfInterest_Name, Dravik_Symbol_PointOfInterest_LongName,
                                   Dravik_Symbol_PointOfInterest_Names, Dravik_Symbol_PointOfInterest_Notes,
@@ -43,11 +27,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_PointOfInterest; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddPointSymbols(*this, Symbols, symbols,
-                               {&Dravik_Symbol_PointOfInterest_Height,
-                                &Dravik_Symbol_PointOfInterest_Location,
-                                &Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen,
-                                &Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::PointOfInterest, *this, symbols);
     }
 };
 

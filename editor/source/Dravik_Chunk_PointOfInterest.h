@@ -5,6 +5,7 @@
 
 #include "Dravik_OperationChunk.h"
 #include "Dravik_PointChunk.h"
+#include "Dravik_Symbols.h"
 
 #include <cstdint>
 
@@ -54,12 +55,3 @@ Dravik_Chunk_PointOfInterest *Dravik_AddPointOfInterest(const KV_UID &instanceId
 Dravik_Chunk_PointOfInterest *Dravik_GetPointOfInterest(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_PointOfInterest *Dravik_GetPointOfInterest(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_PointOfInterest *> Dravik_GetPointsOfInterest(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Location;
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Height;
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen;
-extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed;

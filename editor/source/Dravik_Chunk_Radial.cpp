@@ -6,13 +6,6 @@
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_Radial_Name("Name", "Name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Radial_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_Radial_NavAidName("NavAidName", "Navigational aid name", 1, "NavAid");
-const Dravik_SymbolInfo Dravik_Symbol_Radial_NavAidNames("NavAidNames", "Navigational aid name and long name",
-                                                         2, "NavAid");
-const Dravik_SymbolInfo Dravik_Symbol_Radial_Heading("Heading", "Heading", 3, "Heading", "\xB0 mag");
-
 namespace {
 const Dravik_NavAidFigureSymbols Symbols{Dravik_Symbol_Radial_Name, Dravik_Symbol_Radial_Notes,
                                          Dravik_Symbol_Radial_NavAidName, Dravik_Symbol_Radial_NavAidNames,
@@ -27,11 +20,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Radial; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(*this, symbols,
-                                          {&Dravik_Symbol_Radial_Name, &Dravik_Symbol_Radial_Notes,
-                                           &Dravik_Symbol_Radial_NavAidName,
-                                           &Dravik_Symbol_Radial_NavAidNames, &Dravik_Symbol_Radial_Heading},
-                                          {});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::Radial, *this, symbols);
     }
 };
 

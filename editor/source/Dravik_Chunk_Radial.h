@@ -3,6 +3,7 @@
 // Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_NavAidFigureChunk.h"
+#include "Dravik_Symbols.h"
 
 class Dravik_Chunk_Radial : public Dravik_NavAidFigureChunk {
 public:
@@ -22,9 +23,3 @@ Dravik_Chunk_Radial *Dravik_AddRadial(const KV_UID &instanceId, Dravik_Case &aCa
 Dravik_Chunk_Radial *Dravik_GetRadial(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_Radial *Dravik_GetRadial(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_Radial *> Dravik_GetRadials(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_Radial_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_Radial_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_Radial_NavAidName;
-extern const Dravik_SymbolInfo Dravik_Symbol_Radial_NavAidNames;
-extern const Dravik_SymbolInfo Dravik_Symbol_Radial_Heading;

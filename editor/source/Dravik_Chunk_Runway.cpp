@@ -13,21 +13,6 @@
 
 #include <algorithm>
 
-const Dravik_SymbolInfo Dravik_Symbol_Runway_Name("Name", "Name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_Names("Names", "Name and long name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_Width("Width", "Width", 3, "Width", "{ShortDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_Length("Length", "Length", 3, "Length", "{ShortDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_Heading("Heading", "Heading", 3, "Heading", "\xB0 mag");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_StartLocation("StartLocation", "Start location", 2,
-                                                           "Start\nLocation");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_EndLocation("EndLocation", "End location", 2, "End\nLocation");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_StartElevation("StartElevation", "Start elevation", 2,
-                                                            "Start\nElevation", "{ShortDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_Runway_EndElevation("EndElevation", "End elevation", 2,
-                                                          "End\nElevation", "{ShortDistanceUnits}");
-
 namespace {
 class Dravik_ChunkType_Runway : public Dravik_OperationChunkType {
 public:
@@ -37,13 +22,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Runway; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(
-            *this, symbols,
-            {&Dravik_Symbol_Runway_Name, &Dravik_Symbol_Runway_LongName, &Dravik_Symbol_Runway_Names,
-             &Dravik_Symbol_Runway_Notes},
-            {&Dravik_Symbol_Runway_Width, &Dravik_Symbol_Runway_Length, &Dravik_Symbol_Runway_Heading,
-             &Dravik_Symbol_Runway_StartLocation, &Dravik_Symbol_Runway_EndLocation,
-             &Dravik_Symbol_Runway_StartElevation, &Dravik_Symbol_Runway_EndElevation});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::Runway, *this, symbols);
     }
 };
 

@@ -6,7 +6,7 @@
 // Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
-#include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_Point.h"
 
@@ -91,15 +91,3 @@ KV_UID Dravik_GetDefaultRunwayInstanceId(Dravik_Case &aCase);
 
 // Runways longer than this draw a warning: their ends are likely mistyped.
 constexpr double Dravik_RunwayLengthWarningDistance = 5500;
-
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_Width;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_Length;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_Heading;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_StartLocation;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_EndLocation;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_StartElevation;
-extern const Dravik_SymbolInfo Dravik_Symbol_Runway_EndElevation;

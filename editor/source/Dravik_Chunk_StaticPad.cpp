@@ -3,14 +3,6 @@
 #include "Dravik_DrawStaticPad.h"
 #include "Dravik_Model.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_StaticPad_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Location("Location", "Location", 3, "Location");
-const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Elevation("Elevation", "Elevation", 3, "Elevation",
-                                                          "{ShortDistanceUnits}");
-
 namespace {
 const Dravik_PadSymbols Symbols{Dravik_Symbol_StaticPad_Name,     Dravik_Symbol_StaticPad_LongName,
                                 Dravik_Symbol_StaticPad_Names,    Dravik_Symbol_StaticPad_Notes,
@@ -25,7 +17,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_StaticPad; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddPadSymbols(*this, Symbols, symbols);
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::StaticPad, *this, symbols);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_OperationChunk.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_Point.h"
 
@@ -56,10 +57,3 @@ Dravik_Chunk_StaticPad *Dravik_GetStaticPad(const KV_UID &instanceId, Dravik_Cas
 Dravik_Chunk_StaticPad *Dravik_GetStaticPad(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_StaticPad *> Dravik_GetStaticPads(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultStaticPadInstanceId(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_StaticPad_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Location;
-extern const Dravik_SymbolInfo Dravik_Symbol_StaticPad_Elevation;

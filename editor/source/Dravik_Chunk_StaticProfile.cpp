@@ -9,8 +9,8 @@
 #include "Dravik_Model.h"
 #include "Dravik_NoiseModelId.h"
 #include "Dravik_SortingAndFilteringKeys.h"
-#include "Dravik_StaticProfileSymbols.h"
 #include "Dravik_StaticProfileTable.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
@@ -81,17 +81,7 @@ KV_String ModelNotSupportedText(const KV_String &aircraft, const char *model) {
 
 void Dravik_ChunkType_StaticProfile::AddTypeSpecificSymbols(
     KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const {
-    for (const Dravik_SymbolInfo *symbol :
-         {&Dravik_Symbol_StaticProfile_Name, &Dravik_Symbol_StaticProfile_LongName,
-          &Dravik_Symbol_StaticProfile_Names, &Dravik_Symbol_StaticProfile_Notes})
-        symbols.AddValue(*symbol);
-    Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
-    for (const Dravik_SymbolInfo *symbol :
-         {&Dravik_Symbol_StaticProfile_Aircraft, &Dravik_Symbol_StaticProfile_Engine,
-          &Dravik_Symbol_StaticProfile_NoiseSuppressor, &Dravik_Symbol_StaticProfile_PadName,
-          &Dravik_Symbol_StaticProfile_PadNames, &Dravik_Symbol_StaticProfile_Location,
-          &Dravik_Symbol_StaticProfile_Heading, &Dravik_Symbol_StaticProfile_ProfileSegmentTable})
-        symbols.AddValue(*symbol);
+    Dravik_AddTypeSymbols(Dravik_SymbolListId::StaticProfile, *this, symbols);
 }
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>

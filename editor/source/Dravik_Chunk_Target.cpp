@@ -5,13 +5,6 @@
 
 #include "KV_Registry.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_Target_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Target_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_Target_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Target_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_Target_Location("Location", "Location", 2, "Location");
-const Dravik_SymbolInfo Dravik_Symbol_Target_Height("Height", "Height", 3, "Height", "{ShortDistanceUnits}");
-
 namespace {
 const Dravik_PointSymbols Symbols{Dravik_Symbol_Target_Name, Dravik_Symbol_Target_LongName,
                                   Dravik_Symbol_Target_Names, Dravik_Symbol_Target_Notes,
@@ -24,8 +17,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Target; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddPointSymbols(*this, Symbols, symbols,
-                               {&Dravik_Symbol_Target_Height, &Dravik_Symbol_Target_Location});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::Target, *this, symbols);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "Dravik_OperationChunk.h"
 #include "Dravik_PointChunk.h"
+#include "Dravik_Symbols.h"
 
 class Dravik_Chunk_Target : public Dravik_PointChunk {
 public:
@@ -36,10 +37,3 @@ Dravik_Chunk_Target *Dravik_AddTarget(const KV_UID &instanceId, Dravik_Case &aCa
 Dravik_Chunk_Target *Dravik_GetTarget(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_Target *Dravik_GetTarget(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_Target *> Dravik_GetTargets(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_Target_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_Target_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_Target_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_Target_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_Target_Location;
-extern const Dravik_SymbolInfo Dravik_Symbol_Target_Height;

@@ -3,14 +3,6 @@
 #include "Dravik_DrawVTOLPad.h"
 #include "Dravik_Model.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Location("Location", "Location", 3, "Location");
-const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Elevation("Elevation", "Elevation", 3, "Elevation",
-                                                        "{ShortDistanceUnits}");
-
 namespace {
 const Dravik_PadSymbols Symbols{Dravik_Symbol_VTOLPad_Name,     Dravik_Symbol_VTOLPad_LongName,
                                 Dravik_Symbol_VTOLPad_Names,    Dravik_Symbol_VTOLPad_Notes,
@@ -25,7 +17,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_VTOLPad; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddPadSymbols(*this, Symbols, symbols);
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::VTOLPad, *this, symbols);
     }
 };
 

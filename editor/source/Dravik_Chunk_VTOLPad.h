@@ -5,6 +5,7 @@
 
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_OperationChunk.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_Point.h"
 
@@ -55,10 +56,3 @@ Dravik_Chunk_VTOLPad *Dravik_AddVTOLPad(const KV_UID &instanceId, Dravik_Case &a
 Dravik_Chunk_VTOLPad *Dravik_GetVTOLPad(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_VTOLPad *Dravik_GetVTOLPad(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_VTOLPad *> Dravik_GetVTOLPads(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Location;
-extern const Dravik_SymbolInfo Dravik_Symbol_VTOLPad_Elevation;

@@ -2,12 +2,6 @@
 
 #include "Dravik_DrawWaypoint.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Waypoint_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Location("Location", "Location", 3, "Location");
-
 namespace {
 const Dravik_PointSymbols Symbols{Dravik_Symbol_Waypoint_Name, Dravik_Symbol_Waypoint_LongName,
                                   Dravik_Symbol_Waypoint_Names, Dravik_Symbol_Waypoint_Notes,
@@ -20,7 +14,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Waypoint; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddPointSymbols(*this, Symbols, symbols, {&Dravik_Symbol_Waypoint_Location});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::Waypoint, *this, symbols);
     }
 };
 

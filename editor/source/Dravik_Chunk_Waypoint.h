@@ -4,6 +4,7 @@
 
 #include "Dravik_OperationChunk.h"
 #include "Dravik_PointChunk.h"
+#include "Dravik_Symbols.h"
 
 class Dravik_Chunk_Waypoint : public Dravik_PointChunk {
 public:
@@ -23,9 +24,3 @@ Dravik_Chunk_Waypoint *Dravik_GetWaypoint(const KV_UID &instanceId, Dravik_Case 
 Dravik_Chunk_Waypoint *Dravik_GetWaypoint(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_Waypoint *> Dravik_GetWaypoints(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultWaypointInstanceId(Dravik_Case &aCase);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Location;

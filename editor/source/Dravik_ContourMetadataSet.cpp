@@ -1,84 +1,173 @@
 #include "Dravik_ContourMetadataSet.h"
 
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_Site.h"
+
+#include "KVF_ApplicationMetrics.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_Datum.h"
+#include "KVGIS_Ellipsoid.h"
+#include "KVPORT_OperatingSystem.h"
 #include "KV_Assert.h"
+#include "KV_DateAndTime.h"
+#include "KV_FileName.h"
+#include "KV_StringStream.h"
+#include "KV_ToString.h"
+
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <array>
 
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_ContourMetadataSet";
 
+// Where an element's case default comes from: a fixed text, a field of the site, the clock, or
+// the texts joined from several contact fields.
+enum class DefaultKind {
+    Fixed,
+    Originator,
+    Place,
+    Date,
+    Time,
+    Year,
+    Native,
+    CaseName,
+    CaseAbstract,
+    CasePurpose,
+    CaseNotes,
+    SiteName,
+    ContactName,
+    ContactPosition,
+    ContactOrganization,
+    ContactAddress,
+    ContactCity,
+    ContactState,
+    ContactPostalCode,
+    ContactCountry,
+    ContactTelephone,
+    ContactFax,
+    ContactEmail,
+};
+
 struct ElementRow {
     int32_t IsMultiLine;
     const char *Tag;
     const char *Path;
+    DefaultKind Default;
+    const char *Fixed = "";
 };
 
 // In id order.
 constexpr ElementRow MetadataElementInfoTable[Dravik_MetadataElementId_Num] = {
-    {0, "citation_origin", "Identification Information/Citation/Citation Information/Originator"},
-    {0, "citation_pubdate", "Identification Information/Citation/Citation Information/Publication Date"},
-    {0, "citation_pubtime", "Identification Information/Citation/Citation Information/Publication Time"},
-    {1, "citation_title", "Identification Information/Citation/Citation Information/Title"},
+    {0, "citation_origin", "Identification Information/Citation/Citation Information/Originator",
+     DefaultKind::Originator},
+    {0, "citation_pubdate", "Identification Information/Citation/Citation Information/Publication Date",
+     DefaultKind::Date},
+    {0, "citation_pubtime", "Identification Information/Citation/Citation Information/Publication Time",
+     DefaultKind::Time},
+    {1, "citation_title", "Identification Information/Citation/Citation Information/Title",
+     DefaultKind::CaseName},
     {1, "citation_pubplace",
-     "Identification Information/Citation/Citation Information/Publication Information/Publication Place"},
+     "Identification Information/Citation/Citation Information/Publication Information/Publication Place",
+     DefaultKind::Place},
     {1, "citation_publisher",
-     "Identification Information/Citation/Citation Information/Publication Information/Publisher"},
-    {1, "abstract", "Identification Information/Description/Abstract"},
-    {1, "purpose", "Identification Information/Description/Purpose"},
-    {1, "supplinf", "Identification Information/Description/Supplemental Information"},
-    {0, "timeperd_date", "Identification Information/Time Period of Content/Calendar Date"},
-    {1, "current", "Identification Information/Time Period of Content/Currentness Reference"},
-    {0, "progress", "Identification Information/Status/Progress"},
-    {1, "update", "Identification Information/Status/Maintenance and Update Frequency"},
-    {1, "themekt", "Identification Information/Keywords/Theme/Theme Thesaurus"},
-    {0, "themekey", "Identification Information/Keywords/Theme/Theme Keywords"},
-    {0, "place", "Identification Information/Keywords/Place"},
-    {1, "accconst", "Identification Information/Access Constraints"},
-    {1, "useconst", "Identification Information/Use Constraints"},
-    {0, "ptcontac_cntper", "Identification Information/Point of Contact/Contact Person"},
-    {0, "ptcontac_cntpos", "Identification Information/Point of Contact/Contact Position"},
-    {0, "ptcontac_cntorg", "Identification Information/Point of Contact/Contact Organization"},
-    {0, "ptcontac_addrtype", "Identification Information/Point of Contact/Address Type"},
-    {1, "ptcontac_cntaddr", "Identification Information/Point of Contact/Address"},
-    {0, "ptcontac_city", "Identification Information/Point of Contact/City"},
-    {0, "ptcontac_state", "Identification Information/Point of Contact/State or Province"},
-    {0, "ptcontac_postal", "Identification Information/Point of Contact/Postal Code"},
-    {0, "ptcontac_country", "Identification Information/Point of Contact/Country"},
-    {1, "ptcontac_cntvoice", "Identification Information/Point of Contact/Contact Voice Telephone"},
-    {1, "ptcontac_cntfax", "Identification Information/Point of Contact/Contact Facsimile Telephone"},
-    {1, "ptcontac_cntemail", "Identification Information/Point of Contact/Contact Electronic Mail Address"},
-    {0, "secsys", "Identification Information/Security Information/Security Classification System"},
-    {0, "secclass", "Identification Information/Security Information/Security Classification"},
-    {1, "sechandl", "Identification Information/Security Information/Security Handling Description"},
-    {1, "native", "Identification Information/Native Data Set Environment"},
-    {1, "attraccr", "Data Quality Information/Attribute Accuracy/Attribute Accuracy Report"},
-    {1, "logic", "Data Quality Information/Logical Consistency Report"},
-    {1, "complete", "Data Quality Information/Completeness Report"},
+     "Identification Information/Citation/Citation Information/Publication Information/Publisher",
+     DefaultKind::Originator},
+    {1, "abstract", "Identification Information/Description/Abstract", DefaultKind::CaseAbstract},
+    {1, "purpose", "Identification Information/Description/Purpose", DefaultKind::CasePurpose},
+    {1, "supplinf", "Identification Information/Description/Supplemental Information",
+     DefaultKind::CaseNotes},
+    {0, "timeperd_date", "Identification Information/Time Period of Content/Calendar Date",
+     DefaultKind::Year},
+    {1, "current", "Identification Information/Time Period of Content/Currentness Reference",
+     DefaultKind::Fixed, "Ground Condition"},
+    {0, "progress", "Identification Information/Status/Progress", DefaultKind::Fixed, "Complete"},
+    {1, "update", "Identification Information/Status/Maintenance and Update Frequency", DefaultKind::Fixed,
+     "As needed"},
+    {1, "themekt", "Identification Information/Keywords/Theme/Theme Thesaurus", DefaultKind::Fixed, "None"},
+    {0, "themekey", "Identification Information/Keywords/Theme/Theme Keywords", DefaultKind::Fixed,
+     "Noise Contours, Sondrel"},
+    {0, "place", "Identification Information/Keywords/Place", DefaultKind::SiteName},
+    {1, "accconst", "Identification Information/Access Constraints", DefaultKind::Fixed, "None"},
+    {1, "useconst", "Identification Information/Use Constraints", DefaultKind::Fixed, "None"},
+    {0, "ptcontac_cntper", "Identification Information/Point of Contact/Contact Person",
+     DefaultKind::ContactName},
+    {0, "ptcontac_cntpos", "Identification Information/Point of Contact/Contact Position",
+     DefaultKind::ContactPosition},
+    {0, "ptcontac_cntorg", "Identification Information/Point of Contact/Contact Organization",
+     DefaultKind::ContactOrganization},
+    {0, "ptcontac_addrtype", "Identification Information/Point of Contact/Address Type", DefaultKind::Fixed,
+     "Mailing and Physical"},
+    {1, "ptcontac_cntaddr", "Identification Information/Point of Contact/Address",
+     DefaultKind::ContactAddress},
+    {0, "ptcontac_city", "Identification Information/Point of Contact/City", DefaultKind::ContactCity},
+    {0, "ptcontac_state", "Identification Information/Point of Contact/State or Province",
+     DefaultKind::ContactState},
+    {0, "ptcontac_postal", "Identification Information/Point of Contact/Postal Code",
+     DefaultKind::ContactPostalCode},
+    {0, "ptcontac_country", "Identification Information/Point of Contact/Country",
+     DefaultKind::ContactCountry},
+    {1, "ptcontac_cntvoice", "Identification Information/Point of Contact/Contact Voice Telephone",
+     DefaultKind::ContactTelephone},
+    {1, "ptcontac_cntfax", "Identification Information/Point of Contact/Contact Facsimile Telephone",
+     DefaultKind::ContactFax},
+    {1, "ptcontac_cntemail", "Identification Information/Point of Contact/Contact Electronic Mail Address",
+     DefaultKind::ContactEmail},
+    {0, "secsys", "Identification Information/Security Information/Security Classification System",
+     DefaultKind::Fixed, "Unknown"},
+    {0, "secclass", "Identification Information/Security Information/Security Classification",
+     DefaultKind::Fixed, "Unclassified"},
+    {1, "sechandl", "Identification Information/Security Information/Security Handling Description",
+     DefaultKind::Fixed, "None"},
+    {1, "native", "Identification Information/Native Data Set Environment", DefaultKind::Native},
+    {1, "attraccr", "Data Quality Information/Attribute Accuracy/Attribute Accuracy Report",
+     DefaultKind::Fixed, "Unknown"},
+    {1, "logic", "Data Quality Information/Logical Consistency Report", DefaultKind::Fixed, "Unknown"},
+    {1, "complete", "Data Quality Information/Completeness Report", DefaultKind::Fixed, "Complete"},
     {1, "horizpar",
      "Data Quality Information/Positional Accuracy/Horizontal Positional Accuracy/Horizontal Positional "
-     "Accuracy Report"},
-    {0, "metc_cntper", "Metadata Reference Information/Metadata Contact/Contact Person"},
-    {0, "metc_cntpos", "Metadata Reference Information/Metadata Contact/Contact Position"},
-    {0, "metc_cntorg", "Metadata Reference Information/Metadata Contact/Contact Organization"},
-    {0, "metc_addrtype", "Metadata Reference Information/Metadata Contact/Address Type"},
-    {1, "metc_cntaddr", "Metadata Reference Information/Metadata Contact/Address"},
-    {0, "metc_city", "Metadata Reference Information/Metadata Contact/City"},
-    {0, "metc_state", "Metadata Reference Information/Metadata Contact/State or Province"},
-    {0, "metc_postal", "Metadata Reference Information/Metadata Contact/Postal Code"},
-    {0, "metc_country", "Metadata Reference Information/Metadata Contact/Country"},
-    {1, "metc_cntvoice", "Metadata Reference Information/Metadata Contact/Contact Voice Telephone"},
-    {1, "metc_cntfax", "Metadata Reference Information/Metadata Contact/Contact Facsimile Telephone"},
-    {1, "metc_cntemail", "Metadata Reference Information/Metadata Contact/Contact Electronic Mail Address"},
-    {1, "metac", "Metadata Reference Information/Metadata Access Constraints"},
-    {1, "metuc", "Metadata Reference Information/Metadata Use Constraints"},
+     "Accuracy Report",
+     DefaultKind::Fixed, "Unknown"},
+    {0, "metc_cntper", "Metadata Reference Information/Metadata Contact/Contact Person",
+     DefaultKind::ContactName},
+    {0, "metc_cntpos", "Metadata Reference Information/Metadata Contact/Contact Position",
+     DefaultKind::ContactPosition},
+    {0, "metc_cntorg", "Metadata Reference Information/Metadata Contact/Contact Organization",
+     DefaultKind::ContactOrganization},
+    {0, "metc_addrtype", "Metadata Reference Information/Metadata Contact/Address Type", DefaultKind::Fixed,
+     "Mailing and Physical"},
+    {1, "metc_cntaddr", "Metadata Reference Information/Metadata Contact/Address",
+     DefaultKind::ContactAddress},
+    {0, "metc_city", "Metadata Reference Information/Metadata Contact/City", DefaultKind::ContactCity},
+    {0, "metc_state", "Metadata Reference Information/Metadata Contact/State or Province",
+     DefaultKind::ContactState},
+    {0, "metc_postal", "Metadata Reference Information/Metadata Contact/Postal Code",
+     DefaultKind::ContactPostalCode},
+    {0, "metc_country", "Metadata Reference Information/Metadata Contact/Country",
+     DefaultKind::ContactCountry},
+    {1, "metc_cntvoice", "Metadata Reference Information/Metadata Contact/Contact Voice Telephone",
+     DefaultKind::ContactTelephone},
+    {1, "metc_cntfax", "Metadata Reference Information/Metadata Contact/Contact Facsimile Telephone",
+     DefaultKind::ContactFax},
+    {1, "metc_cntemail", "Metadata Reference Information/Metadata Contact/Contact Electronic Mail Address",
+     DefaultKind::ContactEmail},
+    {1, "metac", "Metadata Reference Information/Metadata Access Constraints", DefaultKind::Fixed, "None"},
+    {1, "metuc", "Metadata Reference Information/Metadata Use Constraints", DefaultKind::Fixed, "None"},
     {0, "metscs",
-     "Metadata Reference Information/Metadata Security Information/Metadata Security Classification System"},
+     "Metadata Reference Information/Metadata Security Information/Metadata Security Classification System",
+     DefaultKind::Fixed, "Unknown"},
     {0, "metsc",
-     "Metadata Reference Information/Metadata Security Information/Metadata Security Classification"},
+     "Metadata Reference Information/Metadata Security Information/Metadata Security Classification",
+     DefaultKind::Fixed, "Unclassified"},
     {1, "metshd",
-     "Metadata Reference Information/Metadata Security Information/Metadata Security Handling Description"},
+     "Metadata Reference Information/Metadata Security Information/Metadata Security Handling Description",
+     DefaultKind::Fixed, "None"},
 };
 
 Dravik_MetadataElementIdType ElementId(int32_t i) {
@@ -165,4 +254,491 @@ Dravik_ContourMetadataSet Dravik_MergeContourMetadataSets(const Dravik_ContourMe
                     : (MetadataSet2.ElementValueIsSet(id) ? MetadataSet2.GetElementValue(id) : KV_String()));
     }
     return merged;
+}
+
+namespace {
+// The parts stripped of blanks at both ends, the non-empty ones joined by ", ".
+KV_String JoinWithCommas(const KV_String &a, const KV_String &b, const KV_String &c = KV_String()) {
+    KV_String joined;
+    for (const KV_String *part : {&a, &b, &c}) {
+        const KV_String stripped = KV_Strip(*part, Strip_Both, ' ');
+        if (stripped.IsEmpty())
+            continue;
+        if (!joined.IsEmpty())
+            joined.Append(", ");
+        joined.Append(stripped);
+    }
+    return joined;
+}
+
+KV_String CaseDefault(const ElementRow &row, const Dravik_Chunk_Site &site) {
+    switch (row.Default) {
+    case DefaultKind::Fixed:
+        return row.Fixed;
+    case DefaultKind::Originator:
+        return JoinWithCommas(site.GetContact_Name(), site.GetContact_Organization());
+    case DefaultKind::Place:
+        return JoinWithCommas(site.GetContact_City(), site.GetContact_State(), site.GetContact_Country());
+    case DefaultKind::Date:
+        return KV_Date::GetCurrentLocalDate().Format("{Year}{MonthIndex2Digit}{Day2Digit}");
+    case DefaultKind::Time:
+        return KV_Time::GetCurrentLocalTime().Format("{24Hour2Digit}{Minute}{Second}");
+    case DefaultKind::Year:
+        return KV_Date::GetCurrentLocalDate().Format("{Year}");
+    case DefaultKind::Native: {
+        const KVF_ApplicationMetrics *metrics = KVF_GetApplicationMetrics();
+        return KVPORT_GetOperatingSystemName() + ", " + metrics->GetAppName() + " " +
+               metrics->GetAppVersion();
+    }
+    case DefaultKind::CaseName:
+        return site.GetCaseName();
+    case DefaultKind::CaseAbstract:
+        return site.GetCaseAbstract();
+    case DefaultKind::CasePurpose:
+        return site.GetCasePurpose();
+    case DefaultKind::CaseNotes:
+        return site.GetCaseNotes();
+    case DefaultKind::SiteName:
+        return site.GetSiteName();
+    case DefaultKind::ContactName:
+        return site.GetContact_Name();
+    case DefaultKind::ContactPosition:
+        return site.GetContact_Position();
+    case DefaultKind::ContactOrganization:
+        return site.GetContact_Organization();
+    case DefaultKind::ContactAddress:
+        return site.GetContact_Address();
+    case DefaultKind::ContactCity:
+        return site.GetContact_City();
+    case DefaultKind::ContactState:
+        return site.GetContact_State();
+    case DefaultKind::ContactPostalCode:
+        return site.GetContact_PostalCode();
+    case DefaultKind::ContactCountry:
+        return site.GetContact_Country();
+    case DefaultKind::ContactTelephone:
+        return site.GetContact_Telephone();
+    case DefaultKind::ContactFax:
+        return site.GetContact_Fax();
+    case DefaultKind::ContactEmail:
+        return site.GetContact_Email();
+    }
+    return KV_String();
+}
+} // namespace
+
+Dravik_ContourMetadataSet Dravik_GetCaseDefaultContourMetadataSet(Dravik_Case &aCase) {
+    // A case without its site (only a half-built one) takes the site's own defaults.
+    const Dravik_Chunk_Site *found = Dravik_GetSite(aCase);
+    const Dravik_Chunk_Site fallback;
+    const Dravik_Chunk_Site &site = found ? *found : fallback;
+    Dravik_ContourMetadataSet set;
+    for (int32_t i = 0; i < Dravik_MetadataElementId_Num; ++i)
+        set.SetElementValue(ElementId(i), CaseDefault(MetadataElementInfoTable[i], site));
+    return set;
+}
+
+namespace {
+// The references XML 1.0 allows for the bytes 128 to 159 of the case's single-byte text: the
+// Windows-1252 characters there (euro sign, curly quotes, ...); 0 for the five unassigned bytes.
+constexpr uint16_t Windows1252High[32] = {8364, 0,    8218, 402,  8222, 8230, 8224, 8225, 710,  8240, 352,
+                                          8249, 338,  0,    381,  0,    0,    8216, 8217, 8220, 8221, 8226,
+                                          8211, 8212, 732,  8482, 353,  8250, 339,  0,    382,  376};
+
+KV_String Piece(const KV_String &text, int32_t start, int32_t length) {
+    return KV_String(std::string(text.GetCharPtr() + start, static_cast<size_t>(length)).c_str());
+}
+
+// A value as XML text of 7-bit bytes. Markup characters and bytes above 127 become character
+// references; tab, line feed and carriage return too unless the value is one line of a block.
+// Other control bytes cannot stand in an XML 1.0 document even as references, so they are left
+// out, as are the unassigned Windows-1252 bytes.
+KV_String EscapeMetadataText(const KV_String &value, bool blockLine) {
+    KV_String out;
+    const char *bytes = value.GetCharPtr();
+    for (int32_t i = 0; i < value.GetLength(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        uint32_t reference = 0;
+        if (byte == '<' || byte == '>' || byte == '&' || byte == '\'' || byte == '"' || byte == 127)
+            reference = byte;
+        else if (byte == '\t' || byte == '\n' || byte == '\r')
+            reference = blockLine ? 0 : byte;
+        else if (byte < 32)
+            continue;
+        else if (byte >= 128 && byte < 160) {
+            reference = Windows1252High[byte - 128];
+            if (reference == 0)
+                continue;
+        } else if (byte >= 160)
+            reference = byte;
+        if (reference == 0) {
+            const char c[2] = {static_cast<char>(byte), 0};
+            out.Append(c);
+        } else {
+            out.Append("&#");
+            out.Append(KV_ToString(static_cast<int32_t>(reference)));
+            out.Append(";");
+        }
+    }
+    return out;
+}
+
+// Writes the document into a text, one line per element, each level indented by four blanks.
+class XMLMetadataFileWriter {
+public:
+    void PutLine(const KV_String &line) {
+        for (int32_t i = 0; i < IndentLevel; ++i)
+            Text.Append("    ");
+        Text.Append(line);
+        Text.Append("\n");
+    }
+    void StartElement(const KV_String &name) {
+        Open.push_back(name);
+        PutLine("<" + name + ">");
+        ++IndentLevel;
+    }
+    void EndElement() {
+        KV_AssertText(IndentLevel > 0 && !Open.empty(), "IndentLevel >= 0", SourceFile);
+        if (Open.empty())
+            return;
+        --IndentLevel;
+        const KV_String name = Open.back();
+        Open.pop_back();
+        PutLine("</" + name + ">");
+    }
+    // One line for a one-line value; otherwise each line of the value one level deeper.
+    void PutValue(const KV_String &name, const KV_String &value) {
+        if (!std::strchr(value.GetCharPtr(), '\n')) {
+            PutLine("<" + name + ">" + EscapeMetadataText(value, false) + "</" + name + ">");
+            return;
+        }
+        StartElement(name);
+        const char *bytes = value.GetCharPtr();
+        int32_t start = 0;
+        for (int32_t i = 0; i <= value.GetLength(); ++i) {
+            if (i < value.GetLength() && bytes[i] != '\n')
+                continue;
+            int32_t end = i;
+            if (end > start && bytes[end - 1] == '\r' && i < value.GetLength())
+                --end;
+            PutLine(EscapeMetadataText(Piece(value, start, end - start), true));
+            start = i + 1;
+        }
+        EndElement();
+    }
+    size_t OpenCount() const { return Open.size(); }
+    const KV_String &GetText() const { return Text; }
+
+private:
+    KV_String Text;
+    int32_t IndentLevel = 0;
+    std::vector<KV_String> Open;
+};
+
+enum class Content {
+    Container,
+    Element,
+    Fixed,
+    West,
+    East,
+    North,
+    South,
+    Keys,
+    Date,
+    Time,
+    GridTitle,
+    Link,
+    SpatialReference,
+};
+
+// One element of the document: its level (1 for the root), tag and what it holds.
+struct DocumentRow {
+    int32_t Level;
+    const char *Name;
+    Content What;
+    int32_t Element;
+    const char *Fixed;
+};
+
+constexpr DocumentRow Document[] = {
+    {1, "metadata", Content::Container, -1, ""},
+    {2, "idinfo", Content::Container, -1, ""},
+    {3, "citation", Content::Container, -1, ""},
+    {4, "citeinfo", Content::Container, -1, ""},
+    {5, "origin", Content::Element, 0, ""},
+    {5, "pubdate", Content::Element, 1, ""},
+    {5, "pubtime", Content::Element, 2, ""},
+    {5, "title", Content::Element, 3, ""},
+    {5, "geoform", Content::Fixed, -1, "vector digital data"},
+    {5, "pubinfo", Content::Container, -1, ""},
+    {6, "pubplace", Content::Element, 4, ""},
+    {6, "publish", Content::Element, 5, ""},
+    {3, "descript", Content::Container, -1, ""},
+    {4, "abstract", Content::Element, 6, ""},
+    {4, "purpose", Content::Element, 7, ""},
+    {4, "supplinf", Content::Element, 8, ""},
+    {3, "timeperd", Content::Container, -1, ""},
+    {4, "timeinfo", Content::Container, -1, ""},
+    {5, "sngdate", Content::Container, -1, ""},
+    {6, "caldate", Content::Element, 9, ""},
+    {4, "current", Content::Element, 10, ""},
+    {3, "status", Content::Container, -1, ""},
+    {4, "progress", Content::Element, 11, ""},
+    {4, "update", Content::Element, 12, ""},
+    {3, "spdom", Content::Container, -1, ""},
+    {4, "bounding", Content::Container, -1, ""},
+    {5, "westbc", Content::West, -1, ""},
+    {5, "eastbc", Content::East, -1, ""},
+    {5, "northbc", Content::North, -1, ""},
+    {5, "southbc", Content::South, -1, ""},
+    {3, "keywords", Content::Container, -1, ""},
+    {4, "theme", Content::Container, -1, ""},
+    {5, "themekt", Content::Element, 13, ""},
+    {5, "themekey", Content::Keys, -1, ""},
+    {4, "place", Content::Container, -1, ""},
+    {5, "placekt", Content::Fixed, -1, "None"},
+    {5, "placekey", Content::Element, 15, ""},
+    {3, "accconst", Content::Element, 16, ""},
+    {3, "useconst", Content::Element, 17, ""},
+    {3, "ptcontac", Content::Container, -1, ""},
+    {4, "cntinfo", Content::Container, -1, ""},
+    {5, "cntperp", Content::Container, -1, ""},
+    {6, "cntper", Content::Element, 18, ""},
+    {6, "cntorg", Content::Element, 20, ""},
+    {5, "cntpos", Content::Element, 19, ""},
+    {5, "cntaddr", Content::Container, -1, ""},
+    {6, "addrtype", Content::Element, 21, ""},
+    {6, "address", Content::Element, 22, ""},
+    {6, "city", Content::Element, 23, ""},
+    {6, "state", Content::Element, 24, ""},
+    {6, "postal", Content::Element, 25, ""},
+    {6, "country", Content::Element, 26, ""},
+    {5, "cntvoice", Content::Element, 27, ""},
+    {5, "cntfax", Content::Element, 28, ""},
+    {5, "cntemail", Content::Element, 29, ""},
+    {3, "secinfo", Content::Container, -1, ""},
+    {4, "secsys", Content::Element, 30, ""},
+    {4, "secclass", Content::Element, 31, ""},
+    {4, "sechandl", Content::Element, 32, ""},
+    {3, "native", Content::Element, 33, ""},
+    {2, "dataqual", Content::Container, -1, ""},
+    {3, "attracc", Content::Container, -1, ""},
+    {4, "attraccr", Content::Element, 34, ""},
+    {3, "logic", Content::Element, 35, ""},
+    {3, "complete", Content::Element, 36, ""},
+    {3, "posacc", Content::Container, -1, ""},
+    {4, "horizpa", Content::Container, -1, ""},
+    {5, "horizpar", Content::Element, 37, ""},
+    {3, "lineage", Content::Container, -1, ""},
+    {4, "srcinfo", Content::Container, -1, ""},
+    {5, "srccite", Content::Container, -1, ""},
+    {6, "citeinfo", Content::Container, -1, ""},
+    {7, "origin", Content::Element, 0, ""},
+    {7, "pubdate", Content::Date, -1, ""},
+    {7, "pubtime", Content::Time, -1, ""},
+    {7, "title", Content::GridTitle, -1, ""},
+    {7, "geoform", Content::Fixed, -1, "raster digital data"},
+    {7, "onlink", Content::Link, -1, ""},
+    {5, "typesrc", Content::Fixed, -1, "computer file"},
+    {5, "srctime", Content::Container, -1, ""},
+    {6, "timeinfo", Content::Container, -1, ""},
+    {7, "sngdate", Content::Container, -1, ""},
+    {8, "caldate", Content::Element, 9, ""},
+    {6, "srccurr", Content::Element, 10, ""},
+    {5, "srccitea", Content::Fixed, -1, "grid file"},
+    {5, "srccontr", Content::Fixed, -1,
+     "Contains the predicted noise levels at a grid of locations as produced by Sondrel."},
+    {4, "procstep", Content::Container, -1, ""},
+    {5, "procdesc", Content::Fixed, -1,
+     "The grid file was read by Lumara, the plotting component of Sondrel.  Lumara\nthen calculated the "
+     "requested noise level contours and wrote them to a shapefile."},
+    {5, "srcused", Content::Fixed, -1, "grid file"},
+    {5, "procdate", Content::Date, -1, ""},
+    {5, "proctime", Content::Time, -1, ""},
+    {2, "spref", Content::SpatialReference, -1, ""},
+    {2, "metainfo", Content::Container, -1, ""},
+    {3, "metd", Content::Date, -1, ""},
+    {3, "metc", Content::Container, -1, ""},
+    {4, "cntinfo", Content::Container, -1, ""},
+    {5, "cntperp", Content::Container, -1, ""},
+    {6, "cntper", Content::Element, 38, ""},
+    {6, "cntorg", Content::Element, 40, ""},
+    {5, "cntpos", Content::Element, 39, ""},
+    {5, "cntaddr", Content::Container, -1, ""},
+    {6, "addrtype", Content::Element, 41, ""},
+    {6, "address", Content::Element, 42, ""},
+    {6, "city", Content::Element, 43, ""},
+    {6, "state", Content::Element, 44, ""},
+    {6, "postal", Content::Element, 45, ""},
+    {6, "country", Content::Element, 46, ""},
+    {5, "cntvoice", Content::Element, 47, ""},
+    {5, "cntfax", Content::Element, 48, ""},
+    {5, "cntemail", Content::Element, 49, ""},
+    {3, "metstdn", Content::Fixed, -1, "FGDC Content Standards for Digital Geospatial Metadata"},
+    {3, "metstdv", Content::Fixed, -1, "FGDC-STD-001-1998 Version 2.0"},
+    {3, "mettc", Content::Fixed, -1, "local time"},
+    {3, "metac", Content::Element, 50, ""},
+    {3, "metuc", Content::Element, 51, ""},
+    {3, "metsi", Content::Container, -1, ""},
+    {4, "metscs", Content::Element, 52, ""},
+    {4, "metsc", Content::Element, 53, ""},
+    {4, "metshd", Content::Element, 54, ""},
+};
+
+// The planar coordinate information for the named distance units.
+void WriteElement_planci(XMLMetadataFileWriter &w, KV_String units) {
+    units = KV_ToLower(units);
+    if (units == "m" || units == "meter")
+        units = "meters";
+    else if (units == "ft" || units == "feet" || units == "foot")
+        units = "international feet";
+    w.StartElement("planci");
+    w.PutValue("plance", "coordinate pair");
+    w.StartElement("coordrep");
+    w.PutValue("absres", "0.00001");
+    w.PutValue("ordres", "0.00001");
+    w.EndElement();
+    w.PutValue("plandu", units);
+    w.EndElement();
+}
+
+void WriteUTM(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemOptions_UTM &utm) {
+    w.StartElement("planar");
+    w.StartElement("gridsys");
+    w.PutValue("gridsysn", "Universal Transverse Mercator");
+    w.StartElement("utm");
+    w.PutValue("utmzone", KV_ToString(utm.GetZone()));
+    w.StartElement("transmer");
+    w.PutValue("sfctrmer", "0.9996");
+    w.PutValue("longcm", KV_ToString(KVGIS_UTMZoneToCentralLongitude(utm.GetZone())));
+    w.PutValue("latprjo", "0.0");
+    w.PutValue("feast", KV_ToString(utm.ComputeFalseEasting()));
+    w.PutValue("fnorth", KV_ToString(utm.ComputeFalseNorthing()));
+    w.EndElement();
+    w.EndElement();
+    w.EndElement();
+    WriteElement_planci(w, "meters");
+    w.EndElement();
+}
+
+// The spatial reference: the coordinate system, then the geodetic model. Systems without a
+// description here (the local plane and the map projections) give the geodetic model alone.
+void WriteElement_spref(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemInputToken &system) {
+    w.StartElement("spref");
+    w.StartElement("horizsys");
+    switch (system.GetCoordinateSystemCode()) {
+    case 0:
+        w.StartElement("geograph");
+        w.PutValue("latres", "0.000001");
+        w.PutValue("longres", "0.000001");
+        w.PutValue("geogunit", "Decimal degrees");
+        w.EndElement();
+        break;
+    case 2:
+        WriteUTM(w, system.GetOptions_UTM());
+        break;
+    default:
+        break;
+    }
+    const KVGIS_Datum &datum = system.GetOptions_Global().Datum;
+    const KVGIS_Ellipsoid ellipsoid = datum.GetEllipsoid();
+    w.StartElement("geodetic");
+    w.PutValue("horizdn", datum.GetName());
+    w.PutValue("ellips", ellipsoid.GetName());
+    w.PutValue("semiaxis", KV_ToString(ellipsoid.GetSemimajorAxis(), "1"));
+    w.PutValue("denflat", KV_ToString(1.0 / ellipsoid.GetFlattening(), "12"));
+    w.EndElement();
+    w.EndElement();
+    w.EndElement();
+}
+
+// The theme keywords: the text split at commas, each piece without blanks at its ends.
+std::vector<KV_String> ThemeKeywords(const KV_String &text) {
+    std::vector<KV_String> pieces;
+    if (text.IsEmpty())
+        return pieces;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= text.GetLength(); ++i)
+        if (i == text.GetLength() || text.GetCharPtr()[i] == ',') {
+            pieces.push_back(KV_Strip(Piece(text, start, i - start), Strip_Both, ' '));
+            start = i + 1;
+        }
+    return pieces;
+}
+
+struct MetadataInputs {
+    const Dravik_ContourMetadataSet &Values;
+    KV_Rectangle<double> Box;
+    KV_String GridPath;
+    const KVGIS_CoordinateSystemInputToken &System;
+};
+
+void PutRow(XMLMetadataFileWriter &w, const DocumentRow &row, const MetadataInputs &in) {
+    const auto value = [&](int32_t id) { return in.Values.GetElementValue(ElementId(id)); };
+    const auto coordinate = [](double v) { return KV_ToString(v, "6"); };
+    switch (row.What) {
+    case Content::Container:
+        w.StartElement(row.Name);
+        return;
+    case Content::Element:
+        w.PutValue(row.Name, value(row.Element));
+        return;
+    case Content::Fixed:
+        w.PutValue(row.Name, row.Fixed);
+        return;
+    case Content::West:
+        w.PutValue(row.Name, coordinate(in.Box.x));
+        return;
+    case Content::East:
+        w.PutValue(row.Name, coordinate(in.Box.x + in.Box.width));
+        return;
+    case Content::North:
+        w.PutValue(row.Name, coordinate(in.Box.y + in.Box.height));
+        return;
+    case Content::South:
+        w.PutValue(row.Name, coordinate(in.Box.y));
+        return;
+    case Content::Keys:
+        for (const KV_String &key : ThemeKeywords(value(14)))
+            w.PutValue(row.Name, key);
+        return;
+    case Content::Date:
+        w.PutValue(row.Name, KV_Date::GetCurrentLocalDate().Format("{Year}{MonthIndex2Digit}{Day2Digit}"));
+        return;
+    case Content::Time:
+        w.PutValue(row.Name, KV_Time::GetCurrentLocalTime().Format("{24Hour2Digit}{Minute}{Second}"));
+        return;
+    case Content::GridTitle:
+        w.PutValue(row.Name, "Grid File, " + value(3));
+        return;
+    // An absolute path begins with the separator, so the link is "file://" and the path.
+    case Content::Link:
+        w.PutValue(row.Name, "file://" + in.GridPath);
+        return;
+    case Content::SpatialReference:
+        WriteElement_spref(w, in.System);
+        return;
+    }
+}
+} // namespace
+
+void Dravik_WriteMetadataFile(const KV_FileName &metadataFile, Dravik_Case &aCase, KV_Rectangle<double> box,
+                              const KVGIS_CoordinateSystemInputToken &coordinateSystem,
+                              const KV_FileName &gridFile) {
+    const Dravik_Chunk_Contours *contours = Dravik_GetContours(aCase);
+    const Dravik_ContourMetadataSet merged = Dravik_MergeContourMetadataSets(
+        contours ? contours->GetContourMetadataSet() : Dravik_ContourMetadataSet(),
+        Dravik_GetCaseDefaultContourMetadataSet(aCase));
+    const MetadataInputs in{merged, box, gridFile.GetAbsolutePathName(), coordinateSystem};
+    XMLMetadataFileWriter w;
+    w.PutLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    for (const DocumentRow &row : Document) {
+        while (w.OpenCount() >= static_cast<size_t>(row.Level))
+            w.EndElement();
+        PutRow(w, row, in);
+    }
+    while (w.OpenCount() > 0)
+        w.EndElement();
+    // Through a temporary file renamed over the old one, so a failed write leaves no partial file.
+    KV_SaveStringAsFile(w.GetText(), metadataFile);
 }

@@ -6,10 +6,14 @@
 
 #include "KV_MD4.h"
 #include "KV_Map.h"
+#include "KV_Rectangle.h"
 #include "KV_String.h"
 
 #include <cstdint>
 
+class Dravik_Case;
+class KV_FileName;
+class KVGIS_CoordinateSystemInputToken;
 class KV_RegistryFolder;
 
 // Values 0 to 54 in the order of the element table; stable, for they order the checksum.
@@ -51,6 +55,16 @@ void Dravik_SetContourMetadataSet(KV_RegistryFolder *folder, const KV_String &ke
 // is no string reading as "unknown".
 Dravik_ContourMetadataSet Dravik_GetContourMetadataSet(const KV_RegistryFolder *folder, const KV_String &key,
                                                        const Dravik_ContourMetadataSet &defaultSet);
+// Every element set to what the case gives it: the site's case and contact fields, the clock, the
+// program, or a fixed text.
+Dravik_ContourMetadataSet Dravik_GetCaseDefaultContourMetadataSet(Dravik_Case &aCase);
 // Each element from the first set where it is set there, else from the second.
 Dravik_ContourMetadataSet Dravik_MergeContourMetadataSets(const Dravik_ContourMetadataSet &metadataSet1,
                                                           const Dravik_ContourMetadataSet &MetadataSet2);
+
+// Writes the metadata file that goes with a contour shapefile: the contours chunk's values over
+// the case defaults, the contours' long-lat bounding box and the grid file as the one source.
+// Replaces an existing file only once the new one is complete.
+void Dravik_WriteMetadataFile(const KV_FileName &metadataFile, Dravik_Case &aCase, KV_Rectangle<double> box,
+                              const KVGIS_CoordinateSystemInputToken &coordinateSystem,
+                              const KV_FileName &gridFile);

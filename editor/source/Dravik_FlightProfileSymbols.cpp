@@ -1,4 +1,7 @@
-#include "Dravik_FlightProfileSymbols.h"
+// How a flight profile answers its text symbols: its names, counts, aircraft, displacements and
+// run-up, the symbols of its linked track, and the three table-like symbols.
+
+#include "Dravik_Symbols.h"
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_ChunkType.h"
@@ -11,51 +14,6 @@
 
 #include "KVFO_DocumentStream.h"
 #include "KV_ToString.h"
-
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_Name("Name", "Name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_Names("Names", "Name and long name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_DayOps("DayOps", "Number of day operations", 3,
-                                                           "Day\nOps");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_EveningOps("EveningOps", "Number of evening operations",
-                                                               0, "Evening\nOps");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_NightOps("NightOps", "Number of night operations", 3,
-                                                             "Night\nOps");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_Aircraft("Aircraft", "Aircraft", 3, "Aircraft");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_Engine("Engine", "Engine", 2, "Engine");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_PowerUnits("PowerUnits", "Power units", 0,
-                                                               "Power\nUnits");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_RunwayOrPadName("RunwayOrPadName",
-                                                                    "Runway or VTOL pad name", 0,
-                                                                    "Runway/Pad");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_RunwayOrPadNames("RunwayOrPadNames",
-                                                                     "Runway or VTOL pad name and long name",
-                                                                     2, "Runway/Pad");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_TrackName("FlightTrackName", "Flight track name", 1,
-                                                              "Track");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_TrackNames("FlightTrackNames",
-                                                               "Flight track name and long name", 2, "Track");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_TakeoffRollRunupTime("TakeoffRollRunupTime",
-                                                                         "Takeoff roll runup time", 2,
-                                                                         "Runup\nTime", "{ElapsedTimeUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_TakeoffRollRunupTimeDescription(
-    "TakeoffRollRunupTimeDescription",
-    "Description of takeoff roll runup time: displayed only for departures", 0, "Runup\nTime");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_TakeoffDisplacement("TakeoffDisplacement",
-                                                                        "Takeoff displacement", 2,
-                                                                        "Takeoff\nDisplacement",
-                                                                        "{ShortDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_LandingDisplacement("LandingDisplacement",
-                                                                        "Landing displacement", 2,
-                                                                        "Landing\nDisplacement",
-                                                                        "{ShortDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_TrackSegmentTable("TrackSegmentTable",
-                                                                      "Flight track segment table", 0,
-                                                                      "Track\nSegments");
-const Dravik_SymbolInfo Dravik_Symbol_FlightProfile_ProfileSegmentTable("ProfileSegmentTable",
-                                                                        "Flight profile segment table", 2,
-                                                                        "Profile Segments");
 
 namespace {
 bool Is(const KV_String &text, const Dravik_SymbolInfo &symbol) {
@@ -112,26 +70,6 @@ bool ForwardToTrack(const Dravik_Chunk_FlightProfile &profile, KV_String &text, 
     return track->ProcessPlainTextSymbol(text, argument, includeUnits);
 }
 } // namespace
-
-void Dravik_AddFlightProfileSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
-                                    const Dravik_ChunkType &type) {
-    for (const Dravik_SymbolInfo *symbol :
-         {&Dravik_Symbol_FlightProfile_Name, &Dravik_Symbol_FlightProfile_LongName,
-          &Dravik_Symbol_FlightProfile_Names, &Dravik_Symbol_FlightProfile_Notes,
-          &Dravik_Symbol_FlightProfile_DayOps, &Dravik_Symbol_FlightProfile_EveningOps,
-          &Dravik_Symbol_FlightProfile_NightOps, &Dravik_Symbol_FlightProfile_Aircraft,
-          &Dravik_Symbol_FlightProfile_Engine, &Dravik_Symbol_FlightProfile_PowerUnits})
-        symbols.AddValue(*symbol);
-    type.Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
-    for (const Dravik_SymbolInfo *symbol :
-         {&Dravik_Symbol_FlightProfile_RunwayOrPadName, &Dravik_Symbol_FlightProfile_RunwayOrPadNames,
-          &Dravik_Symbol_FlightProfile_TrackName, &Dravik_Symbol_FlightProfile_TrackNames,
-          &Dravik_Symbol_FlightProfile_TakeoffRollRunupTime,
-          &Dravik_Symbol_FlightProfile_TakeoffRollRunupTimeDescription,
-          &Dravik_Symbol_FlightProfile_TakeoffDisplacement, &Dravik_Symbol_FlightProfile_LandingDisplacement,
-          &Dravik_Symbol_FlightProfile_TrackSegmentTable, &Dravik_Symbol_FlightProfile_ProfileSegmentTable})
-        symbols.AddValue(*symbol);
-}
 
 bool Dravik_Chunk_FlightProfile::ProcessPlainTextSymbol(KV_String &text, const KV_String &argument,
                                                         bool includeUnits) const {

@@ -37,17 +37,6 @@ bool Dravik_ProcessNotesFlowSymbol(const Dravik_Chunk &chunk, const KV_String &s
     return true;
 }
 
-void Dravik_AddSymbolsAroundCommonOnes(const Dravik_ChunkType &type,
-                                       KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
-                                       std::initializer_list<const Dravik_SymbolInfo *> before,
-                                       std::initializer_list<const Dravik_SymbolInfo *> after) {
-    for (const Dravik_SymbolInfo *symbol : before)
-        symbols.AddValue(*symbol);
-    type.Dravik_ChunkType::AddTypeSpecificSymbols(symbols);
-    for (const Dravik_SymbolInfo *symbol : after)
-        symbols.AddValue(*symbol);
-}
-
 Dravik_PadPlace::Dravik_PadPlace() : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())) {}
 
 void Dravik_PadPlace::Hash(KV_Hasher &undo, KV_Hasher &full) const {
@@ -65,12 +54,6 @@ void Dravik_PadPlace::Load(const KV_RegistryFolder *folder) {
     Location = Dravik_GetPoint(folder, "Location", Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
     Elevation_Manual = KV_GetDouble(folder, "Elevation_Manual", 0.0);
     ElevationMethod = KV_GetInt32(folder, "ElevationMethod", 0);
-}
-
-void Dravik_AddPadSymbols(const Dravik_ChunkType &type, const Dravik_PadSymbols &pad,
-                          KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) {
-    Dravik_AddSymbolsAroundCommonOnes(type, symbols, {&pad.Name, &pad.LongName, &pad.Names, &pad.Notes},
-                                      {&pad.Location, &pad.Elevation});
 }
 
 bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_PadPlace &place,

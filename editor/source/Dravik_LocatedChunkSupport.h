@@ -39,8 +39,6 @@ struct Dravik_PadPlace {
 struct Dravik_PadSymbols {
     const Dravik_SymbolInfo &Name, &LongName, &Names, &Notes, &Location, &Elevation;
 };
-void Dravik_AddPadSymbols(const Dravik_ChunkType &type, const Dravik_PadSymbols &pad,
-                          KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols);
 // False for a symbol that is not the pad's own.
 bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_PadPlace &place,
                                       const Dravik_PadSymbols &pad, KV_String &symbolText, bool units);
@@ -54,12 +52,6 @@ KV_String Dravik_FormatLongDistance(Dravik_Case &aCase, double metres, bool with
 // The "Notes" flow symbol: the notes as lines of document text.
 bool Dravik_ProcessNotesFlowSymbol(const Dravik_Chunk &chunk, const KV_String &symbolText,
                                    KVFO_DocumentStream &stream);
-
-// Appends the records before the common symbols of the type, those common symbols, then the rest.
-void Dravik_AddSymbolsAroundCommonOnes(const Dravik_ChunkType &type,
-                                       KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
-                                       std::initializer_list<const Dravik_SymbolInfo *> before,
-                                       std::initializer_list<const Dravik_SymbolInfo *> after);
 
 // Whether the symbol text is the record's key.
 inline bool Dravik_IsSymbol(const KV_String &symbolText, const Dravik_SymbolInfo &symbol) {

@@ -17,6 +17,8 @@ struct Dravik_ObjectSpecificTableDisplayOptions {
 
     // The title is not compared: a title alone does not make the options worth storing.
     bool AllOptionsSetToDefault() const { return Show == 0 && ShowTitle == 0 && Location == 5; }
+    // All four members, the title included.
+    bool operator==(const Dravik_ObjectSpecificTableDisplayOptions &other) const = default;
 };
 
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_ObjectSpecificTableDisplayOptions &options);

@@ -55,12 +55,3 @@ bool Dravik_PointChunk::ProcessFlowObjectSymbol(const KV_String &symbolText, con
     return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
            Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
 }
-
-void Dravik_AddPointSymbols(const Dravik_ChunkType &type, const Dravik_PointSymbols &point,
-                            KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
-                            std::initializer_list<const Dravik_SymbolInfo *> own) {
-    Dravik_AddSymbolsAroundCommonOnes(type, symbols,
-                                      {&point.Name, &point.LongName, &point.Names, &point.Notes}, {});
-    for (const Dravik_SymbolInfo *symbol : own)
-        symbols.AddValue(*symbol);
-}

@@ -47,9 +47,3 @@ protected:
 private:
     KV_Point<double> Location;
 };
-
-// The point's name and notes records, the common symbols of the type, then the type's own in order
-// (the location among them).
-void Dravik_AddPointSymbols(const Dravik_ChunkType &type, const Dravik_PointSymbols &point,
-                            KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
-                            std::initializer_list<const Dravik_SymbolInfo *> own = {});

@@ -25,10 +25,3 @@ struct Dravik_SymbolInfo : KV_StringSymbolReplacer_SymbolInfoType {
 };
 
 // The symbols every object answers, whatever its type.
-extern const Dravik_SymbolInfo Dravik_Symbol_ObjectTypeName;
-extern const Dravik_SymbolInfo Dravik_Symbol_ObjectTypePluralName;
-extern const Dravik_SymbolInfo Dravik_Symbol_ObjectTypeNameAndObjectName;
-extern const Dravik_SymbolInfo Dravik_Symbol_ObjectName;
-extern const Dravik_SymbolInfo Dravik_Symbol_ObjectLongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_ObjectNames;
-extern const Dravik_SymbolInfo Dravik_Symbol_ObjectNotes;

@@ -1,28 +1,56 @@
 #include "Dravik_TableDisplayOptions.h"
 
+#include "KV_AccumulatingIterator.h"
+#include "KV_Assert.h"
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
+
+#include <iterator>
 
 Dravik_TableDisplayOptions::Dravik_TableDisplayOptions(bool show, const KV_String &title,
                                                        TableLocationType location)
     : Show(show), Title(title), Location(location) {}
 
-KV_String Dravik_TableDisplayOptions::TableLocationTypeToName(TableLocationType location) {
-    switch (location) {
-    case TableLocation_LowerLeftCorner:
-        return "Lower Left Corner";
-    case TableLocation_LowerRightCorner:
-        return "Lower Right Corner";
-    case TableLocation_UpperLeftCorner:
-        return "Upper Left Corner";
-    case TableLocation_UpperRightCorner:
-        return "Upper Right Corner";
-    case TableLocation_AutomaticallySelectBestLocation:
-        return "Automatically Select Best Location";
-    case TableLocation_DefaultLocation:
-        return "Default Location";
+namespace {
+const char *const SourcePath = "editor/source/Dravik_MapTableOptions";
+
+// The names of the locations, indexed by their value.
+const char *const LocationNames[] = {"Lower Left Corner",
+                                     "Lower Right Corner",
+                                     "Upper Left Corner",
+                                     "Upper Right Corner",
+                                     "Automatically Select Best Location",
+                                     "Default Location"};
+} // namespace
+
+KV_String Dravik_TableDisplayOptions::TableLocationIndexToName(TableLocationType location) {
+    if (location < 0 || location >= static_cast<int32_t>(std::size(LocationNames))) {
+        KV_Assert(false, SourcePath);
+        return KV_String();
     }
-    return KV_String();
+    return LocationNames[location];
+}
+
+Dravik_TableDisplayOptions::TableLocationType
+Dravik_TableDisplayOptions::TableLocationNameToIndex(const KV_String &name) {
+    for (size_t i = 0; i < std::size(LocationNames); ++i)
+        if (name == LocationNames[i])
+            return static_cast<TableLocationType>(i);
+    KV_Assert(false, SourcePath);
+    return TableLocation_LowerLeftCorner;
+}
+
+KV_ReadOnlyIterator<Dravik_TableDisplayOptions::TableLocationType>
+Dravik_TableDisplayOptions::GetTableLocations(bool includeDefaultLocation) {
+    KV_Vector<TableLocationType> locations;
+    if (includeDefaultLocation)
+        locations.Append(TableLocation_DefaultLocation);
+    for (TableLocationType location :
+         {TableLocation_AutomaticallySelectBestLocation, TableLocation_LowerLeftCorner,
+          TableLocation_LowerRightCorner, TableLocation_UpperLeftCorner, TableLocation_UpperRightCorner})
+        locations.Append(location);
+    return KV_ReadOnlyIterator<TableLocationType>(
+        new KV_AccumulatingIteratorReference<TableLocationType>(locations));
 }
 
 KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TableDisplayOptions &options) {

@@ -6,6 +6,7 @@
 #include "KVR_AbstractFont.h"
 #include "KVR_Color.h"
 
+#include "KV_Iterator.h"
 #include "KV_MD4.h"
 #include "KV_String.h"
 
@@ -28,8 +29,15 @@ public:
 
     Dravik_TableDisplayOptions(bool show, const KV_String &title, TableLocationType location);
 
-    // "Lower Left Corner" ... "Default Location"; the empty text for a number outside the table.
-    static KV_String TableLocationTypeToName(TableLocationType location);
+    // "Lower Left Corner" ... "Default Location". A number outside the table fails an assertion
+    // and gives the empty text.
+    static KV_String TableLocationIndexToName(TableLocationType location);
+    // The location of exactly that name (case and blanks count); any other text fails an
+    // assertion and gives the lower left corner.
+    static TableLocationType TableLocationNameToIndex(const KV_String &name);
+    // The locations in the order option pages list them: with the default location first when
+    // asked (object options), then the automatic choice and the four corners.
+    static KV_ReadOnlyIterator<TableLocationType> GetTableLocations(bool includeDefaultLocation);
 
     bool operator==(const Dravik_TableDisplayOptions &other) const = default;
 

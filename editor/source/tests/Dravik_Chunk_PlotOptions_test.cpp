@@ -273,8 +273,12 @@ TEST(PlotOptions, AStoredTableLocationOutsideTheTableIsKeptAsStored) {
     KV_SetInt32(folder.GetFolder("TableOptions_ProfileSegments"), "Location", 9);
     po->LoadFromFolder(&folder);
     EXPECT_EQ(static_cast<int32_t>(po->GetTableOptions_ProfileSegments().Location), 9);
-    EXPECT_TRUE(Dravik_TableDisplayOptions::TableLocationTypeToName(
-                    po->GetTableOptions_ProfileSegments().Location) == "");
+    {
+        // A stored number outside the table has no name; asking for one is a caller's fault.
+        AssertActionScope ignore(KV_BadAssertAction_Ignore);
+        EXPECT_TRUE(Dravik_TableDisplayOptions::TableLocationIndexToName(
+                        po->GetTableOptions_ProfileSegments().Location) == "");
+    }
     KV_RegistryFolder again;
     po->SaveToFolder(&again);
     EXPECT_TRUE(again.WriteToString() == folder.WriteToString());

@@ -6,8 +6,8 @@
 
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Runway.h"
-#include "Dravik_FlightProfileSymbols.h"
 #include "Dravik_Model.h"
+#include "Dravik_Symbols.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KV_ToString.h"

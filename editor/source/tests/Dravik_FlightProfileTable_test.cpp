@@ -6,8 +6,8 @@
 
 #include "FlightProfileTestSupport.h"
 
-#include "Dravik_FlightProfileSymbols.h"
 #include "Dravik_FlightProfileTable.h"
+#include "Dravik_Symbols.h"
 
 #include "KVFO_DocumentStream.h"
 #include "KVFO_ImageDocumentRenderer.h"

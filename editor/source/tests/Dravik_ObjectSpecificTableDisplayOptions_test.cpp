@@ -65,3 +65,60 @@ TEST(ObjectSpecificTableDisplayOptions, TheSubFolderRoundTripsAndMissingMembersT
     EXPECT_EQ(Hash(Dravik_GetObjectSpecificTableDisplayOptions(&folder, "Table", fallback)),
               Hash(Options(1, 8, "fallback", 3)));
 }
+
+#include "DravikTestSupport.h"
+#include "Dravik_TableDisplayOptions.h"
+
+#include <vector>
+
+TEST(TableLocations, OptionPagesListTheLocationsInTheirOrderAndNamesMapBack) {
+    using Options = Dravik_TableDisplayOptions;
+    for (bool object : {true, false}) {
+        std::vector<int> order;
+        for (auto it = Options::GetTableLocations(object); it.IsValid(); it.Increment()) {
+            order.push_back(it.Value());
+            EXPECT_EQ(Options::TableLocationNameToIndex(Options::TableLocationIndexToName(it.Value())),
+                      it.Value());
+        }
+        const std::vector<int> expected =
+            object ? std::vector<int>{5, 4, 0, 1, 2, 3} : std::vector<int>{4, 0, 1, 2, 3};
+        EXPECT_EQ(order, expected);
+    }
+    const std::pair<const char *, int> names[] = {{"Default Location", 5},
+                                                  {"Automatically Select Best Location", 4},
+                                                  {"Lower Right Corner", 1},
+                                                  {"Upper Left Corner", 2}};
+    for (const auto &[name, value] : names)
+        EXPECT_EQ(Options::TableLocationNameToIndex(name), value) << name;
+
+    // Names count case and blanks; an unknown one or a number outside the table is a caller's
+    // fault that falls back to the first corner and the empty text.
+    AssertActionScope logged(KV_BadAssertAction_ThrowException);
+    EXPECT_ANY_THROW(Options::TableLocationNameToIndex("lower right corner"));
+    EXPECT_ANY_THROW(Options::TableLocationIndexToName(static_cast<Options::TableLocationType>(6)));
+    AssertActionScope ignored(KV_BadAssertAction_Ignore);
+    EXPECT_EQ(Options::TableLocationNameToIndex("Lower Right Corner "), 0);
+    EXPECT_TRUE(Options::TableLocationIndexToName(static_cast<Options::TableLocationType>(-1)) == "");
+}
+
+TEST(ObjectSpecificTableDisplayOptions, EqualityComparesTheTitleThatDefaultsIgnore) {
+    Dravik_ObjectSpecificTableDisplayOptions titled;
+    titled.Title = "Legs";
+    EXPECT_TRUE(titled.AllOptionsSetToDefault());
+    EXPECT_FALSE(titled == Dravik_ObjectSpecificTableDisplayOptions());
+    EXPECT_TRUE(Dravik_ObjectSpecificTableDisplayOptions() == Dravik_ObjectSpecificTableDisplayOptions());
+
+    Dravik_TableDisplayOptions screen(
+        true, "Flight Track {Name}",
+        Dravik_TableDisplayOptions::TableLocation_AutomaticallySelectBestLocation);
+    Dravik_TableDisplayOptions paper(screen);
+    screen.ShowOnlyWhenPrinting = false;
+    EXPECT_FALSE(screen == paper);
+    Dravik_TableDisplayOptions bigger(paper);
+    bigger.Font = KVR_AbstractFont(KVR_AbstractFont::StandardTypeface_TimesNewRoman, 9, 400,
+                                   KVR_AbstractFont::ItalicStyle_Normal, 0);
+    KV_Hasher a, b;
+    a << paper;
+    b << bigger;
+    EXPECT_NE(a.GetHash(), b.GetHash());
+}

@@ -9,8 +9,8 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
-#include "Dravik_StaticProfileSymbols.h"
 #include "Dravik_StaticProfileTable.h"
+#include "Dravik_Symbols.h"
 #include "StaticProfileTestSupport.h"
 
 #include "KVFO_DocumentStream.h"
