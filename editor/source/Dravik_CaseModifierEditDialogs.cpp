@@ -68,9 +68,8 @@ public:
             table->SetClient(r, 2, row.Example);
         }
         AddToClientArea(table, KV_String());
-        Filter = new Dravik_FilteringOptionsEditingGlyph(
-            type.GetId(), CurrentCase(), DefaultFilter_PassAll, "scale",
-            KV_String());
+        Filter = new Dravik_FilteringOptionsEditingGlyph(type.GetId(), CurrentCase(), DefaultFilter_PassAll,
+                                                         "scale", KV_String());
         Filter->SetValue(action.FilteringOptions);
         AddToClientArea(Filter, KV_String());
         ProcessExampleLabels();
@@ -112,9 +111,8 @@ public:
           Action(action) {
         AddHelpTopic("Dravik_ScenarioChunk_id", 0);
         AddHelpTopic("Dravik_ScenarioChunk_DeleteObjectsScenarioChange_id", 0);
-        Filter = new Dravik_FilteringOptionsEditingGlyph(
-            type.GetId(), CurrentCase(), DefaultFilter_PassAll, "delete",
-            KV_String());
+        Filter = new Dravik_FilteringOptionsEditingGlyph(type.GetId(), CurrentCase(), DefaultFilter_PassAll,
+                                                         "delete", KV_String());
         Filter->SetValue(action.FilteringOptions);
         AddToClientArea(Filter, KV_String());
     }

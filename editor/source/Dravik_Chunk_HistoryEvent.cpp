@@ -1,21 +1,13 @@
 #include "Dravik_Chunk_HistoryEvent.h"
 
+#include "Dravik_Symbols.h"
+
 #include "Dravik_ContactInfo.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
-
-const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventType("EventType", "Event type", 1, "Event\nType");
-const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventDate("EventDate", "Event date", 1, "Event\nDate");
-const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventTime("EventTime", "Event time", 0, "Event\nTime");
-const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventDateAndTime("EventDateAndTime", "Event date and time",
-                                                                    0, "Event\nDate\\Time");
-const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventContact("EventContact", "Event contact", 3,
-                                                                "Event\nContact");
 
 namespace {
 class Dravik_ChunkType_HistoryEvent : public Dravik_OperationChunkType {
@@ -29,13 +21,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_HistoryEvent; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(
-            *this, symbols,
-            {&Dravik_Symbol_HistoryEvent_Name, &Dravik_Symbol_HistoryEvent_Notes,
-             &Dravik_Symbol_HistoryEvent_EventType, &Dravik_Symbol_HistoryEvent_EventDate,
-             &Dravik_Symbol_HistoryEvent_EventTime, &Dravik_Symbol_HistoryEvent_EventDateAndTime,
-             &Dravik_Symbol_HistoryEvent_EventContact},
-            {});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::HistoryEvent, *this, symbols);
     }
 };
 

@@ -5,16 +5,9 @@
 #include "Dravik_HistoryEventType.h"
 #include "Dravik_OperationChunk.h"
 #include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_DateAndTime.h"
-
-extern const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventType;
-extern const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventDate;
-extern const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventTime;
-extern const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventDateAndTime;
-extern const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventContact;
 
 // The date and time of events as their names and lists show them: 2024-03-05 and 14:07:09.
 const KV_String &Dravik_GetHistoryEventDateFormat();

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 
+#include "Dravik_Symbols.h"
+
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Metrics.h"
@@ -12,16 +14,6 @@
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Floor("Floor", "Floor", 3, "Floor",
-                                                                  "{ShortDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Ceiling("Ceiling", "Ceiling", 3, "Ceiling",
-                                                                    "{ShortDistanceUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Area("Area", "Area", 3, "Area", "{AreaUnits}");
-
 namespace {
 class Dravik_ChunkType_MilitaryOperatingArea : public Dravik_OperationChunkType {
 public:
@@ -33,12 +25,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_MilitaryOperatingArea; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(
-            *this, symbols,
-            {&Dravik_Symbol_MilitaryOperatingArea_Name, &Dravik_Symbol_MilitaryOperatingArea_LongName,
-             &Dravik_Symbol_MilitaryOperatingArea_Names, &Dravik_Symbol_MilitaryOperatingArea_Notes},
-            {&Dravik_Symbol_MilitaryOperatingArea_Floor, &Dravik_Symbol_MilitaryOperatingArea_Ceiling,
-             &Dravik_Symbol_MilitaryOperatingArea_Area});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::MilitaryOperatingArea, *this, symbols);
     }
 };
 

@@ -6,18 +6,11 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_OperationChunk.h"
 #include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 #include "KVCG_Line.h"
 #include "KV_Array.h"
 #include "KV_Point.h"
-
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Floor;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Ceiling;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Area;
 
 class Dravik_Chunk_MilitaryOperatingArea : public Dravik_Chunk {
 public:

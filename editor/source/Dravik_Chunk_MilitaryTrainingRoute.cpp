@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 
+#include "Dravik_Symbols.h"
+
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
@@ -22,13 +24,6 @@
 #include <cmath>
 #include <exception>
 #include <vector>
-
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Name("Name", "Name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Names("Names", "Name and long name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Length("Length", "Length", 3, "Length",
-                                                                   "{LongDistanceUnits}");
 
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_Chunk_MilitaryTrainingRoute";
@@ -61,11 +56,7 @@ public:
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_MilitaryTrainingRoute; }
     void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
-        Dravik_AddSymbolsAroundCommonOnes(
-            *this, symbols,
-            {&Dravik_Symbol_MilitaryTrainingRoute_Name, &Dravik_Symbol_MilitaryTrainingRoute_LongName,
-             &Dravik_Symbol_MilitaryTrainingRoute_Names, &Dravik_Symbol_MilitaryTrainingRoute_Notes},
-            {&Dravik_Symbol_MilitaryTrainingRoute_Length});
+        Dravik_AddTypeSymbols(Dravik_SymbolListId::MilitaryTrainingRoute, *this, symbols);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Dravik_Altitude.h"
 #include "Dravik_OperationChunk.h"
 #include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 #include "KVCG_Line.h"
 #include "KV_Array.h"
@@ -82,12 +83,6 @@ void Dravik_SetMilitaryTrainingRouteSegment(KV_RegistryFolder *folder, const KV_
 Dravik_MilitaryTrainingRouteSegment
 Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV_String &key,
                                        const Dravik_MilitaryTrainingRouteSegment &defaultSegment);
-
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Length;
 
 class Dravik_Chunk_MilitaryTrainingRoute : public Dravik_Chunk {
 public:

@@ -1,5 +1,7 @@
 #include "Dravik_Chunk_TrainingProfile.h"
 
+#include "Dravik_Symbols.h"
+
 #include "Dravik_Aircraft.h"
 #include "Dravik_AirspaceSupport.h"
 #include "Dravik_ChunkLinks.h"
@@ -19,38 +21,6 @@
 #include "KV_Registry.h"
 #include "KV_ToString.h"
 #include "TESSAM_Checksum.h"
-
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Name("Name", "Name", 1, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_LongName("LongName", "Long name", 0, "Long Name");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Names("Names", "Name and long name", 0, "Name");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Notes("Notes", "Notes", 2, "Notes");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_DayOps("DayOps", "Number of annual day operations", 3,
-                                                             "Annual\nDay\nOps");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_EveningOps("EveningOps",
-                                                                 "Number of annual evening operations", 0,
-                                                                 "Annual\nEvening\nOps");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_NightOps("NightOps",
-                                                               "Number of annual night operations", 3,
-                                                               "Annual\nNight\nOps");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Aircraft("Aircraft", "Aircraft", 3, "Aircraft");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Engine("Engine", "Engine", 2, "Engine");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerUnits("PowerUnits", "Power units", 0,
-                                                                 "Power\nUnits");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerSetting("PowerSetting",
-                                                                   "Power setting, including units", 3,
-                                                                   "Power\nSetting");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Airspeed("Airspeed", "Airspeed", 3, "Airspeed",
-                                                               "{AirspeedUnits}");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Type("ProfileType", "Profile type (MOA or MTR)", 3,
-                                                           "Profile\nType");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteName("AreaOrRouteName", "Area or Route name",
-                                                                      1, "Area or\nRoute");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteNames("AreaOrRouteNames",
-                                                                       "Area or Route name and long name", 2,
-                                                                       "Area or\nRoute");
-const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AltitudeBandTable("AltitudeBandTable",
-                                                                        "Altitude band table", 2,
-                                                                        "Altitude\nBands");
 
 namespace {
 constexpr double DefaultAirspeedKnots = 200.0;
@@ -224,16 +194,7 @@ void Dravik_Chunk_TrainingProfile::Draw(Dravik_ChunkDrawContext &context) const 
 
 void Dravik_ChunkType_TrainingProfile::AddTypeSpecificSymbols(
     KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const {
-    Dravik_AddSymbolsAroundCommonOnes(
-        *this, symbols,
-        {&Dravik_Symbol_TrainingProfile_Name, &Dravik_Symbol_TrainingProfile_LongName,
-         &Dravik_Symbol_TrainingProfile_Names, &Dravik_Symbol_TrainingProfile_Notes,
-         &Dravik_Symbol_TrainingProfile_DayOps, &Dravik_Symbol_TrainingProfile_EveningOps,
-         &Dravik_Symbol_TrainingProfile_NightOps, &Dravik_Symbol_TrainingProfile_Aircraft,
-         &Dravik_Symbol_TrainingProfile_Engine, &Dravik_Symbol_TrainingProfile_PowerUnits,
-         &Dravik_Symbol_TrainingProfile_PowerSetting, &Dravik_Symbol_TrainingProfile_Airspeed},
-        {&Dravik_Symbol_TrainingProfile_Type, &Dravik_Symbol_TrainingProfile_AreaOrRouteName,
-         &Dravik_Symbol_TrainingProfile_AreaOrRouteNames, &Dravik_Symbol_TrainingProfile_AltitudeBandTable});
+    Dravik_AddTypeSymbols(Dravik_SymbolListId::TrainingProfile, *this, symbols);
 }
 
 KV_String Dravik_Chunk_TrainingProfile_GetTypeName_MOA() {

@@ -8,6 +8,7 @@
 #include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_OperationChunk.h"
 #include "Dravik_SymbolInfo.h"
+#include "Dravik_Symbols.h"
 
 #include "KV_Array.h"
 
@@ -41,23 +42,6 @@ KV_String Dravik_Chunk_TrainingProfile_GetTypeName_MOA();
 KV_String Dravik_Chunk_TrainingProfile_GetTypeName_MTR();
 KV_String Dravik_Chunk_TrainingProfile_GetShortTypeName_MOA();
 KV_String Dravik_Chunk_TrainingProfile_GetShortTypeName_MTR();
-
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Name;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_LongName;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Names;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Notes;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_DayOps;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_EveningOps;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_NightOps;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Aircraft;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Engine;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerUnits;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerSetting;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Airspeed;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Type;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteName;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteNames;
-extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AltitudeBandTable;
 
 class Dravik_Chunk_TrainingProfile : public Dravik_LinkingOperationChunk {
 public:
