@@ -1,10 +1,20 @@
 #include "Dravik_ElevationGrid.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_Chunk_Elevation.h"
 
-Dravik_BBox Dravik_GetElevationDefaultHomeView() {
-    Dravik_Case *aCase = Dravik_GetCurrentCase();
-    const Dravik_Chunk_Elevation *chunk = aCase ? Dravik_GetElevation(*aCase) : nullptr;
-    return chunk ? chunk->GetGridOptions().ComputeGridArea(*aCase) : Dravik_BBox();
+namespace {
+constexpr Dravik_TerrainFamily Family = Dravik_TerrainFamily::Elevation;
 }
+
+Dravik_BBox Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(Dravik_Case &aCase) {
+    return Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, Family);
+}
+
+Dravik_BBox Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    return aCase ? Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(*aCase) : Dravik_BBox();
+}
+
+Dravik_BBox Dravik_GetElevationDefaultHomeView() { return Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(); }
+
+void Dravik_ElevationGrid_CreateGrid() { Dravik_TerrainGrid_CreateGrid(Family); }

@@ -1,10 +1,16 @@
 #include "Dravik_ImpedanceGrid.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_Chunk_Impedance.h"
 
-Dravik_BBox Dravik_GetImpedanceDefaultHomeView() {
-    Dravik_Case *aCase = Dravik_GetCurrentCase();
-    const Dravik_Chunk_Impedance *chunk = aCase ? Dravik_GetImpedance(*aCase) : nullptr;
-    return chunk ? chunk->GetGridOptions().ComputeGridArea(*aCase) : Dravik_BBox();
+namespace {
+constexpr Dravik_TerrainFamily Family = Dravik_TerrainFamily::Impedance;
 }
+
+Dravik_BBox Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    return aCase ? Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(*aCase, Family) : Dravik_BBox();
+}
+
+Dravik_BBox Dravik_GetImpedanceDefaultHomeView() { return Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords(); }
+
+void Dravik_ImpedanceGrid_CreateGrid() { Dravik_TerrainGrid_CreateGrid(Family); }

@@ -1,0 +1,20 @@
+#pragma once
+// The checks a case's terrain grids must pass before the models that are strict about their extent
+// (Orvat and Brisan) run: the grid areas' equality and containment, and Orvat's flight profiles
+// inside the elevation grid area. They compare areas only and never read the grid files.
+
+#include <functional>
+
+class Dravik_Case;
+class Dravik_MessageSetGenerator;
+
+// The run options the checks follow: whether the run uses terrain at all, and whether Orvat is
+// told to skip its own terrain check.
+struct Dravik_TerrainCheckRunOptions {
+    bool UseElevationAndImpedance = false;
+    bool InsertNoTerrCheckKeyword = false;
+};
+// Filled in by the run chunk; without it the case is taken as run without terrain.
+std::function<Dravik_TerrainCheckRunOptions(Dravik_Case &)> &Dravik_GetTerrainCheckRunOptionsHook();
+
+void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);
