@@ -23,10 +23,12 @@ KV_String Dravik_ElevationDataSource_Manual_GetItemMapName(int32_t sourceIndex, 
 Dravik_ElevationDataSourceImp_Manual::Dravik_ElevationDataSourceImp_Manual(
     const Dravik_ElevationDataSourceImp_Manual &other)
     : Dravik_ElevationDataSourceImp(other), Name(other.Name), PointTable(other.PointTable),
-      SelectedPointIndex(other.SelectedPointIndex), BoundingPolygonCacheDirty(other.BoundingPolygonCacheDirty),
+      SelectedPointIndex(other.SelectedPointIndex),
+      BoundingPolygonCacheDirty(other.BoundingPolygonCacheDirty),
       BoundingPolygonCache(other.BoundingPolygonCache) {
     if (other.ArbitraryPointScalarField)
-        ArbitraryPointScalarField = std::make_unique<KVCG_ArbitraryPointScalarField>(*other.ArbitraryPointScalarField);
+        ArbitraryPointScalarField =
+            std::make_unique<KVCG_ArbitraryPointScalarField>(*other.ArbitraryPointScalarField);
 }
 
 void Dravik_ElevationDataSourceImp_Manual::SetPointTable(std::vector<Dravik_Elevation_ManualPoint> points) {
@@ -65,7 +67,9 @@ double Dravik_ElevationDataSourceImp_Manual::ComputeValue(const KV_Point<double>
     return ArbitraryPointScalarField ? ArbitraryPointScalarField->ComputeFieldValue(location) : 0.0;
 }
 
-void Dravik_ElevationDataSourceImp_Manual::EndQuerySession() const { ArbitraryPointScalarField.reset(); }
+void Dravik_ElevationDataSourceImp_Manual::EndQuerySession() const {
+    ArbitraryPointScalarField.reset();
+}
 
 KV_String Dravik_ElevationDataSourceImp_Manual::GetSelectedItemMapName(int32_t sourceIndex) const {
     return Dravik_ElevationDataSource_Manual_GetItemMapName(sourceIndex, SelectedPointIndex);
@@ -94,7 +98,8 @@ void Dravik_ElevationDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
     BoundingPolygonCacheDirty = true;
     Name = KV_GetString(folder, "Name", KV_String());
     PointTable = Dravik_ReadManualPointTable<Dravik_Elevation_ManualPoint>(
-        folder, StoredPointBytes, "Elevation", [](KV_BinaryStreamParser &p, Dravik_Elevation_ManualPoint &point) {
+        folder, StoredPointBytes, "Elevation",
+        [](KV_BinaryStreamParser &p, Dravik_Elevation_ManualPoint &point) {
             point.Location.x = p.GetDouble();
             point.Location.y = p.GetDouble();
             point.Elevation = p.GetFloat();

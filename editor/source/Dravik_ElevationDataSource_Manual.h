@@ -16,10 +16,13 @@ struct Dravik_Elevation_ManualPoint {
 
 class Dravik_ElevationDataSourceImp_Manual : public Dravik_ElevationDataSourceImp {
 public:
-    Dravik_ElevationDataSourceImp_Manual() : Dravik_ElevationDataSourceImp(Dravik_TerrainDataSourceTypeId_Manual) {}
+    Dravik_ElevationDataSourceImp_Manual()
+        : Dravik_ElevationDataSourceImp(Dravik_TerrainDataSourceTypeId_Manual) {}
     Dravik_ElevationDataSourceImp_Manual(const Dravik_ElevationDataSourceImp_Manual &other);
 
-    Dravik_ElevationDataSourceImp *Clone() const override { return new Dravik_ElevationDataSourceImp_Manual(*this); }
+    Dravik_ElevationDataSourceImp *Clone() const override {
+        return new Dravik_ElevationDataSourceImp_Manual(*this);
+    }
     KV_String GetDescription() const override;
     KVCG_Polygon GetBoundingPolygonInStoreageCoords() const override;
     void BeginQuerySession() const override;

@@ -15,6 +15,10 @@ Dravik_BBox Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords() {
     return aCase ? Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(*aCase) : Dravik_BBox();
 }
 
-Dravik_BBox Dravik_GetElevationDefaultHomeView() { return Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(); }
+Dravik_BBox Dravik_GetElevationDefaultHomeView() {
+    return Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords();
+}
 
-void Dravik_ElevationGrid_CreateGrid() { Dravik_TerrainGrid_CreateGrid(Family); }
+void Dravik_ElevationGrid_CreateGrid() {
+    Dravik_TerrainGrid_CreateGrid(Family);
+}

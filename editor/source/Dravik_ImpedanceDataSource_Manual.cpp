@@ -52,7 +52,8 @@ void Dravik_ImpedanceDataSourceImp_Manual::InsureBoundingPolygonCacheClean() con
         PlaneBoundingPolygonCache.AddPoint(toPlane.Transform(point.Location));
     }
     closeRing();
-    BoundingPolygonCache = Dravik_GetPlaneToStoreageTransformation(aCase).Transform(PlaneBoundingPolygonCache);
+    BoundingPolygonCache =
+        Dravik_GetPlaneToStoreageTransformation(aCase).Transform(PlaneBoundingPolygonCache);
 }
 
 KVCG_Polygon Dravik_ImpedanceDataSourceImp_Manual::GetBoundingPolygonInStoreageCoords() const {
@@ -94,7 +95,8 @@ void Dravik_ImpedanceDataSourceImp_Manual::LoadState(const KV_RegistryFolder *fo
     Name = KV_GetString(folder, "Name", KV_String());
     Impedance = Dravik_GetImpedanceValue(folder, "Impedance", Dravik_ImpedanceValue_GetDefaultGroundCover());
     PointTable = Dravik_ReadManualPointTable<Dravik_Impedance_ManualPoint>(
-        folder, StoredPointBytes, "Impedance", [](KV_BinaryStreamParser &p, Dravik_Impedance_ManualPoint &point) {
+        folder, StoredPointBytes, "Impedance",
+        [](KV_BinaryStreamParser &p, Dravik_Impedance_ManualPoint &point) {
             point.Location.x = p.GetDouble();
             point.Location.y = p.GetDouble();
             point.StartsNewPolygon = p.GetBool();

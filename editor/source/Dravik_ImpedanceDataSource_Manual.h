@@ -14,10 +14,13 @@ struct Dravik_Impedance_ManualPoint {
 
 class Dravik_ImpedanceDataSourceImp_Manual : public Dravik_ImpedanceDataSourceImp {
 public:
-    Dravik_ImpedanceDataSourceImp_Manual() : Dravik_ImpedanceDataSourceImp(Dravik_TerrainDataSourceTypeId_Manual) {}
+    Dravik_ImpedanceDataSourceImp_Manual()
+        : Dravik_ImpedanceDataSourceImp(Dravik_TerrainDataSourceTypeId_Manual) {}
     Dravik_ImpedanceDataSourceImp_Manual(const Dravik_ImpedanceDataSourceImp_Manual &other) = default;
 
-    Dravik_ImpedanceDataSourceImp *Clone() const override { return new Dravik_ImpedanceDataSourceImp_Manual(*this); }
+    Dravik_ImpedanceDataSourceImp *Clone() const override {
+        return new Dravik_ImpedanceDataSourceImp_Manual(*this);
+    }
     KV_String GetDescription() const override;
     KVCG_Polygon GetBoundingPolygonInStoreageCoords() const override;
     double ComputeValue(const KV_Point<double> &) const override { return Impedance.GetMagnitude(); }

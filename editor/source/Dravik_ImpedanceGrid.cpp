@@ -11,6 +11,10 @@ Dravik_BBox Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords() {
     return aCase ? Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(*aCase, Family) : Dravik_BBox();
 }
 
-Dravik_BBox Dravik_GetImpedanceDefaultHomeView() { return Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords(); }
+Dravik_BBox Dravik_GetImpedanceDefaultHomeView() {
+    return Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords();
+}
 
-void Dravik_ImpedanceGrid_CreateGrid() { Dravik_TerrainGrid_CreateGrid(Family); }
+void Dravik_ImpedanceGrid_CreateGrid() {
+    Dravik_TerrainGrid_CreateGrid(Family);
+}

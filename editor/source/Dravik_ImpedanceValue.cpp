@@ -36,7 +36,7 @@ Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, 
 KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {
     Dravik_Case *aCase = Dravik_GetCurrentCase();
     const Dravik_Chunk_Metrics *metrics = aCase ? Dravik_GetMetrics(*aCase) : nullptr;
-    const KV_String magnitude = metrics ? metrics->GetUnits_Impedance().Format(Magnitude, true)
-                                        : KV_ToString(Magnitude);
+    const KV_String magnitude =
+        metrics ? metrics->GetUnits_Impedance().Format(Magnitude, true) : KV_ToString(Magnitude);
     return Name + "     " + magnitude;
 }

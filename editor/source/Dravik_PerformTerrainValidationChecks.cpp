@@ -30,26 +30,31 @@ bool Encloses(const Dravik_BBox &outer, const Dravik_BBox &inner) {
 }
 
 // A profile that cannot be placed on the map is not examined.
-bool ProfileLeavesArea(Dravik_Case &aCase, const Dravik_Chunk_FlightProfile &profile, const Dravik_BBox &area) {
+bool ProfileLeavesArea(Dravik_Case &aCase, const Dravik_Chunk_FlightProfile &profile,
+                       const Dravik_BBox &area) {
     if (!Dravik_IsOrvatAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions(profile.GetAircraft())))
         return false;
     const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(profile.GetFlightTrack(), aCase);
     if (!track || !track->IsRunwayOrPadSet())
         return false;
-    const Dravik_PathProperties path = track->GetDisplacedPathProperties(profile.GetDisplacementToUse_Takeoff(),
-                                                                         profile.GetDisplacementToUse_Landing());
+    const Dravik_PathProperties path = track->GetDisplacedPathProperties(
+        profile.GetDisplacementToUse_Takeoff(), profile.GetDisplacementToUse_Landing());
     const auto &segments = profile.GetSegments();
     if (path.IsEmpty() || segments.GetNumElements() == 0)
         return false;
     const double end = segments[segments.GetNumElements() - 1].GetDistance();
-    auto outside = [&](double distance) { return !area.Contains(path.GetCursorFromPathDistance(distance).GetLocation()); };
+    auto outside = [&](double distance) {
+        return !area.Contains(path.GetCursorFromPathDistance(distance).GetLocation());
+    };
     if (outside(0.0) || outside(end))
         return true;
     for (int32_t s = 0; s < path.GetNumSegments(); ++s) {
         const Dravik_PathSegmentProperties &segment = path.GetSegmentProperties(s);
         if (segment.Segment.IsStraight())
             continue;
-        const int32_t n = static_cast<int32_t>(std::ceil(std::fabs(segment.Segment.GetAngleToRight()) / DegreesPerSample)) + 2;
+        const int32_t n =
+            static_cast<int32_t>(std::ceil(std::fabs(segment.Segment.GetAngleToRight()) / DegreesPerSample)) +
+            2;
         for (int32_t k = 0; k < n; ++k) {
             const double distance = segment.StartPathDistance + k * segment.Length / (n - 1);
             if (distance < end && outside(distance))
@@ -79,23 +84,25 @@ void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSet
         return;
 
     const Dravik_BBox e = Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(aCase);
-    const Dravik_BBox i = Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, Dravik_TerrainFamily::Impedance);
+    const Dravik_BBox i =
+        Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, Dravik_TerrainFamily::Impedance);
     const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
     const Dravik_BBox n = grid ? grid->GetGridBBoxInPlaneCoords() : Dravik_BBox();
     const KV_UID elevationId = Dravik_GetElevationChunkTypeId();
     const KV_UID impedanceId = Dravik_GetImpedanceChunkTypeId();
 
     if (!Equal(e, i))
-        generator.AddError(
-            "Orvat and Brisan require that the elevation and impedance grids must cover the same geographic area.",
-            elevationId, impedanceId);
+        generator.AddError("Orvat and Brisan require that the elevation and impedance grids must cover the "
+                           "same geographic area.",
+                           elevationId, impedanceId);
     if (orvat && !Encloses(e, n))
-        generator.AddError("Orvat requires that the elevation and impedance grids must enclose the noise grid.",
-                           Dravik_GetGridChunkTypeId(), elevationId);
-    if (brisan && (!Equal(n, e) || !Equal(n, i)))
         generator.AddError(
-            "Brisan requires that the elevation and impedance grids cover the same geographic area as the noise grid",
-            elevationId, impedanceId);
+            "Orvat requires that the elevation and impedance grids must enclose the noise grid.",
+            Dravik_GetGridChunkTypeId(), elevationId);
+    if (brisan && (!Equal(n, e) || !Equal(n, i)))
+        generator.AddError("Brisan requires that the elevation and impedance grids cover the same geographic "
+                           "area as the noise grid",
+                           elevationId, impedanceId);
     if (!orvat)
         return;
     for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())

@@ -74,7 +74,8 @@ template <Dravik_TerrainFamily F> Dravik_TerrainDataSource<F>::Dravik_TerrainDat
     Implementation->ReferenceCount = 1;
 }
 
-template <Dravik_TerrainFamily F> Dravik_TerrainDataSource<F>::Dravik_TerrainDataSource(Imp *imp) : Implementation(imp) {
+template <Dravik_TerrainFamily F>
+Dravik_TerrainDataSource<F>::Dravik_TerrainDataSource(Imp *imp) : Implementation(imp) {
     Implementation->ReferenceCount = 1;
 }
 
@@ -87,7 +88,8 @@ Dravik_TerrainDataSource<F> &Dravik_TerrainDataSource<F>::operator=(const Dravik
     return *this;
 }
 
-template <Dravik_TerrainFamily F> typename Dravik_TerrainDataSource<F>::Imp *Dravik_TerrainDataSource<F>::RWAccessImp() {
+template <Dravik_TerrainFamily F>
+typename Dravik_TerrainDataSource<F>::Imp *Dravik_TerrainDataSource<F>::RWAccessImp() {
     if (Implementation->ReferenceCount < 2)
         return Implementation;
     Imp *clone = Implementation->Clone();
@@ -117,7 +119,8 @@ template <Dravik_TerrainFamily F> KV_String Dravik_TerrainDataSource<F>::TypeIdT
     return Imp::Traits::TypeNames[typeId];
 }
 
-template <Dravik_TerrainFamily F> KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TerrainDataSource<F> &source) {
+template <Dravik_TerrainFamily F>
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TerrainDataSource<F> &source) {
     h << source.GetTypeId();
     source.ROAccessImp()->Hash(h);
     return h;
@@ -148,13 +151,13 @@ Dravik_TerrainDataSource<F> Dravik_GetTerrainDataSource(const KV_RegistryFolder 
     return source;
 }
 
-#define DRAVIK_INSTANTIATE_TERRAIN_SOURCE(F)                                                                    \
-    template class Dravik_TerrainDataSourceImp<F>;                                                             \
-    template class Dravik_TerrainDataSource<F>;                                                                \
-    template KV_Hasher &operator<<(KV_Hasher &, const Dravik_TerrainDataSource<F> &);                          \
-    template void Dravik_SetTerrainDataSource(KV_RegistryFolder *, const KV_String &,                          \
-                                              const Dravik_TerrainDataSource<F> &, Dravik_Case *);             \
-    template Dravik_TerrainDataSource<F> Dravik_GetTerrainDataSource(                                          \
+#define DRAVIK_INSTANTIATE_TERRAIN_SOURCE(F)                                                                 \
+    template class Dravik_TerrainDataSourceImp<F>;                                                           \
+    template class Dravik_TerrainDataSource<F>;                                                              \
+    template KV_Hasher &operator<<(KV_Hasher &, const Dravik_TerrainDataSource<F> &);                        \
+    template void Dravik_SetTerrainDataSource(KV_RegistryFolder *, const KV_String &,                        \
+                                              const Dravik_TerrainDataSource<F> &, Dravik_Case *);           \
+    template Dravik_TerrainDataSource<F> Dravik_GetTerrainDataSource(                                        \
         const KV_RegistryFolder *, const KV_String &, const Dravik_TerrainDataSource<F> &, Dravik_Case *);
 DRAVIK_INSTANTIATE_TERRAIN_SOURCE(Dravik_TerrainFamily::Elevation)
 DRAVIK_INSTANTIATE_TERRAIN_SOURCE(Dravik_TerrainFamily::Impedance)

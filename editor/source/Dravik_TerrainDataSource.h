@@ -27,9 +27,9 @@ template <> struct Dravik_TerrainFamilyTraits<Dravik_TerrainFamily::Elevation> {
     // What a source without a value there answers.
     static constexpr double NoValue = 0.0;
     static constexpr const char *MapNamePrefix = "ElevationDataSource~";
-    static constexpr const char *TypeNames[] = {
-        "Null Data Source", "Manually-entered Elevation Data Points", "Sondrel ELV File",
-        "Shuttle Radar Topography Mission File", "National Elevation Dataset GridFloat File"};
+    static constexpr const char *TypeNames[] = {"Null Data Source", "Manually-entered Elevation Data Points",
+                                                "Sondrel ELV File", "Shuttle Radar Topography Mission File",
+                                                "National Elevation Dataset GridFloat File"};
 };
 
 template <> struct Dravik_TerrainFamilyTraits<Dravik_TerrainFamily::Impedance> {
@@ -111,7 +111,9 @@ public:
         return Implementation->GetBoundingPolygonInStoreageCoords();
     }
     void BeginQuerySession() const { Implementation->BeginQuerySession(); }
-    double ComputeValue(const KV_Point<double> &location) const { return Implementation->ComputeValue(location); }
+    double ComputeValue(const KV_Point<double> &location) const {
+        return Implementation->ComputeValue(location);
+    }
     void EndQuerySession() const { Implementation->EndQuerySession(); }
     KV_String GetSelectedItemMapName(int32_t sourceIndex) const {
         return Implementation->GetSelectedItemMapName(sourceIndex);
@@ -121,7 +123,9 @@ public:
     double ComputeElevation(const KV_Point<double> &p) const requires IsElevation { return ComputeValue(p); }
     void EndQueryElevationSession() const requires IsElevation { EndQuerySession(); }
     void BeginQueryImpedanceSession() const requires(!IsElevation) { BeginQuerySession(); }
-    double ComputeImpedance(const KV_Point<double> &p) const requires(!IsElevation) { return ComputeValue(p); }
+    double ComputeImpedance(const KV_Point<double> &p) const requires(!IsElevation) {
+        return ComputeValue(p);
+    }
     void EndQueryImpedanceSession() const requires(!IsElevation) { EndQuerySession(); }
 
     // The name of a type id; the empty string for one outside the table.
@@ -134,7 +138,8 @@ private:
 };
 
 // The type id, then the implementation's own hash (which starts with the type id again).
-template <Dravik_TerrainFamily F> KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TerrainDataSource<F> &source);
+template <Dravik_TerrainFamily F>
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TerrainDataSource<F> &source);
 
 // A sub-folder holding "TypeId" and the kind's own keys.
 template <Dravik_TerrainFamily F>
@@ -165,15 +170,13 @@ inline void Dravik_SetImpedanceDataSource(KV_RegistryFolder *folder, const KV_St
                                           const Dravik_ImpedanceDataSource &source, Dravik_Case *aCase) {
     Dravik_SetTerrainDataSource(folder, key, source, aCase);
 }
-inline Dravik_ElevationDataSource Dravik_GetElevationDataSource(const KV_RegistryFolder *folder,
-                                                                const KV_String &key,
-                                                                const Dravik_ElevationDataSource &defaultSource,
-                                                                Dravik_Case *aCase) {
+inline Dravik_ElevationDataSource
+Dravik_GetElevationDataSource(const KV_RegistryFolder *folder, const KV_String &key,
+                              const Dravik_ElevationDataSource &defaultSource, Dravik_Case *aCase) {
     return Dravik_GetTerrainDataSource(folder, key, defaultSource, aCase);
 }
-inline Dravik_ImpedanceDataSource Dravik_GetImpedanceDataSource(const KV_RegistryFolder *folder,
-                                                                const KV_String &key,
-                                                                const Dravik_ImpedanceDataSource &defaultSource,
-                                                                Dravik_Case *aCase) {
+inline Dravik_ImpedanceDataSource
+Dravik_GetImpedanceDataSource(const KV_RegistryFolder *folder, const KV_String &key,
+                              const Dravik_ImpedanceDataSource &defaultSource, Dravik_Case *aCase) {
     return Dravik_GetTerrainDataSource(folder, key, defaultSource, aCase);
 }

@@ -3,7 +3,8 @@
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
 
-template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceList<F>::AddSource(const KV_RegistryFolder &stored) {
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceList<F>::AddSource(const KV_RegistryFolder &stored) {
     KV_RegistryFolder scratch;
     scratch.GetFolder("Source")->ReadFromString(stored.WriteToString());
     Sources.push_back(Dravik_GetTerrainDataSource(&scratch, "Source", Source(), nullptr));

@@ -25,10 +25,12 @@ public:
     // The number of sources, then each source's hash.
     void Hash(KV_Hasher &h) const;
     // The sub-folder named by the key with the sequence of the sources in order.
-    void Write(KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName, Dravik_Case *aCase) const;
+    void Write(KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName,
+               Dravik_Case *aCase) const;
     // False, leaving the list alone, when the sub-folder is absent; a folder without the sequence
     // is an empty list.
-    bool Read(const KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName, Dravik_Case *aCase);
+    bool Read(const KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName,
+              Dravik_Case *aCase);
 
 private:
     std::vector<Source> Sources;

@@ -17,8 +17,8 @@
 #include "KV_UnitFactors.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <new>
 
@@ -37,13 +37,16 @@ struct FamilyTable {
 };
 
 const FamilyTable &Table(Dravik_TerrainFamily family) {
-    static const FamilyTable elevation{"Elevation",      "Building Elevation Grid", "Writing Elevation Grid",
-                                       "Elevation Grid", "Zalt",                    "ZALT",
-                                       KV_FeetPerMeter};
-    static const FamilyTable impedance{"Impedance",      "Building Ground Impedance Grid",
+    static const FamilyTable elevation{
+        "Elevation",    "Building Elevation Grid", "Writing Elevation Grid", "Elevation Grid", "Zalt", "ZALT",
+        KV_FeetPerMeter};
+    static const FamilyTable impedance{"Impedance",
+                                       "Building Ground Impedance Grid",
                                        "Writing Ground Impedance Grid",
-                                       "Impedance Grid", "Flow",
-                                       "FLOW",           1.0};
+                                       "Impedance Grid",
+                                       "Flow",
+                                       "FLOW",
+                                       1.0};
     return family == Dravik_TerrainFamily::Elevation ? elevation : impedance;
 }
 
@@ -66,8 +69,9 @@ const Dravik_Chunk *FamilyChunk(Dravik_Case &aCase, Dravik_TerrainFamily family)
 // The grid's values at every node from a source list: the first covering source gives the value;
 // for impedance only a value of 0 or more counts, and a node no source gives one gets the default.
 template <Dravik_TerrainFamily F>
-void EvaluateNodes(Dravik_Case &aCase, const std::vector<Dravik_TerrainDataSource<F>> &sources, double defaultValue,
-                   KVCG_RegularGridScalarField &grid, KV_ProgressReportService_Task &task) {
+void EvaluateNodes(Dravik_Case &aCase, const std::vector<Dravik_TerrainDataSource<F>> &sources,
+                   double defaultValue, KVCG_RegularGridScalarField &grid,
+                   KV_ProgressReportService_Task &task) {
     struct Coverage {
         KVCG_Polygon Polygon;
         KVCG_BBox Box;
@@ -95,7 +99,8 @@ void EvaluateNodes(Dravik_Case &aCase, const std::vector<Dravik_TerrainDataSourc
             const KV_Point<double> p = grid.IndicesToUser(i, j);
             double value = defaultValue;
             for (size_t k = 0; k < sources.size(); ++k) {
-                if (coverage[k].Polygon.IsEmpty() || !coverage[k].Box.Contains(p) || !coverage[k].Polygon.Contains(p))
+                if (coverage[k].Polygon.IsEmpty() || !coverage[k].Box.Contains(p) ||
+                    !coverage[k].Polygon.Contains(p))
                     continue;
                 const double v = sources[k].ComputeValue(p);
                 if (F == Dravik_TerrainFamily::Elevation || v >= 0.0) { // NaN fails the test too
@@ -126,7 +131,8 @@ template <Dravik_TerrainFamily F> struct SessionGuard {
     }
 };
 
-void InsureCorrectGridNameInRunChunk(Dravik_Case &aCase, Dravik_TerrainFamily family, const KV_FileName &file) {
+void InsureCorrectGridNameInRunChunk(Dravik_Case &aCase, Dravik_TerrainFamily family,
+                                     const KV_FileName &file) {
     Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
     if (!hooks.GetRunChunkGridFile || !hooks.SetRunChunkGridFile)
         return;
@@ -153,14 +159,14 @@ void BuildGrid(Dravik_Case &aCase, Dravik_TerrainFamily family, const KV_FileNam
     const Dravik_TerrainGridOptions *options = GridOptions(aCase, family);
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     if (!options || !site)
-        throw KV_Exception("Cannot create the grid", KV_String("The case has no ") + Table(family).ChunkName +
-                                                         " or site chunk.");
+        throw KV_Exception("Cannot create the grid",
+                           KV_String("The case has no ") + Table(family).ChunkName + " or site chunk.");
     const Dravik_BBox area = Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, family);
     const Dravik_TerrainGridLayout layout =
         Dravik_ComputeTerrainGridLayout(area, options->GridSpacing_Manual, Table(family).ChunkName);
     try {
-        cache.ScalarField = std::make_unique<KVCG_RegularGridScalarField>(layout.NI, layout.NJ, layout.DI, layout.DJ,
-                                                                          KV_Point<double>(area.x, area.y), 0.0);
+        cache.ScalarField = std::make_unique<KVCG_RegularGridScalarField>(
+            layout.NI, layout.NJ, layout.DI, layout.DJ, KV_Point<double>(area.x, area.y), 0.0);
     } catch (const std::bad_alloc &) {
         throw KV_Exception("Cannot create the grid", KV_String("The ") + Table(family).ChunkName +
                                                          " grid is too large for the memory: choose a larger "
@@ -213,7 +219,8 @@ Dravik_TerrainGridLayout Dravik_ComputeTerrainGridLayout(const Dravik_BBox &area
     };
     if (!(spacing > 0.0) || !std::isfinite(spacing))
         refuse("grid spacing must be greater than zero.");
-    if (!(area.width > 0.0) || !(area.height > 0.0) || !std::isfinite(area.width) || !std::isfinite(area.height))
+    if (!(area.width > 0.0) || !(area.height > 0.0) || !std::isfinite(area.width) ||
+        !std::isfinite(area.height))
         refuse("grid area must have a width and a height greater than zero.");
     // Counted in doubles and checked before they are made integers.
     const double ni = std::max(3.0, std::ceil(area.width / spacing - 0.5) + 1.0);
@@ -282,7 +289,8 @@ void Dravik_TerrainGrid_CreateGrid(Dravik_TerrainFamily family) {
 }
 
 std::string Dravik_TerrainGrid_FormatFile(Dravik_Case &aCase, Dravik_TerrainFamily family,
-                                          const KVCG_RegularGridScalarField &grid, const KV_UID &optionsChecksum) {
+                                          const KVCG_RegularGridScalarField &grid,
+                                          const KV_UID &optionsChecksum) {
     const FamilyTable &table = Table(family);
     const int32_t ni = grid.GetNI();
     const int32_t nj = grid.GetNJ();
@@ -291,17 +299,20 @@ std::string Dravik_TerrainGrid_FormatFile(Dravik_Case &aCase, Dravik_TerrainFami
     // latitude, so that every reader places each node where it was built.
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     const KV_Point<double> reference = site ? site->GetReferencePointLocation() : KV_Point<double>();
-    const KV_Point<double> planeReference = Dravik_GetStoreageToPlaneTransformation(aCase).Transform(reference);
+    const KV_Point<double> planeReference =
+        Dravik_GetStoreageToPlaneTransformation(aCase).Transform(reference);
     const KV_Point<double> fractional = grid.UserToIndices(planeReference);
     auto node = [](double f, int32_t n) {
         const double index = std::trunc(f) + 1.0;
-        return static_cast<int32_t>(std::clamp(std::isfinite(index) ? index : 1.0, 1.0, static_cast<double>(n)));
+        return static_cast<int32_t>(
+            std::clamp(std::isfinite(index) ? index : 1.0, 1.0, static_cast<double>(n)));
     };
     const int32_t ir = node(fractional.x, ni);
     const int32_t jr = node(fractional.y, nj);
     const KV_Point<double> nodeStorage =
         Dravik_GetPlaneToStoreageTransformation(aCase).Transform(grid.IndicesToUser(ir - 1, jr - 1));
-    const KV_Point<double> nodeOps = Dravik_GetStoreageToOPSFileXYTransformation(aCase).Transform(nodeStorage);
+    const KV_Point<double> nodeOps =
+        Dravik_GetStoreageToOPSFileXYTransformation(aCase).Transform(nodeStorage);
 
     gridfile::SectionWriter w;
     w.title(1, 0);

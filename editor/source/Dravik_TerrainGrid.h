@@ -62,4 +62,5 @@ KV_UID Dravik_TerrainGrid_GetFileChecksum(Dravik_Case &aCase, Dravik_TerrainFami
 void Dravik_TerrainGrid_CreateGrid(Dravik_TerrainFamily family);
 // The tagged 1.x grid file of a built grid, as bytes.
 std::string Dravik_TerrainGrid_FormatFile(Dravik_Case &aCase, Dravik_TerrainFamily family,
-                                          const KVCG_RegularGridScalarField &grid, const KV_UID &optionsChecksum);
+                                          const KVCG_RegularGridScalarField &grid,
+                                          const KV_UID &optionsChecksum);
