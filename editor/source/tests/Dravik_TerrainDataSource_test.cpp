@@ -1,6 +1,6 @@
+#include "DravikTestSupport.h"
 #include "Dravik_ElevationDataSourceList.h"
 #include "Dravik_ImpedanceDataSourceList.h"
-#include "DravikTestSupport.h"
 #include "TerrainTestSupport.h"
 
 #include "KV_Registry.h"
@@ -77,7 +77,8 @@ TEST(TerrainDataSource, ReadingGivesDefaultNullOrKeptSources) {
         KV_RegistryFolder stored;
         KV_SetInt32(stored.GetFolder("S"), "TypeId", typeId);
         KV_SetString(stored.GetFolder("S"), "FileName", "tile.flt");
-        const Dravik_ElevationDataSource kept = Dravik_GetElevationDataSource(&stored, "S", defaultSource, nullptr);
+        const Dravik_ElevationDataSource kept =
+            Dravik_GetElevationDataSource(&stored, "S", defaultSource, nullptr);
         EXPECT_TRUE(kept.GetBoundingPolygonInStoreageCoords().IsEmpty());
         KV_RegistryFolder back;
         Dravik_SetElevationDataSource(&back, "S", kept, nullptr);
@@ -87,7 +88,8 @@ TEST(TerrainDataSource, ReadingGivesDefaultNullOrKeptSources) {
 
 TEST(ManualElevationSource, ThreePointsCoverTheirTriangleWithTheMeanAtItsCentroid) {
     TerrainCaseScope scope;
-    const Dravik_ElevationDataSource triangle = ManualElevation({{{0, 0}, 10.0f}, {{900, 0}, 40.0f}, {{0, 900}, 70.0f}});
+    const Dravik_ElevationDataSource triangle =
+        ManualElevation({{{0, 0}, 10.0f}, {{900, 0}, 40.0f}, {{0, 900}, 70.0f}});
     const KVCG_Polygon area = triangle.GetBoundingPolygonInStoreageCoords();
     EXPECT_TRUE(area.Contains(ToStorage({100, 100})));
     EXPECT_FALSE(area.Contains(ToStorage({600, 600})));
@@ -104,7 +106,8 @@ TEST(ManualElevationSource, ThreePointsCoverTheirTriangleWithTheMeanAtItsCentroi
 TEST(ManualImpedanceSource, InnerRingIsAHoleAndPointsBeforeTheFirstFlagFormARing) {
     TerrainCaseScope scope;
     const Dravik_ImpedanceDataSource rings = ManualImpedance(
-        {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{400, 400}, {600, 400}, {600, 600}, {400, 600}}}, 80.0);
+        {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{400, 400}, {600, 400}, {600, 600}, {400, 600}}},
+        80.0);
     const KVCG_Polygon area = rings.GetBoundingPolygonInStoreageCoords();
     EXPECT_TRUE(area.Contains(ToStorage({100, 100})));
     EXPECT_FALSE(area.Contains(ToStorage({500, 500})));
@@ -115,18 +118,21 @@ TEST(ManualImpedanceSource, InnerRingIsAHoleAndPointsBeforeTheFirstFlagFormARing
     for (KV_Point<double> p : {KV_Point<double>(0, 0), KV_Point<double>(1000, 0), KV_Point<double>(0, 1000)})
         points.push_back({ToStorage(p), false});
     imp->SetPointTable(points);
-    EXPECT_TRUE(Dravik_ImpedanceDataSource(imp).GetBoundingPolygonInStoreageCoords().Contains(ToStorage({100, 100})));
+    EXPECT_TRUE(
+        Dravik_ImpedanceDataSource(imp).GetBoundingPolygonInStoreageCoords().Contains(ToStorage({100, 100})));
 }
 
 TEST(ManualSources, PointTablesHaveTheirRecordSizesAndTheSelectionNeverEntersTheHash) {
     TerrainCaseScope scope;
-    const Dravik_ElevationDataSource elevation = ManualElevation({{{0, 0}, 1.5f}, {{900, 0}, 2.5f}, {{0, 900}, 3.5f}});
+    const Dravik_ElevationDataSource elevation =
+        ManualElevation({{{0, 0}, 1.5f}, {{900, 0}, 2.5f}, {{0, 900}, 3.5f}});
     const Dravik_ImpedanceDataSource impedance = ManualImpedance({{{0, 0}, {900, 0}, {0, 900}}}, 50.0);
     KV_RegistryFolder folder;
     Dravik_SetElevationDataSource(&folder, "E", elevation, nullptr);
     Dravik_SetImpedanceDataSource(&folder, "I", impedance, nullptr);
     auto size = [&](const char *key) {
-        const auto *item = dynamic_cast<const KV_BinaryDataRegistryItem *>(folder.GetFolder(key)->FindItem("PointTable"));
+        const auto *item =
+            dynamic_cast<const KV_BinaryDataRegistryItem *>(folder.GetFolder(key)->FindItem("PointTable"));
         return item ? item->GetData().GetLength() : -1;
     };
     EXPECT_EQ(size("E"), 64);
@@ -137,7 +143,8 @@ TEST(ManualSources, PointTablesHaveTheirRecordSizesAndTheSelectionNeverEntersThe
     EXPECT_EQ(Hash(elevation), before);
     EXPECT_EQ(elevation.GetSelectedItemMapName(0), "ManualElevationDataSource~0~Point~2");
 
-    const Dravik_ElevationDataSource back = Dravik_GetElevationDataSource(&folder, "E", Dravik_ElevationDataSource(), nullptr);
+    const Dravik_ElevationDataSource back =
+        Dravik_GetElevationDataSource(&folder, "E", Dravik_ElevationDataSource(), nullptr);
     EXPECT_EQ(Hash(back), before);
     ASSERT_EQ(Manual(back)->GetPointTable().size(), 3u);
     EXPECT_FLOAT_EQ(Manual(back)->GetPointTable()[2].Elevation, 3.5f);
@@ -169,8 +176,8 @@ TEST(TerrainDataSourceList, StoredListReadsBackWithOrderKindsAndHash) {
                      ManualImpedance({{{0, 0}, {7, 0}, {0, 7}}}, 20.0)});
     KV_RegistryFolder folder;
     Dravik_SetImpedanceDataSourceList(&folder, "ImpedanceDataSourceList", list, nullptr);
-    const Dravik_ImpedanceDataSourceList back =
-        Dravik_GetImpedanceDataSourceList(&folder, "ImpedanceDataSourceList", Dravik_ImpedanceDataSourceList(), nullptr);
+    const Dravik_ImpedanceDataSourceList back = Dravik_GetImpedanceDataSourceList(
+        &folder, "ImpedanceDataSourceList", Dravik_ImpedanceDataSourceList(), nullptr);
     ASSERT_EQ(back.GetNumSources(), 3);
     EXPECT_EQ(back.GetSources()[1].GetTypeId(), 0);
     EXPECT_DOUBLE_EQ(back.GetSources()[2].ComputeImpedance({0, 0}), 20.0);

@@ -83,7 +83,8 @@ struct ReadGrid : SRBGF_ReadOnlySectionVisitor {
 };
 void Read(const std::filesystem::path &path, ReadGrid &read) {
     const std::string bytes = ReadBytes(path);
-    KV_SeekableStreamSource stream = KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
+    KV_SeekableStreamSource stream =
+        KV_CreateStringStreamSource(KV_String(bytes.data(), static_cast<int32_t>(bytes.size())));
     ASSERT_TRUE(SRBGF_IsStreamInSRBGF1p1Format(stream));
     SRBGF_ReadFromSRBGF1p1FormatStream(stream, read.Tree, SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions());
     read.Grid = SRBGF_SectionTreeUtil_FindSection_GRID(read.Tree);
@@ -98,8 +99,9 @@ TEST(TerrainGridLayout, NodeCountsRoundHalfCellsDownAndSpanTheArea) {
         int32_t NI;
         double DI;
     };
-    for (const Case &c : {Case{10000, 1000, 11, 1000}, Case{10500, 1000, 11, 1050}, Case{10600, 1000, 12, 10600 / 11.0},
-                          Case{1000, 1000, 3, 500}, Case{100, 1000, 3, 50}}) {
+    for (const Case &c :
+         {Case{10000, 1000, 11, 1000}, Case{10500, 1000, 11, 1050}, Case{10600, 1000, 12, 10600 / 11.0},
+          Case{1000, 1000, 3, 500}, Case{100, 1000, 3, 50}}) {
         const Dravik_TerrainGridLayout layout =
             Dravik_ComputeTerrainGridLayout(Dravik_BBox(0, 0, c.Width, 2000), c.Spacing, "Elevation");
         EXPECT_EQ(layout.NI, c.NI) << c.Width;
@@ -140,10 +142,10 @@ TEST(TerrainGridFile, ThreeByThreeFileStandsAtItsOffsetsAndReadsBackInFeet) {
 
     const std::string bytes = ReadBytes(scope.GridFile(Elevation));
     ASSERT_EQ(bytes.size(), 276u);
-    const std::pair<size_t, const char *> tags[] = {{0, "TITL"},   {24, "CKSM"},  {76, "CASE"},  {104, "DECM"},
-                                                    {120, "FEET"}, {128, "DIDJ"}, {144, "IRJR"}, {160, "NINJ"},
-                                                    {176, "MTRC"}, {192, "XRYR"}, {208, "LRLR"}, {224, "ZALT"},
-                                                    {268, "ENDF"}};
+    const std::pair<size_t, const char *> tags[] = {
+        {0, "TITL"},   {24, "CKSM"},  {76, "CASE"},  {104, "DECM"}, {120, "FEET"},
+        {128, "DIDJ"}, {144, "IRJR"}, {160, "NINJ"}, {176, "MTRC"}, {192, "XRYR"},
+        {208, "LRLR"}, {224, "ZALT"}, {268, "ENDF"}};
     for (const auto &[offset, tag] : tags)
         EXPECT_EQ(bytes.substr(offset, 4), tag) << offset;
     EXPECT_EQ(IntAt(bytes, 28), 11);
@@ -180,7 +182,8 @@ TEST(TerrainGridFile, EveryReaderPlacesTheNodesWhereTheyWereBuilt) {
         TerrainCaseScope scope;
         Dravik_Case &aCase = scope.Case();
         SetArea(aCase, center, {1000, 1000}, 500);
-        SetImpedanceSources(aCase, {ManualImpedance({{{-1e5, -1e5}, {1e5, -1e5}, {1e5, 1e5}, {-1e5, 1e5}}}, 200.0)});
+        SetImpedanceSources(aCase,
+                            {ManualImpedance({{{-1e5, -1e5}, {1e5, -1e5}, {1e5, 1e5}, {-1e5, 1e5}}}, 200.0)});
         Dravik_ImpedanceGrid_CreateGrid();
         const std::string bytes = ReadBytes(scope.GridFile(Impedance));
         EXPECT_EQ(bytes.substr(88, 16), "Impedance Grid  ");
@@ -202,8 +205,9 @@ TEST(TerrainGridBuild, ManualSourcesGiveTheirValuesAndUncoveredNodesTheDefault) 
     SetArea(aCase, {0, 0}, {4000, 4000}, 1000);
     // A plane z = 10 + x / 100 over the triangle covering the western half and more.
     auto z = [](double x) { return static_cast<float>(10 + x / 100); };
-    SetElevationSources(aCase, {ManualElevation({{{-2500, -2500}, z(-2500)}, {{1500, -2500}, z(1500)},
-                                                 {{-2500, 2500}, z(-2500)}})});
+    SetElevationSources(
+        aCase,
+        {ManualElevation({{{-2500, -2500}, z(-2500)}, {{1500, -2500}, z(1500)}, {{-2500, 2500}, z(-2500)}})});
     Dravik_ElevationGrid_CreateGrid();
     const KVCG_RegularGridScalarField &grid = *Dravik_GetTerrainGridCache(Elevation).ScalarField;
     ASSERT_EQ(grid.GetNI(), 5);
@@ -229,8 +233,9 @@ TEST(TerrainGridBuild, FirstCoveringSourceDecidesAndImpedanceSkipsMissingValues)
     SetArea(aCase, {0, 0}, {2000, 2000}, 1000);
     int firstQueries = 0, secondQueries = 0;
     using ElevationScript = ScriptedSourceImp<Elevation>;
-    SetElevationSources(aCase, {Dravik_ElevationDataSource(new ElevationScript([](auto &) { return -99.0; }, &firstQueries)),
-                                Dravik_ElevationDataSource(new ElevationScript([](auto &) { return 5.0; }, &secondQueries))});
+    SetElevationSources(
+        aCase, {Dravik_ElevationDataSource(new ElevationScript([](auto &) { return -99.0; }, &firstQueries)),
+                Dravik_ElevationDataSource(new ElevationScript([](auto &) { return 5.0; }, &secondQueries))});
     Dravik_ElevationGrid_CreateGrid();
     EXPECT_DOUBLE_EQ(Dravik_GetTerrainGridCache(Elevation).ScalarField->GetPoint(1, 1), -99.0);
     EXPECT_EQ(firstQueries, 9); // once per node
@@ -238,10 +243,11 @@ TEST(TerrainGridBuild, FirstCoveringSourceDecidesAndImpedanceSkipsMissingValues)
 
     using ImpedanceScript = ScriptedSourceImp<Impedance>;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    SetImpedanceSources(aCase, {Dravik_ImpedanceDataSource(new ImpedanceScript([nan](const KV_Point<double> &p) {
-                                    return p.x < 0 ? -1.0 : p.x > 0 ? nan : 0.0;
-                                })),
-                                Dravik_ImpedanceDataSource(new ImpedanceScript([](auto &) { return 40.0; }))});
+    SetImpedanceSources(aCase,
+                        {Dravik_ImpedanceDataSource(new ImpedanceScript([nan](const KV_Point<double> &p) {
+                             return p.x < 0 ? -1.0 : p.x > 0 ? nan : 0.0;
+                         })),
+                         Dravik_ImpedanceDataSource(new ImpedanceScript([](auto &) { return 40.0; }))});
     Dravik_ImpedanceGrid_CreateGrid();
     const KVCG_RegularGridScalarField &flow = *Dravik_GetTerrainGridCache(Impedance).ScalarField;
     EXPECT_DOUBLE_EQ(flow.GetPoint(0, 1), 40.0);

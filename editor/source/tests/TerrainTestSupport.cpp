@@ -40,7 +40,8 @@ KV_Point<double> ToStorage(const KV_Point<double> &plane) {
     return Dravik_GetPlaneToStoreageTransformation(*Dravik_GetCurrentCase()).Transform(plane);
 }
 
-Dravik_ElevationDataSource ManualElevation(const std::vector<std::pair<KV_Point<double>, float>> &planePoints) {
+Dravik_ElevationDataSource
+ManualElevation(const std::vector<std::pair<KV_Point<double>, float>> &planePoints) {
     auto *imp = new Dravik_ElevationDataSourceImp_Manual;
     std::vector<Dravik_Elevation_ManualPoint> points;
     for (const auto &[p, z] : planePoints)
@@ -49,7 +50,8 @@ Dravik_ElevationDataSource ManualElevation(const std::vector<std::pair<KV_Point<
     return Dravik_ElevationDataSource(imp);
 }
 
-Dravik_ImpedanceDataSource ManualImpedance(const std::vector<std::vector<KV_Point<double>>> &rings, double magnitude) {
+Dravik_ImpedanceDataSource ManualImpedance(const std::vector<std::vector<KV_Point<double>>> &rings,
+                                           double magnitude) {
     auto *imp = new Dravik_ImpedanceDataSourceImp_Manual;
     std::vector<Dravik_Impedance_ManualPoint> points;
     for (const auto &ring : rings)
@@ -60,10 +62,12 @@ Dravik_ImpedanceDataSource ManualImpedance(const std::vector<std::vector<KV_Poin
     return Dravik_ImpedanceDataSource(imp);
 }
 
-template <Dravik_TerrainFamily F> KVCG_Polygon ScriptedSourceImp<F>::GetBoundingPolygonInStoreageCoords() const {
+template <Dravik_TerrainFamily F>
+KVCG_Polygon ScriptedSourceImp<F>::GetBoundingPolygonInStoreageCoords() const {
     KVCG_Polygon polygon;
-    for (KV_Point<double> p : {KV_Point<double>(-1e6, -1e6), KV_Point<double>(1e6, -1e6), KV_Point<double>(1e6, 1e6),
-                               KV_Point<double>(-1e6, 1e6), KV_Point<double>(-1e6, -1e6)})
+    for (KV_Point<double> p :
+         {KV_Point<double>(-1e6, -1e6), KV_Point<double>(1e6, -1e6), KV_Point<double>(1e6, 1e6),
+          KV_Point<double>(-1e6, 1e6), KV_Point<double>(-1e6, -1e6)})
         polygon.AddPoint(ToStorage(p));
     polygon.EndSegment();
     return polygon;

@@ -29,9 +29,11 @@ private:
 // Plane coordinates (metres from the reference point) in storage coordinates of the current case.
 KV_Point<double> ToStorage(const KV_Point<double> &plane);
 
-Dravik_ElevationDataSource ManualElevation(const std::vector<std::pair<KV_Point<double>, float>> &planePoints);
+Dravik_ElevationDataSource
+ManualElevation(const std::vector<std::pair<KV_Point<double>, float>> &planePoints);
 // Rings in plane coordinates; each ring's first point starts it.
-Dravik_ImpedanceDataSource ManualImpedance(const std::vector<std::vector<KV_Point<double>>> &rings, double magnitude);
+Dravik_ImpedanceDataSource ManualImpedance(const std::vector<std::vector<KV_Point<double>>> &rings,
+                                           double magnitude);
 
 // A source that covers everything and answers what the function gives, counting its queries.
 template <Dravik_TerrainFamily F> class ScriptedSourceImp : public Dravik_TerrainDataSourceImp<F> {
