@@ -186,6 +186,8 @@ void BuildGrid(Dravik_Case &aCase, Dravik_TerrainFamily family, const KV_FileNam
     }
     cache.MinValue = cache.ScalarField->GetMinimumFieldValue();
     cache.MaxValue = cache.ScalarField->GetMaximumFieldValue();
+    cache.ContourLines.clear();
+    cache.PartitionKey = KV_UID();
 
     const KV_UID checksum = Dravik_TerrainGrid_GetOptionsChecksum(aCase, family);
     {

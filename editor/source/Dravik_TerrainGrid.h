@@ -7,8 +7,11 @@
 #include "Dravik_TerrainDataSource.h"
 
 #include "KVCG_RegularGridScalarField.h"
+#include "KV_Array.h"
+
 #include "KV_FileName.h"
 #include "KV_UID.h"
+#include <map>
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +38,13 @@ struct Dravik_TerrainGridCache {
     KV_UID OptionsChecksum;
     // Grid file checksums whose file is known not to load.
     std::set<KV_UID> FailedFileLoadChecksums;
+    // Elevation: contour lines by exact level. Impedance: the last band table and the digest of
+    // the level list it was made for (null whenever the grid changes).
+    std::map<double, KVCG_Line> ContourLines;
+    KV_Array<KVCG_Polygon> PartitionPolyTable;
+    KV_UID PartitionKey;
+    // How often a contour or band table was computed rather than taken from the cache.
+    int32_t NumComputations = 0;
 };
 Dravik_TerrainGridCache &Dravik_GetTerrainGridCache(Dravik_TerrainFamily family);
 
@@ -64,3 +74,18 @@ void Dravik_TerrainGrid_CreateGrid(Dravik_TerrainFamily family);
 std::string Dravik_TerrainGrid_FormatFile(Dravik_Case &aCase, Dravik_TerrainFamily family,
                                           const KVCG_RegularGridScalarField &grid,
                                           const KV_UID &optionsChecksum);
+
+// Whether the grid in memory, or failing that the grid file, was built from the case's present
+// options. A missing, foreign or corrupt file answers false, and is not read again for these options
+// and this file.
+bool Dravik_TerrainGrid_IsGridAvailable(Dravik_TerrainFamily family);
+// Reads the grid file into the cache; a file that does not load leaves the options checksum null.
+void Dravik_TerrainGrid_LoadGrid(Dravik_TerrainFamily family);
+// The value at a point in storage coordinates: elevation interpolated, impedance of the nearest
+// node (a point midway goes to the west or south node); the case's default outside the grid or
+// without an available grid.
+double Dravik_TerrainGrid_GetValueAtPoint(Dravik_TerrainFamily family, const KV_Point<double> &storagePoint);
+// Elevation: the contour line at the level, computed once until the grid changes.
+KVCG_Line Dravik_ElevationGrid_GetContourLine(double level);
+// Impedance: the grid split into bands by the levels, kept for the caller's level list in its order.
+const KV_Array<KVCG_Polygon> &Dravik_ImpedanceGrid_GetPartitionPolyTable(const KV_Array<double> &levels);

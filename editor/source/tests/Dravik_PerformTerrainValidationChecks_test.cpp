@@ -18,10 +18,12 @@ namespace {
 
 const std::string SameArea =
     "Orvat and Brisan require that the elevation and impedance grids must cover the same geographic area.";
-const std::string EncloseNoiseGrid = "Orvat requires that the elevation and impedance grids must enclose the noise grid.";
+const std::string EncloseNoiseGrid =
+    "Orvat requires that the elevation and impedance grids must enclose the noise grid.";
 const std::string BrisanNoiseGrid =
     "Brisan requires that the elevation and impedance grids cover the same geographic area as the noise grid";
-const std::string EncloseProfiles = "The elevation and impedance grids must enclose all Orvat flight profiles.";
+const std::string EncloseProfiles =
+    "The elevation and impedance grids must enclose all Orvat flight profiles.";
 
 struct Message {
     std::string Text;
@@ -111,7 +113,8 @@ struct ProfileFixture {
     Dravik_PathProperties Path;
 };
 
-ProfileFixture MakeProfiles(std::initializer_list<Dravik_PathSegment> path, std::initializer_list<double> ends) {
+ProfileFixture MakeProfiles(std::initializer_list<Dravik_PathSegment> path,
+                            std::initializer_list<double> ends) {
     Dravik_Case &aCase = FreshCurrentCase();
     Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Orvat));
     Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure, "T1", path);
@@ -121,7 +124,8 @@ ProfileFixture MakeProfiles(std::initializer_list<Dravik_PathSegment> path, std:
     for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid() && !first; it.Increment())
         first = it.Value();
     return {&aCase, track,
-            track->GetDisplacedPathProperties(first->GetDisplacementToUse_Takeoff(), first->GetDisplacementToUse_Landing())};
+            track->GetDisplacedPathProperties(first->GetDisplacementToUse_Takeoff(),
+                                              first->GetDisplacementToUse_Landing())};
 }
 
 // The smallest box holding the points, grown by the margin; both grids and the noise grid get it.
@@ -164,12 +168,13 @@ TEST(TerrainChecks, ProfileEndingOnTheUpperOrRightEdgeIsOutside) {
 TEST(TerrainChecks, TurnsAreSampledUpToTheProfilesEnd) {
     // A half circle of 500 m radius between two straights: its ends lie inside a box around the
     // straights, its far side outside.
-    const std::initializer_list<Dravik_PathSegment> path = {Dravik_PathSegment(2000, 0), Dravik_PathSegment(500, 180),
-                                                            Dravik_PathSegment(2000, 0)};
+    const std::initializer_list<Dravik_PathSegment> path = {
+        Dravik_PathSegment(2000, 0), Dravik_PathSegment(500, 180), Dravik_PathSegment(2000, 0)};
     ProfileFixture f = MakeProfiles(path, {1999});
     const Dravik_PathSegmentProperties &turn = f.Path.GetSegmentProperties(1);
     auto at = [&](double distance) { return f.Path.GetCursorFromPathDistance(distance).GetLocation(); };
-    const Dravik_BBox box = BoxAround({at(0), at(turn.StartPathDistance), at(turn.EndPathDistance), at(f.Path.GetLength())}, 10);
+    const Dravik_BBox box =
+        BoxAround({at(0), at(turn.StartPathDistance), at(turn.EndPathDistance), at(f.Path.GetLength())}, 10);
     SetAllAreas(*f.Case, box);
     // Ending before the turn: the turn is not examined.
     EXPECT_TRUE(Check(*f.Case, {true, false}).empty());
