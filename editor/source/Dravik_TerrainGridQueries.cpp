@@ -37,8 +37,9 @@ void ResetDerivedCaches(Dravik_TerrainGridCache &cache) {
 
 void RequireAvailable(Dravik_TerrainFamily family) {
     if (!Dravik_TerrainGrid_IsGridAvailable(family))
-        KV_ProcessBadAssert(family == Dravik_TerrainFamily::Elevation ? "Dravik_ElevationGrid_IsGridAvailable()"
-                                                                      : "Dravik_ImpedanceGrid_IsGridAvailable()",
+        KV_ProcessBadAssert(family == Dravik_TerrainFamily::Elevation
+                                ? "Dravik_ElevationGrid_IsGridAvailable()"
+                                : "Dravik_ImpedanceGrid_IsGridAvailable()",
                             SourceFile, __LINE__);
 }
 
@@ -109,13 +110,15 @@ bool Dravik_TerrainGrid_IsGridAvailable(Dravik_TerrainFamily family) {
     if (!aCase)
         return false;
     Dravik_TerrainGridCache &cache = Dravik_GetTerrainGridCache(family);
-    if (!cache.OptionsChecksum.IsNull() && Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) == cache.OptionsChecksum)
+    if (!cache.OptionsChecksum.IsNull() &&
+        Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) == cache.OptionsChecksum)
         return true;
     const KV_UID fileChecksum = Dravik_TerrainGrid_GetFileChecksum(*aCase, family);
     if (cache.FailedFileLoadChecksums.count(fileChecksum))
         return false;
     Dravik_TerrainGrid_LoadGrid(family);
-    if (!cache.OptionsChecksum.IsNull() && Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) == cache.OptionsChecksum)
+    if (!cache.OptionsChecksum.IsNull() &&
+        Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) == cache.OptionsChecksum)
         return true;
     cache.FailedFileLoadChecksums.insert(fileChecksum);
     return false;
@@ -129,7 +132,8 @@ double Dravik_TerrainGrid_GetValueAtPoint(Dravik_TerrainFamily family, const KV_
         const KVCG_RegularGridScalarField &grid = *Dravik_GetTerrainGridCache(family).ScalarField;
         const KV_Point<double> p = Dravik_GetStoreageToPlaneTransformation(*aCase).Transform(storagePoint);
         if (grid.FieldDefinedAt(p))
-            return family == Dravik_TerrainFamily::Elevation ? grid.ComputeFieldValue(p) : grid.ComputeClosestPoint(p).Z;
+            return family == Dravik_TerrainFamily::Elevation ? grid.ComputeFieldValue(p)
+                                                             : grid.ComputeClosestPoint(p).Z;
     }
     return DefaultValue(*aCase, family);
 }

@@ -84,7 +84,8 @@ TEST(TerrainGridAvailability, MissingForeignOrCorruptFileAnswersFalseAndIsNotRea
     };
     const Case cases[] = {
         {"missing", [](const std::filesystem::path &p) { std::filesystem::remove(p); }},
-        {"foreign", [](const std::filesystem::path &p) { std::ofstream(p, std::ios::trunc) << "not a grid"; }},
+        {"foreign",
+         [](const std::filesystem::path &p) { std::ofstream(p, std::ios::trunc) << "not a grid"; }},
         {"cut short", [](const std::filesystem::path &p) { std::filesystem::resize_file(p, 120); }},
         {"checksum not an identifier", [](const std::filesystem::path &p) { Overwrite(p, 36, "zz"); }},
     };
@@ -123,12 +124,10 @@ TEST(TerrainGridQueries, ValueAtPointInterpolatesElevationAndTakesTheNearestImpe
         double Elevation;
         double Impedance;
     };
-    for (const Case &c : {Case{{-500, 0}, 45, 100}, // halfway goes west
-                          Case{{250, 0}, 52.5, 300},
-                          Case{{0, 500}, 50, 300}, // halfway goes south
+    for (const Case &c : {Case{{-500, 0}, 45, 100},                           // halfway goes west
+                          Case{{250, 0}, 52.5, 300}, Case{{0, 500}, 50, 300}, // halfway goes south
                           Case{{-1000.5, 0}, 40, 100}, // within a thousandth of a cell: the edge value
-                          Case{{-1100, 0}, 7, 650},
-                          Case{{0, 1200}, 7, 650}}) {
+                          Case{{-1100, 0}, 7, 650}, Case{{0, 1200}, 7, 650}}) {
         const KV_Point<double> storage = ToStorage(c.Plane);
         EXPECT_NEAR(Dravik_TerrainGrid_GetValueAtPoint(Elevation, storage), c.Elevation, 1e-3) << c.Plane.x;
         EXPECT_NEAR(Dravik_TerrainGrid_GetValueAtPoint(Impedance, storage), c.Impedance, 1e-6) << c.Plane.x;
