@@ -52,19 +52,27 @@ bool ProfileLeavesArea(Dravik_Case &aCase, const Dravik_Chunk_FlightProfile &pro
         const Dravik_PathSegmentProperties &segment = path.GetSegmentProperties(s);
         if (segment.Segment.IsStraight())
             continue;
-        const int32_t n =
-            static_cast<int32_t>(std::ceil(std::fabs(segment.Segment.GetAngleToRight()) / DegreesPerSample)) +
-            2;
-        for (int32_t k = 0; k < n; ++k) {
-            const double distance = segment.StartPathDistance + k * segment.Length / (n - 1);
-            if (distance < end && outside(distance))
+        for (double distance : Dravik_TerrainCheck_TurnSampleDistances(
+                 segment.StartPathDistance, segment.Length, segment.Segment.GetAngleToRight(), end))
+            if (outside(distance))
                 return true;
-        }
     }
     return false;
 }
 
 } // namespace
+
+std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance, double length,
+                                                            double angleDegrees, double profileEnd) {
+    const int32_t n = static_cast<int32_t>(std::ceil(std::fabs(angleDegrees) / DegreesPerSample)) + 2;
+    std::vector<double> distances;
+    for (int32_t k = 0; k < n; ++k) {
+        const double distance = startDistance + k * length / (n - 1);
+        if (distance < profileEnd)
+            distances.push_back(distance);
+    }
+    return distances;
+}
 
 std::function<Dravik_TerrainCheckRunOptions(Dravik_Case &)> &Dravik_GetTerrainCheckRunOptionsHook() {
     static std::function<Dravik_TerrainCheckRunOptions(Dravik_Case &)> hook;

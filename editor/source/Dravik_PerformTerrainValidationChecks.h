@@ -4,6 +4,7 @@
 // inside the elevation grid area. They compare areas only and never read the grid files.
 
 #include <functional>
+#include <vector>
 
 class Dravik_Case;
 class Dravik_MessageSetGenerator;
@@ -16,5 +17,10 @@ struct Dravik_TerrainCheckRunOptions {
 };
 // Filled in by the run chunk; without it the case is taken as run without terrain.
 std::function<Dravik_TerrainCheckRunOptions(Dravik_Case &)> &Dravik_GetTerrainCheckRunOptionsHook();
+
+// The path distances at which a curved path segment is checked: at least one per 5 degrees of turn,
+// both ends included, only those before the profile's end.
+std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance, double length,
+                                                            double angleDegrees, double profileEnd);
 
 void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);

@@ -165,6 +165,25 @@ TEST(TerrainChecks, ProfileEndingOnTheUpperOrRightEdgeIsOutside) {
     EXPECT_EQ(Texts(Check(*f.Case, {true, false})), std::vector<std::string>{EncloseProfiles});
 }
 
+TEST(TerrainChecks, TurnsGetOneSampleAtLeastPerFiveDegreesBeforeTheProfilesEnd) {
+    struct Case {
+        double Angle;
+        double End;
+        size_t Samples;
+        double Last;
+    };
+    for (const Case &c :
+         {Case{90, 1e9, 20, 1900}, Case{-90, 1e9, 20, 1900}, Case{3, 1e9, 3, 1900}, Case{10, 1e9, 4, 1900},
+          Case{90, 1900, 19, 1900 - 900.0 / 19}, Case{3, 1001, 1, 1000}, Case{3, 1000, 0, 0}}) {
+        const std::vector<double> d = Dravik_TerrainCheck_TurnSampleDistances(1000, 900, c.Angle, c.End);
+        ASSERT_EQ(d.size(), c.Samples) << c.Angle << " " << c.End;
+        if (d.empty())
+            continue;
+        EXPECT_DOUBLE_EQ(d.front(), 1000);
+        EXPECT_NEAR(d.back(), c.Last, 1e-9) << c.Angle;
+    }
+}
+
 TEST(TerrainChecks, TurnsAreSampledUpToTheProfilesEnd) {
     // A half circle of 500 m radius between two straights: its ends lie inside a box around the
     // straights, its far side outside.
