@@ -14,6 +14,7 @@
 #include "KV_MD4.h"
 #include "KV_Map.h"
 #include "KV_Registry.h"
+#include "TESSAM_Checksum.h"
 
 const Dravik_SymbolInfo Dravik_Symbol_AircraftSubstitution_NewAircraftName("NewAircraft", "New aircraft", 0,
                                                                            "New Aircraft");
@@ -48,10 +49,6 @@ public:
 };
 
 const Dravik_ChunkType_AircraftSubstitution ChunkType_AircraftSubstitution;
-
-void HashText(KV_Hasher &h, const KV_String &text) {
-    h.Update(text.GetCharPtr(), text.GetLength());
-}
 
 KV_String WithoutTrailingBlanks(const KV_String &text) {
     int32_t end = text.GetLength();
@@ -103,10 +100,11 @@ void Dravik_Chunk_AircraftSubstitution::SetSynthesizedName() {
 }
 
 void Dravik_Chunk_AircraftSubstitution::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    // Each name with its length, so that "AB" and "C" do not hash like "A" and "BC".
     for (KV_Hasher *h : {&undo, &list, &full})
-        HashText(*h, NewAircraftName);
+        TESSAM_HashText(*h, NewAircraftName);
     for (KV_Hasher *h : {&undo, &list, &full})
-        HashText(*h, SubstitutionAircraft);
+        TESSAM_HashText(*h, SubstitutionAircraft);
 }
 
 bool Dravik_Chunk_AircraftSubstitution::ProcessPlainTextSymbol(KV_String &symbolText,

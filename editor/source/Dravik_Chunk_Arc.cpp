@@ -1,11 +1,28 @@
 #include "Dravik_Chunk_Arc.h"
 
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_DrawArc.h"
+#include "Dravik_LocatedChunkSupport.h"
+
+#include "KV_Registry.h"
 
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+const Dravik_SymbolInfo Dravik_Symbol_Arc_Name("Name", "Name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Arc_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidName("NavAidName", "Navigational aid name", 1, "NavAid");
+const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidNames("NavAidNames", "Navigational aid name and long name", 2,
+                                                      "NavAid");
+const Dravik_SymbolInfo Dravik_Symbol_Arc_Heading("Heading", "Heading", 3, "Heading", "\xB0 mag");
+const Dravik_SymbolInfo Dravik_Symbol_Arc_Angle("Angle", "Angle", 3, "Angle", "\xB0");
+const Dravik_SymbolInfo Dravik_Symbol_Arc_Radius("Radius", "Radius", 3, "Radius", "{LongDistanceUnits}");
+
 namespace {
+const Dravik_NavAidFigureSymbols Symbols{Dravik_Symbol_Arc_Name, Dravik_Symbol_Arc_Notes,
+                                         Dravik_Symbol_Arc_NavAidName, Dravik_Symbol_Arc_NavAidNames,
+                                         Dravik_Symbol_Arc_Heading};
+
 class Dravik_ChunkType_Arc : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_Arc()
@@ -14,6 +31,14 @@ public:
                                     {Dravik_GetSortingAndFilteringKey_NavAidName}) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Arc; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(*this, symbols,
+                                          {&Dravik_Symbol_Arc_Name, &Dravik_Symbol_Arc_Notes,
+                                           &Dravik_Symbol_Arc_NavAidName, &Dravik_Symbol_Arc_NavAidNames,
+                                           &Dravik_Symbol_Arc_Heading, &Dravik_Symbol_Arc_Angle,
+                                           &Dravik_Symbol_Arc_Radius},
+                                          {});
+    }
 };
 
 const Dravik_ChunkType_Arc ChunkType_Arc;
@@ -30,10 +55,41 @@ Dravik_ChunkType_Arc::GetChunkLinkFields() const {
     return Dravik_OneChunkLinkField(field);
 }
 
+const Dravik_NavAidFigureSymbols &Dravik_Chunk_Arc::GetFigureSymbols() const {
+    return Symbols;
+}
+
+const char *Dravik_Chunk_Arc::GetMissingNavAidText() const {
+    return "The navigational aid hasn't been set for the following arcs.";
+}
+
 void Dravik_Chunk_Arc::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    undo << GetLinkedChunk();
-    list << GetLinkedChunk();
-    full << GetLinkedChunk();
+    Dravik_NavAidFigureChunk::Hash(undo, list, full);
+    for (KV_Hasher *h : {&undo, &full})
+        *h << Angle << Radius;
+}
+
+void Dravik_Chunk_Arc::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_NavAidFigureChunk::SaveToFolder(folder);
+    KV_SetDouble(folder, "Angle", Angle);
+    KV_SetDouble(folder, "Radius", Radius);
+}
+
+void Dravik_Chunk_Arc::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_NavAidFigureChunk::LoadFromFolder(folder);
+    Angle = KV_GetDouble(folder, "Angle", Dravik_DefaultArcAngle);
+    Radius = KV_GetDouble(folder, "Radius", Dravik_DefaultArcRadius);
+}
+
+bool Dravik_Chunk_Arc::ProcessOwnSymbol(KV_String &symbolText, bool units) const {
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Arc_Angle)) {
+        const KV_String text = Dravik_FormatAngle(Angle);
+        symbolText = units ? text + "\xB0" : text;
+    } else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_Arc_Radius))
+        symbolText = Dravik_FormatLongDistance(*GetContainingCase(), Radius, units);
+    else
+        return false;
+    return true;
 }
 
 KV_UID Dravik_GetArcChunkTypeId() {

@@ -1,18 +1,44 @@
 #pragma once
-// The arc chunk type. An arc around a navigational aid.
+// The arc chunk type. A stretch of circle about a navigational aid: it begins on the heading (true
+// after the site's declination) at the radius from the aid and runs clockwise through the angle.
 // Its type registers itself; the adders and finders below are its case access.
 
-#include "Dravik_OperationChunk.h"
+#include "Dravik_NavAidFigureChunk.h"
 
-class Dravik_Chunk_Arc : public Dravik_LinkingOperationChunk {
+// A new arc is the full circle of 10,000 ft about its aid.
+inline constexpr double Dravik_DefaultArcAngle = 360.0;
+inline constexpr double Dravik_DefaultArcRadius = 3048.0;
+
+class Dravik_Chunk_Arc : public Dravik_NavAidFigureChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Arc(*this); }
-    const char *GetLinkKey() const override { return "NavAid"; }
     Dravik_BBox GetDefaultHomeView() const override;
     void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
-    KV_UID GetNavAid() const { return GetLinkedChunk(); }
-    void SetNavAid(const KV_UID &id) { SetLinkedChunk(id); }
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+
+    // Degrees clockwise from the heading; 360 is a full circle.
+    double GetAngle() const { return Angle; }
+    void SetAngle(double value) {
+        NoteUpdate();
+        Angle = value;
+    }
+    // Metres from the aid.
+    double GetRadius() const { return Radius; }
+    void SetRadius(double value) {
+        NoteUpdate();
+        Radius = value;
+    }
+
+protected:
+    const Dravik_NavAidFigureSymbols &GetFigureSymbols() const override;
+    const char *GetMissingNavAidText() const override;
+    bool ProcessOwnSymbol(KV_String &symbolText, bool units) const override;
+
+private:
+    double Angle = Dravik_DefaultArcAngle;
+    double Radius = Dravik_DefaultArcRadius;
 };
 
 KV_UID Dravik_GetArcChunkTypeId();
@@ -22,3 +48,11 @@ Dravik_Chunk_Arc *Dravik_AddArc(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_Arc *Dravik_GetArc(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_Arc *Dravik_GetArc(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_Arc *> Dravik_GetArcs(Dravik_Case &aCase);
+
+extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Name;
+extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Notes;
+extern const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidName;
+extern const Dravik_SymbolInfo Dravik_Symbol_Arc_NavAidNames;
+extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Heading;
+extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Angle;
+extern const Dravik_SymbolInfo Dravik_Symbol_Arc_Radius;

@@ -2,10 +2,42 @@
 
 #include "Dravik_DrawAttackRun.h"
 
+#include "Dravik_Aircraft.h"
+#include "Dravik_Brisan.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
+#include "Dravik_LinkedChunkText.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "KVCG_TurtleCursor.h"
+#include "KV_Angles.h"
+#include "KV_Registry.h"
+#include "TESSAM_Checksum.h"
+
+#include <algorithm>
+
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Name("Name", "Name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Names("Names", "Name and long name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_TargetName("TargetName", "Target name", 1, "Target");
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_TargetNames("TargetNames", "Target name and long name", 2,
+                                                            "Target");
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Aircraft("Aircraft", "Aircraft", 3, "Aircraft");
+const Dravik_SymbolInfo Dravik_Symbol_AttackRun_Munition("Munition", "Munition", 3, "Munition");
+
 namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_Chunk_AttackRun";
+
+// The gunnery model needs the firing to cease farther from the target than this.
+constexpr double MinCeaseFireRange = 150.0;
+// The evening and night shares may sum to a little over 100 as entered.
+constexpr double ShareSumTolerance = 0.001;
+
 class Dravik_ChunkType_AttackRun : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_AttackRun()
@@ -16,9 +48,26 @@ public:
                Dravik_GetSortingAndFilteringKey_MunitionName}) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_AttackRun; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(
+            *this, symbols,
+            {&Dravik_Symbol_AttackRun_Name, &Dravik_Symbol_AttackRun_LongName, &Dravik_Symbol_AttackRun_Names,
+             &Dravik_Symbol_AttackRun_Notes, &Dravik_Symbol_AttackRun_TargetName,
+             &Dravik_Symbol_AttackRun_TargetNames, &Dravik_Symbol_AttackRun_Aircraft,
+             &Dravik_Symbol_AttackRun_Munition},
+            {});
+    }
 };
 
 const Dravik_ChunkType_AttackRun ChunkType_AttackRun;
+
+// The stored aircraft named as the checks see it: the substitute, and the entered name with it.
+KV_String AircraftLabel(const KV_String &entered, const KV_String &resolved) {
+    if (resolved == entered)
+        return resolved;
+    return resolved + " (which is being used as a substitute for " + entered + ")";
+}
+
 } // namespace
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
@@ -32,10 +81,247 @@ Dravik_ChunkType_AttackRun::GetChunkLinkFields() const {
     return Dravik_OneChunkLinkField(field);
 }
 
+const Dravik_Chunk_AttackRun::NumberKeyType Dravik_Chunk_AttackRun::ShareKeys[2] = {
+    {"PercentOfOperations_Evening", &NumbersType::PercentOfOperations_Evening},
+    {"PercentOfOperations_Night", &NumbersType::PercentOfOperations_Night},
+};
+
+const Dravik_Chunk_AttackRun::NumberKeyType Dravik_Chunk_AttackRun::GeometryKeys[11] = {
+    {"NominalHeading", &NumbersType::NominalHeading},
+    {"LeftOffset", &NumbersType::LeftOffset},
+    {"RightOffset", &NumbersType::RightOffset},
+    {"StartFireRange", &NumbersType::StartFireRange},
+    {"NominalRange", &NumbersType::NominalRange},
+    {"CeaseFireRange", &NumbersType::CeaseFireRange},
+    {"MinFiringAngle", &NumbersType::MinFiringAngle},
+    {"MaxFiringAngle", &NumbersType::MaxFiringAngle},
+    {"MinFiringHeight", &NumbersType::MinFiringHeight},
+    {"MaxFiringHeight", &NumbersType::MaxFiringHeight},
+    {"Sigma", &NumbersType::Sigma},
+};
+
+Dravik_Chunk_AttackRun::Dravik_Chunk_AttackRun()
+    : Aircraft(Dravik_Brisan_GetDefaultAircraft()), Munition(Dravik_Brisan_GetDefaultMunition()) {}
+
 void Dravik_Chunk_AttackRun::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    undo << GetLinkedChunk();
-    list << GetLinkedChunk();
-    full << GetLinkedChunk();
+    for (const NumberKeyType &k : ShareKeys)
+        for (KV_Hasher *h : {&undo, &full})
+            *h << Values.*k.Field;
+    for (KV_Hasher *h : {&undo, &list, &full})
+        *h << GetLinkedChunk();
+    // Lists show the aircraft and the munition.
+    for (const KV_String *text : {&Aircraft, &Munition})
+        for (KV_Hasher *h : {&undo, &full, &list})
+            TESSAM_HashText(*h, *text);
+    for (KV_Hasher *h : {&undo, &full})
+        *h << NumberOfRoundsFiredPerYear;
+    for (const NumberKeyType &k : GeometryKeys)
+        for (KV_Hasher *h : {&undo, &full})
+            *h << Values.*k.Field;
+}
+
+void Dravik_Chunk_AttackRun::SaveToFolder(KV_RegistryFolder *folder) const {
+    // The common keys and the target link.
+    Dravik_LinkingOperationChunk::SaveToFolder(folder);
+    for (const NumberKeyType &k : ShareKeys)
+        KV_SetDouble(folder, k.Key, Values.*k.Field);
+    KV_SetString(folder, "Aircraft", Aircraft);
+    KV_SetString(folder, "Munition", Munition);
+    KV_SetInt32(folder, "NumberOfRoundsFiredPerYear", NumberOfRoundsFiredPerYear);
+    for (const NumberKeyType &k : GeometryKeys)
+        KV_SetDouble(folder, k.Key, Values.*k.Field);
+}
+
+void Dravik_Chunk_AttackRun::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_LinkingOperationChunk::LoadFromFolder(folder);
+    NoteUpdate();
+    const NumbersType defaults;
+    for (const NumberKeyType &k : ShareKeys)
+        Values.*k.Field = KV_GetDouble(folder, k.Key, defaults.*k.Field);
+    Aircraft = KV_GetString(folder, "Aircraft", Dravik_Brisan_GetDefaultAircraft());
+    // The munition defaults to the first of the aircraft just read.
+    Munition = KV_GetString(folder, "Munition", Dravik_Brisan_GetDefaultMunition(Aircraft));
+    NumberOfRoundsFiredPerYear = KV_GetInt32(folder, "NumberOfRoundsFiredPerYear", 1000);
+    for (const NumberKeyType &k : GeometryKeys)
+        Values.*k.Field = KV_GetDouble(folder, k.Key, defaults.*k.Field);
+}
+
+void Dravik_Chunk_AttackRun::GetPercentOfOperationsToUse(double &day, double &evening, double &night) const {
+    Dravik_Case *aCase = GetContainingCase();
+    const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
+    KV_AssertText(site, "Site", SourceFile);
+    const bool threePeriods = site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+    evening = threePeriods ? Values.PercentOfOperations_Evening : 0.0;
+    night = Values.PercentOfOperations_Night;
+    day = std::max(0.0, 100.0 - evening - night);
+}
+
+void Dravik_Chunk_AttackRun::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase || !Dravik_GetTarget(GetTarget(), *aCase))
+        generator.AddError("The target hasn't been set for the following attack runs.", GetInstanceId());
+    CheckAircraft(generator);
+    CheckFiringGeometry(generator);
+    CheckShares(generator);
+}
+
+void Dravik_Chunk_AttackRun::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    const KV_String label = AircraftLabel(Aircraft, resolved);
+    if (!Dravik_IsBrisanAircraft_Flyover(resolved)) {
+        generator.AddError(label + " is not in the library of recognized Brisan aircraft.", GetInstanceId());
+        return;
+    }
+    if (!Dravik_Brisan_IsBrisanMunition(resolved, Munition))
+        generator.AddError(Munition + " is not in the library of recognized munitions for Brisan aircraft " +
+                               label + ".",
+                           GetInstanceId());
+}
+
+void Dravik_Chunk_AttackRun::CheckFiringGeometry(Dravik_MessageSetGenerator &generator) const {
+    const KV_UID id = GetInstanceId();
+    if (Values.MinFiringAngle >= Values.MaxFiringAngle)
+        generator.AddError("The minimum firing angle must be less than the maximum firing angle.", id);
+    if (Values.MinFiringHeight >= Values.MaxFiringHeight)
+        generator.AddError("The minimum firing height must be less than the maximum firing height.", id);
+    if (Values.CeaseFireRange <= MinCeaseFireRange)
+        generator.AddError("The cease fire range to target must be greater than " +
+                               Dravik_FormatLongDistance(*GetContainingCase(), MinCeaseFireRange, true) + ".",
+                           id);
+    if (Values.NominalRange > Values.StartFireRange)
+        generator.AddError("The nominal range to target must be <= the start fire range.", id);
+    if (Values.CeaseFireRange > Values.NominalRange)
+        generator.AddError("The cease file range to target must be <= the nominal range.", id);
+}
+
+void Dravik_Chunk_AttackRun::CheckShares(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Case *aCase = GetContainingCase();
+    const Dravik_Chunk_Site *site = aCase ? Dravik_GetSite(*aCase) : nullptr;
+    KV_AssertText(site, "Site", SourceFile);
+    if (!site)
+        return;
+    if (site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3) {
+        if (Values.PercentOfOperations_Evening + Values.PercentOfOperations_Night > 100.0 + ShareSumTolerance)
+            generator.AddError("The percent of rounds fired during the evening and night must sum to <= 100.",
+                               GetInstanceId());
+    } else if (Values.PercentOfOperations_Night > 100.0)
+        generator.AddError("The percent of rounds fired at night must be <= 100.", GetInstanceId());
+}
+
+bool Dravik_Chunk_AttackRun::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                    bool units) const {
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AttackRun_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AttackRun_LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AttackRun_Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AttackRun_Aircraft))
+        symbolText = Aircraft;
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AttackRun_Munition))
+        symbolText = Munition;
+    else {
+        const bool name = Dravik_IsSymbol(symbolText, Dravik_Symbol_AttackRun_TargetName);
+        if (!name && !Dravik_IsSymbol(symbolText, Dravik_Symbol_AttackRun_TargetNames))
+            return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+        Dravik_Case *aCase = GetContainingCase();
+        const Dravik_Chunk_Target *target = aCase ? Dravik_GetTarget(GetTarget(), *aCase) : nullptr;
+        return Dravik_ProcessLinkedChunkSymbol(target,
+                                               name ? Dravik_Symbol_Target_Name : Dravik_Symbol_Target_Names,
+                                               symbolText, argument, units);
+    }
+    return true;
+}
+
+bool Dravik_Chunk_AttackRun::ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                                     KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
+}
+
+KV_String Dravik_Chunk_AttackRun::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
+                                                                 bool flag) const {
+    if (key == Dravik_GetSortingAndFilteringKey_TargetName())
+        return Dravik_LinkedChunkSortingValue(Dravik_GetTarget(GetTarget(), aCase),
+                                              GetPreviousLinkedChunkName(), flag);
+    if (key == Dravik_GetSortingAndFilteringKey_AircraftName())
+        return Aircraft;
+    if (key == Dravik_GetSortingAndFilteringKey_MunitionName())
+        return Munition;
+    return Dravik_Chunk::GetSortingAndFilteringKeyValue(key, aCase, flag);
+}
+
+namespace {
+// The arc about the target at the range, from the right edge (theta + right) clockwise to the left
+// edge (theta - left). Offsets that sum below 0 put the left edge anticlockwise of the right one:
+// the arc then turns the other way, so that it still runs about the target through the sector.
+KVCG_Line RangeArc(const KVCG_Point &target, double theta, double left, double right, double range) {
+    KVCG_LineTurtleCursor cursor(target, theta);
+    cursor.TurnLeft(right, 0.0);
+    cursor.GoForward(range);
+    if (range <= 0.0) {
+        // No circle to follow: the arc is its start alone.
+        cursor.TogglePenDown();
+        return cursor.GetLine();
+    }
+    const double sweep = left + right;
+    if (sweep >= 0.0) {
+        cursor.TurnRight(90.0, 0.0);
+        cursor.TogglePenDown();
+        cursor.TurnRight(sweep, range);
+    } else {
+        cursor.TurnLeft(90.0, 0.0);
+        cursor.TogglePenDown();
+        cursor.TurnLeft(-sweep, range);
+    }
+    return cursor.GetLine();
+}
+
+// An edge of the firing volume along the direction, from the cease-fire to the start-fire range.
+KVCG_Line VolumeEdge(const KVCG_Point &target, double direction, double ceaseFire, double startFire) {
+    KVCG_LineTurtleCursor cursor(target, direction);
+    cursor.GoForward(ceaseFire);
+    cursor.TogglePenDown();
+    cursor.GoForward(startFire - ceaseFire);
+    return cursor.GetLine();
+}
+} // namespace
+
+Dravik_Chunk_AttackRun::AttackRunGeographicalComponentsType
+Dravik_Chunk_AttackRun::CalculateAttackRunGeographicalComponents() const {
+    AttackRunGeographicalComponentsType figure;
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase) {
+        KV_AssertFailed("ContainingCase", SourceFile);
+        return figure;
+    }
+    const Dravik_Chunk_Target *target = Dravik_GetTarget(GetTarget(), *aCase);
+    const KV_Point<double> stored =
+        target ? target->GetLocation() : Dravik_GetDefaultLocation(*Dravik_GetCurrentCase());
+    const KVCG_Point T = Dravik_GetStoreageToPlaneTransformation(*aCase).Transform(stored);
+    figure.TargetLocation = T;
+    // From the target back toward the approaching aircraft.
+    const double theta =
+        KV_HeadingToMath(Dravik_MagneticHeadingToTrueHeading(Values.NominalHeading, *aCase) + 180.0);
+    const double S = Values.StartFireRange, N = Values.NominalRange, C = Values.CeaseFireRange;
+
+    KVCG_LineTurtleCursor vector(T, theta);
+    vector.TogglePenDown();
+    vector.GoForward(C);
+    vector.GoForward(S - C);
+    figure.NominalAttackVector = vector.GetLine();
+
+    KVCG_TurtleCursor centre(T, theta, false);
+    centre.GoForward(N);
+    figure.FiringVolumeCenter = centre.GetLocation();
+
+    figure.RightFiringVolumeEdge = VolumeEdge(T, theta + Values.RightOffset, C, S);
+    figure.LeftFiringVolumeEdge = VolumeEdge(T, theta - Values.LeftOffset, C, S);
+    figure.NominalFiringRangeArc = RangeArc(T, theta, Values.LeftOffset, Values.RightOffset, N);
+    figure.StartFireRangeArc = RangeArc(T, theta, Values.LeftOffset, Values.RightOffset, S);
+    figure.CeaseFireRangeArc = RangeArc(T, theta, Values.LeftOffset, Values.RightOffset, C);
+    return figure;
 }
 
 KV_UID Dravik_GetAttackRunChunkTypeId() {

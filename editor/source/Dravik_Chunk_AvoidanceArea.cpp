@@ -2,7 +2,35 @@
 
 #include "Dravik_DrawAvoidanceArea.h"
 
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Model.h"
+
+#include "KVCG_TurtleCursor.h"
+#include "KV_Registry.h"
+
+const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Location("Location", "Location", 3, "Location");
+const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Radius("Radius", "Radius", 3, "Radius",
+                                                           "{LongDistanceUnits}");
+const Dravik_SymbolInfo Dravik_Symbol_AvoidanceArea_Ceiling("Ceiling", "Ceiling", 3, "Ceiling",
+                                                            "{ShortDistanceUnits}");
+
 namespace {
+// A new area: 10,000 ft across the ground, avoided up to 1,000 ft above it.
+constexpr double DefaultRadius = 3048.0;
+const Dravik_Altitude DefaultCeiling(304.8, Dravik_AltitudeReference_AGL);
+
+// The reference's name, and none (without the failed assertion) for a reference that is neither.
+KV_String ReferenceName(Dravik_AltitudeReferenceType reference) {
+    if (reference != Dravik_AltitudeReference_AGL && reference != Dravik_AltitudeReference_MSL)
+        return KV_String();
+    return Dravik_AltitudeReferenceToName(reference);
+}
+
 class Dravik_ChunkType_AvoidanceArea : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_AvoidanceArea()
@@ -11,6 +39,14 @@ public:
                                     "Dravik_PrintingSelectedObject_id;Dravik_AvoidanceAreaChunk_id", 40) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_AvoidanceArea; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(
+            *this, symbols,
+            {&Dravik_Symbol_AvoidanceArea_Name, &Dravik_Symbol_AvoidanceArea_LongName,
+             &Dravik_Symbol_AvoidanceArea_Names, &Dravik_Symbol_AvoidanceArea_Notes},
+            {&Dravik_Symbol_AvoidanceArea_Location, &Dravik_Symbol_AvoidanceArea_Radius,
+             &Dravik_Symbol_AvoidanceArea_Ceiling});
+    }
 };
 
 const Dravik_ChunkType_AvoidanceArea ChunkType_AvoidanceArea;
@@ -21,9 +57,75 @@ Dravik_ChunkType_AvoidanceArea::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+Dravik_Chunk_AvoidanceArea::Dravik_Chunk_AvoidanceArea()
+    : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())), Radius(DefaultRadius),
+      Ceiling(DefaultCeiling) {}
+
 void Dravik_Chunk_AvoidanceArea::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+    for (KV_Hasher *h : {&undo, &full})
+        *h << Location << Radius << Ceiling;
+}
+
+void Dravik_Chunk_AvoidanceArea::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetPoint(folder, "Location", Location);
+    KV_SetDouble(folder, "Radius", Radius);
+    Dravik_SetAltitude(folder, "Ceiling", Ceiling);
+}
+
+void Dravik_Chunk_AvoidanceArea::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    // The case being read is the current one.
+    Location = Dravik_GetPoint(folder, "Location", Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
+    Radius = KV_GetDouble(folder, "Radius", DefaultRadius);
+    Ceiling = Dravik_GetAltitude(folder, "Ceiling", DefaultCeiling);
+}
+
+void Dravik_Chunk_AvoidanceArea::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Util_CheckCase_CheckDistanceFromReferencePoint(generator, Location);
+}
+
+bool Dravik_Chunk_AvoidanceArea::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                        bool units) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AvoidanceArea_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AvoidanceArea_LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AvoidanceArea_Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AvoidanceArea_Location))
+        symbolText = Dravik_FormatStoredLocation(aCase, Location);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AvoidanceArea_Radius))
+        symbolText = Dravik_FormatLongDistance(aCase, Radius, units);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_AvoidanceArea_Ceiling))
+        // The reference follows with or without the units.
+        symbolText = Dravik_FormatShortDistance(aCase, Ceiling.GetMagnitude(), units) + " " +
+                     ReferenceName(Ceiling.GetReference());
+    else
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+bool Dravik_Chunk_AvoidanceArea::ProcessFlowObjectSymbol(const KV_String &symbolText,
+                                                         const KV_String &argument,
+                                                         KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
+}
+
+KVCG_Polygon Dravik_Chunk_AvoidanceArea::ComputeBoundaryPolygonInPlaneCoords() const {
+    Dravik_Case *aCase = GetContainingCase();
+    const KVCG_Point centre =
+        aCase ? Dravik_GetStoreageToPlaneTransformation(*aCase).Transform(Location) : KVCG_Point(0.0, 0.0);
+    KVCG_PolygonTurtleCursor turtle(centre, 45.0);
+    turtle.GoForward(Radius);
+    turtle.TurnRight(90.0, 0.0);
+    turtle.TogglePenDown();
+    turtle.TurnRight(360.0, Radius);
+    return turtle.GetPolygon();
 }
 
 KV_UID Dravik_GetAvoidanceAreaChunkTypeId() {

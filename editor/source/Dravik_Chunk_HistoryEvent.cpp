@@ -1,8 +1,21 @@
 #include "Dravik_Chunk_HistoryEvent.h"
 
+#include "Dravik_ContactInfo.h"
+#include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
 #include "KV_Registry.h"
+#include "TESSAM_Checksum.h"
+
+const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventType("EventType", "Event type", 1, "Event\nType");
+const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventDate("EventDate", "Event date", 1, "Event\nDate");
+const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventTime("EventTime", "Event time", 0, "Event\nTime");
+const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventDateAndTime("EventDateAndTime", "Event date and time",
+                                                                    0, "Event\nDate\\Time");
+const Dravik_SymbolInfo Dravik_Symbol_HistoryEvent_EventContact("EventContact", "Event contact", 3,
+                                                                "Event\nContact");
 
 namespace {
 class Dravik_ChunkType_HistoryEvent : public Dravik_OperationChunkType {
@@ -15,7 +28,22 @@ public:
                                      Dravik_GetSortingAndFilteringKey_HistoryEventContact}) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_HistoryEvent; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(
+            *this, symbols,
+            {&Dravik_Symbol_HistoryEvent_Name, &Dravik_Symbol_HistoryEvent_Notes,
+             &Dravik_Symbol_HistoryEvent_EventType, &Dravik_Symbol_HistoryEvent_EventDate,
+             &Dravik_Symbol_HistoryEvent_EventTime, &Dravik_Symbol_HistoryEvent_EventDateAndTime,
+             &Dravik_Symbol_HistoryEvent_EventContact},
+            {});
+    }
 };
+
+const KV_String &CombinedDateTimeFormat() {
+    static const KV_String format =
+        Dravik_GetHistoryEventDateFormat() + " " + Dravik_GetHistoryEventTimeFormat();
+    return format;
+}
 
 const Dravik_ChunkType_HistoryEvent ChunkType_HistoryEvent;
 } // namespace
@@ -25,14 +53,107 @@ Dravik_ChunkType_HistoryEvent::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-Dravik_Chunk_HistoryEvent::Dravik_Chunk_HistoryEvent()
-    : EventType(Dravik_HistoryEvent_UserDefined), EventTime(KV_PointInTime::GetCurrentLocal()) {}
+const KV_String &Dravik_GetHistoryEventDateFormat() {
+    static const KV_String format("{Year}-{MonthIndex2Digit}-{Day2Digit}");
+    return format;
+}
 
-void Dravik_Chunk_HistoryEvent::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    undo << static_cast<int32_t>(EventType);
-    full << static_cast<int32_t>(EventType);
-    undo << EventTime;
-    full << EventTime;
+const KV_String &Dravik_GetHistoryEventTimeFormat() {
+    static const KV_String format("{24Hour2Digit}:{Minute}:{Second}");
+    return format;
+}
+
+KV_String Dravik_GetDefaultHistoryEventContact() {
+    const Dravik_ContactInfo &info = Dravik_GetDefaultContactInfo();
+    KV_String contact = info.GetName();
+    for (const KV_String *part : {&info.GetPosition(), &info.GetOrganization()}) {
+        if (part->IsEmpty())
+            continue;
+        if (!contact.IsEmpty())
+            contact.Append(" - ");
+        contact.Append(*part);
+    }
+    return contact;
+}
+
+Dravik_Chunk_HistoryEvent::Dravik_Chunk_HistoryEvent()
+    : EventType(Dravik_HistoryEvent_UserDefined), EventTime(KV_PointInTime::GetCurrentLocal()),
+      EventContact(Dravik_GetDefaultHistoryEventContact()) {
+    ConstructorSetInitialInstanceName(GetSynthesizedInstanceName());
+}
+
+void Dravik_Chunk_HistoryEvent::SetEventType(const Dravik_HistoryEventTypeType &value) {
+    NoteUpdate();
+    EventType = value;
+    SetInstanceName(GetSynthesizedInstanceName());
+}
+
+void Dravik_Chunk_HistoryEvent::SetUserEventTypeName(const KV_String &value) {
+    NoteUpdate();
+    UserEventTypeName = value;
+    SetInstanceName(GetSynthesizedInstanceName());
+}
+
+void Dravik_Chunk_HistoryEvent::SetEventTime(const KV_PointInTime &value) {
+    NoteUpdate();
+    EventTime = value;
+    SetInstanceName(GetSynthesizedInstanceName());
+}
+
+KV_String Dravik_Chunk_HistoryEvent::Util_GetEventTypeNameToUse() const {
+    if (EventType == Dravik_HistoryEvent_UserDefined && !UserEventTypeName.IsEmpty())
+        return UserEventTypeName;
+    return Dravik_HistoryEventTypeToUserName(EventType);
+}
+
+KV_String Dravik_Chunk_HistoryEvent::GetSynthesizedInstanceName() const {
+    return EventTime.Format(CombinedDateTimeFormat()) + " - " + Util_GetEventTypeNameToUse();
+}
+
+void Dravik_Chunk_HistoryEvent::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    for (KV_Hasher *h : {&undo, &list, &full}) {
+        *h << static_cast<int32_t>(EventType);
+        TESSAM_HashText(*h, UserEventTypeName);
+        *h << EventTime;
+        TESSAM_HashText(*h, EventContact);
+    }
+}
+
+bool Dravik_Chunk_HistoryEvent::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                       bool units) const {
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_HistoryEvent_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_HistoryEvent_EventType))
+        symbolText = Util_GetEventTypeNameToUse();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_HistoryEvent_EventDate))
+        symbolText = EventTime.GetDate().Format(Dravik_GetHistoryEventDateFormat());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_HistoryEvent_EventTime))
+        symbolText = EventTime.GetTime().Format(Dravik_GetHistoryEventTimeFormat());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_HistoryEvent_EventDateAndTime))
+        symbolText = EventTime.Format(CombinedDateTimeFormat());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_HistoryEvent_EventContact))
+        symbolText = EventContact;
+    else
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+bool Dravik_Chunk_HistoryEvent::ProcessFlowObjectSymbol(const KV_String &symbolText,
+                                                        const KV_String &argument,
+                                                        KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
+}
+
+KV_String Dravik_Chunk_HistoryEvent::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
+                                                                    bool flag) const {
+    if (key == Dravik_GetSortingAndFilteringKey_HistoryEventDate())
+        return EventTime.GetDate().Format(Dravik_GetHistoryEventDateFormat());
+    if (key == Dravik_GetSortingAndFilteringKey_HistoryEventType())
+        return Util_GetEventTypeNameToUse();
+    if (key == Dravik_GetSortingAndFilteringKey_HistoryEventContact())
+        return EventContact;
+    return Dravik_Chunk::GetSortingAndFilteringKeyValue(key, aCase, flag);
 }
 
 KV_UID Dravik_GetHistoryEventChunkTypeId() {
@@ -68,11 +189,17 @@ void Dravik_Chunk_HistoryEvent::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
     KV_SetInt32(folder, "EventType", Dravik_HistoryEventTypeToPersistentId(EventType));
     KV_SetPointInTime(folder, "EventTime", EventTime);
+    KV_SetString(folder, "EventContact", EventContact);
+    if (EventType == Dravik_HistoryEvent_UserDefined && !UserEventTypeName.IsEmpty())
+        KV_SetString(folder, "UserEventTypeName", UserEventTypeName);
 }
 
 void Dravik_Chunk_HistoryEvent::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
     NoteUpdate();
     EventType = Dravik_HistoryEventPersistentIdToType(KV_GetInt32(folder, "EventType", 0));
+    UserEventTypeName = KV_GetString(folder, "UserEventTypeName", KV_String());
     EventTime = KV_GetPointInTime(folder, "EventTime", KV_PointInTime::GetCurrentLocal());
+    EventContact = KV_GetString(folder, "EventContact", Dravik_GetDefaultHistoryEventContact());
+    SetInstanceName(GetSynthesizedInstanceName());
 }

@@ -1,6 +1,26 @@
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 
+#include "Dravik_AirspaceSupport.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Metrics.h"
 #include "Dravik_DrawMilitaryOperatingArea.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
+
+#include "KVGIS_GeodesicSupport.h"
+#include "KV_Registry.h"
+#include "KV_ToString.h"
+
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Floor("Floor", "Floor", 3, "Floor",
+                                                                  "{ShortDistanceUnits}");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Ceiling("Ceiling", "Ceiling", 3, "Ceiling",
+                                                                    "{ShortDistanceUnits}");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryOperatingArea_Area("Area", "Area", 3, "Area", "{AreaUnits}");
 
 namespace {
 class Dravik_ChunkType_MilitaryOperatingArea : public Dravik_OperationChunkType {
@@ -12,6 +32,14 @@ public:
                                     40) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_MilitaryOperatingArea; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(
+            *this, symbols,
+            {&Dravik_Symbol_MilitaryOperatingArea_Name, &Dravik_Symbol_MilitaryOperatingArea_LongName,
+             &Dravik_Symbol_MilitaryOperatingArea_Names, &Dravik_Symbol_MilitaryOperatingArea_Notes},
+            {&Dravik_Symbol_MilitaryOperatingArea_Floor, &Dravik_Symbol_MilitaryOperatingArea_Ceiling,
+             &Dravik_Symbol_MilitaryOperatingArea_Area});
+    }
 };
 
 const Dravik_ChunkType_MilitaryOperatingArea ChunkType_MilitaryOperatingArea;
@@ -22,9 +50,108 @@ Dravik_ChunkType_MilitaryOperatingArea::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+// One thousand and five thousand feet above ground.
+Dravik_Altitude Dravik_Chunk_MilitaryOperatingArea::GetDefaultValue_Floor() {
+    return Dravik_Altitude(304.8, Dravik_AltitudeReference_AGL);
+}
+Dravik_Altitude Dravik_Chunk_MilitaryOperatingArea::GetDefaultValue_Ceiling() {
+    return Dravik_Altitude(1524.0, Dravik_AltitudeReference_AGL);
+}
+
+Dravik_Chunk_MilitaryOperatingArea::Dravik_Chunk_MilitaryOperatingArea()
+    : Floor(GetDefaultValue_Floor()), Ceiling(GetDefaultValue_Ceiling()) {}
+
 void Dravik_Chunk_MilitaryOperatingArea::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+    for (KV_Hasher *h : {&undo, &full}) {
+        Dravik_HashArray(*h, Points);
+        *h << Floor << Ceiling;
+    }
+}
+
+void Dravik_Chunk_MilitaryOperatingArea::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetAltitude(folder, "Floor", Floor);
+    Dravik_SetAltitude(folder, "Ceiling", Ceiling);
+    Dravik_SetArraySequence(folder, "Points", Dravik_SetPoint, Points);
+}
+
+void Dravik_Chunk_MilitaryOperatingArea::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    Floor = Dravik_GetAltitude(folder, "Floor", GetDefaultValue_Floor());
+    Ceiling = Dravik_GetAltitude(folder, "Ceiling", GetDefaultValue_Ceiling());
+    Points = Dravik_GetArraySequence(folder, "Points", Dravik_GetPoint, KV_Point<double>());
+}
+
+KVCG_Polygon Dravik_Chunk_MilitaryOperatingArea::GetBoundaryPolygonInPlaneCoords() const {
+    KVCG_Polygon polygon;
+    polygon.BeginSegment();
+    for (int32_t i = 0; i < Points.GetLength(); ++i)
+        polygon.AddPoint(Points[i]);
+    polygon.InsureLastPointEqualsFirst();
+    polygon.EndSegment();
+    return Dravik_GetStoreageToPlaneTransformation(*GetContainingCase()).Transform(polygon);
+}
+
+double Dravik_Chunk_MilitaryOperatingArea::CalculateArea() const {
+    if (Points.GetLength() == 0)
+        return 0.0;
+    return KVGIS_ComputeAreaInSquareMeters(GetBoundaryPolygonInPlaneCoords(),
+                                           Dravik_GetPlaneCoordinateSystem(*GetContainingCase()));
+}
+
+void Dravik_Chunk_MilitaryOperatingArea::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    int32_t count = Points.GetLength();
+    if (count > 1 && Points[count - 1].x == Points[0].x && Points[count - 1].y == Points[0].y)
+        --count;
+    if (count > 2) {
+        if (CalculateArea() < 1.0)
+            generator.AddError("The area of military operations area " + GetInstanceName() +
+                                   " is essentially zero.  MOAs must have a non-zero area.",
+                               GetInstanceId());
+    } else {
+        generator.AddError("The boundary of military operations area " + GetInstanceName() + " has only " +
+                               KV_ToString(count) +
+                               " vertices.  The boundary must be comprised of at least 3 distinct points.",
+                           GetInstanceId());
+    }
+    Dravik_Case &aCase = *GetContainingCase();
+    if (Dravik_GetHeight_AGL(Floor, aCase) > Dravik_GetHeight_AGL(Ceiling, aCase))
+        generator.AddError(
+            "Each of the following military operations areas has a floor that is higher than its ceiling.",
+            GetInstanceId());
+}
+
+bool Dravik_Chunk_MilitaryOperatingArea::ProcessPlainTextSymbol(KV_String &symbolText,
+                                                                const KV_String &argument, bool units) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    auto altitude = [&](const Dravik_Altitude &a) {
+        return Dravik_FormatShortDistance(aCase, a.GetMagnitude(), units) + " " +
+               Dravik_AltitudeReferenceToName(a.GetReference());
+    };
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryOperatingArea_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryOperatingArea_LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryOperatingArea_Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryOperatingArea_Floor))
+        symbolText = altitude(Floor);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryOperatingArea_Ceiling))
+        symbolText = altitude(Ceiling);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryOperatingArea_Area))
+        symbolText = Dravik_GetMetrics(aCase)->GetUnits_Area().Format(CalculateArea(), units);
+    else
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+bool Dravik_Chunk_MilitaryOperatingArea::ProcessFlowObjectSymbol(const KV_String &symbolText,
+                                                                 const KV_String &argument,
+                                                                 KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
 }
 
 KV_UID Dravik_GetMilitaryOperatingAreaChunkTypeId() {

@@ -1,8 +1,56 @@
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 
+#include "Dravik_AirspaceSupport.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_DrawMilitaryTrainingRoute.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
+
+#include "KVCG_PolygonBinOp.h"
+#include "KVCG_TurtleCursor.h"
+#include "KVGEO_LineSegment.h"
+#include "KV_Angles.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+#include "KV_ToString.h"
+#include "TESSAM_Checksum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_MilitaryTrainingRoute_Length("Length", "Length", 3, "Length",
+                                                                   "{LongDistanceUnits}");
 
 namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_Chunk_MilitaryTrainingRoute";
+
+// A radius below this is a plain corner.
+constexpr double MinTurnRadius = 0.01;
+// A next point this close beyond the radius to a turn centre cannot be turned toward.
+constexpr double TurnCentreClearance = 1.0;
+// A turn of less than this many degrees is flown as a corner.
+constexpr double MinTurnDegrees = 1.0;
+// Arcs are cut into steps of at most this many degrees.
+constexpr double MaxArcStepDegrees = 10.0;
+// Offset legs no longer than this are neither extended nor joined by extension.
+constexpr double MinExtendedLegLength = 1.0;
+// A later leg starting this many widths away from a leg's end is beyond the reach of a loop.
+constexpr double LoopReachWidths = 1.33;
+
+// One thousand and five thousand feet.
+const Dravik_Altitude DefaultFloor(304.8, Dravik_AltitudeReference_AGL);
+constexpr double DefaultWidth = 1524.0;
+constexpr double DefaultManualLabelDistance = 10.0;
+
 class Dravik_ChunkType_MilitaryTrainingRoute : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_MilitaryTrainingRoute()
@@ -12,19 +60,501 @@ public:
                                     40) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_MilitaryTrainingRoute; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(
+            *this, symbols,
+            {&Dravik_Symbol_MilitaryTrainingRoute_Name, &Dravik_Symbol_MilitaryTrainingRoute_LongName,
+             &Dravik_Symbol_MilitaryTrainingRoute_Names, &Dravik_Symbol_MilitaryTrainingRoute_Notes},
+            {&Dravik_Symbol_MilitaryTrainingRoute_Length});
+    }
 };
 
 const Dravik_ChunkType_MilitaryTrainingRoute ChunkType_MilitaryTrainingRoute;
+
+using Segment = Dravik_MilitaryTrainingRouteSegment;
+using Variation = Dravik_Chunk_MilitaryTrainingRoute_VariationType;
+
+// The point moved the width square to the direction from p to q, to its left or right.
+KV_Point<double> Offset(const KV_Point<double> &p, const KV_Point<double> &q, const KV_Point<double> &at,
+                        double width, bool left) {
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return at;
+    const double side = left ? 1.0 : -1.0;
+    return KV_Point<double>(at.x - side * dy / length * width, at.y + side * dx / length * width);
+}
+
+double Width(const Segment &s, bool left) {
+    return left ? s.GetLeftWidth() : s.GetRightWidth();
+}
+
+// The width at the end of the leg that starts at a.
+double EndWidth(const Segment &a, const Segment &b, bool left) {
+    return Width(a.GetWidthVariation() == Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear ? b : a, left);
+}
+
+// The whole degrees to turn on one side toward the next point (negative to the left), or 0 when
+// the next point lies within reach of that side's turn centre.
+double FindSideTurn(const KVCG_TurtleCursor &arriving, const KV_Point<double> &next, double radius,
+                    bool left) {
+    const double normal = (arriving.GetHeading() + (left ? 90.0 : -90.0)) * M_PI / 180.0;
+    const KV_Point<double> centre(arriving.GetLocation().x + radius * std::cos(normal),
+                                  arriving.GetLocation().y + radius * std::sin(normal));
+    if (KVGEO_FindDistance(centre, next) <= radius + TurnCentreClearance)
+        return 0.0;
+    int best = 0;
+    double bestAngle = 1e300;
+    for (int k = 0; k < 360; ++k) {
+        KVCG_TurtleCursor cursor = arriving;
+        if (left)
+            cursor.TurnLeft(k, radius);
+        else
+            cursor.TurnRight(k, radius);
+        const double h1 = cursor.GetHeading();
+        cursor.TurnToFacePoint(next, 0.0);
+        const double angle = KV_GetAngleBetweenHeadings(h1, cursor.GetHeading());
+        if (angle < bestAngle) {
+            bestAngle = angle;
+            best = k;
+        }
+    }
+    return left ? -best : best;
+}
+
+double ChooseTurn(double leftTurn, double rightTurn) {
+    if (rightTurn == 0)
+        return leftTurn;
+    if (leftTurn == 0)
+        return rightTurn;
+    return std::fabs(rightTurn) < std::fabs(leftTurn) ? rightTurn : leftTurn;
+}
+
+KVGIS_CoordinateSystemTransformation CurrentCaseStorageToPlane() {
+    return KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(),
+                                   Dravik_GetPlaneCoordinateSystem(*Dravik_GetCurrentCase()));
+}
 } // namespace
+
+KV_String Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(Variation v) {
+    switch (v) {
+    case Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant:
+        return "Constant";
+    case Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear:
+        return "Linear";
+    }
+    // A number read from a case file may lie outside the table; it has no name.
+    return KV_String();
+}
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
 Dravik_ChunkType_MilitaryTrainingRoute::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
+Dravik_MilitaryTrainingRouteSegment::Dravik_MilitaryTrainingRouteSegment()
+    : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())), TurnRadius(0.0), LeftWidth(DefaultWidth),
+      RightWidth(DefaultWidth), WidthVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant),
+      Floor(DefaultFloor), TurnExitFloor(DefaultFloor),
+      FloorVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant),
+      LabelLocation(LabelLocation_Default), ManualLabelLocation_Distance(DefaultManualLabelDistance),
+      ManualLabelLocation_Direction(0.0), LabelTextMethod(LabelText_Default) {}
+
+void Dravik_MilitaryTrainingRouteSegment::SetMapOptionsToDefault() {
+    LabelLocation = LabelLocation_Default;
+    ManualLabelLocation_Distance = DefaultManualLabelDistance;
+    ManualLabelLocation_Direction = 0.0;
+    LabelTextMethod = LabelText_Default;
+    ManualLabelText = KV_String();
+}
+
+void Dravik_MilitaryTrainingRouteSegment::SetMapOptions(const Dravik_MilitaryTrainingRouteSegment &other) {
+    LabelLocation = other.LabelLocation;
+    ManualLabelLocation_Distance = other.ManualLabelLocation_Distance;
+    ManualLabelLocation_Direction = other.ManualLabelLocation_Direction;
+    LabelTextMethod = other.LabelTextMethod;
+    ManualLabelText = other.ManualLabelText;
+}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_MilitaryTrainingRouteSegment &s) {
+    h << s.GetLocation().x << s.GetLocation().y << s.GetTurnRadius() << s.GetLeftWidth() << s.GetRightWidth()
+      << static_cast<int32_t>(s.GetWidthVariation()) << s.GetFloor() << s.GetTurnExitFloor()
+      << static_cast<int32_t>(s.GetFloorVariation());
+    TESSAM_HashText(h, s.GetNotes());
+    h << static_cast<int32_t>(s.GetLabelLocation()) << s.GetManualLabelLocation_Distance()
+      << s.GetManualLabelLocation_Direction() << static_cast<int32_t>(s.GetLabelTextMethod());
+    return TESSAM_HashText(h, s.GetManualLabelText());
+}
+
+void Dravik_SetMilitaryTrainingRouteSegment(KV_RegistryFolder *folder, const KV_String &key,
+                                            const Dravik_MilitaryTrainingRouteSegment &s) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    Dravik_SetPoint(sub, "Location", s.GetLocation());
+    KV_SetDouble(sub, "TurnRadius", s.GetTurnRadius());
+    KV_SetDouble(sub, "LeftWidth", s.GetLeftWidth());
+    KV_SetDouble(sub, "RightWidth", s.GetRightWidth());
+    KV_SetInt32(sub, "WidthVariation", s.GetWidthVariation());
+    Dravik_SetAltitude(sub, "Floor", s.GetFloor());
+    Dravik_SetAltitude(sub, "TurnExitFloor", s.GetTurnExitFloor());
+    KV_SetInt32(sub, "FloorVariation", s.GetFloorVariation());
+    if (!s.GetNotes().IsEmpty())
+        KV_SetString(sub, "Notes", s.GetNotes());
+    if (s.GetLabelLocation() != Segment::LabelLocation_Default) {
+        KV_SetInt32(sub, "LabelLocation", s.GetLabelLocation());
+        KV_SetDouble(sub, "ManualLabelLocation_Distance", s.GetManualLabelLocation_Distance());
+        KV_SetDouble(sub, "ManualLabelLocation_Direction", s.GetManualLabelLocation_Direction());
+    }
+    if (s.GetLabelTextMethod() != Segment::LabelText_Default) {
+        KV_SetInt32(sub, "LabelTextMethod", s.GetLabelTextMethod());
+        if (!s.GetManualLabelText().IsEmpty())
+            KV_SetString(sub, "ManualLabelText", s.GetManualLabelText());
+    }
+}
+
+// The variations and label settings are kept as stored, known or not.
+Dravik_MilitaryTrainingRouteSegment
+Dravik_GetMilitaryTrainingRouteSegment(const KV_RegistryFolder *folder, const KV_String &key,
+                                       const Dravik_MilitaryTrainingRouteSegment &d) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return d;
+    Segment s;
+    s.SetLocation(Dravik_GetPoint(sub, "Location", d.GetLocation()));
+    s.SetTurnRadius(KV_GetDouble(sub, "TurnRadius", d.GetTurnRadius()));
+    s.SetLeftWidth(KV_GetDouble(sub, "LeftWidth", d.GetLeftWidth()));
+    s.SetRightWidth(KV_GetDouble(sub, "RightWidth", d.GetRightWidth()));
+    s.SetWidthVariation(Variation(KV_GetInt32(sub, "WidthVariation", d.GetWidthVariation())));
+    s.SetFloor(Dravik_GetAltitude(sub, "Floor", d.GetFloor()));
+    s.SetTurnExitFloor(Dravik_GetAltitude(sub, "TurnExitFloor", d.GetTurnExitFloor()));
+    s.SetFloorVariation(Variation(KV_GetInt32(sub, "FloorVariation", d.GetFloorVariation())));
+    s.SetNotes(KV_GetString(sub, "Notes", KV_String()));
+    s.SetLabelLocation(
+        Segment::LabelLocationType(KV_GetInt32(sub, "LabelLocation", Segment::LabelLocation_Default)));
+    s.SetManualLabelLocation_Distance(
+        KV_GetDouble(sub, "ManualLabelLocation_Distance", DefaultManualLabelDistance));
+    s.SetManualLabelLocation_Direction(KV_GetDouble(sub, "ManualLabelLocation_Direction", 0.0));
+    s.SetLabelTextMethod(
+        Segment::LabelTextMethodType(KV_GetInt32(sub, "LabelTextMethod", Segment::LabelText_Default)));
+    s.SetManualLabelText(KV_GetString(sub, "ManualLabelText", KV_String()));
+    return s;
+}
+
 void Dravik_Chunk_MilitaryTrainingRoute::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+    Dravik_HashArray(undo, Segments);
+    Dravik_HashArray(full, Segments);
+}
+
+void Dravik_Chunk_MilitaryTrainingRoute::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetArraySequence(folder, "Segments", Dravik_SetMilitaryTrainingRouteSegment, Segments);
+}
+
+void Dravik_Chunk_MilitaryTrainingRoute::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    Segments = Dravik_GetArraySequence(folder, "Segments", Dravik_GetMilitaryTrainingRouteSegment, Segment());
+}
+
+KV_Array<Dravik_MilitaryTrainingRouteSegment>
+Dravik_Chunk_MilitaryTrainingRoute::GetExpandedSegments() const {
+    const int32_t n = Segments.GetLength();
+    if (n < 3)
+        return Segments;
+    Dravik_Case &aCase = *GetContainingCase();
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    const KVGIS_CoordinateSystemTransformation toStorage = Dravik_GetPlaneToStoreageTransformation(aCase);
+    std::vector<Segment> expanded{Segments[0]};
+    KV_Point<double> previous = Segments[0].GetLocation();
+    for (int32_t i = 1; i < n - 1; ++i) {
+        const Segment &point = Segments[i];
+        const double radius = point.GetTurnRadius();
+        if (std::fabs(radius) < MinTurnRadius) {
+            expanded.push_back(point);
+            previous = point.GetLocation();
+            continue;
+        }
+        const KV_Point<double> p1 = toPlane.Transform(point.GetLocation());
+        const KV_Point<double> p2 = toPlane.Transform(Segments[i + 1].GetLocation());
+        KVCG_TurtleCursor arriving(p1, 0.0, false);
+        arriving.TurnToFacePoint(toPlane.Transform(previous), 0.0);
+        arriving.TurnLeft(180.0, 0.0);
+        const double turn =
+            ChooseTurn(FindSideTurn(arriving, p2, radius, true), FindSideTurn(arriving, p2, radius, false));
+        Segment vertex = point;
+        vertex.SetTurnRadius(0.0);
+        vertex.SetNotes(KV_String());
+        if (std::fabs(turn) < MinTurnDegrees) {
+            vertex.SetFloor(point.GetTurnExitFloor());
+            expanded.push_back(vertex);
+            previous = point.GetLocation();
+            continue;
+        }
+        const double h0 = Dravik_GetHeight_AGL(point.GetFloor(), aCase);
+        const double h1 = Dravik_GetHeight_AGL(point.GetTurnExitFloor(), aCase);
+        vertex.SetFloor(Dravik_Altitude(h0, Dravik_AltitudeReference_AGL));
+        expanded.push_back(vertex);
+        const int m = int(std::ceil(std::fabs(turn) / MaxArcStepDegrees));
+        for (int j = 1; j <= m; ++j) {
+            KVCG_TurtleCursor cursor = arriving;
+            const double sweep = std::fabs(turn) * j / m;
+            if (turn < 0)
+                cursor.TurnLeft(sweep, radius);
+            else
+                cursor.TurnRight(sweep, radius);
+            Segment arcPoint = vertex;
+            arcPoint.SetLocation(toStorage.Transform(cursor.GetLocation()));
+            arcPoint.SetFloor(Dravik_Altitude(h0 + j * (h1 - h0) / m, Dravik_AltitudeReference_AGL));
+            expanded.push_back(arcPoint);
+        }
+        previous = expanded.back().GetLocation();
+    }
+    expanded.push_back(Segments[n - 1]);
+    KV_Array<Segment> result(int32_t(expanded.size()));
+    for (int32_t i = 0; i < result.GetLength(); ++i)
+        result[i] = expanded[size_t(i)];
+    return result;
+}
+
+KVCG_Line Dravik_Chunk_MilitaryTrainingRoute::GetCenterlineLineInPlaneCoords() const {
+    const KV_Array<Segment> expanded = GetExpandedSegments();
+    KVCG_Line line;
+    line.BeginSegment();
+    for (int32_t i = 0; i < expanded.GetLength(); ++i)
+        line.AddPoint(expanded[i].GetLocation());
+    line.EndSegment();
+    return Dravik_GetStoreageToPlaneTransformation(*GetContainingCase()).Transform(line);
+}
+
+double Dravik_Chunk_MilitaryTrainingRoute::CalculateCenterlineLength() const {
+    return GetCenterlineLineInPlaneCoords().CalculateLength();
+}
+
+KVCG_Line Dravik_Chunk_MilitaryTrainingRoute::GetEdgeLineInPlaneCoords(SideType side) const {
+    if (side == Side_Both) {
+        KVCG_Line result = GetOneEdgeLine(Side_Left);
+        result.AddPoints(GetOneEdgeLine(Side_Right));
+        return result;
+    }
+    return GetOneEdgeLine(side);
+}
+
+KVCG_Line Dravik_Chunk_MilitaryTrainingRoute::GetOneEdgeLine(SideType side) const {
+    if (side != Side_Left && side != Side_Right) {
+        KV_AssertFailed("Side == Side_Left or Side == Side_Right", SourceFile);
+        return KVCG_Line();
+    }
+    const bool left = side == Side_Left;
+    const KV_Array<Segment> e = GetExpandedSegments();
+    const int32_t n = e.GetLength();
+    if (n < 2)
+        return KVCG_Line();
+    const KVGIS_CoordinateSystemTransformation t1 = CurrentCaseStorageToPlane();
+    const KVGIS_CoordinateSystemTransformation t2 =
+        KVGIS_GetTransformation(Dravik_GetPlaneCoordinateSystem(*Dravik_GetCurrentCase()),
+                                Dravik_GetPlaneCoordinateSystem(*GetContainingCase()));
+    const int32_t legs = n - 1;
+    const size_t numLegs = size_t(legs);
+    std::vector<KV_Point<double>> a(numLegs), b(numLegs);
+    std::vector<double> w1(numLegs), w2(numLegs);
+    for (int32_t k = 0; k < legs; ++k) {
+        const KV_Point<double> p = t1.Transform(e[k].GetLocation());
+        const KV_Point<double> q = t1.Transform(e[k + 1].GetLocation());
+        w1[size_t(k)] = Width(e[k], left);
+        w2[size_t(k)] = EndWidth(e[k], e[k + 1], left);
+        a[size_t(k)] = Offset(p, q, p, w1[size_t(k)], left);
+        b[size_t(k)] = Offset(p, q, q, w2[size_t(k)], left);
+    }
+    // Join consecutive legs at their crossing, looking as far as twice the width past their ends.
+    for (int32_t k = 1; k < legs; ++k) {
+        const double d = std::max(w1[size_t(k)], w2[size_t(k - 1)]);
+        KVGEO_LineSegment before(a[size_t(k - 1)], b[size_t(k - 1)]);
+        KVGEO_LineSegment after(a[size_t(k)], b[size_t(k)]);
+        const double beforeLength = KVGEO_FindDistance(before.Begin, before.End);
+        const double afterLength = KVGEO_FindDistance(after.Begin, after.End);
+        if (beforeLength > MinExtendedLegLength)
+            before = KVGEO_Extend(before, 1.0 + 2.0 * d / beforeLength);
+        if (afterLength > MinExtendedLegLength)
+            after = KVGEO_Extend(after, -2.0 * d / afterLength);
+        const KVGEO_IntersectionInfo crossing = KVGEO_FindIntersection(before, after);
+        if (crossing.SegmentsIntersect)
+            b[size_t(k - 1)] = a[size_t(k)] = crossing.Point;
+    }
+    // Cut the loops that tight turns leave on the inside.
+    for (int32_t i = 0; i < legs - 2;) {
+        int32_t reach = legs - 1;
+        for (int32_t j = i + 1; j <= legs - 2; ++j)
+            if (KVGEO_FindDistance(a[size_t(j)], b[size_t(i)]) >=
+                LoopReachWidths * std::max(w2[size_t(i)], w1[size_t(j)])) {
+                reach = j;
+                break;
+            }
+        int32_t next = i + 1;
+        for (int32_t jj = reach; jj >= i + 2; --jj) {
+            const KVGEO_IntersectionInfo crossing =
+                KVGEO_FindIntersection(KVGEO_LineSegment(a[size_t(i)], b[size_t(i)]),
+                                       KVGEO_LineSegment(a[size_t(jj)], b[size_t(jj)]));
+            if (!crossing.SegmentsIntersect)
+                continue;
+            b[size_t(i)] = a[size_t(jj)] = crossing.Point;
+            for (int32_t k = i + 1; k < jj; ++k)
+                a[size_t(k)] = b[size_t(k)] = crossing.Point;
+            next = jj;
+            break;
+        }
+        i = next;
+    }
+    KVCG_Line line;
+    line.BeginSegment();
+    bool any = false;
+    KV_Point<double> last;
+    for (int32_t k = 0; k < legs; ++k)
+        for (const KV_Point<double> &p : {a[size_t(k)], b[size_t(k)]}) {
+            if (any && p.x == last.x && p.y == last.y)
+                continue;
+            line.AddPoint(t2.Transform(p));
+            last = p;
+            any = true;
+        }
+    line.EndSegment();
+    return line;
+}
+
+void Dravik_Chunk_MilitaryTrainingRoute::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    const int32_t n = Segments.GetLength();
+    if (n < 2) {
+        generator.AddError("Military training route " + GetInstanceName() + " has " + KV_ToString(n) +
+                               " segment point(s).  MTRs must contain at least two segment points.",
+                           GetInstanceId());
+        return;
+    }
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const KV_Point<double> &p = Segments[i].GetLocation();
+        const KV_Point<double> &q = Segments[i + 1].GetLocation();
+        if (p.x == q.x && p.y == q.y)
+            generator.AddError("Military training route " + GetInstanceName() +
+                                   " has zero-length segments.  Adjacent segment points must have distinct "
+                                   "coordinates.",
+                               GetInstanceId());
+    }
+    CheckAvoidanceAreas(generator);
+}
+
+namespace {
+// The circle as the polygon a turtle draws going once round it clockwise from due north.
+KVCG_Polygon CirclePolygon(const KV_Point<double> &centre, double radius) {
+    KVCG_PolygonTurtleCursor cursor(centre, 0.0);
+    cursor.GoForward(radius);
+    cursor.TurnRight(90.0, 0.0);
+    cursor.TogglePenDown();
+    cursor.TurnRight(360.0, radius);
+    cursor.Lift();
+    return cursor.GetPolygon();
+}
+
+// The leg's corridor without joins: the four offset corners, closed.
+KVCG_Polygon LegQuadrilateral(const KV_Point<double> &p, const KV_Point<double> &q, const Segment &from,
+                              const Segment &to) {
+    KVCG_Polygon quad;
+    quad.BeginSegment();
+    quad.AddPoint(Offset(p, q, p, from.GetLeftWidth(), true));
+    quad.AddPoint(Offset(p, q, p, from.GetRightWidth(), false));
+    quad.AddPoint(Offset(p, q, q, EndWidth(from, to, false), false));
+    quad.AddPoint(Offset(p, q, q, EndWidth(from, to, true), true));
+    quad.InsureLastPointEqualsFirst();
+    quad.EndSegment();
+    return quad;
+}
+
+// A failed intersection cannot show that the leg keeps clear, so it counts as reaching in.
+bool LegReachesCircle(const KVCG_Polygon &quad, const KVCG_Polygon &circle) {
+    try {
+        return !KVCG_Intersection(quad, circle, 1).IsEmpty();
+    } catch (const KV_Exception &) {
+        return true;
+    } catch (const std::exception &) {
+        return true;
+    }
+}
+} // namespace
+
+void Dravik_Chunk_MilitaryTrainingRoute::CheckAvoidanceAreas(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    const KVGIS_CoordinateSystemTransformation t = CurrentCaseStorageToPlane();
+    const int32_t n = Segments.GetLength();
+    std::vector<KV_Point<double>> plane(static_cast<size_t>(n));
+    KV_Rectangle<double> box;
+    double widest = 0.0;
+    double lowestFloor = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        const Segment &s = Segments[i];
+        plane[size_t(i)] = t.Transform(s.GetLocation());
+        box = i == 0 ? KV_Rectangle<double>(plane[0], plane[0]) : KV_Union(box, plane[size_t(i)]);
+        widest = std::max({widest, s.GetLeftWidth(), s.GetRightWidth()});
+        const double floor = Dravik_GetHeight_MSL(s.GetFloor(), current);
+        lowestFloor = i == 0 ? floor : std::min(lowestFloor, floor);
+    }
+    box.Outset(widest);
+    KV_Array<Segment> expanded;
+    bool expandedMade = false;
+    for (auto areas = Dravik_GetAvoidanceAreas(current); areas.IsValid(); areas.Increment()) {
+        const Dravik_Chunk_AvoidanceArea *area = areas.Value();
+        const double ceiling = Dravik_GetHeight_MSL(area->GetCeiling(), current);
+        if (lowestFloor > ceiling)
+            continue;
+        const KV_Point<double> centre = t.Transform(area->GetLocation());
+        const double radius = area->GetRadius();
+        const KV_Rectangle<double> square(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+        if (!square.Overlaps(box))
+            continue;
+        if (!expandedMade) {
+            expanded = GetExpandedSegments();
+            expandedMade = true;
+        }
+        KVCG_Polygon circle;
+        bool circleMade = false;
+        bool reaches = false;
+        for (int32_t k = 0; k + 1 < expanded.GetLength() && !reaches; ++k) {
+            if (Dravik_GetHeight_MSL(expanded[k].GetFloor(), current) > ceiling)
+                continue;
+            const KVCG_Polygon quad =
+                LegQuadrilateral(t.Transform(expanded[k].GetLocation()),
+                                 t.Transform(expanded[k + 1].GetLocation()), expanded[k], expanded[k + 1]);
+            if (!quad.GetBoundingBox().Overlaps(square))
+                continue;
+            if (!circleMade) {
+                circle = CirclePolygon(centre, radius);
+                circleMade = true;
+            }
+            reaches = LegReachesCircle(quad, circle);
+        }
+        if (reaches)
+            generator.AddWarning("Military training route " + GetInstanceName() +
+                                     " may intersect avoidance area " + area->GetInstanceName() + ".",
+                                 GetInstanceId(), area->GetInstanceId());
+    }
+}
+
+bool Dravik_Chunk_MilitaryTrainingRoute::ProcessPlainTextSymbol(KV_String &symbolText,
+                                                                const KV_String &argument, bool units) const {
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryTrainingRoute_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryTrainingRoute_LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryTrainingRoute_Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_MilitaryTrainingRoute_Length))
+        symbolText = Dravik_FormatLongDistance(*GetContainingCase(), CalculateCenterlineLength(), units);
+    else
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+bool Dravik_Chunk_MilitaryTrainingRoute::ProcessFlowObjectSymbol(const KV_String &symbolText,
+                                                                 const KV_String &argument,
+                                                                 KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
 }
 
 KV_UID Dravik_GetMilitaryTrainingRouteChunkTypeId() {

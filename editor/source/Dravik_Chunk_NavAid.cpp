@@ -2,7 +2,16 @@
 
 #include "Dravik_DrawNavAid.h"
 
+const Dravik_SymbolInfo Dravik_Symbol_NavAid_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_NavAid_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_NavAid_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_NavAid_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_NavAid_Location("Location", "Location", 3, "Location");
+
 namespace {
+const Dravik_PointSymbols Symbols{Dravik_Symbol_NavAid_Name, Dravik_Symbol_NavAid_LongName,
+                                  Dravik_Symbol_NavAid_Names, Dravik_Symbol_NavAid_Notes,
+                                  Dravik_Symbol_NavAid_Location};
 class Dravik_ChunkType_NavAid : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_NavAid()
@@ -11,6 +20,9 @@ public:
                                     "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id", 99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_NavAid; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddPointSymbols(*this, Symbols, symbols, {&Dravik_Symbol_NavAid_Location});
+    }
 };
 
 const Dravik_ChunkType_NavAid ChunkType_NavAid;
@@ -21,9 +33,8 @@ Dravik_ChunkType_NavAid::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-void Dravik_Chunk_NavAid::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+const Dravik_PointSymbols &Dravik_Chunk_NavAid::GetPointSymbols() const {
+    return Symbols;
 }
 
 KV_UID Dravik_GetNavAidChunkTypeId() {

@@ -1,15 +1,18 @@
 #pragma once
-// The navigational aid chunk type. A navigational aid, the origin of radials and arcs.
+// The navigational aid chunk type. A navigational aid: the located anchor of radials and arcs.
 // Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
+#include "Dravik_PointChunk.h"
 
-class Dravik_Chunk_NavAid : public Dravik_Chunk {
+class Dravik_Chunk_NavAid : public Dravik_PointChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_NavAid(*this); }
     Dravik_BBox GetDefaultHomeView() const override;
     void Draw(Dravik_ChunkDrawContext &context) const override;
-    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+
+protected:
+    const Dravik_PointSymbols &GetPointSymbols() const override;
 };
 
 KV_UID Dravik_GetNavAidChunkTypeId();
@@ -20,3 +23,9 @@ Dravik_Chunk_NavAid *Dravik_GetNavAid(const KV_UID &instanceId, Dravik_Case &aCa
 Dravik_Chunk_NavAid *Dravik_GetNavAid(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_NavAid *> Dravik_GetNavAids(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultNavAidInstanceId(Dravik_Case &aCase);
+
+extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Name;
+extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_LongName;
+extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Names;
+extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Notes;
+extern const Dravik_SymbolInfo Dravik_Symbol_NavAid_Location;

@@ -1,8 +1,39 @@
 #include "Dravik_Chunk_PointOfInterest.h"
 
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_DrawPointOfInterest.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
+#include "Dravik_RunUtils.h"
+
+#include "KV_Registry.h"
+#include "KV_ToString.h"
+
+const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Location("Location", "Location", 2, "Location");
+const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Height("Height", "Height", 3, "Height",
+                                                             "{ShortDistanceUnits}");
+const Dravik_SymbolInfo
+    Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen("NoiseReductionWindowsOpen",
+                                                             "Noise reduction, windows open", 2,
+                                                             "Noise\nReduction,\nWindows\nOpen", "dB");
+const Dravik_SymbolInfo
+    Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed("NoiseReductionWindowsClosed",
+                                                               "Noise reduction, windows closed", 2,
+                                                               "Noise\nReduction,\nWindows\nClosed", "dB");
 
 namespace {
+const Dravik_PointSymbols Symbols{Dravik_Symbol_PointOfInterest_Name, Dravik_Symbol_PointOfInterest_LongName,
+                                  Dravik_Symbol_PointOfInterest_Names, Dravik_Symbol_PointOfInterest_Notes,
+                                  Dravik_Symbol_PointOfInterest_Location};
+
+// Receivers this low (0.99999 ft) can make the Kaldo program fail.
+constexpr double KaldoMinimumHeight = 0.304796952;
+
 class Dravik_ChunkType_PointOfInterest : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_PointOfInterest()
@@ -11,9 +42,29 @@ public:
                                     "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id", 99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_PointOfInterest; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddPointSymbols(*this, Symbols, symbols,
+                               {&Dravik_Symbol_PointOfInterest_Height,
+                                &Dravik_Symbol_PointOfInterest_Location,
+                                &Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen,
+                                &Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed});
+    }
 };
 
 const Dravik_ChunkType_PointOfInterest ChunkType_PointOfInterest;
+
+// The default reductions are whole decibels, truncated toward zero.
+int32_t DefaultWindowsOpen() {
+    return int32_t(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen());
+}
+int32_t DefaultWindowsClosed() {
+    return int32_t(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed());
+}
+
+KV_String Decibels(int32_t value, bool units) {
+    KV_String text = KV_ToString(long(value), KV_String());
+    return units ? text + " dB" : text;
+}
 } // namespace
 
 KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType>
@@ -21,11 +72,59 @@ Dravik_ChunkType_PointOfInterest::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-Dravik_Chunk_PointOfInterest::Dravik_Chunk_PointOfInterest() : Location(KV_Point<double>()) {}
+Dravik_Chunk_PointOfInterest::Dravik_Chunk_PointOfInterest()
+    : Height(Dravik_DefaultPointHeight), NoiseReduction_WindowsOpen(DefaultWindowsOpen()),
+      NoiseReduction_WindowsClosed(DefaultWindowsClosed()) {}
 
-void Dravik_Chunk_PointOfInterest::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    undo << Location.x << Location.y;
-    full << Location.x << Location.y;
+const Dravik_PointSymbols &Dravik_Chunk_PointOfInterest::GetPointSymbols() const {
+    return Symbols;
+}
+
+void Dravik_Chunk_PointOfInterest::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    Dravik_PointChunk::Hash(undo, list, full);
+    for (KV_Hasher *h : {&undo, &full})
+        *h << Height << NoiseReduction_WindowsOpen << NoiseReduction_WindowsClosed;
+}
+
+void Dravik_Chunk_PointOfInterest::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_PointChunk::SaveToFolder(folder);
+    KV_SetDouble(folder, "Height", Height);
+    KV_SetInt32(folder, "NoiseReduction_WindowsOpen", NoiseReduction_WindowsOpen);
+    KV_SetInt32(folder, "NoiseReduction_WindowsClosed", NoiseReduction_WindowsClosed);
+}
+
+void Dravik_Chunk_PointOfInterest::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_PointChunk::LoadFromFolder(folder);
+    Height = KV_GetDouble(folder, "Height", Dravik_DefaultPointHeight);
+    NoiseReduction_WindowsOpen = KV_GetInt32(folder, "NoiseReduction_WindowsOpen", DefaultWindowsOpen());
+    NoiseReduction_WindowsClosed =
+        KV_GetInt32(folder, "NoiseReduction_WindowsClosed", DefaultWindowsClosed());
+}
+
+void Dravik_Chunk_PointOfInterest::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_PointChunk::CheckCase(generator);
+    Dravik_Case *aCase = GetContainingCase();
+    if (!aCase || Height >= KaldoMinimumHeight)
+        return;
+    const Dravik_Chunk_Site *site = Dravik_GetSite(*aCase);
+    if (site && site->GetNoiseModels().Contains(Dravik_NoiseModelId_Kaldo) &&
+        Dravik_ComputeScenarioHasOperations(*aCase, Dravik_NoiseModelId_Kaldo))
+        generator.AddWarning("Kaldo points of interest should have non-zero heights\n"
+                             "The Kaldo noise model sometimes crashes if points of interest have heights "
+                             "less than 1 foot.",
+                             GetInstanceId());
+}
+
+bool Dravik_Chunk_PointOfInterest::ProcessOwnSymbol(KV_String &symbolText, bool units) const {
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_PointOfInterest_Height))
+        symbolText = Dravik_FormatShortDistance(*GetContainingCase(), Height, units);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen))
+        symbolText = Decibels(NoiseReduction_WindowsOpen, units);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed))
+        symbolText = Decibels(NoiseReduction_WindowsClosed, units);
+    else
+        return false;
+    return true;
 }
 
 KV_UID Dravik_GetPointOfInterestChunkTypeId() {

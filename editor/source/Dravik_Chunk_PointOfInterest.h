@@ -1,26 +1,50 @@
 #pragma once
-// The point of interest chunk type. A place where the noise is reported: a named receptor location.
-// Its type registers itself; the adders and finders below are its case access.
+// The point of interest chunk type. A receptor where the noise models report levels: a location,
+// the receiver's height and the noise reduction of the structure there with windows open and
+// closed. Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
+#include "Dravik_PointChunk.h"
 
-#include "KV_Point.h"
+#include <cstdint>
 
-class Dravik_Chunk_PointOfInterest : public Dravik_Chunk {
+class Dravik_Chunk_PointOfInterest : public Dravik_PointChunk {
 public:
     Dravik_Chunk_PointOfInterest();
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_PointOfInterest(*this); }
     Dravik_BBox GetDefaultHomeView() const override;
     void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
-    const KV_Point<double> &GetLocation() const { return Location; }
-    void SetLocation(const KV_Point<double> &value) {
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+    void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+
+    // Metres above the ground.
+    double GetHeight() const { return Height; }
+    void SetHeight(double value) {
         NoteUpdate();
-        Location = value;
+        Height = value;
+    }
+    // Decibels.
+    long GetNoiseReduction_WindowsOpen() const { return NoiseReduction_WindowsOpen; }
+    void SetNoiseReduction_WindowsOpen(long value) {
+        NoteUpdate();
+        NoiseReduction_WindowsOpen = int32_t(value);
+    }
+    long GetNoiseReduction_WindowsClosed() const { return NoiseReduction_WindowsClosed; }
+    void SetNoiseReduction_WindowsClosed(long value) {
+        NoteUpdate();
+        NoiseReduction_WindowsClosed = int32_t(value);
     }
 
+protected:
+    const Dravik_PointSymbols &GetPointSymbols() const override;
+    bool ProcessOwnSymbol(KV_String &symbolText, bool units) const override;
+
 private:
-    KV_Point<double> Location;
+    double Height;
+    int32_t NoiseReduction_WindowsOpen;
+    int32_t NoiseReduction_WindowsClosed;
 };
 
 KV_UID Dravik_GetPointOfInterestChunkTypeId();
@@ -30,3 +54,12 @@ Dravik_Chunk_PointOfInterest *Dravik_AddPointOfInterest(const KV_UID &instanceId
 Dravik_Chunk_PointOfInterest *Dravik_GetPointOfInterest(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_PointOfInterest *Dravik_GetPointOfInterest(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_PointOfInterest *> Dravik_GetPointsOfInterest(Dravik_Case &aCase);
+
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Name;
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_LongName;
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Names;
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Notes;
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Location;
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_Height;
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsOpen;
+extern const Dravik_SymbolInfo Dravik_Symbol_PointOfInterest_NoiseReduction_WindowsClosed;

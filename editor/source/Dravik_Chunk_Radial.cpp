@@ -1,11 +1,23 @@
 #include "Dravik_Chunk_Radial.h"
 
 #include "Dravik_DrawRadial.h"
+#include "Dravik_LocatedChunkSupport.h"
 
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+const Dravik_SymbolInfo Dravik_Symbol_Radial_Name("Name", "Name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Radial_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_Radial_NavAidName("NavAidName", "Navigational aid name", 1, "NavAid");
+const Dravik_SymbolInfo Dravik_Symbol_Radial_NavAidNames("NavAidNames", "Navigational aid name and long name",
+                                                         2, "NavAid");
+const Dravik_SymbolInfo Dravik_Symbol_Radial_Heading("Heading", "Heading", 3, "Heading", "\xB0 mag");
+
 namespace {
+const Dravik_NavAidFigureSymbols Symbols{Dravik_Symbol_Radial_Name, Dravik_Symbol_Radial_Notes,
+                                         Dravik_Symbol_Radial_NavAidName, Dravik_Symbol_Radial_NavAidNames,
+                                         Dravik_Symbol_Radial_Heading};
+
 class Dravik_ChunkType_Radial : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_Radial()
@@ -14,6 +26,13 @@ public:
                                     {Dravik_GetSortingAndFilteringKey_NavAidName}) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Radial; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddSymbolsAroundCommonOnes(*this, symbols,
+                                          {&Dravik_Symbol_Radial_Name, &Dravik_Symbol_Radial_Notes,
+                                           &Dravik_Symbol_Radial_NavAidName,
+                                           &Dravik_Symbol_Radial_NavAidNames, &Dravik_Symbol_Radial_Heading},
+                                          {});
+    }
 };
 
 const Dravik_ChunkType_Radial ChunkType_Radial;
@@ -30,10 +49,12 @@ Dravik_ChunkType_Radial::GetChunkLinkFields() const {
     return Dravik_OneChunkLinkField(field);
 }
 
-void Dravik_Chunk_Radial::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    undo << GetLinkedChunk();
-    list << GetLinkedChunk();
-    full << GetLinkedChunk();
+const Dravik_NavAidFigureSymbols &Dravik_Chunk_Radial::GetFigureSymbols() const {
+    return Symbols;
+}
+
+const char *Dravik_Chunk_Radial::GetMissingNavAidText() const {
+    return "The navigational aid hasn't been set for the following radials.";
 }
 
 KV_UID Dravik_GetRadialChunkTypeId() {

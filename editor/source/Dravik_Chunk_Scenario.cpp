@@ -1,5 +1,6 @@
 #include "Dravik_Chunk_Scenario.h"
 
+#include "KV_FileUtils.h"
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
 
@@ -21,21 +22,33 @@ Dravik_ChunkType_Scenario::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-Dravik_Chunk_Scenario::Dravik_Chunk_Scenario() : FileIdName(KV_String()) {}
+Dravik_Chunk_Scenario::Dravik_Chunk_Scenario() = default;
 
 void Dravik_Chunk_Scenario::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    TESSAM_HashText(undo, FileIdName);
-    TESSAM_HashText(full, FileIdName);
+    for (KV_Hasher *h : {&undo, &full}) {
+        *h << CaseModifier;
+        TESSAM_HashText(*h, FileIdName);
+    }
+    full << ModifiedCaseSaveFileName;
 }
 
 void Dravik_Chunk_Scenario::SaveToFolder(KV_RegistryFolder *folder) const {
     Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetCaseModifier(folder, "CaseModifier", CaseModifier, GetContainingCase());
     KV_SetString(folder, "FileIdName", FileIdName);
+    KV_SetFileName(folder, "ModifiedCaseSaveFileName", ModifiedCaseSaveFileName);
 }
 
 void Dravik_Chunk_Scenario::LoadFromFolder(const KV_RegistryFolder *folder) {
     Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    CaseModifier = Dravik_GetCaseModifier(folder, "CaseModifier", Dravik_CaseModifier(), GetContainingCase());
     FileIdName = KV_GetString(folder, "FileIdName", KV_String());
+    ModifiedCaseSaveFileName = KV_GetFileName(folder, "ModifiedCaseSaveFileName", KV_FileName());
+}
+
+KV_String Dravik_Chunk_Scenario::GetFileSuffixToUse() const {
+    return KV_Strip(KV_FileUtils::StripNonfileChars(FileIdName), Strip_Both, ' ');
 }
 
 KV_UID Dravik_GetScenarioChunkTypeId() {

@@ -1,8 +1,21 @@
 #include "Dravik_Chunk_Target.h"
 
 #include "Dravik_DrawTarget.h"
+#include "Dravik_LocatedChunkSupport.h"
+
+#include "KV_Registry.h"
+
+const Dravik_SymbolInfo Dravik_Symbol_Target_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Target_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_Target_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Target_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_Target_Location("Location", "Location", 2, "Location");
+const Dravik_SymbolInfo Dravik_Symbol_Target_Height("Height", "Height", 3, "Height", "{ShortDistanceUnits}");
 
 namespace {
+const Dravik_PointSymbols Symbols{Dravik_Symbol_Target_Name, Dravik_Symbol_Target_LongName,
+                                  Dravik_Symbol_Target_Names, Dravik_Symbol_Target_Notes,
+                                  Dravik_Symbol_Target_Location};
 class Dravik_ChunkType_Target : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_Target()
@@ -10,6 +23,10 @@ public:
                                     "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id", 99999) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Target; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddPointSymbols(*this, Symbols, symbols,
+                               {&Dravik_Symbol_Target_Height, &Dravik_Symbol_Target_Location});
+    }
 };
 
 const Dravik_ChunkType_Target ChunkType_Target;
@@ -20,9 +37,31 @@ Dravik_ChunkType_Target::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-void Dravik_Chunk_Target::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+const Dravik_PointSymbols &Dravik_Chunk_Target::GetPointSymbols() const {
+    return Symbols;
+}
+
+void Dravik_Chunk_Target::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
+    Dravik_PointChunk::Hash(undo, list, full);
+    undo << Height;
+    full << Height;
+}
+
+void Dravik_Chunk_Target::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_PointChunk::SaveToFolder(folder);
+    KV_SetDouble(folder, "Height", Height);
+}
+
+void Dravik_Chunk_Target::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_PointChunk::LoadFromFolder(folder);
+    Height = KV_GetDouble(folder, "Height", Dravik_DefaultPointHeight);
+}
+
+bool Dravik_Chunk_Target::ProcessOwnSymbol(KV_String &symbolText, bool units) const {
+    if (!Dravik_IsSymbol(symbolText, Dravik_Symbol_Target_Height))
+        return false;
+    symbolText = Dravik_FormatShortDistance(*GetContainingCase(), Height, units);
+    return true;
 }
 
 KV_UID Dravik_GetTargetChunkTypeId() {

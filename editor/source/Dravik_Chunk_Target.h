@@ -1,15 +1,32 @@
 #pragma once
-// The target chunk type. A gunnery target, aimed at by attack runs.
+// The target chunk type. A gunnery target: the aim point of attack runs, with its height above the ground.
 // Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
+#include "Dravik_PointChunk.h"
 
-class Dravik_Chunk_Target : public Dravik_Chunk {
+class Dravik_Chunk_Target : public Dravik_PointChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Target(*this); }
     Dravik_BBox GetDefaultHomeView() const override;
     void Draw(Dravik_ChunkDrawContext &context) const override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+
+    // Metres above the ground.
+    double GetHeight() const { return Height; }
+    void SetHeight(double value) {
+        NoteUpdate();
+        Height = value;
+    }
+
+protected:
+    const Dravik_PointSymbols &GetPointSymbols() const override;
+    bool ProcessOwnSymbol(KV_String &symbolText, bool units) const override;
+
+private:
+    double Height = Dravik_DefaultPointHeight;
 };
 
 KV_UID Dravik_GetTargetChunkTypeId();
@@ -19,3 +36,10 @@ Dravik_Chunk_Target *Dravik_AddTarget(const KV_UID &instanceId, Dravik_Case &aCa
 Dravik_Chunk_Target *Dravik_GetTarget(const KV_UID &instanceId, Dravik_Case &aCase);
 Dravik_Chunk_Target *Dravik_GetTarget(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_Target *> Dravik_GetTargets(Dravik_Case &aCase);
+
+extern const Dravik_SymbolInfo Dravik_Symbol_Target_Name;
+extern const Dravik_SymbolInfo Dravik_Symbol_Target_LongName;
+extern const Dravik_SymbolInfo Dravik_Symbol_Target_Names;
+extern const Dravik_SymbolInfo Dravik_Symbol_Target_Notes;
+extern const Dravik_SymbolInfo Dravik_Symbol_Target_Location;
+extern const Dravik_SymbolInfo Dravik_Symbol_Target_Height;

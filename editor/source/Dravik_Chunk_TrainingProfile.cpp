@@ -1,12 +1,61 @@
 #include "Dravik_Chunk_TrainingProfile.h"
 
-#include "Dravik_DrawTrainingProfile.h"
-
+#include "Dravik_Aircraft.h"
+#include "Dravik_AirspaceSupport.h"
+#include "Dravik_ChunkLinks.h"
 #include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_DrawTrainingProfile.h"
+#include "Dravik_Model.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Message.h"
+
+#include "KVFO_DocumentStream.h"
+#include "KVXML_Tree.h"
+#include "KV_Registry.h"
+#include "KV_ToString.h"
+#include "TESSAM_Checksum.h"
+
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Name("Name", "Name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Names("Names", "Name and long name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_DayOps("DayOps", "Number of annual day operations", 3,
+                                                             "Annual\nDay\nOps");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_EveningOps("EveningOps",
+                                                                 "Number of annual evening operations", 0,
+                                                                 "Annual\nEvening\nOps");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_NightOps("NightOps",
+                                                               "Number of annual night operations", 3,
+                                                               "Annual\nNight\nOps");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Aircraft("Aircraft", "Aircraft", 3, "Aircraft");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Engine("Engine", "Engine", 2, "Engine");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerUnits("PowerUnits", "Power units", 0,
+                                                                 "Power\nUnits");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerSetting("PowerSetting",
+                                                                   "Power setting, including units", 3,
+                                                                   "Power\nSetting");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Airspeed("Airspeed", "Airspeed", 3, "Airspeed",
+                                                               "{AirspeedUnits}");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Type("ProfileType", "Profile type (MOA or MTR)", 3,
+                                                           "Profile\nType");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteName("AreaOrRouteName", "Area or Route name",
+                                                                      1, "Area or\nRoute");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteNames("AreaOrRouteNames",
+                                                                       "Area or Route name and long name", 2,
+                                                                       "Area or\nRoute");
+const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AltitudeBandTable("AltitudeBandTable",
+                                                                        "Altitude band table", 2,
+                                                                        "Altitude\nBands");
+
 namespace {
+constexpr double DefaultAirspeedKnots = 200.0;
+constexpr double DefaultAirTimeSeconds = 3600.0;
+
 class Dravik_ChunkType_TrainingProfile : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_TrainingProfile()
@@ -18,6 +67,7 @@ public:
                Dravik_GetSortingAndFilteringKey_AircraftName, Dravik_GetSortingAndFilteringKey_EngineName}) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_TrainingProfile; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override;
 };
 
 const Dravik_ChunkType_TrainingProfile ChunkType_TrainingProfile;
@@ -36,18 +86,98 @@ Dravik_ChunkType_TrainingProfile::GetChunkLinkFields() const {
 }
 
 Dravik_Chunk_TrainingProfile::Dravik_Chunk_TrainingProfile()
-    : NumOperations_Day(0.0), NumOperations_Evening(0.0), NumOperations_Night(0.0) {}
+    : NumOperations_Day(0.0), NumOperations_Evening(0.0), NumOperations_Night(0.0),
+      Aircraft(Dravik_GetDefaultRivvelAircraft_Flyover()),
+      Engine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft)),
+      PowerUnits(Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft, Engine)),
+      Airspeed(DefaultAirspeedKnots), StandoffDistance(0.0), AirTime(DefaultAirTimeSeconds) {}
+
+bool Dravik_Chunk_TrainingProfile::AssociatedWithArea() const {
+    return Dravik_GetMilitaryOperatingArea(GetAreaOrRoute(), *GetContainingCase()) != nullptr;
+}
+
+bool Dravik_Chunk_TrainingProfile::AssociatedWithRoute() const {
+    return Dravik_GetMilitaryTrainingRoute(GetAreaOrRoute(), *GetContainingCase()) != nullptr;
+}
 
 void Dravik_Chunk_TrainingProfile::Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const {
-    undo << GetLinkedChunk();
-    list << GetLinkedChunk();
-    full << GetLinkedChunk();
-    undo << NumOperations_Day;
-    full << NumOperations_Day;
-    undo << NumOperations_Evening;
-    full << NumOperations_Evening;
-    undo << NumOperations_Night;
-    full << NumOperations_Night;
+    for (KV_Hasher *h : {&undo, &full})
+        *h << NumOperations_Day << NumOperations_Evening << NumOperations_Night;
+    for (KV_Hasher *h : {&undo, &list, &full}) {
+        *h << GetAreaOrRoute();
+        TESSAM_HashText(*h, Aircraft);
+        TESSAM_HashText(*h, Engine);
+    }
+    for (KV_Hasher *h : {&undo, &full}) {
+        TESSAM_HashText(*h, PowerUnits);
+        *h << NoisefilePowerSetting << Airspeed << StandoffDistance << AirTime;
+        Dravik_HashArray(*h, AltitudeBands);
+    }
+}
+
+// The link comes last, after the bands, as route-model case files have it.
+void Dravik_Chunk_TrainingProfile::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    KV_SetDouble(folder, "NumOperations_Day", NumOperations_Day);
+    KV_SetDouble(folder, "NumOperations_Evening", NumOperations_Evening);
+    KV_SetDouble(folder, "NumOperations_Night", NumOperations_Night);
+    KV_SetString(folder, "Aircraft", Aircraft);
+    KV_SetString(folder, "Engine", Engine);
+    KV_SetString(folder, "PowerUnits", PowerUnits);
+    Dravik_SetNoisefilePowerSettingToken(folder, "Power", NoisefilePowerSetting);
+    KV_SetDouble(folder, "Airspeed", Airspeed);
+    KV_SetDouble(folder, "StandoffDistance", StandoffDistance);
+    KV_SetDouble(folder, "AirTime", AirTime);
+    Dravik_SetArraySequence(folder, "AltitudeBands", Dravik_SetTrainingProfileAltitudeBand, AltitudeBands);
+    Dravik_SetChunkId(folder, GetLinkKey(), GetAreaOrRoute(), GetPreviousLinkedChunkName(),
+                      *GetContainingCase());
+}
+
+void Dravik_Chunk_TrainingProfile::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_LinkingOperationChunk::LoadFromFolder(folder);
+    NoteUpdate();
+    NumOperations_Day = KV_GetDouble(folder, "NumOperations_Day", 0.0);
+    NumOperations_Evening = KV_GetDouble(folder, "NumOperations_Evening", 0.0);
+    NumOperations_Night = KV_GetDouble(folder, "NumOperations_Night", 0.0);
+    NoisefilePowerSetting =
+        Dravik_GetNoisefilePowerSettingToken(folder, "Power", Dravik_NoisefilePowerSettingToken());
+    Airspeed = KV_GetDouble(folder, "Airspeed", DefaultAirspeedKnots);
+    StandoffDistance = KV_GetDouble(folder, "StandoffDistance", 0.0);
+    AirTime = KV_GetDouble(folder, "AirTime", DefaultAirTimeSeconds);
+    AltitudeBands = Dravik_GetArraySequence(folder, "AltitudeBands", Dravik_GetTrainingProfileAltitudeBand,
+                                            Dravik_TrainingProfileAltitudeBand());
+    // Each default follows what was loaded before it.
+    Aircraft = KV_GetString(folder, "Aircraft", Dravik_GetDefaultRivvelAircraft_Flyover());
+    Engine = KV_GetString(folder, "Engine",
+                          Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft));
+    PowerUnits =
+        KV_GetString(folder, "PowerUnits",
+                     Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, Aircraft, Engine));
+}
+
+KV_String Dravik_Chunk_TrainingProfile::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
+                                                                       bool flag) const {
+    if (key == Dravik_GetSortingAndFilteringKey_AreaOrRouteName()) {
+        if (const Dravik_Chunk *area = Dravik_GetMilitaryOperatingArea(GetAreaOrRoute(), aCase))
+            return area->GetInstanceName();
+        if (const Dravik_Chunk *route = Dravik_GetMilitaryTrainingRoute(GetAreaOrRoute(), aCase))
+            return route->GetInstanceName();
+        if (flag && !GetPreviousLinkedChunkName().IsEmpty())
+            return Dravik_GetNoneLabel() + " (was " + GetPreviousLinkedChunkName() + ")";
+        return KV_String();
+    }
+    if (key == Dravik_GetSortingAndFilteringKey_TrainingProfileType()) {
+        if (AssociatedWithArea())
+            return Dravik_Chunk_TrainingProfile_GetTypeName_MOA();
+        if (AssociatedWithRoute())
+            return Dravik_Chunk_TrainingProfile_GetTypeName_MTR();
+        return Dravik_GetNoneLabel();
+    }
+    if (key == Dravik_GetSortingAndFilteringKey_AircraftName())
+        return Aircraft;
+    if (key == Dravik_GetSortingAndFilteringKey_EngineName())
+        return Engine;
+    return Dravik_Chunk::GetSortingAndFilteringKeyValue(key, aCase, flag);
 }
 
 KV_UID Dravik_GetTrainingProfileChunkTypeId() {
@@ -90,4 +220,237 @@ Dravik_BBox Dravik_Chunk_TrainingProfile::GetDefaultHomeView() const {
 
 void Dravik_Chunk_TrainingProfile::Draw(Dravik_ChunkDrawContext &context) const {
     Dravik_DrawTrainingProfile(this, context);
+}
+
+void Dravik_ChunkType_TrainingProfile::AddTypeSpecificSymbols(
+    KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const {
+    Dravik_AddSymbolsAroundCommonOnes(
+        *this, symbols,
+        {&Dravik_Symbol_TrainingProfile_Name, &Dravik_Symbol_TrainingProfile_LongName,
+         &Dravik_Symbol_TrainingProfile_Names, &Dravik_Symbol_TrainingProfile_Notes,
+         &Dravik_Symbol_TrainingProfile_DayOps, &Dravik_Symbol_TrainingProfile_EveningOps,
+         &Dravik_Symbol_TrainingProfile_NightOps, &Dravik_Symbol_TrainingProfile_Aircraft,
+         &Dravik_Symbol_TrainingProfile_Engine, &Dravik_Symbol_TrainingProfile_PowerUnits,
+         &Dravik_Symbol_TrainingProfile_PowerSetting, &Dravik_Symbol_TrainingProfile_Airspeed},
+        {&Dravik_Symbol_TrainingProfile_Type, &Dravik_Symbol_TrainingProfile_AreaOrRouteName,
+         &Dravik_Symbol_TrainingProfile_AreaOrRouteNames, &Dravik_Symbol_TrainingProfile_AltitudeBandTable});
+}
+
+KV_String Dravik_Chunk_TrainingProfile_GetTypeName_MOA() {
+    static const KV_String name("Military Operations Area Profiles");
+    return name;
+}
+KV_String Dravik_Chunk_TrainingProfile_GetTypeName_MTR() {
+    static const KV_String name("Military Training Route Profiles");
+    return name;
+}
+KV_String Dravik_Chunk_TrainingProfile_GetShortTypeName_MOA() {
+    static const KV_String name("MOA");
+    return name;
+}
+KV_String Dravik_Chunk_TrainingProfile_GetShortTypeName_MTR() {
+    static const KV_String name("MTR");
+    return name;
+}
+
+// One and two thousand feet above ground.
+Dravik_TrainingProfileAltitudeBand::Dravik_TrainingProfileAltitudeBand()
+    : Floor(304.8, Dravik_AltitudeReference_AGL), Ceiling(609.6, Dravik_AltitudeReference_AGL),
+      RelativeUtilization(1.0) {}
+
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TrainingProfileAltitudeBand &band) {
+    return h << band.GetFloor() << band.GetCeiling() << band.GetRelativeUtilization();
+}
+
+void Dravik_SetTrainingProfileAltitudeBand(KV_RegistryFolder *folder, const KV_String &key,
+                                           const Dravik_TrainingProfileAltitudeBand &band) {
+    KV_RegistryFolder *sub = folder->GetFolder(key);
+    Dravik_SetAltitude(sub, "Floor", band.GetFloor());
+    Dravik_SetAltitude(sub, "Ceiling", band.GetCeiling());
+    KV_SetDouble(sub, "RelativeUtilization", band.GetRelativeUtilization());
+}
+
+Dravik_TrainingProfileAltitudeBand
+Dravik_GetTrainingProfileAltitudeBand(const KV_RegistryFolder *folder, const KV_String &key,
+                                      const Dravik_TrainingProfileAltitudeBand &defaultBand) {
+    const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
+    if (!sub)
+        return defaultBand;
+    Dravik_TrainingProfileAltitudeBand band;
+    band.SetFloor(Dravik_GetAltitude(sub, "Floor", defaultBand.GetFloor()));
+    band.SetCeiling(Dravik_GetAltitude(sub, "Ceiling", defaultBand.GetCeiling()));
+    band.SetRelativeUtilization(
+        KV_GetDouble(sub, "RelativeUtilization", defaultBand.GetRelativeUtilization()));
+    return band;
+}
+
+void Dravik_Chunk_TrainingProfile::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    CheckAircraft(generator);
+    if (!IsAreaOrRouteSet())
+        generator.AddError("The area or route (i.e., the MOA or MTR) hasn't been set for the following "
+                           "airspace profiles.",
+                           GetInstanceId());
+    const Dravik_Chunk_Site *site = Dravik_GetSite(*GetContainingCase());
+    const bool evening = site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+    if (NumOperations_Day == 0 && NumOperations_Night == 0 && (!evening || NumOperations_Evening == 0))
+        generator.AddWarning("The following airspace profiles have zero operations.", GetInstanceId());
+    CheckAltitudeBands(generator);
+}
+
+void Dravik_Chunk_TrainingProfile::CheckAircraft(Dravik_MessageSetGenerator &generator) const {
+    const KV_String resolved = Dravik_Aircraft_ResolveSubstitutions(Aircraft);
+    const KV_String named = resolved == Aircraft
+                                ? resolved
+                                : resolved + " (which is being used as a substitute for " + Aircraft + ")";
+    if (!Dravik_IsRivvelAircraft_Flyover(resolved))
+        generator.AddError(named + " is not in the library of recognized Rivvel aircraft.", GetInstanceId());
+    else if (!Dravik_IsEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, Engine))
+        generator.AddError(Engine + " is not in the library of recognized engines for Rivvel aircraft " +
+                               named + ".",
+                           GetInstanceId());
+    else if (!Dravik_IsPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, resolved, Engine, PowerUnits))
+        generator.AddError(PowerUnits +
+                               " is not in the library of recognized power units for Rivvel aircraft " +
+                               named + " and engine " + Engine + ".",
+                           GetInstanceId());
+}
+
+void Dravik_Chunk_TrainingProfile::CheckAltitudeBands(Dravik_MessageSetGenerator &generator) const {
+    const int32_t n = AltitudeBands.GetLength();
+    if (n == 0) {
+        generator.AddError("The following airspace profiles have no altitude bands.  Every airspace profile "
+                           "must have at least one.",
+                           GetInstanceId());
+        return;
+    }
+    Dravik_Case &aCase = *GetContainingCase();
+    bool utilized = false;
+    bool inverted = false;
+    for (int32_t i = 0; i < n; ++i) {
+        const Dravik_TrainingProfileAltitudeBand &band = AltitudeBands[i];
+        inverted = inverted || Dravik_GetHeight_AGL(band.GetFloor(), aCase) >
+                                   Dravik_GetHeight_AGL(band.GetCeiling(), aCase);
+        utilized = utilized || band.GetRelativeUtilization() > 0;
+    }
+    if (inverted)
+        generator.AddError(
+            "Each of the following airspace profiles has at least one altitude band whose floor "
+            "is higher than its ceiling.",
+            GetInstanceId());
+    if (!utilized)
+        generator.AddError("Each of the following airspace profiles has zero utilization.  The relative "
+                           "utilization of at least one of the altitude bands must be greater than zero.",
+                           GetInstanceId());
+}
+
+bool Dravik_Chunk_TrainingProfile::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                                          bool units) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_DayOps))
+        symbolText = KV_ToString(NumOperations_Day, "-e");
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_EveningOps))
+        symbolText = KV_ToString(NumOperations_Evening, "-e");
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_NightOps))
+        symbolText = KV_ToString(NumOperations_Night, "-e");
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_Aircraft))
+        symbolText = Aircraft;
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_Engine))
+        symbolText = Engine;
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_PowerUnits))
+        symbolText = PowerUnits;
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_PowerSetting))
+        symbolText = NoisefilePowerSetting
+                         .GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavor_Rivvel,
+                                                          Dravik_Aircraft_ResolveSubstitutions(Aircraft),
+                                                          Engine, PowerUnits)
+                         .TextWithUnits;
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_Airspeed))
+        symbolText = Dravik_GetMetrics(aCase)->GetUnits_Airspeed().Format(Airspeed, units);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_Type))
+        symbolText = AssociatedWithArea()    ? Dravik_Chunk_TrainingProfile_GetShortTypeName_MOA()
+                     : AssociatedWithRoute() ? Dravik_Chunk_TrainingProfile_GetShortTypeName_MTR()
+                                             : Dravik_GetNoneLabel();
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_AreaOrRouteName))
+        return ProcessAreaOrRouteSymbol(symbolText, argument, units, false);
+    else if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_AreaOrRouteNames))
+        return ProcessAreaOrRouteSymbol(symbolText, argument, units, true);
+    else
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+// The linked area's or route's own name symbol answers.
+bool Dravik_Chunk_TrainingProfile::ProcessAreaOrRouteSymbol(KV_String &symbolText, const KV_String &argument,
+                                                            bool units, bool withLongName) const {
+    Dravik_Case &aCase = *GetContainingCase();
+    if (const Dravik_Chunk *area = Dravik_GetMilitaryOperatingArea(GetAreaOrRoute(), aCase)) {
+        symbolText = (withLongName ? Dravik_Symbol_MilitaryOperatingArea_Names
+                                   : Dravik_Symbol_MilitaryOperatingArea_Name)
+                         .SymbolUpperCase;
+        return area->ProcessPlainTextSymbol(symbolText, argument, units);
+    }
+    if (const Dravik_Chunk *route = Dravik_GetMilitaryTrainingRoute(GetAreaOrRoute(), aCase)) {
+        symbolText = (withLongName ? Dravik_Symbol_MilitaryTrainingRoute_Names
+                                   : Dravik_Symbol_MilitaryTrainingRoute_Name)
+                         .SymbolUpperCase;
+        return route->ProcessPlainTextSymbol(symbolText, argument, units);
+    }
+    symbolText = Dravik_GetNoneLabel();
+    return true;
+}
+
+bool Dravik_Chunk_TrainingProfile::ProcessFlowObjectSymbol(const KV_String &symbolText,
+                                                           const KV_String &argument,
+                                                           KVFO_DocumentStream &stream) const {
+    if (Dravik_IsSymbol(symbolText, Dravik_Symbol_TrainingProfile_AltitudeBandTable)) {
+        Dravik_CreateTrainingProfileAltitudeBandTable(stream, this);
+        return true;
+    }
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
+}
+
+namespace {
+KV_String EncodedText(const KV_String &text) {
+    return KVXML_EncodeSpecialCharacters(text, KVFO_DocumentStream::TextEncodingFlags);
+}
+
+// The magnitude in the case's short-distance units and the altitude's own reference.
+KV_String BandAltitudeText(const KVPU_PhysicalUnitsCategory &units, const Dravik_Altitude &altitude) {
+    return units.Format(altitude.GetMagnitude(), false) + " " +
+           Dravik_AltitudeReferenceToName(altitude.GetReference());
+}
+} // namespace
+
+void Dravik_CreateTrainingProfileAltitudeBandTable(KVFO_DocumentStream &stream,
+                                                   const Dravik_Chunk_TrainingProfile *profile) {
+    const KVPU_PhysicalUnitsCategory &units =
+        Dravik_GetMetrics(*profile->GetContainingCase())->GetUnits_ShortDistance();
+    const KV_String unitsName = EncodedText(units.GetDefaultUnitsName());
+    stream << "<kvfo_inlinetable cell_border_thickness='0 in' cell_left_margin   = '2 mm' cell_right_margin  "
+              "= '2 mm' cell_top_margin    = '0 mm' cell_bottom_margin = '0 mm'>\n";
+    stream << "<kvfo_row word_break_after='never' justification='center' vertical_justification='bottom' "
+              "cell_bottom_border_thickness='0.25 mm' cell_bottom_margin = '1 mm'>\n";
+    stream << "<kvfo_flowcell>Floor<kvfo_linebreak/>" << unitsName << "</kvfo_flowcell>\n";
+    stream << "<kvfo_flowcell>Ceiling<kvfo_linebreak/>" << unitsName << "</kvfo_flowcell>\n";
+    stream << "<kvfo_flowcell>Relative<kvfo_linebreak/>Utilization</kvfo_flowcell>\n";
+    stream << "</kvfo_row>\n";
+    const KV_Array<Dravik_TrainingProfileAltitudeBand> &bands = profile->GetAltitudeBands();
+    for (int32_t i = 0; i < bands.GetLength(); ++i) {
+        const Dravik_TrainingProfileAltitudeBand &band = bands[i];
+        stream << "<kvfo_row word_break_after='never'>\n";
+        for (const KV_String &cell :
+             {BandAltitudeText(units, band.GetFloor()), BandAltitudeText(units, band.GetCeiling()),
+              KV_ToString(band.GetRelativeUtilization(), KV_String())})
+            stream << "<kvfo_flowcell justification='right'>" << EncodedText(cell) << "</kvfo_flowcell>\n";
+        stream << "</kvfo_row>\n";
+    }
+    stream << "</kvfo_inlinetable>";
 }

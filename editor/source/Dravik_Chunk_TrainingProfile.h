@@ -1,8 +1,63 @@
 #pragma once
-// The airspace profile chunk type. The operations of one aircraft in an operating area or along a training
-// route. Its type registers itself; the adders and finders below are its case access.
+// The airspace profile chunk type. The operations of one aircraft of the route model's database in
+// an operations area or along a training route: its counts, power, airspeed, time in the airspace
+// and the altitude bands it shares that time among. Its type registers itself; the adders and
+// finders below are its case access.
 
+#include "Dravik_Altitude.h"
+#include "Dravik_NoisefilePowerSetting.h"
 #include "Dravik_OperationChunk.h"
+#include "Dravik_SymbolInfo.h"
+
+#include "KV_Array.h"
+
+class Dravik_TrainingProfileAltitudeBand {
+public:
+    Dravik_TrainingProfileAltitudeBand();
+    Dravik_Altitude GetFloor() const { return Floor; }
+    void SetFloor(const Dravik_Altitude &value) { Floor = value; }
+    Dravik_Altitude GetCeiling() const { return Ceiling; }
+    void SetCeiling(const Dravik_Altitude &value) { Ceiling = value; }
+    double GetRelativeUtilization() const { return RelativeUtilization; }
+    void SetRelativeUtilization(double value) { RelativeUtilization = value; }
+
+private:
+    Dravik_Altitude Floor;
+    Dravik_Altitude Ceiling;
+    double RelativeUtilization;
+};
+
+// The floor, the ceiling, then the eight bytes of the utilization.
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TrainingProfileAltitudeBand &band);
+// A sub-folder of the key with "Floor", "Ceiling" and "RelativeUtilization".
+void Dravik_SetTrainingProfileAltitudeBand(KV_RegistryFolder *folder, const KV_String &key,
+                                           const Dravik_TrainingProfileAltitudeBand &band);
+// A missing sub-folder gives the default band; a missing key the default band's field.
+Dravik_TrainingProfileAltitudeBand
+Dravik_GetTrainingProfileAltitudeBand(const KV_RegistryFolder *folder, const KV_String &key,
+                                      const Dravik_TrainingProfileAltitudeBand &defaultBand);
+
+KV_String Dravik_Chunk_TrainingProfile_GetTypeName_MOA();
+KV_String Dravik_Chunk_TrainingProfile_GetTypeName_MTR();
+KV_String Dravik_Chunk_TrainingProfile_GetShortTypeName_MOA();
+KV_String Dravik_Chunk_TrainingProfile_GetShortTypeName_MTR();
+
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Name;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_LongName;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Names;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Notes;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_DayOps;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_EveningOps;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_NightOps;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Aircraft;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Engine;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerUnits;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_PowerSetting;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Airspeed;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_Type;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteName;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AreaOrRouteNames;
+extern const Dravik_SymbolInfo Dravik_Symbol_TrainingProfile_AltitudeBandTable;
 
 class Dravik_Chunk_TrainingProfile : public Dravik_LinkingOperationChunk {
 public:
@@ -11,30 +66,66 @@ public:
     const char *GetLinkKey() const override { return "AreaOrRoute"; }
     Dravik_BBox GetDefaultHomeView() const override;
     void Draw(Dravik_ChunkDrawContext &context) const override;
+    bool ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument, bool units) const override;
+    bool ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                 KVFO_DocumentStream &stream) const override;
+    KV_String GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase, bool flag) const override;
+    void CheckCase(Dravik_MessageSetGenerator &generator) const override;
+    // The common keys, the profile's own keys, then the link.
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
     void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+
     KV_UID GetAreaOrRoute() const { return GetLinkedChunk(); }
     void SetAreaOrRoute(const KV_UID &id) { SetLinkedChunk(id); }
-    const double &GetNumOperations_Day() const { return NumOperations_Day; }
-    void SetNumOperations_Day(const double &value) {
-        NoteUpdate();
-        NumOperations_Day = value;
+    // Looked up in the containing case at each call.
+    bool AssociatedWithArea() const;
+    bool AssociatedWithRoute() const;
+    bool IsAreaOrRouteSet() const { return AssociatedWithArea() || AssociatedWithRoute(); }
+
+#define DRAVIK_TRAINING_PROFILE_FIELD(type, name)                                                            \
+    const type &Get##name() const {                                                                          \
+        return name;                                                                                         \
+    }                                                                                                        \
+    void Set##name(const type &value) {                                                                      \
+        NoteUpdate();                                                                                        \
+        name = value;                                                                                        \
     }
-    const double &GetNumOperations_Evening() const { return NumOperations_Evening; }
-    void SetNumOperations_Evening(const double &value) {
-        NoteUpdate();
-        NumOperations_Evening = value;
-    }
-    const double &GetNumOperations_Night() const { return NumOperations_Night; }
-    void SetNumOperations_Night(const double &value) {
-        NoteUpdate();
-        NumOperations_Night = value;
-    }
+    DRAVIK_TRAINING_PROFILE_FIELD(double, NumOperations_Day)
+    DRAVIK_TRAINING_PROFILE_FIELD(double, NumOperations_Evening)
+    DRAVIK_TRAINING_PROFILE_FIELD(double, NumOperations_Night)
+    DRAVIK_TRAINING_PROFILE_FIELD(KV_String, Aircraft)
+    DRAVIK_TRAINING_PROFILE_FIELD(KV_String, Engine)
+    DRAVIK_TRAINING_PROFILE_FIELD(KV_String, PowerUnits)
+    DRAVIK_TRAINING_PROFILE_FIELD(Dravik_NoisefilePowerSettingToken, NoisefilePowerSetting)
+    DRAVIK_TRAINING_PROFILE_FIELD(double, Airspeed)
+    DRAVIK_TRAINING_PROFILE_FIELD(double, StandoffDistance)
+    DRAVIK_TRAINING_PROFILE_FIELD(double, AirTime)
+    DRAVIK_TRAINING_PROFILE_FIELD(KV_Array<Dravik_TrainingProfileAltitudeBand>, AltitudeBands)
+#undef DRAVIK_TRAINING_PROFILE_FIELD
 
 private:
+    void CheckAircraft(Dravik_MessageSetGenerator &generator) const;
+    void CheckAltitudeBands(Dravik_MessageSetGenerator &generator) const;
+    bool ProcessAreaOrRouteSymbol(KV_String &symbolText, const KV_String &argument, bool units,
+                                  bool withLongName) const;
+
     double NumOperations_Day;
     double NumOperations_Evening;
     double NumOperations_Night;
+    KV_String Aircraft;
+    KV_String Engine;
+    KV_String PowerUnits;
+    Dravik_NoisefilePowerSettingToken NoisefilePowerSetting;
+    double Airspeed;
+    double StandoffDistance;
+    double AirTime;
+    KV_Array<Dravik_TrainingProfileAltitudeBand> AltitudeBands;
 };
+
+// The bands as an inline table of floor, ceiling and relative utilization.
+void Dravik_CreateTrainingProfileAltitudeBandTable(KVFO_DocumentStream &stream,
+                                                   const Dravik_Chunk_TrainingProfile *profile);
 
 KV_UID Dravik_GetTrainingProfileChunkTypeId();
 const Dravik_ChunkType *Dravik_GetTrainingProfileChunkType();

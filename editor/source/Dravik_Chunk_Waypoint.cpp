@@ -2,7 +2,16 @@
 
 #include "Dravik_DrawWaypoint.h"
 
+const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Name("Name", "Name", 0, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Waypoint_LongName("LongName", "Long name", 0, "Long Name");
+const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Names("Names", "Name and long name", 1, "Name");
+const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Notes("Notes", "Notes", 2, "Notes");
+const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Location("Location", "Location", 3, "Location");
+
 namespace {
+const Dravik_PointSymbols Symbols{Dravik_Symbol_Waypoint_Name, Dravik_Symbol_Waypoint_LongName,
+                                  Dravik_Symbol_Waypoint_Names, Dravik_Symbol_Waypoint_Notes,
+                                  Dravik_Symbol_Waypoint_Location};
 class Dravik_ChunkType_Waypoint : public Dravik_OperationChunkType {
 public:
     Dravik_ChunkType_Waypoint()
@@ -10,6 +19,9 @@ public:
                                     42, "Dravik_PrintingSelectedObject_id;Dravik_PointObjectChunks_id", 40) {}
     KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override;
     Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_Waypoint; }
+    void AddTypeSpecificSymbols(KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols) const override {
+        Dravik_AddPointSymbols(*this, Symbols, symbols, {&Dravik_Symbol_Waypoint_Location});
+    }
 };
 
 const Dravik_ChunkType_Waypoint ChunkType_Waypoint;
@@ -20,9 +32,8 @@ Dravik_ChunkType_Waypoint::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-void Dravik_Chunk_Waypoint::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    (void)undo;
-    (void)full;
+const Dravik_PointSymbols &Dravik_Chunk_Waypoint::GetPointSymbols() const {
+    return Symbols;
 }
 
 KV_UID Dravik_GetWaypointChunkTypeId() {

@@ -3,13 +3,16 @@
 // Its type registers itself; the adders and finders below are its case access.
 
 #include "Dravik_OperationChunk.h"
+#include "Dravik_PointChunk.h"
 
-class Dravik_Chunk_Waypoint : public Dravik_Chunk {
+class Dravik_Chunk_Waypoint : public Dravik_PointChunk {
 public:
     Dravik_Chunk *Clone() const override { return new Dravik_Chunk_Waypoint(*this); }
     Dravik_BBox GetDefaultHomeView() const override;
     void Draw(Dravik_ChunkDrawContext &context) const override;
-    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+
+protected:
+    const Dravik_PointSymbols &GetPointSymbols() const override;
 };
 
 KV_UID Dravik_GetWaypointChunkTypeId();
@@ -20,3 +23,9 @@ Dravik_Chunk_Waypoint *Dravik_GetWaypoint(const KV_UID &instanceId, Dravik_Case 
 Dravik_Chunk_Waypoint *Dravik_GetWaypoint(const KV_String &name, Dravik_Case &aCase);
 KV_ReadOnlyIterator<Dravik_Chunk_Waypoint *> Dravik_GetWaypoints(Dravik_Case &aCase);
 KV_UID Dravik_GetDefaultWaypointInstanceId(Dravik_Case &aCase);
+
+extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Name;
+extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_LongName;
+extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Names;
+extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Notes;
+extern const Dravik_SymbolInfo Dravik_Symbol_Waypoint_Location;

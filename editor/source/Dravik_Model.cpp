@@ -206,3 +206,10 @@ KV_Point<double> Dravik_GetPoint(const KV_RegistryFolder *folder, const KV_Strin
                                  const KV_Point<double> &defaultPoint) {
     return KV_GetPoint(folder, key, defaultPoint);
 }
+
+KV_String Dravik_GetFileExtension_Elevation() {
+    return "elv";
+}
+KV_String Dravik_GetFileExtension_Impedance() {
+    return "imp";
+}

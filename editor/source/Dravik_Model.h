@@ -142,3 +142,7 @@ KV_String Dravik_CreateCompositeObjectName(KV_String first, KV_String second);
 void Dravik_SetPoint(KV_RegistryFolder *folder, const KV_String &key, const KV_Point<double> &point);
 KV_Point<double> Dravik_GetPoint(const KV_RegistryFolder *folder, const KV_String &key,
                                  const KV_Point<double> &defaultPoint);
+
+// Extensions, without the dot, of the terrain grid files the terrain builders write.
+KV_String Dravik_GetFileExtension_Elevation();
+KV_String Dravik_GetFileExtension_Impedance();

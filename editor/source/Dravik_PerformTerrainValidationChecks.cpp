@@ -7,6 +7,7 @@
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
@@ -74,21 +75,17 @@ std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance
     return distances;
 }
 
-std::function<Dravik_TerrainCheckRunOptions(Dravik_Case &)> &Dravik_GetTerrainCheckRunOptionsHook() {
-    static std::function<Dravik_TerrainCheckRunOptions(Dravik_Case &)> hook;
-    return hook;
-}
-
 void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
-    const auto &hook = Dravik_GetTerrainCheckRunOptionsHook();
-    const Dravik_TerrainCheckRunOptions run = hook ? hook(aCase) : Dravik_TerrainCheckRunOptions();
+    // The run options: whether the run uses terrain at all, and whether Orvat is told to skip its
+    // own terrain check.
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
-    if (!run.UseElevationAndImpedance || !site)
+    if (!run || !run->GetElevationAndImpedance_Use() || !site)
         return;
     const Dravik_NoiseModelIdSet models = site->GetNoiseModels();
     const bool orvat = models.Contains(Dravik_NoiseModelId_Orvat);
     const bool brisan = models.Contains(Dravik_NoiseModelId_Brisan);
-    if (!brisan && !(orvat && !run.InsertNoTerrCheckKeyword))
+    if (!brisan && !(orvat && !run->GetInsertNoTerrCheckKeyword()))
         return;
 
     const Dravik_BBox e = Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(aCase);

@@ -3,20 +3,10 @@
 // (Orvat and Brisan) run: the grid areas' equality and containment, and Orvat's flight profiles
 // inside the elevation grid area. They compare areas only and never read the grid files.
 
-#include <functional>
 #include <vector>
 
 class Dravik_Case;
 class Dravik_MessageSetGenerator;
-
-// The run options the checks follow: whether the run uses terrain at all, and whether Orvat is
-// told to skip its own terrain check.
-struct Dravik_TerrainCheckRunOptions {
-    bool UseElevationAndImpedance = false;
-    bool InsertNoTerrCheckKeyword = false;
-};
-// Filled in by the run chunk; without it the case is taken as run without terrain.
-std::function<Dravik_TerrainCheckRunOptions(Dravik_Case &)> &Dravik_GetTerrainCheckRunOptionsHook();
 
 // The path distances at which a curved path segment is checked: at least one per 5 degrees of turn,
 // both ends included, only those before the profile's end.

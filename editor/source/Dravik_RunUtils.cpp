@@ -1,9 +1,11 @@
 #include "Dravik_RunUtils.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_Orvat.h"
 
@@ -28,6 +30,18 @@ bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelId
     for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment())
         if (ComputesStatic(model, Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
             return true;
+    // The gunnery model computes the attack runs of its aircraft.
+    if (model == Dravik_NoiseModelId_Brisan)
+        for (auto it = Dravik_GetAttackRuns(aCase); it.IsValid(); it.Increment())
+            if (Dravik_IsBrisanAircraft_Flyover(
+                    Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
+                return true;
+    // The route model computes the airspace profiles of its aircraft.
+    if (model == Dravik_NoiseModelId_Rivvel)
+        for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment())
+            if (Dravik_IsRivvelAircraft_Flyover(
+                    Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
+                return true;
     return false;
 }
 

@@ -10,7 +10,8 @@ class Dravik_Case;
 class Dravik_Chunk_FlightProfile;
 
 // Whether the site runs the model and the case holds an operation that the model computes: a flight
-// or static profile whose aircraft, after the current case's substitutions, the model knows.
+// or static profile, or for the gunnery model an attack run, whose aircraft, after the current case's
+// substitutions, the model knows.
 bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelIdType model);
 
 // Whether a profile flown on a track of the type by the aircraft (after the current case's

@@ -5,6 +5,7 @@
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_SubsystemManager.h"
 
@@ -131,16 +132,21 @@ template <Dravik_TerrainFamily F> struct SessionGuard {
     }
 };
 
+// The run chunk hands the models the bare file name; a change is announced as a data change.
 void InsureCorrectGridNameInRunChunk(Dravik_Case &aCase, Dravik_TerrainFamily family,
                                      const KV_FileName &file) {
-    Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
-    if (!hooks.GetRunChunkGridFile || !hooks.SetRunChunkGridFile)
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    if (!run)
         return;
-    const KV_String bare = file.GetFileName();
-    if (hooks.GetRunChunkGridFile(aCase, family) == bare)
+    const bool elevation = family == Dravik_TerrainFamily::Elevation;
+    const KV_FileName bare(file.GetFileName());
+    if ((elevation ? run->GetElevation_File() : run->GetImpedance_File()).GetPathName() == bare.GetPathName())
         return;
     Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
-    hooks.SetRunChunkGridFile(aCase, family, bare);
+    if (elevation)
+        run->SetElevation_File(bare);
+    else
+        run->SetImpedance_File(bare);
     Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
 }
 

@@ -18,14 +18,11 @@
 #include <memory>
 #include <set>
 
-// What building needs of the model runs: where the grid files lie beside the case, and the run
-// chunk's entry that names each file for the models. The run support fills these in.
+// What building needs of the model runs: where the grid files lie beside the case. The run
+// support fills it in.
 struct Dravik_TerrainGridHooks {
     // The grid file of the case: its folder and base name with the extension "elv" or "imp".
     std::function<KV_FileName(Dravik_TerrainFamily)> GetGridFileName;
-    // The bare file name the run chunk hands to the models.
-    std::function<KV_String(Dravik_Case &, Dravik_TerrainFamily)> GetRunChunkGridFile;
-    std::function<void(Dravik_Case &, Dravik_TerrainFamily, const KV_String &)> SetRunChunkGridFile;
 };
 Dravik_TerrainGridHooks &Dravik_GetTerrainGridHooks();
 

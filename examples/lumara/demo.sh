@@ -3,8 +3,9 @@
 # its walk-through (walkthrough.txt) under a private X server, leaving its screenshots in
 # walkthrough/ and the plot it prints as a PDF in prints/, then the batch command lines another
 # program would give it on the sample grid: a DXF export in the grid's own system and in longitude
-# and latitude, a shapefile export and a point interpolation. With ogrinfo present, its summaries
-# of the DXF file and the shapefiles are printed too.
+# and latitude, a shapefile export and a point interpolation, and the client combining option summing
+# the two sample grids as noise levels. With ogrinfo present, its summaries of the DXF file and the
+# shapefiles are printed too.
 set -euo pipefail
 : "${SUITE:?SUITE must name the suite tree}"
 if ! command -v Xvfb > /dev/null; then
@@ -39,7 +40,14 @@ run -exporttodxf "$grid" "Sample Plot - Contours.lmr" contours.dxf default
 run -exporttodxf "$grid" "Sample Plot - Contours.lmr" contours-longlat.dxf longlat
 run -se "$grid" default "Sample Plot - Contours.lmr" contours.shp
 run -pi "$grid" default points.pts values.out
+cat > combine.txt << 'OPTIONS'
+# The sample grid and its copy 3 dB louder, summed as noise levels into a binary grid.
+DBADD 1 "combined.grd" BINARY
+"Sample Grid - Airport Noise.grd"
+"Sample Grid - Airport Noise plus 3 dB.grd"
+OPTIONS
+run -halverycombine combine.txt
 cd ..
-for f in walkthrough/*.png prints/*.pdf lumara/contours.dxf lumara/contours-longlat.dxf lumara/contours_*.shp lumara/values.out; do
+for f in walkthrough/*.png prints/*.pdf lumara/contours.dxf lumara/contours-longlat.dxf lumara/contours_*.shp lumara/values.out lumara/combined.grd; do
     echo "wrote $PWD/$f"
 done

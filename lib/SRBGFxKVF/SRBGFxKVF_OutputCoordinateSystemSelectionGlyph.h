@@ -4,13 +4,7 @@
 // are the dropdown's.
 
 #include "KVF_StringListDropdownGlyph.h"
-
-#include <cstdint>
-
-enum SRBGFOutputCoordinateSystemType : int32_t {
-    SRBGFOutputCoordinateSystem_LongitudeLatitude = 0,
-    SRBGFOutputCoordinateSystem_PrimaryGrid = 1,
-};
+#include "SRBGF_OutputCoordinateSystem.h"
 
 class SRBGFxKVF_OutputCoordinateSystemSelectionGlyph
     : public KVF_ParameterizedStringListDropdownGlyph<KV_String> {

@@ -5,6 +5,9 @@
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_TextEditGlyph.h"
+#include "Lumara_OptionsDialogBoxPages_Annotations.h"
+#include "Lumara_OptionsDialogBoxPages_Contours.h"
+#include "Lumara_OptionsDialogBoxPages_View.h"
 
 const char *const Lumara_PrimaryGridFileInputOptionsFolderName = "Lumara_PlotOptions_PrimaryGrid";
 
@@ -34,10 +37,37 @@ LumaraOptionsDialogBox::LumaraOptionsDialogBox(LumaraPlotOptionsSet &options, co
 
 LumaraOptionsDialogBox::~LumaraOptionsDialogBox() = default;
 
-// The pages that edit a part of the options, in the order of the page tree; the contour, gradient,
-// annotation, view, legend and background pages join this list as they are written.
+// The pages in the order of the page tree, each child after its parent. An overlaid grid has no
+// home view, orientation, legend or background of its own.
 void LumaraOptionsDialogBox::AddPages() {
-    AddPage(new LumaraOptionsDialogBoxPage_PrimaryGrid(&EditedOptions, &Snapshot, IsOverlayMode()));
+    LumaraPlotOptionsSet *const o = &EditedOptions;
+    LumaraPlotOptionsSet *const s = &Snapshot;
+    AddPage(new LumaraOptionsDialogBoxPage_PrimaryGrid(o, s, IsOverlayMode()));
+    auto *contours = new LumaraOptionsDialogBoxPage_Contours(o, s);
+    AddPage(contours);
+    AddPage(new LumaraOptionsDialogBoxPage_Contours_Levels(contours, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Contours_Styles(contours, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Contours_Smoothing(contours, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Contours_LabelLocations(contours, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Contours_ContourClipping(contours, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Contours_ContourTopology(contours, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Contours_Cells(contours, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_ColorGradient(o, s));
+    auto *annotations = new LumaraOptionsDialogBoxPage_Annotations(o, s);
+    AddPage(annotations);
+    AddPage(new LumaraOptionsDialogBoxPage_Annotations_PointGeographicFeatures(annotations, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Annotations_LineGeographicFeatures(annotations, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Annotations_AreaGeographicFeatures(annotations, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Annotations_GridPoints(o, s));
+    if (IsOverlayMode())
+        return;
+    AddPage(new LumaraOptionsDialogBoxPage_HomeView(o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Orientation(o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Legend(o, s));
+    auto *background = new LumaraOptionsDialogBoxPage_Background(o, s);
+    AddPage(background);
+    AddPage(new LumaraOptionsDialogBoxPage_Background_Color(background, o, s));
+    AddPage(new LumaraOptionsDialogBoxPage_Background_Layers(background, o, s));
 }
 
 void LumaraOptionsDialogBox::Apply() {

@@ -39,6 +39,8 @@ public:
     // The pick radius at a point of the plot's projection, in projection units at the view's
     // current zoom.
     KVGIS_Dist GetPickRadiusInProjectionUnits(const KVGIS_Point &point) const;
+    // The plot's picture shown, which the measure tool reads.
+    LumaraPicture *GetPicture() const { return Picture; }
 
 private:
     LumaraPicture *Picture;

@@ -391,11 +391,11 @@ KVGIS_CoordinateSystem LumaraPlot::GetProjectionCoordinateSystem() const {
 }
 
 KVGIS_CoordinateSystem LumaraPlot::GetCoordinateSystem(SRBGFOutputCoordinateSystemType code) const {
-    if (code == SRBGF_OutputCoordinateSystem_LongLat)
+    if (code == SRBGFOutputCoordinateSystem_LongitudeLatitude)
         return KVGIS_CreateCoordinateSystem_LongLat(
             KVGIS_CoordinateSystem_GetGlobalOptions(GetSectionTreeCoordinateSystem()));
-    KV_AssertText(code == SRBGF_OutputCoordinateSystem_PrimaryGridCartesian,
-                  "CoordinateSystemCode == SRBGF_OutputCoordinateSystem_PrimaryGridCartesian", SourceName);
+    KV_AssertText(code == SRBGFOutputCoordinateSystem_PrimaryGrid,
+                  "CoordinateSystemCode == SRBGFOutputCoordinateSystem_PrimaryGrid", SourceName);
     return GetSectionTreeCoordinateSystem();
 }
 

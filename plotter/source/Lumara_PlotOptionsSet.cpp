@@ -342,7 +342,7 @@ void LumaraPlotOptionsSet::SetToDefaultValues() {
     HomeView = HomeView_Automatic;
     HomeViewAutomaticElements = HomeViewElement_Contours;
     HomeViewManuallySpecifiedArea = KV_Rectangle<double>(-100, -100, 200, 200);
-    HomeViewManuallySpecifiedAreaCoordinateSystem = SRBGF_OutputCoordinateSystem_PrimaryGridCartesian;
+    HomeViewManuallySpecifiedAreaCoordinateSystem = SRBGFOutputCoordinateSystem_PrimaryGrid;
     RotationCategory = RotationCategory_NorthUp;
     RotationCustomAngle = 0.0;
     Legend_Form = GetDefaultLegend_Form();

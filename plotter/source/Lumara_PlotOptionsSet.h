@@ -18,15 +18,9 @@
 #include "KV_Registry.h"
 #include "KV_String.h"
 #include "KV_UID.h"
+#include "SRBGF_OutputCoordinateSystem.h"
 
 #include <cstdint>
-
-// The coordinate system in which a rectangle given by the user is meant: longitude and latitude,
-// or the primary grid's own system.
-enum SRBGFOutputCoordinateSystemType : int32_t {
-    SRBGF_OutputCoordinateSystem_LongLat = 0,
-    SRBGF_OutputCoordinateSystem_PrimaryGridCartesian = 1
-};
 
 class LumaraPlotOptionsSet {
 public:
@@ -355,7 +349,7 @@ private:
     uint32_t HomeViewAutomaticElements = HomeViewElement_Contours;
     KV_Rectangle<double> HomeViewManuallySpecifiedArea;
     SRBGFOutputCoordinateSystemType HomeViewManuallySpecifiedAreaCoordinateSystem =
-        SRBGF_OutputCoordinateSystem_PrimaryGridCartesian;
+        SRBGFOutputCoordinateSystem_PrimaryGrid;
     RotationCategoryType RotationCategory = RotationCategory_NorthUp;
     double RotationCustomAngle = 0.0;
     KVFORM_Form Legend_Form{KV_String("X")};

@@ -472,9 +472,8 @@ void LumaraPlotOptionsSet::LoadFrom(const KV_RegistryFolder *folder) {
     HomeViewAutomaticElements = KV_GetUInt32(folder, "HomeViewAutomaticElements", HomeViewElement_Contours);
     HomeViewManuallySpecifiedArea =
         KV_GetRectangle(folder, "HomeViewManuallySpecifiedArea", KV_Rectangle<double>(-100, -100, 200, 200));
-    HomeViewManuallySpecifiedAreaCoordinateSystem = static_cast<SRBGFOutputCoordinateSystemType>(
-        KV_GetInt32(folder, "HomeViewManuallySpecifiedAreaCoordinateSystem",
-                    SRBGF_OutputCoordinateSystem_PrimaryGridCartesian));
+    HomeViewManuallySpecifiedAreaCoordinateSystem = static_cast<SRBGFOutputCoordinateSystemType>(KV_GetInt32(
+        folder, "HomeViewManuallySpecifiedAreaCoordinateSystem", SRBGFOutputCoordinateSystem_PrimaryGrid));
     RotationCategory = static_cast<RotationCategoryType>(KV_GetInt32(folder, "RotationCategory", 0));
     RotationCustomAngle = KV_GetDouble(folder, "RotationCustomAngle", 0.0);
     BackgroundColor = KVR_GetColor(folder, "BackgroundColor", KVR_White);

@@ -52,6 +52,7 @@ const Generator kGenerators[] = {
     {"lib/srbgf/resources/generate_section_bitmaps.py"},
     {"plotter/source/resources/generate_resources.py"},
     {"models/airfield/tests/data/make_fixtures.py"},
+    {"editor/source/tests/data/make_ops_decks.py"},
     {"models/route/tests/data/make_decks.py"},
     {"models/route/tests/data/make_decks.py", "--example", "examples/route"},
 };

@@ -3,8 +3,11 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_RequiredChunks.h"
 
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Assert.h"
+#include "KV_BinaryStreamFormatter.h"
 #include "KV_RegistrySequence.h"
+#include "KV_SeekableStreamSink.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -106,4 +109,19 @@ ProgramResult RunProgram(const std::string &program, const std::vector<std::stri
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.ExitCode = WEXITSTATUS(status);
     return result;
+}
+
+KV_String CaseFileXmlText(const KV_RegistryFolder &folder) {
+    static const KV_UID caseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
+    KV_String text;
+    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
+                                         caseFileType);
+    return text;
+}
+
+KV_String CaseFileBinaryBytes(const KV_RegistryFolder &folder) {
+    KV_String bytes;
+    KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
+    folder.Write(f);
+    return bytes;
 }

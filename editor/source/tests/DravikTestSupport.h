@@ -37,3 +37,7 @@ public:
 private:
     KV_BadAssertActionType Previous;
 };
+
+// The stored case as the case file's XML document and as the binary registry stream.
+KV_String CaseFileXmlText(const KV_RegistryFolder &folder);
+KV_String CaseFileBinaryBytes(const KV_RegistryFolder &folder);

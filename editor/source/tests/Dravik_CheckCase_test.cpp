@@ -7,6 +7,7 @@
 #include "Dravik_CheckCase.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
@@ -125,6 +126,9 @@ TEST(CheckCase, SmallCasesGiveTheirMessages) {
         {"the same targets with Brisan selected",
          [](Dravik_Case &c) {
              Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Brisan));
+             // Run options Brisan accepts, so that only the targets are reported.
+             Dravik_GetRun(c)->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+             Dravik_GetRun(c)->SetElevationAndImpedance_Use(true);
              Dravik_AddTarget(Id(1), c)->SetInstanceName("");
              Dravik_AddTarget(Id(2), c)->SetInstanceName("");
          },

@@ -89,6 +89,8 @@ const TypeRow ExpectedTypes[] = {
      "Dravik_ElevationAndImpedanceChunks_id"},
     {"0012-c2dc-0000-cf61-0417-6ac2-8c35-b6e3", "Contours", "Contours", S, U, All, 308, 99999,
      "Dravik_RunningCases_id;Dravik_ContoursChunk_id"},
+    {"0012-fc70-0000-ce3a-0429-5d94-97cf-d88c", "Run", "Run", S, U, All, 310, 99999,
+     "Dravik_RunningCases_id;Dravik_RunChunk_id"},
     {"00be-f050-0000-cfbc-03f8-3382-da33-581f", "History Event", "History Events", M, U, All, 400, 99999,
      "Dravik_HistoryEventChunk_id"},
     {"0012-df8c-0000-ce35-0416-cfd3-0d00-6ca6", "Messages", "Messages", S, U, All, 500, 99999,

@@ -3,6 +3,7 @@
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
 #include "Dravik_NoiseModelIdSet.h"
@@ -30,12 +31,18 @@ struct Message {
     size_t NumChunks;
 };
 
-// Runs the checks with the run options; the hook is cleared again afterwards.
-std::vector<Message> Check(Dravik_Case &aCase, Dravik_TerrainCheckRunOptions run) {
-    Dravik_GetTerrainCheckRunOptionsHook() = [run](Dravik_Case &) { return run; };
+// Whether the run uses terrain, and whether Orvat is told to skip its own terrain check.
+struct RunOptions {
+    bool UseTerrain;
+    bool SkipKeyword;
+};
+
+// Runs the checks with the run chunk's options set.
+std::vector<Message> Check(Dravik_Case &aCase, RunOptions run) {
+    Dravik_GetRun(aCase)->SetElevationAndImpedance_Use(run.UseTerrain);
+    Dravik_GetRun(aCase)->SetInsertNoTerrCheckKeyword(run.SkipKeyword);
     Dravik_MessageSetGenerator generator;
     Dravik_PerformTerrainValidationChecks(aCase, generator);
-    Dravik_GetTerrainCheckRunOptionsHook() = nullptr;
     std::vector<Message> messages;
     const Dravik_MessageSet set = generator.GetMessageSet();
     for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
@@ -72,13 +79,13 @@ TEST(TerrainChecks, AreaChecksFollowModelsAndRunOptions) {
     struct Case {
         const char *Name;
         uint32_t Models;
-        Dravik_TerrainCheckRunOptions Run;
+        RunOptions Run;
         // Offsets of the impedance area from the elevation area, and the elevation area's growth.
         double ImpedanceShift[4];
         double Grow;
         std::vector<std::string> Expected;
     };
-    const Dravik_TerrainCheckRunOptions on{true, false}, off{false, false}, skip{true, true};
+    const RunOptions on{true, false}, off{false, false}, skip{true, true};
     const Case cases[] = {
         {"terrain off", orvat | brisan, off, {1, 0, 0, 0}, 0, {}},
         {"Orvat alone skips", orvat, skip, {1, 0, 0, 0}, 0, {}},

@@ -1,5 +1,6 @@
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ElevationGrid.h"
 #include "Dravik_ImpedanceGrid.h"
@@ -170,10 +171,10 @@ TEST(TerrainGridFile, ThreeByThreeFileStandsAtItsOffsetsAndReadsBackInFeet) {
     EXPECT_NEAR(read.Grid->Values(2, 1), 100 * KV_FeetPerMeter, 1e-3);
     EXPECT_EQ(read.Checksum, checksum.GetTextRepresentation().GetCharPtr());
     // A successful build names the bare file in the run chunk, once.
-    EXPECT_EQ(scope.RunChunkFile[0], "base.elv");
-    EXPECT_EQ(scope.RunChunkChanges, 1);
+    EXPECT_EQ(std::string(Dravik_GetRun(aCase)->GetElevation_File().GetPathName().GetCharPtr()), "base.elv");
+    const KV_UID afterFirst = Dravik_GetRun(aCase)->GetUndoChecksum();
     Dravik_ElevationGrid_CreateGrid();
-    EXPECT_EQ(scope.RunChunkChanges, 1);
+    EXPECT_EQ(Dravik_GetRun(aCase)->GetUndoChecksum(), afterFirst);
 }
 
 TEST(TerrainGridFile, EveryReaderPlacesTheNodesWhereTheyWereBuilt) {

@@ -17,13 +17,6 @@ TerrainCaseScope::TerrainCaseScope() {
     hooks.GetGridFileName = [this](Dravik_TerrainFamily family) {
         return KV_FileName(GridFile(family).string().c_str());
     };
-    hooks.GetRunChunkGridFile = [this](Dravik_Case &, Dravik_TerrainFamily family) {
-        return KV_String(RunChunkFile[static_cast<int>(family)].c_str());
-    };
-    hooks.SetRunChunkGridFile = [this](Dravik_Case &, Dravik_TerrainFamily family, const KV_String &name) {
-        RunChunkFile[static_cast<int>(family)] = name.GetCharPtr();
-        ++RunChunkChanges;
-    };
 }
 
 TerrainCaseScope::~TerrainCaseScope() {

@@ -11,16 +11,13 @@
 #include <string>
 #include <vector>
 
-// Makes a fresh current case whose grid files lie in a new folder; the run chunk's entries are kept
-// here. Restores the hooks when it ends.
+// Makes a fresh current case whose grid files lie in a new folder. Restores the hooks when it ends.
 class TerrainCaseScope {
 public:
     TerrainCaseScope();
     ~TerrainCaseScope();
     Dravik_Case &Case() { return *Dravik_GetCurrentCase(); }
     std::filesystem::path GridFile(Dravik_TerrainFamily family) const;
-    std::string RunChunkFile[2];
-    int RunChunkChanges = 0;
 
 private:
     std::filesystem::path Folder;

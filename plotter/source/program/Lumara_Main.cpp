@@ -5,6 +5,10 @@
 #include "Lumara_ApplicationShell.h"
 
 #include "KVF_Application.h"
+#include "Lumara_Extension.h"
+#include "Lumara_MultipleGridCombiningTool.h"
+#include "Lumara_ProgressReportService.h"
+#include "Lumara_Toolbar.h"
 
 #include <w32_kernel.h>
 #include <w32_user_api.h>
@@ -13,6 +17,9 @@ namespace {
 LumaraApplicationMetrics ApplicationMetricsInstance;
 KVF_Application ApplicationInstance;
 Lumara_ApplicationPersonality TheLumaraPersonalityInstance;
+// The library units that register themselves at start-up, each linked in through its anchor.
+int *const LinkedUnits[] = {Lumara_Toolbar_LinkAnchor(), Lumara_ProgressReportService_LinkAnchor(),
+                            Lumara_Extension_LinkAnchor(), Lumara_MultipleGridCombiningTool_LinkAnchor()};
 } // namespace
 
 int main() {

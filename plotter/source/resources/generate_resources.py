@@ -2,10 +2,12 @@
 """Writes the plotter's resources beside itself: the program icon (nested noise contours around a
 runway, 32 x 32 in 16 colours, as an icon file), the about box's picture (the same motif, 96 x 96
 in true colour, shaded from the loudest band outwards) and the 16 x 16 pictures of the plot and
-grid documents' views (contour rings; a grid of points). Bitmaps are packed DIBs (a BMP file
-without its 14-byte file header), light grey where transparent. Run it again after changing a
-picture; the output is committed."""
+grid documents' views (contour rings; a grid of points), the measure tool's toolbar picture (a
+ruler) and its two cursors (a cross-hair; a cross-hair with a ruler while measuring). Bitmaps are
+packed DIBs (a BMP file without its 14-byte file header), light grey where transparent. Run it
+again after changing a picture; the output is committed."""
 
+import importlib.util
 import math
 import os
 import struct
@@ -16,6 +18,13 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
 import resource_pictures  # noqa: E402
 from resource_pictures import BLACK, BLUE, GREEN, GREY, LIME, NAVY, RED, SILVER, WHITE, YELLOW  # noqa: E402
+from resource_pictures import cursor, toolbar_art_picture  # noqa: E402
+
+# The cursor shapes are drawn with the GUI framework's helpers, so they look like its own.
+_spec = importlib.util.spec_from_file_location(
+    "framework_resources", os.path.join(HERE, "..", "..", "..", "lib", "KVF", "resources", "generate_resources.py"))
+framework = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(framework)
 
 # Contour bands from the inside out, in the standard palette.
 BANDS = (RED, YELLOW, LIME, GREEN)
@@ -80,12 +89,38 @@ def grid_view_bitmap():
     return p.dib()
 
 
+# The measure tool's button: a ruler lying across the button with its tick marks.
+MEASURE_TOOL_BUTTON = [
+    "................", "................", "................", "................",
+    "kkkkkkkkkkkkkkkk", "kyyyyyyyyyyyyyyk", "kykykykykykykyyk", "kykykykykykykyyk",
+    "kykyykyyykyyykyk", "kyyyyyyyyyyyyyyk", "kyyyyyyyyyyyyyyk", "kkkkkkkkkkkkkkkk",
+    "................", "................", "................", "................"]
+
+
+def cross_hair(x, y, cx=15, cy=15, reach=9):
+    """Four strokes from 2 to `reach` pixels around the hot spot, leaving its middle free."""
+    return (x == cx and 2 <= abs(y - cy) <= reach) or (y == cy and 2 <= abs(x - cx) <= reach)
+
+
+def ruler(x, y):
+    """A small ruler below and to the right of the cross-hair, its ticks cut into the top edge."""
+    if not (18 <= x <= 30 and 22 <= y <= 27):
+        return False
+    return not (y == 22 and x % 3 == 0 and 19 <= x <= 29)
+
+
 RESOURCES = [
     ("aaanLumaraMainIcon", "GROUP_ICON", "aaanLumaraMainIcon.ico", icon_file(32)),
     ("Lumara_MainBitmap", "BITMAP", "Lumara_MainBitmap.dib", main_bitmap(96)),
     ("Lumara_PlotDocumentBitmap", "BITMAP", "Lumara_PlotDocumentBitmap.dib", plot_document_bitmap()),
     ("Lumara_StandardGridDocumentViewBitmap", "BITMAP", "Lumara_StandardGridDocumentViewBitmap.dib",
      grid_view_bitmap()),
+    ("Lumara_MeasureTool_ToolbarButton", "BITMAP", "Lumara_MeasureTool_ToolbarButton.dib",
+     toolbar_art_picture(MEASURE_TOOL_BUTTON)),
+    ("Lumara_RegularMeasureToolCursor", "CURSOR", "Lumara_RegularMeasureToolCursor.cur",
+     cursor(framework.outlined(cross_hair), (15, 15))),
+    ("Lumara_DraggingMeasureToolCursor", "CURSOR", "Lumara_DraggingMeasureToolCursor.cur",
+     cursor(framework.outlined(framework.combine(cross_hair, ruler)), (15, 15))),
 ]
 
 

@@ -5,6 +5,7 @@
 
 #include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_PLUGIN_DocumentViewApplicationPersonality.h"
+#include "LumaraConfigurationFileLock.h"
 #include "Lumara_PlotDocumentType.h"
 #include "Lumara_PlotOptionsSet.h"
 
@@ -23,9 +24,8 @@ public:
     }
 };
 
-inline fs::path ConfigurationFile() {
-    return fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg";
-}
+using lumara_test::ConfigurationFile;
+using lumara_test::ConfigurationFileLock;
 
 // Runs the plot program on a fresh configuration with one step per idle wait; the main window
 // closes after the last step, answering No to any save question.
@@ -33,6 +33,7 @@ inline fs::path ConfigurationFile() {
 inline void RunPlotProgram(std::vector<std::function<void()>> steps,
                            const std::function<void(const fs::path &)> &inspectConfiguration = {}) {
     setenv("SONDREL_DISPLAY", "headless", 1);
+    const ConfigurationFileLock lock;
     fs::remove(ConfigurationFile());
     // The default legend form is read once per run, on first use; this folder has none, which is
     // reported once here and not inside a step.

@@ -8,6 +8,7 @@
 #include "KVGIS_ShapefileVectorExportFilter.h"
 #include "KVGISxKVF_GISPictureGlyphUtils_ExportToGIS.h"
 #include "KV_Exception.h"
+#include "LumaraConfigurationFileLock.h"
 #include "Lumara_ExportOptions.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ TEST(ExportOptionsDialog, TheContoursPageShowsForDXFOnlyAndCancelKeepsTheSwitch)
     using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
     namespace fs = std::filesystem;
     // A configuration an earlier run stored would stand in for the defaults.
-    fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg");
+    const lumara_test::ConfigurationFileLock lock;
+    fs::remove(lumara_test::ConfigurationFile());
     const std::string folder = MapTest::Folder("lumara-export-options");
     MapTest::WriteLayers(folder);
     MapTest::MapProgram p(folder);
@@ -96,7 +98,7 @@ TEST(ExportOptionsDialog, TheContoursPageShowsForDXFOnlyAndCancelKeepsTheSwitch)
         MapTest::Key(VK_ESCAPE)};
     RunProgramHere([&p] { return p.Make(); }, steps);
     // The program stored the confirmed switch; later programs start from the defaults again.
-    fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "Generic Application.cfg");
+    fs::remove(lumara_test::ConfigurationFile());
 
     EXPECT_TRUE(loaded) << "a first run encodes the levels";
     EXPECT_EQ(shapefileTitle, "Options for Exporting to a GIS in ESRI ARC/INFO Shapefile (SHP) Format");

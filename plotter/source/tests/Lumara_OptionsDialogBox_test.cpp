@@ -2,12 +2,12 @@
 // its callback, "Undo Page" after an Apply, Cancel after an Apply handing the opening options back,
 // an empty grid file name that cannot be confirmed, and a grid overlay layer editing its options.
 
-#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "KVF_ClientLabelGlyph.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KV_Exception.h"
+#include "LumaraOptionsDialogTestSupport.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_SRBGFMapLayer.h"
 
@@ -30,13 +30,9 @@ std::string Name(const KV_FileName &f) {
     return Str(f.GetFileName());
 }
 
-std::string ButtonText(KVF_StandardTextButtonGlyph *b) {
-    std::string text;
-    for (char c : Str(b->GetText()))
-        if (c != '&' && c != ' ')
-            text += c;
-    return text;
-}
+using lumara_dialog_test::ButtonText;
+using lumara_dialog_test::Click;
+using lumara_dialog_test::Screenshot;
 
 std::vector<std::string> Buttons() {
     std::vector<KVF_StandardTextButtonGlyph *> buttons;
@@ -47,19 +43,6 @@ std::vector<std::string> Buttons() {
     return texts;
 }
 
-std::function<void()> Click(const std::string &text) {
-    return [text] {
-        std::vector<KVF_StandardTextButtonGlyph *> buttons;
-        FindAll(FrontDialog()->GetClientGlyph(), buttons);
-        for (KVF_StandardTextButtonGlyph *b : buttons)
-            if (ButtonText(b) == text) {
-                const KVF_Rectangle r = b->GlyphToScreen(b->GetBorderRect());
-                W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
-            }
-        KeepGoing();
-    };
-}
-
 KVF_FileNameInputGlyph *Input() {
     std::vector<KVF_FileNameInputGlyph *> inputs;
     FindAll(FrontDialog()->GetClientGlyph(), inputs);
@@ -68,13 +51,7 @@ KVF_FileNameInputGlyph *Input() {
 
 std::function<void()> Retype(const std::string &text) {
     return [text] {
-        KVF_TextEditGlyph *edit = Input()->GetTextEditGlyph();
-        const KVF_Rectangle r = edit->GlyphToScreen(edit->GetBorderRect());
-        W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
-        W32SI_TypeKey(VK_END);
-        for (size_t i = Str(edit->GetText()).size(); i > 0; --i)
-            W32SI_TypeKey(VK_BACK);
-        W32SI_TypeText(text.c_str());
+        lumara_dialog_test::TypeInto(Input()->GetTextEditGlyph(), text);
         KeepGoing();
     };
 }
@@ -102,16 +79,6 @@ std::string Layout() {
     for (const std::string &b : Buttons())
         text += b + ";";
     return text;
-}
-
-std::function<void()> Screenshot(const std::string &name) {
-    return [name] {
-        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-        RECT r{};
-        GetWindowRect(FrontDialog()->GetContainingWindow()->GetWindowHandle(), &r);
-        W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), &r);
-        KeepGoing();
-    };
 }
 
 void OpenTheDialog() {
@@ -142,6 +109,12 @@ void RunDialog(DialogRun &run, std::vector<std::function<void()>> steps) {
     Run = nullptr;
 }
 
+// The page tree of each mode: an overlaid grid has no view, legend or background pages.
+const std::string OverlayPages =
+    "Contours;Levels;Styles;Smoothing;Label Locations;Clipping;Topology;Contour Cells;"
+    "Color Gradient;Geographic Annotations;Points;Lines;Areas;Grid Data Points;";
+const std::string DefaultModePages = OverlayPages + "Home View;Orientation;Legend;Background;Color;Layers;";
+
 const auto ShownName = [] {
     return Name(Input()->GetFilename()) + "=" + Name(Run->Options.GetPrimaryGridFilename());
 };
@@ -156,9 +129,8 @@ TEST(PlotOptionsDialog, ApplyUndoPageAndCancelAfterApply) {
                     Click("Apply"), Click("UndoPage"), Note(ShownName), Retype("/data/c.grd"), Click("Apply"),
                     Note(ShownName), [] { TypeKeyAndGoOn(VK_ESCAPE); }});
     ASSERT_EQ(run.Notes.size(), 4u) << testing::PrintToString(run.Notes);
-    EXPECT_EQ(
-        run.Notes[0],
-        "Options for plot site.lmr|Primary Grid;|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
+    EXPECT_EQ(run.Notes[0], "Options for plot site.lmr|Primary Grid;" + DefaultModePages +
+                                "|File name of primary grid file:|OK;Cancel;UndoPage;Apply;");
     EXPECT_EQ(run.Notes[1], "a.grd=a.grd");
     EXPECT_EQ(run.Notes[2], "c.grd=c.grd");
     EXPECT_EQ(run.Notes[3], "cancel");
@@ -188,8 +160,8 @@ TEST(PlotOptionsDialog, OverlayModeHasItsOwnPageAndNoApply) {
     RunDialog(run, {Note(Layout), Screenshot("lumara-plot-options-overlay.png"), Retype("/data/d.grd"),
                     [] { TypeKeyAndGoOn(VK_RETURN); }});
     ASSERT_EQ(run.Notes.size(), 2u) << testing::PrintToString(run.Notes);
-    EXPECT_EQ(run.Notes[0],
-              "Options for plot site.lmr|Overlay Grid;|File name of overlay grid file:|OK;Cancel;UndoPage;");
+    EXPECT_EQ(run.Notes[0], "Options for plot site.lmr|Overlay Grid;" + OverlayPages +
+                                "|File name of overlay grid file:|OK;Cancel;UndoPage;");
     EXPECT_EQ(run.Notes[1], "ok");
     EXPECT_EQ(run.Applied, (std::vector<std::string>{"d.grd"}));
     EXPECT_EQ(Name(run.Options.GetPrimaryGridFilename()), "d.grd");
@@ -218,10 +190,9 @@ TEST(PlotOptionsDialog, GridOverlayLayerEditsItsOptionsInOverlayMode) {
     RunProgramHere(MakeClient,
                    {open, Note(Layout), Retype("/data/e.grd"), [] { TypeKeyAndGoOn(VK_RETURN); }});
     ::Run = nullptr;
-    EXPECT_EQ(
-        run.Notes,
-        (std::vector<std::string>{
-            "Grid overlay options|Overlay Grid;|File name of overlay grid file:|OK;Cancel;UndoPage;", "ok"}));
+    EXPECT_EQ(run.Notes, (std::vector<std::string>{"Grid overlay options|Overlay Grid;" + OverlayPages +
+                                                       "|File name of overlay grid file:|OK;Cancel;UndoPage;",
+                                                   "ok"}));
     EXPECT_EQ(Name(ref.GetPlot().AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename()), "e.grd");
 }
 

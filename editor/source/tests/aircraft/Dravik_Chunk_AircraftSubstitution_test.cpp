@@ -1,14 +1,19 @@
 // The aircraft substitution chunk: its stored keys, the default substitution aircraft on load,
-// the checksums both fields feed, its two sorting keys, its text symbols and the check across
-// the case.
+// the checksums both fields feed, its round trip through the stored case, its two sorting keys, its text
+// symbols and the check across the case.
 
 #include "AircraftTestSupport.h"
+#include "DravikTestSupport.h"
+#include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_AircraftSubstitution.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Message.h"
+#include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
 
+#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +38,16 @@ protected:
 
 std::string Text(const KV_String &s) {
     return s.GetCharPtr();
+}
+
+// The other models' data, read before anything asks which models know an aircraft; Orvat has none.
+void InstallModelLists() {
+    WriteSuiteFile("tessam/Flight01.dat", ReadTextFile(FixtureDir + "/Flight01.dat"));
+    WriteSuiteFile("tessam/Static01.dat", ReadTextFile(FixtureDir + "/Static01.dat"));
+    WriteSuiteFile("rivvel/Flight02.dat", ReadTextFile(FixtureDir + "/Flight02.dat"));
+    WriteSuiteFile("kaldo/Kaldo Aircraft.txt", "KR-2\nKR-1\n");
+    WriteSuiteFile("brisan/sources/Aircraft.csv", "BR-1,1\nGUN,GUN.SRC\n");
+    ResetSuiteFolder("orvat");
 }
 } // namespace
 
@@ -128,4 +143,94 @@ TEST_F(SubstitutionChunkTest, TheCaseWideCheckNamesEverySubstitutionOfARepeatedN
     std::vector<KV_UID> expected{Chunk->GetInstanceId(), second, third};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ids, expected);
+}
+
+// Stored and read back through both forms of the case file, the substitutions keep their fields,
+// their stored names and all three checksums; loading never renames a chunk.
+TEST_F(SubstitutionChunkTest, SubstitutionsRoundTripByteForByteAndKeepTheirStoredNames) {
+    Chunk->SetNewAircraftName("NEW-1");
+    Chunk->SetSubstitutionAircraft("HX-1");
+    Dravik_Chunk_AircraftSubstitution *renamed = Dravik_AddAircraftSubstitution(Case);
+    renamed->SetSubstitutionAircraft("SH-6");
+    renamed->SetNewAircraftName("NEW-2");
+    renamed->SetInstanceName("Named by hand");
+    Dravik_InsureRequiredChunksPresent(Case);
+    KV_RegistryFolder stored;
+    StoreCase(Case, stored);
+
+    const KV_String xml = CaseFileXmlText(stored);
+    KV_RegistryFolder fromXml;
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", KV_UID(0x6a11c0de, 0x1, 0x2, 0x3));
+    KV_RegistryFolder fromBinary;
+    fromBinary.ReadFromString(stored.WriteToString());
+    for (const KV_RegistryFolder *read : {&fromXml, &fromBinary}) {
+        Dravik_Case loaded;
+        LoadCase(*read, loaded);
+        EXPECT_EQ(loaded.GetListChecksum(), Case.GetListChecksum());
+        EXPECT_EQ(loaded.GetUndoChecksum(), Case.GetUndoChecksum());
+        EXPECT_EQ(loaded.GetFullChecksum(), Case.GetFullChecksum());
+        EXPECT_EQ(Text(Dravik_GetAircraftSubstitution(renamed->GetInstanceId(), loaded)->GetInstanceName()),
+                  "Named by hand");
+        KV_RegistryFolder again;
+        StoreCase(loaded, again);
+        EXPECT_TRUE(CaseFileXmlText(again) == xml);
+        EXPECT_TRUE(CaseFileBinaryBytes(again) == CaseFileBinaryBytes(stored));
+    }
+}
+
+TEST_F(SubstitutionChunkTest, NamesSideBySideCannotTradeCharactersUnnoticed) {
+    Chunk->SetNewAircraftName("AB");
+    Chunk->SetSubstitutionAircraft("C");
+    const KV_UID before = Chunk->GetFullChecksum();
+    const KV_UID list = Chunk->GetListChecksum();
+    Chunk->SetNewAircraftName("A");
+    Chunk->SetSubstitutionAircraft("BC");
+    EXPECT_NE(Chunk->GetFullChecksum(), before);
+    EXPECT_NE(Chunk->GetListChecksum(), list);
+}
+
+// The "not supported" error points at the site, where models are chosen, and at the substitution.
+TEST_F(SubstitutionChunkTest, AnUnsupportedSubstitutionAircraftNamesTheSiteAndTheSubstitution) {
+    InstallModelLists();
+    Dravik_GetSite(*Dravik_GetCurrentCase())
+        ->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Rivvel));
+    Chunk->SetNewAircraftName("NEW-1");
+    Chunk->SetSubstitutionAircraft("SH-6"); // a Tessam static aircraft
+    Dravik_MessageSetGenerator generator;
+    Chunk->CheckCase(generator);
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    auto it = set.GetMessages();
+    ASSERT_TRUE(it.IsValid());
+    EXPECT_EQ(Text(it.Value().Description).substr(0, 64),
+              "The substitution aircraft SH-6 is not supported by the selected ");
+    std::vector<KV_UID> ids;
+    for (auto id = it.Value().ChunkIds.GetIterator(); id.IsValid(); id.Increment())
+        ids.push_back(id.Value());
+    EXPECT_EQ(ids, (std::vector<KV_UID>{Dravik_GetSiteChunkTypeId(), Chunk->GetInstanceId()}));
+    it.Increment();
+    EXPECT_FALSE(it.IsValid());
+}
+
+// A new substitution takes the default flyover aircraft of the first of the current site's models
+// that has one, in the order Tessam, Rivvel, Brisan, Kaldo, Orvat; Tessam's when none has.
+TEST(SubstitutionDefault, FollowsTheCurrentSitesModels) {
+    InstallModelLists();
+    struct Case {
+        uint32_t Models;
+        const char *Expected;
+    } const cases[] = {
+        {Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Rivvel, "AC-A"},
+        {Dravik_NoiseModelId_Rivvel | Dravik_NoiseModelId_Kaldo,
+         Dravik_GetDefaultRivvelAircraft_Flyover().GetCharPtr()},
+        {Dravik_NoiseModelId_Brisan, "BR-1"},
+        {Dravik_NoiseModelId_Kaldo, "KR-1"},
+        {Dravik_NoiseModelId_Orvat, "AC-A"}, // Orvat's list is empty here
+        {0, "AC-A"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Models);
+        Dravik_GetSite(*Dravik_GetCurrentCase())->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+        Dravik_Case aCase;
+        EXPECT_EQ(Text(Dravik_AddAircraftSubstitution(aCase)->GetSubstitutionAircraft()), c.Expected);
+    }
 }

@@ -126,6 +126,7 @@ def site(ident, x, y, z, descr):
 
 
 # Aircraft and profiles of the operations part: the test case flies the aircraft of the decks above;
+# each case names its flight profiles' power units as its database gives them;
 # the example case flies aircraft of the example databases, whose decks the preprocessors write.
 TEST_CASE = {
     "flightac": [("FEXJ01", "EXAMPLE JET 1", "EXENG-100"), ("FEXP02", "EXAMPLE PROP 2", "EXPROP-20")],
@@ -139,6 +140,7 @@ TEST_CASE = {
          [(0.0, 0.0, 100.0, 120, "RIDL01"), (3000.0, 0.0, 100.0, 120, "EXP2TO"),
           (30000.0, 4000.0, 100.0, 120, "EXP2TO")]),
     ],
+    "power_units": "%NC",
     "staticac": ("REXJ01", "EXAMPLE JET 1", "EXENG-100", "NONE"),
     "runups": ("RMIL01", 100.0, "RIDL01", 70.0),
 }
@@ -151,6 +153,8 @@ EXAMPLE_CASE = {
         ("TX38ARR", "BASED", "FM00380", "", "ARR09", 12.0, 2.0, 0.5,
          [(0.0, 0.0, 80.0, 200, "T38APP"), (30000.0, 1600.0, 80.0, 200, "T38APP")]),
     ],
+    # The example database gives the TX-38 its power in %RPM only.
+    "power_units": "%RPM",
     "staticac": ("RM01600", "FX-16", "RT-220 TURBOFAN", ""),
     "runups": ("F16MIL", 95.0, "F16IDL", 80.0),
 }
@@ -199,7 +203,7 @@ def operations(opx_name, case=TEST_CASE):
     L.append(rec((1, "FLIGHTPROF"), (17, f"{len(case['profiles']):4d}")))
 
     def profile(pid, kind, ac, runup_ac, track, day, eve, night, points):
-        out = [rec((1, pid), (11, kind), (21, ac), (31, runup_ac), (48, " 30"), (61, "%NC")),
+        out = [rec((1, pid), (11, kind), (21, ac), (31, runup_ac), (48, " 30"), (61, case["power_units"])),
                rec((1, track), (11, num(0.0, 10)), (21, num(1000.0, 10)), (33, num(day, 8, 3)),
                    (43, num(eve, 8, 3)), (53, num(night, 8, 3)), (69, " 0"), (79, f"{len(points):2d}"))]
         for dist, alt, power, speed, noise in points:  # altitudes above the field, written above sea level

@@ -382,7 +382,10 @@ TEST_F(X11BackendTest, SharedMemoryIsMarkedForRemovalOnceAttached) {
     const Surface surface(40, 30, 5);
     Backend().Present(w, RECT{0, 0, 40, 30}, surface.View());
     ASSERT_TRUE(Backend().FindByHandle(w)->shmImage);
-    // Every segment this process created is already marked for removal (SHM_DEST in its mode).
+    // The window's segment is already marked for removal (SHM_DEST in its mode). It is found by its
+    // id: the creator's pid alone can also match a segment that an earlier process of the same pid
+    // left to another client.
+    const long shmId = Backend().FindByHandle(w)->shm.shmid;
     std::ifstream list("/proc/sysvipc/shm");
     std::string line;
     std::getline(list, line); // the column names
@@ -392,7 +395,7 @@ TEST_F(X11BackendTest, SharedMemoryIsMarkedForRemovalOnceAttached) {
         long key, id, cpid;
         unsigned long perms, size;
         fields >> key >> id >> std::oct >> perms >> std::dec >> size >> cpid;
-        if (cpid == getpid()) {
+        if (id == shmId && cpid == getpid()) {
             ++ours;
             EXPECT_NE(perms & 01000, 0u) << line;
         }

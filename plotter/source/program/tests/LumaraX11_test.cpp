@@ -1,7 +1,8 @@
 // The plotter under a private X server: started with the sample plot (contours of the sample grid
 // over the sample map's shapefiles) from a copy of its installed folder, its main window shows the same
 // pixels as under the headless display, its screen is kept as PNG in the build's demo/lumara/ for a person to
-// look at, and the window manager's close button ends it with exit code 0.
+// look at, and the window manager's close button ends it with exit code 0; the options dialog's levels
+// page over the plot looks the same under both displays too.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,10 @@ TEST(LumaraX11, ThePlotWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCode
         GTEST_SKIP() << "no X server: " << why;
     Display *peer = XOpenDisplay(server->Display().c_str());
     ASSERT_NE(peer, nullptr);
+    // The server starts its pointer at the screen's centre, over the plot, whose live read-out
+    // would then show it; the headless pointer starts at the top left corner.
+    XWarpPointer(peer, None, DefaultRootWindow(peer), 0, 0, 0, 0, 0, 0);
+    XSync(peer, False);
     const char *args[] = {program.c_str(), plot.c_str(), nullptr};
     auto running =
         x11test::RunningProgram::Start(args, {{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}});
@@ -87,6 +92,51 @@ TEST(LumaraX11, ThePlotWindowLooksAsUnderTheHeadlessDisplayAndClosesWithExitCode
     std::string rest;
     EXPECT_EQ(running->Wait(&rest, 30000), 0) << running->Errors();
     XCloseDisplay(peer);
+}
+
+// The plot options dialog on its contour levels page over the sample plot, driven by the same
+// walk-through steps under the headless display and under Xvfb: the two screens are the same
+// pixels. The X screen is kept as "x11-plot-options-levels.png" for a person to look at.
+TEST(LumaraX11, TheLevelsPageOverThePlotLooksAsUnderTheHeadlessDisplay) {
+    walktest::TempFolder folder;
+    fs::copy(fs::path(LUMARA_PROGRAM).parent_path(), folder.Path(), fs::copy_options::recursive);
+    const std::string program = folder / "lumara", plot = folder / kPlot;
+    // The dialog's page list: the "Levels" row, in the dialog's client coordinates.
+    walktest::WriteText(folder / "levels.txt", "expect window \"Lumara 4.975\"\nkey Alt+P\nkey O\nidle\n"
+                                               "click \"Options for plot*\" 73 83\nidle\nshot levels\n"
+                                               "key Escape\nidle\n");
+    const auto run = [&](const x11test::Environment &display, const std::string &shots) {
+        fs::create_directories(shots);
+        x11test::Environment environment = display;
+        environment.push_back({"SONDREL_WALKTHROUGH", folder / "levels.txt"});
+        environment.push_back({"SONDREL_WALKTHROUGH_SHOTS", shots});
+        const char *args[] = {program.c_str(), plot.c_str(), nullptr};
+        std::string out, errors;
+        EXPECT_EQ(x11test::RunProgram(args, environment, "", &out, &errors, 60000), 0) << errors;
+        return walktest::ReadPng(shots + "/levels.png");
+    };
+    const walktest::Picture headless = run({{"SONDREL_DISPLAY", "headless"}}, folder / "headless");
+    ASSERT_EQ(headless.width, kWidth);
+
+    std::string why;
+    auto server = x11test::XvfbServer::Start(&why, kWidth, kHeight);
+    if (!server)
+        GTEST_SKIP() << "no X server: " << why;
+    const walktest::Picture x11 =
+        run({{"SONDREL_DISPLAY", "x11"}, {"DISPLAY", server->Display()}}, folder / "x11");
+    ASSERT_EQ(x11.width, kWidth);
+    ASSERT_EQ(x11.height, kHeight);
+    // The main window's caption band is left out: it shows the window the display reports active,
+    // which without a window manager is not the same on both.
+    constexpr size_t kMainCaptionRows = 19;
+    size_t differences = 0;
+    for (size_t i = kMainCaptionRows * kWidth; i < x11.pixels.size(); ++i)
+        differences += x11.pixels[i] != headless.pixels[i];
+    EXPECT_EQ(differences, 0u);
+    const fs::path shots = fs::path(SONDREL_BINARY_DIR) / "demo" / "lumara";
+    fs::create_directories(shots);
+    fs::copy_file(folder / "x11/levels.png", shots / "x11-plot-options-levels.png",
+                  fs::copy_options::overwrite_existing);
 }
 
 } // namespace

@@ -1,0 +1,788 @@
+#include "Dravik_Case_IO_Import_OPS.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Kaldo.h"
+#include "Dravik_Model.h"
+#include "Dravik_Noisefile.h"
+#include "Dravik_Orvat.h"
+#include "Dravik_Path.h"
+
+#include "KV_Array.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_FortranStyleTextStreamParser.h"
+#include "KV_Math.h"
+#include "KV_StringSubroutines.h"
+#include "KV_ToString.h"
+#include "KV_UnitFactors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_Case_IO_Import_OPS";
+
+using Parser = KV_FortranStyleTextStreamParser;
+
+// The deck's pressures are inches of mercury; the case keeps millibars.
+constexpr double MillibarsPerInchOfMercury = 33.8639;
+constexpr double InchesOfMercuryPerMillibar = 0.029529971444517612;
+
+constexpr double AnyDouble = std::numeric_limits<double>::max();
+constexpr int32_t AnyInt = std::numeric_limits<int32_t>::max();
+
+enum FlightProfileTypeType : int32_t {
+    FlightProfileType_Flight = 0,
+    FlightProfileType_FixedWing = 1,
+    FlightProfileType_RotaryWing = 2,
+};
+
+// A length field in feet: range-tested in feet against the metre limits, answered in metres.
+double GetFeetAsMetres(Parser &p, int32_t first, int32_t last, double minMetres, double maxMetres) {
+    return p.GetDouble(first, last, minMetres * KV_FeetPerMeter, maxMetres * KV_FeetPerMeter) *
+           KV_MetersPerFoot;
+}
+
+double GetHeightAsMetres(Parser &p, int32_t first, int32_t last) {
+    return GetFeetAsMetres(p, first, last, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude());
+}
+
+// Past the last line the parser would yield empty lines without end, so a record, note or segment
+// line that would begin there is an error naming the file and its last line.
+void NextLine(Parser &p) {
+    if (!p.KV_AbstractTextStreamParser::DataAvailable())
+        p.RaiseError("Unexpected end of file.");
+    p.AdvanceToNextLine();
+}
+
+// A count of lines or records that follow; a negative one cannot be honoured.
+int32_t GetCount(Parser &p, int32_t first, int32_t last) {
+    return p.GetInt32(first, last, 0, AnyInt);
+}
+
+double DummyDoNothingConversionFunction(double value) {
+    return value;
+}
+
+// Columns 11-70 of the next n lines, trailing blanks removed, joined with line feeds; line feeds
+// at both ends of the whole are dropped.
+KV_String GetMultilineTextBlock(Parser &p, long n) {
+    KV_String text;
+    for (long i = 0; i < n; ++i) {
+        NextLine(p);
+        text += p.GetString(11, 70, Parser::StringStripping_Trailing);
+        if (i + 1 < n)
+            text += '\n';
+    }
+    return KV_Strip(text, Strip_Both, '\n');
+}
+
+// A long-lat field: two halves, each a number followed by its hemisphere letter in the half's last
+// column; west and south are negative.
+KV_Point<double> GetLongLat(Parser &p, long first, long last) {
+    const long n = last - first + 1;
+    KV_AssertText(n > 8 && n % 2 == 0, "(N > 8) and KV_IsEven (N)", SourceFile);
+    const int32_t f = int32_t(first);
+    const int32_t h = int32_t(n / 2);
+    double longitude = p.GetDouble(f, f + h - 2, -AnyDouble, AnyDouble);
+    double latitude = p.GetDouble(f + h, f + 2 * h - 2, -AnyDouble, AnyDouble);
+    const KV_String ew = KV_ToUpper(p.GetString(f + h - 1, f + h - 1, Parser::StringStripping_Both));
+    const KV_String ns = KV_ToUpper(p.GetString(f + 2 * h - 1, f + 2 * h - 1, Parser::StringStripping_Both));
+    if (!(ew == "E" || ew == "W"))
+        p.RaiseError("'E' or 'W' (for east or west longitude) expected.");
+    if (!(ns == "N" || ns == "S"))
+        p.RaiseError("'N' or 'S' (for north or south latitude) expected.");
+    if (ew == "W")
+        longitude = -longitude;
+    if (ns == "S")
+        latitude = -latitude;
+    return KV_Point<double>(longitude, latitude);
+}
+
+// The whole base-10 integer in the columns, or the default for anything else; never an error.
+long GetInt_Safe(Parser &p, long first, long last, long defaultValue) {
+    const KV_String text = p.GetString(int32_t(first), int32_t(last), Parser::StringStripping_Both);
+    const int32_t n = text.GetLength();
+    if (n == 0 || n > 255)
+        return defaultValue;
+    const char *s = text.GetCharPtr();
+    int32_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (i == n)
+        return defaultValue;
+    for (int32_t j = i; j < n; ++j)
+        if (s[j] < '0' || s[j] > '9')
+            return defaultValue;
+    errno = 0;
+    const long long value = std::strtoll(s, nullptr, 10);
+    if (errno != 0 || value < INT32_MIN || value > INT32_MAX)
+        return defaultValue;
+    return long(value);
+}
+
+// Long name and notes of a record from its text block: the name is the block's first line.
+void SetLongNameAndNotes(Dravik_Chunk &chunk, const KV_String &block) {
+    chunk.SetLongName(KV_StringSubs::StripWhiteSpace(KV_StringSubs::GetFirstLine(block), Strip_Both));
+    chunk.SetNotes(block);
+}
+
+// When the text begins with the opening and holds a "]", the part up to that "]" and the blanks
+// after it are cut off; the bracket's contents are answered in inside.
+bool CutBracketPrefix(const KV_String &text, const char *opening, KV_String &inside, KV_String &rest) {
+    const KV_String open(opening);
+    if (text.GetLength() < open.GetLength() || KV_String(text.GetCharPtr(), open.GetLength()) != open)
+        return false;
+    const int32_t close = text.FindIndexOfFirstOccurrence(']');
+    if (close < 0)
+        return false;
+    inside = KV_String(text.GetCharPtr() + open.GetLength(), close - open.GetLength());
+    rest =
+        KV_Strip(KV_String(text.GetCharPtr() + close + 1, text.GetLength() - close - 1), Strip_Leading, ' ');
+    return true;
+}
+
+//
+// CASE, AIRFIELD, POINT, NAVAID, NOTERRCHECK
+//
+
+void ProcessCaseSection(Parser &p, Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    NextLine(p);
+    const KV_String version = p.GetString(27, 29, Parser::StringStripping_Both);
+    if (!(version == "7.0"))
+        p.RaiseError("Only version 7.0 OPS/OPX files can be read.  This file is in OPS/OPX version " +
+                     version);
+    const int32_t numNoteLines = GetCount(p, 59, 60);
+    NextLine(p);
+    site->SetCaseName(p.GetString(11, 70, Parser::StringStripping_Trailing));
+    const KV_String notes = GetMultilineTextBlock(p, numNoteLines);
+    KV_String author, rest;
+    site->SetCaseNotes(CutBracketPrefix(notes, "[Author:", author, rest) ? rest : notes);
+}
+
+// "[Annual Flying Days: x]" at the start of the site notes gives the annual operating days.
+void ApplyAnnualDaysRule(Dravik_Chunk_Site &site, const KV_String &notes) {
+    KV_String inside, rest;
+    if (CutBracketPrefix(notes, "[Annual Flying Days:", inside, rest)) {
+        const KV_String number = KV_Strip(inside, Strip_Both, ' ');
+        bool error = true;
+        double days = 0.0;
+        if (!number.IsEmpty() && number.GetLength() <= 255)
+            days = KV_StringSubs::StringToDouble(number.GetCharPtr(), number.GetLength(), error);
+        if (!error && std::isfinite(days)) {
+            site.SetAnnualOperatingDays(int32_t(std::clamp(std::ceil(days - 0.5), 1.0, 366.0)));
+            site.SetSiteNotes(rest);
+            return;
+        }
+    }
+    site.SetSiteNotes(notes);
+}
+
+struct WeatherLine {
+    double Temperature;
+    double Humidity;
+    double Pressure;
+};
+
+WeatherLine GetWeatherLine(Parser &p, double minT, double maxT, const std::function<double(double)> &toC) {
+    WeatherLine w{};
+    w.Temperature = toC(p.GetDouble(16, 19, minT, maxT));
+    w.Humidity = p.GetDouble(24, 27, Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
+    w.Pressure = p.GetDouble(32, 36, Dravik_GetMinAtmosphericPressure() * InchesOfMercuryPerMillibar,
+                             Dravik_GetMaxAtmosphericPressure() * InchesOfMercuryPerMillibar) *
+                 MillibarsPerInchOfMercury;
+    return w;
+}
+
+void ProcessWeather(Parser &p, Dravik_Case &aCase) {
+    Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    const bool fahrenheit = KV_ToUpper(p.GetString(20, 20, Parser::StringStripping_Trailing)) == "F";
+    const std::function<double(double)> toLimit =
+        fahrenheit ? std::function<double(double)>(KV_ConvertDegreesCToF) : DummyDoNothingConversionFunction;
+    const std::function<double(double)> toC =
+        fahrenheit ? std::function<double(double)>(KV_ConvertDegreesFToC) : DummyDoNothingConversionFunction;
+    const double minT = toLimit(Dravik_GetMinAtmosphericTemperature());
+    const double maxT = toLimit(Dravik_GetMaxAtmosphericTemperature());
+    const WeatherLine now = GetWeatherLine(p, minT, maxT, toC);
+    weather->SetManualTemperature(now.Temperature);
+    weather->SetManualHumidity(now.Humidity);
+    weather->SetManualPressure(now.Pressure);
+    constexpr int32_t NumMonths = 12;
+    KV_Array<double> t(NumMonths), h(NumMonths), pr(NumMonths);
+    for (int32_t month = 0; month < NumMonths; ++month) {
+        NextLine(p);
+        const WeatherLine w = GetWeatherLine(p, minT, maxT, toC);
+        t[month] = w.Temperature;
+        h[month] = w.Humidity;
+        pr[month] = w.Pressure;
+    }
+    weather->SetMonthlyTemperatures(t);
+    weather->SetMonthlyHumidities(h);
+    weather->SetMonthlyPressures(pr);
+}
+
+// The number of daily periods, 2 or 3. A blank field reads 0 without the parser's range test, and
+// 0 is no period count, so it fails as an out-of-range number would.
+Dravik_Chunk_Site::NumDailyPeriodsType GetNumDailyPeriods(Parser &p) {
+    constexpr int32_t low = Dravik_Chunk_Site::NumDailyPeriods_2;
+    constexpr int32_t high = Dravik_Chunk_Site::NumDailyPeriods_3;
+    const int32_t n = p.GetInt32(19, 20, low, high);
+    if (n < low)
+        p.RaiseError(
+            KV_Format("The number {$1} is out of range.  The value must be an integer between {$2} and {$3}.",
+                      n, low, high));
+    return Dravik_Chunk_Site::NumDailyPeriodsType(n);
+}
+
+void ProcessAirfieldSection(Parser &p, Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    NextLine(p);
+    site->SetSiteName(p.GetString(11, 70, Parser::StringStripping_Trailing));
+    NextLine(p);
+    p.GetDouble(11, 20, -AnyDouble, AnyDouble);
+    p.GetDouble(21, 30, -AnyDouble, AnyDouble);
+    site->SetReferencePointElevation(GetHeightAsMetres(p, 31, 40));
+    site->SetReferencePointLocation(GetLongLat(p, 41, 80));
+    NextLine(p);
+    site->SetReferencePointName(p.GetString(11, 70, Parser::StringStripping_Trailing));
+    NextLine(p);
+    const double declination = std::fabs(p.GetDouble(4, 9, -AnyDouble, AnyDouble));
+    const bool west = KV_ToUpper(p.GetString(10, 10, Parser::StringStripping_Trailing)) == "W";
+    site->SetMagneticDeclination(west ? -declination : declination);
+    site->SetNumDailyPeriods(GetNumDailyPeriods(p));
+    const int32_t numNoteLines = p.GetInt32(29, 30, INT32_MIN, AnyInt);
+    ApplyAnnualDaysRule(*site, GetMultilineTextBlock(p, numNoteLines));
+    NextLine(p); // the line naming the weather data, not read
+    NextLine(p);
+    ProcessWeather(p, aCase);
+}
+
+void ProcessPointSection(Parser &p, Dravik_Case &aCase, bool skipRecords) {
+    const int32_t count = GetCount(p, 12, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        NextLine(p);
+        if (skipRecords)
+            continue;
+        Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
+        point->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        point->SetLongName(p.GetString(82, 117, Parser::StringStripping_Trailing));
+        point->SetLocation(GetLongLat(p, 41, 80));
+        point->SetHeight(GetHeightAsMetres(p, 31, 40));
+        point->SetNoiseReduction_WindowsOpen(
+            GetInt_Safe(p, 119, 120, long(Dravik_GetDefaultStructureNoiseReduction_WindowsOpen())));
+        point->SetNoiseReduction_WindowsClosed(
+            GetInt_Safe(p, 122, 123, long(Dravik_GetDefaultStructureNoiseReduction_WindowsClosed())));
+    }
+}
+
+void ProcessNavAidSection(Parser &p, Dravik_Case &aCase) {
+    const int32_t count = GetCount(p, 18, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_NavAid *navAid = Dravik_AddNavAid(aCase);
+        NextLine(p);
+        navAid->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        navAid->SetLongName(p.GetString(82, 123, Parser::StringStripping_Trailing));
+        navAid->SetLocation(GetLongLat(p, 41, 80));
+    }
+}
+
+//
+// RUNWAY, VTOLPAD, STATICPAD, TRACK, STATICPROF
+//
+
+void ProcessRunwaySection(Parser &p, Dravik_Case &aCase) {
+    const int32_t count = GetCount(p, 18, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_Runway *runway = Dravik_AddRunway(aCase);
+        NextLine(p);
+        runway->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        runway->SetLongName(p.GetString(82, 123, Parser::StringStripping_Trailing));
+        runway->SetElevationMethod(Dravik_Chunk_Runway::ElevationMethod_Manual);
+        runway->SetElevation_Manual_End1(GetHeightAsMetres(p, 31, 40));
+        runway->SetElevation_Manual_End2(GetHeightAsMetres(p, 61, 70));
+        NextLine(p);
+        runway->SetLocation_End1(GetLongLat(p, 1, 40));
+        runway->SetLocation_End2(GetLongLat(p, 41, 80));
+        const double width = GetFeetAsMetres(p, 81, 83, 0.0, Dravik_GetMaxRunwayWidth());
+        runway->SetWidth(std::max(width, Dravik_GetMinRunwayWidth()));
+    }
+}
+
+template <class Pad> void ReadPadRecord(Parser &p, Pad &pad) {
+    pad.SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+    pad.SetLongName(p.GetString(82, 123, Parser::StringStripping_Trailing));
+    pad.SetLocation(GetLongLat(p, 41, 80));
+    pad.SetElevationMethod(Pad::ElevationMethod_Manual);
+    pad.SetElevation_Manual(GetHeightAsMetres(p, 31, 40));
+}
+
+void ProcessVTOLPadSection(Parser &p, Dravik_Case &aCase) {
+    const int32_t count = GetCount(p, 18, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(aCase);
+        NextLine(p);
+        ReadPadRecord(p, *pad);
+    }
+}
+
+void ProcessStaticPadSection(Parser &p, Dravik_Case &aCase) {
+    const int32_t count = GetCount(p, 18, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(aCase);
+        NextLine(p);
+        ReadPadRecord(p, *pad);
+    }
+}
+
+Dravik_FlightTrackTypeType GetFlightTrackType(Parser &p) {
+    struct Category {
+        const char *Code;
+        Dravik_FlightTrackTypeType Type;
+    };
+    static const Category categories[] = {
+        {"ARR", Dravik_FlightTrackType_Arrival},
+        {"DEP", Dravik_FlightTrackType_Departure},
+        {"PAT", Dravik_FlightTrackType_ClosedPattern},
+        {"ITF", Dravik_FlightTrackType_Interfacility},
+    };
+    const KV_String code = KV_ToUpper(p.GetString(18, 20, Parser::StringStripping_Both));
+    for (const Category &c : categories)
+        if (code == c.Code)
+            return c.Type;
+    p.RaiseError("The text '" + code +
+                 "' is not a valid flight track category.  Valid values are 'ARR', 'DEP', 'PAT', and 'ITF'.");
+}
+
+KV_UID RunwayIdNamed(const KV_String &name, Dravik_Case &aCase) {
+    const Dravik_Chunk_Runway *runway = Dravik_GetRunway(name, aCase);
+    return runway ? runway->GetInstanceId() : KV_UID();
+}
+
+void SetTrackLinks(Dravik_Chunk_FlightTrack &track, Dravik_FlightTrackTypeType type, const KV_UID &first,
+                   const KV_UID &second) {
+    switch (type) {
+    case Dravik_FlightTrackType_Arrival:
+        track.SetRunwayOrPad(second);
+        track.SetSecondaryDestinationRunwayOrPad(second);
+        break;
+    case Dravik_FlightTrackType_Interfacility:
+        track.SetRunwayOrPad(first);
+        track.SetSecondaryDestinationRunwayOrPad(second);
+        break;
+    default:
+        track.SetRunwayOrPad(first);
+        track.SetSecondaryDestinationRunwayOrPad(first);
+        break;
+    }
+}
+
+Dravik_PathSegment GetTrackSegment(Parser &p) {
+    const double distance =
+        GetFeetAsMetres(p, 11, 20, Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance());
+    const double angle =
+        std::fabs(p.GetDouble(24, 29, Dravik_GetMinTrackSegmentAngle(), Dravik_GetMaxTrackSegmentAngle()));
+    const bool left = KV_ToUpper(p.GetString(30, 30, Parser::StringStripping_Trailing)) == "L";
+    return Dravik_PathSegment(distance, left ? -angle : angle);
+}
+
+void ProcessTrackSection(Parser &p, Dravik_Case &aCase) {
+    const int32_t count = GetCount(p, 16, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
+        NextLine(p);
+        track->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        const Dravik_FlightTrackTypeType type = GetFlightTrackType(p);
+        track->SetFlightTrackType(type);
+        const KV_UID first = RunwayIdNamed(p.GetString(21, 30, Parser::StringStripping_Both), aCase);
+        const KV_UID second = RunwayIdNamed(p.GetString(31, 40, Parser::StringStripping_Both), aCase);
+        SetTrackLinks(*track, type, first, second);
+        track->SetInitialPadHeading(p.GetDouble(45, 50, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
+        const int32_t numNoteLines = p.GetInt32(59, 60, INT32_MIN, AnyInt);
+        const int32_t numSegments = GetCount(p, 69, 70);
+        SetLongNameAndNotes(*track, GetMultilineTextBlock(p, numNoteLines));
+        // The path is sized only from the lines actually read.
+        std::vector<Dravik_PathSegment> segments;
+        for (int32_t s = 0; s < numSegments; ++s) {
+            NextLine(p);
+            segments.push_back(GetTrackSegment(p));
+        }
+        Dravik_Path path(int32_t(segments.size()));
+        for (int32_t s = 0; s < int32_t(segments.size()); ++s)
+            path.SetSegment(s, segments[size_t(s)]);
+        track->SetPath(path);
+    }
+}
+
+Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetStaticInterpolation(Parser &p) {
+    const KV_String word = p.GetString(27, 34, Parser::StringStripping_Both);
+    if (word == "FIXED")
+        return Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed;
+    if (word == "VARIABLE")
+        return Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable;
+    p.RaiseError(
+        "The text '" + word +
+        "' is not a valid static power interpolation method.  Valid values are 'FIXED' and 'VARIABLE'.");
+}
+
+Dravik_StaticProfileSegment GetStaticSegment(Parser &p) {
+    Dravik_StaticProfileSegment segment;
+    const double power =
+        p.GetDouble(12, 20, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
+    const auto code = GetStaticInterpolation(p);
+    segment.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
+    segment.SetNumEngines(p.GetInt32(23, 24, Dravik_GetMinNumEngines(), Dravik_GetMaxNumEngines()));
+    const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
+    segment.SetNumOperations_Day(p.GetDouble(37, 44, minOps, maxOps));
+    segment.SetNumOperations_Evening(p.GetDouble(47, 54, minOps, maxOps));
+    segment.SetNumOperations_Night(p.GetDouble(57, 64, minOps, maxOps));
+    segment.SetDuration(p.GetDouble(70, 74, Dravik_GetMinRunupTime(), Dravik_GetMaxRunupTime()));
+    return segment;
+}
+
+void ReadStaticAircraft(Parser &p, const Dravik_Noisefile &noisefile, Dravik_Chunk_StaticProfile &profile) {
+    const KV_String id = p.GetString(11, 20, Parser::StringStripping_Both);
+    KV_String aircraft, engine, suppressor;
+    if (!noisefile.FindStaticAircraftById(id, aircraft, engine, suppressor))
+        p.RaiseError("The static aircraft ID '" + id + "' cannot be found in Noisefile.");
+    profile.SetAircraft(aircraft);
+    profile.SetEngine(engine);
+    profile.SetNoiseSuppressor(suppressor);
+}
+
+void ProcessStaticProfSection(Parser &p, Dravik_Case &aCase) {
+    const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+    const int32_t count = GetCount(p, 17, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(aCase);
+        NextLine(p);
+        profile->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        ReadStaticAircraft(p, noisefile, *profile);
+        const Dravik_Chunk_StaticPad *pad =
+            Dravik_GetStaticPad(p.GetString(21, 30, Parser::StringStripping_Both), aCase);
+        profile->SetStaticPad(pad ? pad->GetInstanceId() : KV_UID());
+        profile->SetHeading(p.GetDouble(35, 40, Dravik_GetMinHeading(), Dravik_GetMaxHeading()));
+        const int32_t numNoteLines = p.GetInt32(49, 50, INT32_MIN, AnyInt);
+        const int32_t numSegments = GetCount(p, 59, 60);
+        const KV_String units = p.GetString(71, 80, Parser::StringStripping_Both);
+        if (!noisefile.IsPowerUnits_Static(profile->GetAircraft(), profile->GetEngine(),
+                                           profile->GetNoiseSuppressor(), units))
+            p.RaiseError("\"" + units + "\" are not recognized power units for static aircraft " +
+                         profile->GetAircraft() + " and engine " + profile->GetEngine() +
+                         " and noise suppressor " + profile->GetNoiseSuppressor());
+        profile->SetPowerUnits(units);
+        SetLongNameAndNotes(*profile, GetMultilineTextBlock(p, numNoteLines));
+        std::vector<Dravik_StaticProfileSegment> segments;
+        for (int32_t s = 0; s < numSegments; ++s) {
+            NextLine(p);
+            segments.push_back(GetStaticSegment(p));
+        }
+        KV_Array<Dravik_StaticProfileSegment> array(int32_t(segments.size()));
+        for (int32_t s = 0; s < int32_t(segments.size()); ++s)
+            array[s] = segments[size_t(s)];
+        profile->SetSegments(array);
+    }
+}
+
+//
+// FLIGHTPROF, FIXEDWINGPROF, ROTARYWINGPROF and the aircraft sections
+//
+
+void SetAircraftCategory(Parser &p, Dravik_Chunk &profile) {
+    struct Category {
+        const char *Word;
+        const KV_UID &(*Item)();
+    };
+    static const Category categories[] = {
+        {"BASED", Dravik_GetGroupItemId_AircraftCategory_Based},
+        {"TRANSIENT", Dravik_GetGroupItemId_AircraftCategory_Transient},
+        {"CIVILIAN", Dravik_GetGroupItemId_AircraftCategory_Civilian},
+        {"HELICOPTER", Dravik_GetGroupItemId_AircraftCategory_Based},
+        {"TILTROTOR", Dravik_GetGroupItemId_AircraftCategory_Based},
+        {"FIXEDWING", Dravik_GetGroupItemId_AircraftCategory_Based},
+    };
+    const KV_String word = p.GetString(11, 20, Parser::StringStripping_Both);
+    for (const Category &c : categories)
+        if (word == c.Word) {
+            KV_Map<KV_UID, KV_UID> settings = profile.GetGroupSettings();
+            settings[Dravik_GetGroupId_AircraftCategory()] = c.Item();
+            profile.SetGroupSettings(settings);
+            return;
+        }
+    p.RaiseError("The text '" + word +
+                 "' is not a valid aircraft category.  Valid values are 'BASED', 'TRANSIENT', 'CIVILIAN', "
+                 "'FIXEDWING', 'HELICOPTER', and 'TILTROTOR'.");
+}
+
+double GetRunupDuration(Parser &p) {
+    return p.GetDouble(46, 50, Dravik_GetMinFlightProfileRunupDuration(),
+                       Dravik_GetMaxFlightProfileRunupDuration());
+}
+
+void ResolveFlightAircraft(Parser &p, const Dravik_Noisefile &noisefile,
+                           Dravik_Chunk_FlightProfile &profile) {
+    const KV_String id = p.GetString(21, 30, Parser::StringStripping_Both);
+    KV_String aircraft, engine;
+    if (!noisefile.FindFlyoverAircraftById(id, aircraft, engine))
+        p.RaiseError("The flight aircraft ID '" + id + "' cannot be found in Noisefile.");
+    profile.SetAircraft(aircraft);
+    profile.SetEngine(engine);
+    profile.SetRunupDuration(GetRunupDuration(p));
+    const KV_String units = p.GetString(61, 70, Parser::StringStripping_Both);
+    if (!noisefile.IsPowerUnits_Flyover(aircraft, engine, units))
+        p.RaiseError("\"" + units + "\" are not recognized power units for flyover aircraft " + aircraft +
+                     " and engine " + engine);
+    profile.SetPowerUnits(units);
+}
+
+void ResolveFixedWingAircraft(Parser &p, Dravik_Chunk_FlightProfile &profile) {
+    const KV_String id = p.GetString(21, 30, Parser::StringStripping_Both);
+    if (!Dravik_Orvat_IsOrvatNoiseHemisphereId(id))
+        p.RaiseError("\"" + id + "\" is not a recognized Orvat aircraft noise hemisphere id.");
+    const Dravik_Orvat_AircraftInfoStruct &info = Dravik_Orvat_GetAircraftInfoFromNoiseHemisphereId(id);
+    profile.SetAircraft(info.AircraftName);
+    profile.SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, info.AircraftName));
+    profile.SetRunupDuration(GetRunupDuration(p));
+    const KV_String units = p.GetString(61, 70, Parser::StringStripping_Both);
+    if (!(units == info.ExtraText))
+        p.RaiseError("\"" + units + "\" are not recognized power units for fixed-wing aircraft " +
+                     info.AircraftName);
+    profile.SetPowerUnits(units);
+}
+
+void ResolveRotaryWingAircraft(Parser &p, Dravik_Chunk_FlightProfile &profile) {
+    const KV_String name = p.GetString(21, 30, Parser::StringStripping_Both);
+    if (!Dravik_Kaldo_IsKaldoAircraft(name) && !Dravik_Orvat_IsOrvatAircraft(name))
+        p.RaiseError("\"" + name + "\" is not a recognized Kaldo or Orvat aircraft name.");
+    profile.SetAircraft(name);
+    const KV_String engine = Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, name);
+    profile.SetEngine(engine);
+    profile.SetPowerUnits(Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, name, engine));
+}
+
+Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetFlightInterpolation(Parser &p) {
+    const KV_String word = p.GetString(43, 50, Parser::StringStripping_Both);
+    if (word == "FIXED")
+        return Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed;
+    if (word == "PARALLEL")
+        return Dravik_NoisefilePowerSettingToken::InterpolationCode_Parallel;
+    if (word == "VARIABLE")
+        return Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable;
+    p.RaiseError("The text '" + word +
+                 "' is not a valid power interpolation method.  Valid values are 'FIXED', 'PARALLEL', and "
+                 "'VARIABLE'.");
+}
+
+double GetAngle(Parser &p, int32_t first, int32_t last, double (*min)(), double (*max)()) {
+    return p.GetDouble(first, last, min(), max());
+}
+
+double GetDispersionWidth(Parser &p, int32_t first, int32_t last) {
+    return GetFeetAsMetres(p, first, last, 0.0, Dravik_GetMaxTrackDistance());
+}
+
+void ReadFlightSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
+    const double power =
+        p.GetDouble(32, 40, Dravik_GetMinNoisefilePowerLevel(), Dravik_GetMaxNoisefilePowerLevel());
+    const auto code = GetFlightInterpolation(p);
+    s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+        power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown, code));
+    s.SetAirspeed(p.GetDouble(57, 60, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+}
+
+void ReadFixedWingSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
+    s.SetOrvatPowerSetting(
+        p.GetDouble(31, 40, Dravik_GetMinOrvatPowerLevel(), Dravik_GetMaxOrvatPowerLevel()));
+    s.SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfigurationType(p.GetInt32(41, 50, 0, AnyInt)));
+    s.SetYawAngle(GetAngle(p, 61, 70, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
+    s.SetAngleOfAttack(GetAngle(p, 71, 80, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
+    s.SetRollAngle(GetAngle(p, 81, 90, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
+    s.SetThrustVectorAngle(
+        GetAngle(p, 91, 100, Dravik_GetMinThrustVectorAngle, Dravik_GetMaxThrustVectorAngle));
+    s.SetLeftDispersionWidth(GetDispersionWidth(p, 101, 110));
+    s.SetRightDispersionWidth(GetDispersionWidth(p, 111, 120));
+    // The airspeed is read last, so an error in an angle is named first.
+    s.SetAirspeed(p.GetDouble(51, 60, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+}
+
+void ReadRotaryWingSegmentColumns(Parser &p, Dravik_FlightProfileSegment &s) {
+    s.SetYawAngle(GetAngle(p, 41, 50, Dravik_GetMinYawAngle, Dravik_GetMaxYawAngle));
+    s.SetAngleOfAttack(GetAngle(p, 51, 60, Dravik_GetMinAngleOfAttack, Dravik_GetMaxAngleOfAttack));
+    s.SetRollAngle(GetAngle(p, 61, 70, Dravik_GetMinRollAngle, Dravik_GetMaxRollAngle));
+    s.SetNacelleAngle(GetAngle(p, 71, 80, Dravik_GetMinNacelleAngle, Dravik_GetMaxNacelleAngle));
+    s.SetLeftDispersionWidth(GetDispersionWidth(p, 101, 110));
+    s.SetRightDispersionWidth(GetDispersionWidth(p, 111, 120));
+    s.SetAirspeed(p.GetDouble(31, 40, Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+}
+
+Dravik_FlightProfileSegment GetFlightProfileSegment(Parser &p, Dravik_Case &aCase,
+                                                    FlightProfileTypeType type) {
+    Dravik_FlightProfileSegment s;
+    s.SetDistance(GetFeetAsMetres(p, 11, 20, Dravik_GetMinTrackDistance(), Dravik_GetMaxTrackDistance()));
+    const double msl = GetHeightAsMetres(p, 21, 30);
+    s.SetAltitude(Dravik_Altitude(Dravik_Altitude_MSL_to_AGL(msl, aCase), Dravik_AltitudeReference_AGL));
+    switch (type) {
+    case FlightProfileType_Flight:
+        ReadFlightSegmentColumns(p, s);
+        break;
+    case FlightProfileType_FixedWing:
+        ReadFixedWingSegmentColumns(p, s);
+        break;
+    case FlightProfileType_RotaryWing:
+        ReadRotaryWingSegmentColumns(p, s);
+        break;
+    }
+    return s;
+}
+
+void ReadFlightProfileLine2(Parser &p, Dravik_Case &aCase, Dravik_Chunk_FlightProfile &profile,
+                            int32_t &numNoteLines, int32_t &numSegments) {
+    const Dravik_Chunk_FlightTrack *track =
+        Dravik_GetFlightTrack(p.GetString(1, 10, Parser::StringStripping_Both), aCase);
+    profile.SetFlightTrack(track ? track->GetInstanceId() : KV_UID());
+    const double minD = Dravik_GetMinDisplacement(), maxD = Dravik_GetMaxDisplacement();
+    profile.SetDisplacement_Takeoff(GetFeetAsMetres(p, 11, 20, minD, maxD));
+    profile.SetDisplacement_Landing(GetFeetAsMetres(p, 21, 30, minD, maxD));
+    const double minOps = Dravik_GetMinNumOperations(), maxOps = Dravik_GetMaxNumOperations();
+    profile.SetNumOperations_Day(p.GetDouble(32, 40, minOps, maxOps));
+    profile.SetNumOperations_Evening(p.GetDouble(42, 50, minOps, maxOps));
+    profile.SetNumOperations_Night(p.GetDouble(52, 60, minOps, maxOps));
+    numNoteLines = p.GetInt32(68, 70, INT32_MIN, AnyInt);
+    numSegments = GetCount(p, 78, 80);
+}
+
+void ProcessFlightRotaryWingProfSection(Parser &p, Dravik_Case &aCase, FlightProfileTypeType type) {
+    KV_Assert(type == FlightProfileType_Flight || type == FlightProfileType_FixedWing ||
+                  type == FlightProfileType_RotaryWing,
+              SourceFile);
+    const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+    const int32_t count = GetCount(p, 16, 20);
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(aCase);
+        NextLine(p);
+        profile->SetInstanceName(p.GetString(1, 10, Parser::StringStripping_Both));
+        SetAircraftCategory(p, *profile);
+        if (type == FlightProfileType_Flight)
+            ResolveFlightAircraft(p, noisefile, *profile);
+        else if (type == FlightProfileType_FixedWing)
+            ResolveFixedWingAircraft(p, *profile);
+        else
+            ResolveRotaryWingAircraft(p, *profile);
+        NextLine(p);
+        int32_t numNoteLines = 0, numSegments = 0;
+        ReadFlightProfileLine2(p, aCase, *profile, numNoteLines, numSegments);
+        SetLongNameAndNotes(*profile, GetMultilineTextBlock(p, numNoteLines));
+        Dravik_Chunk_FlightProfile::SegmentArray segments;
+        for (int32_t s = 0; s < numSegments; ++s) {
+            NextLine(p);
+            segments.Append(GetFlightProfileSegment(p, aCase, type));
+        }
+        profile->SetSegments(segments);
+    }
+}
+
+void ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(Parser &p) {
+    const int32_t count = GetCount(p, 18, 20);
+    for (int32_t i = 0; i < count; ++i)
+        NextLine(p);
+}
+
+//
+// The reading frame
+//
+
+void RunSectionLoop(Parser &p, Dravik_Case &aCase, uint32_t options) {
+    struct Section {
+        const char *Keyword;
+        std::function<void(Parser &, Dravik_Case &)> Read;
+    };
+    const bool skipPoints = (options & Dravik_ImportOPSOption_SkipPointsOfInterest) != 0;
+    const auto aircraft = [](Parser &q, Dravik_Case &) {
+        ProcessFlightOrRotaryWingOrFixedWingOrStaticACSection(q);
+    };
+    const auto profiles = [](FlightProfileTypeType type) {
+        return [type](Parser &q, Dravik_Case &c) { ProcessFlightRotaryWingProfSection(q, c, type); };
+    };
+    const Section sections[] = {
+        {"AIRFIELD", ProcessAirfieldSection},
+        {"POINT", [skipPoints](Parser &q, Dravik_Case &c) { ProcessPointSection(q, c, skipPoints); }},
+        {"NAVAID", ProcessNavAidSection},
+        {"RUNWAY", ProcessRunwaySection},
+        {"VTOLPAD", ProcessVTOLPadSection},
+        {"STATICPAD", ProcessStaticPadSection},
+        {"TRACK", ProcessTrackSection},
+        {"FLIGHTPROF", profiles(FlightProfileType_Flight)},
+        {"ROTARYWINGPROF", profiles(FlightProfileType_RotaryWing)},
+        {"FIXEDWINGPROF", profiles(FlightProfileType_FixedWing)},
+        {"STATICPROF", ProcessStaticProfSection},
+        {"FLIGHTAC", aircraft},
+        {"ROTARYWINGAC", aircraft},
+        {"FIXEDWINGAC", aircraft},
+        {"STATICAC", aircraft},
+        // The keyword line alone: the run chunk keeps the flag, on which the outside acoustic
+        // model's deck carries the keyword again.
+        {"NOTERRCHECK",
+         [](Parser &, Dravik_Case &filled) { Dravik_GetRun(filled)->SetInsertNoTerrCheckKeyword(true); }},
+    };
+    for (;;) {
+        if (!p.KV_AbstractTextStreamParser::DataAvailable())
+            p.RaiseError("Unexpected end of file: the deck has no ENDOPS line.");
+        p.AdvanceToNextLine();
+        const KV_String keyword = p.GetString(1, 15, Parser::StringStripping_Trailing);
+        if (keyword == "ENDOPS")
+            return;
+        for (const Section &s : sections)
+            if (keyword == s.Keyword) {
+                s.Read(p, aCase);
+                break;
+            }
+    }
+}
+
+void Imp_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options) {
+    Parser p(fileName, "reading the OPS/OPX file \"" + fileName.GetAbsolutePathName() + "\"", 0);
+    p.SetDefaultStringStripping(Parser::StringStripping_Trailing);
+    if (!(p.GetString(1, 4, Parser::StringStripping_Trailing) == "CASE"))
+        p.RaiseError("This file does not start with a CASE section.");
+    ProcessCaseSection(p, aCase);
+    RunSectionLoop(p, aCase, options);
+}
+} // namespace
+
+bool Dravik_ContainsCase_OPS(const KV_FileName &fileName) {
+    try {
+        std::ifstream in(fileName.GetAbsolutePathName().GetCharPtr(), std::ios::binary);
+        char head[4] = {};
+        if (!in.read(head, sizeof head))
+            return false;
+        return head[0] == 'C' && head[1] == 'A' && head[2] == 'S' && head[3] == 'E';
+    } catch (...) {
+        return false;
+    }
+}
+
+void Dravik_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options) {
+    Imp_ImportCase_OPS(fileName, aCase, options);
+}

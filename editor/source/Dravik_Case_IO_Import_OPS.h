@@ -1,0 +1,23 @@
+#pragma once
+// The operations file import: an OPS deck of version 7.0 (or an OPX file, the same deck followed by
+// the preprocessors' noise data, which is not read) turned back into case objects. Every field is
+// read through the fixed-column parser, so a bad field ends the import with a message naming the
+// file, the line and the first column of the field. The case being filled is the caller's own: on
+// failure it holds whatever was read before, and the caller drops it.
+
+#include "KV_FileName.h"
+
+#include <cstdint>
+
+class Dravik_Case;
+
+// Options of Dravik_ImportCase_OPS; no other bit is looked at.
+enum Dravik_ImportOPSOptionType : uint32_t {
+    // The records of every POINT section are passed over without making points of interest.
+    Dravik_ImportOPSOption_SkipPointsOfInterest = 0x1,
+};
+
+// Whether the file's first four bytes are "CASE"; never fails.
+bool Dravik_ContainsCase_OPS(const KV_FileName &fileName);
+// Reads the deck into the case; throws KV_Exception on failure.
+void Dravik_ImportCase_OPS(const KV_FileName &fileName, Dravik_Case &aCase, uint32_t options);

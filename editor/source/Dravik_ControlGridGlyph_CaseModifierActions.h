@@ -1,0 +1,52 @@
+#pragma once
+// The scenario's list of changes on its edit page: one row per action of its case modifier, each
+// an edit control that shows the action's description and opens its dialog from a button. New
+// changes go into the scenario at once; edits, moves and deletions when the grid is saved. The
+// grid keeps the scenario's UID and finds it again in the current case for every operation.
+
+#include "Dravik_CaseModifier.h"
+#include "Dravik_ControlGridGlyph.h"
+
+#include "KVF_ClientWithPopupButtonControlGlyph.h"
+#include "KV_UID.h"
+
+class Dravik_Chunk_Scenario;
+
+// Shows one action, read-only, 30 characters wide; only its button opens the action's dialog.
+class Dravik_CaseModifierActionEditControl : public KVF_TextRepresentedClientWithPopupButtonControlGlyph {
+public:
+    Dravik_CaseModifierActionEditControl();
+
+    // Shares the action's implementation until the first edit.
+    void SetValue(const Dravik_CaseModifierAction &action);
+    const Dravik_CaseModifierAction &GetValue() const { return Action; }
+
+    // Edits a private copy; a cancelled dialog leaves the action and the text as they were.
+    void ProcessPopupButtonPressed() override;
+    bool Cust_ShowPopupOnClientClick() const override { return false; }
+    KV_String Cust_GetButtonTooltipMessage() const override { return "Press to edit this change"; }
+
+private:
+    Dravik_CaseModifierAction Action;
+};
+
+class Dravik_ControlGridGlyph_CaseModifierActions : public Dravik_ControlGridGlyph {
+public:
+    Dravik_ControlGridGlyph_CaseModifierActions(Dravik_View *view, const KV_UID &scenarioId);
+
+    int32_t GetNumFields() const override { return 2; }
+    void SetFieldHeaders() override;
+    int32_t GetNumItemsInChunk() const override;
+    void CreateAndLoadControls() override;
+    void SaveControls() override;
+    // Asks for the kind of change among those the current models use and inserts a new action of
+    // that kind at the index; the user's cancel adds nothing.
+    KV_String AddItems(int32_t &insertionIndex, KV_String &quickAddText, bool &skipRebuild) override;
+
+    // The kinds offered, in the order of the choice.
+    static std::vector<Dravik_CaseModifierAction::TypeIdType> GetOfferedKinds();
+
+private:
+    KV_UID ScenarioId;
+    Dravik_Chunk_Scenario *Scenario() const;
+};

@@ -1,0 +1,66 @@
+#include "Dravik_PointChunk.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Model.h"
+
+Dravik_PointChunk::Dravik_PointChunk() : Location(Dravik_GetDefaultLocation(*Dravik_GetCurrentCase())) {}
+
+void Dravik_PointChunk::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+    undo << Location;
+    full << Location;
+}
+
+void Dravik_PointChunk::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Dravik_SetPoint(folder, "Location", Location);
+}
+
+void Dravik_PointChunk::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    // The case being read is the current one.
+    Location = Dravik_GetPoint(folder, "Location", Dravik_GetDefaultLocation(*Dravik_GetCurrentCase()));
+}
+
+void Dravik_PointChunk::CheckCase(Dravik_MessageSetGenerator &generator) const {
+    Dravik_Chunk::CheckCase(generator);
+    Util_CheckCase_CheckDistanceFromReferencePoint(generator, Location);
+}
+
+bool Dravik_PointChunk::ProcessPlainTextSymbol(KV_String &symbolText, const KV_String &argument,
+                                               bool units) const {
+    const Dravik_PointSymbols &point = GetPointSymbols();
+    if (Dravik_IsSymbol(symbolText, point.Name))
+        symbolText = GetInstanceName();
+    else if (Dravik_IsSymbol(symbolText, point.LongName))
+        symbolText = GetLongName();
+    else if (Dravik_IsSymbol(symbolText, point.Names))
+        symbolText = Dravik_CreateCompositeObjectName(GetInstanceName(), GetLongName());
+    else if (Dravik_IsSymbol(symbolText, point.Location))
+        symbolText = Dravik_FormatStoredLocation(*GetContainingCase(), Location);
+    else if (!ProcessOwnSymbol(symbolText, units))
+        return Dravik_Chunk::ProcessPlainTextSymbol(symbolText, argument, units);
+    return true;
+}
+
+bool Dravik_PointChunk::ProcessOwnSymbol(KV_String &, bool) const {
+    return false;
+}
+
+bool Dravik_PointChunk::ProcessFlowObjectSymbol(const KV_String &symbolText, const KV_String &argument,
+                                                KVFO_DocumentStream &stream) const {
+    return Dravik_ProcessNotesFlowSymbol(*this, symbolText, stream) ||
+           Dravik_Chunk::ProcessFlowObjectSymbol(symbolText, argument, stream);
+}
+
+void Dravik_AddPointSymbols(const Dravik_ChunkType &type, const Dravik_PointSymbols &point,
+                            KV_ReadOnlyValueIteratorFactory<Dravik_SymbolInfo> &symbols,
+                            std::initializer_list<const Dravik_SymbolInfo *> own) {
+    Dravik_AddSymbolsAroundCommonOnes(type, symbols,
+                                      {&point.Name, &point.LongName, &point.Names, &point.Notes}, {});
+    for (const Dravik_SymbolInfo *symbol : own)
+        symbols.AddValue(*symbol);
+}

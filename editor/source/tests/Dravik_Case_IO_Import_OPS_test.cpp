@@ -1,0 +1,616 @@
+// The operations file import, on the decks that tests/data/make_ops_decks.py writes column by
+// column: every section of a full deck with the values it must give, the same deck as an OPX,
+// one-field changes and cut decks with the message, line and column each must fail with, the
+// recognition of a deck by its first bytes, and the airfield example's own deck and OPX.
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO_Import_OPS.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Noisefile.h"
+
+#include "KV_Exception.h"
+#include "KV_UnitFactors.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDecks = std::string(SONDREL_TEST_DATA_DIR) + "/ops/";
+constexpr double kFoot = KV_MetersPerFoot;
+
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), size_t(s.GetLength()));
+}
+
+// Imports into a case of the test's own; a failure's whole text shows in the test's output.
+std::unique_ptr<Dravik_Case> Import(const std::string &path, uint32_t options = 0) {
+    auto aCase = std::make_unique<Dravik_Case>();
+    try {
+        Dravik_ImportCase_OPS(KV_FileName(path.c_str()), *aCase, options);
+    } catch (const KV_Exception &e) {
+        throw std::runtime_error(Str(e.GetNameAndDescription()));
+    }
+    return aCase;
+}
+
+template <class T> std::vector<T *> All(KV_ReadOnlyIterator<T *> it) {
+    std::vector<T *> out;
+    for (; it.IsValid(); it.Increment())
+        out.push_back(it.Value());
+    return out;
+}
+
+std::string NameOf(Dravik_Case &aCase, const KV_UID &id) {
+    const Dravik_Chunk *chunk = id.IsNull() ? nullptr : aCase.GetChunkByInstanceId(id);
+    return chunk ? Str(chunk->GetInstanceName()) : std::string("-");
+}
+
+KV_UID CategoryOf(const Dravik_Chunk &chunk) {
+    KV_UID item;
+    chunk.GetGroupSettings().GetValue(Dravik_GetGroupId_AircraftCategory(), item);
+    return item;
+}
+
+// A scratch file of the given bytes, removed with the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string &bytes, const std::string &name = "deck.ops")
+        : Path((fs::temp_directory_path() / ("dravik_ops_" + std::to_string(getpid()) + "_" + name))
+                   .string()) {
+        std::ofstream(Path, std::ios::binary) << bytes;
+    }
+    ~ScratchFile() { fs::remove(Path); }
+    const std::string Path;
+};
+
+TEST(ImportOPS, SiteAndWeatherComeFromCaseAndAirfield) {
+    auto aCase = Import(kDecks + "full.ops");
+    const Dravik_Chunk_Site *site = Dravik_GetSite(*aCase);
+    EXPECT_EQ(Str(site->GetCaseName()), "IMPORT TEST CASE");
+    // The author's bracket and the blanks after it go; the second line keeps its leading blanks.
+    EXPECT_EQ(Str(site->GetCaseNotes()), "Case notes, first line\n  second line");
+    EXPECT_EQ(Str(site->GetSiteName()), "TEST FIELD");
+    EXPECT_DOUBLE_EQ(site->GetReferencePointElevation(), 100 * kFoot);
+    EXPECT_DOUBLE_EQ(site->GetReferencePointLocation().x, -86.5);
+    EXPECT_DOUBLE_EQ(site->GetReferencePointLocation().y, 35.2);
+    EXPECT_EQ(Str(site->GetReferencePointName()), "TOWER");
+    EXPECT_DOUBLE_EQ(site->GetMagneticDeclination(), -5.5);
+    EXPECT_EQ(site->GetNumDailyPeriods(), Dravik_Chunk_Site::NumDailyPeriods_3);
+    // 200.5 flying days: a half rounds down.
+    EXPECT_EQ(site->GetAnnualOperatingDays(), 200);
+    EXPECT_EQ(Str(site->GetSiteNotes()), "Site notes");
+
+    const Dravik_Chunk_Weather *weather = Dravik_GetWeather(*aCase);
+    EXPECT_EQ(weather->GetWeatherConditionsMethod(), Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    EXPECT_DOUBLE_EQ(weather->GetManualTemperature(), 15.0);
+    EXPECT_DOUBLE_EQ(weather->GetManualHumidity(), 70.0);
+    EXPECT_DOUBLE_EQ(weather->GetManualPressure(), 29.92 * 33.8639);
+    const KV_Array<double> t = weather->GetMonthlyTemperatures(), h = weather->GetMonthlyHumidities(),
+                           p = weather->GetMonthlyPressures();
+    ASSERT_EQ(t.GetLength(), 12);
+    for (int32_t m = 0; m < 12; ++m) {
+        EXPECT_NEAR(t[m], 5.0 * m, 1e-9) << m;
+        EXPECT_DOUBLE_EQ(h[m], 40.0 + m) << m;
+        EXPECT_NEAR(p[m], (29.50 + 0.05 * m) * 33.8639, 1e-9) << m;
+    }
+}
+
+TEST(ImportOPS, PlacesKeepTheirRecordsValues) {
+    auto aCase = Import(kDecks + "full.ops");
+    const auto points = All(Dravik_GetPointsOfInterest(*aCase));
+    ASSERT_EQ(points.size(), 2u);
+    const Dravik_Chunk_PointOfInterest *school = Dravik_GetPointOfInterest("SCHOOL", *aCase);
+    ASSERT_NE(school, nullptr);
+    EXPECT_EQ(Str(school->GetLongName()), "Village school");
+    // Lower-case hemisphere letters count.
+    EXPECT_DOUBLE_EQ(school->GetLocation().x, -86.49);
+    EXPECT_DOUBLE_EQ(school->GetLocation().y, 35.21);
+    EXPECT_DOUBLE_EQ(school->GetHeight(), 10.0 * 0.3048);
+    EXPECT_EQ(school->GetNoiseReduction_WindowsOpen(), 20);
+    EXPECT_EQ(school->GetNoiseReduction_WindowsClosed(), 30);
+    // Letters, or nothing, where the reductions stand give the defaults.
+    const Dravik_Chunk_PointOfInterest *farm = Dravik_GetPointOfInterest("FARM", *aCase);
+    ASSERT_NE(farm, nullptr);
+    EXPECT_DOUBLE_EQ(farm->GetHeight(), 5.0 * 0.3048);
+    EXPECT_EQ(farm->GetNoiseReduction_WindowsOpen(), 15);
+    EXPECT_EQ(farm->GetNoiseReduction_WindowsClosed(), 25);
+
+    const auto navAids = All(Dravik_GetNavAids(*aCase));
+    ASSERT_EQ(navAids.size(), 1u);
+    EXPECT_EQ(Str(navAids[0]->GetInstanceName()), "VOR1");
+    EXPECT_EQ(Str(navAids[0]->GetLongName()), "Beacon");
+    EXPECT_DOUBLE_EQ(navAids[0]->GetLocation().x, -86.4);
+    EXPECT_DOUBLE_EQ(navAids[0]->GetLocation().y, 35.3);
+    // The deck's NOTERRCHECK line is kept for the outside acoustic model's deck.
+    EXPECT_TRUE(Dravik_GetRun(*aCase)->GetInsertNoTerrCheckKeyword());
+
+    const auto runways = All(Dravik_GetRunways(*aCase));
+    ASSERT_EQ(runways.size(), 1u);
+    const Dravik_Chunk_Runway &rw = *runways[0];
+    EXPECT_EQ(Str(rw.GetLongName()), "Main runway");
+    EXPECT_EQ(rw.GetElevationMethod(), Dravik_Chunk_Runway::ElevationMethod_Manual);
+    EXPECT_DOUBLE_EQ(rw.GetElevation_Manual_End1(), 100 * kFoot);
+    EXPECT_DOUBLE_EQ(rw.GetElevation_Manual_End2(), 110 * kFoot);
+    EXPECT_DOUBLE_EQ(rw.GetLocation_End1().x, -86.5);
+    EXPECT_DOUBLE_EQ(rw.GetLocation_End2().x, -86.47);
+    EXPECT_DOUBLE_EQ(rw.GetWidth(), 150 * kFoot);
+
+    const auto vtol = All(Dravik_GetVTOLPads(*aCase));
+    ASSERT_EQ(vtol.size(), 1u);
+    EXPECT_EQ(Str(vtol[0]->GetInstanceName()), "HELI1");
+    EXPECT_DOUBLE_EQ(vtol[0]->GetElevation_Manual(), 105 * kFoot);
+    const auto pads = All(Dravik_GetStaticPads(*aCase));
+    ASSERT_EQ(pads.size(), 1u);
+    EXPECT_EQ(Str(pads[0]->GetLongName()), "Run-up pad");
+    EXPECT_DOUBLE_EQ(pads[0]->GetLocation().y, 35.19);
+}
+
+TEST(ImportOPS, TracksLinkByCategoryAndReadTheirTurns) {
+    auto aCase = Import(kDecks + "full.ops");
+    const auto tracks = All(Dravik_GetFlightTracks(*aCase));
+    ASSERT_EQ(tracks.size(), 3u);
+    struct Expected {
+        const char *Name;
+        Dravik_FlightTrackTypeType Type;
+        const char *Runway, *Secondary;
+        std::vector<std::pair<double, double>> Path; // feet, degrees to the right
+    };
+    const Expected expected[] = {
+        {"DEP09", Dravik_FlightTrackType_Departure, "RW09", "RW09", {{20000, 0}, {5000, 90}, {3000, -45}}},
+        // "arr" is an arrival, linked by its second name; -90 with R turns right.
+        {"ARR09", Dravik_FlightTrackType_Arrival, "RW09", "RW09", {{30000, 90}}},
+        // A name no runway bears leaves the link empty.
+        {"ITF01", Dravik_FlightTrackType_Interfacility, "RW09", "-", {}},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].Name);
+        const Dravik_Chunk_FlightTrack *found = Dravik_GetFlightTrack(expected[i].Name, *aCase);
+        ASSERT_NE(found, nullptr);
+        const Dravik_Chunk_FlightTrack &t = *found;
+        EXPECT_EQ(t.GetFlightTrackType(), expected[i].Type);
+        EXPECT_EQ(NameOf(*aCase, t.GetRunwayOrPad()), expected[i].Runway);
+        EXPECT_EQ(NameOf(*aCase, t.GetSecondaryDestinationRunwayOrPad()), expected[i].Secondary);
+        ASSERT_EQ(size_t(t.GetPath().GetNumSegments()), expected[i].Path.size());
+        for (size_t s = 0; s < expected[i].Path.size(); ++s) {
+            EXPECT_DOUBLE_EQ(t.GetPath().GetSegment(int32_t(s)).GetDistance(),
+                             expected[i].Path[s].first * kFoot);
+            EXPECT_DOUBLE_EQ(t.GetPath().GetSegment(int32_t(s)).GetAngleToRight(),
+                             expected[i].Path[s].second);
+        }
+    }
+    EXPECT_DOUBLE_EQ(Dravik_GetFlightTrack("DEP09", *aCase)->GetInitialPadHeading(), 12.5);
+    EXPECT_EQ(Str(Dravik_GetFlightTrack("DEP09", *aCase)->GetLongName()), "Straight out, then two turns");
+    EXPECT_EQ(Str(Dravik_GetFlightTrack("ARR09", *aCase)->GetLongName()), "");
+}
+
+TEST(ImportOPS, FlightProfilesOfTheThreeKinds) {
+    auto aCase = Import(kDecks + "full.ops");
+    const auto profiles = All(Dravik_GetFlightProfiles(*aCase));
+    ASSERT_EQ(profiles.size(), 3u);
+
+    ASSERT_NE(Dravik_GetFlightProfile("TX38DEP", *aCase), nullptr);
+    ASSERT_NE(Dravik_GetFlightProfile("FW35", *aCase), nullptr);
+    ASSERT_NE(Dravik_GetFlightProfile("KR47ARR", *aCase), nullptr);
+    const Dravik_Chunk_FlightProfile &flight = *Dravik_GetFlightProfile("TX38DEP", *aCase);
+    EXPECT_EQ(Str(flight.GetAircraft()), "TX-38");
+    EXPECT_EQ(Str(flight.GetPowerUnits()), "%RPM");
+    EXPECT_DOUBLE_EQ(flight.GetRunupDuration(), 30.0);
+    EXPECT_EQ(CategoryOf(flight), Dravik_GetGroupItemId_AircraftCategory_Based());
+    EXPECT_EQ(NameOf(*aCase, flight.GetFlightTrack()), "DEP09");
+    EXPECT_DOUBLE_EQ(flight.GetDisplacement_Landing(), 1000 * kFoot);
+    EXPECT_DOUBLE_EQ(flight.GetNumOperations_Day(), 12.0);
+    EXPECT_DOUBLE_EQ(flight.GetNumOperations_Evening(), 2.0);
+    EXPECT_DOUBLE_EQ(flight.GetNumOperations_Night(), 0.5);
+    EXPECT_EQ(Str(flight.GetLongName()), "Departure profile");
+    EXPECT_EQ(Str(flight.GetNotes()), "  Departure profile");
+    ASSERT_EQ(flight.GetSegments().GetNumElements(), 2);
+    const Dravik_FlightProfileSegment &s1 = flight.GetSegments()[1];
+    EXPECT_DOUBLE_EQ(s1.GetDistance(), 5000 * kFoot);
+    // 600 ft above sea level at a field 100 ft up.
+    EXPECT_EQ(s1.GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
+    EXPECT_NEAR(s1.GetAltitude().GetMagnitude(), 500 * kFoot, 1e-9);
+    EXPECT_DOUBLE_EQ(s1.GetNoisefilePowerSetting().GetPowerLevel(), 95.0);
+    EXPECT_EQ(s1.GetNoisefilePowerSetting().GetInterpolationCode(),
+              Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
+    EXPECT_EQ(s1.GetNoisefilePowerSetting().GetOperationPowerCode(),
+              Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown);
+    EXPECT_EQ(flight.GetSegments()[0].GetNoisefilePowerSetting().GetInterpolationCode(),
+              Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable);
+    EXPECT_DOUBLE_EQ(s1.GetAirspeed(), 250.0);
+
+    const Dravik_Chunk_FlightProfile &fixed = *Dravik_GetFlightProfile("FW35", *aCase);
+    EXPECT_EQ(Str(fixed.GetAircraft()), "FW-35 ORVAT");
+    EXPECT_EQ(Str(fixed.GetPowerUnits()), "%NC");
+    EXPECT_EQ(CategoryOf(fixed), Dravik_GetGroupItemId_AircraftCategory_Transient());
+    EXPECT_TRUE(fixed.GetFlightTrack().IsNull());
+    ASSERT_EQ(fixed.GetSegments().GetNumElements(), 1);
+    const Dravik_FlightProfileSegment &f = fixed.GetSegments()[0];
+    EXPECT_DOUBLE_EQ(f.GetOrvatPowerSetting(), 90.0);
+    EXPECT_EQ(f.GetOrvatAircraftConfiguration(), Dravik_Orvat_AircraftConfiguration_FlapsAndGearDown);
+    EXPECT_DOUBLE_EQ(f.GetAirspeed(), 180.0);
+    EXPECT_DOUBLE_EQ(f.GetYawAngle(), 1.0);
+    EXPECT_DOUBLE_EQ(f.GetAngleOfAttack(), 2.0);
+    EXPECT_DOUBLE_EQ(f.GetRollAngle(), 3.0);
+    EXPECT_DOUBLE_EQ(f.GetThrustVectorAngle(), 4.0);
+    EXPECT_DOUBLE_EQ(f.GetLeftDispersionWidth(), 100 * kFoot);
+    EXPECT_DOUBLE_EQ(f.GetRightDispersionWidth(), 200 * kFoot);
+
+    // The rotary-wing kind reads nothing past column 30 of its first line.
+    const Dravik_Chunk_FlightProfile &rotary = *Dravik_GetFlightProfile("KR47ARR", *aCase);
+    const Dravik_Chunk_FlightProfile fresh;
+    EXPECT_EQ(Str(rotary.GetAircraft()), "KR-47");
+    const KV_String engine = Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, "KR-47");
+    EXPECT_EQ(Str(rotary.GetEngine()), Str(engine));
+    EXPECT_EQ(Str(rotary.GetPowerUnits()),
+              Str(Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, "KR-47", engine)));
+    EXPECT_DOUBLE_EQ(rotary.GetRunupDuration(), fresh.GetRunupDuration());
+    EXPECT_EQ(CategoryOf(rotary), Dravik_GetGroupItemId_AircraftCategory_Based());
+    EXPECT_EQ(NameOf(*aCase, rotary.GetFlightTrack()), "ARR09");
+    ASSERT_EQ(rotary.GetSegments().GetNumElements(), 1);
+    const Dravik_FlightProfileSegment &r = rotary.GetSegments()[0];
+    EXPECT_DOUBLE_EQ(r.GetAirspeed(), 60.0);
+    EXPECT_DOUBLE_EQ(r.GetYawAngle(), 5.0);
+    EXPECT_DOUBLE_EQ(r.GetAngleOfAttack(), 6.0);
+    EXPECT_DOUBLE_EQ(r.GetRollAngle(), 7.0);
+    EXPECT_DOUBLE_EQ(r.GetNacelleAngle(), 80.0);
+    EXPECT_DOUBLE_EQ(r.GetLeftDispersionWidth(), 50 * kFoot);
+    EXPECT_DOUBLE_EQ(r.GetRightDispersionWidth(), 60 * kFoot);
+}
+
+TEST(ImportOPS, StaticProfileWithItsSegments) {
+    auto aCase = Import(kDecks + "full.ops");
+    const auto profiles = All(Dravik_GetStaticProfiles(*aCase));
+    ASSERT_EQ(profiles.size(), 1u);
+    const Dravik_Chunk_StaticProfile &p = *profiles[0];
+    EXPECT_EQ(Str(p.GetInstanceName()), "RUNUP1");
+    EXPECT_EQ(Str(p.GetAircraft()), "FX-16");
+    EXPECT_EQ(NameOf(*aCase, p.GetStaticPad()), "PAD1");
+    EXPECT_DOUBLE_EQ(p.GetHeading(), 270.0);
+    EXPECT_EQ(Str(p.GetPowerUnits()), "%NC");
+    ASSERT_EQ(p.GetSegments().GetLength(), 2);
+    const Dravik_StaticProfileSegment &a = p.GetSegments()[0], &b = p.GetSegments()[1];
+    EXPECT_DOUBLE_EQ(a.GetNoisefilePowerSetting().GetPowerLevel(), 95.0);
+    EXPECT_EQ(a.GetNoisefilePowerSetting().GetInterpolationCode(),
+              Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
+    EXPECT_EQ(a.GetNumEngines(), 1);
+    EXPECT_DOUBLE_EQ(a.GetNumOperations_Day(), 1.0);
+    EXPECT_DOUBLE_EQ(a.GetDuration(), 300.0);
+    EXPECT_EQ(b.GetNoisefilePowerSetting().GetInterpolationCode(),
+              Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable);
+    // A blank engine count reads 0, below its range: blank fields are not range-tested.
+    EXPECT_EQ(b.GetNumEngines(), 0);
+    EXPECT_DOUBLE_EQ(b.GetNumOperations_Evening(), 0.5);
+    EXPECT_DOUBLE_EQ(b.GetNumOperations_Night(), 0.1);
+    EXPECT_DOUBLE_EQ(b.GetDuration(), 600.0);
+}
+
+// What the import made of a case, for comparing two imports.
+std::string Describe(Dravik_Case &aCase) {
+    std::ostringstream out;
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    out << Str(site->GetCaseName()) << '|' << Str(site->GetCaseNotes()) << '|' << Str(site->GetSiteNotes())
+        << '|' << site->GetReferencePointElevation() << '|'
+        << Dravik_GetWeather(aCase)->GetManualTemperature() << '\n';
+    const auto describe = [&out](const auto &chunks) {
+        for (const Dravik_Chunk *c : chunks)
+            out << Str(c->GetInstanceName()) << '|' << Str(c->GetLongName()) << '|' << Str(c->GetNotes())
+                << '\n';
+    };
+    describe(All(Dravik_GetPointsOfInterest(aCase)));
+    describe(All(Dravik_GetNavAids(aCase)));
+    describe(All(Dravik_GetRunways(aCase)));
+    describe(All(Dravik_GetVTOLPads(aCase)));
+    describe(All(Dravik_GetStaticPads(aCase)));
+    describe(All(Dravik_GetFlightTracks(aCase)));
+    describe(All(Dravik_GetFlightProfiles(aCase)));
+    describe(All(Dravik_GetStaticProfiles(aCase)));
+    for (const Dravik_Chunk_FlightProfile *p : All(Dravik_GetFlightProfiles(aCase)))
+        for (int32_t i = 0; i < p->GetSegments().GetNumElements(); ++i)
+            out << p->GetSegments()[i].GetDistance() << ','
+                << p->GetSegments()[i].GetAltitude().GetMagnitude() << ';';
+    return out.str();
+}
+
+TEST(ImportOPS, AnOpxImportsAsItsOpsPart) {
+    auto ops = Import(kDecks + "full.ops");
+    auto opx = Import(kDecks + "full.opx");
+    EXPECT_EQ(Describe(*opx), Describe(*ops));
+}
+
+TEST(ImportOPS, SkippingPointsLeavesTheRestOfTheDeck) {
+    auto aCase = Import(kDecks + "full.ops", Dravik_ImportOPSOption_SkipPointsOfInterest);
+    EXPECT_TRUE(All(Dravik_GetPointsOfInterest(*aCase)).empty());
+    EXPECT_EQ(All(Dravik_GetNavAids(*aCase)).size(), 1u);
+    EXPECT_EQ(All(Dravik_GetStaticProfiles(*aCase)).size(), 1u);
+}
+
+struct Change {
+    std::string Name;
+    int Line = 0;
+    int Column = 0;
+    std::string Message;
+};
+
+std::vector<Change> ReadChanges() {
+    std::vector<Change> changes;
+    std::ifstream in(kDecks + "changes.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        Change c;
+        std::string number;
+        std::getline(fields, c.Name, '|');
+        std::getline(fields, number, '|');
+        c.Line = std::stoi(number);
+        std::getline(fields, number, '|');
+        c.Column = std::stoi(number);
+        std::getline(fields, c.Message);
+        changes.push_back(c);
+    }
+    return changes;
+}
+
+// Every one-field change and every cut deck fails at its place, naming the file, and never hangs.
+TEST(ImportOPS, ChangedDecksFailAtTheirField) {
+    const std::vector<Change> changes = ReadChanges();
+    ASSERT_FALSE(changes.empty());
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = kDecks + "changed/" + c.Name + ".ops";
+        Dravik_Case scratch;
+        try {
+            Dravik_ImportCase_OPS(KV_FileName(path.c_str()), scratch, 0);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_Exception &e) {
+            const std::string title = Str(e.GetName()), text = Str(e.GetDescription());
+            EXPECT_EQ(title.rfind("Error ", 0), 0u) << title;
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            std::string where = "at line " + std::to_string(c.Line) + " ";
+            if (c.Column > 0)
+                where += "and column " + std::to_string(c.Column) + " ";
+            EXPECT_NE(text.find(where), std::string::npos) << text;
+            EXPECT_NE(text.find(c.Name + ".ops"), std::string::npos) << text;
+        }
+    }
+}
+
+// A line with each text placed from its 1-based column.
+std::string Rec(std::initializer_list<std::pair<int, std::string>> fields) {
+    std::string line;
+    for (const auto &[column, text] : fields) {
+        if (line.size() < size_t(column - 1) + text.size())
+            line.resize(size_t(column - 1) + text.size(), ' ');
+        line.replace(size_t(column - 1), text.size(), text);
+    }
+    return line + "\n";
+}
+
+// Small decks written inline: the CASE section and whatever follows it.
+std::string Deck(const std::string &after) {
+    return "CASE\n" + Rec({{27, "7.0"}, {59, " 0"}}) + Rec({{11, "NAME ONLY"}}) + after;
+}
+
+const std::string kLongLat =
+    Rec({{41, "           1.000000"}, {60, "E"}, {61, "           2.000000"}, {80, "N"}});
+
+std::string AirfieldWithNotes(const std::string &notes, const std::string &temperature = "15.0",
+                              const std::string &unit = "") {
+    std::string s = "AIRFIELD\n" + Rec({{11, "F"}}) + kLongLat + "\n" +
+                    Rec({{4, "  0.00"}, {19, " 2"}, {29, " 1"}}) + Rec({{11, notes}}) + "\n";
+    for (int i = 0; i < 13; ++i)
+        s += Rec({{16, temperature}, {20, i == 0 ? unit : ""}, {24, "50.0"}, {32, "29.92"}});
+    return s;
+}
+
+// The unit letter of the current conditions' line holds for all thirteen lines, in either case.
+TEST(ImportOPS, TemperaturesInFahrenheitOrCelsius) {
+    struct Case {
+        const char *Temperature, *Unit;
+        double Celsius;
+    };
+    const Case cases[] = {{"212.", "F", 100.0},
+                          {"32.0", "f", 0.0},
+                          {"15.0", "C", 15.0},
+                          {"-72.", "", -72.0},
+                          {"100.", "", 100.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Temperature) + c.Unit);
+        ScratchFile file(Deck(AirfieldWithNotes("", c.Temperature, c.Unit) + "ENDOPS\n"));
+        auto aCase = Import(file.Path);
+        const Dravik_Chunk_Weather *weather = Dravik_GetWeather(*aCase);
+        EXPECT_NEAR(weather->GetManualTemperature(), c.Celsius, 1e-9);
+        EXPECT_NEAR(weather->GetMonthlyTemperatures()[11], c.Celsius, 1e-9);
+    }
+    // 101 degrees is beyond the Celsius limit, though well inside the Fahrenheit one.
+    ScratchFile hot(Deck(AirfieldWithNotes("", "101.", "C") + "ENDOPS\n"));
+    EXPECT_THROW(Import(hot.Path), std::runtime_error);
+}
+
+TEST(ImportOPS, AnnualFlyingDaysRule) {
+    struct Case {
+        const char *Notes;
+        int32_t Days;
+        const char *Kept;
+    };
+    const Case cases[] = {
+        {"[Annual Flying Days: 250.5]  rest", 250, "rest"},
+        {"[Annual Flying Days: 250.6]", 251, ""},
+        {"[Annual Flying Days: 0]x", 1, "x"},
+        {"[Annual Flying Days: 400] x", 366, "x"},
+        {"[Annual Flying Days: abc] x", 365, "[Annual Flying Days: abc] x"},
+        {"[Annual Flying Days:   ] x", 365, "[Annual Flying Days:   ] x"},
+        {"[Annual Flying Days: 12 no bracket", 365, "[Annual Flying Days: 12 no bracket"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Notes);
+        ScratchFile file(Deck(AirfieldWithNotes(c.Notes) + "ENDOPS\n"));
+        auto aCase = Import(file.Path);
+        EXPECT_EQ(Dravik_GetSite(*aCase)->GetAnnualOperatingDays(), c.Days);
+        EXPECT_EQ(Str(Dravik_GetSite(*aCase)->GetSiteNotes()), c.Kept);
+    }
+}
+
+TEST(ImportOPS, CaseSectionAloneCreatesNothing) {
+    ScratchFile file(Deck("\nsome remark\nENDOPS\nRUNWAY           999\n"));
+    Dravik_Case fresh;
+    auto aCase = Import(file.Path);
+    EXPECT_EQ(Str(Dravik_GetSite(*aCase)->GetCaseName()), "NAME ONLY");
+    EXPECT_EQ(aCase->GetNumChunks(), fresh.GetNumChunks());
+}
+
+TEST(ImportOPS, LenientNoiseReductionsAndNoTerrCheckDoNotFail) {
+    // Letters or blanks where the structure's noise reductions stand are no error.
+    std::string point = kLongLat;
+    point.replace(0, 2, "P1");
+    point.pop_back();
+    point += std::string(118 - point.size(), ' ') + "ab -x\n";
+    ScratchFile file(Deck("POINT              1\n" + point + "NOTERRCHECK\nENDOPS\n"));
+    auto aCase = Import(file.Path);
+    const auto points = All(Dravik_GetPointsOfInterest(*aCase));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_DOUBLE_EQ(points[0]->GetLocation().x, 1.0);
+    EXPECT_DOUBLE_EQ(points[0]->GetLocation().y, 2.0);
+}
+
+TEST(ImportOPS, RunwayWidthsBelowTheMinimumAreRaisedToIt) {
+    struct Case {
+        const char *Width;
+        double Metres;
+    };
+    const Case cases[] = {{"", 0.3048}, {"  0", 0.3048}, {"  1", 0.3048}, {"998", 998 * kFoot}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Width);
+        std::string ends = kLongLat;
+        ends.replace(0, 40, kLongLat.substr(40, 40));
+        ends.pop_back();
+        ScratchFile file(Deck("RUNWAY             1\nR1\n" + ends + c.Width + "\nENDOPS\n"));
+        auto aCase = Import(file.Path);
+        const auto runways = All(Dravik_GetRunways(*aCase));
+        ASSERT_EQ(runways.size(), 1u);
+        EXPECT_DOUBLE_EQ(runways[0]->GetWidth(), c.Metres);
+    }
+}
+
+TEST(ImportOPS, RecognisedByItsFirstFourBytesOnly) {
+    struct Case {
+        const char *Bytes;
+        bool Recognised;
+    };
+    const Case cases[] = {
+        {"CASE", true},
+        {"CASEanything\n", true},
+        {" CASE\n", false},
+        {"case\n", false},
+        {"\xEF\xBB\xBF"
+         "CASE\n",
+         false},
+        {"CAS", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        ScratchFile file(c.Bytes);
+        EXPECT_EQ(Dravik_ContainsCase_OPS(KV_FileName(file.Path.c_str())), c.Recognised);
+    }
+    EXPECT_TRUE(Dravik_ContainsCase_OPS(KV_FileName((kDecks + "full.opx").c_str())));
+    EXPECT_FALSE(Dravik_ContainsCase_OPS(KV_FileName((kDecks + "no-such-file.ops").c_str())));
+}
+
+// The airfield example's deck, and the OPX its demo writes, as the example gives them.
+void ExpectAirfieldExample(Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    EXPECT_EQ(Str(site->GetSiteName()), "EXAMPLE FIELD");
+    EXPECT_DOUBLE_EQ(site->GetReferencePointLocation().x, -86.5);
+    EXPECT_DOUBLE_EQ(site->GetReferencePointLocation().y, 35.2);
+    EXPECT_DOUBLE_EQ(site->GetReferencePointElevation(), 30.48);
+    EXPECT_DOUBLE_EQ(site->GetMagneticDeclination(), -2.0);
+    const Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    EXPECT_DOUBLE_EQ(weather->GetManualTemperature(), 15.0);
+    EXPECT_DOUBLE_EQ(weather->GetManualHumidity(), 70.0);
+    EXPECT_EQ(weather->GetMonthlyTemperatures().GetLength(), 12);
+    EXPECT_NEAR(weather->GetMonthlyTemperatures()[0], (40.0 - 32.0) / 1.8, 1e-9);
+
+    const auto points = All(Dravik_GetPointsOfInterest(aCase));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NE(Dravik_GetPointOfInterest("SCHOOL", aCase), nullptr);
+    EXPECT_NE(Dravik_GetPointOfInterest("FARM", aCase), nullptr);
+    const auto runways = All(Dravik_GetRunways(aCase));
+    ASSERT_EQ(runways.size(), 1u);
+    EXPECT_EQ(Str(runways[0]->GetInstanceName()), "RW09");
+    EXPECT_DOUBLE_EQ(runways[0]->GetWidth(), 150 * kFoot);
+    const auto pads = All(Dravik_GetStaticPads(aCase));
+    ASSERT_EQ(pads.size(), 1u);
+    EXPECT_EQ(Str(pads[0]->GetInstanceName()), "PAD1");
+
+    const auto tracks = All(Dravik_GetFlightTracks(aCase));
+    ASSERT_EQ(tracks.size(), 2u);
+    const Dravik_Chunk_FlightTrack *dep = Dravik_GetFlightTrack("DEP09", aCase),
+                                   *arr = Dravik_GetFlightTrack("ARR09", aCase);
+    ASSERT_NE(dep, nullptr);
+    ASSERT_NE(arr, nullptr);
+    EXPECT_EQ(NameOf(aCase, dep->GetRunwayOrPad()), "RW09");
+    ASSERT_EQ(dep->GetPath().GetNumSegments(), 2);
+    EXPECT_DOUBLE_EQ(dep->GetPath().GetSegment(0).GetDistance(), 20000 * kFoot);
+    EXPECT_DOUBLE_EQ(dep->GetPath().GetSegment(1).GetAngleToRight(), 90.0);
+    EXPECT_EQ(NameOf(aCase, arr->GetRunwayOrPad()), "RW09");
+    ASSERT_EQ(arr->GetPath().GetNumSegments(), 1);
+    EXPECT_DOUBLE_EQ(arr->GetPath().GetSegment(0).GetDistance(), 30000 * kFoot);
+
+    const auto profiles = All(Dravik_GetFlightProfiles(aCase));
+    ASSERT_EQ(profiles.size(), 2u);
+    for (const Dravik_Chunk_FlightProfile *p : profiles) {
+        SCOPED_TRACE(Str(p->GetInstanceName()));
+        EXPECT_EQ(Str(p->GetAircraft()), "TX-38");
+        EXPECT_EQ(Str(p->GetPowerUnits()), "%RPM");
+    }
+    const Dravik_Chunk_FlightProfile *departure = Dravik_GetFlightProfile("TX38DEP", aCase);
+    ASSERT_NE(departure, nullptr);
+    EXPECT_EQ(NameOf(aCase, departure->GetFlightTrack()), "DEP09");
+    ASSERT_EQ(departure->GetSegments().GetNumElements(), 4);
+    // 3100 ft above sea level at a field 100 ft up.
+    EXPECT_NEAR(departure->GetSegments()[2].GetAltitude().GetMagnitude(), 3000 * kFoot, 1e-9);
+    EXPECT_DOUBLE_EQ(departure->GetSegments()[2].GetAirspeed(), 300.0);
+    ASSERT_NE(Dravik_GetFlightProfile("TX38ARR", aCase), nullptr);
+    EXPECT_EQ(NameOf(aCase, Dravik_GetFlightProfile("TX38ARR", aCase)->GetFlightTrack()), "ARR09");
+
+    const auto statics = All(Dravik_GetStaticProfiles(aCase));
+    ASSERT_EQ(statics.size(), 1u);
+    EXPECT_EQ(Str(statics[0]->GetInstanceName()), "RUNUP1");
+    EXPECT_EQ(NameOf(aCase, statics[0]->GetStaticPad()), "PAD1");
+    EXPECT_EQ(Str(statics[0]->GetPowerUnits()), "%NC");
+    EXPECT_EQ(statics[0]->GetSegments().GetLength(), 2);
+}
+
+TEST(ImportOPS, AirfieldExampleDeckAndItsOpx) {
+    auto ops = Import(std::string(SONDREL_SOURCE_DIR) + "/examples/airfield/demo.ops");
+    ExpectAirfieldExample(*ops);
+    auto opx = Import(std::string(SONDREL_SOURCE_DIR) + "/tests/examples/data/golden/airfield/demo.opx");
+    ExpectAirfieldExample(*opx);
+    EXPECT_EQ(Describe(*opx), Describe(*ops));
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// Military operations areas: the defaults of a new area and of a folder without its keys, the
+// boundary polygon, the area against the geodesic one, the vertex, area and floor rules, the
+// symbols, the checksums and the round trip of the case file.
+
+#include "DravikTestSupport.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_Site.h"
+#include "OperationsTestSupport.h"
+
+#include "KVGIS_ExternalTools.h"
+#include "KVGIS_GeodesicSupport.h"
+#include "KV_Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+using namespace OperationsTest;
+
+namespace {
+using Area = Dravik_Chunk_MilitaryOperatingArea;
+using Points = std::vector<KV_Point<double>>;
+
+KV_Array<KV_Point<double>> ToArray(const Points &points) {
+    KV_Array<KV_Point<double>> array(int32_t(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        array[int32_t(i)] = points[i];
+    return array;
+}
+
+Points Ring(const KVCG_Polygon &polygon) {
+    Points points;
+    KVCG_PolygonIterator it(polygon);
+    for (; it.IsAnotherSegment(); it.NextSegment())
+        for (; it.IsAnotherPoint(); it.NextPoint())
+            points.push_back(it.GetPoint());
+    return points;
+}
+
+// A square of the given side in metres centred on the point, its corners found along the geodesics.
+Points Square(const KV_Point<double> &centre, double side) {
+    Points corners;
+    for (double heading : {45.0, 135.0, 225.0, 315.0})
+        corners.push_back(KVGIS_SolveDirectGeodesicProblem(centre, side / std::sqrt(2.0), heading));
+    return corners;
+}
+
+double PlanimeterArea(const Points &corners) {
+    std::string input;
+    for (const KV_Point<double> &p : corners) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%.12f %.12f\n", p.y, p.x);
+        input += line;
+    }
+    std::istringstream output(KVGIS_TestRunTool("Planimeter", {"-p", "9"}, input));
+    double count = 0, perimeter = 0, area = 0;
+    output >> count >> perimeter >> area;
+    return std::fabs(area);
+}
+} // namespace
+
+TEST(MilitaryOperatingArea, ANewAreaAndAFolderWithoutItsKeysTakeTheDefaults) {
+    Dravik_Case aCase;
+    Area *area = Dravik_AddMilitaryOperatingArea(aCase);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(area->GetFloor().GetMagnitude(), 304.8);
+        EXPECT_EQ(area->GetFloor().GetReference(), Dravik_AltitudeReference_AGL);
+        EXPECT_EQ(area->GetCeiling().GetMagnitude(), 1524.0);
+        EXPECT_EQ(area->GetCeiling().GetReference(), Dravik_AltitudeReference_AGL);
+        EXPECT_EQ(area->GetPoints().GetLength(), 0);
+        EXPECT_EQ(area->CalculateArea(), 0.0);
+        area->SetFloor(Dravik_Altitude(1, Dravik_AltitudeReference_MSL));
+        area->SetCeiling(Dravik_Altitude(2, Dravik_AltitudeReference_MSL));
+        area->SetPoints(ToArray({{1, 2}}));
+        KV_RegistryFolder base;
+        area->Dravik_Chunk::SaveToFolder(&base);
+        area->LoadFromFolder(&base);
+    }
+}
+
+TEST(MilitaryOperatingArea, TheBoundaryIsClosedOnceInPlaneCoordinates) {
+    Dravik_Case aCase;
+    Area *area = Dravik_AddMilitaryOperatingArea(aCase);
+    const Points open{{-90.01, 40.0}, {-89.99, 40.0}, {-90.0, 40.01}};
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    for (bool closed : {false, true}) {
+        Points given = open;
+        if (closed)
+            given.push_back(open[0]);
+        area->SetPoints(ToArray(given));
+        const Points ring = Ring(area->GetBoundaryPolygonInPlaneCoords());
+        ASSERT_EQ(ring.size(), 4u) << closed;
+        for (size_t i = 0; i < 4; ++i) {
+            const KV_Point<double> expected = toPlane.Transform(open[i % 3]);
+            EXPECT_NEAR(ring[i].x, expected.x, 1e-6);
+            EXPECT_NEAR(ring[i].y, expected.y, 1e-6);
+        }
+    }
+    // The reference point is the plane's origin: the first vertex lies about 850 m west of it.
+    EXPECT_NEAR(Ring(area->GetBoundaryPolygonInPlaneCoords())[0].x, -853.0, 2.0);
+}
+
+// The quick area comes from an equal-area plane, not the ellipsoid: near 35 degrees it agrees with
+// the geodesic area within 0.1 %, elsewhere within the plane's stated area-scale error.
+TEST(MilitaryOperatingArea, TheAreaAgreesWithTheGeodesicAreaWithinTheScaleError) {
+    struct Place {
+        double Latitude, Side, Tolerance;
+    };
+    const Place places[] = {{35, 20000, 1e-3},  {0, 20000, 4.6e-3},  {60, 20000, 5.7e-3},
+                            {35, 100000, 1e-3}, {0, 100000, 4.6e-3}, {60, 100000, 5.7e-3}};
+    const bool planimeter = KVGIS_TestToolAvailable("Planimeter");
+    for (const Place &place : places) {
+        Dravik_Case aCase;
+        const KV_Point<double> centre(-97.0, place.Latitude);
+        Dravik_GetSite(aCase)->SetReferencePointLocation(centre);
+        Area *area = Dravik_AddMilitaryOperatingArea(aCase);
+        const Points corners = Square(centre, place.Side);
+        area->SetPoints(ToArray(corners));
+        KVCG_Polygon storage;
+        storage.BeginSegment();
+        for (const KV_Point<double> &p : corners)
+            storage.AddPoint(p);
+        storage.InsureLastPointEqualsFirst();
+        storage.EndSegment();
+        const double geodesic =
+            planimeter
+                ? PlanimeterArea(corners)
+                : KVGIS_ComputeHighAccuracyAreaInSquareMeters(storage, Dravik_GetStoreageCoordinateSystem());
+        const double quick = area->CalculateArea();
+        const double difference = (quick - geodesic) / geodesic;
+        std::printf("area of a %.0f km square at %.0f deg: %.6e relative to the geodesic area\n",
+                    place.Side / 1000, place.Latitude, difference);
+        EXPECT_LT(std::fabs(difference), place.Tolerance) << place.Latitude << " " << place.Side;
+        EXPECT_NEAR(quick, place.Side * place.Side, place.Tolerance * 2 * place.Side * place.Side);
+    }
+    if (!planimeter)
+        GTEST_SKIP() << "Planimeter (geographiclib-tools) is not installed: compared with the library's "
+                        "geodesic area only";
+}
+
+TEST(MilitaryOperatingArea, TheVertexAndAreaRulesCountDistinctPoints) {
+    const KV_Point<double> a(-90.01, 40.0), b(-89.99, 40.0), c(-90.0, 40.01);
+    // On one line of the plane, which a parallel of latitude is not.
+    Dravik_Case plane;
+    const KVGIS_CoordinateSystemTransformation fromPlane = Dravik_GetPlaneToStoreageTransformation(plane);
+    const KV_Point<double> north = fromPlane.Transform({0, 1000}), centre = fromPlane.Transform({0, 0}),
+                           south = fromPlane.Transform({0, -1000});
+    const std::string vertices = "E: The boundary of military operations area M has only ";
+    const std::string rest = " vertices.  The boundary must be comprised of at least 3 distinct points.";
+    const std::string zero = "E: The area of military operations area M is essentially zero.  MOAs must have "
+                             "a non-zero area.";
+    struct Case {
+        const char *Name;
+        Points Given;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"none", {}, {vertices + "0" + rest}},
+        {"one", {a}, {vertices + "1" + rest}},
+        {"A, B, A", {a, b, a}, {vertices + "2" + rest}},
+        {"A, B, C, A", {a, b, c, a}, {}},
+        {"A, B, C", {a, b, c}, {}},
+        {"collinear", {south, centre, north}, {zero}},
+    };
+    for (const Case &c0 : cases) {
+        Dravik_Case aCase;
+        Area *area = Dravik_AddMilitaryOperatingArea(aCase);
+        area->SetInstanceName("M");
+        area->SetPoints(ToArray(c0.Given));
+        EXPECT_EQ(Messages(*area), c0.Expected) << c0.Name;
+    }
+}
+
+TEST(MilitaryOperatingArea, FloorAndCeilingCompareAboveGroundAndMergeIntoOneMessage) {
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetReferencePointElevation(50.0);
+    const Points triangle{{-90.01, 40.0}, {-89.99, 40.0}, {-90.0, 40.01}};
+    const std::string inverted =
+        "E: Each of the following military operations areas has a floor that is higher than its ceiling. x2";
+    Area *one = Dravik_AddMilitaryOperatingArea(aCase);
+    Area *two = Dravik_AddMilitaryOperatingArea(aCase);
+    Area *level = Dravik_AddMilitaryOperatingArea(aCase);
+    for (Area *area : {one, two, level})
+        area->SetPoints(ToArray(triangle));
+    one->SetFloor(Dravik_Altitude(700, Dravik_AltitudeReference_MSL)); // 650 m above ground
+    one->SetCeiling(Dravik_Altitude(600, Dravik_AltitudeReference_AGL));
+    two->SetFloor(Dravik_Altitude(2000, Dravik_AltitudeReference_AGL));
+    level->SetFloor(Dravik_Altitude(1574, Dravik_AltitudeReference_MSL)); // equal to 1524 m AGL
+    EXPECT_EQ(MergedMessages({one, two, level}), std::vector<std::string>{inverted});
+    one->SetFloor(Dravik_Altitude(640, Dravik_AltitudeReference_MSL)); // 590 m above ground
+    EXPECT_TRUE(Messages(*one).empty());
+}
+
+TEST(MilitaryOperatingArea, SymbolsShowAltitudesInTheirOwnReferenceAndTheArea) {
+    Dravik_Case aCase;
+    Area *area = Dravik_AddMilitaryOperatingArea(aCase);
+    area->SetInstanceName("North");
+    area->SetLongName("North range");
+    area->SetCeiling(Dravik_Altitude(3048, Dravik_AltitudeReference_MSL));
+    EXPECT_EQ(Symbol(*area, "FLOOR", true), "1,000 ft AGL");
+    EXPECT_EQ(Symbol(*area, "CEILING", false), "10,000 MSL");
+    EXPECT_EQ(Symbol(*area, "NAMES", false), "North - North range");
+    EXPECT_EQ(Symbol(*area, "AREA", false), "0.000");
+    EXPECT_EQ(Record(Dravik_Symbol_MilitaryOperatingArea_Area), "Area|Area|Area|{AreaUnits}|3");
+    EXPECT_EQ(Record(Dravik_Symbol_MilitaryOperatingArea_Names), "Names|Name and long name|Name||1");
+}
+
+TEST(MilitaryOperatingArea, OnlyTheUndoAndFullChecksumsFollowTheFields) {
+    Dravik_Case aCase;
+    Area *area = Dravik_AddMilitaryOperatingArea(aCase);
+    const std::function<void()> changes[] = {
+        [&] {
+            area->SetPoints(ToArray({{1, 2}}));
+        },
+        [&] {
+            area->SetPoints(ToArray({{1, 2.5}}));
+        },
+        [&] { area->SetFloor(Dravik_Altitude(304.8, Dravik_AltitudeReference_MSL)); },
+        [&] { area->SetCeiling(Dravik_Altitude(1524.5, Dravik_AltitudeReference_AGL)); },
+    };
+    for (const auto &change : changes) {
+        const KV_UID list = area->GetListChecksum(), undo = area->GetUndoChecksum(),
+                     full = area->GetFullChecksum();
+        change();
+        EXPECT_EQ(area->GetListChecksum(), list);
+        EXPECT_FALSE(area->GetUndoChecksum() == undo);
+        EXPECT_FALSE(area->GetFullChecksum() == full);
+    }
+}

@@ -1,0 +1,360 @@
+// The run chunk: its defaults and stored keys, the skipped scenarios and profile links as they
+// travel through case files, the models each metric suits, the check's rules, numbers of a newer
+// or damaged file under the fatal assertion action, and the hook that prepares a run's copy.
+
+#include "DravikTestSupport.h"
+#include "Dravik_ChunkLinks.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Message.h"
+#include "Dravik_PrepareCaseForRunning.h"
+#include "Dravik_RequiredChunks.h"
+
+#include "KVXREG_XMLRegistrySupport.h"
+#include "KV_RegistrySequence.h"
+#include "KV_Vector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+KV_UID Id(uint32_t n) {
+    return KV_UID(0x7a000000 + n, 0x21, 0x22, 0x23);
+}
+
+std::string Text(const KV_String &s) {
+    return s.GetCharPtr();
+}
+
+// One message as a line: category, text and the chunks named ("run", "site", "profile", "-").
+std::vector<std::string> Lines(const Dravik_MessageSet &set, const KV_UID &profile = KV_UID()) {
+    std::vector<std::string> lines;
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        std::string line = std::to_string(it.Value().Category) + " " + Text(it.Value().Description) + " [";
+        for (auto id = it.Value().ChunkIds.GetIterator(); id.IsValid(); id.Increment())
+            line += id.Value() == Dravik_GetRunChunkTypeId()     ? "run;"
+                    : id.Value() == Dravik_GetSiteChunkTypeId()  ? "site;"
+                    : id.Value() == profile && !profile.IsNull() ? "profile;"
+                                                                 : "other;";
+        lines.push_back(line + "]");
+    }
+    return lines;
+}
+
+std::vector<std::string> CheckRun(Dravik_Case &aCase) {
+    Dravik_MessageSetGenerator generator;
+    Dravik_GetRun(aCase)->CheckCase(generator);
+    return Lines(generator.GetMessageSet());
+}
+
+std::vector<std::string> SequenceTexts(const KV_RegistryFolder &folder, const char *key) {
+    KV_Vector<KV_String> values;
+    KV_GetSequence<KV_String>(&folder, key, KV_GetString, KV_String(), values);
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < values.GetNumElements(); ++i)
+        texts.push_back(Text(values[i]));
+    return texts;
+}
+
+std::vector<KV_UID> SequenceIds(const KV_RegistryFolder &folder, const char *key) {
+    KV_Vector<KV_UID> values;
+    KV_GetSequence<KV_UID>(&folder, key, KV_GetUID, KV_UID(), values);
+    std::vector<KV_UID> ids;
+    for (int32_t i = 0; i < values.GetNumElements(); ++i)
+        ids.push_back(values[i]);
+    return ids;
+}
+
+const std::string RivvelWarning =
+    "1 Due to issues with the current version of Rivvel, the \"Compute grid\" and \"Compute points of "
+    "interest\" check boxes are ignored.  Both the grid and points of interest are always calculated when "
+    "running Rivvel, regardless of the state of the two check boxes.  It is expected that in the future, a "
+    "version of Rivvel will become available that will no longer require this restriction. [run;]";
+const std::string BrisanError = "0 Brisan requires that elevation and ground impedance be used.  Insure that "
+                                "the \"Use elevation and ground impedance\" box is checked. [run;]";
+} // namespace
+
+TEST(RunChunk, AFolderWithOnlyTheBaseKeysLoadsTheDefaults) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    ASSERT_NE(run, nullptr);
+    run->SetNoiseMetric(TESSAM_NoiseMetric_SEL);
+    run->SetGrid_Compute(false);
+    run->SetRivvelNoiseCalculationCutoff(80.0);
+    run->SetProcessInitialWindowState(Dravik_Chunk_Run::ProcessInitialWindowState_Hidden);
+    KV_RegistryFolder base;
+    KV_SetString(&base, "Notes", "only the base keys");
+    run->LoadFromFolder(&base);
+
+    EXPECT_EQ(Text(run->GetNotes()), "only the base keys");
+    EXPECT_EQ(run->GetNoiseMetric(), TESSAM_NoiseMetric_DNL);
+    EXPECT_EQ(run->GetNoiseMetric_AdditionalIntegerParameter(), 65);
+    EXPECT_EQ(run->GetNoiseMetric_AdditionalHourParameter(), 1);
+    EXPECT_EQ(run->GetRivvelNoiseCalculationCutoff(), 65.0);
+    EXPECT_EQ(run->GetBrisanNoiseCalculationCutoff(), -20.0);
+    EXPECT_TRUE(run->GetGrid_Compute());
+    EXPECT_TRUE(run->GetPointOfInterest_Compute());
+    EXPECT_EQ(run->GetPointOfInterest_Ranking(), PointOfInterestRanking_Daily);
+    EXPECT_FALSE(run->GetElevationAndImpedance_Use());
+    EXPECT_FALSE(run->GetInsertNoTerrCheckKeyword());
+    EXPECT_TRUE(run->GetRavenmillActive());
+    EXPECT_EQ(Text(run->GetElevation_File().GetFileName()), "Elevation.elv");
+    EXPECT_EQ(Text(run->GetImpedance_File().GetFileName()), "GroundImpedance.imp");
+    EXPECT_EQ(run->GetProcessInitialWindowState(), Dravik_Chunk_Run::ProcessInitialWindowState_Minimized);
+    EXPECT_EQ(run->GetProcessInitialPriority(), Dravik_Chunk_Run::ProcessInitialPriority_Normal);
+    EXPECT_EQ(run->GetErrorResponse(), Dravik_Chunk_Run::ErrorResponse_HaltRun);
+    EXPECT_EQ(run->GetScenariosToRunSelectionMethod(), Dravik_Chunk_Run::ScenariosToRunSelectionMethod_All);
+    EXPECT_EQ(run->GetStepsToRunSelectionMethod(), Dravik_Chunk_Run::StepsToRunSelectionMethod_All);
+    EXPECT_EQ(run->GetManualStepsToSkip(), 0u);
+    EXPECT_EQ(run->GetManualScenariosToSkip().GetNumElements(), 0);
+    EXPECT_TRUE(run->GetNoiseMetric_AdditionalFlightProfileParameter().IsNull());
+
+    // A fresh run chunk gives the same checksums as one loaded from those defaults, and nothing
+    // to the list checksum.
+    Dravik_Case fresh;
+    Dravik_GetRun(fresh)->SetNotes("only the base keys");
+    EXPECT_EQ(Dravik_GetRun(fresh)->GetFullChecksum(), run->GetFullChecksum());
+    EXPECT_EQ(Dravik_GetRun(fresh)->GetUndoChecksum(), run->GetUndoChecksum());
+    const KV_UID list = run->GetListChecksum();
+    run->SetManualStepsToSkip(0x2);
+    EXPECT_EQ(run->GetListChecksum(), list);
+    EXPECT_NE(run->GetUndoChecksum(), Dravik_GetRun(fresh)->GetUndoChecksum());
+}
+
+TEST(RunChunk, TheKeysKeepTheirOlderSpellings) {
+    Dravik_Case aCase;
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    run->SetRivvelNoiseCalculationCutoff(70.5);
+    run->SetElevationAndImpedance_Use(true);
+    run->SetElevation_File("Other.elv");
+    run->SetManualStepsToSkip(0x80000002u);
+    KV_RegistryFolder folder;
+    run->SaveToFolder(&folder);
+    EXPECT_EQ(KV_GetDouble(&folder, "NoiseCalculationCutoff", 0), 70.5);
+    EXPECT_TRUE(KV_GetBool(&folder, "TopographyAndGroundImpedance_Use", false));
+    EXPECT_EQ(Text(KV_GetFileName(&folder, "Topography_File", KV_FileName()).GetFileName()), "Other.elv");
+    EXPECT_EQ(KV_GetUInt32(&folder, "ManualStepsToSkip", 0), 0x80000002u);
+}
+
+// Whole cases through both stored forms: the skipped scenarios (one since deleted, written with an
+// empty name) and the two profile links stay exactly as they were.
+TEST(RunChunk, ACaseRoundTripsByteForByteThroughBothStoredForms) {
+    Dravik_Case original;
+    Dravik_Chunk_FlightProfile *flight = Dravik_AddFlightProfile(Id(1), original);
+    flight->SetInstanceName("Departure 1");
+    Dravik_Chunk_StaticProfile *stat = Dravik_AddStaticProfile(Id(2), original);
+    stat->SetInstanceName("Run-up 1");
+    for (uint32_t n : {12u, 11u})
+        Dravik_AddScenario(Id(n), original)->SetInstanceName(("Scenario " + std::to_string(n)).c_str());
+    Dravik_Chunk_Run *run = Dravik_GetRun(original);
+    run->SetNoiseMetric(TESSAM_NoiseMetric_ALM);
+    run->SetNoiseMetric_AdditionalFlightProfileParameter(Id(1));
+    run->SetNoiseMetric_AdditionalFlightOrStaticProfileParameter(Id(2));
+    run->SetScenariosToRunSelectionMethod(Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual);
+    KV_Set<KV_UID> skip;
+    for (uint32_t n : {13u, 12u, 11u})
+        skip.Add(Id(n));
+    run->SetManualScenariosToSkip(skip);
+    run->SetBrisanNoiseCalculationCutoff(-12.25);
+    run->SetPointOfInterest_Ranking(PointOfInterestRanking_Event);
+    Dravik_InsureRequiredChunksPresent(original);
+
+    KV_RegistryFolder stored;
+    StoreCase(original, stored);
+    KV_RegistryFolder runFolder;
+    run->SaveToFolder(&runFolder);
+    EXPECT_EQ(SequenceIds(runFolder, "ManualScenariosToSkip"), (std::vector<KV_UID>{Id(11), Id(12), Id(13)}));
+    EXPECT_EQ(SequenceTexts(runFolder, "ManualScenariosToSkipNames"),
+              (std::vector<std::string>{"Scenario 11", "Scenario 12", ""}));
+    EXPECT_EQ(Text(KV_GetString(&runFolder, "NoiseMetric_AdditionalFlightOrStaticProfileParameterName", "")),
+              "Run-up 1");
+
+    const KV_String xml = CaseFileXmlText(stored);
+    KV_RegistryFolder read;
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, read, "Dravik Case", KV_UID(0x6a11c0de, 0x1, 0x2, 0x3));
+    Dravik_Case loaded;
+    LoadCase(read, loaded);
+    EXPECT_EQ(loaded.GetFullChecksum(), original.GetFullChecksum());
+    EXPECT_EQ(loaded.GetUndoChecksum(), original.GetUndoChecksum());
+    EXPECT_EQ(loaded.GetListChecksum(), original.GetListChecksum());
+    KV_RegistryFolder again;
+    StoreCase(loaded, again);
+    EXPECT_TRUE(CaseFileXmlText(again) == xml);
+    EXPECT_TRUE(CaseFileBinaryBytes(again) == CaseFileBinaryBytes(stored));
+    EXPECT_EQ(Dravik_GetRun(loaded)->GetManualScenariosToSkip().GetNumElements(), 3);
+    EXPECT_EQ(Text(Dravik_GetRun(loaded)->GetNoiseMetric_AdditionalFlightOrStaticProfileParameterAsName()),
+              "Run-up 1");
+}
+
+// A stored link or skipped scenario whose UID names nothing is found again by its stored name, as
+// after a copy between cases; one found neither way becomes the null UID (links) or stays (skips).
+TEST(RunChunk, LinksAndSkippedScenariosResolveByUidByNameOrNotAtAll) {
+    Dravik_Case aCase;
+    Dravik_AddFlightProfile(Id(1), aCase)->SetInstanceName("Arrival");
+    Dravik_AddStaticProfile(Id(2), aCase)->SetInstanceName("Engine test");
+    Dravik_AddScenario(Id(11), aCase)->SetInstanceName("Night only");
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+
+    struct Case {
+        const char *What;
+        KV_UID FlightId;
+        const char *FlightName;
+        KV_UID EitherId;
+        const char *EitherName;
+        KV_UID ExpectedFlight, ExpectedEither;
+    } const cases[] = {
+        {"by UID", Id(1), "renamed since", Id(2), "", Id(1), Id(2)},
+        {"by name", Id(91), "Arrival", Id(92), "Engine test", Id(1), Id(2)},
+        // The flight-profile link looks among flight profiles only.
+        {"by name of the wrong type", Id(91), "Engine test", Id(92), "Arrival", KV_UID(), Id(1)},
+        {"not at all", Id(91), "Gone", Id(92), "", KV_UID(), KV_UID()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        KV_RegistryFolder folder;
+        Dravik_SetIdAndName(&folder, "NoiseMetric_AdditionalFlightProfileParameter", c.FlightId,
+                            c.FlightName);
+        Dravik_SetIdAndName(&folder, "NoiseMetric_AdditionalFlightOrStaticProfileParameter", c.EitherId,
+                            c.EitherName);
+        run->LoadFromFolder(&folder);
+        EXPECT_EQ(run->GetNoiseMetric_AdditionalFlightProfileParameter(), c.ExpectedFlight);
+        EXPECT_EQ(run->GetNoiseMetric_AdditionalFlightOrStaticProfileParameter(), c.ExpectedEither);
+    }
+
+    KV_RegistryFolder folder;
+    KV_Vector<KV_UID> ids;
+    for (uint32_t n : {11u, 95u, 96u, 97u})
+        ids.Append(Id(n));
+    KV_SetSequence<KV_UID>(&folder, "ManualScenariosToSkip", KV_SetUID, ids.GetIterator());
+    // The second name matches a scenario, the third names none, and the fourth UID has no name.
+    KV_Vector<KV_String> names;
+    for (const char *name : {"ignored: found by UID", "Night only", "Gone"})
+        names.Append(name);
+    KV_SetSequence<KV_String>(&folder, "ManualScenariosToSkipNames", KV_SetString, names.GetIterator());
+    run->LoadFromFolder(&folder);
+    const KV_Set<KV_UID> &skip = run->GetManualScenariosToSkip();
+    EXPECT_EQ(skip.GetNumElements(), 3);
+    EXPECT_TRUE(skip.Contains(Id(11)));
+    EXPECT_TRUE(skip.Contains(Id(96)));
+    EXPECT_TRUE(skip.Contains(Id(97)));
+}
+
+TEST(RunChunk, MetricSupportFollowsTheTableForEveryMetric) {
+    const uint32_t expected[TESSAM_NoiseMetric_Num] = {15, 15, 6, 13, 13, 2, 2, 2, 2, 2, 8,  9, 9,
+                                                       8,  0,  9, 9,  9,  9, 9, 2, 8, 8, 16, 16};
+    for (int32_t m = 0; m < TESSAM_NoiseMetric_Num; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(
+            Dravik_GetNoiseModelsSupportingNoiseMetric(static_cast<TESSAM_NoiseMetricType>(m)).GetBits(),
+            expected[m]);
+    }
+    EXPECT_THROW(Dravik_GetNoiseModelsSupportingNoiseMetric(TESSAM_NoiseMetric_Num), KV_Exception);
+    EXPECT_EQ(Text(Dravik_PointOfInterestRankingTypeToName(PointOfInterestRanking_Event)), "Event");
+    EXPECT_THROW(Dravik_PointOfInterestRankingTypeToName(static_cast<Dravik_PointOfInterestRankingType>(2)),
+                 KV_Exception);
+}
+
+TEST(RunChunk, TheCheckWeighsTheMetricAgainstTheSelectedModels) {
+    const std::string none =
+        "0 You selected noise metric TA - Time Above.  This metric is not supported by any "
+        "of the noise models you selected.  Either select another noise metric, or else "
+        "select additional noise models. [run;site;]";
+    const std::string peak =
+        "1 You selected noise metric Peak.  Some of the noise models you selected (specifically, Tessam) do "
+        "not "
+        "support this metric.  You will not be able to run these models.\n\nYou can, however, use the "
+        "\"Run\" "
+        "window's \"Perform Only The Following Steps\" feature to run the other models you selected.\n\nTo "
+        "run "
+        "the entire case, select a noise metric supported by all of your noise models. [run;]";
+    struct Case {
+        const char *What;
+        uint32_t Models;
+        TESSAM_NoiseMetricType Metric;
+        bool Terrain, PointsOfInterest;
+        std::vector<std::string> Lines;
+    } const cases[] = {
+        {"TA with one model", 1, TESSAM_NoiseMetric_TA, false, true, {none}},
+        {"TA with no model", 0, TESSAM_NoiseMetric_TA, false, true, {}},
+        {"Peak with Tessam and Brisan", 17, TESSAM_NoiseMetric_Peak, true, true, {peak}},
+        {"DNL with Tessam", 1, TESSAM_NoiseMetric_DNL, false, true, {}},
+        {"Rivvel without points of interest", 2, TESSAM_NoiseMetric_DNL, false, false, {RivvelWarning}},
+        {"Brisan without terrain", 16, TESSAM_NoiseMetric_CDNL, false, true, {BrisanError}},
+        {"Brisan with terrain", 16, TESSAM_NoiseMetric_CDNL, true, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        Dravik_Case aCase;
+        Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(c.Models));
+        Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+        run->SetNoiseMetric(c.Metric);
+        run->SetElevationAndImpedance_Use(c.Terrain);
+        run->SetPointOfInterest_Compute(c.PointsOfInterest);
+        std::vector<std::string> lines = CheckRun(aCase);
+        EXPECT_EQ(lines, c.Lines);
+    }
+}
+
+// A newer or damaged file's numbers load and are stored back as they are; the check and the hook
+// use them as numbers without a table entry, and nothing ends the program.
+TEST(RunChunk, NumbersOutsideTheirTablesLoadRoundTripAndAreUsedUnderTheFatalAssertionAction) {
+    AssertActionScope fatal(KV_BadAssertAction_FatalError);
+    KV_RegistryFolder folder;
+    KV_SetInt32(&folder, "NoiseMetric", 31);
+    KV_SetInt32(&folder, "PointOfInterest_Ranking", 7);
+    KV_SetInt32(&folder, "ErrorResponse", 5);
+    KV_SetInt32(&folder, "ProcessInitialWindowState", -1);
+    Dravik_Case aCase;
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    run->LoadFromFolder(&folder);
+    EXPECT_EQ(static_cast<int32_t>(run->GetNoiseMetric()), 31);
+    KV_RegistryFolder back;
+    run->SaveToFolder(&back);
+    for (const char *key :
+         {"NoiseMetric", "PointOfInterest_Ranking", "ErrorResponse", "ProcessInitialWindowState"})
+        EXPECT_EQ(KV_GetInt32(&back, key, 0), KV_GetInt32(&folder, key, 0)) << key;
+    EXPECT_EQ(
+        CheckRun(aCase),
+        (std::vector<std::string>{"0 You selected noise metric .  This metric is not supported by any of the "
+                                  "noise models you selected.  Either select another noise metric, or else "
+                                  "select additional noise models. [run;site;]"}));
+    Dravik_MessageSetGenerator generator;
+    for (auto hooks = Dravik_GetPrepareCaseForRunningHooks(); hooks.IsValid(); hooks.Increment())
+        hooks.Value()->PrepareCaseForRunning(aCase, generator);
+    EXPECT_TRUE(run->GetGrid_Compute());
+    aCase.GetFullChecksum();
+}
+
+TEST(RunChunk, TheHookTurnsTheGridOffForProbabilityOfAwakeningInTheRunsCopyOnly) {
+    Dravik_Case user;
+    Dravik_Chunk_Run *run = Dravik_GetRun(user);
+    run->SetNoiseMetric(TESSAM_NoiseMetric_PA);
+    run->SetPointOfInterest_Compute(false);
+    const KV_UID userChecksum = user.GetFullChecksum();
+
+    for (TESSAM_NoiseMetricType metric : {TESSAM_NoiseMetric_PA, TESSAM_NoiseMetric_SEL}) {
+        SCOPED_TRACE(metric);
+        run->SetNoiseMetric(metric);
+        Dravik_Case copy;
+        copy.Copy(user);
+        Dravik_MessageSetGenerator generator;
+        int hooks = 0;
+        for (auto it = Dravik_GetPrepareCaseForRunningHooks(); it.IsValid(); it.Increment(), ++hooks)
+            it.Value()->PrepareCaseForRunning(copy, generator);
+        EXPECT_GE(hooks, 1);
+        const bool pa = metric == TESSAM_NoiseMetric_PA;
+        EXPECT_EQ(Dravik_GetRun(copy)->GetGrid_Compute(), !pa);
+        EXPECT_EQ(Dravik_GetRun(copy)->GetPointOfInterest_Compute(), pa);
+        EXPECT_FALSE(generator.GetMessageSet().AreAnyMessages());
+        EXPECT_TRUE(run->GetGrid_Compute());
+        EXPECT_FALSE(run->GetPointOfInterest_Compute());
+    }
+    run->SetNoiseMetric(TESSAM_NoiseMetric_PA);
+    EXPECT_EQ(user.GetFullChecksum(), userChecksum);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The multiple-grid combining tool of the Tools menu: two or more grid files merged point by point
+// into one new binary grid file with one of the five methods of the grid-combining transformation
+// (sums and differences, arithmetic or of noise decibels, and the maximum). The grids combine from
+// left to right, ((1 with 2) with 3) ..., over the intersection of their defined areas; the new
+// source section "Combined" records the inputs and the method. The dialog's values are kept in its
+// configuration folder between runs. Works on files only; GUI thread only.
+
+#include "KV_Array.h"
+#include "KV_FileName.h"
+#include "KV_String.h"
+
+#include <cstdint>
+
+class KV_RegistryFolder;
+
+struct Lumara_MultipleGridCombiningToolOptions {
+    KV_Array<KV_FileName> InputGridFiles;
+    KV_FileName OutputGridFile{KV_String("Output.grd")};
+    int32_t CombinationFunction = 0;
+    double MaxSamePointSeparationInMeters = 1.0;
+};
+
+// The values the next run starts from.
+Lumara_MultipleGridCombiningToolOptions &Lumara_MultipleGridCombiningTool_AccessOptions();
+KV_RegistryFolder *Lumara_MultipleGridCombiningTool_GetConfigurationFolder();
+void Lumara_MultipleGridCombiningTool_LoadOptions();
+void Lumara_MultipleGridCombiningTool_SaveOptions();
+
+// Reads every input, combines them and writes the output (through a temporary file renamed over an
+// existing one); raises the grid library's exception when a grid cannot be read or combined, and
+// then writes nothing.
+void Lumara_MultipleGridCombiningTool_CombineGrids(const Lumara_MultipleGridCombiningToolOptions &options);
+
+// The menu command: load the options, run the dialog, save them and combine. Cancel in the dialog
+// throws the user's cancel, with nothing saved or written.
+void RunMultipleGridCombiningTool();
+
+// The program refers to this so that the tool's menu registration is linked in.
+int *Lumara_MultipleGridCombiningTool_LinkAnchor();

@@ -1,0 +1,111 @@
+#pragma once
+// The plot option pages of the plot as a whole, shown only for a plot's own options (not for an
+// overlaid grid's): the home view, the direction of north with a preview arrow, the legend form,
+// and the background with its colour and map layers. Each page copies exactly the options its
+// controls edit; none validates, since every input keeps its own range.
+
+#include "KVFORMxKVF_FormEditConfiguration.h"
+#include "Lumara_OptionsDialogBox.h"
+
+class KVF_CheckBoxContainerGlyph;
+class KVF_CheckBoxGlyph;
+class KVF_ColorInputGlyph;
+class KVF_ExclusiveAlternativeControlGroupGlyph;
+class KVF_FloatInputGlyph;
+class KVF_NumberPairInputGlyph;
+class KVFORMxKVF_FormInputGlyph;
+class KVGISxKVF_MapLayerListInputGlyph;
+class KVGISxKVF_NorthArrowGlyph;
+class SRBGFxKVF_OutputCoordinateSystemSelectionGlyph;
+
+class LumaraOptionsDialogBoxPage_HomeView : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    LumaraOptionsDialogBoxPage_HomeView(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override;
+
+    // The check boxes in the order of the element bits, from the lowest.
+    static constexpr int32_t NumElements = 5;
+
+private:
+    KVF_ExclusiveAlternativeControlGroupGlyph *Method = nullptr;
+    KVF_CheckBoxGlyph *Elements[NumElements] = {};
+    KVF_NumberPairInputGlyph *FirstCorner = nullptr;
+    KVF_NumberPairInputGlyph *SecondCorner = nullptr;
+    SRBGFxKVF_OutputCoordinateSystemSelectionGlyph *CoordinateSystem = nullptr;
+};
+
+class LumaraOptionsDialogBoxPage_Orientation : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    LumaraOptionsDialogBoxPage_Orientation(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    // The preview arrow follows the chosen direction.
+    void RespondToControlChange(KVF_NotificationMessage &message) override;
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override;
+
+    KVGISxKVF_NorthArrowGlyph *GetPreview() const { return Preview; }
+
+private:
+    KVF_ExclusiveAlternativeControlGroupGlyph *Direction = nullptr;
+    KVF_FloatInputGlyph *Angle = nullptr;
+    KVGISxKVF_NorthArrowGlyph *Preview = nullptr;
+};
+
+class LumaraOptionsDialogBoxPage_Legend : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    LumaraOptionsDialogBoxPage_Legend(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override;
+
+    // The legend's form-edit configuration, made on first use and kept for the run.
+    static KVFORMxKVF_FormEditConfiguration &GetLegendFormEditConfiguration();
+
+private:
+    KVFORMxKVF_FormInputGlyph *Form = nullptr;
+};
+
+// A group page over the colour and layers pages.
+class LumaraOptionsDialogBoxPage_Background : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    LumaraOptionsDialogBoxPage_Background(LumaraPlotOptionsSet *options, LumaraPlotOptionsSet *snapshot);
+};
+
+class LumaraOptionsDialogBoxPage_Background_Color : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    LumaraOptionsDialogBoxPage_Background_Color(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
+                                                LumaraPlotOptionsSet *options,
+                                                LumaraPlotOptionsSet *snapshot);
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override;
+
+private:
+    KVF_ColorInputGlyph *Color = nullptr;
+};
+
+class LumaraOptionsDialogBoxPage_Background_Layers : public LumaraOptionsDialogBoxPage_Abstract {
+public:
+    LumaraOptionsDialogBoxPage_Background_Layers(KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
+                                                 LumaraPlotOptionsSet *options,
+                                                 LumaraPlotOptionsSet *snapshot);
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void CopyPageOptions(const LumaraPlotOptionsSet &source,
+                         LumaraPlotOptionsSet &destination) const override;
+
+private:
+    KVF_CheckBoxContainerGlyph *Show = nullptr;
+    KVGISxKVF_MapLayerListInputGlyph *Layers = nullptr;
+};

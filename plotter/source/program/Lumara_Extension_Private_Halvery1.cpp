@@ -1,0 +1,191 @@
+// The batch option "halverycombine" made for one client: a base grid combined with any number of
+// further grids, as an options file names them, and written in binary or text form; the program
+// then ends. It runs at "Initialize Interactive" in batch error mode, so any error is fatal, goes
+// to the batch error flag file and ends the program with exit code 1.
+//
+// The options file holds, separated by white space, with "#" starting a comment to the end of the
+// line: the method (ADD, SUB, DBADD, DBSUB or MAX, any case), the same-point distance in metres
+// (0 to 10000), the quoted output file, its form (BINARY or TEXT), the quoted base grid and the
+// quoted grids to combine into it. The whole file is read before anything is touched, so an output
+// that names one of the inputs is refused before that input could be lost; then an old output is
+// deleted, so that a run that fails later leaves no output, and the result is written through the
+// grid writer's temporary file. The combination keeps the union of the grids' defined areas and
+// every base-grid point outside the other grid; the transformation records its own notes.
+
+#include "KV_CommandLine.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+#include "KV_FileUtils.h"
+#include "KV_FreeFormatTextStreamParser.h"
+#include "KV_InitializationService.h"
+#include "KV_String.h"
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
+
+KV_OneParameterFlagCommandLineElement HalveryCombiningToolCommandLineElement("halverycombine", "");
+
+constexpr double HighestSeparation = 10000;
+
+struct MethodWord {
+    const char *Word;
+    Combine::DataPointCombinationFunctionCodeType Code;
+};
+constexpr MethodWord MethodWords[] = {
+    {"ADD", Combine::DataPointCombinationFunctionCode_Add},
+    {"SUB", Combine::DataPointCombinationFunctionCode_Subtract},
+    {"DBADD", Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels},
+    {"DBSUB", Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels},
+    {"MAX", Combine::DataPointCombinationFunctionCode_Maximum},
+};
+
+struct CombiningOptions {
+    KV_String MethodWord;
+    Combine::DataPointCombinationFunctionCodeType Method = Combine::DataPointCombinationFunctionCode_Add;
+    double MaxSamePointSeparationInMeters = 0;
+    KV_FileName OutputFile;
+    bool HaveOutputFile = false;
+    SRGF_StreamWriter_FormatType OutputForm = SRGF_StreamWriter_Binary;
+    KV_FileName BaseGridFile;
+    std::vector<KV_FileName> GridsToCombine;
+};
+
+// One file named twice, by the same name or another path to it.
+bool SameFile(const KV_FileName &a, const KV_FileName &b) {
+    if (a == b)
+        return true;
+    std::error_code ignored;
+    return std::filesystem::equivalent(a.GetPathName().GetCharPtr(), b.GetPathName().GetCharPtr(), ignored);
+}
+
+void ReadOptionsFile(KV_FreeFormatTextStreamParser &parser, CombiningOptions &options) {
+    parser.SkipWhitespace();
+    const KV_String word = KV_ToUpper(parser.GetSymbol());
+    bool known = false;
+    for (const MethodWord &m : MethodWords)
+        if (word == m.Word) {
+            options.Method = m.Code;
+            known = true;
+        }
+    if (!known)
+        parser.RaiseError("Unrecognized combine method " + word +
+                          ".  Expected one of the following codes: ADD, SUB, DBADD, DBSUB, or MAX");
+    options.MethodWord = word;
+    parser.SkipWhitespace();
+    options.MaxSamePointSeparationInMeters = parser.GetDouble(0, HighestSeparation);
+    parser.SkipWhitespace();
+    options.OutputFile = KV_FileName(parser.GetString());
+    options.HaveOutputFile = true;
+    parser.SkipWhitespace();
+    const KV_String form = KV_ToUpper(parser.GetSymbol());
+    if (form == "BINARY")
+        options.OutputForm = SRGF_StreamWriter_Binary;
+    else if (form == "TEXT")
+        options.OutputForm = SRGF_StreamWriter_ASCII;
+    else
+        parser.RaiseError("Unrecognized grid sub-format code " + form +
+                          ".  Expected one of the following codes: BINARY or TEXT");
+    parser.SkipWhitespace();
+    options.BaseGridFile = KV_FileName(parser.GetString());
+    parser.SkipWhitespace();
+    while (parser.DataAvailable()) {
+        options.GridsToCombine.push_back(KV_FileName(parser.GetString()));
+        parser.SkipWhitespace();
+    }
+}
+
+bool OutputIsAnInput(const CombiningOptions &options, bool baseRead) {
+    if (baseRead && SameFile(options.OutputFile, options.BaseGridFile))
+        return true;
+    for (const KV_FileName &grid : options.GridsToCombine)
+        if (SameFile(options.OutputFile, grid))
+            return true;
+    return false;
+}
+
+// A file of the output's name goes; a folder of that name stays.
+void DeleteOldOutput(const KV_FileName &output) {
+    if (KV_FileUtils::FileExists(output))
+        KV_FileUtils::Delete(output, KV_FileUtils::ActionIfError_Throw);
+}
+
+Combine::DataPointCombinationMethodType MakeMethod(const CombiningOptions &options) {
+    using M = Combine;
+    M::DataPointCombinationMethodType method;
+    method.Name = options.MethodWord;
+    method.CombinationFunctionCode = options.Method;
+    method.DefinedAreaCombinationMethod = M::DefinedAreaCombinationMethod_Union;
+    method.MaxSamePointSeparationInMeters = options.MaxSamePointSeparationInMeters;
+    // Rows by the point's owner, columns by where it lies: in both grids, only in the other grid,
+    // only in the base grid, in neither. A base-grid point outside the other grid keeps its value
+    // unless a point of the other grid lies within the same-point distance.
+    constexpr M::DataPointActionType C = M::DataPointAction_Combine, K = M::DataPointAction_IncludeUnchanged;
+    constexpr M::DataPointActionType table[3][4] = {{C, C, K, K}, {C, K, C, K}, {C, C, C, C}};
+    constexpr int32_t containment[4][2] = {
+        {M::GridOneContainmentCode_Inside, M::GridTwoContainmentCode_Inside},
+        {M::GridOneContainmentCode_Outside, M::GridTwoContainmentCode_Inside},
+        {M::GridOneContainmentCode_Inside, M::GridTwoContainmentCode_Outside},
+        {M::GridOneContainmentCode_Outside, M::GridTwoContainmentCode_Outside}};
+    for (int32_t owner = 0; owner < 3; ++owner)
+        for (int32_t column = 0; column < 4; ++column)
+            method.AccessDataPointActionTable(containment[column][0], containment[column][1], owner) =
+                table[owner][column];
+    return method;
+}
+
+void CombineAsTheOptionsFileSays(const KV_FileName &optionsFile) {
+    KV_FreeFormatTextStreamParser parser(
+        optionsFile, "reading the grid combining options file \"" + optionsFile.GetAbsolutePathName() + "\"",
+        0);
+    parser.SetStringDelimiter('"', KV_FreeFormatTextStreamParser::StringDelimiter_Required);
+    parser.SetRestOfLineCommentStartText("#");
+    CombiningOptions options;
+    try {
+        ReadOptionsFile(parser, options);
+    } catch (const KV_Exception &) {
+        // A failed run leaves no output behind; an input named as the output is never touched.
+        if (options.HaveOutputFile &&
+            !OutputIsAnInput(options, !options.BaseGridFile.GetPathName().IsEmpty()))
+            DeleteOldOutput(options.OutputFile);
+        throw;
+    }
+    if (OutputIsAnInput(options, true))
+        throw KV_Exception("Grid Combining Error",
+                           "The output grid file \"" + options.OutputFile.GetAbsolutePathName() +
+                               "\" is also one of the grids to combine; name another output file in \"" +
+                               optionsFile.GetAbsolutePathName() + "\".");
+    DeleteOldOutput(options.OutputFile);
+    SRBGF_SectionTree result;
+    SRBGF_ReadGridFromFile(options.BaseGridFile, result);
+    for (const KV_FileName &gridFile : options.GridsToCombine) {
+        SRBGF_SectionTree grid;
+        SRBGF_ReadGridFromFile(gridFile, grid);
+        Combine transformation(grid, MakeMethod(options), gridFile);
+        transformation.Transform(result);
+    }
+    SRGF_WriteToSRGFFormatFile(options.OutputFile, result, options.OutputForm);
+}
+
+void InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    if (stage != KV_InitializationService::Stage_InitializeInteractive ||
+        !HalveryCombiningToolCommandLineElement.WasPresent())
+        return;
+    KV_EnterBatchErrorMode();
+    CombineAsTheOptionsFileSays(KV_FileName(HalveryCombiningToolCommandLineElement.GetFirstParameterText()));
+    throw KV_CancelCurrentOperationException();
+}
+
+struct RegisterHalveryCombiningOption {
+    RegisterHalveryCombiningOption() { KV_InitializationService::Register(&InitializationServiceCallback); }
+} TheHalveryCombiningOptionRegistration;
+
+} // namespace

@@ -1,0 +1,223 @@
+// The batch combining option "halverycombine", run as a batch job runs it: the installed program in
+// a fresh folder with small grids whose node values are known and an options file; each run is
+// judged by its exit code, the batch error flag file and the grid it wrote or did not write.
+
+#include "GridCombiningTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char **environ;
+
+namespace {
+using namespace lumara_test;
+using namespace combining_test;
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+double Base(int i, int j) {
+    return 60 + 10 * i + j;
+}
+double Other(int, int j) {
+    return 50 + j;
+}
+double Third(int i, int) {
+    return 40 + i;
+}
+
+class HalveryCombine : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureFrameworkInitialized();
+        Program = Folder.Path("lumara");
+        fs::copy_file(LUMARA_PROGRAM, Program);
+        fs::copy_file(fs::path(LUMARA_PROGRAM).parent_path() / "Standard.lumara_legend",
+                      Folder.Path("Standard.lumara_legend"));
+        WriteGrid(Folder, "base.grd", MakeGrid(&Base, "Base"));
+        WriteGrid(Folder, "other.grd", MakeGrid(&Other));
+        WriteGrid(Folder, "third.grd", MakeGrid(&Third));
+        WriteGrid(Folder, "shifted.grd", MakeGrid(&Other, {}, Spacing));
+    }
+    // Writes the options file and runs the program on it in its folder, without a display.
+    int Run(const std::string &options) {
+        std::ofstream(Folder.Path("options.txt"), std::ios::binary) << options;
+        std::vector<std::string> words{Program, "-halverycombine", "options.txt"};
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+                env.push_back(*e);
+        std::vector<char *> envp;
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, Folder.Path("stdout.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, Folder.Path("stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const fs::path previous = fs::current_path();
+        fs::current_path(Folder.Path(""));
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        fs::current_path(previous);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string FlagFile() const { return ReadText(Folder.Path("lumaraBatchErrorFlagFile.txt")); }
+    bool Exists(const std::string &name) const { return fs::exists(Folder.Path(name)); }
+    std::vector<double> Output() const { return NodeValues(ReadGrid(Folder.File("out.grd"))); }
+
+    TemporaryFolder Folder;
+    std::string Program;
+};
+
+double DbSum(double a, double b) {
+    return 10 * std::log10(std::pow(10.0, a / 10) + std::pow(10.0, b / 10));
+}
+
+struct GoodCase {
+    const char *Name;
+    const char *Options;
+    bool Text;
+    double (*Expected)(int i, int j);
+};
+
+void PrintTo(const GoodCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class HalveryCombineGood : public HalveryCombine, public testing::WithParamInterface<GoodCase> {};
+
+TEST_P(HalveryCombineGood, WritesTheCombinationInTheChosenForm) {
+    const GoodCase &c = GetParam();
+    ASSERT_EQ(Run(c.Options), 0) << ReadText(Folder.Path("stderr.txt")) << FlagFile();
+    EXPECT_FALSE(Exists("lumaraBatchErrorFlagFile.txt"));
+    EXPECT_FALSE(Exists("Lumara.cfg")) << "the run ends before the configuration is saved";
+    const std::string head = ReadText(Folder.Path("out.grd")).substr(0, 64);
+    const bool text = head.find('\0') == std::string::npos;
+    EXPECT_EQ(text, c.Text) << head;
+    const std::vector<double> values = Output();
+    ASSERT_EQ(values.size(), size_t(N * N));
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j)
+            EXPECT_NEAR(values[i * N + j], c.Expected(i, j), 1e-3) << "node " << i << ", " << j;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionsFiles, HalveryCombineGood,
+    testing::Values(
+        GoodCase{"two_grids_added", "ADD 1 \"out.grd\" BINARY \"base.grd\" \"other.grd\"\n", false,
+                 [](int i, int j) { return Base(i, j) + Other(i, j); }},
+        GoodCase{
+            "lower_case_decibels_with_comments",
+            "# decibel sum\ndbadd  # method\n 10000 \"out.grd\" binary\n\"base.grd\"\n\"other.grd\" # one\n",
+            false, [](int i, int j) { return DbSum(Base(i, j), Other(i, j)); }},
+        GoodCase{"three_grids_subtracted_left_to_right",
+                 "Sub 0 \"out.grd\" TEXT \"base.grd\" \"other.grd\" \"third.grd\"", true,
+                 [](int i, int j) { return Base(i, j) - Other(i, j) - Third(i, j); }},
+        GoodCase{"maximum", "MAX 1 \"out.grd\" BINARY \"base.grd\" \"third.grd\" \"other.grd\"", false,
+                 [](int i, int j) { return std::max(Base(i, j), std::max(Other(i, j), Third(i, j))); }},
+        GoodCase{"base_alone_as_text", "DBSUB 1 \"out.grd\" TEXT \"base.grd\"", true, &Base},
+        // The other grid lies one node east and north: the base's nodes outside it keep their
+        // values, the others take the sum with the other grid's node at the same place.
+        GoodCase{
+            "base_points_outside_the_other_grid_kept",
+            "ADD 1 \"out.grd\" BINARY \"base.grd\" \"shifted.grd\"", false,
+            [](int i, int j) { return i == 0 || j == 0 ? Base(i, j) : Base(i, j) + Other(i - 1, j - 1); }}),
+    [](const testing::TestParamInfo<GoodCase> &p) { return std::string(p.param.Name); });
+
+struct BadCase {
+    const char *Name;
+    const char *Options;
+    const char *Message;
+    // An error before the output's name is read cannot know the old output, which stays.
+    bool BeforeTheOutputName = false;
+};
+
+void PrintTo(const BadCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class HalveryCombineBad : public HalveryCombine, public testing::WithParamInterface<BadCase> {};
+
+// Every error ends the run with exit code 1 and the message in the flag file; once the output is
+// named an old output is gone, since a failed run leaves no output.
+TEST_P(HalveryCombineBad, EndsWithExitCodeOneAndNoOutput) {
+    const BadCase &c = GetParam();
+    std::ofstream(Folder.Path("out.grd")) << "old output";
+    EXPECT_EQ(Run(c.Options), 1) << ReadText(Folder.Path("stderr.txt"));
+    EXPECT_NE(FlagFile().find(c.Message), std::string::npos) << FlagFile();
+    EXPECT_EQ(Exists("out.grd"), c.BeforeTheOutputName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionsFiles, HalveryCombineBad,
+    testing::Values(
+        BadCase{"unknown_method", "AVERAGE 1 \"out.grd\" BINARY \"base.grd\"",
+                "Unrecognized combine method AVERAGE.  Expected one of the following codes: ADD, SUB, DBADD, "
+                "DBSUB, or MAX",
+                true},
+        BadCase{"separation_too_large", "ADD\n  10001 \"out.grd\" BINARY \"base.grd\"",
+                "The number 10001 is out of range.  The value must be between 0 and 10000.", true},
+        BadCase{"negative_separation", "ADD -1 \"out.grd\" BINARY \"base.grd\"", "is out of range.", true},
+        BadCase{
+            "unknown_form", "ADD 1 \"out.grd\" ZIPPED \"base.grd\"",
+            "Unrecognized grid sub-format code ZIPPED.  Expected one of the following codes: BINARY or TEXT"},
+        BadCase{"unquoted_grid_name", "ADD 1 \"out.grd\" BINARY base.grd", "line 1"},
+        BadCase{"missing_second_grid", "ADD 1 \"out.grd\" BINARY \"base.grd\" \"missing.grd\"",
+                "missing.grd"}),
+    [](const testing::TestParamInfo<BadCase> &p) { return std::string(p.param.Name); });
+
+TEST_F(HalveryCombine, ParserErrorsNameTheLineAndColumn) {
+    EXPECT_EQ(Run("ADD\n  10001 \"out.grd\" BINARY \"base.grd\""), 1);
+    EXPECT_NE(FlagFile().find("This error occurred at line 2 and column 3 while reading the grid combining "
+                              "options file"),
+              std::string::npos)
+        << FlagFile();
+    EXPECT_NE(FlagFile().find("options.txt"), std::string::npos) << FlagFile();
+}
+
+// An output that names one of the inputs is refused before anything is deleted, so the input
+// survives the mistake.
+TEST_F(HalveryCombine, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+    for (const char *input : {"base.grd", "other.grd"}) {
+        SCOPED_TRACE(input);
+        const std::string before = ReadText(Folder.Path(input));
+        EXPECT_EQ(Run("ADD 1 \"" + std::string(input) + "\" BINARY \"base.grd\" \"other.grd\""), 1);
+        EXPECT_NE(FlagFile().find("is also one of the grids to combine"), std::string::npos) << FlagFile();
+        EXPECT_NE(FlagFile().find(input), std::string::npos) << FlagFile();
+        EXPECT_EQ(ReadText(Folder.Path(input)), before);
+        fs::remove(Folder.Path("lumaraBatchErrorFlagFile.txt"));
+    }
+}
+
+TEST_F(HalveryCombine, AFolderNamedAsTheOutputIsLeftAlone) {
+    fs::create_directory(Folder.Path("out.grd"));
+    EXPECT_EQ(Run("ADD 1 \"out.grd\" BINARY \"base.grd\" \"missing.grd\""), 1);
+    EXPECT_TRUE(fs::is_directory(Folder.Path("out.grd")));
+}
+
+} // namespace

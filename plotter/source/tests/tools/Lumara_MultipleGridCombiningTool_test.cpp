@@ -1,0 +1,181 @@
+// The multiple-grid combining tool's combination: three small grids whose node values are known,
+// combined from left to right with each of the five methods, the source section that records the
+// inputs, the options its configuration folder keeps, and a failed read that leaves an old output.
+
+#include "GridCombiningTestSupport.h"
+
+#include "KV_Registry.h"
+#include "Lumara_MultipleGridCombiningTool.h"
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+using namespace lumara_test;
+using namespace combining_test;
+using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
+
+double P1(int i, int j) {
+    return 60 + 10 * i + j;
+}
+double P2(int, int j) {
+    return 50 + j;
+}
+double P3(int i, int) {
+    return 40 + i;
+}
+
+double Db(double level) {
+    return std::pow(10.0, level / 10);
+}
+
+struct MethodCase {
+    int32_t Code;
+    double (*Expected)(double, double, double);
+};
+
+// Each method applied as ((P1 with P2) with P3).
+const MethodCase MethodCases[] = {
+    {Combine::DataPointCombinationFunctionCode_Add, [](double a, double b, double c) { return a + b + c; }},
+    {Combine::DataPointCombinationFunctionCode_Subtract,
+     [](double a, double b, double c) { return a - b - c; }},
+    {Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels,
+     [](double a, double b, double c) { return 10 * std::log10(Db(a) + Db(b) + Db(c)); }},
+    {Combine::DataPointCombinationFunctionCode_SubtractAsNoiseDecibels,
+     [](double a, double b, double c) { return 10 * std::log10(Db(a) - Db(b) - Db(c)); }},
+    {Combine::DataPointCombinationFunctionCode_Maximum,
+     [](double a, double b, double c) { return std::max(a, std::max(b, c)); }},
+};
+
+class MultipleGridCombining : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureFrameworkInitialized();
+        Options.InputGridFiles.SetLength(3, KV_FileName());
+        Options.InputGridFiles[0] = WriteGrid(Folder, "one.grd", MakeGrid(&P1, "First"));
+        Options.InputGridFiles[1] = WriteGrid(Folder, "two.grd", MakeGrid(&P2, "Second"));
+        Options.InputGridFiles[2] = WriteGrid(Folder, "three.grd", MakeGrid(&P3));
+        Options.OutputGridFile = Folder.File("out.grd");
+    }
+    TemporaryFolder Folder;
+    Lumara_MultipleGridCombiningToolOptions Options;
+};
+
+TEST_F(MultipleGridCombining, EachMethodCombinesLeftToRightAtEveryNode) {
+    for (const MethodCase &c : MethodCases) {
+        SCOPED_TRACE(Str(Combine::GetFunctionName(c.Code)));
+        Options.CombinationFunction = c.Code;
+        Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+        const std::vector<double> values = NodeValues(ReadGrid(Options.OutputGridFile));
+        ASSERT_EQ(values.size(), size_t(N * N));
+        for (int i = 0; i < N; ++i)
+            for (int j = 0; j < N; ++j)
+                EXPECT_NEAR(values[i * N + j], c.Expected(P1(i, j), P2(i, j), P3(i, j)), 1e-4)
+                    << "node " << i << ", " << j;
+    }
+}
+
+TEST_F(MultipleGridCombining, TheNewSourceSectionRecordsTheInputsAndTheMethod) {
+    Options.CombinationFunction = Combine::DataPointCombinationFunctionCode_Maximum;
+    Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+    const SRBGF_SectionTree tree = ReadGrid(Options.OutputGridFile);
+    const SRBGF_Section_SORC *sorc = SRBGF_SectionTreeUtil_FindSection_SORC(tree);
+    ASSERT_NE(sorc, nullptr);
+    EXPECT_EQ(Str(sorc->Category), "Combined");
+    // The first grid's own source moved inside, then the second's copy; the third has none.
+    EXPECT_EQ(ChildTags(*sorc), (std::vector<std::string>{"DESS", "DESL", "TIME", "DATE", "PROG",
+                                                          "SORC:First", "SORC:Second"}));
+    // Only one top-level source section is left.
+    int sources = 0;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        sources += dynamic_cast<const SRBGF_Section_SORC *>(it.Value()) != nullptr;
+    EXPECT_EQ(sources, 1);
+    EXPECT_EQ(Str(SRBGF_SectionUtil_GetChildSection_DESS(*sorc)->Text),
+              "Combined 3 grid files using the method 'Maximum (max (P1, P2))'");
+    const std::string text = Str(SRBGF_SectionUtil_GetChildSection_DESL(*sorc)->Text);
+    EXPECT_EQ(text.rfind("This grid file was created by combining the following grids...\n\n"
+                         "    one.grd\n    two.grd\n    three.grd\n\n...using the method...\n\n"
+                         "    Maximum (max (P1, P2))\n\nThe operation was performed at ",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.back(), '\n');
+}
+
+TEST_F(MultipleGridCombining, AFirstGridWithoutSourceGetsANewSourceHoldingOnlyTheOthers) {
+    Options.InputGridFiles[0] = WriteGrid(Folder, "bare.grd", MakeGrid(&P3));
+    Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+    const SRBGF_SectionTree tree = ReadGrid(Options.OutputGridFile);
+    const SRBGF_Section_SORC *sorc = SRBGF_SectionTreeUtil_FindSection_SORC(tree);
+    ASSERT_NE(sorc, nullptr);
+    EXPECT_EQ(Str(sorc->Category), "Combined");
+    EXPECT_EQ(ChildTags(*sorc),
+              (std::vector<std::string>{"DESS", "DESL", "TIME", "DATE", "PROG", "SORC:Second"}));
+}
+
+TEST_F(MultipleGridCombining, AnUnreadableGridLeavesTheOldOutputAsItWas) {
+    std::ofstream(Options.OutputGridFile.GetPathName().GetCharPtr()) << "old output";
+    std::ofstream(Folder.Path("two.grd")) << "not a grid";
+    EXPECT_THROW(Lumara_MultipleGridCombiningTool_CombineGrids(Options), KV_Exception);
+    std::ifstream in(Options.OutputGridFile.GetPathName().GetCharPtr());
+    std::string old;
+    std::getline(in, old);
+    EXPECT_EQ(old, "old output");
+}
+
+// Every input is read before the output is written, so an output naming an input is safe.
+TEST_F(MultipleGridCombining, AnOutputThatIsAnInputTakesTheCombination) {
+    Options.OutputGridFile = Options.InputGridFiles[1];
+    Options.CombinationFunction = Combine::DataPointCombinationFunctionCode_Add;
+    Lumara_MultipleGridCombiningTool_CombineGrids(Options);
+    const std::vector<double> values = NodeValues(ReadGrid(Options.OutputGridFile));
+    ASSERT_EQ(values.size(), size_t(N * N));
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j)
+            EXPECT_DOUBLE_EQ(values[i * N + j], P1(i, j) + P2(i, j) + P3(i, j));
+}
+
+// What a hand-edited configuration holds outside the dialog's ranges reaches the tool at the
+// nearest limit or as the default; the input list is emptied when the folder has none.
+TEST(MultipleGridCombiningOptions, StoredValuesAreReadBackWithinTheirRanges) {
+    EnsureFrameworkInitialized();
+    KV_RegistryFolder *folder = Lumara_MultipleGridCombiningTool_GetConfigurationFolder();
+    ASSERT_NE(folder, nullptr);
+    Lumara_MultipleGridCombiningToolOptions &o = Lumara_MultipleGridCombiningTool_AccessOptions();
+    o.InputGridFiles.SetLength(2, KV_FileName(KV_String("a.grd")));
+    o.OutputGridFile = KV_FileName(KV_String("result.grd"));
+    o.CombinationFunction = 3;
+    o.MaxSamePointSeparationInMeters = 25;
+    Lumara_MultipleGridCombiningTool_SaveOptions();
+    o = Lumara_MultipleGridCombiningToolOptions();
+    Lumara_MultipleGridCombiningTool_LoadOptions();
+    EXPECT_EQ(o.InputGridFiles.GetLength(), 2);
+    EXPECT_EQ(Str(o.OutputGridFile.GetFileName()), "result.grd");
+    EXPECT_EQ(o.CombinationFunction, 3);
+    EXPECT_DOUBLE_EQ(o.MaxSamePointSeparationInMeters, 25);
+
+    struct Case {
+        int32_t Code;
+        double Separation;
+        int32_t ExpectedCode;
+        double ExpectedSeparation;
+    };
+    for (const Case &c : {Case{7, 5e6, 0, 1e6}, Case{-1, -3, 0, 0.001}, Case{4, 0.5, 4, 0.5}}) {
+        KV_SetInt32(folder, "CombinationFunction", c.Code);
+        KV_SetDouble(folder, "MaxSamePointSeparationInMeters", c.Separation);
+        Lumara_MultipleGridCombiningTool_LoadOptions();
+        EXPECT_EQ(o.CombinationFunction, c.ExpectedCode) << c.Code;
+        EXPECT_DOUBLE_EQ(o.MaxSamePointSeparationInMeters, c.ExpectedSeparation) << c.Separation;
+    }
+    folder->Delete("InputGridFiles");
+    Lumara_MultipleGridCombiningTool_LoadOptions();
+    EXPECT_EQ(o.InputGridFiles.GetLength(), 0);
+    folder->DeleteAll();
+    o = Lumara_MultipleGridCombiningToolOptions();
+}
+
+} // namespace

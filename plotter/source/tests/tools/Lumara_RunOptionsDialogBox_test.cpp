@@ -1,0 +1,179 @@
+// The multiple-grid combining tool's dialog, as the user runs the tool from the Tools menu of the
+// running program: the dialog of a first run, its refusals of too few and of vanished input grids,
+// a confirmed run that writes the combination and remembers the dialog's values, and a cancelled
+// run that writes and remembers nothing.
+
+#include "GridCombiningTestSupport.h"
+#include "ToolsProgramTestSupport.h"
+
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_FilenameListInputGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_AppMainMenu.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KV_FileUtils.h"
+#include "KV_Registry.h"
+#include "Lumara_MultipleGridCombiningTool.h"
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using namespace tools_test;
+using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+double First(int i, int j) {
+    return 60 + 10 * i + j;
+}
+double Second(int i, int) {
+    return 70 - i;
+}
+
+std::function<void()> RunTheTool() {
+    return [] {
+        RunLater([] {
+            try {
+                RunMultipleGridCombiningTool();
+                Note("combined");
+            } catch (const KV_CancelCurrentOperationException &) {
+                Note("cancelled");
+            }
+        });
+    };
+}
+
+// The front message's text.
+std::string MessageText() {
+    std::vector<KVF_SimpleBreakingTextDisplayGlyph *> texts;
+    if (KVF_DialogBox *d = FrontDialog())
+        FindAll(d->GetClientGlyph(), texts);
+    return texts.empty() ? "<none>" : Str(texts[0]->GetText());
+}
+
+// A key pressed with the focus on the method dropdown, as after a tab away from the file list,
+// whose grid takes Enter and Escape for its own cells.
+void PressOutsideTheList(UINT vk) {
+    MapTest::Find<Dropdown>()->PutOnFocusPath();
+    W32SI_TypeKey(vk);
+}
+
+// The output's input: the last file-name input, after those of the list's rows.
+KVF_FileNameInputGlyph *OutputInput() {
+    std::vector<KVF_FileNameInputGlyph *> inputs;
+    if (KVF_DialogBox *d = FrontDialog())
+        FindAll(d->GetClientGlyph(), inputs);
+    return inputs.empty() ? nullptr : inputs.back();
+}
+
+std::vector<KV_FileName> Names(std::initializer_list<KV_FileName> names) {
+    return names;
+}
+
+void SetInputs(const std::vector<KV_FileName> &names) {
+    KV_Array<KV_FileName> a;
+    a.SetLength(int32_t(names.size()), KV_FileName());
+    for (size_t i = 0; i < names.size(); ++i)
+        a[int32_t(i)] = names[i];
+    MapTest::Find<KVF_FilenameListInputGlyph>()->SetFilenames(a.GetIterator());
+}
+
+TEST(MultipleGridCombiningToolDialog, RefusesTooFewOrMissingGridsAndCombinesWhatItIsGiven) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    Folder folder;
+    const KV_FileName one = folder.File("one.grd"), two = folder.File("two.grd"),
+                      gone = folder.File("gone.grd");
+    SRGF_WriteToSRGFFormatFile(one, combining_test::MakeGrid(&First), SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(two, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
+    SRGF_WriteToSRGFFormatFile(gone, combining_test::MakeGrid(&Second), SRGF_StreamWriter_Binary);
+    const KV_FileName output = folder.File("combined.grd");
+    std::string tools, title, firstInputs = "?", firstOutput, firstMethod, tooFewTitle, tooFewText, goneTitle,
+                              goneText, stillOpen, storedMethod;
+    double firstDistance = 0, storedDistance = 0;
+    int32_t storedInputs = -1;
+    bool cancelledWrote = false;
+    std::vector<double> combined;
+    RunPlotProgram({
+        Step([&] {
+            tools = MenuTexts(
+                KVF_PLUGIN_GetAppMainMenu()->GetSection(KVF_PLUGIN_AppMainMenu::MenuSection_Tools_Tools));
+        }),
+        RunTheTool(),
+        Step([&] {
+            title = MapTest::Title();
+            firstInputs =
+                std::to_string(KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames()));
+            firstOutput = Str(OutputInput()->GetValue().GetFileName());
+            firstMethod = Str(MapTest::Find<Dropdown>()->GetValue());
+            firstDistance = MapTest::Find<KVF_FloatInputGlyph>()->GetValue();
+            Screenshot("multiple-grid-combining.png",
+                       FrontDialog()->GetContainingWindow()->GetWindowHandle());
+            SetInputs(Names({one}));
+            PressOutsideTheList(VK_RETURN);
+        }),
+        Step([&] {
+            tooFewTitle = MapTest::Title();
+            tooFewText = MessageText();
+            W32SI_TypeKey(VK_RETURN);
+        }),
+        Step([&] {
+            stillOpen = MapTest::Title();
+            KV_FileUtils::Delete(gone, KV_FileUtils::ActionIfError_Throw);
+            SetInputs(Names({one, gone, two}));
+            PressOutsideTheList(VK_RETURN);
+        }),
+        Step([&] {
+            goneTitle = MapTest::Title();
+            goneText = MessageText();
+            W32SI_TypeKey(VK_RETURN);
+        }),
+        Step([&] {
+            SetInputs(Names({one, two}));
+            OutputInput()->SetValue(output);
+            MapTest::Find<Dropdown>()->SetValue(
+                Combine::GetFunctionName(Combine::DataPointCombinationFunctionCode_Maximum));
+            MapTest::Find<KVF_FloatInputGlyph>()->SetValue(2.5);
+            PressOutsideTheList(VK_RETURN);
+        }),
+        // The next run opens once this one has combined, with the values it remembered.
+        RunTheTool(),
+        Step([&] {
+            storedInputs = KV_CountElements(MapTest::Find<KVF_FilenameListInputGlyph>()->GetFilenames());
+            storedMethod = Str(MapTest::Find<Dropdown>()->GetValue());
+            storedDistance = MapTest::Find<KVF_FloatInputGlyph>()->GetValue();
+            if (KV_FileUtils::FileExists(output)) {
+                combined = combining_test::NodeValues(combining_test::ReadGrid(output));
+                KV_FileUtils::Delete(output, KV_FileUtils::ActionIfError_Throw);
+            }
+            PressOutsideTheList(VK_ESCAPE);
+        }),
+        Step([] {}),
+    });
+    EXPECT_NE(tools.find("&Multiple Grid Combining Tool;"), std::string::npos) << tools;
+    EXPECT_EQ(title, "Combine Multiple Grids");
+    EXPECT_EQ(firstInputs, "0");
+    EXPECT_EQ(firstOutput, "Output.grd");
+    EXPECT_EQ(firstMethod, "Add Arithmetically (P1 + P2)");
+    EXPECT_DOUBLE_EQ(firstDistance, 1);
+    const auto endsWith = [](const std::string &text, const std::string &end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(tooFewTitle, "Not Enough Input Grid Specified")) << tooFewTitle;
+    EXPECT_EQ(tooFewText, "At least two input grids must be specified.");
+    EXPECT_EQ(stillOpen, "Combine Multiple Grids");
+    EXPECT_TRUE(endsWith(goneTitle, "Grid File Cannot Be Found")) << goneTitle;
+    EXPECT_EQ(goneText, "The grid file \"" + Str(gone.GetAbsolutePathName()) + "\" cannot be found.");
+    EXPECT_EQ(storedMethod, "Maximum (max (P1, P2))");
+    EXPECT_DOUBLE_EQ(storedDistance, 2.5);
+    EXPECT_EQ(storedInputs, 2);
+    ASSERT_EQ(combined.size(), size_t(combining_test::N * combining_test::N));
+    for (int i = 0; i < combining_test::N; ++i)
+        for (int j = 0; j < combining_test::N; ++j)
+            EXPECT_DOUBLE_EQ(combined[i * combining_test::N + j], std::max(First(i, j), Second(i, j)));
+    cancelledWrote = KV_FileUtils::FileExists(output);
+    EXPECT_FALSE(cancelledWrote) << "a cancelled run writes nothing";
+    EXPECT_NE(ProgramTrace().find("combined;cancelled;"), std::string::npos) << ProgramTrace();
+}
+
+} // namespace
