@@ -10,3 +10,12 @@ Dravik_BBox Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords();
 Dravik_BBox Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(Dravik_Case &aCase);
 Dravik_BBox Dravik_GetElevationDefaultHomeView();
 void Dravik_ElevationGrid_CreateGrid();
+
+// Availability and queries of the elevation grid (see Dravik_TerrainGrid.h); the accessors need an
+// available grid.
+bool Dravik_ElevationGrid_IsGridAvailable();
+const KVCG_RegularGridScalarField &Dravik_ElevationGrid_GetGridScalarField();
+double Dravik_ElevationGrid_GetMinValue();
+double Dravik_ElevationGrid_GetMaxValue();
+// A point in storage coordinates; the case's default outside the grid.
+double Dravik_ElevationGrid_GetElevationAtPoint(const KV_Point<double> &storagePoint);

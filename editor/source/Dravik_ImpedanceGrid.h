@@ -7,3 +7,12 @@
 Dravik_BBox Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords();
 Dravik_BBox Dravik_GetImpedanceDefaultHomeView();
 void Dravik_ImpedanceGrid_CreateGrid();
+
+// Availability and queries of the impedance grid (see Dravik_TerrainGrid.h); the accessors need an
+// available grid.
+bool Dravik_ImpedanceGrid_IsGridAvailable();
+const KVCG_RegularGridScalarField &Dravik_ImpedanceGrid_GetGridScalarField();
+double Dravik_ImpedanceGrid_GetMinValue();
+double Dravik_ImpedanceGrid_GetMaxValue();
+// A point in storage coordinates; the case's default outside the grid.
+double Dravik_ImpedanceGrid_GetImpedanceAtPoint(const KV_Point<double> &storagePoint);

@@ -53,14 +53,15 @@ TEST(TerrainGridAvailability, FileFromTheSameOptionsLoadsBackInMetres) {
     TerrainCaseScope scope;
     BuildBoth(scope.Case());
     ForgetGrids();
-    ASSERT_TRUE(Dravik_TerrainGrid_IsGridAvailable(Elevation));
-    ASSERT_TRUE(Dravik_TerrainGrid_IsGridAvailable(Impedance));
-    const KVCG_RegularGridScalarField &grid = *Dravik_GetTerrainGridCache(Elevation).ScalarField;
+    ASSERT_TRUE(Dravik_ElevationGrid_IsGridAvailable());
+    ASSERT_TRUE(Dravik_ImpedanceGrid_IsGridAvailable());
+    const KVCG_RegularGridScalarField &grid = Dravik_ElevationGrid_GetGridScalarField();
     EXPECT_EQ(grid.GetNI(), 3);
     EXPECT_NEAR(grid.GetDI(), 1000, 1e-3);
     EXPECT_NEAR(grid.GetOrigin().x, -1000, 1e-2);
     EXPECT_NEAR(grid.GetPoint(2, 0), 60, 1e-4);
-    EXPECT_NEAR(Dravik_GetTerrainGridCache(Elevation).MaxValue, 60, 1e-4);
+    EXPECT_NEAR(Dravik_ElevationGrid_GetMaxValue(), 60, 1e-4);
+    EXPECT_NEAR(Dravik_ElevationGrid_GetMinValue(), 40, 1e-4);
     EXPECT_DOUBLE_EQ(Dravik_GetTerrainGridCache(Impedance).ScalarField->GetPoint(0, 2), 100);
     // The grid in memory stays current when its file goes.
     std::filesystem::remove(scope.GridFile(Elevation));
