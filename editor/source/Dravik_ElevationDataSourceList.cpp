@@ -1,15 +1,15 @@
 #include "Dravik_ElevationDataSourceList.h"
 
 void Dravik_SetElevationDataSourceList(KV_RegistryFolder *folder, const KV_String &key,
-                                       const Dravik_ElevationDataSourceList &list, Dravik_Case *) {
-    list.Write(folder, key, "ElevationDataSources");
+                                       const Dravik_ElevationDataSourceList &list, Dravik_Case *aCase) {
+    list.Write(folder, key, "ElevationDataSources", aCase);
 }
 
 Dravik_ElevationDataSourceList
 Dravik_GetElevationDataSourceList(const KV_RegistryFolder *folder, const KV_String &key,
-                                  const Dravik_ElevationDataSourceList &defaultList, Dravik_Case *) {
+                                  const Dravik_ElevationDataSourceList &defaultList, Dravik_Case *aCase) {
     Dravik_ElevationDataSourceList list;
-    if (!list.Read(folder, key, "ElevationDataSources"))
+    if (!list.Read(folder, key, "ElevationDataSources", aCase))
         return defaultList;
     return list;
 }

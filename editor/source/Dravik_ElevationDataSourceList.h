@@ -3,7 +3,11 @@
 
 #include "Dravik_TerrainDataSourceList.h"
 
-class Dravik_ElevationDataSourceList : public Dravik_TerrainDataSourceList {};
+class Dravik_ElevationDataSourceList : public Dravik_TerrainDataSourceList<Dravik_TerrainFamily::Elevation> {
+public:
+    const std::vector<Source> &GetElevationDataSources() const { return GetSources(); }
+    void SetElevationDataSources(const std::vector<Source> &sources) { SetSources(sources); }
+};
 
 void Dravik_SetElevationDataSourceList(KV_RegistryFolder *folder, const KV_String &key,
                                        const Dravik_ElevationDataSourceList &list, Dravik_Case *aCase);

@@ -1,15 +1,15 @@
 #include "Dravik_ImpedanceDataSourceList.h"
 
 void Dravik_SetImpedanceDataSourceList(KV_RegistryFolder *folder, const KV_String &key,
-                                       const Dravik_ImpedanceDataSourceList &list, Dravik_Case *) {
-    list.Write(folder, key, "ImpedanceDataSources");
+                                       const Dravik_ImpedanceDataSourceList &list, Dravik_Case *aCase) {
+    list.Write(folder, key, "ImpedanceDataSources", aCase);
 }
 
 Dravik_ImpedanceDataSourceList
 Dravik_GetImpedanceDataSourceList(const KV_RegistryFolder *folder, const KV_String &key,
-                                  const Dravik_ImpedanceDataSourceList &defaultList, Dravik_Case *) {
+                                  const Dravik_ImpedanceDataSourceList &defaultList, Dravik_Case *aCase) {
     Dravik_ImpedanceDataSourceList list;
-    if (!list.Read(folder, key, "ImpedanceDataSources"))
+    if (!list.Read(folder, key, "ImpedanceDataSources", aCase))
         return defaultList;
     return list;
 }

@@ -3,7 +3,11 @@
 
 #include "Dravik_TerrainDataSourceList.h"
 
-class Dravik_ImpedanceDataSourceList : public Dravik_TerrainDataSourceList {};
+class Dravik_ImpedanceDataSourceList : public Dravik_TerrainDataSourceList<Dravik_TerrainFamily::Impedance> {
+public:
+    const std::vector<Source> &GetImpedanceDataSources() const { return GetSources(); }
+    void SetImpedanceDataSources(const std::vector<Source> &sources) { SetSources(sources); }
+};
 
 void Dravik_SetImpedanceDataSourceList(KV_RegistryFolder *folder, const KV_String &key,
                                        const Dravik_ImpedanceDataSourceList &list, Dravik_Case *aCase);

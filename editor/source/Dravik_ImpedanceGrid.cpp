@@ -1,10 +1,49 @@
 #include "Dravik_ImpedanceGrid.h"
 
 #include "Dravik_Case.h"
-#include "Dravik_Chunk_Impedance.h"
+
+#include "KV_Assert.h"
+
+namespace {
+constexpr Dravik_TerrainFamily Family = Dravik_TerrainFamily::Impedance;
+constexpr const char *SourceFile = "editor/source/Dravik_ImpedanceGrid";
+} // namespace
+
+Dravik_BBox Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords() {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    return aCase ? Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(*aCase, Family) : Dravik_BBox();
+}
 
 Dravik_BBox Dravik_GetImpedanceDefaultHomeView() {
-    Dravik_Case *aCase = Dravik_GetCurrentCase();
-    const Dravik_Chunk_Impedance *chunk = aCase ? Dravik_GetImpedance(*aCase) : nullptr;
-    return chunk ? chunk->GetGridOptions().ComputeGridArea(*aCase) : Dravik_BBox();
+    return Dravik_ImpedanceGrid_ComputeGridBBoxInPlaneCoords();
+}
+
+void Dravik_ImpedanceGrid_CreateGrid() {
+    Dravik_TerrainGrid_CreateGrid(Family);
+}
+
+bool Dravik_ImpedanceGrid_IsGridAvailable() {
+    return Dravik_TerrainGrid_IsGridAvailable(Family);
+}
+
+const KVCG_RegularGridScalarField &Dravik_ImpedanceGrid_GetGridScalarField() {
+    KV_AssertText(Dravik_ImpedanceGrid_IsGridAvailable(), "Dravik_ImpedanceGrid_IsGridAvailable()",
+                  SourceFile);
+    return *Dravik_GetTerrainGridCache(Family).ScalarField;
+}
+
+double Dravik_ImpedanceGrid_GetMinValue() {
+    KV_AssertText(Dravik_ImpedanceGrid_IsGridAvailable(), "Dravik_ImpedanceGrid_IsGridAvailable()",
+                  SourceFile);
+    return Dravik_GetTerrainGridCache(Family).MinValue;
+}
+
+double Dravik_ImpedanceGrid_GetMaxValue() {
+    KV_AssertText(Dravik_ImpedanceGrid_IsGridAvailable(), "Dravik_ImpedanceGrid_IsGridAvailable()",
+                  SourceFile);
+    return Dravik_GetTerrainGridCache(Family).MaxValue;
+}
+
+double Dravik_ImpedanceGrid_GetImpedanceAtPoint(const KV_Point<double> &storagePoint) {
+    return Dravik_TerrainGrid_GetValueAtPoint(Family, storagePoint);
 }

@@ -1,5 +1,9 @@
 #include "Dravik_ImpedanceValue.h"
 
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "KV_ToString.h"
+
 #include "KV_Registry.h"
 #include "TESSAM_Checksum.h"
 
@@ -27,4 +31,12 @@ Dravik_ImpedanceValue Dravik_GetImpedanceValue(const KV_RegistryFolder *folder, 
         return defaultValue;
     return Dravik_ImpedanceValue(KV_GetDouble(sub, "Magnitude", defaultValue.GetMagnitude()),
                                  KV_GetString(sub, "Name", defaultValue.GetName()));
+}
+
+KV_String Dravik_ImpedanceValue::GetSynthesizedOneLineDescription() const {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    const Dravik_Chunk_Metrics *metrics = aCase ? Dravik_GetMetrics(*aCase) : nullptr;
+    const KV_String magnitude =
+        metrics ? metrics->GetUnits_Impedance().Format(Magnitude, true) : KV_ToString(Magnitude);
+    return Name + "     " + magnitude;
 }

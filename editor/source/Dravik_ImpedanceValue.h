@@ -12,6 +12,8 @@ public:
     Dravik_ImpedanceValue(double magnitude, const KV_String &name) : Magnitude(magnitude), Name(name) {}
     double GetMagnitude() const { return Magnitude; }
     const KV_String &GetName() const { return Name; }
+    // The name, five blanks, and the magnitude in the current case's impedance units.
+    KV_String GetSynthesizedOneLineDescription() const;
     bool operator==(const Dravik_ImpedanceValue &other) const {
         return Magnitude == other.Magnitude && Name == other.Name;
     }

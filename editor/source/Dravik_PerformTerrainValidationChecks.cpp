@@ -1,5 +1,117 @@
 #include "Dravik_PerformTerrainValidationChecks.h"
 
-// The grid coverage rules need the terrain grids' areas and the flight tracks' extents; until the
-// terrain builders provide them there is nothing to compare, so no message is added.
-void Dravik_PerformTerrainValidationChecks(Dravik_Case &, Dravik_MessageSetGenerator &) {}
+#include "Dravik_Aircraft.h"
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Elevation.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_ElevationGrid.h"
+#include "Dravik_ImpedanceGrid.h"
+#include "Dravik_Message.h"
+
+#include <cmath>
+
+namespace {
+
+// Curved path segments are sampled at least once per this many degrees of turn.
+constexpr double DegreesPerSample = 5.0;
+
+bool Equal(const Dravik_BBox &a, const Dravik_BBox &b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Edges included.
+bool Encloses(const Dravik_BBox &outer, const Dravik_BBox &inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// A profile that cannot be placed on the map is not examined.
+bool ProfileLeavesArea(Dravik_Case &aCase, const Dravik_Chunk_FlightProfile &profile,
+                       const Dravik_BBox &area) {
+    if (!Dravik_IsOrvatAircraft_Flyover(Dravik_Aircraft_ResolveSubstitutions(profile.GetAircraft())))
+        return false;
+    const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(profile.GetFlightTrack(), aCase);
+    if (!track || !track->IsRunwayOrPadSet())
+        return false;
+    const Dravik_PathProperties path = track->GetDisplacedPathProperties(
+        profile.GetDisplacementToUse_Takeoff(), profile.GetDisplacementToUse_Landing());
+    const auto &segments = profile.GetSegments();
+    if (path.IsEmpty() || segments.GetNumElements() == 0)
+        return false;
+    const double end = segments[segments.GetNumElements() - 1].GetDistance();
+    auto outside = [&](double distance) {
+        return !area.Contains(path.GetCursorFromPathDistance(distance).GetLocation());
+    };
+    if (outside(0.0) || outside(end))
+        return true;
+    for (int32_t s = 0; s < path.GetNumSegments(); ++s) {
+        const Dravik_PathSegmentProperties &segment = path.GetSegmentProperties(s);
+        if (segment.Segment.IsStraight())
+            continue;
+        for (double distance : Dravik_TerrainCheck_TurnSampleDistances(
+                 segment.StartPathDistance, segment.Length, segment.Segment.GetAngleToRight(), end))
+            if (outside(distance))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance, double length,
+                                                            double angleDegrees, double profileEnd) {
+    const int32_t n = static_cast<int32_t>(std::ceil(std::fabs(angleDegrees) / DegreesPerSample)) + 2;
+    std::vector<double> distances;
+    for (int32_t k = 0; k < n; ++k) {
+        const double distance = startDistance + k * length / (n - 1);
+        if (distance < profileEnd)
+            distances.push_back(distance);
+    }
+    return distances;
+}
+
+void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator) {
+    // The run options: whether the run uses terrain at all, and whether Orvat is told to skip its
+    // own terrain check.
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    if (!run || !run->GetElevationAndImpedance_Use() || !site)
+        return;
+    const Dravik_NoiseModelIdSet models = site->GetNoiseModels();
+    const bool orvat = models.Contains(Dravik_NoiseModelId_Orvat);
+    const bool brisan = models.Contains(Dravik_NoiseModelId_Brisan);
+    if (!brisan && !(orvat && !run->GetInsertNoTerrCheckKeyword()))
+        return;
+
+    const Dravik_BBox e = Dravik_ElevationGrid_ComputeGridBBoxInPlaneCoords(aCase);
+    const Dravik_BBox i =
+        Dravik_TerrainGrid_ComputeGridBBoxInPlaneCoords(aCase, Dravik_TerrainFamily::Impedance);
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    const Dravik_BBox n = grid ? grid->GetGridBBoxInPlaneCoords() : Dravik_BBox();
+    const KV_UID elevationId = Dravik_GetElevationChunkTypeId();
+    const KV_UID impedanceId = Dravik_GetImpedanceChunkTypeId();
+
+    if (!Equal(e, i))
+        generator.AddError("Orvat and Brisan require that the elevation and impedance grids must cover the "
+                           "same geographic area.",
+                           elevationId, impedanceId);
+    if (orvat && !Encloses(e, n))
+        generator.AddError(
+            "Orvat requires that the elevation and impedance grids must enclose the noise grid.",
+            Dravik_GetGridChunkTypeId(), elevationId);
+    if (brisan && (!Equal(n, e) || !Equal(n, i)))
+        generator.AddError("Brisan requires that the elevation and impedance grids cover the same geographic "
+                           "area as the noise grid",
+                           elevationId, impedanceId);
+    if (!orvat)
+        return;
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
+        if (ProfileLeavesArea(aCase, *it.Value(), e))
+            generator.AddError("The elevation and impedance grids must enclose all Orvat flight profiles.",
+                               it.Value()->GetInstanceId(), elevationId);
+}

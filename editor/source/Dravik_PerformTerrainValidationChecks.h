@@ -1,9 +1,16 @@
 #pragma once
-// The terrain checks of a case before it runs: whether the terrain grids cover what Orvat and
-// Brisan need. The run chunk's check calls them whatever the metric.
+// The checks a case's terrain grids must pass before the models that are strict about their extent
+// (Orvat and Brisan) run: the grid areas' equality and containment, and Orvat's flight profiles
+// inside the elevation grid area. They compare areas only and never read the grid files.
+
+#include <vector>
 
 class Dravik_Case;
 class Dravik_MessageSetGenerator;
 
-// Adds the terrain errors of the case; changes nothing in the case.
+// The path distances at which a curved path segment is checked: at least one per 5 degrees of turn,
+// both ends included, only those before the profile's end.
+std::vector<double> Dravik_TerrainCheck_TurnSampleDistances(double startDistance, double length,
+                                                            double angleDegrees, double profileEnd);
+
 void Dravik_PerformTerrainValidationChecks(Dravik_Case &aCase, Dravik_MessageSetGenerator &generator);

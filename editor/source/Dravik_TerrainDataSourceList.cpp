@@ -1,56 +1,47 @@
 #include "Dravik_TerrainDataSourceList.h"
 
-#include "KVXREG_XMLRegistrySupport.h"
 #include "KV_Registry.h"
 #include "KV_RegistrySequence.h"
-#include "KV_SeekableStreamSink.h"
-#include "TESSAM_Checksum.h"
 
-namespace {
-// The canonical text by which a kept source is hashed.
-KV_String XmlText(const KV_String &stored) {
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceList<F>::AddSource(const KV_RegistryFolder &stored) {
     KV_RegistryFolder scratch;
-    scratch.ReadFromString(stored);
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), scratch, "Source", KV_UID());
-    return text;
-}
-} // namespace
-
-void Dravik_TerrainDataSourceList::AddSource(const KV_RegistryFolder &source) {
-    KV_RegistryFolder scratch;
-    scratch.GetFolder(KV_SequenceItemKey)->ReadFromString(source.WriteToString());
-    Sources.Append(scratch.WriteToString());
+    scratch.GetFolder("Source")->ReadFromString(stored.WriteToString());
+    Sources.push_back(Dravik_GetTerrainDataSource(&scratch, "Source", Source(), nullptr));
 }
 
-KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TerrainDataSourceList &list) {
-    h << list.Sources.GetNumElements();
-    for (int32_t i = 0; i < list.Sources.GetNumElements(); ++i)
-        TESSAM_HashText(h, XmlText(list.Sources[i]));
-    return h;
+template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceList<F>::Hash(KV_Hasher &h) const {
+    h << static_cast<int32_t>(Sources.size());
+    for (const Source &source : Sources)
+        h << source;
 }
 
-void Dravik_TerrainDataSourceList::Write(KV_RegistryFolder *folder, const KV_String &key,
-                                         const char *sequenceName) const {
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceList<F>::Write(KV_RegistryFolder *folder, const KV_String &key,
+                                            const char *sequenceName, Dravik_Case *aCase) const {
     KV_RegistryItemSequence *sequence = KV_GetClearedSequence(folder->GetFolder(key), sequenceName);
-    for (int32_t i = 0; i < Sources.GetNumElements(); ++i) {
+    for (const Source &source : Sources) {
         KV_RegistryFolder scratch;
-        scratch.ReadFromString(Sources[i]);
+        Dravik_SetTerrainDataSource(&scratch, KV_SequenceItemKey, source, aCase);
         KV_MoveSequenceItem(scratch, sequence);
     }
 }
 
-bool Dravik_TerrainDataSourceList::Read(const KV_RegistryFolder *folder, const KV_String &key,
-                                        const char *sequenceName) {
+template <Dravik_TerrainFamily F>
+bool Dravik_TerrainDataSourceList<F>::Read(const KV_RegistryFolder *folder, const KV_String &key,
+                                           const char *sequenceName, Dravik_Case *aCase) {
     const KV_RegistryFolder *sub = folder->GetFolderIfExists(key);
     if (!sub)
         return false;
-    Sources.Clear();
+    Sources.clear();
     const KV_RegistryItemSequence *sequence = sub->GetSequenceIfExists(sequenceName);
     for (int32_t i = 0; sequence && i < sequence->GetNumItems(); ++i) {
         KV_RegistryFolder scratch;
         KV_CopySequenceItemIntoFolder(*sequence, i, scratch);
-        Sources.Append(scratch.WriteToString());
+        Sources.push_back(Dravik_GetTerrainDataSource(&scratch, KV_SequenceItemKey, Source(), aCase));
     }
     return true;
 }
+
+template class Dravik_TerrainDataSourceList<Dravik_TerrainFamily::Elevation>;
+template class Dravik_TerrainDataSourceList<Dravik_TerrainFamily::Impedance>;

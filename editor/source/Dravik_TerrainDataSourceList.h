@@ -1,30 +1,43 @@
 #pragma once
-// An ordered list of terrain data sources as a case file holds them. Until the sources have kinds
-// of their own, each is kept as the registry item it was read from: written back unchanged and
-// hashed by its XML text, so that a case file keeps its sources whole. The elevation and impedance
-// lists are this list under their own sequence names.
+// An ordered list of terrain data sources, the first covering source of which gives a grid node its
+// value. Stored as a folder holding a sequence of source folders; the elevation and impedance lists
+// are this list of their family under their own sequence names.
 
-#include "KV_MD4.h"
-#include "KV_String.h"
-#include "KV_Vector.h"
+#include "Dravik_TerrainDataSource.h"
+
+#include <vector>
 
 class Dravik_Case;
 class KV_RegistryFolder;
 
-class Dravik_TerrainDataSourceList {
+template <Dravik_TerrainFamily F> class Dravik_TerrainDataSourceList {
 public:
-    int32_t GetNumSources() const { return Sources.GetNumElements(); }
-    // A source given as the folder that stores it.
-    void AddSource(const KV_RegistryFolder &source);
-    void Clear() { Sources.Clear(); }
+    using Source = Dravik_TerrainDataSource<F>;
 
-    friend KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TerrainDataSourceList &list);
+    int32_t GetNumSources() const { return static_cast<int32_t>(Sources.size()); }
+    const std::vector<Source> &GetSources() const { return Sources; }
+    void SetSources(const std::vector<Source> &sources) { Sources = sources; }
+    void AddSource(const Source &source) { Sources.push_back(source); }
+    // A source given as the folder that stores it.
+    void AddSource(const KV_RegistryFolder &stored);
+    void Clear() { Sources.clear(); }
+
+    // The number of sources, then each source's hash.
+    void Hash(KV_Hasher &h) const;
     // The sub-folder named by the key with the sequence of the sources in order.
-    void Write(KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName) const;
-    // False, leaving the list alone, when the sub-folder is absent.
-    bool Read(const KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName);
+    void Write(KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName,
+               Dravik_Case *aCase) const;
+    // False, leaving the list alone, when the sub-folder is absent; a folder without the sequence
+    // is an empty list.
+    bool Read(const KV_RegistryFolder *folder, const KV_String &key, const char *sequenceName,
+              Dravik_Case *aCase);
 
 private:
-    // Each the binary text of a folder holding the item under the sequence item key.
-    KV_Vector<KV_String> Sources;
+    std::vector<Source> Sources;
 };
+
+template <Dravik_TerrainFamily F>
+KV_Hasher &operator<<(KV_Hasher &h, const Dravik_TerrainDataSourceList<F> &list) {
+    list.Hash(h);
+    return h;
+}

@@ -164,13 +164,13 @@ void FillContours(Dravik_Chunk_Contours &contours) {
     contours.SetContourMetadataSet(set);
 }
 
-// Three kept sources each, manual areas, and a reordered ground-cover library.
+// Three sources of file kinds each, kept as read, manual areas, and a reordered ground-cover library.
 void FillTerrain(Dravik_Chunk_Elevation &elevation, Dravik_Chunk_Impedance &impedance) {
     Dravik_ElevationDataSourceList elevationSources;
     Dravik_ImpedanceDataSourceList impedanceSources;
-    for (int32_t kind : {2, 0, 1}) {
+    for (int32_t kind : {2, 4, 3}) {
         KV_RegistryFolder source;
-        KV_SetInt32(&source, "Kind", kind);
+        KV_SetInt32(&source, "TypeId", kind);
         KV_SetString(&source, "FileName", ("terrain" + std::to_string(kind) + ".dat").c_str());
         Dravik_SetPoint(source.GetFolder("Corner"), "At", KV_Point<double>(kind * 0.125, -kind * 2.5));
         elevationSources.AddSource(source);

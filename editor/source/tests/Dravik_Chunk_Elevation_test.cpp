@@ -16,10 +16,10 @@
 #include <vector>
 
 namespace {
-// A source as its own storage form would hold it: a kind number and a file name.
+// A source of a file kind as its own storage form would hold it: a type id and a file name.
 KV_RegistryFolder Source(int32_t kind, const char *file) {
     KV_RegistryFolder f;
-    KV_SetInt32(&f, "Kind", kind);
+    KV_SetInt32(&f, "TypeId", kind);
     KV_SetString(&f, "FileName", file);
     KV_SetDouble(f.GetFolder("Options"), "Scale", 0.5 * kind);
     return f;
@@ -76,7 +76,7 @@ TEST(Elevation, KeptSourcesAreWrittenBackUnchangedInTheirOrder) {
     Dravik_Case aCase, other;
     Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
     Dravik_ElevationDataSourceList sources;
-    for (int32_t kind : {3, 1, 2})
+    for (int32_t kind : {3, 4, 2})
         sources.AddSource(Source(kind, ("tile" + std::to_string(kind) + ".flt").c_str()));
     elevation->SetElevationDataSourceList(sources);
     KV_RegistryFolder folder;
@@ -91,7 +91,7 @@ TEST(Elevation, KeptSourcesAreWrittenBackUnchangedInTheirOrder) {
 
     // Another order is another list.
     Dravik_ElevationDataSourceList reordered;
-    for (int32_t kind : {1, 3, 2})
+    for (int32_t kind : {4, 3, 2})
         reordered.AddSource(Source(kind, ("tile" + std::to_string(kind) + ".flt").c_str()));
     back->SetElevationDataSourceList(reordered);
     EXPECT_NE(back->GetUndoChecksum(), elevation->GetUndoChecksum());

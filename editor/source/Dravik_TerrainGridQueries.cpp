@@ -1,0 +1,167 @@
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_TerrainGrid.h"
+
+#include "KVCG_ScalarFieldUtil.h"
+#include "KV_Assert.h"
+#include "KV_FileUtils.h"
+#include "KV_MD4.h"
+#include "KV_SeekableStreamSource.h"
+#include "KV_UnitFactors.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_Section_Attributes.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_StreamReader_SRBGF1p1Format.h"
+
+namespace {
+constexpr const char *SourceFile = "editor/source/Dravik_TerrainGridQueries";
+
+// The first string attribute named "Checksum", in the tree's order.
+struct ChecksumFinder : SRBGF_ReadOnlySectionVisitor {
+    bool Found = false;
+    KV_String Text;
+    void VisitSection_ATRS(const SRBGF_Section_ATRS &a) override {
+        if (!Found && a.Name == "Checksum") {
+            Found = true;
+            Text = a.Value;
+        }
+    }
+};
+
+void ResetDerivedCaches(Dravik_TerrainGridCache &cache) {
+    cache.ContourLines.clear();
+    cache.PartitionKey = KV_UID();
+}
+
+void RequireAvailable(Dravik_TerrainFamily family) {
+    if (!Dravik_TerrainGrid_IsGridAvailable(family))
+        KV_ProcessBadAssert(family == Dravik_TerrainFamily::Elevation
+                                ? "Dravik_ElevationGrid_IsGridAvailable()"
+                                : "Dravik_ImpedanceGrid_IsGridAvailable()",
+                            SourceFile, __LINE__);
+}
+
+double DefaultValue(Dravik_Case &aCase, Dravik_TerrainFamily family) {
+    if (family == Dravik_TerrainFamily::Elevation) {
+        const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+        return site ? site->GetReferencePointElevation() : 0.0;
+    }
+    const Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+    return impedance ? impedance->GetDefaultImpedance().GetMagnitude()
+                     : Dravik_ImpedanceValue_GetDefaultGroundCover().GetMagnitude();
+}
+
+// Reads the tree; throws on anything that does not give a grid with a checksum.
+void LoadFromFile(Dravik_TerrainFamily family, const KV_FileName &file, Dravik_TerrainGridCache &cache) {
+    KV_SeekableStreamSource stream = KV_CreateFileStreamSource(file.GetPathName(), 0);
+    if (!SRBGF_IsStreamInSRBGF1p1Format(stream))
+        return;
+    stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+    SRBGF_SectionTree tree;
+    SRBGF_ReadFromSRBGF1p1FormatStream(stream, tree, SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions());
+    ChecksumFinder finder;
+    tree.TourTopLevelSections(finder);
+    if (!finder.Found || finder.Text.IsEmpty())
+        return;
+    const KV_UID none;
+    const KV_UID checksum = KV_UID::ParseTextRepresentation(finder.Text, &none);
+    if (checksum.IsNull())
+        return;
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+    if (!grid || grid->NI < 1 || grid->NJ < 1)
+        return;
+    cache.OptionsChecksum = checksum;
+    // Lengths are taken as feet whatever the section records; elevations back to metres.
+    const double valueFactor = family == Dravik_TerrainFamily::Elevation ? KV_MetersPerFoot : 1.0;
+    auto field = std::make_unique<KVCG_RegularGridScalarField>(
+        grid->NI, grid->NJ, grid->DI * KV_MetersPerFoot, grid->DJ * KV_MetersPerFoot,
+        KV_Point<double>(grid->Origin.x * KV_MetersPerFoot, grid->Origin.y * KV_MetersPerFoot), 0.0);
+    for (int32_t i = 0; i < grid->NI; ++i)
+        for (int32_t j = 0; j < grid->NJ; ++j)
+            field->SetPoint(i, j, grid->Values(i, j) * valueFactor);
+    cache.ScalarField = std::move(field);
+    cache.MinValue = cache.ScalarField->GetMinimumFieldValue();
+    cache.MaxValue = cache.ScalarField->GetMaximumFieldValue();
+    ResetDerivedCaches(cache);
+}
+} // namespace
+
+void Dravik_TerrainGrid_LoadGrid(Dravik_TerrainFamily family) {
+    Dravik_TerrainGridCache &cache = Dravik_GetTerrainGridCache(family);
+    cache.OptionsChecksum = KV_UID();
+    const Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
+    if (!hooks.GetGridFileName)
+        return;
+    try {
+        const KV_FileName file = hooks.GetGridFileName(family);
+        if (!KV_FileUtils::FileExists(file))
+            return;
+        LoadFromFile(family, file, cache);
+    } catch (...) {
+        // A foreign or damaged file is simply not a current grid.
+        cache.OptionsChecksum = KV_UID();
+    }
+}
+
+bool Dravik_TerrainGrid_IsGridAvailable(Dravik_TerrainFamily family) {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    if (!aCase)
+        return false;
+    Dravik_TerrainGridCache &cache = Dravik_GetTerrainGridCache(family);
+    if (!cache.OptionsChecksum.IsNull() &&
+        Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) == cache.OptionsChecksum)
+        return true;
+    const KV_UID fileChecksum = Dravik_TerrainGrid_GetFileChecksum(*aCase, family);
+    if (cache.FailedFileLoadChecksums.count(fileChecksum))
+        return false;
+    Dravik_TerrainGrid_LoadGrid(family);
+    if (!cache.OptionsChecksum.IsNull() &&
+        Dravik_TerrainGrid_GetOptionsChecksum(*aCase, family) == cache.OptionsChecksum)
+        return true;
+    cache.FailedFileLoadChecksums.insert(fileChecksum);
+    return false;
+}
+
+double Dravik_TerrainGrid_GetValueAtPoint(Dravik_TerrainFamily family, const KV_Point<double> &storagePoint) {
+    Dravik_Case *aCase = Dravik_GetCurrentCase();
+    if (!aCase)
+        return 0.0;
+    if (Dravik_TerrainGrid_IsGridAvailable(family)) {
+        const KVCG_RegularGridScalarField &grid = *Dravik_GetTerrainGridCache(family).ScalarField;
+        const KV_Point<double> p = Dravik_GetStoreageToPlaneTransformation(*aCase).Transform(storagePoint);
+        if (grid.FieldDefinedAt(p))
+            return family == Dravik_TerrainFamily::Elevation ? grid.ComputeFieldValue(p)
+                                                             : grid.ComputeClosestPoint(p).Z;
+    }
+    return DefaultValue(*aCase, family);
+}
+
+KVCG_Line Dravik_ElevationGrid_GetContourLine(double level) {
+    RequireAvailable(Dravik_TerrainFamily::Elevation);
+    Dravik_TerrainGridCache &cache = Dravik_GetTerrainGridCache(Dravik_TerrainFamily::Elevation);
+    auto it = cache.ContourLines.find(level);
+    if (it == cache.ContourLines.end()) {
+        ++cache.NumComputations;
+        const KVCG_Polygon contour = cache.ScalarField->ComputeContour(level);
+        it = cache.ContourLines.emplace(level, KVCG_RemoveSegmentsWithMatchingInfo(contour, nullptr)).first;
+    }
+    return it->second;
+}
+
+const KV_Array<KVCG_Polygon> &Dravik_ImpedanceGrid_GetPartitionPolyTable(const KV_Array<double> &levels) {
+    RequireAvailable(Dravik_TerrainFamily::Impedance);
+    Dravik_TerrainGridCache &cache = Dravik_GetTerrainGridCache(Dravik_TerrainFamily::Impedance);
+    KV_Hasher h;
+    h << levels.GetLength();
+    for (int32_t k = 0; k < levels.GetLength(); ++k)
+        h << levels[k];
+    const KV_UID key = h.GetHash();
+    if (key != cache.PartitionKey) {
+        ++cache.NumComputations;
+        cache.PartitionKey = key;
+        KVCG_DiscretePointScalarField_Util_Partition(*cache.ScalarField, levels, cache.PartitionPolyTable);
+    }
+    return cache.PartitionPolyTable;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers of the terrain tests: a current case with a site, manual grid areas and grid files in a
+// folder of their own, and sources whose values are known everywhere.
+
+#include "Dravik_Case.h"
+#include "Dravik_ElevationDataSource_Manual.h"
+#include "Dravik_ImpedanceDataSource_Manual.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Makes a fresh current case whose grid files lie in a new folder. Restores the hooks when it ends.
+class TerrainCaseScope {
+public:
+    TerrainCaseScope();
+    ~TerrainCaseScope();
+    Dravik_Case &Case() { return *Dravik_GetCurrentCase(); }
+    std::filesystem::path GridFile(Dravik_TerrainFamily family) const;
+
+private:
+    std::filesystem::path Folder;
+};
+
+// Plane coordinates (metres from the reference point) in storage coordinates of the current case.
+KV_Point<double> ToStorage(const KV_Point<double> &plane);
+
+Dravik_ElevationDataSource
+ManualElevation(const std::vector<std::pair<KV_Point<double>, float>> &planePoints);
+// Rings in plane coordinates; each ring's first point starts it.
+Dravik_ImpedanceDataSource ManualImpedance(const std::vector<std::vector<KV_Point<double>>> &rings,
+                                           double magnitude);
+
+// A source that covers everything and answers what the function gives, counting its queries.
+template <Dravik_TerrainFamily F> class ScriptedSourceImp : public Dravik_TerrainDataSourceImp<F> {
+public:
+    explicit ScriptedSourceImp(std::function<double(const KV_Point<double> &)> value, int *queries = nullptr)
+        : Dravik_TerrainDataSourceImp<F>(0), Value(std::move(value)), Queries(queries) {}
+    Dravik_TerrainDataSourceImp<F> *Clone() const override { return new ScriptedSourceImp(Value, Queries); }
+    KVCG_Polygon GetBoundingPolygonInStoreageCoords() const override;
+    double ComputeValue(const KV_Point<double> &p) const override {
+        if (Queries)
+            ++*Queries;
+        return Value(p);
+    }
+
+private:
+    std::function<double(const KV_Point<double> &)> Value;
+    int *Queries;
+};
