@@ -9,6 +9,8 @@
 #include "KV_RegistrySequence.h"
 #include "KV_SeekableStreamSink.h"
 
+#include <gtest/gtest.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,11 +113,12 @@ ProgramResult RunProgram(const std::string &program, const std::vector<std::stri
     return result;
 }
 
+const KV_UID TestCaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
+
 KV_String CaseFileXmlText(const KV_RegistryFolder &folder) {
-    static const KV_UID caseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
     KV_String text;
     KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
-                                         caseFileType);
+                                         TestCaseFileType);
     return text;
 }
 
@@ -124,4 +127,10 @@ KV_String CaseFileBinaryBytes(const KV_RegistryFolder &folder) {
     KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
     folder.Write(f);
     return bytes;
+}
+
+void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
+    EXPECT_EQ(a.GetListChecksum(), b.GetListChecksum());
+    EXPECT_EQ(a.GetUndoChecksum(), b.GetUndoChecksum());
+    EXPECT_EQ(a.GetFullChecksum(), b.GetFullChecksum());
 }

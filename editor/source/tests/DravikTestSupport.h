@@ -38,6 +38,10 @@ private:
     KV_BadAssertActionType Previous;
 };
 
+// The document type UID the tests' case documents carry.
+extern const KV_UID TestCaseFileType;
 // The stored case as the case file's XML document and as the binary registry stream.
 KV_String CaseFileXmlText(const KV_RegistryFolder &folder);
 KV_String CaseFileBinaryBytes(const KV_RegistryFolder &folder);
+// The three checksums of the cases agree.
+void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b);

@@ -43,8 +43,6 @@
 #include <unistd.h>
 
 namespace {
-const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
-
 KV_UID Id(uint32_t n) {
     return KV_UID(0x5eed0000 + n, 0x11, 0x22, 0x33);
 }
@@ -321,32 +319,6 @@ void MakeFixtureWithLinks(Dravik_Case &aCase) {
     LoadCase(stored, aCase);
 }
 
-KV_String XmlText(const KV_RegistryFolder &folder) {
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
-                                         CaseFileType);
-    return text;
-}
-
-KV_String BinaryBytes(const KV_RegistryFolder &folder) {
-    KV_String bytes;
-    KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
-    folder.Write(f);
-    return bytes;
-}
-
-struct Checksums {
-    KV_UID List, Undo, Full;
-    explicit Checksums(Dravik_Case &c)
-        : List(c.GetListChecksum()), Undo(c.GetUndoChecksum()), Full(c.GetFullChecksum()) {}
-};
-
-void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
-    const Checksums x(a), y(b);
-    EXPECT_EQ(x.List, y.List);
-    EXPECT_EQ(x.Undo, y.Undo);
-    EXPECT_EQ(x.Full, y.Full);
-}
 } // namespace
 
 TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
@@ -354,16 +326,16 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheXmlDocumentByteForByte) {
     MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
-    const KV_String xml = XmlText(stored);
+    const KV_String xml = CaseFileXmlText(stored);
 
     KV_RegistryFolder read;
-    KVXREG_LoadFolderFromStringInXMLFormat(xml, read, "Dravik Case", CaseFileType);
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, read, "Dravik Case", TestCaseFileType);
     Dravik_Case loaded;
     LoadCase(read, loaded);
     ExpectSameChecksums(original, loaded);
     KV_RegistryFolder again;
     StoreCase(loaded, again);
-    const KV_String xml2 = XmlText(again);
+    const KV_String xml2 = CaseFileXmlText(again);
     EXPECT_EQ(xml2.GetLength(), xml.GetLength());
     EXPECT_TRUE(xml2 == xml);
     EXPECT_EQ(ChunkNames(loaded, Dravik_GetGroupChunkTypeId()),
@@ -375,7 +347,7 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
     MakeFixtureWithLinks(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
-    const KV_String bytes = BinaryBytes(stored);
+    const KV_String bytes = CaseFileBinaryBytes(stored);
 
     KV_RegistryFolder read;
     read.ReadFromString(stored.WriteToString());
@@ -384,7 +356,7 @@ TEST(CaseFile, TheFixtureRoundTripsThroughTheBinaryStreamByteForByte) {
     ExpectSameChecksums(original, loaded);
     KV_RegistryFolder again;
     StoreCase(loaded, again);
-    EXPECT_TRUE(BinaryBytes(again) == bytes);
+    EXPECT_TRUE(CaseFileBinaryBytes(again) == bytes);
     EXPECT_TRUE(again.WriteToString() == stored.WriteToString());
 }
 
@@ -428,7 +400,7 @@ TEST(CaseFile, TheXmlDocumentValidatesAgainstTheRegistryDTD) {
     std::filesystem::create_directories(folder);
     const KV_String dtd = KV_LoadResourceIntoString("KVXREG_RegistryDTD", KV_String());
     std::ofstream(folder / "registry.dtd", std::ios::binary).write(dtd.GetCharPtr(), dtd.GetLength());
-    const KV_String xml = XmlText(stored);
+    const KV_String xml = CaseFileXmlText(stored);
     std::ofstream(folder / "case.dravik", std::ios::binary).write(xml.GetCharPtr(), xml.GetLength());
     const ProgramResult result =
         RunProgram("/usr/bin/xmllint", {"--noout", "--dtdvalid", (folder / "registry.dtd").string(),

@@ -25,8 +25,6 @@
 #include <functional>
 
 namespace {
-const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
-
 Dravik_FlightProfileSegment FullPoint(double distance) {
     Dravik_FlightProfileSegment s = Point({distance, 100 + distance / 10, 150 + distance / 100});
     s.SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
@@ -100,15 +98,15 @@ TEST(FlightProfile, ProfilesOfEveryClassRoundTripThroughXmlByteForByte) {
     MakeFixture(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
-    const KV_String xml = XmlText(stored);
+    const KV_String xml = CaseFileXmlText(stored);
 
     KV_RegistryFolder read;
-    KVXREG_LoadFolderFromStringInXMLFormat(xml, read, "Dravik Case", CaseFileType);
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, read, "Dravik Case", TestCaseFileType);
     Dravik_Case loaded;
     LoadCase(read, loaded);
     KV_RegistryFolder again;
     StoreCase(loaded, again);
-    EXPECT_TRUE(XmlText(again) == xml);
+    EXPECT_TRUE(CaseFileXmlText(again) == xml);
 
     Dravik_Case reloaded;
     LoadCase(again, reloaded);
@@ -136,7 +134,7 @@ TEST(FlightProfile, ProfilesOfEveryClassRoundTripThroughTheBinaryFormByteForByte
     LoadCase(read, loaded);
     KV_RegistryFolder again;
     StoreCase(loaded, again);
-    EXPECT_TRUE(BinaryBytes(again) == BinaryBytes(stored));
+    EXPECT_TRUE(CaseFileBinaryBytes(again) == CaseFileBinaryBytes(stored));
     Dravik_Case reloaded;
     LoadCase(again, reloaded);
     EXPECT_TRUE(Checksums(loaded) == Checksums(reloaded));

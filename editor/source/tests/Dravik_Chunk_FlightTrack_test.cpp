@@ -447,22 +447,6 @@ TEST(FlightTrackGeometry, AStraightDepartureMeetsTheEllipsoidNearTheReferencePoi
 }
 
 namespace {
-const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
-
-KV_String XmlText(const KV_RegistryFolder &folder) {
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
-                                         CaseFileType);
-    return text;
-}
-
-KV_String BinaryBytes(const KV_RegistryFolder &folder) {
-    KV_String bytes;
-    KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
-    folder.Write(f);
-    return bytes;
-}
-
 // Runways, pads and tracks with every field away from its default.
 void MakePlaces(Dravik_Case &aCase) {
     Dravik_GetSite(aCase)->SetMagneticDeclination(-4.75);
@@ -521,11 +505,11 @@ TEST(FlightTrackCaseFile, PlacesAndTracksRoundTripByteForByteAsXmlAndBinary) {
     MakePlaces(original);
     KV_RegistryFolder stored;
     StoreCase(original, stored);
-    const KV_String xml = XmlText(stored);
-    const KV_String bytes = BinaryBytes(stored);
+    const KV_String xml = CaseFileXmlText(stored);
+    const KV_String bytes = CaseFileBinaryBytes(stored);
 
     KV_RegistryFolder fromXml;
-    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", CaseFileType);
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", TestCaseFileType);
     KV_RegistryFolder fromBinary;
     fromBinary.ReadFromString(stored.WriteToString());
     for (const KV_RegistryFolder *read : {&fromXml, &fromBinary}) {
@@ -534,8 +518,8 @@ TEST(FlightTrackCaseFile, PlacesAndTracksRoundTripByteForByteAsXmlAndBinary) {
         EXPECT_TRUE(Checksums(loaded) == Checksums(original));
         KV_RegistryFolder again;
         StoreCase(loaded, again);
-        EXPECT_TRUE(XmlText(again) == xml);
-        EXPECT_TRUE(BinaryBytes(again) == bytes);
+        EXPECT_TRUE(CaseFileXmlText(again) == xml);
+        EXPECT_TRUE(CaseFileBinaryBytes(again) == bytes);
         const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack("T1", loaded);
         ASSERT_TRUE(track);
         EXPECT_EQ(track->GetSecondaryDestinationRunwayOrPad(),

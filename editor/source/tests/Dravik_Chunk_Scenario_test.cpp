@@ -47,7 +47,6 @@ Dravik_CaseModifier EveryKindOfModifier() {
     return modifier;
 }
 
-const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
 } // namespace
 
 TEST(Scenario, ScenariosRoundTripByteForByteWithTheirModifiers) {
@@ -63,7 +62,7 @@ TEST(Scenario, ScenariosRoundTripByteForByteWithTheirModifiers) {
     const KV_String xml = CaseFileXmlText(stored);
 
     KV_RegistryFolder fromXml;
-    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", CaseFileType);
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", TestCaseFileType);
     KV_RegistryFolder fromBinary;
     fromBinary.ReadFromString(stored.WriteToString());
     for (const KV_RegistryFolder *read : {&fromXml, &fromBinary}) {

@@ -10,9 +10,7 @@
 
 #include <algorithm>
 
-namespace {
-const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
-}
+namespace {}
 
 Dravik_Case &FreshCurrentCase() {
     Dravik_Case fresh;
@@ -60,20 +58,6 @@ Dravik_Chunk_FlightProfile *AddProfile(Dravik_Case &aCase, const char *aircraft,
     if (track)
         profile->SetFlightTrack(track->GetInstanceId());
     return profile;
-}
-
-KV_String XmlText(const KV_RegistryFolder &folder) {
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
-                                         CaseFileType);
-    return text;
-}
-
-KV_String BinaryBytes(const KV_RegistryFolder &folder) {
-    KV_String bytes;
-    KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
-    folder.Write(f);
-    return bytes;
 }
 
 std::vector<std::string> Keys(const KV_RegistryFolder &folder) {

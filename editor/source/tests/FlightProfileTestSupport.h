@@ -3,6 +3,7 @@
 // substitutions the profiles consult are the current case's), a runway with a track of a kind,
 // profiles with points, and the XML and binary forms a stored case takes.
 
+#include "DravikTestSupport.h"
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
@@ -34,9 +35,6 @@ Dravik_FlightProfileSegment Point(const PointFields &fields);
 Dravik_Chunk_FlightProfile *AddProfile(Dravik_Case &aCase, const char *aircraft,
                                        const std::vector<Dravik_FlightProfileSegment> &points,
                                        const Dravik_Chunk_FlightTrack *track = nullptr);
-
-KV_String XmlText(const KV_RegistryFolder &folder);
-KV_String BinaryBytes(const KV_RegistryFolder &folder);
 
 // The keys of the folder, sorted.
 std::vector<std::string> Keys(const KV_RegistryFolder &folder);

@@ -23,28 +23,6 @@
 
 namespace OperationsTest {
 namespace {
-const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
-
-KV_String XmlText(const KV_RegistryFolder &folder) {
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
-                                         CaseFileType);
-    return text;
-}
-
-KV_String BinaryBytes(const KV_RegistryFolder &folder) {
-    KV_String bytes;
-    KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
-    folder.Write(f);
-    return bytes;
-}
-
-void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
-    EXPECT_EQ(a.GetListChecksum(), b.GetListChecksum());
-    EXPECT_EQ(a.GetUndoChecksum(), b.GetUndoChecksum());
-    EXPECT_EQ(a.GetFullChecksum(), b.GetFullChecksum());
-}
-
 // The document against the registry's DTD, when xmllint is there to check it.
 void ExpectValidDocument(const KV_String &xml) {
     if (RunProgram("/usr/bin/xmllint", {"--version"}).ExitCode != 0)
@@ -122,24 +100,24 @@ void ExpectRoundTripByteForByte(Dravik_Case &built, Dravik_Case &loaded) {
     KV_RegistryFolder stored;
     StoreCase(original, stored);
 
-    const KV_String xml = XmlText(stored);
+    const KV_String xml = CaseFileXmlText(stored);
     ExpectValidDocument(xml);
     KV_RegistryFolder fromXml;
-    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", CaseFileType);
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", TestCaseFileType);
     LoadCase(fromXml, loaded);
     KV_RegistryFolder againXml;
     StoreCase(loaded, againXml);
-    EXPECT_TRUE(XmlText(againXml) == xml);
+    EXPECT_TRUE(CaseFileXmlText(againXml) == xml);
     ExpectSameChecksums(original, loaded);
 
-    const KV_String bytes = BinaryBytes(stored);
+    const KV_String bytes = CaseFileBinaryBytes(stored);
     KV_RegistryFolder fromBinary;
     fromBinary.ReadFromString(stored.WriteToString());
     Dravik_Case loadedBinary;
     LoadCase(fromBinary, loadedBinary);
     KV_RegistryFolder againBinary;
     StoreCase(loadedBinary, againBinary);
-    EXPECT_TRUE(BinaryBytes(againBinary) == bytes);
+    EXPECT_TRUE(CaseFileBinaryBytes(againBinary) == bytes);
     ExpectSameChecksums(original, loadedBinary);
 }
 

@@ -27,7 +27,6 @@
 
 namespace {
 using Profile = Dravik_Chunk_StaticProfile;
-const KV_UID CaseFileType(0x6a11c0de, 0x1, 0x2, 0x3);
 constexpr uint32_t TessamAndOrvat = Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Orvat;
 
 class StaticProfileTest : public ::testing::Test {
@@ -66,26 +65,6 @@ Profile *FullProfile(Dravik_Case &aCase, const char *name, const char *aircraft)
     p->SetPowerUnits("%RPM");
     p->SetSegments(FullSegments(3));
     return p;
-}
-
-KV_String XmlText(const KV_RegistryFolder &folder) {
-    KV_String text;
-    KVXREG_SaveFolderToStreamInXMLFormat(KV_CreateStringStreamSink(text), folder, "Dravik Case",
-                                         CaseFileType);
-    return text;
-}
-
-KV_String BinaryBytes(const KV_RegistryFolder &folder) {
-    KV_String bytes;
-    KV_BinaryStreamFormatter f(KV_CreateStringStreamSink(bytes));
-    folder.Write(f);
-    return bytes;
-}
-
-void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
-    EXPECT_EQ(a.GetListChecksum(), b.GetListChecksum());
-    EXPECT_EQ(a.GetUndoChecksum(), b.GetUndoChecksum());
-    EXPECT_EQ(a.GetFullChecksum(), b.GetFullChecksum());
 }
 
 // The segments' folders of a stored profile.
@@ -199,24 +178,24 @@ TEST_F(StaticProfileTest, ProfilesOfEveryClassRoundTripByteForByte) {
 
     KV_RegistryFolder stored;
     StoreCase(original, stored);
-    const KV_String xml = XmlText(stored);
+    const KV_String xml = CaseFileXmlText(stored);
     KV_RegistryFolder fromXml;
-    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", CaseFileType);
+    KVXREG_LoadFolderFromStringInXMLFormat(xml, fromXml, "Dravik Case", TestCaseFileType);
     Dravik_Case loadedXml;
     LoadCase(fromXml, loadedXml);
     KV_RegistryFolder again;
     StoreCase(loadedXml, again);
-    EXPECT_TRUE(XmlText(again) == xml);
+    EXPECT_TRUE(CaseFileXmlText(again) == xml);
     ExpectSameChecksums(original, loadedXml);
 
-    const KV_String bytes = BinaryBytes(stored);
+    const KV_String bytes = CaseFileBinaryBytes(stored);
     KV_RegistryFolder fromBinary;
     fromBinary.ReadFromString(stored.WriteToString());
     Dravik_Case loadedBinary;
     LoadCase(fromBinary, loadedBinary);
     KV_RegistryFolder againBinary;
     StoreCase(loadedBinary, againBinary);
-    EXPECT_TRUE(BinaryBytes(againBinary) == bytes);
+    EXPECT_TRUE(CaseFileBinaryBytes(againBinary) == bytes);
     ExpectSameChecksums(original, loadedBinary);
 
     const Profile *empty = Dravik_GetStaticProfile(KV_String("Empty"), loadedXml);
