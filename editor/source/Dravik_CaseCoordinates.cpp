@@ -116,3 +116,22 @@ Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box, doub
     const double width = std::max(box.width, side), height = std::max(box.height, side);
     return Dravik_BBox(box.x + (box.width - width) / 2, box.y + (box.height - height) / 2, width, height);
 }
+
+Dravik_BBox Dravik_GetBoxAroundStoredPoints(const Dravik_Chunk &chunk,
+                                            std::initializer_list<KV_Point<double>> points, double radius) {
+    Dravik_Case *aCase = chunk.GetContainingCase();
+    if (!aCase)
+        return Dravik_GetDefaultHomeView();
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(*aCase);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (const KV_Point<double> &stored : points) {
+        const KV_Point<double> p = toPlane.Transform(stored);
+        x0 = first ? p.x : std::min(x0, p.x);
+        y0 = first ? p.y : std::min(y0, p.y);
+        x1 = first ? p.x : std::max(x1, p.x);
+        y1 = first ? p.y : std::max(y1, p.y);
+        first = false;
+    }
+    return Dravik_InsureBoundingBoxCoversMinRadius(Dravik_BBox(x0, y0, x1 - x0, y1 - y0), radius);
+}

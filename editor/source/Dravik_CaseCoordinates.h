@@ -13,6 +13,8 @@
 #include "KV_Point.h"
 #include "KV_String.h"
 
+#include <initializer_list>
+
 KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem();
 KVGIS_CoordinateSystem Dravik_GetPlaneCoordinateSystem(Dravik_Case &aCase);
 KVGIS_CoordinateSystem Dravik_GetOPSFileXYCoordinateSystem(Dravik_Case &aCase);
@@ -42,3 +44,7 @@ KV_String Dravik_FormatAngle(double angle);
 Dravik_BBox Dravik_GetDefaultHomeView();
 // The union of the box with the square of half-side radius centred on the box's centre.
 Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box, double radius);
+// The box of the chunk's stored points in its case's plane coordinates, widened to the radius; the
+// default home view for a chunk outside a case.
+Dravik_BBox Dravik_GetBoxAroundStoredPoints(const Dravik_Chunk &chunk,
+                                            std::initializer_list<KV_Point<double>> points, double radius);
