@@ -621,12 +621,188 @@ void WriteUTM(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemOptions_UTM 
     w.EndElement();
 }
 
-// The spatial reference: the coordinate system, then the geodetic model. Systems without a
-// description here (the local plane and the map projections) give the geodetic model alone.
+// The parameters a map projection element can hold.
+enum class ProjectionParameter {
+    CentreLongitude,
+    CentreLatitude,
+    FirstStandardParallel,
+    SecondStandardParallel,
+    FalseEasting,
+    FalseNorthing,
+};
+
+struct ProjectionParameterRow {
+    const char *Tag;
+    ProjectionParameter What;
+};
+
+// A map projection as the metadata standard names it: its element and parameters in order.
+struct ProjectionRow {
+    int32_t Code;
+    const char *Name;
+    const char *Element;
+    std::vector<ProjectionParameterRow> Parameters;
+};
+
+const std::vector<ProjectionRow> &Projections() {
+    using P = ProjectionParameter;
+    static const std::vector<ProjectionRow> rows = {
+        {3,
+         "Orthographic",
+         "orthogr",
+         {{"longpc", P::CentreLongitude},
+          {"latprjc", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {4,
+         "Equirectangular",
+         "equirect",
+         {{"stdparll", P::CentreLatitude},
+          {"longcm", P::CentreLongitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {5,
+         "Lambert Conformal Conic",
+         "lambertc",
+         {{"stdparll", P::FirstStandardParallel},
+          {"stdparll", P::SecondStandardParallel},
+          {"longcm", P::CentreLongitude},
+          {"latprjo", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {6,
+         "Lambert Azimuthal Equal Area",
+         "lamberta",
+         {{"longpc", P::CentreLongitude},
+          {"latprjc", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {7,
+         "Stereographic",
+         "stereo",
+         {{"longpc", P::CentreLongitude},
+          {"latprjc", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {8,
+         "Albers Conical Equal Area",
+         "albers",
+         {{"stdparll", P::FirstStandardParallel},
+          {"stdparll", P::SecondStandardParallel},
+          {"longcm", P::CentreLongitude},
+          {"latprjo", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {9, "WebMercator", "webmercator", {{"feast", P::FalseEasting}, {"fnorth", P::FalseNorthing}}},
+        {10,
+         "Azimuthal Equidistant",
+         "azimequi",
+         {{"longcm", P::CentreLongitude},
+          {"latprjo", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+    };
+    return rows;
+}
+
+// What one projection's options give for the parameters and its axis units.
+struct ProjectionValues {
+    double Centre[2] = {0, 0};
+    double Parallels[2] = {0, 0};
+    double False[2] = {0, 0};
+    KV_String UnitsName;
+
+    double Get(ProjectionParameter p) const {
+        switch (p) {
+        case ProjectionParameter::CentreLongitude:
+            return Centre[0];
+        case ProjectionParameter::CentreLatitude:
+            return Centre[1];
+        case ProjectionParameter::FirstStandardParallel:
+            return Parallels[0];
+        case ProjectionParameter::SecondStandardParallel:
+            return Parallels[1];
+        case ProjectionParameter::FalseEasting:
+            return False[0];
+        case ProjectionParameter::FalseNorthing:
+            return False[1];
+        }
+        return 0;
+    }
+};
+
+template <class Options> ProjectionValues ValuesOf(const Options &o) {
+    ProjectionValues v;
+    if constexpr (requires { o.GetCenterLongAndLat(); }) {
+        v.Centre[0] = o.GetCenterLongAndLat().x;
+        v.Centre[1] = o.GetCenterLongAndLat().y;
+    }
+    if constexpr (requires { o.GetFirstStandardParallel(); }) {
+        v.Parallels[0] = o.GetFirstStandardParallel();
+        v.Parallels[1] = o.GetSecondStandardParallel();
+    }
+    v.False[0] = o.GetFalseEastingAndNorthing().x;
+    v.False[1] = o.GetFalseEastingAndNorthing().y;
+    v.UnitsName = o.GetUnits().GetName();
+    return v;
+}
+
+ProjectionValues ProjectionValuesOf(const KVGIS_CoordinateSystemInputToken &system) {
+    switch (system.GetCoordinateSystemCode()) {
+    case 3:
+        return ValuesOf(system.GetOptions_Orthographic());
+    case 4:
+        return ValuesOf(system.GetOptions_Equirectangular());
+    case 5:
+        return ValuesOf(system.GetOptions_LambertConformalConic());
+    case 6:
+        return ValuesOf(system.GetOptions_LambertAzimuthalEqualArea());
+    case 7:
+        return ValuesOf(system.GetOptions_Stereographic());
+    case 8:
+        return ValuesOf(system.GetOptions_AlbersConicalEqualArea());
+    case 9:
+        return ValuesOf(system.GetOptions_WebMercator());
+    default:
+        return ValuesOf(system.GetOptions_AzimuthalEquidistant());
+    }
+}
+
+void WriteMapProjection(XMLMetadataFileWriter &w, const ProjectionRow &row,
+                        const KVGIS_CoordinateSystemInputToken &system) {
+    const ProjectionValues values = ProjectionValuesOf(system);
+    w.StartElement("planar");
+    w.StartElement("mapproj");
+    w.PutValue("mapprojn", row.Name);
+    w.StartElement(row.Element);
+    for (const ProjectionParameterRow &p : row.Parameters)
+        w.PutValue(p.Tag, KV_ToString(values.Get(p.What), "#10"));
+    w.EndElement();
+    w.EndElement();
+    WriteElement_planci(w, values.UnitsName);
+    w.EndElement();
+}
+
+// The local plane: its options' description as a block, then its X-axis units.
+void WriteLocalPlane(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemOptions_XY &xy) {
+    KV_StringStream description;
+    description << xy;
+    w.StartElement("planar");
+    w.StartElement("localp");
+    w.PutValue("localpd", description);
+    w.PutValue("localpgi", "");
+    w.EndElement();
+    WriteElement_planci(w, xy.GetXUnits().GetName());
+    w.EndElement();
+}
+
+// The spatial reference: the coordinate system, then the geodetic model. A code no row describes
+// gives the geodetic model alone.
 void WriteElement_spref(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemInputToken &system) {
     w.StartElement("spref");
     w.StartElement("horizsys");
-    switch (system.GetCoordinateSystemCode()) {
+    const int32_t code = system.GetCoordinateSystemCode();
+    switch (code) {
     case 0:
         w.StartElement("geograph");
         w.PutValue("latres", "0.000001");
@@ -634,10 +810,16 @@ void WriteElement_spref(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemIn
         w.PutValue("geogunit", "Decimal degrees");
         w.EndElement();
         break;
+    case 1:
+        WriteLocalPlane(w, system.GetOptions_XY());
+        break;
     case 2:
         WriteUTM(w, system.GetOptions_UTM());
         break;
     default:
+        for (const ProjectionRow &row : Projections())
+            if (row.Code == code)
+                WriteMapProjection(w, row, system);
         break;
     }
     const KVGIS_Datum &datum = system.GetOptions_Global().Datum;
