@@ -11,7 +11,8 @@
 
 namespace {
 std::vector<std::string> Lines(int id) {
-    std::istringstream in(Dravik_GetMetadataElementInfo(static_cast<Dravik_MetadataElementIdType>(id)).Definition);
+    std::istringstream in(
+        Dravik_GetMetadataElementInfo(static_cast<Dravik_MetadataElementIdType>(id)).Definition);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -48,7 +49,8 @@ TEST(MetadataElementDefinitions, TheQuotedTextsAreExact) {
                  "\n"
                  "The name of the individual to which the contact type applies.");
     const std::vector<std::string> originator = Lines(0);
-    EXPECT_EQ(originator.front().rfind("The name of an organization or individual that developed the data", 0), 0u);
+    EXPECT_EQ(
+        originator.front().rfind("The name of an organization or individual that developed the data", 0), 0u);
     EXPECT_EQ(Heading(0), "");
     EXPECT_EQ(originator.back().rfind("Domain: ", 0), 0u);
 }
@@ -120,7 +122,8 @@ TEST(MetadataElementDefinitions, ContactFieldsShareTheirBlocksOpeningAndAddOneSe
 TEST(MetadataElementDefinitions, LayoutWrapsAt86AndGivesDomainsAndNotesWhereTheWorkbookDoes) {
     const std::vector<int> withNotes = {1, 2, 6, 7, 9, 10, 35, 36};
     for (int id = 0; id < Dravik_MetadataElementId_Num; ++id) {
-        const std::string text = Dravik_GetMetadataElementInfo(static_cast<Dravik_MetadataElementIdType>(id)).Definition;
+        const std::string text =
+            Dravik_GetMetadataElementInfo(static_cast<Dravik_MetadataElementIdType>(id)).Definition;
         EXPECT_EQ(text.find('\r'), std::string::npos) << id;
         EXPECT_NE(text.back(), '\n') << id;
         for (const std::string &line : Lines(id))
