@@ -44,9 +44,9 @@ Dravik_MetadataElementInputGlyph::Dravik_MetadataElementInputGlyph(Dravik_Metada
     Input = new KVF_TextEditGlyph(info.IsMultiLine ? KVF_TextEditGlyph::LineMode_AutoResizingMultiLine
                                                    : KVF_TextEditGlyph::LineMode_SingleLine);
     Input->SetText(DefaultValue);
-    ResetButton = new KVF_StandardBitmapButtonGlyph("Dravik_ResetToDefaultValue_SmallButton",
-                                                    KVF_ButtonGlyph::ToggleMode_OneState,
-                                                    KVF_ButtonGlyph::State_Up);
+    ResetButton =
+        new KVF_StandardBitmapButtonGlyph("Dravik_ResetToDefaultValue_SmallButton",
+                                          KVF_ButtonGlyph::ToggleMode_OneState, KVF_ButtonGlyph::State_Up);
     ResetButton->SetDisabledButtonImage("Dravik_ResetToDefaultValue_Disabled_SmallButton");
     ResetButton->SetTooltipMessageText("Reset element to default value");
     ResetButton->SetEnabled(false);
@@ -111,7 +111,8 @@ void Dravik_MetadataElementInputGlyph::ShowElementDefinition() {
     dialog.Run();
 }
 
-Dravik_ContourMetadataSetInputGlyph::Dravik_ContourMetadataSetInputGlyph(const Dravik_ContourMetadataSet &defaultSet)
+Dravik_ContourMetadataSetInputGlyph::Dravik_ContourMetadataSetInputGlyph(
+    const Dravik_ContourMetadataSet &defaultSet)
     : KVF_ColumnGlyph(ColumnJustify_Left), DefaultSet(defaultSet) {
     const int32_t gap = KVF_GetSizeMetric(KVF_SizeMetric_Space8).y;
     std::vector<std::string> previous;

@@ -24,7 +24,6 @@ namespace {
 Dravik_ContourMetadataSetInputGlyph *Editor = nullptr;
 std::vector<std::string> Notes;
 
-
 Dravik_MetadataElementInputGlyph *Element(int id) {
     return Editor->GetElementInput(static_cast<Dravik_MetadataElementIdType>(id));
 }
@@ -83,11 +82,13 @@ void NoteDialog() {
     if (dialog) {
         const std::string text = Str(dialog->GetTextEdit()->GetText());
         const size_t start = text.find_first_not_of("\n ");
-        std::string first = start == std::string::npos ? "" : text.substr(start, text.find('\n', start) - start);
+        std::string first =
+            start == std::string::npos ? "" : text.substr(start, text.find('\n', start) - start);
         // The margins pad each line with blanks.
         first.erase(first.find_last_not_of(' ') + 1);
         Notes.push_back(first);
-        Notes.push_back(text.find("8.4 Title -- the name by which the data set is known.") != std::string::npos
+        Notes.push_back(text.find("8.4 Title -- the name by which the data set is known.") !=
+                                std::string::npos
                             ? "definition"
                             : "no definition");
         Notes.push_back(text.find("for Digital Geospatial Metadata Workbook\", Version 2.0, Federal") !=
@@ -101,25 +102,25 @@ void NoteDialog() {
 
 TEST(ContourMetadataSetInputGlyph, KeystrokeResetAndDefinitionDialog) {
     Notes.clear();
-    RunProgramHere(MakeClient, {NoteHeadings, [] { Screenshot("dravik-contour-metadata-editor.png"); },
-                                [] { NoteElement(0); }, [] { NoteElement(6); }, [] { Click(Element(0)->GetInput()); },
-                                [] {
-                                    W32SI_TypeText("X");
-                                    KeepGoing();
-                                },
-                                [] { NoteElement(0); }, [] { Click(Element(0)->GetResetButton()); },
-                                [] { NoteElement(0); },
-                                [] {
-                                    const Dravik_ContourMetadataSet set = Editor->GetValue();
-                                    int count = 0;
-                                    for (int i = 0; i < Dravik_MetadataElementId_Num; ++i)
-                                        count += set.ElementValueIsSet(static_cast<Dravik_MetadataElementIdType>(i));
-                                    Notes.push_back("set holds " + std::to_string(count));
-                                    KeepGoing();
-                                },
-                                [] { Click(Element(3)->GetDefinitionButton()); }, NoteDialog,
-                                [] { Screenshot("dravik-metadata-element-definition.png"); },
-                                [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+    RunProgramHere(
+        MakeClient,
+        {NoteHeadings, [] { Screenshot("dravik-contour-metadata-editor.png"); }, [] { NoteElement(0); },
+         [] { NoteElement(6); }, [] { Click(Element(0)->GetInput()); },
+         [] {
+             W32SI_TypeText("X");
+             KeepGoing();
+         },
+         [] { NoteElement(0); }, [] { Click(Element(0)->GetResetButton()); }, [] { NoteElement(0); },
+         [] {
+             const Dravik_ContourMetadataSet set = Editor->GetValue();
+             int count = 0;
+             for (int i = 0; i < Dravik_MetadataElementId_Num; ++i)
+                 count += set.ElementValueIsSet(static_cast<Dravik_MetadataElementIdType>(i));
+             Notes.push_back("set holds " + std::to_string(count));
+             KeepGoing();
+         },
+         [] { Click(Element(3)->GetDefinitionButton()); }, NoteDialog,
+         [] { Screenshot("dravik-metadata-element-definition.png"); }, [] { TypeKeyAndGoOn(VK_ESCAPE); }});
     ASSERT_GE(Notes.size(), 5u);
     EXPECT_EQ(Notes[0], "0:Identification Information:");
     EXPECT_EQ(Notes[1], "1:Citation:");
@@ -127,25 +128,26 @@ TEST(ContourMetadataSetInputGlyph, KeystrokeResetAndDefinitionDialog) {
     EXPECT_EQ(Notes[3], "3:Originator:");
     EXPECT_EQ(Notes[4], "3:Publication Date:");
     const std::vector<std::string> rest(Notes.begin() + 5, Notes.end());
-    EXPECT_EQ(Joined(rest), "0 default reset-off [Ann Lee] 6 user=Contours of the base year. reset-on "
-                            "[Contours of the base year.] 0 user=X reset-on [X] "
-                            "0 default reset-off [Ann Lee] set holds 1 dialog: Metadata Element Definition "
-                            "Identification Information/Citation/Citation Information/Title definition citation");
+    EXPECT_EQ(Joined(rest),
+              "0 default reset-off [Ann Lee] 6 user=Contours of the base year. reset-on "
+              "[Contours of the base year.] 0 user=X reset-on [X] "
+              "0 default reset-off [Ann Lee] set holds 1 dialog: Metadata Element Definition "
+              "Identification Information/Citation/Citation Information/Title definition citation");
 }
 
 TEST(ContourMetadataSetInputGlyph, UnchangedElementsStayUnsetAndTheMarkerIsNeverAValue) {
     Notes.clear();
     RunProgramHere(MakeClient, {[] {
-                                    Element(8)->SetValue("");
-                                    Element(6)->SetValue(Dravik_MetadataElementInputGlyph::DefaultValueCode);
-                                    const Dravik_ContourMetadataSet set = Editor->GetValue();
-                                    for (int i = 0; i < Dravik_MetadataElementId_Num; ++i)
-                                        if (set.ElementValueIsSet(static_cast<Dravik_MetadataElementIdType>(i)))
-                                            Notes.push_back(std::to_string(i) + "=[" +
-                                                            Str(set.GetElementValue(
-                                                                static_cast<Dravik_MetadataElementIdType>(i))) +
-                                                            "]");
-                                    KeepGoing();
-                                }});
+                       Element(8)->SetValue("");
+                       Element(6)->SetValue(Dravik_MetadataElementInputGlyph::DefaultValueCode);
+                       const Dravik_ContourMetadataSet set = Editor->GetValue();
+                       for (int i = 0; i < Dravik_MetadataElementId_Num; ++i)
+                           if (set.ElementValueIsSet(static_cast<Dravik_MetadataElementIdType>(i)))
+                               Notes.push_back(
+                                   std::to_string(i) + "=[" +
+                                   Str(set.GetElementValue(static_cast<Dravik_MetadataElementIdType>(i))) +
+                                   "]");
+                       KeepGoing();
+                   }});
     EXPECT_EQ(Joined(Notes), "8=[]");
 }
