@@ -170,6 +170,327 @@ constexpr ElementRow MetadataElementInfoTable[Dravik_MetadataElementId_Num] = {
      DefaultKind::Fixed, "None"},
 };
 
+// The definition shown for each element, in id order: the heading, " -- " and the standard's
+// definition, then its domain and notes, wrapped at 86 characters.
+constexpr const char *ElementDefinitions[Dravik_MetadataElementId_Num] = {
+    // 0
+    "The name of an organization or individual that developed the data set. If the names of\n"
+    "editors or compilers are provided, the names must be followed by \"(ed.)\" or \"(comp.)\"\n"
+    "respectively.\n"
+    "\n"
+    "Domain: \"Unknown\" free text",
+    // 1
+    "8.2 Publication Date -- the date when the data set is published or otherwise made\n"
+    "available for release.\n"
+    "\n"
+    "Domain: \"Unknown\" \"Unpublished material\" free date\n"
+    "\n"
+    "Dates are written YYYYMMDD: the year in four digits, then the month and the day in two\n"
+    "digits each, so that May 1, 2000 is written 20000501. Where the day or the month is\n"
+    "not known, the date is shortened to YYYYMM or YYYY.",
+    // 2
+    "8.3 Publication Time -- the time of day when the data set is published or otherwise\n"
+    "made available for release.\n"
+    "\n"
+    "Domain: \"Unknown\" free time\n"
+    "\n"
+    "Times are written on the 24-hour clock as HHMMSS: hours, minutes and seconds in two\n"
+    "digits each, optionally followed by decimal seconds. Local time may be followed by the\n"
+    "difference from Universal Time; \"Z\" after the time says that it is Universal Time.",
+    // 3
+    "8.4 Title -- the name by which the data set is known.",
+    // 4
+    "8.8.1 Publication Place -- the name of the city (and state or province, and country,\n"
+    "if needed to identify the city) where the data set was published or released.\n"
+    "\n"
+    "Domain: free text",
+    // 5
+    "8.8.2 Publisher -- the name of the individual or organization that published the data\n"
+    "set.\n"
+    "\n"
+    "Domain: free text",
+    // 6
+    "1.2.1 Abstract -- a brief narrative summary of the data set.\n"
+    "\n"
+    "Domain: free text\n"
+    "\n"
+    "FAQ: What should an abstract hold? What the data set is and what it covers: for noise\n"
+    "contours, the noise metric, the levels drawn, the operations and the area they\n"
+    "describe. A reader should be able to judge from the abstract alone whether the data\n"
+    "set is of use.",
+    // 7
+    "1.2.2 Purpose -- a summary of the intentions with which the data set was developed.\n"
+    "\n"
+    "Domain: free text\n"
+    "\n"
+    "FAQ: How does the purpose differ from the abstract? The abstract says what the data\n"
+    "set is; the purpose says why it was made, for example for a land use compatibility\n"
+    "study or an environmental assessment.",
+    // 8
+    "1.2.3 Supplemental Information -- other descriptive information about the data set.\n"
+    "\n"
+    "Domain: free text",
+    // 9
+    "1.3 Time Period of Content -- time period(s) for which the data set corresponds to the\n"
+    "currentness reference.\n"
+    "\n"
+    "Domain: \"Unknown\" free date\n"
+    "\n"
+    "The calendar date is the year, month and day for which the data set is current. Dates\n"
+    "are written YYYYMMDD: the year in four digits, then the month and the day in two\n"
+    "digits each, so that May 1, 2000 is written 20000501. Where the day or the month is\n"
+    "not known, the date is shortened to YYYYMM or YYYY.",
+    // 10
+    "1.3.1 Currentness Reference -- the basis on which the time period of content\n"
+    "information is determined.\n"
+    "\n"
+    "Domain: \"ground condition\" \"publication date\" free text\n"
+    "\n"
+    "FAQ: Which reference applies? \"Ground condition\" says that the data describe what was\n"
+    "on the ground during the time period of content; \"publication date\" says that the data\n"
+    "are current as of their publication.",
+    // 11
+    "1.4.1 Progress -- the state of the data set.\n"
+    "\n"
+    "Domain: \"Complete\" \"In work\" \"Planned\"",
+    // 12
+    "1.4.2 Maintenance and Update Frequency -- the frequency with which changes and\n"
+    "additions are made to the data set after the initial data set is completed.\n"
+    "\n"
+    "Domain: \"Continually\" \"Daily\" \"Weekly\" \"Monthly\" \"Annually\" \"Unknown\" \"As needed\"\n"
+    "\"Irregular\" \"None planned\" free text",
+    // 13
+    "1.6.1.1 Theme Keyword Thesaurus -- reference to a formally registered thesaurus or a\n"
+    "similar authoritative source of theme keywords.\n"
+    "\n"
+    "Domain: \"None\" free text",
+    // 14
+    "1.6.1.2 Theme Keyword -- common-use word or phrase used to describe the subject of the\n"
+    "data set.\n"
+    "\n"
+    "Domain: free text",
+    // 15
+    "1.6.2 Place -- the geographic name of a location covered by the data set.\n"
+    "\n"
+    "Domain: free text",
+    // 16
+    "1.7 Access Constraints -- restrictions and legal prerequisites for accessing the data\n"
+    "set. These include any access constraints applied to assure the protection of privacy\n"
+    "or intellectual property, and any special restrictions or limitations on obtaining the\n"
+    "data set.\n"
+    "\n"
+    "Domain: \"None\" free text",
+    // 17
+    "1.8 Use Constraints -- restrictions and legal prerequisites for using the data set\n"
+    "after access is granted. These include any use constraints applied to assure the\n"
+    "protection of privacy or intellectual property, and any special restrictions or\n"
+    "limitations on using the data set.\n"
+    "\n"
+    "Domain: \"None\" free text",
+    // 18
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The name of the individual to which the contact type applies.",
+    // 19
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The title of the individual.",
+    // 20
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The name of the organization to which the contact type applies.",
+    // 21
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The information provided by the address.\n"
+    "\n"
+    "Domain: \"mailing\" \"physical\" \"mailing and physical\" free text",
+    // 22
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "An address line for the address.",
+    // 23
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The city of the address.",
+    // 24
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The state or province of the address.",
+    // 25
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The ZIP or other postal code of the address.",
+    // 26
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The country of the address.",
+    // 27
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The telephone number by which individuals can speak to the organization or individual.",
+    // 28
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The telephone number of a facsimile machine of the organization or individual.",
+    // 29
+    "1.9 Point of Contact -- contact information for an individual or organization\n"
+    "that is knowledgeable about the data set.\n"
+    "\n"
+    "The address of the electronic mailbox of the organization or individual.",
+    // 30
+    "1.12.1 Security Classification System -- name of the classification system.\n"
+    "\n"
+    "Domain: free text",
+    // 31
+    "1.12.2 Security Classification -- name of the handling restrictions on the data set.\n"
+    "\n"
+    "Domain: \"Top secret\" \"Secret\" \"Confidential\" \"Restricted\" \"Unclassified\" \"Sensitive\"\n"
+    "free text",
+    // 32
+    "1.12.3 Security Handling Description -- additional information about the restrictions\n"
+    "on handling the data set.\n"
+    "\n"
+    "Domain: free text",
+    // 33
+    "1.13 Native Data Set Environment -- a description of the data set in the producer's\n"
+    "processing environment, including items such as the name of the software (including\n"
+    "version), the computer operating system, file name (including host-, path-, and\n"
+    "filenames), and the data set size.\n"
+    "\n"
+    "Domain: free text",
+    // 34
+    "2.1.1 Attribute Accuracy Report -- an explanation of the accuracy of the\n"
+    "identification of the entities and assignments of values in the data set and a\n"
+    "description of the tests used.\n"
+    "\n"
+    "Domain: free text",
+    // 35
+    "2.2 Logical Consistency Report -- an explanation of the fidelity of relationships in\n"
+    "the data set and tests used.\n"
+    "\n"
+    "Domain: free text\n"
+    "\n"
+    "FAQ: What belongs here? Whether the lines close, whether they cross one another or\n"
+    "themselves, and how that was checked. Where no test was made, say so.",
+    // 36
+    "2.3 Completeness Report -- information about omissions, selection criteria,\n"
+    "generalization, definitions used, and other rules used to derive the data set.\n"
+    "\n"
+    "Domain: free text\n"
+    "\n"
+    "FAQ: What belongs here? What the data set leaves out and why: operations or aircraft\n"
+    "not modelled, levels not drawn, and the extent of the area covered.",
+    // 37
+    "2.4.1.1 Horizontal Positional Accuracy Report -- an explanation of the accuracy of the\n"
+    "horizontal coordinate measurements and a description of the tests used.\n"
+    "\n"
+    "Domain: free text",
+    // 38
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The name of the individual to which the contact type applies.",
+    // 39
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The title of the individual.",
+    // 40
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The name of the organization to which the contact type applies.",
+    // 41
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The information provided by the address.\n"
+    "\n"
+    "Domain: \"mailing\" \"physical\" \"mailing and physical\" free text",
+    // 42
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "An address line for the address.",
+    // 43
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The city of the address.",
+    // 44
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The state or province of the address.",
+    // 45
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The ZIP or other postal code of the address.",
+    // 46
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The country of the address.",
+    // 47
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The telephone number by which individuals can speak to the organization or individual.",
+    // 48
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The telephone number of a facsimile machine of the organization or individual.",
+    // 49
+    "7.4 Metadata Contact -- the party responsible for the metadata information: an\n"
+    "individual or organization that is knowledgeable about the metadata.\n"
+    "\n"
+    "The address of the electronic mailbox of the organization or individual.",
+    // 50
+    "7.8 Metadata Access Constraints -- restrictions and legal prerequisites for accessing\n"
+    "the metadata. These include any access constraints applied to assure the protection of\n"
+    "privacy or intellectual property, and any special restrictions or limitations on\n"
+    "obtaining the metadata.\n"
+    "\n"
+    "Domain: \"None\" free text",
+    // 51
+    "7.9 Metadata Use Constraints -- restrictions and legal prerequisites for using the\n"
+    "metadata after access is granted. These include any metadata use constraints applied\n"
+    "to assure the protection of privacy or intellectual property, and any special\n"
+    "restrictions or limitations on using the metadata.\n"
+    "\n"
+    "Domain: \"None\" free text",
+    // 52
+    "7.10.1 Metadata Security Classification System -- name of the classification system\n"
+    "for the metadata.\n"
+    "\n"
+    "Domain: free text",
+    // 53
+    "7.10.2 Metadata Security Classification -- name of the handling restrictions on the\n"
+    "metadata.\n"
+    "\n"
+    "Domain: \"Top secret\" \"Secret\" \"Confidential\" \"Restricted\" \"Unclassified\" \"Sensitive\"\n"
+    "free text",
+    // 54
+    "7.10.3 Metadata Security Handling Description -- additional information about the\n"
+    "restrictions on handling the metadata.\n"
+    "\n"
+    "Domain: free text",
+};
+
 Dravik_MetadataElementIdType ElementId(int32_t i) {
     return static_cast<Dravik_MetadataElementIdType>(i);
 }
@@ -186,7 +507,7 @@ const Dravik_MetadataElementInfo &Dravik_GetMetadataElementInfo(Dravik_MetadataE
         std::array<Dravik_MetadataElementInfo, Dravik_MetadataElementId_Num> r{};
         for (int32_t i = 0; i < Dravik_MetadataElementId_Num; ++i)
             r[i] = {ElementId(i), MetadataElementInfoTable[i].IsMultiLine, MetadataElementInfoTable[i].Tag,
-                    MetadataElementInfoTable[i].Path};
+                    MetadataElementInfoTable[i].Path, ElementDefinitions[i]};
         return r;
     }();
     const bool valid = id >= 0 && id < Dravik_MetadataElementId_Num;
@@ -621,12 +942,188 @@ void WriteUTM(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemOptions_UTM 
     w.EndElement();
 }
 
-// The spatial reference: the coordinate system, then the geodetic model. Systems without a
-// description here (the local plane and the map projections) give the geodetic model alone.
+// The parameters a map projection element can hold.
+enum class ProjectionParameter {
+    CentreLongitude,
+    CentreLatitude,
+    FirstStandardParallel,
+    SecondStandardParallel,
+    FalseEasting,
+    FalseNorthing,
+};
+
+struct ProjectionParameterRow {
+    const char *Tag;
+    ProjectionParameter What;
+};
+
+// A map projection as the metadata standard names it: its element and parameters in order.
+struct ProjectionRow {
+    int32_t Code;
+    const char *Name;
+    const char *Element;
+    std::vector<ProjectionParameterRow> Parameters;
+};
+
+const std::vector<ProjectionRow> &Projections() {
+    using P = ProjectionParameter;
+    static const std::vector<ProjectionRow> rows = {
+        {3,
+         "Orthographic",
+         "orthogr",
+         {{"longpc", P::CentreLongitude},
+          {"latprjc", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {4,
+         "Equirectangular",
+         "equirect",
+         {{"stdparll", P::CentreLatitude},
+          {"longcm", P::CentreLongitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {5,
+         "Lambert Conformal Conic",
+         "lambertc",
+         {{"stdparll", P::FirstStandardParallel},
+          {"stdparll", P::SecondStandardParallel},
+          {"longcm", P::CentreLongitude},
+          {"latprjo", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {6,
+         "Lambert Azimuthal Equal Area",
+         "lamberta",
+         {{"longpc", P::CentreLongitude},
+          {"latprjc", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {7,
+         "Stereographic",
+         "stereo",
+         {{"longpc", P::CentreLongitude},
+          {"latprjc", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {8,
+         "Albers Conical Equal Area",
+         "albers",
+         {{"stdparll", P::FirstStandardParallel},
+          {"stdparll", P::SecondStandardParallel},
+          {"longcm", P::CentreLongitude},
+          {"latprjo", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+        {9, "WebMercator", "webmercator", {{"feast", P::FalseEasting}, {"fnorth", P::FalseNorthing}}},
+        {10,
+         "Azimuthal Equidistant",
+         "azimequi",
+         {{"longcm", P::CentreLongitude},
+          {"latprjo", P::CentreLatitude},
+          {"feast", P::FalseEasting},
+          {"fnorth", P::FalseNorthing}}},
+    };
+    return rows;
+}
+
+// What one projection's options give for the parameters and its axis units.
+struct ProjectionValues {
+    double Centre[2] = {0, 0};
+    double Parallels[2] = {0, 0};
+    double False[2] = {0, 0};
+    KV_String UnitsName;
+
+    double Get(ProjectionParameter p) const {
+        switch (p) {
+        case ProjectionParameter::CentreLongitude:
+            return Centre[0];
+        case ProjectionParameter::CentreLatitude:
+            return Centre[1];
+        case ProjectionParameter::FirstStandardParallel:
+            return Parallels[0];
+        case ProjectionParameter::SecondStandardParallel:
+            return Parallels[1];
+        case ProjectionParameter::FalseEasting:
+            return False[0];
+        case ProjectionParameter::FalseNorthing:
+            return False[1];
+        }
+        return 0;
+    }
+};
+
+template <class Options> ProjectionValues ValuesOf(const Options &o) {
+    ProjectionValues v;
+    if constexpr (requires { o.GetCenterLongAndLat(); }) {
+        v.Centre[0] = o.GetCenterLongAndLat().x;
+        v.Centre[1] = o.GetCenterLongAndLat().y;
+    }
+    if constexpr (requires { o.GetFirstStandardParallel(); }) {
+        v.Parallels[0] = o.GetFirstStandardParallel();
+        v.Parallels[1] = o.GetSecondStandardParallel();
+    }
+    v.False[0] = o.GetFalseEastingAndNorthing().x;
+    v.False[1] = o.GetFalseEastingAndNorthing().y;
+    v.UnitsName = o.GetUnits().GetName();
+    return v;
+}
+
+ProjectionValues ProjectionValuesOf(const KVGIS_CoordinateSystemInputToken &system) {
+    switch (system.GetCoordinateSystemCode()) {
+    case 3:
+        return ValuesOf(system.GetOptions_Orthographic());
+    case 4:
+        return ValuesOf(system.GetOptions_Equirectangular());
+    case 5:
+        return ValuesOf(system.GetOptions_LambertConformalConic());
+    case 6:
+        return ValuesOf(system.GetOptions_LambertAzimuthalEqualArea());
+    case 7:
+        return ValuesOf(system.GetOptions_Stereographic());
+    case 8:
+        return ValuesOf(system.GetOptions_AlbersConicalEqualArea());
+    case 9:
+        return ValuesOf(system.GetOptions_WebMercator());
+    default:
+        return ValuesOf(system.GetOptions_AzimuthalEquidistant());
+    }
+}
+
+void WriteMapProjection(XMLMetadataFileWriter &w, const ProjectionRow &row,
+                        const KVGIS_CoordinateSystemInputToken &system) {
+    const ProjectionValues values = ProjectionValuesOf(system);
+    w.StartElement("planar");
+    w.StartElement("mapproj");
+    w.PutValue("mapprojn", row.Name);
+    w.StartElement(row.Element);
+    for (const ProjectionParameterRow &p : row.Parameters)
+        w.PutValue(p.Tag, KV_ToString(values.Get(p.What), "#10"));
+    w.EndElement();
+    w.EndElement();
+    WriteElement_planci(w, values.UnitsName);
+    w.EndElement();
+}
+
+// The local plane: its options' description as a block, then its X-axis units.
+void WriteLocalPlane(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemOptions_XY &xy) {
+    KV_StringStream description;
+    description << xy;
+    w.StartElement("planar");
+    w.StartElement("localp");
+    w.PutValue("localpd", description);
+    w.PutValue("localpgi", "");
+    w.EndElement();
+    WriteElement_planci(w, xy.GetXUnits().GetName());
+    w.EndElement();
+}
+
+// The spatial reference: the coordinate system, then the geodetic model. A code no row describes
+// gives the geodetic model alone.
 void WriteElement_spref(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemInputToken &system) {
     w.StartElement("spref");
     w.StartElement("horizsys");
-    switch (system.GetCoordinateSystemCode()) {
+    const int32_t code = system.GetCoordinateSystemCode();
+    switch (code) {
     case 0:
         w.StartElement("geograph");
         w.PutValue("latres", "0.000001");
@@ -634,10 +1131,16 @@ void WriteElement_spref(XMLMetadataFileWriter &w, const KVGIS_CoordinateSystemIn
         w.PutValue("geogunit", "Decimal degrees");
         w.EndElement();
         break;
+    case 1:
+        WriteLocalPlane(w, system.GetOptions_XY());
+        break;
     case 2:
         WriteUTM(w, system.GetOptions_UTM());
         break;
     default:
+        for (const ProjectionRow &row : Projections())
+            if (row.Code == code)
+                WriteMapProjection(w, row, system);
         break;
     }
     const KVGIS_Datum &datum = system.GetOptions_Global().Datum;

@@ -27,6 +27,9 @@ struct Dravik_MetadataElementInfo {
     const char *Tag;
     // The element's place in the standard, sections separated by "/".
     const char *Path;
+    // The help text for the element: its heading and the standard's definition, lines of at most
+    // 86 characters.
+    const char *Definition;
 };
 
 const Dravik_MetadataElementInfo &Dravik_GetMetadataElementInfo(Dravik_MetadataElementIdType id);

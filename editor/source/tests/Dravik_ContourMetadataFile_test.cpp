@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -181,4 +182,189 @@ TEST_F(MetadataFile, TheSpatialReferenceDescribesLongLatAndUTMZones) {
         EXPECT_TRUE(Has("                    <plandu>meters</plandu>"));
         ExpectXmlReads();
     }
+}
+
+namespace {
+KVPU_PhysicalUnits Units(const char *name) {
+    return KVPU_PhysicalUnits(name, 1.0, "0.00");
+}
+
+template <class Options>
+Options Projection(double longitude, double latitude, double east, double north, const char *units) {
+    Options o;
+    if constexpr (requires { o.SetCenterLongAndLat(KV_Point<double>()); })
+        o.SetCenterLongAndLat(KV_Point<double>(longitude, latitude));
+    o.SetFalseEastingAndNorthing(KV_Point<double>(east, north));
+    o.SetUnits(Units(units));
+    return o;
+}
+
+// The lines from the projection's name to its units, at the levels of the document.
+std::string MapProjectionLines(const char *name, const char *element,
+                               const std::vector<std::pair<const char *, const char *>> &parameters,
+                               const char *units) {
+    std::string s = "            <planar>\n                <mapproj>\n                    <mapprojn>" +
+                    std::string(name) + "</mapprojn>\n                    <" + element + ">\n";
+    for (const auto &[tag, value] : parameters)
+        s += "                        <" + std::string(tag) + ">" + value + "</" + tag + ">\n";
+    s +=
+        "                    </" + std::string(element) +
+        ">\n                </mapproj>\n                <planci>\n"
+        "                    <plance>coordinate pair</plance>\n                    <coordrep>\n"
+        "                        <absres>0.00001</absres>\n                        <ordres>0.00001</ordres>\n"
+        "                    </coordrep>\n                    <plandu>" +
+        units + "</plandu>\n                </planci>\n            </planar>\n            <geodetic>\n";
+    return s;
+}
+} // namespace
+
+TEST_F(MetadataFile, MapProjectionsWriteTheirParametersInTheStandardsOrder) {
+    const struct {
+        int32_t Code;
+        std::function<void(KVGIS_CoordinateSystemInputToken &)> Set;
+        const char *Name, *Element;
+        std::vector<std::pair<const char *, const char *>> Parameters;
+        const char *Units;
+    } cases[] = {
+        {3,
+         [](auto &t) {
+             t.SetOptions_Orthographic(
+                 Projection<KVGIS_CoordinateSystemOptions_Orthographic>(-96, 39.5, 1500000, 0, "Feet"));
+         },
+         "Orthographic",
+         "orthogr",
+         {{"longpc", "-96"}, {"latprjc", "39.5"}, {"feast", "1500000"}, {"fnorth", "0"}},
+         "international feet"},
+        {4,
+         [](auto &t) {
+             t.SetOptions_Equirectangular(
+                 Projection<KVGIS_CoordinateSystemOptions_Equirectangular>(10, 45, 0, 0, "Meters"));
+         },
+         "Equirectangular",
+         "equirect",
+         {{"stdparll", "45"}, {"longcm", "10"}, {"feast", "0"}, {"fnorth", "0"}},
+         "meters"},
+        {5,
+         [](auto &t) {
+             auto o = Projection<KVGIS_CoordinateSystemOptions_LambertConformalConic>(-96, 23, 0, 0, "ft");
+             o.SetFirstStandardParallel(33);
+             o.SetSecondStandardParallel(45);
+             t.SetOptions_LambertConformalConic(o);
+         },
+         "Lambert Conformal Conic",
+         "lambertc",
+         {{"stdparll", "33"},
+          {"stdparll", "45"},
+          {"longcm", "-96"},
+          {"latprjo", "23"},
+          {"feast", "0"},
+          {"fnorth", "0"}},
+         "international feet"},
+        {6,
+         [](auto &t) {
+             t.SetOptions_LambertAzimuthalEqualArea(
+                 Projection<KVGIS_CoordinateSystemOptions_LambertAzimuthalEqualArea>(-100, 45, 0, 0, "m"));
+         },
+         "Lambert Azimuthal Equal Area",
+         "lamberta",
+         {{"longpc", "-100"}, {"latprjc", "45"}, {"feast", "0"}, {"fnorth", "0"}},
+         "meters"},
+        {7,
+         [](auto &t) {
+             t.SetOptions_Stereographic(Projection<KVGIS_CoordinateSystemOptions_Stereographic>(
+                 0.123456789012, -90, 2E10, 0, "yards"));
+         },
+         "Stereographic",
+         "stereo",
+         {{"longpc", "0.123456789"}, {"latprjc", "-90"}, {"feast", "2E10"}, {"fnorth", "0"}},
+         "yards"},
+        {8,
+         [](auto &t) {
+             auto o = Projection<KVGIS_CoordinateSystemOptions_AlbersConicalEqualArea>(-96, 23, 0, 0, "foot");
+             o.SetFirstStandardParallel(29.5);
+             o.SetSecondStandardParallel(45.5);
+             t.SetOptions_AlbersConicalEqualArea(o);
+         },
+         "Albers Conical Equal Area",
+         "albers",
+         {{"stdparll", "29.5"},
+          {"stdparll", "45.5"},
+          {"longcm", "-96"},
+          {"latprjo", "23"},
+          {"feast", "0"},
+          {"fnorth", "0"}},
+         "international feet"},
+        {9,
+         [](auto &t) {
+             t.SetOptions_WebMercator(
+                 Projection<KVGIS_CoordinateSystemOptions_WebMercator>(0, 0, 1000.25, -2000, "Meter"));
+         },
+         "WebMercator",
+         "webmercator",
+         {{"feast", "1000.25"}, {"fnorth", "-2000"}},
+         "meters"},
+        {10,
+         [](auto &t) {
+             t.SetOptions_AzimuthalEquidistant(
+                 Projection<KVGIS_CoordinateSystemOptions_AzimuthalEquidistant>(-77.5, 38.75, 10, 20, "FT"));
+         },
+         "Azimuthal Equidistant",
+         "azimequi",
+         {{"longcm", "-77.5"}, {"latprjo", "38.75"}, {"feast", "10"}, {"fnorth", "20"}},
+         "international feet"},
+    };
+    for (const auto &c : cases) {
+        KVGIS_CoordinateSystemInputToken token = LongLatWGS84();
+        token.SetCoordinateSystemCode(c.Code);
+        c.Set(token);
+        Write(KV_Rectangle<double>(0, 0, 0, 0), token);
+        EXPECT_NE(
+            Whole.find("        <horizsys>\n" + MapProjectionLines(c.Name, c.Element, c.Parameters, c.Units)),
+            std::string::npos)
+            << c.Code << "\n"
+            << Whole.substr(Whole.find("<horizsys>"), 1200);
+        EXPECT_NE(Whole.find("            </geodetic>\n        </horizsys>\n    </spref>\n"),
+                  std::string::npos);
+        ExpectXmlReads();
+    }
+}
+
+TEST_F(MetadataFile, ACodeWithoutADescriptionWritesTheGeodeticModelAlone) {
+    KVGIS_CoordinateSystemInputToken token = LongLatWGS84();
+    token.SetCoordinateSystemCode(11);
+    Write(KV_Rectangle<double>(0, 0, 0, 0), token);
+    EXPECT_NE(Whole.find("    <spref>\n        <horizsys>\n            <geodetic>\n"), std::string::npos);
+    ExpectXmlReads();
+}
+
+TEST_F(MetadataFile, TheLocalPlaneIsDescribedByItsOptionsAsABlock) {
+    KVGIS_CoordinateSystemInputToken token = LongLatWGS84();
+    token.SetCoordinateSystemCode(1);
+    KVGIS_CoordinateSystemOptions_XY xy;
+    xy.SetName("Base");
+    xy.SetXName("East");
+    xy.SetYName("North");
+    xy.SetLongLatReferencePoint(KVGIS_Point(-97.5, 35.25));
+    xy.SetUserReferencePoint(KVGIS_Point(100, 200));
+    xy.SetXUnits(KVGIS_CoordinateSystemOptions_XY::GetFeetUnits());
+    xy.SetYUnits(KVGIS_CoordinateSystemOptions_XY::GetFeetUnits());
+    xy.SetRotationInDegrees(12.5);
+    token.SetOptions_XY(xy);
+    Write(KV_Rectangle<double>(0, 0, 0, 0), token);
+    const std::string block = "                        ";
+    const std::string expected = "        <horizsys>\n            <planar>\n                <localp>\n       "
+                                 "             <localpd>\n" +
+                                 block + "XY Coordinate System Options    Name = Base\n" + block +
+                                 "    XName, YName = East, North\n" + block +
+                                 "    Long/Lat Reference Point = (-97.5, 35.25)\n" + block +
+                                 "    User Reference Point = (100, 200)\n" + block +
+                                 "    X Units = " + xy.GetXUnits().GetName().GetCharPtr() + "\n" + block +
+                                 "    Y Units = " + xy.GetYUnits().GetName().GetCharPtr() + "\n" + block +
+                                 "    Rotation = 12.5&#176;\n" + block + "\n" + block + "\n" +
+                                 "                    </localpd>\n                    "
+                                 "<localpgi></localpgi>\n                </localp>\n"
+                                 "                <planci>\n";
+    EXPECT_NE(Whole.find(expected), std::string::npos) << Whole.substr(Whole.find("<horizsys>"), 1200);
+    EXPECT_TRUE(Has("                    <plandu>international feet</plandu>"));
+    ExpectXmlReads();
 }

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Writes the case editor's resources beside itself: the small buttons of the contour metadata
+editor, 12 x 12 pixels in the standard 16 colours, light grey where the button face shows. The
+reset button is a curved arrow turning back to its start, with a grey form for the disabled button;
+the information button is a white "i" on a blue disc. Stored as packed DIBs (a BMP file without its
+14-byte file header). Run it again after changing a picture; the output is committed."""
+
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
+
+import resource_pictures  # noqa: E402
+from resource_pictures import BLUE, GREY, NAVY, WHITE  # noqa: E402
+
+SIZE = 12
+CENTRE = (SIZE - 1) / 2.0
+
+
+def reset_arrow(colour):
+    """Three quarters of a ring, open at the upper left, with the arrow head at its upper end."""
+    p = resource_pictures.Picture(SIZE, SIZE)
+    for y in range(SIZE):
+        for x in range(SIZE):
+            dx, dy = x - CENTRE, y - CENTRE
+            r = math.hypot(dx, dy)
+            angle = math.degrees(math.atan2(-dy, dx)) % 360
+            if 3.0 <= r <= 4.9 and not 95 <= angle <= 175:
+                p.dot(x, y, colour)
+    for d in range(4):  # the head, pointing left at the ring's upper end
+        p.box(3 + d, 1 + d, 3 + d, 4 - d if d < 2 else 1 + d, colour)
+    p.box(2, 2, 5, 3, colour)
+    return p
+
+
+def information():
+    p = resource_pictures.Picture(SIZE, SIZE)
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if math.hypot(x - CENTRE, y - CENTRE) <= 5.6:
+                p.dot(x, y, BLUE)
+    p.box(5, 2, 6, 3, WHITE)
+    p.box(5, 5, 6, 9, WHITE)
+    p.box(4, 5, 4, 5, WHITE)
+    p.box(4, 9, 7, 9, WHITE)
+    return p
+
+
+def resources():
+    yield "Dravik_ResetToDefaultValue_SmallButton.dib", reset_arrow(NAVY).dib()
+    yield "Dravik_ResetToDefaultValue_Disabled_SmallButton.dib", reset_arrow(GREY).dib()
+    yield "Dravik_ShowInformation_SmallButton.dib", information().dib()
+
+
+def main():
+    resource_pictures.write_resources(HERE, "the case editor", "generate_resources.py", resources())
+
+
+if __name__ == "__main__":
+    main()
