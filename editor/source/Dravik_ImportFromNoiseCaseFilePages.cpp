@@ -53,7 +53,8 @@ KVF_Glyph *FixedText(const KV_String &text) {
 }
 
 KVF_Glyph *Captioned(const KV_String &caption, KVF_Glyph *control) {
-    return new KVF_StoredTextClientLabelGlyph(control, caption, KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
+    return new KVF_StoredTextClientLabelGlyph(control, caption,
+                                              KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
 }
 
 Dravik_Chunk_Group *CurrentCaseGroup(const KV_UID &id) {
@@ -64,7 +65,8 @@ Dravik_Chunk_Group *CurrentCaseGroup(const KV_UID &id) {
 
 class ImportOptionsDialogBoxPage_Abstract : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
-    ImportOptionsDialogBoxPage_Abstract(const KV_String &label, KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
+    ImportOptionsDialogBoxPage_Abstract(const KV_String &label,
+                                        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
                                         Dravik_Case &importedCase, KV_RegistryFolder *optionsFolder)
         : KVF_PLUGIN_OptionsHierarchyDialogBoxPage(label, parent), ImportedCase(importedCase),
           OptionsFolder(optionsFolder) {}
@@ -92,19 +94,23 @@ public:
         KV_StringStream digits;
         digits << Dravik_GetTessamMaxIdNameLength();
         const KV_String n = digits;
-        KVF_ColumnGlyph *names =
-            PrefixSuffixRow(InstanceNamePrefix, InstanceNameSuffix);
-        names->AddToBottom(FixedText(
-            "Warning: For most types of objects, Tessam limits the length of the name\nto " + n +
-            " characters.  If the length of an imported object's name, plus\nthe prefix and suffix, is longer "
-            "than " +
-            n + " characters, it will be truncated.\nTherefore, the name prefix and suffix should be very short."));
-        column->AddToBottom(Captioned("Add the following prefix and/or suffix to each imported object's name:", names));
-        column->AddToBottom(Captioned("Add the following prefix and/or suffix to each imported object's long name:",
-                                      PrefixSuffixRow(LongNamePrefix, LongNameSuffix)));
-        NotesPrefix = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
+        KVF_ColumnGlyph *names = PrefixSuffixRow(InstanceNamePrefix, InstanceNameSuffix);
+        names->AddToBottom(
+            FixedText("Warning: For most types of objects, Tessam limits the length of the name\nto " + n +
+                      " characters.  If the length of an imported object's name, plus\nthe prefix and "
+                      "suffix, is longer "
+                      "than " +
+                      n +
+                      " characters, it will be truncated.\nTherefore, the name prefix and suffix should be "
+                      "very short."));
         column->AddToBottom(
-            Captioned("Add the following text to the beginning of each imported object's notes:", NotesPrefix));
+            Captioned("Add the following prefix and/or suffix to each imported object's name:", names));
+        column->AddToBottom(
+            Captioned("Add the following prefix and/or suffix to each imported object's long name:",
+                      PrefixSuffixRow(LongNamePrefix, LongNameSuffix)));
+        NotesPrefix = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
+        column->AddToBottom(Captioned(
+            "Add the following text to the beginning of each imported object's notes:", NotesPrefix));
     }
 
     void LoadControls() const override {
@@ -123,7 +129,8 @@ public:
              KV_Strip(InstanceNameSuffix->GetText(), Strip_Trailing, ' '),
              KV_Strip(LongNamePrefix->GetText(), Strip_Leading, ' '),
              KV_Strip(LongNameSuffix->GetText(), Strip_Trailing, ' '),
-             KV_StringSubs::StripWhiteSpace(NotesPrefix->GetText(), Strip_Leading, KV_StringSubs::StripMode_SingleLine)},
+             KV_StringSubs::StripWhiteSpace(NotesPrefix->GetText(), Strip_Leading,
+                                            KV_StringSubs::StripMode_SingleLine)},
             OptionsFolder);
     }
 
@@ -159,15 +166,19 @@ public:
         column->SetInterglyphMargin(SizeMetric(KVF_SizeMetric_Space16));
         ImportLinked = new KVF_CheckBoxGlyph("Automatically import linked objects");
         column->AddToBottom(ImportLinked);
-        column->AddToBottom(
-            FixedText("If this option is selected, Dravik will automatically import any objects that\nare linked "
-                      "to the objects you choose to import.  For example, if you choose to\nimport a flight "
-                      "profile, then the flight track associated with that profile\nwill also be imported, as "
-                      "will the runway associated with that track."));
+        column->AddToBottom(FixedText(
+            "If this option is selected, Dravik will automatically import any objects that\nare linked "
+            "to the objects you choose to import.  For example, if you choose to\nimport a flight "
+            "profile, then the flight track associated with that profile\nwill also be imported, as "
+            "will the runway associated with that track."));
     }
 
-    void LoadControls() const override { ImportLinked->SetValue(GetAutomaticallyImportLinkedChunks(OptionsFolder)); }
-    void SaveControls() override { SetAutomaticallyImportLinkedChunks(ImportLinked->GetValue(), OptionsFolder); }
+    void LoadControls() const override {
+        ImportLinked->SetValue(GetAutomaticallyImportLinkedChunks(OptionsFolder));
+    }
+    void SaveControls() override {
+        SetAutomaticallyImportLinkedChunks(ImportLinked->GetValue(), OptionsFolder);
+    }
 
     void CopyPageOptions(KV_RegistryFolder *from, KV_RegistryFolder *to) override {
         SetAutomaticallyImportLinkedChunks(GetAutomaticallyImportLinkedChunks(from), to);
@@ -180,7 +191,8 @@ private:
 class ImportOptionsDialogBoxPage_InitialGroupSettings : public ImportOptionsDialogBoxPage_Abstract {
 public:
     ImportOptionsDialogBoxPage_InitialGroupSettings(const KV_String &label, Dravik_Case &importedCase,
-                                                    KV_RegistryFolder *optionsFolder, const KV_Vector<KV_UID> &groups)
+                                                    KV_RegistryFolder *optionsFolder,
+                                                    const KV_Vector<KV_UID> &groups)
         : ImportOptionsDialogBoxPage_Abstract(label, nullptr, importedCase, optionsFolder), GroupIds(groups) {
         Dropdowns.SetLength(groups.GetNumElements(), nullptr);
     }
@@ -188,10 +200,11 @@ public:
     void AddClientControls(KVF_ColumnGlyph *column) override {
         column->SetInterglyphMargin(SizeMetric(KVF_SizeMetric_Space16));
         const bool several = GroupIds.GetNumElements() > 1;
-        column->AddToBottom(FixedText(KV_String("The following group") + (several ? "s appear" : " appears") +
-                                      " in the current case but not in the\ncase that you are importing from.  "
-                                      "Select the value for " +
-                                      (several ? "each" : "this") + "\ngroup that should be given to imported objects."));
+        column->AddToBottom(
+            FixedText(KV_String("The following group") + (several ? "s appear" : " appears") +
+                      " in the current case but not in the\ncase that you are importing from.  "
+                      "Select the value for " +
+                      (several ? "each" : "this") + "\ngroup that should be given to imported objects."));
         auto *list = new KVF_PropertyListGlyph;
         for (int32_t i = 0; i < GroupIds.GetNumElements(); ++i) {
             const Dravik_Chunk_Group *group = CurrentCaseGroup(GroupIds[i]);
@@ -216,8 +229,8 @@ public:
     void SaveControls() override {
         KV_Map<KV_UID, KV_UID> settings;
         for (int32_t i = 0; i < GroupIds.GetNumElements(); ++i)
-            settings.AddOrUpdate(GroupIds[i],
-                                 CurrentCaseGroup(GroupIds[i])->GetItemIdFromItemName(Dropdowns[i]->GetValue()));
+            settings.AddOrUpdate(
+                GroupIds[i], CurrentCaseGroup(GroupIds[i])->GetItemIdFromItemName(Dropdowns[i]->GetValue()));
         SetInitialGroupSettings(settings, OptionsFolder);
     }
 
@@ -234,7 +247,8 @@ class ImportOptionsDialogBoxPage_SingleInstanceChunkType : public ImportOptionsD
 public:
     ImportOptionsDialogBoxPage_SingleInstanceChunkType(const Dravik_ChunkType *type,
                                                        KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                       Dravik_Case &importedCase, KV_RegistryFolder *optionsFolder)
+                                                       Dravik_Case &importedCase,
+                                                       KV_RegistryFolder *optionsFolder)
         : ImportOptionsDialogBoxPage_Abstract(type->GetPluralName(), parent, importedCase, optionsFolder),
           ChunkType(type), ChunkTypeId(type->GetId()) {}
 
@@ -251,7 +265,8 @@ public:
     }
 
     void CopyPageOptions(KV_RegistryFolder *from, KV_RegistryFolder *to) override {
-        SetSingleInstanceChunkImportOptions(GetSingleInstanceChunkImportOptions(ChunkTypeId, from), ChunkTypeId, to);
+        SetSingleInstanceChunkImportOptions(GetSingleInstanceChunkImportOptions(ChunkTypeId, from),
+                                            ChunkTypeId, to);
     }
 
 private:
@@ -264,7 +279,8 @@ class ImportOptionsDialogBoxPage_MultipleInstanceChunkType : public ImportOption
 public:
     ImportOptionsDialogBoxPage_MultipleInstanceChunkType(const Dravik_ChunkType *type,
                                                          KVF_PLUGIN_OptionsHierarchyDialogBoxPage *parent,
-                                                         Dravik_Case &importedCase, KV_RegistryFolder *optionsFolder)
+                                                         Dravik_Case &importedCase,
+                                                         KV_RegistryFolder *optionsFolder)
         : ImportOptionsDialogBoxPage_Abstract(type->GetPluralName(), parent, importedCase, optionsFolder),
           ChunkType(type), ChunkTypeId(type->GetId()) {
         for (auto it = type->GetChunkLinkFields(); it.IsValid(); it.Increment())
@@ -274,17 +290,19 @@ public:
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         column->SetInterglyphMargin(SizeMetric(KVF_SizeMetric_Space16));
-        Filter = new Dravik_FilteringOptionsEditingGlyph(ChunkTypeId, ImportedCase, DefaultFilter_PassNone, "import",
-                                                         KV_String());
+        Filter = new Dravik_FilteringOptionsEditingGlyph(ChunkTypeId, ImportedCase, DefaultFilter_PassNone,
+                                                         "import", KV_String());
         column->AddToBottom(Filter);
         for (int32_t i = 0; i < LinkFields.GetNumElements(); ++i) {
             const KV_String field = KV_ToLower(LinkFields[i].Name);
-            const KV_String findByName = "attempting to find a " + field + " in the current case with a matching name";
+            const KV_String findByName =
+                "attempting to find a " + field + " in the current case with a matching name";
             Dropdowns[i] = new Dropdown(findByName);
             Dropdowns[i]->AddElement(findByName);
             Dropdowns[i]->AddElement("leaving it undefined");
-            column->AddToBottom(Captioned(
-                "Initialize each imported " + ChunkType->GetLowerCaseName() + "'s " + field + " by...", Dropdowns[i]));
+            column->AddToBottom(Captioned("Initialize each imported " + ChunkType->GetLowerCaseName() +
+                                              "'s " + field + " by...",
+                                          Dropdowns[i]));
         }
     }
 
@@ -307,13 +325,14 @@ public:
         options.FilteringOptions = Filter->GetValue();
         for (int32_t i = 0; i < LinkFields.GetNumElements(); ++i)
             options.ChunkLinkFieldOptions.AddOrUpdate(
-                LinkFields[i].Index, ChunkLinkFieldOptionsType{static_cast<int32_t>(Dropdowns[i]->GetValueByIndex())});
+                LinkFields[i].Index,
+                ChunkLinkFieldOptionsType{static_cast<int32_t>(Dropdowns[i]->GetValueByIndex())});
         SetMultipleInstanceChunkImportOptions(options, ChunkTypeId, OptionsFolder);
     }
 
     void CopyPageOptions(KV_RegistryFolder *from, KV_RegistryFolder *to) override {
-        SetMultipleInstanceChunkImportOptions(GetMultipleInstanceChunkImportOptions(ChunkTypeId, from), ChunkTypeId,
-                                              to);
+        SetMultipleInstanceChunkImportOptions(GetMultipleInstanceChunkImportOptions(ChunkTypeId, from),
+                                              ChunkTypeId, to);
     }
 
 private:
@@ -330,14 +349,15 @@ class ImportOptionsDialogBoxPage_Summary : public ImportOptionsDialogBoxPage_Abs
 public:
     ImportOptionsDialogBoxPage_Summary(Dravik_Case &importedCase, KV_RegistryFolder *optionsFolder,
                                        const KV_FileName &fileName, const KV_Vector<KV_UID> &groups)
-        : ImportOptionsDialogBoxPage_Abstract("Summary", nullptr, importedCase, optionsFolder), FileName(fileName),
-          GroupIds(groups) {}
+        : ImportOptionsDialogBoxPage_Abstract("Summary", nullptr, importedCase, optionsFolder),
+          FileName(fileName), GroupIds(groups) {}
 
     void AddClientControls(KVF_ColumnGlyph *column) override {
         auto *text = new KVF_StoredAttributeTextEditGlyph(KVF_TextEditGlyph::LineMode_MultiLine);
         text->SetText(GetSummaryText(
             ImportedCase, FileName,
-            KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(GroupIds)), OptionsFolder));
+            KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(GroupIds)),
+            OptionsFolder));
         text->SetBorder(KVF_Canvas::Border_None);
         text->SetBackgroundColor(KVF_Color(KVF_ColorMetric_DialogBackground));
         text->SetTextColor(KVF_Color(KVF_ColorMetric_DialogText));
@@ -357,11 +377,11 @@ void AddImportOptionsPages(KVF_PLUGIN_OptionsHierarchyDialogBox &dialog, Dravik_
     const KV_Vector<KV_UID> groups = ApplicableGroups(importedCase);
     dialog.AddPage(new ImportOptionsDialogBoxPage_ImportedChunkNameChangeOptions("Name and Notes", nullptr,
                                                                                  importedCase, folder));
-    dialog.AddPage(
-        new ImportOptionsDialogBoxPage_LinkedObjectsChangeOptions("Linked Objects", nullptr, importedCase, folder));
+    dialog.AddPage(new ImportOptionsDialogBoxPage_LinkedObjectsChangeOptions("Linked Objects", nullptr,
+                                                                             importedCase, folder));
     if (groups.GetNumElements() > 0)
-        dialog.AddPage(
-            new ImportOptionsDialogBoxPage_InitialGroupSettings("Group Settings", importedCase, folder, groups));
+        dialog.AddPage(new ImportOptionsDialogBoxPage_InitialGroupSettings("Group Settings", importedCase,
+                                                                           folder, groups));
     auto *importPage = new ImportOptionsDialogBoxPage_Abstract("Import", nullptr, importedCase, folder);
     dialog.AddPage(importPage);
     for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
@@ -369,11 +389,11 @@ void AddImportOptionsPages(KVF_PLUGIN_OptionsHierarchyDialogBox &dialog, Dravik_
         if (!IsImportChunkType(type))
             continue;
         if (type->GetInstanceNumber() == Dravik_ChunkType::InstanceNumber_Single)
-            dialog.AddPage(
-                new ImportOptionsDialogBoxPage_SingleInstanceChunkType(type, importPage, importedCase, folder));
+            dialog.AddPage(new ImportOptionsDialogBoxPage_SingleInstanceChunkType(type, importPage,
+                                                                                  importedCase, folder));
         else
-            dialog.AddPage(
-                new ImportOptionsDialogBoxPage_MultipleInstanceChunkType(type, importPage, importedCase, folder));
+            dialog.AddPage(new ImportOptionsDialogBoxPage_MultipleInstanceChunkType(type, importPage,
+                                                                                    importedCase, folder));
     }
     dialog.AddPage(new ImportOptionsDialogBoxPage_Summary(importedCase, folder, fileName, groups));
 }

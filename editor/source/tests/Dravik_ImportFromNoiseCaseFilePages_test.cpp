@@ -43,7 +43,8 @@ struct OtherCase : Dravik_Case {
 };
 
 // A group of the current case only, so imported objects need a value for it.
-Dravik_Chunk_Group *AddGroup(Dravik_Case &aCase, const char *name, std::initializer_list<const char *> items) {
+Dravik_Chunk_Group *AddGroup(Dravik_Case &aCase, const char *name,
+                             std::initializer_list<const char *> items) {
     Dravik_Chunk_Group *group = Dravik_AddGroup(KV_UID(), aCase);
     group->SetInstanceName(name);
     KV_Array<Dravik_GroupItem> array;
@@ -108,10 +109,12 @@ std::function<void()> Show(const char *label) {
         // away from the open and close boxes of the tree.
         W32SI_AdvanceVirtualClock(2000);
         KVF_ListGlyphElement *row = FindListElement(list, label);
-        const long index = list->ComputeIndex(row, KVF_ListGlyph::Subset_Visible) - list->GetTopVisibleIndex();
+        const long index =
+            list->ComputeIndex(row, KVF_ListGlyph::Subset_Visible) - list->GetTopVisibleIndex();
         const KVF_Rectangle area = list->GlyphToScreen(list->GetListArea());
         W32SI_Click(area.x + area.width / 2,
-                    area.y + int(index * list->GetElementHeight() + list->GetElementHeight() / 2), VK_LBUTTON);
+                    area.y + int(index * list->GetElementHeight() + list->GetElementHeight() / 2),
+                    VK_LBUTTON);
         KeepGoing();
     };
 }
@@ -234,22 +237,19 @@ TEST_F(ImportOptionsPages, AnEmptyStoreShowsTheDefaults) {
     ASSERT_NE(single, nullptr);
     const std::string singleLabel = Str(single->GetPluralName());
     std::string list;
-    Run({Open("Name and Notes"),
-         Do([&] {
+    Run({Open("Name and Notes"), Do([&] {
              list = PageList();
              Keep(Texts(OnPage<KVF_TextEditGlyph>()));
              Keep(Captions());
          }),
          Screenshot("dravik-import-name-and-notes-page"), Show("Linked Objects"),
          Do([] { Keep(OnPage<KVF_CheckBoxGlyph>()[0]->GetValue() ? "linked" : "not linked"); }),
-         Show("Flight Tracks"),
-         Do([] {
+         Show("Flight Tracks"), Do([] {
              Keep(OnPage<Dravik_FilteringOptionsEditingGlyph>()[0]->GetValue().IsPassNoneFilter() ? "none"
                                                                                                   : "some");
              Keep(Dropdowns());
          }),
-         Screenshot("dravik-import-flight-tracks-page"), Show(singleLabel.c_str()),
-         Do([] {
+         Screenshot("dravik-import-flight-tracks-page"), Show(singleLabel.c_str()), Do([] {
              auto *box = OnPage<KVF_CheckBoxContainerGlyph>()[0];
              Keep(Str(box->GetCheckBoxByIndex(0)->GetLabel()) + (box->GetValue(0) ? " on" : " off"));
          }),
@@ -284,8 +284,7 @@ TEST_F(ImportOptionsPages, TheNamePageWarnsOfTheNameLengthLimit) {
 
 TEST_F(ImportOptionsPages, LeavingAPageStoresItAndTheSummaryShowsIt) {
     ImportedChunkNameChangeOptionsType left;
-    Run({Open("Name and Notes"),
-         Do([] {
+    Run({Open("Name and Notes"), Do([] {
              const std::vector<KVF_TextEditGlyph *> edits = OnPage<KVF_TextEditGlyph>();
              const char *typed[] = {"  I- ", "  -X  ", " (", ")  ", "\n  From B\nchecked"};
              for (size_t i = 0; i < edits.size(); ++i)
@@ -302,38 +301,40 @@ TEST_F(ImportOptionsPages, LeavingAPageStoresItAndTheSummaryShowsIt) {
     EXPECT_EQ(Str(left.LongNameSuffix), ")");
     EXPECT_EQ(Str(left.NotesPrefix), "From B\nchecked");
     ASSERT_EQ(Notes.size(), 2u);
-    EXPECT_EQ(Notes[0], std::string(DefaultSummary) +
-                            "\n"
-                            "    In addition, the \"Automatically Import Linked Objects\" option\n"
-                            "    is selected, so if any of the imported objects are linked to\n"
-                            "    other objects, those linked objects will also be imported.  For \n"
-                            "    example, if you chose to import flight profiles, then any\n"
-                            "    flight tracks associated with those profiles will be imported,\n"
-                            "    as will any runways associated with those flight tracks.\n"
-                            "\n\n"
-                            "The prefix \"I- \" and the suffix \"  -X\" will be added to the name of every "
-                            "imported object.\n"
-                            "\n\n"
-                            "The prefix \"(\" and the suffix \")\" will be added to the long name of every "
-                            "imported object.\n"
-                            "\n\n"
-                            "The following text will be added to the beginning of every imported object's notes:\n"
-                            "\n"
-                            "    From B\n"
-                            "    checked\n");
+    EXPECT_EQ(Notes[0],
+              std::string(DefaultSummary) +
+                  "\n"
+                  "    In addition, the \"Automatically Import Linked Objects\" option\n"
+                  "    is selected, so if any of the imported objects are linked to\n"
+                  "    other objects, those linked objects will also be imported.  For \n"
+                  "    example, if you chose to import flight profiles, then any\n"
+                  "    flight tracks associated with those profiles will be imported,\n"
+                  "    as will any runways associated with those flight tracks.\n"
+                  "\n\n"
+                  "The prefix \"I- \" and the suffix \"  -X\" will be added to the name of every "
+                  "imported object.\n"
+                  "\n\n"
+                  "The prefix \"(\" and the suffix \")\" will be added to the long name of every "
+                  "imported object.\n"
+                  "\n\n"
+                  "The following text will be added to the beginning of every imported object's notes:\n"
+                  "\n"
+                  "    From B\n"
+                  "    checked\n");
     EXPECT_EQ(Notes[1], "ok");
     EXPECT_TRUE(GetAutomaticallyImportLinkedChunks(Store.get()));
 }
 
 TEST_F(ImportOptionsPages, CancelRestoresEveryPageAndUndoPageTheCurrentOne) {
     auto prefixOf = [] { return Str(GetImportedChunkNameChangeOptions(Store.get()).InstanceNamePrefix); };
-    auto setPrefix = [](const char *text) { return Do([text] { OnPage<KVF_TextEditGlyph>()[0]->SetText(text); }); };
+    auto setPrefix = [](const char *text) {
+        return Do([text] { OnPage<KVF_TextEditGlyph>()[0]->SetText(text); });
+    };
     SetImportedChunkNameChangeOptions({"A", "", "", "", ""}, Store.get());
     std::string afterUndo;
     Run({Open("Name and Notes"), setPrefix("B"), Show("Linked Objects"),
          Do([] { OnPage<KVF_CheckBoxGlyph>()[0]->SetValue(true); }), Show("Name and Notes"),
-         Do([&] { Keep("left " + prefixOf()); }), setPrefix("C"), [] { ClickButton("Undo Page"); },
-         Do([&] {
+         Do([&] { Keep("left " + prefixOf()); }), setPrefix("C"), [] { ClickButton("Undo Page"); }, Do([&] {
              afterUndo = Texts({OnPage<KVF_TextEditGlyph>()[0]}) + " stored " + prefixOf() +
                          (GetAutomaticallyImportLinkedChunks(Store.get()) ? " linked" : " not linked");
          }),
@@ -349,13 +350,15 @@ struct GroupPageCase {
     const char *Text;
 };
 
-class ImportOptionsGroupPage : public ImportOptionsPages, public ::testing::WithParamInterface<GroupPageCase> {};
+class ImportOptionsGroupPage : public ImportOptionsPages,
+                               public ::testing::WithParamInterface<GroupPageCase> {};
 
 TEST_P(ImportOptionsGroupPage, AsksForAValueOfEachGroupTheImportedCaseLacks) {
     const GroupPageCase &c = GetParam();
     Dravik_Case &current = *Dravik_GetCurrentCase();
     const Dravik_Chunk_Group *category = AddGroup(current, "Category", {"Based", "Transient"});
-    const Dravik_Chunk_Group *basing = c.NumGroups > 1 ? AddGroup(current, "Basing", {"Home", "Away"}) : nullptr;
+    const Dravik_Chunk_Group *basing =
+        c.NumGroups > 1 ? AddGroup(current, "Basing", {"Home", "Away"}) : nullptr;
     // A value stored for a group the page does not show goes when the page is stored.
     KV_Map<KV_UID, KV_UID> stored;
     stored.AddOrUpdate(category->GetInstanceId(), category->GetItems()[1].GetId());
@@ -367,7 +370,8 @@ TEST_P(ImportOptionsGroupPage, AsksForAValueOfEachGroupTheImportedCaseLacks) {
              Keep(Displays());
              Keep(Dropdowns());
          }),
-         Screenshot(c.NumGroups > 1 ? "dravik-import-group-settings-page-two" : "dravik-import-group-settings-page"),
+         Screenshot(c.NumGroups > 1 ? "dravik-import-group-settings-page-two"
+                                    : "dravik-import-group-settings-page"),
          OK});
     EXPECT_EQ(list.substr(0, 56), "[Name and Notes][Linked Objects][Group Settings][Import]");
     ASSERT_EQ(Notes.size(), 3u);
@@ -404,14 +408,16 @@ struct LinkChoiceCase {
     int32_t Saved;
 };
 
-class ImportOptionsTypePage : public ImportOptionsPages, public ::testing::WithParamInterface<LinkChoiceCase> {};
+class ImportOptionsTypePage : public ImportOptionsPages,
+                              public ::testing::WithParamInterface<LinkChoiceCase> {};
 
 TEST_P(ImportOptionsTypePage, ShowsAndStoresItsFilterAndLinkChoices) {
     const LinkChoiceCase &c = GetParam();
     const KV_UID tracks = Dravik_GetFlightTrackChunkTypeId();
     const int32_t field = Dravik_ChunkType::GetTypeFromId(tracks)->GetChunkLinkFields().Value().Index;
     MultipleInstanceChunkImportOptionsType options;
-    options.FilteringOptions = Dravik_FilteringOptions(tracks, Dravik_FilteringOptions::FilterMethod_PassMatching);
+    options.FilteringOptions =
+        Dravik_FilteringOptions(tracks, Dravik_FilteringOptions::FilterMethod_PassMatching);
     KV_Array<Dravik_FilteringOptions_KeyTestPair> pairs;
     pairs.SetLength(1, Dravik_FilteringOptions_KeyTestPair{Dravik_GetSortingAndFilteringKey_Name(), "T*"});
     options.FilteringOptions.SetKeyTestPairs(pairs);
@@ -423,10 +429,12 @@ TEST_P(ImportOptionsTypePage, ShowsAndStoresItsFilterAndLinkChoices) {
          }),
          OK});
     ASSERT_EQ(Notes.size(), 3u);
-    EXPECT_NE(Notes[0].find("[Initialize each imported flight track's runway or pad by...]"), std::string::npos)
+    EXPECT_NE(Notes[0].find("[Initialize each imported flight track's runway or pad by...]"),
+              std::string::npos)
         << Notes[0];
     EXPECT_EQ(Notes[1], c.Shown);
-    const MultipleInstanceChunkImportOptionsType saved = GetMultipleInstanceChunkImportOptions(tracks, Store.get());
+    const MultipleInstanceChunkImportOptionsType saved =
+        GetMultipleInstanceChunkImportOptions(tracks, Store.get());
     EXPECT_EQ(Str(saved.FilteringOptions.GetDescription(*Imported)), " where Flight Track Name matches T*");
     EXPECT_EQ(saved.ChunkLinkFieldOptions.GetNumElements(), 1);
     ChunkLinkFieldOptionsType choice;
@@ -444,19 +452,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      ChunkLinkField_LeaveUndefined},
                       // Only a hand-edited store holds another number: it is taken as a search by name.
                       LinkChoiceCase{7, FindRunwayByName, ChunkLinkField_FindByName}),
-    [](const ::testing::TestParamInfo<LinkChoiceCase> &param) { return "Stored" + std::to_string(param.param.Stored); });
+    [](const ::testing::TestParamInfo<LinkChoiceCase> &param) {
+        return "Stored" + std::to_string(param.param.Stored);
+    });
 
 TEST_F(ImportOptionsPages, ATypeWithoutLinkFieldsStoresNoLinkChoices) {
     const Dravik_ChunkType *type = UnlinkedImportType();
     ASSERT_NE(type, nullptr);
     MultipleInstanceChunkImportOptionsType options;
-    options.FilteringOptions = Dravik_FilteringOptions(type->GetId(), Dravik_FilteringOptions::FilterMethod_PassAll);
+    options.FilteringOptions =
+        Dravik_FilteringOptions(type->GetId(), Dravik_FilteringOptions::FilterMethod_PassAll);
     options.ChunkLinkFieldOptions.AddOrUpdate(3, ChunkLinkFieldOptionsType{ChunkLinkField_LeaveUndefined});
     SetMultipleInstanceChunkImportOptions(options, type->GetId(), Store.get());
     const std::string label = Str(type->GetPluralName());
     Run({Open(label.c_str()), Do([] { Keep(Dropdowns()); }), Show("Summary"), OK});
     EXPECT_EQ(Notes, (std::vector<std::string>{"", "ok"}));
-    const MultipleInstanceChunkImportOptionsType saved = GetMultipleInstanceChunkImportOptions(type->GetId(), Store.get());
+    const MultipleInstanceChunkImportOptionsType saved =
+        GetMultipleInstanceChunkImportOptions(type->GetId(), Store.get());
     EXPECT_EQ(saved.ChunkLinkFieldOptions.GetNumElements(), 0);
     EXPECT_TRUE(saved.FilteringOptions.IsPassAllFilter());
 }
