@@ -472,3 +472,14 @@ TEST_F(ImportOptionsPages, ATypeWithoutLinkFieldsStoresNoLinkChoices) {
     EXPECT_EQ(saved.ChunkLinkFieldOptions.GetNumElements(), 0);
     EXPECT_TRUE(saved.FilteringOptions.IsPassAllFilter());
 }
+
+TEST_F(ImportOptionsPages, TheSummaryIsBuiltAnewEachTimeItIsShown) {
+    auto summary = [] { Keep(Str(OnPage<KVF_StoredAttributeTextEditGlyph>()[0]->GetText())); };
+    Run({Open("Summary"), Do(summary), Show("Linked Objects"),
+         Do([] { OnPage<KVF_CheckBoxGlyph>()[0]->SetValue(true); }), Show("Summary"), Do(summary), Cancel});
+    ASSERT_EQ(Notes.size(), 3u);
+    EXPECT_EQ(Notes[0], DefaultSummary);
+    EXPECT_NE(Notes[1].find("\"Automatically Import Linked Objects\" option\n"), std::string::npos)
+        << Notes[1];
+    EXPECT_EQ(Notes[2], "cancel");
+}
