@@ -20,6 +20,7 @@ class Dravik_Chunk;
 class Dravik_ChunkType;
 struct Dravik_ChunkType_ChunkLinkFieldInfoType;
 class KV_RegistryFolder;
+class KVF_PLUGIN_OptionsHierarchyDialogBox;
 
 namespace Dravik_ImportFromNoiseCaseFile {
 
@@ -86,6 +87,13 @@ void SetMultipleInstanceChunkImportOptions(const MultipleInstanceChunkImportOpti
 // The plain-text summary of the options for the import from the file.
 KV_String GetSummaryText(Dravik_Case &importedCase, const KV_FileName &fileName,
                          KV_ReadOnlyIterator<KV_UID> groupIds, KV_RegistryFolder *folder);
+
+// Adds the pages of the import options dialog: names and notes, linked objects, the values of the
+// current case's groups the imported case lacks (only when there are such groups), one page per
+// importable type under "Import", and the summary. The pages read the imported case and move the
+// options between their controls and the folder.
+void AddImportOptionsPages(KVF_PLUGIN_OptionsHierarchyDialogBox &dialog, Dravik_Case &importedCase,
+                           const KV_FileName &fileName, KV_RegistryFolder *folder = GetOptionsFolder());
 
 // The name with the prefix kept whole and the name giving way first under the type's maximum
 // name length.
