@@ -75,6 +75,9 @@ public:
     virtual void Hash(KV_Hasher &h) const { h << TypeId; }
     virtual void SaveState(KV_RegistryFolder *, Dravik_Case *) const {}
     virtual void LoadState(const KV_RegistryFolder *, Dravik_Case *) {}
+    // The kind's modal editing dialog; changes the implementation when the user accepts and ends
+    // with KV_CancelCurrentOperationException on a cancel. Callers edit a detached copy.
+    virtual void DisplayEditDialogBox() {}
 
     int32_t GetTypeId() const { return TypeId; }
     int32_t GetReferenceCount() const { return ReferenceCount; }
