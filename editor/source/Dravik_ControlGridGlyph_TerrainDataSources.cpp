@@ -57,7 +57,8 @@ Dravik_TerrainDataSourceEditControl<F>::Dravik_TerrainDataSourceEditControl()
     SetLabelText(Value.GetDescription());
 }
 
-template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceEditControl<F>::SetValue(const Source &source) {
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceEditControl<F>::SetValue(const Source &source) {
     Value = source;
     SetLabelText(Value.GetDescription());
 }
@@ -84,12 +85,14 @@ template <Dravik_TerrainFamily F> void Dravik_ControlGridGlyph_TerrainDataSource
     SetFieldHeaderText(0, "Data Sources");
 }
 
-template <Dravik_TerrainFamily F> int32_t Dravik_ControlGridGlyph_TerrainDataSources<F>::GetNumItemsInChunk() const {
+template <Dravik_TerrainFamily F>
+int32_t Dravik_ControlGridGlyph_TerrainDataSources<F>::GetNumItemsInChunk() const {
     const auto *chunk = CurrentChunk<F>();
     return chunk ? GridTraits<F>::GetList(*chunk).GetNumSources() : 0;
 }
 
-template <Dravik_TerrainFamily F> void Dravik_ControlGridGlyph_TerrainDataSources<F>::CreateAndLoadControls() {
+template <Dravik_TerrainFamily F>
+void Dravik_ControlGridGlyph_TerrainDataSources<F>::CreateAndLoadControls() {
     const auto *chunk = CurrentChunk<F>();
     if (!chunk)
         return;

@@ -34,7 +34,8 @@ private:
     Source Value;
 };
 
-template <Dravik_TerrainFamily F> class Dravik_ControlGridGlyph_TerrainDataSources : public Dravik_ControlGridGlyph {
+template <Dravik_TerrainFamily F>
+class Dravik_ControlGridGlyph_TerrainDataSources : public Dravik_ControlGridGlyph {
 public:
     using Source = Dravik_TerrainDataSource<F>;
     using EditControl = Dravik_TerrainDataSourceEditControl<F>;
@@ -61,8 +62,10 @@ private:
     const Source &SelectedSource() const;
 };
 
-using Dravik_ElevationDataSourceEditControl = Dravik_TerrainDataSourceEditControl<Dravik_TerrainFamily::Elevation>;
-using Dravik_ImpedanceDataSourceEditControl = Dravik_TerrainDataSourceEditControl<Dravik_TerrainFamily::Impedance>;
+using Dravik_ElevationDataSourceEditControl =
+    Dravik_TerrainDataSourceEditControl<Dravik_TerrainFamily::Elevation>;
+using Dravik_ImpedanceDataSourceEditControl =
+    Dravik_TerrainDataSourceEditControl<Dravik_TerrainFamily::Impedance>;
 using Dravik_ControlGridGlyph_ElevationDataSources =
     Dravik_ControlGridGlyph_TerrainDataSources<Dravik_TerrainFamily::Elevation>;
 using Dravik_ControlGridGlyph_ImpedanceDataSources =

@@ -165,13 +165,14 @@ template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
     ASSERT_EQ(Notes.size(), 2u);
     EXPECT_EQ(Notes[0], F == Elevation ? "Select the elevation data source type"
                                        : "Select the ground impedance data source type");
-    EXPECT_EQ(Notes[1], std::to_string(std::count(c.After, c.After + std::strlen(c.After), ' ') +
-                                       (*c.After ? 1 : 0)) +
-                            " rows, selected " + std::to_string(c.SelectedAfter));
+    EXPECT_EQ(Notes[1],
+              std::to_string(std::count(c.After, c.After + std::strlen(c.After), ' ') + (*c.After ? 1 : 0)) +
+                  " rows, selected " + std::to_string(c.SelectedAfter));
 }
 
-constexpr const char *ElevationKinds = "Manually-entered Elevation Data Points;Shuttle Radar Topography Mission "
-                                       "File;National Elevation Dataset GridFloat File;Sondrel ELV File;";
+constexpr const char *ElevationKinds =
+    "Manually-entered Elevation Data Points;Shuttle Radar Topography Mission "
+    "File;National Elevation Dataset GridFloat File;Sondrel ELV File;";
 constexpr const char *ImpedanceKinds =
     "Manually-entered Ground Impedance Data Points;Sondrel IMP File;Digital Line Graph (DLG) Hydrography "
     "(HYF) File;National Land Cover Data (NLCD) 2001 .bil File;Calculate from Elevation Grid;";
@@ -179,12 +180,22 @@ constexpr const char *ImpedanceKinds =
 
 // The new source goes after the selected row, first in an empty grid, and becomes the selection.
 TEST(TerrainSourceGrid, AddingInsertsTheChosenKindAfterTheSelectedRow) {
-    CheckAdd<Elevation>({{0, 0}, 0, "Manually-entered Elevation Data Points", ElevationKinds, "0 1 0", 1,
+    CheckAdd<Elevation>({{0, 0},
+                         0,
+                         "Manually-entered Elevation Data Points",
+                         ElevationKinds,
+                         "0 1 0",
+                         1,
                          "dravik-elevation-sources-add.png"});
 }
 
 TEST(TerrainSourceGrid, AddingIntoAnEmptyGridPutsTheSourceFirst) {
-    CheckAdd<Impedance>({{}, -1, "Manually-entered Ground Impedance Data Points", ImpedanceKinds, "1", 0,
+    CheckAdd<Impedance>({{},
+                         -1,
+                         "Manually-entered Ground Impedance Data Points",
+                         ImpedanceKinds,
+                         "1",
+                         0,
                          "dravik-impedance-sources-add.png"});
 }
 
@@ -245,16 +256,15 @@ TEST(TerrainSourceGrid, SavedMovesReachTheChunkAndTheSelectionNamesItsMapObject)
     TerrainCaseScope scope;
     SetStored<Impedance>({0, 1, 0});
     RunProgramHere(MakeGrid<Impedance>, {[] {
-                                             auto *grid =
-                                                 static_cast<Dravik_ControlGridGlyph_ImpedanceDataSources *>(Grid);
-                                             Record("[" + Str(grid->GetSelectedItemMapName()) + "]");
-                                             Grid->SelectRow(1);
-                                             Grid->ProcessMoveCommand(1);
-                                             Record(StoredKinds<Impedance>());
-                                             Record(Str(grid->GetSelectedItemMapName()));
-                                             Grid->Save();
-                                             KeepGoing();
-                                         }});
+                       auto *grid = static_cast<Dravik_ControlGridGlyph_ImpedanceDataSources *>(Grid);
+                       Record("[" + Str(grid->GetSelectedItemMapName()) + "]");
+                       Grid->SelectRow(1);
+                       Grid->ProcessMoveCommand(1);
+                       Record(StoredKinds<Impedance>());
+                       Record(Str(grid->GetSelectedItemMapName()));
+                       Grid->Save();
+                       KeepGoing();
+                   }});
     EXPECT_EQ(Joined(Notes), "[] 0 1 0 ManualImpedanceDataSource~2~Point~0");
     EXPECT_EQ(StoredKinds<Impedance>(), "0 0 1");
 }
