@@ -3,6 +3,8 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
+#include "Dravik_DrawElevation.h"
+#include "Dravik_DrawImpedance.h"
 
 #include "KVF_SimpleListSelectionDialogBox.h"
 #include "KV_Assert.h"
@@ -27,6 +29,9 @@ template <> struct GridTraits<Dravik_TerrainFamily::Elevation> {
     static Chunk *Find(Dravik_Case &c) { return Dravik_GetElevation(c); }
     static const List &GetList(const Chunk &c) { return c.GetElevationDataSourceList(); }
     static void SetList(Chunk &c, const List &l) { c.SetElevationDataSourceList(l); }
+    static void PlainDrawing(const Chunk *c, Dravik_ChunkDrawContext &context) {
+        Dravik_DrawElevation(c, context);
+    }
 };
 
 template <> struct GridTraits<Dravik_TerrainFamily::Impedance> {
@@ -38,6 +43,9 @@ template <> struct GridTraits<Dravik_TerrainFamily::Impedance> {
     static Chunk *Find(Dravik_Case &c) { return Dravik_GetImpedance(c); }
     static const List &GetList(const Chunk &c) { return c.GetImpedanceDataSourceList(); }
     static void SetList(Chunk &c, const List &l) { c.SetImpedanceDataSourceList(l); }
+    static void PlainDrawing(const Chunk *c, Dravik_ChunkDrawContext &context) {
+        Dravik_DrawImpedance(c, context);
+    }
 };
 
 template <Dravik_TerrainFamily F> typename GridTraits<F>::Chunk *CurrentChunk() {
@@ -180,6 +188,22 @@ KV_String Dravik_ControlGridGlyph_TerrainDataSources<F>::GetSelectedItemMapName(
     if (GetNumItemsInControlGrid() == 0 || GetSelectedRow() < 0)
         return KV_String();
     return SelectedSource().GetSelectedItemMapName(GetSelectedRow());
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_ControlGridGlyph_TerrainDataSources<F>::ManageMapDrawing(
+    const typename Dravik_TerrainFamilyTraits<F>::Chunk *chunk, Dravik_ChunkDrawContext &context) const {
+    if (GetNumItemsInControlGrid() == 0 || GetSelectedRow() < 0)
+        GridTraits<F>::PlainDrawing(chunk, context);
+    else
+        SelectedSource().Draw(chunk, GetSelectedRow(), context);
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_ControlGridGlyph_TerrainDataSources<F>::HandleNotification_PointAddedOnMap(
+    const KV_Point<double> &location) const {
+    if (GetNumItemsInControlGrid() > 0 && GetSelectedRow() >= 0)
+        SelectedSource().ROAccessImp()->HandleNotification_PointAddedOnMap(GetSelectedRow(), location);
 }
 
 template <Dravik_TerrainFamily F>

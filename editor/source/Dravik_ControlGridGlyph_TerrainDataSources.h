@@ -53,6 +53,11 @@ public:
 
     // The map object to select for the selected row; empty with no rows.
     KV_String GetSelectedItemMapName() const;
+    // The selected row's source draws itself; with no rows the chunk's plain drawing is used.
+    void ManageMapDrawing(const typename Dravik_TerrainFamilyTraits<F>::Chunk *chunk,
+                          Dravik_ChunkDrawContext &context) const;
+    // Hands a point added on the map to the selected row's source; nothing with no rows.
+    void HandleNotification_PointAddedOnMap(const KV_Point<double> &location) const;
 
     // The kinds offered when adding, in the order of the choice.
     static std::vector<typename Source::TypeIdType> GetOfferedKinds();

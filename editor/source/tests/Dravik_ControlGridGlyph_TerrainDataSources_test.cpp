@@ -268,3 +268,71 @@ TEST(TerrainSourceGrid, SavedMovesReachTheChunkAndTheSelectionNamesItsMapObject)
     EXPECT_EQ(Joined(Notes), "[] 0 1 0 ManualImpedanceDataSource~2~Point~0");
     EXPECT_EQ(StoredKinds<Impedance>(), "0 0 1");
 }
+
+namespace {
+// Remembers which source was asked to draw or to take a point, and with which index.
+std::vector<std::string> MapCalls;
+
+class MapSourceImp : public Dravik_ImpedanceDataSourceImp {
+public:
+    explicit MapSourceImp(std::string name) : Dravik_ImpedanceDataSourceImp(0), Name(std::move(name)) {}
+    Dravik_ImpedanceDataSourceImp *Clone() const override { return new MapSourceImp(Name); }
+    void Draw(const Dravik_Chunk_Impedance *, int32_t index, Dravik_ChunkDrawContext &) const override {
+        MapCalls.push_back("draw " + Name + " " + std::to_string(index));
+    }
+    void HandleNotification_PointAddedOnMap(int32_t index, const KV_Point<double> &p) const override {
+        MapCalls.push_back("point " + Name + " " + std::to_string(index) + " at " +
+                           std::to_string(static_cast<int>(p.x)));
+    }
+    std::string Name;
+};
+} // namespace
+
+// Only the selected row's source draws itself or takes a point added on the map; with no rows
+// nothing reaches a source.
+namespace {
+void DrawAndAddPoint(int32_t row, double x) {
+    auto *grid = static_cast<Dravik_ControlGridGlyph_ImpedanceDataSources *>(Grid);
+    Dravik_ChunkDrawContext context;
+    if (row >= 0)
+        Grid->SelectRow(row);
+    MapCalls.push_back(std::to_string(Grid->GetNumItemsInControlGrid()) + " rows");
+    grid->ManageMapDrawing(Dravik_GetImpedance(*Dravik_GetCurrentCase()), context);
+    grid->HandleNotification_PointAddedOnMap(KV_Point<double>(x, 3));
+}
+} // namespace
+
+namespace {
+// One program a process: each case is a test of its own.
+void CheckMapRouting(std::vector<std::string> sources, const std::vector<std::string> &calls) {
+    MapCalls.clear();
+    TerrainCaseScope scope;
+    std::vector<Dravik_ImpedanceDataSource> list;
+    for (const std::string &name : sources)
+        list.emplace_back(new MapSourceImp(name));
+    Dravik_ImpedanceDataSourceList stored;
+    stored.SetSources(list);
+    Dravik_GetImpedance(*Dravik_GetCurrentCase())->SetImpedanceDataSourceList(stored);
+    static bool empty;
+    empty = sources.empty();
+    RunProgramHere(MakeGrid<Impedance>, {[] {
+                       if (empty) {
+                           DrawAndAddPoint(-1, 9);
+                       } else {
+                           DrawAndAddPoint(1, 7);
+                           DrawAndAddPoint(0, 8);
+                       }
+                       KeepGoing();
+                   }});
+    EXPECT_EQ(MapCalls, calls);
+}
+} // namespace
+
+TEST(TerrainSourceGrid, TheSelectedRowsSourceDrawsAndTakesPointsAddedOnTheMap) {
+    CheckMapRouting({"a", "b"},
+                    {"2 rows", "draw b 1", "point b 1 at 7", "2 rows", "draw a 0", "point a 0 at 8"});
+}
+
+TEST(TerrainSourceGrid, WithNoRowsNoSourceIsAskedToDrawOrTakeAPoint) {
+    CheckMapRouting({}, {"0 rows"});
+}
