@@ -266,3 +266,35 @@ TEST(ImpedanceValueInput, CoversCompareByNameAndMagnitudeButSortByMagnitude) {
     EXPECT_FALSE(b < a);
     EXPECT_LT(Value(50.0, "Forest"), a);
 }
+
+namespace {
+struct ShortcutCase {
+    std::vector<UINT> Held;
+    UINT Key;
+    const char *Dialog;
+};
+
+// Focuses the dropdown, presses the key with the others held, and notes the dialog it opens.
+void CheckShortcut(const ShortcutCase &c) {
+    Notes.clear();
+    TerrainCaseScope scope;
+    static const ShortcutCase *now;
+    now = &c;
+    RunProgramHere(MakeInput, {[] { ClickOn(Input->GetDropdown()); },
+                               [] {
+                                   for (UINT held : now->Held)
+                                       W32SI_PressKey(held, TRUE);
+                                   W32SI_TypeKey(now->Key);
+                                   for (UINT held : now->Held)
+                                       W32SI_PressKey(held, FALSE);
+                                   KeepGoing();
+                               },
+                               NoteDialog, [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+    ASSERT_FALSE(Notes.empty());
+    EXPECT_EQ(Notes[0], c.Dialog);
+}
+} // namespace
+
+TEST(ImpedanceValueInput, CtrlDeleteAsksToDeleteTheCover) {
+    CheckShortcut({{VK_CONTROL}, VK_DELETE, "dialog Delete?"});
+}
