@@ -159,6 +159,12 @@ template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
                         Record(std::to_string(Grid->GetNumItemsInControlGrid()) + " rows, selected " +
                                std::to_string(Grid->GetSelectedRow()));
                         KeepGoing();
+                    },
+                    [] {
+                        if (now->Png)
+                            Screenshot((std::string("after-") + now->Png).c_str());
+                        else
+                            KeepGoing();
                     }});
     EXPECT_EQ(offered, c.Offered);
     EXPECT_EQ(StoredKinds<F>(), c.After);
