@@ -17,6 +17,9 @@
 #include <cstdint>
 
 class Dravik_Case;
+class Dravik_ChunkDrawContext;
+class Dravik_Chunk_Elevation;
+class Dravik_Chunk_Impedance;
 class KV_RegistryFolder;
 
 enum class Dravik_TerrainFamily { Elevation, Impedance };
@@ -26,6 +29,7 @@ template <Dravik_TerrainFamily F> struct Dravik_TerrainFamilyTraits;
 template <> struct Dravik_TerrainFamilyTraits<Dravik_TerrainFamily::Elevation> {
     // What a source without a value there answers.
     static constexpr double NoValue = 0.0;
+    using Chunk = Dravik_Chunk_Elevation;
     static constexpr const char *MapNamePrefix = "ElevationDataSource~";
     static constexpr const char *TypeNames[] = {"Null Data Source", "Manually-entered Elevation Data Points",
                                                 "Sondrel ELV File", "Shuttle Radar Topography Mission File",
@@ -34,6 +38,7 @@ template <> struct Dravik_TerrainFamilyTraits<Dravik_TerrainFamily::Elevation> {
 
 template <> struct Dravik_TerrainFamilyTraits<Dravik_TerrainFamily::Impedance> {
     static constexpr double NoValue = -1.0;
+    using Chunk = Dravik_Chunk_Impedance;
     static constexpr const char *MapNamePrefix = "ImpedanceDataSource~";
     static constexpr const char *TypeNames[] = {"Null Data Source",
                                                 "Manually-entered Ground Impedance Data Points",
@@ -71,10 +76,20 @@ public:
     // flow resistivity in kPa-s/m^2 (negative: no value here).
     virtual double ComputeValue(const KV_Point<double> &) const { return Traits::NoValue; }
     virtual void EndQuerySession() const {}
+    // Draws the source on the map while its row is selected; sourceIndex is its place in the list.
+    virtual void Draw(const typename Traits::Chunk *, int32_t /*sourceIndex*/,
+                      Dravik_ChunkDrawContext &) const {}
     virtual KV_String GetSelectedItemMapName(int32_t sourceIndex) const;
+    // The user added a point (storage coordinates) on the map while the source's row was selected;
+    // a kind that takes it changes the list through the current case.
+    virtual void HandleNotification_PointAddedOnMap(int32_t /*sourceIndex*/, const KV_Point<double> &) const {
+    }
     virtual void Hash(KV_Hasher &h) const { h << TypeId; }
     virtual void SaveState(KV_RegistryFolder *, Dravik_Case *) const {}
     virtual void LoadState(const KV_RegistryFolder *, Dravik_Case *) {}
+    // The kind's modal editing dialog; changes the implementation when the user accepts and ends
+    // with KV_CancelCurrentOperationException on a cancel. Callers edit a detached copy.
+    virtual void DisplayEditDialogBox() {}
 
     int32_t GetTypeId() const { return TypeId; }
     int32_t GetReferenceCount() const { return ReferenceCount; }
@@ -117,6 +132,10 @@ public:
     void EndQuerySession() const { Implementation->EndQuerySession(); }
     KV_String GetSelectedItemMapName(int32_t sourceIndex) const {
         return Implementation->GetSelectedItemMapName(sourceIndex);
+    }
+    void Draw(const typename Imp::Traits::Chunk *chunk, int32_t sourceIndex,
+              Dravik_ChunkDrawContext &context) const {
+        Implementation->Draw(chunk, sourceIndex, context);
     }
 
     void BeginQueryElevationSession() const requires IsElevation { BeginQuerySession(); }

@@ -35,3 +35,8 @@ KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_ValueWithUnitsInputGlyph_Pressure(doub
     return Make(&Dravik_Chunk_Metrics::GetUnits_Pressure, GetDefaultValue_Units_Pressure(), minimum, maximum,
                 flags);
 }
+KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_ValueWithUnitsInputGlyph_Impedance(double minimum, double maximum,
+                                                                             uint32_t flags) {
+    return Make(&Dravik_Chunk_Metrics::GetUnits_Impedance, GetDefaultValue_Units_Impedance(), minimum,
+                maximum, flags);
+}
