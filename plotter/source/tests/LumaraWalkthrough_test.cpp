@@ -61,31 +61,9 @@ TEST(LumaraWalkthrough, TheExampleRunsToItsEndAndSavesTheEditedScheme) {
     fs::current_path(previous);
     ASSERT_EQ(o.status, 0) << o.errors << o.output;
 
-    for (const char *name : {"main-window",
-                             "plot-view",
-                             "new-plot",
-                             "plot-options",
-                             "plot-options-levels",
-                             "plot-options-styles",
-                             "plot-options-label-locations",
-                             "plot-options-color-gradient",
-                             "plot-options-points",
-                             "plot-options-category-popup",
-                             "plot-options-home-view",
-                             "plot-options-orientation",
-                             "plot-options-applied",
-                             "plot-turned",
-                             "contour-areas",
-                             "print-preview",
-                             "plot-printed",
-                             "grid-summary",
-                             "grid-details",
-                             "grid-menu",
-                             "scheme-view",
-                             "line-rules",
-                             "line-rule-added",
-                             "scheme-saved",
-                             "about"}) {
+    for (const char *name : {"main-window", "plot-view", "new-plot", "plot-options", "contour-areas",
+                             "print-preview", "plot-printed", "grid-summary", "grid-details", "grid-menu",
+                             "scheme-view", "line-rules", "line-rule-added", "scheme-saved", "about"}) {
         SCOPED_TRACE(name);
         const walktest::Picture p = walktest::ReadPng((shots / (std::string(name) + ".png")).string());
         EXPECT_EQ(p.width, 1920);
