@@ -29,25 +29,6 @@ Dravik_ChunkType_StaticPad::GetChunkLinkFields() const {
     return Dravik_NoChunkLinkFields();
 }
 
-double Dravik_Chunk_StaticPad::GetElevationToUse() const {
-    return Dravik_GetElevationToUse(*this, Place.ElevationMethod, Place.Elevation_Manual);
-}
-
-void Dravik_Chunk_StaticPad::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
-    Place.Hash(undo, full);
-}
-
-void Dravik_Chunk_StaticPad::SaveToFolder(KV_RegistryFolder *folder) const {
-    Dravik_Chunk::SaveToFolder(folder);
-    Place.Save(folder);
-}
-
-void Dravik_Chunk_StaticPad::LoadFromFolder(const KV_RegistryFolder *folder) {
-    Dravik_Chunk::LoadFromFolder(folder);
-    NoteUpdate();
-    Place.Load(folder);
-}
-
 void Dravik_Chunk_StaticPad::CheckCase(Dravik_MessageSetGenerator &generator) const {
     Dravik_Chunk::CheckCase(generator);
     Util_CheckCase_CheckDistanceFromReferencePoint(generator, Place.Location);

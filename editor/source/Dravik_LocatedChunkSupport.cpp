@@ -74,3 +74,22 @@ bool Dravik_ProcessPadPlainTextSymbol(const Dravik_Chunk &chunk, const Dravik_Pa
         return false;
     return true;
 }
+
+void Dravik_PadChunk::Hash(KV_Hasher &undo, KV_Hasher &, KV_Hasher &full) const {
+    Place.Hash(undo, full);
+}
+
+void Dravik_PadChunk::SaveToFolder(KV_RegistryFolder *folder) const {
+    Dravik_Chunk::SaveToFolder(folder);
+    Place.Save(folder);
+}
+
+void Dravik_PadChunk::LoadFromFolder(const KV_RegistryFolder *folder) {
+    Dravik_Chunk::LoadFromFolder(folder);
+    NoteUpdate();
+    Place.Load(folder);
+}
+
+double Dravik_PadChunk::GetElevationToUse() const {
+    return Dravik_GetElevationToUse(*this, Place.ElevationMethod, Place.Elevation_Manual);
+}

@@ -35,6 +35,41 @@ struct Dravik_PadPlace {
     void Load(const KV_RegistryFolder *folder);
 };
 
+// A pad chunk (VTOL or static): its place with the accessors, checksum and folder form that both
+// pad types share.
+class Dravik_PadChunk : public Dravik_Chunk {
+public:
+    enum ElevationMethodType : int32_t { ElevationMethod_ReferencePoint = 0, ElevationMethod_Manual = 1 };
+
+    void Hash(KV_Hasher &undo, KV_Hasher &list, KV_Hasher &full) const override;
+    void SaveToFolder(KV_RegistryFolder *folder) const override;
+    void LoadFromFolder(const KV_RegistryFolder *folder) override;
+
+    const KV_Point<double> &GetLocation() const { return Place.Location; }
+    void SetLocation(const KV_Point<double> &value) {
+        NoteUpdate();
+        Place.Location = value;
+    }
+    // As stored: any value but 0 counts as manual.
+    ElevationMethodType GetElevationMethod() const {
+        return static_cast<ElevationMethodType>(Place.ElevationMethod);
+    }
+    void SetElevationMethod(ElevationMethodType value) {
+        NoteUpdate();
+        Place.ElevationMethod = value;
+    }
+    double GetElevation_Manual() const { return Place.Elevation_Manual; }
+    void SetElevation_Manual(double value) {
+        NoteUpdate();
+        Place.Elevation_Manual = value;
+    }
+    // Metres above sea level.
+    double GetElevationToUse() const;
+
+protected:
+    Dravik_PadPlace Place;
+};
+
 // The symbols of a pad type, which VTOL pads and static pads answer alike.
 struct Dravik_PadSymbols {
     const Dravik_SymbolInfo &Name, &LongName, &Names, &Notes, &Location, &Elevation;
