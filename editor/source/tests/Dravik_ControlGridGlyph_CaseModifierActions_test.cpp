@@ -5,6 +5,7 @@
 
 #include "../../../lib/KVF/tests/KVFControlTestSupport.h"
 #include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_CaseModifierActionImp.h"
 #include "Dravik_Chunk_Scenario.h"
@@ -28,6 +29,10 @@
 #include <vector>
 
 namespace {
+using dravik_dialog_test::ClickDialogButton;
+using dravik_dialog_test::ClickOn;
+using dravik_dialog_test::InFrontDialog;
+using dravik_dialog_test::Screenshot;
 using Action = Dravik_CaseModifierAction;
 
 std::vector<std::string> Notes;
@@ -39,12 +44,6 @@ void Record(const std::string &note) {
     Notes.push_back(note);
 }
 
-void ClickOn(KVF_Glyph *glyph) {
-    const KVF_Rectangle r = glyph->GlyphToScreen(glyph->GetBorderRect());
-    W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
-    KeepGoing();
-}
-
 void TypeInto(KVF_TextEditGlyph *edit, const char *text) {
     const KVF_Rectangle r = edit->GlyphToScreen(edit->GetBorderRect());
     W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
@@ -53,32 +52,6 @@ void TypeInto(KVF_TextEditGlyph *edit, const char *text) {
     W32SI_TypeKey(VK_END);
     W32SI_PressKey(VK_SHIFT, FALSE);
     W32SI_TypeText(text);
-    KeepGoing();
-}
-
-template <class T> std::vector<T *> InFrontDialog() {
-    std::vector<T *> found;
-    if (KVF_DialogBox *d = FrontDialog())
-        FindAll(d->GetClientGlyph(), found);
-    return found;
-}
-
-void ClickDialogButton(const std::string &text) {
-    for (KVF_StandardTextButtonGlyph *b : InFrontDialog<KVF_StandardTextButtonGlyph>())
-        if (Str(b->GetText()) == text) {
-            ClickOn(b);
-            return;
-        }
-    std::string seen;
-    for (KVF_StandardTextButtonGlyph *b : InFrontDialog<KVF_StandardTextButtonGlyph>())
-        seen += "[" + Str(b->GetText()) + "]";
-    ADD_FAILURE() << "no button " << text << " among " << seen << (FrontDialog() ? "" : " (no dialog)");
-    KeepGoing();
-}
-
-void Screenshot(const char *name) {
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), nullptr);
     KeepGoing();
 }
 

@@ -4,6 +4,7 @@
 
 #include "../../../lib/KVF/tests/KVFControlTestSupport.h"
 #include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
@@ -21,6 +22,10 @@
 #include <vector>
 
 namespace {
+using dravik_dialog_test::ClickDialogButton;
+using dravik_dialog_test::ClickOn;
+using dravik_dialog_test::InFrontDialog;
+using dravik_dialog_test::Screenshot;
 constexpr auto Elevation = Dravik_TerrainFamily::Elevation;
 constexpr auto Impedance = Dravik_TerrainFamily::Impedance;
 
@@ -29,35 +34,6 @@ Dravik_ControlGridGlyph *Grid = nullptr;
 
 void Record(const std::string &note) {
     Notes.push_back(note);
-}
-
-void ClickOn(KVF_Glyph *glyph) {
-    const KVF_Rectangle r = glyph->GlyphToScreen(glyph->GetBorderRect());
-    W32SI_Click(r.x + r.width / 2, r.y + r.height / 2, VK_LBUTTON);
-    KeepGoing();
-}
-
-template <class T> std::vector<T *> InFrontDialog() {
-    std::vector<T *> found;
-    if (KVF_DialogBox *d = FrontDialog())
-        FindAll(d->GetClientGlyph(), found);
-    return found;
-}
-
-void ClickDialogButton(const std::string &text) {
-    for (KVF_StandardTextButtonGlyph *b : InFrontDialog<KVF_StandardTextButtonGlyph>())
-        if (Str(b->GetText()) == text) {
-            ClickOn(b);
-            return;
-        }
-    ADD_FAILURE() << "no button " << text << (FrontDialog() ? "" : " (no dialog)");
-    KeepGoing();
-}
-
-void Screenshot(const char *name) {
-    std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
-    W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + name).c_str(), nullptr);
-    KeepGoing();
 }
 
 template <Dravik_TerrainFamily F> std::vector<Dravik_TerrainDataSource<F>> &Stored();
