@@ -1,6 +1,7 @@
 #include "Dravik_Chunk_FlightProfile.h"
 
 #include "Dravik_DrawFlightProfile.h"
+#include "Dravik_LinkedChunkText.h"
 
 #include "Dravik_Aircraft.h"
 #include "Dravik_ChunkLinks.h"
@@ -214,11 +215,7 @@ KV_String Dravik_Chunk_FlightProfile::GetSortingAndFilteringKeyValue(const KV_UI
         return KV_String();
     }
     if (key == Dravik_GetSortingAndFilteringKey_FlightTrackName()) {
-        if (track)
-            return track->GetInstanceName();
-        if (showPrevious && !GetPreviousLinkedChunkName().IsEmpty())
-            return Dravik_GetNoneLabel() + " (was " + GetPreviousLinkedChunkName() + ")";
-        return KV_String();
+        return Dravik_LinkedChunkSortingValue(track, GetPreviousLinkedChunkName(), showPrevious);
     }
     if (key == Dravik_GetSortingAndFilteringKey_FlightTrackType())
         return track ? Dravik_FlightTrackTypeToName(track->GetFlightTrackType()) : KV_String();

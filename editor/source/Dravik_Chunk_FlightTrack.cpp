@@ -6,6 +6,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_DrawFlightTrack.h"
+#include "Dravik_LinkedChunkText.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
@@ -239,17 +240,9 @@ bool Dravik_Chunk_FlightTrack::ProcessFlowObjectSymbol(const KV_String &symbolTe
 KV_String Dravik_Chunk_FlightTrack::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
                                                                    bool flag) const {
     if (key == Dravik_GetSortingAndFilteringKey_RunwayOrPadName()) {
-        if (const Dravik_Chunk_Runway *runway = Dravik_GetRunway(GetLinkedChunk(), aCase))
-            return runway->GetInstanceName();
-        if (const Dravik_Chunk_VTOLPad *pad = Dravik_GetVTOLPad(GetLinkedChunk(), aCase))
-            return pad->GetInstanceName();
-        if (!flag || GetPreviousLinkedChunkName().GetLength() == 0)
-            return KV_String();
-        KV_String text(Dravik_GetNoneLabel());
-        text.Append(" (was ");
-        text.Append(GetPreviousLinkedChunkName());
-        text.Append(")");
-        return text;
+        const Dravik_Chunk *runway = Dravik_GetRunway(GetLinkedChunk(), aCase);
+        const Dravik_Chunk *anchor = runway ? runway : Dravik_GetVTOLPad(GetLinkedChunk(), aCase);
+        return Dravik_LinkedChunkSortingValue(anchor, GetPreviousLinkedChunkName(), flag);
     }
     if (key == Dravik_GetSortingAndFilteringKey_FlightTrackType())
         return StoredTypeName(FlightTrackType);

@@ -5,6 +5,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_DrawStaticPad.h"
+#include "Dravik_LinkedChunkText.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_NoiseModelId.h"
@@ -317,11 +318,8 @@ bool Dravik_Chunk_StaticProfile::ProcessFlowObjectSymbol(const KV_String &symbol
 KV_String Dravik_Chunk_StaticProfile::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
                                                                      bool flag) const {
     if (key == Dravik_GetSortingAndFilteringKey_StaticPadName()) {
-        if (const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(GetStaticPad(), aCase))
-            return pad->GetInstanceName();
-        if (flag && !GetPreviousLinkedChunkName().IsEmpty())
-            return Dravik_GetNoneLabel() + " (was " + GetPreviousLinkedChunkName() + ")";
-        return KV_String();
+        return Dravik_LinkedChunkSortingValue(Dravik_GetStaticPad(GetStaticPad(), aCase),
+                                              GetPreviousLinkedChunkName(), flag);
     }
     if (key == Dravik_GetSortingAndFilteringKey_AircraftName())
         return Aircraft;

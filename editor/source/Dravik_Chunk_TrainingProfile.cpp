@@ -1,5 +1,6 @@
 #include "Dravik_Chunk_TrainingProfile.h"
 
+#include "Dravik_LinkedChunkText.h"
 #include "Dravik_Symbols.h"
 
 #include "Dravik_Aircraft.h"
@@ -128,13 +129,9 @@ void Dravik_Chunk_TrainingProfile::LoadFromFolder(const KV_RegistryFolder *folde
 KV_String Dravik_Chunk_TrainingProfile::GetSortingAndFilteringKeyValue(const KV_UID &key, Dravik_Case &aCase,
                                                                        bool flag) const {
     if (key == Dravik_GetSortingAndFilteringKey_AreaOrRouteName()) {
-        if (const Dravik_Chunk *area = Dravik_GetMilitaryOperatingArea(GetAreaOrRoute(), aCase))
-            return area->GetInstanceName();
-        if (const Dravik_Chunk *route = Dravik_GetMilitaryTrainingRoute(GetAreaOrRoute(), aCase))
-            return route->GetInstanceName();
-        if (flag && !GetPreviousLinkedChunkName().IsEmpty())
-            return Dravik_GetNoneLabel() + " (was " + GetPreviousLinkedChunkName() + ")";
-        return KV_String();
+        const Dravik_Chunk *area = Dravik_GetMilitaryOperatingArea(GetAreaOrRoute(), aCase);
+        const Dravik_Chunk *linked = area ? area : Dravik_GetMilitaryTrainingRoute(GetAreaOrRoute(), aCase);
+        return Dravik_LinkedChunkSortingValue(linked, GetPreviousLinkedChunkName(), flag);
     }
     if (key == Dravik_GetSortingAndFilteringKey_TrainingProfileType()) {
         if (AssociatedWithArea())
