@@ -1,0 +1,35 @@
+#pragma once
+// The unit conversions and the rounding that every model input file of a run shares: the decks of
+// the preprocessors, the operations files and the run file. The case holds metres, degrees Celsius
+// and hectopascals; the models read feet, degrees Fahrenheit and inches of mercury, and integers
+// rounded so that an exact half goes to the lower integer.
+
+#include "KV_UnitFactors.h"
+
+#include <cmath>
+#include <cstdint>
+
+// Feet per metre (1 / 0.3048).
+inline constexpr double Dravik_RunFeetPerMeter = KV_FeetPerMeter;
+// Inches of mercury per hectopascal.
+inline constexpr double Dravik_RunInchesOfMercuryPerHectopascal = 0.029529971444517612;
+
+inline double Dravik_RunMetersToFeet(double meters) {
+    return meters * Dravik_RunFeetPerMeter;
+}
+
+inline double Dravik_RunCelsiusToFahrenheit(double celsius) {
+    return celsius * 9.0 / 5.0 + 32.0;
+}
+
+inline double Dravik_RunHectopascalsToInchesOfMercury(double hectopascals) {
+    return hectopascals * Dravik_RunInchesOfMercuryPerHectopascal;
+}
+
+// ceil(x - 0.5): 70.5 gives 70, -2.5 gives -3.
+inline double Dravik_RunRound(double x) {
+    return std::ceil(x - 0.5);
+}
+inline int64_t Dravik_RunRoundToInteger(double x) {
+    return static_cast<int64_t>(Dravik_RunRound(x));
+}
