@@ -207,6 +207,48 @@ KV_Point<double> Dravik_GetPoint(const KV_RegistryFolder *folder, const KV_Strin
     return KV_GetPoint(folder, key, defaultPoint);
 }
 
+KV_String Dravik_GetFileExtension_Zephal10Input() {
+    return "i10";
+}
+KV_String Dravik_GetFileExtension_Zephal10Output() {
+    return "o10";
+}
+KV_String Dravik_GetFileExtension_Zephal11Input() {
+    return "i11";
+}
+KV_String Dravik_GetFileExtension_Zephal11Output() {
+    return "o11";
+}
+KV_String Dravik_GetFileExtension_Log() {
+    return "log";
+}
+KV_String Dravik_GetFileExtension_OPS() {
+    return "ops";
+}
+KV_String Dravik_GetFileExtension_OPX() {
+    return "opx";
+}
+KV_String Dravik_GetFileExtension_Run() {
+    return "run";
+}
+KV_String Dravik_GetFileExtension_Grid() {
+    return "grd";
+}
+KV_String Dravik_GetFileExtension_PointsOfInterest() {
+    return "poi";
+}
+KV_String Dravik_GetFileExtension_LumaraPlot() {
+    return "lmr";
+}
+KV_String Dravik_GetFileExtension_INS() {
+    return "ins";
+}
+KV_String Dravik_GetFileExtension_INX() {
+    return "inx";
+}
+KV_String Dravik_GetFileExtension_Receiver() {
+    return "rcvr";
+}
 KV_String Dravik_GetFileExtension_Elevation() {
     return "elv";
 }

@@ -143,6 +143,21 @@ void Dravik_SetPoint(KV_RegistryFolder *folder, const KV_String &key, const KV_P
 KV_Point<double> Dravik_GetPoint(const KV_RegistryFolder *folder, const KV_String &key,
                                  const KV_Point<double> &defaultPoint);
 
-// Extensions, without the dot, of the terrain grid files the terrain builders write.
+// Extensions, without the dot, of the files of a model run and of the terrain grid files the
+// terrain builders write.
+KV_String Dravik_GetFileExtension_Zephal10Input();
+KV_String Dravik_GetFileExtension_Zephal10Output();
+KV_String Dravik_GetFileExtension_Zephal11Input();
+KV_String Dravik_GetFileExtension_Zephal11Output();
+KV_String Dravik_GetFileExtension_Log();
+KV_String Dravik_GetFileExtension_OPS();
+KV_String Dravik_GetFileExtension_OPX();
+KV_String Dravik_GetFileExtension_Run();
+KV_String Dravik_GetFileExtension_Grid();
+KV_String Dravik_GetFileExtension_PointsOfInterest();
+KV_String Dravik_GetFileExtension_LumaraPlot();
+KV_String Dravik_GetFileExtension_INS();
+KV_String Dravik_GetFileExtension_INX();
+KV_String Dravik_GetFileExtension_Receiver();
 KV_String Dravik_GetFileExtension_Elevation();
 KV_String Dravik_GetFileExtension_Impedance();

@@ -6,8 +6,10 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_Orvat.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 namespace {
 // Whether the model computes a static operation of the aircraft: the airfield model and the
@@ -77,4 +79,139 @@ bool Dravik_FirstSegmentIsStaticRunup(const Dravik_Chunk_FlightProfile *profile)
     const double firstAirspeed = segments.GetNumElements() > 0 ? segments[0].GetAirspeed() : 1.0;
     return Dravik_FirstSegmentIsStaticRunup(track->GetFlightTrackType(), profile->GetAircraft(),
                                             firstAirspeed);
+}
+
+namespace {
+KV_FileName CreateFileName(KV_String scenarioSuffix, const KV_String &fileExtension,
+                           KV_String optionalSuffix) {
+    if (!scenarioSuffix.IsEmpty())
+        scenarioSuffix = KV_String(" - ") + scenarioSuffix;
+    if (!optionalSuffix.IsEmpty())
+        optionalSuffix = KV_String(" - ") + optionalSuffix;
+    KV_FileName name = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    name.SetExtension(fileExtension);
+    name.SetBase(name.GetBase() + scenarioSuffix + optionalSuffix);
+    return KV_FileName(name.GetAbsolutePathName());
+}
+} // namespace
+
+KV_FileName Dravik_GetFilename_Tessam_Zephal10_Input(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Zephal10Input(), "Tessam - Zephal10");
+}
+KV_FileName Dravik_GetFilename_Tessam_Zephal10_Output(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Zephal10Output(), "Tessam - Zephal10");
+}
+KV_FileName Dravik_GetFilename_Tessam_Zephal10_Log(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Log(), "Tessam - Zephal10");
+}
+KV_FileName Dravik_GetFilename_Tessam_Zephal11_Input(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Zephal11Input(), "Tessam - Zephal11");
+}
+KV_FileName Dravik_GetFilename_Tessam_Zephal11_Output(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Zephal11Output(), "Tessam - Zephal11");
+}
+KV_FileName Dravik_GetFilename_Tessam_Zephal11_Log(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Log(), "Tessam - Zephal11");
+}
+KV_FileName Dravik_GetFilename_Tessam_OPS(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_OPS(), "Tessam");
+}
+KV_FileName Dravik_GetFilename_Tessam_OPX(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_OPX(), "Tessam");
+}
+KV_FileName Dravik_GetFilename_Tessam_Run(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Run(), "Tessam");
+}
+KV_FileName Dravik_GetFilename_Tessam_Grid(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Grid(), "Tessam");
+}
+KV_FileName Dravik_GetFilename_Tessam_PointsOfInterest(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_PointsOfInterest(), "Tessam");
+}
+KV_FileName Dravik_GetFilename_Tessam_Log(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Log(), "Tessam");
+}
+KV_FileName Dravik_GetFilename_Tessam_Plot(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_LumaraPlot(), "Tessam");
+}
+KV_FileName Dravik_GetFilename_Rivvel_Zephal10_Input(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Zephal10Input(), "Rivvel - Zephal10");
+}
+KV_FileName Dravik_GetFilename_Rivvel_Zephal10_Output(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Zephal10Output(), "Rivvel - Zephal10");
+}
+KV_FileName Dravik_GetFilename_Rivvel_Zephal10_Log(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Log(), "Rivvel - Zephal10");
+}
+KV_FileName Dravik_GetFilename_Rivvel_INS(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_INS(), "Rivvel");
+}
+KV_FileName Dravik_GetFilename_Rivvel_INX(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_INX(), "Rivvel");
+}
+KV_FileName Dravik_GetFilename_Rivvel_Grid(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Grid(), "Rivvel");
+}
+KV_FileName Dravik_GetFilename_Rivvel_PointsOfInterest(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_PointsOfInterest(), "Rivvel");
+}
+KV_FileName Dravik_GetFilename_Rivvel_Log(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Log(), "Rivvel");
+}
+KV_FileName Dravik_GetFilename_Kaldo_OPS(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_OPS(), "Kaldo");
+}
+KV_FileName Dravik_GetFilename_Kaldo_Run(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Run(), "Kaldo");
+}
+KV_FileName Dravik_GetFilename_Kaldo_Grid(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Grid(), "Kaldo");
+}
+KV_FileName Dravik_GetFilename_Kaldo_PointsOfInterest(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_PointsOfInterest(), "Kaldo");
+}
+KV_FileName Dravik_GetFilename_Kaldo_Log(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Log(), "Kaldo");
+}
+KV_FileName Dravik_GetFilename_Kaldo_Plot(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_LumaraPlot(), "Kaldo");
+}
+KV_FileName Dravik_GetFilename_Orvat_OPS(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_OPS(), "Orvat");
+}
+KV_FileName Dravik_GetFilename_Orvat_Run(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Run(), "Orvat");
+}
+KV_FileName Dravik_GetFilename_Orvat_Grid(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Grid(), "Orvat");
+}
+KV_FileName Dravik_GetFilename_Orvat_PointsOfInterest(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_PointsOfInterest(), "Orvat");
+}
+KV_FileName Dravik_GetFilename_Orvat_Log(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Log(), "Orvat");
+}
+KV_FileName Dravik_GetFilename_Orvat_Plot(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_LumaraPlot(), "Orvat");
+}
+KV_FileName Dravik_GetFilename_Brisan_Receiver(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Receiver(), "Brisan");
+}
+KV_FileName Dravik_GetFilename_Brisan_Grid(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Grid(), "Brisan");
+}
+KV_FileName Dravik_GetFilename_Combined_Grid(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_Grid(), "");
+}
+KV_FileName Dravik_GetFilename_Combined_PointsOfInterest(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_PointsOfInterest(), "");
+}
+KV_FileName Dravik_GetFilename_Combined_Plot(const KV_String &scenarioSuffix) {
+    return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_LumaraPlot(), "");
+}
+KV_FileName Dravik_GetFilename_ElevationGrid() {
+    return CreateFileName(KV_String(), Dravik_GetFileExtension_Elevation(), KV_String());
+}
+KV_FileName Dravik_GetFilename_ImpedanceGrid() {
+    return CreateFileName(KV_String(), Dravik_GetFileExtension_Impedance(), KV_String());
 }
