@@ -5,7 +5,9 @@
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_FlightProfileSegment.h"
+#include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_Orvat.h"
 #include "Dravik_RunUtils.h"
@@ -20,12 +22,35 @@ const char *const SourcePath = "editor/source/Dravik_StringSymbolReplacers";
 
 using SymbolInfo = KV_StringSymbolReplacer_SymbolInfoType;
 using Replacer = Dravik_StringSymbolReplacers_FlightProfileSegmentContext;
+using RouteReplacer = Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext;
 
 // A symbol and the text of the replacer that answers it.
-struct PointSymbol {
+template <class ReplacerType> struct LabelSymbol {
     SymbolInfo Info;
-    KV_String Replacer::*Text;
+    KV_String ReplacerType::*Text;
 };
+using PointSymbol = LabelSymbol<Replacer>;
+using RouteSymbol = LabelSymbol<RouteReplacer>;
+
+template <class ReplacerType, size_t N>
+KV_ReadOnlyIterator<SymbolInfo> SymbolInfoIterator(const LabelSymbol<ReplacerType> (&table)[N]) {
+    KV_Vector<SymbolInfo> symbols;
+    for (const LabelSymbol<ReplacerType> &symbol : table)
+        symbols.Append(symbol.Info);
+    return KV_ReadOnlyIterator<SymbolInfo>(new KV_AccumulatingIteratorReference<SymbolInfo>(symbols));
+}
+
+// The symbol text arrives in upper case; a symbol of the table is replaced by the replacer's text.
+template <class ReplacerType, size_t N>
+bool ReplaceSymbol(const ReplacerType &replacer, const LabelSymbol<ReplacerType> (&table)[N],
+                   KV_String &symbolText) {
+    for (const LabelSymbol<ReplacerType> &symbol : table)
+        if (symbol.Info.SymbolUpperCase == symbolText) {
+            symbolText = replacer.*symbol.Text;
+            return true;
+        }
+    return false;
+}
 } // namespace
 
 // The symbols in picker order; the dispersion widths come last.
@@ -177,18 +202,101 @@ void Dravik_StringSymbolReplacers_FlightProfileSegmentContext::FillPower(
 
 KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
 Dravik_StringSymbolReplacers_FlightProfileSegmentContext::GetSymbolInfoIterator() {
-    KV_Vector<SymbolInfo> symbols;
-    for (const PointSymbol &symbol : Dravik_FlightProfileSegmentSymbols::Table)
-        symbols.Append(symbol.Info);
-    return KV_ReadOnlyIterator<SymbolInfo>(new KV_AccumulatingIteratorReference<SymbolInfo>(symbols));
+    return SymbolInfoIterator(Dravik_FlightProfileSegmentSymbols::Table);
 }
 
 bool Dravik_StringSymbolReplacers_FlightProfileSegmentContext::ProcessSymbol(KV_String &SymbolText,
                                                                              const KV_String &) {
-    for (const PointSymbol &symbol : Dravik_FlightProfileSegmentSymbols::Table)
-        if (symbol.Info.SymbolUpperCase == SymbolText) {
-            SymbolText = this->*symbol.Text;
-            return true;
-        }
-    return false;
+    return ReplaceSymbol(*this, Dravik_FlightProfileSegmentSymbols::Table, SymbolText);
+}
+
+// The symbols of a training-route segment point, in declaration and picker order.
+struct Dravik_MilitaryTrainingRouteSegmentSymbols {
+    static const RouteSymbol Table[15];
+};
+
+const RouteSymbol Dravik_MilitaryTrainingRouteSegmentSymbols::Table[15] = {
+    {{"Location", "Geographic coordinates of the segment point"}, &RouteReplacer::Location},
+    {{"TurnRadius", "Turn radius"}, &RouteReplacer::TurnRadius},
+    {{"TurnRadiusUnits", "Units used to display the turn radius (for example, \"ft\")"},
+     &RouteReplacer::TurnRadiusUnits},
+    {{"LeftWidth", "Width of route to left of centerline"}, &RouteReplacer::LeftWidth},
+    {{"RightWidth", "Width of route to right of centerline"}, &RouteReplacer::RightWidth},
+    {{"WidthUnits", "Units used to display the route width (for example, \"ft\")"},
+     &RouteReplacer::WidthUnits},
+    {{"WidthVariation", "Variation of the route width along the segment (either constant or linear)"},
+     &RouteReplacer::WidthVariation},
+    {{"WidthVariationIfNotConstant", "Same as WidthVariation, but blank if variation is constant"},
+     &RouteReplacer::WidthVariationIfNotConstant},
+    {{"Floor", "Segment floor altitude or height"}, &RouteReplacer::Floor},
+    {{"TurnExitFloor", "Segment turn exit floor altitude or height"}, &RouteReplacer::TurnExitFloor},
+    {{"FloorUnits", "Units used to display the floor altitude or height (for example, \"ft AGL\")"},
+     &RouteReplacer::FloorUnits},
+    {{"TurnExitFloorUnits",
+      "Units used to display the turn exit floor altitude or height (for example, \"ft AGL\")"},
+     &RouteReplacer::TurnExitFloorUnits},
+    {{"FloorVariation", "Variation of the floor along the segment (either constant or linear)"},
+     &RouteReplacer::FloorVariation},
+    {{"FloorVariationIfNotConstant", "Same as FloorVariation, but blank if variation is constant"},
+     &RouteReplacer::FloorVariationIfNotConstant},
+    {{"Notes", "Notes associated with the segment point"}, &RouteReplacer::Notes},
+};
+
+namespace {
+// "constant" or "linear": the variation's name as labels write it.
+KV_String VariationLabel(Dravik_Chunk_MilitaryTrainingRoute_VariationType variation) {
+    KV_String name = Dravik_Chunk_MilitaryTrainingRoute_VariationTypeToName(variation);
+    name.ToLower();
+    return name;
+}
+} // namespace
+
+Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext::
+    Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext(const KV_UID &routeId,
+                                                                     int32_t segmentIndex) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    const Dravik_Chunk_MilitaryTrainingRoute *MilitaryTrainingRoute =
+        Dravik_GetMilitaryTrainingRoute(routeId, aCase);
+    KV_Assert(MilitaryTrainingRoute, SourcePath);
+    if (!MilitaryTrainingRoute)
+        return;
+    const KV_Array<Dravik_MilitaryTrainingRouteSegment> &Segments = MilitaryTrainingRoute->GetSegments();
+    const int32_t SegmentIndex = segmentIndex;
+    KV_Assert(SegmentIndex < Segments.GetLength(), SourcePath);
+    if (SegmentIndex < 0 || SegmentIndex >= Segments.GetLength())
+        return;
+    const Dravik_MilitaryTrainingRouteSegment &segment = Segments[SegmentIndex];
+
+    Location = Dravik_FormatStoredLocation(aCase, segment.GetLocation());
+    if (const Dravik_Chunk_Metrics *metrics = Dravik_GetMetrics(aCase)) {
+        const KVPU_PhysicalUnitsCategory &longDistance = metrics->GetUnits_LongDistance();
+        const KVPU_PhysicalUnitsCategory &shortDistance = metrics->GetUnits_ShortDistance();
+        TurnRadius = longDistance.Format(segment.GetTurnRadius(), false);
+        TurnRadiusUnits = WidthUnits = longDistance.GetDefaultUnitsName();
+        LeftWidth = longDistance.Format(segment.GetLeftWidth(), false);
+        RightWidth = longDistance.Format(segment.GetRightWidth(), false);
+        Floor = shortDistance.Format(segment.GetFloor().GetMagnitude(), false);
+        TurnExitFloor = shortDistance.Format(segment.GetTurnExitFloor().GetMagnitude(), false);
+        FloorUnits = shortDistance.GetDefaultUnitsName() + " " +
+                     Dravik_AltitudeReferenceToName(segment.GetFloor().GetReference());
+        TurnExitFloorUnits = shortDistance.GetDefaultUnitsName() + " " +
+                             Dravik_AltitudeReferenceToName(segment.GetTurnExitFloor().GetReference());
+    }
+    WidthVariation = VariationLabel(segment.GetWidthVariation());
+    if (segment.GetWidthVariation() != Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant)
+        WidthVariationIfNotConstant = WidthVariation;
+    FloorVariation = VariationLabel(segment.GetFloorVariation());
+    if (segment.GetFloorVariation() != Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant)
+        FloorVariationIfNotConstant = FloorVariation;
+    Notes = segment.GetNotes();
+}
+
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext::GetSymbolInfoIterator() {
+    return SymbolInfoIterator(Dravik_MilitaryTrainingRouteSegmentSymbols::Table);
+}
+
+bool Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext::ProcessSymbol(KV_String &SymbolText,
+                                                                                     const KV_String &) {
+    return ReplaceSymbol(*this, Dravik_MilitaryTrainingRouteSegmentSymbols::Table, SymbolText);
 }

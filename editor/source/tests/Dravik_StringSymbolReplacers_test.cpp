@@ -1,8 +1,11 @@
 // The labels of flight-profile points: sequence letters, which texts each aircraft class fills,
-// the run-up power of a first point, and the notes symbol.
+// the run-up power of a first point, and the notes symbol. The labels of training-route segment
+// points: their values in the case's units, the variation names, the snapshot and the pickers' list.
 
 #include "FlightProfileTestSupport.h"
 
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_StringSymbolReplacers.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +130,96 @@ TEST(SegmentLabels, PowerNotesAnswersAndNotesStaysAsWritten) {
     EXPECT_EQ(symbols.front(), "SequenceLetter");
     EXPECT_EQ(symbols[11], "PowerNotes");
     EXPECT_EQ(symbols.back(), "DispersionWidthUnits");
+}
+
+namespace {
+using RouteSegment = Dravik_MilitaryTrainingRouteSegment;
+using RouteLabel = Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext;
+
+const KV_UID AddRoute(Dravik_Case &aCase, const std::vector<RouteSegment> &segments) {
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
+    KV_Array<RouteSegment> array(int32_t(segments.size()));
+    for (size_t i = 0; i < segments.size(); ++i)
+        array[int32_t(i)] = segments[i];
+    route->SetSegments(array);
+    return route->GetInstanceId();
+}
+
+std::string RouteFilled(const KV_UID &route, int32_t index, const char *text) {
+    return RouteLabel(route, index).Process(text).GetCharPtr();
+}
+} // namespace
+
+TEST(RouteSegmentLabels, EachSymbolGivesItsSegmentsValueInTheCasesUnits) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    RouteSegment first;
+    first.SetLocation({-77.5, 38.5});
+    first.SetTurnRadius(1852.0 * 2);
+    first.SetLeftWidth(1852.0 * 4);
+    first.SetRightWidth(1852.0 * 5);
+    first.SetFloor(Dravik_Altitude(0.3048 * 500, Dravik_AltitudeReference_AGL));
+    first.SetTurnExitFloor(Dravik_Altitude(0.3048 * 1500, Dravik_AltitudeReference_MSL));
+    first.SetNotes("low level entry");
+    RouteSegment second = first;
+    second.SetWidthVariation(Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear);
+    const KV_UID route = AddRoute(aCase, {first, second});
+
+    EXPECT_EQ(RouteFilled(route, 0, "{TurnRadius} {TurnRadiusUnits}|{LeftWidth}/{RightWidth} {WidthUnits}"),
+              "2.00 NM|4.00/5.00 NM");
+    EXPECT_EQ(RouteFilled(route, 0, "{Floor} {FloorUnits}|{TurnExitFloor} {TurnExitFloorUnits}"),
+              "500 ft AGL|1,500 ft MSL");
+    EXPECT_EQ(RouteFilled(route, 0, "{notes}"), "low level entry");
+    EXPECT_EQ(RouteFilled(route, 0, "{Location}"),
+              Dravik_FormatStoredLocation(aCase, first.GetLocation()).GetCharPtr());
+    EXPECT_NE(RouteFilled(route, 0, "{Location}"), "");
+
+    const char *variations = "[{WidthVariation}|{WidthVariationIfNotConstant}|{FloorVariation}|"
+                             "{FloorVariationIfNotConstant}]";
+    EXPECT_EQ(RouteFilled(route, 0, variations), "[constant||constant|]");
+    EXPECT_EQ(RouteFilled(route, 1, variations), "[linear|linear|constant|]");
+    EXPECT_EQ(RouteFilled(route, 1, "{PowerNotes}"), "{PowerNotes}");
+
+    // A template leaves the radius out of a segment without a turn.
+    RouteSegment straight = first;
+    straight.SetTurnRadius(0);
+    const KV_UID straightRoute = AddRoute(aCase, {straight});
+    const char *turn = "[{IfNotZero {TurnRadius}radius {TurnRadius} {TurnRadiusUnits}}]";
+    EXPECT_EQ(RouteFilled(route, 0, turn), "[radius 2.00 NM]");
+    EXPECT_EQ(RouteFilled(straightRoute, 0, turn), "[]");
+}
+
+TEST(RouteSegmentLabels, ALabelIsASnapshotOfTheSegmentWhenItWasMade) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    RouteSegment segment;
+    segment.SetNotes("before");
+    const KV_UID id = AddRoute(aCase, {segment});
+    RouteLabel label(id, 0);
+    segment.SetNotes("after");
+    KV_Array<RouteSegment> changed(1);
+    changed[0] = segment;
+    Dravik_GetMilitaryTrainingRoute(id, aCase)->SetSegments(changed);
+    EXPECT_EQ(std::string(label.Process("{Notes}").GetCharPtr()), "before");
+    EXPECT_EQ(RouteFilled(id, 0, "{Notes}"), "after");
+}
+
+TEST(RouteSegmentLabels, PickersListTheFifteenSymbolsInTheirOrder) {
+    std::vector<std::string> symbols;
+    for (auto it = RouteLabel::GetSymbolInfoIterator(); it.IsValid(); it.Increment())
+        symbols.push_back(it.Value().Symbol.GetCharPtr());
+    const std::vector<std::string> expected = {"Location",
+                                               "TurnRadius",
+                                               "TurnRadiusUnits",
+                                               "LeftWidth",
+                                               "RightWidth",
+                                               "WidthUnits",
+                                               "WidthVariation",
+                                               "WidthVariationIfNotConstant",
+                                               "Floor",
+                                               "TurnExitFloor",
+                                               "FloorUnits",
+                                               "TurnExitFloorUnits",
+                                               "FloorVariation",
+                                               "FloorVariationIfNotConstant",
+                                               "Notes"};
+    EXPECT_EQ(symbols, expected);
 }
