@@ -139,7 +139,8 @@ void Dravik_ImpedanceValueInputGlyph::HandleNotification(KVF_NotificationMessage
 }
 
 void Dravik_ImpedanceValueInputGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
-    if (IsEnabled() && secondTry && message.Control && !message.Alt) {
+    // The shortcuts are taken on the way down, before the dropdown that has the focus sees them.
+    if (IsEnabled() && !secondTry && message.Control && !message.Alt) {
         const bool remove = message.Key == KVF_Key_Delete;
         const bool add = message.Key == 'A' || message.Key == 'a';
         if (remove || add) {

@@ -268,6 +268,19 @@ void CheckShortcut(const ShortcutCase &c) {
 }
 } // namespace
 
-TEST(ImpedanceValueInput, CtrlDeleteAsksToDeleteTheCover) {
-    CheckShortcut({{VK_CONTROL}, VK_DELETE, "dialog Delete?"});
+// The shortcuts reach the input while its dropdown has the focus; one program run a case.
+class ImpedanceValueInputShortcut : public ::testing::TestWithParam<ShortcutCase> {};
+
+TEST_P(ImpedanceValueInputShortcut, OpensItsDialogFromTheDropdown) {
+    CheckShortcut(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ImpedanceValueInputShortcut,
+    ::testing::Values(ShortcutCase{{VK_CONTROL}, VK_DELETE, "dialog Delete?"},
+                      ShortcutCase{
+                          {VK_CONTROL}, 'A', "dialog Add New Ground Cover to Ground Impedance Library"}),
+    [](const ::testing::TestParamInfo<ShortcutCase> &param) {
+        return param.param.Key == VK_DELETE ? std::string("CtrlDelete")
+                                            : std::string("Ctrl") + char(param.param.Key);
+    });
