@@ -1,0 +1,198 @@
+#include "Dravik_ExportContours.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_ContourMetadataSet.h"
+#include "Dravik_RunSteps.h"
+
+#include "KVADT_Record.h"
+#include "KVCG_Smooth.h"
+#include "KVGIS_Canvas.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_Picture.h"
+#include "KVGIS_ShapefileFileDataset.h"
+#include "KVGIS_ShapefileVectorExportFilter.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_ProgressReportService.h"
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+
+namespace {
+
+// The contours are drawn at 1:1000, where one canvas unit is one unit of the grid's plane, so that
+// the smoothing lengths below are plane lengths.
+constexpr double ExportScaleRatio = 1000;
+
+enum LevelRecordField : int32_t { Field_Level, Field_LevelUnits };
+
+// One record for every line: each level overwrites its values before the line is drawn.
+KVADT_Record &LevelRecord() {
+    static KVADT_Record record = [] {
+        KVADT_RecordSchema schema;
+        schema.AddField("Level", KVADT_Double);
+        schema.AddField("LevelUnits", KVADT_String);
+        return KVADT_Record(schema);
+    }();
+    return record;
+}
+
+// The units text of the grid's metric section, or empty without one.
+KV_String GridUnitsText(const SRBGF_SectionTree &tree) {
+    const SRBGF_Section_MTRC *metric = SRBGF_SectionTreeUtil_FindSection_MTRC(tree);
+    return metric ? metric->Units : KV_String();
+}
+
+bool HasArea(const KV_Rectangle<double> &box) {
+    return box.width > 0 && box.height > 0;
+}
+
+// Draws one contour line per level of the contours chunk, in stored order, and keeps the long-lat
+// box of what it drew.
+class Dravik_ContourDrawingPicture : public KVGIS_Picture {
+public:
+    Dravik_ContourDrawingPicture(const SRBGF_SectionTree &tree, const Dravik_Chunk_Contours &contours)
+        : Tree(tree), Contours(contours) {}
+
+    KVGIS_CoordinateSystem GetProjectionCoordinateSystem() const override {
+        return SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(Tree);
+    }
+
+    void ComputeAreaOfInterest(KVCG_Polygon &area, KVGIS_CoordinateSystem &coordinateSystem) const override {
+        coordinateSystem = SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(Tree);
+        area = KVCG_Polygon(SRBGF_SectionTreeUtil_FindAreaOfInterest(Tree, coordinateSystem));
+    }
+
+    void RenderGISPicture(KVGIS_Canvas &canvas) const override;
+
+    const KV_Rectangle<double> &GetContourExtent() const { return ContourExtent; }
+
+private:
+    void WidenExtent(const KVCG_Polygon &contour,
+                     const KVGIS_CoordinateSystemTransformation &toLongLat) const;
+
+    const SRBGF_SectionTree &Tree;
+    const Dravik_Chunk_Contours &Contours;
+    // West longitude, south latitude, width and height in WGS 84 degrees; rendering updates it.
+    mutable KV_Rectangle<double> ContourExtent{0, 0, 0, 0};
+};
+
+void Dravik_ContourDrawingPicture::RenderGISPicture(KVGIS_Canvas &canvas) const {
+    const KV_Array<double> &levels = Contours.GetContourLevels();
+    canvas.SetToDefaultGraphicsState();
+    // Only the points that carry information, those of the contour itself, are smoothed; the
+    // stretches along the grid's defined-area boundary stay as they are.
+    canvas.TurnSmoothingOn(
+        KVCG_SmoothingParametersType(1.0, 3.0, 2.0, SmoothFlag_SmoothWhereDifferent, nullptr));
+    const KVGIS_CoordinateSystem plane = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(Tree);
+    canvas.SetCoordinateSystem(plane);
+    const KV_String units = GridUnitsText(Tree);
+    const KVGIS_CoordinateSystemTransformation toLongLat =
+        KVGIS_GetTransformation(plane, KVGIS_GetWGS84LongLatCoordinateSystem());
+    ContourExtent = KV_Rectangle<double>(0, 0, 0, 0);
+
+    KV_ProgressReportService_Task task("Computing contours", levels.GetLength());
+    for (int32_t i = 0; i < levels.GetLength(); ++i) {
+        if (canvas.GetCapability(KVGIS_Canvas::Capability_RecordAttribute)) {
+            KVADT_Record &record = LevelRecord();
+            KVADT_DoubleDatatype::SetValue(record, Field_Level, levels[i]);
+            KVADT_StringDatatype::SetValue(record, Field_LevelUnits, units);
+            canvas.SetAttributeRecord(record);
+        }
+        const KVCG_Polygon contour = SRBGF_SectionTreeUtil_ComputeContour(Tree, levels[i]);
+        task.UpdateNumStepsComplete(i + 1);
+        canvas.Draw(KVCG_Line(contour));
+        if (!contour.IsEmpty())
+            WidenExtent(contour, toLongLat);
+    }
+}
+
+void Dravik_ContourDrawingPicture::WidenExtent(const KVCG_Polygon &contour,
+                                               const KVGIS_CoordinateSystemTransformation &toLongLat) const {
+    const KV_Rectangle<double> box = toLongLat.Transform(contour).GetBoundingBox();
+    if (!HasArea(box))
+        return;
+    ContourExtent = HasArea(ContourExtent) ? KV_Union(ContourExtent, box) : box;
+}
+
+// The grid file's name with the base "Base - Contours" and the given extension.
+KV_FileName ContourFileName(const KV_FileName &gridFile, const KV_String &extension) {
+    KV_FileName name = gridFile;
+    name.SetBase(gridFile.GetBase() + " - Contours");
+    name.SetExtension(extension);
+    return name;
+}
+
+struct ContourFiles {
+    KV_FileName Shape, Index, Attributes, Metadata, Projection;
+};
+
+ContourFiles ContourFilesOf(const KV_FileName &gridFile) {
+    ContourFiles files;
+    files.Shape = ContourFileName(gridFile, KVGIS_ShapefileFileDataset::GetSHPFileExtension());
+    files.Index = ContourFileName(gridFile, KVGIS_ShapefileFileDataset::GetSHXFileExtension());
+    files.Attributes = ContourFileName(gridFile, KVGIS_ShapefileFileDataset::GetDBFFileExtension());
+    // The metadata file keeps the shape file's whole name and adds ".xml".
+    files.Metadata = KV_FileName(files.Shape.GetPathName() + ".xml");
+    files.Projection = ContourFileName(gridFile, "prj");
+    return files;
+}
+
+[[noreturn]] void ThrowGridNotFound(const KV_FileName &gridFile) {
+    throw KV_Exception("Grid Not Found", "The file \"" + gridFile.GetAbsolutePathName() +
+                                             "\" is missing.  Either the \"" +
+                                             Dravik_RunStepTypeToName(Dravik_RunStep_CreateGrid) +
+                                             "\" step has not been performed, or an error occurred while "
+                                             "running the case.");
+}
+
+} // namespace
+
+void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
+    const ContourFiles files = ContourFilesOf(gridFile);
+    for (const KV_FileName *old : {&files.Shape, &files.Index, &files.Attributes, &files.Metadata})
+        KV_FileUtils::SafeDelete(*old);
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    if (run && !run->GetGrid_Compute())
+        return;
+    if (!KV_FileUtils::FileExists(gridFile))
+        ThrowGridNotFound(gridFile);
+    const Dravik_Chunk_Contours &contours = *Dravik_GetContours(aCase);
+    // Without levels nothing would be drawn and no shapefile written: say so instead of failing
+    // on files the export never made.
+    if (contours.GetContourLevels().GetLength() == 0)
+        throw KV_Exception("No Contour Levels",
+                           "The contours of \"" + gridFile.GetAbsolutePathName() +
+                               "\" cannot be exported: the Contours settings of the case hold no contour "
+                               "levels.");
+
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(gridFile, tree);
+    const Dravik_ContourDrawingPicture picture(tree, contours);
+
+    KVGIS_ShapefileVectorExportFilter filter;
+    KVGIS_ExportFilter::SharedOptionsType options;
+    options.DestinationBaseFile = files.Shape;
+    options.OutputCoordinateSystem = contours.GetContourCoordinateSystem().GetCorrespondingCoordinateSystem();
+    options.ExportScale = KVGIS_MapScale(ExportScaleRatio);
+    filter.Export(picture, options);
+
+    // The filter names the lines of an unnamed layer after the output file with "_Lines" added.
+    const auto linesFile = [&](const KV_FileName &file) {
+        KV_FileName lines = file;
+        lines.SetBase(file.GetBase() + "_Lines");
+        return lines;
+    };
+    for (const KV_FileName *file : {&files.Shape, &files.Index, &files.Attributes})
+        KV_FileUtils::Move(linesFile(*file), *file);
+
+    Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(),
+                             contours.GetContourCoordinateSystem(), gridFile);
+    KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(), files.Projection);
+}

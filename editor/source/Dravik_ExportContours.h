@@ -1,0 +1,16 @@
+#pragma once
+// The "Export Contours" step of a scenario run: the scenario's combined grid becomes GIS contour
+// files beside it. For a grid "Base.grd" they are the polyline shapefile "Base - Contours.shp" with
+// its ".shx" index and ".dbf" table (one line per contour level, with the fields "Level" and
+// "LevelUnits"), the metadata file "Base - Contours.shp.xml" and the projection file
+// "Base - Contours.prj" in the coordinate system chosen for contours.
+
+#include "KV_FileName.h"
+
+class Dravik_Case;
+
+// Writes the contour files of the grid. With the run options computing no grid, the earlier files
+// (all but the projection file) are deleted and nothing is written. Throws a KV_Exception when the
+// grid is missing, when the contours settings hold no levels, and on any failure of reading or
+// writing.
+void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile);

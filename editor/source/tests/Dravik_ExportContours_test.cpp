@@ -1,0 +1,306 @@
+// The contour export of a scenario grid: the five files beside the grid, one line per stored level
+// with its level and units, the rings on the cone's circles, the projection and metadata files read
+// by outside tools, and the paths that write nothing or fail.
+
+#include "../../../lib/KVF/tests/KVFTestSupport.h"
+#include "DravikTestSupport.h"
+#include "KVGISExportTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Contours.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_ExportContours.h"
+#include "Dravik_RequiredChunks.h"
+
+#include "KVADT_Record.h"
+#include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_ShapefileFileDataset.h"
+#include "KV_Array2D.h"
+#include "KV_Exception.h"
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+// A cone in UTM zone 18: the level L is the circle of radius (100 - L) / 0.05 m about the centre.
+constexpr double Peak = 100, Slope = 0.05, Spacing = 20, CentreE = 500000, CentreN = 4400000;
+constexpr int32_t Nodes = 101;
+
+double RadiusOf(double level) {
+    return (Peak - level) / Slope;
+}
+
+SRBGF_SectionTree Cone(bool withMetric) {
+    SRBGF_SectionTree tree;
+    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
+    if (withMetric)
+        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
+    const double half = (Nodes - 1) * Spacing / 2;
+    KV_Array2D<double> values(Nodes, Nodes);
+    for (int32_t i = 0; i < Nodes; ++i)
+        for (int32_t j = 0; j < Nodes; ++j)
+            values(i, j) = Peak - Slope * std::hypot(i * Spacing - half, j * Spacing - half);
+    tree.AddBeforeENDFSection(
+        new SRBGF_Section_GRID("Cone", Nodes, Nodes, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
+                               KV_Point<double>(CentreE - half, CentreN - half), 0, values));
+    return tree;
+}
+
+KVGIS_CoordinateSystemInputToken LongLat() {
+    KVGIS_CoordinateSystemInputToken token;
+    token.SetOptions_Global(KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    return token;
+}
+
+KVGIS_CoordinateSystemInputToken Utm18() {
+    KVGIS_CoordinateSystemInputToken token = LongLat();
+    token.SetCoordinateSystemCode(2);
+    KVGIS_CoordinateSystemOptions_UTM utm;
+    utm.SetZone(18);
+    utm.SetZoneFixed(true);
+    utm.SetFalseNorthingMethod(KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_NorthernHemisphereDefault);
+    token.SetOptions_UTM(utm);
+    return token;
+}
+
+KV_Array<double> Levels(const std::vector<double> &list) {
+    KV_Array<double> levels(int32_t(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        levels[int32_t(i)] = list[i];
+    return levels;
+}
+
+std::string Output(const std::string &command) {
+    std::string output;
+    if (FILE *pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+bool HasTool(const char *tool) {
+    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string FileText(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The export, with a failure's title and text in the test's report.
+void Export(Dravik_Case &aCase, const KV_FileName &grid) {
+    try {
+        Dravik_ExportContours(aCase, grid);
+    } catch (const KV_Exception &e) {
+        FAIL() << e.GetNameAndDescription().GetCharPtr();
+    }
+}
+
+class ContourExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The export renders a picture, which reads the program's resources.
+        EnsureFrameworkInitialized();
+        Folder =
+            fs::temp_directory_path() / ("contour-export-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Dravik_InsureRequiredChunksPresent(Case);
+        Contours = Dravik_GetContours(Case);
+        Contours->SetContourLevels(Levels({65, 70, 75}));
+        Contours->SetContourCoordinateSystem(Utm18());
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    KV_FileName Grid(const SRBGF_SectionTree &tree, const char *name = "A.grd") {
+        const KV_FileName file((Folder / name).string().c_str());
+        SRGF_WriteToSRGFFormatFile(file, tree, SRGF_StreamWriter_Binary);
+        return file;
+    }
+    fs::path Out(const char *suffix) const { return Folder / (std::string("A - Contours") + suffix); }
+    KVGIS_ShapefileFileDataset Lines() const {
+        KVGIS_ShapefileLoadOptions o;
+        o.LoadAttributeData = true;
+        o.Filename = KV_FileName(Out(".shp").string().c_str());
+        o.ResolvedFilename = o.Filename;
+        o.CoordinateSystem = Utm18().GetCorrespondingCoordinateSystem();
+        o.ReportErrors = false;
+        return KVGIS_ShapefileFileDataset(o);
+    }
+    // "Level LevelUnits" of every line, in file order.
+    std::vector<std::string> Records() const {
+        std::vector<std::string> records;
+        const KVGIS_ShapefileFileDataset lines = Lines();
+        for (int32_t i = 0; i < lines.GetLineInfo().GetLength(); ++i) {
+            const KVADT_Record &r = lines.GetLineInfo()[i].Record;
+            const KVADT_RecordSchema &s = r.GetRecordSchema();
+            std::ostringstream text;
+            const int32_t level = s.GetFieldIndexIfExists("Level");
+            text << (s.GetFieldDatatype(level) == KVADT_Int32
+                         ? double(KVADT_Int32Datatype::GetValue(r, level))
+                         : KVADT_DoubleDatatype::GetValue(r, level))
+                 << " "
+                 << KVADT_StringDatatype::GetValue(r, s.GetFieldIndexIfExists("LevelUnits")).GetCharPtr();
+            records.push_back(text.str());
+        }
+        return records;
+    }
+
+    fs::path Folder;
+    Dravik_Case Case;
+    Dravik_Chunk_Contours *Contours = nullptr;
+};
+
+TEST_F(ContourExport, WritesOneLinePerLevelOnTheConesCircles) {
+    Export(Case, Grid(Cone(true)));
+    for (const char *suffix : {".shp", ".shx", ".dbf", ".shp.xml", ".prj"})
+        EXPECT_TRUE(fs::exists(Out(suffix))) << suffix;
+    for (const char *suffix : {"_Lines.shp", "_Lines.shx", "_Lines.dbf"})
+        EXPECT_FALSE(fs::exists(Out(suffix))) << suffix;
+    EXPECT_EQ(Records(), (std::vector<std::string>{"65 dB", "70 dB", "75 dB"}));
+
+    const KVGIS_ShapefileFileDataset lines = Lines();
+    const double levels[] = {65, 70, 75};
+    for (int32_t i = 0; i < 3; ++i) {
+        double worst = 0;
+        size_t points = 0;
+        // The dataset hands its lines out in long-lat; the circles are measured in the zone.
+        const KVCG_Line line =
+            KVGIS_Transform(lines.GetLineInfo()[i].Line, KVGIS_GetWGS84LongLatCoordinateSystem(),
+                            Utm18().GetCorrespondingCoordinateSystem());
+        for (const auto &part : PartsOf(line))
+            for (const KVGIS_Point &p : part) {
+                worst = std::max(worst,
+                                 std::fabs(std::hypot(p.x - CentreE, p.y - CentreN) - RadiusOf(levels[i])));
+                ++points;
+            }
+        EXPECT_GT(points, 20u) << levels[i];
+        // The grid's linear interpolation and the smoothing stay within a fraction of a cell.
+        EXPECT_LT(worst, Spacing / 4) << levels[i];
+    }
+}
+
+TEST_F(ContourExport, LevelsAreDrawnInStoredOrderWithRepeatsAndEmptyUnitsWithoutAMetric) {
+    Contours->SetContourLevels(Levels({75, 65, 75}));
+    Export(Case, Grid(Cone(false)));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"75 ", "65 ", "75 "}));
+}
+
+TEST_F(ContourExport, TheMetadataBoxIsTheUnionOfTheContoursLongLatBoxes) {
+    const SRBGF_SectionTree tree = Cone(true);
+    Export(Case, Grid(tree));
+    // Contours come in the grid's standard plane about its centre.
+    const KVGIS_CoordinateSystemTransformation toLongLat =
+        KVGIS_GetTransformation(SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree),
+                                KVGIS_GetWGS84LongLatCoordinateSystem());
+    KV_Rectangle<double> box =
+        toLongLat.Transform(SRBGF_SectionTreeUtil_ComputeContour(tree, 65)).GetBoundingBox();
+    for (double level : {70.0, 75.0})
+        box = KV_Union(
+            box, toLongLat.Transform(SRBGF_SectionTreeUtil_ComputeContour(tree, level)).GetBoundingBox());
+    const std::string xml = FileText(Out(".shp.xml"));
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "<westbc>%.6f</westbc>", box.x);
+    EXPECT_NE(xml.find(expected), std::string::npos) << expected;
+    std::snprintf(expected, sizeof expected, "<eastbc>%.6f</eastbc>", box.x + box.width);
+    EXPECT_NE(xml.find(expected), std::string::npos) << expected;
+    std::snprintf(expected, sizeof expected, "<northbc>%.6f</northbc>", box.y + box.height);
+    EXPECT_NE(xml.find(expected), std::string::npos) << expected;
+    std::snprintf(expected, sizeof expected, "<southbc>%.6f</southbc>", box.y);
+    EXPECT_NE(xml.find(expected), std::string::npos) << expected;
+    if (HasTool("xmllint")) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + Out(".shp.xml").string() + "'").c_str()), 0);
+    }
+
+    // Contours above the peak are all empty: the box is four zeros.
+    Contours->SetContourLevels(Levels({120, 130}));
+    Export(Case, Grid(tree));
+    const std::string empty = FileText(Out(".shp.xml"));
+    for (const char *tag : {"<westbc>0.000000</westbc>", "<eastbc>0.000000</eastbc>",
+                            "<northbc>0.000000</northbc>", "<southbc>0.000000</southbc>"})
+        EXPECT_NE(empty.find(tag), std::string::npos) << tag;
+}
+
+TEST_F(ContourExport, OutsideToolsReadTheLinesAndTheProjection) {
+    if (!HasTool("ogrinfo") || !HasTool("gdalsrsinfo"))
+        GTEST_SKIP()
+            << "GDAL's ogrinfo or gdalsrsinfo is not installed; the outside readers' check is skipped";
+    Export(Case, Grid(Cone(true)));
+    const std::string info = Output("ogrinfo -ro -al '" + Out(".shp").string() + "' 2>&1");
+    EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info;
+    EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+    // Whole levels are stored in an integer column.
+    const size_t first = info.find("Level (Integer) = 65"), second = info.find("Level (Integer) = 70"),
+                 third = info.find("Level (Integer) = 75");
+    ASSERT_NE(first, std::string::npos) << info;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos) << info;
+    EXPECT_NE(Output("gdalsrsinfo -o proj4 '" + Out(".prj").string() + "' 2>&1").find("+proj=utm +zone=18"),
+              std::string::npos);
+
+    Contours->SetContourCoordinateSystem(LongLat());
+    Export(Case, Grid(Cone(true)));
+    EXPECT_NE(Output("gdalsrsinfo -o proj4 '" + Out(".prj").string() + "' 2>&1").find("+proj=longlat"),
+              std::string::npos);
+}
+
+TEST_F(ContourExport, WithoutAGridToComputeTheOldFilesGoAndTheProjectionStays) {
+    Export(Case, Grid(Cone(true)));
+    Dravik_GetRun(Case)->SetGrid_Compute(false);
+    Export(Case, Grid(Cone(true)));
+    for (const char *suffix : {".shp", ".shx", ".dbf", ".shp.xml"})
+        EXPECT_FALSE(fs::exists(Out(suffix))) << suffix;
+    EXPECT_TRUE(fs::exists(Out(".prj")));
+}
+
+TEST_F(ContourExport, AMissingGridNamesItsPathAndTheStepThatWritesIt) {
+    const fs::path grid = Folder / "A.grd";
+    try {
+        Dravik_ExportContours(Case, KV_FileName(grid.string().c_str()));
+        FAIL() << "no exception";
+    } catch (const KV_Exception &e) {
+        EXPECT_STREQ(e.GetName().GetCharPtr(), "Grid Not Found");
+        EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+                  "The file \"" + grid.string() +
+                      "\" is missing.  Either the \"Create Grid\" step has not been performed, or an error "
+                      "occurred while running the case.");
+    }
+}
+
+TEST_F(ContourExport, NoLevelsIsRefusedAndWritesNothing) {
+    Export(Case, Grid(Cone(true)));
+    Contours->SetContourLevels(Levels({}));
+    EXPECT_THROW(Dravik_ExportContours(Case, Grid(Cone(true))), KV_Exception);
+    for (const char *suffix : {".shp", ".shx", ".dbf", ".shp.xml", "_Lines.shp"})
+        EXPECT_FALSE(fs::exists(Out(suffix))) << suffix;
+    try {
+        Dravik_ExportContours(Case, Grid(Cone(true)));
+    } catch (const KV_Exception &e) {
+        EXPECT_NE(std::string(e.GetDescription().GetCharPtr()).find("hold no contour levels"),
+                  std::string::npos);
+    }
+}
+} // namespace
