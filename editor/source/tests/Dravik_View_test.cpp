@@ -562,4 +562,50 @@ TEST(ViewScenario, ValuesAndGroupChoiceSurviveLeavingRebuildingAndStoringTheCase
                  EXPECT_TRUE(Controls().Height->IsOnFocusPath());
              })});
 }
+// A height typed outside the input's limits: the name edited after it is not committed, the next
+// action is refused with the input's range message and saves nothing; once the value is corrected
+// the page is saved whole and the action goes ahead.
+TEST(ViewScenario, AValueOutsideTheLimitsIsRefusedAtTheNextActionUntilCorrected) {
+    static std::string refusal;
+    std::vector<std::function<void()>> steps;
+    auto typeHeight = [&steps](const char *text) {
+        steps.push_back([] { ClickOn(Controls().Height); });
+        steps.push_back([text] {
+            Press({VK_HOME});
+            Press({VK_SHIFT, VK_END});
+            W32SI_TypeText(text);
+            KeepGoing();
+        });
+    };
+    typeHeight("20000");
+    steps.push_back([] { ClickOn(Controls().Name); });
+    steps.push_back([] {
+        W32SI_TypeKey(VK_END);
+        W32SI_TypeText("x");
+        KeepGoing();
+    });
+    steps.push_back([] { ClickOn(GoToT2); });
+    steps.push_back(Then([] {
+        ASSERT_NE(FrontDialog(), nullptr) << "the action is refused with an error box";
+        char title[256] = "";
+        GetWindowTextA(GetForegroundWindow(), title, sizeof title);
+        refusal = title;
+    }));
+    steps.push_back([] { dravik_dialog_test::ClickDialogButton("&OK"); });
+    steps.push_back(Then([] {
+        EXPECT_EQ(refusal, "Generic Application: Number out of range");
+        EXPECT_TRUE(ShownViewId() == PageOf(0)) << "the page stays";
+        EXPECT_EQ(S(Target(0)->GetInstanceName()), "T1") << "nothing is saved";
+        EXPECT_EQ(Target(0)->GetHeight(), 12.5);
+    }));
+    typeHeight("50");
+    steps.push_back([] { ClickOn(GoToT2); });
+    steps.push_back(Then([] {
+        EXPECT_EQ(FrontDialog(), nullptr);
+        EXPECT_TRUE(ShownViewId() == PageOf(1));
+        EXPECT_EQ(S(Target(0)->GetInstanceName()), "T1x");
+        EXPECT_EQ(Target(0)->GetHeight(), 50);
+    }));
+    RunHost(steps);
+}
 } // namespace
