@@ -387,14 +387,21 @@ TEST(TableCreator, NamesCompoundRowEnvelopesByRowAndInRowLabels) {
             creator.AddControl_AddControl(new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
             creator.AddControl_End();
             EXPECT_EQ(creator.GetCurrentRowIndex(), 2);
+            // A form inside the form: a new row of the outer table, in its label column.
+            KVF_TableLayoutGlyph *outer = creator.GetCurrentLayoutTable();
+            Dravik_TableCreator inner(outer);
+            EXPECT_EQ(outer->GetNumRows(), 3);
+            EXPECT_EQ(outer->GetClient(2, 0), inner.GetCurrentLayoutTable());
+            inner.Add("Width", new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
         }
         std::vector<Dravik_SelectedControl_Envelope *> envelopes;
         FindAll(column, envelopes);
-        ASSERT_EQ(envelopes.size(), 3u);
+        ASSERT_EQ(envelopes.size(), 4u);
         EXPECT_EQ(envelopes[0]->GetId(), CreateEnvelopeIdFromControlLabelText("Elevation"));
         EXPECT_EQ(envelopes[1]->GetId(),
                   CreateEnvelopeIdFromControlLabelText("Elevation above mean sea level"));
         EXPECT_EQ(envelopes[2]->GetId(), CreateEnvelopeIdFromControlLabelText("Depth above mean sea level"));
+        EXPECT_EQ(envelopes[3]->GetId(), CreateEnvelopeIdFromControlLabelText("Width"));
         delete column;
     })});
 }
@@ -513,6 +520,24 @@ TEST(GroupControls, CtrlGInTheRowGoesToTheGroup) {
         }));
     }
     RunHost(steps);
+}
+
+TEST(GroupControls, TheGoToButtonOpensTheGroupsPage) {
+    RunHost({[] {
+                 std::vector<KVF_StandardBitmapButtonGlyph *> buttons =
+                     InPage<KVF_StandardBitmapButtonGlyph>();
+                 KVF_StandardBitmapButtonGlyph *alpha = nullptr;
+                 for (KVF_StandardBitmapButtonGlyph *b : buttons)
+                     if (S(b->GetTooltipMessageText()).find("\"Alpha\"") != std::string::npos)
+                         alpha = b;
+                 ASSERT_NE(alpha, nullptr);
+                 ClickOn(alpha);
+             },
+             Then([] {
+                 EXPECT_TRUE(ShownViewId() == Dravik_ViewId(Dravik_GetGroupChunkTypeId(), F.Alpha));
+                 EXPECT_NE(dynamic_cast<Dravik_View_DefaultBlank *>(ViewTestHost::Get().GetPage()), nullptr)
+                     << "no group page is registered here";
+             })});
 }
 
 // --- a user's round trip ------------------------------------------------------------------------
