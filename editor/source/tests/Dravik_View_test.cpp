@@ -323,6 +323,23 @@ TEST(ViewPage, RunsItsIdleRefreshUntilItIsDeleted) {
              Then([&afterDeletion] { EXPECT_EQ(dravik_test_pages::IdleCalls(), afterDeletion); })});
 }
 
+// The page's chunk deleted while the page is shown: a save writes nothing and touches no control
+// of the chunk, and the host then shows the blank page (the watched checksum became null).
+TEST(ViewPage, WhoseChunkIsDeletedSavesNothingAndGivesWayToTheBlankPage) {
+    RunHost({Then([] {
+                 Log().clear();
+                 Dravik_GetCurrentCase()->DeleteChunk(F.Targets[0]);
+                 EXPECT_EQ(ViewTestHost::Get().GetPage()->ComputeWatchedDataChecksum(), KV_UID());
+                 ViewTestHost::Get().GetPage()->PublicSaveControls();
+                 EXPECT_EQ(Log(), std::vector<std::string>{"save -1"})
+                     << "the page found no chunk to save into";
+             }),
+             Then([] {
+                 EXPECT_NE(dynamic_cast<Dravik_View_DefaultBlank *>(ViewTestHost::Get().GetPage()), nullptr);
+                 EXPECT_TRUE(ViewTestHost::Get().GetPage()->GetViewId() == PageOf(0));
+             })});
+}
+
 // --- the form layout ----------------------------------------------------------------------------
 
 TEST(TableCreator, LaysOutLabelsControlsAndSections) {
