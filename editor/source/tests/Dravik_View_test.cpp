@@ -358,6 +358,13 @@ TEST(TableCreator, LaysOutLabelsControlsAndSections) {
         auto *heading = dynamic_cast<KVF_StoredAttributeLabelGlyph *>(table->GetClient(4, 1));
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(S(heading->GetLabelText()), "Groups");
+        EXPECT_TRUE(heading->Cust_GetLabelFont() == KVF_GetFontMetric(KVF_FontMetric_SectionLabel));
+        EXPECT_FALSE(heading->Cust_IsHorizontallyStretchable());
+        auto *small =
+            dynamic_cast<KVF_StoredAttributeLabelGlyph *>(Dravik_CreateSmallSectionLabelGlyph("Small"));
+        ASSERT_NE(small, nullptr);
+        EXPECT_TRUE(small->Cust_GetLabelFont() == KVF_GetFontMetric(KVF_FontMetric_SmallSectionLabel));
+        delete small;
 
         const KVF_TableLayoutGlyph::FormatInfoStruct label = table->ComputeFormatInfo(1, 0);
         EXPECT_EQ(label.HorizontalJustification, KVF_Rectangle::HorizontalJustification_Right);
@@ -399,7 +406,9 @@ TEST(TableCreator, NamesCompoundRowEnvelopesByRowAndInRowLabels) {
             creator.AddControl_AddSpace();
             creator.AddControl_AddControl(new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
             creator.AddControl_End();
-            creator.AddLabel("Depth");
+            creator.AddLabel_TopJustified("Depth");
+            EXPECT_EQ(creator.GetCurrentLayoutTable()->ComputeFormatInfo(1, 0).VerticalJustification,
+                      KVF_Rectangle::VerticalJustification_Top);
             creator.AddControl_Start();
             creator.AddControl_AddControl(new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
             creator.AddControl_End();
