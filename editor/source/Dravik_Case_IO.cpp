@@ -297,7 +297,7 @@ std::function<void(int64_t)> &CaseWriteTestHook() {
 }
 
 // The bytes go out in blocks so that a test can stop the writer part-way.
-constexpr int32_t NewFileBlockSize = 65536;
+constexpr int32_t NewFileBlockSize = 4096;
 
 bool WriteAndFlush(HANDLE h, const KV_String &bytes) {
     int64_t written = 0;
@@ -332,7 +332,14 @@ void Dravik_SaveCaseToNewFile(const KV_FileName &fileName, Dravik_Case &aCase) {
     if (h == INVALID_HANDLE_VALUE)
         throw KV_Exception("Error occurred while opening file",
                            KV_Format("The file \"{$1}\" could not be opened for output.", path));
-    const bool written = WriteAndFlush(h, bytes);
+    bool written = false;
+    try {
+        written = WriteAndFlush(h, bytes);
+    } catch (...) {
+        ::CloseHandle(h);
+        ::DeleteFileA(path.GetCharPtr());
+        throw;
+    }
     ::CloseHandle(h);
     if (!written) {
         ::DeleteFileA(path.GetCharPtr());
