@@ -423,4 +423,35 @@ TEST_F(CaseCommands, ACommandLineCaseOpensAtStartAndTheExitWritesItAndTheOptions
     EXPECT_EQ(RunwaysOnDisk(named), std::vector<std::string>{"At exit"});
     EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), named.string());
 }
+
+TEST_F(CaseCommands, AReadOnlyCaseRefusesNewUntilSaveAsToAnotherFileSucceeds) {
+    fs::permissions(Open, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const fs::path elsewhere = Folder / "elsewhere.dravik";
+    const fs::path fresh = Folder / "fresh.dravik";
+    Run({[&] {
+             // No file dialog answer: the New must stop at its save, before its dialog.
+             Dravik_GetCurrentCase()
+                 ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+                 ->SetInstanceName("Kept");
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         NoteAndConfirm,
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, elsewhere);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         }});
+    fs::permissions(Open, fs::perms::owner_write, fs::perm_options::add);
+    // The error of the refused New, then Save As and New go through.
+    EXPECT_EQ(Joined(Notes), "dialog: Cannot Write to File cancelled done done");
+    EXPECT_EQ(ReadBytes(Open), OpenBytes);
+    EXPECT_FALSE(fs::exists(Folder / "open.dravik.temp_save"));
+    EXPECT_EQ(RunwaysOnDisk(elsewhere), (std::vector<std::string>{"Kept", "Open R1"}));
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
+    EXPECT_TRUE(fs::exists(fresh));
+}
 } // namespace
