@@ -15,7 +15,6 @@
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
-#include "KVLOW_WINBASE.h"
 #include "KV_DateAndTime.h"
 #include "KV_DebugLog.h"
 #include "KV_ErrorReport.h"
@@ -24,12 +23,10 @@
 #include "KV_LockFile.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KV_StringSubroutines.h"
 #include "KV_TextStreamFormatter.h"
 
 #include <w32_kernel.h>
 
-#include <cmath>
 #include <memory>
 
 namespace Dravik_SaveAndLoad {
