@@ -346,6 +346,9 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName) {
         throw KV_CancelCurrentOperationException();
     }
     s.CaseLock = std::move(lock);
+    // With the lock held no other copy writes this case: a temporary file beside it is what a
+    // copy that died while writing left behind.
+    ::DeleteFileA(GetTemporarySaveFileName(fileName).GetAbsolutePathName().GetCharPtr());
     s.CurrentCaseFileName = fileName;
     KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
 }

@@ -287,9 +287,11 @@ TEST_F(CaseFolder, AWriterKilledMidWayLeavesTheLastSaveAndTheNextCopyTakesOver) 
         EXPECT_TRUE(fs::exists(Temporary()));
         EXPECT_EQ(RunwayNameOnDisk(File), "R1");
     }
-    // This copy's lock is the child's too (inherited); a fresh adoption takes over the stale lock.
+    // Adopting the case again, as the next start does, removes the leftover; the next write
+    // replaces the file whole.
     ResetForTest();
     SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(File.c_str()));
+    EXPECT_FALSE(fs::exists(Temporary()));
     RenameRunway("whole");
     SaveCase();
     EXPECT_FALSE(fs::exists(Temporary()));
