@@ -349,7 +349,8 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName) {
     // With the lock held no other copy writes this case: a temporary file beside it is what a
     // copy that died while writing left behind.
     ::DeleteFileA(GetTemporarySaveFileName(fileName).GetAbsolutePathName().GetCharPtr());
-    s.CurrentCaseFileName = fileName;
+    // Kept absolute, so the case is written where it was opened whatever the current folder.
+    s.CurrentCaseFileName = KV_FileName(fileName.GetAbsolutePathName());
     KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
 }
 

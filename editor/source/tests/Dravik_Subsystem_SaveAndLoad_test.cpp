@@ -309,6 +309,17 @@ TEST_F(CaseFolder, WriteCaseAsXMLLeavesTheCaseFileItsLockAndItsChecksums) {
     EXPECT_TRUE(fs::exists(Lock()));
 }
 
+TEST_F(CaseFolder, ACaseNamedRelativelyIsWrittenWhereItWasOpened) {
+    const fs::path start = fs::current_path();
+    fs::current_path(Folder);
+    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName("relative.dravik"));
+    fs::current_path(start);
+    RenameRunway("relative");
+    SaveCase();
+    EXPECT_EQ(RunwayNameOnDisk(Folder / "relative.dravik"), "relative");
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), (Folder / "relative.dravik").string());
+}
+
 TEST(CaseAlreadyOpenText, ListsTheContactInformationIndentedOnlyWhenThereIsSome) {
     const KV_FileName file("/cases/Base/Base.dravik");
     const std::string paragraph =
