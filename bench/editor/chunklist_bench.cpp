@@ -19,8 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int NumTargets = 20000;
@@ -160,4 +163,33 @@ BENCHMARK(BM_PeerWalkReadingLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Questions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintMultiselected)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+// The console report, keeping each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Plain text: the figures are pasted into notes.
+    RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs)
+            if (run.iterations > 0)
+                Seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        benchmark::ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const char *what, const std::string &name, const std::string &peer) {
+        if (Seconds.count(name) && Seconds.count(peer) && Seconds[peer] > 0)
+            std::printf("%s: %.2f times its peer\n", what, Seconds[name] / Seconds[peer]);
+    }
+    std::map<std::string, double> Seconds;
+};
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatio("Reload against building the sorted tree", "BM_Reload", "BM_PeerBuildSortedTree");
+    reporter.PrintRatio("Shift+End against one walk reading levels", "BM_ShiftEndFromTheTop",
+                        "BM_PeerWalkReadingLevels");
+    return 0;
+}
