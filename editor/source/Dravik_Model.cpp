@@ -58,8 +58,8 @@ KV_String GrandParentFolder(const KV_String &fileName) {
 } // namespace
 
 KV_String Dravik_GetSondrelDirectory() {
-    static const KV_String root = GrandParentFolder(KV_GetContainingExecutableFileName().GetPathName());
-    return root;
+    // Read each time: a program run from a copy in another suite tree names that tree.
+    return GrandParentFolder(KV_GetContainingExecutableFileName().GetPathName());
 }
 
 KV_String Dravik_GetDravikDirectory() {

@@ -3,47 +3,60 @@
 #include "Dravik_Aircraft.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Model.h"
 #include "Dravik_Noisefile.h"
 #include "Dravik_Orvat.h"
+#include "Dravik_RunProgressIndicator.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_TerrainGrid.h"
 
-namespace {
-// Whether the model computes a static operation of the aircraft: the airfield model and the
-// outside acoustic model have static aircraft; the others compute only flights.
-bool ComputesStatic(Dravik_NoiseModelIdType model, const KV_String &aircraft) {
-    return (model == Dravik_NoiseModelId_Tessam && Dravik_IsTessamAircraft_Static(aircraft)) ||
-           (model == Dravik_NoiseModelId_Orvat && Dravik_IsOrvatAircraft_Static(aircraft));
-}
-} // namespace
+#include "KVF_Application.h"
+#include "KVF_Metrics.h"
+#include "KVF_Window.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_Format.h"
+#include "KV_Process.h"
+#include "KV_TemporaryDirectoryChange.h"
+#include "TESSAM_NoiseMetric.h"
+
+#include <map>
+
+#include <w32_kernel.h>
+#include <w32_platform.h>
 
 bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelIdType model) {
     const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
     if (!site || !site->GetNoiseModels().Contains(model))
         return false;
-    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
-        if (Dravik_GetSupportingNoiseModels_Flyover(
-                Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft()))
-                .Contains(model))
-            return true;
-    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment())
-        if (ComputesStatic(model, Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
-            return true;
-    // The gunnery model computes the attack runs of its aircraft.
-    if (model == Dravik_NoiseModelId_Brisan)
-        for (auto it = Dravik_GetAttackRuns(aCase); it.IsValid(); it.Increment())
-            if (Dravik_IsBrisanAircraft_Flyover(
-                    Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
+    // Each model computes the operations of its own kinds of chunk: flights and run-ups for the
+    // airfield models, airspace profiles for the route model, flights for the helicopter model and
+    // attack runs for the gunnery model.
+    auto anyAircraft = [](auto it, auto test) {
+        for (; it.IsValid(); it.Increment())
+            if (test(Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
                 return true;
-    // The route model computes the airspace profiles of its aircraft.
-    if (model == Dravik_NoiseModelId_Rivvel)
-        for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment())
-            if (Dravik_IsRivvelAircraft_Flyover(
-                    Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft())))
-                return true;
+        return false;
+    };
+    switch (model) {
+    case Dravik_NoiseModelId_Tessam:
+        return anyAircraft(Dravik_GetFlightProfiles(aCase), Dravik_IsTessamAircraft_Flyover) ||
+               anyAircraft(Dravik_GetStaticProfiles(aCase), Dravik_IsTessamAircraft_Static);
+    case Dravik_NoiseModelId_Rivvel:
+        return anyAircraft(Dravik_GetTrainingProfiles(aCase), Dravik_IsRivvelAircraft_Flyover);
+    case Dravik_NoiseModelId_Kaldo:
+        return anyAircraft(Dravik_GetFlightProfiles(aCase), Dravik_IsKaldoAircraft_Flyover);
+    case Dravik_NoiseModelId_Orvat:
+        return anyAircraft(Dravik_GetFlightProfiles(aCase), Dravik_IsOrvatAircraft_Flyover) ||
+               anyAircraft(Dravik_GetStaticProfiles(aCase), Dravik_IsOrvatAircraft_Static);
+    case Dravik_NoiseModelId_Brisan:
+        return anyAircraft(Dravik_GetAttackRuns(aCase), Dravik_IsBrisanAircraft_Flyover);
+    }
     return false;
 }
 
@@ -75,8 +88,7 @@ bool Dravik_FirstSegmentIsStaticRunup(const Dravik_Chunk_FlightProfile *profile)
     if (!track)
         return false;
     const auto &segments = profile->GetSegments();
-    // Without points an interfacility profile has no first point standing still.
-    const double firstAirspeed = segments.GetNumElements() > 0 ? segments[0].GetAirspeed() : 1.0;
+    const double firstAirspeed = segments.GetNumElements() > 0 ? segments[0].GetAirspeed() : 0.0;
     return Dravik_FirstSegmentIsStaticRunup(track->GetFlightTrackType(), profile->GetAircraft(),
                                             firstAirspeed);
 }
@@ -209,9 +221,194 @@ KV_FileName Dravik_GetFilename_Combined_PointsOfInterest(const KV_String &scenar
 KV_FileName Dravik_GetFilename_Combined_Plot(const KV_String &scenarioSuffix) {
     return CreateFileName(scenarioSuffix, Dravik_GetFileExtension_LumaraPlot(), "");
 }
+namespace {
+// The terrain builders find their grid files beside the case.
+struct TerrainGridFileNames {
+    TerrainGridFileNames() {
+        Dravik_GetTerrainGridHooks().GetGridFileName = [](Dravik_TerrainFamily family) {
+            if (Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName().IsNull())
+                return KV_FileName();
+            return family == Dravik_TerrainFamily::Elevation ? Dravik_GetFilename_ElevationGrid()
+                                                             : Dravik_GetFilename_ImpedanceGrid();
+        };
+    }
+} TheTerrainGridFileNames;
+} // namespace
+
 KV_FileName Dravik_GetFilename_ElevationGrid() {
     return CreateFileName(KV_String(), Dravik_GetFileExtension_Elevation(), KV_String());
 }
 KV_FileName Dravik_GetFilename_ImpedanceGrid() {
     return CreateFileName(KV_String(), Dravik_GetFileExtension_Impedance(), KV_String());
+}
+
+namespace {
+const char *const SourceFile = "Dravik_RunUtils";
+
+KV_String CaseCacheDirectory() {
+    const KV_FileName caseFile(Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName().GetAbsolutePathName());
+    return caseFile.GetPath() + caseFile.GetBase() + " - Cache" + W32SI_PathSeparatorString;
+}
+
+bool IsInsideFolderText(const KV_String &text) {
+    if (text == "." || text == "..")
+        return false;
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        if (text[i] == '/' || text[i] == '\\')
+            return false;
+    return true;
+}
+
+KV_String InsureDirectoryExists(const KV_String &directory, const char *title, const char *what) {
+    if (KV_FileUtils::DirectoryExists(directory))
+        return directory;
+    try {
+        KV_FileUtils::CreateDirectoryA(directory, KV_FileUtils::ActionIfError_Throw);
+    } catch (const KV_Exception &e) {
+        throw KV_Exception(title, KV_String(what) + "\"" + directory +
+                                      "\" could not be created.  The error message from the operating system "
+                                      "was:\n\n" +
+                                      e.GetName() + "\n" + e.GetDescription());
+    }
+    return directory;
+}
+
+bool HasOperations(Dravik_Case *aCase, double day, double evening, double night) {
+    return day > 0 || night > 0 || (evening > 0 && aCase && Dravik_ConsiderEveningOperations(*aCase));
+}
+
+bool IsRunStaticAircraft(const Dravik_Chunk_StaticProfile *profile) {
+    const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+    return Dravik_IsTessamAircraft_Static(aircraft) || Dravik_IsOrvatAircraft_Static(aircraft);
+}
+
+bool SegmentRuns(const Dravik_Chunk_StaticProfile *profile, const Dravik_StaticProfileSegment &segment) {
+    return HasOperations(profile->GetContainingCase(), segment.GetNumOperations_Day(),
+                         segment.GetNumOperations_Evening(), segment.GetNumOperations_Night()) &&
+           segment.GetDuration() > 0;
+}
+} // namespace
+
+KV_String Dravik_GetCaseCacheDirectory() {
+    return CaseCacheDirectory();
+}
+
+KV_String Dravik_GetCaseScenarioCacheDirectory(const KV_String &scenarioSuffix) {
+    if (!IsInsideFolderText(scenarioSuffix))
+        throw KV_Exception("Invalid Scenario File Suffix",
+                           KV_String("The scenario file suffix \"") + scenarioSuffix +
+                               "\" cannot name a cache folder: it must not be \".\" or \"..\" and must not "
+                               "hold a \"/\" or \"\\\".  Change the scenario's file suffix.");
+    return CaseCacheDirectory() + scenarioSuffix + W32SI_PathSeparatorString;
+}
+
+KV_String Dravik_InsureCaseCacheDirectoryExists() {
+    return InsureDirectoryExists(Dravik_GetCaseCacheDirectory(), "Could Not Create the Case Cache Directory",
+                                 "The case cache directory ");
+}
+
+KV_String Dravik_InsureCaseScenarioCacheDirectoryExists(const KV_String &scenarioSuffix) {
+    const KV_String directory = Dravik_GetCaseScenarioCacheDirectory(scenarioSuffix);
+    Dravik_InsureCaseCacheDirectoryExists();
+    return InsureDirectoryExists(directory, "Could Not Create the Case Scenario Cache Directory",
+                                 "The case scenario cache directory ");
+}
+
+KV_String Dravik_GetRavenmillFilePrefix() {
+    return "Ravenmill_";
+}
+
+bool Dravik_ConsiderEveningOperations(Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+}
+
+bool Dravik_RunFlightProfile(const Dravik_Chunk_FlightProfile *profile) {
+    return HasOperations(profile->GetContainingCase(), profile->GetNumOperations_Day(),
+                         profile->GetNumOperations_Evening(), profile->GetNumOperations_Night());
+}
+
+bool Dravik_RunStaticProfile(const Dravik_Chunk_StaticProfile *profile) {
+    if (!IsRunStaticAircraft(profile))
+        return false;
+    const auto &segments = profile->GetSegments();
+    for (int32_t i = 0; i < segments.GetLength(); ++i)
+        if (SegmentRuns(profile, segments[i]))
+            return true;
+    return false;
+}
+
+bool Dravik_RunStaticProfileSegment(const Dravik_Chunk_StaticProfile *profile, int32_t SegmentIndex) {
+    const auto &segments = profile->GetSegments();
+    const int32_t NumSegments = segments.GetLength();
+    KV_Assert(SegmentIndex < NumSegments, SourceFile);
+    if (SegmentIndex < 0 || SegmentIndex >= NumSegments)
+        return false;
+    return IsRunStaticAircraft(profile) && SegmentRuns(profile, segments[SegmentIndex]);
+}
+
+void Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelIdType model, Dravik_Case &aCase) {
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    const TESSAM_NoiseMetricType metric = run->GetNoiseMetric();
+    if (Dravik_GetNoiseModelsSupportingNoiseMetric(metric).Contains(model))
+        return;
+    throw KV_Exception("Unsupported Noise Metric", KV_String("The ") + Dravik_NoiseModelIdToName(model) +
+                                                       " noise model does not support the " +
+                                                       TESSAM_NoiseMetricTypeToName(metric) +
+                                                       " noise metric.");
+}
+
+void Dravik_ShowWindowAfterRunningExternalProcess() {
+    KVF_Window *main = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetMainWindow() : nullptr;
+    if (main)
+        main->Show(KVF_Show_Visible);
+}
+
+namespace {
+// The folders this process holds, with the number of holds of each.
+std::map<std::string, int> &HeldModelFolders() {
+    static std::map<std::string, int> held;
+    return held;
+}
+} // namespace
+
+Dravik_ModelFolderLock::Dravik_ModelFolderLock(const KV_String &folder)
+    : Folder(KV_FileName(folder + "tempdrvk.lck").GetAbsolutePathName().GetCharPtr()) {
+    int &holds = HeldModelFolders()[Folder];
+    if (holds == 0 &&
+        !Lock.Lock(KV_FileName(Folder.c_str()), KV_Format("process {$1}", KV_GetCurrentProcessId()))) {
+        HeldModelFolders().erase(Folder);
+        throw KV_Exception("Model Folder In Use",
+                           KV_String("Another run is using the model folder \"") + folder +
+                               "\".  Wait until it has ended, then run the case again.");
+    }
+    ++holds;
+}
+
+Dravik_ModelFolderLock::~Dravik_ModelFolderLock() {
+    auto it = HeldModelFolders().find(Folder);
+    if (it != HeldModelFolders().end() && --it->second == 0)
+        HeldModelFolders().erase(it);
+}
+
+int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
+                               const std::vector<std::string> &arguments, bool setInitialSize) {
+    KV_TemporaryDirectoryChange inFolder(folder);
+    std::vector<std::string> commandLine{std::string((folder + programName).GetCharPtr())};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    KV_ProcessStartupParameters parameters;
+    parameters.SetInitialWindowState(Dravik_RunProgressIndicator_GetProcessInitialWindowState());
+    parameters.SetInitialPriority(Dravik_RunProgressIndicator_GetProcessInitialPriority());
+    if (KVF_IsMultiMonitorSupportActive()) {
+        KV_Rectangle<int32_t> area = KVF_GetApplicationMonitorWorkspaceArea();
+        area.Inset(KV_Point<int32_t>(area.width / 10, area.height / 10));
+        parameters.SetInitialLocation(area.GetP1());
+        if (setInitialSize)
+            parameters.SetInitialSize(KV_Point<int32_t>(area.width, area.height));
+    }
+    const int32_t exitCode = KV_ExecuteProcessWithCallback(
+        W32SI_BuildCommandLine(commandLine).c_str(), Dravik_RunProgressIndicator_GetProcessRunCallback(),
+        KV_String(), parameters);
+    Dravik_ShowWindowAfterRunningExternalProcess();
+    return exitCode;
 }

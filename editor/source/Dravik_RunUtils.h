@@ -1,14 +1,25 @@
 #pragma once
-// What the run manager tells the rest of the editor about a case before running it.
+// What the run manager shares among its runners and writers: the names of a run's permanent files
+// and of the gunnery cache folders beside the case, the tests that decide which operations take
+// part in a run, whether a model supports the case's metric, and the start of a model program as
+// a child process in its folder of the suite, which a run holds locked while it uses it.
 
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_NoiseModelId.h"
 
+#include "Dravik_NoiseModelId.h"
+
 #include "KV_FileName.h"
+#include "KV_LockFile.h"
 #include "KV_String.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class Dravik_Case;
 class Dravik_Chunk_FlightProfile;
+class Dravik_Chunk_StaticProfile;
 
 // Whether the site runs the model and the case holds an operation that the model computes: a flight
 // or static profile, or for the gunnery model an attack run, whose aircraft, after the current case's
@@ -21,7 +32,8 @@ bool Dravik_ComputeScenarioHasOperations(Dravik_Case &aCase, Dravik_NoiseModelId
 // an Orvat fixed-wing aircraft.
 bool Dravik_FirstSegmentIsStaticRunup(Dravik_FlightTrackTypeType trackType, const KV_String &aircraft,
                                       double firstAirspeed);
-// The same for the profile on its linked track; false without a track.
+// The same for the profile on its linked track, with the airspeed of its first point (0 without
+// points); false without a track.
 bool Dravik_FirstSegmentIsStaticRunup(const Dravik_Chunk_FlightProfile *profile);
 
 // The permanent files of a run lie beside the current case file and are named from its base name:
@@ -69,3 +81,58 @@ KV_FileName Dravik_GetFilename_Combined_Plot(const KV_String &scenarioSuffix);
 // "elv" or "imp".
 KV_FileName Dravik_GetFilename_ElevationGrid();
 KV_FileName Dravik_GetFilename_ImpedanceGrid();
+
+// The folder beside the case file where gunnery results stay from one run to the next:
+// "<folder>/<base> - Cache/".
+KV_String Dravik_GetCaseCacheDirectory();
+// The case cache folder, the scenario's text and a separator. A text that would name the cache
+// folder itself or a folder outside it ("." or "..", or one holding a separator) raises a
+// KV_Exception naming it.
+KV_String Dravik_GetCaseScenarioCacheDirectory(const KV_String &scenarioSuffix);
+// Create the folder when it is missing (the scenario form the case folder first) and answer it.
+KV_String Dravik_InsureCaseCacheDirectoryExists();
+KV_String Dravik_InsureCaseScenarioCacheDirectoryExists(const KV_String &scenarioSuffix);
+// "Ravenmill_", the start of every cache file's name.
+KV_String Dravik_GetRavenmillFilePrefix();
+
+// Whether the case's site counts evening operations (three daily periods).
+bool Dravik_ConsiderEveningOperations(Dravik_Case &aCase);
+// Whether a flight profile has operations: day or night above 0, or evening above 0 where evening
+// operations count.
+bool Dravik_RunFlightProfile(const Dravik_Chunk_FlightProfile *profile);
+// Whether a static profile of a Tessam or Orvat static aircraft has a segment with operations and
+// a duration above 0.
+bool Dravik_RunStaticProfile(const Dravik_Chunk_StaticProfile *profile);
+// The same test for one segment, by its index.
+bool Dravik_RunStaticProfileSegment(const Dravik_Chunk_StaticProfile *profile, int32_t SegmentIndex);
+
+// Raises "Unsupported Noise Metric" when the model does not compute the metric of the case's run.
+void Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelIdType model, Dravik_Case &aCase);
+
+// Shows the editor's main window again after a child program ended; nothing without one.
+void Dravik_ShowWindowAfterRunningExternalProcess();
+
+// A run's hold on a model folder of the suite: while it lives, the lock file "tempdrvk.lck" in the
+// folder tells a second run that would write the same temporary files there that the folder is
+// busy. A lock left by a run that died is taken over. Holds nest within one run: an inner hold of a
+// folder the run already holds adds nothing.
+class Dravik_ModelFolderLock {
+public:
+    // Raises "Model Folder In Use", naming the folder, when another run holds it.
+    explicit Dravik_ModelFolderLock(const KV_String &folder);
+    ~Dravik_ModelFolderLock();
+    Dravik_ModelFolderLock(const Dravik_ModelFolderLock &) = delete;
+    Dravik_ModelFolderLock &operator=(const Dravik_ModelFolderLock &) = delete;
+
+private:
+    std::string Folder;
+    KV_LockFile Lock;
+};
+
+// Starts the program of a model folder as a child of the run and waits for it: the folder is the
+// child's current folder, the arguments follow the program's full name, the window state, priority
+// and wait callback come from the run's progress dialog, and the main window is shown again after
+// a normal end. Answers the exit code; a child ended by a signal answers 128 and the signal. The
+// initial size is given only to programs that take it (the preprocessors).
+int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
+                               const std::vector<std::string> &arguments, bool setInitialSize);

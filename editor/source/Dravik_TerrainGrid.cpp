@@ -152,11 +152,12 @@ void InsureCorrectGridNameInRunChunk(Dravik_Case &aCase, Dravik_TerrainFamily fa
 
 KV_FileName GridFileName(Dravik_TerrainFamily family) {
     Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
-    if (!hooks.GetGridFileName)
+    const KV_FileName file = hooks.GetGridFileName ? hooks.GetGridFileName(family) : KV_FileName();
+    if (file.IsNull())
         throw KV_Exception("Cannot create the grid",
                            KV_String("The ") + Table(family).ChunkName +
                                " grid file has no place: the case must be saved to a file first.");
-    return hooks.GetGridFileName(family);
+    return file;
 }
 
 void BuildGrid(Dravik_Case &aCase, Dravik_TerrainFamily family, const KV_FileName &file,

@@ -21,7 +21,8 @@
 // What building needs of the model runs: where the grid files lie beside the case. The run
 // support fills it in.
 struct Dravik_TerrainGridHooks {
-    // The grid file of the case: its folder and base name with the extension "elv" or "imp".
+    // The grid file of the case: its folder and base name with the extension "elv" or "imp"; a
+    // null name while the case has no file.
     std::function<KV_FileName(Dravik_TerrainFamily)> GetGridFileName;
 };
 Dravik_TerrainGridHooks &Dravik_GetTerrainGridHooks();

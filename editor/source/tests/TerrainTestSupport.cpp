@@ -14,13 +14,14 @@ TerrainCaseScope::TerrainCaseScope() {
     for (Dravik_TerrainFamily family : {Dravik_TerrainFamily::Elevation, Dravik_TerrainFamily::Impedance})
         Dravik_GetTerrainGridCache(family) = Dravik_TerrainGridCache();
     Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
+    PreviousHooks = hooks;
     hooks.GetGridFileName = [this](Dravik_TerrainFamily family) {
         return KV_FileName(GridFile(family).string().c_str());
     };
 }
 
 TerrainCaseScope::~TerrainCaseScope() {
-    Dravik_GetTerrainGridHooks() = Dravik_TerrainGridHooks();
+    Dravik_GetTerrainGridHooks() = PreviousHooks;
     std::error_code ignored;
     std::filesystem::remove_all(Folder, ignored);
 }

@@ -5,13 +5,15 @@
 #include "Dravik_Case.h"
 #include "Dravik_ElevationDataSource_Manual.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
+#include "Dravik_TerrainGrid.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-// Makes a fresh current case whose grid files lie in a new folder. Restores the hooks when it ends.
+// Makes a fresh current case whose grid files lie in a new folder. Puts the previous hooks back
+// when it ends.
 class TerrainCaseScope {
 public:
     TerrainCaseScope();
@@ -21,6 +23,7 @@ public:
 
 private:
     std::filesystem::path Folder;
+    Dravik_TerrainGridHooks PreviousHooks;
 };
 
 // Plane coordinates (metres from the reference point) in storage coordinates of the current case.

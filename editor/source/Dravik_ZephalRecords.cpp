@@ -1,0 +1,374 @@
+#include "Dravik_ZephalRecords.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_RunConventions.h"
+#include "Dravik_RunUtils.h"
+
+#include "KV_Assert.h"
+#include "KV_DateAndTime.h"
+#include "KV_Exception.h"
+#include "KV_MD4.h"
+#include "KV_StringStream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+const char *const SourceFile = "Dravik_ZephalRecords";
+const char *const InertCombiningDelimiter = "~`~";
+
+// Byte order, bytes unsigned; a prefix sorts first.
+int CompareBytes(const KV_String &a, const KV_String &b) {
+    const int32_t n = std::min(a.GetLength(), b.GetLength());
+    const int c = n > 0 ? std::memcmp(a.GetCharPtr(), b.GetCharPtr(), static_cast<size_t>(n)) : 0;
+    if (c != 0)
+        return c;
+    return a.GetLength() < b.GetLength() ? -1 : (a.GetLength() > b.GetLength() ? 1 : 0);
+}
+
+// Each text goes in with its length first, so that no two different lists of texts run together
+// into the same bytes ("F16" + "A100" and "F16A" + "100").
+void HashText(KV_Hasher &h, const KV_String &text) {
+    h << static_cast<int32_t>(text.GetLength()) << text;
+}
+
+void HashPowerSetting(KV_Hasher &h, const Dravik_NoisefilePowerSetting &powerSetting) {
+    h << powerSetting.Value << static_cast<int32_t>(powerSetting.InterpolationCode);
+}
+
+// Numbers the request in its group; refuses the one past the group's limit.
+int32_t TakeGroupCount(KV_Map<KV_String, int32_t> &table, const KV_String &groupKey,
+                       const Dravik_ZephalRecord &record) {
+    int32_t n = 0;
+    table.GetValue(groupKey, n);
+    if (n >= Dravik_MaxZephalRecordsPerGroup) {
+        KV_String description("The aircraft \"");
+        description += record.Aircraft;
+        description += "\" with the engine \"";
+        description += record.Engine;
+        if (!record.NoiseSuppressor.IsEmpty()) {
+            description += "\" and the noise suppressor \"";
+            description += record.NoiseSuppressor;
+        }
+        description += "\" is flown at more than ";
+        description += std::to_string(Dravik_MaxZephalRecordsPerGroup).c_str();
+        description += " different power settings.  The noise-data preprocessors accept at most ";
+        description += std::to_string(Dravik_MaxZephalRecordsPerGroup).c_str();
+        description += " power settings for one aircraft and engine.";
+        throw KV_Exception("Too Many Power Settings", description);
+    }
+    table[groupKey] = n + 1;
+    return n;
+}
+
+void SetGroup(Dravik_ZephalRecord &record, int32_t groupCount) {
+    record.ShortAircraftId = Dravik_AircraftIdToShortAircraftId(record.AircraftId);
+    record.GroupCount = groupCount;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", static_cast<int>(groupCount));
+    record.GroupId = record.AircraftId + digits;
+}
+
+[[noreturn]] void ThrowMissingRequest(const KV_String &aircraft, const KV_String &engine,
+                                      const KV_String *noiseSuppressor, const KV_String &powerUnits,
+                                      const Dravik_NoisefilePowerSetting &powerSetting) {
+    KV_String description("No noise data was requested for the aircraft \"");
+    description += aircraft;
+    description += "\" with the engine \"";
+    description += engine;
+    if (noiseSuppressor) {
+        description += "\", the noise suppressor \"";
+        description += *noiseSuppressor;
+    }
+    char value[64];
+    std::snprintf(value, sizeof value, "%.2f", powerSetting.Value);
+    description += "\" at the power setting ";
+    description += value;
+    description += " ";
+    description += powerUnits;
+    description += ".";
+    throw KV_Exception("Missing Noise Data Request", description);
+}
+} // namespace
+
+bool operator<(const Dravik_ZephalRecord &a, const Dravik_ZephalRecord &b) {
+    if (int c = CompareBytes(a.Aircraft, b.Aircraft))
+        return c < 0;
+    if (int c = CompareBytes(a.Engine, b.Engine))
+        return c < 0;
+    if (int c = CompareBytes(a.NoiseSuppressor, b.NoiseSuppressor))
+        return c < 0;
+    return a.GroupCount < b.GroupCount;
+}
+
+Dravik_ZephalRecordSet::Dravik_ZephalRecordSet(Dravik_Case &aCase, OperationSubsetType subset) {
+    switch (subset) {
+    case OperationSubset_Tessam:
+        InitializeWithTessamOperations(aCase);
+        break;
+    case OperationSubset_Rivvel:
+        InitializeWithRivvelOperations(aCase);
+        break;
+    default:
+        KV_AssertFailed("false", SourceFile);
+        break;
+    }
+}
+
+void Dravik_ZephalRecordSet::InitializeWithTessamOperations(Dravik_Case &aCase) {
+    const KV_String &none = Dravik_Noisefile_GetNoiseSuppressorName_None();
+    for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_FlightProfile *profile = it.Value();
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+        if (!Dravik_IsTessamAircraft_Flyover(aircraft))
+            continue;
+        const bool runup = Dravik_FirstSegmentIsStaticRunup(profile);
+        const auto &segments = profile->GetSegments();
+        for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+            const Dravik_NoisefilePowerSettingToken &token = segments[i].GetNoisefilePowerSetting();
+            if (i == 0 && runup)
+                AddZephal11Record(aircraft, profile->GetEngine(), none, profile->GetPowerUnits(),
+                                  token.GetStaticPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft,
+                                                                   profile->GetEngine(), none,
+                                                                   profile->GetPowerUnits()));
+            else
+                AddZephal10Record(
+                    Dravik_NoisefileFlavor_Tessam, aircraft, profile->GetEngine(), profile->GetPowerUnits(),
+                    token.GetFlyoverPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft,
+                                                      profile->GetEngine(), profile->GetPowerUnits()));
+        }
+    }
+    for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_StaticProfile *profile = it.Value();
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+        if (!Dravik_IsTessamAircraft_Static(aircraft))
+            continue;
+        const auto &segments = profile->GetSegments();
+        for (int32_t i = 0; i < segments.GetLength(); ++i) {
+            if (!Dravik_RunStaticProfileSegment(profile, i))
+                continue;
+            AddZephal11Record(aircraft, profile->GetEngine(), profile->GetNoiseSuppressor(),
+                              profile->GetPowerUnits(),
+                              segments[i].GetNoisefilePowerSetting().GetStaticPowerSettingToUse(
+                                  Dravik_NoisefileFlavor_Tessam, aircraft, profile->GetEngine(),
+                                  profile->GetNoiseSuppressor(), profile->GetPowerUnits()));
+        }
+    }
+}
+
+void Dravik_ZephalRecordSet::InitializeWithRivvelOperations(Dravik_Case &aCase) {
+    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_TrainingProfile *profile = it.Value();
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+        if (!Dravik_IsRivvelAircraft_Flyover(aircraft))
+            continue;
+        AddZephal10Record(
+            Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine(), profile->GetPowerUnits(),
+            profile->GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
+                Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine(), profile->GetPowerUnits()));
+    }
+}
+
+KV_UID
+Dravik_ZephalRecordSet::GetZephal10RecordKeyChecksum(const KV_String &aircraft, const KV_String &engine,
+                                                     const KV_String &powerUnits,
+                                                     const Dravik_NoisefilePowerSetting &powerSetting) const {
+    KV_Hasher h;
+    HashText(h, aircraft);
+    HashText(h, engine);
+    HashText(h, powerUnits);
+    HashPowerSetting(h, powerSetting);
+    return h.GetHash();
+}
+
+KV_UID Dravik_ZephalRecordSet::GetZephal11RecordKeyChecksum(
+    const KV_String &aircraft, const KV_String &engine, const KV_String &noiseSuppressor,
+    const KV_String &powerUnits, const Dravik_NoisefilePowerSetting &powerSetting) const {
+    KV_Hasher h;
+    HashText(h, aircraft);
+    HashText(h, engine);
+    HashText(h, noiseSuppressor);
+    HashText(h, powerUnits);
+    HashPowerSetting(h, powerSetting);
+    return h.GetHash();
+}
+
+void Dravik_ZephalRecordSet::AddZephal10Record(Dravik_NoisefileFlavorType flavor, const KV_String &aircraft,
+                                               const KV_String &engine, const KV_String &powerUnits,
+                                               const Dravik_NoisefilePowerSetting &powerSetting) {
+    const KV_UID key = GetZephal10RecordKeyChecksum(aircraft, engine, powerUnits, powerSetting);
+    if (Zephal10KeyChecksumToRecordTable.ContainsKey(key))
+        return;
+    Dravik_ZephalRecord record;
+    record.Aircraft = aircraft;
+    record.Engine = engine;
+    record.PowerSettingValue = powerSetting.Value;
+    record.PowerUnits = powerUnits;
+    record.InterpolationCode = powerSetting.InterpolationCode;
+    record.AircraftId = Dravik_GetNoisefile(flavor).FindFlyoverAircraftId(aircraft, engine);
+    const KV_String groupKey = aircraft + InertCombiningDelimiter + engine;
+    SetGroup(record, TakeGroupCount(Zephal10GroupCountTable, groupKey, record));
+    SortedZephal10Records = KV_List<Dravik_ZephalRecord>();
+    Zephal10KeyChecksumToRecordTable.AddNew(key, record);
+}
+
+void Dravik_ZephalRecordSet::AddZephal11Record(const KV_String &aircraft, const KV_String &engine,
+                                               const KV_String &noiseSuppressor, const KV_String &powerUnits,
+                                               const Dravik_NoisefilePowerSetting &powerSetting) {
+    const KV_UID key =
+        GetZephal11RecordKeyChecksum(aircraft, engine, noiseSuppressor, powerUnits, powerSetting);
+    if (Zephal11KeyChecksumToRecordTable.ContainsKey(key))
+        return;
+    Dravik_ZephalRecord record;
+    record.Aircraft = aircraft;
+    record.Engine = engine;
+    record.NoiseSuppressor = noiseSuppressor;
+    record.PowerSettingValue = powerSetting.Value;
+    record.PowerUnits = powerUnits;
+    record.InterpolationCode = powerSetting.InterpolationCode;
+    record.AircraftId = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam)
+                            .FindStaticAircraftId(aircraft, engine, noiseSuppressor);
+    const KV_String groupKey =
+        aircraft + InertCombiningDelimiter + engine + InertCombiningDelimiter + noiseSuppressor;
+    SetGroup(record, TakeGroupCount(Zephal11GroupCountTable, groupKey, record));
+    SortedZephal11Records = KV_List<Dravik_ZephalRecord>();
+    Zephal11KeyChecksumToRecordTable.AddNew(key, record);
+}
+
+const Dravik_ZephalRecord &
+Dravik_ZephalRecordSet::GetZephal10Record(const KV_String &aircraft, const KV_String &engine,
+                                          const KV_String &powerUnits,
+                                          const Dravik_NoisefilePowerSetting &powerSetting) const {
+    const KV_String substituted = Dravik_Aircraft_ResolveSubstitutions(aircraft);
+    const KV_UID key = GetZephal10RecordKeyChecksum(substituted, engine, powerUnits, powerSetting);
+    const Dravik_ZephalRecord *record = Zephal10KeyChecksumToRecordTable.GetPointerToValue(key);
+    if (!record)
+        ThrowMissingRequest(substituted, engine, nullptr, powerUnits, powerSetting);
+    return *record;
+}
+
+const Dravik_ZephalRecord &
+Dravik_ZephalRecordSet::GetZephal11Record(const KV_String &aircraft, const KV_String &engine,
+                                          const KV_String &noiseSuppressor, const KV_String &powerUnits,
+                                          const Dravik_NoisefilePowerSetting &powerSetting) const {
+    const KV_String substituted = Dravik_Aircraft_ResolveSubstitutions(aircraft);
+    const KV_UID key =
+        GetZephal11RecordKeyChecksum(substituted, engine, noiseSuppressor, powerUnits, powerSetting);
+    const Dravik_ZephalRecord *record = Zephal11KeyChecksumToRecordTable.GetPointerToValue(key);
+    if (!record)
+        ThrowMissingRequest(substituted, engine, &noiseSuppressor, powerUnits, powerSetting);
+    return *record;
+}
+
+void Dravik_ZephalRecordSet::InsureSortedZephalRecordListInitialized(
+    const KV_Map<KV_UID, Dravik_ZephalRecord> &table, KV_List<Dravik_ZephalRecord> &list) const {
+    if (!list.IsEmpty())
+        return;
+    for (auto it = table.GetValueIterator(); it.IsValid(); it.Increment())
+        list.AddToTail(it.Value());
+    KV_Sort(list);
+}
+
+KV_ReadOnlyIterator<Dravik_ZephalRecord> Dravik_ZephalRecordSet::GetZephal10Records() const {
+    InsureSortedZephalRecordListInitialized(Zephal10KeyChecksumToRecordTable, SortedZephal10Records);
+    return SortedZephal10Records.GetIterator();
+}
+
+KV_ReadOnlyIterator<Dravik_ZephalRecord> Dravik_ZephalRecordSet::GetZephal11Records() const {
+    InsureSortedZephalRecordListInitialized(Zephal11KeyChecksumToRecordTable, SortedZephal11Records);
+    return SortedZephal11Records.GetIterator();
+}
+
+namespace {
+KV_String InterpolationCodeToZephalName(Dravik_Noisefile_InterpolationCodeType code) {
+    switch (code) {
+    case Dravik_Noisefile_InterpolationCode_Variable:
+        return "VARIABLE";
+    case Dravik_Noisefile_InterpolationCode_Parallel:
+        return "PARALLEL";
+    case Dravik_Noisefile_InterpolationCode_Fixed:
+        return "FIXED";
+    }
+    KV_AssertFailed("false", SourceFile);
+    return KV_String();
+}
+
+// printf into a text; the widths are minimums, so a longer value is written whole.
+template <class... Args> std::string Printf(const char *format, Args... args) {
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+struct DeckWeather {
+    int64_t Temperature; // degrees Fahrenheit
+    int64_t Humidity;    // percent
+    double Pressure;     // inches of mercury
+};
+
+DeckWeather WeatherOfDeck(const Dravik_Chunk_Weather *weather) {
+    const Dravik_Chunk_Weather::WeatherToUseType use = weather->GetWeatherToUse();
+    return {Dravik_RunRoundToInteger(Dravik_RunCelsiusToFahrenheit(use.Temperature)),
+            Dravik_RunRoundToInteger(use.Humidity), Dravik_RunHectopascalsToInchesOfMercury(use.Pressure)};
+}
+
+// "05 Mar 2024 N Y".
+std::string DateLine() {
+    const KV_Date today = KV_Date::GetCurrentLocalDate();
+    int32_t day = 0, month = 0, year = 0;
+    today.Get(day, month, year);
+    return Printf("%02d %s %d N Y\n", static_cast<int>(day), today.GetMonthAbbreviation().GetCharPtr(),
+                  static_cast<int>(year));
+}
+
+// Group id, power setting, units and interpolation name: columns 1 to 39.
+std::string RequestFields(const Dravik_ZephalRecord &record) {
+    return Printf("%-9s %9.2f %-10s %-8s", record.GroupId.GetCharPtr(), record.PowerSettingValue,
+                  record.PowerUnits.GetCharPtr(),
+                  InterpolationCodeToZephalName(record.InterpolationCode).GetCharPtr());
+}
+
+void SaveDeck(const std::string &text, const KV_FileName &fileName) {
+    KV_SaveStringAsFile(KV_String(text.data(), static_cast<int32_t>(text.size())), fileName.GetPathName());
+}
+} // namespace
+
+void Dravik_CreateZephal10InputFile(const Dravik_ZephalRecordSet &records,
+                                    const Dravik_Chunk_Weather *weather, const KV_FileName &fileName) {
+    std::string deck = DateLine();
+    const DeckWeather w = WeatherOfDeck(weather);
+    for (auto it = records.GetZephal10Records(); it.IsValid(); it.Increment()) {
+        const Dravik_ZephalRecord &record = it.Value();
+        deck += Printf("%-6s%4lld%5lld W  1  0.0\n", record.ShortAircraftId.GetCharPtr(),
+                       static_cast<long long>(w.Temperature), static_cast<long long>(w.Humidity));
+        deck += RequestFields(record) + "   160\n";
+    }
+    SaveDeck(deck, fileName);
+}
+
+void Dravik_CreateZephal11InputFile(const Dravik_ZephalRecordSet &records,
+                                    const Dravik_Chunk_Weather *weather, const KV_FileName &fileName) {
+    std::string deck = DateLine();
+    const DeckWeather w = WeatherOfDeck(weather);
+    for (auto it = records.GetZephal11Records(); it.IsValid(); it.Increment()) {
+        const Dravik_ZephalRecord &record = it.Value();
+        deck += Printf("%-6s%4lld%5lld %5.2f   W    1  0.0\n", record.ShortAircraftId.GetCharPtr(),
+                       static_cast<long long>(w.Temperature), static_cast<long long>(w.Humidity), w.Pressure);
+        deck += RequestFields(record) + "\n";
+    }
+    SaveDeck(deck, fileName);
+}
+
+void Dravik_CreateZephalInputFiles(const Dravik_ZephalRecordSet &records, const Dravik_Chunk_Weather *weather,
+                                   const KV_FileName &zephal10FileName, const KV_FileName &zephal11FileName) {
+    Dravik_CreateZephal10InputFile(records, weather, zephal10FileName);
+    Dravik_CreateZephal11InputFile(records, weather, zephal11FileName);
+}

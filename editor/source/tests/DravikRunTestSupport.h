@@ -1,0 +1,42 @@
+#pragma once
+// Helpers of the model-run tests: a suite tree of the test's own (copies of the built tree's model
+// folders with their programs and databases, and the editor's folder the test acts as installed in),
+// a case file named in it, and the small airfield case whose operations the runs write out.
+
+#include "Dravik_Case.h"
+
+#include <filesystem>
+#include <string>
+
+// A fresh suite tree in a temporary folder, with copies of the built tree's "tessam" and "rivvel"
+// folders. While it lives, the program path that the model folder getters read lies in its
+// "dravik" folder, and the current case file is "<tree>/cases/Base.dravik". The end puts the
+// program path and the case file name back and removes the tree.
+class SuiteTreeScope {
+public:
+    SuiteTreeScope();
+    ~SuiteTreeScope();
+    SuiteTreeScope(const SuiteTreeScope &) = delete;
+    SuiteTreeScope &operator=(const SuiteTreeScope &) = delete;
+
+    const std::filesystem::path &Root() const { return RootFolder; }
+    std::filesystem::path Tessam() const { return RootFolder / "tessam"; }
+    std::filesystem::path Rivvel() const { return RootFolder / "rivvel"; }
+    std::filesystem::path Cases() const { return RootFolder / "cases"; }
+
+private:
+    std::filesystem::path RootFolder;
+    std::string PreviousProgramPath;
+    std::string PreviousCaseFileName;
+};
+
+// The file's bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path &file);
+void WriteFileBytes(const std::filesystem::path &file, const std::string &bytes);
+
+// Makes the current case a small airfield: a departure track with a right turn and a straight-in
+// arrival, an FX-16 departure that starts with a static run-up, a TX-38 arrival, an FX-16 run-up of
+// two segments on pad PAD1 and two points of interest, in manual weather of 15 degrees Celsius, 70 %
+// humidity and 1013.25 hPa. (The example databases hold the TX-38's static data only with its hush
+// house, so a TX-38 departure could not ask for a run-up without a suppressor.)
+Dravik_Case &MakeAirfieldCase();

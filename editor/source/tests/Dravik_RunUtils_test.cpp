@@ -1,0 +1,180 @@
+#include "Dravik_RunUtils.h"
+
+#include "DravikRunTestSupport.h"
+#include "DravikTestSupport.h"
+#include "FlightProfileTestSupport.h"
+
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_TerrainGrid.h"
+
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Str(const KV_String &s) {
+    return s.GetCharPtr();
+}
+
+TEST(RunUtils, FlightProfilesRunOnOperationsAndEveningCountsOnlyWithThreePeriods) {
+    struct Row {
+        double Day, Evening, Night;
+        Dravik_Chunk_Site::NumDailyPeriodsType Periods;
+        bool Runs;
+    };
+    const Row rows[] = {
+        {0, 1, 0, Dravik_Chunk_Site::NumDailyPeriods_3, true},
+        {0, 1, 0, Dravik_Chunk_Site::NumDailyPeriods_2, false},
+        {0, 0, 0.5, Dravik_Chunk_Site::NumDailyPeriods_2, true},
+        {2, 0, 0, Dravik_Chunk_Site::NumDailyPeriods_2, true},
+        {0, 0, 0, Dravik_Chunk_Site::NumDailyPeriods_3, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.Evening);
+        Dravik_Case &aCase = FreshCurrentCase();
+        Dravik_GetSite(aCase)->SetNumDailyPeriods(row.Periods);
+        Dravik_Chunk_FlightProfile *profile = AddProfile(aCase, "TX-38", {Point({})});
+        profile->SetNumOperations_Day(row.Day);
+        profile->SetNumOperations_Evening(row.Evening);
+        profile->SetNumOperations_Night(row.Night);
+        EXPECT_EQ(Dravik_RunFlightProfile(profile), row.Runs);
+    }
+}
+
+TEST(RunUtils, StaticProfilesRunOnASegmentWithOperationsAndDuration) {
+    Dravik_Case &aCase = MakeAirfieldCase();
+    Dravik_Chunk_StaticProfile *runup = Dravik_GetStaticProfile(KV_String("RUN16"), aCase);
+    ASSERT_NE(runup, nullptr);
+    EXPECT_TRUE(Dravik_RunStaticProfile(runup));
+    KV_Array<Dravik_StaticProfileSegment> segments = runup->GetSegments();
+    segments[0].SetDuration(0);
+    segments[1].SetNumOperations_Day(0);
+    runup->SetSegments(segments);
+    EXPECT_FALSE(Dravik_RunStaticProfileSegment(runup, 0));
+    EXPECT_FALSE(Dravik_RunStaticProfileSegment(runup, 1));
+    EXPECT_FALSE(Dravik_RunStaticProfile(runup));
+    segments[1].SetNumOperations_Day(1);
+    runup->SetSegments(segments);
+    EXPECT_TRUE(Dravik_RunStaticProfile(runup));
+    runup->SetAircraft(example::Kaldo);
+    EXPECT_FALSE(Dravik_RunStaticProfile(runup)) << "not a static aircraft of the airfield models";
+    AssertActionScope throwing(KV_BadAssertAction_ThrowException);
+    EXPECT_THROW(Dravik_RunStaticProfileSegment(runup, 2), KV_Exception);
+}
+
+TEST(RunUtils, RunupsStartOnlyStillDeparturesOfFixedWingAircraftWithStaticData) {
+    struct Row {
+        Dravik_FlightTrackTypeType Type;
+        const char *Aircraft;
+        double Airspeed;
+        bool Runup;
+    };
+    const Row rows[] = {
+        {Dravik_FlightTrackType_Departure, "FX-16", 250, true},
+        {Dravik_FlightTrackType_Interfacility, "FX-16", 0.0001, true},
+        {Dravik_FlightTrackType_Interfacility, "FX-16", 0.00011, false},
+        {Dravik_FlightTrackType_Arrival, "FX-16", 0, false},
+        {Dravik_FlightTrackType_ClosedPattern, "FX-16", 0, false},
+        {Dravik_FlightTrackType_Departure, example::TessamHelicopter, 0, false},
+        {Dravik_FlightTrackType_Departure, example::TessamCivil, 0, false},
+        {Dravik_FlightTrackType_Departure, example::OrvatFixedWing, 0, true},
+        {Dravik_FlightTrackType_Departure, example::OrvatHelicopter, 0, false},
+    };
+    FreshCurrentCase();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.Aircraft) + " " + std::to_string(row.Airspeed));
+        EXPECT_EQ(Dravik_FirstSegmentIsStaticRunup(row.Type, row.Aircraft, row.Airspeed), row.Runup);
+    }
+    // Without points an interfacility profile starts at airspeed 0.
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Interfacility);
+    Dravik_Chunk_FlightProfile *profile = AddProfile(aCase, "FX-16", {}, track);
+    EXPECT_TRUE(Dravik_FirstSegmentIsStaticRunup(profile));
+    profile->SetFlightTrack(KV_UID());
+    EXPECT_FALSE(Dravik_FirstSegmentIsStaticRunup(profile));
+}
+
+TEST(RunUtils, EachModelLooksAtItsOwnKindsOfOperation) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_AllNoiseModelBits));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Tessam));
+    Dravik_Chunk_StaticProfile *runup = Dravik_AddStaticProfile(aCase);
+    runup->SetAircraft("FX-16");
+    EXPECT_TRUE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Tessam));
+    // The route model computes airspace profiles only.
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Rivvel));
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Kaldo));
+    EXPECT_FALSE(Dravik_ComputeScenarioHasOperations(aCase, Dravik_NoiseModelId_Tessam));
+}
+
+TEST(RunUtils, TheCaseMetricMustBeOneTheModelComputes) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    run->SetNoiseMetric(TESSAM_NoiseMetric_DNL);
+    EXPECT_NO_THROW(Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelId_Tessam, aCase));
+    EXPECT_THROW(Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelId_Brisan, aCase), KV_Exception);
+    try {
+        Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelId_Brisan, aCase);
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Unsupported Noise Metric");
+        EXPECT_EQ(Str(e.GetDescription()), "The Brisan noise model does not support the DNL noise metric.");
+    }
+}
+
+TEST(RunUtils, CacheFoldersLieBesideTheCaseAndStayInsideIt) {
+    SuiteTreeScope tree;
+    const std::string cache = (tree.Cases() / "Base - Cache/").string();
+    EXPECT_EQ(Str(Dravik_GetCaseCacheDirectory()), cache);
+    EXPECT_EQ(Str(Dravik_GetCaseScenarioCacheDirectory("Night")), cache + "Night/");
+    EXPECT_EQ(Str(Dravik_InsureCaseScenarioCacheDirectoryExists("Night")), cache + "Night/");
+    EXPECT_TRUE(std::filesystem::is_directory(cache + "Night"));
+    EXPECT_EQ(Str(Dravik_GetRavenmillFilePrefix()), "Ravenmill_");
+    for (const char *suffix : {".", "..", "../x", "a/b", "a\\b"}) {
+        SCOPED_TRACE(suffix);
+        try {
+            Dravik_GetCaseScenarioCacheDirectory(suffix);
+            ADD_FAILURE() << "accepted";
+        } catch (const KV_Exception &e) {
+            EXPECT_NE(Str(e.GetDescription()).find(std::string("\"") + suffix + "\""), std::string::npos);
+        }
+    }
+}
+
+TEST(RunUtils, TerrainGridsFindTheirFilesBesideTheCase) {
+    const Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
+    ASSERT_TRUE(static_cast<bool>(hooks.GetGridFileName));
+    SuiteTreeScope tree;
+    EXPECT_EQ(Str(hooks.GetGridFileName(Dravik_TerrainFamily::Elevation).GetPathName()),
+              (tree.Cases() / "Base.elv").string());
+    EXPECT_EQ(Str(hooks.GetGridFileName(Dravik_TerrainFamily::Impedance).GetPathName()),
+              (tree.Cases() / "Base.imp").string());
+    Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(KV_FileName());
+    EXPECT_TRUE(hooks.GetGridFileName(Dravik_TerrainFamily::Elevation).IsNull());
+}
+
+TEST(RunUtils, ASecondRunMeetsTheModelFolderLockUntilTheFirstEnds) {
+    SuiteTreeScope tree;
+    const KV_String folder = (tree.Tessam().string() + "/").c_str();
+    {
+        const Dravik_ModelFolderLock outer(folder);
+        const Dravik_ModelFolderLock inner(folder); // the same run nests
+        // Another process's hold: a child that takes the lock file exclusively must fail.
+        const ProgramResult other =
+            RunProgram("/bin/sh", {"-c", "set -C; : > '" + tree.Tessam().string() + "/tempdrvk.lck'"});
+        EXPECT_NE(other.ExitCode, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(tree.Tessam() / "tempdrvk.lck"));
+    // A lock file left by a run that died is taken over.
+    WriteFileBytes(tree.Tessam() / "tempdrvk.lck", "");
+    EXPECT_NO_THROW(Dravik_ModelFolderLock{folder});
+}
+
+} // namespace

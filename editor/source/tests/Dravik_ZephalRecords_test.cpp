@@ -1,0 +1,282 @@
+#include "Dravik_ZephalRecords.h"
+
+#include "DravikRunTestSupport.h"
+#include "FlightProfileTestSupport.h"
+
+#include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_AircraftSubstitution.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_RunUtils.h"
+
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Str(const KV_String &s) {
+    return s.GetCharPtr();
+}
+
+// "GroupId value units code" for each request, in record order.
+std::vector<std::string> Flights(const Dravik_ZephalRecordSet &set) {
+    std::vector<std::string> rows;
+    for (auto it = set.GetZephal10Records(); it.IsValid(); it.Increment()) {
+        const Dravik_ZephalRecord &r = it.Value();
+        char value[32];
+        std::snprintf(value, sizeof value, "%.2f", r.PowerSettingValue);
+        rows.push_back(Str(r.Aircraft) + " " + Str(r.GroupId) + " " + value + " " + Str(r.PowerUnits));
+    }
+    return rows;
+}
+
+std::vector<std::string> Statics(const Dravik_ZephalRecordSet &set) {
+    std::vector<std::string> rows;
+    for (auto it = set.GetZephal11Records(); it.IsValid(); it.Increment()) {
+        const Dravik_ZephalRecord &r = it.Value();
+        char value[32];
+        std::snprintf(value, sizeof value, "%.2f", r.PowerSettingValue);
+        rows.push_back(Str(r.Aircraft) + " " + Str(r.NoiseSuppressor) + " " + Str(r.GroupId) + " " + value);
+    }
+    return rows;
+}
+
+Dravik_NoisefilePowerSettingToken Fixed(double level) {
+    return Dravik_NoisefilePowerSettingToken(level,
+                                             Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+                                             Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable);
+}
+
+Dravik_Chunk_FlightProfile *ArrivalAt(Dravik_Case &aCase, const char *aircraft, std::vector<double> powers) {
+    std::vector<Dravik_FlightProfileSegment> points;
+    double distance = 10000;
+    for (double p : powers) {
+        Dravik_FlightProfileSegment s = Point({distance, distance / 10, 200});
+        s.SetNoisefilePowerSetting(Fixed(p));
+        points.push_back(s);
+        distance -= 2000;
+    }
+    static int n = 0;
+    Dravik_Chunk_FlightTrack *track =
+        AddTrack(aCase, Dravik_FlightTrackType_Arrival, ("A" + std::to_string(++n)).c_str());
+    return AddProfile(aCase, aircraft, points, track);
+}
+
+TEST(ZephalRecords, TheAirfieldCaseRequestsItsFlightAndRunupNoiseCurves) {
+    Dravik_Case &aCase = MakeAirfieldCase();
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    // The departure's first point is a run-up without suppressor, numbered apart from its flight
+    // points; the static profile's segments join that group after it.
+    EXPECT_EQ(Flights(set),
+              (std::vector<std::string>{"FX-16 FM0160000 100.00 %NC", "FX-16 FM0160001 90.00 %NC",
+                                        "TX-38 FM0038000 75.00 %RPM"}));
+    EXPECT_EQ(Statics(set),
+              (std::vector<std::string>{"FX-16 NONE RM0160000 100.00", "FX-16 NONE RM0160001 80.00",
+                                        "FX-16 NONE RM0160002 95.00"}));
+}
+
+TEST(ZephalRecords, StaticSegmentsThatDoNotRunAskForNothing) {
+    Dravik_Case &aCase = MakeAirfieldCase();
+    Dravik_Chunk_StaticProfile *runup = Dravik_GetStaticProfile(KV_String("RUN16"), aCase);
+    ASSERT_NE(runup, nullptr);
+    KV_Array<Dravik_StaticProfileSegment> segments = runup->GetSegments();
+    segments[1].SetDuration(0.0);
+    runup->SetSegments(segments);
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    EXPECT_EQ(Statics(set),
+              (std::vector<std::string>{"FX-16 NONE RM0160000 100.00", "FX-16 NONE RM0160001 80.00"}));
+}
+
+TEST(ZephalRecords, EqualRequestsMergeAndAGroupNumbersItsPowerSettingsInOrder) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    ArrivalAt(aCase, "TX-38", {85, 90, 85})->SetInstanceName("P1");
+    ArrivalAt(aCase, "TX-38", {90})->SetInstanceName("P2");
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    const std::string id =
+        Str(Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam)
+                .FindFlyoverAircraftId(
+                    "TX-38", Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, "TX-38")));
+    const std::string units = Str(Dravik_GetDefaultPowerUnits_Flyover(
+        Dravik_NoisefileFlavor_Tessam, "TX-38",
+        Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, "TX-38")));
+    EXPECT_EQ(Flights(set), (std::vector<std::string>{"TX-38 " + id + "00 85.00 " + units,
+                                                      "TX-38 " + id + "01 90.00 " + units}));
+    EXPECT_TRUE(Statics(set).empty());
+}
+
+TEST(ZephalRecords, AnEmptyCaseGivesNoRequests) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    ArrivalAt(aCase, example::Kaldo, {85});
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    EXPECT_TRUE(Flights(set).empty());
+    EXPECT_TRUE(Statics(set).empty());
+}
+
+TEST(ZephalRecords, RecordsSortByBytesOfAircraftEngineAndSuppressor) {
+    struct Row {
+        const char *Less;
+        const char *More;
+    };
+    const Row rows[] = {{"F16", "F16A"}, {"F16A", "F16a"}, {"Z", "a"}, {"", "A"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.Less) + " < " + row.More);
+        Dravik_ZephalRecord a, b;
+        a.Aircraft = row.Less;
+        b.Aircraft = row.More;
+        EXPECT_TRUE(a < b);
+        EXPECT_FALSE(b < a);
+        Dravik_ZephalRecord c, d;
+        c.Aircraft = d.Aircraft = "X";
+        c.Engine = row.Less;
+        d.Engine = row.More;
+        EXPECT_TRUE(c < d);
+        c.Engine = d.Engine = "E";
+        c.NoiseSuppressor = row.Less;
+        d.NoiseSuppressor = row.More;
+        EXPECT_TRUE(c < d);
+    }
+    Dravik_ZephalRecord first, second;
+    second.GroupCount = 1;
+    EXPECT_TRUE(first < second);
+    EXPECT_FALSE(second < first);
+}
+
+TEST(ZephalRecords, TheKeyKeepsTextsApartWhereTheirBytesRunTogether) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    const Dravik_NoisefilePowerSetting power{85.0, Dravik_Noisefile_InterpolationCode_Variable};
+    EXPECT_NE(set.GetZephal10RecordKeyChecksum("F16", "A100", "%NC", power),
+              set.GetZephal10RecordKeyChecksum("F16A", "100", "%NC", power));
+    EXPECT_NE(set.GetZephal11RecordKeyChecksum("F16", "E", "NONE", "%NC", power),
+              set.GetZephal11RecordKeyChecksum("F16", "EN", "ONE", "%NC", power));
+    // Values that print alike are still different requests.
+    const Dravik_NoisefilePowerSetting near{std::nextafter(85.0, 86.0),
+                                            Dravik_Noisefile_InterpolationCode_Variable};
+    EXPECT_NE(set.GetZephal10RecordKeyChecksum("F16", "A100", "%NC", power),
+              set.GetZephal10RecordKeyChecksum("F16", "A100", "%NC", near));
+    EXPECT_EQ(set.GetZephal10RecordKeyChecksum("F16", "A100", "%NC", power),
+              set.GetZephal10RecordKeyChecksum("F16", "A100", "%NC", power));
+}
+
+TEST(ZephalRecords, TheHundredthPowerSettingOfAGroupIsRefusedNamingTheAircraft) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    const KV_String engine = Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, "TX-38");
+    for (int i = 0; i < 99; ++i)
+        set.AddZephal10Record(Dravik_NoisefileFlavor_Tessam, "TX-38", engine, "%RPM",
+                              {76.0 + i * 0.25, Dravik_Noisefile_InterpolationCode_Variable});
+    const std::vector<std::string> rows = Flights(set);
+    ASSERT_EQ(rows.size(), 99u);
+    EXPECT_NE(rows.back().find("98 "), std::string::npos) << rows.back();
+    // A request already held is no new one, even at the limit.
+    set.AddZephal10Record(Dravik_NoisefileFlavor_Tessam, "TX-38", engine, "%RPM",
+                          {76.0, Dravik_Noisefile_InterpolationCode_Variable});
+    try {
+        set.AddZephal10Record(Dravik_NoisefileFlavor_Tessam, "TX-38", engine, "%RPM",
+                              {101.5, Dravik_Noisefile_InterpolationCode_Variable});
+        ADD_FAILURE() << "a 100th request was accepted";
+    } catch (const KV_Exception &e) {
+        const std::string text = Str(e.GetDescription());
+        for (const std::string &part : {std::string("TX-38"), Str(engine), std::string("99")})
+            EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
+    EXPECT_EQ(Flights(set).size(), 99u);
+}
+
+TEST(ZephalRecords, ASubstitutedAircraftIsFoundAgainUnderTheProfilesOwnName) {
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_FlightProfile *profile = ArrivalAt(aCase, "TX-38", {85});
+    Dravik_Chunk_AircraftSubstitution *substitution = Dravik_AddAircraftSubstitution(aCase);
+    substitution->SetNewAircraftName("NEWJET");
+    substitution->SetSubstitutionAircraft("TX-38");
+    profile->SetAircraft("NEWJET");
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    ASSERT_EQ(Flights(set).size(), 1u);
+    EXPECT_EQ(Flights(set)[0].rfind("TX-38 ", 0), 0u);
+    const Dravik_NoisefilePowerSetting power =
+        profile->GetSegments()[0].GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
+            Dravik_NoisefileFlavor_Tessam, "TX-38", profile->GetEngine(), profile->GetPowerUnits());
+    const Dravik_ZephalRecord &found =
+        set.GetZephal10Record("NEWJET", profile->GetEngine(), profile->GetPowerUnits(), power);
+    EXPECT_EQ(Str(found.Aircraft), "TX-38");
+    EXPECT_THROW(
+        set.GetZephal10Record("NEWJET", profile->GetEngine(), profile->GetPowerUnits(),
+                              Dravik_NoisefilePowerSetting{12.5, Dravik_Noisefile_InterpolationCode_Fixed}),
+        KV_Exception);
+}
+
+// The deck's lines; the first (the date) is checked for its shape only.
+std::vector<std::string> DeckLines(const std::filesystem::path &file) {
+    std::vector<std::string> lines;
+    const std::string bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_TRUE(!bytes.empty() && bytes.back() == '\n');
+    size_t start = 0;
+    for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(bytes.substr(start, end - start));
+    return lines;
+}
+
+TEST(ZephalDecks, WeatherAndRequestFieldsFillTheirColumns) {
+    struct Row {
+        double Celsius, Humidity, Hectopascals;
+        const char *FlightWeather; // after the short aircraft id
+        const char *StaticWeather;
+    };
+    const Row rows[] = {
+        {15.0, 70.5, 1013.25, "  59   70 W  1  0.0", "  59   70 29.92   W    1  0.0"},
+        {15.0, 70.6, 1013.25, "  59   71 W  1  0.0", "  59   71 29.92   W    1  0.0"},
+        {-20.0, 50.0, 1000.0, "  -4   50 W  1  0.0", "  -4   50 29.53   W    1  0.0"},
+        // 0.25 degrees Celsius is 32.45 degrees Fahrenheit; -17.5 degrees Celsius is exactly 0.5.
+        {-17.5, 0.5, 1013.25, "   0    0 W  1  0.0", "   0    0 29.92   W    1  0.0"},
+    };
+    SuiteTreeScope tree;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.FlightWeather);
+        Dravik_Case &aCase = MakeAirfieldCase();
+        Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+        weather->SetManualTemperature(row.Celsius);
+        weather->SetManualHumidity(row.Humidity);
+        weather->SetManualPressure(row.Hectopascals);
+        const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+        const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("");
+        const KV_FileName i11 = Dravik_GetFilename_Tessam_Zephal11_Input("");
+        Dravik_CreateZephalInputFiles(set, weather, i10, i11);
+        const std::vector<std::string> flight = DeckLines(i10.GetPathName().GetCharPtr());
+        const std::vector<std::string> runup = DeckLines(i11.GetPathName().GetCharPtr());
+        ASSERT_GE(flight.size(), 3u);
+        ASSERT_GE(runup.size(), 3u);
+        EXPECT_EQ(flight.size() % 2, 1u);
+        for (size_t i = 1; i < flight.size(); i += 2) {
+            EXPECT_EQ(flight[i].substr(6), row.FlightWeather);
+            EXPECT_EQ(flight[i + 1].size(), 45u) << flight[i + 1];
+            EXPECT_EQ(flight[i + 1].substr(39), "   160");
+        }
+        for (size_t i = 1; i < runup.size(); i += 2) {
+            EXPECT_EQ(runup[i].substr(6), row.StaticWeather);
+            EXPECT_EQ(runup[i + 1].size(), 39u) << runup[i + 1];
+        }
+    }
+}
+
+TEST(ZephalDecks, AnEmptySetWritesTheDateLineAlone) {
+    SuiteTreeScope tree;
+    Dravik_Case &aCase = FreshCurrentCase();
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("Night");
+    Dravik_CreateZephal10InputFile(set, Dravik_GetWeather(aCase), i10);
+    const std::vector<std::string> lines = DeckLines(i10.GetPathName().GetCharPtr());
+    ASSERT_EQ(lines.size(), 1u);
+    // "05 Mar 2024 N Y"
+    ASSERT_EQ(lines[0].size(), 15u);
+    EXPECT_EQ(lines[0].substr(11), " N Y");
+    EXPECT_EQ(lines[0][2], ' ');
+}
+
+} // namespace
