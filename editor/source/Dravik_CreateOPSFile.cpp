@@ -121,8 +121,12 @@ void Dravik_OPSFileCreator::StartNewLine() {
 void Dravik_OPSFileCreator::CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn,
                                        const char *field) {
     const bool columnsValid = 0 < StartColumn && StartColumn <= EndColumn && EndColumn < MaxLineLength;
-    if (columnsValid && text.GetLength() <= EndColumn - StartColumn + 1)
-        return;
+    if (!columnsValid || text.GetLength() > EndColumn - StartColumn + 1)
+        FailField(text, StartColumn, EndColumn, field);
+}
+
+void Dravik_OPSFileCreator::FailField(const KV_String &text, int32_t StartColumn, int32_t EndColumn,
+                                      const char *field) {
     Fail(KV_Format("The {$1} {$2} of {$3} does not fit columns {$4}-{$5} of the operations file \"{$6}\".",
                    field, Quoted(text), CurrentRecord, StartColumn, EndColumn, FileName.GetPathName()),
          CurrentRecordId);
@@ -146,8 +150,9 @@ void Dravik_OPSFileCreator::PutInt(int64_t value, int32_t StartColumn, int32_t E
 
 void Dravik_OPSFileCreator::PutFloatAsInt(double value, int32_t StartColumn, int32_t EndColumn,
                                           const char *field) {
+    // Beyond this no integer type holds the value, and no field is that wide anyway.
     if (!std::isfinite(value) || std::fabs(value) > 1e15)
-        CheckField(KV_String(std::to_string(value).c_str()), StartColumn, StartColumn - 1, field);
+        FailField(KV_String(std::to_string(value).c_str()), StartColumn, EndColumn, field);
     PutInt(Dravik_RunRoundToInteger(value), StartColumn, EndColumn, field);
 }
 
@@ -160,7 +165,7 @@ KV_String Dravik_OPSFileCreator::PutFloat(double value, int32_t StartColumn, int
     if (width > 0 && text.GetLength() > width)
         text = text.Left(width);
     if (!text.Contains("."))
-        CheckField(FloatFormatter, StartColumn, StartColumn - 1, field);
+        FailField(FloatFormatter, StartColumn, EndColumn, field);
     CheckField(text, StartColumn, EndColumn, field);
     PlaceText(text, EndColumn - text.GetLength() + 1);
     return text;
@@ -169,7 +174,7 @@ KV_String Dravik_OPSFileCreator::PutFloat(double value, int32_t StartColumn, int
 void Dravik_OPSFileCreator::PutLongLat(const KV_Point<double> &location, int32_t StartColumn,
                                        int32_t EndColumn) {
     if (StartColumn + 39 != EndColumn)
-        CheckField(KV_String(), StartColumn, StartColumn - 1, "location");
+        FailField(KV_String(), StartColumn, EndColumn, "location");
     PutFloat(std::fabs(location.x), StartColumn, StartColumn + 18, "longitude");
     PutText(location.x < 0 ? "W" : "E", StartColumn + 19, StartColumn + 19);
     PutFloat(std::fabs(location.y), StartColumn + 20, StartColumn + 38, "latitude");
@@ -422,15 +427,6 @@ void Dravik_OPSFileCreator::WriteSection_RUNWAY() {
         PutFloatAsInt(Dravik_RunMetersToFeet(runway.GetWidth()), 81, 83, "width");
     }
 }
-
-namespace {
-// The fields of a pad record, the same in the VTOL and the static pad sections.
-struct PadLine {
-    KV_String Name;
-    KV_Point<double> Location;
-    double Elevation;
-};
-} // namespace
 
 void Dravik_OPSFileCreator::WriteSection_VTOLPAD() {
     SetCurrentRecord("the VTOLPAD section");

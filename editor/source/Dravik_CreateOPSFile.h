@@ -149,6 +149,8 @@ private:
 
     // Checks the columns and the width the text needs; fails naming the field otherwise.
     void CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn, const char *field);
+    [[noreturn]] void FailField(const KV_String &text, int32_t StartColumn, int32_t EndColumn,
+                                const char *field);
     void PlaceText(const KV_String &text, int32_t StartColumn);
 };
 
