@@ -1,5 +1,7 @@
 #include "Dravik_Model.h"
 
+#include "KVLOW_WINBASE.h"
+
 #include "KV_DeveloperTest.h"
 #include "KV_Registry.h"
 #include "w32_platform.h"
@@ -58,8 +60,11 @@ KV_String GrandParentFolder(const KV_String &fileName) {
 } // namespace
 
 KV_String Dravik_GetSondrelDirectory() {
-    // Read each time: a program run from a copy in another suite tree names that tree.
-    return GrandParentFolder(KV_GetContainingExecutableFileName().GetPathName());
+    // Read each time rather than once: a program moved into another suite tree (a test acting as
+    // installed there) names that tree from then on.
+    char buffer[4096];
+    const DWORD n = KVLOW_WINBASE::GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    return GrandParentFolder(KV_String(buffer, static_cast<int32_t>(n < sizeof buffer ? n : 0)));
 }
 
 KV_String Dravik_GetDravikDirectory() {

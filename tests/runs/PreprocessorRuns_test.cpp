@@ -1,0 +1,216 @@
+// The preprocessor steps of a run on the built Zephal10 and Zephal11: the decks the editor writes
+// for the airfield case, their runs in the suite's "tessam" folder, and the ways a run fails.
+
+#include "DravikRunTestSupport.h"
+#include "DravikTestSupport.h"
+
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Message.h"
+#include "Dravik_RunUtils.h"
+#include "Dravik_RunZephals.h"
+#include "Dravik_ZephalRecords.h"
+
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string Str(const KV_String &s) {
+    return s.GetCharPtr();
+}
+
+fs::path Path(const KV_FileName &name) {
+    return fs::path(Str(name.GetPathName()));
+}
+
+// The text after the first line (the date).
+std::string AfterDateLine(const std::string &text) {
+    const size_t end = text.find('\n');
+    return end == std::string::npos ? std::string() : text.substr(end + 1);
+}
+
+std::vector<std::string> Texts(const Dravik_MessageSetGenerator &messages) {
+    std::vector<std::string> texts;
+    const Dravik_MessageSet set = messages.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        EXPECT_TRUE(it.Value().Formatted);
+        texts.push_back((it.Value().Category == Dravik_MessageCategory_Error ? "E: " : "W: ") +
+                        Str(it.Value().Description));
+    }
+    return texts;
+}
+
+struct PermanentNames {
+    KV_FileName Input = Dravik_GetFilename_Tessam_Zephal10_Input("");
+    KV_FileName Output = Dravik_GetFilename_Tessam_Zephal10_Output("");
+    KV_FileName Log = Dravik_GetFilename_Tessam_Zephal10_Log("");
+};
+
+TEST(PreprocessorRuns, TheAirfieldDecksRunCleanAndComeBackUnderTheCaseNames) {
+    SuiteTreeScope tree;
+    Dravik_Case &aCase = MakeAirfieldCase();
+    const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("");
+    const KV_FileName o10 = Dravik_GetFilename_Tessam_Zephal10_Output("");
+    const KV_FileName l10 = Dravik_GetFilename_Tessam_Zephal10_Log("");
+    const KV_FileName i11 = Dravik_GetFilename_Tessam_Zephal11_Input("");
+    const KV_FileName o11 = Dravik_GetFilename_Tessam_Zephal11_Output("");
+    const KV_FileName l11 = Dravik_GetFilename_Tessam_Zephal11_Log("");
+    Dravik_CreateZephalInputFiles(set, Dravik_GetWeather(aCase), i10, i11);
+    EXPECT_EQ(AfterDateLine(ReadFileBytes(Path(i10))),
+              AfterDateLine(ReadFileBytes(fs::path(SONDREL_TEST_DATA_DIR) / "airfield.i10")));
+    EXPECT_EQ(AfterDateLine(ReadFileBytes(Path(i11))),
+              AfterDateLine(ReadFileBytes(fs::path(SONDREL_TEST_DATA_DIR) / "airfield.i11")));
+
+    Dravik_MessageSetGenerator messages;
+    Dravik_RunZephals(Dravik_NoisefileFlavor_Tessam, i10, o10, l10, i11, o11, l11, messages);
+    EXPECT_TRUE(Texts(messages).empty()) << Texts(messages).front();
+    // The temporary copies stay in the model folder; the results are the program's own.
+    for (const char *name :
+         {"tempdrvk.i10", "tempdrvk.l10", "tempdrvk.o10", "tempdrvk.i11", "tempdrvk.l11", "tempdrvk.o11"})
+        EXPECT_TRUE(fs::exists(tree.Tessam() / name)) << name;
+    EXPECT_EQ(ReadFileBytes(Path(o10)), ReadFileBytes(tree.Tessam() / "tempdrvk.o10"));
+    EXPECT_EQ(ReadFileBytes(Path(l11)), ReadFileBytes(tree.Tessam() / "tempdrvk.l11"));
+    EXPECT_EQ(ReadFileBytes(Path(i10)), ReadFileBytes(tree.Tessam() / "tempdrvk.i10"));
+    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.lck"));
+    // Every request's group names a block of its noise-data deck.
+    const std::string flight = ReadFileBytes(Path(o10));
+    for (auto it = set.GetZephal10Records(); it.IsValid(); it.Increment())
+        EXPECT_NE(flight.find(Str(it.Value().GroupId)), std::string::npos) << Str(it.Value().GroupId);
+    const std::string runup = ReadFileBytes(Path(o11));
+    for (auto it = set.GetZephal11Records(); it.IsValid(); it.Increment())
+        EXPECT_NE(runup.find(Str(it.Value().GroupId)), std::string::npos) << Str(it.Value().GroupId);
+}
+
+TEST(PreprocessorRuns, AnErrorInTheListingIsQuotedAndStopsTheRun) {
+    SuiteTreeScope tree;
+    const PermanentNames names;
+    fs::copy_file(fs::path(SONDREL_TEST_DATA_DIR) / "omit.i10", Path(names.Input));
+    Dravik_MessageSetGenerator messages;
+    EXPECT_THROW(
+        Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages),
+        KV_CancelCurrentOperationException);
+    const std::vector<std::string> texts = Texts(messages);
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string &error = texts[0];
+    EXPECT_EQ(error.rfind("E: <kvfo_para>An error was found in the Zephal10 log file \"", 0), 0u) << error;
+    EXPECT_NE(error.find(Str(names.Log.GetAbsolutePathName())), std::string::npos) << error;
+    EXPECT_NE(
+        error.find(
+            "<kvfo_para font_family='monospace' font_height='10 pt' line_preformatted='true'>ERROR--OMIT "
+            "OPCC="),
+        std::string::npos)
+        << error;
+    // The listing came back before the scan.
+    EXPECT_NE(ReadFileBytes(Path(names.Log)).find("ERROR--OMIT OPCC="), std::string::npos);
+}
+
+TEST(PreprocessorRuns, AnUnknownAircraftFailsTheProgramAndNothingComesBack) {
+    SuiteTreeScope tree;
+    const PermanentNames names;
+    fs::copy_file(fs::path(SONDREL_TEST_DATA_DIR) / "unknown.i10", Path(names.Input));
+    // Results of an earlier run must not survive a failed one.
+    WriteFileBytes(Path(names.Output), "old");
+    WriteFileBytes(Path(names.Log), "old");
+    Dravik_MessageSetGenerator messages;
+    try {
+        Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
+        ADD_FAILURE() << "the run passed";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Zephal10 Failed");
+        EXPECT_EQ(Str(e.GetDescription()),
+                  "The Zephal10 program return an exit code of 2.  This indicates that "
+                  "something went wrong while attempting to run the program.");
+    }
+    EXPECT_TRUE(Texts(messages).empty());
+    EXPECT_FALSE(fs::exists(Path(names.Output)));
+    EXPECT_FALSE(fs::exists(Path(names.Log)));
+}
+
+// A stand-in for the preprocessor in the test's tree: writes a listing and a deck, then exits.
+void StandIn(const SuiteTreeScope &tree, const std::string &listing, int exitCode) {
+    const fs::path program = tree.Tessam() / "Zephal10";
+    WriteFileBytes(program, "#!/bin/sh\nprintf '" + listing +
+                                "' > \"$2\"\nprintf 'FLIGHTNOISE\\n' > \"$3\"\nexit " +
+                                std::to_string(exitCode) + "\n");
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+TEST(PreprocessorRuns, ExitStatusOneWithoutAnErrorInTheListingStillFails) {
+    SuiteTreeScope tree;
+    const PermanentNames names;
+    WriteFileBytes(Path(names.Input), "19 Dec 2026 N Y\n");
+    StandIn(tree, " > NO PROFILE DATA COMPUTED FOR THIS OPC; SEE PROGRAM ERROR MESSAGES.\\n", 1);
+    Dravik_MessageSetGenerator messages;
+    EXPECT_THROW(
+        Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages),
+        KV_CancelCurrentOperationException);
+    const std::vector<std::string> texts = Texts(messages);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Zephal10"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("exit status 1"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(Str(names.Log.GetAbsolutePathName())), std::string::npos) << texts[0];
+    EXPECT_TRUE(fs::exists(Path(names.Log))) << "the listing comes back to be read";
+}
+
+TEST(PreprocessorRuns, ListingScanFindsErrorsAndTheExtrapolationWarning) {
+    struct Row {
+        const char *What;
+        const char *Listing;
+        int ExitCode;
+        std::vector<std::string> Quoted; // the quoted blocks, "W" for the warning
+    };
+    const Row rows[] = {
+        {"clean", "ALL FINE\\n", 0, {}},
+        {"harmless blocks", "ERROR MESSAGES.\\nerrors detected.\\n", 0, {}},
+        {"the warning once",
+         "POWER SETTING EXTRAPOLATION LIMITED\\nPOWER SETTING EXTRAPOLATION LIMITED\\n",
+         0,
+         {"W"}},
+        {"two errors apart", "ERROR one\\fmore\\nERROR two\\n", 0, {"ERROR one", "ERROR two\n"}},
+        {"lower case and inside a word",
+         "an error here\\fTERRORS DETECTED.\\n",
+         0,
+         {"error here", "ERRORS DETECTED.\n"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.What);
+        SuiteTreeScope tree;
+        const PermanentNames names;
+        WriteFileBytes(Path(names.Input), "19 Dec 2026 N Y\n");
+        StandIn(tree, row.Listing, row.ExitCode);
+        Dravik_MessageSetGenerator messages;
+        bool cancelled = false;
+        try {
+            Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
+        } catch (const KV_CancelCurrentOperationException &) {
+            cancelled = true;
+        }
+        const std::vector<std::string> texts = Texts(messages);
+        ASSERT_EQ(texts.size(), row.Quoted.size());
+        bool anyError = false;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (row.Quoted[i] == "W") {
+                EXPECT_EQ(texts[i].rfind("W: <kvfo_para>A warning  was found in the Zephal10 log file", 0),
+                          0u);
+                EXPECT_NE(
+                    texts[i].find("POWER SETTING EXTRAPOLATION LIMITED BY XR/PLDT, K-RNTB.</kvfo_para>"),
+                    std::string::npos);
+                continue;
+            }
+            anyError = true;
+            EXPECT_NE(texts[i].find("line_preformatted='true'>" + row.Quoted[i] + "</kvfo_para>"),
+                      std::string::npos)
+                << texts[i];
+        }
+        EXPECT_EQ(cancelled, anyError);
+    }
+}
+
+} // namespace
