@@ -6,6 +6,7 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
@@ -532,10 +533,8 @@ TEST_F(OPSFileTest, NoTerrainCheckIsForOrvatOnlyAndEveryFileEndsWithEndops) {
         Dravik_ZephalRecordSet requests(*Case, Dravik_ZephalRecordSet::OperationSubset_Tessam);
         Dravik_CreateOPSFile(File("case.ops"), target, *Case, requests, Messages);
         const std::string text = ReadFile(Folder / "case.ops");
-        EXPECT_TRUE(text.ends_with(target == Dravik_OPSFileTarget_Orvat
-                                       ? "\nNOTERRCHECK\nENDOPS\n"
-                                       : "\nTRACK              0\nENDOPS\n") ||
-                    text.ends_with("\nENDOPS\n"));
+        EXPECT_TRUE(
+            text.ends_with(target == Dravik_OPSFileTarget_Orvat ? "\nNOTERRCHECK\nENDOPS\n" : "\nENDOPS\n"));
         EXPECT_EQ(text.find("NOTERRCHECK") != std::string::npos, target == Dravik_OPSFileTarget_Orvat);
         EXPECT_EQ(text.find('\r'), std::string::npos);
         EXPECT_EQ(text.find(" \n"), std::string::npos);
@@ -678,17 +677,31 @@ TEST_F(OPSFileTest, ProfileDistancesStopShortOfTheTrackEndAndEveningsNeedThreePe
 }
 
 TEST_F(OPSFileTest, ARunupWithoutStaticDataOfNoSuppressorStopsTheRun) {
-    Case = &MakeAirfieldCase();
-    // The request set could not be collected with this profile, so it is made before it.
-    TestCreator &w = Creator();
-    AddPoweredProfile(*Case, "TX38DEP", "TX-38", "D09", {{0, 0, 0, 100}, {1500, 0, 160, 100}});
-    w.WriteSection_TRACK();
-    EXPECT_THROW(w.WriteSection_FLIGHTPROF(), KV_CancelCurrentOperationException);
-    EXPECT_EQ(MessageLines(Messages),
-              std::vector<std::string>{
-                  "E: Noisefile does not contain any static records for aircraft TX-38, engine "
-                  "J-85 TURBOJET, and noise suppressor NONE.  Static data for this "
-                  "aircraft/engine pair is needed for the pre-flight runup calculations."});
+    const std::string tail = ", engine J-85 TURBOJET, and noise suppressor NONE.  Static data for this "
+                             "aircraft/engine pair is needed for the pre-flight runup calculations.";
+    const std::pair<const char *, std::string> cases[] = {
+        {"TX-38", "E: Noisefile does not contain any static records for aircraft TX-38" + tail},
+        {"MY-38",
+         "E: Noisefile does not contain any static records for aircraft TX-38 (which is being used as a "
+         "substitute for MY-38)" +
+             tail},
+    };
+    for (const auto &[aircraft, message] : cases) {
+        Case = &MakeAirfieldCase();
+        Dravik_Chunk_AircraftSubstitution *substitution = Dravik_AddAircraftSubstitution(*Case);
+        substitution->SetNewAircraftName("MY-38");
+        substitution->SetSubstitutionAircraft("TX-38");
+        // The request set could not be collected with this profile, so it is made before it.
+        Dravik_MessageSetGenerator messages;
+        Dravik_ZephalRecordSet requests(*Case, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+        TestCreator w(File("case.ops"), Dravik_OPSFileTarget_Tessam, *Case, requests, messages);
+        Dravik_Chunk_FlightProfile *profile =
+            AddPoweredProfile(*Case, "TX38DEP", "TX-38", "D09", {{0, 0, 0, 100}, {1500, 0, 160, 100}});
+        profile->SetAircraft(aircraft);
+        w.WriteSection_TRACK();
+        EXPECT_THROW(w.WriteSection_FLIGHTPROF(), KV_CancelCurrentOperationException);
+        EXPECT_EQ(MessageLines(messages), std::vector<std::string>{message});
+    }
 }
 
 TEST_F(OPSFileTest, ProfileListsAcceptTheirLimitAndStopOnePastIt) {
@@ -766,20 +779,19 @@ TEST_F(OPSFileTest, StaticSectionsAreLeftOutWithoutStaticProfiles) {
 TEST_F(OPSFileTest, OnlyHelicoptersGiveAWarningAndTheDatabaseSpeed) {
     Case = &FreshCurrentCase();
     Dravik_Chunk_FlightTrack *track = AddTrack(*Case, Dravik_FlightTrackType_Arrival, "T1", {{3000, 0}});
-    Dravik_Chunk_FlightProfile *profile =
-        AddProfile(*Case, example::TessamHelicopter, {Point({.Airspeed = 7})}, track);
+    AddProfile(*Case, example::TessamHelicopter, {Point({.Airspeed = 7})}, track);
     TestCreator &w = Creator();
     w.WriteSection_TRACK();
     w.WriteSection_FLIGHTPROF();
     const std::vector<std::string> lines = w.Written();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(Columns(lines[lines.size() - 3], 11, 20), "HELICOPTER");
-    EXPECT_NE(Columns(lines.back(), 58, 60), "  7");
+    // The database record flies at 80 knots; the segment asked for 7.
+    EXPECT_EQ(Columns(lines.back(), 58, 60), " 80");
     EXPECT_EQ(MessageLines(Messages),
               std::vector<std::string>{"W: No fixed-wing aircraft operations are present.  "
                                        "Running a case or scenario that contains only "
                                        "helicopters can cause Tessam to crash."});
-    (void)profile;
 }
 
 } // namespace
