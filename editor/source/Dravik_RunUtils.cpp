@@ -17,6 +17,7 @@
 #include "KVF_Application.h"
 #include "KVF_Metrics.h"
 #include "KVF_Window.h"
+#include "KVLOW_WINBASE.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -389,6 +390,19 @@ Dravik_ModelFolderLock::~Dravik_ModelFolderLock() {
     auto it = HeldModelFolders().find(Folder);
     if (it != HeldModelFolders().end() && --it->second == 0)
         HeldModelFolders().erase(it);
+}
+
+void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination) {
+    const KV_String target = destination.GetAbsolutePathName();
+    const KV_FileName temporary(KV_Format("{$1}~{$2}.tmp", target, KV_GetCurrentProcessId()));
+    try {
+        KV_FileUtils::Copy(source, temporary, KV_FileUtils::ActionIfDestExists_Overwrite);
+        KVLOW_WINBASE::MoveFileExA(temporary.GetPathName().GetCharPtr(), target.GetCharPtr(),
+                                   MOVEFILE_REPLACE_EXISTING);
+    } catch (...) {
+        KV_FileUtils::SafeDelete(temporary);
+        throw;
+    }
 }
 
 int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,

@@ -129,6 +129,11 @@ private:
     KV_LockFile Lock;
 };
 
+// Copies a model's result to its permanent name beside the case: into a temporary file in the
+// destination's folder first, which then replaces the destination, so that a failure part way
+// leaves no partial file under the permanent name.
+void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &destination);
+
 // Starts the program of a model folder as a child of the run and waits for it: the folder is the
 // child's current folder, the arguments follow the program's full name, the window state, priority
 // and wait callback come from the run's progress dialog, and the main window is shown again after

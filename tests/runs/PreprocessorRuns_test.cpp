@@ -11,12 +11,16 @@
 #include "Dravik_ZephalRecords.h"
 
 #include "KV_Exception.h"
+#include "KV_LockFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -211,6 +215,111 @@ TEST(PreprocessorRuns, ListingScanFindsErrorsAndTheExtrapolationWarning) {
         }
         EXPECT_EQ(cancelled, anyError);
     }
+}
+
+TEST(PreprocessorRuns, ExitStatusesAndSignalsOfTheProgram) {
+    struct Row {
+        const char *Script; // after "#!/bin/sh", writing the listing and the deck
+        const char *Outcome;
+    };
+    const Row rows[] = {
+        {"exit 0", "passed"},
+        {"exit 2", "Zephal10 Failed: exit code of 2."},
+        {"exit 255", "Zephal10 Failed: exit code of 255."},
+        // A child ended by a signal reports 128 and the signal.
+        {"kill -9 $$", "Zephal10 Failed: exit code of 137."},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.Script);
+        SuiteTreeScope tree;
+        const PermanentNames names;
+        WriteFileBytes(Path(names.Input), "19 Dec 2026 N Y\n");
+        const fs::path program = tree.Tessam() / "Zephal10";
+        WriteFileBytes(program, std::string("#!/bin/sh\necho fine > \"$2\"\necho FLIGHTNOISE > \"$3\"\n") +
+                                    row.Script + "\n");
+        fs::permissions(program, fs::perms::owner_all);
+        Dravik_MessageSetGenerator messages;
+        std::string outcome = "passed";
+        try {
+            Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
+        } catch (const KV_Exception &e) {
+            const std::string description = Str(e.GetDescription());
+            const size_t at = description.find("exit code of ");
+            outcome = Str(e.GetName()) + ": " +
+                      (at == std::string::npos ? description
+                                               : description.substr(at, description.find(' ', at + 13) - at));
+        }
+        EXPECT_EQ(outcome, row.Outcome);
+        EXPECT_EQ(fs::exists(Path(names.Log)), outcome == "passed");
+        EXPECT_TRUE(Texts(messages).empty());
+    }
+}
+
+TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInTheRivvelFolder) {
+    SuiteTreeScope tree;
+    const KV_FileName input = Dravik_GetFilename_Rivvel_Zephal10_Input("");
+    const KV_FileName output = Dravik_GetFilename_Rivvel_Zephal10_Output("");
+    const KV_FileName log = Dravik_GetFilename_Rivvel_Zephal10_Log("");
+    WriteFileBytes(Path(input), "19 Dec 2026 N Y\n");
+    // The stand-in records its arguments and its folder.
+    const fs::path program = tree.Rivvel() / "Zephal10R";
+    WriteFileBytes(program, "#!/bin/sh\necho \"$0 $1 $2 $3 $(pwd)\" > \"$2\"\necho FLIGHTNOISE > \"$3\"\n");
+    fs::permissions(program, fs::perms::owner_all);
+    Dravik_MessageSetGenerator messages;
+    Dravik_RunZephal10(Dravik_NoisefileFlavor_Rivvel, input, output, log, messages);
+    EXPECT_EQ(ReadFileBytes(Path(log)), program.string() + " tempdrvk.i10 tempdrvk.l10 tempdrvk.o10 " +
+                                            fs::canonical(tree.Rivvel()).string() + "\n");
+    EXPECT_TRUE(fs::exists(tree.Rivvel() / "tempdrvk.i10"));
+    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.i10"));
+}
+
+TEST(PreprocessorRuns, AFolderAnotherRunHoldsIsRefusedNamingIt) {
+    SuiteTreeScope tree;
+    const PermanentNames names;
+    WriteFileBytes(Path(names.Input), "19 Dec 2026 N Y\n");
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const std::string lockFile = (tree.Tessam() / "tempdrvk.lck").string();
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // Another editor's run holding the folder.
+        KV_LockFile lock(KV_FileName(lockFile.c_str()), "other", false);
+        const char byte = lock.IsLocked() ? 'y' : 'n';
+        (void)!write(ready[1], &byte, 1);
+        char ignored;
+        (void)!read(release[0], &ignored, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'y');
+    Dravik_MessageSetGenerator messages;
+    try {
+        Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
+        ADD_FAILURE() << "ran in a folder another run holds";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Model Folder In Use");
+        EXPECT_NE(Str(e.GetDescription()).find(tree.Tessam().string()), std::string::npos)
+            << Str(e.GetDescription());
+    }
+    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.i10"))
+        << "nothing of the other run's files was touched";
+    const char go = 'g';
+    (void)!write(release[1], &go, 1);
+    int status = 0;
+    waitpid(other, &status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+    // Once the other run has ended the folder is free: the program runs (and refuses a deck that
+    // requests nothing).
+    try {
+        Dravik_RunZephal10(Dravik_NoisefileFlavor_Tessam, names.Input, names.Output, names.Log, messages);
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Zephal10 Failed");
+    }
+    EXPECT_TRUE(fs::exists(tree.Tessam() / "tempdrvk.l10"));
 }
 
 } // namespace

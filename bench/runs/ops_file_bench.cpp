@@ -16,6 +16,8 @@
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_ZephalRecords.h"
 
+#include "w32_kernel.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,7 +32,14 @@ constexpr int NumTracks = 20;
 constexpr int NumSegments = 20;
 constexpr int NumStaticProfiles = 500;
 constexpr int NumPads = 10;
-constexpr double Feet = 0.3048;
+
+// The editor finds the aircraft databases beside the built suite's model programs.
+struct BuiltSuiteTree {
+    BuiltSuiteTree() {
+        W32SI_SetProgramPath((std::string(SONDREL_SUITE_DIR) + "/dravik/ops_file_bench").c_str());
+    }
+};
+__attribute__((init_priority(101))) BuiltSuiteTree Tree;
 
 using Token = Dravik_NoisefilePowerSettingToken;
 
