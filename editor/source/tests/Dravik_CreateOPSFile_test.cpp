@@ -704,6 +704,18 @@ TEST_F(OPSFileTest, ARunupWithoutStaticDataOfNoSuppressorStopsTheRun) {
     }
 }
 
+TEST_F(OPSFileTest, AProfileOnATrackTheFileDoesNotHoldStopsTheRun) {
+    AddTrack(*Case, Dravik_FlightTrackType_Arrival, "T1", {{3000, 0}});
+    AddPoweredProfile(*Case, "P1", "TX-38", "T1", {{0, 0, 200, 75}});
+    TestCreator &w = Creator();
+    // The TRACK section has not run, so no track length is known.
+    EXPECT_THROW(w.WriteSection_FLIGHTPROF(), KV_CancelCurrentOperationException);
+    EXPECT_EQ(MessageLines(Messages),
+              std::vector<std::string>{"E: The flight profile \"P1\" flies no flight track "
+                                       "of the operations file, so the file cannot be "
+                                       "written."});
+}
+
 TEST_F(OPSFileTest, ProfileListsAcceptTheirLimitAndStopOnePastIt) {
     struct Limit {
         const char *Keyword;
