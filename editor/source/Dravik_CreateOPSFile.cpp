@@ -30,6 +30,7 @@
 #include "KV_StringSubroutines.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -587,16 +588,6 @@ void Dravik_OPSFileCreator::WriteSection_TRACK() {
 
 namespace {
 
-// A kept flight profile with the aircraft id it sorts by and its aircraft after substitution.
-struct FlightProfSortHelperStruct {
-    const Dravik_Chunk_FlightProfile *Profile = nullptr;
-    KV_String AircraftId;
-    KV_String Aircraft;
-    bool operator<(const FlightProfSortHelperStruct &other) const {
-        return AircraftId.CompareTo(other.AircraftId, KV_String::CaseCompare_Sensitive) < 0;
-    }
-};
-
 struct StaticAircraftInfoType {
     KV_String AircraftId;
     KV_String Aircraft;
@@ -621,6 +612,26 @@ bool IsTransient(const Dravik_Chunk &chunk) {
 }
 
 } // namespace
+
+KV_List<Dravik_OPSFileCreator::FlightProfSortHelperStruct> Dravik_OPSFileCreator::SelectFlightProfiles(
+    const char *keyword, bool (*accept)(const KV_String &aircraft),
+    const std::function<KV_String(const Dravik_Chunk_FlightProfile &, const KV_String &aircraft)> &sortKey,
+    int32_t limit, const char *plural) {
+    KV_List<FlightProfSortHelperStruct> profiles;
+    for (auto it = Dravik_GetFlightProfiles(Case); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_FlightProfile *profile = it.Value();
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
+        if (accept(aircraft))
+            profiles.AddToTail({profile, sortKey(*profile, aircraft), aircraft});
+    }
+    KV_Sort(profiles);
+    const int32_t count = KV_CountElements(profiles.GetIterator());
+    if (count > limit)
+        Fail(KV_Format("Too many {$1}.  Tessam allows a maximum of {$2} {$1}.", plural, limit),
+             Dravik_GetFlightProfileChunkTypeId());
+    PutKeywordLine(keyword, count);
+    return profiles;
+}
 
 double Dravik_OPSFileCreator::GetOPSTotalTrackLength(const Dravik_Chunk_FlightProfile &profile) {
     const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(profile.GetFlightTrack(), Case);
@@ -695,21 +706,12 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
         return;
     SetCurrentRecord("the FLIGHTPROF section");
     const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
-    KV_List<FlightProfSortHelperStruct> profiles;
-    for (auto it = Dravik_GetFlightProfiles(Case); it.IsValid(); it.Increment()) {
-        const Dravik_Chunk_FlightProfile *profile = it.Value();
-        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(profile->GetAircraft());
-        if (Dravik_IsTessamAircraft_Flyover(aircraft))
-            profiles.AddToTail(
-                {profile, noisefile.FindFlyoverAircraftId(aircraft, profile->GetEngine()), aircraft});
-    }
-    KV_Sort(profiles);
-    const int32_t limit = Dravik_GetTessamMaxNumFlightProfiles();
-    const int32_t count = KV_CountElements(profiles.GetIterator());
-    if (count > limit)
-        Fail(KV_Format("Too many flight profiles.  Tessam allows a maximum of {$1} flight profiles.", limit),
-             Dravik_GetFlightProfileChunkTypeId());
-    PutKeywordLine("FLIGHTPROF", count);
+    const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
+        "FLIGHTPROF", Dravik_IsTessamAircraft_Flyover,
+        [&](const Dravik_Chunk_FlightProfile &profile, const KV_String &aircraft) {
+            return noisefile.FindFlyoverAircraftId(aircraft, profile.GetEngine());
+        },
+        Dravik_GetTessamMaxNumFlightProfiles(), "flight profiles");
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
     const KV_String &none = Dravik_Noisefile_GetNoiseSuppressorName_None();
     int32_t numHelicopters = 0;
@@ -731,7 +733,7 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
                 : IsTransient(profile)                   ? "TRANSIENT"
                                                          : "BASED",
                 11, 20);
-        PutText(it.Value().AircraftId, 21, 30, "flyover aircraft id");
+        PutText(it.Value().SortKey, 21, 30, "flyover aircraft id");
         if (runup) {
             if (!noisefile.ContainsRecords_Static(aircraft, engine, none)) {
                 KV_String text = "Noisefile does not contain any static records for aircraft " + aircraft;

@@ -9,6 +9,7 @@
 
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KV_FileName.h"
+#include "KV_List.h"
 #include "KV_Map.h"
 #include "KV_Point.h"
 #include "KV_String.h"
@@ -18,6 +19,7 @@
 #include "Dravik_Noisefile.h"
 
 #include <cstdint>
+#include <functional>
 
 class Dravik_Case;
 class Dravik_Chunk;
@@ -116,6 +118,24 @@ protected:
     // A position in the OPS X-Y system, in feet.
     KV_Point<double> ToOPSFileXY(const KV_Point<double> &location) const;
 
+    // A flight profile a profile section writes, with its sort key and its aircraft after the
+    // case's substitutions; the order compares the keys byte by byte.
+    struct FlightProfSortHelperStruct {
+        const Dravik_Chunk_FlightProfile *Profile = nullptr;
+        KV_String SortKey;
+        KV_String Aircraft;
+        bool operator<(const FlightProfSortHelperStruct &other) const {
+            return SortKey.CompareTo(other.SortKey, KV_String::CaseCompare_Sensitive) < 0;
+        }
+    };
+    // The rules the flight profile sections share: the profiles whose substituted aircraft the
+    // section accepts, sorted stably by their key; more than the limit stop the run with "Too many "
+    // and the plural; otherwise the keyword line with the count is written.
+    KV_List<FlightProfSortHelperStruct> SelectFlightProfiles(
+        const char *keyword, bool (*accept)(const KV_String &aircraft),
+        const std::function<KV_String(const Dravik_Chunk_FlightProfile &, const KV_String &aircraft)>
+            &sortKey,
+        int32_t limit, const char *plural);
     // The shared parts of the flight profile sections: the operations line with its description
     // block, and the geometry of a segment line.
     void PutFlightProfileOperations(const Dravik_Chunk_FlightProfile &profile, int32_t numDailyPeriods);
