@@ -125,12 +125,11 @@ void Dravik_RunZephal(const KV_FileName &inputFileName, const KV_FileName &outpu
     // The preprocessors end with 1 only when they set their error flag; a listing whose errors the
     // scan cannot see must still stop the run rather than let the model read incomplete noise data.
     if (exitCode == 1 && !foundError) {
-        messages.AddError(
-            QuotingMessage("An error was reported by the ", programFileName, logFileName,
-                           ". It ended with the exit status 1, but no error message was found in "
-                           "its log file...",
-                           KV_String()),
-            Dravik_MessageFormatted(), KV_UID());
+        messages.AddError(KV_String("<kvfo_para>The ") + programFileName +
+                              " program ended with the exit status 1, which reports an error, but no error "
+                              "message was found in its log file \"" +
+                              Escape(logFileName.GetAbsolutePathName()) + "\".</kvfo_para>\n",
+                          Dravik_MessageFormatted(), KV_UID());
         foundError = true;
     }
     if (foundError)

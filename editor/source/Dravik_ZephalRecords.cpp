@@ -68,6 +68,24 @@ int32_t TakeGroupCount(KV_Map<KV_String, int32_t> &table, const KV_String &group
     return n;
 }
 
+// A request whose aircraft has no record of its kind in the database would be written with an
+// empty id, which no noise-data deck block carries.
+void InsureAircraftIdFound(const Dravik_ZephalRecord &record, bool isStatic) {
+    if (!record.AircraftId.IsEmpty())
+        return;
+    KV_String description(isStatic ? "The static noise database holds no record of the aircraft \""
+                                   : "The flight noise database holds no record of the aircraft \"");
+    description += record.Aircraft;
+    description += "\" with the engine \"";
+    description += record.Engine;
+    if (isStatic) {
+        description += "\" and the noise suppressor \"";
+        description += record.NoiseSuppressor;
+    }
+    description += "\", so no noise data can be requested for it.";
+    throw KV_Exception("Missing Aircraft in Noise Database", description);
+}
+
 void SetGroup(Dravik_ZephalRecord &record, int32_t groupCount) {
     record.ShortAircraftId = Dravik_AircraftIdToShortAircraftId(record.AircraftId);
     record.GroupCount = groupCount;
@@ -213,6 +231,7 @@ void Dravik_ZephalRecordSet::AddZephal10Record(Dravik_NoisefileFlavorType flavor
     record.PowerUnits = powerUnits;
     record.InterpolationCode = powerSetting.InterpolationCode;
     record.AircraftId = Dravik_GetNoisefile(flavor).FindFlyoverAircraftId(aircraft, engine);
+    InsureAircraftIdFound(record, false);
     const KV_String groupKey = aircraft + InertCombiningDelimiter + engine;
     SetGroup(record, TakeGroupCount(Zephal10GroupCountTable, groupKey, record));
     SortedZephal10Records = KV_List<Dravik_ZephalRecord>();
@@ -235,6 +254,7 @@ void Dravik_ZephalRecordSet::AddZephal11Record(const KV_String &aircraft, const 
     record.InterpolationCode = powerSetting.InterpolationCode;
     record.AircraftId = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam)
                             .FindStaticAircraftId(aircraft, engine, noiseSuppressor);
+    InsureAircraftIdFound(record, true);
     const KV_String groupKey =
         aircraft + InertCombiningDelimiter + engine + InertCombiningDelimiter + noiseSuppressor;
     SetGroup(record, TakeGroupCount(Zephal11GroupCountTable, groupKey, record));

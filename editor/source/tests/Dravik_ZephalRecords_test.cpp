@@ -1,6 +1,7 @@
 #include "Dravik_ZephalRecords.h"
 
 #include "DravikRunTestSupport.h"
+#include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Aircraft.h"
@@ -79,6 +80,28 @@ TEST(ZephalRecords, TheAirfieldCaseRequestsItsFlightAndRunupNoiseCurves) {
     EXPECT_EQ(Statics(set),
               (std::vector<std::string>{"FX-16 NONE RM0160000 100.00", "FX-16 NONE RM0160001 80.00",
                                         "FX-16 NONE RM0160002 95.00"}));
+}
+
+TEST(ZephalRecords, ARunupOfAnAircraftWithoutSuchStaticDataIsRefused) {
+    // The example database holds the TX-38's static data only with its hush house, so a departure
+    // of it cannot ask for a run-up without a suppressor.
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_Chunk_FlightTrack *track = AddTrack(aCase, Dravik_FlightTrackType_Departure);
+    Dravik_FlightProfileSegment still = Point({0, 0, 0});
+    still.SetNoisefilePowerSetting(Fixed(100));
+    AddProfile(aCase, "TX-38", {still, Point({3000, 300, 200})}, track);
+    ASSERT_TRUE(Dravik_FirstSegmentIsStaticRunup(Dravik_FlightTrackType_Departure, "TX-38", 0));
+    AssertActionScope quiet(KV_BadAssertAction_Ignore);
+    try {
+        const Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+        ADD_FAILURE() << "a request without a database record was made: "
+                      << (Statics(set).empty() ? std::string("none") : Statics(set)[0]) << " / "
+                      << (Flights(set).empty() ? std::string("none") : Flights(set)[0]);
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Missing Aircraft in Noise Database");
+        EXPECT_NE(Str(e.GetDescription()).find("\"TX-38\""), std::string::npos);
+        EXPECT_NE(Str(e.GetDescription()).find("\"NONE\""), std::string::npos);
+    }
 }
 
 TEST(ZephalRecords, StaticSegmentsThatDoNotRunAskForNothing) {
