@@ -84,7 +84,7 @@ Dravik_OPSFileCreator::Dravik_OPSFileCreator(const KV_FileName &fileName, Dravik
                                              const Dravik_ZephalRecordSet &zephalRecordSet,
                                              Dravik_MessageSetGenerator &messageSetGenerator)
     : FileName(fileName), TargetType(targetType), Case(aCase), ZephalRecordSet(zephalRecordSet),
-      MessageSetGenerator(messageSetGenerator), CurrentLine(' ', MaxLineLength),
+      MessageSetGenerator(messageSetGenerator),
       StorageToOPSFileXYTransformation(Dravik_GetStoreageToOPSFileXYTransformation(aCase)),
       ReferencePointElevationFeet(
           Dravik_RunMetersToFeet(Dravik_GetSite(aCase)->GetReferencePointElevation())) {
@@ -107,22 +107,12 @@ void Dravik_OPSFileCreator::Fail(const KV_String &text, const KV_UID &id1, const
 }
 
 void Dravik_OPSFileCreator::StartNewLine() {
-    if (NoLineStarted) {
-        NoLineStarted = false;
-    } else {
-        int32_t length = CurrentLine.GetLength();
-        while (length > 0 && CurrentLine[length - 1] == ' ')
-            --length;
-        OPSText.Append(CurrentLine.GetCharPtr(), length);
-        OPSText.Append("\n", 1);
-    }
-    CurrentLine = KV_String(' ', MaxLineLength);
+    OPSLines.StartNewLine();
 }
 
 void Dravik_OPSFileCreator::CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn,
                                        const char *field) {
-    const bool columnsValid = 0 < StartColumn && StartColumn <= EndColumn && EndColumn < MaxLineLength;
-    if (!columnsValid || text.GetLength() > EndColumn - StartColumn + 1)
+    if (!OPSLines.Fits(text, StartColumn, EndColumn))
         FailField(text, StartColumn, EndColumn, field);
 }
 
@@ -133,20 +123,16 @@ void Dravik_OPSFileCreator::FailField(const KV_String &text, int32_t StartColumn
          CurrentRecordId);
 }
 
-void Dravik_OPSFileCreator::PlaceText(const KV_String &text, int32_t StartColumn) {
-    CurrentLine.Replace(StartColumn - 1, text.GetLength(), text.GetCharPtr(), text.GetLength());
-}
-
 void Dravik_OPSFileCreator::PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn,
                                     const char *field) {
     CheckField(X, StartColumn, EndColumn, field);
-    PlaceText(X, StartColumn);
+    OPSLines.PutLeft(X, StartColumn);
 }
 
 void Dravik_OPSFileCreator::PutInt(int64_t value, int32_t StartColumn, int32_t EndColumn, const char *field) {
     const KV_String text(std::to_string(value).c_str());
     CheckField(text, StartColumn, EndColumn, field);
-    PlaceText(text, EndColumn - text.GetLength() + 1);
+    OPSLines.PutRight(text, EndColumn);
 }
 
 void Dravik_OPSFileCreator::PutFloatAsInt(double value, int32_t StartColumn, int32_t EndColumn,
@@ -168,7 +154,7 @@ KV_String Dravik_OPSFileCreator::PutFloat(double value, int32_t StartColumn, int
     if (!text.Contains("."))
         FailField(FloatFormatter, StartColumn, EndColumn, field);
     CheckField(text, StartColumn, EndColumn, field);
-    PlaceText(text, EndColumn - text.GetLength() + 1);
+    OPSLines.PutRight(text, EndColumn);
     return text;
 }
 
@@ -257,7 +243,7 @@ void Dravik_OPSFileCreator::CreateOPSFile() {
 
 void Dravik_OPSFileCreator::SaveOPSFile() {
     StartNewLine();
-    KV_SaveStringAsFile(OPSText, FileName.GetPathName());
+    KV_SaveStringAsFile(OPSLines.GetText(), FileName.GetPathName());
 }
 
 // Site sections ------------------------------------------------------------------------------------

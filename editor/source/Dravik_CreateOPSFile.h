@@ -16,6 +16,7 @@
 #include "KV_StringStream.h"
 #include "KV_UID.h"
 
+#include "Dravik_FixedColumnLines.h"
 #include "Dravik_Noisefile.h"
 
 #include <cstdint>
@@ -106,7 +107,7 @@ public:
     void SaveOPSFile();
 
     // The text composed so far, the line under construction excluded.
-    const KV_String &GetText() const { return OPSText; }
+    const KV_String &GetText() const { return OPSLines.GetText(); }
 
 protected:
     // The record the next fields belong to, named in field errors.
@@ -149,15 +150,13 @@ protected:
     void PutStaticProfileSegmentOperations(const Dravik_Chunk_StaticProfile &profile, int32_t segmentIndex,
                                            int32_t numDailyPeriods);
 
-    KV_String OPSText;
     KV_FileName FileName;
     Dravik_OPSFileTargetType TargetType;
     Dravik_Case &Case;
     const Dravik_ZephalRecordSet &ZephalRecordSet;
     Dravik_MessageSetGenerator &MessageSetGenerator;
-    KV_String CurrentLine;
+    Dravik_FixedColumnLines OPSLines{MaxLineLength};
     KV_StringStream FloatFormatter;
-    bool NoLineStarted = true;
     KVGIS_CoordinateSystemTransformation StorageToOPSFileXYTransformation;
     double ReferencePointElevationFeet = 0;
     // Track instance name to the track's total length in feet as the TRACK section wrote it.
@@ -171,7 +170,6 @@ private:
     void CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn, const char *field);
     [[noreturn]] void FailField(const KV_String &text, int32_t StartColumn, int32_t EndColumn,
                                 const char *field);
-    void PlaceText(const KV_String &text, int32_t StartColumn);
 };
 
 // Writes the operations file for the target from the prepared case.

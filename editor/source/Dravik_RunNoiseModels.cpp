@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_FixedColumnLines.h"
 #include "Dravik_Message.h"
 #include "Dravik_RunConventions.h"
 
@@ -41,14 +42,14 @@ public:
 
     Dravik_RUNFileCreator(Dravik_NoiseModelIdType model, Dravik_Case &aCase, const KV_FileName &runFile,
                           const Dravik_RunFileNames &names, Dravik_MessageSetGenerator &messageSetGenerator)
-        : Model(model), Case(aCase), RunFile(runFile), Names(names), MessageSetGenerator(messageSetGenerator),
-          CurrentLine(' ', MaxLineLength) {}
+        : Model(model), Case(aCase), RunFile(runFile), Names(names),
+          MessageSetGenerator(messageSetGenerator) {}
 
     void CreateRUNFile();
     // Ends the last line and writes the file under its name.
     void SaveRUNFile() {
         StartNewLine();
-        KV_SaveStringAsFile(Text, RunFile.GetPathName());
+        KV_SaveStringAsFile(Lines.GetText(), RunFile.GetPathName());
     }
 
 private:
@@ -57,11 +58,9 @@ private:
     KV_FileName RunFile;
     const Dravik_RunFileNames &Names;
     Dravik_MessageSetGenerator &MessageSetGenerator;
-    KV_String Text;
-    KV_String CurrentLine;
-    bool FirstLine = true;
+    Dravik_FixedColumnLines Lines{MaxLineLength};
 
-    void StartNewLine();
+    void StartNewLine() { Lines.StartNewLine(); }
     void PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn, const char *field = "text");
     void PutInt(int64_t value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
     void PutPermanentName(const KV_FileName &name, int32_t StartColumn, int32_t EndColumn, const char *field);
@@ -72,23 +71,9 @@ private:
     void WriteNote();
 };
 
-void Dravik_RUNFileCreator::StartNewLine() {
-    if (FirstLine) {
-        FirstLine = false;
-    } else {
-        int32_t length = CurrentLine.GetLength();
-        while (length > 0 && CurrentLine[length - 1] == ' ')
-            --length;
-        Text.Append(CurrentLine.GetCharPtr(), length);
-        Text.Append("\n", 1);
-    }
-    CurrentLine = KV_String(' ', MaxLineLength);
-}
-
 void Dravik_RUNFileCreator::CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn,
                                        const char *field) {
-    if (0 < StartColumn && StartColumn <= EndColumn && EndColumn < MaxLineLength &&
-        text.GetLength() <= EndColumn - StartColumn + 1)
+    if (Lines.Fits(text, StartColumn, EndColumn))
         return;
     MessageSetGenerator.AddError(KV_Format("The {$1} \"{$2}\" does not fit columns {$3}-{$4} of the run file "
                                            "\"{$5}\": it may hold at most {$6} characters.",
@@ -100,13 +85,13 @@ void Dravik_RUNFileCreator::CheckField(const KV_String &text, int32_t StartColum
 void Dravik_RUNFileCreator::PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn,
                                     const char *field) {
     CheckField(X, StartColumn, EndColumn, field);
-    CurrentLine.Replace(StartColumn - 1, X.GetLength(), X.GetCharPtr(), X.GetLength());
+    Lines.PutLeft(X, StartColumn);
 }
 
 void Dravik_RUNFileCreator::PutInt(int64_t value, int32_t StartColumn, int32_t EndColumn, const char *field) {
     const KV_String text(std::to_string(value).c_str());
     CheckField(text, StartColumn, EndColumn, field);
-    CurrentLine.Replace(EndColumn - text.GetLength(), text.GetLength(), text.GetCharPtr(), text.GetLength());
+    Lines.PutRight(text, EndColumn);
 }
 
 void Dravik_RUNFileCreator::PutPermanentName(const KV_FileName &name, int32_t StartColumn, int32_t EndColumn,
