@@ -10,6 +10,7 @@
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
 
 #include "w32_kernel.h"
@@ -98,10 +99,19 @@ size_t PeerRequests(Dravik_Case &aCase) {
         const Dravik_Chunk_FlightProfile *profile = it.Value();
         const KV_String aircraft = profile->GetAircraft();
         const auto &points = profile->GetSegments();
+        const bool runup = Dravik_FirstSegmentIsStaticRunup(profile);
         for (int32_t s = 0; s < points.GetNumElements(); ++s) {
-            const Dravik_NoisefilePowerSetting setting =
-                points[s].GetNoisefilePowerSetting().GetFlyoverPowerSettingToUse(
-                    Dravik_NoisefileFlavor_Tessam, aircraft, profile->GetEngine(), profile->GetPowerUnits());
+            const Dravik_NoisefilePowerSettingToken &token = points[s].GetNoisefilePowerSetting();
+            if (s == 0 && runup) {
+                const Dravik_NoisefilePowerSetting setting =
+                    token.GetStaticPowerSettingToUse(Dravik_NoisefileFlavor_Tessam, aircraft,
+                                                     profile->GetEngine(), "NONE", profile->GetPowerUnits());
+                statics.emplace(aircraft.GetCharPtr(), profile->GetEngine().GetCharPtr(), "NONE",
+                                setting.Value, setting.InterpolationCode);
+                continue;
+            }
+            const Dravik_NoisefilePowerSetting setting = token.GetFlyoverPowerSettingToUse(
+                Dravik_NoisefileFlavor_Tessam, aircraft, profile->GetEngine(), profile->GetPowerUnits());
             flights.emplace(aircraft.GetCharPtr(), profile->GetEngine().GetCharPtr(),
                             profile->GetPowerUnits().GetCharPtr(), setting.Value, setting.InterpolationCode);
         }

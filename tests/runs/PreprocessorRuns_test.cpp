@@ -255,6 +255,22 @@ TEST(PreprocessorRuns, ExitStatusesAndSignalsOfTheProgram) {
     }
 }
 
+TEST(PreprocessorRuns, AFailedFlightRunEndsTheStepBeforeTheStaticRun) {
+    SuiteTreeScope tree;
+    const PermanentNames flight;
+    const KV_FileName i11 = Dravik_GetFilename_Tessam_Zephal11_Input("");
+    WriteFileBytes(Path(flight.Input), "19 Dec 2026 N Y\n");
+    WriteFileBytes(Path(i11), "19 Dec 2026 N Y\n");
+    StandIn(tree, "fine\\n", 2);
+    Dravik_MessageSetGenerator messages;
+    EXPECT_THROW(Dravik_RunZephals(Dravik_NoisefileFlavor_Tessam, flight.Input, flight.Output, flight.Log,
+                                   i11, Dravik_GetFilename_Tessam_Zephal11_Output(""),
+                                   Dravik_GetFilename_Tessam_Zephal11_Log(""), messages),
+                 KV_Exception);
+    EXPECT_TRUE(fs::exists(tree.Tessam() / "tempdrvk.i10"));
+    EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.i11"));
+}
+
 TEST(PreprocessorRuns, RivvelOperationsRunTheRouteBuildInTheRivvelFolder) {
     SuiteTreeScope tree;
     const KV_FileName input = Dravik_GetFilename_Rivvel_Zephal10_Input("");

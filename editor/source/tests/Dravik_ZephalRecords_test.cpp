@@ -288,6 +288,29 @@ TEST(ZephalDecks, WeatherAndRequestFieldsFillTheirColumns) {
     }
 }
 
+TEST(ZephalDecks, RequestLinesHoldGroupPowerUnitsAndInterpolation) {
+    SuiteTreeScope tree;
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_ZephalRecordSet set(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    const KV_String engine = Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, "TX-38");
+    set.AddZephal10Record(Dravik_NoisefileFlavor_Tessam, "TX-38", engine, "%RPM",
+                          {85.0, Dravik_Noisefile_InterpolationCode_Variable});
+    set.AddZephal10Record(Dravik_NoisefileFlavor_Tessam, "TX-38", engine, "%RPM",
+                          {7.25, Dravik_Noisefile_InterpolationCode_Parallel});
+    set.AddZephal10Record(Dravik_NoisefileFlavor_Tessam, "TX-38", engine, "%RPM",
+                          {103.0, Dravik_Noisefile_InterpolationCode_Fixed});
+    const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input("");
+    Dravik_CreateZephal10InputFile(set, Dravik_GetWeather(aCase), i10);
+    const std::vector<std::string> lines = DeckLines(i10.GetPathName().GetCharPtr());
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[2], "FM0038000     85.00 %RPM       VARIABLE   160");
+    EXPECT_EQ(lines[4], "FM0038001      7.25 %RPM       PARALLEL   160");
+    EXPECT_EQ(lines[6], "FM0038002    103.00 %RPM       FIXED      160");
+    // Every request of one aircraft carries the same weather line.
+    EXPECT_EQ(lines[1], lines[3]);
+    EXPECT_EQ(lines[1].substr(0, 6), "M00380");
+}
+
 TEST(ZephalDecks, AnEmptySetWritesTheDateLineAlone) {
     SuiteTreeScope tree;
     Dravik_Case &aCase = FreshCurrentCase();
