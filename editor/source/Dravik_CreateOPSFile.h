@@ -1,0 +1,184 @@
+#pragma once
+// The operations file (OPS) of a run: the airfield, its tracks and what flies and runs up on it, in
+// fixed-column records grouped in keyword sections, for the airfield model Tessam or the outside
+// models Kaldo and Orvat. One creator writes one file from a prepared case; each section writer
+// decides for itself whether its target gets the section. The file is composed in memory and
+// written under its name only when every section is complete, so a failed run never leaves a
+// partial file behind; a value that does not fit its field stops the run with an error naming the
+// record, the field and its columns instead of spilling into the next field.
+
+#include "KVGIS_CoordinateSystemTransformation.h"
+#include "KV_FileName.h"
+#include "KV_List.h"
+#include "KV_Map.h"
+#include "KV_Point.h"
+#include "KV_String.h"
+#include "KV_StringStream.h"
+#include "KV_UID.h"
+
+#include "Dravik_FixedColumnLines.h"
+#include "Dravik_Noisefile.h"
+
+#include <cstdint>
+#include <functional>
+
+class Dravik_Case;
+class Dravik_Chunk;
+class Dravik_Chunk_FlightProfile;
+class Dravik_Chunk_StaticProfile;
+class Dravik_MessageSetGenerator;
+class Dravik_ZephalRecordSet;
+
+enum Dravik_OPSFileTargetType : int32_t {
+    Dravik_OPSFileTarget_Tessam = 0,
+    Dravik_OPSFileTarget_Kaldo = 1,
+    Dravik_OPSFileTarget_Orvat = 2,
+};
+
+class Dravik_OPSFileCreator {
+public:
+    // Every line is composed in this many columns; the last one is never written.
+    static constexpr int32_t MaxLineLength = 150;
+
+    Dravik_OPSFileCreator(const KV_FileName &fileName, Dravik_OPSFileTargetType targetType,
+                          Dravik_Case &aCase, const Dravik_ZephalRecordSet &zephalRecordSet,
+                          Dravik_MessageSetGenerator &messageSetGenerator);
+    Dravik_OPSFileCreator(const Dravik_OPSFileCreator &) = delete;
+    Dravik_OPSFileCreator &operator=(const Dravik_OPSFileCreator &) = delete;
+    virtual ~Dravik_OPSFileCreator();
+
+    // The sections, in the order of the file.
+    virtual void WriteSection_CASE();
+    virtual void WriteSection_AIRFIELD();
+    virtual void WriteSection_POINT();
+    virtual void WriteSection_NAVAID();
+    virtual void WriteSection_RUNWAY();
+    virtual void WriteSection_VTOLPAD();
+    virtual void WriteSection_STATICPAD();
+    virtual void WriteSection_TRACK();
+    virtual void WriteSection_FLIGHTAC();
+    virtual void WriteSection_FLIGHTPROF();
+    virtual void WriteSection_ROTARYWINGAC();
+    virtual void WriteSection_ROTARYWINGPROF();
+    virtual void WriteSection_FIXEDWINGAC();
+    virtual void WriteSection_FIXEDWINGPROF();
+    virtual void WriteSection_STATICAC();
+    virtual void WriteSection_STATICPROF();
+    virtual void WriteSection_ROTARYWINGSTATICAC();
+    virtual void WriteSection_ROTARYWINGSTATICPROF();
+    virtual void WriteSection_FIXEDWINGSTATICAC();
+    virtual void WriteSection_FIXEDWINGSTATICPROF();
+    virtual void WriteSection_NOTERRCHECK();
+    virtual void WriteSection_ENDOPS();
+
+    // Ends the line under construction (trailing blanks removed, one line feed) and starts a blank
+    // one; the first call only starts the first line.
+    void StartNewLine();
+    // Columns are 1-based, first and last column of the field. Texts go left-justified, numbers
+    // right-justified. A value that does not fit, or columns outside the line, add an error naming
+    // the current record, the field and the columns and end the run with
+    // KV_CancelCurrentOperationException; nothing is written outside the field.
+    void PutText(const KV_String &X, int32_t StartColumn, int32_t EndColumn, const char *field = "text");
+    void PutInt(int64_t value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
+    // The value rounded as ceil(value - 0.5).
+    void PutFloatAsInt(double value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
+    // Up to 16 significant digits, always with the point, never an exponent, cut at the right to
+    // the field (7.25 in three columns is 7.2); answers the text written. The integer part and the
+    // point must fit.
+    KV_String PutFloat(double value, int32_t StartColumn, int32_t EndColumn, const char *field = "number");
+    // Longitude and latitude in 40 columns: absolute values with E/W and N/S letters.
+    void PutLongLat(const KV_Point<double> &location, int32_t StartColumn, int32_t EndColumn);
+
+    // Description texts are split at line feeds (a carriage return before one is dropped); text
+    // after the last line feed is a line too.
+    int32_t GetNumDescriptionLines(const KV_String &text, int32_t maximum, int32_t StartColumn,
+                                   int32_t EndColumn);
+    void PutDescriptionLines(const KV_String &text, int32_t maximum, int32_t StartColumn, int32_t EndColumn);
+
+    // "VARIABLE", "PARALLEL" or "FIXED"; empty for any other code.
+    static KV_String InterpolationCodeToTessamName(Dravik_Noisefile_InterpolationCodeType code);
+    // The long name, a line feed and the notes; either alone when the other is empty.
+    static KV_String CombineLongNameAndNotes(const KV_String &longName, const KV_String &notes);
+
+    // Writes every section in order.
+    void CreateOPSFile();
+    // Writes the composed file under its name (through a temporary file beside it); the text is
+    // lost unless this is called.
+    void SaveOPSFile();
+
+    // The text composed so far, the line under construction excluded.
+    const KV_String &GetText() const { return OPSLines.GetText(); }
+
+protected:
+    // The record the next fields belong to, named in field errors.
+    void SetCurrentRecord(const KV_String &description, const KV_UID &chunkId = KV_UID());
+    // Adds the error and ends the run.
+    [[noreturn]] void Fail(const KV_String &text, const KV_UID &id1 = KV_UID(), const KV_UID &id2 = KV_UID());
+    // The keyword line of a list section: the keyword from column 1 and the count in 15-20.
+    void PutKeywordLine(const char *keyword, int64_t count);
+    // A position in the OPS X-Y system, in feet.
+    KV_Point<double> ToOPSFileXY(const KV_Point<double> &location) const;
+
+    // A flight profile a profile section writes, with its sort key and its aircraft after the
+    // case's substitutions; the order compares the keys byte by byte.
+    struct FlightProfSortHelperStruct {
+        const Dravik_Chunk_FlightProfile *Profile = nullptr;
+        KV_String SortKey;
+        KV_String Aircraft;
+        bool operator<(const FlightProfSortHelperStruct &other) const {
+            return SortKey.CompareTo(other.SortKey, KV_String::CaseCompare_Sensitive) < 0;
+        }
+    };
+    // The rules the flight profile sections share: the profiles whose substituted aircraft the
+    // section accepts, sorted stably by their key; more than the limit stop the run with "Too many "
+    // and the plural; otherwise the keyword line with the count is written.
+    KV_List<FlightProfSortHelperStruct> SelectFlightProfiles(
+        const char *keyword, bool (*accept)(const KV_String &aircraft),
+        const std::function<KV_String(const Dravik_Chunk_FlightProfile &, const KV_String &aircraft)>
+            &sortKey,
+        int32_t limit, const char *plural);
+    // The shared parts of the flight profile sections: the operations line with its description
+    // block, and the geometry of a segment line.
+    void PutFlightProfileOperations(const Dravik_Chunk_FlightProfile &profile, int32_t numDailyPeriods);
+    void PutFlightProfileSegmentGeometry(const Dravik_Chunk_FlightProfile &profile, int32_t segmentIndex,
+                                         double trackLengthFeet);
+    // The written length of the profile's track; an unknown track stops the run.
+    double GetOPSTotalTrackLength(const Dravik_Chunk_FlightProfile &profile);
+    // The shared parts of the static profile sections: the description block and the operation
+    // fields of a segment line.
+    void PutStaticProfileDescription(const Dravik_Chunk_StaticProfile &profile);
+    void PutStaticProfileSegmentOperations(const Dravik_Chunk_StaticProfile &profile, int32_t segmentIndex,
+                                           int32_t numDailyPeriods);
+
+    KV_FileName FileName;
+    Dravik_OPSFileTargetType TargetType;
+    Dravik_Case &Case;
+    const Dravik_ZephalRecordSet &ZephalRecordSet;
+    Dravik_MessageSetGenerator &MessageSetGenerator;
+    Dravik_FixedColumnLines OPSLines{MaxLineLength};
+    KV_StringStream FloatFormatter;
+    KVGIS_CoordinateSystemTransformation StorageToOPSFileXYTransformation;
+    double ReferencePointElevationFeet = 0;
+    // Track instance name to the track's total length in feet as the TRACK section wrote it.
+    KV_Map<KV_String, double> OPSTotalTrackLength;
+
+private:
+    KV_String CurrentRecord = "a record";
+    KV_UID CurrentRecordId;
+
+    // Checks the columns and the width the text needs; fails naming the field otherwise.
+    void CheckField(const KV_String &text, int32_t StartColumn, int32_t EndColumn, const char *field);
+    [[noreturn]] void FailField(const KV_String &text, int32_t StartColumn, int32_t EndColumn,
+                                const char *field);
+};
+
+// Writes the operations file for the target from the prepared case.
+void Dravik_CreateOPSFile(const KV_FileName &fileName, Dravik_OPSFileTargetType targetType,
+                          Dravik_Case &aCase, const Dravik_ZephalRecordSet &zephalRecordSet,
+                          Dravik_MessageSetGenerator &messageSetGenerator);
+
+// Joins the Tessam operations file and the two noise-data decks into the OPX file, after checking
+// that each begins (and where required ends) with its keyword. An old OPX file is deleted first,
+// so after a failure none is left.
+void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal10OutputFile,
+                          const KV_FileName &zephal11OutputFile, const KV_FileName &opxFile);

@@ -1,0 +1,159 @@
+// The whole airfield chain on the built programs, in a suite tree of the test's own: the editor's
+// decks go through Zephal10 and Zephal11, their noise-data decks and the operations file make the
+// OPX file, and the OPX and the run file drive Tessam to its grid and point-of-interest results.
+
+#include "DravikRunTestSupport.h"
+
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_CreateOPSFile.h"
+#include "Dravik_Message.h"
+#include "Dravik_Model.h"
+#include "Dravik_RunNoiseModels.h"
+#include "Dravik_RunUtils.h"
+#include "Dravik_RunZephals.h"
+#include "Dravik_ZephalRecords.h"
+
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "TESSAM_PointOfInterestFile.h"
+#include "TESSAM_RunDatasetFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+fs::path Path(const KV_FileName &name) {
+    return fs::path(Str(name.GetPathName()));
+}
+
+KV_FileName Name(const fs::path &path) {
+    return KV_FileName(path.string().c_str());
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Trimmed(std::string text) {
+    const size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+}
+
+// The group ids of a profile section's segment lines (those that begin blank), from its keyword
+// line to the next keyword line (a keyword alone or with its count).
+std::set<std::string> GroupIds(const std::vector<std::string> &lines, const std::string &keyword,
+                               size_t first, size_t last) {
+    const auto isKeywordLine = [](const std::string &line) {
+        const size_t end = line.find(' ');
+        const std::string word = line.substr(0, end);
+        return !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
+               (end == std::string::npos || line.find_first_not_of(" 0123456789", end) == std::string::npos);
+    };
+    std::set<std::string> ids;
+    bool inside = false;
+    for (const std::string &line : lines) {
+        if (isKeywordLine(line))
+            inside = line.starts_with(keyword + " ");
+        else if (inside && line.starts_with(" ") && line.size() >= first)
+            ids.insert(Trimmed(line.substr(first - 1, last - first + 1)));
+    }
+    ids.erase("");
+    return ids;
+}
+
+TEST(AirfieldChain, TheBuiltProgramsRunTheEditorsFilesToTessamsResults) {
+    SuiteTreeScope tree;
+    Dravik_Case &aCase = MakeAirfieldCase();
+    Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    grid->SetCenterLocation(KV_Point<double>(1500, 0));
+    grid->SetSpacing(KV_Point<double>(304.8, 304.8));
+    grid->SetNumPoints(KV_Point<int32_t>(41, 21));
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    run->SetGrid_Compute(true);
+    run->SetPointOfInterest_Compute(true);
+
+    const Dravik_ZephalRecordSet requests(aCase, Dravik_ZephalRecordSet::OperationSubset_Tessam);
+    const KV_FileName i10 = Dravik_GetFilename_Tessam_Zephal10_Input(""),
+                      o10 = Dravik_GetFilename_Tessam_Zephal10_Output(""),
+                      l10 = Dravik_GetFilename_Tessam_Zephal10_Log(""),
+                      i11 = Dravik_GetFilename_Tessam_Zephal11_Input(""),
+                      o11 = Dravik_GetFilename_Tessam_Zephal11_Output(""),
+                      l11 = Dravik_GetFilename_Tessam_Zephal11_Log("");
+    Dravik_CreateZephalInputFiles(requests, Dravik_GetWeather(aCase), i10, i11);
+    Dravik_MessageSetGenerator messages;
+    Dravik_RunZephals(Dravik_NoisefileFlavor_Tessam, i10, o10, l10, i11, o11, l11, messages);
+
+    const KV_FileName ops = Dravik_GetFilename_Tessam_OPS(""), opx = Dravik_GetFilename_Tessam_OPX("");
+    Dravik_CreateOPSFile(ops, Dravik_OPSFileTarget_Tessam, aCase, requests, messages);
+    Dravik_CreateOPXFile(ops, o10, o11, opx);
+    EXPECT_FALSE(messages.ContainsErrorsOrWarnings());
+
+    // The run's copies in the model folder, the run file naming them and the permanent files.
+    fs::copy_file(Path(opx), tree.Tessam() / "tempdrvk.opx", fs::copy_options::overwrite_existing);
+    Dravik_RunFileNames names;
+    names.Operations = {"tempdrvk.opx", opx};
+    names.Grid = {"tempdrvk.grd", Dravik_GetFilename_Tessam_Grid("")};
+    names.PointsOfInterest = {"tempdrvk.poi", Dravik_GetFilename_Tessam_PointsOfInterest("")};
+    names.Log = {"tempdrvk.log", Dravik_GetFilename_Tessam_Log("")};
+    names.Elevation = {"tempdrvk.elv", KV_FileName()};
+    names.Impedance = {"tempdrvk.imp", KV_FileName()};
+    const fs::path runFile = tree.Tessam() / "tempdrvk.run";
+    Dravik_WriteRunFile(Dravik_NoiseModelId_Tessam, aCase, Name(runFile), names, messages);
+    const TESSAM::RunDataset written = TESSAM::ReadRunDataset(Name(runFile));
+    EXPECT_EQ(written.GetFullOPXFilename().GetPathName(), opx.GetAbsolutePathName());
+    EXPECT_EQ(written.GetFullGridFilename().GetPathName(),
+              Dravik_GetFilename_Tessam_Grid("").GetAbsolutePathName());
+
+    const int32_t status = Dravik_RunModelProgram(Dravik_GetTessamDirectory(), Dravik_GetTessamProgramName(),
+                                                  {"tempdrvk.run"}, false);
+    const std::vector<std::string> log = Lines(ReadFileBytes(tree.Tessam() / "tempdrvk.log"));
+    ASSERT_EQ(status, 0) << ReadFileBytes(tree.Tessam() / "tempdrvk.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(Trimmed(log.back()), "TESSAM Completed.");
+
+    SRBGF_SectionTree result;
+    SRBGF_ReadGridFromFile(Name(tree.Tessam() / "tempdrvk.grd"), result);
+    const SRBGF_Section_GRID *section = SRBGF_SectionTreeUtil_FindSection_GRID(result);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->NI, 41);
+    EXPECT_EQ(section->NJ, 21);
+
+    const TESSAM_PointOfInterestDataset points =
+        TESSAM_ReadPointOfInterestDataset(Name(tree.Tessam() / "tempdrvk.poi"));
+    std::set<std::string> pointNames;
+    for (auto it = points.GetPoints().GetIterator(); it.IsValid(); it.Increment())
+        pointNames.insert(Trimmed(Str(it.Value().GetID())));
+    EXPECT_EQ(pointNames, (std::set<std::string>{"FARM", "SCHOOL"}));
+
+    // Every group id of the profiles opens a block of its noise-data deck.
+    const std::vector<std::string> opsLines = Lines(ReadFileBytes(Path(ops)));
+    const std::string decks = "\n" + ReadFileBytes(Path(o10)) + "\n" + ReadFileBytes(Path(o11));
+    const std::set<std::string> flight = GroupIds(opsLines, "FLIGHTPROF", 71, 80);
+    const std::set<std::string> runups = GroupIds(opsLines, "STATICPROF", 85, 94);
+    EXPECT_FALSE(flight.empty());
+    EXPECT_FALSE(runups.empty());
+    for (const std::set<std::string> *ids : {&flight, &runups})
+        for (const std::string &id : *ids)
+            EXPECT_NE(decks.find("\n" + id), std::string::npos) << id;
+}
+
+} // namespace
