@@ -4,10 +4,13 @@
 
 #include "DravikRunTestSupport.h"
 
+#include "Dravik_Chunk_Contours.h"
 #include "Dravik_Chunk_Grid.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_CreateOPSFile.h"
+#include "Dravik_ExportContours.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunNoiseModels.h"
@@ -16,13 +19,18 @@
 #include "Dravik_ZephalRecords.h"
 
 #include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
 #include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "TESSAM_PointOfInterestFile.h"
 #include "TESSAM_RunDatasetFile.h"
 
+#include "KV_Exception.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -136,6 +144,40 @@ TEST(AirfieldChain, TheBuiltProgramsRunTheEditorsFilesToTessamsResults) {
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->NI, 41);
     EXPECT_EQ(section->NJ, 21);
+
+    // The grid's contours land on the ground the case describes: the metadata box holds the
+    // contours about the airfield's reference point, and the lines carry Tessam's metric.
+    const SRBGF_Float low = SRBGF_SectionTreeUtil_FindExtremeGridPoints(result).Minimum,
+                      high = SRBGF_SectionTreeUtil_FindExtremeGridPoints(result).Maximum;
+    ASSERT_LT(low, high);
+    KV_Array<double> levels(2);
+    levels[0] = low + (high - low) / 3;
+    levels[1] = low + 2 * (high - low) / 3;
+    Dravik_GetContours(aCase)->SetContourLevels(levels);
+    const fs::path grd = tree.Tessam() / "tempdrvk.grd";
+    try {
+        Dravik_ExportContours(aCase, Name(grd));
+    } catch (const KV_Exception &e) {
+        FAIL() << e.GetNameAndDescription().GetCharPtr();
+    }
+    for (const char *suffix : {".shp", ".shx", ".dbf", ".shp.xml", ".prj"})
+        EXPECT_TRUE(fs::exists(tree.Tessam() / (std::string("tempdrvk - Contours") + suffix))) << suffix;
+    const std::string metadata = ReadFileBytes(tree.Tessam() / "tempdrvk - Contours.shp.xml");
+    const KV_Point<double> reference = Dravik_GetSite(aCase)->GetReferencePointLocation();
+    const auto bound = [&](const char *tag) {
+        const size_t at = metadata.find(std::string("<") + tag + ">");
+        return at == std::string::npos ? 1e9 : std::stod(metadata.substr(at + std::strlen(tag) + 2));
+    };
+    EXPECT_LT(bound("westbc"), reference.x + 0.5);
+    EXPECT_GT(bound("eastbc"), reference.x - 0.5);
+    EXPECT_LT(bound("westbc"), bound("eastbc"));
+    EXPECT_LT(bound("southbc"), reference.y + 0.5);
+    EXPECT_GT(bound("northbc"), reference.y - 0.5);
+    EXPECT_LT(bound("southbc"), bound("northbc"));
+    const SRBGF_Section_MTRC *metric = SRBGF_SectionTreeUtil_FindSection_MTRC(result);
+    ASSERT_NE(metric, nullptr);
+    EXPECT_NE(ReadFileBytes(tree.Tessam() / "tempdrvk - Contours.dbf").find(Str(metric->Units)),
+              std::string::npos);
 
     const TESSAM_PointOfInterestDataset points =
         TESSAM_ReadPointOfInterestDataset(Name(tree.Tessam() / "tempdrvk.poi"));
