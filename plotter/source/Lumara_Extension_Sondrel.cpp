@@ -1,9 +1,16 @@
 #include "Lumara_Extension_Sondrel.h"
 
+#include "KVF_Application.h"
 #include "KVF_FileNameInputGlyph.h"
+#include "KVF_LabelGlyph.h"
 #include "KVF_MessageDialogBox.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_RowGlyph.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StandardDialogBox.h"
+#include "KVF_Window.h"
+#include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
@@ -15,16 +22,23 @@
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
+#include "Lumara_Plot.h"
 #include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeDataHandle.h"
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_Section_Features.h"
+#include "SRBGF_Section_GRID.h"
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
+#include "TESSAM_NoiseMetric.h"
 #include "TESSAM_PointOfInterest.h"
 #include "TESSAM_PointOfInterestDataset.h"
 #include "TESSAM_PointOfInterestFile.h"
 #include "TESSAM_PointOfInterestReport.h"
+#include "TESSAM_RivvelLogFile.h"
+#include "TESSAM_RunDatasetFile.h"
 #include <w32_kernel.h>
 #include <w32_platform.h>
 
@@ -493,4 +507,288 @@ void LumaraExtension_Sondrel::DisplayEditPropertiesDialogBox() {
     dialog.Run();
     for (int i = 0; i < 3; ++i)
         rows[i].Program = inputs[i]->GetValue();
+}
+
+// --- the analyses -------------------------------------------------------------------------------
+
+namespace {
+
+const char *const PointToolName = "Point of Interest Computation";
+const char *const GridToolName = "Grid Computation";
+
+KV_FileName PrimaryGridFile(const LumaraPlot &plot) {
+    return KV_FileName(plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetAbsolutePathName());
+}
+
+// What both analyses establish before any model runs.
+struct Preparation {
+    std::vector<NoiseModelProgramType> Types;
+    KV_String MetricCode;
+    TESSAM_NoiseMetricGridCombiningMethodType Method = TESSAM_NoiseMetricGridCombiningMethod_None;
+};
+
+Preparation PrepareModels(const LumaraPlot &plot, const char *toolName) {
+    Preparation p;
+    SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(PrimaryGridFile(plot), 3);
+    const SRBGF_SectionTree &tree = handle.AccessData_ReadOnly();
+    p.Types = VerifyProgs(tree, toolName);
+    for (NoiseModelProgramType type : p.Types)
+        VerifyProgramExists(type);
+    const SRBGF_Section_MTRC *metric = SRBGF_SectionTreeUtil_FindSection_MTRC(tree);
+    p.MetricCode = metric ? metric->MetricName : KV_String();
+    return p;
+}
+
+void CheckMetric(Preparation &p, bool grid) {
+    const TESSAM_NoiseMetricType type = TESSAM_NoiseMetricRunFileCodeToType(p.MetricCode);
+    if (type == TESSAM_NoiseMetric_Num)
+        throw KV_Exception("Unrecognized Noise Metric", "Unrecognized noise metric \"" + p.MetricCode + "\"");
+    p.Method = TESSAM_GetNoiseMetricGridCombiningMethod(type);
+    if (p.Types.size() > 1 && p.Method == TESSAM_NoiseMetricGridCombiningMethod_None) {
+        if (grid)
+            throw KV_Exception("Cannot combine grids in this metric",
+                               "Noise grids from multiple models cannot be combined for noise metric " +
+                                   p.MetricCode);
+        throw KV_Exception(
+            "Cannot combine POI files in this metric",
+            "Point-of-interest files from multiple models cannot be combined for noise metric " +
+                p.MetricCode);
+    }
+}
+
+KV_FileName InProgramFolder(NoiseModelProgramType type, const KV_String &extension) {
+    const KV_FileName program(GetNoiseModelProgramFileName(type).GetAbsolutePathName());
+    return KV_FileName(program.GetPath() + SondrelExtensionTemporaryBaseName + extension);
+}
+
+void ShowWindowAfterRunningExternalProcess() {
+    if (KVF_ApplicationInstance && KVF_ApplicationInstance->GetMainWindow())
+        KVF_ApplicationInstance->GetMainWindow()->Show(SW_SHOW);
+}
+
+// The analysis a model run is made for: a point, or an area at the stored spacing.
+struct Request {
+    bool Grid = false;
+    KV_Point<double> Point;
+    KV_Rectangle<double> Area;
+};
+
+void RunOneModel(const LumaraPlot &plot, const Preparation &p, NoiseModelProgramType type, const Request &r) {
+    VerifyProgramExists(type);
+    const KV_String inputExtension = GetTempInputFileExtension(type);
+    const KV_FileName input = InProgramFolder(type, inputExtension);
+    const KV_FileName log = InProgramFolder(type, GetTempLogFileExtension(type));
+    for (const KV_FileName &f : {input, InProgramFolder(type, ".grd"), InProgramFolder(type, ".poi"), log})
+        KV_FileUtils::SafeDelete(f);
+    KV_FileName argument = input;
+    if (type == NoiseModelProgram_Rivvel) {
+        const KV_FileName source = DetermineModelSpecificSourceFileName(plot, type, "inx");
+        const KV_String text = KV_LoadFileIntoString(source.GetPathName());
+        KV_SaveStringAsFile(
+            r.Grid ? ModifyINXFileForGridRun(text, r.Area, Lumara_Sondrel_GridSpacingInFeet())
+                   : ModifyINXFileForPointOfInterestRun(text, r.Point, source.GetAbsolutePathName()),
+            input.GetPathName());
+    } else {
+        const KV_FileName source = DetermineModelSpecificSourceFileName(plot, type, "run");
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(source);
+        if (!(rd.GetNoiseMetric() == p.MetricCode))
+            throw KV_Exception("Metrics cannot be combined",
+                               "The loaded grid's noise metric is " + p.MetricCode +
+                                   ", but the associated RUN file for the " + GetNoiseModelName(type) +
+                                   " noise model is configured for the " + rd.GetNoiseMetric() +
+                                   " noise metric.");
+        const KV_FileName run = InProgramFolder(type, ".run");
+        const KV_FileName elevation = InProgramFolder(type, ".elv");
+        const KV_FileName impedance = InProgramFolder(type, ".imp");
+        for (const KV_FileName &f : {run, elevation, impedance})
+            KV_FileUtils::SafeDelete(f);
+        KV_FileUtils::Copy(rd.GetFullOPXFilename(), input, KV_FileUtils::ActionIfDestExists_Overwrite);
+        if (rd.GetUseTopography()) {
+            KV_FileUtils::Copy(rd.GetFullTopographyFilename(), elevation,
+                               KV_FileUtils::ActionIfDestExists_Overwrite);
+            KV_FileUtils::Copy(rd.GetFullGroundImpedanceFilename(), impedance,
+                               KV_FileUtils::ActionIfDestExists_Overwrite);
+        }
+        rd.ClearSubgrids();
+        rd.ClearAlternativePointsOfInterest();
+        if (r.Grid) {
+            rd.SetComputePOI(false);
+            rd.SetComputeGrid(true);
+            rd.SetGridArea(r.Area);
+            rd.SetGridSpacing(
+                KV_Point<double>(Lumara_Sondrel_GridSpacingInFeet(), Lumara_Sondrel_GridSpacingInFeet()));
+            rd.SetGridDeclination(0);
+        } else {
+            TESSAM::AlternativePointOfInterest point;
+            point.ID = "P1";
+            point.Description = "P1";
+            point.X = r.Point.x;
+            point.Y = r.Point.y;
+            const KVGIS_CoordinateSystem cs = plot.GetSectionTreeCoordinateSystem();
+            const KVGIS_Point ll = KVGIS_Transform(
+                r.Point, cs,
+                KVGIS_CreateCoordinateSystem_LongLat(KVGIS_CoordinateSystem_GetGlobalOptions(cs)));
+            point.Longitude = ll.x;
+            point.Latitude = ll.y;
+            point.Z = 5;
+            rd.AddToAlternativePointsOfInterest(point);
+            rd.SetComputePOI(true);
+            rd.SetComputeGrid(false);
+        }
+        const KV_String base = SondrelExtensionTemporaryBaseName;
+        rd.SetCaseDescription("Temporary case created by Lumara");
+        rd.SetUserCaseDirectory(KV_String());
+        rd.SetOPXFilename(base + inputExtension);
+        rd.SetLOGFilename(base + GetTempLogFileExtension(type));
+        rd.SetPOIFilename(base + ".poi");
+        rd.SetGridFilename(base + ".grd");
+        rd.SetTopographyFilename(base + ".elv");
+        rd.SetGroundImpedanceFilename(base + ".imp");
+        TESSAM::WriteRunDataset(run, rd);
+        argument = run;
+    }
+    const int32_t exitCode = Lumara_Sondrel_RunModelProgram(type, argument.GetFileName());
+    ShowWindowAfterRunningExternalProcess();
+    if (exitCode != 0) {
+        const KV_String M = GetNoiseModelName(type);
+        throw KV_Exception(M + " Failed",
+                           M + " return an exit code of " + KV_ToString(exitCode) +
+                               ".  This indicates that something went wrong while attempting to run " + M +
+                               ".");
+    }
+    CheckLogFileForErrors(log, type);
+}
+
+} // namespace
+
+KV_FileName DetermineModelSpecificSourceFileName(const LumaraPlot &plot, NoiseModelProgramType type,
+                                                 const KV_String &extension) {
+    KV_FileName name = PrimaryGridFile(plot);
+    name.SetFileName(name.GetBase() + " - " + GetNoiseModelName(type) + "." + extension);
+    if (!KV_FileUtils::FileExists(name)) {
+        KV_String upper = extension;
+        upper.ToUpper();
+        throw KV_Exception(upper + " File Not Found", "The " + GetNoiseModelName(type) + " " + upper +
+                                                          " file \"" + name.GetAbsolutePathName() +
+                                                          "\" could not be found.");
+    }
+    return name;
+}
+
+TESSAM_PointOfInterestDataset Lumara_Sondrel_ComputePointOfInterest(const LumaraPlot &plot,
+                                                                    KV_Point<double> point) {
+    Preparation p = PrepareModels(plot, PointToolName);
+    CheckMetric(p, false);
+    Request r;
+    r.Point = point;
+    TESSAM_PointOfInterestDataset combined;
+    bool first = true;
+    for (NoiseModelProgramType type : p.Types) {
+        RunOneModel(plot, p, type, r);
+        const TESSAM_PointOfInterestDataset result =
+            type == NoiseModelProgram_Rivvel
+                ? TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(
+                      InProgramFolder(type, GetTempLogFileExtension(type)))
+                : TESSAM_ReadPointOfInterestDataset(InProgramFolder(type, ".poi"));
+        if (first)
+            combined = result;
+        else
+            combined.Combine(result);
+        first = false;
+    }
+    combined.ComputeCalculatedValues();
+    const auto *head = combined.GetPoints().GetHead();
+    if (!head || head->Next)
+        throw KV_Exception("Error Creating Combined POI File",
+                           "The combined POI file should contain exactly one point of interest.");
+    return combined;
+}
+
+SRBGF_SectionTree Lumara_Sondrel_ComputeGrid(const LumaraPlot &plot,
+                                             const KV_Rectangle<double> &cleanedArea) {
+    Preparation p = PrepareModels(plot, GridToolName);
+    CheckMetric(p, true);
+    Request r;
+    r.Grid = true;
+    r.Area = cleanedArea;
+    SRBGF_SectionTree combined;
+    bool first = true;
+    for (NoiseModelProgramType type : p.Types) {
+        RunOneModel(plot, p, type, r);
+        const KV_FileName grid = InProgramFolder(type, ".grd");
+        if (first) {
+            SRBGF_ReadGridFromFile(grid, combined);
+        } else {
+            using Combine = SRBGF_SectionTreeTransformation_CombineGrids;
+            Combine::DataPointCombinationMethodType method;
+            method.Name = "Add Noise Grids";
+            method.CombinationFunctionCode =
+                p.Method == TESSAM_NoiseMetricGridCombiningMethod_AddNoiseDecibels
+                    ? Combine::DataPointCombinationFunctionCode_AddAsNoiseDecibels
+                : p.Method == TESSAM_NoiseMetricGridCombiningMethod_Maximum
+                    ? Combine::DataPointCombinationFunctionCode_Maximum
+                    : Combine::DataPointCombinationFunctionCode_Add;
+            Combine(grid, method).Transform(combined);
+        }
+        first = false;
+    }
+    return combined;
+}
+
+SRBGF_Section_PNTS *Lumara_Sondrel_AddPointFeature(SRBGF_SectionTree &tree, KV_Point<double> point,
+                                                   const TESSAM_PointOfInterestDataset &dataset) {
+    auto *section = new SRBGF_Section_PNTS("Point of Interest", point);
+    section->AddAsLastChild(new SRBGF_Section_DESS("Lumara Point of Interest"));
+    section->AddAsLastChild(new SRBGF_Section_DESL("Point of interest added by Lumara"));
+    AddAdditionalPointOfInterestAttributes(section, dataset.GetPoints().GetHead()->Value, dataset);
+    tree.AddBeforeENDFSection(section);
+    return section;
+}
+
+void RunPointOfInterestAnalysis(KV_Point<double> point, const LumaraPlot &plot) {
+    const TESSAM_PointOfInterestDataset dataset = Lumara_Sondrel_ComputePointOfInterest(plot, point);
+    SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(PrimaryGridFile(plot), 3);
+    SRBGF_Section_PNTS *section =
+        Lumara_Sondrel_AddPointFeature(handle.AccessData_ReadWrite_Begin(), point, dataset);
+    handle.Imp_AccessData_ReadWrite_End();
+    KV_StringStream text(0);
+    static_cast<KV_TextStreamFormatter &>(text)
+        << "Point Geographic Feature\n\nCategory = " << section->Category
+        << "\nLocation = " << section->Location.x << ", " << section->Location.y << "\n";
+    KVF_SimpleTextReportDialogBox report(KV_String(text) + SRBGF_SectionUtil_GetAttributeReport(*section),
+                                         "Report on New Point of Interest", 0);
+    report.AddHelpTopic("Lumara_ApplicationOptions_ClientSpecificExtensions_Sondrel_id", 0);
+    report.AddHelpTopic("Lumara_MouseToolPointOfInterestComputation_id", 0);
+    try {
+        report.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+    }
+}
+
+void RunGridAnalysis(KV_Rectangle<double> area, const LumaraPlot &plot) {
+    {
+        Preparation p = PrepareModels(plot, GridToolName);
+        (void)p;
+    }
+    KVF_SimpleDialogBox dialog("Run new grid", KVF_StandardDialogBox::ButtonsBelowRight, false);
+    dialog.AddHelpTopic("Lumara_MouseToolGridComputation_id", 0);
+    // A spacing edited by hand outside the input's range is shown at the nearest limit.
+    const int32_t shown = std::min(std::max(Lumara_Sondrel_GridSpacingInFeet(), 1), 100000);
+    auto *spacing = new KVF_IntegerInputGlyph(shown, 1, 100000, 5);
+    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    row->AddToEnd(spacing);
+    row->AddToEnd(new KVF_InlineStoredLabelGlyph(" ft"));
+    dialog.AddToClientArea(row, "Enter the distance between adjacent gridpoints in the new grid:");
+    dialog.Run();
+    Lumara_Sondrel_GridSpacingInFeet() = spacing->GetValue();
+    CleanGridDimension(area.x, area.width, Lumara_Sondrel_GridSpacingInFeet());
+    CleanGridDimension(area.y, area.height, Lumara_Sondrel_GridSpacingInFeet());
+    const SRBGF_SectionTree result = Lumara_Sondrel_ComputeGrid(plot, area);
+    SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(PrimaryGridFile(plot), 3);
+    SRBGF_SectionTree &tree = handle.AccessData_ReadWrite_Begin();
+    for (auto it = result.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *grid = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+            SRBGF_SectionTreeUtil_AppendSection_GRID(
+                tree, static_cast<SRBGF_Section_GRID *>(grid->Clone(true)), "Grid Added by Lumara ");
+    handle.Imp_AccessData_ReadWrite_End();
 }

@@ -85,6 +85,28 @@ void MergePointOfInterestDataIntoSectionTree(SRBGF_SectionTree &tree,
 void AddAdditionalPointOfInterestAttributes(SRBGF_Section_PNTS *section, const TESSAM_PointOfInterest &point,
                                             const TESSAM_PointOfInterestDataset &dataset);
 
+class LumaraPlot;
+
+// The analyses' model work, without dialogs: every model the plot's grid names runs on "templmra"
+// copies of the case files beside the grid, in its own program folder, and the results are
+// combined by the metric's rule. The point analysis answers the combined dataset of exactly one
+// point; the grid analysis the combined grid over the (already cleaned) area. Failures throw and
+// leave the plot's grid unchanged.
+TESSAM_PointOfInterestDataset Lumara_Sondrel_ComputePointOfInterest(const LumaraPlot &plot,
+                                                                    KV_Point<double> point);
+SRBGF_SectionTree Lumara_Sondrel_ComputeGrid(const LumaraPlot &plot, const KV_Rectangle<double> &cleanedArea);
+// The source file the case editor's run left beside the plot's grid: "<base> - <model>.<extension>".
+KV_FileName DetermineModelSpecificSourceFileName(const LumaraPlot &plot, NoiseModelProgramType type,
+                                                 const KV_String &extension);
+// The whole analyses: the point one adds a "Point of Interest" feature with the models' report to
+// the plot's grid and shows it; the grid one asks for the spacing, cleans the area and appends the
+// new grid as "Grid Added by Lumara <n>".
+void RunPointOfInterestAnalysis(KV_Point<double> point, const LumaraPlot &plot);
+void RunGridAnalysis(KV_Rectangle<double> area, const LumaraPlot &plot);
+// Adds the analysis' point feature to the grid (before ENDF) and answers it.
+SRBGF_Section_PNTS *Lumara_Sondrel_AddPointFeature(SRBGF_SectionTree &tree, KV_Point<double> point,
+                                                   const TESSAM_PointOfInterestDataset &dataset);
+
 class LumaraExtension_Sondrel : public LumaraExtension {
 public:
     LumaraExtension_Sondrel() = default;
