@@ -10,7 +10,9 @@
 #include "KVAVI_Generator.h"
 #include "KVGIS_StandardGISPictureAdaptor.h"
 #include "KVIMG_ColorQuantization.h"
+#include "KVLOW_WIN_Core.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
+#include "KV_InitializationService.h"
 #include "Lumara_CreateMovie.h"
 #include "Lumara_Picture.h"
 #include "Lumara_Plot.h"
@@ -18,6 +20,7 @@
 #include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamWriter_SRGFFormat.h"
 #include "w32_gdiplus.h"
+#include <w32_kernel.h>
 
 #include <benchmark/benchmark.h>
 
@@ -183,6 +186,11 @@ BENCHMARK(BM_RLEEncoder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameGenerator)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv) {
+    // The fixed state of the framework that drawing relies on (resources, fonts), as a program's
+    // start-up makes it.
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
+    KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeDefinition);
+    KV_InitializationService::PerformStage(KV_InitializationService::Stage_InitializeTranslationUnit);
     GdiplusSession gdiplus;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

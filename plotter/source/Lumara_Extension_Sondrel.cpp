@@ -8,9 +8,12 @@
 #include "KVF_RowGlyph.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StandardDialogBox.h"
+#include "KVF_StandardDragOperations.h"
 #include "KVF_Window.h"
 #include "KVGIS_CoordinateSystem.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVPICxKVF_ToolbarButtons.h"
+#include "KVR_Cursor.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
@@ -19,10 +22,13 @@
 #include "KV_Format.h"
 #include "KV_Process.h"
 #include "KV_Registry.h"
+#include "KV_Sound.h"
 #include "KV_StringStream.h"
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
+#include "Lumara_Picture.h"
 #include "Lumara_Plot.h"
+#include "Lumara_Toolbar.h"
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeDataHandle.h"
 #include "SRBGF_SectionTreeTransformation_CombineGrids.h"
@@ -476,6 +482,7 @@ void LumaraExtension_Sondrel::Initialize(KV_InitializationService::StageType sta
         Lumara_Sondrel_OrvatProgram() =
             KV_FileName(Lumara_Sondrel_MoveOrvatIntoBinFolder(Lumara_Sondrel_OrvatProgram().GetPathName()));
         SRBGF_RegisterLoadtimeCallback(SRBGF_SRGFLoadtimeCallbackType(&SRGFLoadtimeCallback));
+        Lumara_Sondrel_InstallMouseTools();
     } else if (stage == KV_InitializationService::Stage_DeinitializeGlobal) {
         Lumara_Sondrel_SaveOptionsToAppRegistry();
     }
@@ -791,4 +798,104 @@ void RunGridAnalysis(KV_Rectangle<double> area, const LumaraPlot &plot) {
             SRBGF_SectionTreeUtil_AppendSection_GRID(
                 tree, static_cast<SRBGF_Section_GRID *>(grid->Clone(true)), "Grid Added by Lumara ");
     handle.Imp_AccessData_ReadWrite_End();
+}
+
+// --- the mouse tools ----------------------------------------------------------------------------
+
+namespace {
+
+const KVR_Cursor &PointOfInterestCursor() {
+    static const KVR_Cursor cursor(KV_String("Lumara_Extension_Sondrel_PointOfInterestToolCursor"));
+    return cursor;
+}
+
+} // namespace
+
+const KVR_Cursor &GetGridAnalysisRegularCursor() {
+    static const KVR_Cursor cursor(KV_String("Lumara_Extension_Sondrel_GridTool_RegularToolbarButtonCursor"));
+    return cursor;
+}
+
+const KVR_Cursor &GetGridAnalysisDraggingCursor() {
+    static const KVR_Cursor cursor(
+        KV_String("Lumara_Extension_Sondrel_GridTool_DraggingToolbarButtonCursor"));
+    return cursor;
+}
+
+RunPointOfInterestMouseTool::~RunPointOfInterestMouseTool() = default;
+RunGridMouseTool::~RunGridMouseTool() = default;
+
+bool RunPointOfInterestMouseTool::HandleMouseLeftDown(KVPICxKVF_PictureGlyph *glyph, KV_Point<double> point,
+                                                      bool, bool, bool) {
+    auto *plotGlyph = dynamic_cast<LumaraGISPictureGlyph *>(glyph);
+    if (!plotGlyph)
+        return false;
+    const LumaraPlot &plot = plotGlyph->GetPicture()->GetPlot();
+    RunPointOfInterestAnalysis(plotGlyph->CanvasToGeographic(point, plot.GetSectionTreeCoordinateSystem()),
+                               plot);
+    return true;
+}
+
+bool RunPointOfInterestMouseTool::HandleMouseSetCursor(KVPICxKVF_PictureGlyph *, KV_Point<double>, bool, bool,
+                                                       bool) {
+    KVR_Cursor::SetCursor(PointOfInterestCursor());
+    KVR_Cursor::UseCursor();
+    return true;
+}
+
+bool RunGridMouseTool::HandleMouseLeftDown(KVPICxKVF_PictureGlyph *glyph, KV_Point<double>, bool, bool,
+                                           bool) {
+    auto *plotGlyph = dynamic_cast<LumaraGISPictureGlyph *>(glyph);
+    if (!plotGlyph)
+        return false;
+    const KVF_Rectangle confine = glyph->GlyphToScreen(glyph->GetBorderRect());
+    KVF_RectangularAreaDragOperation drag(glyph, KV_Point<int32_t>(0, 0), KV_Point<int32_t>(0, 0), confine,
+                                          KVF_RectangularAreaDragCallback());
+    drag.SetDraggingCursor(GetGridAnalysisDraggingCursor());
+    drag.SetCloseInCursor(GetGridAnalysisDraggingCursor());
+    KVF_PerformDraggingOperation(drag);
+    if (!drag.FinalExtentLargerThanMin()) {
+        KV_Beep();
+        return true;
+    }
+    const KVF_Rectangle client = glyph->ScreenToClient(drag.GetFinalRectangularArea());
+    KVPIC_Point a = glyph->ClientToCanvas(KVF_Point(client.x, client.y));
+    KVPIC_Point b = glyph->ClientToCanvas(KVF_Point(client.x + client.width, client.y + client.height));
+    const KVPIC_Point low(std::min(a.x, b.x), std::min(a.y, b.y)),
+        high(std::max(a.x, b.x), std::max(a.y, b.y));
+    const LumaraPlot &plot = plotGlyph->GetPicture()->GetPlot();
+    const KVGIS_CoordinateSystem projection = plot.GetProjectionCoordinateSystem();
+    const KV_Point<double> p = plotGlyph->CanvasToGeographic(low, projection);
+    const KV_Point<double> q = plotGlyph->CanvasToGeographic(high, projection);
+    const KV_Rectangle<double> box(std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x),
+                                   std::fabs(q.y - p.y));
+    RunGridAnalysis(KVGIS_TransformBoundingBox(box, projection, plot.GetSectionTreeCoordinateSystem()), plot);
+    return true;
+}
+
+bool RunGridMouseTool::HandleMouseSetCursor(KVPICxKVF_PictureGlyph *, KV_Point<double>, bool, bool, bool) {
+    KVR_Cursor::SetCursor(GetGridAnalysisRegularCursor());
+    KVR_Cursor::UseCursor();
+    return true;
+}
+
+RunPointOfInterestMouseTool *Lumara_Sondrel_GetPointOfInterestMouseTool() {
+    static RunPointOfInterestMouseTool tool;
+    return &tool;
+}
+
+RunGridMouseTool *Lumara_Sondrel_GetGridMouseTool() {
+    static RunGridMouseTool tool;
+    return &tool;
+}
+
+void Lumara_Sondrel_InstallMouseTools() {
+    KVPICxKVF_ToolbarButtons::AddMouseToolButton(
+        Lumara_GetMainToolbarExtensionsMouseToolsSpike(), Lumara_Sondrel_GetPointOfInterestMouseTool(),
+        "Lumara_Extension_Sondrel_PointOfInterestTool_ToolbarButton", "Point of interest computation tool",
+        "Lumara_MouseToolPointOfInterestComputation_id");
+    KVPICxKVF_ToolbarButtons::AddMouseToolButton(
+        Lumara_GetMainToolbarExtensionsMouseToolsSpike(), Lumara_Sondrel_GetGridMouseTool(),
+        "Lumara_Extension_Sondrel_GridTool_ToolbarButton", "Grid computation tool",
+        "Lumara_MouseToolGridComputation_id");
 }

@@ -107,6 +107,30 @@ void RunGridAnalysis(KV_Rectangle<double> area, const LumaraPlot &plot);
 SRBGF_Section_PNTS *Lumara_Sondrel_AddPointFeature(SRBGF_SectionTree &tree, KV_Point<double> point,
                                                    const TESSAM_PointOfInterestDataset &dataset);
 
+#include "KVPICxKVF_PictureGlyphMouseTool.h"
+
+// The two mouse tools of the main toolbar: a click runs the point analysis at the clicked point, a
+// drag the grid analysis over the dragged area (a drag below the minimum extent beeps and runs
+// nothing). A glyph that does not show a plot is not handled.
+class RunPointOfInterestMouseTool : public KVPICxKVF_PictureGlyphMouseTool {
+public:
+    ~RunPointOfInterestMouseTool() override;
+    bool HandleMouseLeftDown(KVPICxKVF_PictureGlyph *glyph, KV_Point<double> point, bool, bool,
+                             bool) override;
+    bool HandleMouseSetCursor(KVPICxKVF_PictureGlyph *, KV_Point<double>, bool, bool, bool) override;
+};
+class RunGridMouseTool : public KVPICxKVF_PictureGlyphMouseTool {
+public:
+    ~RunGridMouseTool() override;
+    bool HandleMouseLeftDown(KVPICxKVF_PictureGlyph *glyph, KV_Point<double> point, bool, bool,
+                             bool) override;
+    bool HandleMouseSetCursor(KVPICxKVF_PictureGlyph *, KV_Point<double>, bool, bool, bool) override;
+};
+RunPointOfInterestMouseTool *Lumara_Sondrel_GetPointOfInterestMouseTool();
+RunGridMouseTool *Lumara_Sondrel_GetGridMouseTool();
+// Adds the two tools' buttons to the main toolbar's place for extensions, the point tool first.
+void Lumara_Sondrel_InstallMouseTools();
+
 class LumaraExtension_Sondrel : public LumaraExtension {
 public:
     LumaraExtension_Sondrel() = default;
