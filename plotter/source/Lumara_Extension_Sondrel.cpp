@@ -742,6 +742,13 @@ SRBGF_SectionTree Lumara_Sondrel_ComputeGrid(const LumaraPlot &plot,
     return combined;
 }
 
+void Lumara_Sondrel_AppendGrids(SRBGF_SectionTree &tree, const SRBGF_SectionTree &result) {
+    for (auto it = result.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *grid = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+            SRBGF_SectionTreeUtil_AppendSection_GRID(
+                tree, static_cast<SRBGF_Section_GRID *>(grid->Clone(true)), "Grid Added by Lumara ");
+}
+
 SRBGF_Section_PNTS *Lumara_Sondrel_AddPointFeature(SRBGF_SectionTree &tree, KV_Point<double> point,
                                                    const TESSAM_PointOfInterestDataset &dataset) {
     auto *section = new SRBGF_Section_PNTS("Point of Interest", point);
@@ -792,11 +799,7 @@ void RunGridAnalysis(KV_Rectangle<double> area, const LumaraPlot &plot) {
     CleanGridDimension(area.y, area.height, Lumara_Sondrel_GridSpacingInFeet());
     const SRBGF_SectionTree result = Lumara_Sondrel_ComputeGrid(plot, area);
     SRBGF_SectionTreeHandle handle = SRBGF_GetSectionTreeHandle(PrimaryGridFile(plot), 3);
-    SRBGF_SectionTree &tree = handle.AccessData_ReadWrite_Begin();
-    for (auto it = result.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
-        if (auto *grid = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
-            SRBGF_SectionTreeUtil_AppendSection_GRID(
-                tree, static_cast<SRBGF_Section_GRID *>(grid->Clone(true)), "Grid Added by Lumara ");
+    Lumara_Sondrel_AppendGrids(handle.AccessData_ReadWrite_Begin(), result);
     handle.Imp_AccessData_ReadWrite_End();
 }
 

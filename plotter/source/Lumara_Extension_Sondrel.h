@@ -103,6 +103,9 @@ KV_FileName DetermineModelSpecificSourceFileName(const LumaraPlot &plot, NoiseMo
 // new grid as "Grid Added by Lumara <n>".
 void RunPointOfInterestAnalysis(KV_Point<double> point, const LumaraPlot &plot);
 void RunGridAnalysis(KV_Rectangle<double> area, const LumaraPlot &plot);
+// Appends copies of the result's GRID sections to the plot's grid, named "Grid Added by Lumara <n>"
+// with the smallest n no GRID of the grid has yet.
+void Lumara_Sondrel_AppendGrids(SRBGF_SectionTree &tree, const SRBGF_SectionTree &result);
 // Adds the analysis' point feature to the grid (before ENDF) and answers it.
 SRBGF_Section_PNTS *Lumara_Sondrel_AddPointFeature(SRBGF_SectionTree &tree, KV_Point<double> point,
                                                    const TESSAM_PointOfInterestDataset &dataset);

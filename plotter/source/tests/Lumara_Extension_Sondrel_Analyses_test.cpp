@@ -183,6 +183,19 @@ TEST(Lumara_Extension_SondrelAnalyses, GridEqualsTessamsOwnGrid) {
     for (int32_t i = 0; i < a->Values.GetNI(); ++i)
         for (int32_t j = 0; j < a->Values.GetNJ(); ++j)
             EXPECT_EQ(a->Values(i, j), b->Values(i, j)) << i << "," << j;
+
+    // Two analyses on one plot append "Grid Added by Lumara 1", then "... 2".
+    SRBGF_SectionTree plotGrid;
+    SRBGF_ReadGridFromFile(KV_FileName(c.Case("base.grd").c_str()), plotGrid);
+    Lumara_Sondrel_AppendGrids(plotGrid, result);
+    Lumara_Sondrel_AppendGrids(plotGrid, result);
+    std::vector<std::string> names;
+    for (auto it = plotGrid.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+            names.push_back(Str(g->Name));
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1], "Grid Added by Lumara 1");
+    EXPECT_EQ(names[2], "Grid Added by Lumara 2");
 }
 
 TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
