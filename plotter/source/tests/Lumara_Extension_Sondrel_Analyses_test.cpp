@@ -8,6 +8,8 @@
 
 #include "KV_FileUtils.h"
 #include "KV_Process.h"
+#include "KV_StringStream.h"
+#include "KV_StringSubroutines.h"
 #include "Lumara_Extension_Sondrel.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_SectionUtil.h"
@@ -19,6 +21,7 @@
 #include "TESSAM_PointOfInterest.h"
 #include "TESSAM_PointOfInterestDataset.h"
 #include "TESSAM_PointOfInterestFile.h"
+#include "TESSAM_RivvelLogFile.h"
 #include "TESSAM_RunDatasetFile.h"
 #include <w32_kernel.h>
 
@@ -196,6 +199,57 @@ TEST(Lumara_Extension_SondrelAnalyses, GridEqualsTessamsOwnGrid) {
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[1], "Grid Added by Lumara 1");
     EXPECT_EQ(names[2], "Grid Added by Lumara 2");
+}
+
+// The route example beside its grid, and a copy of the suite's Rivvel folder to run it in.
+struct RouteCase {
+    RouteCase() {
+        EnsureFrameworkInitialized();
+        fs::copy(SONDREL_SUITE_DIR "/rivvel", Folder.Path("rivvel"), fs::copy_options::recursive);
+        fs::create_directory(Folder.Path("case"));
+        fs::copy(SONDREL_SOURCE_DIR "/examples/route/example.inx", Folder.Path("case/example.inx"));
+        fs::copy(SONDREL_SOURCE_DIR "/examples/route/example.inx", Folder.Path("case/base - Rivvel.inx"));
+        EXPECT_EQ(Run({Folder.Path("rivvel/rivvel"), "example.inx"}, Folder.Path("case")), 0);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(KV_FileName(Folder.Path("case/example.grd").c_str()), tree);
+        if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
+            mtrc->MetricName = "LDNMR";
+        auto *sorc = new SRBGF_Section_SORC;
+        sorc->AddAsLastChild(new SRBGF_Section_PROG("rivvel", "", 0));
+        tree.AddBeforeENDFSection(sorc);
+        SRGF_WriteToSRGFFormatFile(KV_FileName(Folder.Path("case/base.grd").c_str()), tree,
+                                   SRGF_StreamWriter_Binary);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+            KV_FileName(Folder.Path("case/base.grd").c_str()));
+        Saved = Lumara_Sondrel_RivvelProgram();
+        Lumara_Sondrel_RivvelProgram() = KV_FileName(Folder.Path("rivvel/rivvel").c_str());
+    }
+    ~RouteCase() { Lumara_Sondrel_RivvelProgram() = Saved; }
+    TemporaryFolder Folder;
+    LumaraPlot Plot;
+    KV_FileName Saved;
+};
+
+TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
+    RouteCase c;
+    const TESSAM_PointOfInterestDataset dataset =
+        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(12000, 14000));
+    ASSERT_NE(dataset.GetPoints().GetHead(), nullptr);
+    const TESSAM_PointOfInterest &p = dataset.GetPoints().GetHead()->Value;
+    TESSAM_PointOfInterestDataset own = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(
+        KV_FileName(c.Folder.Path("case/example.txt").c_str()));
+    own.ComputeCalculatedValues();
+    const TESSAM_PointOfInterest *ranch = nullptr;
+    for (auto *n = own.GetPoints().GetHead(); n; n = n->Next)
+        if (Str(KV_StringSubs::Clean(n->Value.GetID())) == "ranch")
+            ranch = &n->Value;
+    ASSERT_NE(ranch, nullptr);
+    EXPECT_DOUBLE_EQ(p.GetFlightValue(), ranch->GetFlightValue());
+    // The route input in the model's folder is the rewritten one.
+    const std::string input =
+        Str(KV_LoadFileIntoString(KV_String(c.Folder.Path("rivvel/templmra.inx").c_str())));
+    EXPECT_NE(input.find("Number of Specific Calculation Points = 1\n"), std::string::npos);
+    EXPECT_NE(input.find("  \"P1\"    12000  14000\n"), std::string::npos);
 }
 
 TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
