@@ -27,11 +27,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace {
 
 using namespace lumara_test;
+
+// Names the models that made the grid in its PROG section, the one a model's own grid carries or a
+// new one.
+void SetProg(SRBGF_SectionTree &tree, const char *models) {
+    if (auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree))) {
+        prog->UserName = models;
+        return;
+    }
+    auto *sorc = new SRBGF_Section_SORC;
+    sorc->AddAsLastChild(new SRBGF_Section_PROG(models, "", 0));
+    tree.AddBeforeENDFSection(sorc);
+}
 namespace fs = std::filesystem;
 
 KV_String Kv(const std::string &s) {
@@ -78,9 +91,7 @@ struct AirfieldCase {
         SRBGF_ReadGridFromFile(KV_FileName(Case("demo.grd").c_str()), tree);
         if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
             mtrc->MetricName = Kv(Metric);
-        auto *sorc = new SRBGF_Section_SORC;
-        sorc->AddAsLastChild(new SRBGF_Section_PROG("TESSAM", "", 0));
-        tree.AddBeforeENDFSection(sorc);
+        SetProg(tree, "TESSAM");
         SRGF_WriteToSRGFFormatFile(KV_FileName(Case("base.grd").c_str()), tree, SRGF_StreamWriter_Binary);
         Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(Case("base.grd").c_str()));
         SavedProgram = Lumara_Sondrel_TessamProgram();
@@ -201,6 +212,43 @@ TEST(Lumara_Extension_SondrelAnalyses, GridEqualsTessamsOwnGrid) {
     EXPECT_EQ(names[2], "Grid Added by Lumara 2");
 }
 
+TEST(Lumara_Extension_SondrelAnalyses, TessamAndOrvatCombineByTheMetric) {
+    AirfieldCase c;
+    const KV_Point<double> point(2500, 1500);
+    const double tessam =
+        Lumara_Sondrel_ComputePointOfInterest(c.Plot, point).GetPoints().GetHead()->Value.GetFlightValue();
+    // The same case made by both models, with Orvat's stand-in in a copy of its folder.
+    fs::create_directories(c.Folder.Path("orvat/bin"));
+    fs::copy(SONDREL_BINARY_DIR "/tests/fakes/orvat/bin/orvat", c.Folder.Path("orvat/bin/orvat"));
+    fs::copy(c.Case("base - Tessam.run"), c.Case("both - Tessam.run"));
+    fs::copy(c.Case("base - Tessam.run"), c.Case("both - Orvat.run"));
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(KV_FileName(c.Case("base.grd").c_str()), tree);
+    // The tree holds one PROG, the one the fixture set.
+    auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree));
+    ASSERT_NE(prog, nullptr);
+    prog->UserName = "TESSAM\\ORVAT";
+    SRGF_WriteToSRGFFormatFile(KV_FileName(c.Case("both.grd").c_str()), tree, SRGF_StreamWriter_Binary);
+    LumaraPlot both;
+    both.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(c.Case("both.grd").c_str()));
+    const KV_FileName savedOrvat = Lumara_Sondrel_OrvatProgram();
+    Lumara_Sondrel_OrvatProgram() = KV_FileName(c.Folder.Path("orvat/bin/orvat").c_str());
+    const TESSAM_PointOfInterestDataset combined = Lumara_Sondrel_ComputePointOfInterest(both, point);
+    Lumara_Sondrel_OrvatProgram() = savedOrvat;
+    const double orvat = 50.0 + point.x / 3280.84;
+    // Decibel addition: louder than either model alone.
+    EXPECT_GT(combined.GetPoints().GetHead()->Value.GetFlightValue(), std::max(tessam, orvat) + 0.001);
+    EXPECT_NEAR(combined.GetPoints().GetHead()->Value.GetFlightValue(),
+                10 * std::log10(std::pow(10.0, tessam / 10) + std::pow(10.0, orvat / 10)), 0.01);
+    // Orvat ran in its own folder on the bare name of its run file, which names the copied input.
+    std::ifstream args(c.Folder.Path("orvat/bin/orvat-arguments.txt"));
+    std::string line;
+    std::getline(args, line);
+    EXPECT_EQ(line, "[" + c.Folder.Path("orvat/bin/orvat") + "][templmra.run]");
+    EXPECT_TRUE(fs::exists(c.Folder.Path("orvat/bin/templmra.ops")));
+    EXPECT_TRUE(fs::exists(c.Folder.Path("orvat/bin/templmra.txt")));
+}
+
 // The route example beside its grid, and a copy of the suite's Rivvel folder to run it in.
 struct RouteCase {
     RouteCase() {
@@ -214,9 +262,7 @@ struct RouteCase {
         SRBGF_ReadGridFromFile(KV_FileName(Folder.Path("case/example.grd").c_str()), tree);
         if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
             mtrc->MetricName = "LDNMR";
-        auto *sorc = new SRBGF_Section_SORC;
-        sorc->AddAsLastChild(new SRBGF_Section_PROG("rivvel", "", 0));
-        tree.AddBeforeENDFSection(sorc);
+        SetProg(tree, "rivvel");
         SRGF_WriteToSRGFFormatFile(KV_FileName(Folder.Path("case/base.grd").c_str()), tree,
                                    SRGF_StreamWriter_Binary);
         Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
