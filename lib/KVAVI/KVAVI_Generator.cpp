@@ -380,7 +380,8 @@ void KVAVI_Generator::Finish() {
             DeleteFrameImagesDirectory();
         return;
     }
-    if (cancelled || FrameCount == 0) {
+    // A movie whose file was discarded (a frame it could not take) has nothing left to finish.
+    if (cancelled || FrameCount == 0 || !FileOpen) {
         DiscardTemporaryFile();
         return;
     }
