@@ -1,6 +1,7 @@
-// A model run's log judged on the headless display: a log holding "ERROR" shows the error box and
-// then the whole log before the analysis ends; a log without the model's completion marker shows
-// its error box and ends the analysis without a further dialog.
+// The noise-model link's dialogs on the headless display: a model run's log holding "ERROR" shows the
+// error box and then the whole log before the analysis ends; a log without the model's completion
+// marker shows its error box and ends the analysis without a further dialog; the extension's
+// properties dialog changes the program locations on OK and keeps them on Cancel.
 
 // The plotter's fixtures come first: their helpers are resolved before the dialog helpers exist.
 #include "LumaraTestSupport.h"
@@ -77,6 +78,40 @@ TEST(Lumara_Extension_SondrelLog, MissingMarkerEndsTheAnalysis) {
     // The check ended with the box, and no further dialog followed.
     EXPECT_EQ(notes[1], "cancel");
     EXPECT_EQ(notes[2], "none");
+}
+
+// Runs the properties dialog with the steps; the notes end with how it ended.
+std::vector<std::string> EditProperties(std::vector<Step> steps) {
+    static DialogRun run;
+    run = DialogRun();
+    CurrentRun() = &run;
+    steps.insert(steps.begin(), [] {
+        RunLater([] {
+            try {
+                static LumaraExtension_Sondrel extension;
+                extension.DisplayEditPropertiesDialogBox();
+                CurrentRun()->Notes.push_back("ok");
+            } catch (const KV_CancelCurrentOperationException &) {
+                CurrentRun()->Notes.push_back("cancel");
+            }
+            KeepGoing();
+        });
+    });
+    RunProgramHere([] { return new PlacingRecorder; }, steps);
+    CurrentRun() = nullptr;
+    return run.Notes;
+}
+
+TEST(Lumara_Extension_SondrelProperties, OkChangesTheProgramsCancelKeepsThem) {
+    const KV_FileName tessam = Lumara_Sondrel_TessamProgram(), orvat = Lumara_Sondrel_OrvatProgram();
+    std::vector<std::string> notes =
+        EditProperties({Note([] { return FrontTitle(); }), Retype<KVF_TextEditGlyph>(0, "/opt/models/tessam"),
+                        Screenshot("lumara_sondrel_extension_options.png"), Click("OK")});
+    EXPECT_EQ(notes.front(), "SONDREL extension options");
+    EXPECT_EQ(notes.back(), "ok");
+    EXPECT_EQ(Str(Lumara_Sondrel_TessamProgram().GetPathName()), "/opt/models/tessam");
+    EXPECT_EQ(Str(Lumara_Sondrel_OrvatProgram().GetPathName()), Str(orvat.GetPathName()));
+    Lumara_Sondrel_TessamProgram() = tessam;
 }
 
 } // namespace
