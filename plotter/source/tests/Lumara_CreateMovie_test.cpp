@@ -275,6 +275,33 @@ TEST(Lumara_CreateMovieDialog, PreviewPageAndCancel) {
                                  Str(KV_FormatByteCount(12 * (48 * 192 + 24) + 2056)) + "."));
 }
 
+TEST(Lumara_CreateMovieDialog, PreviewOfAFrameAndAllNames) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(6, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    const auto title = [] {
+        KVF_DialogBox *d = FrontDialog();
+        return d ? Str(d->GetTitle()) : std::string("none");
+    };
+    RunMovieDialog(generator, run,
+                   [&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().FrameSizeInPixels_Manual = KV_Point<int32_t>(320, 240);
+                       Lumara_AccessMovieOptions().Format =
+                           KVAVI_GeneratorOptions::Format_8Bit_Grayscale_Uncompressed;
+                   },
+                   {SelectPage("Preview"), Retype<KVF_TextEditGlyph>(0, "3"), Click("PreviewFrame"),
+                    Note(title), Screenshot("lumara_create_movie_frame.png"), Key(VK_RETURN),
+                    Click("ShowAllGridFileNames"), Note(title), Key(VK_ESCAPE), Click("Cancel")});
+    ASSERT_EQ(run.Notes.size(), 3u) << ::testing::PrintToString(run.Notes);
+    EXPECT_EQ(run.Notes[0], "Preview of Movie Frame 3");
+    EXPECT_EQ(run.Notes[1], "Grid Files Used to Create Movie");
+    EXPECT_EQ(run.Notes[2], "cancel");
+    // The frame chosen for a preview stays after Cancel.
+    EXPECT_EQ(Lumara_AccessMovieOptions().IndexOfFrameToPreview, 3);
+}
+
 TEST(Lumara_CreateMovieDialog, TooLargeForAnUncompressedMovie) {
     ConfigurationFileLock lock;
     SeriesFixture series(4, false);
