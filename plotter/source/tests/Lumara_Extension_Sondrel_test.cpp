@@ -6,10 +6,12 @@
 
 #include "LumaraTestSupport.h"
 
+#include "KVGISxKVF_GISPictureGlyph.h"
 #include "KV_ApplicationConfigurationRegistry.h"
 #include "KV_FileUtils.h"
 #include "KV_Registry.h"
 #include "Lumara_Extension_Sondrel.h"
+#include "Lumara_Picture.h"
 #include "SRBGF_SectionUtil.h"
 #include "SRBGF_Section_Features.h"
 #include "SRBGF_Section_Metadata.h"
@@ -310,6 +312,18 @@ TEST(Lumara_Extension_Sondrel, PointReportsJoinTheirFeatures) {
     EXPECT_EQ(ReportOf(otherCategory), "<none>");
     EXPECT_EQ(ReportOf(unnamed), "<none>");
     EXPECT_EQ(ReportOf(emptyNames), "<none>");
+}
+
+TEST(Lumara_Extension_Sondrel, ToolsLeaveOtherPicturesAlone) {
+    EnsureFrameworkInitialized();
+    // A map control that shows no plot: neither tool handles its clicks.
+    LumaraPlot plot;
+    LumaraPicture picture(plot);
+    KVGISxKVF_GISPictureGlyph map(&picture);
+    EXPECT_FALSE(Lumara_Sondrel_GetPointOfInterestMouseTool()->HandleMouseLeftDown(
+        &map, KV_Point<double>(1, 1), false, false, false));
+    EXPECT_FALSE(Lumara_Sondrel_GetGridMouseTool()->HandleMouseLeftDown(&map, KV_Point<double>(1, 1), false,
+                                                                        false, false));
 }
 
 } // namespace
