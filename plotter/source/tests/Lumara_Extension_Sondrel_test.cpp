@@ -17,6 +17,7 @@
 #include "SRBGF_Section_Metadata.h"
 #include "TESSAM_PointOfInterest.h"
 #include "TESSAM_PointOfInterestDataset.h"
+#include "TESSAM_PointOfInterestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,44 @@ TEST(Lumara_Extension_Sondrel, PointReportsJoinTheirFeatures) {
     EXPECT_EQ(ReportOf(otherCategory), "<none>");
     EXPECT_EQ(ReportOf(unnamed), "<none>");
     EXPECT_EQ(ReportOf(emptyNames), "<none>");
+}
+
+TEST(Lumara_Extension_Sondrel, PointFileBesideTheGridIsMergedAtEveryRead) {
+    EnsureFrameworkInitialized();
+    TemporaryFolder folder;
+    TESSAM_PointOfInterestDataset dataset;
+    dataset.SetMetric("DNL");
+    dataset.AddPoint(MakePoint("TOWER", "Control tower", 61.5));
+    TESSAM_WritePointOfInterestDataset(dataset, folder.File("base.poi"));
+    SRBGF_SectionTree tree;
+    SRBGF_Section_PNTS *tower = AddPoint(tree, "Point of Interest", "tower", nullptr);
+    {
+        ReportedErrors errors;
+        SRGFLoadtimeCallback(folder.File("base.grd"), tree);
+        EXPECT_TRUE(ReportedErrors::Errors().empty());
+    }
+    EXPECT_NE(ReportOf(tower).find("61.5"), std::string::npos) << ReportOf(tower);
+
+    // A point file that is recognised but cannot be read: one error report, and the grid is kept.
+    std::string damaged = Str(TESSAM_FormatWritePointOfInterestDataset(dataset));
+    for (size_t at = damaged.find("DNL"); at != std::string::npos; at = damaged.find("DNL", at))
+        damaged.replace(at, 3, "QQQ");
+    std::ofstream(folder.Path("damaged.poi"), std::ios::binary) << damaged;
+    SRBGF_SectionTree other;
+    SRBGF_Section_PNTS *point = AddPoint(other, "Point of Interest", "tower", nullptr);
+    {
+        ReportedErrors errors;
+        SRGFLoadtimeCallback(folder.File("damaged.grd"), other);
+        ASSERT_TRUE(TESSAM_ContainsPointOfInterestDataset(folder.File("damaged.poi")));
+        EXPECT_EQ(ReportedErrors::Errors().size(), 1u) << ::testing::PrintToString(ReportedErrors::Errors());
+    }
+    EXPECT_EQ(ReportOf(point), "<none>");
+    // No point file at all: nothing happens.
+    {
+        ReportedErrors errors;
+        SRGFLoadtimeCallback(folder.File("none.grd"), other);
+        EXPECT_TRUE(ReportedErrors::Errors().empty());
+    }
 }
 
 TEST(Lumara_Extension_Sondrel, ToolsLeaveOtherPicturesAlone) {
