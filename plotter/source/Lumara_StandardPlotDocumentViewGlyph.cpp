@@ -7,6 +7,7 @@
 #include "KV_Assert.h"
 #include "KV_ErrorReport.h"
 #include "KV_ResourceStreamSource.h"
+#include "Lumara_CreateMovie.h"
 #include "Lumara_DocumentContent.h"
 #include "Lumara_OptionsDialogBox.h"
 #include "Lumara_Picture.h"
@@ -107,11 +108,10 @@ void LumaraStandardPlotDocumentViewGlyph::HandleUpdate(KVF_UpdateMessage &messag
     KVF_PLUGIN_DocumentViewGlyph::HandleUpdate(message, secondTry);
     if (message.IsHandled() || secondTry)
         return;
-    // The movie maker is not part of this program yet: its update stays unanswered, so that
-    // "Create &Movie..." is disabled.
     KVF_StandardCommandUpdateMessage *update = nullptr;
     if ((update = As<Lumara_Plot_EditOptionsCommandUpdateMessage>(message)) ||
         (update = As<KVF_PropertiesCommandUpdateMessage>(message)) ||
+        (update = As<Lumara_Plot_CreateMovieCommandUpdateMessage>(message)) ||
         (update = As<KVGISxKVF_ExportToGISCommandUpdateMessage>(message))) {
         update->Enabled = true;
         message.SetHandled();
@@ -182,8 +182,10 @@ void LumaraStandardPlotDocumentViewGlyph::HandleExportToGISRequest(bool displayO
                              context);
 }
 
-// The movie maker joins the program later; until then the command is disabled and does nothing.
-void LumaraStandardPlotDocumentViewGlyph::HandleCreateMovieRequest() {}
+void LumaraStandardPlotDocumentViewGlyph::HandleCreateMovieRequest() {
+    if (PictureGlyph)
+        Lumara_CreateMovie(PictureGlyph);
+}
 
 void LumaraStandardPlotDocumentViewGlyph::WriteDocument(KVFO_DocumentStream &stream) const {
     Lumara_WritePlotLegendDocument(stream, *GetPlotDocumentInstance(), PictureGlyph);

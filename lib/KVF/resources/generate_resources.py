@@ -155,6 +155,22 @@ def warning_picture():
     return packed_dib(PICTURE, PICTURE, 4, STANDARD16, rows)
 
 
+def small_warning_picture():
+    """The 16 x 16 warning sign shown beside a line of text: a yellow triangle with a black border
+    and exclamation mark on the dialog background."""
+    size = 16
+    rows = grid(size, size, SILVER)
+    for y in range(1, 15):
+        half = (y - 1) * 0.55
+        for x in range(size):
+            d = abs(x + 0.5 - 8)
+            if d <= half + 0.5:
+                rows[y][x] = BLACK if (d > half - 1 or y == 14) else YELLOW
+    box(rows, 7, 5, 9, 10, BLACK)
+    box(rows, 7, 11, 9, 13, BLACK)
+    return packed_dib(size, size, 4, STANDARD16, rows)
+
+
 # --- checkerboards -----------------------------------------------------------------------------------
 
 def checkerboard_black_on_white():
@@ -554,6 +570,7 @@ def resources():
     yield "KVF_QuestionBitmap.dib", question_picture()
     yield "KVF_InformationBitmap.dib", information_picture()
     yield "KVF_WarningBitmap.dib", warning_picture()
+    yield "KVF_SmallWarningIcon_Bitmap.dib", small_warning_picture()
     yield "KVF_ErrorBitmap.dib", error_picture()
     yield "KVF_FineCheckerboardBitmap_BlackOnWhite.dib", checkerboard_black_on_white()
     yield "KVF_FineCheckerboardBitmap_BlackOnLightGray.dib", checkerboard_black_on_light_grey()

@@ -109,6 +109,36 @@ def ruler(x, y):
     return not (y == 22 and x % 3 == 0 and 19 <= x <= 29)
 
 
+# The noise-model link's tools: a point of interest (a red target on a pin) and a new grid (a
+# dotted frame with its nodes).
+POINT_OF_INTEREST_TOOL_BUTTON = [
+    "................", "......kkkk......", "....kkrrrrkk....", "...krrwwwwrrk...",
+    "...krwrrrrwrk...", "..krwrrkkrrwrk..", "..krwrkrrkrwrk..", "..krwrkrrkrwrk..",
+    "..krwrrkkrrwrk..", "...krwrrrrwrk...", "...krrwwwwrrk...", "....kkrrrrkk....",
+    "......kkkk......", ".......kk.......", ".......kk.......", "................"]
+GRID_TOOL_BUTTON = [
+    "................", ".kkkkkkkkkkkkkk.", ".kwwwwwwwwwwwwk.", ".kwbwwbwwbwwbwk.",
+    ".kwwwwwwwwwwwwk.", ".kwwwwwwwwwwwwk.", ".kwbwwbwwbwwbwk.", ".kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.", ".kwbwwbwwbwwbwk.", ".kwwwwwwwwwwwwk.", ".kwwwwwwwwwwwwk.",
+    ".kwbwwbwwbwwbwk.", ".kwwwwwwwwwwwwk.", ".kkkkkkkkkkkkkk.", "................"]
+
+
+def target(x, y, cx=15, cy=15):
+    """A ring around the hot spot with the cross-hair's strokes through it."""
+    return abs(math.hypot(x - cx, y - cy) - 6) < 0.8 or cross_hair(x, y, cx, cy, 9)
+
+
+def small_grid(x, y):
+    """A three by three grid of nodes below and to the right of the cross-hair."""
+    return 18 <= x <= 28 and 20 <= y <= 30 and (x - 18) % 5 == 0 and (y - 20) % 5 == 0
+
+
+def dragged_frame(x, y):
+    """The frame being dragged out, below and to the right of the cross-hair."""
+    inside = 18 <= x <= 30 and 20 <= y <= 30
+    return inside and (x in (18, 30) or y in (20, 30))
+
+
 RESOURCES = [
     ("aaanLumaraMainIcon", "GROUP_ICON", "aaanLumaraMainIcon.ico", icon_file(32)),
     ("Lumara_MainBitmap", "BITMAP", "Lumara_MainBitmap.dib", main_bitmap(96)),
@@ -121,6 +151,19 @@ RESOURCES = [
      cursor(framework.outlined(cross_hair), (15, 15))),
     ("Lumara_DraggingMeasureToolCursor", "CURSOR", "Lumara_DraggingMeasureToolCursor.cur",
      cursor(framework.outlined(framework.combine(cross_hair, ruler)), (15, 15))),
+    ("Lumara_Extension_Sondrel_PointOfInterestTool_ToolbarButton", "BITMAP",
+     "Lumara_Extension_Sondrel_PointOfInterestTool_ToolbarButton.dib",
+     toolbar_art_picture(POINT_OF_INTEREST_TOOL_BUTTON)),
+    ("Lumara_Extension_Sondrel_GridTool_ToolbarButton", "BITMAP", "Lumara_Extension_Sondrel_GridTool_ToolbarButton.dib",
+     toolbar_art_picture(GRID_TOOL_BUTTON)),
+    ("Lumara_Extension_Sondrel_PointOfInterestToolCursor", "CURSOR",
+     "Lumara_Extension_Sondrel_PointOfInterestToolCursor.cur", cursor(framework.outlined(target), (15, 15))),
+    ("Lumara_Extension_Sondrel_GridTool_RegularToolbarButtonCursor", "CURSOR",
+     "Lumara_Extension_Sondrel_GridTool_RegularToolbarButtonCursor.cur",
+     cursor(framework.outlined(framework.combine(cross_hair, small_grid)), (15, 15))),
+    ("Lumara_Extension_Sondrel_GridTool_DraggingToolbarButtonCursor", "CURSOR",
+     "Lumara_Extension_Sondrel_GridTool_DraggingToolbarButtonCursor.cur",
+     cursor(framework.outlined(framework.combine(cross_hair, dragged_frame)), (15, 15))),
 ]
 
 

@@ -475,8 +475,8 @@ TEST(PlotDocument, ClosingAPlotAsksToSaveItsChangedGridWhenNoOneElseShowsIt) {
 namespace {
 
 // The plot view's commands: "&Options..." opens the options dialog titled after the document,
-// "&Display Contour Areas" the report, and "Create &Movie..." stays disabled.
-TEST(PlotDocument, PlotCommandsOpenTheirDialogsAndTheMovieWaits) {
+// "&Display Contour Areas" the report, and "Create &Movie..." is enabled.
+TEST(PlotDocument, PlotCommandsOpenTheirDialogs) {
     SKIP_UNLESS_FRESH_PROCESS();
     Folder folder;
     const KV_FileName plotFile = WritePlot(folder, "cone.lmr", WriteCone(folder, "cone.grd"));
@@ -526,7 +526,7 @@ TEST(PlotDocument, PlotCommandsOpenTheirDialogsAndTheMovieWaits) {
         [] { TypeKeyAndGoOn(VK_ESCAPE); },
         noteFront,
     });
-    EXPECT_EQ(notes, (std::vector<std::string>{"options on areas on grid on movie off", "found",
+    EXPECT_EQ(notes, (std::vector<std::string>{"options on areas on grid on movie on", "found",
                                                "Options for plot cone.lmr", "Contour Areas", "none"}));
 }
 

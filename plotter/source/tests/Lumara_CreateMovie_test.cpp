@@ -1,0 +1,388 @@
+// The movie maker: the series of numbered grids a plot belongs to, the options kept in the
+// configuration store, frames rendered from a private plot, the "Create Movie" dialog driven on the
+// headless display (its Preview page, its size check, Cancel restoring the options), and whole
+// movies written from a series and checked with ffprobe when it is installed.
+
+// The plotter's fixtures come first: their helpers are resolved before the dialog helpers exist.
+#include "LumaraTestSupport.h"
+
+#include "KVF_LabelGlyph.h"
+#include "KVF_Metrics.h"
+#include "KV_Math.h"
+#include "KV_Registry.h"
+#include "LumaraConfigurationFileLock.h"
+#include "LumaraOptionsDialogTestSupport.h"
+#include "Lumara_CreateMovie.h"
+#include "Lumara_Picture.h"
+#include "w32si_headless.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace lumara_dialog_test;
+using lumara_test::ConfigurationFileLock;
+using lumara_test::MakeRangeTree;
+using lumara_test::RunCommand;
+using lumara_test::TemporaryFolder;
+using lumara_test::WriteGrid;
+namespace fs = std::filesystem;
+
+std::vector<std::string> SeriesNames(const KV_FileName &example) {
+    std::vector<std::string> names;
+    for (const auto &f : Lumara_FrameImageGenerator::FindFrameGridFileNames(example))
+        names.push_back(std::to_string(f.FrameNumber) + ":" + Str(f.GridFileName.GetFileName()));
+    return names;
+}
+
+void Touch(const TemporaryFolder &folder, const std::string &name) {
+    std::ofstream(folder.Path(name)) << "";
+}
+
+TEST(Lumara_FrameImageGenerator, FindsTheNumberedSeries) {
+    struct Case {
+        std::vector<std::string> Files;
+        std::string Example;
+        std::vector<std::string> Frames;
+    };
+    const std::vector<Case> cases = {
+        {{"MyData1.grd", "MyData2.grd", "MyData10.grd"},
+         "MyData2.grd",
+         {"1:MyData1.grd", "2:MyData2.grd", "10:MyData10.grd"}},
+        {{"Base.grd", "Base1.grd", "Base2.grd"}, "Base.grd", {"1:Base1.grd", "2:Base2.grd"}},
+        {{"2010.grd", "7.grd", "99.grd", "x1.grd"}, "2010.grd", {"7:7.grd", "99:99.grd", "2010:2010.grd"}},
+        {{"MyData1.grd", "Run007.grd", "MyData1a.grd", "MyData_old.grd", "MyData3.txt", "mydata5.GRD"},
+         "MyData1.grd",
+         {"1:MyData1.grd", "5:mydata5.GRD"}},
+        {{"Run007.grd", "Run3.grd"}, "Run3.grd", {"3:Run3.grd", "7:Run007.grd"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Example);
+        TemporaryFolder folder;
+        for (const std::string &f : c.Files)
+            Touch(folder, f);
+        fs::create_directory(folder.Path("MyData4.grd"));
+        EXPECT_EQ(SeriesNames(folder.File(c.Example)), c.Frames);
+    }
+}
+
+TEST(Lumara_FrameImageGenerator, OneGridIsNoSeries) {
+    TemporaryFolder folder;
+    Touch(folder, "MyData1.grd");
+    Touch(folder, "MyData2.txt");
+    try {
+        SeriesNames(folder.File("MyData1.grd"));
+        FAIL() << "no error";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Cannot find grid files");
+        const std::string text = Str(e.GetDescription());
+        EXPECT_EQ(
+            text.rfind("Lumara can create a movie from plots of a sequence of two or more grid files.", 0),
+            0u);
+        EXPECT_NE(text.find("    \"c:\\temp\\MyData2.grd\"\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("for a series of grid files named \"MyData#.grd\", where # represents"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Lumara looked in the directory \"" + folder.Path("") + "\""), std::string::npos)
+            << text;
+    }
+}
+
+TEST(Lumara_CreateMovie, PreviewLists) {
+    EXPECT_EQ(Lumara_CreateMovie_ListedFrames(4), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Lumara_CreateMovie_ListedFrames(5), (std::vector<int32_t>{1, 2, 0, 4, 5}));
+    EXPECT_EQ(Lumara_CreateMovie_ListedFrames(12), (std::vector<int32_t>{1, 2, 0, 11, 12}));
+}
+
+TEST(Lumara_CreateMovie, OptionsKeepDefaultsAndSaveEveryKey) {
+    lumara_test::EnsureFrameworkInitialized();
+    KV_RegistryFolder *folder = Lumara_CreateMovie_GetPersistientOptionsFolder();
+    folder->DeleteAll();
+    Lumara_MovieOptions &o = Lumara_AccessMovieOptions();
+    o = Lumara_MovieOptions();
+    KV_SetInt32(folder, "Format", 3);
+    KV_SetDouble(folder, "FramesPerSecond", 2.5);
+    Lumara_CreateMovie_LoadPersistientOptions();
+    EXPECT_EQ(o.Format, KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE);
+    EXPECT_EQ(o.FramesPerSecond, 2.5);
+    EXPECT_EQ(Str(o.MovieFileName.GetPathName()), "output.avi");
+    EXPECT_EQ(o.FrameSizeInPixels_Manual, KV_Point<int32_t>(400, 300));
+    EXPECT_EQ(o.LevelOfDetail_ManualScale.GetScaleRatio(), 100000.0);
+    EXPECT_EQ(o.IndexOfFrameToPreview, 1);
+    o.IndexOfFrameToPreview = 9;
+    Lumara_CreateMovie_SavePersistientOptions();
+    for (const char *key :
+         {"MovieFileName", "Format", "FramesPerSecond", "FrameSizeInPixelsMethod", "FrameSizeInPixels_Manual",
+          "PixelsPerInchMethod", "PixelsPerInch_Manual", "OversamplingFactor", "AreaToDraw", "LevelOfDetail",
+          "LevelOfDetail_ManualScale", "IndexOfFrameToPreview"})
+        EXPECT_TRUE(folder->DoesExist(key)) << key;
+    EXPECT_EQ(KV_GetInt32(folder, "IndexOfFrameToPreview", 0), 9);
+    folder->DeleteAll();
+    o = Lumara_MovieOptions();
+}
+
+std::string Pixels(const KVIMG_Image &image) {
+    return std::string(reinterpret_cast<const char *>(image.GetRawImageData()),
+                       size_t(image.GetRawImageDataSize()));
+}
+
+// A series of small grids of two shapes in turn (a ramp and a cone), and a plot of one of them shown in
+// a picture glyph, as the plot view holds it.
+struct SeriesFixture {
+    // A test that runs a program leaves the start-up to it.
+    SeriesFixture(int32_t count, bool initialize) {
+        if (initialize)
+            lumara_test::EnsureFrameworkInitialized();
+        for (int32_t i = 1; i <= count; ++i)
+            WriteGrid(Folder, "MyData" + std::to_string(i) + ".grd",
+                      i % 2 ? lumara_test::MakeConeTree(21, 50) : MakeRangeTree(10.0 * i, 10.0 * i + 60));
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(Folder.File("MyData2.grd"));
+        SetOptions();
+    }
+    // The fixture's options; a program run loads the stored ones at its start, so its first step
+    // sets them again.
+    void SetOptions() const {
+        Lumara_MovieOptions &o = Lumara_AccessMovieOptions();
+        o = Lumara_MovieOptions();
+        o.FrameSizeInPixels_Manual = KV_Point<int32_t>(64, 48);
+        o.PixelsPerInchMethod = 1;
+        o.MovieFileName = Folder.File("movie.avi");
+    }
+    ~SeriesFixture() { Lumara_AccessMovieOptions() = Lumara_MovieOptions(); }
+    TemporaryFolder Folder;
+    LumaraPlot Plot;
+    LumaraPicture Picture{Plot};
+    LumaraGISPictureGlyph Glyph{&Picture};
+};
+
+TEST(Lumara_FrameImageGenerator, RendersFramesFromItsOwnPlot) {
+    SeriesFixture series(3, true);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    ASSERT_EQ(generator.NumFrames, 3);
+    const KVIMG_Image a = generator.GenerateFrameImage(1, KVAVI_GeneratorOptions::Format_24Bit_Uncompressed);
+    const KVIMG_Image b = generator.GenerateFrameImage(1, KVAVI_GeneratorOptions::Format_24Bit_Uncompressed);
+    const KVIMG_Image c = generator.GenerateFrameImage(2, KVAVI_GeneratorOptions::Format_24Bit_Uncompressed);
+    // Frame 2 is the displayed grid already; frame 3 sets its grid once.
+    EXPECT_EQ(generator.GetNumGridChanges(), 1);
+    EXPECT_EQ(a.GetSize(), KVIMG_Size(64, 48));
+    EXPECT_EQ(a.GetBitsPerPixel(), 24);
+    EXPECT_TRUE(Pixels(a) == Pixels(b));
+    EXPECT_FALSE(Pixels(a) == Pixels(c));
+
+    EXPECT_EQ(
+        generator.GenerateFrameImage(0, KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE).GetBitsPerPixel(),
+        8);
+    // The displayed plot keeps its own grid.
+    EXPECT_EQ(Str(series.Plot.AccessPlotOptionsSet_ReadOnly().GetPrimaryGridFilename().GetFileName()),
+              "MyData2.grd");
+
+    // A frame the imaging kit cannot hold is refused before anything is drawn, naming its size.
+    Lumara_AccessMovieOptions().FrameSizeInPixels_Manual = KV_Point<int32_t>(100000, 100000);
+    Lumara_AccessMovieOptions().OversamplingFactor = 8;
+    try {
+        generator.GenerateFrameImage(0, KVAVI_GeneratorOptions::Format_24Bit_Uncompressed);
+        FAIL() << "no error";
+    } catch (const KV_Exception &e) {
+        EXPECT_NE(Str(e.GetDescription()).find("800000 x 800000 pixels (oversampling 8)"), std::string::npos)
+            << Str(e.GetDescription());
+    }
+}
+
+std::string ProbeMovie(const std::string &movie) {
+    return RunCommand("/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                      "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 " +
+                      movie + " 2>&1");
+}
+
+std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (auto *label : InDialog<KVF_StoredLabelGlyph>())
+        texts.push_back(Str(label->GetLabelText()));
+    return texts;
+}
+
+bool Has(const std::vector<std::string> &texts, const std::string &text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The progress dialog's picture of the current frame, in a running program (the metrics need it).
+void CheckDisplaySizes() {
+    const int32_t D = 5 * KVF_GetSizeMetric(KVF_SizeMetric_Space32).x;
+    struct Case {
+        KVIMG_Size Frame, Display;
+    };
+    for (const Case &c : std::vector<Case>{{{400, 300}, {D, D * 3 / 4}},
+                                           {{300, 400}, {D * 3 / 4, D}},
+                                           {{1000, 10}, {D, 4}},
+                                           {{10, 1000}, {4, D}}}) {
+        const KVIMG_Size got = Lumara_CreateMovie_CalculateFrameDisplaySize(c.Frame);
+        EXPECT_EQ(got.x, c.Display.x) << c.Frame.x << "x" << c.Frame.y;
+        EXPECT_EQ(got.y, c.Display.y) << c.Frame.x << "x" << c.Frame.y;
+    }
+}
+
+// Runs the options dialog on the series with the steps; the last note says how it ended.
+void RunMovieDialog(Lumara_FrameImageGenerator &generator, DialogRun &run, std::function<void()> setup,
+                    std::vector<Step> steps) {
+    CurrentRun() = &run;
+    static Lumara_FrameImageGenerator *current = nullptr;
+    current = &generator;
+    steps.insert(steps.begin(), [setup] {
+        setup();
+        RunLater([] {
+            try {
+                Lumara_CreateMovie_RunMovieOptionsDialogBox(*current);
+                CurrentRun()->Notes.push_back("ok");
+            } catch (const KV_CancelCurrentOperationException &) {
+                CurrentRun()->Notes.push_back("cancel");
+            }
+            KeepGoing();
+        });
+    });
+    RunProgramHere([] { return new PlacingRecorder; }, steps);
+    CurrentRun() = nullptr;
+}
+
+TEST(Lumara_CreateMovieDialog, PreviewPageAndCancel) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(12, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    std::vector<std::string> preview;
+    double speedBeforeCancel = 0;
+    RunMovieDialog(
+        generator, run, [&] { series.SetOptions(); },
+        {SelectPage("Playback Speed"), Retype<KVF_TextEditGlyph>(0, "25"), SelectPage("Preview"), Do([&] {
+             preview = Texts();
+             speedBeforeCancel = Lumara_AccessMovieOptions().FramesPerSecond;
+         }),
+         Screenshot("lumara_create_movie_preview.png"), Do([] { CheckDisplaySizes(); }), Click("Cancel")});
+    EXPECT_EQ(run.Notes.back(), "cancel");
+    EXPECT_EQ(speedBeforeCancel, 25.0);
+    EXPECT_EQ(Lumara_AccessMovieOptions().FramesPerSecond, 10.0);
+    EXPECT_TRUE(Has(preview, "You are creating a movie consisting of 12 frames.  Each"));
+    EXPECT_TRUE(Has(preview, "\"" + series.Folder.Path("") + "\"."));
+    EXPECT_TRUE(Has(preview, "Frame 1 will display grid file MyData1.grd"));
+    EXPECT_TRUE(Has(preview, "Frame 2 will display grid file MyData2.grd"));
+    EXPECT_TRUE(Has(preview, "..."));
+    EXPECT_TRUE(Has(preview, "Frame 11 will display grid file MyData11.grd"));
+    EXPECT_TRUE(Has(preview, "Frame 12 will display grid file MyData12.grd"));
+    EXPECT_FALSE(Has(preview, "Frame 3 will display grid file MyData3.grd"));
+    // 12 frames of 64 x 48 at 24 bits: 12 x (48 x 192 + 24) + 2056 bytes.
+    EXPECT_TRUE(Has(preview, "The size of this file will be " +
+                                 Str(KV_FormatByteCount(12 * (48 * 192 + 24) + 2056)) + "."));
+}
+
+TEST(Lumara_CreateMovieDialog, PreviewOfAFrameAndAllNames) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(6, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    const auto title = [] {
+        KVF_DialogBox *d = FrontDialog();
+        return d ? Str(d->GetTitle()) : std::string("none");
+    };
+    RunMovieDialog(generator, run,
+                   [&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().FrameSizeInPixels_Manual = KV_Point<int32_t>(320, 240);
+                       Lumara_AccessMovieOptions().Format =
+                           KVAVI_GeneratorOptions::Format_8Bit_Grayscale_Uncompressed;
+                   },
+                   {SelectPage("Preview"), Retype<KVF_TextEditGlyph>(0, "3"), Click("PreviewFrame"),
+                    Note(title), Screenshot("lumara_create_movie_frame.png"), Key(VK_RETURN),
+                    Click("ShowAllGridFileNames"), Note(title), Key(VK_ESCAPE), Click("Cancel")});
+    ASSERT_EQ(run.Notes.size(), 3u) << ::testing::PrintToString(run.Notes);
+    EXPECT_EQ(run.Notes[0], "Preview of Movie Frame 3");
+    EXPECT_EQ(run.Notes[1], "Grid Files Used to Create Movie");
+    EXPECT_EQ(run.Notes[2], "cancel");
+    // The frame chosen for a preview stays after Cancel.
+    EXPECT_EQ(Lumara_AccessMovieOptions().IndexOfFrameToPreview, 3);
+}
+
+TEST(Lumara_CreateMovieDialog, TooLargeForAnUncompressedMovie) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(4, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    std::string refused;
+    RunMovieDialog(
+        generator, run,
+        [&] {
+            series.SetOptions();
+            Lumara_AccessMovieOptions().FrameSizeInPixels_Manual = KV_Point<int32_t>(100000, 100000);
+        },
+        {Click("OK"), Do([&] { refused = Message(); }), Key(VK_ESCAPE), Note([] { return Message(); })});
+    EXPECT_NE(
+        refused.find("AVI File will be too large|The movie options you have specified will result in an AVI "
+                     "movie file with a size of "),
+        std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("See the \"Size\" page of the \"Create Movie\" dialog box."), std::string::npos)
+        << refused;
+    // The options dialog stays open after the refusal.
+    ASSERT_GE(run.Notes.size(), 1u);
+    EXPECT_EQ(run.Notes[0].rfind("Create Movie|", 0), 0u) << run.Notes[0];
+}
+
+TEST(Lumara_CreateMovieDialog, RunLengthMoviesMayExceedTheLimit) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(4, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    DialogRun run;
+    std::vector<std::string> preview;
+    RunMovieDialog(generator, run,
+                   [&] {
+                       series.SetOptions();
+                       Lumara_AccessMovieOptions().FrameSizeInPixels_Manual =
+                           KV_Point<int32_t>(100000, 100000);
+                       Lumara_AccessMovieOptions().Format = KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE;
+                   },
+                   {SelectPage("Preview"), Do([&] { preview = Texts(); }), Click("OK")});
+    EXPECT_EQ(run.Notes.back(), "ok") << ::testing::PrintToString(run.Notes);
+    bool found = false;
+    for (const std::string &t : preview)
+        if (t.rfind("  The size of this file will be up to ", 0) == 0) {
+            found = true;
+            EXPECT_NE(t.find(", which may exceed the maximum size of "), std::string::npos) << t;
+        }
+    EXPECT_TRUE(found) << ::testing::PrintToString(preview);
+}
+
+TEST(Lumara_CreateMovie, WritesTheSeriesInEveryFormat) {
+    ConfigurationFileLock lock;
+    SeriesFixture series(3, false);
+    Lumara_FrameImageGenerator generator(&series.Glyph);
+    struct Case {
+        KVAVI_GeneratorOptions::FormatType Format;
+        const char *Codec;
+    };
+    const std::vector<Case> cases = {
+        {KVAVI_GeneratorOptions::Format_24Bit_Uncompressed, "rawvideo"},
+        {KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_Uncompressed, "rawvideo"},
+        {KVAVI_GeneratorOptions::Format_8Bit_OptimizedPalette_RLE, "msrle"},
+        {KVAVI_GeneratorOptions::Format_8Bit_Grayscale_RLE, "msrle"}};
+    auto movieName = [](const Case &c) { return std::string(c.Codec) + std::to_string(c.Format) + ".avi"; };
+    std::vector<Step> steps;
+    for (const Case &c : cases)
+        steps.push_back([&series, &generator, &movieName, c] {
+            series.SetOptions();
+            Lumara_AccessMovieOptions().Format = c.Format;
+            Lumara_AccessMovieOptions().MovieFileName = series.Folder.File(movieName(c));
+            Lumara_CreateMovie_CreateMovie(generator);
+            KeepGoing();
+        });
+    RunProgramHere([] { return new PlacingRecorder; }, steps);
+    for (const Case &c : cases) {
+        const std::string movie = series.Folder.Path(movieName(c));
+        SCOPED_TRACE(movie);
+        ASSERT_TRUE(fs::exists(movie));
+        if (fs::exists("/usr/bin/ffprobe")) {
+            EXPECT_EQ(ProbeMovie(movie), std::string(c.Codec) + ",64,48,10/1,3\n");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+// The noise-model link's analyses run for real: the airfield example's case is prepared as the
+// case editor's run leaves it beside a grid (the OPX file joined from the preprocessors' decks, a
+// run file "base - Tessam.run" naming it by full name, a grid with PROG "TESSAM" and the run file's
+// metric code first in MTRC), the suite's Tessam runs from a copy of its folder, and the point and
+// grid results equal what Tessam itself reports for the same point and area when run directly.
+
+#include "LumaraTestSupport.h"
+
+#include "KV_FileUtils.h"
+#include "KV_Process.h"
+#include "KV_StringStream.h"
+#include "KV_StringSubroutines.h"
+#include "Lumara_Extension_Sondrel.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionUtil.h"
+#include "SRBGF_Section_Features.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+#include "TESSAM_PointOfInterest.h"
+#include "TESSAM_PointOfInterestDataset.h"
+#include "TESSAM_PointOfInterestFile.h"
+#include "TESSAM_RivvelLogFile.h"
+#include "TESSAM_RunDatasetFile.h"
+#include <w32_kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+using namespace lumara_test;
+
+// Names the models that made the grid in its PROG section, the one a model's own grid carries or a
+// new one.
+void SetProg(SRBGF_SectionTree &tree, const char *models) {
+    if (auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree))) {
+        prog->UserName = models;
+        return;
+    }
+    auto *sorc = new SRBGF_Section_SORC;
+    sorc->AddAsLastChild(new SRBGF_Section_PROG(models, "", 0));
+    tree.AddBeforeENDFSection(sorc);
+}
+namespace fs = std::filesystem;
+
+KV_String Kv(const std::string &s) {
+    return KV_String(s.c_str(), int32_t(s.size()));
+}
+
+int Run(const std::vector<std::string> &argv, const std::string &folder) {
+    return KV_ExecuteProcess(Kv(W32SI_BuildCommandLine(argv)), Kv(folder));
+}
+
+// The airfield case beside its grid, and a copy of the suite's Tessam folder to run it in.
+struct AirfieldCase {
+    AirfieldCase() {
+        try {
+            Prepare();
+        } catch (const KV_Exception &e) {
+            ADD_FAILURE() << Str(e.GetName()) << "|" << Str(e.GetDescription());
+            throw;
+        }
+    }
+    void Prepare() {
+        EnsureFrameworkInitialized();
+        fs::copy(SONDREL_SUITE_DIR "/tessam", Folder.Path("tessam"), fs::copy_options::recursive);
+        fs::create_directory(Folder.Path("case"));
+        for (const char *f : {"demo.run", "demo.ops", "flight.i10", "static.i11"})
+            fs::copy(std::string(SONDREL_SOURCE_DIR "/examples/airfield/") + f, Folder.Path("case/") + f);
+        for (const char *db : {"FLIGHT01.DAT", "INM10SEL.DAT", "STATIC01.DAT"})
+            fs::copy(Folder.Path("tessam/") + db, Folder.Path("case/") + db);
+        const std::string tessam = Folder.Path("tessam/");
+        EXPECT_EQ(Run({tessam + "Zephal10", "flight.i10", "flight.l10", "flight.o10"}, Case("")), 0);
+        EXPECT_EQ(Run({tessam + "Zephal11", "static.i11", "static.l11", "static.o11"}, Case("")), 0);
+        {
+            std::ofstream opx(Case("demo.opx"), std::ios::binary);
+            for (const char *part : {"demo.ops", "flight.o10", "static.o11"})
+                opx << std::ifstream(Case(part), std::ios::binary).rdbuf();
+        }
+        // Tessam's own run of the case gives the grid the plot shows.
+        EXPECT_EQ(Run({tessam + "tessam", "demo.run"}, Case("")), 0);
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
+        Metric = Str(rd.GetNoiseMetric());
+        rd.SetFullOPXFilename(KV_FileName(Case("demo.opx").c_str()));
+        WriteSourceRunFile(rd);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(KV_FileName(Case("demo.grd").c_str()), tree);
+        if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
+            mtrc->MetricName = Kv(Metric);
+        SetProg(tree, "TESSAM");
+        SRGF_WriteToSRGFFormatFile(KV_FileName(Case("base.grd").c_str()), tree, SRGF_StreamWriter_Binary);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(Case("base.grd").c_str()));
+        SavedProgram = Lumara_Sondrel_TessamProgram();
+        Lumara_Sondrel_TessamProgram() = KV_FileName((tessam + "tessam").c_str());
+    }
+    ~AirfieldCase() { Lumara_Sondrel_TessamProgram() = SavedProgram; }
+    std::string Case(const std::string &name) const { return Folder.Path("case/" + name); }
+    // A run file names itself in at most 12 characters: it is written under a short name and then
+    // given the name the case editor's run leaves beside the grid.
+    void WriteSourceRunFile(const TESSAM::RunDataset &rd) const {
+        TESSAM::WriteRunDataset(KV_FileName(Case("source.run").c_str()), rd);
+        fs::rename(Case("source.run"), Case("base - Tessam.run"));
+    }
+
+    // Tessam run directly on the case with the changes made to its run file.
+    TESSAM::RunDataset DirectRun(const std::function<void(TESSAM::RunDataset &)> &change) {
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(Case("demo.run").c_str()));
+        rd.SetLOGFilename("direct.log");
+        rd.SetPOIFilename("direct.poi");
+        rd.SetGridFilename("direct.grd");
+        change(rd);
+        TESSAM::WriteRunDataset(KV_FileName(Case("direct.run").c_str()), rd);
+        EXPECT_EQ(Run({Folder.Path("tessam/tessam"), "direct.run"}, Case("")), 0);
+        return rd;
+    }
+
+    TemporaryFolder Folder;
+    std::string Metric;
+    LumaraPlot Plot;
+    KV_FileName SavedProgram;
+};
+
+TEST(Lumara_Extension_SondrelAnalyses, PointOfInterestEqualsTessamsOwnReport) {
+    AirfieldCase c;
+    const KV_Point<double> point(2500, 1500);
+    const std::string before = Str(KV_FileUtils::GetCurrentDirectoryA());
+    const TESSAM_PointOfInterestDataset dataset = Lumara_Sondrel_ComputePointOfInterest(c.Plot, point);
+    EXPECT_EQ(Str(KV_FileUtils::GetCurrentDirectoryA()), before);
+    ASSERT_NE(dataset.GetPoints().GetHead(), nullptr);
+    const TESSAM_PointOfInterest &p = dataset.GetPoints().GetHead()->Value;
+    EXPECT_EQ(Str(p.GetID()), "P1");
+    // The temporary files stay in the model's folder.
+    for (const char *f : {"templmra.run", "templmra.opx", "templmra.poi", "templmra.log"})
+        EXPECT_TRUE(fs::exists(c.Folder.Path(std::string("tessam/") + f))) << f;
+
+    c.DirectRun([&](TESSAM::RunDataset &rd) {
+        rd.ClearAlternativePointsOfInterest();
+        TESSAM::AlternativePointOfInterest alt;
+        alt.ID = "P1";
+        alt.Description = "P1";
+        alt.X = point.x;
+        alt.Y = point.y;
+        alt.Z = 5;
+        rd.AddToAlternativePointsOfInterest(alt);
+        rd.SetComputeGrid(false);
+    });
+    TESSAM_PointOfInterestDataset direct =
+        TESSAM_ReadPointOfInterestDataset(KV_FileName(c.Case("direct.poi").c_str()));
+    direct.ComputeCalculatedValues();
+    const TESSAM_PointOfInterest *own = nullptr;
+    for (auto *n = direct.GetPoints().GetHead(); n; n = n->Next)
+        if (Str(n->Value.GetID()) == "P1")
+            own = &n->Value;
+    ASSERT_NE(own, nullptr);
+    EXPECT_GT(own->GetFlightValue() + own->GetStaticValue(), 0.0);
+    EXPECT_DOUBLE_EQ(p.GetFlightValue(), own->GetFlightValue());
+    EXPECT_DOUBLE_EQ(p.GetStaticValue(), own->GetStaticValue());
+
+    // The feature the analysis adds carries the report.
+    SRBGF_SectionTree tree;
+    SRBGF_Section_PNTS *feature = Lumara_Sondrel_AddPointFeature(tree, point, dataset);
+    EXPECT_EQ(Str(feature->Category), "Point of Interest");
+    EXPECT_FALSE(SRBGF_SectionUtil_GetStringAttribute(*feature, "Report", "").IsEmpty());
+}
+
+TEST(Lumara_Extension_SondrelAnalyses, GridEqualsTessamsOwnGrid) {
+    AirfieldCase c;
+    double x = -3249, w = 4740, y = 1250, h = 2251;
+    CleanGridDimension(x, w, 500);
+    CleanGridDimension(y, h, 500);
+    const KV_Rectangle<double> area(x, y, w, h);
+    EXPECT_EQ(area, KV_Rectangle<double>(-3000, 1500, 4500, 2500));
+    const SRBGF_SectionTree result = Lumara_Sondrel_ComputeGrid(c.Plot, area);
+    c.DirectRun([&](TESSAM::RunDataset &rd) {
+        rd.SetComputePOI(false);
+        rd.SetGridArea(area);
+        rd.SetGridSpacing(KV_Point<double>(500, 500));
+        rd.SetGridDeclination(0);
+    });
+    SRBGF_SectionTree direct;
+    SRBGF_ReadGridFromFile(KV_FileName(c.Case("direct.grd").c_str()), direct);
+    auto firstGrid = [](const SRBGF_SectionTree &t) -> const SRBGF_Section_GRID * {
+        for (auto it = t.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+            if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+                return g;
+        return nullptr;
+    };
+    const SRBGF_Section_GRID *a = firstGrid(result), *b = firstGrid(direct);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->Values.GetNI(), b->Values.GetNI());
+    ASSERT_EQ(a->Values.GetNJ(), b->Values.GetNJ());
+    EXPECT_EQ(a->Values.GetNI() * a->Values.GetNJ(), 10 * 6);
+    for (int32_t i = 0; i < a->Values.GetNI(); ++i)
+        for (int32_t j = 0; j < a->Values.GetNJ(); ++j)
+            EXPECT_EQ(a->Values(i, j), b->Values(i, j)) << i << "," << j;
+
+    // Two analyses on one plot append "Grid Added by Lumara 1", then "... 2".
+    SRBGF_SectionTree plotGrid;
+    SRBGF_ReadGridFromFile(KV_FileName(c.Case("base.grd").c_str()), plotGrid);
+    Lumara_Sondrel_AppendGrids(plotGrid, result);
+    Lumara_Sondrel_AppendGrids(plotGrid, result);
+    std::vector<std::string> names;
+    for (auto it = plotGrid.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        if (auto *g = dynamic_cast<const SRBGF_Section_GRID *>(it.Value()))
+            names.push_back(Str(g->Name));
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1], "Grid Added by Lumara 1");
+    EXPECT_EQ(names[2], "Grid Added by Lumara 2");
+}
+
+TEST(Lumara_Extension_SondrelAnalyses, TessamAndOrvatCombineByTheMetric) {
+    AirfieldCase c;
+    const KV_Point<double> point(2500, 1500);
+    const double tessam =
+        Lumara_Sondrel_ComputePointOfInterest(c.Plot, point).GetPoints().GetHead()->Value.GetFlightValue();
+    // The same case made by both models, with Orvat's stand-in in a copy of its folder.
+    fs::create_directories(c.Folder.Path("orvat/bin"));
+    fs::copy(SONDREL_BINARY_DIR "/tests/fakes/orvat/bin/orvat", c.Folder.Path("orvat/bin/orvat"));
+    fs::copy(c.Case("base - Tessam.run"), c.Case("both - Tessam.run"));
+    fs::copy(c.Case("base - Tessam.run"), c.Case("both - Orvat.run"));
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(KV_FileName(c.Case("base.grd").c_str()), tree);
+    // The tree holds one PROG, the one the fixture set.
+    auto *prog = const_cast<SRBGF_Section_PROG *>(SRBGF_SectionTreeUtil_FindSection_SORC_PROG(tree));
+    ASSERT_NE(prog, nullptr);
+    prog->UserName = "TESSAM\\ORVAT";
+    SRGF_WriteToSRGFFormatFile(KV_FileName(c.Case("both.grd").c_str()), tree, SRGF_StreamWriter_Binary);
+    LumaraPlot both;
+    both.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(KV_FileName(c.Case("both.grd").c_str()));
+    const KV_FileName savedOrvat = Lumara_Sondrel_OrvatProgram();
+    Lumara_Sondrel_OrvatProgram() = KV_FileName(c.Folder.Path("orvat/bin/orvat").c_str());
+    const TESSAM_PointOfInterestDataset combined = Lumara_Sondrel_ComputePointOfInterest(both, point);
+    Lumara_Sondrel_OrvatProgram() = savedOrvat;
+    const double orvat = 50.0 + point.x / 3280.84;
+    // Decibel addition: louder than either model alone.
+    EXPECT_GT(combined.GetPoints().GetHead()->Value.GetFlightValue(), std::max(tessam, orvat) + 0.001);
+    EXPECT_NEAR(combined.GetPoints().GetHead()->Value.GetFlightValue(),
+                10 * std::log10(std::pow(10.0, tessam / 10) + std::pow(10.0, orvat / 10)), 0.01);
+    // Orvat ran in its own folder on the bare name of its run file, which names the copied input.
+    std::ifstream args(c.Folder.Path("orvat/bin/orvat-arguments.txt"));
+    std::string line;
+    std::getline(args, line);
+    EXPECT_EQ(line, "[" + c.Folder.Path("orvat/bin/orvat") + "][templmra.run]");
+    EXPECT_TRUE(fs::exists(c.Folder.Path("orvat/bin/templmra.ops")));
+    EXPECT_TRUE(fs::exists(c.Folder.Path("orvat/bin/templmra.txt")));
+}
+
+// The route example beside its grid, and a copy of the suite's Rivvel folder to run it in.
+struct RouteCase {
+    RouteCase() {
+        EnsureFrameworkInitialized();
+        fs::copy(SONDREL_SUITE_DIR "/rivvel", Folder.Path("rivvel"), fs::copy_options::recursive);
+        fs::create_directory(Folder.Path("case"));
+        fs::copy(SONDREL_SOURCE_DIR "/examples/route/example.inx", Folder.Path("case/example.inx"));
+        fs::copy(SONDREL_SOURCE_DIR "/examples/route/example.inx", Folder.Path("case/base - Rivvel.inx"));
+        EXPECT_EQ(Run({Folder.Path("rivvel/rivvel"), "example.inx"}, Folder.Path("case")), 0);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(KV_FileName(Folder.Path("case/example.grd").c_str()), tree);
+        if (SRBGF_Section_MTRC *mtrc = SRBGF_SectionTreeUtil_FindSection_MTRC(tree))
+            mtrc->MetricName = "LDNMR";
+        SetProg(tree, "rivvel");
+        SRGF_WriteToSRGFFormatFile(KV_FileName(Folder.Path("case/base.grd").c_str()), tree,
+                                   SRGF_StreamWriter_Binary);
+        Plot.AccessPlotOptionsSet_ReadWrite().SetPrimaryGridFilename(
+            KV_FileName(Folder.Path("case/base.grd").c_str()));
+        Saved = Lumara_Sondrel_RivvelProgram();
+        Lumara_Sondrel_RivvelProgram() = KV_FileName(Folder.Path("rivvel/rivvel").c_str());
+    }
+    ~RouteCase() { Lumara_Sondrel_RivvelProgram() = Saved; }
+    TemporaryFolder Folder;
+    LumaraPlot Plot;
+    KV_FileName Saved;
+};
+
+TEST(Lumara_Extension_SondrelAnalyses, RouteModelPointEqualsItsOwnReport) {
+    RouteCase c;
+    const TESSAM_PointOfInterestDataset dataset =
+        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(12000, 14000));
+    ASSERT_NE(dataset.GetPoints().GetHead(), nullptr);
+    const TESSAM_PointOfInterest &p = dataset.GetPoints().GetHead()->Value;
+    TESSAM_PointOfInterestDataset own = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(
+        KV_FileName(c.Folder.Path("case/example.txt").c_str()));
+    own.ComputeCalculatedValues();
+    const TESSAM_PointOfInterest *ranch = nullptr;
+    for (auto *n = own.GetPoints().GetHead(); n; n = n->Next)
+        if (Str(KV_StringSubs::Clean(n->Value.GetID())) == "ranch")
+            ranch = &n->Value;
+    ASSERT_NE(ranch, nullptr);
+    EXPECT_DOUBLE_EQ(p.GetFlightValue(), ranch->GetFlightValue());
+    // The route input in the model's folder is the rewritten one.
+    const std::string input =
+        Str(KV_LoadFileIntoString(KV_String(c.Folder.Path("rivvel/templmra.inx").c_str())));
+    EXPECT_NE(input.find("Number of Specific Calculation Points = 1\n"), std::string::npos);
+    EXPECT_NE(input.find("  \"P1\"    12000  14000\n"), std::string::npos);
+}
+
+TEST(Lumara_Extension_SondrelAnalyses, FailuresLeaveTheGridAlone) {
+    AirfieldCase c;
+    // A run file for another metric.
+    {
+        TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("base - Tessam.run").c_str()));
+        rd.SetNoiseMetric(c.Metric == "CNEL" ? "DNL" : "CNEL");
+        c.WriteSourceRunFile(rd);
+    }
+    std::string failure;
+    try {
+        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
+    } catch (const KV_Exception &e) {
+        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
+    }
+    EXPECT_EQ(failure.rfind("Metrics cannot be combined|The loaded grid's noise metric is " + c.Metric, 0),
+              0u)
+        << failure;
+    // A missing source file is named.
+    fs::remove(c.Case("base - Tessam.run"));
+    failure.clear();
+    try {
+        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
+    } catch (const KV_Exception &e) {
+        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
+    }
+    EXPECT_EQ(failure, "RUN File Not Found|The Tessam RUN file \"" + c.Case("base - Tessam.run") +
+                           "\" could not be found.");
+    // A failing model: its exit code is named.
+    std::ofstream(c.Folder.Path("tessam/fails")) << "#!/bin/sh\nexit 2\n";
+    fs::permissions(c.Folder.Path("tessam/fails"), fs::perms::owner_all);
+    TESSAM::RunDataset rd = TESSAM::ReadRunDataset(KV_FileName(c.Case("demo.run").c_str()));
+    rd.SetFullOPXFilename(KV_FileName(c.Case("demo.opx").c_str()));
+    c.WriteSourceRunFile(rd);
+    Lumara_Sondrel_TessamProgram() = KV_FileName(c.Folder.Path("tessam/fails").c_str());
+    failure.clear();
+    try {
+        Lumara_Sondrel_ComputePointOfInterest(c.Plot, KV_Point<double>(0, 0));
+    } catch (const KV_Exception &e) {
+        failure = Str(e.GetName()) + "|" + Str(e.GetDescription());
+    }
+    EXPECT_EQ(
+        failure,
+        "Tessam Failed|Tessam return an exit code of 2.  This indicates that something went wrong while "
+        "attempting to run Tessam.");
+}
+
+} // namespace
