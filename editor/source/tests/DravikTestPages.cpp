@@ -70,7 +70,9 @@ public:
             c.PairSecond->SetEnabled(false);
         creator.Add("&Pair", pair);
 
-        c.Height = new KVF_FloatInputGlyph(target->GetHeight(), 6, -1000, 10000, 0);
+        c.Height = new KVF_FloatInputGlyph(0, 6, -1000, 10000, 0);
+        // A stored value outside the limits shows as stored and is refused at the next action.
+        c.Height->LoadStoredValue(target->GetHeight());
         creator.Add("&Height", c.Height, "m");
 
         creator.AddSectionLabel("Groups");

@@ -659,4 +659,39 @@ TEST(ViewScenario, AValueOutsideTheLimitsIsRefusedAtTheNextActionUntilCorrected)
     }));
     RunHost(steps);
 }
+
+// A case edited by hand holds a height beyond the input's limits: the page shows it as stored,
+// refuses the next action with the input's range message and keeps the case as it is, until the
+// analyst corrects it.
+TEST(ViewScenario, AStoredValueOutsideTheLimitsIsShownAndRefusedUntilCorrected) {
+    static std::string refusal;
+    RunHost({Then([] {
+                 Target(0)->SetHeight(20000);
+                 ViewTestHost::Get().RebuildPage();
+             }),
+             Then([] { EXPECT_EQ(S(Controls().Height->GetText()), "20000"); }), [] { ClickOn(GoToT2); },
+             Then([] {
+                 ASSERT_NE(FrontDialog(), nullptr) << "the action is refused with an error box";
+                 char title[256] = "";
+                 GetWindowTextA(GetForegroundWindow(), title, sizeof title);
+                 refusal = title;
+             }),
+             [] { dravik_dialog_test::ClickDialogButton("&OK"); }, Then([] {
+                 EXPECT_EQ(refusal, "Generic Application: Number out of range");
+                 EXPECT_TRUE(ShownViewId() == PageOf(0)) << "the page stays";
+                 EXPECT_EQ(Target(0)->GetHeight(), 20000) << "nothing is changed silently";
+             }),
+             [] { ClickOn(Controls().Height); },
+             [] {
+                 Press({VK_HOME});
+                 Press({VK_SHIFT, VK_END});
+                 W32SI_TypeText("75");
+                 KeepGoing();
+             },
+             [] { ClickOn(GoToT2); }, Then([] {
+                 EXPECT_EQ(FrontDialog(), nullptr);
+                 EXPECT_TRUE(ShownViewId() == PageOf(1));
+                 EXPECT_EQ(Target(0)->GetHeight(), 75);
+             })});
+}
 } // namespace
