@@ -1,5 +1,7 @@
 // The edit pages' host as a program: a case of three targets in two groups, the first target's
-// form page in the page host, with the host's "go to" buttons above it. Once the page is drawn
+// form page in the page host, with the host's "go to" buttons above it; beside the page, the list
+// pane's chunk list with the three targets marked, and the help panel of a flight profile filled
+// from the example noise database. Once the page is drawn
 // the program says "ready" on standard output. With DRAVIK_VIEW_HOST_SCREENSHOT naming a file it
 // then writes the screen into it as a PNG and closes; with DRAVIK_VIEW_HOST_SCREEN_DUMP, the
 // screen's pixels (0x00RRGGBB, row by row); without either, it waits for the user.
@@ -8,10 +10,19 @@
 #include "DravikViewTestHost.h"
 #include "KVFTestHostSupport.h"
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkList.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_FilteringOptions.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SortingOptions.h"
+#include "Dravik_ViewHelpDisplayGlyph.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_DesiredSizeModificationGlyph.h"
 
 #include "KV_InitializationService.h"
 
@@ -72,6 +83,45 @@ void ShowDemoCase() {
     KVF_ApplicationInstance->SetClient(host.MakeClient());
     for (int i = 0; i < 3; ++i)
         host.AddGoToButton(names[i], Dravik_ViewId(dravik_test_pages::FormPageTypeId(), targets[i]));
+
+    auto *list = new Dravik_ChunkListGlyph;
+    Dravik_SortingOptions sorting(Dravik_GetTargetChunkTypeId());
+    KV_Array<KV_UID> keys;
+    keys.SetLength(1, Dravik_GetSortingAndFilteringKey_LongName());
+    sorting.SetSortingKeys(keys);
+    list->Reload(current, sorting,
+                 Dravik_FilteringOptions(Dravik_GetTargetChunkTypeId(),
+                                         Dravik_FilteringOptions::FilterMethod_PassAll));
+    list->MakeSelectedElement(Dravik_ViewId(Dravik_GetTargetChunkTypeId(), targets[0]));
+    for (const KV_UID &target : targets)
+        if (Dravik_ChunkListElement *element =
+                list->FindElement(Dravik_ViewId(Dravik_GetTargetChunkTypeId(), target)))
+            list->SetMultiselected(element, true);
+
+    auto *help = new Dravik_ViewHelpDisplayGlyph(Dravik_NoisefileFlavor_Tessam);
+    const KV_String engine = Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Tessam, "FX-16");
+    help->BeginUpdate();
+    help->AddAngleSignConventions("FX-16", false);
+    help->AddAvailablePowerSettings(
+        Dravik_Noisefile_RecordType_Flyover, "FX-16", engine, "",
+        Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Tessam, "FX-16", engine));
+    help->EndUpdate();
+
+    // The list and the panel keep the sizes they are given.
+    constexpr uint32_t Rigid = KVF_DesiredSizeModificationGlyph::KeepMinimumWidth |
+                               KVF_DesiredSizeModificationGlyph::KeepNaturalWidth |
+                               KVF_DesiredSizeModificationGlyph::KeepMaximumWidth |
+                               KVF_DesiredSizeModificationGlyph::KeepMinimumHeight |
+                               KVF_DesiredSizeModificationGlyph::KeepNaturalHeight |
+                               KVF_DesiredSizeModificationGlyph::KeepMaximumHeight;
+    auto *side = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    auto *sizedList = new KVF_DesiredSizeModificationGlyph(list, Rigid);
+    sizedList->SetRigidDesiredSize(KVF_Point(260, 160));
+    auto *sizedHelp = new KVF_DesiredSizeModificationGlyph(help, Rigid);
+    sizedHelp->SetRigidDesiredSize(KVF_Point(420, 300));
+    side->AddToBottom(sizedList);
+    side->AddToBottom(sizedHelp);
+    host.AddBeside(side);
 }
 
 void Stage(KV_InitializationService::StageType stage) {
