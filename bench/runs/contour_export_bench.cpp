@@ -3,6 +3,7 @@
 // of every level), the whole export (contouring with smoothing, the shapefile triple, the metadata
 // and projection files), and the metadata file alone. Each figure is the best of three runs.
 
+#include "ContourGridTestSupport.h"
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Contours.h"
 #include "Dravik_ContourMetadataSet.h"
@@ -44,35 +45,13 @@ struct BuiltSuiteTree {
 };
 __attribute__((init_priority(101))) BuiltSuiteTree Tree;
 
-// Levels fall by 0.05 dB a metre from 100 dB at the centre, so the 10 levels between 50 and 95 dB
-// are circles that fit the grid.
+// The cone spans 2 km whatever its node count, so the 10 levels between 50 and 95 dB are circles
+// that fit the grid.
 SRBGF_SectionTree Cone(int32_t nodes) {
-    const double spacing = 2000.0 / nodes;
-    SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
-    tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    const double half = (nodes - 1) * spacing / 2;
-    KV_Array2D<double> values(nodes, nodes);
-    for (int32_t i = 0; i < nodes; ++i)
-        for (int32_t j = 0; j < nodes; ++j)
-            values(i, j) = 100 - 0.05 * std::hypot(i * spacing - half, j * spacing - half);
-    tree.AddBeforeENDFSection(
-        new SRBGF_Section_GRID("Cone", nodes, nodes, spacing, spacing, SRBGF_Section_GRID::Unit_Meters,
-                               KV_Point<double>(500000 - half, 4400000 - half), 0, values));
-    return tree;
+    return contour_grid_test::Cone(nodes, 2000.0 / nodes);
 }
 
-KVGIS_CoordinateSystemInputToken Utm18() {
-    KVGIS_CoordinateSystemInputToken token;
-    token.SetOptions_Global(KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-    token.SetCoordinateSystemCode(2);
-    KVGIS_CoordinateSystemOptions_UTM utm;
-    utm.SetZone(18);
-    utm.SetZoneFixed(true);
-    utm.SetFalseNorthingMethod(KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_NorthernHemisphereDefault);
-    token.SetOptions_UTM(utm);
-    return token;
-}
+using contour_grid_test::Utm18;
 
 double BestOfThree(const std::function<void()> &work) {
     double best = 1e300;

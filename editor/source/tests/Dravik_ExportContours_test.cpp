@@ -3,6 +3,7 @@
 // by outside tools, and the paths that write nothing or fail.
 
 #include "../../../lib/KVF/tests/KVFTestSupport.h"
+#include "ContourGridTestSupport.h"
 #include "DravikTestSupport.h"
 #include "KVGISExportTestSupport.h"
 
@@ -38,45 +39,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A cone in UTM zone 18: the level L is the circle of radius (100 - L) / 0.05 m about the centre.
-constexpr double Peak = 100, Slope = 0.05, Spacing = 20, CentreE = 500000, CentreN = 4400000;
+using namespace contour_grid_test;
+
+// 101 x 101 nodes 20 m apart.
+constexpr double Spacing = 20;
 constexpr int32_t Nodes = 101;
 
-double RadiusOf(double level) {
-    return (Peak - level) / Slope;
-}
-
 SRBGF_SectionTree Cone(bool withMetric) {
-    SRBGF_SectionTree tree;
-    tree.AddBeforeENDFSection(new SRBGF_Section_UTMC(18, 500000.0, 0.0));
-    if (withMetric)
-        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("DNL", "dB"));
-    const double half = (Nodes - 1) * Spacing / 2;
-    KV_Array2D<double> values(Nodes, Nodes);
-    for (int32_t i = 0; i < Nodes; ++i)
-        for (int32_t j = 0; j < Nodes; ++j)
-            values(i, j) = Peak - Slope * std::hypot(i * Spacing - half, j * Spacing - half);
-    tree.AddBeforeENDFSection(
-        new SRBGF_Section_GRID("Cone", Nodes, Nodes, Spacing, Spacing, SRBGF_Section_GRID::Unit_Meters,
-                               KV_Point<double>(CentreE - half, CentreN - half), 0, values));
-    return tree;
-}
-
-KVGIS_CoordinateSystemInputToken LongLat() {
-    KVGIS_CoordinateSystemInputToken token;
-    token.SetOptions_Global(KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
-    return token;
-}
-
-KVGIS_CoordinateSystemInputToken Utm18() {
-    KVGIS_CoordinateSystemInputToken token = LongLat();
-    token.SetCoordinateSystemCode(2);
-    KVGIS_CoordinateSystemOptions_UTM utm;
-    utm.SetZone(18);
-    utm.SetZoneFixed(true);
-    utm.SetFalseNorthingMethod(KVGIS_CoordinateSystemOptions_UTM::FalseNorthing_NorthernHemisphereDefault);
-    token.SetOptions_UTM(utm);
-    return token;
+    return contour_grid_test::Cone(Nodes, Spacing, withMetric);
 }
 
 KV_Array<double> Levels(const std::vector<double> &list) {
