@@ -25,9 +25,9 @@
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 #include "KVF_StandardDialogBox.h"
-#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
 #include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KVLOW_Char.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -62,15 +62,17 @@ void ReadCodeTable(Dravik_INMToTessamAircraftCodeTable &table) {
         Dravik_INMToTessamAircraftCodeTableElement e;
         e.Aircraft = p.GetString(67, 86);
         if (!db.ContainsRecords_Flyover(e.Aircraft, KV_String()))
-            p.RaiseError("Noisefile does not contain any records for flyover aircraft \"" + e.Aircraft + "\".");
+            p.RaiseError("Noisefile does not contain any records for flyover aircraft \"" + e.Aircraft +
+                         "\".");
         e.Engine = p.GetString(89, 108);
         if (!db.ContainsRecords_Flyover(e.Aircraft, e.Engine))
             p.RaiseError("Noisefiles does not contain any records for flyover aircraft \"" + e.Aircraft +
                          "\" and engine \"" + e.Engine + "\".");
         e.PowerUnits = p.GetString(111, 120);
         if (!db.IsPowerUnits_Flyover(e.Aircraft, e.Engine, e.PowerUnits))
-            p.RaiseError("\"" + e.PowerUnits + "\" are not valid power units for Noisefile flyover aircraft \"" +
-                         e.Aircraft + "\" and engine \"" + e.Engine + "\".");
+            p.RaiseError("\"" + e.PowerUnits +
+                         "\" are not valid power units for Noisefile flyover aircraft \"" + e.Aircraft +
+                         "\" and engine \"" + e.Engine + "\".");
         table.AddNew(code, e);
     }
 }
@@ -135,26 +137,30 @@ KVF_FileNameInputGlyph *DbfInput(const KV_String &optionsFolder, const KV_String
 
 class InitialImportOptionsDialogBox : public KVF_StandardDialogBox {
 public:
-    InitialImportOptionsDialogBox() : KVF_StandardDialogBox(Modal, "Import INM Case", ButtonsBelowRight, false) {}
+    InitialImportOptionsDialogBox()
+        : KVF_StandardDialogBox(Modal, "Import INM Case", ButtonsBelowRight, false) {}
     ~InitialImportOptionsDialogBox() override = default;
 
     void Init_AddClientControls(KVF_ColumnGlyph *organizer) override {
         organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
-        SystemFileInput = DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_SystemProfPtsFile",
-                                   "Select the prof_pts.dbf file in the INM sys_data directory");
+        SystemFileInput =
+            DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_SystemProfPtsFile",
+                     "Select the prof_pts.dbf file in the INM sys_data directory");
         organizer->AddToBottom(Group("INM System Data File \"prof_pts.dbf\":", SystemFileInput,
                                      "Find the file named \"prof_pts.dbf\", which will be located\n"
                                      "in INM's \"sys_data\" subdirectory."));
         organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
-        CaseFileInput = DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_CaseOpsCalcFile",
-                                 "Select the ops_calc.dbf file in the INM case you wish to import");
+        CaseFileInput =
+            DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_CaseOpsCalcFile",
+                     "Select the ops_calc.dbf file in the INM case you wish to import");
         organizer->AddToBottom(Group("INM Case File \"ops_calc.dbf\":", CaseFileInput,
                                      "Find the file named \"ops_calc.dbf\", which will be located\n"
                                      "in the case directory of the INM case you wish to import.\n"
                                      "You may need to run the INM case to create this file.\n"));
         organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
-        OriginInput = new KVGISxKVF_CoordinateInputGlyph(KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84),
-                                                         Dravik_GetStoreageCoordinateSystem(), false);
+        OriginInput =
+            new KVGISxKVF_CoordinateInputGlyph(KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84),
+                                               Dravik_GetStoreageCoordinateSystem(), false);
         organizer->AddToBottom(Group("Origin of INM Study Coordinates:", OriginInput,
                                      "Enter the origin of the coordinates used by the INM study that\n"
                                      "contains the case you are importing.  You can find the origin by\n"
@@ -179,7 +185,8 @@ public:
         const KV_FileName caseFile = CaseFileInput->GetValue();
         if (!KV_FileUtils::FileExists(caseFile))
             ReportValidationError("Illegal ops_calc.dbf file",
-                                  "The file " + Quoted(caseFile) + " does not exist.", CaseFileInput, nullptr);
+                                  "The file " + Quoted(caseFile) + " does not exist.", CaseFileInput,
+                                  nullptr);
         if (LowerFileName(caseFile) != "ops_calc.dbf")
             ReportValidationError("Illegal ops_calc.dbf file",
                                   "Select the file named \"ops_calc.dbf\".  You may need to run the INM case "
@@ -188,7 +195,8 @@ public:
         const KV_FileName systemFile = SystemFileInput->GetValue();
         if (!KV_FileUtils::FileExists(systemFile))
             ReportValidationError("Illegal prof_pts.dbf file",
-                                  "The file " + Quoted(systemFile) + " does not exist.", SystemFileInput, nullptr);
+                                  "The file " + Quoted(systemFile) + " does not exist.", SystemFileInput,
+                                  nullptr);
         if (LowerFileName(systemFile) != "prof_pts.dbf")
             ReportValidationError("Illegal prof_pts.dbf file", "Select the file named \"prof_pts.dbf\".",
                                   SystemFileInput, nullptr);
@@ -196,9 +204,10 @@ public:
         if (folder.GetLength() > 0 && (folder.Right(1) == "\\" || folder.Right(1) == "/"))
             folder = folder.Left(folder.GetLength() - 1);
         if (!EndsWithIgnoringCase(folder, "sys_data"))
-            ReportValidationError("Illegal prof_pts.dbf file",
-                                  "The \"prof_pts.dbf\" file must be located in INM's \"sys_data\" subdirectory.",
-                                  SystemFileInput, nullptr);
+            ReportValidationError(
+                "Illegal prof_pts.dbf file",
+                "The \"prof_pts.dbf\" file must be located in INM's \"sys_data\" subdirectory.",
+                SystemFileInput, nullptr);
     }
 
 private:
@@ -211,7 +220,8 @@ private:
         column->AddToBottom(input);
         column->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space8));
         column->AddToBottom(TextDisplay(help));
-        return new KVF_StoredTextClientLabelGlyph(column, label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
+        return new KVF_StoredTextClientLabelGlyph(column, label,
+                                                  KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
     }
 };
 
@@ -277,8 +287,8 @@ enum class PointKind { PointOfInterest, Waypoint, NavAid };
 struct PointCategory {
     char Letter;
     PointKind Kind;
-    const char *Notes;                // points of interest
-    const KV_UID &(*NavAidType)();   // navigational aids
+    const char *Notes;             // points of interest
+    const KV_UID &(*NavAidType)(); // navigational aids
 };
 const PointCategory PointCategories[] = {
     {'A', PointKind::PointOfInterest, "", nullptr},
@@ -311,29 +321,35 @@ struct ProfilePointColumns {
 };
 
 ProfilePointColumns FindProfilePointColumns(const INMTable &t) {
-    return {t.Field("ACFT_ID"),  t.Field("OP_TYPE"),  t.Field("PROF_ID1"), t.Field("PROF_ID2"),
-            t.Field("PT_NUM"),   t.Field("DISTANCE"), t.Field("ALTITUDE"), t.Field("SPEED"),
-            t.Field("THR_SET"),  t.OptionalField("CURVE_TYPE"), t.OptionalField("OP_MODE")};
+    return {t.Field("ACFT_ID"),        t.Field("OP_TYPE"),
+            t.Field("PROF_ID1"),       t.Field("PROF_ID2"),
+            t.Field("PT_NUM"),         t.Field("DISTANCE"),
+            t.Field("ALTITUDE"),       t.Field("SPEED"),
+            t.Field("THR_SET"),        t.OptionalField("CURVE_TYPE"),
+            t.OptionalField("OP_MODE")};
 }
 
 bool ProfilePointTypesPass(const INMTable &t, const ProfilePointColumns &c) {
-    return t.Is(c.AircraftId, KVADT_String) && t.Is(c.OpType, KVADT_String) && t.Is(c.ProfileId1, KVADT_String) &&
-           t.Is(c.ProfileId2, KVADT_String) && t.Is(c.PointNumber, KVADT_Int32) && t.Is(c.Distance, KVADT_Double) &&
-           t.Is(c.Altitude, KVADT_Double) && t.Is(c.Speed, KVADT_Double) && t.Is(c.ThrustSetting, KVADT_Double) &&
-           t.Is(c.CurveType, KVADT_String) && t.Is(c.OpMode, KVADT_String);
+    return t.Is(c.AircraftId, KVADT_String) && t.Is(c.OpType, KVADT_String) &&
+           t.Is(c.ProfileId1, KVADT_String) && t.Is(c.ProfileId2, KVADT_String) &&
+           t.Is(c.PointNumber, KVADT_Int32) && t.Is(c.Distance, KVADT_Double) &&
+           t.Is(c.Altitude, KVADT_Double) && t.Is(c.Speed, KVADT_Double) &&
+           t.Is(c.ThrustSetting, KVADT_Double) && t.Is(c.CurveType, KVADT_String) &&
+           t.Is(c.OpMode, KVADT_String);
 }
 
-KV_String GetFlightProfileINMIdName(const KVADT_Record &r, int32_t aircraftId, int32_t opType, int32_t profileId1,
-                                    int32_t profileId2) {
-    return Text(r, aircraftId) + "~" + Text(r, opType) + "~" + Text(r, profileId1) + "~" + Text(r, profileId2);
+KV_String GetFlightProfileINMIdName(const KVADT_Record &r, int32_t aircraftId, int32_t opType,
+                                    int32_t profileId1, int32_t profileId2) {
+    return Text(r, aircraftId) + "~" + Text(r, opType) + "~" + Text(r, profileId1) + "~" +
+           Text(r, profileId2);
 }
 
 Dravik_FlightProfileSegment SegmentFromPoint(const KVADT_Record &r, const ProfilePointColumns &c) {
     Dravik_FlightProfileSegment s;
     s.SetDistance(Clamp(std::fabs(Real(r, c.Distance) * KV_MetersPerFoot), Dravik_GetMinTrackDistance(),
                         Dravik_GetMaxTrackDistance()));
-    s.SetAltitude(Dravik_Altitude(Clamp(Real(r, c.Altitude) * KV_MetersPerFoot, Dravik_GetMinHeightOrAltitude(),
-                                        Dravik_GetMaxHeightOrAltitude()),
+    s.SetAltitude(Dravik_Altitude(Clamp(Real(r, c.Altitude) * KV_MetersPerFoot,
+                                        Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()),
                                   Dravik_AltitudeReference_AGL));
     s.SetAirspeed(Clamp(Real(r, c.Speed), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
     using Token = Dravik_NoisefilePowerSettingToken;
@@ -377,15 +393,16 @@ struct ProfileInfo {
     int32_t HighestPointNumber = 0;
 };
 
-const char *const ImportNote = "There are a number of differences between the ways that Tessam and INM represent\n"
-                               "noise cases.  For example, some INM flight tracks are point-to-point tracks\n"
-                               "(p-tracks), while all Tessam flight tracks are represented using vectors.\n"
-                               "\n"
-                               "Because of these differences, the typical INM cases will have data that Dravik\n"
-                               "cannot import.  Using Dravik' \"Import INM Case\" feature should be viewed as\n"
-                               "merely the first step in converting an INM case into an Tessam case.  You should\n"
-                               "carefully check all imported INM cases to insure that no differences were\n"
-                               "introduced by the importation process.";
+const char *const ImportNote =
+    "There are a number of differences between the ways that Tessam and INM represent\n"
+    "noise cases.  For example, some INM flight tracks are point-to-point tracks\n"
+    "(p-tracks), while all Tessam flight tracks are represented using vectors.\n"
+    "\n"
+    "Because of these differences, the typical INM cases will have data that Dravik\n"
+    "cannot import.  Using Dravik' \"Import INM Case\" feature should be viewed as\n"
+    "merely the first step in converting an INM case into an Tessam case.  You should\n"
+    "carefully check all imported INM cases to insure that no differences were\n"
+    "introduced by the importation process.";
 
 KV_String WithoutTrailingSeparator(KV_String path) {
     if (path.GetLength() > 0 && (path.Right(1) == "\\" || path.Right(1) == "/"))
@@ -450,22 +467,26 @@ KV_String CreateDravikFlightTrackName(KV_String runwayId, KV_String opType, KV_S
     return name;
 }
 
-int32_t SafeGetFieldIndex(const KV_FileName &table, const KVADT_RecordSchema &schema, const KV_String &column) {
+int32_t SafeGetFieldIndex(const KV_FileName &table, const KVADT_RecordSchema &schema,
+                          const KV_String &column) {
     const int32_t index = schema.GetFieldIndexIfExists(column);
     if (index < 0)
-        throw KV_Exception("Missing INM Table Field", "The INM table " + Quoted(table) + " does not contain the \"" +
-                                                          column + "\" field.  This field is required.");
+        throw KV_Exception("Missing INM Table Field", "The INM table " + Quoted(table) +
+                                                          " does not contain the \"" + column +
+                                                          "\" field.  This field is required.");
     return index;
 }
 
 Dravik_Importer_INM::Dravik_Importer_INM(Dravik_Case &aCase, const KV_FileName &systemProfPtsFile,
-                                         const KV_FileName &caseOpsCalcFile, const KV_Point<double> &studyOrigin)
+                                         const KV_FileName &caseOpsCalcFile,
+                                         const KV_Point<double> &studyOrigin)
     : CaseName(WithoutTrailingSeparator(caseOpsCalcFile.GetAbsolutePath())), Case(aCase),
       SystemDirectory(systemProfPtsFile.GetAbsolutePath()), CaseDirectory(caseOpsCalcFile.GetAbsolutePath()),
       SystemProfPtsFile(systemProfPtsFile), CaseOpsCalcFile(caseOpsCalcFile) {
     StudyDirectory = KV_FileName(CaseDirectory + "..\\x").GetAbsolutePath();
     const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
-    const KVGIS_CoordinateSystemOptions_XY xyOptions(studyOrigin, longLat, "INM XY Coord Sys", KVGIS_Point(0, 0),
+    const KVGIS_CoordinateSystemOptions_XY xyOptions(studyOrigin, longLat, "INM XY Coord Sys",
+                                                     KVGIS_Point(0, 0),
                                                      KVGIS_CoordinateSystem::GetNauticalMileUnits());
     const KVGIS_CoordinateSystem inmXY = KVGIS_CreateCoordinateSystem_XY(
         xyOptions, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
@@ -556,12 +577,14 @@ void Dravik_Importer_INM::ImportRunways() {
         return;
     }
     if (!KV_FileUtils::FileExists(endFile)) {
-        Warnings.AddWarning("Local runway endpoints file " + Quoted(endFile) + " cannot be opened." + consequence);
+        Warnings.AddWarning("Local runway endpoints file " + Quoted(endFile) + " cannot be opened." +
+                            consequence);
         return;
     }
     INMTable runways(runwayFile);
     INMTable ends(endFile);
-    const int32_t id1 = runways.Field("RWY_ID1"), id2 = runways.Field("RWY_ID2"), width = runways.Field("WIDTH");
+    const int32_t id1 = runways.Field("RWY_ID1"), id2 = runways.Field("RWY_ID2"),
+                  width = runways.Field("WIDTH");
     const int32_t endId = ends.Field("RWY_ID"), x = ends.Field("X_COORD"), y = ends.Field("Y_COORD"),
                   takeoff = ends.Field("DIS_TH_TKO"), approach = ends.Field("DIS_TH_APP");
     if (!runways.Is(id1, KVADT_String) || !runways.Is(id2, KVADT_String) || !runways.Is(width, KVADT_Int32)) {
@@ -620,7 +643,8 @@ void Dravik_Importer_INM::ImportFlightTracks() {
         return;
     }
     if (!KV_FileUtils::FileExists(segmentFile)) {
-        Warnings.AddWarning("Track segments file " + Quoted(segmentFile) + " cannot be opened." + consequence);
+        Warnings.AddWarning("Track segments file " + Quoted(segmentFile) + " cannot be opened." +
+                            consequence);
         return;
     }
     INMTable tracks(trackFile);
@@ -632,8 +656,9 @@ void Dravik_Importer_INM::ImportFlightTracks() {
                   sTrack1 = segments.Field("TRK_ID1"), sTrack2 = segments.Field("TRK_ID2"),
                   sNumber = segments.Field("SEG_NUM"), sType = segments.Field("SEG_TYPE"),
                   sParam1 = segments.Field("PARAM1"), sParam2 = segments.Field("PARAM2");
-    if (!tracks.Is(tRunway, KVADT_String) || !tracks.Is(tOpType, KVADT_String) || !tracks.Is(tTrack1, KVADT_String) ||
-        !tracks.Is(tTrack2, KVADT_String) || !tracks.Is(tType, KVADT_String) || !tracks.Is(tDistance, KVADT_Double)) {
+    if (!tracks.Is(tRunway, KVADT_String) || !tracks.Is(tOpType, KVADT_String) ||
+        !tracks.Is(tTrack1, KVADT_String) || !tracks.Is(tTrack2, KVADT_String) ||
+        !tracks.Is(tType, KVADT_String) || !tracks.Is(tDistance, KVADT_Double)) {
         Warnings.AddWarning(UnrecognizedColumnTypes("track.dbf", consequence));
         return;
     }
@@ -651,9 +676,8 @@ void Dravik_Importer_INM::ImportFlightTracks() {
     for (auto it = trackTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
         const KVADT_Record &r = it.Value();
         const KV_String runwayId = Text(r, tRunway), opType = Text(r, tOpType);
-        const KV_String name =
-            KV_Truncate(CreateDravikFlightTrackName(runwayId, opType, Text(r, tTrack1), Text(r, tTrack2)),
-                        maxNameLength);
+        const KV_String name = KV_Truncate(
+            CreateDravikFlightTrackName(runwayId, opType, Text(r, tTrack1), Text(r, tTrack2)), maxNameLength);
         double threshold = 0.0;
         if (const Dravik_RunwayInfoTableElement *end = RunwayInfoTable.GetPointerToValue(runwayId))
             threshold = opType == "A" ? end->Displacement_Approach : end->Displacement_Takeoff;
@@ -677,9 +701,11 @@ void Dravik_Importer_INM::ImportFlightTracks() {
         if (refusal.IsEmpty()) {
             const KV_String trackType = Text(r, tType);
             if (trackType == "P")
-                refusal = "Tessam does not support points-type tracks (P-tracks).  Some flight tracks not loaded.";
+                refusal =
+                    "Tessam does not support points-type tracks (P-tracks).  Some flight tracks not loaded.";
             else if (trackType != "V")
-                refusal = "Unrecognized track type code \"" + trackType + "\".  Some flight tracks not loaded.";
+                refusal =
+                    "Unrecognized track type code \"" + trackType + "\".  Some flight tracks not loaded.";
         }
         if (!refusal.IsEmpty()) {
             Warnings.AddWarning(refusal);
@@ -691,7 +717,8 @@ void Dravik_Importer_INM::ImportFlightTracks() {
 
     const int32_t numSegmentRecords = segmentTable.GetNumRecords();
     auto segmentName = [&](const KVADT_Record &r) {
-        return CreateDravikFlightTrackName(Text(r, sRunway), Text(r, sOpType), Text(r, sTrack1), Text(r, sTrack2));
+        return CreateDravikFlightTrackName(Text(r, sRunway), Text(r, sOpType), Text(r, sTrack1),
+                                           Text(r, sTrack2));
     };
     KV_Map<KV_String, int32_t> segmentCounts;
     for (auto it = segmentTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
@@ -741,7 +768,8 @@ void Dravik_Importer_INM::ImportFlightTracks() {
             for (int32_t i = 0; i < n; ++i) {
                 const Dravik_PathSegment &s = path.GetSegment(n - 1 - i);
                 const bool curved = std::fabs(s.GetAngleToRight()) >= 1e-12;
-                reversed.SetSegment(i, Dravik_PathSegment(s.GetDistance(), curved ? -s.GetAngleToRight() : 0.0));
+                reversed.SetSegment(i,
+                                    Dravik_PathSegment(s.GetDistance(), curved ? -s.GetAngleToRight() : 0.0));
             }
             path = reversed;
         }
@@ -764,7 +792,8 @@ void Dravik_Importer_INM::ImportFlightTracks() {
     }
 }
 
-KV_String Dravik_Importer_INM::CreateDravikFlightProfileName(const KV_String &aircraftId, const KV_String &opType) {
+KV_String Dravik_Importer_INM::CreateDravikFlightProfileName(const KV_String &aircraftId,
+                                                             const KV_String &opType) {
     const KV_String base = aircraftId + "-" + (opType == "T" ? KV_String("C") : opType);
     int32_t &count = ProfileNameCountTable[base];
     ++count;
@@ -785,7 +814,8 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         return;
     }
     if (!KV_FileUtils::FileExists(studyFile)) {
-        Warnings.AddWarning("Local profile points file " + Quoted(studyFile) + " cannot be opened." + consequence);
+        Warnings.AddWarning("Local profile points file " + Quoted(studyFile) + " cannot be opened." +
+                            consequence);
         return;
     }
     if (!KV_FileUtils::FileExists(systemFile)) {
@@ -796,16 +826,17 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
     INMTable ops(opsFile);
     INMTable study(studyFile);
     INMTable system(systemFile);
-    const int32_t oAircraft = ops.Field("ACFT_ID"), oOpType = ops.Field("OP_TYPE"), oProfile1 = ops.Field("PROF_ID1"),
-                  oProfile2 = ops.Field("PROF_ID2"), oRunway = ops.Field("RWY_ID"), oTrack1 = ops.Field("TRK_ID1"),
-                  oTrack2 = ops.Field("TRK_ID2"), oDay = ops.Field("OPS_DAY"), oEvening = ops.Field("OPS_EVE"),
-                  oNight = ops.Field("OPS_NIGHT");
+    const int32_t oAircraft = ops.Field("ACFT_ID"), oOpType = ops.Field("OP_TYPE"),
+                  oProfile1 = ops.Field("PROF_ID1"), oProfile2 = ops.Field("PROF_ID2"),
+                  oRunway = ops.Field("RWY_ID"), oTrack1 = ops.Field("TRK_ID1"),
+                  oTrack2 = ops.Field("TRK_ID2"), oDay = ops.Field("OPS_DAY"),
+                  oEvening = ops.Field("OPS_EVE"), oNight = ops.Field("OPS_NIGHT");
     const ProfilePointColumns studyColumns = FindProfilePointColumns(study);
     const ProfilePointColumns systemColumns = FindProfilePointColumns(system);
-    if (!ops.Is(oAircraft, KVADT_String) || !ops.Is(oOpType, KVADT_String) || !ops.Is(oProfile1, KVADT_String) ||
-        !ops.Is(oProfile2, KVADT_String) || !ops.Is(oRunway, KVADT_String) || !ops.Is(oTrack1, KVADT_String) ||
-        !ops.Is(oTrack2, KVADT_String) || !ops.Is(oDay, KVADT_Double) || !ops.Is(oEvening, KVADT_Double) ||
-        !ops.Is(oNight, KVADT_Double)) {
+    if (!ops.Is(oAircraft, KVADT_String) || !ops.Is(oOpType, KVADT_String) ||
+        !ops.Is(oProfile1, KVADT_String) || !ops.Is(oProfile2, KVADT_String) ||
+        !ops.Is(oRunway, KVADT_String) || !ops.Is(oTrack1, KVADT_String) || !ops.Is(oTrack2, KVADT_String) ||
+        !ops.Is(oDay, KVADT_Double) || !ops.Is(oEvening, KVADT_Double) || !ops.Is(oNight, KVADT_Double)) {
         Warnings.AddWarning("Unrecognized column types in " + Quoted(opsFile) + "." + consequence);
         return;
     }
@@ -819,9 +850,10 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
     }
     if (!(studyColumns == systemColumns)) {
         Warnings.AddWarning(
-            KV_String("Mismatched column indexes in study and system profile points files. This can occur if the "
-                      "INM case being imported was created with a version of INM that is different from the "
-                      "version of INM currently installed on your computer.") +
+            KV_String(
+                "Mismatched column indexes in study and system profile points files. This can occur if the "
+                "INM case being imported was created with a version of INM that is different from the "
+                "version of INM currently installed on your computer.") +
             consequence);
         return;
     }
@@ -844,11 +876,12 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         profile->SetNumOperations_Night(Real(r, oNight));
         KV_String aircraft, engine, powerUnits;
         if (!Dravik_ConvertAircraftFromINMToTessam(aircraftId, aircraft, engine, powerUnits)) {
-            Warnings.AddWarning("Unrecognized INM aircraft id " + aircraftId +
-                                "\n\nFlight profiles that reference this aircraft will not be imported.\n\n"
-                                "If you want these flight profiles to be imported, edit file\n" +
-                                Quoted(Dravik_GetINMToTessamAircraftCodeTableFileName()) +
-                                " and \nadd the unrecognized aircraft id.  Then import the INM case again.\n");
+            Warnings.AddWarning(
+                "Unrecognized INM aircraft id " + aircraftId +
+                "\n\nFlight profiles that reference this aircraft will not be imported.\n\n"
+                "If you want these flight profiles to be imported, edit file\n" +
+                Quoted(Dravik_GetINMToTessamAircraftCodeTableFileName()) +
+                " and \nadd the unrecognized aircraft id.  Then import the INM case again.\n");
             Case.DeleteChunk(profile->GetInstanceId());
             continue;
         }
@@ -860,8 +893,8 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         profile->SetDisplacement_Takeoff(displacement);
         profile->SetDisplacement_Landing(displacement);
         ImportReport << "Flight Profile " << profile->GetInstanceName() << "\n";
-        profiles[GetFlightProfileINMIdName(r, oAircraft, oOpType, oProfile1, oProfile2)].FlightProfiles.push_back(
-            profile);
+        profiles[GetFlightProfileINMIdName(r, oAircraft, oOpType, oProfile1, oProfile2)]
+            .FlightProfiles.push_back(profile);
     }
 
     // The points of a profile come wholly from the study's table when it has any, else from the system's.
@@ -870,7 +903,8 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
     KV_Set<KV_String> studyProfiles;
     for (auto it = studyTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
         points.push_back(it.Value());
-        studyProfiles.Add(GetFlightProfileINMIdName(it.Value(), c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
+        studyProfiles.Add(
+            GetFlightProfileINMIdName(it.Value(), c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
     }
     const size_t numStudyPoints = points.size();
     for (auto it = systemTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment())
@@ -892,8 +926,8 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         usable[i] = fits(i, number);
         if (!usable[i])
             continue;
-        ProfileInfo *info =
-            profiles.GetPointerToValue(GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
+        ProfileInfo *info = profiles.GetPointerToValue(
+            GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
         if (info)
             info->HighestPointNumber = std::max(info->HighestPointNumber, number);
     }
@@ -907,8 +941,8 @@ void Dravik_Importer_INM::ImportFlightProfiles() {
         if (!usable[i])
             continue;
         const KVADT_Record &r = points[i];
-        ProfileInfo *info =
-            profiles.GetPointerToValue(GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
+        ProfileInfo *info = profiles.GetPointerToValue(
+            GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
         if (info)
             info->Segments[Whole(r, c.PointNumber) - 1] = SegmentFromPoint(r, c);
     }

@@ -61,7 +61,8 @@ KV_String CreateDravikFlightTrackName(KV_String runwayId, KV_String opType, KV_S
                                       KV_String trackId2);
 
 // The index of the column; a missing column raises "Missing INM Table Field" naming the table.
-int32_t SafeGetFieldIndex(const KV_FileName &table, const KVADT_RecordSchema &schema, const KV_String &column);
+int32_t SafeGetFieldIndex(const KV_FileName &table, const KVADT_RecordSchema &schema,
+                          const KV_String &column);
 
 class Dravik_Importer_INM {
 public:

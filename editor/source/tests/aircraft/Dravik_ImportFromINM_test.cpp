@@ -1,0 +1,414 @@
+// The INM import on synthetic studies: points by category, runways one chunk per end, tracks with
+// their names, paths and displacements, flight profiles with the code table's aircraft, their points
+// chosen, ordered, trimmed and clamped; the warnings of missing and damaged tables and records; and
+// the code table's rows and errors.
+
+#include "AircraftTestSupport.h"
+#include "DravikTestSupport.h"
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_ImportFromINM.h"
+#include "InmStudyGenerator.h"
+
+#include "KV_Exception.h"
+#include "KV_FileName.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace inm_fixture;
+
+namespace {
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// The shipped databases, aircraft lists and code tables where the suite installs them.
+void InstallShippedAircraftData() {
+    const struct {
+        const char *Folder, *File;
+    } files[] = {{"tessam", "FLIGHT01.DAT"},
+                 {"tessam", "STATIC01.DAT"},
+                 {"tessam", "INM10SEL.DAT"},
+                 {"tessam", "Old-to-New Aircraft Code Table.txt"},
+                 {"rivvel", "Flight02.dat"},
+                 {"orvat", "Example Orvat Aircraft.txt"},
+                 {"kaldo", "Kaldo Aircraft.txt"},
+                 {"inm", "INM-to-Tessam Aircraft Code Table.txt"}};
+    ResetSuiteFolder("inm");
+    for (const auto &f : files)
+        WriteSuiteFile(std::string(f.Folder) + "/" + f.File, ReadTextFile(std::string(SUITE_DATA_DIR "/aircraft/") + f.File));
+    WriteSuiteFile("brisan/sources/Aircraft.csv", ReadTextFile(SUITE_DATA_DIR "/gunnery/Aircraft.csv"));
+}
+
+std::string Absolute(const fs::path &p) {
+    return Str(KV_FileName(p.string().c_str()).GetAbsolutePathName());
+}
+
+std::vector<std::string> Warnings(const Dravik_Importer_INM &importer) {
+    std::vector<std::string> out;
+    if (!importer.GetWarnings().AreWarnings())
+        return out;
+    for (auto it = importer.GetWarnings().GetWarningMessages(); it.IsValid(); it.Increment())
+        out.push_back(Str(it.Value()));
+    return out;
+}
+
+// A fresh current case and a study written below a folder of the test's own.
+class INMImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallShippedAircraftData();
+        Dravik_Case fresh;
+        Case().Copy(fresh);
+        Root = fs::path(AircraftSuiteTree()) / ("inm-" + std::string(::testing::UnitTest::GetInstance()
+                                                                           ->current_test_info()
+                                                                           ->name()));
+        fs::remove_all(Root);
+        Study = SmallStudy();
+    }
+    Dravik_Case &Case() { return *Dravik_GetCurrentCase(); }
+    StudyPaths Write() { return Paths = WriteStudy(Root, Study); }
+    Dravik_Importer_INM Importer() {
+        return Dravik_Importer_INM(Case(), Paths.SystemProfPts.string().c_str(), Paths.CaseOpsCalc.string().c_str(),
+                                   KV_Point<double>(-90.0, 40.0));
+    }
+    void RunSteps(Dravik_Importer_INM &importer) {
+        importer.ImportPoints();
+        importer.ImportRunways();
+        importer.ImportFlightTracks();
+        importer.ImportFlightProfiles();
+    }
+    fs::path Root;
+    inm_fixture::Study Study;
+    StudyPaths Paths;
+};
+
+std::string PathText(const Dravik_Path &path) {
+    std::ostringstream out;
+    out.precision(10);
+    for (int32_t i = 0; i < path.GetNumSegments(); ++i)
+        out << (i ? " " : "") << path.GetSegment(i).GetDistance() << "/" << path.GetSegment(i).GetAngleToRight();
+    return out.str();
+}
+} // namespace
+
+TEST(INMTrackNames, JoinTheKeyWithTheClosedPatternWrittenC) {
+    struct Case {
+        const char *Runway, *Op, *Track1, *Track2, *Name;
+    } const cases[] = {
+        {"04", "D", "D1", "0", "04DD1"},    {"22L", "T", "C1", "2", "22LCC1-2"}, {"04", "A", "A1", "1", "04AA1-1"},
+        {"04", "T", "T1", "0", "04CT1"},    {"04", "a", "A1", "00", "04aA1-00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Str(CreateDravikFlightTrackName(c.Runway, c.Op, c.Track1, c.Track2)), c.Name);
+}
+
+TEST_F(INMImport, FoldersComeFromTheCaseFile) {
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    EXPECT_EQ(Str(importer.GetCaseName()), Absolute(Root / "STUDY1" / "CASE1"));
+    EXPECT_EQ(Str(importer.GetCaseDirectory()), Absolute(Root / "STUDY1" / "CASE1") + "/");
+    EXPECT_EQ(Str(importer.GetStudyDirectory()), Absolute(Root / "STUDY1") + "/");
+    EXPECT_EQ(Str(importer.GetSystemDirectory()), Absolute(Root / "sys_data") + "/");
+    const std::string report = Str(importer.GetImportReport());
+    EXPECT_EQ(report, "Importing from INM case " + Absolute(Root / "STUDY1" / "CASE1") +
+                          "\n\nSystem Directory = " + Absolute(Root / "sys_data") +
+                          "/\nCase Directory = " + Absolute(Root / "STUDY1" / "CASE1") +
+                          "/\nStudy Directory = " + Absolute(Root / "STUDY1") +
+                          "/\n\nStudy Origin = (-90, 40)\n\n\nThe following objects were imported\n\n");
+}
+
+TEST_F(INMImport, PointsByCategory) {
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    importer.ImportPoints();
+    struct Expected {
+        const char *Name, *Notes;
+        double Height;
+    } const pois[] = {{"POI1", "", 30}, {"BLD1", "Building", -3}, {"BRG1", "Building", 0},
+                      {"SCH1", "School, college, university", 10}};
+    for (const Expected &e : pois) {
+        SCOPED_TRACE(e.Name);
+        const Dravik_Chunk_PointOfInterest *p = Dravik_GetPointOfInterest(e.Name, Case());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Str(p->GetNotes()), e.Notes);
+        EXPECT_EQ(p->GetHeight(), e.Height);
+    }
+    EXPECT_NEAR(Dravik_GetPointOfInterest("POI1", Case())->GetLocation().x, -90.1, 1e-9);
+    EXPECT_NEAR(Dravik_GetPointOfInterest("POI1", Case())->GetLocation().y, 40.1, 1e-9);
+    ASSERT_NE(Dravik_GetWaypoint("FIX1", Case()), nullptr);
+    struct NavAid {
+        const char *Name;
+        const KV_UID &Type;
+    } const navaids[] = {{"VOR1", Dravik_GetGroupItemId_NavAidType_VOR()},
+                         {"TAC1", Dravik_GetGroupItemId_NavAidType_TACAN()}};
+    for (const NavAid &n : navaids) {
+        const Dravik_Chunk_NavAid *a = Dravik_GetNavAid(n.Name, Case());
+        ASSERT_NE(a, nullptr) << n.Name;
+        EXPECT_EQ(a->GetGroupSettings().GetExistingValue(Dravik_GetGroupId_NavAidType()), n.Type) << n.Name;
+    }
+    EXPECT_EQ(Dravik_GetPointOfInterest("RDR1", Case()), nullptr);
+    EXPECT_EQ(Dravik_GetNavAid("RDR1", Case()), nullptr);
+    EXPECT_EQ(Dravik_GetWaypoint("RDR1", Case()), nullptr);
+    const std::string report = Str(importer.GetImportReport());
+    EXPECT_NE(report.find("Point of interest   SCH1\nFix (i.e., waypoint) FIX1\nNavaid VOR1\nNavaid TAC1\n"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(Warnings(importer).empty());
+}
+
+TEST_F(INMImport, RunwaysOneChunkPerEndAndTheMissingEndWarned) {
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    importer.ImportRunways();
+    const Dravik_Chunk_Runway *r09 = Dravik_GetRunway("09", Case());
+    const Dravik_Chunk_Runway *r27 = Dravik_GetRunway("27", Case());
+    ASSERT_TRUE(r09 && r27);
+    EXPECT_EQ(Dravik_GetRunway("04", Case()), nullptr);
+    EXPECT_EQ(r09->GetLocation_End1(), r27->GetLocation_End2());
+    EXPECT_EQ(r09->GetLocation_End2(), r27->GetLocation_End1());
+    // End 09 at the origin, end 27 one nautical mile east.
+    EXPECT_NEAR(r09->GetLocation_End1().x, -90.0, 1e-12);
+    EXPECT_NEAR(r09->GetLocation_End1().y, 40.0, 1e-12);
+    const double metresPerDegreeEast = 1852.0 / (r27->GetLocation_End1().x - r09->GetLocation_End1().x);
+    EXPECT_NEAR(metresPerDegreeEast, 85394.0, 100.0);
+    EXPECT_NEAR(r27->GetLocation_End1().y, 40.0, 1e-4);
+    EXPECT_DOUBLE_EQ(r09->GetWidth(), 150 * 0.3048);
+    EXPECT_DOUBLE_EQ(r27->GetWidth(), 150 * 0.3048);
+    EXPECT_EQ(Warnings(importer),
+              std::vector<std::string>{"Local runway endpoints file \"" + Absolute(Paths.StudyFolder / "rwy_end.dbf") +
+                                       "\"\ndoes not contain runway endpoint \"22\".\nSome runways will not be "
+                                       "imported."});
+}
+
+TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    importer.ImportPoints();
+    importer.ImportRunways();
+    importer.ImportFlightTracks();
+    struct Expected {
+        const char *Name;
+        Dravik_FlightTrackTypeType Type;
+        const char *Runway;
+        const char *Path;
+    } const tracks[] = {
+        // Departure: displacement 100 ft of take-off threshold added to the first segment.
+        {"09DD1", Dravik_FlightTrackType_Departure, "09", "1882.48/0 926/90 5556/0"},
+        // Arrival: reversed, turns swapped, first segment shortened by 1000 ft.
+        {"27AA1-1", Dravik_FlightTrackType_Arrival, "27", "5251.2/0 926/-90 1852/0"},
+        {"09CC1-2", Dravik_FlightTrackType_ClosedPattern, "09", "185.2/0"},
+        // No runway 04; the unfilled third segment keeps its default and the later record of 2 wins.
+        {"04DD2", Dravik_FlightTrackType_Departure, nullptr, "1852/0 3704/0 3048/0 7408/0"},
+    };
+    for (const Expected &e : tracks) {
+        SCOPED_TRACE(e.Name);
+        const Dravik_Chunk_FlightTrack *t = Dravik_GetFlightTrack(e.Name, Case());
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GetFlightTrackType(), e.Type);
+        EXPECT_EQ(t->GetRunwayOrPad(), e.Runway ? Dravik_GetRunway(e.Runway, Case())->GetInstanceId() : KV_UID());
+        EXPECT_EQ(PathText(t->GetPath()), e.Path);
+    }
+    for (const char *refused : {"09VO1", "09VO2", "27DP1", "09aX1", "09DX2"})
+        EXPECT_EQ(Dravik_GetFlightTrack(refused, Case()), nullptr) << refused;
+    const std::string report = Str(importer.GetImportReport());
+    EXPECT_NE(report.find("Flight Track 09DD1\nFlight Track 27AA1-1\nFlight Track 09CC1-2\nFlight Track 04DD2\n"),
+              std::string::npos);
+    const std::vector<std::string> warnings = Warnings(importer);
+    const std::vector<std::string> expected = {
+        "Overflight tracks are not loaded; they are not supported by Dravik",
+        "Tessam does not support points-type tracks (P-tracks).  Some flight tracks not loaded.",
+        "Unrecognized operation type code \"a\".  Some flight tracks not loaded.",
+        "Unrecognized track type code \"v\".  Some flight tracks not loaded.",
+        "Some segments in \"" + Absolute(Paths.StudyFolder / "trk_segs.dbf") +
+            "\" have numbers below 1 or beyond the number of records of the table; they were not imported."};
+    ASSERT_GE(warnings.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(warnings.begin() + 1, warnings.end()), expected);
+}
+
+TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    RunSteps(importer);
+    struct Expected {
+        const char *Name, *Track;
+        double Day, Displacement;
+        const char *Distances;
+    } const profiles[] = {
+        {"FX16-D01", "09DD1", 2.0, 30.48, "0 0.3048 0.9144"},
+        {"FX16-D02", "09DD1", 4.0, 30.48, "0 0.3048 0.9144"},
+        {"FX16-C01", "09CC1-2", 1.0, 30.48, "30.48 304.8 609.6"},
+        {"CX130-A01", "27AA1-1", 8.0, 304.8, "304.8 609.6 0 1219.2"},
+        {"FX16-D03", nullptr, 1.0, 0.0, ""},
+        {"FX16-C02", "09CC1-2", 1.0, 30.48, ""},
+    };
+    for (const Expected &e : profiles) {
+        SCOPED_TRACE(e.Name);
+        const Dravik_Chunk_FlightProfile *p = Dravik_GetFlightProfile(e.Name, Case());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetFlightTrack(), e.Track ? Dravik_GetFlightTrack(e.Track, Case())->GetInstanceId() : KV_UID());
+        EXPECT_EQ(p->GetNumOperations_Day(), e.Day);
+        EXPECT_EQ(p->GetNumOperations_Evening(), e.Day / 2);
+        EXPECT_EQ(p->GetNumOperations_Night(), e.Day / 4);
+        EXPECT_NEAR(p->GetDisplacement_Takeoff(), e.Displacement, 1e-9);
+        EXPECT_NEAR(p->GetDisplacement_Landing(), e.Displacement, 1e-9);
+        std::ostringstream d;
+        d.precision(10);
+        for (int32_t i = 0; i < p->GetSegments().GetNumElements(); ++i)
+            d << (i ? " " : "") << p->GetSegments()[i].GetDistance();
+        EXPECT_EQ(d.str(), e.Distances);
+    }
+    const Dravik_Chunk_FlightProfile *fx = Dravik_GetFlightProfile("FX16-D01", Case());
+    EXPECT_EQ(Str(fx->GetAircraft()), "FX-16");
+    EXPECT_EQ(Str(fx->GetEngine()), "RT-220 TURBOFAN");
+    EXPECT_EQ(Str(fx->GetPowerUnits()), "%NC");
+    EXPECT_EQ(Str(Dravik_GetFlightProfile("CX130-A01", Case())->GetAircraft()), "CX-130");
+    // The unknown aircraft's profiles are gone, their names spent.
+    for (const char *gone : {"ZZ99-D01", "ZZ99-A01"})
+        EXPECT_EQ(Dravik_GetFlightProfile(gone, Case()), nullptr) << gone;
+
+    // Clamping and interpolation codes of the closed pattern's points.
+    using Token = Dravik_NoisefilePowerSettingToken;
+    const auto &pattern = Dravik_GetFlightProfile("FX16-C01", Case())->GetSegments();
+    EXPECT_EQ(pattern[0].GetAltitude().GetMagnitude(), 30480.0);
+    EXPECT_EQ(pattern[0].GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
+    EXPECT_EQ(pattern[0].GetAirspeed(), 999.0);
+    EXPECT_EQ(pattern[0].GetNoisefilePowerSetting(), Token(0.00001, Token::OperationPowerCode_Unknown,
+                                                           Token::InterpolationCode_Fixed));
+    EXPECT_EQ(pattern[1].GetNoisefilePowerSetting(), Token(85.0, Token::OperationPowerCode_Unknown,
+                                                           Token::InterpolationCode_Parallel));
+    EXPECT_EQ(pattern[2].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Fixed);
+    // The kept first point of the reversed departure was point 3, with CURVE_TYPE A.
+    const auto &departure = fx->GetSegments();
+    EXPECT_EQ(departure[0].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Fixed);
+    EXPECT_EQ(departure[1].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Variable);
+    EXPECT_NEAR(departure[0].GetAltitude().GetMagnitude(), 30 * 0.3048, 1e-9);
+
+    const std::string report = Str(importer.GetImportReport());
+    EXPECT_NE(report.find("Flight Profile FX16-D01\nFlight Profile FX16-D02\nFlight Profile FX16-C01\n"
+                          "Flight Profile CX130-A01\nFlight Profile FX16-D03\nFlight Profile FX16-C02\n"),
+              std::string::npos)
+        << report;
+    const std::vector<std::string> warnings = Warnings(importer);
+    const std::string unknown =
+        "Unrecognized INM aircraft id ZZ99\n\nFlight profiles that reference this aircraft will not be imported."
+        "\n\nIf you want these flight profiles to be imported, edit file\n\"" +
+        Str(Dravik_GetINMToTessamAircraftCodeTableFileName().GetAbsolutePathName()) +
+        "\" and \nadd the unrecognized aircraft id.  Then import the INM case again.\n";
+    int unknownCount = 0;
+    for (const std::string &w : warnings)
+        unknownCount += w == unknown;
+    EXPECT_EQ(unknownCount, 1);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "Some profile points in \"" + Absolute(Paths.StudyFolder / "prof_pts.dbf") +
+                            "\" have numbers below 1 or beyond the number of records of the table; they were not "
+                            "imported."),
+              warnings.end());
+}
+
+// A missing table or a column of another type is a warning, and the step that needs it adds nothing.
+TEST_F(INMImport, MissingTablesAndColumnsOfAnotherTypeAreWarnings) {
+    struct Case {
+        const char *Name;
+        // A table removed from the study folder, or a change to the tables written.
+        std::function<void(inm_fixture::Study &, const StudyPaths &)> Damage;
+        std::function<std::string(const StudyPaths &)> Warning;
+        const char *Gone; // a chunk the step would have made
+    };
+    auto remove = [](const char *file) {
+        return [file](inm_fixture::Study &, const StudyPaths &p) { fs::remove(p.StudyFolder / file); };
+    };
+    auto retype = [](Table inm_fixture::Study::*table, int column, Kind kind) {
+        return [table, column, kind](inm_fixture::Study &s, const StudyPaths &) {
+            (s.*table).Columns[column].Type = kind;
+            for (auto &row : (s.*table).Rows)
+                row[column] = kind == Kind::Text ? Cell(std::string("1")) : kind == Kind::Whole ? Cell(int32_t(1)) : Cell(1.5);
+        };
+    };
+    auto opened = [](const char *opening, const char *file, const char *consequence) {
+        return [=](const StudyPaths &p) {
+            return std::string(opening) + "\"" + Absolute(p.StudyFolder / file) + "\" cannot be opened." + consequence;
+        };
+    };
+    auto fixed = [](std::string text) { return [text](const StudyPaths &) { return text; }; };
+    const char *points = "\nCase points (navaids, points of interest, etc.) will not be loaded.";
+    const char *runways = "\nCase runways will not be loaded.";
+    const char *tracks = "\nFlight tracks will not be loaded.";
+    const char *profiles = "\nFlight profiles will not be loaded.";
+    const Case cases[] = {
+        {"loc_pts missing", remove("loc_pts.dbf"), opened("Local point file ", "loc_pts.dbf", points), "POI1"},
+        {"runway missing", remove("runway.dbf"), opened("Local runway file ", "runway.dbf", runways), "09"},
+        {"rwy_end missing", remove("rwy_end.dbf"), opened("Local runway endpoints file ", "rwy_end.dbf", runways),
+         "09"},
+        {"track missing", remove("track.dbf"), opened("Track file ", "track.dbf", tracks), "09DD1"},
+        {"trk_segs missing", remove("trk_segs.dbf"), opened("Track segments file ", "trk_segs.dbf", tracks), "09DD1"},
+        {"study prof_pts missing", remove("prof_pts.dbf"),
+         opened("Local profile points file ", "prof_pts.dbf", profiles), "FX16-D01"},
+        {"HEIGHT real", retype(&inm_fixture::Study::LocPts, 4, Kind::Real),
+         fixed(std::string("Unrecognized column types in loc_pts.dbf.") + points), "POI1"},
+        {"WIDTH text", retype(&inm_fixture::Study::Runway, 2, Kind::Text),
+         fixed(std::string("Unrecognized column types in runway.dbf.") + runways), "09"},
+        {"X_COORD whole", retype(&inm_fixture::Study::RwyEnd, 1, Kind::Whole),
+         fixed(std::string("Unrecognized column types in rwy_end.dbf.") + runways), "09"},
+        {"DISTANCE text", retype(&inm_fixture::Study::Track, 5, Kind::Text),
+         fixed(std::string("Unrecognized column types in track.dbf.") + tracks), "09DD1"},
+        {"SEG_NUM real", retype(&inm_fixture::Study::TrkSegs, 4, Kind::Real),
+         fixed(std::string("Unrecognized column types in trk_segs.dbf.") + tracks), "09DD1"},
+        {"PT_NUM real", retype(&inm_fixture::Study::StudyProfPts, 4, Kind::Real),
+         [profiles](const StudyPaths &p) {
+             return "Unrecognized column types in \"" + Absolute(p.StudyFolder / "prof_pts.dbf") + "\"." + profiles;
+         },
+         "FX16-D01"},
+        {"OPS_DAY whole", retype(&inm_fixture::Study::OpsCalc, 7, Kind::Whole),
+         [profiles](const StudyPaths &p) {
+             return "Unrecognized column types in \"" + Absolute(p.CaseOpsCalc) + "\"." + profiles;
+         },
+         "FX16-D01"},
+        {"CURVE_TYPE only in the study",
+         [](inm_fixture::Study &s, const StudyPaths &) {
+             s.SystemProfPts.Columns.pop_back();
+             s.SystemProfPts.Columns.pop_back();
+             for (auto &row : s.SystemProfPts.Rows)
+                 row.resize(9);
+         },
+         fixed(std::string("Mismatched column indexes in study and system profile points files. This can occur if "
+                           "the INM case being imported was created with a version of INM that is different from "
+                           "the version of INM currently installed on your computer.") +
+               profiles),
+         "FX16-D01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dravik_Case fresh;
+        this->Case().Copy(fresh);
+        Study = SmallStudy();
+        fs::remove_all(Root);
+        Paths = WriteStudy(Root, Study);
+        c.Damage(Study, Paths);
+        if (std::string(c.Name).find("missing") == std::string::npos)
+            Paths = WriteStudy(Root, Study);
+        Dravik_Importer_INM importer = Importer();
+        RunSteps(importer);
+        const std::vector<std::string> warnings = Warnings(importer);
+        EXPECT_NE(std::find(warnings.begin(), warnings.end(), c.Warning(Paths)), warnings.end())
+            << (warnings.empty() ? "" : warnings[0]);
+        EXPECT_EQ(this->Case().GetChunkByInstanceName(Dravik_GetPointOfInterestChunkTypeId(), c.Gone) ||
+                      Dravik_GetRunway(c.Gone, this->Case()) || Dravik_GetFlightTrack(c.Gone, this->Case()) ||
+                      Dravik_GetFlightProfile(c.Gone, this->Case()),
+                  false);
+    }
+}
