@@ -40,17 +40,14 @@ std::string Str(const KV_String &s) {
 void InstallShippedAircraftData() {
     const struct {
         const char *Folder, *File;
-    } files[] = {{"tessam", "FLIGHT01.DAT"},
-                 {"tessam", "STATIC01.DAT"},
-                 {"tessam", "INM10SEL.DAT"},
-                 {"tessam", "Old-to-New Aircraft Code Table.txt"},
-                 {"rivvel", "Flight02.dat"},
-                 {"orvat", "Example Orvat Aircraft.txt"},
-                 {"kaldo", "Kaldo Aircraft.txt"},
-                 {"inm", "INM-to-Tessam Aircraft Code Table.txt"}};
+    } files[] = {{"tessam", "FLIGHT01.DAT"},      {"tessam", "STATIC01.DAT"},
+                 {"tessam", "INM10SEL.DAT"},      {"tessam", "Old-to-New Aircraft Code Table.txt"},
+                 {"rivvel", "Flight02.dat"},      {"orvat", "Example Orvat Aircraft.txt"},
+                 {"kaldo", "Kaldo Aircraft.txt"}, {"inm", "INM-to-Tessam Aircraft Code Table.txt"}};
     ResetSuiteFolder("inm");
     for (const auto &f : files)
-        WriteSuiteFile(std::string(f.Folder) + "/" + f.File, ReadTextFile(std::string(SUITE_DATA_DIR "/aircraft/") + f.File));
+        WriteSuiteFile(std::string(f.Folder) + "/" + f.File,
+                       ReadTextFile(std::string(SUITE_DATA_DIR "/aircraft/") + f.File));
     WriteSuiteFile("brisan/sources/Aircraft.csv", ReadTextFile(SUITE_DATA_DIR "/gunnery/Aircraft.csv"));
 }
 
@@ -74,17 +71,16 @@ protected:
         InstallShippedAircraftData();
         Dravik_Case fresh;
         Case().Copy(fresh);
-        Root = fs::path(AircraftSuiteTree()) / ("inm-" + std::string(::testing::UnitTest::GetInstance()
-                                                                           ->current_test_info()
-                                                                           ->name()));
+        Root = fs::path(AircraftSuiteTree()) /
+               ("inm-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(Root);
         Study = SmallStudy();
     }
     Dravik_Case &Case() { return *Dravik_GetCurrentCase(); }
     StudyPaths Write() { return Paths = WriteStudy(Root, Study); }
     Dravik_Importer_INM Importer() {
-        return Dravik_Importer_INM(Case(), Paths.SystemProfPts.string().c_str(), Paths.CaseOpsCalc.string().c_str(),
-                                   KV_Point<double>(-90.0, 40.0));
+        return Dravik_Importer_INM(Case(), Paths.SystemProfPts.string().c_str(),
+                                   Paths.CaseOpsCalc.string().c_str(), KV_Point<double>(-90.0, 40.0));
     }
     void RunSteps(Dravik_Importer_INM &importer) {
         importer.ImportPoints();
@@ -101,7 +97,8 @@ std::string PathText(const Dravik_Path &path) {
     std::ostringstream out;
     out.precision(10);
     for (int32_t i = 0; i < path.GetNumSegments(); ++i)
-        out << (i ? " " : "") << path.GetSegment(i).GetDistance() << "/" << path.GetSegment(i).GetAngleToRight();
+        out << (i ? " " : "") << path.GetSegment(i).GetDistance() << "/"
+            << path.GetSegment(i).GetAngleToRight();
     return out.str();
 }
 } // namespace
@@ -110,8 +107,9 @@ TEST(INMTrackNames, JoinTheKeyWithTheClosedPatternWrittenC) {
     struct Case {
         const char *Runway, *Op, *Track1, *Track2, *Name;
     } const cases[] = {
-        {"04", "D", "D1", "0", "04DD1"},    {"22L", "T", "C1", "2", "22LCC1-2"}, {"04", "A", "A1", "1", "04AA1-1"},
-        {"04", "T", "T1", "0", "04CT1"},    {"04", "a", "A1", "00", "04aA1-00"},
+        {"04", "D", "D1", "0", "04DD1"},     {"22L", "T", "C1", "2", "22LCC1-2"},
+        {"04", "A", "A1", "1", "04AA1-1"},   {"04", "T", "T1", "0", "04CT1"},
+        {"04", "a", "A1", "00", "04aA1-00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Str(CreateDravikFlightTrackName(c.Runway, c.Op, c.Track1, c.Track2)), c.Name);
@@ -139,7 +137,9 @@ TEST_F(INMImport, PointsByCategory) {
     struct Expected {
         const char *Name, *Notes;
         double Height;
-    } const pois[] = {{"POI1", "", 30}, {"BLD1", "Building", -3}, {"BRG1", "Building", 0},
+    } const pois[] = {{"POI1", "", 30},
+                      {"BLD1", "Building", -3},
+                      {"BRG1", "Building", 0},
                       {"SCH1", "School, college, university", 10}};
     for (const Expected &e : pois) {
         SCOPED_TRACE(e.Name);
@@ -190,9 +190,10 @@ TEST_F(INMImport, RunwaysOneChunkPerEndAndTheMissingEndWarned) {
     EXPECT_DOUBLE_EQ(r09->GetWidth(), 150 * 0.3048);
     EXPECT_DOUBLE_EQ(r27->GetWidth(), 150 * 0.3048);
     EXPECT_EQ(Warnings(importer),
-              std::vector<std::string>{"Local runway endpoints file \"" + Absolute(Paths.StudyFolder / "rwy_end.dbf") +
-                                       "\"\ndoes not contain runway endpoint \"22\".\nSome runways will not be "
-                                       "imported."});
+              std::vector<std::string>{
+                  "Local runway endpoints file \"" + Absolute(Paths.StudyFolder / "rwy_end.dbf") +
+                  "\"\ndoes not contain runway endpoint \"22\".\nSome runways will not be "
+                  "imported."});
 }
 
 TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
@@ -220,14 +221,16 @@ TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
         const Dravik_Chunk_FlightTrack *t = Dravik_GetFlightTrack(e.Name, Case());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetFlightTrackType(), e.Type);
-        EXPECT_EQ(t->GetRunwayOrPad(), e.Runway ? Dravik_GetRunway(e.Runway, Case())->GetInstanceId() : KV_UID());
+        EXPECT_EQ(t->GetRunwayOrPad(),
+                  e.Runway ? Dravik_GetRunway(e.Runway, Case())->GetInstanceId() : KV_UID());
         EXPECT_EQ(PathText(t->GetPath()), e.Path);
     }
     for (const char *refused : {"09VO1", "09VO2", "27DP1", "09aX1", "09DX2"})
         EXPECT_EQ(Dravik_GetFlightTrack(refused, Case()), nullptr) << refused;
     const std::string report = Str(importer.GetImportReport());
-    EXPECT_NE(report.find("Flight Track 09DD1\nFlight Track 27AA1-1\nFlight Track 09CC1-2\nFlight Track 04DD2\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find("Flight Track 09DD1\nFlight Track 27AA1-1\nFlight Track 09CC1-2\nFlight Track 04DD2\n"),
+        std::string::npos);
     const std::vector<std::string> warnings = Warnings(importer);
     const std::vector<std::string> expected = {
         "Overflight tracks are not loaded; they are not supported by Dravik",
@@ -260,7 +263,8 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
         SCOPED_TRACE(e.Name);
         const Dravik_Chunk_FlightProfile *p = Dravik_GetFlightProfile(e.Name, Case());
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->GetFlightTrack(), e.Track ? Dravik_GetFlightTrack(e.Track, Case())->GetInstanceId() : KV_UID());
+        EXPECT_EQ(p->GetFlightTrack(),
+                  e.Track ? Dravik_GetFlightTrack(e.Track, Case())->GetInstanceId() : KV_UID());
         EXPECT_EQ(p->GetNumOperations_Day(), e.Day);
         EXPECT_EQ(p->GetNumOperations_Evening(), e.Day / 2);
         EXPECT_EQ(p->GetNumOperations_Night(), e.Day / 4);
@@ -287,15 +291,16 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
     EXPECT_EQ(pattern[0].GetAltitude().GetMagnitude(), 30480.0);
     EXPECT_EQ(pattern[0].GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
     EXPECT_EQ(pattern[0].GetAirspeed(), 999.0);
-    EXPECT_EQ(pattern[0].GetNoisefilePowerSetting(), Token(0.00001, Token::OperationPowerCode_Unknown,
-                                                           Token::InterpolationCode_Fixed));
-    EXPECT_EQ(pattern[1].GetNoisefilePowerSetting(), Token(85.0, Token::OperationPowerCode_Unknown,
-                                                           Token::InterpolationCode_Parallel));
+    EXPECT_EQ(pattern[0].GetNoisefilePowerSetting(),
+              Token(0.00001, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Fixed));
+    EXPECT_EQ(pattern[1].GetNoisefilePowerSetting(),
+              Token(85.0, Token::OperationPowerCode_Unknown, Token::InterpolationCode_Parallel));
     EXPECT_EQ(pattern[2].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Fixed);
     // The kept first point of the reversed departure was point 3, with CURVE_TYPE A.
     const auto &departure = fx->GetSegments();
     EXPECT_EQ(departure[0].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Fixed);
-    EXPECT_EQ(departure[1].GetNoisefilePowerSetting().GetInterpolationCode(), Token::InterpolationCode_Variable);
+    EXPECT_EQ(departure[1].GetNoisefilePowerSetting().GetInterpolationCode(),
+              Token::InterpolationCode_Variable);
     EXPECT_NEAR(departure[0].GetAltitude().GetMagnitude(), 30 * 0.3048, 1e-9);
 
     const std::string report = Str(importer.GetImportReport());
@@ -305,7 +310,8 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
         << report;
     const std::vector<std::string> warnings = Warnings(importer);
     const std::string unknown =
-        "Unrecognized INM aircraft id ZZ99\n\nFlight profiles that reference this aircraft will not be imported."
+        "Unrecognized INM aircraft id ZZ99\n\nFlight profiles that reference this aircraft will not be "
+        "imported."
         "\n\nIf you want these flight profiles to be imported, edit file\n\"" +
         Str(Dravik_GetINMToTessamAircraftCodeTableFileName().GetAbsolutePathName()) +
         "\" and \nadd the unrecognized aircraft id.  Then import the INM case again.\n";
@@ -313,11 +319,12 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
     for (const std::string &w : warnings)
         unknownCount += w == unknown;
     EXPECT_EQ(unknownCount, 1);
-    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
-                        "Some profile points in \"" + Absolute(Paths.StudyFolder / "prof_pts.dbf") +
-                            "\" have numbers below 1 or beyond the number of records of the table; they were not "
-                            "imported."),
-              warnings.end());
+    EXPECT_NE(
+        std::find(warnings.begin(), warnings.end(),
+                  "Some profile points in \"" + Absolute(Paths.StudyFolder / "prof_pts.dbf") +
+                      "\" have numbers below 1 or beyond the number of records of the table; they were not "
+                      "imported."),
+        warnings.end());
 }
 
 // A missing table or a column of another type is a warning, and the step that needs it adds nothing.
@@ -336,12 +343,15 @@ TEST_F(INMImport, MissingTablesAndColumnsOfAnotherTypeAreWarnings) {
         return [table, column, kind](inm_fixture::Study &s, const StudyPaths &) {
             (s.*table).Columns[column].Type = kind;
             for (auto &row : (s.*table).Rows)
-                row[column] = kind == Kind::Text ? Cell(std::string("1")) : kind == Kind::Whole ? Cell(int32_t(1)) : Cell(1.5);
+                row[column] = kind == Kind::Text    ? Cell(std::string("1"))
+                              : kind == Kind::Whole ? Cell(int32_t(1))
+                                                    : Cell(1.5);
         };
     };
     auto opened = [](const char *opening, const char *file, const char *consequence) {
         return [=](const StudyPaths &p) {
-            return std::string(opening) + "\"" + Absolute(p.StudyFolder / file) + "\" cannot be opened." + consequence;
+            return std::string(opening) + "\"" + Absolute(p.StudyFolder / file) + "\" cannot be opened." +
+                   consequence;
         };
     };
     auto fixed = [](std::string text) { return [text](const StudyPaths &) { return text; }; };
@@ -350,12 +360,14 @@ TEST_F(INMImport, MissingTablesAndColumnsOfAnotherTypeAreWarnings) {
     const char *tracks = "\nFlight tracks will not be loaded.";
     const char *profiles = "\nFlight profiles will not be loaded.";
     const Case cases[] = {
-        {"loc_pts missing", remove("loc_pts.dbf"), opened("Local point file ", "loc_pts.dbf", points), "POI1"},
+        {"loc_pts missing", remove("loc_pts.dbf"), opened("Local point file ", "loc_pts.dbf", points),
+         "POI1"},
         {"runway missing", remove("runway.dbf"), opened("Local runway file ", "runway.dbf", runways), "09"},
-        {"rwy_end missing", remove("rwy_end.dbf"), opened("Local runway endpoints file ", "rwy_end.dbf", runways),
-         "09"},
+        {"rwy_end missing", remove("rwy_end.dbf"),
+         opened("Local runway endpoints file ", "rwy_end.dbf", runways), "09"},
         {"track missing", remove("track.dbf"), opened("Track file ", "track.dbf", tracks), "09DD1"},
-        {"trk_segs missing", remove("trk_segs.dbf"), opened("Track segments file ", "trk_segs.dbf", tracks), "09DD1"},
+        {"trk_segs missing", remove("trk_segs.dbf"), opened("Track segments file ", "trk_segs.dbf", tracks),
+         "09DD1"},
         {"study prof_pts missing", remove("prof_pts.dbf"),
          opened("Local profile points file ", "prof_pts.dbf", profiles), "FX16-D01"},
         {"HEIGHT real", retype(&inm_fixture::Study::LocPts, 4, Kind::Real),
@@ -370,7 +382,8 @@ TEST_F(INMImport, MissingTablesAndColumnsOfAnotherTypeAreWarnings) {
          fixed(std::string("Unrecognized column types in trk_segs.dbf.") + tracks), "09DD1"},
         {"PT_NUM real", retype(&inm_fixture::Study::StudyProfPts, 4, Kind::Real),
          [profiles](const StudyPaths &p) {
-             return "Unrecognized column types in \"" + Absolute(p.StudyFolder / "prof_pts.dbf") + "\"." + profiles;
+             return "Unrecognized column types in \"" + Absolute(p.StudyFolder / "prof_pts.dbf") + "\"." +
+                    profiles;
          },
          "FX16-D01"},
         {"OPS_DAY whole", retype(&inm_fixture::Study::OpsCalc, 7, Kind::Whole),
@@ -385,9 +398,10 @@ TEST_F(INMImport, MissingTablesAndColumnsOfAnotherTypeAreWarnings) {
              for (auto &row : s.SystemProfPts.Rows)
                  row.resize(9);
          },
-         fixed(std::string("Mismatched column indexes in study and system profile points files. This can occur if "
-                           "the INM case being imported was created with a version of INM that is different from "
-                           "the version of INM currently installed on your computer.") +
+         fixed(std::string(
+                   "Mismatched column indexes in study and system profile points files. This can occur if "
+                   "the INM case being imported was created with a version of INM that is different from "
+                   "the version of INM currently installed on your computer.") +
                profiles),
          "FX16-D01"},
     };
@@ -411,4 +425,147 @@ TEST_F(INMImport, MissingTablesAndColumnsOfAnotherTypeAreWarnings) {
                       Dravik_GetFlightProfile(c.Gone, this->Case()),
                   false);
     }
+}
+
+namespace {
+std::string Thrown(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const KV_Exception &e) {
+        return Str(e.GetName()) + "|" + Str(e.GetDescription());
+    }
+    return "no exception";
+}
+} // namespace
+
+// A missing column or a table that is no dBase file ends the import; a record numbered beyond
+// its table's size is left out without sizing anything by it.
+TEST_F(INMImport, MissingColumnsAndDamagedTablesEndTheImport) {
+    Study.LocPts.Columns.pop_back();
+    for (auto &row : Study.LocPts.Rows)
+        row.pop_back();
+    Write();
+    Dravik_Importer_INM importer = Importer();
+    EXPECT_EQ(Thrown([&] { importer.ImportPoints(); }),
+              "Missing INM Table Field|The INM table \"" + Absolute(Paths.StudyFolder / "loc_pts.dbf") +
+                  "\" does not contain the \"HEIGHT\" field.  This field is required.");
+
+    WriteSuiteFile(fs::relative(Paths.StudyFolder / "track.dbf", AircraftSuiteTree()).string(),
+                   "not a table\n");
+    const std::string thrown = Thrown([&] { importer.ImportFlightTracks(); });
+    EXPECT_EQ(thrown.rfind("Error opening DBF file|", 0), 0u) << thrown;
+
+    // A table cut inside its records.
+    Write();
+    const fs::path segments = Paths.StudyFolder / "trk_segs.dbf";
+    fs::resize_file(segments, fs::file_size(segments) - 40);
+    EXPECT_NE(Thrown([&] { importer.ImportFlightTracks(); }), "no exception");
+}
+
+namespace {
+// A child process begins with the table its parent may have read: start it empty.
+void ForgetCodeTable() {
+    try {
+        Dravik_GetINMToTessamAircraftCodeTable() = Dravik_INMToTessamAircraftCodeTable();
+    } catch (const KV_Exception &) {
+    }
+}
+} // namespace
+
+// The code table: comments, empty keys, codes that differ in case, the first faulty row's error at
+// the column of its field, and nothing kept of a failed read.
+TEST(INMAircraftCodeTable, ShippedTableNamesAircraftOfTheExampleDatabase) {
+    InstallShippedAircraftData();
+    EXPECT_EQ(InChildProcess([] {
+                  ForgetCodeTable();
+                  const Dravik_INMToTessamAircraftCodeTable &table = Dravik_GetINMToTessamAircraftCodeTable();
+                  std::string out = std::to_string(table.GetNumElements());
+                  for (const char *code : {"FX16", "CX130", "TX38", "HX60", "CJ700"}) {
+                      const auto *e = table.GetPointerToValue(code);
+                      out +=
+                          e ? " " + Str(e->Aircraft) + "/" + Str(e->Engine) + "/" + Str(e->PowerUnits) : " -";
+                  }
+                  return out;
+              }),
+              "5 FX-16/RT-220 TURBOFAN/%NC CX-130/TP-56 TURBOPROP/ESHP TX-38/J-85 TURBOJET/%RPM "
+              "HX-60/TS-700 TURBINE/%Q CJ-700/CF-70 TURBOFAN/LBS");
+}
+
+TEST(INMAircraftCodeTable, RowsAndTheirErrors) {
+    InstallShippedAircraftData();
+    auto row = [](const std::string &lead, const std::string &code, const std::string &aircraft,
+                  const std::string &engine, const std::string &units) {
+        std::string line = lead;
+        Place(line, 5, code);
+        Place(line, 67, aircraft);
+        Place(line, 89, engine);
+        Place(line, 111, units);
+        return line + "\n";
+    };
+    const std::string file = "inm/INM-to-Tessam Aircraft Code Table.txt";
+    const std::string path =
+        Str(KV_FileName((AircraftSuiteTree() + "/" + file).c_str()).GetAbsolutePathName());
+    // A "#" beyond column 1 makes no comment; blanks in columns 1-10 make an empty line.
+    const std::string good = "# FX16 comment\n" + std::string(10, ' ') + "text beyond column 10\n" +
+                             row("", "FX16", "FX-16", "RT-220 TURBOFAN", "%NC") +
+                             row(" ###", "fx16", "HX-60", "TS-700 TURBINE", "%Q");
+    struct Case {
+        const char *Name;
+        std::string Extra, Message;
+        int Column;
+    } const cases[] = {
+        {"repeated", row("", "FX16", "TX-38", "J-85 TURBOJET", "%RPM"), "INM Aircraft Code FX16 is repeated",
+         5},
+        {"aircraft", row("", "ZZ1", "ZZ-1", "RT-220 TURBOFAN", "%NC"),
+         "Noisefile does not contain any records for flyover aircraft \"ZZ-1\".", 67},
+        {"engine", row("", "ZZ2", "FX-16", "NO ENGINE", "%NC"),
+         "Noisefiles does not contain any records for flyover aircraft \"FX-16\" and engine \"NO ENGINE\".",
+         89},
+        {"units", row("", "ZZ3", "FX-16", "RT-220 TURBOFAN", "ESHP"),
+         "\"ESHP\" are not valid power units for Noisefile flyover aircraft \"FX-16\" and engine "
+         "\"RT-220 TURBOFAN\".",
+         111},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteSuiteFile(file, good + c.Extra);
+        EXPECT_EQ(InChildProcess([] {
+                      ForgetCodeTable();
+                      Dravik_GetINMToTessamAircraftCodeTable();
+                      return std::string("read");
+                  }),
+                  "error: Error reading " + path + "\n" + c.Message +
+                      "\n\nThis error occurred at line 5 and column " + std::to_string(c.Column) +
+                      " while reading " + path + ".");
+    }
+    WriteSuiteFile(file, good + cases[0].Extra);
+    EXPECT_EQ(InChildProcess([&] {
+                  ForgetCodeTable();
+                  std::string out;
+                  try {
+                      Dravik_GetINMToTessamAircraftCodeTable();
+                  } catch (const KV_Exception &) {
+                      out = "failed, ";
+                  }
+                  WriteSuiteFile(file, good);
+                  KV_String aircraft, engine, units;
+                  const bool lower = Dravik_ConvertAircraftFromINMToTessam("fx16", aircraft, engine, units);
+                  out += std::to_string(Dravik_GetINMToTessamAircraftCodeTable().GetNumElements()) + " " +
+                         (lower ? Str(aircraft) : "-");
+                  // Read once: a later change of the file is not seen.
+                  WriteSuiteFile(file, "");
+                  out += " " + std::to_string(Dravik_GetINMToTessamAircraftCodeTable().GetNumElements());
+                  return out;
+              }),
+              "failed, 2 HX-60 2");
+    // A file of comments only gives no table, and each call reads it again.
+    WriteSuiteFile(file, "# nothing\n");
+    EXPECT_EQ(InChildProcess([&] {
+                  ForgetCodeTable();
+                  const int32_t first = Dravik_GetINMToTessamAircraftCodeTable().GetNumElements();
+                  WriteSuiteFile(file, good);
+                  return std::to_string(first) + " " +
+                         std::to_string(Dravik_GetINMToTessamAircraftCodeTable().GetNumElements());
+              }),
+              "0 2");
 }

@@ -114,20 +114,20 @@ Study SmallStudy() {
     Study s = EmptyStudy();
     using S = std::string;
     s.LocPts.Rows = {
-        {S("POI1"), S(""), 40.1, -90.1, int32_t(100)},  {S("BLD1"), S("b"), 40.2, -90.2, int32_t(-10)},
+        {S("POI1"), S(""), 40.1, -90.1, int32_t(100)},     {S("BLD1"), S("b"), 40.2, -90.2, int32_t(-10)},
         {S("BRG1"), S("Bridge"), 40.3, -90.3, int32_t(0)}, {S("  SCH1"), S("S"), 40.0, -90.0, int32_t(33)},
-        {S("FIX1"), S("F"), 40.4, -90.4, int32_t(0)},    {S("VOR1"), S("U"), 40.5, -90.5, int32_t(0)},
-        {S("TAC1"), S("t"), 40.6, -90.6, int32_t(0)},    {S("RDR1"), S("R"), 40.7, -90.7, int32_t(0)},
+        {S("FIX1"), S("F"), 40.4, -90.4, int32_t(0)},      {S("VOR1"), S("U"), 40.5, -90.5, int32_t(0)},
+        {S("TAC1"), S("t"), 40.6, -90.6, int32_t(0)},      {S("RDR1"), S("R"), 40.7, -90.7, int32_t(0)},
     };
     s.Runway.Rows = {{S("09"), S("27"), int32_t(150)}, {S("04"), S("22"), int32_t(100)}};
     s.RwyEnd.Rows = {{S("09"), 0.0, 0.0, int32_t(100), int32_t(200)},
                      {S("27"), 1.0, 0.0, int32_t(0), int32_t(0)},
                      {S("04"), 0.0, 1.0, int32_t(0), int32_t(0)}};
     s.Track.Rows = {
-        {S("09"), S("D"), S("D1"), S("0"), S("V"), 0.0},    {S("27"), S("A"), S("A1"), S("1"), S("V"), 1000.0},
-        {S("09"), S("T"), S("C1"), S("2"), S("V"), 0.0},    {S("04"), S("D"), S("D2"), S("0"), S("V"), 0.0},
-        {S("09"), S("V"), S("O1"), S("0"), S("V"), 0.0},    {S("09"), S("V"), S("O2"), S("0"), S("V"), 0.0},
-        {S("27"), S("D"), S("P1"), S("0"), S("P"), 0.0},    {S("09"), S("a"), S("X1"), S("0"), S("V"), 0.0},
+        {S("09"), S("D"), S("D1"), S("0"), S("V"), 0.0}, {S("27"), S("A"), S("A1"), S("1"), S("V"), 1000.0},
+        {S("09"), S("T"), S("C1"), S("2"), S("V"), 0.0}, {S("04"), S("D"), S("D2"), S("0"), S("V"), 0.0},
+        {S("09"), S("V"), S("O1"), S("0"), S("V"), 0.0}, {S("09"), S("V"), S("O2"), S("0"), S("V"), 0.0},
+        {S("27"), S("D"), S("P1"), S("0"), S("P"), 0.0}, {S("09"), S("a"), S("X1"), S("0"), S("V"), 0.0},
         {S("09"), S("D"), S("X2"), S("0"), S("v"), 0.0},
     };
     auto seg = [](S rwy, S op, S t1, S t2, int32_t n, S type, double p1, double p2) {
@@ -152,11 +152,13 @@ Study SmallStudy() {
     auto op = [](S ac, S type, S p1, S rwy, S t1, S t2, double day) {
         return std::vector<Cell>{ac, type, p1, S("1"), rwy, t1, t2, day, day / 2, day / 4};
     };
-    s.OpsCalc.Rows = {op("FX16", "D", "STD", "09", "D1", "0", 2.0),  op("FX16", "D", "STD", "09", "D1", "0", 4.0),
-                      op("FX16", "T", "PAT", "09", "C1", "2", 1.0),  op("ZZ99", "D", "STD", "09", "D1", "0", 1.0),
-                      op("ZZ99", "A", "STD", "27", "A1", "1", 1.0),  op("CX130", "A", "STD", "27", "A1", "1", 8.0),
-                      op("FX16", "D", "NONE", "04", "D9", "0", 1.0), op("FX16", "C", "PAT", "09", "C1", "2", 1.0)};
-    auto pt = [](S ac, S type, S p1, int32_t n, double d, double alt, double speed, double thr, S curve, S mode) {
+    s.OpsCalc.Rows = {
+        op("FX16", "D", "STD", "09", "D1", "0", 2.0),  op("FX16", "D", "STD", "09", "D1", "0", 4.0),
+        op("FX16", "T", "PAT", "09", "C1", "2", 1.0),  op("ZZ99", "D", "STD", "09", "D1", "0", 1.0),
+        op("ZZ99", "A", "STD", "27", "A1", "1", 1.0),  op("CX130", "A", "STD", "27", "A1", "1", 8.0),
+        op("FX16", "D", "NONE", "04", "D9", "0", 1.0), op("FX16", "C", "PAT", "09", "C1", "2", 1.0)};
+    auto pt = [](S ac, S type, S p1, int32_t n, double d, double alt, double speed, double thr, S curve,
+                 S mode) {
         return std::vector<Cell>{ac, type, p1, S("1"), n, d, alt, speed, thr, curve, mode};
     };
     // Distances 3, 1, 0, 0.5, 2 ft: the profile keeps 0, 1, 3.
@@ -182,7 +184,8 @@ Study LargeStudy(int numTracks, int numOperations) {
     Study s = EmptyStudy();
     using S = std::string;
     s.Runway.Rows = {{S("09"), S("27"), int32_t(150)}};
-    s.RwyEnd.Rows = {{S("09"), 0.0, 0.0, int32_t(100), int32_t(200)}, {S("27"), 1.5, 0.0, int32_t(0), int32_t(0)}};
+    s.RwyEnd.Rows = {{S("09"), 0.0, 0.0, int32_t(100), int32_t(200)},
+                     {S("27"), 1.5, 0.0, int32_t(0), int32_t(0)}};
     for (int i = 0; i < numTracks; ++i) {
         const S rwy = i % 2 ? "27" : "09", op = i % 3 == 0 ? "A" : "D", id = "T" + std::to_string(i);
         s.Track.Rows.push_back({rwy, op, id, S("0"), S("V"), 100.0});
@@ -192,19 +195,20 @@ Study LargeStudy(int numTracks, int numOperations) {
     for (int i = 0; i < numOperations; ++i) {
         const int t = i % (numTracks > 0 ? numTracks : 1);
         const S rwy = t % 2 ? "27" : "09", op = t % 3 == 0 ? "A" : "D";
-        s.OpsCalc.Rows.push_back({S(i % 2 ? "FX16" : "CX130"), op, S("STD"), S("1"), rwy, "T" + std::to_string(t),
-                                  S("0"), 1.0, 0.5, 0.25});
+        s.OpsCalc.Rows.push_back({S(i % 2 ? "FX16" : "CX130"), op, S("STD"), S("1"), rwy,
+                                  "T" + std::to_string(t), S("0"), 1.0, 0.5, 0.25});
     }
     for (const char *ac : {"FX16", "CX130"})
         for (const char *op : {"A", "D"})
             for (int32_t n = 1; n <= 10; ++n)
-                s.StudyProfPts.Rows.push_back({S(ac), S(op), S("STD"), S("1"), n, 1000.0 * n, 100.0 * n, 160.0,
-                                               80.0, S(""), S("")});
+                s.StudyProfPts.Rows.push_back(
+                    {S(ac), S(op), S("STD"), S("1"), n, 1000.0 * n, 100.0 * n, 160.0, 80.0, S(""), S("")});
     return s;
 }
 
 StudyPaths WriteStudy(const std::filesystem::path &root, const Study &study) {
-    StudyPaths p{root / "STUDY1", root / "STUDY1" / "CASE1" / "ops_calc.dbf", root / "sys_data" / "prof_pts.dbf"};
+    StudyPaths p{root / "STUDY1", root / "STUDY1" / "CASE1" / "ops_calc.dbf",
+                 root / "sys_data" / "prof_pts.dbf"};
     WriteTable(p.StudyFolder / "loc_pts.dbf", study.LocPts);
     WriteTable(p.StudyFolder / "runway.dbf", study.Runway);
     WriteTable(p.StudyFolder / "rwy_end.dbf", study.RwyEnd);
