@@ -275,7 +275,7 @@ bool NumberFits(int32_t number, int32_t numRecords) {
 
 KV_String BadNumberWarning(const char *what, const KV_FileName &file) {
     return KV_String("Some ") + what + " in " + Quoted(file) +
-           " have numbers below 1 or beyond the number of records of the table; they were not imported.";
+           "\nhave numbers below 1 or beyond the number of records of the table;\nthey were not imported.";
 }
 
 double Clamp(double value, double low, double high) {

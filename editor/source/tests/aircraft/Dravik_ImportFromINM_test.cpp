@@ -3,19 +3,29 @@
 // chosen, ordered, trimmed and clamped; the warnings of missing and damaged tables and records; and
 // the code table's rows and errors.
 
+#include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
+#include "../../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "../DravikDialogTestSupport.h"
 #include "AircraftTestSupport.h"
 #include "DravikTestSupport.h"
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_ImportFromINM.h"
+#include "Dravik_Model.h"
+#include "Dravik_SubsystemManager.h"
 #include "InmStudyGenerator.h"
 
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_NullDrawableGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 
@@ -32,10 +42,6 @@ namespace fs = std::filesystem;
 using namespace inm_fixture;
 
 namespace {
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), s.GetLength());
-}
-
 // The shipped databases, aircraft lists and code tables where the suite installs them.
 void InstallShippedAircraftData() {
     const struct {
@@ -238,7 +244,8 @@ TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
         "Unrecognized operation type code \"a\".  Some flight tracks not loaded.",
         "Unrecognized track type code \"v\".  Some flight tracks not loaded.",
         "Some segments in \"" + Absolute(Paths.StudyFolder / "trk_segs.dbf") +
-            "\" have numbers below 1 or beyond the number of records of the table; they were not imported."};
+            "\"\nhave numbers below 1 or beyond the number of records of the table;\nthey were not "
+            "imported."};
     ASSERT_GE(warnings.size(), 1u);
     EXPECT_EQ(std::vector<std::string>(warnings.begin() + 1, warnings.end()), expected);
 }
@@ -322,8 +329,8 @@ TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
     EXPECT_NE(
         std::find(warnings.begin(), warnings.end(),
                   "Some profile points in \"" + Absolute(Paths.StudyFolder / "prof_pts.dbf") +
-                      "\" have numbers below 1 or beyond the number of records of the table; they were not "
-                      "imported."),
+                      "\"\nhave numbers below 1 or beyond the number of records of the table;\nthey were "
+                      "not imported."),
         warnings.end());
 }
 
@@ -568,4 +575,171 @@ TEST(INMAircraftCodeTable, RowsAndTheirErrors) {
                          std::to_string(Dravik_GetINMToTessamAircraftCodeTable().GetNumElements());
               }),
               "0 2");
+}
+
+// --- The command on the headless display ---
+
+namespace {
+std::vector<std::string> Notes;
+StudyPaths CommandStudy;
+
+void Record(const std::string &note) {
+    Notes.push_back(note);
+}
+
+void NoteDialog() {
+    KVF_DialogBox *d = FrontDialog();
+    Record(d ? "dialog " + Str(d->GetTitle()) : "no dialog");
+    KeepGoing();
+}
+
+void RunTheCommand() {
+    RunLater([] {
+        try {
+            Dravik_ImportFromINM();
+            Record("returned");
+        } catch (const KV_Exception &e) {
+            Record("error " + Str(e.GetName()) + "|" + Str(e.GetDescription()));
+        } catch (const KV_CancelCurrentOperationException &) {
+            Record("cancelled");
+        }
+    });
+}
+
+// Fills the options dialog with the study's files and an origin.
+void FillTheOptions() {
+    const std::vector<KVF_FileNameInputGlyph *> files =
+        dravik_dialog_test::InFrontDialog<KVF_FileNameInputGlyph>();
+    const std::vector<KVGISxKVF_CoordinateInputGlyph *> origins =
+        dravik_dialog_test::InFrontDialog<KVGISxKVF_CoordinateInputGlyph>();
+    Record("inputs " + std::to_string(files.size()) + " " + std::to_string(origins.size()));
+    if (files.size() == 2 && origins.size() == 1) {
+        Record("shown " + Str(files[0]->GetValue().GetPathName()) + " " +
+               Str(files[1]->GetValue().GetPathName()));
+        files[0]->SetValue(CommandStudy.SystemProfPts.string().c_str());
+        files[1]->SetValue(CommandStudy.CaseOpsCalc.string().c_str());
+        origins[0]->SetValue(KV_Point<double>(-90.0, 40.0));
+    }
+    KeepGoing();
+}
+
+KVF_Glyph *MakeClient() {
+    EnsureFrameworkInitialized();
+    return new KVF_NullDrawableGlyph();
+}
+
+int NumHistoryEvents() {
+    int n = 0;
+    for (auto it = Dravik_GetHistoryEvents(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment())
+        ++n;
+    return n;
+}
+
+struct ActionLog {
+    std::vector<std::string> Calls;
+    ActionLog() {
+        Dravik_SetUserActionTestHook([this](bool before, Dravik_UserActionType action) {
+            Calls.push_back(std::string(before ? "before " : "after ") + std::to_string(action));
+        });
+    }
+    ~ActionLog() { Dravik_SetUserActionTestHook(nullptr); }
+};
+} // namespace
+
+// The whole command: the options asked for and kept in the configuration store, one user action,
+// the warnings report and the history event holding the import report.
+TEST_F(INMImport, TheCommandAsksImportsReportsAndRecords) {
+    Notes.clear();
+    CommandStudy = Write();
+    ActionLog log;
+    RunProgramHere(
+        MakeClient,
+        {RunTheCommand, NoteDialog, FillTheOptions,
+         [] { dravik_dialog_test::Screenshot("dravik-inm-import-options.png"); },
+         [] { dravik_dialog_test::ClickDialogButton("  &OK  "); }, NoteDialog,
+         [] { dravik_dialog_test::Screenshot("dravik-inm-import-warnings.png"); },
+         [] { dravik_dialog_test::ClickDialogButton("  &OK  "); },
+         [] {
+             const KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+                 "DialogBoxName_ImportFromINM_InitialImportOptionsDialogBox");
+             Record(folder
+                        ? "stored " + Str(KV_GetFileName(folder, "CaseOpsCalcFile", "").GetPathName()) + " " +
+                              std::to_string(Dravik_GetPoint(folder, "StudyOrigin", KV_Point<double>(0, 0)).y)
+                        : "no folder");
+             KeepGoing();
+         }});
+    EXPECT_EQ(Joined(Notes),
+              "dialog Import INM Case inputs 2 1 shown prof_pts.dbf ops_calc.dbf dialog Warning "
+              "returned stored " +
+                  CommandStudy.CaseOpsCalc.string() + " 40.000000");
+    EXPECT_EQ(log.Calls, (std::vector<std::string>{"before 1024", "after 1024"}));
+    EXPECT_NE(Dravik_GetFlightProfile("FX16-D01", Case()), nullptr);
+    ASSERT_EQ(NumHistoryEvents(), 1);
+    const Dravik_Chunk_HistoryEvent *event = Dravik_GetHistoryEvents(Case()).Value();
+    EXPECT_EQ(event->GetEventType(), Dravik_HistoryEvent_ImportINM);
+    EXPECT_EQ(Str(event->GetNotes()).rfind("Importing from INM case ", 0), 0u);
+    EXPECT_NE(Str(event->GetNotes()).find("Flight Profile FX16-C02\n"), std::string::npos);
+}
+
+// A table that ends the import part way leaves the case as the command found it and closes the
+// user action; the error names the table.
+TEST_F(INMImport, AFailurePartWayPutsTheCaseBackAndClosesTheAction) {
+    Notes.clear();
+    Study.Track.Columns.pop_back();
+    for (auto &row : Study.Track.Rows)
+        row.pop_back();
+    CommandStudy = Write();
+    Dravik_AddPointOfInterest(Case())->SetInstanceName("KEPT");
+    Dravik_Case before;
+    before.Copy(Case());
+    ActionLog log;
+    RunProgramHere(MakeClient,
+                   {RunTheCommand, FillTheOptions, [] { dravik_dialog_test::ClickDialogButton("  &OK  "); },
+                    [] { KeepGoing(); }});
+    ASSERT_EQ(Notes.size(), 3u) << Joined(Notes);
+    EXPECT_EQ(Notes[2], "error Missing INM Table Field|The INM table \"" +
+                            Absolute(CommandStudy.StudyFolder / "track.dbf") +
+                            "\" does not contain the \"DISTANCE\" field.  This field is required.");
+    EXPECT_EQ(log.Calls, (std::vector<std::string>{"before 1024", "after 1024"}));
+    ExpectSameChecksums(before, Case());
+    EXPECT_EQ(Dravik_GetRunway("09", Case()), nullptr);
+    EXPECT_NE(Dravik_GetPointOfInterest("KEPT", Case()), nullptr);
+}
+
+// The options dialog refuses a case file of another name and a system file outside "sys_data".
+TEST_F(INMImport, TheOptionsDialogChecksItsFiles) {
+    Notes.clear();
+    CommandStudy = Write();
+    fs::copy_file(CommandStudy.SystemProfPts, CommandStudy.StudyFolder / "PROF_PTS.DBF");
+    static StudyPaths wrong;
+    wrong = CommandStudy;
+    wrong.CaseOpsCalc = CommandStudy.StudyFolder / "loc_pts.dbf";
+    auto fill = [](const fs::path &system, const fs::path &opsCalc) {
+        return [system, opsCalc] {
+            const std::vector<KVF_FileNameInputGlyph *> files =
+                dravik_dialog_test::InFrontDialog<KVF_FileNameInputGlyph>();
+            if (files.size() == 2) {
+                files[0]->SetValue(system.string().c_str());
+                files[1]->SetValue(opsCalc.string().c_str());
+            }
+            KeepGoing();
+        };
+    };
+    auto noteMessage = [] {
+        KVF_DialogBox *d = FrontDialog();
+        Record(d ? Str(d->GetTitle()) : "no dialog");
+        KeepGoing();
+    };
+    RunProgramHere(MakeClient,
+                   {RunTheCommand, fill(CommandStudy.SystemProfPts, wrong.CaseOpsCalc),
+                    [] { dravik_dialog_test::ClickDialogButton("  &OK  "); }, noteMessage,
+                    [] { dravik_dialog_test::Screenshot("dravik-inm-import-wrong-case-file.png"); },
+                    [] { TypeKeyAndGoOn(VK_RETURN); },
+                    fill(CommandStudy.StudyFolder / "PROF_PTS.DBF", CommandStudy.CaseOpsCalc),
+                    [] { dravik_dialog_test::ClickDialogButton("  &OK  "); }, noteMessage,
+                    [] { TypeKeyAndGoOn(VK_RETURN); }, [] { TypeKeyAndGoOn(VK_ESCAPE); },
+                    [] { KeepGoing(); }});
+    EXPECT_EQ(Joined(Notes), "Generic Application: Illegal ops_calc.dbf file Generic Application: Illegal "
+                             "prof_pts.dbf file cancelled");
+    EXPECT_EQ(NumHistoryEvents(), 0);
 }
