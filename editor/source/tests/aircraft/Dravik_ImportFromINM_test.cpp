@@ -743,3 +743,33 @@ TEST_F(INMImport, TheOptionsDialogChecksItsFiles) {
                              "prof_pts.dbf file cancelled");
     EXPECT_EQ(NumHistoryEvents(), 0);
 }
+
+// GDAL reads the generated tables with the column names and types an INM study has.
+TEST(INMStudyGenerator, OgrinfoListsTheColumnsWithTheirTypes) {
+    if (!fs::exists("/usr/bin/ogrinfo"))
+        GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    const fs::path root = fs::path(AircraftSuiteTree()) / "ogr-study";
+    const inm_fixture::Study study = LargeStudy(2, 2);
+    const StudyPaths paths = WriteStudy(root, study);
+    const struct {
+        fs::path File;
+        const Table &Columns;
+    } tables[] = {{paths.StudyFolder / "loc_pts.dbf", study.LocPts},
+                  {paths.StudyFolder / "runway.dbf", study.Runway},
+                  {paths.StudyFolder / "rwy_end.dbf", study.RwyEnd},
+                  {paths.StudyFolder / "track.dbf", study.Track},
+                  {paths.StudyFolder / "trk_segs.dbf", study.TrkSegs},
+                  {paths.StudyFolder / "prof_pts.dbf", study.StudyProfPts},
+                  {paths.CaseOpsCalc, study.OpsCalc},
+                  {paths.SystemProfPts, study.SystemProfPts}};
+    for (const auto &t : tables) {
+        SCOPED_TRACE(t.File.string());
+        const ProgramResult r = RunProgram("/usr/bin/ogrinfo", {"-ro", "-so", "-al", t.File.string()});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        for (const Column &c : t.Columns.Columns) {
+            const char *type = c.Type == Kind::Text ? "String" : c.Type == Kind::Whole ? "Integer" : "Real";
+            EXPECT_NE(r.Output.find(c.Name + ": " + type + " ("), std::string::npos) << c.Name << "\n"
+                                                                                     << r.Output;
+        }
+    }
+}

@@ -72,10 +72,11 @@ void WriteTable(const std::filesystem::path &file, const Table &table) {
     }
     std::string bytes;
     KVDBF_Utils::WriteTable(KV_StreamSink(new StringSink(bytes)), t);
-    // The writer makes a numeric column of whole values; mark the real columns as float columns.
+    // The writer gives a column of whole values no decimals, which reads as whole numbers: give
+    // every real column at least one decimal in its descriptor.
     for (size_t f = 0; f < table.Columns.size(); ++f)
-        if (table.Columns[f].Type == Kind::Real)
-            bytes[32 + 32 * f + 11] = 'F';
+        if (table.Columns[f].Type == Kind::Real && bytes[32 + 32 * f + 17] == 0)
+            bytes[32 + 32 * f + 17] = 1;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
 }

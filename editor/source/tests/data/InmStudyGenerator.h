@@ -23,8 +23,8 @@ struct Table {
     std::vector<std::vector<Cell>> Rows;
 };
 
-// Writes the table; a Real column is a float column, so it reads back as real numbers even when
-// every value is whole.
+// Writes the table; a Real column has decimals, so it reads back as real numbers even when every
+// value is whole.
 void WriteTable(const std::filesystem::path &file, const Table &table);
 
 struct Study {
