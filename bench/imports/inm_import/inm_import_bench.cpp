@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,10 @@ constexpr int NumOperations = 10000;
 
 const inm_fixture::StudyPaths &Study() {
     static const inm_fixture::StudyPaths paths = [] {
-        for (const char *file : {"FLIGHT01.DAT", "STATIC01.DAT", "INM10SEL.DAT", "Old-to-New Aircraft Code Table.txt"})
-            WriteSuiteFile(std::string("tessam/") + file, ReadTextFile(std::string(SUITE_DATA_DIR "/aircraft/") + file));
+        for (const char *file :
+             {"FLIGHT01.DAT", "STATIC01.DAT", "INM10SEL.DAT", "Old-to-New Aircraft Code Table.txt"})
+            WriteSuiteFile(std::string("tessam/") + file,
+                           ReadTextFile(std::string(SUITE_DATA_DIR "/aircraft/") + file));
         WriteSuiteFile("rivvel/Flight02.dat", ReadTextFile(SUITE_DATA_DIR "/aircraft/Flight02.dat"));
         ResetSuiteFolder("inm");
         WriteSuiteFile("inm/INM-to-Tessam Aircraft Code Table.txt",
@@ -57,10 +60,14 @@ BENCHMARK(BM_ImportINMStudy)->Unit(benchmark::kMillisecond);
 // The peer: the same tables read whole by the dBase reader, nothing made of them.
 void BM_ReadINMTables(benchmark::State &state) {
     const inm_fixture::StudyPaths &paths = Study();
-    const fs::path files[] = {paths.StudyFolder / "loc_pts.dbf",  paths.StudyFolder / "runway.dbf",
-                              paths.StudyFolder / "rwy_end.dbf",  paths.StudyFolder / "track.dbf",
-                              paths.StudyFolder / "trk_segs.dbf", paths.StudyFolder / "prof_pts.dbf",
-                              paths.CaseOpsCalc,                  paths.SystemProfPts};
+    const fs::path files[] = {paths.StudyFolder / "loc_pts.dbf",
+                              paths.StudyFolder / "runway.dbf",
+                              paths.StudyFolder / "rwy_end.dbf",
+                              paths.StudyFolder / "track.dbf",
+                              paths.StudyFolder / "trk_segs.dbf",
+                              paths.StudyFolder / "prof_pts.dbf",
+                              paths.CaseOpsCalc,
+                              paths.SystemProfPts};
     for (auto _ : state) {
         int32_t records = 0;
         for (const fs::path &f : files)
@@ -72,9 +79,28 @@ void BM_ReadINMTables(benchmark::State &state) {
 BENCHMARK(BM_ReadINMTables)->Unit(benchmark::kMillisecond);
 } // namespace
 
+// Keeps the fastest run of each and prints the import's time over the reading's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            (r.benchmark_name().rfind("BM_Import", 0) == 0 ? Import : Read) = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (Import > 0 && Read > 0)
+            std::printf("import / reading the tables alone: %.1f\n", Import / Read);
+    }
+
+private:
+    double Import = 0, Read = 0;
+};
+
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

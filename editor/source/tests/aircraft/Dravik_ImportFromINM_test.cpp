@@ -250,6 +250,29 @@ TEST_F(INMImport, TracksNamedTiedAndAdjusted) {
     EXPECT_EQ(std::vector<std::string>(warnings.begin() + 1, warnings.end()), expected);
 }
 
+// Segments whose track is not in the track table reach a flight track the case held already: a
+// departure is adjusted as its type says (by 0), an interfacility track keeps its path as given.
+TEST_F(INMImport, SegmentsReachingTracksTheCaseHeldBefore) {
+    for (const char *id : {"D7", "D8"}) {
+        Study.TrkSegs.Rows.push_back({std::string("04"), std::string("D"), std::string(id), std::string("0"),
+                                      int32_t(1), std::string("S"), 1.0, 0.0});
+        Study.TrkSegs.Rows.push_back({std::string("04"), std::string("D"), std::string(id), std::string("0"),
+                                      int32_t(2), std::string("L"), 30.0, 0.5});
+    }
+    Write();
+    Dravik_Chunk_FlightTrack *interfacility = Dravik_AddFlightTrack(Case());
+    interfacility->SetInstanceName("04DD7");
+    interfacility->SetFlightTrackType(Dravik_FlightTrackType_Interfacility);
+    Dravik_Chunk_FlightTrack *arrival = Dravik_AddFlightTrack(Case());
+    arrival->SetInstanceName("04DD8");
+    Dravik_Importer_INM importer = Importer();
+    importer.ImportRunways();
+    importer.ImportFlightTracks();
+    EXPECT_EQ(PathText(interfacility->GetPath()), "1852/0 926/-30");
+    // An arrival's path is reversed with its turns swapped, and shortened by no displacement.
+    EXPECT_EQ(PathText(arrival->GetPath()), "926/30 1852/0");
+}
+
 TEST_F(INMImport, ProfilesNamedWithTheirAircraftTracksAndPoints) {
     Write();
     Dravik_Importer_INM importer = Importer();
