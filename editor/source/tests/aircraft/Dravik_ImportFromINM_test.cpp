@@ -177,6 +177,17 @@ TEST_F(INMImport, PointsByCategory) {
     EXPECT_TRUE(Warnings(importer).empty());
 }
 
+// INM writes its tables in either case; the folders and tables are found whatever their case.
+TEST_F(INMImport, TablesAreFoundWhateverTheirCase) {
+    Write();
+    fs::rename(Paths.StudyFolder / "loc_pts.dbf", Paths.StudyFolder / "LOC_PTS.DBF");
+    fs::rename(Paths.StudyFolder / "track.dbf", Paths.StudyFolder / "Track.DBF");
+    Dravik_Importer_INM importer = Importer();
+    RunSteps(importer);
+    EXPECT_NE(Dravik_GetPointOfInterest("POI1", Case()), nullptr);
+    EXPECT_NE(Dravik_GetFlightTrack("09DD1", Case()), nullptr);
+}
+
 TEST_F(INMImport, RunwaysOneChunkPerEndAndTheMissingEndWarned) {
     Write();
     Dravik_Importer_INM importer = Importer();
