@@ -436,6 +436,28 @@ def write_code_table(path):
         f.write("\n".join(lines) + "\n")
 
 
+# INM's aircraft codes (fictitious) and the flyover aircraft, engine and power units of the example
+# flight database that the case editor's INM import gives their flight profiles.
+INM_TO_TESSAM_CODES = [
+    ("FX16", "FX-16", "RT-220 TURBOFAN", "%NC"),
+    ("CX130", "CX-130", "TP-56 TURBOPROP", "ESHP"),
+    ("TX38", "TX-38", "J-85 TURBOJET", "%RPM"),
+    ("HX60", "HX-60", "TS-700 TURBINE", "%Q"),
+    ("CJ700", "CJ-700", "CF-70 TURBOFAN", "LBS"),
+]
+
+
+def write_inm_code_table(path):
+    lines = ["# INM-to-Tessam Aircraft Code Table (generated example, not measured data)",
+             "# cols 5-14 INM aircraft code; 67-86 flyover aircraft; 89-108 engine; 111-120 power units"]
+    for code, name, engine, units in INM_TO_TESSAM_CODES:
+        line = " " * 4 + a_field(code, 10) + " " * 52 + a_field(name, 20) + "  " + a_field(engine, 20) + "  " + \
+            a_field(units, 10)
+        lines.append(line.rstrip())
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 # The outside acoustic model's aircraft: name, noise hemisphere id (5 characters), category and
 # the power units its fixed-wing operations carry. No name is one of the airfield model's.
 ORVAT_AIRCRAFT = [
@@ -474,6 +496,7 @@ def main():
     write_static(os.path.join(out, "STATIC01.DAT"))
     write_route(os.path.join(out, "Flight02.dat"))
     write_code_table(os.path.join(out, "Old-to-New Aircraft Code Table.txt"))
+    write_inm_code_table(os.path.join(out, "INM-to-Tessam Aircraft Code Table.txt"))
     write_orvat_list(os.path.join(out, "Example Orvat Aircraft.txt"))
     write_kaldo_list(os.path.join(out, "Kaldo Aircraft.txt"))
 

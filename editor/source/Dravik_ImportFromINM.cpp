@@ -1,0 +1,981 @@
+#include "Dravik_ImportFromINM.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_HistoryEventType.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_Model.h"
+#include "Dravik_Noisefile.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVDBF_Utils.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_NullDrawableGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KVF_StandardDialogBox.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
+#include "KVLOW_Char.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_FortranStyleTextStreamParser.h"
+#include "KV_Set.h"
+#include "KV_UnitFactors.h"
+#include "KV_Vector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr double MetersPerNauticalMile = 1852.0;
+const char ConfigFolderName[] = "DialogBoxName_ImportFromINM_InitialImportOptionsDialogBox";
+
+KV_String Quoted(const KV_FileName &file) {
+    return "\"" + file.GetAbsolutePathName() + "\"";
+}
+
+// --- the aircraft code table ---
+
+void ReadCodeTable(Dravik_INMToTessamAircraftCodeTable &table) {
+    const Dravik_Noisefile &db = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Tessam);
+    KV_FortranStyleTextStreamParser p(Dravik_GetINMToTessamAircraftCodeTableFileName(), KV_String(), 0);
+    for (; p.DataAvailable(); p.AdvanceToNextLine()) {
+        if (p.GetString(1, 1) == "#" || p.GetString(1, 10).IsEmpty())
+            continue;
+        const KV_String code = p.GetString(5, 14);
+        if (table.ContainsKey(code))
+            p.RaiseError("INM Aircraft Code " + code + " is repeated");
+        Dravik_INMToTessamAircraftCodeTableElement e;
+        e.Aircraft = p.GetString(67, 86);
+        if (!db.ContainsRecords_Flyover(e.Aircraft, KV_String()))
+            p.RaiseError("Noisefile does not contain any records for flyover aircraft \"" + e.Aircraft +
+                         "\".");
+        e.Engine = p.GetString(89, 108);
+        if (!db.ContainsRecords_Flyover(e.Aircraft, e.Engine))
+            p.RaiseError("Noisefiles does not contain any records for flyover aircraft \"" + e.Aircraft +
+                         "\" and engine \"" + e.Engine + "\".");
+        e.PowerUnits = p.GetString(111, 120);
+        if (!db.IsPowerUnits_Flyover(e.Aircraft, e.Engine, e.PowerUnits))
+            p.RaiseError("\"" + e.PowerUnits +
+                         "\" are not valid power units for Noisefile flyover aircraft \"" + e.Aircraft +
+                         "\" and engine \"" + e.Engine + "\".");
+        table.AddNew(code, e);
+    }
+}
+
+// --- the options ---
+
+KV_RegistryFolder *ConfigFolder() {
+    return KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(ConfigFolderName);
+}
+
+KV_Point<double> StudyOrigin(0.0, 0.0);
+
+void LoadOptionsFromAppConfigRegistry() {
+    const KV_RegistryFolder *folder = ConfigFolder();
+    if (!folder)
+        return;
+    GetSystemProfPtsFile() = KV_GetFileName(folder, "SystemProfPtsFile", GetSystemProfPtsFile());
+    GetCaseOpsCalcFile() = KV_GetFileName(folder, "CaseOpsCalcFile", GetCaseOpsCalcFile());
+    StudyOrigin = Dravik_GetPoint(folder, "StudyOrigin", StudyOrigin);
+}
+
+void SaveOptionsToAppConfigRegistry() {
+    KV_RegistryFolder *folder = ConfigFolder();
+    if (!folder)
+        return;
+    KV_SetFileName(folder, "SystemProfPtsFile", GetSystemProfPtsFile());
+    KV_SetFileName(folder, "CaseOpsCalcFile", GetCaseOpsCalcFile());
+    Dravik_SetPoint(folder, "StudyOrigin", StudyOrigin);
+}
+
+bool EndsWithIgnoringCase(KV_String text, const char *tail) {
+    text.ToLower();
+    const KV_String t(tail);
+    return text.GetLength() >= t.GetLength() && text.Right(t.GetLength()) == t;
+}
+
+KV_String LowerFileName(const KV_FileName &file) {
+    KV_String name = KV_FileName(file.GetAbsolutePathName()).GetFileName();
+    name.ToLower();
+    return name;
+}
+
+KVF_Glyph *VerticalSpacer(KVF_SizeMetricType metric) {
+    return new KVF_NullDrawableGlyph(KVF_Point(1, KVF_GetSizeMetric(metric).y));
+}
+
+KVF_Glyph *TextDisplay(const KV_String &text) {
+    auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
+    display->SetAllowStretching(false);
+    return display;
+}
+
+KVF_FileNameInputGlyph *DbfInput(const KV_String &optionsFolder, const KV_String &title) {
+    static int DbfFilter;
+    auto *input = new KVF_FileNameInputGlyph(KV_FileName());
+    input->SetFileMustExist(true);
+    input->SetOptionsFolderName(optionsFolder);
+    input->SetQueryDialogBoxTitle(title);
+    input->AddFilter("DBF Files", "dbf", &DbfFilter, true);
+    return input;
+}
+
+class InitialImportOptionsDialogBox : public KVF_StandardDialogBox {
+public:
+    InitialImportOptionsDialogBox()
+        : KVF_StandardDialogBox(Modal, "Import INM Case", ButtonsBelowRight, false) {}
+    ~InitialImportOptionsDialogBox() override = default;
+
+    void Init_AddClientControls(KVF_ColumnGlyph *organizer) override {
+        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
+        SystemFileInput =
+            DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_SystemProfPtsFile",
+                     "Select the prof_pts.dbf file in the INM sys_data directory");
+        organizer->AddToBottom(Group("INM System Data File \"prof_pts.dbf\":", SystemFileInput,
+                                     "Find the file named \"prof_pts.dbf\", which will be located\n"
+                                     "in INM's \"sys_data\" subdirectory."));
+        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
+        CaseFileInput =
+            DbfInput("DialogBoxName_ImportFromDAFIF_InitialImportOptionsDialogBox_CaseOpsCalcFile",
+                     "Select the ops_calc.dbf file in the INM case you wish to import");
+        organizer->AddToBottom(Group("INM Case File \"ops_calc.dbf\":", CaseFileInput,
+                                     "Find the file named \"ops_calc.dbf\", which will be located\n"
+                                     "in the case directory of the INM case you wish to import.\n"
+                                     "You may need to run the INM case to create this file.\n"));
+        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
+        OriginInput =
+            new KVGISxKVF_CoordinateInputGlyph(KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84),
+                                               Dravik_GetStoreageCoordinateSystem(), false);
+        organizer->AddToBottom(Group("Origin of INM Study Coordinates:", OriginInput,
+                                     "Enter the origin of the coordinates used by the INM study that\n"
+                                     "contains the case you are importing.  You can find the origin by\n"
+                                     "choosing Study from INM's Setup menu."));
+        organizer->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space16));
+    }
+
+    void LoadControls() override {
+        SystemFileInput->SetValue(GetSystemProfPtsFile());
+        CaseFileInput->SetValue(GetCaseOpsCalcFile());
+        OriginInput->SetValue(StudyOrigin);
+    }
+
+    void SaveControls() override {
+        GetSystemProfPtsFile() = SystemFileInput->GetValue();
+        GetCaseOpsCalcFile() = CaseFileInput->GetValue();
+        StudyOrigin = OriginInput->GetValue();
+    }
+
+    void ValidateControls() override {
+        KVF_StandardDialogBox::ValidateControls();
+        const KV_FileName caseFile = CaseFileInput->GetValue();
+        if (!KV_FileUtils::FileExists(caseFile))
+            ReportValidationError("Illegal ops_calc.dbf file",
+                                  "The file " + Quoted(caseFile) + " does not exist.", CaseFileInput,
+                                  nullptr);
+        if (LowerFileName(caseFile) != "ops_calc.dbf")
+            ReportValidationError("Illegal ops_calc.dbf file",
+                                  "Select the file named \"ops_calc.dbf\".  You may need to run the INM case "
+                                  "to create this file.",
+                                  CaseFileInput, nullptr);
+        const KV_FileName systemFile = SystemFileInput->GetValue();
+        if (!KV_FileUtils::FileExists(systemFile))
+            ReportValidationError("Illegal prof_pts.dbf file",
+                                  "The file " + Quoted(systemFile) + " does not exist.", SystemFileInput,
+                                  nullptr);
+        if (LowerFileName(systemFile) != "prof_pts.dbf")
+            ReportValidationError("Illegal prof_pts.dbf file", "Select the file named \"prof_pts.dbf\".",
+                                  SystemFileInput, nullptr);
+        KV_String folder = systemFile.GetAbsolutePath();
+        if (folder.GetLength() > 0 && (folder.Right(1) == "\\" || folder.Right(1) == "/"))
+            folder = folder.Left(folder.GetLength() - 1);
+        if (!EndsWithIgnoringCase(folder, "sys_data"))
+            ReportValidationError(
+                "Illegal prof_pts.dbf file",
+                "The \"prof_pts.dbf\" file must be located in INM's \"sys_data\" subdirectory.",
+                SystemFileInput, nullptr);
+    }
+
+private:
+    KVF_FileNameInputGlyph *SystemFileInput = nullptr;
+    KVF_FileNameInputGlyph *CaseFileInput = nullptr;
+    KVGISxKVF_CoordinateInputGlyph *OriginInput = nullptr;
+
+    static KVF_Glyph *Group(const KV_String &label, KVF_Glyph *input, const KV_String &help) {
+        auto *column = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+        column->AddToBottom(input);
+        column->AddToBottom(VerticalSpacer(KVF_SizeMetric_Space8));
+        column->AddToBottom(TextDisplay(help));
+        return new KVF_StoredTextClientLabelGlyph(column, label,
+                                                  KVF_ClientLabelGlyph::LabelPosition_AboveIndented);
+    }
+};
+
+void ShowInitialImportOptionsDialogBox() {
+    InitialImportOptionsDialogBox dialog;
+    dialog.SetUserConfigurationFolder(ConfigFolder());
+    dialog.AddHelpTopic("Dravik_ImportingFromINM_id", 0);
+    dialog.Run();
+}
+
+// --- reading the tables ---
+
+// One INM table opened with its schema read; the records are read only once its columns passed.
+struct INMTable {
+    KV_FileName File;
+    KV_SeekableStreamSource Source;
+    KVADT_RecordSchema Schema;
+
+    explicit INMTable(const KV_FileName &file)
+        : File(file), Source(KV_CreateFileStreamSource(file, 0)),
+          Schema(KVDBF_Utils::LoadRecordSchema(Source, nullptr, file.GetAbsolutePathName())) {}
+
+    int32_t Field(const char *column) const { return SafeGetFieldIndex(File, Schema, column); }
+    // An absent optional column is -1.
+    int32_t OptionalField(const char *column) const { return Schema.GetFieldIndexIfExists(column); }
+    bool Is(int32_t field, const KVADT_Datatype &datatype) const {
+        return field < 0 || Schema.GetFieldDatatype(field) == datatype;
+    }
+    KVADT_Table Read() { return KVDBF_Utils::ReadTable(Source, File.GetAbsolutePathName()); }
+};
+
+KV_String Text(const KVADT_Record &r, int32_t field) {
+    return KVADT_StringDatatype::GetValue(r, field);
+}
+double Real(const KVADT_Record &r, int32_t field) {
+    return KVADT_DoubleDatatype::GetValue(r, field);
+}
+int32_t Whole(const KVADT_Record &r, int32_t field) {
+    return KVADT_Int32Datatype::GetValue(r, field);
+}
+
+KV_String UnrecognizedColumnTypes(const char *table, const char *consequence) {
+    return KV_String("Unrecognized column types in ") + table + "." + consequence;
+}
+
+// A segment or point number gives a place in an array of its table's size at most: a number below
+// 1, or beyond the number of records (which no sound table needs), is left out.
+bool NumberFits(int32_t number, int32_t numRecords) {
+    return number >= 1 && number <= numRecords;
+}
+
+KV_String BadNumberWarning(const char *what, const KV_FileName &file) {
+    return KV_String("Some ") + what + " in " + Quoted(file) +
+           "\nhave numbers below 1 or beyond the number of records of the table;\nthey were not imported.";
+}
+
+double Clamp(double value, double low, double high) {
+    return std::max(std::min(value, high), low);
+}
+
+// The point categories of loc_pts.dbf.
+enum class PointKind { PointOfInterest, Waypoint, NavAid };
+struct PointCategory {
+    char Letter;
+    PointKind Kind;
+    const char *Notes;             // points of interest
+    const KV_UID &(*NavAidType)(); // navigational aids
+};
+const PointCategory PointCategories[] = {
+    {'A', PointKind::PointOfInterest, "", nullptr},
+    {'B', PointKind::PointOfInterest, "Building", nullptr},
+    {'C', PointKind::PointOfInterest, "Church, religious building", nullptr},
+    {'H', PointKind::PointOfInterest, "Hospital, medical facility", nullptr},
+    {'S', PointKind::PointOfInterest, "School, college, university", nullptr},
+    {'X', PointKind::PointOfInterest, "", nullptr},
+    {'F', PointKind::Waypoint, "", nullptr},
+    {'M', PointKind::NavAid, "", &Dravik_GetGroupItemId_NavAidType_NDB_DME},
+    {'N', PointKind::NavAid, "", &Dravik_GetGroupItemId_NavAidType_NDB},
+    {'T', PointKind::NavAid, "", &Dravik_GetGroupItemId_NavAidType_TACAN},
+    {'U', PointKind::NavAid, "", &Dravik_GetGroupItemId_NavAidType_VOR},
+    {'V', PointKind::NavAid, "", &Dravik_GetGroupItemId_NavAidType_VORTAC},
+    {'W', PointKind::NavAid, "", &Dravik_GetGroupItemId_NavAidType_VOR_DME},
+};
+
+const PointCategory *FindPointCategory(char letter) {
+    for (const PointCategory &c : PointCategories)
+        if (c.Letter == letter)
+            return &c;
+    return nullptr;
+}
+
+// The profile points columns; an absent optional column is -1.
+struct ProfilePointColumns {
+    int32_t AircraftId, OpType, ProfileId1, ProfileId2, PointNumber, Distance, Altitude, Speed, ThrustSetting,
+        CurveType, OpMode;
+    bool operator==(const ProfilePointColumns &) const = default;
+};
+
+ProfilePointColumns FindProfilePointColumns(const INMTable &t) {
+    return {t.Field("ACFT_ID"),        t.Field("OP_TYPE"),
+            t.Field("PROF_ID1"),       t.Field("PROF_ID2"),
+            t.Field("PT_NUM"),         t.Field("DISTANCE"),
+            t.Field("ALTITUDE"),       t.Field("SPEED"),
+            t.Field("THR_SET"),        t.OptionalField("CURVE_TYPE"),
+            t.OptionalField("OP_MODE")};
+}
+
+bool ProfilePointTypesPass(const INMTable &t, const ProfilePointColumns &c) {
+    return t.Is(c.AircraftId, KVADT_String) && t.Is(c.OpType, KVADT_String) &&
+           t.Is(c.ProfileId1, KVADT_String) && t.Is(c.ProfileId2, KVADT_String) &&
+           t.Is(c.PointNumber, KVADT_Int32) && t.Is(c.Distance, KVADT_Double) &&
+           t.Is(c.Altitude, KVADT_Double) && t.Is(c.Speed, KVADT_Double) &&
+           t.Is(c.ThrustSetting, KVADT_Double) && t.Is(c.CurveType, KVADT_String) &&
+           t.Is(c.OpMode, KVADT_String);
+}
+
+KV_String GetFlightProfileINMIdName(const KVADT_Record &r, int32_t aircraftId, int32_t opType,
+                                    int32_t profileId1, int32_t profileId2) {
+    return Text(r, aircraftId) + "~" + Text(r, opType) + "~" + Text(r, profileId1) + "~" +
+           Text(r, profileId2);
+}
+
+Dravik_FlightProfileSegment SegmentFromPoint(const KVADT_Record &r, const ProfilePointColumns &c) {
+    Dravik_FlightProfileSegment s;
+    s.SetDistance(Clamp(std::fabs(Real(r, c.Distance) * KV_MetersPerFoot), Dravik_GetMinTrackDistance(),
+                        Dravik_GetMaxTrackDistance()));
+    s.SetAltitude(Dravik_Altitude(Clamp(Real(r, c.Altitude) * KV_MetersPerFoot,
+                                        Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()),
+                                  Dravik_AltitudeReference_AGL));
+    s.SetAirspeed(Clamp(Real(r, c.Speed), Dravik_GetMinAirspeed(), Dravik_GetMaxAirspeed()));
+    using Token = Dravik_NoisefilePowerSettingToken;
+    Token::InterpolationCodeType code = Token::InterpolationCode_Variable;
+    if (c.CurveType >= 0 && Text(r, c.CurveType) == "A")
+        code = Token::InterpolationCode_Fixed;
+    if (c.OpMode >= 0) {
+        const KV_String mode = Text(r, c.OpMode);
+        if (mode == "A")
+            code = Token::InterpolationCode_Parallel;
+        else if (mode == "X")
+            code = Token::InterpolationCode_Fixed;
+    }
+    s.SetNoisefilePowerSetting(Token(Clamp(Real(r, c.ThrustSetting), Dravik_GetMinNoisefilePowerLevel(),
+                                           Dravik_GetMaxNoisefilePowerLevel()),
+                                     Token::OperationPowerCode_Unknown, code));
+    return s;
+}
+
+// Points in falling distance are turned round; then leading points farther than their successor
+// are dropped, so the profile begins at its nearest point.
+void OrderAndTrim(Dravik_Chunk_FlightProfile::SegmentArray &segments) {
+    int32_t n = segments.GetNumElements();
+    if (n >= 2 && segments[0].GetDistance() > segments[1].GetDistance())
+        for (int32_t i = 0; i < n / 2; ++i)
+            std::swap(segments[i], segments[n - 1 - i]);
+    int32_t first = 0;
+    while (n - first >= 2 && segments[first].GetDistance() > segments[first + 1].GetDistance())
+        ++first;
+    if (first > 0) {
+        Dravik_Chunk_FlightProfile::SegmentArray kept;
+        for (int32_t i = first; i < n; ++i)
+            kept.Append(segments[i]);
+        segments = kept;
+    }
+}
+
+struct ProfileInfo {
+    Dravik_Chunk_FlightProfile::SegmentArray Segments;
+    std::vector<Dravik_Chunk_FlightProfile *> FlightProfiles;
+    int32_t HighestPointNumber = 0;
+};
+
+const char *const ImportNote =
+    "There are a number of differences between the ways that Tessam and INM represent\n"
+    "noise cases.  For example, some INM flight tracks are point-to-point tracks\n"
+    "(p-tracks), while all Tessam flight tracks are represented using vectors.\n"
+    "\n"
+    "Because of these differences, the typical INM cases will have data that Dravik\n"
+    "cannot import.  Using Dravik' \"Import INM Case\" feature should be viewed as\n"
+    "merely the first step in converting an INM case into an Tessam case.  You should\n"
+    "carefully check all imported INM cases to insure that no differences were\n"
+    "introduced by the importation process.";
+
+KV_String WithoutTrailingSeparator(KV_String path) {
+    if (path.GetLength() > 0 && (path.Right(1) == "\\" || path.Right(1) == "/"))
+        path = path.Left(path.GetLength() - 1);
+    return path;
+}
+} // namespace
+
+// --- the aircraft code table ---
+
+Dravik_INMToTessamAircraftCodeTable &Dravik_GetINMToTessamAircraftCodeTable() {
+    static Dravik_INMToTessamAircraftCodeTable INMToTessamAircraftCodeTable;
+    if (INMToTessamAircraftCodeTable.GetNumElements() > 0)
+        return INMToTessamAircraftCodeTable;
+    try {
+        ReadCodeTable(INMToTessamAircraftCodeTable);
+    } catch (...) {
+        INMToTessamAircraftCodeTable = Dravik_INMToTessamAircraftCodeTable();
+        throw;
+    }
+    return INMToTessamAircraftCodeTable;
+}
+
+KV_FileName Dravik_GetINMToTessamAircraftCodeTableFileName() {
+    return KV_FileName(Dravik_GetINMDirectory() + "INM-to-Tessam Aircraft Code Table.txt");
+}
+
+bool Dravik_ConvertAircraftFromINMToTessam(KV_String inmAircraft, KV_String &aircraft, KV_String &engine,
+                                           KV_String &powerUnits) {
+    const auto *e = Dravik_GetINMToTessamAircraftCodeTable().GetPointerToValue(inmAircraft);
+    if (!e)
+        return false;
+    aircraft = e->Aircraft;
+    engine = e->Engine;
+    powerUnits = e->PowerUnits;
+    return true;
+}
+
+// --- the options ---
+
+KV_FileName &GetSystemProfPtsFile() {
+    static KV_FileName file("prof_pts.dbf");
+    return file;
+}
+
+KV_FileName &GetCaseOpsCalcFile() {
+    static KV_FileName file("ops_calc.dbf");
+    return file;
+}
+
+KV_Point<double> &GetStudyOrigin() {
+    return StudyOrigin;
+}
+
+// --- the importer ---
+
+KV_String CreateDravikFlightTrackName(KV_String runwayId, KV_String opType, KV_String trackId1,
+                                      KV_String trackId2) {
+    KV_String name = runwayId + (opType == "T" ? KV_String("C") : opType) + trackId1;
+    if (trackId2 != "0")
+        name = name + "-" + trackId2;
+    return name;
+}
+
+int32_t SafeGetFieldIndex(const KV_FileName &table, const KVADT_RecordSchema &schema,
+                          const KV_String &column) {
+    const int32_t index = schema.GetFieldIndexIfExists(column);
+    if (index < 0)
+        throw KV_Exception("Missing INM Table Field", "The INM table " + Quoted(table) +
+                                                          " does not contain the \"" + column +
+                                                          "\" field.  This field is required.");
+    return index;
+}
+
+Dravik_Importer_INM::Dravik_Importer_INM(Dravik_Case &aCase, const KV_FileName &systemProfPtsFile,
+                                         const KV_FileName &caseOpsCalcFile,
+                                         const KV_Point<double> &studyOrigin)
+    : CaseName(WithoutTrailingSeparator(caseOpsCalcFile.GetAbsolutePath())), Case(aCase),
+      SystemDirectory(systemProfPtsFile.GetAbsolutePath()), CaseDirectory(caseOpsCalcFile.GetAbsolutePath()),
+      SystemProfPtsFile(systemProfPtsFile), CaseOpsCalcFile(caseOpsCalcFile) {
+    StudyDirectory = KV_FileName(CaseDirectory + "..\\x").GetAbsolutePath();
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
+    const KVGIS_CoordinateSystemOptions_XY xyOptions(studyOrigin, longLat, "INM XY Coord Sys",
+                                                     KVGIS_Point(0, 0),
+                                                     KVGIS_CoordinateSystem::GetNauticalMileUnits());
+    const KVGIS_CoordinateSystem inmXY = KVGIS_CreateCoordinateSystem_XY(
+        xyOptions, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+    LongLatToStorageTransformation = KVGIS_GetTransformation(longLat, Dravik_GetStoreageCoordinateSystem());
+    INMXYToStorageTransformation = KVGIS_GetTransformation(inmXY, Dravik_GetStoreageCoordinateSystem());
+
+    ImportReport << "Importing from INM case " << CaseName << "\n\n";
+    ImportReport << "System Directory = " << SystemDirectory << "\n";
+    ImportReport << "Case Directory = " << CaseDirectory << "\n";
+    ImportReport << "Study Directory = " << StudyDirectory << "\n\n";
+    ImportReport << "Study Origin = (" << studyOrigin.x << ", " << studyOrigin.y << ")\n\n\n";
+    ImportReport << "The following objects were imported\n\n";
+}
+
+void Dravik_Importer_INM::Import() {
+    Warnings.AddWarning(ImportNote);
+    ImportPoints();
+    ImportRunways();
+    ImportFlightTracks();
+    ImportFlightProfiles();
+    Warnings.DisplayWarnings("importing INM case \"" + CaseName + "\"");
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportINM, ImportReport);
+}
+
+void Dravik_Importer_INM::ImportPoints() {
+    const char *consequence = "\nCase points (navaids, points of interest, etc.) will not be loaded.";
+    const KV_FileName file(StudyDirectory + "loc_pts.dbf");
+    if (!KV_FileUtils::FileExists(file)) {
+        Warnings.AddWarning("Local point file " + Quoted(file) + " cannot be opened." + consequence);
+        return;
+    }
+    INMTable t(file);
+    const int32_t id = t.Field("POINT_ID"), category = t.Field("POINT_CAT"), latitude = t.Field("LATITUDE"),
+                  longitude = t.Field("LONGITUDE"), height = t.Field("HEIGHT");
+    if (!t.Is(id, KVADT_String) || !t.Is(category, KVADT_String) || !t.Is(latitude, KVADT_Double) ||
+        !t.Is(longitude, KVADT_Double) || !t.Is(height, KVADT_Int32)) {
+        Warnings.AddWarning(UnrecognizedColumnTypes("loc_pts.dbf", consequence));
+        return;
+    }
+    const KVADT_Table table = t.Read();
+    for (auto it = table.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        const KVADT_Record &r = it.Value();
+        const KV_String name = Text(r, id);
+        const KV_String categoryText = Text(r, category);
+        const KV_Point<double> location =
+            LongLatToStorageTransformation.Transform(KVGIS_Point(Real(r, longitude), Real(r, latitude)));
+        const char letter = categoryText.IsEmpty() ? 'X' : KVLOW_Char::ToUpperCase(categoryText[0]);
+        const PointCategory *c = FindPointCategory(letter);
+        if (!c)
+            continue;
+        switch (c->Kind) {
+        case PointKind::PointOfInterest: {
+            ImportReport << "Point of interest " << name << "\n";
+            Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(Case);
+            point->SetInstanceName(name);
+            point->SetLocation(location);
+            point->SetHeight(std::trunc(Whole(r, height) * KV_MetersPerFoot));
+            point->SetNotes(c->Notes);
+            break;
+        }
+        case PointKind::Waypoint: {
+            ImportReport << "Fix (i.e., waypoint) " << name << "\n";
+            Dravik_Chunk_Waypoint *point = Dravik_AddWaypoint(Case);
+            point->SetInstanceName(name);
+            point->SetLocation(location);
+            break;
+        }
+        case PointKind::NavAid: {
+            ImportReport << "Navaid " << name << "\n";
+            Dravik_Chunk_NavAid *point = Dravik_AddNavAid(Case);
+            point->SetInstanceName(name);
+            point->SetLocation(location);
+            KV_Map<KV_UID, KV_UID> groups = point->GetGroupSettings();
+            groups[Dravik_GetGroupId_NavAidType()] = c->NavAidType();
+            point->SetGroupSettings(groups);
+            break;
+        }
+        }
+    }
+}
+
+void Dravik_Importer_INM::ImportRunways() {
+    const char *consequence = "\nCase runways will not be loaded.";
+    const KV_FileName runwayFile(StudyDirectory + "runway.dbf");
+    const KV_FileName endFile(StudyDirectory + "rwy_end.dbf");
+    if (!KV_FileUtils::FileExists(runwayFile)) {
+        Warnings.AddWarning("Local runway file " + Quoted(runwayFile) + " cannot be opened." + consequence);
+        return;
+    }
+    if (!KV_FileUtils::FileExists(endFile)) {
+        Warnings.AddWarning("Local runway endpoints file " + Quoted(endFile) + " cannot be opened." +
+                            consequence);
+        return;
+    }
+    INMTable runways(runwayFile);
+    INMTable ends(endFile);
+    const int32_t id1 = runways.Field("RWY_ID1"), id2 = runways.Field("RWY_ID2"),
+                  width = runways.Field("WIDTH");
+    const int32_t endId = ends.Field("RWY_ID"), x = ends.Field("X_COORD"), y = ends.Field("Y_COORD"),
+                  takeoff = ends.Field("DIS_TH_TKO"), approach = ends.Field("DIS_TH_APP");
+    if (!runways.Is(id1, KVADT_String) || !runways.Is(id2, KVADT_String) || !runways.Is(width, KVADT_Int32)) {
+        Warnings.AddWarning(UnrecognizedColumnTypes("runway.dbf", consequence));
+        return;
+    }
+    if (!ends.Is(endId, KVADT_String) || !ends.Is(x, KVADT_Double) || !ends.Is(y, KVADT_Double) ||
+        !ends.Is(takeoff, KVADT_Int32) || !ends.Is(approach, KVADT_Int32)) {
+        Warnings.AddWarning(UnrecognizedColumnTypes("rwy_end.dbf", consequence));
+        return;
+    }
+    const KVADT_Table runwayTable = runways.Read();
+    const KVADT_Table endTable = ends.Read();
+    for (auto it = endTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        const KVADT_Record &r = it.Value();
+        Dravik_RunwayInfoTableElement e;
+        e.RunwayId = Text(r, endId);
+        e.Displacement_Takeoff = Whole(r, takeoff) * KV_MetersPerFoot;
+        e.Displacement_Approach = Whole(r, approach) * KV_MetersPerFoot;
+        e.Location = INMXYToStorageTransformation.Transform(KVGIS_Point(Real(r, x), Real(r, y)));
+        RunwayInfoTable.AddOrUpdate(e.RunwayId, e);
+    }
+    for (auto it = runwayTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        const KVADT_Record &r = it.Value();
+        const KV_String first = Text(r, id1), second = Text(r, id2);
+        const Dravik_RunwayInfoTableElement *end1 = RunwayInfoTable.GetPointerToValue(first);
+        const Dravik_RunwayInfoTableElement *end2 = RunwayInfoTable.GetPointerToValue(second);
+        if (!end1 || !end2) {
+            Warnings.AddWarning("Local runway endpoints file " + Quoted(endFile) +
+                                "\ndoes not contain runway endpoint \"" + (end1 ? second : first) +
+                                "\".\nSome runways will not be imported.");
+            continue;
+        }
+        Dravik_Chunk_Runway *a = Dravik_AddRunway(Case);
+        Dravik_Chunk_Runway *b = Dravik_AddRunway(Case);
+        ImportReport << "Runway " << first << "\n";
+        ImportReport << "Runway " << second << "\n";
+        a->SetInstanceName(first);
+        b->SetInstanceName(second);
+        a->SetLocation_End1(end1->Location);
+        a->SetLocation_End2(end2->Location);
+        b->SetLocation_End1(end2->Location);
+        b->SetLocation_End2(end1->Location);
+        const double metres = Whole(r, width) * KV_MetersPerFoot;
+        a->SetWidth(metres);
+        b->SetWidth(metres);
+    }
+}
+
+void Dravik_Importer_INM::ImportFlightTracks() {
+    const char *consequence = "\nFlight tracks will not be loaded.";
+    const KV_FileName trackFile(StudyDirectory + "track.dbf");
+    const KV_FileName segmentFile(StudyDirectory + "trk_segs.dbf");
+    if (!KV_FileUtils::FileExists(trackFile)) {
+        Warnings.AddWarning("Track file " + Quoted(trackFile) + " cannot be opened." + consequence);
+        return;
+    }
+    if (!KV_FileUtils::FileExists(segmentFile)) {
+        Warnings.AddWarning("Track segments file " + Quoted(segmentFile) + " cannot be opened." +
+                            consequence);
+        return;
+    }
+    INMTable tracks(trackFile);
+    INMTable segments(segmentFile);
+    const int32_t tRunway = tracks.Field("RWY_ID"), tOpType = tracks.Field("OP_TYPE"),
+                  tTrack1 = tracks.Field("TRK_ID1"), tTrack2 = tracks.Field("TRK_ID2"),
+                  tType = tracks.Field("TRK_TYPE"), tDistance = tracks.Field("DISTANCE");
+    const int32_t sRunway = segments.Field("RWY_ID"), sOpType = segments.Field("OP_TYPE"),
+                  sTrack1 = segments.Field("TRK_ID1"), sTrack2 = segments.Field("TRK_ID2"),
+                  sNumber = segments.Field("SEG_NUM"), sType = segments.Field("SEG_TYPE"),
+                  sParam1 = segments.Field("PARAM1"), sParam2 = segments.Field("PARAM2");
+    if (!tracks.Is(tRunway, KVADT_String) || !tracks.Is(tOpType, KVADT_String) ||
+        !tracks.Is(tTrack1, KVADT_String) || !tracks.Is(tTrack2, KVADT_String) ||
+        !tracks.Is(tType, KVADT_String) || !tracks.Is(tDistance, KVADT_Double)) {
+        Warnings.AddWarning(UnrecognizedColumnTypes("track.dbf", consequence));
+        return;
+    }
+    if (!segments.Is(sRunway, KVADT_String) || !segments.Is(sOpType, KVADT_String) ||
+        !segments.Is(sTrack1, KVADT_String) || !segments.Is(sTrack2, KVADT_String) ||
+        !segments.Is(sNumber, KVADT_Int32) || !segments.Is(sType, KVADT_String) ||
+        !segments.Is(sParam1, KVADT_Double) || !segments.Is(sParam2, KVADT_Double)) {
+        Warnings.AddWarning(UnrecognizedColumnTypes("trk_segs.dbf", consequence));
+        return;
+    }
+    const KVADT_Table trackTable = tracks.Read();
+    const KVADT_Table segmentTable = segments.Read();
+    const int32_t maxNameLength = Dravik_GetFlightTrackChunkType()->GetMaxNameLength();
+
+    for (auto it = trackTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        const KVADT_Record &r = it.Value();
+        const KV_String runwayId = Text(r, tRunway), opType = Text(r, tOpType);
+        const KV_String name = KV_Truncate(
+            CreateDravikFlightTrackName(runwayId, opType, Text(r, tTrack1), Text(r, tTrack2)), maxNameLength);
+        double threshold = 0.0;
+        if (const Dravik_RunwayInfoTableElement *end = RunwayInfoTable.GetPointerToValue(runwayId))
+            threshold = opType == "A" ? end->Displacement_Approach : end->Displacement_Takeoff;
+        FlightTrackDisplacementTable.AddOrUpdate(name, Real(r, tDistance) * KV_MetersPerFoot + threshold);
+
+        Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(Case);
+        track->SetInstanceName(name);
+        if (const Dravik_Chunk_Runway *runway = Dravik_GetRunway(runwayId, Case))
+            track->SetRunwayOrPad(runway->GetInstanceId());
+        KV_String refusal;
+        if (opType == "A")
+            track->SetFlightTrackType(Dravik_FlightTrackType_Arrival);
+        else if (opType == "D")
+            track->SetFlightTrackType(Dravik_FlightTrackType_Departure);
+        else if (opType == "T")
+            track->SetFlightTrackType(Dravik_FlightTrackType_ClosedPattern);
+        else if (opType == "V")
+            refusal = "Overflight tracks are not loaded; they are not supported by Dravik";
+        else
+            refusal = "Unrecognized operation type code \"" + opType + "\".  Some flight tracks not loaded.";
+        if (refusal.IsEmpty()) {
+            const KV_String trackType = Text(r, tType);
+            if (trackType == "P")
+                refusal =
+                    "Tessam does not support points-type tracks (P-tracks).  Some flight tracks not loaded.";
+            else if (trackType != "V")
+                refusal =
+                    "Unrecognized track type code \"" + trackType + "\".  Some flight tracks not loaded.";
+        }
+        if (!refusal.IsEmpty()) {
+            Warnings.AddWarning(refusal);
+            Case.DeleteChunk(track->GetInstanceId());
+            continue;
+        }
+        ImportReport << "Flight Track " << name << "\n";
+    }
+
+    const int32_t numSegmentRecords = segmentTable.GetNumRecords();
+    auto segmentName = [&](const KVADT_Record &r) {
+        return CreateDravikFlightTrackName(Text(r, sRunway), Text(r, sOpType), Text(r, sTrack1),
+                                           Text(r, sTrack2));
+    };
+    KV_Map<KV_String, int32_t> segmentCounts;
+    for (auto it = segmentTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        const KVADT_Record &r = it.Value();
+        const int32_t number = Whole(r, sNumber);
+        if (!NumberFits(number, numSegmentRecords)) {
+            Warnings.AddWarning(BadNumberWarning("segments", segmentFile));
+            continue;
+        }
+        int32_t &count = segmentCounts[segmentName(r)];
+        count = std::max(count, number);
+    }
+    for (auto it = segmentCounts.GetKeyIterator(); it.IsValid(); it.Increment())
+        if (Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(it.Value(), Case))
+            track->SetPath(Dravik_Path(segmentCounts.GetExistingValue(it.Value())));
+
+    for (auto it = segmentTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        const KVADT_Record &r = it.Value();
+        const int32_t number = Whole(r, sNumber);
+        if (!NumberFits(number, numSegmentRecords))
+            continue;
+        Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(segmentName(r), Case);
+        const KV_String type = Text(r, sType);
+        if (!track || (type != "S" && type != "L" && type != "R"))
+            continue;
+        const double param1 = Real(r, sParam1), param2 = Real(r, sParam2);
+        Dravik_PathSegment segment(param1 * MetersPerNauticalMile, 0.0);
+        if (type == "R")
+            segment = Dravik_PathSegment(param2 * MetersPerNauticalMile, std::fabs(param1));
+        else if (type == "L")
+            segment = Dravik_PathSegment(param2 * MetersPerNauticalMile, -std::fabs(param1));
+        Dravik_Path path = track->GetPath();
+        path.SetSegment(number - 1, segment);
+        track->SetPath(path);
+    }
+
+    for (auto it = segmentCounts.GetKeyIterator(); it.IsValid(); it.Increment()) {
+        Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(it.Value(), Case);
+        // An interfacility track was in the case before; the adjustments have no rule for it.
+        if (!track || track->GetFlightTrackType() == Dravik_FlightTrackType_Interfacility)
+            continue;
+        const Dravik_FlightTrackTypeType type = track->GetFlightTrackType();
+        Dravik_Path path = track->GetPath();
+        const int32_t n = path.GetNumSegments();
+        if (type == Dravik_FlightTrackType_Arrival) {
+            Dravik_Path reversed(n);
+            for (int32_t i = 0; i < n; ++i) {
+                const Dravik_PathSegment &s = path.GetSegment(n - 1 - i);
+                const bool curved = std::fabs(s.GetAngleToRight()) >= 1e-12;
+                reversed.SetSegment(i,
+                                    Dravik_PathSegment(s.GetDistance(), curved ? -s.GetAngleToRight() : 0.0));
+            }
+            path = reversed;
+        }
+        if (n > 0) {
+            double d = 0.0;
+            FlightTrackDisplacementTable.GetValue(it.Value(), d);
+            auto setDistance = [&path](int32_t i, double distance) {
+                path.SetSegment(i, Dravik_PathSegment(distance, path.GetSegment(i).GetAngleToRight()));
+            };
+            const double minimum = Dravik_GetMinTrackSegmentDistance();
+            if (type == Dravik_FlightTrackType_Arrival) {
+                setDistance(0, std::max(path.GetSegment(0).GetDistance() - d, minimum));
+            } else {
+                setDistance(0, path.GetSegment(0).GetDistance() + d);
+                if (type == Dravik_FlightTrackType_ClosedPattern)
+                    setDistance(n - 1, std::max(path.GetSegment(n - 1).GetDistance() - d, minimum));
+            }
+        }
+        track->SetPath(path);
+    }
+}
+
+KV_String Dravik_Importer_INM::CreateDravikFlightProfileName(const KV_String &aircraftId,
+                                                             const KV_String &opType) {
+    const KV_String base = aircraftId + "-" + (opType == "T" ? KV_String("C") : opType);
+    int32_t &count = ProfileNameCountTable[base];
+    ++count;
+    KV_StringStream digits;
+    if (count < 10)
+        digits << "0";
+    digits << count;
+    return KV_Truncate(base + digits, Dravik_GetFlightProfileChunkType()->GetMaxNameLength());
+}
+
+void Dravik_Importer_INM::ImportFlightProfiles() {
+    const char *consequence = "\nFlight profiles will not be loaded.";
+    const KV_FileName opsFile = CaseOpsCalcFile;
+    const KV_FileName studyFile(StudyDirectory + "prof_pts.dbf");
+    const KV_FileName systemFile = SystemProfPtsFile;
+    if (!KV_FileUtils::FileExists(opsFile)) {
+        Warnings.AddWarning("Operations file " + Quoted(opsFile) + " cannot be opened." + consequence);
+        return;
+    }
+    if (!KV_FileUtils::FileExists(studyFile)) {
+        Warnings.AddWarning("Local profile points file " + Quoted(studyFile) + " cannot be opened." +
+                            consequence);
+        return;
+    }
+    if (!KV_FileUtils::FileExists(systemFile)) {
+        Warnings.AddWarning("System profile points file " + Quoted(systemFile) + " cannot be opened." +
+                            consequence);
+        return;
+    }
+    INMTable ops(opsFile);
+    INMTable study(studyFile);
+    INMTable system(systemFile);
+    const int32_t oAircraft = ops.Field("ACFT_ID"), oOpType = ops.Field("OP_TYPE"),
+                  oProfile1 = ops.Field("PROF_ID1"), oProfile2 = ops.Field("PROF_ID2"),
+                  oRunway = ops.Field("RWY_ID"), oTrack1 = ops.Field("TRK_ID1"),
+                  oTrack2 = ops.Field("TRK_ID2"), oDay = ops.Field("OPS_DAY"),
+                  oEvening = ops.Field("OPS_EVE"), oNight = ops.Field("OPS_NIGHT");
+    const ProfilePointColumns studyColumns = FindProfilePointColumns(study);
+    const ProfilePointColumns systemColumns = FindProfilePointColumns(system);
+    if (!ops.Is(oAircraft, KVADT_String) || !ops.Is(oOpType, KVADT_String) ||
+        !ops.Is(oProfile1, KVADT_String) || !ops.Is(oProfile2, KVADT_String) ||
+        !ops.Is(oRunway, KVADT_String) || !ops.Is(oTrack1, KVADT_String) || !ops.Is(oTrack2, KVADT_String) ||
+        !ops.Is(oDay, KVADT_Double) || !ops.Is(oEvening, KVADT_Double) || !ops.Is(oNight, KVADT_Double)) {
+        Warnings.AddWarning("Unrecognized column types in " + Quoted(opsFile) + "." + consequence);
+        return;
+    }
+    if (!ProfilePointTypesPass(study, studyColumns)) {
+        Warnings.AddWarning("Unrecognized column types in " + Quoted(studyFile) + "." + consequence);
+        return;
+    }
+    if (!ProfilePointTypesPass(system, systemColumns)) {
+        Warnings.AddWarning("Unrecognized column types in " + Quoted(systemFile) + "." + consequence);
+        return;
+    }
+    if (!(studyColumns == systemColumns)) {
+        Warnings.AddWarning(
+            KV_String(
+                "Mismatched column indexes in study and system profile points files. This can occur if the "
+                "INM case being imported was created with a version of INM that is different from the "
+                "version of INM currently installed on your computer.") +
+            consequence);
+        return;
+    }
+    const KVADT_Table opsTable = ops.Read();
+    const KVADT_Table studyTable = study.Read();
+    const KVADT_Table systemTable = system.Read();
+
+    KV_Map<KV_String, ProfileInfo> profiles;
+    for (auto it = opsTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        const KVADT_Record &r = it.Value();
+        const KV_String aircraftId = Text(r, oAircraft), opType = Text(r, oOpType);
+        Dravik_Chunk_FlightProfile *profile = Dravik_AddFlightProfile(Case);
+        profile->SetInstanceName(CreateDravikFlightProfileName(aircraftId, opType));
+        const KV_String trackName =
+            CreateDravikFlightTrackName(Text(r, oRunway), opType, Text(r, oTrack1), Text(r, oTrack2));
+        if (const Dravik_Chunk_FlightTrack *track = Dravik_GetFlightTrack(trackName, Case))
+            profile->SetFlightTrack(track->GetInstanceId());
+        profile->SetNumOperations_Day(Real(r, oDay));
+        profile->SetNumOperations_Evening(Real(r, oEvening));
+        profile->SetNumOperations_Night(Real(r, oNight));
+        KV_String aircraft, engine, powerUnits;
+        if (!Dravik_ConvertAircraftFromINMToTessam(aircraftId, aircraft, engine, powerUnits)) {
+            Warnings.AddWarning(
+                "Unrecognized INM aircraft id " + aircraftId +
+                "\n\nFlight profiles that reference this aircraft will not be imported.\n\n"
+                "If you want these flight profiles to be imported, edit file\n" +
+                Quoted(Dravik_GetINMToTessamAircraftCodeTableFileName()) +
+                " and \nadd the unrecognized aircraft id.  Then import the INM case again.\n");
+            Case.DeleteChunk(profile->GetInstanceId());
+            continue;
+        }
+        profile->SetAircraft(aircraft);
+        profile->SetEngine(engine);
+        profile->SetPowerUnits(powerUnits);
+        double displacement = 0.0;
+        FlightTrackDisplacementTable.GetValue(trackName, displacement);
+        profile->SetDisplacement_Takeoff(displacement);
+        profile->SetDisplacement_Landing(displacement);
+        ImportReport << "Flight Profile " << profile->GetInstanceName() << "\n";
+        profiles[GetFlightProfileINMIdName(r, oAircraft, oOpType, oProfile1, oProfile2)]
+            .FlightProfiles.push_back(profile);
+    }
+
+    // The points of a profile come wholly from the study's table when it has any, else from the system's.
+    const ProfilePointColumns &c = studyColumns;
+    std::vector<KVADT_Record> points;
+    KV_Set<KV_String> studyProfiles;
+    for (auto it = studyTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment()) {
+        points.push_back(it.Value());
+        studyProfiles.Add(
+            GetFlightProfileINMIdName(it.Value(), c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
+    }
+    const size_t numStudyPoints = points.size();
+    for (auto it = systemTable.GetReadOnlyRecordIterator(); it.IsValid(); it.Increment())
+        if (!studyProfiles.Contains(
+                GetFlightProfileINMIdName(it.Value(), c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2)))
+            points.push_back(it.Value());
+
+    auto fits = [&](size_t index, int32_t number) {
+        const bool fromStudy = index < numStudyPoints;
+        if (NumberFits(number, fromStudy ? studyTable.GetNumRecords() : systemTable.GetNumRecords()))
+            return true;
+        Warnings.AddWarning(BadNumberWarning("profile points", fromStudy ? studyFile : systemFile));
+        return false;
+    };
+    std::vector<bool> usable(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const KVADT_Record &r = points[i];
+        const int32_t number = Whole(r, c.PointNumber);
+        usable[i] = fits(i, number);
+        if (!usable[i])
+            continue;
+        ProfileInfo *info = profiles.GetPointerToValue(
+            GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
+        if (info)
+            info->HighestPointNumber = std::max(info->HighestPointNumber, number);
+    }
+    for (auto it = profiles.GetKeyIterator(); it.IsValid(); it.Increment()) {
+        ProfileInfo &info = profiles.GetExistingValue(it.Value());
+        info.Segments = Dravik_Chunk_FlightProfile::SegmentArray();
+        for (int32_t i = 0; i < info.HighestPointNumber; ++i)
+            info.Segments.Append(Dravik_FlightProfileSegment());
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!usable[i])
+            continue;
+        const KVADT_Record &r = points[i];
+        ProfileInfo *info = profiles.GetPointerToValue(
+            GetFlightProfileINMIdName(r, c.AircraftId, c.OpType, c.ProfileId1, c.ProfileId2));
+        if (info)
+            info->Segments[Whole(r, c.PointNumber) - 1] = SegmentFromPoint(r, c);
+    }
+    for (auto it = profiles.GetKeyIterator(); it.IsValid(); it.Increment()) {
+        ProfileInfo &info = profiles.GetExistingValue(it.Value());
+        if (info.Segments.GetNumElements() == 0)
+            continue;
+        OrderAndTrim(info.Segments);
+        for (Dravik_Chunk_FlightProfile *profile : info.FlightProfiles)
+            profile->SetSegments(info.Segments);
+    }
+}
+
+// --- the command ---
+
+void Dravik_ImportFromINM() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    // The steps add to the case as they read: a failure part way puts back the case the command
+    // began with, so that no half-imported case is left outside undo.
+    Dravik_Case before;
+    before.Copy(current);
+    try {
+        Dravik_GetINMToTessamAircraftCodeTable();
+        LoadOptionsFromAppConfigRegistry();
+        ShowInitialImportOptionsDialogBox();
+        SaveOptionsToAppConfigRegistry();
+        Dravik_Importer_INM importer(current, GetSystemProfPtsFile(), GetCaseOpsCalcFile(), StudyOrigin);
+        importer.Import();
+    } catch (...) {
+        current.Copy(before);
+        Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+        throw;
+    }
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
