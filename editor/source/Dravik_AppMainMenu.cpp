@@ -1,11 +1,13 @@
 #include "Dravik_AppMainMenu.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCommands.h"
 #include "Dravik_CheckCase.h"
 #include "Dravik_ChunkTools.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
+#include "Dravik_UserInterfaceMessages.h"
 #include "KVFOxKVF_ExportDocumentCommandMessage.h"
 #include "KVF_ActionQueue.h"
 #include "KVF_MenuElement.h"
@@ -63,9 +65,9 @@ Dravik_AppMainMenu::~Dravik_AppMainMenu() {
 
 void Dravik_AppMainMenu::AddFile_FileManipulationMenuSection(KVF_MenuElement *section) {
     static const FunctionItem items[] = {
-        {"&New...", nullptr},
-        {"&Open...", nullptr},
-        {"Save &As...", nullptr},
+        {"&New...", &Dravik_Subsystem_SaveAndLoad_RespondToNewRequest},
+        {"&Open...", &Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest},
+        {"Save &As...", &Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest},
     };
     AddFunctionItems(section, items);
 }
@@ -150,7 +152,8 @@ void Dravik_AppMainMenu::AddToolsMenu(KVF_MenuElement *root) {
     AddOptions_OptionsMenuSection(options);
     if (KV_InDevelopmentMode()) {
         auto *development = new KVF_GroupMenuElement;
-        static const FunctionItem xml[] = {{"Write Case as XML (development mode)", nullptr}};
+        static const FunctionItem xml[] = {{"Write Case as XML (development mode)",
+                                            &Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest}};
         AddFunctionItems(development, xml);
         sections->Add(development, KVF_MenuElement::AddPosition_LastChild);
     }

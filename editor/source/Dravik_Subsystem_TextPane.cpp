@@ -3,6 +3,8 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Subsystem_Undo.h"
+#include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_View.h"
 #include "Dravik_ViewId.h"
 #include "KVF_ActionQueue.h"
@@ -25,6 +27,13 @@ namespace {
 const char *const SourceFile = "editor/source/Dravik_Subsystem_TextPane";
 
 Dravik_TextPaneGlyph *TextPaneGlyph = nullptr;
+
+// Stands for "a field other than the focused one" when an update is forced; made on first use.
+KVF_TextEditGlyph *DummyTextField() {
+    static std::unique_ptr<KVF_TextEditGlyph> field(
+        new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
+    return field.get();
+}
 // Set while the pane validates the window before a user action; an action that starts meanwhile
 // (from inside the error dialog, say) is cancelled.
 bool PaneValidationInProgress = false;
@@ -124,10 +133,18 @@ void Dravik_TextPaneGlyph::NoteUserActionAfter(Dravik_UserActionType) {
 
 void Dravik_TextPaneGlyph::NoteChangePending() {
     ChangePending = true;
+    Dravik_Subsystem_Undo_NoteBeginOfChangeDataEvent();
 }
 
 void Dravik_TextPaneGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {
     if (!secondTry && dynamic_cast<KVF_ControlChangeNotificationMessage *>(&message)) {
+        NoteChangePending();
+        message.SetHandled();
+        return;
+    }
+    if (!secondTry && dynamic_cast<Dravik_ForceTextPaneUpdateNotificationMessage *>(&message)) {
+        EditedField = DummyTextField();
+        LastFocusedControl = nullptr;
         NoteChangePending();
         message.SetHandled();
         return;

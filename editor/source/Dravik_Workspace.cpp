@@ -5,10 +5,14 @@
 #include "Dravik_CheckCase.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_ListPaneChunkOperations.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
+#include "Dravik_Subsystem_BackButton.h"
 #include "Dravik_Subsystem_ListPane.h"
 #include "Dravik_Subsystem_MapPane.h"
 #include "Dravik_Subsystem_TextPane.h"
+#include "Dravik_Subsystem_Undo.h"
+#include "Dravik_UserInterfaceMessages.h"
 #include "Dravik_ViewId.h"
 #include "KVFOxKVF_ExportDocumentCommandMessage.h"
 #include "KVF_Help.h"
@@ -177,7 +181,7 @@ void Dravik_Workspace::TogglePane(Pane pane) {
 }
 
 bool Dravik_Workspace::ClipboardHoldsChunkSelection() const {
-    return false;
+    return KVR_Clipboard::ContentsAvailable(Dravik_GetSelectionCopyTypeName());
 }
 
 void Dravik_Workspace::UpdateMyDesiredSize() {
@@ -225,6 +229,30 @@ void Dravik_Workspace::HandleCommand(KVF_CommandMessage &message, bool secondTry
     if (Is<KVF_PropertiesCommandMessage>(message)) {
         EditCaseOptions();
         message.SetHandled();
+    } else if (Is<Dravik_ObjectPropertiesCommandMessage>(message)) {
+        Dravik_DisplayObjectOptionsDialogBox(Dravik_DisplayObjectSpecificOptionsDialogBox_OptionsType());
+        message.SetHandled();
+    } else if (Is<KVF_BrowseBackCommandMessage>(message)) {
+        Dravik_Subsystem_BackButton_GoBack();
+        message.SetHandled();
+    } else if (Is<KVF_BrowseForwardCommandMessage>(message)) {
+        Dravik_Subsystem_BackButton_GoForward();
+        message.SetHandled();
+    } else if (Is<KVF_UndoCommandMessage>(message)) {
+        Dravik_Subsystem_Undo_Undo();
+        message.SetHandled();
+    } else if (Is<KVF_RedoCommandMessage>(message)) {
+        Dravik_Subsystem_Undo_Redo();
+        message.SetHandled();
+    } else if (Is<Dravik_ShowListPaneToggleCommandMessage>(message)) {
+        TogglePane(Pane::List);
+        message.SetHandled();
+    } else if (Is<Dravik_ShowMapPaneToggleCommandMessage>(message)) {
+        TogglePane(Pane::Map);
+        message.SetHandled();
+    } else if (Is<Dravik_ShowTextPaneToggleCommandMessage>(message)) {
+        TogglePane(Pane::Text);
+        message.SetHandled();
     } else if (Is<KVF_PrintCommandMessage>(message) || Is<KVF_PrintPreviewCommandMessage>(message)) {
         TextPane->Forward(message);
         if (!message.IsHandled())
@@ -233,7 +261,9 @@ void Dravik_Workspace::HandleCommand(KVF_CommandMessage &message, bool secondTry
         TextPane->Forward(message);
     } else if (Is<KVPICxKVF_SetMouseToolCommandMessage>(message) ||
                Is<KVPICxKVF_GotoHomeViewCommandMessage>(message) ||
-               Is<KVPICxKVF_ExportToFileCommandMessage>(message)) {
+               Is<KVPICxKVF_ExportToFileCommandMessage>(message) ||
+               Is<Dravik_SetHomeViewCommandMessage>(message) ||
+               Is<Dravik_ResetHomeViewCommandMessage>(message)) {
         MapPane->Forward(message);
     } else if (Is<KVF_PasteCommandMessage>(message)) {
         // Left unhandled: the message goes on to the list pane, which pastes.
@@ -250,8 +280,30 @@ void Dravik_Workspace::HandleUpdate(KVF_UpdateMessage &message, bool secondTry) 
         static_cast<KVF_StandardCommandUpdateMessage &>(message).Enabled = enabled;
         message.SetHandled();
     };
+    auto toggle = [&message](bool checked) {
+        auto &update = static_cast<KVF_StandardToggleCommandUpdateMessage &>(message);
+        update.Enabled = true;
+        update.ToggleState = checked;
+        message.SetHandled();
+    };
     if (Is<KVF_PropertiesCommandUpdateMessage>(message))
         enable(true);
+    else if (Is<Dravik_ObjectPropertiesCommandUpdateMessage>(message))
+        enable(Dravik_CanDisplayObjectOptionsDialogBox());
+    else if (Is<KVF_BrowseBackCommandUpdateMessage>(message))
+        enable(Dravik_Subsystem_BackButton_CanGoBack());
+    else if (Is<KVF_BrowseForwardCommandUpdateMessage>(message))
+        enable(Dravik_Subsystem_BackButton_CanGoForward());
+    else if (Is<KVF_UndoCommandUpdateMessage>(message))
+        enable(Dravik_Subsystem_Undo_CanUndo());
+    else if (Is<KVF_RedoCommandUpdateMessage>(message))
+        enable(Dravik_Subsystem_Undo_CanRedo());
+    else if (Is<Dravik_ShowListPaneToggleCommandUpdateMessage>(message))
+        toggle(PaneOptions.ShowListPane);
+    else if (Is<Dravik_ShowMapPaneToggleCommandUpdateMessage>(message))
+        toggle(PaneOptions.ShowMapPane);
+    else if (Is<Dravik_ShowTextPaneToggleCommandUpdateMessage>(message))
+        toggle(PaneOptions.ShowTextPane);
     else if (Is<KVFOxKVF_ExportDocumentCommandUpdateMessage>(message))
         TextPane->Forward(message);
     else if (Is<KVF_PrintCommandUpdateMessage>(message) ||
@@ -262,7 +314,9 @@ void Dravik_Workspace::HandleUpdate(KVF_UpdateMessage &message, bool secondTry) 
     } else if (Is<KVPICxKVF_SetMouseToolCommandUpdateMessage>(message) ||
                Is<KVPICxKVF_GotoHomeViewCommandUpdateMessage>(message) ||
                Is<KVPICxKVF_ExportToFileCommandUpdateMessage>(message) ||
-               Is<KVGISxKVF_NorthArrowAngleUpdateMessage>(message))
+               Is<KVGISxKVF_NorthArrowAngleUpdateMessage>(message) ||
+               Is<Dravik_SetHomeViewCommandUpdateMessage>(message) ||
+               Is<Dravik_ResetHomeViewCommandUpdateMessage>(message))
         MapPane->Forward(message);
     else if (Is<KVF_PasteCommandUpdateMessage>(message) && ClipboardHoldsChunkSelection())
         enable(true);
@@ -294,7 +348,18 @@ void Dravik_Workspace::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
         Dravik_DisplayObjectOptionsDialogBox(Dravik_DisplayObjectSpecificOptionsDialogBox_OptionsType());
     else if (control && key == 'O')
         EditCaseOptions();
-    else if ((controlOnly || controlShift) && (key == 'Z' || key == 'B')) {
+    else if (controlOnly && key == 'Z') {
+        if (Dravik_Subsystem_Undo_CanUndo())
+            Dravik_Subsystem_Undo_Undo();
+    } else if (controlShift && key == 'Z') {
+        if (Dravik_Subsystem_Undo_CanRedo())
+            Dravik_Subsystem_Undo_Redo();
+    } else if (controlOnly && key == 'B') {
+        if (Dravik_Subsystem_BackButton_CanGoBack())
+            Dravik_Subsystem_BackButton_GoBack();
+    } else if (controlShift && key == 'B') {
+        if (Dravik_Subsystem_BackButton_CanGoForward())
+            Dravik_Subsystem_BackButton_GoForward();
     } else
         handled = false;
     if (handled)

@@ -1,10 +1,10 @@
-// Writes the case editor's shipped sample case: the fictitious airfield "Harlow Field" with its
+// Writes the case editor's shipped sample case: the fictitious airfield "Kestrel Field" with its
 // reference point, one runway, a departure and an arrival track, a flight profile on each for the
 // example aircraft of the suite's aircraft data (data/aircraft/), two points of interest and a
 // receiver grid over the field. The places, tracks and profiles are read through the case library's
 // operations-file import from the deck below; the grid is added to the case afterwards. The build
 // runs it and installs the case into the suite tree's cases folder as
-// "Sample Case - Harlow Field/Harlow Field.dravik". The case library finds the aircraft data in
+// "Sample Case - Kestrel Field/Kestrel Field.dravik". The case library finds the aircraft data in
 // the suite's folders beside the one that holds the running program, so the build runs it from a
 // copy inside the suite tree.
 //
@@ -25,16 +25,16 @@
 
 namespace {
 
-const char *const SiteName = "Harlow Field";
+const char *const SiteName = "Kestrel Field";
 
 // The deck, column by column as the airfield model reads it: feet, degrees and the aircraft of the
 // example noise database.
 const char *const Deck = R"(CASE
-harlow.opx                7.0 19-DEC-2026 00:40:00         1
-          HARLOW FIELD SAMPLE CASE
+kestrel.opx               7.0 19-DEC-2026 00:40:00         1
+          KESTREL FIELD SAMPLE CASE
           One runway, a departure and an arrival
 AIRFIELD
-          Harlow Field
+          Kestrel Field
                  0.0       0.0     250.0    86.500000000000W    35.200000000000N
           TOWER
      2.00W         2         1
@@ -54,7 +54,7 @@ data.dat            19-DEC-2026 00:40:00
                70.0    65.0    29.92
                73.0    65.0    29.92
 POINT              2
-SCHOOL        4000.0    3000.0      10.0    86.490000000000W    35.210000000000N Harlow village school               15 25
+SCHOOL        4000.0    3000.0      10.0    86.490000000000W    35.210000000000N Kestrel village school              15 25
 FARM         12000.0   -2000.0       5.0    86.450000000000W    35.190000000000N Mill farm                           15 25
 RUNWAY             1
 RW09             0.0       0.0     250.0    8000.0       0.0     250.0
@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
     const std::filesystem::path file = folder / (std::string(SiteName) + ".dravik");
     try {
         std::filesystem::create_directories(folder);
-        const std::filesystem::path deck = folder / "harlow.ops.tmp";
+        const std::filesystem::path deck = folder / "kestrel.ops.tmp";
         std::ofstream(deck, std::ios::binary) << Deck;
         Dravik_Case aCase;
         Dravik_ImportCase_OPS(KV_FileName(deck.string().c_str()), aCase, 0);

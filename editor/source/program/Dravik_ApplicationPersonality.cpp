@@ -3,6 +3,8 @@
 #include "Dravik_AboutDialogBox.h"
 #include "Dravik_AppMainMenu.h"
 #include "Dravik_SelectedControl.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+#include "Dravik_Subsystem_Undo.h"
 #include "Dravik_Workspace.h"
 #include "KVF_Application.h"
 #include "KVF_DialogActionGlyph.h"
@@ -13,9 +15,14 @@ namespace {
 
 Dravik_ApplicationPersonality TheDravikPersonalityInstance;
 
+// The editor's start-up callbacks, in the order they receive each stage: the personality's own, the
+// case file's (which also names the command line's case file and opens the first case at stage 6)
+// and undo's.
 struct RegisterPersonality {
     RegisterPersonality() {
         KV_InitializationService::Register(&Dravik_ApplicationPersonality_InitializationServiceCallback);
+        Dravik_Subsystem_SaveAndLoad_Register();
+        Dravik_Subsystem_Undo_Register();
     }
 } ThePersonalityRegistration;
 
