@@ -2,8 +2,10 @@
 """Writes the case editor's resources beside itself: the small buttons of the contour metadata
 editor, 12 x 12 pixels in the standard 16 colours, light grey where the button face shows. The
 reset button is a curved arrow turning back to its start, with a grey form for the disabled button;
-the information button is a white "i" on a blue disc. Stored as packed DIBs (a BMP file without its
-14-byte file header). Run it again after changing a picture; the output is committed."""
+the information button is a white "i" on a blue disc. The map's add tool has a toolbar picture (an
+arrow with a green plus) and a cursor (the arrow with a plus at its side). Stored as packed DIBs (a
+BMP file without its 14-byte file header) and cursor files. Run it again after changing a picture;
+the output is committed."""
 
 import math
 import os
@@ -48,10 +50,37 @@ def information():
     return p
 
 
+ADD_TOOL_BUTTON = [
+    "................", ".k..............", ".kk.............", ".kwk............",
+    ".kwwk...........", ".kwwwk..........", ".kwwwwk.........", ".kwwwwwk........",
+    ".kwwwkkkk.......", ".kwkwk....GGG...", ".kk.kwk...GGG...", ".k...kwk.GGGGGG.",
+    "......kk.GGGGGG.", "..........GGG...", "..........GGG...", "................"]
+
+
+def add_tool_cursor_shape(x, y):
+    """The pointer arrow, hot spot at its tip, with a plus below and to the right of it."""
+    def arrow(px, py):
+        return 1 <= py < 17 and 1 <= px and px - 1 <= (py - 1) * 0.62 and not (py > 12 and px > 3)
+
+    def plus(px, py):
+        return (13 <= px <= 21 and 16 <= py <= 18) or (16 <= px <= 18 and 13 <= py <= 21)
+
+    def inside(px, py):
+        return arrow(px, py) or plus(px, py)
+
+    if inside(x, y):
+        return "fill"
+    if any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+        return "edge"
+    return None
+
+
 def resources():
     yield "Dravik_ResetToDefaultValue_SmallButton.dib", reset_arrow(NAVY).dib()
     yield "Dravik_ResetToDefaultValue_Disabled_SmallButton.dib", reset_arrow(GREY).dib()
     yield "Dravik_ShowInformation_SmallButton.dib", information().dib()
+    yield "Dravik_AddTool_ToolbarButton.dib", resource_pictures.toolbar_art_picture(ADD_TOOL_BUTTON)
+    yield "Dravik_AddToolCursor.cur", resource_pictures.cursor(add_tool_cursor_shape, (1, 1))
 
 
 def main():
