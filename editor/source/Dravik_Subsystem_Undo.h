@@ -6,3 +6,6 @@
 
 void Dravik_Subsystem_Undo_NoteUserAction_Before(Dravik_UserActionType action);
 void Dravik_Subsystem_Undo_NoteUserAction_After(Dravik_UserActionType action);
+
+// An editing gesture begins before its user action is raised (a map drag, a field being typed in).
+void Dravik_Subsystem_Undo_NoteBeginOfChangeDataEvent();
