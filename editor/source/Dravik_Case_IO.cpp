@@ -164,8 +164,15 @@ Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_Registr
         return Dravik_CaseFileFormat_Binary;
     }
     if (KVXREG_StreamContainsRegistryDocument(source, Dravik_CaseDocumentTypeUID)) {
-        KVXREG_LoadFolderFromStreamInXMLFormat(source, caseFolder, Dravik_CaseDocumentTypeName,
-                                               Dravik_CaseDocumentTypeUID);
+        try {
+            KVXREG_LoadFolderFromStreamInXMLFormat(source, caseFolder, Dravik_CaseDocumentTypeName,
+                                                   Dravik_CaseDocumentTypeUID);
+        } catch (KV_Exception &e) {
+            // The XML reader knows only its stream; the user needs the file.
+            e.AppendToDescription(KV_String("This error occurred while reading the Dravik case file \"") +
+                                  fileName.GetPathName() + "\".");
+            throw;
+        }
         return Dravik_CaseFileFormat_XML;
     }
     throw KV_Exception("Wrong file type", KV_String("The file \"") + fileName.GetPathName() +

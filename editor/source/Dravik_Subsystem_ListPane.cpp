@@ -1,5 +1,9 @@
 #include "Dravik_Subsystem_ListPane.h"
 
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_ViewId.h"
 #include "KVF_GlueGlyph.h"
 #include "KVF_Metrics.h"
 #include "KVF_RowGlyph.h"
@@ -13,6 +17,29 @@ const char *const FilterPicture = "Dravik_FilterOptionsToolbarButtonBitmap";
 const char *const FilterInEffectPicture = "Dravik_FilterOptionsFilteringInEffectToolbarButtonBitmap";
 
 Dravik_ListPaneGlyph *ListPaneGlyph = nullptr;
+
+// The current view's chunk type when it is a list type (a user type of many objects), else null.
+const Dravik_ChunkType *CurrentListType() {
+    const Dravik_ChunkType *type = Dravik_ChunkType::GetTypeFromId(
+        Dravik_GetViewState(*Dravik_GetCurrentCase())->GetViewId().GetViewTypeId());
+    return type && type->GetCategory() == Dravik_ChunkType::Category_User && type->IsMultipleInstance()
+               ? type
+               : nullptr;
+}
+
+Dravik_Chunk *AddObjectOfCurrentListType(const Dravik_ChunkModificationCallback &callback) {
+    const Dravik_ChunkType *type = CurrentListType();
+    if (!type)
+        return nullptr;
+    Dravik_NoteUserAction_Before(Dravik_UserAction_AddObject);
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    Dravik_Chunk *chunk = current.AddChunk(type->GetId(), KV_UID());
+    if (!callback.IsEmpty())
+        callback(chunk);
+    Dravik_GetViewState(current)->SetViewId(Dravik_ViewId(type->GetId(), chunk->GetInstanceId()));
+    Dravik_NoteUserAction_After(Dravik_UserAction_AddObject);
+    return chunk;
+}
 
 KVF_StandardBitmapButtonGlyph *MakeButton(const char *picture, const char *helpTopic) {
     auto *button = new KVF_StandardBitmapButtonGlyph(picture);
@@ -56,6 +83,10 @@ void Dravik_ListPaneGlyph::NoteUserActionAfter(Dravik_UserActionType action) {
     MakeButtonsConsistent();
 }
 
+Dravik_Chunk *Dravik_ListPaneGlyph::Add(const Dravik_ChunkModificationCallback &callback) {
+    return AddObjectOfCurrentListType(callback);
+}
+
 void Dravik_ListPaneGlyph::MakeButtonsConsistent() {
     struct DisabledLook {
         KVF_StandardBitmapButtonGlyph *Button;
@@ -96,4 +127,8 @@ void Dravik_Subsystem_ListPane_NoteUserAction_Before(Dravik_UserActionType actio
 void Dravik_Subsystem_ListPane_NoteUserAction_After(Dravik_UserActionType action) {
     if (ListPaneGlyph)
         ListPaneGlyph->NoteUserActionAfter(action);
+}
+
+Dravik_Chunk *Dravik_AddChunkOfSelectedType(Dravik_ChunkModificationCallback callback) {
+    return ListPaneGlyph ? ListPaneGlyph->Add(callback) : AddObjectOfCurrentListType(callback);
 }

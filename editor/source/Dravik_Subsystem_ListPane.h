@@ -8,8 +8,13 @@
 
 #include "Dravik_SubsystemManager.h"
 #include "KVF_ColumnGlyph.h"
+#include "KV_Functor.h"
 
+class Dravik_Chunk;
 class KVF_StandardBitmapButtonGlyph;
+
+// Called on an object just added, inside its user action; may be empty.
+using Dravik_ChunkModificationCallback = KV_Functor<void, Dravik_Chunk *>;
 
 class Dravik_ListPaneGlyph : public KVF_ColumnGlyph {
 public:
@@ -18,6 +23,10 @@ public:
 
     void NoteUserActionBefore(Dravik_UserActionType action);
     void NoteUserActionAfter(Dravik_UserActionType action);
+
+    // Adds an object of the current view's type as one user action and shows its page; null,
+    // and nothing done, when the view's type is no list type.
+    Dravik_Chunk *Add(const Dravik_ChunkModificationCallback &callback);
 
     KVF_StandardBitmapButtonGlyph *GetAddButton() const { return AddButton; }
     KVF_StandardBitmapButtonGlyph *GetDuplicateButton() const { return DuplicateButton; }
@@ -44,3 +53,15 @@ Dravik_ListPaneGlyph *Dravik_Subsystem_ListPane_GetListPaneGlyph();
 
 void Dravik_Subsystem_ListPane_NoteUserAction_Before(Dravik_UserActionType action);
 void Dravik_Subsystem_ListPane_NoteUserAction_After(Dravik_UserActionType action);
+
+// Adds an object as the add button does (the map's add tool uses it); the callback runs on the new
+// object inside the user action. Null when the current view's type is no list type.
+Dravik_Chunk *Dravik_AddChunkOfSelectedType(Dravik_ChunkModificationCallback callback);
+
+#include "KV_Functor.h"
+
+class Dravik_Chunk;
+
+// Adds an object of the current view's type in one user action, the initializer called on it
+// inside the action; null when the view's type is not a multiple-instance user type.
+Dravik_Chunk *Dravik_AddChunkOfSelectedType(KV_Functor<void, Dravik_Chunk *> initializer);

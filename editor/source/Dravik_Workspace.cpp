@@ -105,7 +105,7 @@ bool InsideOrSame(const KVF_Glyph *glyph, const KVF_Glyph *pane) {
 
 Dravik_Workspace::Dravik_Workspace() {
     ListPane = Dravik_Subsystem_ListPane_CreateListPaneGlyph();
-    MapPane = new KVF_NullDrawableGlyph;
+    MapPane = Dravik_Subsystem_MapPane_CreateMapPaneGlyph();
     TextPane = Dravik_Subsystem_TextPane_CreateTextPaneGlyph();
     InnerPane = new KVF_VerticalAdjustablePaneGlyph(MapPane, TextPane, 0.5);
     OuterPane = new KVF_HorizontalAdjustablePaneGlyph(ListPane, InnerPane, 0.5);

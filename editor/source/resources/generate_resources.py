@@ -7,8 +7,9 @@ the information button is a white "i" on a blue disc. The "go to" toolbar button
 track curving away from it, 32 x 32, as an icon file) and the about box's picture (the same motif,
 96 x 96); the list pane's 16 x 16 toolbar pictures: duplicate (two sheets), sort (bars of falling
 length beside an arrow) and filter (a funnel, with a red dot while a filter is in effect). Bitmaps
-are packed DIBs (a BMP file without its 14-byte file header). Run it again after changing a
-picture; the output is committed."""
+are packed DIBs (a BMP file without its 14-byte file header). The map's add tool has a toolbar
+picture (an arrow with a green plus) and a cursor (the arrow with a plus at its side), stored as a
+cursor file. Run it again after changing a picture; the output is committed."""
 
 import math
 import os
@@ -138,6 +139,31 @@ def with_red_dot(art):
     return ["".join(row) for row in rows]
 
 
+ADD_TOOL_BUTTON = [
+    "................", ".k..............", ".kk.............", ".kwk............",
+    ".kwwk...........", ".kwwwk..........", ".kwwwwk.........", ".kwwwwwk........",
+    ".kwwwkkkk.......", ".kwkwk....GGG...", ".kk.kwk...GGG...", ".k...kwk.GGGGGG.",
+    "......kk.GGGGGG.", "..........GGG...", "..........GGG...", "................"]
+
+
+def add_tool_cursor_shape(x, y):
+    """The pointer arrow, hot spot at its tip, with a plus below and to the right of it."""
+    def arrow(px, py):
+        return 1 <= py < 17 and 1 <= px and px - 1 <= (py - 1) * 0.62 and not (py > 12 and px > 3)
+
+    def plus(px, py):
+        return (13 <= px <= 21 and 16 <= py <= 18) or (16 <= px <= 18 and 13 <= py <= 21)
+
+    def inside(px, py):
+        return arrow(px, py) or plus(px, py)
+
+    if inside(x, y):
+        return "fill"
+    if any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+        return "edge"
+    return None
+
+
 def resources():
     yield "aDravikMainIcon.ico", icon()
     yield "Dravik_MainBitmap.dib", main_bitmap()
@@ -149,6 +175,8 @@ def resources():
     yield "Dravik_ResetToDefaultValue_Disabled_SmallButton.dib", reset_arrow(GREY).dib()
     yield "Dravik_ShowInformation_SmallButton.dib", information().dib()
     yield "Dravik_GotoToolbarButtonBitmap.dib", resource_pictures.toolbar_art_picture(GOTO_ART)
+    yield "Dravik_AddTool_ToolbarButton.dib", resource_pictures.toolbar_art_picture(ADD_TOOL_BUTTON)
+    yield "Dravik_AddToolCursor.cur", resource_pictures.cursor(add_tool_cursor_shape, (1, 1))
 
 
 def main():
