@@ -151,7 +151,8 @@ void Dravik_SelectionManager::UpdateSelectedObject(const KV_String &key) {
     if (key == SelectedKey)
         return;
     SelectedKey = key;
-    Dravik_GetGISPictureGlyph()->QueueVisualStateUpdate();
+    if (Dravik_GISPictureGlyphExists())
+        Dravik_GetGISPictureGlyph()->QueueVisualStateUpdate();
 }
 
 void Dravik_SelectionManager::DrawSelection(KVPIC_Canvas &canvas) const {

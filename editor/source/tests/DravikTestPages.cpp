@@ -86,10 +86,10 @@ public:
                         TextBox(KV_String(std::to_string(i).c_str())));
     }
 
-    // Clears the group settings first: the group rows' save comes after this one and puts back
-    // what the rows show.
+    // Logs how many group settings the chunk holds as this save begins.
     void SaveControls() override {
-        Log().push_back("save");
+        const Dravik_Chunk *chunk = GetEditedChunk();
+        Log().push_back("save " + std::to_string(chunk ? chunk->GetGroupSettings().GetNumElements() : -1));
         auto *target = GetEditedChunkAs<Dravik_Chunk_Target>();
         if (!target)
             return;
@@ -98,7 +98,6 @@ public:
         target->SetLongName(c.PairFirst->GetText());
         target->SetNotes(c.PairSecond->GetText());
         target->SetHeight(c.Height->GetValue());
-        target->SetGroupSettings(KV_Map<KV_UID, KV_UID>());
     }
 
     void UpdateDynamicViewState() override { ++IdleCalls(); }

@@ -30,7 +30,8 @@ struct FormPageSettings {
 };
 FormPageSettings &Settings();
 
-// What the pages did: "save", "idle" entries in order, and the idle calls since the last reset.
+// What the pages did: "save N" (N the group settings the chunk held as the save began) and
+// "save settings"; and how often the form page's idle refresh ran.
 std::vector<std::string> &Log();
 int &IdleCalls();
 

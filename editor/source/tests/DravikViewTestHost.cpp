@@ -4,6 +4,7 @@
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_SelectedControl.h"
+#include "Dravik_SubsystemManager.h"
 #include "Dravik_Workspace.h"
 
 #include "KVF_ActionQueue.h"
@@ -14,6 +15,8 @@
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
 #include "KV_MD4.h"
+
+#include <memory>
 
 namespace dravik_view_test {
 namespace {
@@ -44,14 +47,20 @@ bool IsWritableTextBox(KVF_Glyph *glyph) {
 
 struct GoTo {
     Dravik_ViewId Id;
-    void Perform() {
-        ViewTestHost::Get().SavePage();
-        Dravik_GoToView(Id);
-    }
+    void Perform() { Dravik_GoToView(Id); }
 };
-std::vector<GoTo *> &GoTos() {
-    static std::vector<GoTo *> all;
+std::vector<std::unique_ptr<GoTo>> &GoTos() {
+    static std::vector<std::unique_ptr<GoTo>> all;
     return all;
+}
+
+// The text pane's part in a user action: the page is saved before it (unless the action is an
+// edit of the page's own data) and rebuilt after it when its checksum changed.
+void FollowUserAction(bool before, Dravik_UserActionType action) {
+    if (!before)
+        ViewTestHost::Get().CheckAtIdle();
+    else if (action != Dravik_UserAction_ChangeData && action != Dravik_UserAction_ChangeDataWhileDragging)
+        ViewTestHost::Get().SavePage();
 }
 
 KVF_Glyph *PendingFocus = nullptr;
@@ -79,14 +88,16 @@ KVF_Glyph *ViewTestHost::MakeClient() {
     column->AddToBottom(TopRow);
     column->AddToBottom(MainRow);
     Dravik_RegisterWorkspace(Workspace);
+    Dravik_SetUserActionTestHook(FollowUserAction);
     KVF_ActionQueue::QueueRepeatingAction(KVF_ActionQueueCallback(this, &ViewTestHost::CheckAtIdle), this);
     RebuildPage();
     return new HostRoot(column);
 }
 
 KVF_StandardTextButtonGlyph *ViewTestHost::AddGoToButton(const KV_String &text, const Dravik_ViewId &id) {
-    GoTos().push_back(new GoTo{id});
-    auto *button = new KVF_CallbackTextButtonGlyph(text, KV_Functor<void>(GoTos().back(), &GoTo::Perform));
+    GoTos().push_back(std::make_unique<GoTo>(GoTo{id}));
+    auto *button =
+        new KVF_CallbackTextButtonGlyph(text, KV_Functor<void>(GoTos().back().get(), &GoTo::Perform));
     TopRow->AddToRightEdge(button);
     return button;
 }
@@ -154,6 +165,7 @@ void ViewTestHost::NoteControlChange() {
 
 void ViewTestHost::Shutdown() {
     KVF_ActionQueue::RemoveAllActions(this);
+    Dravik_SetUserActionTestHook({});
     delete Page;
     Page = nullptr;
     Dravik_RegisterWorkspace(nullptr);

@@ -4,8 +4,10 @@
 // its own with a fixed id, as the main window wraps its workspace), shows the page that the
 // current case's view-state chunk names (made with Dravik_CreateView), and rebuilds it at idle
 // when the view id, the metrics chunk or the page's own chunk changes. A control change is
-// committed at the next idle pass once no key or mouse button is down: the page is saved and the
-// host's checksum stored again, so a page's own save does not rebuild it. The page is always
+// committed at the next idle pass once the focus has left the text box being edited: the page is
+// saved and the host's checksum stored again, so a page's own save does not rebuild it. Around
+// every user action the host does what the text pane does: it saves the page before the action
+// (unless the action is a change of data) and checks for a rebuild after it. The page is always
 // deleted while its glyph tree still exists. A row of "go to" buttons above the page area plays
 // the part of the list pane; tests add more glyphs beside the page with AddBeside.
 
@@ -33,7 +35,7 @@ public:
 
     // The window's client: call once, as the program's client factory.
     KVF_Glyph *MakeClient();
-    // A text button in the host's top row that saves the page and goes to the view.
+    // A text button in the host's top row that goes to the view, as the list pane does.
     KVF_StandardTextButtonGlyph *AddGoToButton(const KV_String &text, const Dravik_ViewId &id);
     // A glyph to the right of the page area (a list, a help panel ...); the tree owns it.
     void AddBeside(KVF_Glyph *glyph);

@@ -6,6 +6,7 @@
 #include "DravikTestSupport.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCommands.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_Chunk_Runway.h"
@@ -293,6 +294,17 @@ TEST_F(CaseFolder, AWriterKilledMidWayLeavesTheLastSaveAndTheNextCopyTakesOver) 
     SaveCase();
     EXPECT_FALSE(fs::exists(Temporary()));
     EXPECT_EQ(RunwayNameOnDisk(File), "whole");
+}
+
+TEST_F(CaseFolder, WriteCaseAsXMLLeavesTheCaseFileItsLockAndItsChecksums) {
+    RenameRunway("in xml");
+    Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest();
+    // Save As runs its full-save checks around the writing: the case file is brought up to date.
+    EXPECT_EQ(RunwayNameOnDisk(File), "in xml");
+    EXPECT_EQ(RunwayNameOnDisk(Folder / "case.xml"), "in xml");
+    EXPECT_NE(ReadBytes(Folder / "case.xml").find("<registry"), std::string::npos);
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), File.string());
+    EXPECT_TRUE(fs::exists(Lock()));
 }
 
 TEST(CaseAlreadyOpenText, ListsTheContactInformationIndentedOnlyWhenThereIsSome) {

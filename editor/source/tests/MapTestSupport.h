@@ -10,6 +10,7 @@
 
 #include "KVGIS_Canvas.h"
 #include "KVGIS_CoordinateSystemInputToken.h"
+#include "KVPIC_Brush.h"
 #include "KVPIC_Canvas.h"
 
 #include <memory>
@@ -33,15 +34,23 @@ public:
     DestinationType Imp_GetDestination() override { return Destination_Screen; }
     void Imp_SetDrawingColor(KVR_Color c) override { Color = c; }
     void Imp_Draw(KVCG_Line line) override { Lines.push_back({line, Color}); }
+    void Imp_SetBrush(const KVPIC_Brush &brush) override { Brush = brush; }
+    void Imp_Fill(KVCG_Polygon polygon, bool) override { Fills.push_back({polygon, Brush}); }
 
     struct Line {
         KVCG_Line Device;
         KVR_Color Color;
     };
+    struct Fill {
+        KVCG_Polygon Device;
+        KVPIC_Brush Brush;
+    };
     static constexpr double UnitsPerMillimeter = 10;
     KVPIC_Size Extent;
     KVR_Color Color;
+    KVPIC_Brush Brush;
     std::vector<Line> Lines;
+    std::vector<Fill> Fills;
 };
 
 // A GIS canvas in the current case's default projection, its user box the given one in that
