@@ -4,6 +4,7 @@
 // read back through the case model.
 
 #include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "DravikDialogTestSupport.h"
 #include "DravikTestSupport.h"
 
 #include "Dravik_CaseCommands.h"
@@ -13,10 +14,14 @@
 #include "Dravik_ContactInfo.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_RequiredChunks.h"
+#include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVF_Application.h"
+#include "KVF_NumericInputGlyph.h"
 #include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RadioButtonGlyph.h"
 #include "KV_Exception.h"
 #include "KV_InitializationService.h"
@@ -341,5 +346,112 @@ TEST_F(CaseCommands, TheStartupDialogOffersAnotherCaseWhenTheLastIsGone) {
     EXPECT_TRUE(fs::exists(Folder / "started.lock"));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), fresh.string());
+}
+
+// The options dialog on the "Autosave System" page, its interval field set to the text.
+void OpenAutosavePage(std::vector<std::function<void()>> &steps, const char *interval, UINT closingKey) {
+    steps.push_back([] {
+        RunLater([] {
+            KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Options");
+            for (auto it = KVF_PLUGIN_ApplicationOptionsDialogBoxGetRegisteredPageTypes(); it.IsValid();
+                 it.Increment())
+                dialog.AddPage(it.Value()->CreateEditPage());
+            dialog.SetInitialPage("Autosave System");
+            try {
+                dialog.Run();
+            } catch (const KV_CancelCurrentOperationException &) {
+            }
+            KeepGoing();
+        });
+    });
+    steps.push_back([interval] {
+        std::vector<KVF_IntegerInputGlyph *> inputs;
+        if (KVF_DialogBox *d = FrontDialog())
+            FindAll(d->GetClientGlyph(), inputs);
+        if (!inputs.empty()) {
+            dravik_dialog_test::ClickOn(inputs[0]);
+            W32SI_TypeKey(VK_END);
+            for (int i = 0; i < 6; ++i)
+                W32SI_TypeKey(VK_BACK);
+            W32SI_TypeText(interval);
+        }
+        KeepGoing();
+    });
+    steps.push_back([closingKey] { TypeKeyAndGoOn(closingKey); });
+}
+
+TEST_F(CaseCommands, ACommandLineCaseOpensAtStartAndTheExitWritesItAndTheOptions) {
+    const fs::path named = Folder / "named.dravik";
+    fs::copy_file(Open, named);
+    ResetForTest();
+    Dravik_SetCommandLineCaseFileNameForTest(named.c_str());
+    Dravik_Subsystem_SaveAndLoad_Register();
+    std::vector<std::string> seen;
+    std::vector<std::function<void()>> steps = {
+        [] {
+            // The welcome dialog of a first start, when the contact was never asked for.
+            if (FrontDialog() && S(FrontDialog()->GetTitle()) == "Welcome to Dravik")
+                W32SI_TypeKey(VK_ESCAPE);
+            KeepGoing();
+        },
+        [&] {
+            seen.push_back(S(GetCurrentCaseFileName().GetFileName()));
+            seen.push_back(fs::exists(Folder / "named.lock") ? "locked" : "not locked");
+            seen.push_back(S(KVF_ApplicationInstance->GetTitle()).find("named") != std::string::npos
+                               ? "titled"
+                               : "untitled");
+            KeepGoing();
+        }};
+    OpenAutosavePage(steps, "25", VK_ESCAPE);
+    steps.push_back([&] {
+        seen.push_back(std::to_string(int(GetMaxAutosaveInterval())));
+        KeepGoing();
+    });
+    OpenAutosavePage(steps, "25", VK_RETURN);
+    steps.push_back([&] {
+        seen.push_back(std::to_string(int(GetMaxAutosaveInterval())));
+        Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+        for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetRunwayChunkTypeId());
+             it.IsValid(); it.Increment())
+            it.Value().Chunk->SetInstanceName("At exit");
+        Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+        seen.push_back(RunwaysOnDisk(named)[0]);
+        KeepGoing();
+    });
+    Run(steps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"named.dravik", "locked", "titled", "180", "25", "Open R1"}));
+    EXPECT_EQ(RunwaysOnDisk(named), std::vector<std::string>{"At exit"});
+    EXPECT_EQ(S(GetLastStartupCaseFileName().GetPathName()), named.string());
+}
+
+TEST_F(CaseCommands, AReadOnlyCaseRefusesNewUntilSaveAsToAnotherFileSucceeds) {
+    fs::permissions(Open, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const fs::path elsewhere = Folder / "elsewhere.dravik";
+    const fs::path fresh = Folder / "fresh.dravik";
+    Run({[&] {
+             // No file dialog answer: the New must stop at its save, before its dialog.
+             Dravik_GetCurrentCase()
+                 ->AddChunk(Dravik_GetRunwayChunkTypeId(), KV_UID())
+                 ->SetInstanceName("Kept");
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         },
+         NoteAndConfirm,
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, elsewhere);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest);
+         },
+         [&] {
+             AnswerFileDialog(W32SI_DIALOG_SAVEFILE, fresh);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToNewRequest);
+         }});
+    fs::permissions(Open, fs::perms::owner_write, fs::perm_options::add);
+    // The error of the refused New, then Save As and New go through.
+    EXPECT_EQ(Joined(Notes), "dialog: Cannot Write to File cancelled done done");
+    EXPECT_EQ(ReadBytes(Open), OpenBytes);
+    EXPECT_FALSE(fs::exists(Folder / "open.dravik.temp_save"));
+    EXPECT_EQ(RunwaysOnDisk(elsewhere), (std::vector<std::string>{"Kept", "Open R1"}));
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), fresh.string());
+    EXPECT_TRUE(fs::exists(fresh));
 }
 } // namespace
