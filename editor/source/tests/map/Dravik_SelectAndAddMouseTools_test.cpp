@@ -64,7 +64,9 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
                         W32SI_MovePointer(down.x, down.y);
                         W32SI_PressButton(VK_LBUTTON, TRUE);
                     }),
-                    MovePointer([&] { return POINT{down.x + 4, down.y}; }),
+                    MovePointer([&] {
+                        return POINT{down.x + 4, down.y};
+                    }),
                     MovePointer([&] {
                         afterFour = HandleEvents();
                         return POINT{down.x + 3, down.y + 4};
@@ -73,11 +75,13 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
                         afterFive = HandleEvents();
                         return POINT{down.x + 30, down.y + 10};
                     }),
-                    MovePointer([&] { return POINT{down.x + 40, down.y + 20}; }),
+                    MovePointer([&] {
+                        return POINT{down.x + 40, down.y + 20};
+                    }),
                     [] { W32SI_PressButton(VK_LBUTTON, FALSE); }, Do([&] {
                         expectedEnd = PlaneOfScreen(POINT{down.x + 40, down.y + 20});
-                        endPlane = PlaneOf(static_cast<MapTest_Marker *>(
-                            Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
+                        endPlane = PlaneOf(
+                            static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
                     }),
                     [] { dravik_dialog_test::Screenshot("dravik-map-selected-marker.png"); }});
     EXPECT_EQ(afterFour, (std::vector<std::string>{"M1:selected"}));
@@ -108,14 +112,19 @@ TEST(SelectTool, EscapeEndsTheDragCancelledAndTheMarkerGoesBack) {
                         W32SI_MovePointer(down.x, down.y);
                         W32SI_PressButton(VK_LBUTTON, TRUE);
                     }),
-                    MovePointer([&] { return POINT{down.x + 25, down.y + 25}; }), Do([&] {
-                        during = static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id))
-                                     ->GetLocation();
+                    MovePointer([&] {
+                        return POINT{down.x + 25, down.y + 25};
+                    }),
+                    Do([&] {
+                        during =
+                            static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id))
+                                ->GetLocation();
                         W32SI_TypeKey(VK_ESCAPE);
                     }),
                     [] { W32SI_PressButton(VK_LBUTTON, FALSE); }, Do([&] {
-                        after = static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id))
-                                    ->GetLocation();
+                        after =
+                            static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id))
+                                ->GetLocation();
                     })});
     EXPECT_EQ(HandleEvents(), (std::vector<std::string>{"M1:selected", "M1:begin", "M1:cancelled"}));
     EXPECT_GT(std::abs(during.x - start.x), 1e-6) << "the marker followed the mouse";
@@ -137,8 +146,12 @@ TEST(SelectTool, ADragThatRenamesItsChunkAwayStillEndsOnItsHandle) {
                         W32SI_MovePointer(down.x, down.y);
                         W32SI_PressButton(VK_LBUTTON, TRUE);
                     }),
-                    MovePointer([&] { return POINT{down.x + 10, down.y}; }),
-                    MovePointer([&] { return POINT{down.x + 20, down.y}; }),
+                    MovePointer([&] {
+                        return POINT{down.x + 10, down.y};
+                    }),
+                    MovePointer([&] {
+                        return POINT{down.x + 20, down.y};
+                    }),
                     Do([&] { objectsDuring = Dravik_GetSelectionManager().GetNumObjects(); }),
                     [] { W32SI_PressButton(VK_LBUTTON, FALSE); }, Do([&] {
                         objectsAfter = Dravik_GetSelectionManager().GetNumObjects();

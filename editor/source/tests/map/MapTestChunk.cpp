@@ -10,6 +10,8 @@
 #include "KVGIS_Canvas.h"
 #include "KV_MD4.h"
 
+#include <stdexcept>
+
 namespace {
 const KV_UID &MarkerTypeId() {
     static const KV_UID id(KV_String("7e57-0000-0000-0000-0000-0000-0000-0001"));
@@ -87,7 +89,9 @@ Dravik_BBox MapTest_Marker::GetDefaultHomeView() const {
 
 void MapTest_Marker::Draw(Dravik_ChunkDrawContext &context) const {
     MapTestLog().push_back(std::to_string(context.PlotPriority) + "/" + std::to_string(context.DrawStage) +
-                           (context.AreEditing() ? "e" : ""));
+                           (context.AreEditing() ? "e" : "") + (context.DamageAccessor ? "d" : ""));
+    if (Name(*this) == "throws" && context.PlotPriority == Dravik_PlotPriority_SingleInstance)
+        throw std::runtime_error("a chunk failed to draw");
     const KV_Point<double> p = context.StoreageToCanvas(Location);
     if (context.DrawStage == KVPIC_DrawStage_Lines) {
         context.Canvas.SetDrawingColor(MapTestPassColor(context.PlotPriority));

@@ -47,7 +47,8 @@ public:
     KV_Point<double> StartLocation;
 };
 
-// One entry per Draw: "<priority>/<stage>" with "e" appended when the context is editing, or per
+// One entry per Draw: "<priority>/<stage>", with "e" appended when the context is editing and "d"
+// when it has a damage accessor (a marker named "throws" throws in the last pass), or per
 // handle event: "<name>:<event>".
 std::vector<std::string> &MapTestLog();
 
