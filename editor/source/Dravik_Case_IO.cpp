@@ -5,6 +5,7 @@
 #include "Dravik_RequiredChunks.h"
 
 #include "KVLOW_Char.h"
+#include "KVLOW_WINBASE.h"
 #include "KVXREG_XMLRegistrySupport.h"
 #include "KVZIP_ZLib.h"
 #include "KV_Assert.h"
@@ -22,6 +23,8 @@
 #include "KV_StringStreamSource.h"
 #include "KV_StringSubroutines.h"
 #include "KV_ToString.h"
+
+#include <w32_kernel.h>
 
 #include <vector>
 
@@ -161,8 +164,15 @@ Dravik_CaseFileFormatType ReadCaseFolder(const KV_FileName &fileName, KV_Registr
         return Dravik_CaseFileFormat_Binary;
     }
     if (KVXREG_StreamContainsRegistryDocument(source, Dravik_CaseDocumentTypeUID)) {
-        KVXREG_LoadFolderFromStreamInXMLFormat(source, caseFolder, Dravik_CaseDocumentTypeName,
-                                               Dravik_CaseDocumentTypeUID);
+        try {
+            KVXREG_LoadFolderFromStreamInXMLFormat(source, caseFolder, Dravik_CaseDocumentTypeName,
+                                                   Dravik_CaseDocumentTypeUID);
+        } catch (KV_Exception &e) {
+            // The XML reader knows only its stream; the user needs the file.
+            e.AppendToDescription(KV_String("This error occurred while reading the Dravik case file \"") +
+                                  fileName.GetPathName() + "\".");
+            throw;
+        }
         return Dravik_CaseFileFormat_XML;
     }
     throw KV_Exception("Wrong file type", KV_String("The file \"") + fileName.GetPathName() +
@@ -284,6 +294,64 @@ void Dravik_SaveCase(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_Cas
         break;
     default:
         KV_AssertText(false, "false", SourceFile);
+    }
+}
+
+namespace {
+std::function<void(int64_t)> &CaseWriteTestHook() {
+    static std::function<void(int64_t)> hook;
+    return hook;
+}
+
+// The bytes go out in blocks so that a test can stop the writer part-way.
+constexpr int32_t NewFileBlockSize = 4096;
+
+bool WriteAndFlush(HANDLE h, const KV_String &bytes) {
+    int64_t written = 0;
+    while (written < bytes.GetLength()) {
+        const int64_t left = bytes.GetLength() - written;
+        const DWORD count = static_cast<DWORD>(left < NewFileBlockSize ? left : NewFileBlockSize);
+        DWORD done = 0;
+        if (!::WriteFile(h, bytes.GetCharPtr() + written, count, &done, nullptr) || done != count)
+            return false;
+        written += count;
+        if (CaseWriteTestHook())
+            CaseWriteTestHook()(written);
+    }
+    return ::FlushFileBuffers(h) != FALSE;
+}
+} // namespace
+
+void Dravik_SetCaseWriteTestHook(std::function<void(int64_t bytesWritten)> hook) {
+    CaseWriteTestHook() = std::move(hook);
+}
+
+void Dravik_SaveCaseToNewFile(const KV_FileName &fileName, Dravik_Case &aCase) {
+    KV_ProgressReportService_Task task(KV_String("Saving Dravik case to file ") + fileName.GetFileName(), 0,
+                                       0);
+    KV_RegistryFolder caseFolder;
+    BuildCaseFolder(aCase, caseFolder, task);
+    const KV_String bytes = BinaryCaseFile(caseFolder);
+    const KV_String path = fileName.GetAbsolutePathName();
+    // CREATE_NEW fails on any existing name, a link included, so the file is always our own.
+    const HANDLE h = KVLOW_WINBASE::CreateFile_DoNotThrowException(
+        path.GetCharPtr(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw KV_Exception("Error occurred while opening file",
+                           KV_Format("The file \"{$1}\" could not be opened for output.", path));
+    bool written = false;
+    try {
+        written = WriteAndFlush(h, bytes);
+    } catch (...) {
+        ::CloseHandle(h);
+        ::DeleteFileA(path.GetCharPtr());
+        throw;
+    }
+    ::CloseHandle(h);
+    if (!written) {
+        ::DeleteFileA(path.GetCharPtr());
+        throw KV_Exception("Error occurred while writing to file",
+                           KV_Format("An error occured while writing to the file \"{$1}\".", path));
     }
 }
 

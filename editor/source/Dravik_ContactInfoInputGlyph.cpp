@@ -1,6 +1,6 @@
 #include "Dravik_ContactInfoInputGlyph.h"
 
-#include "Dravik_TableCreator.h"
+#include "Dravik_View.h"
 
 #include "KVF_TextEditGlyph.h"
 

@@ -25,8 +25,6 @@ namespace Dravik_ImportFromNoiseCaseFile {
 namespace {
 constexpr char SourceFile[] = "editor/source/Dravik_ImportFromNoiseCaseFile";
 constexpr char TopicName[] = "ImportFromDravikCase";
-// The extension of case files, for the name offered before any import.
-constexpr char CaseFileExtension[] = "dravik";
 constexpr char Indent[] = "    ";
 constexpr int32_t NoLinkedFieldId = -9999;
 
@@ -95,8 +93,9 @@ KV_RegistryFolder *GetOptionsFolder() {
 }
 
 KV_FileName GetImportFromCaseFileName(const KV_RegistryFolder *folder) {
-    return KV_GetFileName(folder, "ImportFromCaseFileName",
-                          KV_FileName(KV_String("Case to Import From.") + CaseFileExtension));
+    return KV_GetFileName(
+        folder, "ImportFromCaseFileName",
+        KV_FileName(KV_String("Case to Import From.") + Dravik_GetFileExtension_DravikCase()));
 }
 
 bool IsImportChunkType(const Dravik_ChunkType *type) {

@@ -213,3 +213,24 @@ KV_String Dravik_GetFileExtension_Elevation() {
 KV_String Dravik_GetFileExtension_Impedance() {
     return "imp";
 }
+KV_String Dravik_GetFileExtension_DravikCase() {
+    return "dravik";
+}
+KV_String Dravik_GetFileExtension_OPS() {
+    return "ops";
+}
+KV_String Dravik_GetFileExtension_OPX() {
+    return "opx";
+}
+KV_String Dravik_GetFileExtension_DVK() {
+    return "dvk";
+}
+KV_String Dravik_GetFileExtension_INS() {
+    return "ins";
+}
+KV_String Dravik_GetFileExtension_INX() {
+    return "inx";
+}
+KV_String Dravik_GetFileExtension_RivvelVer2() {
+    return "inp";
+}

@@ -146,3 +146,12 @@ KV_Point<double> Dravik_GetPoint(const KV_RegistryFolder *folder, const KV_Strin
 // Extensions, without the dot, of the terrain grid files the terrain builders write.
 KV_String Dravik_GetFileExtension_Elevation();
 KV_String Dravik_GetFileExtension_Impedance();
+// Extensions, without the dot, of the case file and of the files a case is imported from: the
+// operations decks, the older case source and the route model's inputs.
+KV_String Dravik_GetFileExtension_DravikCase();
+KV_String Dravik_GetFileExtension_OPS();
+KV_String Dravik_GetFileExtension_OPX();
+KV_String Dravik_GetFileExtension_DVK();
+KV_String Dravik_GetFileExtension_INS();
+KV_String Dravik_GetFileExtension_INX();
+KV_String Dravik_GetFileExtension_RivvelVer2();

@@ -1,22 +1,435 @@
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
-namespace {
+#include "Dravik_Case.h"
+#include "Dravik_CaseCommands.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_ContactInfo.h"
+#include "Dravik_Model.h"
 
-KV_FileName &CurrentCaseFileName() {
-    static KV_FileName name;
-    return name;
+#include "KVF_Application.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_MessageDialogBox.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RowGlyph.h"
+#include "KVLOW_WINBASE.h"
+#include "KV_DateAndTime.h"
+#include "KV_DebugLog.h"
+#include "KV_ErrorReport.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_LockFile.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_StringSubroutines.h"
+#include "KV_TextStreamFormatter.h"
+
+#include <w32_kernel.h>
+
+#include <cmath>
+#include <memory>
+
+namespace Dravik_SaveAndLoad {
+const char SampleSiteName[] = "Kestrel Field";
 }
 
+namespace {
+using namespace Dravik_SaveAndLoad;
+
+constexpr double DefaultMaxAutosaveInterval_Sec = 180;
+// The title texts of the application are joined in ascending position.
+constexpr int32_t CaseTitleTextPosition = 2000;
+constexpr char OptionsFolderName[] = "Dravik_NewOrLoadDialogBox";
+constexpr char Key_LastStartupCaseFileName[] = "LastStartupCaseFileName";
+constexpr char Key_MaxAutosaveInterval[] = "MaxAutosaveInterval";
+
+KV_ElapsedTime IntervalOf(double seconds) {
+    return KV_ElapsedTime(static_cast<int64_t>(seconds * 1000));
+}
+
+struct ModuleState {
+    KV_FileName CurrentCaseFileName;
+    KV_FileName LastStartupCaseFileName;
+    KV_UID FullSaveChecksumAtLastSave;
+    KV_UID UndoSaveChecksumAtLastSave;
+    bool ErrorOccurredDuringLastCaseSave = false;
+    bool InhibitSaveFlag = false;
+    double MaxAutosaveInterval_Sec = DefaultMaxAutosaveInterval_Sec;
+    KV_TimeIntervalTest AutosaveTimeTest{IntervalOf(DefaultMaxAutosaveInterval_Sec)};
+    // Replaced only once a new lock is held, so the open case is never left unlocked.
+    std::unique_ptr<KV_LockFile> CaseLock;
+};
+
+ModuleState &State() {
+    static ModuleState state;
+    return state;
+}
+
+KV_UID ChecksumWithFileName(const KV_UID &caseChecksum) {
+    KV_Hasher hasher;
+    hasher << caseChecksum << State().CurrentCaseFileName;
+    return hasher.GetHash();
+}
+
+KV_UID ComputeCurrentFullSaveChecksum() {
+    return ChecksumWithFileName(Dravik_GetCurrentCase()->GetFullChecksum());
+}
+
+KV_UID ComputeCurrentUndoSaveChecksum() {
+    return ChecksumWithFileName(Dravik_GetCurrentCase()->GetUndoChecksum());
+}
+
+void NoteCaseWritten() {
+    ModuleState &s = State();
+    s.FullSaveChecksumAtLastSave = ComputeCurrentFullSaveChecksum();
+    s.UndoSaveChecksumAtLastSave = ComputeCurrentUndoSaveChecksum();
+    s.AutosaveTimeTest.Reset();
+}
+
+bool SameFile(const KV_FileName &a, const KV_FileName &b) {
+    return KV_ToUpper(a.GetAbsolutePathName()) == KV_ToUpper(b.GetAbsolutePathName());
+}
+
+KV_Exception CannotWriteToFile(const KV_String &absoluteName) {
+    return KV_Exception("Cannot Write to File", "Cannot write to file \"" + absoluteName + "\".");
+}
+
+// A rename here replaces even a read-only file, which the user meant to keep: such a file
+// refuses the write as a delete of it would.
+void InsureReplaceable(const KV_String &absoluteName) {
+    const DWORD attributes = ::GetFileAttributesA(absoluteName.GetCharPtr());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        throw CannotWriteToFile(absoluteName);
+}
+
+// The new file is made beside the case under the temporary name and renamed over it, so the
+// case file on disk is at every moment either the old case or the new one.
+void WriteCaseFile(const KV_FileName &caseFileName) {
+    const KV_String target = caseFileName.GetAbsolutePathName();
+    const KV_FileName temporary = GetTemporarySaveFileName(caseFileName);
+    const KV_String temporaryName = temporary.GetAbsolutePathName();
+    InsureReplaceable(target);
+    // A leftover of an interrupted write is removed (a link is removed, not followed).
+    ::DeleteFileA(temporaryName.GetCharPtr());
+    Dravik_SaveCaseToNewFile(temporary, *Dravik_GetCurrentCase());
+    if (!::MoveFileExA(temporaryName.GetCharPtr(), target.GetCharPtr(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileA(temporaryName.GetCharPtr());
+        throw CannotWriteToFile(target);
+    }
+}
+
+void LoadPersistientOptions() {
+    ModuleState &s = State();
+    const KV_RegistryFolder *folder =
+        KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsFolderName);
+    s.LastStartupCaseFileName =
+        KV_GetFileName(folder, Key_LastStartupCaseFileName, GetDefaultLastStartupCaseFileName());
+    s.MaxAutosaveInterval_Sec =
+        KV_GetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(s.MaxAutosaveInterval_Sec));
+    s.AutosaveTimeTest.Reset(IntervalOf(s.MaxAutosaveInterval_Sec));
+}
+
+void SavePersistientOptions() {
+    ModuleState &s = State();
+    KV_RegistryFolder *folder = KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(OptionsFolderName);
+    if (s.LastStartupCaseFileName.IsNotNull())
+        KV_SetFileName(folder, Key_LastStartupCaseFileName, s.LastStartupCaseFileName);
+    KV_SetInt32(folder, Key_MaxAutosaveInterval, static_cast<int32_t>(s.MaxAutosaveInterval_Sec));
+}
+
+void RespondToExitRequest() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
+    State().LastStartupCaseFileName = State().CurrentCaseFileName;
+    Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
+}
+
+void DebugDump(KV_TextStreamFormatter &f) {
+    f.WriteString("\nCurrent Dravik Case:\n\n");
+    f.WriteString("    CurrentCaseFileName     = \"" + State().CurrentCaseFileName.GetAbsolutePathName() +
+                  "\"\n");
+    f.WriteString("    LastStartupCaseFileName = \"" + State().LastStartupCaseFileName.GetAbsolutePathName() +
+                  "\"\n");
+    f.WriteString("\n");
+}
+
+// The "Autosave System" page of the options dialog.
+class AutosaveSystemOptions_OptionsHierarchyDialogBoxPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    AutosaveSystemOptions_OptionsHierarchyDialogBoxPage()
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Autosave System", nullptr) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        Control_Interval =
+            new KVF_IntegerInputGlyph(static_cast<int32_t>(GetMaxAutosaveInterval()), 10, 10000, 5);
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(new KVF_StoredLabelGlyph("Autosave new data at least every  "));
+        row->AddToRightEdge(Control_Interval);
+        row->AddToRightEdge(new KVF_StoredLabelGlyph("  seconds"));
+        column->AddToBottom(row);
+    }
+    void LoadControls() const override {
+        Control_Interval->SetValue(static_cast<int32_t>(GetMaxAutosaveInterval()));
+    }
+    void SaveControls() override { SetMaxAutosaveInterval(Control_Interval->GetValue()); }
+    void SaveData() override { Saved = static_cast<int32_t>(GetMaxAutosaveInterval()); }
+    void RestoreData() override { SetMaxAutosaveInterval(Saved); }
+
+private:
+    KVF_IntegerInputGlyph *Control_Interval = nullptr;
+    int32_t Saved = 0;
+};
+
+class AutosaveSystemOptions_ApplicationOptionsDialogBoxPageType
+    : public KVF_PLUGIN_ApplicationOptionsDialogBoxPageType {
+public:
+    KVF_PLUGIN_OptionsHierarchyDialogBoxPage *CreateEditPage() override {
+        return new AutosaveSystemOptions_OptionsHierarchyDialogBoxPage;
+    }
+};
 } // namespace
 
 KV_FileName Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName() {
-    return CurrentCaseFileName();
+    return State().CurrentCaseFileName;
 }
 
 void Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(const KV_FileName &fileName) {
-    CurrentCaseFileName() = fileName;
+    State().CurrentCaseFileName = fileName;
 }
 
-void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType) {}
+void Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(bool inhibit) {
+    State().InhibitSaveFlag = inhibit;
+}
 
-void Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(Dravik_UserActionType) {}
+void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType action) {
+    switch (action) {
+    case Dravik_UserAction_NewCase:
+    case Dravik_UserAction_OpenCase:
+    case Dravik_UserAction_RunCase:
+        SaveCaseIfFullSaveChecksumHasChanged();
+        break;
+    case Dravik_UserAction_SaveCaseAs:
+        // After a failed write the user saves elsewhere without retrying the old file.
+        if (!State().ErrorOccurredDuringLastCaseSave)
+            SaveCaseIfFullSaveChecksumHasChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(Dravik_UserActionType action) {
+    switch (action) {
+    case Dravik_UserAction_NewCase:
+    case Dravik_UserAction_SaveCaseAs:
+    case Dravik_UserAction_Exit:
+        SaveCaseIfFullSaveChecksumHasChanged();
+        break;
+    case Dravik_UserAction_AddObject:
+    case Dravik_UserAction_DeleteObjects:
+    case Dravik_UserAction_GoToView:
+    case Dravik_UserAction_ChangeData:
+    case Dravik_UserAction_UndoRedo:
+        SaveCaseIfUndoSaveChecksumHasChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_InitializationService::StageType stage) {
+    switch (stage) {
+    case KV_InitializationService::Stage_InitializeGlobal:
+        LoadPersistientOptions();
+        break;
+    case KV_InitializationService::Stage_InitializeInteractive:
+        Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
+        break;
+    case KV_InitializationService::Stage_DeinitializeInteractive:
+        RespondToExitRequest();
+        break;
+    case KV_InitializationService::Stage_DeinitializeMainWindow:
+        SavePersistientOptions();
+        break;
+    default:
+        break;
+    }
+}
+
+void Dravik_Subsystem_SaveAndLoad_Register() {
+    static AutosaveSystemOptions_ApplicationOptionsDialogBoxPageType pageType;
+    Dravik_RegisterCommandLineCaseFileName();
+    KV_InitializationService::Register(Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback);
+    KV_Debug_RegisterDumpFunction(DebugDump);
+}
+
+namespace Dravik_SaveAndLoad {
+
+KV_FileName GetLockFileName(const KV_FileName &caseFileName) {
+    return KV_SetExtension(caseFileName, "lock");
+}
+
+KV_FileName GetTemporarySaveFileName(const KV_FileName &caseFileName) {
+    return KV_FileName(caseFileName.GetAbsolutePathName() + ".temp_save");
+}
+
+KV_FileName GetDefaultNewCaseFileName() {
+    return KV_FileName(Dravik_GetDravikDirectory() + "New Case Model." +
+                       Dravik_GetFileExtension_DravikCase());
+}
+
+KV_FileName GetDefaultLastStartupCaseFileName() {
+    return KV_FileName(Dravik_GetCasesDirectory() + "Sample Case - " + SampleSiteName + "/" + SampleSiteName +
+                       "." + Dravik_GetFileExtension_DravikCase());
+}
+
+KV_FileName GetCurrentCaseFileName() {
+    return State().CurrentCaseFileName;
+}
+
+KV_FileName GetLastStartupCaseFileName() {
+    return State().LastStartupCaseFileName;
+}
+
+void SetLastStartupCaseFileName(const KV_FileName &fileName) {
+    State().LastStartupCaseFileName = fileName;
+}
+
+KV_String MakeCaseAlreadyOpenText(const KV_FileName &caseFileName, const KV_String &lockerIdInformation) {
+    KV_String text = "The Dravik case \"" + caseFileName.GetFileName() +
+                     "\" has already been opened by another copy of Dravik.\n";
+    if (!lockerIdInformation.IsEmpty()) {
+        text += "\nThe following contact information is associated with the copy of Dravik that has already "
+                "opened this case.\n\n";
+        KV_String indented;
+        bool lineStart = true;
+        for (int32_t i = 0; i < lockerIdInformation.GetLength(); ++i) {
+            const char c = lockerIdInformation[i];
+            if (lineStart && c != '\n' && c != '\r')
+                indented += "    ";
+            indented += c;
+            lineStart = c == '\n';
+        }
+        if (!lineStart)
+            indented += "\n";
+        text += indented;
+    }
+    text +=
+        "\nDravik marks a case as open by creating a lock file that has the same name as the Dravik case, "
+        "but "
+        "the extension \".lock\".  In rare circumstances, if Dravik is forced to shut down unexpectedly, it "
+        "may not delete this lock file.  If you believe that this has happened, then manually delete the "
+        "lock file associated with the case you are attempting to open.  The full name of this lock file is "
+        "\"" +
+        GetLockFileName(caseFileName).GetAbsolutePathName() +
+        "\".  But use caution: if a case is simultaneously opened by two copies of Dravik, data loss can "
+        "occur.\n";
+    return text;
+}
+
+void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName) {
+    ModuleState &s = State();
+    if (s.CurrentCaseFileName.IsNotNull() && SameFile(fileName, s.CurrentCaseFileName))
+        return;
+    const KV_FileName lockFileName = GetLockFileName(fileName);
+    const KV_String lockerId = Dravik_GetDefaultContactInfo().GetContactInformationDescription();
+    // A lock object of its own: the open case keeps its lock until the new one is held.
+    auto lock = std::make_unique<KV_LockFile>();
+    if (!lock->Lock(lockFileName, lockerId)) {
+        KVF_MessageDialogBox box(
+            MakeCaseAlreadyOpenText(fileName, KV_LockFile::GetLockerIdInformation(lockFileName)),
+            "Case already open", KVF_SimpleMessageDialogBox::PredefinedBitmap_Warning,
+            KVF_MessageDialogBox::SelectedButton_OK, false);
+        try {
+            box.Run();
+        } catch (const KV_CancelCurrentOperationException &) {
+        }
+        throw KV_CancelCurrentOperationException();
+    }
+    s.CaseLock = std::move(lock);
+    s.CurrentCaseFileName = fileName;
+    KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
+}
+
+void LoadCase(const KV_FileName &fileName) {
+    Dravik_Case loaded;
+    Dravik_LoadCase(fileName, loaded);
+    SetCurrentCaseFileNameIfNotAlreadyOpen(fileName);
+    Dravik_GetCurrentCase()->Copy(loaded);
+    NoteCaseWritten();
+    UpdateTitleBar();
+}
+
+void SaveCase() {
+    ModuleState &s = State();
+    if (s.InhibitSaveFlag) {
+        s.ErrorOccurredDuringLastCaseSave = false;
+        return;
+    }
+    try {
+        WriteCaseFile(s.CurrentCaseFileName);
+        NoteCaseWritten();
+        s.ErrorOccurredDuringLastCaseSave = false;
+    } catch (KV_Exception &e) {
+        s.ErrorOccurredDuringLastCaseSave = true;
+        e.AppendToDescription(
+            "This error occurred while attempting to save a Dravik case to the file \"" +
+            s.CurrentCaseFileName.GetAbsolutePathName() +
+            "\".  Try saving the case to another file (choose Save As from the File menu).");
+        KV_ReportError(e, KV_ReportErrorLevel_Error);
+        throw KV_CancelCurrentOperationException();
+    } catch (...) {
+        s.ErrorOccurredDuringLastCaseSave = true;
+        throw;
+    }
+}
+
+void SaveCaseIfFullSaveChecksumHasChanged() {
+    if (ComputeCurrentFullSaveChecksum() != State().FullSaveChecksumAtLastSave)
+        SaveCase();
+}
+
+void SaveCaseIfUndoSaveChecksumHasChanged() {
+    if (!State().AutosaveTimeTest.HasIntervalElapsed())
+        return;
+    if (ComputeCurrentUndoSaveChecksum() != State().UndoSaveChecksumAtLastSave)
+        SaveCase();
+}
+
+void ClearSavedChecksums() {
+    State().FullSaveChecksumAtLastSave = KV_UID();
+    State().UndoSaveChecksumAtLastSave = KV_UID();
+}
+
+bool ErrorOccurredDuringLastCaseSave() {
+    return State().ErrorOccurredDuringLastCaseSave;
+}
+
+void UpdateTitleBar() {
+    if (KVF_ApplicationInstance)
+        KVF_ApplicationInstance->AddTitleText(State().CurrentCaseFileName.GetBase(), CaseTitleTextPosition);
+}
+
+double GetMaxAutosaveInterval() {
+    return State().MaxAutosaveInterval_Sec;
+}
+
+void SetMaxAutosaveInterval(double seconds) {
+    State().MaxAutosaveInterval_Sec = seconds;
+    State().AutosaveTimeTest.Reset(IntervalOf(seconds));
+}
+
+void ResetForTest() {
+    ModuleState &s = State();
+    s.CaseLock.reset();
+    s.CurrentCaseFileName = KV_FileName();
+    s.LastStartupCaseFileName = KV_FileName();
+    ClearSavedChecksums();
+    s.ErrorOccurredDuringLastCaseSave = false;
+    s.InhibitSaveFlag = false;
+    SetMaxAutosaveInterval(DefaultMaxAutosaveInterval_Sec);
+}
+
+} // namespace Dravik_SaveAndLoad

@@ -1,9 +1,16 @@
 #pragma once
-// The save-and-load system: the current case file, and how saving follows the user's actions. The
-// main window's saving and loading fills in the notifications; until it exists they do nothing.
+// The save-and-load system: the one current case file, its lock against a second copy of the
+// editor, and the automatic writing of the case at the user-action boundaries. There is no plain
+// Save: the case is written when its checksum changed, before New, Open and a run, after New and
+// Save As, at exit, and after ordinary edits once the autosave interval has passed since the last
+// write. Every write goes to the case file name with ".temp_save" appended and is renamed over
+// the case file, so the old file stays whole until the new one is. The user's New, Open, import,
+// Save As and start-up requests (Dravik_CaseCommands) stand on the operations below.
 
 #include "Dravik_SubsystemManager.h"
 #include "KV_FileName.h"
+#include "KV_InitializationService.h"
+#include "KV_String.h"
 
 // The file of the case open in the editor; null before the first case.
 KV_FileName Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
@@ -12,5 +19,65 @@ KV_FileName Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
 // batch runs) name the case file this way; the editor adopts a file through opening or creating a case.
 void Dravik_Subsystem_SaveAndLoad_SetCurrentCaseFileNameWithoutLock(const KV_FileName &fileName);
 
+// Switches writing the case off for good (the batch flag that writes model inputs sets it).
+void Dravik_Subsystem_SaveAndLoad_SetInhibitSaveFlag(bool inhibit);
+
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_Before(Dravik_UserActionType action);
 void Dravik_Subsystem_SaveAndLoad_NoteUserAction_After(Dravik_UserActionType action);
+
+// The program's stage callback: stage 4 reads the options, stage 6 opens the first case, stage 8
+// is the exit action (which writes a changed case; a failed write keeps the program running),
+// stage 9 stores the options. The editor registers it, with the options page, through
+// Dravik_Subsystem_SaveAndLoad_Register at start.
+void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_InitializationService::StageType stage);
+void Dravik_Subsystem_SaveAndLoad_Register();
+
+// The module's operations, for the case commands and for tests.
+namespace Dravik_SaveAndLoad {
+
+// The case file's companions: the lock, its locker-id file, and the file a write goes through.
+KV_FileName GetLockFileName(const KV_FileName &caseFileName);
+KV_FileName GetTemporarySaveFileName(const KV_FileName &caseFileName);
+
+// "New Case Model.dravik" in the editor's folder: when it exists, new cases and imports start
+// from it.
+KV_FileName GetDefaultNewCaseFileName();
+// The shipped sample case in the cases folder.
+KV_FileName GetDefaultLastStartupCaseFileName();
+// The name of the sample site, which names the sample case's folder and file.
+extern const char SampleSiteName[];
+
+KV_FileName GetCurrentCaseFileName();
+KV_FileName GetLastStartupCaseFileName();
+void SetLastStartupCaseFileName(const KV_FileName &fileName);
+
+// Locks the file and makes it the current case file; nothing when it already is. When another
+// copy holds the lock, shows "Case already open" and throws the user's cancel; the current file
+// and its lock stay as they were.
+void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName);
+// Loads a native case file into the current case and adopts it; a failure to read leaves the
+// current case and file untouched.
+void LoadCase(const KV_FileName &fileName);
+// Writes the current case to the current file. A failure is reported with advice and throws the
+// user's cancel; the old file stays as last written.
+void SaveCase();
+void SaveCaseIfFullSaveChecksumHasChanged();
+void SaveCaseIfUndoSaveChecksumHasChanged();
+// Makes the next full-save check write the case.
+void ClearSavedChecksums();
+bool ErrorOccurredDuringLastCaseSave();
+void UpdateTitleBar();
+
+// The autosave interval in seconds (10 to 10000 on the options page); setting it restarts the
+// timer.
+double GetMaxAutosaveInterval();
+void SetMaxAutosaveInterval(double seconds);
+
+// The lines of the "Case already open" message for a case file and the other copy's contact text.
+KV_String MakeCaseAlreadyOpenText(const KV_FileName &caseFileName, const KV_String &lockerIdInformation);
+
+// For tests: gives up the lock and forgets the file, the checksums and the error, and restarts the
+// timer with 180 s, as at program start.
+void ResetForTest();
+
+} // namespace Dravik_SaveAndLoad

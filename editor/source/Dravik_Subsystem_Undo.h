@@ -1,11 +1,38 @@
 #pragma once
-// How the undo system follows the user's actions. The main window's the undo system fills these in; until it
-// exists they do nothing.
+// The undo system steps the current case back and forth through the changes made by user actions.
+// It sees the case only through the user-action notifications and the case's undo checksum: after
+// an action that may have changed the case it compares the case with its own copy from the last
+// step and, when the undo checksum differs, keeps the difference as a case delta, with the view
+// shown and the control focused when the change began. Memory is one case copy plus one delta per
+// step. A refused Undo or Redo (an invalid field) leaves both stacks as they were.
 
 #include "Dravik_SubsystemManager.h"
+#include "KV_InitializationService.h"
+
+#include <cstdint>
+
+// Nothing when the system is off or the stack is empty.
+void Dravik_Subsystem_Undo_Undo();
+void Dravik_Subsystem_Undo_Redo();
+bool Dravik_Subsystem_Undo_CanUndo();
+bool Dravik_Subsystem_Undo_CanRedo();
+// An editing gesture begins before its user action is raised (typing into a field, a map drag):
+// the pending step starts here.
+void Dravik_Subsystem_Undo_NoteBeginOfChangeDataEvent();
 
 void Dravik_Subsystem_Undo_NoteUserAction_Before(Dravik_UserActionType action);
 void Dravik_Subsystem_Undo_NoteUserAction_After(Dravik_UserActionType action);
 
-// An editing gesture begins before its user action is raised (a map drag, a field being typed in).
-void Dravik_Subsystem_Undo_NoteBeginOfChangeDataEvent();
+// The option "UndoSystemEnabled" of the topic "Dravik_UndoSystemOptions" (read at stage 3, stored
+// at stage 11). Switching it off empties both stacks and releases the case copy; switching it on
+// starts again from the current case.
+bool Dravik_Subsystem_Undo_IsEnabled();
+void Dravik_Subsystem_Undo_SetEnabled(bool enabled);
+
+// Registers the stage callback and the "Undo System" options page; the editor calls it at start.
+void Dravik_Subsystem_Undo_Register();
+
+// For tests and the benchmark: the stacks' sizes, and a reset to the current case.
+int32_t Dravik_Subsystem_Undo_GetNumUndoSteps();
+int32_t Dravik_Subsystem_Undo_GetNumRedoSteps();
+void Dravik_Subsystem_Undo_Reset();

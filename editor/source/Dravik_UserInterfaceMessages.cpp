@@ -1,8 +1,9 @@
 #include "Dravik_UserInterfaceMessages.h"
 
-#include "KVF_Application.h"
+#include "Dravik_Workspace.h"
+
+#include "KVF_Glyph.h"
 #include "KVF_MessageRouter.h"
-#include "KVF_TopLevelGlyph.h"
 
 KVF_MessageRouter *Dravik_UserInterfaceChangeNotificationMessage::GetRouter() {
     return &KVF_DepthFirstSearchMessageRouterInstance_All;
@@ -10,11 +11,23 @@ KVF_MessageRouter *Dravik_UserInterfaceChangeNotificationMessage::GetRouter() {
 
 bool Dravik_DispatchUserInterfaceChangeNotificationMessage(
     Dravik_UserInterfaceChangeNotificationMessage &message) {
-    KVF_Glyph *root = KVF_ApplicationInstance ? KVF_ApplicationInstance->GetTopLevelGlyph() : nullptr;
-    if (!root)
+    KVF_Glyph *workspace = Dravik_GetWorkspace();
+    if (!workspace)
         return false;
-    root->Dispatch(message, message.GetRouter());
+    workspace->Dispatch(message, message.GetRouter());
     return message.IsHandled();
+}
+
+bool Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentSelectedInMap(const KV_UID &chunkInstanceId,
+                                                                                int32_t index, bool edit) {
+    Dravik_UserInterfaceChangeNotificationMessage_SegmentSelectedInMap message(chunkInstanceId, index, edit);
+    return Dravik_DispatchUserInterfaceChangeNotificationMessage(message);
+}
+
+bool Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentDeletedInMap(const KV_UID &chunkInstanceId,
+                                                                               int32_t index) {
+    Dravik_UserInterfaceChangeNotificationMessage_SegmentDeletedInMap message(chunkInstanceId, index);
+    return Dravik_DispatchUserInterfaceChangeNotificationMessage(message);
 }
 
 bool Dravik_DispatchUserInterfaceChangeNotificationMessage_PointAddedOnMap(const KV_Point<double> &point) {

@@ -2,10 +2,11 @@
 """Writes the case editor's resources beside itself: the small buttons of the contour metadata
 editor, 12 x 12 pixels in the standard 16 colours, light grey where the button face shows. The
 reset button is a curved arrow turning back to its start, with a grey form for the disabled button;
-the information button is a white "i" on a blue disc. The map's add tool has a toolbar picture (an
-arrow with a green plus) and a cursor (the arrow with a plus at its side). Stored as packed DIBs (a
-BMP file without its 14-byte file header) and cursor files. Run it again after changing a picture;
-the output is committed."""
+the information button is a white "i" on a blue disc. The "go to" toolbar button of the group rows,
+16 x 16 in the toolbar art's colours, is a navy arrow pointing right out of a page. The map's add
+tool has a toolbar picture (an arrow with a green plus) and a cursor (the arrow with a plus at its
+side). Stored as packed DIBs (a BMP file without its 14-byte file header) and cursor files. Run it
+again after changing a picture; the output is committed."""
 
 import math
 import os
@@ -75,12 +76,33 @@ def add_tool_cursor_shape(x, y):
     return None
 
 
+GOTO_ART = [
+    "................",
+    "................",
+    ".kkkkkkk........",
+    ".kwwwwwk........",
+    ".kwwwwwk..n.....",
+    ".kwkkkwk..nn....",
+    ".kwwwwwk..nnn...",
+    ".kwkkkwnnnnnnn..",
+    ".kwwwwwnnnnnnnn.",
+    ".kwkkkwnnnnnnn..",
+    ".kwwwwwk..nnn...",
+    ".kwwwwwk..nn....",
+    ".kwwwwwk..n.....",
+    ".kkkkkkk........",
+    "................",
+    "................",
+]
+
+
 def resources():
     yield "Dravik_ResetToDefaultValue_SmallButton.dib", reset_arrow(NAVY).dib()
     yield "Dravik_ResetToDefaultValue_Disabled_SmallButton.dib", reset_arrow(GREY).dib()
     yield "Dravik_ShowInformation_SmallButton.dib", information().dib()
     yield "Dravik_AddTool_ToolbarButton.dib", resource_pictures.toolbar_art_picture(ADD_TOOL_BUTTON)
     yield "Dravik_AddToolCursor.cur", resource_pictures.cursor(add_tool_cursor_shape, (1, 1))
+    yield "Dravik_GotoToolbarButtonBitmap.dib", resource_pictures.toolbar_art_picture(GOTO_ART)
 
 
 def main():

@@ -1,6 +1,6 @@
 #pragma once
-// The map tests' program: a main window holding the map pane at a known rectangle beside a
-// listener that records the user-interface notifications reaching it, over a current case of
+// The map tests' program: a main window holding, as its workspace, the map pane at a known
+// rectangle beside a listener that records the points added on the map, over a current case of
 // markers. Steps find the screen point of a plane point, go to views, and drive the mouse.
 
 #include "../../../../lib/KVF/tests/KVFControlTestSupport.h"
@@ -10,6 +10,7 @@
 #include "Dravik_GISPictureGlyph.h"
 #include "Dravik_Subsystem_MapPane.h"
 #include "Dravik_UserInterfaceMessages.h"
+#include "Dravik_Workspace.h"
 #include "MapTestChunk.h"
 
 #include <functional>
@@ -40,6 +41,7 @@ struct MapPaneProgram {
         Listener = new PointListener;
         Recorder->Add(Listener, KVF_Rectangle(0, 0, 0, 0));
         Map = Dravik_GetGISPictureGlyph();
+        Dravik_RegisterWorkspace(Recorder);
         return Recorder;
     }
     std::function<void()> Enlarge() {

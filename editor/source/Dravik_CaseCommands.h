@@ -1,0 +1,32 @@
+#pragma once
+// The user's requests that change which case file is open: File New, File Open (which imports
+// the files of other formats into a new case file beside them), opening a case by name, Save As,
+// Write Case as XML, and the start-up request that picks the first case, by the command line or
+// through the "Starting Dravik" dialog. Each is one user action; a cancel or an error inside it
+// leaves the current case, its file and its lock as they were and skips the action's After.
+
+#include "KV_FileName.h"
+#include "KV_String.h"
+
+void Dravik_Subsystem_SaveAndLoad_RespondToNewRequest();
+void Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest();
+void Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(const KV_FileName &fileName);
+void Dravik_Subsystem_SaveAndLoad_RespondToSaveAsRequest();
+void Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest();
+// Stage 6: asks for the contact information on the first start, then opens the first case. The
+// user's cancel passes out (the program then ends).
+void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
+
+// The case file named on the command line (its trailing free text); empty when there is none. The
+// editor registers the command-line element before the command line is read.
+void Dravik_RegisterCommandLineCaseFileName();
+KV_String Dravik_GetCommandLineCaseFileName();
+// For tests: a name taken as if the command line gave it; empty goes back to the command line.
+void Dravik_SetCommandLineCaseFileNameForTest(const KV_String &fileName);
+
+// The choice of the start-up dialog, the index of its radio button.
+enum Dravik_StartupActionType : int32_t {
+    Dravik_StartupAction_OpenLastCase = 0,
+    Dravik_StartupAction_OpenAnotherCase = 1,
+    Dravik_StartupAction_CreateNewCase = 2,
+};
