@@ -54,8 +54,8 @@ TEST_F(RenderFixture, TheBackgroundThenThreePassesOfThreeStagesWithHandlesOnlyIn
     Render(Options(true));
     ASSERT_FALSE(canvas.Fills.empty());
     EXPECT_TRUE(canvas.Fills.front().Brush.GetSolidColor() == KVR_Color(10, 20, 30)) << "cleared first";
-    EXPECT_EQ(MapTestLog(), (std::vector<std::string>{"0/0", "0/1", "0/2", "1/0", "1/1", "1/2", "2/0ed", "2/1ed",
-                                                      "2/2ed"}));
+    EXPECT_EQ(MapTestLog(), (std::vector<std::string>{"0/0", "0/1", "0/2", "1/0", "1/1", "1/2", "2/0ed",
+                                                      "2/1ed", "2/2ed"}));
     // Each cross is two lines in its pass's colour, lower priorities first.
     const KVR_Color g = MapTestPassColor(Dravik_PlotPriority_Annotation);
     const KVR_Color b = MapTestPassColor(Dravik_PlotPriority_MultipleInstance);

@@ -1,8 +1,10 @@
 #include "../DravikDialogTestSupport.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_FilteringOptions.h"
 #include "Dravik_SelectAndAddMouseTools.h"
 #include "Dravik_SelectionManager.h"
 #include "MapProgramSupport.h"
@@ -50,6 +52,13 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
     FreshCase();
     MapTest_Marker *m1 = AddMarker("M1", KV_Point<double>(0, 0));
     AddMarker("M2", KV_Point<double>(250, 120));
+    AddMarker("M3", KV_Point<double>(-300, -150));
+    // The other markers annotate the map, drawn under the edited one without handles.
+    Dravik_GetPlotOptions(*Dravik_GetCurrentCase())
+        ->SetMapAnnotationsFilterOptions(
+            MapTest_GetMarkerChunkTypeId(),
+            Dravik_FilteringOptions(MapTest_GetMarkerChunkTypeId(),
+                                    Dravik_FilteringOptions::FilterMethod_PassAll));
     const KV_UID id = m1->GetInstanceId();
     RecordActions();
     MapPaneProgram program;
