@@ -26,28 +26,27 @@ TEST(MapGlyph, TheOnScreenConversionsInvertEachOtherAtEveryZoom) {
     std::vector<Row> rows;
     const double zooms[] = {1, 8, 1.0 / 8, 100};
     const KV_Point<double> planes[] = {{0, 0}, {1234.5, -678.25}, {-30000, 25000}};
-    RunProgramHere([&] { return program.Make(); },
-                   {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), a->GetInstanceId()); }),
-                    Do([&] {
-                        Dravik_Case &aCase = *Dravik_GetCurrentCase();
-                        const auto toStoreage = Dravik_GetPlaneToStoreageTransformation(aCase);
-                        for (double zoom : zooms) {
-                            program.Map->GotoHomeView();
-                            program.Map->ZoomImp(zoom, program.Map->GetCanvasCenterInCanvasCoords(),
-                                                 KVPICxKVF_PictureGlyph::CoordSystem_Canvas);
-                            for (const KV_Point<double> &p : planes) {
-                                Row r{zoom, p, {}, toStoreage.Transform(p), {}, {}, {}, 0};
-                                r.canvasFromPlane = Dravik_PlaneToCanvas(p);
-                                r.planeBack = Dravik_CanvasToPlane(r.canvasFromPlane);
-                                r.canvasFromStoreage = Dravik_StoreageToCanvas(r.storeage);
-                                r.storeageBack = Dravik_CanvasToStoreage(r.canvasFromStoreage);
-                                r.millimetresPer100m =
-                                    KV_Distance(r.canvasFromPlane,
-                                                Dravik_PlaneToCanvas(KV_Point<double>(p.x + 100, p.y)));
-                                rows.push_back(r);
-                            }
-                        }
-                    })});
+    RunProgramHere(
+        [&] { return program.Make(); },
+        {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), a->GetInstanceId()); }), Do([&] {
+             Dravik_Case &aCase = *Dravik_GetCurrentCase();
+             const auto toStoreage = Dravik_GetPlaneToStoreageTransformation(aCase);
+             for (double zoom : zooms) {
+                 program.Map->GotoHomeView();
+                 program.Map->ZoomImp(zoom, program.Map->GetCanvasCenterInCanvasCoords(),
+                                      KVPICxKVF_PictureGlyph::CoordSystem_Canvas);
+                 for (const KV_Point<double> &p : planes) {
+                     Row r{zoom, p, {}, toStoreage.Transform(p), {}, {}, {}, 0};
+                     r.canvasFromPlane = Dravik_PlaneToCanvas(p);
+                     r.planeBack = Dravik_CanvasToPlane(r.canvasFromPlane);
+                     r.canvasFromStoreage = Dravik_StoreageToCanvas(r.storeage);
+                     r.storeageBack = Dravik_CanvasToStoreage(r.canvasFromStoreage);
+                     r.millimetresPer100m = KV_Distance(
+                         r.canvasFromPlane, Dravik_PlaneToCanvas(KV_Point<double>(p.x + 100, p.y)));
+                     rows.push_back(r);
+                 }
+             }
+         })});
     ASSERT_EQ(rows.size(), std::size(zooms) * std::size(planes));
     for (const Row &r : rows) {
         SCOPED_TRACE("zoom " + std::to_string(r.zoom) + " at " + std::to_string(r.plane.x));
@@ -89,7 +88,8 @@ TEST(MapGlyph, TheHomeViewCommandsSetAndResetTheShownChunksManualView) {
     };
     RunProgramHere(
         [&] { return program.Make(); },
-        {program.Enlarge(), updates(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), updates(), Do([&] {
+        {program.Enlarge(), updates(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), updates(),
+         Do([&] {
              program.Map->ZoomImp(3, KVPIC_Point(40, 30), KVPICxKVF_PictureGlyph::CoordSystem_Canvas);
              shown = program.Map->GetCurrentViewBoundingBoxInUserCoords(
                  KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
@@ -133,22 +133,22 @@ TEST(MapGlyph, CtrlDeleteReachesTheSelectedHandleUnlessTheMapIsDisabled) {
     MapPaneProgram program;
     bool handledDisabled = true, handledEnabled = false;
     bool presentAfterDisabled = false, presentAfterEnabled = true;
-    RunProgramHere(
-        [&] { return program.Make(); },
-        {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), Do([&] {
-             Dravik_GetSelectionManager().SelectByLocation(Dravik_PlaneToCanvas(KV_Point<double>(0, 0)));
-             program.Map->SetSelfEnabled(false);
-             KVF_DownKeyMessage key(KVF_Key_Delete, false, true, false);
-             program.Map->HandleKey(key, false);
-             program.Map->HandleKey(key, true);
-             handledDisabled = key.IsHandled();
-             presentAfterDisabled = Dravik_GetCurrentCase()->GetChunkByInstanceId(id) != nullptr;
-             program.Map->SetSelfEnabled(true);
-             KVF_DownKeyMessage again(KVF_Key_Delete, false, true, false);
-             program.Map->HandleKey(again, false);
-             handledEnabled = again.IsHandled();
-             presentAfterEnabled = Dravik_GetCurrentCase()->GetChunkByInstanceId(id) != nullptr;
-         })});
+    RunProgramHere([&] { return program.Make(); },
+                   {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), Do([&] {
+                        Dravik_GetSelectionManager().SelectByLocation(
+                            Dravik_PlaneToCanvas(KV_Point<double>(0, 0)));
+                        program.Map->SetSelfEnabled(false);
+                        KVF_DownKeyMessage key(KVF_Key_Delete, false, true, false);
+                        program.Map->HandleKey(key, false);
+                        program.Map->HandleKey(key, true);
+                        handledDisabled = key.IsHandled();
+                        presentAfterDisabled = Dravik_GetCurrentCase()->GetChunkByInstanceId(id) != nullptr;
+                        program.Map->SetSelfEnabled(true);
+                        KVF_DownKeyMessage again(KVF_Key_Delete, false, true, false);
+                        program.Map->HandleKey(again, false);
+                        handledEnabled = again.IsHandled();
+                        presentAfterEnabled = Dravik_GetCurrentCase()->GetChunkByInstanceId(id) != nullptr;
+                    })});
     EXPECT_FALSE(handledDisabled);
     EXPECT_TRUE(presentAfterDisabled);
     EXPECT_TRUE(handledEnabled);

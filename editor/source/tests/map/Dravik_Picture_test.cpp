@@ -39,6 +39,12 @@ struct RenderFixture : ::testing::Test {
         KVGIS_Canvas gis(canvas, picture.GetProjectionCoordinateSystem());
         picture.RenderGISPicture(gis);
     }
+    // The middle of a recorded line, in canvas millimetres.
+    KV_Point<double> Middle(size_t index) const {
+        const KVCG_BBox box = canvas.Lines.at(index).Device.GetBoundingBox();
+        return canvas.GetDeviceToCanvasTransformation().Transform(
+            KV_Point<double>(box.x + box.width / 2, box.y + box.height / 2));
+    }
     std::vector<KVR_Color> LineColors() const {
         std::vector<KVR_Color> colors;
         for (const auto &line : canvas.Lines)
@@ -61,6 +67,16 @@ TEST_F(RenderFixture, TheBackgroundThenThreePassesOfThreeStagesWithHandlesOnlyIn
     const KVR_Color b = MapTestPassColor(Dravik_PlotPriority_MultipleInstance);
     const KVR_Color r = MapTestPassColor(Dravik_PlotPriority_SingleInstance);
     EXPECT_EQ(LineColors(), (std::vector<KVR_Color>{g, g, b, b, r, r}));
+    // Each drawn where its plane point falls on the canvas, 1 mm to 20 m about the centre (the
+    // flat-earth plane's metres and the projection's differ by a quarter of a percent here).
+    const struct {
+        size_t line;
+        double x, y;
+    } places[] = {{0, 80, 50}, {2, 120, 50}, {4, 100, 50}};
+    for (const auto &place : places) {
+        EXPECT_NEAR(Middle(place.line).x, place.x, 0.06);
+        EXPECT_NEAR(Middle(place.line).y, place.y, 0.01);
+    }
     EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), 1);
     EXPECT_FALSE(Dravik_GetSelectionManager().IsUpdateInProgress());
 

@@ -50,8 +50,10 @@ TEST(MapPane, ThePictureFollowsTheViewAndTheCaseAndGoesHomeOnlyWhenAsked) {
     MapPaneProgram program;
     std::vector<Seen> seen;
     const auto look = [&] {
-        return Do([&] { seen.push_back({ViewCentre(), Names(Dravik_PlotPriority_SingleInstance),
-                                        Names(Dravik_PlotPriority_Annotation)}); });
+        return Do([&] {
+            seen.push_back({ViewCentre(), Names(Dravik_PlotPriority_SingleInstance),
+                            Names(Dravik_PlotPriority_Annotation)});
+        });
     };
     RunProgramHere(
         [&] { return program.Make(); },
@@ -61,8 +63,8 @@ TEST(MapPane, ThePictureFollowsTheViewAndTheCaseAndGoesHomeOnlyWhenAsked) {
          // 1: an edit of the case rebuilds the options (now annotated with every marker) in place.
          Do([&] {
              Dravik_GetPlotOptions(*Dravik_GetCurrentCase())
-                 ->SetMapAnnotationsFilterOptions(type,
-                                                  Dravik_FilteringOptions(type, Dravik_FilteringOptions::FilterMethod_PassAll));
+                 ->SetMapAnnotationsFilterOptions(
+                     type, Dravik_FilteringOptions(type, Dravik_FilteringOptions::FilterMethod_PassAll));
              Action(Dravik_UserAction_ChangeData, [&] {
                  static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(aId))
                      ->SetLocation(Dravik_GetPlaneToStoreageTransformation(*Dravik_GetCurrentCase())
