@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 TEST(MapPictureAdaptor, LayoutGivesEveryScaleBarTheScaleTheMapIsLaidOutAt) {
@@ -25,7 +24,8 @@ TEST(MapPictureAdaptor, LayoutGivesEveryScaleBarTheScaleTheMapIsLaidOutAt) {
         adaptor->SetGISAreaOfInterest(area, system);
         adaptor->SetMapScale(KVGIS_MapScale(scale));
         MapRecordingCanvas page(KVPIC_Size(180, 120));
-        adaptor->KVFO_RenderObject_Picture_EarlyLayoutInterface_PerformEarlyLayout(page, KV_Rectangle<double>(0, 0, 180, 120));
+        adaptor->KVFO_RenderObject_Picture_EarlyLayoutInterface_PerformEarlyLayout(
+            page, KV_Rectangle<double>(0, 0, 180, 120));
         EXPECT_NEAR(first.GetScale().GetScaleRatio(), scale, scale * 1e-9);
         EXPECT_NEAR(second.GetScale().GetScaleRatio(), scale, scale * 1e-9);
         delete adaptor;

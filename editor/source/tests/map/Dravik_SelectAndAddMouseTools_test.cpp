@@ -7,6 +7,7 @@
 #include "Dravik_FilteringOptions.h"
 #include "Dravik_SelectAndAddMouseTools.h"
 #include "Dravik_SelectionManager.h"
+#include "Dravik_Subsystem_Undo.h"
 #include "MapProgramSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +65,15 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
     MapPaneProgram program;
     POINT down{};
     std::vector<std::string> afterFour, afterFive;
-    size_t actionsBeforeDrag = 0;
-    KV_Point<double> expectedEnd, endPlane;
+    size_t actionsBeforeDrag = 0, actionsAfterDrag = 0;
+    KV_Point<double> expectedEnd, endPlane, undonePlane;
+    int32_t undoSteps = 0;
     RunProgramHere([&] { return program.Make(); },
                    {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), Do([&] {
                         down = ScreenOfPlane(PlaneOf(m1));
                         actionsBeforeDrag = Actions.size();
+                        Dravik_Subsystem_Undo_SetEnabled(true);
+                        Dravik_Subsystem_Undo_Reset();
                         W32SI_MovePointer(down.x, down.y);
                         W32SI_PressButton(VK_LBUTTON, TRUE);
                     }),
@@ -88,21 +92,30 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
                         return POINT{down.x + 40, down.y + 20};
                     }),
                     [] { W32SI_PressButton(VK_LBUTTON, FALSE); }, Do([&] {
+                        actionsAfterDrag = Actions.size();
                         expectedEnd = PlaneOfScreen(POINT{down.x + 40, down.y + 20});
                         endPlane = PlaneOf(
                             static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
                     }),
-                    [] { dravik_dialog_test::Screenshot("dravik-map-selected-marker.png"); }});
+                    [] { dravik_dialog_test::Screenshot("dravik-map-selected-marker.png"); }, Do([&] {
+                        undoSteps = Dravik_Subsystem_Undo_GetNumUndoSteps();
+                        Dravik_Subsystem_Undo_Undo();
+                        undonePlane = PlaneOf(
+                            static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
+                    })});
     EXPECT_EQ(afterFour, (std::vector<std::string>{"M1:selected"}));
     EXPECT_EQ(afterFive, (std::vector<std::string>{"M1:selected", "M1:begin"}));
     EXPECT_EQ(HandleEvents(), (std::vector<std::string>{"M1:selected", "M1:begin", "M1:end"}));
     // Every move is a dragging change, the release one change of data.
-    const std::vector<int> drag(Actions.begin() + actionsBeforeDrag, Actions.end());
+    const std::vector<int> drag(Actions.begin() + actionsBeforeDrag, Actions.begin() + actionsAfterDrag);
     ASSERT_GE(drag.size(), 3u);
     EXPECT_TRUE(std::all_of(drag.begin(), drag.end() - 1,
                             [](int a) { return a == Dravik_UserAction_ChangeDataWhileDragging; }));
     EXPECT_EQ(drag.back(), Dravik_UserAction_ChangeData);
     ExpectNear(endPlane, expectedEnd, 1e-6);
+    // The whole drag is one undo step, which puts the marker back where it was.
+    EXPECT_EQ(undoSteps, 1);
+    ExpectNear(undonePlane, KV_Point<double>(0, 0), 1e-6);
     EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), 1) << "only the edited marker has a handle";
 }
 
