@@ -7,7 +7,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_Model.h"
-#include "Dravik_ValueWithUnitsInputGlyph.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
 
 #include "KVF_CheckBoxGlyph.h"
 #include "KVF_LabelGlyph.h"
@@ -127,17 +127,18 @@ class ChangeWeatherDialog : public KVF_SimpleDialogBox {
 public:
     explicit ChangeWeatherDialog(Dravik_CaseModifierActionImp_ChangeWeather &action)
         : KVF_SimpleDialogBox("Select New Weather Conditions", Buttons, false), Action(action),
-          Temperature(Dravik_ValueWithUnitsInputGlyph_Temperature(Dravik_GetMinAtmosphericTemperature(),
-                                                                  Dravik_GetMaxAtmosphericTemperature(), 0)),
-          Humidity(Dravik_ValueWithUnitsInputGlyph_Humidity(Dravik_GetMinAtmosphericHumidity(),
-                                                            Dravik_GetMaxAtmosphericHumidity(), 0)),
-          Pressure(Dravik_ValueWithUnitsInputGlyph_Pressure(Dravik_GetMinAtmosphericPressure(),
-                                                            Dravik_GetMaxAtmosphericPressure(), 0)) {
+          Temperature(new Dravik_ValueWithUnitsInputGlyph_Temperature(
+              Dravik_GetMinAtmosphericTemperature(), Dravik_GetMaxAtmosphericTemperature(), 0)),
+          Humidity(new Dravik_ValueWithUnitsInputGlyph_Humidity(Dravik_GetMinAtmosphericHumidity(),
+                                                                Dravik_GetMaxAtmosphericHumidity(), 0)),
+          Pressure(new Dravik_ValueWithUnitsInputGlyph_Pressure(Dravik_GetMinAtmosphericPressure(),
+                                                                Dravik_GetMaxAtmosphericPressure(), 0)) {
         AddHelpTopic("Dravik_ScenarioChunk_id", 0);
         AddHelpTopic("Dravik_ScenarioChunk_ChangeWeatherScenarioChange_id", 0);
-        Temperature->SetValue(action.Temperature);
-        Humidity->SetValue(action.Humidity);
-        Pressure->SetValue(action.Pressure);
+        // A stored scenario may hold weather outside the limits; it is shown and must be corrected.
+        Temperature->LoadStoredValue(action.Temperature);
+        Humidity->LoadStoredValue(action.Humidity);
+        Pressure->LoadStoredValue(action.Pressure);
         auto *table = new KVF_TableLayoutGlyph(3, 2);
         const std::pair<const char *, KVF_Glyph *> rows[] = {
             {"Temperature:", Temperature}, {"Relative Humidity:", Humidity}, {"Pressure:", Pressure}};

@@ -3,7 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Model.h"
-#include "Dravik_ValueWithUnitsInputGlyph.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
 
 #include "KVF_ButtonGlyph.h"
 #include "KVF_GlueGlyph.h"
@@ -81,8 +81,8 @@ void Dravik_ImpedanceValueInputGlyph::HandleAddRequest() {
     name->SetFixedSize(32, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
     name->SetText("Unnamed");
     dialog.AddToClientArea(name, "Ground cover name (such as grass, bare rock, or concrete):");
-    KVPUxKVF_ValueWithUnitsInputGlyph *magnitude =
-        Dravik_ValueWithUnitsInputGlyph_Impedance(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance(), 0);
+    auto *magnitude =
+        new Dravik_ValueWithUnitsInputGlyph_Impedance(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance(), 0);
     magnitude->SetValue(100.0);
     dialog.AddToClientArea(magnitude, "Ground impedance of this ground cover:");
     dialog.Run();

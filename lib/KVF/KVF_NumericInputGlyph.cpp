@@ -16,6 +16,8 @@ const char *const SourceFile = "KVF_NumericInputGlyph.cpp";
 constexpr char Blank = ' ';
 // The exponent rules of the text formatter's ShowExponent attribute.
 constexpr int32_t ShowExponent_Never = 1;
+// Significant digits that write any double so that it reads back unchanged.
+constexpr int32_t RoundTripDigits = 17;
 
 KV_String StrippedText(const KVF_TextEditGlyph &edit) {
     return KV_Strip(edit.GetText(), Strip_Both, Blank);
@@ -65,6 +67,15 @@ void KVF_IntegerInputGlyph::SetValue(int32_t value) {
     KV_AssertText(Value >= MinimumValue, "Value >= MinimumValue", SourceFile);
     KV_AssertText(Value <= MaximumValue, "Value <= MaximumValue", SourceFile);
     SetText(KV_ToString(value));
+}
+
+void KVF_IntegerInputGlyph::LoadStoredValue(int32_t value) {
+    if (value >= MinimumValue && value <= MaximumValue) {
+        SetValue(value);
+        return;
+    }
+    SetUncheckedText(KV_ToString(value));
+    Value = value;
 }
 
 void KVF_IntegerInputGlyph::Parse(KVF_ParseResultType &result) {
@@ -178,6 +189,24 @@ void KVF_FloatInputGlyph::SetValue(double value) {
     KV_AssertText(Value <= MaximumValue, "Value <= MaximumValue", SourceFile);
     SetText(FormatValue(value));
     // The parse of the text read back the rounded number shown; the program's value stays exact.
+    Value = value;
+}
+
+void KVF_FloatInputGlyph::LoadStoredValue(double value) {
+    if (IsUndefinedValue(value) || (value >= MinimumValue && value <= MaximumValue)) {
+        SetValue(value);
+        return;
+    }
+    SetUncheckedText(FormatValue(value));
+    if (GetIsValid()) {
+        // Rounded to this input's digits the value reads as a limit and would be taken as that
+        // limit unseen; written with every digit it is refused like any other value outside.
+        KV_StringStream full;
+        full.Set<KV_TextFormatterAttributeType_Precision>(RoundTripDigits);
+        full.Set<KV_TextFormatterAttributeType_ShowExponent>(ShowExponent_Never);
+        full << value;
+        SetUncheckedText(KV_String(full));
+    }
     Value = value;
 }
 

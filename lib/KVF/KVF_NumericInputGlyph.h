@@ -21,6 +21,10 @@ public:
     // The text edit\'s own SetValue sets the text.
     using KVF_TextEditGlyph::SetValue;
     void SetValue(int32_t value);
+    // Loads a stored value as it is, also one outside the limits (a case edited by hand or written
+    // by another version): it is shown, and one outside the limits counts as typed, so validation
+    // refuses it with the range message until the user corrects it. Sends no change notification.
+    void LoadStoredValue(int32_t value);
     // The last value that parsed or was set.
     int32_t GetValue() const { return Value; }
     int32_t GetMinimumValue() const { return MinimumValue; }
@@ -59,6 +63,10 @@ public:
     // The text edit\'s own SetValue sets the text.
     using KVF_TextEditGlyph::SetValue;
     void SetValue(double value);
+    // Loads a stored value as it is, also one outside the limits (a case edited by hand or written
+    // by another version): it is shown, and one outside the limits counts as typed, so validation
+    // refuses it with the range message until the user corrects it. Sends no change notification.
+    void LoadStoredValue(double value);
     // The last value that parsed or was set.
     double GetValue() const { return Value; }
     double GetMinimumValue() const { return MinimumValue; }

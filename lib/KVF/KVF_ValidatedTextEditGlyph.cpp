@@ -20,6 +20,13 @@ void KVF_ValidatedTextEditGlyph::SetValue(const KV_String &text) {
     IsValid = true;
 }
 
+void KVF_ValidatedTextEditGlyph::SetUncheckedText(const KV_String &text) {
+    KVF_TextEditGlyph::SetValue(text);
+    KVF_ParseResultType ParseResult;
+    Imp_CompleteParse(ParseResult);
+    IsValid = ParseResult.ResultCode != KVF_ParseResultCode_Error;
+}
+
 void KVF_ValidatedTextEditGlyph::Imp_CompleteParse(KVF_ParseResultType &result) {
     result = KVF_ParseResultType();
     if (!ParseCallback.IsEmpty()) {

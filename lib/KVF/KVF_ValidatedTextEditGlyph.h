@@ -57,6 +57,12 @@ public:
     void Util_RespondToChange(uint32_t mask, ChangeStimulusType stimulus, ChangeCommandType command) override;
     void Util_DispatchChangeNotification() override;
 
+protected:
+    // Sets a text that need not parse, such as a stored value outside the input's limits; the
+    // verdict is kept, so a text that does not parse is refused at the next validation. Sends no
+    // change notification.
+    void SetUncheckedText(const KV_String &text);
+
 private:
     bool IsValid = true;
     KVF_ParseCallbackType ParseCallback;

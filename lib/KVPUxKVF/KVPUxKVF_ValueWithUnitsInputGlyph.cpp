@@ -48,6 +48,14 @@ void KVPUxKVF_ValueWithUnitsInputGlyph::SetValue(double value) {
     NumberInput->SetValue(Units.FromBase(value));
 }
 
+void KVPUxKVF_ValueWithUnitsInputGlyph::LoadStoredValue(double value) {
+    // Until the user edits it the stored value is handed back exactly; a value the field refuses
+    // keeps the form from being saved, so it is never handed back as accepted.
+    Value = value;
+    Changed = false;
+    NumberInput->LoadStoredValue(Units.FromBase(value));
+}
+
 void KVPUxKVF_ValueWithUnitsInputGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {
     Changed = true;
     KVF_RowGlyph::HandleNotification(message, secondTry);

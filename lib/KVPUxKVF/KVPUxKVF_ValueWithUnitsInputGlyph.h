@@ -33,6 +33,10 @@ public:
     double GetValue() const;
     // Shows the value (base units) in the control's unit and forgets any change.
     void SetValue(double value);
+    // Loads a stored value (base units) as it is, also one outside the limits, such as a case
+    // edited by hand: it is shown, and one outside the limits counts as edited, so the number
+    // field's validation refuses it with the range message until the user corrects it.
+    void LoadStoredValue(double value);
 
     const KVPU_PhysicalUnits &GetUnits() const { return Units; }
     KVF_FloatInputGlyph *GetNumberInput() const { return NumberInput; }

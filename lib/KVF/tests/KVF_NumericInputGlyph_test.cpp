@@ -176,6 +176,56 @@ TEST_F(KVF_NumericInputGlyphTest, ValuesAreWrittenWithTheSignificantDigitsAndThe
     EXPECT_EQ(Str(integer.GetText()), "-999");
 }
 
+// A stored value is loaded as it is: inside the limits as SetValue does, outside them shown and
+// kept, refused by validation with the range message, and never taken silently as a limit.
+TEST_F(KVF_NumericInputGlyphTest, AStoredValueOutsideTheLimitsIsShownAndRefused) {
+    struct Stored {
+        InputKind kind;
+        double value;
+        const char *text;
+        std::optional<Verdict> failure;
+    };
+    const char *intRange = "Integer out of range", *range = "Number out of range";
+    // clang-format off
+    const Stored cases[] = {
+        {Integer, 7, "7", std::nullopt},
+        {Integer, 11, "11", Verdict{intRange, "The number 11 is too large.  Please enter an integer between 0 and 10."}},
+        {Integer, -3, "-3", Verdict{intRange, "The number -3 is too small.  Please enter an integer between 0 and 10."}},
+        {Float, 3.14159265, "3.14159", std::nullopt},
+        {Float, 12.5, "12.5", Verdict{range, "The number 12.5 is too large.  Please enter a value between 0 and 10."}},
+        {Float, -0.25, "-0.25", Verdict{range, "The number -0.25 is too small.  Please enter a value between 0 and 10."}},
+        // Six digits would show 10.0000001 as the limit 10 and take it as 10 unseen.
+        {Float, 10.0000001, "10.000000099999999",
+         Verdict{range, "The number 10.000000099999999 is too large.  Please enter a value between 0 and 10."}},
+    };
+    // clang-format on
+    for (const Stored &c : cases) {
+        SCOPED_TRACE(c.value);
+        std::unique_ptr<KVF_ValidatedTextEditGlyph> input;
+        double value = 0;
+        if (c.kind == Integer) {
+            auto *integer = new KVF_IntegerInputGlyph(0, 0, 10, 3);
+            input.reset(integer);
+            EXPECT_EQ(ReportedAssertions([&] { integer->LoadStoredValue(int32_t(c.value)); }), "");
+            value = integer->GetValue();
+        } else {
+            auto *number = new KVF_FloatInputGlyph(0, 6, 0, 10, 0);
+            input.reset(number);
+            EXPECT_EQ(ReportedAssertions([&] { number->LoadStoredValue(c.value); }), "");
+            value = number->GetValue();
+        }
+        EXPECT_EQ(Str(input->GetText()), c.text);
+        EXPECT_EQ(value, c.value) << "the stored value is kept exactly";
+        EXPECT_EQ(input->GetIsValid(), !c.failure.has_value());
+        EXPECT_EQ(Validate(*input), c.failure);
+        if (c.failure) {
+            // Corrected by the user, the input takes the new number.
+            Type(*input, "4");
+            EXPECT_EQ(Validate(*input), std::nullopt);
+        }
+    }
+}
+
 TEST_F(KVF_NumericInputGlyphTest, TheUndefinedValueIsTheEmptyText) {
     KVF_FloatInputGlyph input(1, 6, 0, 10, KVF_FloatInput_AllowUndefined);
     input.SetValueToUndefined();

@@ -7,6 +7,7 @@
 
 #include "KVF_FormBinding.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KVPUxKVFTestSupport.h"
 #include "KVPUxKVF_UnitsInputGlyph.h"
 
@@ -85,6 +86,33 @@ TEST(KVPUxKVF_ValueWithUnitsInputGlyph, ATypedNumberIsReadInTheUnitUntilTheNextS
     EXPECT_EQ(values[0], 0.5);
     EXPECT_DOUBLE_EQ(values[1], 3.048);
     EXPECT_EQ(values[2], 0.5);
+}
+
+// A stored value outside the limits (a case edited by hand) is shown in the unit and handed back
+// exactly, while the number field refuses it with the range message; one inside loads as SetValue.
+TEST(KVPUxKVF_ValueWithUnitsInputGlyph, AStoredValueOutsideTheLimitsIsShownAndRefused) {
+    EnsureFrameworkInitialized();
+    struct Stored {
+        double metres;
+        const char *shown;
+        bool refused;
+    };
+    const Stored cases[] = {{0.5, "1.64042", false}, {200, "656.168", true}, {-1, "-3.28084", true}};
+    for (const Stored &c : cases) {
+        SCOPED_TRACE(c.metres);
+        VWU input(FeetCategory(), 0, 0, 100, 6, 0);
+        EXPECT_EQ(ReportedAssertions([&] { input.LoadStoredValue(c.metres); }), "");
+        EXPECT_EQ(Str(input.GetNumberInput()->GetText()), c.shown);
+        EXPECT_EQ(input.GetValue(), c.metres);
+        EXPECT_EQ(input.GetNumberInput()->GetIsValid(), !c.refused);
+        std::string refusal;
+        try {
+            input.Validate();
+        } catch (const KVF_ValidationFailureException &failure) {
+            refusal = Str(failure.GetName());
+        }
+        EXPECT_EQ(refusal, c.refused ? "Number out of range" : "");
+    }
 }
 
 // The style bits, each alone, and the plain decimal form the number field always gets.

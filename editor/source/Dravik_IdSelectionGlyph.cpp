@@ -1,0 +1,66 @@
+#include "Dravik_IdSelectionGlyph.h"
+
+#include "KVF_Tooltips.h"
+#include "KVF_TopLevelGlyph.h"
+#include "KV_Assert.h"
+
+namespace {
+const char *const SourceFile = "Dravik_IdSelectionGlyph.cpp";
+
+// A size that asks for all the room the container offers.
+constexpr int32_t Unlimited = 0x20000000;
+} // namespace
+
+Dravik_IdSelectionGlyph::Dravik_IdSelectionGlyph() : Base(Width_WidestElement) {}
+
+Dravik_IdSelectionGlyph::~Dravik_IdSelectionGlyph() = default;
+
+void Dravik_IdSelectionGlyph::AddElement(const KV_UID &id, const KV_String &name) {
+    if (!HasChoices || id.IsNull())
+        FallbackId = id;
+    Base::AddElement(Dravik_IdSelectionGlyph_ItemType{id, name});
+    HasChoices = true;
+}
+
+void Dravik_IdSelectionGlyph::SetAllowUndefined() {
+    KV_AssertText(!AllowUndefined, "not AllowUndefined", SourceFile);
+    if (AllowUndefined)
+        return;
+    AllowUndefined = true;
+    AddElement(KV_UID(), KV_String());
+}
+
+KV_UID Dravik_IdSelectionGlyph::GetValue() const {
+    return Base::GetValue().Id;
+}
+
+void Dravik_IdSelectionGlyph::SetValue(const KV_UID &id) {
+    Base::SetValue(Dravik_IdSelectionGlyph_ItemType{IsMember(id) ? id : FallbackId, KV_String()});
+}
+
+bool Dravik_IdSelectionGlyph::IsMember(const KV_UID &id) const {
+    return Base::IsMember(Dravik_IdSelectionGlyph_ItemType{id, KV_String()});
+}
+
+void Dravik_IdSelectionGlyph::UpdateMyDesiredSize() {
+    Base::UpdateMyDesiredSize();
+    if (HorizontallyStretchable)
+        DesiredSize.SetHorizontal(Unlimited, 0, Unlimited);
+}
+
+void Dravik_IdSelectionGlyph::HandleGenericMessage(KVF_GenericMessage &message, bool secondTry) {
+    Base::HandleGenericMessage(message, secondTry);
+    if (message.IsHandled())
+        return;
+    if (!secondTry) {
+        auto *query = dynamic_cast<KVF_MnemonicQueryMessage *>(&message);
+        if (HotKey != 0 && query && query->ContainsMnemonic(KV_String("&") + KV_String(HotKey, 1)))
+            message.SetHandled();
+        return;
+    }
+    auto *tooltip = dynamic_cast<KVF_TooltipsMessage *>(&message);
+    if (!TooltipText.IsEmpty() && tooltip) {
+        tooltip->SetMessageText(TooltipText);
+        message.SetHandled();
+    }
+}

@@ -1,0 +1,108 @@
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Model.h"
+
+#include "KV_Assert.h"
+
+namespace {
+const char *const SourceFile = "Dravik_ValueWithUnitsInputGlyphs.cpp";
+
+// Long distances are typed to the metre over tens of kilometres, so they get one digit more.
+constexpr int32_t SignificantDigits = 6;
+constexpr int32_t LongDistanceSignificantDigits = 7;
+
+// One row per quantity, in the order of Dravik_UnitsQuantity.
+#define DRAVIK_QUANTITY_ROW(field, digits)                                                                   \
+    { &Dravik_Chunk_Metrics::GetUnits_##field, &GetDefaultValue_Units_##field, digits }
+const Dravik_UnitsQuantityInfo QuantityTable[] = {
+    DRAVIK_QUANTITY_ROW(ShortDistance, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(LongDistance, LongDistanceSignificantDigits),
+    DRAVIK_QUANTITY_ROW(Area, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Temperature, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Humidity, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Pressure, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Frequency, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Heading, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Angle, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Airspeed, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(ElapsedTime, SignificantDigits),
+    DRAVIK_QUANTITY_ROW(Impedance, SignificantDigits),
+};
+#undef DRAVIK_QUANTITY_ROW
+static_assert(std::size(QuantityTable) == size_t(Dravik_UnitsQuantity::Impedance) + 1);
+
+const KVPU_PhysicalUnitsCategory &CurrentCategory(Dravik_UnitsQuantity quantity) {
+    const Dravik_UnitsQuantityInfo &info = Dravik_GetUnitsQuantityInfo(quantity);
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    const Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
+    return metrics ? (metrics->*info.CaseCategory)() : info.DefaultCategory();
+}
+
+// The cells of the impedance column: no unit label, no border, stretching both ways.
+constexpr uint32_t CellFlags = KVPUxKVF_ValueWithUnitsInputGlyph::Style_NoUnitsLabel |
+                               KVPUxKVF_ValueWithUnitsInputGlyph::Style_NoBorder |
+                               KVPUxKVF_ValueWithUnitsInputGlyph::Style_HorizontallyStretchable |
+                               KVPUxKVF_ValueWithUnitsInputGlyph::Style_VerticallyStretchable;
+
+KVGIS_CoordinateSystem CurrentCoordinateSystem() {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    const Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
+    return metrics ? metrics->GetCurrentCoordinateSystem() : Dravik_GetStoreageCoordinateSystem();
+}
+} // namespace
+
+const Dravik_UnitsQuantityInfo &Dravik_GetUnitsQuantityInfo(Dravik_UnitsQuantity quantity) {
+    return QuantityTable[size_t(quantity)];
+}
+
+Dravik_ValueWithUnitsInputGlyph::Dravik_ValueWithUnitsInputGlyph(Dravik_UnitsQuantity quantity,
+                                                                 double minimum, double maximum,
+                                                                 uint32_t flags)
+    : KVPUxKVF_ValueWithUnitsInputGlyph(CurrentCategory(quantity), minimum, minimum, maximum,
+                                        Dravik_GetUnitsQuantityInfo(quantity).SignificantDigits, flags) {}
+
+Dravik_ValueWithUnitsInputGlyph::~Dravik_ValueWithUnitsInputGlyph() = default;
+
+void Dravik_ValueWithUnitsInputGlyph::UpdateMyDesiredSize() {
+    if (!Hidden) {
+        KVPUxKVF_ValueWithUnitsInputGlyph::UpdateMyDesiredSize();
+        return;
+    }
+    DesiredSize.SetHorizontal(0, 0, 0);
+    DesiredSize.SetVertical(0, 0, 0);
+}
+
+Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance::
+    Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance(const KV_String &headerText)
+    : KVF_StandardGridColumn<double>(headerText) {}
+
+Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance::
+    ~Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance() = default;
+
+KVF_Glyph *Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance::CreateNewElementGlyph() const {
+    return new Dravik_ValueWithUnitsInputGlyph_Impedance(Dravik_GetMinImpedance(), Dravik_GetMaxImpedance(),
+                                                         CellFlags);
+}
+
+double Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance::GetValue(const KVF_Glyph *glyph) const {
+    auto *cell = dynamic_cast<const Dravik_ValueWithUnitsInputGlyph_Impedance *>(glyph);
+    KV_AssertText(cell != nullptr, "FIG", SourceFile);
+    return cell ? cell->GetValue() : Dravik_GetMinImpedance();
+}
+
+void Dravik_StandardGridColumn_ValueWithUnitsInputGlyph_Impedance::SetValue(KVF_Glyph *glyph,
+                                                                            const double &value) const {
+    auto *cell = dynamic_cast<Dravik_ValueWithUnitsInputGlyph_Impedance *>(glyph);
+    KV_AssertText(cell != nullptr, "FIG", SourceFile);
+    if (cell)
+        cell->LoadStoredValue(value);
+}
+
+Dravik_CoordinateInputGlyph::Dravik_CoordinateInputGlyph()
+    : KVGISxKVF_CoordinateInputGlyph(CurrentCoordinateSystem(), Dravik_GetStoreageCoordinateSystem(), false) {
+}
+
+Dravik_CoordinateInputGlyph::~Dravik_CoordinateInputGlyph() = default;

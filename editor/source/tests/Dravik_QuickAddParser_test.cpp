@@ -1,0 +1,215 @@
+// The quick-add parser: one table of typed texts against the parameters of a small command
+// language (the texts, messages and marker positions a user sees), the defaults of absent
+// parameters, and the programming errors that are assertions.
+
+#include "DravikTestSupport.h"
+#include "Dravik_QuickAddParser.h"
+
+#include "../../../lib/KVF/tests/KVFTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+enum Id { S = 1, R, T, TR, N, D, X, K, H, TFlag };
+
+enum Language {
+    // s, r, t, tr numbers; n quoted text; d number with text; x number with flag L or R; k integer.
+    Standard,
+    // As Standard, with a required number h.
+    WithRequired,
+    // A flag t registered before the number tr.
+    FlagBeforeNumber,
+};
+
+void Register(Dravik_QuickAddParser &p, Language language) {
+    if (language == FlagBeforeNumber) {
+        p.AddFlagParameter(TFlag, "t");
+        p.AddOptionalDoubleParameter(TR, "tr", 0, 360, 0);
+        return;
+    }
+    p.AddOptionalDoubleParameter(S, "S", 0, 100, 7);
+    p.AddOptionalDoubleParameter(R, "r", 0.5, 100000, 1000);
+    p.AddOptionalDoubleParameter(T, "t", -360, 360, 0);
+    p.AddOptionalDoubleParameter(TR, "tr", 0, 360, 0);
+    p.AddOptionalStringParameter(N, "n", "none");
+    p.AddOptionalDoubleStringParameter(D, "d", 0, 100, 1, "dflt");
+    p.AddOptionalDoubleWithOptionalFlagParameter(X, "x", "L\nR", 0, 100, 0, "L");
+    p.AddOptionalInt32Parameter(K, "k", 1, 10, 3);
+    if (language == WithRequired)
+        p.AddRequiredDoubleParameter(H, "h", 0, 50);
+}
+
+std::string Number(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+// The present parameters with their values, in registration order.
+std::string Present(const Dravik_QuickAddParser &p, Language language) {
+    std::string out;
+    auto add = [&](const std::string &item) { out += (out.empty() ? "" : " ") + item; };
+    if (language == FlagBeforeNumber) {
+        if (p.WasParameterPresent(TFlag))
+            add("t");
+        if (p.WasParameterPresent(TR))
+            add("tr=" + Number(p.GetDoubleParameterValue(TR)));
+        return out;
+    }
+    for (Id id : {S, R, T, TR})
+        if (p.WasParameterPresent(id))
+            add(Str(p.GetParameterHumanName(id)).substr(0, id == TR ? 2 : 1) + "=" +
+                Number(p.GetDoubleParameterValue(id)));
+    if (p.WasParameterPresent(N))
+        add("n=" + Str(p.GetStringParameterValue(N)));
+    if (p.WasParameterPresent(D))
+        add("d=" + Number(p.GetDoubleParameterValue(D)) + "/" + Str(p.GetStringParameterValue(D)));
+    if (p.WasParameterPresent(X))
+        add("x=" + Number(p.GetDoubleParameterValue(X)) + "/" + Str(p.GetFlagParameterValue(X)));
+    if (p.WasParameterPresent(K))
+        add("k=" + std::to_string(p.GetInt32ParameterValue(K)));
+    return out;
+}
+
+struct ParseCase {
+    Language language;
+    const char *text;
+    // On success: the present parameters. On failure: the message and the marked text.
+    const char *present;
+    std::string message;
+    const char *marked;
+};
+
+const char *const Where = "\n\nThis error occurred at the following location in the quick add text.\n\n";
+const char *const NumberHelp =
+    "  A number consists of one or more digits \"0\" to \"9\", optionally preceded by a "
+    "minus sign \"-\" and optionally containing a single decimal point \".\".";
+const char *const QuotedHelp =
+    "  Quoted text consists of one or more characters delimited by single quotes ''.  "
+    "An example of quoted text is 'abc'.";
+
+} // namespace
+
+TEST(QuickAddParser, TypedTextsAgainstTheCommandLanguage) {
+    const std::string number = NumberHelp, quoted = QuotedHelp;
+    // clang-format off
+    const ParseCase cases[] = {
+        {Standard, "", "", "", nullptr},
+        {Standard, "S10", "s=10", "", nullptr},
+        {Standard, "s10", "s=10", "", nullptr},
+        {Standard, "s10,, r5", "s=10 r=5", "", nullptr},
+        {Standard, "s10r5", "s=10 r=5", "", nullptr},
+        {Standard, "tr90", "tr=90", "", nullptr},
+        {Standard, "TR90T-45", "t=-45 tr=90", "", nullptr},
+        {Standard, "s.5 r0.5", "s=0.5 r=0.5", "", nullptr},
+        {Standard, "s100 r100000", "s=100 r=100000", "", nullptr},
+        {Standard, "s0", "s=0", "", nullptr},
+        {Standard, "d15", "d=15/dflt", "", nullptr},
+        {Standard, "d15'Abc'", "d=15/Abc", "", nullptr},
+        {Standard, "n'Two Words'", "n=Two Words", "", nullptr},
+        {Standard, "x30r", "x=30/R", "", nullptr},
+        {Standard, "x30", "x=30/L", "", nullptr},
+        {Standard, "k10", "k=10", "", nullptr},
+        {Standard, ",s10", nullptr, "Unrecognized parameter \",\".", " [Error Location] ,s10"},
+        {Standard, " s10", nullptr, "Unrecognized parameter \" \".", " [Error Location]  s10"},
+        {Standard, "s10 q", nullptr, "Unrecognized parameter \"q\".", "s10  [Error Location] q"},
+        {Standard, "s100.001", nullptr, "The number 100.001 is too large.  Please supply a value of 100 or smaller.",
+         "s [Error Location] 100.001"},
+        {Standard, "r0.4", nullptr, "The number 0.4 is too small.  Please supply a value of 0.5 or greater.",
+         "r [Error Location] 0.4"},
+        {Standard, "k0", nullptr, "The number 0 is too small.  Please supply a value of 1 or greater.",
+         "k [Error Location] 0"},
+        {Standard, "k11", nullptr, "The number 11 is too large.  Please supply a value of 10 or smaller.",
+         "k [Error Location] 11"},
+        {Standard, "s1.2.3", nullptr, "The text \"1.2.3\" cannot be recognized as a number." + number,
+         "s [Error Location] 1.2.3"},
+        {Standard, "s-", nullptr, "The text \"-\" cannot be recognized as a number." + number,
+         "s [Error Location] -"},
+        {Standard, "k2.5", nullptr,
+         "The text \"2.5\" cannot be recognized as a integer.  A integer consists of one or more digits \"0\" to "
+         "\"9\", optionally preceded by a minus sign \"-\".",
+         "k [Error Location] 2.5"},
+        {Standard, "d15'", nullptr, "Unrecognized parameter \"'\".", "d15 [Error Location] '"},
+        {Standard, "n''", nullptr, "The parameter n must be followed by quoted text." + quoted,
+         "n [Error Location] ''"},
+        {Standard, "n'''", nullptr, "The text \"''\" cannot be recognized as quoted text." + quoted,
+         "n [Error Location] '''"},
+        {Standard, "n'abc", nullptr, "The text \"'abc\" cannot be recognized as quoted text." + quoted,
+         "n [Error Location] 'abc"},
+        {Standard, "s10 s20", nullptr, "The parameter s<number> appears more than once.",
+         "s10 s [Error Location] 20"},
+        {Standard, "r", nullptr, "The quick add parameter r<number> must be followed by a number.\nExample: r15",
+         "r [Error Location] "},
+        {Standard, "x", nullptr, "The quick add parameter x<number>text must be followed by a number.\nExample: x15",
+         "x [Error Location] "},
+        {Standard, "d", nullptr,
+         "The quick add parameter d<number>'text' must be followed by a number and single-quote-delimited "
+         "text.\nExample: d15'abc'",
+         "d [Error Location] "},
+        {Standard, "n", nullptr, "The parameter n'text' must be followed by quoted text." + quoted,
+         "n [Error Location] "},
+        {WithRequired, "s10", nullptr, "The required parameter h<number> was not present in the quick add text.",
+         "s10 [Error Location] "},
+        {WithRequired, "h50", "", "", nullptr},
+        {FlagBeforeNumber, "t", "t", "", nullptr},
+        {FlagBeforeNumber, "tr90", nullptr, "Unrecognized parameter \"r\".", "t [Error Location] r90"},
+    };
+    // clang-format on
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(std::string("text '") + c.text + "'");
+        Dravik_QuickAddParser parser;
+        Register(parser, c.language);
+        const std::string result = Str(parser.Parse(c.text));
+        if (c.present) {
+            EXPECT_EQ(result, "");
+            EXPECT_EQ(Present(parser, c.language), c.present);
+        } else {
+            EXPECT_EQ(result, c.message + Where + c.marked);
+        }
+    }
+}
+
+// Absent parameters give their defaults; a failed parse keeps what it read before the failure.
+TEST(QuickAddParser, AbsentParametersGiveTheirDefaultsAndAFailureKeepsWhatWasRead) {
+    Dravik_QuickAddParser parser;
+    Register(parser, Standard);
+    EXPECT_NE(Str(parser.Parse("s10 r20 q")), "");
+    EXPECT_TRUE(parser.WasParameterPresent(S));
+    EXPECT_EQ(parser.GetDoubleParameterValue(S), 10);
+    EXPECT_EQ(parser.GetDoubleParameterValue(R), 20);
+    EXPECT_FALSE(parser.WasParameterPresent(T));
+    EXPECT_EQ(Str(parser.GetStringParameterValue(N)), "none");
+    EXPECT_EQ(parser.GetDoubleParameterValue(D), 1);
+    EXPECT_EQ(Str(parser.GetStringParameterValue(D)), "dflt");
+    EXPECT_EQ(Str(parser.GetFlagParameterValue(X)), "L");
+    EXPECT_EQ(parser.GetInt32ParameterValue(K), 3);
+    EXPECT_EQ(Str(parser.GetParameterHumanName(N)), "n'text'");
+    EXPECT_EQ(Str(parser.GetParameterHumanName(X)), "x<number>text");
+}
+
+TEST(QuickAddParser, ProgrammingErrorsAreAssertions) {
+    const struct {
+        const char *condition;
+        std::function<void(Dravik_QuickAddParser &)> call;
+    } cases[] = {
+        {"not ParameterAlreadyAdded (Id)", [](Dravik_QuickAddParser &p) { p.AddFlagParameter(S, "z"); }},
+        {"false", [](Dravik_QuickAddParser &p) { p.WasParameterPresent(99); }},
+        {"Parameter.ParameterType == ParameterInfoType::ParameterType_Int32",
+         [](Dravik_QuickAddParser &p) { p.GetInt32ParameterValue(S); }},
+        {"Parameter.ParameterType == ParameterInfoType::ParameterType_DoubleFlag",
+         [](Dravik_QuickAddParser &p) { p.GetFlagParameterValue(D); }},
+        {"ParameterType_DoubleString", [](Dravik_QuickAddParser &p) { p.GetStringParameterValue(K); }},
+        {"ParameterType_DoubleFlag", [](Dravik_QuickAddParser &p) { p.GetDoubleParameterValue(N); }},
+    };
+    for (const auto &c : cases) {
+        Dravik_QuickAddParser parser;
+        Register(parser, Standard);
+        EXPECT_NE(ReportedAssertions([&] { c.call(parser); }).find(c.condition), std::string::npos)
+            << c.condition;
+    }
+}

@@ -1,0 +1,97 @@
+// The edit pages' host as a program: a case of three targets in two groups, the first target's
+// form page in the page host, with the host's "go to" buttons above it. With
+// DRAVIK_VIEW_HOST_SCREENSHOT naming a file, the program writes the screen into it as a PNG once
+// the page is shown and closes; without it, it waits for the user.
+
+#include "DravikTestPages.h"
+#include "DravikViewTestHost.h"
+#include "KVFTestHostSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_ViewState.h"
+
+#include "KV_InitializationService.h"
+
+#include <w32_kernel.h>
+#include <w32_user_api.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+namespace {
+// The case model reads the aircraft data of the built suite tree at start-up, as the editor
+// installed there does; the program's name moves there before any static object reads it.
+struct BuiltSuiteTreeRoot {
+    BuiltSuiteTreeRoot() {
+        W32SI_SetProgramPath((std::string(SONDREL_SUITE_DIR) + "/dravik/dravik-view-host").c_str());
+    }
+};
+__attribute__((init_priority(101))) BuiltSuiteTreeRoot Root;
+
+TestHostProgram TheProgram("Dravik View Host");
+
+KV_UID AddGroup(const char *name, std::initializer_list<const char *> items) {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    const KV_UID id = KV_UID::GenerateUnique();
+    auto *group = static_cast<Dravik_Chunk_Group *>(current.AddChunk(Dravik_GetGroupChunkTypeId(), id));
+    group->SetInstanceName(name);
+    KV_Set<KV_UID> types;
+    types.Add(Dravik_GetTargetChunkTypeId());
+    group->SetApplicableChunkTypes(types);
+    KV_Array<Dravik_GroupItem> array(int32_t(items.size()));
+    int32_t i = 0;
+    for (const char *item : items) {
+        array[i].SetName(item);
+        array[i++].SetId(KV_UID::GenerateUnique());
+    }
+    group->SetItems(array);
+    return id;
+}
+
+void ShowDemoCase() {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    const char *names[] = {"North Range Target", "Lake Target", "Hill Target"};
+    KV_UID targets[3];
+    for (int i = 0; i < 3; ++i) {
+        targets[i] = KV_UID::GenerateUnique();
+        auto *target =
+            static_cast<Dravik_Chunk_Target *>(current.AddChunk(Dravik_GetTargetChunkTypeId(), targets[i]));
+        target->SetInstanceName(names[i]);
+        target->SetHeight(10.0 * (i + 1));
+    }
+    AddGroup("Target Kind", {"Ground", "Water", "Air"});
+    AddGroup("Range", {"North", "South"});
+    Dravik_GetViewState(current)->SetViewId(Dravik_ViewId(dravik_test_pages::FormPageTypeId(), targets[0]));
+    dravik_view_test::ViewTestHost &host = dravik_view_test::ViewTestHost::Get();
+    KVF_ApplicationInstance->SetClient(host.MakeClient());
+    for (int i = 0; i < 3; ++i)
+        host.AddGoToButton(names[i], Dravik_ViewId(dravik_test_pages::FormPageTypeId(), targets[i]));
+}
+
+void Stage(KV_InitializationService::StageType stage) {
+    if (stage == KV_InitializationService::Stage_InitializeGlobal)
+        ShowDemoCase();
+}
+
+int StepsDone = 0;
+void NextStep(void *) {
+    const char *screenshot = getenv("DRAVIK_VIEW_HOST_SCREENSHOT");
+    if (!screenshot || !MainWindowHandle())
+        return;
+    // The first wait comes before the window is painted; the picture is taken at the next.
+    if (StepsDone++ == 0) {
+        PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
+        return;
+    }
+    W32SI_SaveScreenPng(screenshot, nullptr);
+    PostMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
+}
+} // namespace
+
+int main() {
+    KV_InitializationService::Register(&Stage);
+    return TheProgram.Run(&NextStep);
+}
