@@ -57,11 +57,3 @@ void Dravik_Subsystem_ListPane_NoteUserAction_After(Dravik_UserActionType action
 // Adds an object as the add button does (the map's add tool uses it); the callback runs on the new
 // object inside the user action. Null when the current view's type is no list type.
 Dravik_Chunk *Dravik_AddChunkOfSelectedType(Dravik_ChunkModificationCallback callback);
-
-#include "KV_Functor.h"
-
-class Dravik_Chunk;
-
-// Adds an object of the current view's type in one user action, the initializer called on it
-// inside the action; null when the view's type is not a multiple-instance user type.
-Dravik_Chunk *Dravik_AddChunkOfSelectedType(KV_Functor<void, Dravik_Chunk *> initializer);
