@@ -13,6 +13,7 @@
 class Dravik_GISPictureAdaptor : public KVGIS_StandardGISPictureAdaptor,
                                  public KVFO_Picture_EarlyLayoutInterface {
 public:
+    // Owns the picture and deletes it with itself.
     explicit Dravik_GISPictureAdaptor(const KVGIS_Picture *picture);
     ~Dravik_GISPictureAdaptor() override = default;
 

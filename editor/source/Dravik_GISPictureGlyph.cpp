@@ -6,6 +6,7 @@
 #include "Dravik_Picture.h"
 #include "Dravik_SelectAndAddMouseTools.h"
 #include "Dravik_SelectionManager.h"
+#include "Dravik_UserInterfaceMessages.h"
 
 #include "KVF_Message.h"
 #include "KVGIS_MapLayerList.h"
@@ -64,10 +65,28 @@ void Dravik_GISPictureGlyph::ResetDisplayedInstanceHomeView() {
 
 void Dravik_GISPictureGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
     KVGISxKVF_GISPictureGlyph::HandleCommand(message, secondTry);
+    if (secondTry || message.IsHandled())
+        return;
+    if (dynamic_cast<Dravik_SetHomeViewCommandMessage *>(&message)) {
+        SetDisplayedInstanceHomeView();
+        message.SetHandled();
+    } else if (dynamic_cast<Dravik_ResetHomeViewCommandMessage *>(&message)) {
+        ResetDisplayedInstanceHomeView();
+        message.SetHandled();
+    }
 }
 
 void Dravik_GISPictureGlyph::HandleUpdate(KVF_UpdateMessage &message, bool secondTry) {
     KVGISxKVF_GISPictureGlyph::HandleUpdate(message, secondTry);
+    if (secondTry || message.IsHandled())
+        return;
+    if (auto *set = dynamic_cast<Dravik_SetHomeViewCommandUpdateMessage *>(&message)) {
+        set->Enabled = CanSetDisplayedInstanceHomeView();
+        message.SetHandled();
+    } else if (auto *reset = dynamic_cast<Dravik_ResetHomeViewCommandUpdateMessage *>(&message)) {
+        reset->Enabled = CanResetDisplayedInstanceHomeView();
+        message.SetHandled();
+    }
 }
 
 void Dravik_GISPictureGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) {

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the map tests: a picture canvas that draws nothing and records the lines, fills and
-// clears reaching it (200 x 100 mm, 10 device units a millimetre, y down as on a window), and a
+// texts reaching it (200 x 100 mm, 10 device units a millimetre, y down as on a window), and a
 // chunk draw context built over it in the current case's default projection.
 
 #include "Dravik_Case.h"
@@ -14,6 +14,7 @@
 #include "KVPIC_Canvas.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class MapRecordingCanvas : public KVPIC_Canvas {
@@ -36,6 +37,9 @@ public:
     void Imp_Draw(KVCG_Line line) override { Lines.push_back({line, Color}); }
     void Imp_SetBrush(const KVPIC_Brush &brush) override { Brush = brush; }
     void Imp_Fill(KVCG_Polygon polygon, bool) override { Fills.push_back({polygon, Brush}); }
+    void Imp_Draw(const KV_String &text, KVPIC_Point) override {
+        Texts.emplace_back(text.GetCharPtr(), text.GetLength());
+    }
 
     struct Line {
         KVCG_Line Device;
@@ -51,6 +55,7 @@ public:
     KVPIC_Brush Brush;
     std::vector<Line> Lines;
     std::vector<Fill> Fills;
+    std::vector<std::string> Texts;
 };
 
 // A GIS canvas in the current case's default projection, its user box the given one in that
