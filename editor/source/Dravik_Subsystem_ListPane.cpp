@@ -7,6 +7,7 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_FilteringOptions.h"
+#include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_IdSelectionGlyph.h"
 #include "Dravik_ListPaneChunkOperations.h"
 #include "Dravik_SelectedControl.h"
@@ -24,7 +25,9 @@
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_StandardCommands.h"
+#include "KVF_StandardDialogBox.h"
 #include "KV_Assert.h"
+#include "KV_Exception.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
 
@@ -91,6 +94,46 @@ Dravik_IdSelectionGlyph *MakeTypeSelector() {
     selector->SetHorizontallyStretchable();
     selector->SetTooltipMessageText(TypeSelectorTooltip);
     return selector;
+}
+
+// The options dialog of the list's type: the editor of one kind of options, made by makeEditor and
+// given the options the view state holds; OK stores its value there, as one command user action.
+// A cancel stores nothing and sends no after-notification.
+template <class Editor, class Options>
+void RunListOptionsDialog(const Dravik_ChunkType &type, const KV_String &title, const char *helpTopic,
+                          Editor *editor,
+                          Options (*get)(const Dravik_SortingAndFilteringOptionsSet &, const KV_UID &),
+                          void (*set)(Dravik_SortingAndFilteringOptionsSet &, const KV_UID &,
+                                      const Options &)) {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_SortingAndFilteringOptionsSet copy = ViewState().GetSortingAndFilteringOptionsSet();
+    editor->SetValue(get(copy, type.GetId()));
+    KVF_SimpleDialogBox dialog(title, KVF_StandardDialogBox::ButtonsBelowRight, false);
+    dialog.AddHelpTopics("Dravik_ListPane_id");
+    dialog.AddHelpTopics(helpTopic);
+    dialog.AddToClientArea(editor, KV_String());
+    try {
+        dialog.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+        return;
+    }
+    set(copy, type.GetId(), editor->GetValue());
+    ViewState().SetSortingAndFilteringOptionsSet(copy);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
+
+Dravik_SortingOptions GetSorting(const Dravik_SortingAndFilteringOptionsSet &set, const KV_UID &id) {
+    return set.GetSortingOptions(id);
+}
+void SetSorting(Dravik_SortingAndFilteringOptionsSet &set, const KV_UID &id, const Dravik_SortingOptions &o) {
+    set.SetSortingOptions(id, o);
+}
+Dravik_FilteringOptions GetFiltering(const Dravik_SortingAndFilteringOptionsSet &set, const KV_UID &id) {
+    return set.GetFilteringOptions(id);
+}
+void SetFiltering(Dravik_SortingAndFilteringOptionsSet &set, const KV_UID &id,
+                  const Dravik_FilteringOptions &o) {
+    set.SetFilteringOptions(id, o);
 }
 
 template <class T> bool Is(const KVF_Message &message) {
@@ -303,6 +346,29 @@ Dravik_Chunk *Dravik_ListPaneGlyph::Add(const Dravik_ChunkModificationCallback &
     return AddObjectOfCurrentListType(callback);
 }
 
+void Dravik_ListPaneGlyph::SetSortOptions() {
+    const Dravik_ChunkType *type = CurrentListType();
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    if (!type || type->GetId() == Dravik_GetGroupChunkTypeId() ||
+        !Dravik_SortingOptionsEditingGlyph::AreAnySortingKeysAvailable(type->GetId(), current))
+        return;
+    RunListOptionsDialog(
+        *type, "Sorting and Grouping for " + type->GetPluralName(), "Dravik_SortingListPane_id",
+        new Dravik_SortingOptionsEditingGlyph(type->GetId(), current, "display", KV_String()), &GetSorting,
+        &SetSorting);
+}
+
+void Dravik_ListPaneGlyph::SetFilterOptions() {
+    const Dravik_ChunkType *type = CurrentListType();
+    if (!type || type->GetId() == Dravik_GetGroupChunkTypeId())
+        return;
+    RunListOptionsDialog(*type, "Filtering for " + type->GetPluralName(), "Dravik_FilteringListPane_id",
+                         new Dravik_FilteringOptionsEditingGlyph(type->GetId(), *Dravik_GetCurrentCase(),
+                                                                 DefaultFilter_PassAll, "display",
+                                                                 KV_String()),
+                         &GetFiltering, &SetFiltering);
+}
+
 void Dravik_ListPaneGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {
     auto *change = secondTry ? nullptr : dynamic_cast<KVF_ControlChangeNotificationMessage *>(&message);
     if (change) {
@@ -317,6 +383,10 @@ void Dravik_ListPaneGlyph::HandleNotification(KVF_NotificationMessage &message, 
             Dravik_DuplicateChunks(GetSelection());
         else if (control == DeleteButton)
             Dravik_DeleteChunks(GetSelection(), true);
+        else if (control == SortButton)
+            SetSortOptions();
+        else if (control == FilterButton)
+            SetFilterOptions();
     }
     if (!message.IsHandled())
         KVF_ColumnGlyph::HandleNotification(message, secondTry);
@@ -372,6 +442,10 @@ void Dravik_ListPaneGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry
         Add(Dravik_ChunkModificationCallback());
     else if (key == 'D')
         Dravik_DuplicateChunks(GetSelection());
+    else if (key == 'F')
+        SetFilterOptions();
+    else if (key == 'S')
+        SetSortOptions();
     else {
         KVF_ColumnGlyph::HandleKey(message, secondTry);
         return;

@@ -39,6 +39,10 @@ public:
     // Adds an object of the current view's type as one user action and shows its page; null,
     // and nothing done, when the view's type is no list type.
     Dravik_Chunk *Add(const Dravik_ChunkModificationCallback &callback);
+    // The sorting and the filtering dialog for the list's type, each one command user action;
+    // nothing for a type the dialog does not serve, or when the user cancels.
+    void SetSortOptions();
+    void SetFilterOptions();
 
     Dravik_IdSelectionGlyph *GetTypeSelector() const { return TypeSelector; }
     Dravik_ChunkListGlyph *GetChunkList() const { return ChunkList; }
