@@ -3,6 +3,8 @@
 // pane shown again when something asks for it.
 #include "Dravik_Workspace.h"
 
+#include "../../../lib/KVF/tests/KVFTestSupport.h"
+
 #include "KVF_AdjustablePaneGlyph.h"
 #include "KVF_Message.h"
 #include "KVF_NullDrawableGlyph.h"
@@ -27,7 +29,9 @@ std::string Shown(Dravik_Workspace &workspace) {
            (inner ? names[inner->GetPaneVisibility()] : "?");
 }
 
+// The panes' buttons read their pictures from the program's resources.
 Dravik_Workspace &Workspace() {
+    EnsureFrameworkInitialized();
     return *Dravik_GetPanesWorkspace();
 }
 
