@@ -394,14 +394,21 @@ void Dravik_ListPaneGlyph::HandleNotification(KVF_NotificationMessage &message, 
 
 void Dravik_ListPaneGlyph::HandleCommand(KVF_CommandMessage &message, bool secondTry) {
     KVF_ColumnGlyph::HandleCommand(message, secondTry);
-    if (secondTry || message.IsHandled() || !ChunkList->IsOnFocusPath())
+    if (secondTry || message.IsHandled() || !IsOnFocusPath())
+        return;
+    // A paste reaches the pane when the workspace put it on the focus path for a chunk selection on
+    // the clipboard; the other commands act on the list and wait for it to have the focus.
+    if (Is<KVF_PasteCommandMessage>(message)) {
+        Dravik_PasteChunks();
+        message.SetHandled();
+        return;
+    }
+    if (!ChunkList->IsOnFocusPath())
         return;
     if (Is<KVF_CopyCommandMessage>(message))
         Dravik_CopyChunks(GetSelection());
     else if (Is<KVF_CutCommandMessage>(message))
         Dravik_CutChunks(GetSelection());
-    else if (Is<KVF_PasteCommandMessage>(message))
-        Dravik_PasteChunks();
     else if (Is<KVF_DeleteCommandMessage>(message))
         Dravik_DeleteChunks(GetSelection(), true);
     else if (Is<KVF_SelectAllCommandMessage>(message))
