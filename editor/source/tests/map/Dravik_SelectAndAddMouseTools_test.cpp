@@ -190,6 +190,21 @@ TEST(SelectTool, ADragThatRenamesItsChunkAwayStillEndsOnItsHandle) {
     EXPECT_FALSE(selectedAfter);
 }
 
+TEST(SelectTool, ADoubleClickEditsTheHandleUnderTheMouse) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FreshCase();
+    MapTest_Marker *m1 = AddMarker("M1", KV_Point<double>(0, 0));
+    const KV_UID id = m1->GetInstanceId();
+    MapPaneProgram program;
+    RunProgramHere([&] { return program.Make(); },
+                   {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), [&] {
+                        const POINT p = ScreenOfPlane(PlaneOf(m1));
+                        W32SI_Click(p.x, p.y, VK_LBUTTON);
+                        W32SI_Click(p.x, p.y, VK_LBUTTON);
+                    }});
+    EXPECT_EQ(HandleEvents(), (std::vector<std::string>{"M1:selected", "M1:edit"}));
+}
+
 std::vector<std::string> PointNames() {
     std::vector<std::string> names;
     for (auto it = Dravik_GetCurrentCase()->GetChunksByTypeId(Dravik_GetPointOfInterestChunkTypeId());
