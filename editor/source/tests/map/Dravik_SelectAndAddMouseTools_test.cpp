@@ -73,8 +73,9 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
         {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), Do([&] {
              down = ScreenOfPlane(PlaneOf(m1));
              actionsBeforeDrag = Actions.size();
+             // Switched on afresh: the history starts from the case as it is.
+             Dravik_Subsystem_Undo_SetEnabled(false);
              Dravik_Subsystem_Undo_SetEnabled(true);
-             Dravik_Subsystem_Undo_Reset();
              W32SI_MovePointer(down.x, down.y);
              W32SI_PressButton(VK_LBUTTON, TRUE);
          }),
