@@ -15,7 +15,6 @@
 #include "KVF_PLUGIN_ApplicationOptionsDialogBox.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_RowGlyph.h"
-#include "KVLOW_WINBASE.h"
 #include "KV_DateAndTime.h"
 #include "KV_DebugLog.h"
 #include "KV_ErrorReport.h"
@@ -24,12 +23,10 @@
 #include "KV_LockFile.h"
 #include "KV_MD4.h"
 #include "KV_Registry.h"
-#include "KV_StringSubroutines.h"
 #include "KV_TextStreamFormatter.h"
 
 #include <w32_kernel.h>
 
-#include <cmath>
 #include <memory>
 
 namespace Dravik_SaveAndLoad {
@@ -349,7 +346,11 @@ void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName) {
         throw KV_CancelCurrentOperationException();
     }
     s.CaseLock = std::move(lock);
-    s.CurrentCaseFileName = fileName;
+    // With the lock held no other copy writes this case: a temporary file beside it is what a
+    // copy that died while writing left behind.
+    ::DeleteFileA(GetTemporarySaveFileName(fileName).GetAbsolutePathName().GetCharPtr());
+    // Kept absolute, so the case is written where it was opened whatever the current folder.
+    s.CurrentCaseFileName = KV_FileName(fileName.GetAbsolutePathName());
     KV_FileUtils::SetStandardSearchDirectories(KV_FileName(fileName.GetAbsolutePathName()).GetPath(), ';');
 }
 

@@ -53,7 +53,8 @@ void SetLastStartupCaseFileName(const KV_FileName &fileName);
 
 // Locks the file and makes it the current case file; nothing when it already is. When another
 // copy holds the lock, shows "Case already open" and throws the user's cancel; the current file
-// and its lock stay as they were.
+// and its lock stay as they were. A lock left by a copy that died is taken over, and the temporary
+// file it may have left is removed.
 void SetCurrentCaseFileNameIfNotAlreadyOpen(const KV_FileName &fileName);
 // Loads a native case file into the current case and adopts it; a failure to read leaves the
 // current case and file untouched.

@@ -244,7 +244,3 @@ int32_t Dravik_Subsystem_Undo_GetNumUndoSteps() {
 int32_t Dravik_Subsystem_Undo_GetNumRedoSteps() {
     return State().RedoStack.GetNumElements();
 }
-
-void Dravik_Subsystem_Undo_Reset() {
-    ResetUndoSystem(State().UndoSystemEnabled);
-}

@@ -32,7 +32,6 @@ void Dravik_Subsystem_Undo_SetEnabled(bool enabled);
 // Registers the stage callback and the "Undo System" options page; the editor calls it at start.
 void Dravik_Subsystem_Undo_Register();
 
-// For tests and the benchmark: the stacks' sizes, and a reset to the current case.
+// For tests and the benchmark: the stacks' sizes.
 int32_t Dravik_Subsystem_Undo_GetNumUndoSteps();
 int32_t Dravik_Subsystem_Undo_GetNumRedoSteps();
-void Dravik_Subsystem_Undo_Reset();

@@ -287,9 +287,11 @@ TEST_F(CaseFolder, AWriterKilledMidWayLeavesTheLastSaveAndTheNextCopyTakesOver) 
         EXPECT_TRUE(fs::exists(Temporary()));
         EXPECT_EQ(RunwayNameOnDisk(File), "R1");
     }
-    // This copy's lock is the child's too (inherited); a fresh adoption takes over the stale lock.
+    // Adopting the case again, as the next start does, removes the leftover; the next write
+    // replaces the file whole.
     ResetForTest();
     SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName(File.c_str()));
+    EXPECT_FALSE(fs::exists(Temporary()));
     RenameRunway("whole");
     SaveCase();
     EXPECT_FALSE(fs::exists(Temporary()));
@@ -305,6 +307,17 @@ TEST_F(CaseFolder, WriteCaseAsXMLLeavesTheCaseFileItsLockAndItsChecksums) {
     EXPECT_NE(ReadBytes(Folder / "case.xml").find("<registry"), std::string::npos);
     EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), File.string());
     EXPECT_TRUE(fs::exists(Lock()));
+}
+
+TEST_F(CaseFolder, ACaseNamedRelativelyIsWrittenWhereItWasOpened) {
+    const fs::path start = fs::current_path();
+    fs::current_path(Folder);
+    SetCurrentCaseFileNameIfNotAlreadyOpen(KV_FileName("relative.dravik"));
+    fs::current_path(start);
+    RenameRunway("relative");
+    SaveCase();
+    EXPECT_EQ(RunwayNameOnDisk(Folder / "relative.dravik"), "relative");
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), (Folder / "relative.dravik").string());
 }
 
 TEST(CaseAlreadyOpenText, ListsTheContactInformationIndentedOnlyWhenThereIsSome) {
