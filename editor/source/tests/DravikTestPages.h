@@ -40,6 +40,7 @@ struct FormControls {
     KVF_TextEditGlyph *Name = nullptr;
     KVF_TextEditGlyph *PairFirst = nullptr;
     KVF_TextEditGlyph *PairSecond = nullptr;
+    // Limits -1000 to 10000.
     KVF_FloatInputGlyph *Height = nullptr;
     KVF_TextEditGlyph *Hidden = nullptr;
     int HiddenRow = -1;

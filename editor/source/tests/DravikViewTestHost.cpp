@@ -14,6 +14,7 @@
 #include "KVF_RowGlyph.h"
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KVF_ValidationFailure.h"
 #include "KV_MD4.h"
 
 #include <memory>
@@ -56,11 +57,27 @@ std::vector<std::unique_ptr<GoTo>> &GoTos() {
 
 // The text pane's part in a user action: the page is saved before it (unless the action is an
 // edit of the page's own data) and rebuilt after it when its checksum changed.
+// A control that refuses its value stops the action with an error box, and nothing is saved.
 void FollowUserAction(bool before, Dravik_UserActionType action) {
-    if (!before)
-        ViewTestHost::Get().CheckAtIdle();
-    else if (action != Dravik_UserAction_ChangeData && action != Dravik_UserAction_ChangeDataWhileDragging)
-        ViewTestHost::Get().SavePage();
+    ViewTestHost &host = ViewTestHost::Get();
+    if (!before) {
+        host.CheckAtIdle();
+        return;
+    }
+    if (host.GetWorkspace())
+        KVF_InsureValidated(host.GetWorkspace());
+    if (action != Dravik_UserAction_ChangeData && action != Dravik_UserAction_ChangeDataWhileDragging)
+        host.SavePage();
+}
+
+// Whether every control below the glyph accepts its value, without telling the user.
+bool AllControlsValid(KVF_Glyph *glyph) {
+    try {
+        glyph->Validate();
+        return true;
+    } catch (const KVF_ValidationFailureException &) {
+        return false;
+    }
 }
 
 KVF_Glyph *PendingFocus = nullptr;
@@ -150,7 +167,8 @@ void ViewTestHost::CheckAtIdle() {
         return;
     if (ChangePending) {
         KVF_Glyph *focus = FocusEnd(Workspace);
-        if (focus != PendingFocus || !IsWritableTextBox(focus))
+        // A value the user still has to correct keeps the change pending.
+        if ((focus != PendingFocus || !IsWritableTextBox(focus)) && AllControlsValid(Workspace))
             SavePage();
     }
     if (ComputeChecksum() != Checksum)

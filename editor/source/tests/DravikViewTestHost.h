@@ -4,10 +4,11 @@
 // its own with a fixed id, as the main window wraps its workspace), shows the page that the
 // current case's view-state chunk names (made with Dravik_CreateView), and rebuilds it at idle
 // when the view id, the metrics chunk or the page's own chunk changes. A control change is
-// committed at the next idle pass once the focus has left the text box being edited: the page is
-// saved and the host's checksum stored again, so a page's own save does not rebuild it. Around
-// every user action the host does what the text pane does: it saves the page before the action
-// (unless the action is a change of data) and checks for a rebuild after it. The page is always
+// committed at the next idle pass once the focus has left the text box being edited and every
+// control accepts its value: the page is saved and the host's checksum stored again, so a page's
+// own save does not rebuild it. Around every user action the host does what the text pane does:
+// before it, it validates the controls (a refusal shows the error box and cancels the action) and
+// saves the page unless the action is a change of data; after it, it checks for a rebuild. The page is always
 // deleted while its glyph tree still exists. A row of "go to" buttons above the page area plays
 // the part of the list pane; tests add more glyphs beside the page with AddBeside.
 

@@ -315,3 +315,31 @@ TEST(CaseModifierEditing, MovesAndDeletionsReachTheScenarioWhenTheGridIsSaved) {
     EXPECT_EQ(Joined(Notes), "3 stored, selected 1 selected 2 dialog Delete?");
     EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Delete all runways", "Delete all flight tracks"}));
 }
+
+// A stored temperature above the limit (a case edited by hand) opens as it is; OK refuses it
+// with the range message and keeps the dialog open, and the corrected value is what is stored.
+TEST(CaseModifierEditing, AStoredWeatherOutsideTheLimitsIsShownAndRefusedUntilCorrected) {
+    Notes.clear();
+    Action weather(Action::TypeId_ChangeWeather);
+    dynamic_cast<Dravik_CaseModifierActionImp_ChangeWeather *>(weather.RWAccessImp())->Temperature = 200;
+    MakeCurrentCase(Dravik_NoiseModelId_Tessam, Dravik_Chunk_Site::NumDailyPeriods_2, {weather});
+    RunProgramHere(
+        MakeControl,
+        {PressPopup, NoteDialog,
+         [] {
+             Record(
+                 "shown " +
+                 Str(InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>().at(0)->GetNumberInput()->GetText()));
+             ClickDialogButton("  &OK  ");
+         },
+         NoteDialog, [] { TypeKeyAndGoOn(VK_RETURN); }, NoteDialog,
+         [] { TypeInto(InFrontDialog<KVPUxKVF_ValueWithUnitsInputGlyph>().at(0)->GetNumberInput(), "77"); },
+         [] { ClickDialogButton("  &OK  "); }});
+    ASSERT_EQ(Notes.size(), 5u);
+    EXPECT_EQ(Notes[0], "dialog Select New Weather Conditions");
+    EXPECT_EQ(Notes[1], "shown 392") << "200 C in the case's Fahrenheit";
+    EXPECT_NE(Notes[2].find("Number out of range"), std::string::npos) << Notes[2];
+    EXPECT_EQ(Notes[3], "dialog Select New Weather Conditions") << "the dialog stays open";
+    EXPECT_EQ(Notes[4],
+              "closed: Set temperature to 77 F, relative humidity to 70.0 %, and pressure to 29.92 in Hg");
+}

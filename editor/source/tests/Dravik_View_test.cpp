@@ -323,6 +323,23 @@ TEST(ViewPage, RunsItsIdleRefreshUntilItIsDeleted) {
              Then([&afterDeletion] { EXPECT_EQ(dravik_test_pages::IdleCalls(), afterDeletion); })});
 }
 
+// The page's chunk deleted while the page is shown: a save writes nothing and touches no control
+// of the chunk, and the host then shows the blank page (the watched checksum became null).
+TEST(ViewPage, WhoseChunkIsDeletedSavesNothingAndGivesWayToTheBlankPage) {
+    RunHost({Then([] {
+                 Log().clear();
+                 Dravik_GetCurrentCase()->DeleteChunk(F.Targets[0]);
+                 EXPECT_EQ(ViewTestHost::Get().GetPage()->ComputeWatchedDataChecksum(), KV_UID());
+                 ViewTestHost::Get().GetPage()->PublicSaveControls();
+                 EXPECT_EQ(Log(), std::vector<std::string>{"save -1"})
+                     << "the page found no chunk to save into";
+             }),
+             Then([] {
+                 EXPECT_NE(dynamic_cast<Dravik_View_DefaultBlank *>(ViewTestHost::Get().GetPage()), nullptr);
+                 EXPECT_TRUE(ViewTestHost::Get().GetPage()->GetViewId() == PageOf(0));
+             })});
+}
+
 // --- the form layout ----------------------------------------------------------------------------
 
 TEST(TableCreator, LaysOutLabelsControlsAndSections) {
@@ -341,6 +358,13 @@ TEST(TableCreator, LaysOutLabelsControlsAndSections) {
         auto *heading = dynamic_cast<KVF_StoredAttributeLabelGlyph *>(table->GetClient(4, 1));
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(S(heading->GetLabelText()), "Groups");
+        EXPECT_TRUE(heading->Cust_GetLabelFont() == KVF_GetFontMetric(KVF_FontMetric_SectionLabel));
+        EXPECT_FALSE(heading->Cust_IsHorizontallyStretchable());
+        auto *small =
+            dynamic_cast<KVF_StoredAttributeLabelGlyph *>(Dravik_CreateSmallSectionLabelGlyph("Small"));
+        ASSERT_NE(small, nullptr);
+        EXPECT_TRUE(small->Cust_GetLabelFont() == KVF_GetFontMetric(KVF_FontMetric_SmallSectionLabel));
+        delete small;
 
         const KVF_TableLayoutGlyph::FormatInfoStruct label = table->ComputeFormatInfo(1, 0);
         EXPECT_EQ(label.HorizontalJustification, KVF_Rectangle::HorizontalJustification_Right);
@@ -382,19 +406,28 @@ TEST(TableCreator, NamesCompoundRowEnvelopesByRowAndInRowLabels) {
             creator.AddControl_AddSpace();
             creator.AddControl_AddControl(new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
             creator.AddControl_End();
-            creator.AddLabel("Depth");
+            creator.AddLabel_TopJustified("Depth");
+            EXPECT_EQ(creator.GetCurrentLayoutTable()->ComputeFormatInfo(1, 0).VerticalJustification,
+                      KVF_Rectangle::VerticalJustification_Top);
             creator.AddControl_Start();
             creator.AddControl_AddControl(new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
             creator.AddControl_End();
             EXPECT_EQ(creator.GetCurrentRowIndex(), 2);
+            // A form inside the form: a new row of the outer table, in its label column.
+            KVF_TableLayoutGlyph *outer = creator.GetCurrentLayoutTable();
+            Dravik_TableCreator inner(outer);
+            EXPECT_EQ(outer->GetNumRows(), 3);
+            EXPECT_EQ(outer->GetClient(2, 0), inner.GetCurrentLayoutTable());
+            inner.Add("Width", new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine));
         }
         std::vector<Dravik_SelectedControl_Envelope *> envelopes;
         FindAll(column, envelopes);
-        ASSERT_EQ(envelopes.size(), 3u);
+        ASSERT_EQ(envelopes.size(), 4u);
         EXPECT_EQ(envelopes[0]->GetId(), CreateEnvelopeIdFromControlLabelText("Elevation"));
         EXPECT_EQ(envelopes[1]->GetId(),
                   CreateEnvelopeIdFromControlLabelText("Elevation above mean sea level"));
         EXPECT_EQ(envelopes[2]->GetId(), CreateEnvelopeIdFromControlLabelText("Depth above mean sea level"));
+        EXPECT_EQ(envelopes[3]->GetId(), CreateEnvelopeIdFromControlLabelText("Width"));
         delete column;
     })});
 }
@@ -515,6 +548,24 @@ TEST(GroupControls, CtrlGInTheRowGoesToTheGroup) {
     RunHost(steps);
 }
 
+TEST(GroupControls, TheGoToButtonOpensTheGroupsPage) {
+    RunHost({[] {
+                 std::vector<KVF_StandardBitmapButtonGlyph *> buttons =
+                     InPage<KVF_StandardBitmapButtonGlyph>();
+                 KVF_StandardBitmapButtonGlyph *alpha = nullptr;
+                 for (KVF_StandardBitmapButtonGlyph *b : buttons)
+                     if (S(b->GetTooltipMessageText()).find("\"Alpha\"") != std::string::npos)
+                         alpha = b;
+                 ASSERT_NE(alpha, nullptr);
+                 ClickOn(alpha);
+             },
+             Then([] {
+                 EXPECT_TRUE(ShownViewId() == Dravik_ViewId(Dravik_GetGroupChunkTypeId(), F.Alpha));
+                 EXPECT_NE(dynamic_cast<Dravik_View_DefaultBlank *>(ViewTestHost::Get().GetPage()), nullptr)
+                     << "no group page is registered here";
+             })});
+}
+
 // --- a user's round trip ------------------------------------------------------------------------
 
 TEST(ViewScenario, ValuesAndGroupChoiceSurviveLeavingRebuildingAndStoringTheCase) {
@@ -561,5 +612,51 @@ TEST(ViewScenario, ValuesAndGroupChoiceSurviveLeavingRebuildingAndStoringTheCase
                  EXPECT_EQ(GroupRows(), "Alpha=A1 Zulu=Z1");
                  EXPECT_TRUE(Controls().Height->IsOnFocusPath());
              })});
+}
+// A height typed outside the input's limits: the name edited after it is not committed, the next
+// action is refused with the input's range message and saves nothing; once the value is corrected
+// the page is saved whole and the action goes ahead.
+TEST(ViewScenario, AValueOutsideTheLimitsIsRefusedAtTheNextActionUntilCorrected) {
+    static std::string refusal;
+    std::vector<std::function<void()>> steps;
+    auto typeHeight = [&steps](const char *text) {
+        steps.push_back([] { ClickOn(Controls().Height); });
+        steps.push_back([text] {
+            Press({VK_HOME});
+            Press({VK_SHIFT, VK_END});
+            W32SI_TypeText(text);
+            KeepGoing();
+        });
+    };
+    typeHeight("20000");
+    steps.push_back([] { ClickOn(Controls().Name); });
+    steps.push_back([] {
+        W32SI_TypeKey(VK_END);
+        W32SI_TypeText("x");
+        KeepGoing();
+    });
+    steps.push_back([] { ClickOn(GoToT2); });
+    steps.push_back(Then([] {
+        ASSERT_NE(FrontDialog(), nullptr) << "the action is refused with an error box";
+        char title[256] = "";
+        GetWindowTextA(GetForegroundWindow(), title, sizeof title);
+        refusal = title;
+    }));
+    steps.push_back([] { dravik_dialog_test::ClickDialogButton("&OK"); });
+    steps.push_back(Then([] {
+        EXPECT_EQ(refusal, "Generic Application: Number out of range");
+        EXPECT_TRUE(ShownViewId() == PageOf(0)) << "the page stays";
+        EXPECT_EQ(S(Target(0)->GetInstanceName()), "T1") << "nothing is saved";
+        EXPECT_EQ(Target(0)->GetHeight(), 12.5);
+    }));
+    typeHeight("50");
+    steps.push_back([] { ClickOn(GoToT2); });
+    steps.push_back(Then([] {
+        EXPECT_EQ(FrontDialog(), nullptr);
+        EXPECT_TRUE(ShownViewId() == PageOf(1));
+        EXPECT_EQ(S(Target(0)->GetInstanceName()), "T1x");
+        EXPECT_EQ(Target(0)->GetHeight(), 50);
+    }));
+    RunHost(steps);
 }
 } // namespace

@@ -5,6 +5,12 @@
 // splitter fraction outside 0 to 1 reading as its default.
 #include "WalkthroughTestSupport.h"
 
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "KV_FileName.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,6 +80,14 @@ const std::vector<std::string> FirstStart = {"expect window \"Welcome to Dravik\
                                              "expect window \"Starting Dravik\"", "key Enter", "idle"};
 const std::vector<std::string> LaterStart = {"expect window \"Starting Dravik\"", "key Enter", "idle"};
 
+// From the sample case's first view to the runways in the list pane's type selector.
+std::vector<std::string> ToRunways() {
+    std::vector<std::string> steps = {"key Alt+T"};
+    steps.insert(steps.end(), 10, "key Down");
+    steps.push_back("idle");
+    return steps;
+}
+
 std::vector<std::string> Then(std::vector<std::string> start, const std::vector<std::string> &steps) {
     start.insert(start.end(), steps.begin(), steps.end());
     return start;
@@ -106,6 +120,48 @@ void SetPaneOption(const SuiteCopy &suite, const std::string &key, const std::st
     walktest::WriteText(suite.Configuration().string(), text);
 }
 
+// The sample case as the program left it, read back through the case model. The case model finds
+// the suite's aircraft data beside the folder of the program that reads, so this test program
+// reads it from a copy of itself inside the suite copy (the test "CaseReader" below), which prints
+// the runways' names and the current view's type.
+struct SampleCase {
+    explicit SampleCase(const SuiteCopy &suite) {
+        const fs::path reader = suite.Root() / "dravik" / "case-reader";
+        if (!fs::exists(reader)) {
+            std::error_code ec;
+            fs::create_hard_link(fs::read_symlink("/proc/self/exe"), reader, ec);
+            if (ec)
+                fs::copy_file("/proc/self/exe", reader);
+        }
+        const std::string file =
+            (suite.Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik").string();
+        const std::string out = suite.Folder / "case.txt";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("DRAVIK_TEST_READ_CASE", file.c_str(), 1);
+            setenv("DRAVIK_TEST_READ_CASE_OUTPUT", out.c_str(), 1);
+            execl(reader.c_str(), reader.c_str(), "--gtest_filter=CaseReader.*",
+                  static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::istringstream in(walktest::ReadText(out));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("runway ", 0) == 0)
+                RunwayNames.push_back(line.substr(7));
+            else if (line.rfind("view ", 0) == 0)
+                ViewType = line.substr(5);
+        }
+    }
+    std::vector<std::string> RunwayNames;
+    std::string ViewType;
+};
+
+std::string RunwayType() {
+    return Dravik_GetRunwayChunkTypeId().GetTextRepresentation().GetCharPtr();
+}
+
 } // namespace
 
 TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
@@ -120,13 +176,15 @@ TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
         script.push_back(line);
     const walktest::Outcome o = suite.Run(script);
     ASSERT_EQ(o.status, 0) << o.errors;
-    for (const char *shot : {"welcome", "starting-dravik", "main-window", "list-pane-hidden",
-                             "list-pane-shown", "conversion-notice", "imported-ops", "about"})
+    for (const char *shot :
+         {"welcome", "starting-dravik", "main-window", "list-pane-hidden", "list-pane-shown", "runways",
+          "runway-added", "runway-duplicated", "delete-question", "runway-deleted", "delete-undone",
+          "delete-redone", "conversion-notice", "imported-ops", "about"})
         EXPECT_GT(walktest::ReadPng((suite.Shots() / (std::string(shot) + ".png")).string()).width, 0)
             << shot;
     // The main window on the sample case and after the import, for a person to look at.
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const std::string shot : {"main-window", "imported-ops"})
+    for (const std::string shot : {"main-window", "delete-redone", "imported-ops"})
         fs::copy_file(suite.Shots() / (shot + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
                       fs::copy_options::overwrite_existing);
@@ -169,4 +227,55 @@ TEST(DravikProgram, SplitterFractionsOutsideZeroToOneReadAsTheirDefaults) {
         EXPECT_DOUBLE_EQ(std::stod(PaneOption(suite, "HorizontalSplitterFractionalLocation")), c.Read)
             << c.Stored;
     }
+}
+
+TEST(DravikProgram, ListPaneEditsUndoRedoAndTheNextStartKeepTheCase) {
+    SuiteCopy suite;
+    struct Case {
+        const char *What;
+        std::vector<std::string> Steps;
+        std::vector<std::string> Runways;
+    };
+    const std::vector<std::string> addAndDuplicate = {"key Ctrl+A", "idle", "key Ctrl+D", "idle"};
+    const Case cases[] = {
+        {"add, duplicate", addAndDuplicate, {"RW09", "unnamed", "unnamed_2"}},
+        {"delete the copy", {"key Ctrl+Delete", "idle", "key Enter", "idle"}, {"RW09", "unnamed"}},
+        {"undo the delete", {"key Ctrl+Z", "idle"}, {"RW09", "unnamed", "unnamed_2"}},
+        {"redo it", {"key Ctrl+Shift+Z", "idle"}, {"RW09", "unnamed"}},
+        {"answer No to the delete", {"key Ctrl+Delete", "idle", "key N", "idle"}, {"RW09", "unnamed"}},
+    };
+    std::vector<std::string> script = Then(FirstStart, ToRunways());
+    for (const Case &c : cases) {
+        script.insert(script.end(), c.Steps.begin(), c.Steps.end());
+        SuiteCopy one;
+        const walktest::Outcome o = one.Run(script);
+        ASSERT_EQ(o.status, 0) << c.What << o.errors;
+        SampleCase written(one);
+        EXPECT_EQ(written.RunwayNames, c.Runways) << c.What;
+        EXPECT_EQ(written.ViewType, RunwayType()) << c.What;
+    }
+    // The whole sequence, then a new start: the case opens with the same runways on the same view,
+    // and there is nothing to undo.
+    ASSERT_EQ(suite.Run(script).status, 0);
+    ASSERT_EQ(suite.Run(Then(LaterStart, {"key Ctrl+Z", "idle", "key Ctrl+Z", "idle"})).status, 0);
+    SampleCase written(suite);
+    EXPECT_EQ(written.RunwayNames, (std::vector<std::string>{"RW09", "unnamed"}));
+    EXPECT_EQ(written.ViewType, RunwayType());
+}
+
+// Run by the tests above from a copy of this program inside a suite copy: prints what they read.
+TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
+    const char *file = std::getenv("DRAVIK_TEST_READ_CASE");
+    const char *output = std::getenv("DRAVIK_TEST_READ_CASE_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the program tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    std::string text;
+    for (auto it = aCase.GetChunksByTypeId(Dravik_GetRunwayChunkTypeId()); it.IsValid(); it.Increment())
+        text += std::string("runway ") + it.Value().Chunk->GetInstanceName().GetCharPtr() + "\n";
+    text += std::string("view ") +
+            Dravik_GetViewState(aCase)->GetViewId().GetViewTypeId().GetTextRepresentation().GetCharPtr() +
+            "\n";
+    walktest::WriteText(output, text);
 }

@@ -1,7 +1,8 @@
 // The edit pages' host as a program: a case of three targets in two groups, the first target's
-// form page in the page host, with the host's "go to" buttons above it. With
-// DRAVIK_VIEW_HOST_SCREENSHOT naming a file, the program writes the screen into it as a PNG once
-// the page is shown and closes; without it, it waits for the user.
+// form page in the page host, with the host's "go to" buttons above it. Once the page is drawn
+// the program says "ready" on standard output. With DRAVIK_VIEW_HOST_SCREENSHOT naming a file it
+// then writes the screen into it as a PNG and closes; with DRAVIK_VIEW_HOST_SCREEN_DUMP, the
+// screen's pixels (0x00RRGGBB, row by row); without either, it waits for the user.
 
 #include "DravikTestPages.h"
 #include "DravikViewTestHost.h"
@@ -17,9 +18,11 @@
 #include <w32_kernel.h>
 #include <w32_user_api.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 // The case model reads the aircraft data of the built suite tree at start-up, as the editor
@@ -76,22 +79,42 @@ void Stage(KV_InitializationService::StageType stage) {
         ShowDemoCase();
 }
 
+bool WriteScreenDump(const char *path) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    W32SI_GetScreenPixels(&pixels, &width, &height);
+    FILE *out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(pixels.data(), 4, pixels.size(), out) == pixels.size();
+    return std::fclose(out) == 0 && written;
+}
+
 int StepsDone = 0;
+int ExitCode = 0;
 void NextStep(void *) {
-    const char *screenshot = getenv("DRAVIK_VIEW_HOST_SCREENSHOT");
-    if (!screenshot || !MainWindowHandle())
+    if (!MainWindowHandle() || StepsDone > 1)
         return;
-    // The first wait comes before the window is painted; the picture is taken at the next.
+    // The first wait comes before the window is painted; the page is drawn by the next.
     if (StepsDone++ == 0) {
         PostMessageA(MainWindowHandle(), WM_NULL, 0, 0);
         return;
     }
-    W32SI_SaveScreenPng(screenshot, nullptr);
-    PostMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const char *screenshot = getenv("DRAVIK_VIEW_HOST_SCREENSHOT");
+    const char *dump = getenv("DRAVIK_VIEW_HOST_SCREEN_DUMP");
+    if (screenshot && !W32SI_SaveScreenPng(screenshot, nullptr))
+        ExitCode = 1;
+    if (dump && !WriteScreenDump(dump))
+        ExitCode = 1;
+    if (screenshot || dump)
+        PostMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
 }
 } // namespace
 
 int main() {
     KV_InitializationService::Register(&Stage);
-    return TheProgram.Run(&NextStep);
+    const int code = TheProgram.Run(&NextStep);
+    return code ? code : ExitCode;
 }
