@@ -1,9 +1,13 @@
+#include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Picture.h"
 #include "Dravik_SelectionManager.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "MapProgramSupport.h"
 
 #include "KVF_KeyCodes.h"
 #include "KVF_Message.h"
+#include "KVGIS_CoordinateSystemReference_WebMercator.h"
+#include "KVGIS_SlippyMapMapLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +162,34 @@ TEST(MapGlyph, CtrlDeleteReachesTheSelectedHandleUnlessTheMapIsDisabled) {
         if (e.find(':') != std::string::npos)
             events.push_back(e);
     EXPECT_EQ(events, (std::vector<std::string>{"A:selected", "A:delete"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapGlyph, ZoomSnapsToWebTileLevelsOnlyWhileTheTilesAreShown) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EnsureFrameworkInitialized();
+    FreshCase();
+    Dravik_Chunk_PlotOptions *options = Dravik_GetPlotOptions(*Dravik_GetCurrentCase());
+    Dravik_GISPictureGlyph glyph;
+    const struct {
+        bool mapsShown, layerShown, snaps;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto &c : cases) {
+        KVGIS_MapLayerList layers;
+        layers.AddToTail(KVGIS_MapLayerListElement{c.layerShown, KVGIS_GetSlippyMapMapLayer()});
+        options->SetBackgroundMaps_Layers(layers);
+        options->SetBackgroundMaps_Show(c.mapsShown);
+        EXPECT_EQ(glyph.ConstrainToSlippyMapZoomLevels(), c.snaps);
+        // The tiles need their projection, shown or not.
+        EXPECT_TRUE(Dravik_GetPicture().GetProjectionCoordinateSystem() ==
+                    KVGIS_GetCoordinateSystem_WebMercator());
+    }
+    options->SetBackgroundMaps_Layers(KVGIS_MapLayerList());
+    EXPECT_FALSE(Dravik_GetPicture().GetProjectionCoordinateSystem() ==
+                 KVGIS_GetCoordinateSystem_WebMercator());
 }
 
 } // namespace

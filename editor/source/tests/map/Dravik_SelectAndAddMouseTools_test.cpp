@@ -66,46 +66,51 @@ TEST(SelectTool, AClickSelectsAndOnlyAMoveOfFivePixelsStartsTheDrag) {
     POINT down{};
     std::vector<std::string> afterFour, afterFive;
     size_t actionsBeforeDrag = 0, actionsAfterDrag = 0;
-    KV_Point<double> expectedEnd, endPlane, undonePlane;
+    KV_Point<double> expectedEnd, endPlane, undonePlane, downCanvas;
     int32_t undoSteps = 0;
-    RunProgramHere([&] { return program.Make(); },
-                   {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), Do([&] {
-                        down = ScreenOfPlane(PlaneOf(m1));
-                        actionsBeforeDrag = Actions.size();
-                        Dravik_Subsystem_Undo_SetEnabled(true);
-                        Dravik_Subsystem_Undo_Reset();
-                        W32SI_MovePointer(down.x, down.y);
-                        W32SI_PressButton(VK_LBUTTON, TRUE);
-                    }),
-                    MovePointer([&] {
-                        return POINT{down.x + 4, down.y};
-                    }),
-                    MovePointer([&] {
-                        afterFour = HandleEvents();
-                        return POINT{down.x + 3, down.y + 4};
-                    }),
-                    MovePointer([&] {
-                        afterFive = HandleEvents();
-                        return POINT{down.x + 30, down.y + 10};
-                    }),
-                    MovePointer([&] {
-                        return POINT{down.x + 40, down.y + 20};
-                    }),
-                    [] { W32SI_PressButton(VK_LBUTTON, FALSE); }, Do([&] {
-                        actionsAfterDrag = Actions.size();
-                        expectedEnd = PlaneOfScreen(POINT{down.x + 40, down.y + 20});
-                        endPlane = PlaneOf(
-                            static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
-                    }),
-                    [] { dravik_dialog_test::Screenshot("dravik-map-selected-marker.png"); }, Do([&] {
-                        undoSteps = Dravik_Subsystem_Undo_GetNumUndoSteps();
-                        Dravik_Subsystem_Undo_Undo();
-                        undonePlane = PlaneOf(
-                            static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
-                    })});
+    RunProgramHere(
+        [&] { return program.Make(); },
+        {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), Do([&] {
+             down = ScreenOfPlane(PlaneOf(m1));
+             actionsBeforeDrag = Actions.size();
+             // Switched on afresh: the history starts from the case as it is.
+             Dravik_Subsystem_Undo_SetEnabled(false);
+             Dravik_Subsystem_Undo_SetEnabled(true);
+             W32SI_MovePointer(down.x, down.y);
+             W32SI_PressButton(VK_LBUTTON, TRUE);
+         }),
+         MovePointer([&] {
+             return POINT{down.x + 4, down.y};
+         }),
+         MovePointer([&] {
+             afterFour = HandleEvents();
+             return POINT{down.x + 3, down.y + 4};
+         }),
+         MovePointer([&] {
+             afterFive = HandleEvents();
+             return POINT{down.x + 30, down.y + 10};
+         }),
+         MovePointer([&] {
+             return POINT{down.x + 40, down.y + 20};
+         }),
+         [] { W32SI_PressButton(VK_LBUTTON, FALSE); }, Do([&] {
+             actionsAfterDrag = Actions.size();
+             downCanvas = program.Map->ClientToCanvas(program.Map->ScreenToClient(KVF_Point(down.x, down.y)));
+             expectedEnd = PlaneOfScreen(POINT{down.x + 40, down.y + 20});
+             endPlane =
+                 PlaneOf(static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
+         }),
+         [] { dravik_dialog_test::Screenshot("dravik-map-selected-marker.png"); }, Do([&] {
+             undoSteps = Dravik_Subsystem_Undo_GetNumUndoSteps();
+             Dravik_Subsystem_Undo_Undo();
+             undonePlane =
+                 PlaneOf(static_cast<MapTest_Marker *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id)));
+         })});
     EXPECT_EQ(afterFour, (std::vector<std::string>{"M1:selected"}));
     EXPECT_EQ(afterFive, (std::vector<std::string>{"M1:selected", "M1:begin"}));
     EXPECT_EQ(HandleEvents(), (std::vector<std::string>{"M1:selected", "M1:begin", "M1:end"}));
+    // The drag starts where the button went down, not where it crossed the threshold.
+    ExpectNear(MapTest_MarkerHandle::LastDragStart, downCanvas, 1e-9);
     // Every move is a dragging change, the release one change of data.
     const std::vector<int> drag(Actions.begin() + actionsBeforeDrag, Actions.begin() + actionsAfterDrag);
     ASSERT_GE(drag.size(), 3u);
@@ -184,6 +189,21 @@ TEST(SelectTool, ADragThatRenamesItsChunkAwayStillEndsOnItsHandle) {
     EXPECT_EQ(objectsDuring, 2);
     EXPECT_EQ(objectsAfter, 1);
     EXPECT_FALSE(selectedAfter);
+}
+
+TEST(SelectTool, ADoubleClickEditsTheHandleUnderTheMouse) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FreshCase();
+    MapTest_Marker *m1 = AddMarker("M1", KV_Point<double>(0, 0));
+    const KV_UID id = m1->GetInstanceId();
+    MapPaneProgram program;
+    RunProgramHere([&] { return program.Make(); },
+                   {program.Enlarge(), Do([&] { GoTo(MapTest_GetMarkerChunkTypeId(), id); }), [&] {
+                        const POINT p = ScreenOfPlane(PlaneOf(m1));
+                        W32SI_Click(p.x, p.y, VK_LBUTTON);
+                        W32SI_Click(p.x, p.y, VK_LBUTTON);
+                    }});
+    EXPECT_EQ(HandleEvents(), (std::vector<std::string>{"M1:selected", "M1:edit"}));
 }
 
 std::vector<std::string> PointNames() {

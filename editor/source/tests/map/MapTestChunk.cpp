@@ -124,7 +124,10 @@ void MapTest_MarkerHandle::NoteSelection() {
     Log(*this, "selected");
 }
 
-void MapTest_MarkerHandle::NoteLeftMouseDragBegin(KV_Point<double>) {
+KV_Point<double> MapTest_MarkerHandle::LastDragStart;
+
+void MapTest_MarkerHandle::NoteLeftMouseDragBegin(KV_Point<double> start) {
+    LastDragStart = start;
     if (const MapTest_Marker *marker = FindMarker(Marker))
         StartLocation = marker->GetLocation();
     Log(*this, "begin");

@@ -45,6 +45,8 @@ public:
 
     KV_UID Marker;
     KV_Point<double> StartLocation;
+    // The start point the last drag began with, canvas millimetres.
+    static KV_Point<double> LastDragStart;
 };
 
 // One entry per Draw: "<priority>/<stage>", with "e" appended when the context is editing and "d"
