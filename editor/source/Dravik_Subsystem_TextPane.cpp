@@ -173,13 +173,16 @@ void Dravik_TextPaneGlyph::CheckForChangeDataUpdateUserAction() {
     NoteChangeDataUpdateUserAction();
 }
 
+// The page's values go into the case only once the before-notification has validated the window:
+// saving first would leave an invalid value in the case when the validation refuses the action.
 void Dravik_TextPaneGlyph::NoteChangeDataUpdateUserAction() {
     ChangePending = false;
     EditedField = nullptr;
+    Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
     if (CurrentView)
         CurrentView->PublicSaveControls();
+    // The data just saved does not rebuild the page in the after-notification.
     ViewChecksum = ComputeViewChecksum();
-    Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
     Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
 }
 
