@@ -211,6 +211,17 @@ TEST(DravikProgram, PaneSwitchesComeBackAtTheNextStart) {
     EXPECT_EQ(PaneOption(suite, "ListPane_Show"), "true");
 }
 
+TEST(DravikProgram, DraggedSplitterComesBackAtTheNextStart) {
+    SuiteCopy suite;
+    // The list pane's splitter lies a quarter of the way across the 1920-pixel window.
+    const walktest::Outcome first = suite.Run(Then(FirstStart, {"drag \"Dravik*\" 485 600 960 600", "idle"}));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const double dragged = std::stod(PaneOption(suite, "HorizontalSplitterFractionalLocation"));
+    EXPECT_NEAR(dragged, 0.5, 0.03);
+    ASSERT_EQ(suite.Run(LaterStart).status, 0);
+    EXPECT_DOUBLE_EQ(std::stod(PaneOption(suite, "HorizontalSplitterFractionalLocation")), dragged);
+}
+
 TEST(DravikProgram, SplitterFractionsOutsideZeroToOneReadAsTheirDefaults) {
     SuiteCopy suite;
     const walktest::Outcome first = suite.Run(FirstStart);
