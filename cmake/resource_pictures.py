@@ -128,6 +128,25 @@ def cursor(shape, hot_spot):
     return struct.pack("<HH", *hot_spot) + dib
 
 
+# --- icons ------------------------------------------------------------------------------------------
+
+
+def icon_file(rows, transparent):
+    """An icon file of one 4-bit image in the standard palette: its directory, then the image, the
+    colour picture above the transparency (AND) mask, in which the transparent index shows through."""
+    size = len(rows)
+    assert all(len(row) == size for row in rows)
+    colour = packed_dib(size, size, 4, STANDARD16, rows)
+    # The image of an icon file is twice as high: the colour picture above the AND mask.
+    image_header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
+    table_and_bits = colour[40:]
+    mask_rows = [[1 if c == transparent else 0 for c in row] for row in rows]
+    mask = packed_dib(size, size, 1, MONOCHROME, mask_rows)[40 + 8:]
+    image = image_header + table_and_bits + mask
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 22)
+    return directory + image
+
+
 # --- writing ------------------------------------------------------------------------------------------
 
 
@@ -142,10 +161,12 @@ def write_files(directory, resources):
 
 
 def write_resources(directory, owner, generator, resources):
-    """Writes the resources and the manifest that names each one as a BITMAP (.dib) or CURSOR (.cur)."""
+    """Writes the resources and the manifest that names each one as a BITMAP (.dib), CURSOR (.cur) or
+    GROUP_ICON (.ico)."""
+    kinds = {".cur": "CURSOR", ".ico": "GROUP_ICON"}
     manifest = ["# Resources of %s, written by %s." % (owner, generator)]
     for file_name in write_files(directory, resources):
         name, extension = os.path.splitext(file_name)
-        manifest.append("%s %s %s" % (name, "CURSOR" if extension == ".cur" else "BITMAP", file_name))
+        manifest.append("%s %s %s" % (name, kinds.get(extension, "BITMAP"), file_name))
     with open(os.path.join(directory, "resources.manifest"), "w") as out:
         out.write("\n".join(manifest) + "\n")

@@ -30,6 +30,10 @@ const Dravik_Chunk_Site *Site(Dravik_Case &aCase) {
 }
 } // namespace
 
+KV_Point<double> Dravik_GetReferencePointLocation(Dravik_Case &aCase) {
+    return ReferencePoint(aCase);
+}
+
 KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem() {
     static const KVGIS_CoordinateSystem storage = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84);
     return storage;

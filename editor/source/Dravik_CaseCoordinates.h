@@ -16,6 +16,8 @@
 #include <initializer_list>
 
 KVGIS_CoordinateSystem Dravik_GetStoreageCoordinateSystem();
+// The site's reference point in storage coordinates, or the site's default one without a site.
+KV_Point<double> Dravik_GetReferencePointLocation(Dravik_Case &aCase);
 KVGIS_CoordinateSystem Dravik_GetPlaneCoordinateSystem(Dravik_Case &aCase);
 KVGIS_CoordinateSystem Dravik_GetOPSFileXYCoordinateSystem(Dravik_Case &aCase);
 KVGIS_CoordinateSystem Dravik_GetINSFileXYCoordinateSystem(Dravik_Case &aCase);

@@ -8,7 +8,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_Message.h"
 #include "Dravik_SubsystemManager.h"
-#include "Dravik_Subsystem_TextPane.h"
+#include "Dravik_Workspace.h"
 
 #include "KV_Array.h"
 #include "KV_Assert.h"

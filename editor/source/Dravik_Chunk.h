@@ -16,6 +16,7 @@
 #include "KV_UID.h"
 
 class Dravik_Case;
+class Dravik_ChunkDrawContext;
 class Dravik_ChunkType;
 class Dravik_MessageSetGenerator;
 struct Dravik_ChunkType_ChunkLinkFieldInfoType;
@@ -25,13 +26,8 @@ class KVFO_DocumentStream;
 
 // A rectangle in the case's plane coordinates: lower-left x and y, width and height.
 using Dravik_BBox = KV_Rectangle<double>;
-
-// What a chunk draws on; the map pane fills it in.
-class Dravik_ChunkDrawContext {
-public:
-    virtual ~Dravik_ChunkDrawContext() = default;
-    virtual bool AreEditing() const { return false; }
-};
+// A point of the map's storage, plane or canvas coordinates.
+using Dravik_Point = KV_Point<double>;
 
 class Dravik_Chunk {
 public:

@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_DrawElevation.h"
+#include "Dravik_Picture.h"
 #include "Dravik_View_Elevation.h"
 
 #include "KV_Registry.h"

@@ -97,6 +97,10 @@ Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase) {
 
 void Dravik_DrawGrid(const Dravik_Chunk_Grid *, Dravik_ChunkDrawContext &) {}
 
+bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const KV_Point<double> &) {
+    return false;
+}
+
 Dravik_Chunk_Grid::Dravik_Chunk_Grid()
     : CenterLocation(0.0, 0.0), Spacing(304.8, 304.8), NumPoints(101, 101) {}
 

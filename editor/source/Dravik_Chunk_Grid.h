@@ -84,3 +84,6 @@ KV_UID Dravik_GetGridChunkTypeId();
 Dravik_Chunk_Grid *Dravik_GetGrid(Dravik_Case &aCase);
 // The map pane draws the grid once its drawing exists.
 void Dravik_DrawGrid(const Dravik_Chunk_Grid *grid, Dravik_ChunkDrawContext &context);
+// Lets the user drag out a subgrid on the map from the plane point and adds it to the case's grid;
+// whether one was added. Until the grid's map drawing exists no subgrid is added this way.
+bool Dravik_AddMouseToolImp_AddNewSubgridFromGeographicArea(const KV_Point<double> &planePoint);

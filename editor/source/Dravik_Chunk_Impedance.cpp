@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_DrawImpedance.h"
+#include "Dravik_Picture.h"
 #include "Dravik_View_Impedance.h"
 
 #include "KV_AccumulatingIterator.h"

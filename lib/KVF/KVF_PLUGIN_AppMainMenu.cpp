@@ -64,6 +64,13 @@ KVF_MenuElement *KVF_PLUGIN_AppMainMenu::GetSection(MenuSectionType section) con
     return CheckSection(section) ? Sections[size_t(section)] : nullptr;
 }
 
+void KVF_PLUGIN_AppMainMenu::SetSection(MenuSectionType section, KVF_MenuElement *element) {
+    const bool known = section >= 0 && section < MenuSection_NumMenuSections;
+    KV_AssertText(known, "MenuSection < MenuSection_NumMenuSections", SourceFile);
+    if (known)
+        Sections[size_t(section)] = element;
+}
+
 void KVF_PLUGIN_AppMainMenu::AddElement(KVF_MenuElement *newElement, MenuSectionType section,
                                         SectionLocationType location) {
     KV_AssertText(newElement, "NewElement", SourceFile);

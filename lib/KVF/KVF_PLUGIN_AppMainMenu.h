@@ -100,6 +100,11 @@ public:
     virtual void AddHelp_DebugMenuSection(KVF_MenuElement *section);
     virtual void AddHelp_AboutMenuSection(KVF_MenuElement *) {}
 
+protected:
+    // Makes the section name an element of the tree: a program that moves a menu's sections into
+    // another menu points them at their new place, so that plug-ins find them there.
+    void SetSection(MenuSectionType section, KVF_MenuElement *element);
+
 private:
     // One item section of a standard submenu and the hook that fills it.
     struct ItemSection {

@@ -14,6 +14,7 @@ public:
     explicit KVGIS_MapScalePicture(const KVGIS_MapScale &scale) : Scale(scale) {}
 
     void SetScale(const KVGIS_MapScale &scale) { Scale = scale; }
+    const KVGIS_MapScale &GetScale() const { return Scale; }
     void SetShowTextDescription(bool show) { ShowTextDescription = show; }
 
     void RenderPicture(KVPIC_Canvas &canvas) const override;

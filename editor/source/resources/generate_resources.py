@@ -3,8 +3,13 @@
 editor, 12 x 12 pixels in the standard 16 colours, light grey where the button face shows. The
 reset button is a curved arrow turning back to its start, with a grey form for the disabled button;
 the information button is a white "i" on a blue disc. The "go to" toolbar button of the group rows,
-16 x 16 in the toolbar art's colours, is a navy arrow pointing right out of a page. Stored as packed DIBs (a BMP file without its
-14-byte file header). Run it again after changing a picture; the output is committed."""
+16 x 16 in the toolbar art's colours, is a navy arrow pointing right out of a page. The program icon (a runway with a departure
+track curving away from it, 32 x 32, as an icon file) and the about box's picture (the same motif,
+96 x 96); the list pane's 16 x 16 toolbar pictures: duplicate (two sheets), sort (bars of falling
+length beside an arrow) and filter (a funnel, with a red dot while a filter is in effect). Bitmaps
+are packed DIBs (a BMP file without its 14-byte file header). The map's add tool has a toolbar
+picture (an arrow with a green plus) and a cursor (the arrow with a plus at its side), stored as a
+cursor file. Run it again after changing a picture; the output is committed."""
 
 import math
 import os
@@ -14,7 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 
 import resource_pictures  # noqa: E402
-from resource_pictures import BLUE, GREY, NAVY, WHITE  # noqa: E402
+from resource_pictures import BLACK, BLUE, GREEN, GREY, NAVY, RED, SILVER, WHITE  # noqa: E402
+from resource_pictures import toolbar_art_picture  # noqa: E402
 
 SIZE = 12
 CENTRE = (SIZE - 1) / 2.0
@@ -69,11 +75,108 @@ GOTO_ART = [
 ]
 
 
+def runway_and_track(size, ground):
+    """A grey runway from the lower left towards the middle and a blue track leaving its far end in
+    a left turn, on the ground colour, with a green border of fields."""
+    p = resource_pictures.Picture(size, size, ground)
+    scale = size / 32.0
+    for y in range(size):
+        for x in range(size):
+            if min(x, y, size - 1 - x, size - 1 - y) < max(1, int(scale)):
+                p.dot(x, y, GREEN)
+    for t in range(int(12 * scale)):  # the runway along the diagonal
+        cx, cy = int(6 * scale) + t, size - 1 - int(6 * scale) - t
+        for w in range(-int(scale), int(scale) + 1):
+            p.dot(cx + w, cy, GREY)
+            p.dot(cx, cy + w, GREY)
+    steps = 200
+    for i in range(steps + 1):  # a quarter circle turning left from the runway's end
+        a = math.radians(-45 + 135 * i / steps)
+        r = 9 * scale
+        x = 18 * scale + r * math.cos(a) - r * math.cos(math.radians(-45))
+        y = 14 * scale - r * math.sin(a) + r * math.sin(math.radians(-45))
+        for w in range(max(1, int(scale))):
+            p.dot(int(x) + w, int(y), BLUE)
+    return p
+
+
+def icon():
+    return resource_pictures.icon_file(runway_and_track(32, SILVER).rows, SILVER)
+
+
+def main_bitmap():
+    palette = resource_pictures.STANDARD16
+    rows = [[palette[c] for c in row] for row in runway_and_track(96, WHITE).rows]
+    return resource_pictures.packed_dib(96, 96, 24, [], rows)
+
+
+DUPLICATE = [
+    "................", ".kkkkkkkk.......", ".kwwwwwwk.......", ".kwkkkkwk.......",
+    ".kwwwwwwk.......", ".kwkkkkkkkkkk...", ".kwwwwkwwwwwwk..", ".kwkkkkwkkkkwk..",
+    ".kwwwwkwwwwwwk..", ".kkkkkkwkkkkwk..", "......kwwwwwwk..", "......kwkkkkwk..",
+    "......kwwwwwwk..", "......kkkkkkkk..", "................", "................"]
+
+SORT = [
+    "................", "..kkkkkkkk...k..", "..kkkkkkkk...k..", ".............k..",
+    "..kkkkkk.....k..", "..kkkkkk.....k..", ".............k..", "..kkkk.......k..",
+    "..kkkk.......k..", ".............k..", "..kk.......kkkkk", "..kk........kkk.",
+    ".............k..", "................", "................", "................"]
+
+FILTER = [
+    "................", ".kkkkkkkkkkkkk..", ".kwwwwwwwwwwwk..", "..kwwwwwwwwwk...",
+    "...kwwwwwwwk....", "....kwwwwwk.....", ".....kwwwk......", "......kwk.......",
+    "......kwk.......", "......kwk.......", "......kwk.......", "......kwk.......",
+    "......kkk.......", "................", "................", "................"]
+
+
+def with_red_dot(art):
+    """The picture with a red disc at its lower right: something is being filtered out."""
+    rows = [list(row) for row in art]
+    for y in range(10, 16):
+        for x in range(10, 16):
+            if math.hypot(x - 12.5, y - 12.5) <= 2.9:
+                rows[y][x] = "r"
+    return ["".join(row) for row in rows]
+
+
+ADD_TOOL_BUTTON = [
+    "................", ".k..............", ".kk.............", ".kwk............",
+    ".kwwk...........", ".kwwwk..........", ".kwwwwk.........", ".kwwwwwk........",
+    ".kwwwkkkk.......", ".kwkwk....GGG...", ".kk.kwk...GGG...", ".k...kwk.GGGGGG.",
+    "......kk.GGGGGG.", "..........GGG...", "..........GGG...", "................"]
+
+
+def add_tool_cursor_shape(x, y):
+    """The pointer arrow, hot spot at its tip, with a plus below and to the right of it."""
+    def arrow(px, py):
+        return 1 <= py < 17 and 1 <= px and px - 1 <= (py - 1) * 0.62 and not (py > 12 and px > 3)
+
+    def plus(px, py):
+        return (13 <= px <= 21 and 16 <= py <= 18) or (16 <= px <= 18 and 13 <= py <= 21)
+
+    def inside(px, py):
+        return arrow(px, py) or plus(px, py)
+
+    if inside(x, y):
+        return "fill"
+    if any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+        return "edge"
+    return None
+
+
 def resources():
+    yield "aDravikMainIcon.ico", icon()
+    yield "Dravik_MainBitmap.dib", main_bitmap()
+    yield "Dravik_DuplicateToolbarButtonBitmap.dib", toolbar_art_picture(DUPLICATE)
+    yield "Dravik_SortOptionsToolbarButtonBitmap.dib", toolbar_art_picture(SORT)
+    yield "Dravik_FilterOptionsToolbarButtonBitmap.dib", toolbar_art_picture(FILTER)
+    yield "Dravik_FilterOptionsFilteringInEffectToolbarButtonBitmap.dib", toolbar_art_picture(with_red_dot(FILTER))
     yield "Dravik_ResetToDefaultValue_SmallButton.dib", reset_arrow(NAVY).dib()
     yield "Dravik_ResetToDefaultValue_Disabled_SmallButton.dib", reset_arrow(GREY).dib()
     yield "Dravik_ShowInformation_SmallButton.dib", information().dib()
     yield "Dravik_GotoToolbarButtonBitmap.dib", resource_pictures.toolbar_art_picture(GOTO_ART)
+    yield "Dravik_AddTool_ToolbarButton.dib", resource_pictures.toolbar_art_picture(ADD_TOOL_BUTTON)
+    yield "Dravik_AddToolCursor.cur", resource_pictures.cursor(add_tool_cursor_shape, (1, 1))
 
 
 def main():

@@ -9,6 +9,7 @@
 #include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Impedance.h"
 #include "Dravik_ControlGridGlyph_TerrainDataSources.h"
+#include "MapTestSupport.h"
 #include "TerrainTestSupport.h"
 
 #include "KVF_ListGlyph.h"
@@ -275,7 +276,8 @@ public:
 namespace {
 void DrawAndAddPoint(int32_t row, double x) {
     auto *grid = static_cast<Dravik_ControlGridGlyph_ImpedanceDataSources *>(Grid);
-    Dravik_ChunkDrawContext context;
+    DrawContextOnRecordingCanvas drawing;
+    Dravik_ChunkDrawContext &context = drawing.Context;
     if (row >= 0)
         Grid->SelectRow(row);
     MapCalls.push_back(std::to_string(Grid->GetNumItemsInControlGrid()) + " rows");

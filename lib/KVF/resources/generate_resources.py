@@ -732,6 +732,12 @@ STANDARD_TOOLBAR_PICTURES = [
         ".kttkwwwwwwkttk.", ".kttkwwwwwwkttk.", ".kttkkkkkkkkttk.", ".kttttttttttttk.",
         ".kttttttttttttk.", ".kttkkkkkkkkttk.", ".kttkwwkkkkkttk.", ".kttkwwkkkkkttk.",
         ".kttkwwkkkkkttk.", "..kkkkkkkkkkkkk.", "................", "................"]),
+    # The select tool of picture controls: the pointer arrow.
+    ("KVF_ArrowMouseCursorToolbarButtonBitmap", [
+        "................", "...k............", "...kk...........", "...kwk..........",
+        "...kwwk.........", "...kwwwk........", "...kwwwwk.......", "...kwwwwwk......",
+        "...kwwwwwwk.....", "...kwwwwkkkk....", "...kwkwwk.......", "...kk.kwwk......",
+        "...k..kwwk......", ".......kwwk.....", "........kk......", "................"]),
     ("KVF_BrowseForward_ToolbarButtonBitmap", [
         "................", "................", ".........k......", ".........kk.....",
         ".........kGk....", "..kkkkkkkkGGk...", "..kGGGGGGGGGGk..", "..kGGGGGGGGGGGk.",

@@ -10,7 +10,6 @@ again after changing a picture; the output is committed."""
 import importlib.util
 import math
 import os
-import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,19 +49,7 @@ def contour_rows(size, ground):
 
 
 def icon_file(size):
-    """An icon file: its directory and one 4-bit image with its transparency mask."""
-    rows = contour_rows(size, SILVER)
-    colour = resource_pictures.packed_dib(size, size, 4, resource_pictures.STANDARD16, rows)
-    header = struct.unpack("<IiiHHIIiiII", colour[:40])
-    # The image of an icon file is twice as high: the colour picture above the AND mask.
-    image_header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
-    table_and_bits = colour[40:]
-    mask_rows = [[1 if c == SILVER else 0 for c in row] for row in rows]
-    mask = resource_pictures.packed_dib(size, size, 1, resource_pictures.MONOCHROME, mask_rows)[40 + 8:]
-    image = image_header + table_and_bits + mask
-    assert header[1] == size
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 22)
-    return directory + image
+    return resource_pictures.icon_file(contour_rows(size, SILVER), SILVER)
 
 
 def main_bitmap(size):

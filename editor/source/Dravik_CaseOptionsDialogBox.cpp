@@ -1,0 +1,3 @@
+#include "Dravik_CaseOptionsDialogBox.h"
+
+void Dravik_DisplayCaseOptionsDialogBox(const KV_String &) {}

@@ -1,0 +1,18 @@
+// The case editor's entry point. The program's objects are made by static initialisation before
+// main: its metrics, the application object and the personality (each in its unit); main hands
+// control to the application object.
+
+#include "Dravik_Application.h"
+
+#include <w32_kernel.h>
+#include <w32_user_api.h>
+
+Dravik_Application::~Dravik_Application() = default;
+
+namespace {
+Dravik_Application ApplicationInstance;
+} // namespace
+
+int main() {
+    return ApplicationInstance.WinMain(GetModuleHandleA(nullptr), GetCommandLineA(), SW_SHOWNORMAL);
+}

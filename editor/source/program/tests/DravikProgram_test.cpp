@@ -1,0 +1,292 @@
+// The installed case editor, run on the headless display from a copy of the suite tree in a
+// temporary folder (the program's files hard-linked, the cases copied, so the build's own sample
+// case is never written), driven by walk-through scripts: the demo's walk-through runs through, and
+// the pane switches and splitter positions come back at the next start from "PaneOptions", a
+// splitter fraction outside 0 to 1 reading as its default.
+#include "WalkthroughTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "KV_FileName.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the suite tree in the folder "suite" of a temporary folder: the cases folder copied,
+// everything else hard-linked.
+class SuiteCopy {
+public:
+    SuiteCopy() {
+        const fs::path suite = SONDREL_SUITE_DIR;
+        for (const auto &entry : fs::recursive_directory_iterator(suite)) {
+            const fs::path relative = fs::relative(entry.path(), suite);
+            const fs::path target = Root() / relative;
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            const bool isCase = *relative.begin() == "cases";
+            std::error_code ec;
+            if (!isCase)
+                fs::create_hard_link(entry.path(), target, ec);
+            if (isCase || ec)
+                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        }
+        // The configuration and logs of earlier runs in the build's own tree are not this run's.
+        for (const char *name : {"Dravik.cfg", "dravik.log"})
+            fs::remove(Root() / "dravik" / name);
+    }
+
+    fs::path Root() const { return fs::path(Folder.Path()) / "suite"; }
+    fs::path Program() const { return Root() / "dravik" / "dravik"; }
+    fs::path Configuration() const { return Root() / "dravik" / "Dravik.cfg"; }
+    fs::path Shots() const { return fs::path(Folder.Path()) / "shots"; }
+
+    // Runs the program in its own folder with the script's lines (a relative file name a script
+    // answers a dialog with is taken from there, as the demo runs it); its screenshots go to the
+    // folder "shots".
+    walktest::Outcome Run(const std::vector<std::string> &script) const {
+        std::string text;
+        for (const std::string &line : script)
+            text += line + "\n";
+        walktest::WriteText(Folder / "script.txt", text);
+        fs::create_directories(Shots());
+        const fs::path before = fs::current_path();
+        fs::current_path(Program().parent_path());
+        walktest::Outcome o = walktest::RunProgram(Program().string(),
+                                                   {{"SONDREL_DISPLAY", "headless"},
+                                                    {"SONDREL_WALKTHROUGH", Folder / "script.txt"},
+                                                    {"SONDREL_WALKTHROUGH_SHOTS", Shots().string()}},
+                                                   Folder);
+        fs::current_path(before);
+        return o;
+    }
+
+    walktest::TempFolder Folder;
+};
+
+// The first start asks for the contact information and then offers the sample case.
+const std::vector<std::string> FirstStart = {"expect window \"Welcome to Dravik\"", "key Enter",
+                                             "expect window \"Starting Dravik\"", "key Enter", "idle"};
+const std::vector<std::string> LaterStart = {"expect window \"Starting Dravik\"", "key Enter", "idle"};
+
+// From the sample case's first view to the runways in the list pane's type selector.
+std::vector<std::string> ToRunways() {
+    std::vector<std::string> steps = {"key Alt+T"};
+    steps.insert(steps.end(), 10, "key Down");
+    steps.push_back("idle");
+    return steps;
+}
+
+std::vector<std::string> Then(std::vector<std::string> start, const std::vector<std::string> &steps) {
+    start.insert(start.end(), steps.begin(), steps.end());
+    return start;
+}
+
+// Where the value of an option of the folder "PaneOptions" stands in the configuration file's text:
+// its first character and its length; npos when it is missing.
+std::pair<size_t, size_t> FindPaneOption(const std::string &text, const std::string &key) {
+    const size_t folder = text.find("<folder name='PaneOptions'>");
+    const size_t end = folder == std::string::npos ? folder : text.find("</folder>", folder);
+    const std::string marker = "name='" + key + "' value='";
+    const size_t at = folder == std::string::npos ? folder : text.find(marker, folder);
+    if (at == std::string::npos || at > end)
+        return {std::string::npos, 0};
+    const size_t value = at + marker.size();
+    return {value, text.find('\'', value) - value};
+}
+
+std::string PaneOption(const SuiteCopy &suite, const std::string &key) {
+    const std::string text = walktest::ReadText(suite.Configuration().string());
+    const auto [at, length] = FindPaneOption(text, key);
+    return at == std::string::npos ? "(no " + key + ")" : text.substr(at, length);
+}
+
+void SetPaneOption(const SuiteCopy &suite, const std::string &key, const std::string &value) {
+    std::string text = walktest::ReadText(suite.Configuration().string());
+    const auto [at, length] = FindPaneOption(text, key);
+    ASSERT_NE(at, std::string::npos) << key;
+    text.replace(at, length, value);
+    walktest::WriteText(suite.Configuration().string(), text);
+}
+
+// The sample case as the program left it, read back through the case model. The case model finds
+// the suite's aircraft data beside the folder of the program that reads, so this test program
+// reads it from a copy of itself inside the suite copy (the test "CaseReader" below), which prints
+// the runways' names and the current view's type.
+struct SampleCase {
+    explicit SampleCase(const SuiteCopy &suite) {
+        const fs::path reader = suite.Root() / "dravik" / "case-reader";
+        if (!fs::exists(reader)) {
+            std::error_code ec;
+            fs::create_hard_link(fs::read_symlink("/proc/self/exe"), reader, ec);
+            if (ec)
+                fs::copy_file("/proc/self/exe", reader);
+        }
+        const std::string file =
+            (suite.Root() / "cases" / "Sample Case - Kestrel Field" / "Kestrel Field.dravik").string();
+        const std::string out = suite.Folder / "case.txt";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("DRAVIK_TEST_READ_CASE", file.c_str(), 1);
+            setenv("DRAVIK_TEST_READ_CASE_OUTPUT", out.c_str(), 1);
+            execl(reader.c_str(), reader.c_str(), "--gtest_filter=CaseReader.*",
+                  static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::istringstream in(walktest::ReadText(out));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("runway ", 0) == 0)
+                RunwayNames.push_back(line.substr(7));
+            else if (line.rfind("view ", 0) == 0)
+                ViewType = line.substr(5);
+        }
+    }
+    std::vector<std::string> RunwayNames;
+    std::string ViewType;
+};
+
+std::string RunwayType() {
+    return Dravik_GetRunwayChunkTypeId().GetTextRepresentation().GetCharPtr();
+}
+
+} // namespace
+
+TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
+    SuiteCopy suite;
+    // As in the demo's folder, the operations file lies beside the suite copy.
+    fs::copy_file(fs::path(SONDREL_SOURCE_DIR) / "examples" / "airfield" / "demo.ops",
+                  suite.Folder / "demo.ops");
+    std::vector<std::string> script;
+    std::istringstream in(
+        walktest::ReadText(std::string(SONDREL_SOURCE_DIR) + "/examples/dravik/walkthrough.txt"));
+    for (std::string line; std::getline(in, line);)
+        script.push_back(line);
+    const walktest::Outcome o = suite.Run(script);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    for (const char *shot :
+         {"welcome", "starting-dravik", "main-window", "list-pane-hidden", "list-pane-shown", "runways",
+          "runway-added", "runway-duplicated", "delete-question", "runway-deleted", "delete-undone",
+          "delete-redone", "conversion-notice", "imported-ops", "about"})
+        EXPECT_GT(walktest::ReadPng((suite.Shots() / (std::string(shot) + ".png")).string()).width, 0)
+            << shot;
+    // The main window on the sample case and after the import, for a person to look at.
+    fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
+    for (const std::string shot : {"main-window", "delete-redone", "imported-ops"})
+        fs::copy_file(suite.Shots() / (shot + ".png"),
+                      fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
+                      fs::copy_options::overwrite_existing);
+    // The import wrote its case beside the operations file.
+    EXPECT_TRUE(fs::exists(suite.Folder / "demo.dravik")) << o.output << o.errors;
+}
+
+TEST(DravikProgram, PaneSwitchesComeBackAtTheNextStart) {
+    SuiteCopy suite;
+    // Ctrl+L, Ctrl+M and Ctrl+T hide all three panes; Ctrl+T shows the text pane again.
+    const walktest::Outcome first =
+        suite.Run(Then(FirstStart, {"key Ctrl+L", "key Ctrl+M", "key Ctrl+T", "idle", "key Ctrl+T", "idle"}));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(PaneOption(suite, "ListPane_Show"), "false");
+    EXPECT_EQ(PaneOption(suite, "MapPane_Show"), "false");
+    EXPECT_EQ(PaneOption(suite, "TextPane_Show"), "true");
+    // A start that changes nothing writes back what it read.
+    ASSERT_EQ(suite.Run(LaterStart).status, 0);
+    EXPECT_EQ(PaneOption(suite, "ListPane_Show"), "false");
+    EXPECT_EQ(PaneOption(suite, "MapPane_Show"), "false");
+    EXPECT_EQ(PaneOption(suite, "TextPane_Show"), "true");
+    // And the next start shows the list pane again on Ctrl+L.
+    ASSERT_EQ(suite.Run(Then(LaterStart, {"key Ctrl+L", "idle"})).status, 0);
+    EXPECT_EQ(PaneOption(suite, "ListPane_Show"), "true");
+}
+
+TEST(DravikProgram, DraggedSplitterComesBackAtTheNextStart) {
+    SuiteCopy suite;
+    // The list pane's splitter lies a quarter of the way across the 1920-pixel window.
+    const walktest::Outcome first = suite.Run(Then(FirstStart, {"drag \"Dravik*\" 485 600 960 600", "idle"}));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const double dragged = std::stod(PaneOption(suite, "HorizontalSplitterFractionalLocation"));
+    EXPECT_NEAR(dragged, 0.5, 0.03);
+    ASSERT_EQ(suite.Run(LaterStart).status, 0);
+    EXPECT_DOUBLE_EQ(std::stod(PaneOption(suite, "HorizontalSplitterFractionalLocation")), dragged);
+}
+
+TEST(DravikProgram, SplitterFractionsOutsideZeroToOneReadAsTheirDefaults) {
+    SuiteCopy suite;
+    const walktest::Outcome first = suite.Run(FirstStart);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    struct Case {
+        const char *Stored;
+        double Read;
+    };
+    // The pane holds a position within its own limits (0.05 to 0.95); the default is 0.25.
+    const Case cases[] = {{"0.4", 0.4}, {"7", 0.25}, {"-0.1", 0.25}, {"nan", 0.25}, {"inf", 0.25}};
+    for (const Case &c : cases) {
+        SetPaneOption(suite, "HorizontalSplitterFractionalLocation", c.Stored);
+        ASSERT_EQ(suite.Run(LaterStart).status, 0) << c.Stored;
+        EXPECT_DOUBLE_EQ(std::stod(PaneOption(suite, "HorizontalSplitterFractionalLocation")), c.Read)
+            << c.Stored;
+    }
+}
+
+TEST(DravikProgram, ListPaneEditsUndoRedoAndTheNextStartKeepTheCase) {
+    SuiteCopy suite;
+    struct Case {
+        const char *What;
+        std::vector<std::string> Steps;
+        std::vector<std::string> Runways;
+    };
+    const std::vector<std::string> addAndDuplicate = {"key Ctrl+A", "idle", "key Ctrl+D", "idle"};
+    const Case cases[] = {
+        {"add, duplicate", addAndDuplicate, {"RW09", "unnamed", "unnamed_2"}},
+        {"delete the copy", {"key Ctrl+Delete", "idle", "key Enter", "idle"}, {"RW09", "unnamed"}},
+        {"undo the delete", {"key Ctrl+Z", "idle"}, {"RW09", "unnamed", "unnamed_2"}},
+        {"redo it", {"key Ctrl+Shift+Z", "idle"}, {"RW09", "unnamed"}},
+        {"answer No to the delete", {"key Ctrl+Delete", "idle", "key N", "idle"}, {"RW09", "unnamed"}},
+    };
+    std::vector<std::string> script = Then(FirstStart, ToRunways());
+    for (const Case &c : cases) {
+        script.insert(script.end(), c.Steps.begin(), c.Steps.end());
+        SuiteCopy one;
+        const walktest::Outcome o = one.Run(script);
+        ASSERT_EQ(o.status, 0) << c.What << o.errors;
+        SampleCase written(one);
+        EXPECT_EQ(written.RunwayNames, c.Runways) << c.What;
+        EXPECT_EQ(written.ViewType, RunwayType()) << c.What;
+    }
+    // The whole sequence, then a new start: the case opens with the same runways on the same view,
+    // and there is nothing to undo.
+    ASSERT_EQ(suite.Run(script).status, 0);
+    ASSERT_EQ(suite.Run(Then(LaterStart, {"key Ctrl+Z", "idle", "key Ctrl+Z", "idle"})).status, 0);
+    SampleCase written(suite);
+    EXPECT_EQ(written.RunwayNames, (std::vector<std::string>{"RW09", "unnamed"}));
+    EXPECT_EQ(written.ViewType, RunwayType());
+}
+
+// Run by the tests above from a copy of this program inside a suite copy: prints what they read.
+TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
+    const char *file = std::getenv("DRAVIK_TEST_READ_CASE");
+    const char *output = std::getenv("DRAVIK_TEST_READ_CASE_OUTPUT");
+    if (!file || !output)
+        GTEST_SKIP() << "run by the program tests on a case they name";
+    Dravik_Case aCase;
+    Dravik_LoadCase(KV_FileName(file), aCase);
+    std::string text;
+    for (auto it = aCase.GetChunksByTypeId(Dravik_GetRunwayChunkTypeId()); it.IsValid(); it.Increment())
+        text += std::string("runway ") + it.Value().Chunk->GetInstanceName().GetCharPtr() + "\n";
+    text += std::string("view ") +
+            Dravik_GetViewState(aCase)->GetViewId().GetViewTypeId().GetTextRepresentation().GetCharPtr() +
+            "\n";
+    walktest::WriteText(output, text);
+}

@@ -1,0 +1,155 @@
+// The text pane in a program of its own on the headless display, the workspace as the main window's
+// client and a form page of a target shown: typing into a field becomes one change-data user action
+// once the focus leaves the field, not one per keystroke, and the typed text is then in the case; a
+// value outside its field's limits refuses that action with the validation dialog, and the case
+// keeps its value.
+#include "DravikDialogTestSupport.h"
+#include "DravikTestPages.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_ViewState.h"
+#include "Dravik_SubsystemManager.h"
+#include "Dravik_ViewId.h"
+#include "Dravik_Workspace.h"
+#include "KVF_DialogActionGlyph.h"
+#include "KVF_NumericInputGlyph.h"
+#include "KVF_TextEditGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+int &ChangeDataActions() {
+    static int count = 0;
+    return count;
+}
+
+// Change-data actions that got through (their After ran).
+int &CompletedChangeDataActions() {
+    static int count = 0;
+    return count;
+}
+
+KV_UID &TargetId() {
+    static KV_UID id;
+    return id;
+}
+
+std::string TargetName() {
+    const Dravik_Chunk *target = Dravik_GetCurrentCase()->GetChunkByInstanceId(TargetId());
+    return target ? target->GetInstanceName().GetCharPtr() : "(none)";
+}
+
+double TargetHeight() {
+    const auto *target =
+        dynamic_cast<const Dravik_Chunk_Target *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(TargetId()));
+    return target ? target->GetHeight() : -1;
+}
+
+void ShowFormPageOfNewTarget() {
+    Dravik_Case &current = *Dravik_GetCurrentCase();
+    Dravik_NoteUserAction_Before(Dravik_UserAction_AddObject);
+    Dravik_Chunk *target = current.AddChunk(Dravik_GetTargetChunkTypeId(), KV_UID());
+    target->SetInstanceName("T");
+    TargetId() = target->GetInstanceId();
+    Dravik_GetViewState(current)->SetViewId(Dravik_ViewId(dravik_test_pages::FormPageTypeId(), TargetId()));
+    Dravik_NoteUserAction_After(Dravik_UserAction_AddObject);
+}
+
+// How many change-data actions began, the target's name in the case, and whether the field still
+// has the focus.
+void NoteState(const char *when) {
+    KVF_TextEditGlyph *field = dravik_test_pages::Controls().Name;
+    Note(std::string(when) + " " + std::to_string(ChangeDataActions()) + " " + TargetName() +
+         (field && field->IsOnFocusPath() ? " focused" : ""));
+}
+
+} // namespace
+
+TEST(TextPane, TypingIsOneChangeDataActionWhenTheFocusLeavesTheField) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
+                        if (before && action == Dravik_UserAction_ChangeData)
+                            ++ChangeDataActions();
+                    });
+                    ProgramScript script;
+                    // As the editor's personality places it: keyboard navigation comes from the dialog-action
+                    // glyph.
+                    script.AtStage4 = [](KVF_Application &app) {
+                        app.SetClient(new KVF_DialogActionGlyph(Dravik_GetPanesWorkspace()));
+                    };
+                    script.Steps = {
+                        [] {
+                            ShowFormPageOfNewTarget();
+                            KeepGoing();
+                        },
+                        [] { dravik_dialog_test::ClickOn(dravik_test_pages::Controls().Name); },
+                        [] {
+                            W32SI_TypeKey(VK_END);
+                            W32SI_TypeText("abc");
+                            KeepGoing();
+                        },
+                        [] {
+                            NoteState("typed");
+                            W32SI_TypeKey(VK_TAB);
+                            KeepGoing();
+                        },
+                        [] {
+                            NoteState("left");
+                            KeepGoing();
+                        },
+                        [] {
+                            NoteState("idle");
+                            CloseMainWindowFromTheCloseBox();
+                        },
+                    };
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "typed 0 T focused;left 1 Tabc;idle 1 Tabc;");
+}
+
+TEST(TextPane, InvalidInputRefusesTheActionWithTheValidationDialog) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    EXPECT_EXIT(([] {
+                    Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
+                        if (!before && action == Dravik_UserAction_ChangeData)
+                            ++CompletedChangeDataActions();
+                    });
+                    ProgramScript script;
+                    script.AtStage4 = [](KVF_Application &app) {
+                        app.SetClient(new KVF_DialogActionGlyph(Dravik_GetPanesWorkspace()));
+                    };
+                    script.Steps = {
+                        [] {
+                            ShowFormPageOfNewTarget();
+                            KeepGoing();
+                        },
+                        [] { dravik_dialog_test::ClickOn(dravik_test_pages::Controls().Height); },
+                        [] {
+                            // The height's limits are -1000 to 10000 m; digits before it make it too high.
+                            W32SI_TypeKey(VK_HOME);
+                            W32SI_TypeText("9999");
+                            KeepGoing();
+                        },
+                        [] { TypeKeyAndGoOn(VK_TAB); },
+                        // Leaving the field asks for the change-data action; its validation shows the dialog.
+                        [] {
+                            KVF_DialogBox *dialog = FrontDialog();
+                            Note(std::string("dialog ") + (dialog ? "shown" : "missing"));
+                            TypeKeyAndGoOn(VK_RETURN);
+                        },
+                        [] {
+                            // The target keeps its height of 1.524 m.
+                            Note("completed " + std::to_string(CompletedChangeDataActions()) + " height " +
+                                 std::to_string(int(TargetHeight())) + (FrontDialog() ? " dialog open" : ""));
+                            CloseMainWindowFromTheCloseBox();
+                        },
+                    };
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "dialog shown;completed 0 height 1;");
+}
