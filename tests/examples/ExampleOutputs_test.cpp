@@ -151,8 +151,9 @@ std::vector<ExampleRun> exampleRuns() {
     std::vector<std::string> names;
     // The gallery is a developer's program outside the suite tree; its pages are pictures that
     // the framework's own tests check, not case outputs. The plotter's walk-through is pictures
-    // too, and its batch exports are judged by the plotter's own tests; so is the editor's page host.
-    const std::set<std::string> developerDemos = {"gallery", "lumara", "dravik-views"};
+    // too, and its batch exports are judged by the plotter's own tests; so are the editor's
+    // walk-through, whose case file its program tests read back, and its page host.
+    const std::set<std::string> developerDemos = {"gallery", "lumara", "dravik", "dravik-views"};
     for (const auto &entry : fs::directory_iterator(kSourceRoot / "examples"))
         if (fs::exists(entry.path() / "demo.sh") && !developerDemos.count(entry.path().filename().string()))
             names.push_back(entry.path().filename().string());
