@@ -1,0 +1,151 @@
+#pragma once
+// Writes synthetic DAFIF datasets for the import's tests and benchmark: the "VERSION" file and
+// tab-delimited tables under "DAFIFT", each with a header row naming its columns. Tables are
+// given as rows of cell texts, so a test can write exactly the damaged or edge-case row it needs;
+// the synthetic dataset places many elements on rings around a reference point.
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace dafif_fixture {
+
+using Row = std::vector<std::string>;
+
+struct Table {
+    std::string RelativePath; // with backslashes, as the dataset names it
+    Row Columns;
+    std::vector<Row> Rows;
+};
+
+// The VERSION file: 28 digits and more, the edition at zero-based positions 20 and 21.
+inline std::string VersionText(int edition) {
+    const int e = ((edition % 100) + 100) % 100;
+    const char digits[] = {char('0' + e / 10), char('0' + e % 10), 0};
+    return std::string("20240125202401250000") + digits + "000000\r\n";
+}
+
+inline void WriteFile(const std::filesystem::path &file, const std::string &text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// The table's file below the root; lowerCase writes the folder and file names in lower case, as a
+// copy from a case-preserving medium might hold them.
+inline std::filesystem::path TablePath(const std::filesystem::path &root, const std::string &relative,
+                                       bool lowerCase = false) {
+    std::filesystem::path p = root;
+    std::string part;
+    for (char c : relative + "\\") {
+        if (c == '\\') {
+            p /= part;
+            part.clear();
+        } else
+            part += lowerCase && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    return p;
+}
+
+inline std::string TableText(const Table &table) {
+    std::string text;
+    auto line = [&text](const Row &cells) {
+        for (size_t i = 0; i < cells.size(); ++i)
+            text += (i ? "\t" : "") + cells[i];
+        text += "\r\n";
+    };
+    line(table.Columns);
+    for (const Row &r : table.Rows)
+        line(r);
+    return text;
+}
+
+inline void WriteTable(const std::filesystem::path &root, const Table &table, bool lowerCase = false) {
+    WriteFile(TablePath(root, table.RelativePath, lowerCase), TableText(table));
+}
+
+inline std::string Number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// Columns of each table as the import reads them, with a column it does not read among them.
+inline Table AirfieldTable() {
+    return {"DAFIFT\\ARPT\\ARPT.TXT",
+            {"ARPT_IDENT", "NAME", "STATE_PROV", "FAA_HOST_ID", "ICAO", "ELEV", "MAG_VAR", "WGS_DLAT",
+             "WGS_DLONG"},
+            {}};
+}
+inline Row Airfield(const std::string &ident, const std::string &name, const std::string &faa,
+                    const std::string &icao, const std::string &elevation, const std::string &magVar,
+                    double lon, double lat) {
+    return {ident, name, "XX", faa, icao, elevation, magVar, Number(lat), Number(lon)};
+}
+
+inline Table RunwayTable() {
+    return {"DAFIFT\\ARPT\\RWY.TXT",
+            {"ARPT_IDENT", "HIGH_IDENT", "LOW_IDENT", "RWY_WIDTH", "HE_WGS_DLAT", "HE_WGS_DLONG",
+             "LE_WGS_DLAT", "LE_WGS_DLONG"},
+            {}};
+}
+inline Row Runway(const std::string &airport, const std::string &high, const std::string &low,
+                  const std::string &width, double highLon, double highLat, double lowLon, double lowLat) {
+    return {airport, high, low, width, Number(highLat), Number(highLon), Number(lowLat), Number(lowLon)};
+}
+
+inline Table HeliportTable() {
+    return {
+        "DAFIFT\\HLPT\\HLPT.TXT", {"HELI_IDENT", "NAME", "FAA_HOST_ID", "ICAO", "WGS_DLAT", "WGS_DLONG"}, {}};
+}
+inline Row Heliport(const std::string &ident, const std::string &name, const std::string &icao, double lon,
+                    double lat) {
+    return {ident, name, "", icao, Number(lat), Number(lon)};
+}
+
+inline Table PadTable() {
+    return {"DAFIFT\\HLPT\\PAD.TXT", {"HELI_IDENT", "SEQ_NBR", "WGS_DLAT", "WGS_DLONG"}, {}};
+}
+inline Row Pad(const std::string &heliport, const std::string &number, double lon, double lat) {
+    return {heliport, number, Number(lat), Number(lon)};
+}
+
+inline Table NavAidTable() {
+    return {"DAFIFT\\NAV\\NAV.TXT", {"NAV_IDENT", "TYPE", "CTRY", "NAME", "WGS_DLAT", "WGS_DLONG"}, {}};
+}
+inline Row NavAid(const std::string &ident, const std::string &type, const std::string &name, double lon,
+                  double lat) {
+    return {ident, type, "XX", name, Number(lat), Number(lon)};
+}
+
+inline Table WaypointTable() {
+    return {"DAFIFT\\WPT\\WPT.TXT",
+            {"WPT_IDENT", "CTRY", "DESC", "ICAO", "USAGE_CD", "WGS_DLAT", "WGS_DLONG"},
+            {}};
+}
+inline Row Waypoint(const std::string &ident, const std::string &description, const std::string &icao,
+                    const std::string &usage, double lon, double lat) {
+    return {ident, "XX", description, icao, usage, Number(lat), Number(lon)};
+}
+
+// A dataset of many waypoints spread evenly in longitude and latitude within spanDegrees of the
+// reference point, for measuring the reading and the search.
+inline void WriteSyntheticWaypoints(const std::filesystem::path &root, double lon, double lat, int count,
+                                    double spanDegrees) {
+    WriteFile(root / "VERSION", VersionText(7));
+    Table t = WaypointTable();
+    const char *usages[] = {"H", "L", "B", "R", "T", ""};
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    for (int i = 0; i < count; ++i) {
+        const double fx = (i % side) / double(side - 1) * 2 - 1, fy = (i / side) / double(side - 1) * 2 - 1;
+        t.Rows.push_back(Waypoint("W" + std::to_string(i), "WAYPOINT " + std::to_string(i),
+                                  "K" + std::to_string(i % 7), usages[i % 6], lon + fx * spanDegrees,
+                                  lat + fy * spanDegrees));
+    }
+    WriteTable(root, t);
+}
+
+} // namespace dafif_fixture
