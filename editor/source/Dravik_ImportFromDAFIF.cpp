@@ -3,6 +3,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
@@ -13,6 +14,8 @@
 #include "Dravik_Model.h"
 #include "Dravik_SubsystemManager.h"
 
+#include "KVCG_Line.h"
+#include "KVCG_TurtleCursor.h"
 #include "KVF_FileNameInputGlyph.h"
 #include "KVF_FormLayout.h"
 #include "KVF_LabelGlyph.h"
@@ -27,6 +30,7 @@
 #include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KVGIS_ProjectionFamily.h"
 #include "KVLOW_Char.h"
@@ -43,6 +47,7 @@
 #include "KV_Vector.h"
 #include "w32_platform.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -73,6 +78,7 @@ constexpr ElementKindTexts KindTexts[] = {
     {"Waypoint(s)", "waypoints"},
     {"Runway(s)", "runways"},
     {"VTOL Pad(s)", "VTOL pads"},
+    {"Military Operations Area(s)", "military operations areas"},
 };
 
 const ElementKindTexts &CurrentKindTexts() {
@@ -498,6 +504,9 @@ void ImportFromDAFIF() {
         break;
     case ImportElement_VTOLPads:
         ImportVTOLPads();
+        break;
+    case ImportElement_MilitaryOperatingAreas:
+        ImportMilitaryOperatingAreas();
         break;
     }
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
@@ -1062,6 +1071,338 @@ void ImportWaypoints() {
     AddWaypoints(ChooseFrom(OfferWaypoints()));
 }
 
+// -------------------------------------------------------------------------------------------------
+// Military operations areas.
+
+namespace {
+constexpr double NauticalMilesToMeters = 1852.0;
+constexpr double DegreesToRadians = 0.017453292519943295;
+constexpr double ArcStepDegrees = 10.0;
+
+// The number of a text, read whole; false when any of it is left over.
+bool ReadWholeNumber(const KV_String &text, double &value) {
+    bool error = false;
+    value = KV_StringSubs::StringToDouble(text, error);
+    return !error;
+}
+
+// SUAS_IDENT, followed by "-" and SECTOR when there is one.
+KV_String AreaIdentifier(const KV_String &ident, const KV_String &sector) {
+    return sector.GetLength() > 0 ? ident + "-" + sector : ident;
+}
+
+// A plane in metres centred on the point, for the circles and arcs around it.
+struct LocalPlane {
+    explicit LocalPlane(const KV_Point<double> &centre) {
+        const KVGIS_CoordinateSystemOptions_XY options(centre, GetDAFIFCoordinateSystem(),
+                                                       "User-defined XY coordinate system", KVGIS_Point(0, 0),
+                                                       KVGIS_CoordinateSystemOptions_XY::GetMeterUnits());
+        const KVGIS_CoordinateSystem plane = KVGIS_CreateCoordinateSystem_XY(
+            options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+        FromDAFIF = KVGIS_GetTransformation(GetDAFIFCoordinateSystem(), plane);
+        ToStorage = KVGIS_GetTransformation(plane, Dravik_GetStoreageCoordinateSystem());
+    }
+    KVGIS_CoordinateSystemTransformation FromDAFIF, ToStorage;
+};
+
+// The arc from p1 to p2 around c, at most ArcStepDegrees apart, its distance from c changing
+// linearly from end to end.
+void AddArcPoints(MOAElementType &area, const MOASegmentElementType &s, bool counterClockwise) {
+    const LocalPlane plane(s.P0);
+    const KV_Point<double> c = plane.FromDAFIF.Transform(s.P0), p1 = plane.FromDAFIF.Transform(s.P1),
+                           p2 = plane.FromDAFIF.Transform(s.P2);
+    const double d1 = KV_Distance(c, p1), d2 = KV_Distance(c, p2);
+    KVCG_TurtleCursor cursor(c, 0, false);
+    cursor.TurnToFacePoint(p1, 0);
+    const double h1 = cursor.GetHeading();
+    cursor.TurnToFacePoint(p2, 0);
+    const double h2 = cursor.GetHeading();
+    double total = counterClockwise ? h2 - h1 : h1 - h2;
+    if (total <= 0)
+        total += 360;
+    // The headings come through the plane, so an arc of whole steps may come out a trifle longer;
+    // that trifle must not add a point.
+    constexpr double HeadingNoise = 1e-9;
+    const int32_t numPoints = static_cast<int32_t>(std::ceil(total / ArcStepDegrees - HeadingNoise) + 1.0);
+    const double step = (counterClockwise ? 1 : -1) * total / (numPoints - 1);
+    area.AddPoint(ToStorage(s.P1));
+    for (int32_t i = 1; i <= numPoints - 2; ++i) {
+        KVCG_TurtleCursor at(c, 0, false);
+        const double heading = h1 + i * step;
+        at.TurnLeft(heading, 0);
+        at.GoForward(d1 + i * (d2 - d1) / (numPoints - 1));
+        area.AddPoint(plane.ToStorage.Transform(at.GetLocation()));
+    }
+    area.AddPoint(ToStorage(s.P2));
+}
+
+// The values the segment's shape needs, by column name, for the check when it is read.
+struct NeededValue {
+    const char *Column;
+    double MOASegmentElementType::*Scalar;
+    KV_Point<double> MOASegmentElementType::*Point;
+    bool Latitude;
+};
+
+std::vector<NeededValue> NeededValues(char shape) {
+    using S = MOASegmentElementType;
+    const NeededValue p0x{"WGS_DLONG0", nullptr, &S::P0, false}, p0y{"WGS_DLAT0", nullptr, &S::P0, true},
+        p1x{"WGS_DLONG1", nullptr, &S::P1, false}, p1y{"WGS_DLAT1", nullptr, &S::P1, true},
+        p2x{"WGS_DLONG2", nullptr, &S::P2, false}, p2y{"WGS_DLAT2", nullptr, &S::P2, true},
+        r1{"RADIUS1", &S::Radius1, nullptr, false};
+    switch (shape) {
+    case 'G':
+    case 'H':
+        return {p1x, p1y, p2x, p2y};
+    case 'C':
+        return {p0x, p0y, r1};
+    case 'L':
+    case 'R':
+        return {p0x, p0y, p1x, p1y, p2x, p2y};
+    default:
+        return {};
+    }
+}
+
+TableCache<MOAElementType> &MOACache() {
+    static TableCache<MOAElementType> cache;
+    return cache;
+}
+
+void ReadSegments(std::vector<MOAElementType> &areas) {
+    KV_Map<KV_String, int32_t> index;
+    for (size_t i = 0; i < areas.size(); ++i)
+        index[areas[i].Identifier] = static_cast<int32_t>(i);
+    const KV_FileName file = GetTableFileName("DAFIFT\\SUAS\\SUAS.TXT");
+    TableReader r(file);
+    const int32_t ident = r.Column("SUAS_IDENT"), sector = r.Column("SECTOR"), number = r.Column("SEG_NBR"),
+                  shape = r.Column("SHAP"), lat1 = r.Column("WGS_DLAT1"), lon1 = r.Column("WGS_DLONG1"),
+                  lat2 = r.Column("WGS_DLAT2"), lon2 = r.Column("WGS_DLONG2"), lat0 = r.Column("WGS_DLAT0"),
+                  lon0 = r.Column("WGS_DLONG0"), radius1 = r.Column("RADIUS1");
+    r.Column("RADIUS2");
+    r.Column("BEARING1");
+    r.Column("BEARING2");
+    std::vector<MOASegmentElementType> segments;
+    for (r.Parser.AdvanceToNextRow(); r.Parser.RowAvailable(); r.Parser.AdvanceToNextRow()) {
+        MOASegmentElementType s;
+        s.Identifier = AreaIdentifier(r.Text(ident), r.Text(sector));
+        if (!index.ContainsKey(s.Identifier))
+            continue;
+        s.SegmentNumber = r.Parser.GetInt32(number, std::numeric_limits<int32_t>::min(),
+                                            std::numeric_limits<int32_t>::max());
+        const KV_String shapeText = r.Text(shape);
+        // A row without a shape draws nothing, like one of a shape not known.
+        if (shapeText.GetLength() == 0)
+            continue;
+        s.Shape = shapeText[0];
+        s.P0 = KV_Point<double>(Util_GetNumberIfPresent(r.Parser, lon0),
+                                Util_GetNumberIfPresent(r.Parser, lat0));
+        s.P1 = KV_Point<double>(Util_GetNumberIfPresent(r.Parser, lon1),
+                                Util_GetNumberIfPresent(r.Parser, lat1));
+        s.P2 = KV_Point<double>(Util_GetNumberIfPresent(r.Parser, lon2),
+                                Util_GetNumberIfPresent(r.Parser, lat2));
+        s.Radius1 = Util_GetNumberIfPresent(r.Parser, radius1);
+        for (const NeededValue &v : NeededValues(s.Shape)) {
+            const double value =
+                v.Scalar ? s.*(v.Scalar) : (v.Latitude ? (s.*(v.Point)).y : (s.*(v.Point)).x);
+            if (!Util_IsDefinedValue(value))
+                r.Parser.RaiseError(KV_String("The boundary segment of shape ") + KV_String(&s.Shape, 1) +
+                                    " needs a number in the column " + v.Column + ".");
+        }
+        segments.push_back(std::move(s));
+    }
+    if (segments.size() > 1)
+        KV_RawArrayHeapSort(segments.data(), static_cast<int32_t>(segments.size()),
+                            [](const MOASegmentElementType &a, const MOASegmentElementType &b) {
+                                const int32_t c = a.Identifier.CompareTo(b.Identifier);
+                                return c != 0 ? c < 0 : a.SegmentNumber < b.SegmentNumber;
+                            });
+    for (const MOASegmentElementType &s : segments) {
+        int32_t i = 0;
+        index.GetValue(s.Identifier, i);
+        AddSegmentPoints(areas[static_cast<size_t>(i)], s);
+    }
+    for (MOAElementType &area : areas) {
+        std::vector<KV_Point<double>> &p = area.Points;
+        if (p.size() > 1 && p.back().x == p.front().x && p.back().y == p.front().y)
+            p.pop_back();
+    }
+}
+
+// The smallest distance from the reference point to the area's closed outline, in metres.
+double DistanceToBoundary(const MOAElementType &area, const KVGIS_CoordinateSystemTransformation &toPlane,
+                          const KV_Point<double> &q) {
+    KVCG_Polygon outline;
+    outline.BeginSegment();
+    for (const KV_Point<double> &p : area.Points)
+        outline.AddPoint(p);
+    outline.InsureLastPointEqualsFirst();
+    outline.EndSegment();
+    return toPlane.Transform(outline).CalculateDistanceTo(q);
+}
+} // namespace
+
+double Util_GetNumberIfPresent(KV_DelimitedColumnTextStreamParser &parser, int32_t column) {
+    const KV_String text = parser.GetString(column);
+    double value = 0;
+    if (text.GetLength() == 0 || !ReadWholeNumber(text, value))
+        return UndefinedNumber;
+    return value;
+}
+
+void ThrowAddAltitudeException(const KV_String &text) {
+    throw KV_Exception("Bad DAFIF altitude",
+                       "Bad altitude " + Quoted(text) + " encountered while reading DAFIF");
+}
+
+Dravik_Altitude ParseDAFIFAltitude(const KV_String &text) {
+    const KV_String t = KV_ToUpper(KV_Strip(text, Strip_Both, ' '));
+    if (t == "SFC" || t == "SURFACE" || t == "GND")
+        return Dravik_Altitude(0, Dravik_AltitudeReference_AGL);
+    if (t == "UNLTD")
+        return Dravik_Altitude(90000 * FeetToMeters, Dravik_AltitudeReference_MSL);
+    if (t == "BY NOTAM" || t == "U")
+        return Dravik_Altitude(-9999 * FeetToMeters, Dravik_AltitudeReference_AGL);
+    struct Form {
+        bool Prefix;
+        const char *Affix;
+        double Factor;
+        Dravik_AltitudeReferenceType Reference;
+    };
+    const Form forms[] = {{true, "FL", 100 * FeetToMeters, Dravik_AltitudeReference_MSL},
+                          {false, "AMSL", FeetToMeters, Dravik_AltitudeReference_MSL},
+                          {false, "MSL", FeetToMeters, Dravik_AltitudeReference_MSL},
+                          {false, "AGL", FeetToMeters, Dravik_AltitudeReference_AGL}};
+    for (const Form &f : forms) {
+        const int32_t n = static_cast<int32_t>(std::char_traits<char>::length(f.Affix));
+        const bool matches = f.Prefix ? t.BeginsWith(f.Affix) : t.EndsWith(KV_String(f.Affix));
+        if (!matches)
+            continue;
+        const KV_String rest = f.Prefix ? KV_String(t.GetCharPtr() + n, t.GetLength() - n)
+                                        : KV_String(t.GetCharPtr(), t.GetLength() - n);
+        double value = 0;
+        if (!ReadWholeNumber(rest, value))
+            ThrowAddAltitudeException(text);
+        return Dravik_Altitude(value * f.Factor, f.Reference);
+    }
+    ThrowAddAltitudeException(text);
+}
+
+void MOAElementType::AddPoint(const KV_Point<double> &p) {
+    if (!Points.empty() && Points.back().x == p.x && Points.back().y == p.y)
+        return;
+    Points.push_back(p);
+}
+
+void AddSegmentPoints(MOAElementType &area, const MOASegmentElementType &s) {
+    switch (s.Shape) {
+    case 'G':
+    case 'H':
+        area.AddPoint(ToStorage(s.P1));
+        area.AddPoint(ToStorage(s.P2));
+        break;
+    case 'C': {
+        const LocalPlane plane(s.P0);
+        const KV_Point<double> c = plane.FromDAFIF.Transform(s.P0);
+        const double r = s.Radius1 * NauticalMilesToMeters;
+        for (int k = 0; k < 36; ++k) {
+            const double a = k * ArcStepDegrees * DegreesToRadians;
+            area.AddPoint(
+                plane.ToStorage.Transform(KV_Point<double>(c.x + r * std::cos(a), c.y + r * std::sin(a))));
+        }
+        break;
+    }
+    case 'L':
+        AddArcPoints(area, s, true);
+        break;
+    case 'R':
+        AddArcPoints(area, s, false);
+        break;
+    default:
+        break;
+    }
+}
+
+const std::vector<MOAElementType> &GetTable_MOA() {
+    return MOACache().Get("DAFIFT\\SUAS\\SUAS_PAR.TXT", [](const KV_FileName &file) {
+        auto areas = ReadRows<MOAElementType>(file, [](TableReader &r) {
+            const int32_t ident = r.Column("SUAS_IDENT"), sector = r.Column("SECTOR"),
+                          type = r.Column("TYPE"), name = r.Column("NAME"), icao = r.Column("ICAO"),
+                          agency = r.Column("CON_AGCY"), comm = r.Column("COMM_NAME"),
+                          upper = r.Column("UPPER_ALT"), lower = r.Column("LOWER_ALT");
+            return [&r, ident, sector, type, name, icao, agency, comm, upper, lower](MOAElementType &row) {
+                if (!(r.Text(type) == "M"))
+                    return false;
+                row.Identifier = AreaIdentifier(r.Text(ident), r.Text(sector));
+                row.Name = r.Text(name);
+                row.ICAOCode = r.Text(icao);
+                row.ControllingAgency = r.Text(agency);
+                row.CommunicationsName = r.Text(comm);
+                row.UpperAltitudeText = r.Text(upper);
+                row.LowerAltitudeText = r.Text(lower);
+                try {
+                    row.Ceiling = ParseDAFIFAltitude(row.UpperAltitudeText);
+                    row.Floor = ParseDAFIFAltitude(row.LowerAltitudeText);
+                } catch (const KV_Exception &e) {
+                    // Said again with the table and the row.
+                    r.Parser.RaiseError(e.GetDescription());
+                }
+                return true;
+            };
+        });
+        ReadSegments(areas);
+        return areas;
+    });
+}
+
+ChoiceList OfferMilitaryOperatingAreas() {
+    Dravik_Case &aCase = CurrentCase();
+    const double radius = GetSearchRadiusInMeters();
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    const KV_Point<double> q = toPlane.Transform(Dravik_GetSite(aCase)->GetReferencePointLocation());
+    const std::vector<MOAElementType> &table = GetTable_MOA();
+    ChoiceList choices;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (!table[i].Points.empty() && DistanceToBoundary(table[i], toPlane, q) <= radius)
+            choices.push_back({static_cast<int32_t>(i + 1), table[i].Identifier + "   " + table[i].Name});
+    return choices;
+}
+
+KV_String AddMilitaryOperatingAreas(const std::vector<int32_t> &ids) {
+    const std::vector<MOAElementType> &table = GetTable_MOA();
+    KV_StringStream message = StartMessage("Imported the following military operations areas from DAFIF");
+    for (int32_t id : ids) {
+        const MOAElementType &area = RowOfId(table, id);
+        KV_String notes;
+        if (area.ICAOCode.GetLength() > 0)
+            notes += "ICAO Code: " + area.ICAOCode + "\n";
+        if (area.ControllingAgency.GetLength() > 0)
+            notes += "Controlling Agency: " + area.ControllingAgency + "\n";
+        if (area.CommunicationsName.GetLength() > 0)
+            notes += "Communications Name: " + area.CommunicationsName + "\n";
+        notes += "Floor as encoded in the DAFIF database: " + area.LowerAltitudeText + "\n";
+        notes += "Ceiling as encoded in the DAFIF database: " + area.UpperAltitudeText + "\n";
+        notes += ImportedNote;
+        KV_Array<KV_Point<double>> points;
+        points.SetLength(static_cast<int32_t>(area.Points.size()), KV_Point<double>(0, 0));
+        for (size_t i = 0; i < area.Points.size(); ++i)
+            points[static_cast<int32_t>(i)] = area.Points[i];
+        Dravik_Chunk_MilitaryOperatingArea *chunk = Dravik_AddMilitaryOperatingArea(CurrentCase());
+        chunk->SetInstanceName(area.Identifier);
+        chunk->SetLongName(area.Name);
+        chunk->SetNotes(notes);
+        chunk->SetFloor(area.Floor);
+        chunk->SetCeiling(area.Ceiling);
+        chunk->SetPoints(points);
+        message << "    " << area.Identifier << "   " << area.Name << nl;
+    }
+    return FinishMessage(message);
+}
+
+void ImportMilitaryOperatingAreas() {
+    AddMilitaryOperatingAreas(ChooseFrom(OfferMilitaryOperatingAreas()));
+}
+
 } // namespace Dravik_ImportFromDAFIF
 
 namespace {
@@ -1089,4 +1430,8 @@ void Dravik_ImportFromDAFIF_Runways() {
 
 void Dravik_ImportFromDAFIF_VTOLPads() {
     RunImport(Dravik_ImportFromDAFIF::ImportElement_VTOLPads);
+}
+
+void Dravik_ImportFromDAFIF_MilitaryOperatingAreas() {
+    RunImport(Dravik_ImportFromDAFIF::ImportElement_MilitaryOperatingAreas);
 }

@@ -9,6 +9,8 @@
 // Tables are read at their first use and kept for the run, each under its own file, so another
 // dataset chosen later is read from its own tables; a table whose reading failed is not kept.
 
+#include "Dravik_Altitude.h"
+
 #include "KVF_StandardDialogBox.h"
 #include "KV_FileName.h"
 #include "KV_Iterator.h"
@@ -20,6 +22,7 @@
 #include <vector>
 
 class KVF_ListGlyph;
+class KV_DelimitedColumnTextStreamParser;
 class KVGIS_CoordinateSystem;
 class KVGIS_CoordinateSystemTransformation;
 
@@ -29,6 +32,7 @@ void Dravik_ImportFromDAFIF_NavAids();
 void Dravik_ImportFromDAFIF_Waypoints();
 void Dravik_ImportFromDAFIF_Runways();
 void Dravik_ImportFromDAFIF_VTOLPads();
+void Dravik_ImportFromDAFIF_MilitaryOperatingAreas();
 
 namespace Dravik_ImportFromDAFIF {
 
@@ -38,6 +42,7 @@ enum ImportElementType : int32_t {
     ImportElement_Waypoints = 2,
     ImportElement_Runways = 3,
     ImportElement_VTOLPads = 4,
+    ImportElement_MilitaryOperatingAreas = 5,
 };
 
 // The kind of the import under way.
@@ -194,6 +199,49 @@ struct WPTElementType {
 const std::vector<NAVElementType> &GetTable_NAV();
 const std::vector<WPTElementType> &GetTable_WPT();
 
+// An empty or unreadable number cell.
+constexpr double UndefinedNumber = -9.9e99;
+inline bool Util_IsDefinedValue(double v) {
+    return v != UndefinedNumber;
+}
+// The cell's number, or the undefined number; raises no error.
+double Util_GetNumberIfPresent(KV_DelimitedColumnTextStreamParser &parser, int32_t column);
+// A DAFIF altitude text ("SFC", "FL180", "5000MSL", "500AGL" ...) in metres.
+Dravik_Altitude ParseDAFIFAltitude(const KV_String &text);
+[[noreturn]] void ThrowAddAltitudeException(const KV_String &text);
+
+// One military operations area with its open boundary in storage coordinates.
+struct MOAElementType {
+    KV_String Identifier;
+    KV_String Name;
+    KV_String ICAOCode;
+    KV_String ControllingAgency;
+    KV_String CommunicationsName;
+    KV_String UpperAltitudeText;
+    KV_String LowerAltitudeText;
+    Dravik_Altitude Ceiling{0, Dravik_AltitudeReference_AGL};
+    Dravik_Altitude Floor{0, Dravik_AltitudeReference_AGL};
+    std::vector<KV_Point<double>> Points;
+    // Skips a point equal to the last one, so adjoining segments share their corner.
+    void AddPoint(const KV_Point<double> &p);
+};
+
+// One boundary segment: G and H straight, C a circle around P0, L and R arcs from P1 to P2
+// around P0, counter-clockwise and clockwise.
+struct MOASegmentElementType {
+    KV_String Identifier;
+    int32_t SegmentNumber = 0;
+    char Shape = 0;
+    KV_Point<double> P0{UndefinedNumber, UndefinedNumber};
+    KV_Point<double> P1{UndefinedNumber, UndefinedNumber};
+    KV_Point<double> P2{UndefinedNumber, UndefinedNumber};
+    double Radius1 = UndefinedNumber; // nautical miles
+};
+// Appends the segment's points to the area's boundary.
+void AddSegmentPoints(MOAElementType &area, const MOASegmentElementType &segment);
+
+const std::vector<MOAElementType> &GetTable_MOA();
+
 // The element imports in two halves: what lies within the radius, as choices, and the adding
 // of the chosen ids to the current case, which records the history event and answers its text.
 ChoiceList OfferRunways();
@@ -204,12 +252,15 @@ ChoiceList OfferNavAids();
 KV_String AddNavAids(const std::vector<int32_t> &ids);
 ChoiceList OfferWaypoints();
 KV_String AddWaypoints(const std::vector<int32_t> &ids);
+ChoiceList OfferMilitaryOperatingAreas();
+KV_String AddMilitaryOperatingAreas(const std::vector<int32_t> &ids);
 
 void ImportAirfield();
 void ImportRunways();
 void ImportVTOLPads();
 void ImportNavAids();
 void ImportWaypoints();
+void ImportMilitaryOperatingAreas();
 
 // The whole command of the current kind.
 void ImportFromDAFIF();

@@ -10,6 +10,7 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
@@ -19,6 +20,7 @@
 #include "Dravik_RequiredChunks.h"
 
 #include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_XY.h"
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KVGIS_ProjectionFamily.h"
 #include "KV_Exception.h"
@@ -267,7 +269,6 @@ TEST_F(DAFIFImport, AirfieldTableSortedByFixedUpNameAndSkipsRowsWithoutNumbers) 
 // Each damaged table ends the reading with an error naming the table's file and the row, and a
 // later reading of the mended table succeeds.
 TEST_F(DAFIFImport, DamagedTablesAreReportedWithFileAndRowAndReadAgainWhenMended) {
-    const std::string arpt = fx::TablePath(Root, "DAFIFT\\ARPT\\ARPT.TXT").string();
     struct Case {
         const char *What;
         std::function<void()> Write;
@@ -320,7 +321,6 @@ TEST_F(DAFIFImport, DamagedTablesAreReportedWithFileAndRowAndReadAgainWhenMended
     t.Rows = {fx::Airfield("A1", "ONE", "", "", "10", "E012300", -84, 33)};
     fx::WriteTable(Root, t);
     EXPECT_EQ(GetTable_ARPT().size(), 1u);
-    (void)arpt;
 }
 
 // Folder and file names in lower case are found, and column names match whatever their case.
@@ -509,6 +509,234 @@ TEST_F(DAFIFImport, WaypointNotesCarryICAOCodeAndUsage) {
     EXPECT_EQ(notes["W2"], "Plain\nImported from DAFIF");
     EXPECT_EQ(notes["W3"], "Odd usage\nICAO Code: K3\nImported from DAFIF");
     EXPECT_EQ(notes["W4"], "Terminal\nUsage: Terminal Waypoint\nImported from DAFIF");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DAFIFAltitudes, Texts) {
+    const struct {
+        const char *Text;
+        double Meters;
+        Dravik_AltitudeReferenceType Reference;
+    } good[] = {
+        {"SFC", 0, Dravik_AltitudeReference_AGL},
+        {"Surface", 0, Dravik_AltitudeReference_AGL},
+        {" gnd ", 0, Dravik_AltitudeReference_AGL},
+        {"UNLTD", 27432, Dravik_AltitudeReference_MSL},
+        {"BY NOTAM", -3047.6952, Dravik_AltitudeReference_AGL},
+        {"U", -3047.6952, Dravik_AltitudeReference_AGL},
+        {"FL180", 5486.4, Dravik_AltitudeReference_MSL},
+        {"FL 180", 5486.4, Dravik_AltitudeReference_MSL},
+        {"5000MSL", 1524, Dravik_AltitudeReference_MSL},
+        {"5000AMSL", 1524, Dravik_AltitudeReference_MSL},
+        {"500agl", 152.4, Dravik_AltitudeReference_AGL},
+    };
+    for (const auto &c : good) {
+        const Dravik_Altitude a = ParseDAFIFAltitude(c.Text);
+        EXPECT_NEAR(a.GetMagnitude(), c.Meters, 1e-9) << c.Text;
+        EXPECT_EQ(a.GetReference(), c.Reference) << c.Text;
+    }
+    for (const char *bad : {"5000 MSL", "FL", "1000", "", "MSL"}) {
+        try {
+            ParseDAFIFAltitude(bad);
+            ADD_FAILURE() << "read " << bad;
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Bad DAFIF altitude");
+            EXPECT_EQ(Str(e.GetDescription()),
+                      std::string("Bad altitude \"") + bad + "\" encountered while reading DAFIF");
+        }
+    }
+}
+
+// Points of an area in the local plane of a centre, in metres.
+std::vector<KV_Point<double>> InPlaneOf(const KV_Point<double> &centre,
+                                        const std::vector<KV_Point<double>> &points) {
+    const KVGIS_CoordinateSystemOptions_XY options(
+        centre, KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84), "test plane", KVGIS_Point(0, 0),
+        KVGIS_CoordinateSystemOptions_XY::GetMeterUnits());
+    const KVGIS_CoordinateSystemTransformation t = KVGIS_GetTransformation(
+        KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84),
+        KVGIS_CreateCoordinateSystem_XY(
+            options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))));
+    std::vector<KV_Point<double>> out;
+    for (const auto &p : points)
+        out.push_back(t.Transform(p));
+    return out;
+}
+
+double AngleOf(const KV_Point<double> &p) {
+    double a = std::atan2(p.y, p.x) * 180 / 3.14159265358979323846;
+    return a < 0 ? a + 360 : a;
+}
+
+// Circles and arcs in their centre's plane: the number of points, the angle of each from the
+// centre and its distance.
+TEST(DAFIFBoundaries, CirclesAndArcs) {
+    const KV_Point<double> c(RefLon, RefLat);
+    // Points of the centre's plane as long-lat.
+    auto at = [&](double x, double y) {
+        const KVGIS_CoordinateSystemOptions_XY options(
+            c, KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84), "p", KVGIS_Point(0, 0),
+            KVGIS_CoordinateSystemOptions_XY::GetMeterUnits());
+        return KVGIS_GetTransformation(
+                   KVGIS_CreateCoordinateSystem_XY(
+                       options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
+                   KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_WGS84))
+            .Transform(KV_Point<double>(x, y));
+    };
+    struct Case {
+        const char *What;
+        char Shape;
+        KV_Point<double> P1, P2;
+        double Radius1;
+        size_t NumPoints;
+        double FirstAngle, Step; // degrees
+        double FirstDistance, LastDistance;
+    };
+    const Case cases[] = {
+        {"circle of 1 NM", 'C', {0, 0}, {0, 0}, 1, 36, 0, 10, 1852, 1852},
+        {"left quarter", 'L', at(1000, 0), at(0, 1000), 0, 10, 0, 10, 1000, 1000},
+        {"right three quarters", 'R', at(1000, 0), at(0, 1000), 0, 28, 0, -10, 1000, 1000},
+        {"left 95 degrees", 'L', at(1000, 0),
+         at(-1000 * std::sin(5 * 3.14159265358979323846 / 180),
+            1000 * std::cos(5 * 3.14159265358979323846 / 180)),
+         0, 11, 0, 9.5, 1000, 1000},
+        {"full turn", 'L', at(1000, 0), at(2000, 0), 0, 37, 0, 10, 1000, 2000},
+        {"end twice as far", 'L', at(1000, 0), at(0, 2000), 0, 10, 0, 10, 1000, 2000},
+    };
+    for (const Case &k : cases) {
+        MOAElementType area;
+        MOASegmentElementType s;
+        s.Shape = k.Shape;
+        s.P0 = c;
+        s.P1 = k.P1;
+        s.P2 = k.P2;
+        s.Radius1 = k.Radius1;
+        AddSegmentPoints(area, s);
+        const auto plane = InPlaneOf(c, area.Points);
+        ASSERT_EQ(plane.size(), k.NumPoints) << k.What;
+        for (size_t i = 0; i + 1 < plane.size(); ++i) {
+            double expected = std::fmod(k.FirstAngle + i * k.Step + 720, 360);
+            double diff = std::fabs(AngleOf(plane[i]) - expected);
+            diff = std::min(diff, 360 - diff);
+            EXPECT_LT(diff, 1e-6) << k.What << " point " << i;
+            const double f = double(i) / double(k.NumPoints - 1);
+            const double distance =
+                k.Shape == 'C' ? k.FirstDistance : k.FirstDistance + f * (k.LastDistance - k.FirstDistance);
+            EXPECT_NEAR(std::hypot(plane[i].x, plane[i].y), distance, 1e-6) << k.What << " point " << i;
+        }
+    }
+}
+
+TEST_F(DAFIFImport, AreasAreOfferedByTheDistanceToTheirBoundary) {
+    // A square 40 km wide around the reference point: its edges lie 20 km away.
+    const KV_Point<double> sw = AtPlane(-20000, -20000), ne = AtPlane(20000, 20000);
+    const KV_Point<double> farSw = AtPlane(50000, 50000), farNe = AtPlane(51000, 51000);
+    fx::Table a = fx::AirspaceTable();
+    a.Rows = {fx::Airspace("X1", "", "M", "BIG SQUARE", "", "A", "", "FL180", "SFC"),
+              fx::Airspace("X1", "A", "M", "SECTOR A", "KX", "", "RADIO", "UNLTD", "500AGL"),
+              fx::Airspace("X2", "", "m", "LOWER CASE", "", "", "", "SFC", "SFC"),
+              fx::Airspace("X3", "", "R", "RESTRICTED", "", "", "", "SFC", "SFC"),
+              fx::Airspace("X4", "", "M", "NO SEGMENTS", "", "", "", "SFC", "SFC"),
+              fx::Airspace("X5", "", "M", "EARLIER", "", "", "", "SFC", "SFC"),
+              fx::Airspace("X5", "", "M", "LATER", "", "", "", "SFC", "SFC"),
+              fx::Airspace("X6", "", "M", "FAR AWAY", "", "", "", "SFC", "SFC")};
+    fx::WriteTable(Root, a);
+    fx::Table s = fx::SegmentTable();
+    // The square's segments in the order 3, 1, 2, 4.
+    std::vector<fx::Row> square = fx::Square("X1", "", {sw.x, sw.y}, {ne.x, ne.y});
+    s.Rows = {square[2], square[0], square[1], square[3]};
+    s.Rows.push_back(fx::Circle("X1", "A", 1, {RefLon, RefLat}, 1));
+    s.Rows.push_back(fx::Circle("X2", "", 1, {RefLon, RefLat}, 1));
+    s.Rows.push_back(fx::Circle("X5", "", 1, {RefLon, RefLat}, 2));
+    s.Rows.push_back({"X5", "", "2", "", "", "", "", "", "", "", "", "", "", ""});  // no shape: passed over
+    s.Rows.push_back({"X5", "", "3", "Q", "", "", "", "", "", "", "", "", "", ""}); // unknown shape
+    for (const fx::Row &r : fx::Square("X6", "", {farSw.x, farSw.y}, {farNe.x, farNe.y}))
+        s.Rows.push_back(r);
+    fx::WriteTable(Root, s);
+
+    const auto &table = GetTable_MOA();
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[0].Points.size(), 4u);
+    EXPECT_NEAR(table[0].Points[0].x, sw.x, 1e-12); // segment 1 starts at the south-west corner
+    EXPECT_NEAR(table[0].Points[1].y, sw.y, 1e-12);
+    EXPECT_EQ(table[1].Points.size(), 36u);
+    EXPECT_TRUE(table[2].Points.empty()); // no segments
+    EXPECT_TRUE(table[3].Points.empty()); // the earlier of two areas of one identifier
+    EXPECT_EQ(table[4].Points.size(), 36u);
+
+    // The edges lie 20 km away, give or take the difference between the two planes.
+    SearchRadius = 19.5;
+    EXPECT_EQ(Texts(OfferMilitaryOperatingAreas()),
+              (std::vector<std::string>{"2 X1-A   SECTOR A", "5 X5   LATER"}));
+    SearchRadius = 20.5;
+    EXPECT_EQ(Texts(OfferMilitaryOperatingAreas()),
+              (std::vector<std::string>{"1 X1   BIG SQUARE", "2 X1-A   SECTOR A", "5 X5   LATER"}));
+
+    EXPECT_EQ(Str(AddMilitaryOperatingAreas({1, 2})),
+              "Imported the following military operations areas from DAFIF\n\n"
+              "    X1   BIG SQUARE\n    X1-A   SECTOR A\n");
+    std::map<std::string, const Dravik_Chunk_MilitaryOperatingArea *> chunks;
+    for (auto it = Dravik_GetMilitaryOperatingAreas(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment())
+        chunks[Str(it.Value()->GetInstanceName())] = it.Value();
+    ASSERT_EQ(chunks.size(), 2u);
+    const Dravik_Chunk_MilitaryOperatingArea *x1 = chunks["X1"];
+    EXPECT_EQ(Str(x1->GetLongName()), "BIG SQUARE");
+    EXPECT_EQ(Str(x1->GetNotes()), "Controlling Agency: A\nFloor as encoded in the DAFIF database: SFC\n"
+                                   "Ceiling as encoded in the DAFIF database: FL180\nImported from DAFIF");
+    EXPECT_EQ(x1->GetFloor().GetReference(), Dravik_AltitudeReference_AGL);
+    EXPECT_NEAR(x1->GetCeiling().GetMagnitude(), 5486.4, 1e-9);
+    EXPECT_EQ(x1->GetPoints().GetLength(), 4);
+    EXPECT_EQ(Str(chunks["X1-A"]->GetNotes()),
+              "ICAO Code: KX\nCommunications Name: RADIO\n"
+              "Floor as encoded in the DAFIF database: 500AGL\n"
+              "Ceiling as encoded in the DAFIF database: UNLTD\nImported from DAFIF");
+}
+
+// A value a segment needs but the table leaves empty, and an altitude that cannot be read, end
+// the reading with the table and the row named.
+TEST_F(DAFIFImport, DamagedAreaTablesNameTheTableAndRow) {
+    struct Case {
+        const char *What;
+        fx::Row Area;
+        fx::Row Segment;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"empty corner",
+         fx::Airspace("X1", "", "M", "N", "", "", "", "SFC", "SFC"),
+         {"X1", "", "1", "G", "", fx::Number(RefLon), fx::Number(RefLat), fx::Number(RefLon), "", "", "", "",
+          "", ""},
+         "SUAS.TXT"},
+        {"unreadable radius",
+         fx::Airspace("X1", "", "M", "N", "", "", "", "SFC", "SFC"),
+         {"X1", "", "1", "C", "", "", "", "", fx::Number(RefLat), fx::Number(RefLon), "abc", "", "", ""},
+         "RADIUS1"},
+        {"bad altitude", fx::Airspace("X1", "", "M", "N", "", "", "", "5000 MSL", "SFC"),
+         fx::Circle("X1", "", 1, {RefLon, RefLat}, 1), "Bad altitude \"5000 MSL\""},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(Root / "DAFIFT");
+        fx::Table a = fx::AirspaceTable(), s = fx::SegmentTable();
+        a.Rows = {fx::Airspace("X0", "", "M", "FINE", "", "", "", "SFC", "SFC"), c.Area};
+        s.Rows = {fx::Circle("X0", "", 1, {RefLon, RefLat}, 1), c.Segment};
+        fx::WriteTable(Root, a);
+        fx::WriteTable(Root, s);
+        try {
+            GetTable_MOA();
+            ADD_FAILURE() << c.What << " read";
+        } catch (const KV_Exception &e) {
+            const std::string all = Str(e.GetName()) + "\n" + Str(e.GetDescription());
+            EXPECT_NE(all.find(c.Expected), std::string::npos) << c.What << ": " << all;
+            EXPECT_NE(all.find("row 3"), std::string::npos) << c.What << ": " << all;
+            EXPECT_NE(all.find(std::string(c.What) == "bad altitude" ? "SUAS_PAR.TXT" : "SUAS.TXT"),
+                      std::string::npos)
+                << c.What << ": " << all;
+        }
+    }
+    EXPECT_EQ(Dravik_GetMilitaryOperatingAreas(*Dravik_GetCurrentCase()).IsValid(), false);
 }
 
 } // namespace

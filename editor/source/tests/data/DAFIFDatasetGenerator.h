@@ -131,6 +131,69 @@ inline Row Waypoint(const std::string &ident, const std::string &description, co
     return {ident, "XX", description, icao, usage, Number(lat), Number(lon)};
 }
 
+inline Table AirspaceTable() {
+    return {
+        "DAFIFT\\SUAS\\SUAS_PAR.TXT",
+        {"SUAS_IDENT", "SECTOR", "TYPE", "NAME", "ICAO", "CON_AGCY", "COMM_NAME", "UPPER_ALT", "LOWER_ALT"},
+        {}};
+}
+inline Row Airspace(const std::string &ident, const std::string &sector, const std::string &type,
+                    const std::string &name, const std::string &icao, const std::string &agency,
+                    const std::string &comm, const std::string &upper, const std::string &lower) {
+    return {ident, sector, type, name, icao, agency, comm, upper, lower};
+}
+
+inline Table SegmentTable() {
+    return {"DAFIFT\\SUAS\\SUAS.TXT",
+            {"SUAS_IDENT", "SECTOR", "SEG_NBR", "SHAP", "WGS_DLAT1", "WGS_DLONG1", "WGS_DLAT2", "WGS_DLONG2",
+             "WGS_DLAT0", "WGS_DLONG0", "RADIUS1", "RADIUS2", "BEARING1", "BEARING2"},
+            {}};
+}
+struct LongLat {
+    double Lon, Lat;
+};
+// A straight segment from a to b.
+inline Row Edge(const std::string &ident, const std::string &sector, int number, LongLat a, LongLat b) {
+    return {ident,
+            sector,
+            std::to_string(number),
+            "G",
+            Number(a.Lat),
+            Number(a.Lon),
+            Number(b.Lat),
+            Number(b.Lon),
+            "",
+            "",
+            "",
+            "",
+            "",
+            ""};
+}
+inline Row Circle(const std::string &ident, const std::string &sector, int number, LongLat centre,
+                  double nm) {
+    return {ident,
+            sector,
+            std::to_string(number),
+            "C",
+            "",
+            "",
+            "",
+            "",
+            Number(centre.Lat),
+            Number(centre.Lon),
+            Number(nm),
+            "",
+            "",
+            ""};
+}
+
+// Four straight segments around the square of the corners, corner to corner.
+inline std::vector<Row> Square(const std::string &ident, const std::string &sector, LongLat sw, LongLat ne) {
+    const LongLat nw{sw.Lon, ne.Lat}, se{ne.Lon, sw.Lat};
+    return {Edge(ident, sector, 1, sw, se), Edge(ident, sector, 2, se, ne), Edge(ident, sector, 3, ne, nw),
+            Edge(ident, sector, 4, nw, sw)};
+}
+
 // A dataset of many waypoints spread evenly in longitude and latitude within spanDegrees of the
 // reference point, for measuring the reading and the search.
 inline void WriteSyntheticWaypoints(const std::filesystem::path &root, double lon, double lat, int count,
@@ -146,6 +209,30 @@ inline void WriteSyntheticWaypoints(const std::filesystem::path &root, double lo
                                   lat + fy * spanDegrees));
     }
     WriteTable(root, t);
+}
+
+// A dataset of special-use areas, each a ring of segmentsPerArea straight segments, their centres
+// spread evenly within spanDegrees of the reference point.
+inline void WriteSyntheticAreas(const std::filesystem::path &root, double lon, double lat, int count,
+                                int segmentsPerArea, double spanDegrees) {
+    WriteFile(root / "VERSION", VersionText(7));
+    Table areas = AirspaceTable(), segments = SegmentTable();
+    const int side = int(std::ceil(std::sqrt(double(count))));
+    for (int i = 0; i < count; ++i) {
+        const std::string ident = "A" + std::to_string(i);
+        const double cx = lon + ((i % side) / double(side - 1) * 2 - 1) * spanDegrees,
+                     cy = lat + ((i / side) / double(side - 1) * 2 - 1) * spanDegrees;
+        areas.Rows.push_back(
+            Airspace(ident, "", "M", "AREA " + std::to_string(i), "", "AGENCY", "", "FL180", "SFC"));
+        const double pi = 3.14159265358979323846;
+        for (int k = 0; k < segmentsPerArea; ++k) {
+            const double a = 2 * pi * k / segmentsPerArea, b = 2 * pi * (k + 1) / segmentsPerArea;
+            segments.Rows.push_back(Edge(ident, "", k + 1, {cx + 0.05 * std::cos(a), cy + 0.05 * std::sin(a)},
+                                         {cx + 0.05 * std::cos(b), cy + 0.05 * std::sin(b)}));
+        }
+    }
+    WriteTable(root, areas);
+    WriteTable(root, segments);
 }
 
 } // namespace dafif_fixture
