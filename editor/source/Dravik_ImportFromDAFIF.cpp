@@ -13,6 +13,7 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_SubsystemManager.h"
+#include "Dravik_WarningSet.h"
 
 #include "KVCG_Line.h"
 #include "KVCG_TurtleCursor.h"
@@ -35,6 +36,7 @@
 #include "KVGIS_ProjectionFamily.h"
 #include "KVLOW_Char.h"
 #include "KV_AccumulatingIterator.h"
+#include "KV_Angles.h"
 #include "KV_DelimitedColumnTextStreamParser.h"
 #include "KV_Exception.h"
 #include "KV_FileUtils.h"
@@ -49,6 +51,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace Dravik_ImportFromDAFIF {
@@ -79,6 +82,7 @@ constexpr ElementKindTexts KindTexts[] = {
     {"Runway(s)", "runways"},
     {"VTOL Pad(s)", "VTOL pads"},
     {"Military Operations Area(s)", "military operations areas"},
+    {"Military Training Route(s)", "military training routes"},
 };
 
 const ElementKindTexts &CurrentKindTexts() {
@@ -507,6 +511,9 @@ void ImportFromDAFIF() {
         break;
     case ImportElement_MilitaryOperatingAreas:
         ImportMilitaryOperatingAreas();
+        break;
+    case ImportElement_MilitaryTrainingRoutes:
+        ImportMilitaryTrainingRoutes();
         break;
     }
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
@@ -1403,6 +1410,291 @@ void ImportMilitaryOperatingAreas() {
     AddMilitaryOperatingAreas(ChooseFrom(OfferMilitaryOperatingAreas()));
 }
 
+// -------------------------------------------------------------------------------------------------
+// Military training routes.
+
+namespace {
+constexpr double MaxTurnDegrees = 269;
+constexpr double TurnStepDegrees = 30;
+constexpr double NearCircleFactor = 1.01;
+
+// One point row of a route.
+struct MTRSegmentElementType {
+    KV_String PointIdentifier;
+    KV_String NextPointIdentifier;
+    Dravik_Altitude EnRouteAltitude{0, Dravik_AltitudeReference_AGL};
+    double LeftWidth = UndefinedNumber;
+    double RightWidth = UndefinedNumber;
+    char UsageCode = 0;
+    KV_Point<double> Location{0, 0}; // storage coordinates
+    double TurnRadius = UndefinedNumber;
+    char TurnDirection = ' ';
+};
+
+struct MTRTable {
+    std::vector<MTRElementType> Routes;
+    std::vector<KV_String> Warnings;
+};
+
+TableCache<MTRTable> &MTRCache() {
+    static TableCache<MTRTable> cache;
+    return cache;
+}
+
+double NauticalMilesIfDefined(double v) {
+    return Util_IsDefinedValue(v) ? v * NauticalMilesToMeters : v;
+}
+
+KVCG_TurtleCursor Turned(KVCG_TurtleCursor cursor, double degrees, double radius, bool right) {
+    if (right)
+        cursor.TurnRight(degrees, radius);
+    else
+        cursor.TurnLeft(degrees, radius);
+    return cursor;
+}
+
+// The route's points from its start: each point once, up to an exit point or a point without
+// a next one, each followed by the arc points of its turn.
+void ChainRoute(MTRElementType &route, const std::vector<MTRSegmentElementType> &points,
+                std::vector<KV_String> &warnings, const KV_String &table) {
+    const MTRSegmentElementType *current = nullptr;
+    for (const MTRSegmentElementType &p : points)
+        if (p.UsageCode == 'S') {
+            current = &p;
+            break;
+        }
+    if (!current) {
+        warnings.push_back("The military training route " + Quoted(route.Identifier) +
+                           " has no start point (usage code \"S\") in " + Quoted(table) +
+                           "; it is left out.");
+        return;
+    }
+    std::unordered_set<const MTRSegmentElementType *> visited;
+    while (current && visited.insert(current).second) {
+        const MTRSegmentElementType *next = nullptr;
+        if (current->UsageCode != 'X')
+            for (const MTRSegmentElementType &p : points)
+                if (p.PointIdentifier == current->NextPointIdentifier) {
+                    next = &p;
+                    break;
+                }
+        Dravik_MilitaryTrainingRouteSegment segment =
+            route.Segments.empty() ? Dravik_MilitaryTrainingRouteSegment() : route.Segments.back();
+        segment.SetLocation(current->Location);
+        if (Util_IsDefinedValue(current->LeftWidth))
+            segment.SetLeftWidth(current->LeftWidth);
+        if (Util_IsDefinedValue(current->RightWidth))
+            segment.SetRightWidth(current->RightWidth);
+        if (next)
+            segment.SetFloor(current->EnRouteAltitude);
+        segment.SetWidthVariation(Dravik_Chunk_MilitaryTrainingRoute_VariationType(0));
+        segment.SetFloorVariation(Dravik_Chunk_MilitaryTrainingRoute_VariationType(0));
+        segment.SetLabelTextMethod(Dravik_MilitaryTrainingRouteSegment::LabelText_Default);
+        route.Segments.push_back(segment);
+        if (route.Segments.size() >= 2 && next && Util_IsDefinedValue(current->TurnRadius) &&
+            current->TurnDirection != ' ') {
+            const KVGIS_CoordinateSystemOptions_XY options(
+                current->Location, Dravik_GetStoreageCoordinateSystem(), "User-defined XY coordinate system",
+                KVGIS_Point(0, 0), KVGIS_CoordinateSystemOptions_XY::GetMeterUnits());
+            const KVGIS_CoordinateSystem plane = KVGIS_CreateCoordinateSystem_XY(
+                options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84)));
+            const KVGIS_CoordinateSystemTransformation to =
+                KVGIS_GetTransformation(Dravik_GetStoreageCoordinateSystem(), plane);
+            const KVGIS_CoordinateSystemTransformation back =
+                KVGIS_GetTransformation(plane, Dravik_GetStoreageCoordinateSystem());
+            const KV_Point<double> b = to.Transform(route.Segments[route.Segments.size() - 2].GetLocation());
+            Dravik_MilitaryTrainingRouteSegment arc = segment;
+            arc.SetLabelTextMethod(Dravik_MilitaryTrainingRouteSegment::LabelText_None);
+            for (const KV_Point<double> &a :
+                 TurnArcPoints(b, to.Transform(current->Location), to.Transform(next->Location),
+                               current->TurnRadius, current->TurnDirection == 'R')) {
+                arc.SetLocation(back.Transform(a));
+                route.Segments.push_back(arc);
+            }
+        }
+        current = next;
+    }
+}
+
+MTRTable ReadRoutes(const KV_FileName &parFile) {
+    MTRTable result;
+    result.Routes = ReadRows<MTRElementType>(parFile, [](TableReader &r) {
+        const int32_t ident = r.Column("MTR_IDENT"), orig = r.Column("ORIG_ACT"), sch = r.Column("SCH_ACT"),
+                      eff = r.Column("EFF_TIMES"), region = r.Column("ICAO_REGION");
+        return [&r, ident, orig, sch, eff, region](MTRElementType &row) {
+            row.Identifier = r.Text(ident);
+            row.OriginatingActivity = r.Text(orig);
+            row.SchedulingUnit = r.Text(sch);
+            row.EffectiveTimes = r.Text(eff);
+            row.ICAORegion = r.Text(region);
+            return true;
+        };
+    });
+    const KV_FileName file = GetTableFileName("DAFIFT\\MTR\\MTR.TXT");
+    const KV_String path = file.GetAbsolutePathName();
+    TableReader r(file);
+    const int32_t ident = r.Column("MTR_IDENT"), point = r.Column("PT_IDENT"), next = r.Column("NX_POINT"),
+                  desc = r.Column("ENRALT_DESC"), alt = r.Column("ENR_ALT1"), left = r.Column("MTR_WIDTH_L"),
+                  right = r.Column("MTR_WIDTH_R"), usage = r.Column("USAGE_CD"), lat = r.Column("WGS_DLAT"),
+                  lon = r.Column("WGS_DLONG"), radius = r.Column("TURN_RAD"),
+                  direction = r.Column("TURN_DIR");
+    KV_Map<KV_String, int32_t> routeOfIdent;
+    std::vector<std::vector<MTRSegmentElementType>> pointsOfRoute;
+    const KVGIS_CoordinateSystemTransformation toStorage = Get_DAFIF_To_Storeage_Transformation();
+    for (r.Parser.AdvanceToNextRow(); r.Parser.RowAvailable(); r.Parser.AdvanceToNextRow()) {
+        MTRSegmentElementType p;
+        const KV_String route = r.Text(ident);
+        p.PointIdentifier = r.Text(point);
+        p.NextPointIdentifier = r.Text(next);
+        const KV_String description = r.Text(desc), altitude = r.Text(alt);
+        if (description.GetLength() == 0 || description == "AS")
+            p.EnRouteAltitude = Dravik_Altitude(-9999 * FeetToMeters, Dravik_AltitudeReference_AGL);
+        else if (description == "AB")
+            p.EnRouteAltitude = Dravik_Altitude(0, Dravik_AltitudeReference_AGL);
+        else
+            try {
+                p.EnRouteAltitude = ParseDAFIFAltitude(altitude);
+            } catch (const KV_Exception &e) {
+                r.Parser.RaiseError(e.GetDescription());
+            }
+        p.LeftWidth = NauticalMilesIfDefined(Util_GetNumberIfPresent(r.Parser, left));
+        p.RightWidth = NauticalMilesIfDefined(Util_GetNumberIfPresent(r.Parser, right));
+        const KV_String usageText = r.Text(usage);
+        if (usageText.GetLength() > 0)
+            p.UsageCode = usageText[0];
+        else
+            result.Warnings.push_back("The point " + Quoted(p.PointIdentifier) +
+                                      " of the military training route " + Quoted(route) +
+                                      " has no usage code (row " + KV_ToString(r.Parser.GetRowNumber()) +
+                                      " of " + Quoted(path) + ").");
+        p.Location = toStorage.Transform(r.Point(lon, lat));
+        p.TurnRadius = NauticalMilesIfDefined(Util_GetNumberIfPresent(r.Parser, radius));
+        const KV_String directionText = r.Text(direction);
+        p.TurnDirection = directionText.GetLength() > 0 ? directionText[0] : ' ';
+        int32_t at = -1;
+        if (!routeOfIdent.GetValue(route, at)) {
+            at = static_cast<int32_t>(pointsOfRoute.size());
+            routeOfIdent[route] = at;
+            pointsOfRoute.emplace_back();
+        }
+        pointsOfRoute[static_cast<size_t>(at)].push_back(std::move(p));
+    }
+    const std::vector<MTRSegmentElementType> none;
+    for (MTRElementType &route : result.Routes) {
+        int32_t at = -1;
+        ChainRoute(route,
+                   routeOfIdent.GetValue(route.Identifier, at) ? pointsOfRoute[static_cast<size_t>(at)]
+                                                               : none,
+                   result.Warnings, path);
+    }
+    return result;
+}
+
+const MTRTable &RouteTable() {
+    // The table's rows are the one table of routes; the cache keeps it under MTR_PAR.TXT.
+    const std::vector<MTRTable> &tables =
+        MTRCache().Get("DAFIFT\\MTR\\MTR_PAR.TXT",
+                       [](const KV_FileName &file) { return std::vector<MTRTable>{ReadRoutes(file)}; });
+    return tables.front();
+}
+} // namespace
+
+std::vector<KV_Point<double>> TurnArcPoints(const KV_Point<double> &b, const KV_Point<double> &p,
+                                            const KV_Point<double> &q, double radius, bool right) {
+    KVCG_TurtleCursor cursor(p, 0, false);
+    cursor.TurnToFacePoint(b, 0);
+    cursor.TurnLeft(180, 0);
+    const KVCG_TurtleCursor side = Turned(cursor, 90, 0, right);
+    KVCG_TurtleCursor centre = side;
+    centre.GoForward(radius);
+    std::vector<KV_Point<double>> points;
+    if (KV_Distance(centre.GetLocation(), q) <= NearCircleFactor * radius)
+        return points;
+    int32_t best = 0;
+    double bestAngle = Highest;
+    for (int32_t k = 0; k <= MaxTurnDegrees; ++k) {
+        KVCG_TurtleCursor at = Turned(cursor, k, radius, right);
+        const double heading = at.GetHeading();
+        at.TurnToFacePoint(q, 0);
+        const double angle = KV_GetAngleBetweenHeadings(heading, at.GetHeading());
+        if (angle < bestAngle) {
+            bestAngle = angle;
+            best = k;
+        }
+    }
+    const int32_t n = static_cast<int32_t>(std::ceil(best / TurnStepDegrees));
+    for (int32_t j = 1; j <= n; ++j)
+        points.push_back(Turned(cursor, j * double(best) / n, radius, right).GetLocation());
+    return points;
+}
+
+const std::vector<MTRElementType> &GetTable_MTR() {
+    return RouteTable().Routes;
+}
+
+const std::vector<KV_String> &GetTable_MTR_Warnings() {
+    return RouteTable().Warnings;
+}
+
+ChoiceList OfferMilitaryTrainingRoutes() {
+    Dravik_Case &aCase = CurrentCase();
+    const double radius = GetSearchRadiusInMeters();
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    const KV_Point<double> q = toPlane.Transform(Dravik_GetSite(aCase)->GetReferencePointLocation());
+    const std::vector<MTRElementType> &table = GetTable_MTR();
+    ChoiceList choices;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].Segments.empty())
+            continue;
+        KVCG_Line line;
+        line.BeginSegment();
+        for (const Dravik_MilitaryTrainingRouteSegment &s : table[i].Segments)
+            line.AddPoint(s.GetLocation());
+        line.EndSegment();
+        if (toPlane.Transform(line).CalculateDistanceTo(q) <= radius)
+            choices.push_back({static_cast<int32_t>(i + 1), table[i].Identifier});
+    }
+    return choices;
+}
+
+KV_String AddMilitaryTrainingRoutes(const std::vector<int32_t> &ids) {
+    const std::vector<MTRElementType> &table = GetTable_MTR();
+    KV_StringStream message = StartMessage("Imported the following military training routes from DAFIF");
+    for (int32_t id : ids) {
+        const MTRElementType &route = RowOfId(table, id);
+        KV_String notes;
+        const std::pair<const char *, const KV_String *> lines[] = {
+            {"Originating Activity: ", &route.OriginatingActivity},
+            {"Scheduling Unit: ", &route.SchedulingUnit},
+            {"Effective Times: ", &route.EffectiveTimes},
+            {"ICAO Region: ", &route.ICAORegion}};
+        for (const auto &[label, value] : lines)
+            if (value->GetLength() > 0)
+                notes += label + *value + "\n";
+        notes += ImportedNote;
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> segments;
+        segments.SetLength(static_cast<int32_t>(route.Segments.size()),
+                           Dravik_MilitaryTrainingRouteSegment());
+        for (size_t i = 0; i < route.Segments.size(); ++i)
+            segments[static_cast<int32_t>(i)] = route.Segments[i];
+        Dravik_Chunk_MilitaryTrainingRoute *chunk = Dravik_AddMilitaryTrainingRoute(CurrentCase());
+        chunk->SetInstanceName(route.Identifier);
+        chunk->SetNotes(notes);
+        chunk->SetSegments(segments);
+        message << "    " << route.Identifier << nl;
+    }
+    return FinishMessage(message);
+}
+
+void ImportMilitaryTrainingRoutes() {
+    const ChoiceList choices = OfferMilitaryTrainingRoutes();
+    AddMilitaryTrainingRoutes(ChooseFrom(choices));
+    Dravik_WarningSet warnings;
+    for (const KV_String &w : GetTable_MTR_Warnings())
+        warnings.AddWarning(w);
+    warnings.DisplayWarnings("importing military training routes from DAFIF");
+}
+
 } // namespace Dravik_ImportFromDAFIF
 
 namespace {
@@ -1434,4 +1726,8 @@ void Dravik_ImportFromDAFIF_VTOLPads() {
 
 void Dravik_ImportFromDAFIF_MilitaryOperatingAreas() {
     RunImport(Dravik_ImportFromDAFIF::ImportElement_MilitaryOperatingAreas);
+}
+
+void Dravik_ImportFromDAFIF_MilitaryTrainingRoutes() {
+    RunImport(Dravik_ImportFromDAFIF::ImportElement_MilitaryTrainingRoutes);
 }

@@ -10,6 +10,7 @@
 // dataset chosen later is read from its own tables; a table whose reading failed is not kept.
 
 #include "Dravik_Altitude.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 
 #include "KVF_StandardDialogBox.h"
 #include "KV_FileName.h"
@@ -33,6 +34,7 @@ void Dravik_ImportFromDAFIF_Waypoints();
 void Dravik_ImportFromDAFIF_Runways();
 void Dravik_ImportFromDAFIF_VTOLPads();
 void Dravik_ImportFromDAFIF_MilitaryOperatingAreas();
+void Dravik_ImportFromDAFIF_MilitaryTrainingRoutes();
 
 namespace Dravik_ImportFromDAFIF {
 
@@ -43,6 +45,7 @@ enum ImportElementType : int32_t {
     ImportElement_Runways = 3,
     ImportElement_VTOLPads = 4,
     ImportElement_MilitaryOperatingAreas = 5,
+    ImportElement_MilitaryTrainingRoutes = 6,
 };
 
 // The kind of the import under way.
@@ -242,6 +245,25 @@ void AddSegmentPoints(MOAElementType &area, const MOASegmentElementType &segment
 
 const std::vector<MOAElementType> &GetTable_MOA();
 
+// One training route with its segments chained from its start point, turns included.
+struct MTRElementType {
+    KV_String Identifier;
+    KV_String OriginatingActivity;
+    KV_String SchedulingUnit;
+    KV_String EffectiveTimes;
+    KV_String ICAORegion;
+    std::vector<Dravik_MilitaryTrainingRouteSegment> Segments;
+};
+const std::vector<MTRElementType> &GetTable_MTR();
+// What the reading of the route tables passed over: points without a usage code, routes without
+// a start point.
+const std::vector<KV_String> &GetTable_MTR_Warnings();
+// The points along the turn at p, in a plane in metres: the course comes from b, the circle of
+// the radius touches it at p, turning right or left, and the points end where the course leads
+// most nearly straight to q. None when q lies on or near the circle.
+std::vector<KV_Point<double>> TurnArcPoints(const KV_Point<double> &b, const KV_Point<double> &p,
+                                            const KV_Point<double> &q, double radius, bool right);
+
 // The element imports in two halves: what lies within the radius, as choices, and the adding
 // of the chosen ids to the current case, which records the history event and answers its text.
 ChoiceList OfferRunways();
@@ -254,6 +276,8 @@ ChoiceList OfferWaypoints();
 KV_String AddWaypoints(const std::vector<int32_t> &ids);
 ChoiceList OfferMilitaryOperatingAreas();
 KV_String AddMilitaryOperatingAreas(const std::vector<int32_t> &ids);
+ChoiceList OfferMilitaryTrainingRoutes();
+KV_String AddMilitaryTrainingRoutes(const std::vector<int32_t> &ids);
 
 void ImportAirfield();
 void ImportRunways();
@@ -261,6 +285,7 @@ void ImportVTOLPads();
 void ImportNavAids();
 void ImportWaypoints();
 void ImportMilitaryOperatingAreas();
+void ImportMilitaryTrainingRoutes();
 
 // The whole command of the current kind.
 void ImportFromDAFIF();

@@ -740,3 +740,150 @@ TEST_F(DAFIFImport, DamagedAreaTablesNameTheTableAndRow) {
 }
 
 } // namespace
+
+namespace {
+
+// Turns in their plane: the course comes along +X to the origin.
+TEST(DAFIFRouteTurns, ArcPointsEndWhereTheCourseLeadsToTheNextPoint) {
+    const struct {
+        const char *What;
+        KV_Point<double> Q;
+        bool Right;
+        std::vector<KV_Point<double>> Expected;
+    } cases[] = {
+        {"right quarter", {1000, -5000}, true, {{500, -133.97}, {866.03, -500}, {1000, -1000}}},
+        {"left quarter", {1000, 5000}, false, {{500, 133.97}, {866.03, 500}, {1000, 1000}}},
+        {"straight ahead", {5000, 0}, true, {}},
+        {"next point on the circle", {1000, -1000}, true, {}},
+    };
+    for (const auto &c : cases) {
+        const auto points = TurnArcPoints({-1000, 0}, {0, 0}, c.Q, 1000, c.Right);
+        ASSERT_EQ(points.size(), c.Expected.size()) << c.What;
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x, c.Expected[i].x, 0.01) << c.What << " " << i;
+            EXPECT_NEAR(points[i].y, c.Expected[i].y, 0.01) << c.What << " " << i;
+        }
+    }
+}
+
+TEST_F(DAFIFImport, RoutesChainFromTheirStartPoint) {
+    auto at = [](double x, double y) {
+        const KV_Point<double> p = AtPlane(x, y);
+        return fx::LongLat{p.x, p.y};
+    };
+    fx::Table routes = fx::RouteTable();
+    routes.Rows = {{"IR1", "A1", "", "0700-2200", "", "202401"},
+                   {"IR2", "", "SCH", "", "K7", "202401"},
+                   {"IR3", "", "", "", "", "202401"},
+                   {"IR4", "", "", "", "", "202401"},
+                   {"FAR", "", "", "", "", "202401"}};
+    fx::WriteTable(Root, routes);
+    fx::Table t = fx::RoutePointTable();
+    const std::vector<fx::RoutePoint> points = {
+        // IR1: S1 -> A -> B -> X1, with an exit that names another point.
+        {"IR1", "A", "B", "", "", "", "", "", at(1000, 0), "", ""},
+        {"IR1", "S1", "A", "ALT", "FL100", "4", "", "S", at(0, 0), "1", "R"},
+        {"IR1", "B", "X1", "AB", "", "", "2", "", at(2000, 0), "", ""},
+        {"IR1", "X1", "S1", "ALT", "5000MSL", "", "", "X", at(3000, 0), "", ""},
+        {"IR1", "A", "S1", "ALT", "500AGL", "", "", "", at(9000, 9000), "",
+         ""}, // the second A is not reached
+        // IR2: a cycle back to its start, and a point without usage code.
+        {"IR2", "P", "Q", "AS", "FL999", "", "", "S", at(0, 1000), "", ""},
+        {"IR2", "Q", "P", "", "", "", "", "", at(0, 2000), "", ""},
+        // IR3: no start point.
+        {"IR3", "P", "Q", "", "", "", "", "", at(0, 0), "", ""},
+        // IR4: a start point whose next point is missing.
+        {"IR4", "P", "NONE", "ALT", "FL100", "", "", "S", at(500, 500), "", ""},
+        // FAR: both points outside the radius, the leg between them passes within it.
+        {"FAR", "W", "E", "", "", "", "", "S", at(-30000, 5000), "", ""},
+        {"FAR", "E", "", "", "", "", "", "X", at(30000, 5000), "", ""},
+    };
+    for (const auto &p : points)
+        t.Rows.push_back(fx::RoutePointRow(p));
+    fx::WriteTable(Root, t);
+
+    try {
+        GetTable_MTR();
+    } catch (const KV_Exception &e) {
+        FAIL() << Str(e.GetName()) << ": " << Str(e.GetDescription());
+    }
+    const auto &table = GetTable_MTR();
+    ASSERT_EQ(table.size(), 5u);
+    const auto &ir1 = table[0].Segments;
+    ASSERT_EQ(ir1.size(), 4u);
+    const double x[] = {0, 1000, 2000, 3000};
+    const auto plane =
+        InPlaneOf(KV_Point<double>(RefLon, RefLat),
+                  {ir1[0].GetLocation(), ir1[1].GetLocation(), ir1[2].GetLocation(), ir1[3].GetLocation()});
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(plane[i].x, x[i], 10.0)
+            << i; // the search plane's sphere and the case's plane differ a little
+    EXPECT_NEAR(ir1[0].GetLeftWidth(), 7408, 1e-9);
+    EXPECT_NEAR(ir1[0].GetRightWidth(), 1524, 1e-9);
+    EXPECT_NEAR(ir1[2].GetLeftWidth(), 7408, 1e-9); // carried over
+    EXPECT_NEAR(ir1[2].GetRightWidth(), 3704, 1e-9);
+    EXPECT_NEAR(ir1[0].GetFloor().GetMagnitude(), 3048, 1e-9);
+    EXPECT_NEAR(ir1[1].GetFloor().GetMagnitude(), -3047.6952, 1e-9); // empty code
+    EXPECT_NEAR(ir1[2].GetFloor().GetMagnitude(), 0, 1e-9);          // "AB"
+    EXPECT_NEAR(ir1[3].GetFloor().GetMagnitude(), 0, 1e-9);          // the exit keeps B's floor
+    EXPECT_EQ(ir1[0].GetLabelTextMethod(), Dravik_MilitaryTrainingRouteSegment::LabelText_Default);
+
+    EXPECT_EQ(table[1].Segments.size(), 2u); // P, Q, and not P again
+    EXPECT_TRUE(table[2].Segments.empty());
+    ASSERT_EQ(table[3].Segments.size(), 1u);
+    EXPECT_NEAR(table[3].Segments[0].GetFloor().GetMagnitude(), 304.8, 1e-9);
+
+    std::vector<std::string> warnings;
+    for (const KV_String &w : GetTable_MTR_Warnings())
+        warnings.push_back(Str(w));
+    // The points A, B, the second A, Q and IR3's P have no usage code; IR3 has no start.
+    ASSERT_EQ(warnings.size(), 6u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("\"A\" of the military training route \"IR1\" has no usage code (row 2 of"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings.back().find("\"IR3\" has no start point"), std::string::npos) << warnings.back();
+
+    SearchRadius = 6;
+    EXPECT_EQ(Texts(OfferMilitaryTrainingRoutes()),
+              (std::vector<std::string>{"1 IR1", "2 IR2", "4 IR4", "5 FAR"}));
+    SearchRadius = 4;
+    EXPECT_EQ(Texts(OfferMilitaryTrainingRoutes()), (std::vector<std::string>{"1 IR1", "2 IR2", "4 IR4"}));
+
+    EXPECT_EQ(Str(AddMilitaryTrainingRoutes({1, 2})),
+              "Imported the following military training routes from DAFIF\n\n    IR1\n    IR2\n");
+    std::map<std::string, std::string> notes;
+    for (auto it = Dravik_GetMilitaryTrainingRoutes(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment())
+        notes[Str(it.Value()->GetInstanceName())] = Str(it.Value()->GetNotes());
+    EXPECT_EQ(notes["IR1"], "Originating Activity: A1\nEffective Times: 0700-2200\nImported from DAFIF");
+    EXPECT_EQ(notes["IR2"], "Scheduling Unit: SCH\nICAO Region: K7\nImported from DAFIF");
+}
+
+TEST_F(DAFIFImport, RouteTurnsAddArcPointsAfterTheTurningPoint) {
+    auto at = [](double x, double y) {
+        const KV_Point<double> p = AtPlane(x, y);
+        return fx::LongLat{p.x, p.y};
+    };
+    fx::Table routes = fx::RouteTable();
+    routes.Rows = {{"VR1", "", "", "", "", "202401"}};
+    fx::WriteTable(Root, routes);
+    fx::Table t = fx::RoutePointTable();
+    // Along +X to P, then a right turn of 1 NM towards a point far to the south.
+    for (const fx::RoutePoint &p :
+         std::vector<fx::RoutePoint>{{"VR1", "S", "P", "", "", "", "", "S", at(-5000, 0), "1", "R"},
+                                     {"VR1", "P", "Q", "", "", "", "", "", at(0, 0), "1", "R"},
+                                     {"VR1", "Q", "", "", "", "", "", "X", at(1852, -20000), "", ""}})
+        t.Rows.push_back(fx::RoutePointRow(p));
+    fx::WriteTable(Root, t);
+    const auto &segments = GetTable_MTR()[0].Segments;
+    ASSERT_EQ(segments.size(), 6u); // S, P, three arc points, Q
+    std::vector<KV_Point<double>> locations;
+    for (const auto &s : segments)
+        locations.push_back(s.GetLocation());
+    const auto plane = InPlaneOf(locations[1], locations);
+    EXPECT_NEAR(plane[4].x, 1852, 1.0);
+    EXPECT_NEAR(plane[4].y, -1852, 1.0);
+    EXPECT_EQ(segments[2].GetLabelTextMethod(), Dravik_MilitaryTrainingRouteSegment::LabelText_None);
+    EXPECT_EQ(segments[5].GetLabelTextMethod(), Dravik_MilitaryTrainingRouteSegment::LabelText_Default);
+}
+
+} // namespace

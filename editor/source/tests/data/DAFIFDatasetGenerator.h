@@ -73,7 +73,9 @@ inline std::string Number(double v) {
     return text;
 }
 
-// Columns of each table as the import reads them, with a column it does not read among them.
+// Columns of each table as the import reads them, with a column it does not read among them. A
+// table whose last cells may be empty ends in a filled column the import does not read: the
+// parser does not count an empty cell after a line's last tab.
 inline Table AirfieldTable() {
     return {"DAFIFT\\ARPT\\ARPT.TXT",
             {"ARPT_IDENT", "NAME", "STATE_PROV", "FAA_HOST_ID", "ICAO", "ELEV", "MAG_VAR", "WGS_DLAT",
@@ -192,6 +194,27 @@ inline std::vector<Row> Square(const std::string &ident, const std::string &sect
     const LongLat nw{sw.Lon, ne.Lat}, se{ne.Lon, sw.Lat};
     return {Edge(ident, sector, 1, sw, se), Edge(ident, sector, 2, se, ne), Edge(ident, sector, 3, ne, nw),
             Edge(ident, sector, 4, nw, sw)};
+}
+
+inline Table RouteTable() {
+    return {"DAFIFT\\MTR\\MTR_PAR.TXT",
+            {"MTR_IDENT", "ORIG_ACT", "SCH_ACT", "EFF_TIMES", "ICAO_REGION", "CYCLE_DATE"},
+            {}};
+}
+inline Table RoutePointTable() {
+    return {"DAFIFT\\MTR\\MTR.TXT",
+            {"MTR_IDENT", "PT_IDENT", "NX_POINT", "ENRALT_DESC", "ENR_ALT1", "MTR_WIDTH_L", "MTR_WIDTH_R",
+             "USAGE_CD", "WGS_DLAT", "WGS_DLONG", "TURN_RAD", "TURN_DIR", "CYCLE_DATE"},
+            {}};
+}
+struct RoutePoint {
+    std::string Route, Point, Next, AltitudeCode, Altitude, LeftNM, RightNM, Usage;
+    LongLat At;
+    std::string TurnNM, TurnDirection;
+};
+inline Row RoutePointRow(const RoutePoint &p) {
+    return {p.Route, p.Point,          p.Next,           p.AltitudeCode, p.Altitude,      p.LeftNM, p.RightNM,
+            p.Usage, Number(p.At.Lat), Number(p.At.Lon), p.TurnNM,       p.TurnDirection, "202401"};
 }
 
 // A dataset of many waypoints spread evenly in longitude and latitude within spanDegrees of the
