@@ -9,6 +9,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_ImportFromDAFIF.h"
@@ -325,5 +326,42 @@ TEST(DAFIFDialogs, AirfieldImportShowsNoRadiusAndSetsTheSite) {
     EXPECT_NEAR(site->GetReferencePointElevation(), 304.8, 1e-9);
     EXPECT_NEAR(site->GetMagneticDeclination(), 12.5, 1e-12);
     EXPECT_EQ(SearchRadius, 25.0);
+    std::filesystem::remove_all(Root);
+}
+
+TEST(DAFIFDialogs, RouteImportReportsItsWarningsInOneReportAfterAdding) {
+    Notes.clear();
+    Root = MakeDataset("routes", 7);
+    fx::Table routes = fx::RouteTable();
+    routes.Rows = {{"IR1", "A1", "", "", "", "202401"}, {"IR2", "", "", "", "", "202401"}};
+    fx::WriteTable(Root, routes);
+    fx::Table points = fx::RoutePointTable();
+    for (const fx::RoutePoint &p : std::vector<fx::RoutePoint>{
+             {"IR1", "S1", "A", "ALT", "FL100", "4", "4", "S", {RefLon, RefLat}, "", ""},
+             {"IR1", "A", "", "", "", "", "", "", {RefLon + 0.01, RefLat}, "", ""},
+             {"IR2", "P", "", "", "", "", "", "X", {RefLon, RefLat + 0.01}, "", ""}})
+        points.Rows.push_back(fx::RoutePointRow(p));
+    fx::WriteTable(Root, points);
+    RunProgramHere(MakeClient, {
+                                   [] { Start(&Dravik_ImportFromDAFIF_MilitaryTrainingRoutes); },
+                                   [] { SetOptions(Root / "VERSION", 10, 0); },
+                                   [] { Press("OK"); },
+                                   NoteList,
+                                   [] { Press("Select All"); },
+                                   [] { Press("OK"); },
+                                   NoteTitle,
+                                   [] { Screenshot("dravik-dafif-route-warnings.png"); },
+                                   [] { TypeKeyAndGoOn(VK_ESCAPE); },
+                               });
+    ASSERT_EQ(Notes.size(), 5u) << Lines(Notes);
+    EXPECT_EQ(Notes[0], "before 1024");
+    EXPECT_EQ(Notes[1], "list [IR1]");
+    EXPECT_EQ(Notes[2], "title Warning");
+    EXPECT_EQ(Notes[3], "after 1024");
+    EXPECT_EQ(Notes[4], "done");
+    std::vector<std::string> names;
+    for (auto it = Dravik_GetMilitaryTrainingRoutes(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment())
+        names.push_back(Str(it.Value()->GetInstanceName()));
+    EXPECT_EQ(names, std::vector<std::string>{"IR1"});
     std::filesystem::remove_all(Root);
 }
