@@ -887,3 +887,26 @@ TEST_F(DAFIFImport, RouteTurnsAddArcPointsAfterTheTurningPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// An airfield table without a row that can be imported ends the command before its list opens,
+// saying so, with the case unchanged.
+TEST_F(DAFIFImport, AirfieldTableWithoutUsableRowsEndsTheCommand) {
+    fx::Table t = fx::AirfieldTable();
+    t.Rows = {fx::Airfield("A1", "NO ELEVATION", "", "", "", "E000000", RefLon, RefLat)};
+    fx::WriteTable(Root, t);
+    const std::string before = Str(Dravik_GetSite(*Dravik_GetCurrentCase())->GetSiteName());
+    try {
+        ImportAirfield();
+        ADD_FAILURE() << "an empty table imported";
+    } catch (const KV_Exception &e) {
+        EXPECT_NE(Str(e.GetDescription()).find("holds no airfield that can be imported"), std::string::npos)
+            << Str(e.GetDescription());
+        EXPECT_NE(Str(e.GetDescription()).find("ARPT.TXT"), std::string::npos) << Str(e.GetDescription());
+    }
+    EXPECT_EQ(Str(Dravik_GetSite(*Dravik_GetCurrentCase())->GetSiteName()), before);
+    EXPECT_TRUE(HistoryTexts().empty());
+}
+
+} // namespace
