@@ -1,10 +1,11 @@
 #pragma once
 // The import of outside aviation data from a DAFIF dataset (edition 7: tab-delimited tables below
 // the folder of a "VERSION" file). One command per kind of element: the airfield sets the case's
-// site and reference point; runways, VTOL pads, navigational aids and waypoints within a search
-// radius of the reference point are offered in a check-box list and the chosen ones are added.
-// Each import is one user action, asks for the dataset and the radius in an options dialog whose
-// values the configuration store keeps, and records what it did in the case's history.
+// site and reference point; runways, VTOL pads, navigational aids, waypoints, military operations
+// areas and military training routes near the reference point are offered in a check-box list and
+// the chosen ones are added. Each import is one user action, asks for the dataset and the search
+// radius in an options dialog whose values the configuration store keeps, and records what it did
+// in the case's history.
 //
 // Tables are read at their first use and kept for the run, each under its own file, so another
 // dataset chosen later is read from its own tables; a table whose reading failed is not kept.
