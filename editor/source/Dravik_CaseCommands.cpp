@@ -2,6 +2,7 @@
 
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_Case_IO_Import_DVK.h"
 #include "Dravik_Case_IO_Import_OPS.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_HistoryOptions.h"
@@ -49,6 +50,7 @@ void ImportOPS(const KV_FileName &fileName, Dravik_Case &aCase) {
 
 const ImportFormat ImportFormats[] = {
     {Dravik_ContainsCase_OPS, ImportOPS, ".ops\\.opx"},
+    {Dravik_ContainsCase_DVK, Dravik_ImportCase_DVK, ".dvk"},
 };
 
 KV_String Quoted(const KV_String &text) {

@@ -1,6 +1,9 @@
 #include "Dravik_ImportFromNoiseCaseFile.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Case_IO_Import_DVK.h"
+#include "Dravik_Case_IO_Import_OPS.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
@@ -9,6 +12,12 @@
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
 #include "Dravik_SortingAndFiltering.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_FileNameQueryDialogBox.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KV_Exception.h"
 
 #include "KV_AccumulatingIterator.h"
 #include "KV_ApplicationConfigurationRegistry.h"
@@ -602,4 +611,123 @@ void AddImportedChunksToCurrentCase(Dravik_Case &importedCase, KV_RegistryFolder
                        GetApplicableInitialGroups(importedCase, *Dravik_GetCurrentCase()), folder);
     Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportNoiseCaseFile, summary + ImportDetails(copies));
 }
+namespace {
+constexpr char ImportFromCaseFileNameKey[] = "ImportFromCaseFileName";
+
+KV_String Quoted(const KV_String &text) {
+    return "\"" + text + "\"";
+}
+
+KV_String Joined(std::initializer_list<KV_String> extensions) {
+    KV_String text;
+    for (const KV_String &e : extensions)
+        text += (text.IsEmpty() ? KV_String() : KV_String(",")) + e;
+    return text;
+}
+
+KV_FileName RunImportCaseSelectionDialogBox() {
+    KVF_FileNameQueryDialogBox box;
+    box.SetQueryMode(KVF_FileNameQueryDialogBox::QueryMode_Open);
+    box.SetFileName(GetImportFromCaseFileName(GetOptionsFolder()));
+    box.SetOptionsFolderName("Dravik_SelectImportFromCaseFileNameDialogBox");
+    box.SetTitle("Select the Noise Case File to Import Data From");
+    const KV_String caseExt = Dravik_GetFileExtension_DravikCase(), ops = Dravik_GetFileExtension_OPS(),
+                    opx = Dravik_GetFileExtension_OPX(), dvk = Dravik_GetFileExtension_DVK(),
+                    ins = Dravik_GetFileExtension_INS(), inx = Dravik_GetFileExtension_INX(),
+                    inp = Dravik_GetFileExtension_RivvelVer2();
+    box.SetDefaultExtension(caseExt);
+    box.SetFileMustExist(true);
+    box.SetVerifyOnOverwrite(false);
+    box.AddFilter("All Recognized File Types", Joined({caseExt, ops, opx, dvk, ins, inx, inp}), nullptr,
+                  false);
+    box.AddFilter("Dravik Cases (*." + caseExt + ", *." + dvk + ")", Joined({caseExt, dvk}), nullptr, false);
+    box.AddFilter("OPS/OPX Files (*." + ops + ", *." + opx + ")", Joined({ops, opx}), nullptr, false);
+    box.AddFilter("Rivvel Input Files (*." + ins + ", *." + inx + ", *." + inp + ")", Joined({ins, inx, inp}),
+                  nullptr, false);
+    box.Run();
+    const KV_FileName chosen = box.GetFileName();
+    // Remembered before the file is read, so a file that fails to load is offered again.
+    KV_SetFileName(GetOptionsFolder(), ImportFromCaseFileNameKey, chosen);
+    return chosen;
+}
+
+void LoadCaseDiscardingFormat(const KV_FileName &fileName, Dravik_Case &aCase) {
+    Dravik_LoadCase(fileName, aCase);
+}
+
+void ImportOPS(const KV_FileName &fileName, Dravik_Case &aCase) {
+    Dravik_ImportCase_OPS(fileName, aCase, 0);
+}
+
+// The readers of the file kinds the import offers, in the order their recognisers are asked.
+struct ImportReader {
+    bool (*Contains)(const KV_FileName &);
+    void (*Read)(const KV_FileName &, Dravik_Case &);
+};
+const ImportReader ImportReaders[] = {
+    {Dravik_ContainsCase, LoadCaseDiscardingFormat},
+    {Dravik_ContainsCase_OPS, ImportOPS},
+    {Dravik_ContainsCase_DVK, Dravik_ImportCase_DVK},
+};
+
+class ImportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    ImportOptionsDialogBox(Dravik_Case &importedCase, const KV_FileName &fileName)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox("Importing From Noise Case File " +
+                                               Quoted(fileName.GetFileName())),
+          ImportedCase(importedCase) {
+        SetUserConfigurationFolder(
+            KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder("ImportFromDravikCaseOptionsDialogBox"));
+        AddHelpTopic("Dravik_ImportFromCase_id", 0);
+        AddImportOptionsPages(*this, ImportedCase, fileName);
+    }
+    ~ImportOptionsDialogBox() override = default;
+    bool Cust_ShowApplyButton() const override { return false; }
+
+private:
+    Dravik_Case &ImportedCase;
+};
+
+void RunImportOptionsDialogBox(Dravik_Case &importedCase, const KV_FileName &fileName) {
+    ImportOptionsDialogBox dialog(importedCase, fileName);
+    dialog.Run();
+}
+} // namespace
+
+void LoadImportCase(const KV_FileName &fileName, Dravik_Case &importedCase) {
+    try {
+        for (const ImportReader &reader : ImportReaders)
+            if (reader.Contains(fileName)) {
+                reader.Read(fileName, importedCase);
+                return;
+            }
+        throw KV_Exception("Error Reading Noise Case File", "Dravik cannot recognize the type of this file.");
+    } catch (KV_Exception &e) {
+        e.AppendToDescription("This error occurred while attempting to read data from the file " +
+                              Quoted(fileName.GetAbsolutePathName()) + ".");
+        throw;
+    }
+}
+
+void ImportFromNoiseCaseFile() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    const KV_FileName fileName = RunImportCaseSelectionDialogBox();
+    Dravik_Case importedCase;
+    LoadImportCase(fileName, importedCase);
+    RunImportOptionsDialogBox(importedCase, fileName);
+    // A failure part way through the copying would leave some copies in the case outside any
+    // closed action, where undo cannot reach them: the case is put back as it was first.
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    Dravik_Case before;
+    before.Copy(*current);
+    try {
+        AddImportedChunksToCurrentCase(importedCase);
+    } catch (...) {
+        current->Copy(before);
+        Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+        throw;
+    }
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
+
 } // namespace Dravik_ImportFromNoiseCaseFile

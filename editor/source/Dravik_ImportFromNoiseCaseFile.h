@@ -109,4 +109,13 @@ KV_UID GetOldChunkLinkFieldInfoTableIndexId(const Dravik_Chunk *chunk,
 void AddImportedChunksToCurrentCase(Dravik_Case &importedCase,
                                     KV_RegistryFolder *folder = GetOptionsFolder());
 
+// The command "Import from Noise Case File...", one user action: the analyst picks a file of any
+// kind the editor reads (remembered at once), it is read into a case of the command's own, the
+// options dialog chooses what to copy, and the copying changes the current case. A cancel or a
+// failure before the copying leaves the current case untouched and the action open; a failure
+// while copying puts the current case back as it was, closes the action and passes on.
+void ImportFromNoiseCaseFile();
+// Reads the file into the case through the first reader whose recogniser knows its content.
+void LoadImportCase(const KV_FileName &fileName, Dravik_Case &importedCase);
+
 } // namespace Dravik_ImportFromNoiseCaseFile

@@ -53,6 +53,7 @@ const Generator kGenerators[] = {
     {"plotter/source/resources/generate_resources.py"},
     {"models/airfield/tests/data/make_fixtures.py"},
     {"editor/source/tests/data/make_ops_decks.py"},
+    {"editor/source/tests/data/make_dvk_files.py"},
     {"models/route/tests/data/make_decks.py"},
     {"models/route/tests/data/make_decks.py", "--example", "examples/route"},
 };

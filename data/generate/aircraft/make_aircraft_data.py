@@ -11,6 +11,7 @@ Outputs (in data/aircraft/ by default, or the folder given as the first argument
   STATIC01.DAT  static run-up database (spectra at 250 ft around the aircraft, standard day)
   Flight02.dat  route flight noise database (spectra at 1000 ft, the route model's aircraft)
   Old-to-New Aircraft Code Table.txt  the older airfield cases' aircraft codes and today's names
+  Rivvel Old-to-New Aircraft Code Table.txt  the older route inputs' aircraft codes and records
   Example Orvat Aircraft.txt  the outside acoustic model's aircraft (name, hemisphere id, category)
   Kaldo Aircraft.txt  the rotorcraft model's aircraft names
 
@@ -458,6 +459,32 @@ def write_inm_code_table(path):
         f.write("\n".join(lines) + "\n")
 
 
+# The route model's old aircraft codes: each names an aircraft and engine of Flight02.dat, an
+# operational power code, interpolation name and power units of one of their records.
+RIVVEL_OLD_TO_NEW_CODES = [
+    (16, "FX-16", "RT-220 TURBOFAN", 3, "Variable", "%NC"),
+    (38, "TX-38", "J-85 TURBOJET", 2, "Variable", "%RPM"),
+    (130, "CX-130", "TP-56 TURBOPROP", 4, "Parallel", "ESHP"),
+    (160, "FX-16", "RT-220 TURBOFAN", 5, "Fixed", "%NC"),
+    (600, "HX-60", "TS-700 TURBINE", 2, "Variable", "%Q"),
+]
+
+
+def write_rivvel_code_table(path):
+    """Columns 5-7 old code, 73-92 aircraft, 95-114 engine, 122-123 operational power code,
+    133-140 interpolation name, 145-150 power units."""
+    lines = ["# Rivvel Old-to-New Aircraft Code Table (generated example, not measured data)",
+             "# cols 5-7 old code; 73-92 aircraft; 95-114 engine; 122-123 operational power code;",
+             "# 133-140 interpolation (Variable, Parallel or Fixed); 145-150 power units",
+             ""]
+    for code, name, engine, opc, interpolation, units in RIVVEL_OLD_TO_NEW_CODES:
+        line = (" " * 4 + str(code).rjust(3) + " " * 65 + a_field(name, 20) + "  " + a_field(engine, 20) +
+                " " * 7 + str(opc).rjust(2) + " " * 9 + a_field(interpolation, 8) + " " * 4 + a_field(units, 6))
+        lines.append(line.rstrip())
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 # The outside acoustic model's aircraft: name, noise hemisphere id (5 characters), category and
 # the power units its fixed-wing operations carry. No name is one of the airfield model's.
 ORVAT_AIRCRAFT = [
@@ -497,6 +524,7 @@ def main():
     write_route(os.path.join(out, "Flight02.dat"))
     write_code_table(os.path.join(out, "Old-to-New Aircraft Code Table.txt"))
     write_inm_code_table(os.path.join(out, "INM-to-Tessam Aircraft Code Table.txt"))
+    write_rivvel_code_table(os.path.join(out, "Rivvel Old-to-New Aircraft Code Table.txt"))
     write_orvat_list(os.path.join(out, "Example Orvat Aircraft.txt"))
     write_kaldo_list(os.path.join(out, "Kaldo Aircraft.txt"))
 

@@ -190,6 +190,40 @@ TEST_F(CaseCommands, OpenImportsAnOperationsFileOnceAndThenOpensItsConvertedCase
                                        "created by importing the .ops\\.opx file \"x.ops\""});
 }
 
+// A DVK file shows its import warnings in one report before the conversion notice; a damaged one
+// fails with its place named and leaves the open case as it was.
+TEST_F(CaseCommands, OpenConvertsADVKFileAfterItsWarnings) {
+    const fs::path dvkFolder = fs::path(SONDREL_SOURCE_DIR) / "editor/source/tests/data/dvk";
+    const fs::path damaged = Folder / "damaged.dvk";
+    fs::copy_file(dvkFolder / "changed/track_runway_undefined.dvk", damaged);
+    const fs::path old = Folder / "old.dvk";
+    fs::copy_file(dvkFolder / "full.dvk", old);
+    Run({[&] {
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, damaged);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         [&] {
+             ExpectOpenCaseKept();
+             AnswerFileDialog(W32SI_DIALOG_OPENFILE, old);
+             Request(Dravik_Subsystem_SaveAndLoad_RespondToLoadRequest);
+         },
+         NoteAndConfirm, NoteAndConfirm});
+    ASSERT_EQ(Notes.size(), 4u);
+    EXPECT_EQ(Notes[0].rfind("error: ", 0), 0u) << Notes[0];
+    EXPECT_NE(Notes[0].find("Runway \"13C\" was not defined"), std::string::npos) << Notes[0];
+    EXPECT_NE(Notes[0].find("damaged.dvk"), std::string::npos) << Notes[0];
+    EXPECT_EQ(Notes[1] + " " + Notes[2] + " " + Notes[3],
+              "dialog: Warning dialog: Converting old.dvk to old.dravik done");
+    const fs::path converted = Folder / "old.dravik";
+    EXPECT_EQ(S(GetCurrentCaseFileName().GetPathName()), converted.string());
+    EXPECT_EQ(RunwaysOnDisk(converted), (std::vector<std::string>{"09L", "27R"}));
+    Dravik_Case read;
+    Dravik_LoadCase(KV_FileName(converted.c_str()), read);
+    EXPECT_EQ(HistoryTexts(read),
+              std::vector<std::string>{"Create new Dravik case \"old.dravik\"\n\nThis case was "
+                                       "created by importing the .dvk file \"old.dvk\""});
+}
+
 TEST_F(CaseCommands, AFileNoDetectorKnowsAndDamagedCasesKeepTheOpenCase) {
     const fs::path unknown = Folder / "notes.txt";
     WriteBytes(unknown, "just some notes\n");

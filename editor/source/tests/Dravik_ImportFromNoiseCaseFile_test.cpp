@@ -1,9 +1,13 @@
 // The import from another case: its options in a store of the test's own, the summary of them,
-// and the copying from a second case in memory into the current case.
+// the copying from a second case in memory into the current case, the reading of the other file
+// by the first reader that knows it, and the whole command on the headless display with its file
+// and options dialogs answered by script.
 
+#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
 #include "DravikTestSupport.h"
 #include "FlightProfileTestSupport.h"
 
+#include "Dravik_Case_IO.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Group.h"
 #include "Dravik_Chunk_HistoryEvent.h"
@@ -13,23 +17,32 @@
 #include "Dravik_ImportFromNoiseCaseFile.h"
 #include "Dravik_RequiredChunks.h"
 #include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_InitializationService.h"
+
+#include <w32_commdlg_functions.h>
 
 #include "KV_Exception.h"
 #include "KV_Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Dravik_ImportFromNoiseCaseFile;
 
 namespace {
 using Strings = std::vector<std::string>;
-
-std::string Str(const KV_String &s) {
-    return s.GetCharPtr();
-}
 
 // A case to import from, with the required chunks every case holds (its groups among them).
 struct OtherCase : Dravik_Case {
@@ -420,4 +433,227 @@ TEST(ImportFromNoiseCaseFile, NothingChosenImportsNothing) {
     EXPECT_EQ(f.Current.GetNumChunks(), before + 1);
     EXPECT_EQ(ImportHistoryText(f.Current),
               std::string(DefaultSummary) + "\n\n\n                        IMPORT DETAILS\n\n");
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// A folder of the test's own, removed with the object.
+struct ScratchFolder {
+    fs::path Path = fs::temp_directory_path() / ("dravik_import_command_" + std::to_string(getpid()));
+    ScratchFolder() {
+        fs::remove_all(Path);
+        fs::create_directories(Path);
+    }
+    ~ScratchFolder() { fs::remove_all(Path); }
+};
+
+std::string Description(const std::function<void()> &work) {
+    try {
+        work();
+    } catch (const KV_Exception &e) {
+        return Str(e.GetName()) + ": " + Str(e.GetDescription());
+    }
+    return "(no error)";
+}
+} // namespace
+
+// The content decides the reader, never the name; a file of no kind names its absolute path.
+TEST(ImportFromNoiseCaseFile, TheFirstReaderThatKnowsTheContentReadsIt) {
+    ScratchFolder folder;
+    OtherCase saved;
+    Dravik_AddRunway(saved)->SetInstanceName("Saved R1");
+    const fs::path caseNamedOps = folder.Path / "really-a-case.ops";
+    Dravik_SaveCase(KV_FileName(caseNamedOps.c_str()), saved, Dravik_CaseFileFormat_Binary);
+    Dravik_Case fromCase;
+    LoadImportCase(KV_FileName(caseNamedOps.c_str()), fromCase);
+    EXPECT_EQ(Names(fromCase, Dravik_GetRunwayChunkTypeId()), Strings{"Saved R1"});
+
+    // A DVK file named as a case is read as DVK.
+    const fs::path dvkNamedCase = folder.Path / "old.dravik";
+    std::ofstream(dvkNamedCase) << "/* DRAVIK SOURCE file\nname\nnotes\n0 0 1 0 0 0 0 0 0\n/RUNWAY SECTION\n"
+                                   "R9 0 0 0 0 0 0\nB -117 35 -116.9 35\n";
+    Dravik_Case fromDVK;
+    LoadImportCase(KV_FileName(dvkNamedCase.c_str()), fromDVK);
+    EXPECT_EQ(Names(fromDVK, Dravik_GetRunwayChunkTypeId()), Strings{"R9"});
+
+    const fs::path unknown = folder.Path / "notes.dravik";
+    std::ofstream(unknown) << "just some notes\n";
+    Dravik_Case scratch;
+    EXPECT_EQ(Description([&] { LoadImportCase(KV_FileName(unknown.c_str()), scratch); }),
+              "Error Reading Noise Case File: Dravik cannot recognize the type of this file.\n\nThis error "
+              "occurred while attempting to read data from the file \"" +
+                  unknown.string() + "\".");
+    // A reader's own error keeps its title and gains the paragraph.
+    const std::string damaged = SONDREL_TEST_DATA_DIR "/dvk/changed/track_type_4.dvk";
+    const std::string text = Description([&] { LoadImportCase(KV_FileName(damaged.c_str()), scratch); });
+    EXPECT_NE(text.find("The number 4 is out of range."), std::string::npos) << text;
+    EXPECT_NE(text.find("while attempting to read data from the file \"" + damaged + "\"."),
+              std::string::npos)
+        << text;
+}
+
+namespace {
+// The configuration store of the test program, in a folder of the test's own.
+class CommandStorePlugin : public KVF_PLUGIN_ApplicationConfigurationRegistryPlugin {
+public:
+    static fs::path File() {
+        return fs::temp_directory_path() / ("dravik_import_store_" + std::to_string(getpid())) / "Dravik.cfg";
+    }
+    KV_FileName GetConfigurationRegistryFilename() const override { return KV_FileName(File().c_str()); }
+};
+
+void CommandStoreStages(KV_InitializationService::StageType stage) {
+    static CommandStorePlugin plugin;
+    plugin.Initialize(stage);
+}
+
+std::vector<std::string> CommandNotes;
+std::vector<std::string> PageLabels;
+
+void RunCommandLater() {
+    RunLater([] {
+        try {
+            ImportFromNoiseCaseFile();
+            CommandNotes.push_back("done");
+        } catch (const KV_CancelCurrentOperationException &) {
+            CommandNotes.push_back("cancelled");
+        } catch (const KV_Exception &e) {
+            CommandNotes.push_back("error");
+        }
+        KeepGoing();
+    });
+}
+
+void AnswerOpenDialog(const fs::path &file) {
+    W32SI_CommonDialogAnswer answer;
+    answer.kind = W32SI_DIALOG_OPENFILE;
+    answer.fileName = file.c_str();
+    W32SI_QueueCommonDialogAnswer(&answer);
+}
+
+// Notes the front dialog's title and its page labels, then types the key.
+std::function<void()> NoteDialogAndType(UINT key, const char *png = nullptr) {
+    return [key, png] {
+        KVF_DialogBox *d = FrontDialog();
+        CommandNotes.push_back(d ? "dialog: " + Str(d->GetTitle()) : "no dialog");
+        if (auto *options = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(d)) {
+            options->GetPageList()->OpenAll();
+            PageLabels = ListTexts(options->GetPageList());
+        }
+        if (png) {
+            fs::create_directories(SONDREL_BINARY_DIR "/demo");
+            W32SI_SaveScreenPng((std::string(SONDREL_BINARY_DIR "/demo/") + png).c_str(), nullptr);
+        }
+        TypeKeyAndGoOn(key);
+    };
+}
+
+// The current case holds one runway, "Open R1", and no group; the user-action notifications are
+// noted.
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CommandNotes.clear();
+        PageLabels.clear();
+        // Without the required groups, so that only a test's own group asks for a value.
+        Dravik_Case fresh;
+        Dravik_AddRunway(fresh)->SetInstanceName("Open R1");
+        Current().Copy(fresh);
+        Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
+            CommandNotes.push_back(std::string(before ? "before " : "after ") + std::to_string(action));
+        });
+        fs::copy_file(SONDREL_TEST_DATA_DIR "/dvk/full.dvk", Folder.Path / "old.dvk");
+    }
+    void TearDown() override {
+        Dravik_SetUserActionTestHook({});
+        fs::remove_all(CommandStorePlugin::File().parent_path());
+    }
+    static Dravik_Case &Current() { return *Dravik_GetCurrentCase(); }
+    void Run(std::vector<std::function<void()>> steps) {
+        fs::create_directories(CommandStorePlugin::File().parent_path());
+        KV_InitializationService::Register(CommandStoreStages);
+        RunProgramHere([] { return new PlacingRecorder; }, std::move(steps));
+    }
+    std::string Remembered() const {
+        return Str(GetImportFromCaseFileName(GetOptionsFolder()).GetPathName());
+    }
+
+    ScratchFolder Folder;
+    RecordImports Recording;
+};
+} // namespace
+
+// Cancel in the options dialog: nothing copied, the options as they were, the file remembered.
+TEST_F(ImportCommand, CancelKeepsTheCaseAndTheOptionsButRemembersTheFile) {
+    std::string rememberedAfter;
+    bool optionsKept = false;
+    const auto runwayOptions = [] {
+        return GetMultipleInstanceChunkImportOptions(Dravik_GetRunwayChunkTypeId(), GetOptionsFolder())
+            .FilteringOptions;
+    };
+    Dravik_FilteringOptions before;
+    Run({[&] {
+             Choose(*GetOptionsFolder(), Dravik_GetRunwayChunkTypeId(), "2*");
+             before = runwayOptions();
+             AnswerOpenDialog(Folder.Path / "old.dvk");
+             RunCommandLater();
+         },
+         NoteDialogAndType(VK_RETURN), NoteDialogAndType(VK_ESCAPE, "dravik-import-from-case-options.png"),
+         [&] {
+             rememberedAfter = Remembered();
+             optionsKept = runwayOptions() == before;
+             KeepGoing();
+         }});
+    EXPECT_EQ(Joined(CommandNotes), "before 1024 dialog: Warning dialog: Importing From Noise Case File "
+                                    "\"old.dvk\" cancelled");
+    EXPECT_EQ(Names(Current(), Dravik_GetRunwayChunkTypeId()), Strings{"Open R1"});
+    EXPECT_EQ(rememberedAfter, (Folder.Path / "old.dvk").string());
+    EXPECT_TRUE(optionsKept);
+    // No group of the current case lacks in the imported one: no Group Settings page.
+    ASSERT_GE(PageLabels.size(), 5u);
+    EXPECT_EQ(Strings(PageLabels.begin(), PageLabels.begin() + 4),
+              (Strings{"Name and Notes", "Linked Objects", "Import", "Case"}));
+    EXPECT_EQ(PageLabels.back(), "Summary");
+    EXPECT_EQ(PageLabels[PageLabels.size() - 2], "Run");
+    for (const char *absent : {"Group Settings", "History Events", "Messages"})
+        EXPECT_EQ(std::count(PageLabels.begin(), PageLabels.end(), absent), 0) << absent;
+}
+
+// OK copies what the options choose as one user action, with the history event; a group of the
+// current case the imported one lacks brings the Group Settings page.
+TEST_F(ImportCommand, OkCopiesTheChosenObjectsAsOneUserAction) {
+    AddGroup(Current(), "Squadron", {"Red", "Blue"});
+    Run({[&] {
+             Choose(*GetOptionsFolder(), Dravik_GetRunwayChunkTypeId(), "2*");
+             AnswerOpenDialog(Folder.Path / "old.dvk");
+             RunCommandLater();
+         },
+         NoteDialogAndType(VK_RETURN), NoteDialogAndType(VK_RETURN)});
+    EXPECT_EQ(Joined(CommandNotes), "before 1024 dialog: Warning dialog: Importing From Noise Case File "
+                                    "\"old.dvk\" after 1024 done");
+    EXPECT_EQ(Names(Current(), Dravik_GetRunwayChunkTypeId()), (Strings{"27R", "Open R1"}));
+    EXPECT_NE(ImportHistoryText(Current()).find("old.dvk"), std::string::npos)
+        << ImportHistoryText(Current());
+    ASSERT_GE(PageLabels.size(), 4u);
+    EXPECT_EQ(Strings(PageLabels.begin(), PageLabels.begin() + 4),
+              (Strings{"Name and Notes", "Linked Objects", "Group Settings", "Import"}));
+}
+
+// A file that fails to read: the error alone, no warning report, the case unchanged.
+TEST_F(ImportCommand, AFileThatFailsToReadChangesNothing) {
+    const fs::path damaged = Folder.Path / "damaged.dvk";
+    fs::copy_file(SONDREL_TEST_DATA_DIR "/dvk/changed/profile_track_undefined.dvk", damaged);
+    std::string remembered;
+    Run({[&] {
+             AnswerOpenDialog(damaged);
+             RunCommandLater();
+         },
+         [&] {
+             remembered = Remembered();
+             KeepGoing();
+         }});
+    EXPECT_EQ(Joined(CommandNotes), "before 1024 error");
+    EXPECT_EQ(Names(Current(), Dravik_GetRunwayChunkTypeId()), Strings{"Open R1"});
+    EXPECT_EQ(remembered, damaged.string());
 }

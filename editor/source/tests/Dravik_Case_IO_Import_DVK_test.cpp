@@ -1,0 +1,464 @@
+// The DVK import, on the files that tests/data/make_dvk_files.py writes: every section of a full
+// file with the values it must give, the same sections in reverse order, the warnings of codes
+// and units the databases lack, one-field changes and cut files with the message, line and
+// column each must fail with, and the recognition of a file by its first bytes.
+
+#include "../../../lib/KVF/tests/KVFDialogTestSupport.h"
+#include "DravikTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO_Import_DVK.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Noisefile.h"
+#include "Dravik_WarningSet.h"
+
+#include "KV_Exception.h"
+#include "KV_UnitFactors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::string kFiles = std::string(SONDREL_TEST_DATA_DIR) + "/dvk/";
+constexpr double kFoot = KV_MetersPerFoot;
+
+struct Imported {
+    std::unique_ptr<Dravik_Case> Case = std::make_unique<Dravik_Case>();
+    std::vector<std::string> Warnings;
+};
+
+Imported Import(const std::string &path) {
+    Imported out;
+    Dravik_WarningSet warnings;
+    try {
+        Dravik_ReadCase_DVK(KV_FileName(path.c_str()), *out.Case, warnings);
+    } catch (const KV_Exception &e) {
+        throw std::runtime_error(Str(e.GetNameAndDescription()));
+    }
+    if (warnings.AreWarnings())
+        for (auto it = warnings.GetWarningMessages(); it.IsValid(); it.Increment())
+            out.Warnings.push_back(Str(it.Value()));
+    return out;
+}
+
+template <class T> std::vector<T *> All(KV_ReadOnlyIterator<T *> it) {
+    std::vector<T *> out;
+    for (; it.IsValid(); it.Increment())
+        out.push_back(it.Value());
+    return out;
+}
+
+std::string NameOf(Dravik_Case &aCase, const KV_UID &id) {
+    const Dravik_Chunk *chunk = id.IsNull() ? nullptr : aCase.GetChunkByInstanceId(id);
+    return chunk ? Str(chunk->GetInstanceName()) : std::string("-");
+}
+
+KV_UID CategoryOf(const Dravik_Chunk &chunk) {
+    KV_UID item;
+    chunk.GetGroupSettings().GetValue(Dravik_GetGroupId_AircraftCategory(), item);
+    return item;
+}
+
+// Degrees of longitude per foot east at the latitude, on WGS 84 (the first-order flat earth).
+double LongitudePerFoot(double latitude) {
+    const double a = 6378137.0, e2 = 0.00669437999014;
+    const double phi = latitude * M_PI / 180.0;
+    const double n = a / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+    return kFoot / (n * std::cos(phi)) * 180.0 / M_PI;
+}
+
+double LatitudePerFoot(double latitude) {
+    const double a = 6378137.0, e2 = 0.00669437999014;
+    const double phi = latitude * M_PI / 180.0;
+    const double m = a * (1.0 - e2) / std::pow(1.0 - e2 * std::sin(phi) * std::sin(phi), 1.5);
+    return kFoot / m * 180.0 / M_PI;
+}
+
+std::string CodeTableName() {
+    return Str(Dravik_GetOldToNewAircraftCodeTableFileName().GetAbsolutePathName());
+}
+
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string &bytes) {
+        Path = (fs::temp_directory_path() /
+                ("dvk-" + std::to_string(::getpid()) + "-" + std::to_string(Count++) + ".dvk"))
+                   .string();
+        std::ofstream(Path, std::ios::binary) << bytes;
+    }
+    ~ScratchFile() { fs::remove(Path); }
+    const std::string &GetPath() const { return Path; }
+
+private:
+    std::string Path;
+    static inline int Count = 0;
+};
+
+// The site, the runways and the X-Y system the first runway fixes.
+void ExpectSite(Imported &in) {
+    Dravik_Case &c = *in.Case;
+    const Dravik_Chunk_Site *site = Dravik_GetSite(c);
+    EXPECT_EQ(Str(site->GetCaseName()), "  DVK IMPORT TEST CASE");
+    EXPECT_EQ(Str(site->GetCaseNotes()), "  DVK IMPORT TEST CASE\nsecond line of the case notes");
+    EXPECT_EQ(Str(site->GetSiteName()), "Unknown");
+    EXPECT_EQ(Str(site->GetSiteNotes()), "Site notes, first line\n  second line");
+    EXPECT_DOUBLE_EQ(site->GetReferencePointElevation(), 2000.0 * kFoot);
+    EXPECT_DOUBLE_EQ(site->GetMagneticDeclination(), -10.5);
+    EXPECT_EQ(site->GetNumDailyPeriods(), Dravik_Chunk_Site::NumDailyPeriods_3);
+    EXPECT_EQ(Str(site->GetReferencePointName()), "Beginning of Runway 09L");
+    EXPECT_DOUBLE_EQ(site->GetReferencePointLocation().x, -117.0);
+    EXPECT_DOUBLE_EQ(site->GetReferencePointLocation().y, 35.0);
+    const Dravik_Chunk_Weather *weather = Dravik_GetWeather(c);
+    EXPECT_EQ(weather->GetWeatherConditionsMethod(), Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    EXPECT_NEAR(weather->GetManualTemperature(), 15.0, 1e-12);
+    EXPECT_DOUBLE_EQ(weather->GetManualHumidity(), 70.0);
+    for (int32_t m = 0; m < 12; ++m) {
+        EXPECT_NEAR(weather->GetMonthlyTemperatures()[m], 15.0, 1e-12);
+        EXPECT_DOUBLE_EQ(weather->GetMonthlyHumidities()[m], 70.0);
+    }
+    const auto runways = All(Dravik_GetRunways(c));
+    ASSERT_EQ(runways.size(), 2u);
+    EXPECT_EQ(Str(runways[1]->GetInstanceName()), "27R");
+    EXPECT_DOUBLE_EQ(runways[1]->GetLocation_End1().x, -116.98);
+    EXPECT_DOUBLE_EQ(runways[1]->GetLocation_End2().y, 35.0);
+    // X-Y feet from the first runway's end 1, which stands at X 100, Y 200.
+    const auto navAids = All(Dravik_GetNavAids(c));
+    ASSERT_EQ(navAids.size(), 1u);
+    EXPECT_NEAR(navAids[0]->GetLocation().x, -117.0, 1e-9);
+    EXPECT_NEAR(navAids[0]->GetLocation().y, 35.0, 1e-9);
+    const auto points = All(Dravik_GetPointsOfInterest(c));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(Str(points[0]->GetInstanceName()), "SP1");
+    EXPECT_NEAR(points[0]->GetLocation().x, -117.0 + 1000.0 * LongitudePerFoot(35.0), 1e-7);
+    EXPECT_NEAR(points[0]->GetLocation().y, 35.0, 1e-7);
+    EXPECT_NEAR(points[1]->GetLocation().x, -117.0, 1e-7);
+    EXPECT_NEAR(points[1]->GetLocation().y, 35.0 - 1000.0 * LatitudePerFoot(35.0), 1e-7);
+    const auto pads = All(Dravik_GetStaticPads(c));
+    ASSERT_EQ(pads.size(), 2u);
+    EXPECT_NEAR(pads[0]->GetLocation().x, -117.0, 1e-9);
+}
+
+void ExpectOperations(Imported &in) {
+    Dravik_Case &c = *in.Case;
+    const auto tracks = All(Dravik_GetFlightTracks(c));
+    ASSERT_EQ(tracks.size(), 3u);
+    EXPECT_EQ(tracks[0]->GetFlightTrackType(), Dravik_FlightTrackType_ClosedPattern);
+    EXPECT_EQ(tracks[1]->GetFlightTrackType(), Dravik_FlightTrackType_Departure);
+    EXPECT_EQ(tracks[2]->GetFlightTrackType(), Dravik_FlightTrackType_Arrival);
+    EXPECT_EQ(NameOf(c, tracks[0]->GetRunwayOrPad()), "09L");
+    EXPECT_EQ(NameOf(c, tracks[1]->GetSecondaryDestinationRunwayOrPad()), "27R");
+    EXPECT_EQ(Str(tracks[0]->GetLongName()), "Closed pattern north");
+    const Dravik_Path &path = tracks[0]->GetPath();
+    ASSERT_EQ(path.GetNumSegments(), 2);
+    EXPECT_DOUBLE_EQ(path.GetSegment(0).GetDistance(), 1000.0 * kFoot);
+    EXPECT_DOUBLE_EQ(path.GetSegment(1).GetDistance(), 3000.0 * kFoot);
+    EXPECT_DOUBLE_EQ(path.GetSegment(1).GetAngleToRight(), 90.0);
+    EXPECT_DOUBLE_EQ(tracks[1]->GetPath().GetSegment(0).GetAngleToRight(), -90.0);
+
+    // P4 to P7 draw warnings and are gone.
+    const auto profiles = All(Dravik_GetFlightProfiles(c));
+    std::vector<std::string> names;
+    for (const auto *p : profiles)
+        names.push_back(Str(p->GetInstanceName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"P1", "P2", "P3", "P8"}));
+    ASSERT_EQ(profiles.size(), 4u);
+    const Dravik_Chunk_FlightProfile &p1 = *profiles[0];
+    EXPECT_EQ(CategoryOf(p1), Dravik_GetGroupItemId_AircraftCategory_Based());
+    EXPECT_EQ(CategoryOf(*profiles[1]), Dravik_GetGroupItemId_AircraftCategory_Transient());
+    EXPECT_EQ(CategoryOf(*profiles[2]), Dravik_GetGroupItemId_AircraftCategory_Civilian());
+    EXPECT_EQ(Str(p1.GetAircraft()), "FX-16");
+    EXPECT_EQ(Str(p1.GetEngine()), "RT-220 TURBOFAN");
+    EXPECT_EQ(NameOf(c, p1.GetFlightTrack()), "T1");
+    EXPECT_DOUBLE_EQ(p1.GetNumOperations_Day(), 1.5);
+    EXPECT_DOUBLE_EQ(p1.GetNumOperations_Night(), 0.25);
+    EXPECT_EQ(Str(p1.GetLongName()), "Fighter pattern");
+    EXPECT_EQ(Str(p1.GetNotes()), "Fighter pattern\nsecond note line");
+    // Displacements come from the runway the track starts on.
+    EXPECT_DOUBLE_EQ(p1.GetDisplacement_Takeoff(), 500.0 * kFoot);
+    EXPECT_DOUBLE_EQ(p1.GetDisplacement_Landing(), 1000.0 * kFoot);
+    EXPECT_DOUBLE_EQ(profiles[1]->GetDisplacement_Takeoff(), -250.0 * kFoot);
+    // The runup duration splits off the units text.
+    EXPECT_DOUBLE_EQ(p1.GetRunupDuration(), 30.0);
+    EXPECT_EQ(Str(p1.GetPowerUnits()), "%NC");
+
+    struct Expected {
+        double Value;
+        int32_t Code;
+        Dravik_Noisefile_InterpolationCodeType Interpolation;
+    };
+    const auto expectSegments = [](const Dravik_Chunk_FlightProfile &p, const std::vector<Expected> &want) {
+        SCOPED_TRACE(Str(p.GetInstanceName()));
+        ASSERT_EQ(p.GetSegments().GetNumElements(), int32_t(want.size()));
+        for (size_t i = 0; i < want.size(); ++i) {
+            const Dravik_NoisefilePowerSettingToken &t =
+                p.GetSegments()[int32_t(i)].GetNoisefilePowerSetting();
+            EXPECT_DOUBLE_EQ(t.GetPowerLevel(), want[i].Value) << i;
+            EXPECT_EQ(t.GetOperationPowerCode(), want[i].Code) << i;
+            EXPECT_EQ(int32_t(t.GetInterpolationCode()), int32_t(want[i].Interpolation)) << i;
+        }
+    };
+    // Code 1 matches the approach record; code 5 the Fixed afterburner record, whose power
+    // replaces the file's; code 9 matches none, and of the cruise and pattern records, equally
+    // near 88.5, the first in the database wins.
+    expectSegments(p1, {{85.0, 1, Dravik_Noisefile_InterpolationCode_Variable},
+                        {104.0, 5, Dravik_Noisefile_InterpolationCode_Fixed},
+                        {88.5, 2, Dravik_Noisefile_InterpolationCode_Variable}});
+    EXPECT_DOUBLE_EQ(p1.GetSegments()[1].GetDistance(), 1000.0 * kFoot);
+    EXPECT_DOUBLE_EQ(p1.GetSegments()[1].GetAltitude().GetMagnitude(), 500.0 * kFoot);
+    EXPECT_EQ(p1.GetSegments()[1].GetAltitude().GetReference(), Dravik_AltitudeReference_AGL);
+    EXPECT_DOUBLE_EQ(p1.GetSegments()[1].GetAirspeed(), 300.0);
+    // One power profile, two aircraft: each resolved against its own records from the file's values.
+    EXPECT_EQ(Str(profiles[1]->GetAircraft()), "CJ-700");
+    expectSegments(*profiles[1], {{12000.0, 2, Dravik_Noisefile_InterpolationCode_Variable},
+                                  {7000.0, 1, Dravik_Noisefile_InterpolationCode_Variable}});
+    expectSegments(*profiles[2], {{12480.0, 5, Dravik_Noisefile_InterpolationCode_Fixed},
+                                  {7000.0, 1, Dravik_Noisefile_InterpolationCode_Variable}});
+    expectSegments(*profiles[3], {{85.0, 4, Dravik_Noisefile_InterpolationCode_Parallel}});
+    EXPECT_DOUBLE_EQ(profiles[3]->GetRunupDuration(), 0.0);
+
+    const auto statics = All(Dravik_GetStaticProfiles(c));
+    ASSERT_EQ(statics.size(), 1u);
+    const Dravik_Chunk_StaticProfile &r1 = *statics[0];
+    EXPECT_EQ(Str(r1.GetAircraft()), "TX-38");
+    EXPECT_EQ(Str(r1.GetNoiseSuppressor()), "HUSH HOUSE");
+    EXPECT_EQ(NameOf(c, r1.GetStaticPad()), "PAD1");
+    EXPECT_DOUBLE_EQ(r1.GetHeading(), 45.0);
+    EXPECT_EQ(Str(r1.GetLongName()), "Engine test");
+    EXPECT_EQ(Str(r1.GetPowerUnits()), "%RPM");
+    ASSERT_EQ(r1.GetSegments().GetLength(), 2);
+    const Dravik_StaticProfileSegment &s0 = r1.GetSegments()[0];
+    EXPECT_DOUBLE_EQ(s0.GetNoisefilePowerSetting().GetPowerLevel(), 80.0);
+    EXPECT_EQ(s0.GetNoisefilePowerSetting().GetOperationPowerCode(), -1);
+    EXPECT_EQ(s0.GetNoisefilePowerSetting().GetInterpolationCode(),
+              Dravik_NoisefilePowerSettingToken::InterpolationCode_Fixed);
+    EXPECT_DOUBLE_EQ(s0.GetNumOperations_Day(), 2.0);
+    EXPECT_DOUBLE_EQ(s0.GetNumOperations_Night(), 1.0);
+    EXPECT_DOUBLE_EQ(s0.GetDuration(), 120.0);
+    EXPECT_EQ(r1.GetSegments()[1].GetNoisefilePowerSetting().GetInterpolationCode(),
+              Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable);
+}
+
+std::vector<std::string> ExpectedWarnings() {
+    const std::string table = "\"" + CodeTableName() + "\" and \n";
+    const auto unrecognized = [&](const std::string &first, const char *profiles, const char *lower,
+                                  const char *kind) {
+        return first + "\n\n" + profiles + " that reference this aircraft will not be imported.\n\n" +
+               "If you want these " + lower + " to be imported, edit file\n" + table +
+               "add the unrecognized " + kind + " aircraft code.  Then load the DVK\nfile again.\n";
+    };
+    return {
+        unrecognized("Unrecognized flyover aircraft code 99 (MYSTERY JET)", "Flight profiles",
+                     "flight profiles", "flyover"),
+        unrecognized("Unrecognized flyover aircraft code 77", "Flight profiles", "flight profiles",
+                     "flyover"),
+        "\"%NC\" are not valid power units for flyover aircraft\n\"CX-130\" and engine \"TP-56 "
+        "TURBOPROP\".\n\n"
+        "The old Dravik aircraft ID is 13001.\n\nAffected flight profiles will not be imported.\n",
+        unrecognized("Unrecognized runup (static) aircraft code 88 (OLD RUNUP)", "Runup profiles",
+                     "runup profiles", "runup (static)"),
+        "\"LBS\" are not valid power units for static aircraft\n\"TX-38\" and engine \"J-85 TURBOJET\" and\n"
+        "noise suppressor \"HUSH HOUSE\".\n\nThe old Dravik aircraft ID is 38102.\n\n"
+        "Affected runup profiles will not be imported.\n",
+    };
+}
+} // namespace
+
+TEST(ImportDVK, FullFileGivesEverySectionsValues) {
+    Imported in = Import(kFiles + "full.dvk");
+    ExpectSite(in);
+    ExpectOperations(in);
+    EXPECT_EQ(in.Warnings, ExpectedWarnings());
+}
+
+TEST(ImportDVK, SectionsInReverseOrderImportTheSame) {
+    Imported in = Import(kFiles + "reversed.dvk");
+    ExpectSite(in);
+    ExpectOperations(in);
+    EXPECT_EQ(in.Warnings, ExpectedWarnings());
+}
+
+struct Change {
+    std::string Name, Message;
+    int Line = 0, Column = 0;
+};
+
+std::vector<Change> ReadChanges() {
+    std::vector<Change> changes;
+    std::ifstream in(kFiles + "changes.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        Change c;
+        std::string number;
+        std::getline(fields, c.Name, '|');
+        std::getline(fields, number, '|');
+        c.Line = std::stoi(number);
+        std::getline(fields, number, '|');
+        c.Column = std::stoi(number);
+        std::getline(fields, c.Message);
+        changes.push_back(c);
+    }
+    return changes;
+}
+
+// Every one-field change, every absurd count and every cut file fails at its place, naming the
+// file, without a hang or an allocation sized by the count.
+TEST(ImportDVK, ChangedFilesFailAtTheirField) {
+    const std::vector<Change> changes = ReadChanges();
+    ASSERT_FALSE(changes.empty());
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = kFiles + "changed/" + c.Name + ".dvk";
+        Dravik_Case scratch;
+        Dravik_WarningSet warnings;
+        try {
+            Dravik_ReadCase_DVK(KV_FileName(path.c_str()), scratch, warnings);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_Exception &e) {
+            const std::string text = Str(e.GetDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            std::string where = "at line " + std::to_string(c.Line) + " ";
+            if (c.Column > 0)
+                where += "and column " + std::to_string(c.Column) + " ";
+            EXPECT_NE(text.find(where), std::string::npos) << text;
+            EXPECT_NE(text.find(c.Name + ".dvk"), std::string::npos) << text;
+        }
+    }
+}
+
+// Small files that each show one rule of the site sections.
+TEST(ImportDVK, SiteFieldsFollowTheirFlags) {
+    struct Case {
+        const char *Airfield;
+        double Declination;
+        Dravik_Chunk_Site::NumDailyPeriodsType Periods;
+        const char *Notes;
+    };
+    const Case cases[] = {
+        {"a b 99999 10.5 0 32 0 0 0\n", 10.5, Dravik_Chunk_Site::NumDailyPeriods_2, ""},
+        {"a b 0 10.5 2 32 0 0 -1\n", 10.5, Dravik_Chunk_Site::NumDailyPeriods_3, ""},
+        {"a b 0 10.5 1 32 0 3 2\n\nfirst   \nsecond\n", -10.5, Dravik_Chunk_Site::NumDailyPeriods_3,
+         "first\nsecond"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Airfield);
+        ScratchFile file(
+            std::string("/* DRAVIK SOURCE file\nname\nnotes\n0 0 0 0 0 0 0 0 0\n/AIRFIELD SECTION\n") +
+            k.Airfield);
+        Imported in = Import(file.GetPath());
+        const Dravik_Chunk_Site *site = Dravik_GetSite(*in.Case);
+        EXPECT_DOUBLE_EQ(site->GetMagneticDeclination(), k.Declination);
+        EXPECT_EQ(site->GetNumDailyPeriods(), k.Periods);
+        EXPECT_EQ(Str(site->GetSiteNotes()), k.Notes);
+        EXPECT_NEAR(Dravik_GetWeather(*in.Case)->GetManualTemperature(), 0.0, 1e-12);
+    }
+}
+
+// Without a runway the X-Y values are stored unchanged as longitude and latitude.
+TEST(ImportDVK, NoRunwayLeavesPointsUntransformed) {
+    ScratchFile file("/* DRAVIK SOURCE file\nname\nnotes\n1 0 0 0 0 0 0 0 0\n/RUNWAY SECTION\n"
+                     "/SPECIFIC POINT SECTION\nSP -117.5 34.25\n");
+    Imported in = Import(file.GetPath());
+    const auto points = All(Dravik_GetPointsOfInterest(*in.Case));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_DOUBLE_EQ(points[0]->GetLocation().x, -117.5);
+    EXPECT_DOUBLE_EQ(points[0]->GetLocation().y, 34.25);
+    EXPECT_TRUE(All(Dravik_GetRunways(*in.Case)).empty());
+}
+
+// The units text: a leading number is the runup duration; anything else leaves it 0.
+TEST(ImportDVK, RunupDurationSplitsOffTheUnitsText) {
+    struct Case {
+        const char *Units;
+        double Duration;
+        const char *Kept;
+    };
+    const Case cases[] = {
+        {"30   %NC", 30.0, "%NC"}, {"%NC", 0.0, "%NC"}, {"2.5e1 LBS", 25.0, "LBS"}, {"E LBS", 0.0, "E LBS"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Units);
+        ScratchFile file(std::string("/* DRAVIK SOURCE file\nname\nnotes\n0 0 1 0 1 1 1 0 0\n"
+                                     "/RUNWAY SECTION\nR 0 0 0 0 0 0\nB -117 35 -116.9 35\n"
+                                     "/FLIGHT TRACK SECTION\nT R 0 1 0 1000 0\n"
+                                     "/FLIGHT PROFILE SECTION\nP 0 16 T 1 0 0 PP 0\n"
+                                     "/FLIGHT POWER PROFILE SECTION\nPP 1 1 ") +
+                         k.Units + "\n1 0 0 85 160\n");
+        Imported in = Import(file.GetPath());
+        const auto profiles = All(Dravik_GetFlightProfiles(*in.Case));
+        if (std::string(k.Kept) == "E LBS") {
+            // Units the aircraft lacks: the profile goes, with the units named whole.
+            EXPECT_TRUE(profiles.empty());
+            ASSERT_EQ(in.Warnings.size(), 1u);
+            EXPECT_EQ(in.Warnings[0].rfind("\"E LBS\" are not valid", 0), 0u) << in.Warnings[0];
+            continue;
+        }
+        ASSERT_EQ(profiles.size(), 1u);
+        EXPECT_DOUBLE_EQ(profiles[0]->GetRunupDuration(), k.Duration);
+        EXPECT_EQ(Str(profiles[0]->GetPowerUnits()), k.Kept);
+    }
+}
+
+TEST(ImportDVK, RecognisesTheFileByItsFirstBytes) {
+    struct Case {
+        const char *Bytes;
+        bool Expected;
+    };
+    const Case cases[] = {{"/* DRAVIK SOURCE file\n", true},  {"/* DRAVIK SOURCE file", true},
+                          {"/* Dravik SOURCE file\n", false}, {" /* DRAVIK SOURCE file\n", false},
+                          {"/* DRAVIK SOURCE fil", false},    {"", false}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Bytes);
+        ScratchFile file(k.Bytes);
+        EXPECT_EQ(Dravik_ContainsCase_DVK(KV_FileName(file.GetPath().c_str())), k.Expected);
+    }
+    EXPECT_FALSE(Dravik_ContainsCase_DVK(KV_FileName((kFiles + "missing.dvk").c_str())));
+}
+
+// The import shows its warnings in one report on the headless display and then returns.
+TEST(ImportDVK, WarningsShowInOneReport) {
+    static std::vector<std::string> notes;
+    notes.clear();
+    static std::unique_ptr<Dravik_Case> imported;
+    imported = std::make_unique<Dravik_Case>();
+    RunProgramHere(
+        [] {
+            EnsureFrameworkInitialized();
+            return new PlacingRecorder;
+        },
+        {[] {
+             RunLater([] {
+                 Dravik_ImportCase_DVK(KV_FileName((kFiles + "full.dvk").c_str()), *imported);
+                 notes.push_back("returned");
+                 KeepGoing();
+             });
+         },
+         [] {
+             KVF_DialogBox *front = FrontDialog();
+             notes.push_back(front ? "report" : "none");
+             fs::create_directories(SONDREL_BINARY_DIR "/demo");
+             W32SI_SaveScreenPng(SONDREL_BINARY_DIR "/demo/dravik-dvk-import-warnings.png", nullptr);
+             KeepGoing();
+         },
+         [] { TypeKeyAndGoOn(VK_ESCAPE); }});
+    EXPECT_EQ(Joined(notes), "report returned");
+    EXPECT_EQ(All(Dravik_GetFlightProfiles(*imported)).size(), 4u);
+    imported.reset();
+}
