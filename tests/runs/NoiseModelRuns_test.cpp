@@ -6,6 +6,7 @@
 
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Weather.h"
@@ -168,6 +169,99 @@ TEST(TessamRun, ATerrainFileThatIsMissingStopsTheRunBeforeTheRunFile) {
     }
 }
 
+struct RivvelFiles {
+    KV_FileName Inx = Dravik_GetFilename_Rivvel_INX("");
+    KV_FileName Grid = Dravik_GetFilename_Rivvel_Grid("");
+    KV_FileName Poi = Dravik_GetFilename_Rivvel_PointsOfInterest("");
+    KV_FileName Log = Dravik_GetFilename_Rivvel_Log("");
+};
+
+std::string ExampleInx() {
+    return ReadFileBytes(fs::path(SONDREL_SOURCE_DIR) / "examples" / "route" / "example.inx");
+}
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The airfield case (for its run settings and points of interest) named as the INX names it.
+Dravik_Case &MakeRivvelCase(const char *caseName) {
+    Dravik_Case &aCase = MakeAirfieldCase();
+    Dravik_GetSite(aCase)->SetCaseName(caseName);
+    Dravik_GetRun(aCase)->SetGrid_Compute(true);
+    Dravik_GetRun(aCase)->SetPointOfInterest_Compute(true);
+    return aCase;
+}
+
+void RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const RivvelFiles &files) {
+    Dravik_RunRivvel(aCase, messages, files.Inx, files.Grid, files.Poi, files.Log);
+}
+
+TEST(RivvelRun, TakesItsPointsOfInterestFromItsLog) {
+    SuiteTreeScope tree;
+    const RivvelFiles files;
+    // Rivvel echoes the case name; one that holds "ERROR" is no error of the model.
+    WriteFileBytes(Path(files.Inx),
+                   Replaced(ExampleInx(), "Case Name =  Example training area", "Case Name =  ERROR STUDY"));
+    Dravik_Case &aCase = MakeRivvelCase("ERROR STUDY");
+    WriteFileBytes(tree.Rivvel() / "tempdrvk.poi", "never read");
+    Dravik_MessageSetGenerator messages;
+    RunRivvel(aCase, messages, files);
+
+    EXPECT_TRUE(Messages(messages).empty());
+    const std::string log = ReadFileBytes(Path(files.Log));
+    EXPECT_NE(log.find("Case Name:ERROR STUDY"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(Path(files.Grid)), ReadFileBytes(tree.Rivvel() / "tempdrvk.grd"));
+    EXPECT_EQ(GridPointCounts(Path(files.Grid)), std::make_pair(61, 61));
+    const TESSAM_PointOfInterestDataset fromLog =
+        TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(Name(tree.Rivvel() / "tempdrvk.txt"));
+    EXPECT_EQ(PointNames(Path(files.Poi)), (std::set<std::string>{"RANCH", "TOWN NORTH", "FARM EAST"}));
+    const TESSAM_PointOfInterestDataset written = TESSAM_ReadPointOfInterestDataset(files.Poi);
+    // The levels of the log, to the precision of the points file.
+    std::vector<std::pair<std::string, double>> writtenTotals, logTotals;
+    for (auto it = written.GetPoints().GetIterator(); it.IsValid(); it.Increment())
+        writtenTotals.emplace_back(Str(it.Value().GetID()), it.Value().GetFlightValue());
+    for (auto it = fromLog.GetPoints().GetIterator(); it.IsValid(); it.Increment())
+        logTotals.emplace_back(Str(it.Value().GetID()), it.Value().GetFlightValue());
+    ASSERT_EQ(writtenTotals.size(), 3u);
+    ASSERT_EQ(logTotals.size(), 3u);
+    for (size_t i = 0; i < logTotals.size(); ++i) {
+        EXPECT_EQ(writtenTotals[i].first, logTotals[i].first);
+        EXPECT_NEAR(writtenTotals[i].second, logTotals[i].second, 0.05);
+    }
+}
+
+TEST(RivvelRun, WritesAnEmptyPointsFileForACaseWithoutPoints) {
+    SuiteTreeScope tree;
+    const RivvelFiles files;
+    WriteFileBytes(Path(files.Inx), ExampleInx());
+    Dravik_Case &aCase = MakeRivvelCase("Example training area");
+    for (const char *name : {"SCHOOL", "FARM"})
+        aCase.DeleteChunk(Dravik_GetPointOfInterest(KV_String(name), aCase)->GetInstanceId());
+    Dravik_MessageSetGenerator messages;
+    RunRivvel(aCase, messages, files);
+    ASSERT_TRUE(fs::exists(Path(files.Poi)));
+    EXPECT_TRUE(PointNames(Path(files.Poi)).empty());
+}
+
+TEST(RivvelRun, AnInputErrorBesideAnEchoedNameStillFails) {
+    SuiteTreeScope tree;
+    const RivvelFiles files;
+    std::string inx =
+        Replaced(ExampleInx(), "Case Name =  Example training area", "Case Name =  ERROR STUDY");
+    WriteFileBytes(Path(files.Inx), Replaced(inx, "Num X Grid Points = 61", "Num X Grid Points = sixty"));
+    Dravik_Case &aCase = MakeRivvelCase("ERROR STUDY");
+    Dravik_MessageSetGenerator messages;
+    EXPECT_THROW(RunRivvel(aCase, messages, files), KV_CancelCurrentOperationException);
+    const std::vector<Dravik_Message> found = Messages(messages);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(Str(found[0].Description).find("An error was found in the Rivvel log file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Path(files.Grid)));
+    EXPECT_FALSE(fs::exists(Path(files.Poi)));
+}
+
 // A stand-in for a model: it copies the files "fake.*" that the test left in its folder to the
 // temporary names and ends with the status in "fake.status".
 void InstallStandIn(const fs::path &folder, const std::string &program) {
@@ -248,6 +342,47 @@ protected:
         return Run(messageSet);
     }
 };
+
+// Rivvel is the suite's own program: a non-zero status fails the run however its log looks, and a
+// missing grid fails it whatever the metric.
+TEST(RivvelRun, IsJudgedByItsStatusAndItsGrid) {
+    SuiteTreeScope tree;
+    const RivvelFiles files;
+    WriteFileBytes(Path(files.Inx), ExampleInx());
+    fs::remove(tree.Rivvel() / "rivvel");
+    InstallStandIn(tree.Rivvel(), "rivvel");
+    WriteFileBytes(tree.Rivvel() / "fake.txt", "Stop Time: 01:00\nTotal Running Time: 1 s\n");
+    Dravik_Case &aCase = MakeRivvelCase("Example");
+    struct {
+        const char *What;
+        const char *Status;
+        bool Grid;
+        TESSAM_NoiseMetricType Metric;
+        const char *Expected;
+    } cases[] = {
+        {"status 1", "1", true, Dravik_GetRun(aCase)->GetNoiseMetric(),
+         "Rivvel ended with the exit status 1"},
+        {"no grid", "0", false, Dravik_GetRun(aCase)->GetNoiseMetric(), "grid file was not created"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteFileBytes(tree.Rivvel() / "fake.status", c.Status);
+        fs::remove(tree.Rivvel() / "fake.grd");
+        if (c.Grid)
+            WriteFileBytes(tree.Rivvel() / "fake.grd", "grid");
+        Dravik_GetRun(aCase)->SetNoiseMetric(c.Metric);
+        Dravik_MessageSetGenerator messages;
+        try {
+            RunRivvel(aCase, messages, files);
+            ADD_FAILURE() << "the run should fail";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), "Rivvel Failed");
+            EXPECT_NE(Str(e.GetDescription()).find(c.Expected), std::string::npos) << Str(e.GetDescription());
+        }
+        EXPECT_FALSE(fs::exists(Path(files.Grid)));
+        EXPECT_FALSE(fs::exists(Path(files.Poi)));
+    }
+}
 
 TEST_P(OutsideModelRun, IsNotInstalledWithoutItsProgram) {
     const std::string result = Run();
