@@ -268,7 +268,7 @@ void InstallStandIn(const fs::path &folder, const std::string &program) {
     fs::create_directories(folder);
     WriteFileBytes(folder / program,
                    "#!/bin/sh\n"
-                   "for f in txt grd poi; do [ -f fake.$f ] && cp fake.$f tempdrvk.$f; done\n"
+                   "for f in txt log grd poi; do [ -f fake.$f ] && cp fake.$f tempdrvk.$f; done\n"
                    "exit $(cat fake.status 2>/dev/null || echo 0)\n");
     fs::permissions(folder / program, fs::perms::owner_all);
 }
@@ -382,6 +382,31 @@ TEST(RivvelRun, IsJudgedByItsStatusAndItsGrid) {
         EXPECT_FALSE(fs::exists(Path(files.Grid)));
         EXPECT_FALSE(fs::exists(Path(files.Poi)));
     }
+}
+
+// Tessam ends with a non-zero status exactly when it stopped on an error, whatever its log shows.
+TEST(TessamRun, ANonZeroStatusFailsTheRunWithTheLogsLastLines) {
+    SuiteTreeScope tree;
+    Dravik_MessageSetGenerator messages;
+    Dravik_Case &aCase = MakeAirfieldCaseWithOPX(messages);
+    fs::remove(tree.Tessam() / "tessam");
+    InstallStandIn(tree.Tessam(), "tessam");
+    WriteFileBytes(tree.Tessam() / "fake.log", "computing\nTESSAM Completed.\n");
+    WriteFileBytes(tree.Tessam() / "fake.grd", "grid");
+    WriteFileBytes(tree.Tessam() / "fake.status", "2");
+    const TessamFiles files;
+    try {
+        RunTessam(aCase, messages, files);
+        ADD_FAILURE() << "the run should fail";
+    } catch (const KV_Exception &e) {
+        EXPECT_EQ(Str(e.GetName()), "Tessam Failed");
+        const std::string description = Str(e.GetDescription());
+        EXPECT_NE(description.find("exit status 2"), std::string::npos) << description;
+        EXPECT_NE(description.find("computing\nTESSAM Completed."), std::string::npos) << description;
+    }
+    EXPECT_TRUE(fs::exists(Path(files.Run)));
+    EXPECT_FALSE(fs::exists(Path(files.Grid)));
+    EXPECT_FALSE(fs::exists(Path(files.Poi)));
 }
 
 TEST_P(OutsideModelRun, IsNotInstalledWithoutItsProgram) {
