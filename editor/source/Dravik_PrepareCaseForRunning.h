@@ -23,3 +23,9 @@ public:
 
 // The hooks in the order in which they were constructed.
 KV_ReadOnlyIterator<const Dravik_PrepareCaseForRunningCallbackHook *> Dravik_GetPrepareCaseForRunningHooks();
+
+// Prepares a scenario's copy of the case for its run, in place: every hook adjusts it, the flight
+// and static profiles and the static-profile segments without operations to run are deleted, and
+// names longer than the site's models accept are shortened within their type ("Departur~1"), which
+// one warning lists. The user's case is never given here, only the copy.
+void Dravik_PrepareCaseForRunning(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages);

@@ -1,20 +1,36 @@
 #include "Dravik_RunNoiseModels.h"
 
+#include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
 #include "Dravik_FixedColumnLines.h"
 #include "Dravik_Message.h"
+#include "Dravik_Model.h"
 #include "Dravik_RunConventions.h"
+#include "Dravik_RunUtils.h"
 
+#include "KVXML_Tree.h"
+#include "KV_Assert.h"
 #include "KV_DateAndTime.h"
 #include "KV_Exception.h"
+#include "KV_FileUtils.h"
 #include "KV_Format.h"
 #include "KV_Stack.h"
 #include "KV_StringStream.h"
 #include "TESSAM_NoiseMetric.h"
+#include "TESSAM_PointOfInterestFile.h"
+#include "TESSAM_RivvelLogFile.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -282,4 +298,356 @@ void Dravik_WriteRunFile(Dravik_NoiseModelIdType model, Dravik_Case &aCase, cons
     Dravik_RUNFileCreator creator(model, aCase, runFile, names, messageSetGenerator);
     creator.CreateRUNFile();
     creator.SaveRUNFile();
+}
+
+namespace {
+const char *const SourceFile = "Dravik_RunNoiseModels";
+// What KVXML_EncodeSpecialCharacters is given for paths and quoted log text.
+constexpr uint32_t EscapeOptions = 1567;
+// The completion markers must lie in this many last characters of the log.
+constexpr int32_t CompletionMarkerWindow = 1000;
+// A position past the end of any log: the excerpt is then the log's last lines.
+constexpr int32_t PastTheEndOfTheLog = 999999999;
+const char *const ErrorPattern = "ERROR";
+const char *const TemporaryRunFile = "tempdrvk.run";
+const char *const TemporaryGridFile = "tempdrvk.grd";
+const char *const TemporaryPointsOfInterestFile = "tempdrvk.poi";
+const char *const TemporaryElevationFile = "tempdrvk.elv";
+const char *const TemporaryImpedanceFile = "tempdrvk.imp";
+
+// What differs from one noise model to the next.
+struct NoiseModelRunInfo {
+    Dravik_NoiseModelIdType Model;
+    KV_String (*Folder)();
+    KV_String (*ProgramName)();
+    // Null where the run does not test that the model is installed.
+    KV_FileName (*ProgramFileName)();
+    const char *Input;
+    const char *Log;
+    std::vector<const char *> CompletionMarkers;
+    // Whether the model is one of the suite's own, whose non-zero exit status reports a failure.
+    bool ExitStatusReportsFailure;
+    const char *NotInstalledHint;
+};
+
+const NoiseModelRunInfo &GetRunInfo(Dravik_NoiseModelIdType model) {
+    static const NoiseModelRunInfo tessam{Dravik_NoiseModelId_Tessam,
+                                          Dravik_GetTessamDirectory,
+                                          Dravik_GetTessamProgramName,
+                                          nullptr,
+                                          "tempdrvk.opx",
+                                          "tempdrvk.log",
+                                          {"TESSAM Completed"},
+                                          true,
+                                          ""};
+    static const NoiseModelRunInfo rivvel{Dravik_NoiseModelId_Rivvel,
+                                          Dravik_GetRivvelDirectory,
+                                          Dravik_GetRivvelProgramName,
+                                          Dravik_GetRivvelProgramFileName,
+                                          "tempdrvk.inx",
+                                          "tempdrvk.txt",
+                                          {"Total Running Time", "Stop Time"},
+                                          true,
+                                          ""};
+    static const NoiseModelRunInfo kaldo{
+        Dravik_NoiseModelId_Kaldo,
+        Dravik_GetKaldoDirectory,
+        Dravik_GetKaldoProgramName,
+        Dravik_GetKaldoProgramFileName,
+        "tempdrvk.ops",
+        "tempdrvk.txt",
+        {"Stop Date", "Stop Time"},
+        false,
+        "\nIf you wish to run Dravik cases involving Kaldo aircraft, you must first install Kaldo in the "
+        "Sondrel\\Kaldo directory."};
+    static const NoiseModelRunInfo orvat{
+        Dravik_NoiseModelId_Orvat,
+        Dravik_GetOrvatBinDirectory,
+        Dravik_GetOrvatProgramName,
+        Dravik_GetOrvatProgramFileName,
+        "tempdrvk.ops",
+        "tempdrvk.txt",
+        {"Stop Date", "Stop Time"},
+        false,
+        "\nIf you wish to run Dravik cases involving Orvat aircraft, you must first install Orvat in the "
+        "Sondrel\\Orvat directory."};
+    switch (model) {
+    case Dravik_NoiseModelId_Tessam:
+        return tessam;
+    case Dravik_NoiseModelId_Rivvel:
+        return rivvel;
+    case Dravik_NoiseModelId_Kaldo:
+        return kaldo;
+    case Dravik_NoiseModelId_Orvat:
+        return orvat;
+    default:
+        break;
+    }
+    KV_AssertFailed("false", SourceFile);
+    return tessam;
+}
+
+KV_String Escape(const KV_String &text) {
+    return KVXML_EncodeSpecialCharacters(text, EscapeOptions);
+}
+
+KV_String QuotedLogMessage(const KV_String &opening, const KV_FileName &logFile, const KV_String &closing,
+                           const KV_String &excerpt) {
+    return "<kvfo_para>" + opening + " log file \"" + Escape(logFile.GetAbsolutePathName()) + "\"" + closing +
+           "</kvfo_para>\n" +
+           "<kvfo_para font_family='monospace' font_height='10 pt' line_preformatted='true'>" +
+           Escape(excerpt) + "</kvfo_para>\n";
+}
+
+// The case's texts that a run writes into the models' inputs and that the models echo into their
+// logs: the case and site names, the name of every object and the aircraft the profiles fly.
+std::set<std::string> EchoedCaseTexts(Dravik_Case &aCase) {
+    std::set<std::string> texts;
+    const auto add = [&texts](const KV_String &text) {
+        if (text.Contains(ErrorPattern))
+            texts.insert(std::string(text.GetCharPtr(), text.GetLength()));
+    };
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    add(site->GetCaseName());
+    add(site->GetSiteName());
+    for (auto type = Dravik_ChunkType::GetRegisteredTypes(); type.IsValid(); type.Increment())
+        for (auto chunk = aCase.GetChunksByTypeId(type.Value()->GetId()); chunk.IsValid(); chunk.Increment())
+            add(chunk.Value().Chunk->GetInstanceName());
+    for (auto profile = Dravik_GetFlightProfiles(aCase); profile.IsValid(); profile.Increment()) {
+        add(profile.Value()->GetAircraft());
+        add(Dravik_Aircraft_ResolveSubstitutions(profile.Value()->GetAircraft()));
+    }
+    for (auto profile = Dravik_GetStaticProfiles(aCase); profile.IsValid(); profile.Increment()) {
+        add(profile.Value()->GetAircraft());
+        add(Dravik_Aircraft_ResolveSubstitutions(profile.Value()->GetAircraft()));
+    }
+    return texts;
+}
+
+// The first "ERROR" of the model's own in the log: the echoed case texts are blanked first (with as
+// many blanks, so that positions stay), since a case named "ERROR STUDY" is no error of the model.
+int32_t FindModelError(std::string text, const std::set<std::string> &echoed) {
+    for (const std::string &name : echoed)
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size()))
+            text.replace(at, name.size(), name.size(), ' ');
+    const size_t at = text.find(ErrorPattern);
+    return at == std::string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+void ScanNoiseModelLogForErrors(const KV_FileName &logFile, Dravik_MessageSetGenerator &messages,
+                                Dravik_NoiseModelIdType model, Dravik_Case &aCase) {
+    const NoiseModelRunInfo &info = GetRunInfo(model);
+    const KV_String name = Dravik_NoiseModelIdToName(model);
+    const KV_String log = KV_LoadFileIntoString(logFile.GetPathName());
+    const std::string text(log.GetCharPtr(), log.GetLength());
+    const int32_t error = FindModelError(text, EchoedCaseTexts(aCase));
+    if (error >= 0) {
+        messages.AddError(QuotedLogMessage("An error was found in the " + name, logFile,
+                                           ". The relevant portion of the log file is...",
+                                           ExtractSurroundingLines(log, error)),
+                          Dravik_MessageFormatted(), KV_UID());
+        throw KV_CancelCurrentOperationException();
+    }
+    const std::string tail = text.substr(text.size() - std::min<size_t>(text.size(), CompletionMarkerWindow));
+    const bool complete =
+        std::all_of(info.CompletionMarkers.begin(), info.CompletionMarkers.end(),
+                    [&tail](const char *marker) { return tail.find(marker) != std::string::npos; });
+    if (complete)
+        return;
+    messages.AddError(
+        QuotedLogMessage("The " + name, logFile,
+                         " is not complete. This indicates that an error occurred while running " + name +
+                             ".  The last few lines of the log file are...",
+                         ExtractSurroundingLines(log, PastTheEndOfTheLog)),
+        Dravik_MessageFormatted(), KV_UID());
+    throw KV_CancelCurrentOperationException();
+}
+
+KV_Exception ModelFailed(Dravik_NoiseModelIdType model, const char *what) {
+    const KV_String name = Dravik_NoiseModelIdToName(model);
+    return KV_Exception(name + " Failed",
+                        name + what + "  This indicates that something went wrong while attempting to run " +
+                            name + ".");
+}
+
+void InsureInstalled(const NoiseModelRunInfo &info) {
+    if (!info.ProgramFileName)
+        return;
+    const KV_FileName program = info.ProgramFileName();
+    if (KV_FileUtils::FileExists(program))
+        return;
+    const KV_String name = Dravik_NoiseModelIdToName(info.Model);
+    throw KV_Exception(name + " Not Installed",
+                       "The file \"" + program.GetAbsolutePathName() + "\" is missing. Apparently, the " +
+                           name + " noise model has not been installed." + info.NotInstalledHint);
+}
+
+// The suite's own models end with a non-zero status exactly when they stop on an error or are
+// killed; a log that looks complete does not make such a run a success.
+void InsureExitStatusReportsSuccess(const NoiseModelRunInfo &info, int32_t exitCode,
+                                    const KV_FileName &logFile) {
+    if (!info.ExitStatusReportsFailure || exitCode == 0)
+        return;
+    const KV_String name = Dravik_NoiseModelIdToName(info.Model);
+    throw KV_Exception(
+        name + " Failed",
+        name + " ended with the exit status " + KV_String(std::to_string(exitCode).c_str()) +
+            ", which reports an error.  The last few lines of its log file \"" +
+            logFile.GetAbsolutePathName() + "\" are...\n" +
+            ExtractSurroundingLines(KV_LoadFileIntoString(logFile.GetPathName()), PastTheEndOfTheLog));
+}
+
+KV_FileName InFolder(const KV_String &folder, const char *name) {
+    return KV_FileName(folder + name);
+}
+
+int32_t StartAndWait(const NoiseModelRunInfo &info, const KV_String &folder, const char *argument) {
+    return Dravik_RunModelProgram(folder, info.ProgramName(), {argument}, false);
+}
+
+// Copies the log back and scans it; a missing log is the model's failure.
+void CopyBackAndScanLog(const NoiseModelRunInfo &info, const KV_String &folder, int32_t exitCode,
+                        const KV_FileName &logFile, Dravik_MessageSetGenerator &messages,
+                        Dravik_Case &aCase) {
+    const KV_FileName log = InFolder(folder, info.Log);
+    if (!KV_FileUtils::FileExists(log))
+        throw ModelFailed(info.Model, " did not create a log file.");
+    Dravik_CopyRunFileWhole(log, logFile);
+    ScanNoiseModelLogForErrors(logFile, messages, info.Model, aCase);
+    InsureExitStatusReportsSuccess(info, exitCode, logFile);
+}
+
+void RunNoiseModel(Dravik_NoiseModelIdType model, Dravik_Case &aCase, Dravik_MessageSetGenerator &messages,
+                   const KV_FileName &operationsFile, const KV_FileName &runFile, const KV_FileName &gridFile,
+                   const KV_FileName &pointsOfInterestFile, const KV_FileName &logFile) {
+    KV_AssertText(
+        (model == Dravik_NoiseModelId_Tessam) || (model == Dravik_NoiseModelId_Kaldo) ||
+            (model == Dravik_NoiseModelId_Orvat),
+        "(NoiseModel == Dravik_NoiseModelId_Tessam) or (NoiseModel == Dravik_NoiseModelId_Kaldo) or "
+        "(NoiseModel == Dravik_NoiseModelId_Orvat)",
+        SourceFile);
+    const NoiseModelRunInfo &info = GetRunInfo(model);
+    InsureInstalled(info);
+    Dravik_InsureNoiseMetricSupported(model, aCase);
+    const KV_String folder = info.Folder();
+    const KV_String caseFolder = KV_FileName(operationsFile.GetAbsolutePathName()).GetPath();
+    const Dravik_ModelFolderLock lock(folder);
+
+    for (const char *temporary :
+         {TemporaryRunFile, TemporaryGridFile, TemporaryPointsOfInterestFile, info.Log})
+        KV_FileUtils::SafeDelete(InFolder(folder, temporary));
+    for (const KV_FileName *permanent : {&runFile, &gridFile, &pointsOfInterestFile, &logFile})
+        KV_FileUtils::SafeDelete(*permanent);
+    KV_FileUtils::Copy(operationsFile, InFolder(folder, info.Input),
+                       KV_FileUtils::ActionIfDestExists_Overwrite);
+
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    KV_FileName elevation, impedance;
+    if (run->GetElevationAndImpedance_Use()) {
+        elevation = run->GetElevation_File();
+        elevation.MakeAbsolute(caseFolder);
+        impedance = run->GetImpedance_File();
+        impedance.MakeAbsolute(caseFolder);
+        if (!KV_FileUtils::FileExists(elevation))
+            throw KV_Exception(
+                "Missing Elevation File",
+                "The elevation file \"" + elevation.GetAbsolutePathName() +
+                    "\" cannot be found.  \nIf you were using Dravik to create the elevation file, "
+                    "did you remember to press the \"Create Elevation Grid\" button at the bottom "
+                    "of the \"Elevation\" page?\nIs the correct elevation file name specified on "
+                    "the \"Run\" page?");
+        if (!KV_FileUtils::FileExists(impedance))
+            throw KV_Exception(
+                "Missing Ground Impedance File",
+                "The ground impedance file \"" + impedance.GetAbsolutePathName() +
+                    "\" cannot be found.  \nIf you were using Dravik to create the ground "
+                    "impedance file, did you remember to press the \"Create Ground Impedance "
+                    "Grid\" button at the bottom of the \"Ground Impedance\" page?\nIs the correct "
+                    "ground impedance file name specified on the \"Run\" page?");
+        KV_FileUtils::Copy(elevation, InFolder(folder, TemporaryElevationFile),
+                           KV_FileUtils::ActionIfDestExists_Overwrite);
+        KV_FileUtils::Copy(impedance, InFolder(folder, TemporaryImpedanceFile),
+                           KV_FileUtils::ActionIfDestExists_Overwrite);
+    } else {
+        KV_FileUtils::SafeDelete(InFolder(folder, TemporaryElevationFile));
+        KV_FileUtils::SafeDelete(InFolder(folder, TemporaryImpedanceFile));
+    }
+
+    const Dravik_RunFileNames names{{info.Input, operationsFile},
+                                    {TemporaryGridFile, gridFile},
+                                    {TemporaryPointsOfInterestFile, pointsOfInterestFile},
+                                    {info.Log, logFile},
+                                    {TemporaryElevationFile, elevation},
+                                    {TemporaryImpedanceFile, impedance}};
+    Dravik_WriteRunFile(model, aCase, InFolder(folder, TemporaryRunFile), names, messages);
+    Dravik_CopyRunFileWhole(InFolder(folder, TemporaryRunFile), runFile);
+
+    const int32_t exitCode = StartAndWait(info, folder, TemporaryRunFile);
+    CopyBackAndScanLog(info, folder, exitCode, logFile, messages, aCase);
+
+    // A run that lacks its grid fails before any of its results stands beside the case.
+    const bool gridMade = KV_FileUtils::FileExists(InFolder(folder, TemporaryGridFile));
+    if (run->GetGrid_Compute() && !gridMade &&
+        !TESSAM_DoesNoiseMetricInhibitCreationOfGridFile(run->GetNoiseMetric()))
+        throw ModelFailed(model, " appeared to run succesfully, but the grid file was not created.");
+    if (run->GetPointOfInterest_Compute() &&
+        KV_FileUtils::FileExists(InFolder(folder, TemporaryPointsOfInterestFile)))
+        Dravik_CopyRunFileWhole(InFolder(folder, TemporaryPointsOfInterestFile), pointsOfInterestFile);
+    if (run->GetGrid_Compute() && gridMade)
+        Dravik_CopyRunFileWhole(InFolder(folder, TemporaryGridFile), gridFile);
+}
+} // namespace
+
+void Dravik_RunTessam(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &opxFile,
+                      const KV_FileName &runFile, const KV_FileName &gridFile,
+                      const KV_FileName &pointsOfInterestFile, const KV_FileName &logFile) {
+    RunNoiseModel(Dravik_NoiseModelId_Tessam, aCase, messages, opxFile, runFile, gridFile,
+                  pointsOfInterestFile, logFile);
+}
+
+void Dravik_RunKaldo(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &opsFile,
+                     const KV_FileName &runFile, const KV_FileName &gridFile,
+                     const KV_FileName &pointsOfInterestFile, const KV_FileName &logFile) {
+    RunNoiseModel(Dravik_NoiseModelId_Kaldo, aCase, messages, opsFile, runFile, gridFile,
+                  pointsOfInterestFile, logFile);
+}
+
+void Dravik_RunOrvat(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &opsFile,
+                     const KV_FileName &runFile, const KV_FileName &gridFile,
+                     const KV_FileName &pointsOfInterestFile, const KV_FileName &logFile) {
+    RunNoiseModel(Dravik_NoiseModelId_Orvat, aCase, messages, opsFile, runFile, gridFile,
+                  pointsOfInterestFile, logFile);
+}
+
+void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &inxFile,
+                      const KV_FileName &gridFile, const KV_FileName &pointsOfInterestFile,
+                      const KV_FileName &logFile) {
+    const NoiseModelRunInfo &info = GetRunInfo(Dravik_NoiseModelId_Rivvel);
+    InsureInstalled(info);
+    Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelId_Rivvel, aCase);
+    const KV_String folder = info.Folder();
+    const Dravik_ModelFolderLock lock(folder);
+    for (const char *temporary : {TemporaryGridFile, TemporaryPointsOfInterestFile, info.Log})
+        KV_FileUtils::SafeDelete(InFolder(folder, temporary));
+    for (const KV_FileName *permanent : {&gridFile, &pointsOfInterestFile, &logFile})
+        KV_FileUtils::SafeDelete(*permanent);
+    KV_FileUtils::Copy(inxFile, InFolder(folder, info.Input), KV_FileUtils::ActionIfDestExists_Overwrite);
+
+    const int32_t exitCode = StartAndWait(info, folder, info.Input);
+    CopyBackAndScanLog(info, folder, exitCode, logFile, messages, aCase);
+
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    // A run that lacks its grid fails before any of its results stands beside the case.
+    if (run->GetGrid_Compute() && !KV_FileUtils::FileExists(InFolder(folder, TemporaryGridFile)))
+        throw ModelFailed(Dravik_NoiseModelId_Rivvel,
+                          " appeared to run succesfully, but the grid file was not created.");
+    if (run->GetPointOfInterest_Compute()) {
+        // The points and their levels come from the log; the model's own points file is not read.
+        TESSAM_PointOfInterestDataset points;
+        if (Dravik_GetPointsOfInterest(aCase).IsValid())
+            points = TESSAM_ReadPointOfInterestDatasetFromRivvelLogFile(InFolder(folder, info.Log));
+        TESSAM_WritePointOfInterestDataset(points, pointsOfInterestFile);
+    }
+    if (run->GetGrid_Compute())
+        Dravik_CopyRunFileWhole(InFolder(folder, TemporaryGridFile), gridFile);
 }

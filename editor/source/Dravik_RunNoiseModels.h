@@ -35,3 +35,25 @@ struct Dravik_RunFileNames {
 // KV_CancelCurrentOperationException.
 void Dravik_WriteRunFile(Dravik_NoiseModelIdType model, Dravik_Case &aCase, const KV_FileName &runFile,
                          const Dravik_RunFileNames &names, Dravik_MessageSetGenerator &messageSetGenerator);
+
+// Runs a model on the scenario's files in its folder of the suite: the old temporary and permanent
+// results are deleted, the operations file (the OPX for Tessam, the OPS for Kaldo and Orvat) and the
+// terrain grids are copied in, the run file is written and copied to its permanent name, the model
+// is started on it, and after its log passed the scan the log, points of interest and grid are
+// copied back. A log with the model's "ERROR" or without its completion marker adds an error and
+// raises KV_CancelCurrentOperationException; a missing program, terrain file, log or grid raises a
+// KV_Exception. Tessam's own non-zero exit status is a failure as well.
+void Dravik_RunTessam(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &opxFile,
+                      const KV_FileName &runFile, const KV_FileName &gridFile,
+                      const KV_FileName &pointsOfInterestFile, const KV_FileName &logFile);
+void Dravik_RunKaldo(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &opsFile,
+                     const KV_FileName &runFile, const KV_FileName &gridFile,
+                     const KV_FileName &pointsOfInterestFile, const KV_FileName &logFile);
+void Dravik_RunOrvat(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &opsFile,
+                     const KV_FileName &runFile, const KV_FileName &gridFile,
+                     const KV_FileName &pointsOfInterestFile, const KV_FileName &logFile);
+// Runs Rivvel on the INX file in the same way, without run file or terrain. Its points of interest
+// are read from its log; a grid is required whatever the metric.
+void Dravik_RunRivvel(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_FileName &inxFile,
+                      const KV_FileName &gridFile, const KV_FileName &pointsOfInterestFile,
+                      const KV_FileName &logFile);

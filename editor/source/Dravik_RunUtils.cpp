@@ -26,6 +26,7 @@
 #include "KV_TemporaryDirectoryChange.h"
 #include "TESSAM_NoiseMetric.h"
 
+#include <algorithm>
 #include <map>
 
 #include <w32_kernel.h>
@@ -425,4 +426,22 @@ int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &program
         KV_String(), parameters);
     Dravik_ShowWindowAfterRunningExternalProcess();
     return exitCode;
+}
+
+KV_String ExtractSurroundingLines(const KV_String &text, int32_t position) {
+    constexpr int32_t LineFeedsEachWay = 10;
+    const int32_t length = text.GetLength();
+    if (length == 0)
+        return KV_String();
+    const char *chars = text.GetCharPtr();
+    const int32_t p = std::clamp(position, 0, length - 1);
+    int32_t start = p - 1;
+    for (int32_t found = 0; start >= 0; --start)
+        if (chars[start] == '\n' && ++found == LineFeedsEachWay)
+            break;
+    int32_t end = p;
+    for (int32_t found = 0; end < length; ++end)
+        if (chars[end] == '\n' && ++found == LineFeedsEachWay)
+            break;
+    return KV_String(chars + start + 1, end - start - 1);
 }

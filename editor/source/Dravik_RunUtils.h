@@ -141,3 +141,7 @@ void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &desti
 // initial size is given only to programs that take it (the preprocessors).
 int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
                                const std::vector<std::string> &arguments, bool setInitialSize);
+
+// The line of the text that holds the position with up to nine lines before it and nine after it,
+// line ends included; a position past the end gives the last ten lines, an empty text the empty text.
+KV_String ExtractSurroundingLines(const KV_String &text, int32_t position);

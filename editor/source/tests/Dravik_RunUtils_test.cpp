@@ -177,4 +177,36 @@ TEST(RunUtils, ASecondRunMeetsTheModelFolderLockUntilTheFirstEnds) {
     EXPECT_NO_THROW(Dravik_ModelFolderLock{folder});
 }
 
+std::string NumberedLines(int first, int last, bool endWithLineFeed = true) {
+    std::string text;
+    for (int i = first; i <= last; ++i)
+        text += std::to_string(i) + (i < last || endWithLineFeed ? "\n" : "");
+    return text;
+}
+
+TEST(RunUtils, ExcerptsHoldTheLineWithNineEachSide) {
+    const std::string log = NumberedLines(1, 40);
+    const auto at = [&log](const char *line) {
+        return static_cast<int32_t>(log.find(std::string("\n") + line + "\n") + 1);
+    };
+    const struct {
+        const char *What;
+        std::string Text;
+        int32_t Position;
+        std::string Expected;
+    } cases[] = {
+        {"middle", log, at("20"), NumberedLines(11, 29, false)},
+        {"near the start", log, at("3"), NumberedLines(1, 12, false)},
+        {"past the end", log, 999999999, NumberedLines(31, 40)},
+        {"past the end without a last line feed", NumberedLines(1, 40, false), 999999999,
+         NumberedLines(31, 40, false)},
+        {"short text", "one\ntwo", 999999999, "one\ntwo"},
+        {"empty", "", 5, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(std::string(ExtractSurroundingLines(KV_String(c.Text.c_str()), c.Position).GetCharPtr()),
+                  c.Expected)
+            << c.What;
+}
+
 } // namespace
