@@ -923,10 +923,8 @@ void Dravik_CreateOPSFile(const KV_FileName &fileName, Dravik_OPSFileTargetType 
 
 // OPX file -----------------------------------------------------------------------------------------
 
-namespace {
-
-KV_String CreateOPXFile_ProcessFile(const KV_FileName &file, const KV_String &firstText,
-                                    const KV_String &lastText) {
+KV_String Dravik_LoadModelInputFilePart(const KV_FileName &file, const KV_String &firstText,
+                                        const KV_String &lastText) {
     // A preprocessor that failed may have left no deck: that is the run's error, not the program's.
     if (!KV_FileUtils::FileExists(file))
         throw KV_Exception("File not found", KV_Format("The file \"{$1}\" could not be opened for reading.",
@@ -947,13 +945,11 @@ KV_String CreateOPXFile_ProcessFile(const KV_FileName &file, const KV_String &fi
     return text;
 }
 
-} // namespace
-
 void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal10OutputFile,
                           const KV_FileName &zephal11OutputFile, const KV_FileName &opxFile) {
     KV_FileUtils::SafeDelete(opxFile);
-    KV_String text = CreateOPXFile_ProcessFile(opsFile, "CASE", "ENDOPS");
-    text.Append(CreateOPXFile_ProcessFile(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
-    text.Append(CreateOPXFile_ProcessFile(zephal11OutputFile, "STATICNOISE", "ENDNOISE"));
+    KV_String text = Dravik_LoadModelInputFilePart(opsFile, "CASE", "ENDOPS");
+    text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
+    text.Append(Dravik_LoadModelInputFilePart(zephal11OutputFile, "STATICNOISE", "ENDNOISE"));
     KV_SaveStringAsFile(text, opxFile.GetPathName());
 }

@@ -182,3 +182,10 @@ void Dravik_CreateOPSFile(const KV_FileName &fileName, Dravik_OPSFileTargetType 
 // so after a failure none is left.
 void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal10OutputFile,
                           const KV_FileName &zephal11OutputFile, const KV_FileName &opxFile);
+
+// The text of one part of a joined model input: the file read whole, trimmed of white space at both
+// ends, without carriage returns, and ended with one line feed. A missing file raises "File not
+// found"; a text that does not begin with the first text, or (when given) end with the last text,
+// raises "Missing file prefix" or "Missing file suffix" naming the file.
+KV_String Dravik_LoadModelInputFilePart(const KV_FileName &file, const KV_String &firstText,
+                                        const KV_String &lastText);
