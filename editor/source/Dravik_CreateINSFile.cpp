@@ -299,7 +299,8 @@ private:
         const Dravik_Chunk_Weather::WeatherToUseType weather = Dravik_GetWeather(Case)->GetWeatherToUse();
         Line("Temperature (F)             = " + Real(Dravik_RunCelsiusToFahrenheit(weather.Temperature)));
         Line("Relative Humidity (%)       = " + Real(weather.Humidity));
-        Line("Atmospheric Pressure (inHg) = " + Real(Dravik_RunHectopascalsToInchesOfMercury(weather.Pressure)));
+        Line("Atmospheric Pressure (inHg) = " +
+             Real(Dravik_RunHectopascalsToInchesOfMercury(weather.Pressure)));
         Line();
         Line("Average Flying Days per Month = " + Real(site->GetAverageFlyingDaysPerMonth()));
         Line();
@@ -366,7 +367,8 @@ private:
             const KV_Array<KV_Point<double>> &points = area->GetPoints();
             int32_t numPoints = points.GetLength();
             // A closed ring repeats its first point at the end; Rivvel closes the boundary itself.
-            if (numPoints >= 2 && points[numPoints - 1].x == points[0].x && points[numPoints - 1].y == points[0].y)
+            if (numPoints >= 2 && points[numPoints - 1].x == points[0].x &&
+                points[numPoints - 1].y == points[0].y)
                 --numPoints;
             RivvelTableGenerator table(2, 2, numPoints);
             table.SetHeaderCell("X");
@@ -430,7 +432,8 @@ private:
     }
 
     void WriteSection_Missions() {
-        const std::vector<Dravik_Chunk_TrainingProfile *> profiles = Collect(Dravik_GetTrainingProfiles(Case));
+        const std::vector<Dravik_Chunk_TrainingProfile *> profiles =
+            Collect(Dravik_GetTrainingProfiles(Case));
         WriteSectionSeparatorLines();
         Line("MISSIONS");
         Line();
@@ -445,10 +448,11 @@ private:
         const KV_String units = profile.GetPowerUnits();
         // Only profiles of aircraft in the route model's database have a flight request.
         if (!Dravik_IsRivvelAircraft_Flyover(aircraft))
-            Fail(KV_Format("The airspace profile \"{$1}\" flies the aircraft \"{$2}\", which the Rivvel noise "
-                           "database does not hold.",
-                           profile.GetInstanceName(), aircraft),
-                 profile.GetInstanceId());
+            Fail(
+                KV_Format("The airspace profile \"{$1}\" flies the aircraft \"{$2}\", which the Rivvel noise "
+                          "database does not hold.",
+                          profile.GetInstanceName(), aircraft),
+                profile.GetInstanceId());
         const Dravik_NoisefilePowerSettingToken &token = profile.GetNoisefilePowerSetting();
         const Dravik_NoisefilePowerSettingToken::PowerSettingToDisplayType display =
             token.GetFlyoverPowerSettingToDisplay(Dravik_NoisefileFlavor_Rivvel, aircraft, engine, units);
@@ -491,8 +495,10 @@ private:
         Line("Engine Name              = " + engine);
         Line("Operational Power Code   = " + Integer(powerCode));
         Line("Operational Power Name   = " + display.Description);
-        Line("Noise Interpolation Code = " + KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(display.InterpolationCode)));
-        Line("Engine Power Setting     = " + (display.ValueText.IsEmpty() ? KV_String("0") : display.ValueText));
+        Line("Noise Interpolation Code = " +
+             KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(display.InterpolationCode)));
+        Line("Engine Power Setting     = " +
+             (display.ValueText.IsEmpty() ? KV_String("0") : display.ValueText));
         Line("Power Setting Units      = " + units);
         Line("Airspeed (knots)         = " + Real(profile.GetAirspeed()));
         Line("Standoff Distance (ft)   = " + Real(Dravik_RunMetersToFeet(profile.GetStandoffDistance())));

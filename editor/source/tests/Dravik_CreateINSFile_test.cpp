@@ -55,7 +55,8 @@ std::vector<std::string> LinesAfter(const std::vector<std::string> &lines, const
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == key)
             return std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1,
-                                            lines.begin() + static_cast<long>(std::min(lines.size(), i + 1 + n)));
+                                            lines.begin() +
+                                                static_cast<long>(std::min(lines.size(), i + 1 + n)));
     return {};
 }
 
@@ -145,22 +146,24 @@ TEST_F(INSFileTest, TablesCentreHeadersAndJustifyCells) {
     longer->SetLocation(AtFeet(7, -8));
     const std::vector<std::string> lines = Write();
     EXPECT_EQ(LinesAfter(lines, "SPECIFIC CALCULATION POINTS", 8),
-              (std::vector<std::string>{"",
-                                        "Number of Specific Calculation Points = 2",
-                                        "",
-                                        "#    Name      X      Y ",
-                                        "#             (ft)  (ft)",
-                                        "#------------------------",
-                                        "  \"P\"        -1234    56",
+              (std::vector<std::string>{"", "Number of Specific Calculation Points = 2", "",
+                                        "#    Name      X      Y ", "#             (ft)  (ft)",
+                                        "#------------------------", "  \"P\"        -1234    56",
                                         "  \"SCHOOLS\"      7    -8"}));
 }
 
 TEST_F(INSFileTest, EmptySectionsWriteTheirCountHeaderAndRule) {
     const std::vector<std::string> lines = Write();
-    EXPECT_EQ(LinesAfter(lines, "AVOIDANCE AREAS", 8),
-              (std::vector<std::string>{"", "Number of Avoidance Areas = 0", "", "# Name    X     Y   Radius   Ceiling",
-                                        "#       (ft)  (ft)   (ft)   (ft AGL)", "#------------------------------------",
-                                        "", "", }));
+    EXPECT_EQ(LinesAfter(lines, "AVOIDANCE AREAS", 8), (std::vector<std::string>{
+                                                           "",
+                                                           "Number of Avoidance Areas = 0",
+                                                           "",
+                                                           "# Name    X     Y   Radius   Ceiling",
+                                                           "#       (ft)  (ft)   (ft)   (ft AGL)",
+                                                           "#------------------------------------",
+                                                           "",
+                                                           "",
+                                                       }));
     EXPECT_EQ(LinesAfter(lines, "MOA OPERATION SETS", 3),
               (std::vector<std::string>{"", "Number of MOA Operation Sets = 0", ""}));
     EXPECT_EQ(lines.back(), "Number of MTR Operation Sets = 0");
@@ -194,7 +197,8 @@ TEST_F(INSFileTest, TheCaseSectionWritesItsNumbersInTheReadersForms) {
         double X;
         const char *Written;
     };
-    for (const Placement &p : {Placement{100.4, "100"}, Placement{-0.6, "-1"}, Placement{2500000.2, "2.5E6"}}) {
+    for (const Placement &p :
+         {Placement{100.4, "100"}, Placement{-0.6, "-1"}, Placement{2500000.2, "2.5E6"}}) {
         Case = &FreshCurrentCase();
         Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(*Case);
         point->SetInstanceName("P");
