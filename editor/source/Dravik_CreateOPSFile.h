@@ -136,7 +136,17 @@ protected:
         const char *keyword, bool (*accept)(const KV_String &aircraft),
         const std::function<KV_String(const Dravik_Chunk_FlightProfile &, const KV_String &aircraft)>
             &sortKey,
-        int32_t limit, const char *plural);
+        int32_t limit, const char *plural, const char *model);
+    // The name of the outside model the file is for, in messages.
+    const char *OutsideModelName() const;
+    // How the outside model's file names an aircraft: Kaldo by its name, Orvat by its noise
+    // hemisphere id, each cut to the 10 columns of the field.
+    KV_String OutsideModelAircraftId(const KV_String &aircraft) const;
+    // The aircraft section of the outside model: the distinct substituted aircraft of the flight
+    // profiles that the section accepts, in byte order, with their ids and names. More than the
+    // model's limit, or two Kaldo aircraft of one id, stop the run before the keyword line.
+    KV_List<KV_String> SelectOutsideModelAircraft(bool (*accept)(const KV_String &aircraft),
+                                                  const char *keyword);
     // The shared parts of the flight profile sections: the operations line with its description
     // block, and the geometry of a segment line.
     void PutFlightProfileOperations(const Dravik_Chunk_FlightProfile &profile, int32_t numDailyPeriods);

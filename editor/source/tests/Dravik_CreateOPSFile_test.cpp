@@ -807,3 +807,144 @@ TEST_F(OPSFileTest, OnlyHelicoptersGiveAWarningAndTheDatabaseSpeed) {
 }
 
 } // namespace
+
+namespace {
+
+// The sections of the outside models, from each section's keyword line on.
+std::vector<std::string> SectionLines(const std::vector<std::string> &lines, const std::string &keyword) {
+    std::vector<std::string> section;
+    bool inside = false;
+    for (const std::string &line : lines) {
+        const bool keywordLine =
+            !line.empty() && line[0] >= 'A' && line[0] <= 'Z' && line.find(' ') != 0 &&
+            line.substr(0, line.find(' ')).find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
+                std::string::npos &&
+            line.size() <= 20;
+        if (keywordLine)
+            inside = line.starts_with(keyword + " ");
+        if (inside)
+            section.push_back(line);
+    }
+    return section;
+}
+
+} // namespace
+
+// One flight profile of every Orvat category and one of Kaldo's, each with two segments whose
+// nacelle angle is 45, thrust vector angle 30 and Orvat configuration "hover".
+class OutsideModelFlightSectionsTest : public OPSFileTest {
+protected:
+    void SetUp() override {
+        OPSFileTest::SetUp();
+        AddTrack(*Case, Dravik_FlightTrackType_Arrival, "T1", {{3000, 0}});
+        const struct {
+            const char *Name, *Aircraft;
+        } profiles[] = {{"VT", example::OrvatVectoredThrust},
+                        {"RW", example::OrvatHelicopter},
+                        {"FW", example::OrvatFixedWing},
+                        {"TR", example::OrvatTiltRotor},
+                        {"KR", example::Kaldo}};
+        for (const auto &p : profiles) {
+            Dravik_Chunk_FlightProfile *profile =
+                AddPoweredProfile(*Case, p.Name, p.Aircraft, "T1", {{0, 300, 120, 80}, {1000, 300, 120, 80}});
+            Dravik_Chunk_FlightProfile::SegmentArray segments = profile->GetSegments();
+            for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+                segments[i].SetNacelleAngle(45);
+                segments[i].SetThrustVectorAngle(30);
+                segments[i].SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_Hover);
+                segments[i].SetOrvatPowerSetting(87.5);
+            }
+            profile->SetSegments(segments);
+            profile->SetRunupDuration(20);
+        }
+    }
+
+    std::vector<std::string> Written(Dravik_OPSFileTargetType target) {
+        TestCreator &w = Creator(target);
+        w.WriteSection_TRACK();
+        w.WriteSection_ROTARYWINGAC();
+        w.WriteSection_ROTARYWINGPROF();
+        w.WriteSection_FIXEDWINGAC();
+        w.WriteSection_FIXEDWINGPROF();
+        return w.Written();
+    }
+};
+
+TEST_F(OutsideModelFlightSectionsTest, OrvatSplitsRotaryAndFixedWingByCategory) {
+    const std::vector<std::string> lines = Written(Dravik_OPSFileTarget_Orvat);
+    EXPECT_EQ(
+        SectionLines(lines, "ROTARYWINGAC"),
+        (std::vector<std::string>{"ROTARYWINGAC       2", "RW020     RW-20 ORVAT", "TR022     TR-22 ORVAT"}));
+    EXPECT_EQ(
+        SectionLines(lines, "FIXEDWINGAC"),
+        (std::vector<std::string>{"FIXEDWINGAC        2", "FW035     FW-35 ORVAT", "VT008     VT-08 ORVAT"}));
+
+    // Header, then per profile its first line, operations line and two segment lines.
+    const std::vector<std::string> rotary = SectionLines(lines, "ROTARYWINGPROF");
+    ASSERT_EQ(rotary.size(), 1u + 2u * 4u);
+    EXPECT_EQ(rotary[0], "ROTARYWINGPROF     2");
+    struct RotaryRecord {
+        size_t Line;
+        const char *FirstLine, *Nacelle;
+    };
+    for (const RotaryRecord &r : {RotaryRecord{1, "RW        HELICOPTERRW020", "        90"},
+                                  RotaryRecord{5, "TR        HELICOPTERTR022", "        45"}}) {
+        EXPECT_EQ(rotary[r.Line], r.FirstLine);
+        for (size_t s : {r.Line + 2, r.Line + 3}) {
+            EXPECT_EQ(Columns(rotary[s], 31, 40), "       120") << rotary[s];
+            EXPECT_EQ(Columns(rotary[s], 71, 80), r.Nacelle) << rotary[s];
+            EXPECT_EQ(Columns(rotary[s], 81, 100), std::string(20, ' ')) << rotary[s];
+        }
+    }
+
+    const std::vector<std::string> fixed = SectionLines(lines, "FIXEDWINGPROF");
+    ASSERT_EQ(fixed.size(), 1u + 2u * 4u);
+    EXPECT_EQ(fixed[0], "FIXEDWINGPROF      2");
+    struct FixedRecord {
+        size_t Line;
+        const char *Id, *ThrustVector;
+    };
+    for (const FixedRecord &r :
+         {FixedRecord{1, "FW035", "         0"}, FixedRecord{5, "VT008", "        30"}}) {
+        EXPECT_EQ(Columns(fixed[r.Line], 11, 30), std::string("FIXEDWING ") + r.Id + "     ");
+        EXPECT_EQ(Columns(fixed[r.Line], 48, 70), " 20 Seconds  %NC       ");
+        for (size_t s : {r.Line + 2, r.Line + 3}) {
+            EXPECT_EQ(Columns(fixed[s], 31, 60), "      87.5        19       120") << fixed[s];
+            EXPECT_EQ(Columns(fixed[s], 91, 100), r.ThrustVector) << fixed[s];
+        }
+    }
+    EXPECT_TRUE(MessageLines(Messages).empty());
+}
+
+TEST_F(OutsideModelFlightSectionsTest, KaldoGetsItsRotaryWingSectionsAndTessamNone) {
+    const std::vector<std::string> kaldo = Written(Dravik_OPSFileTarget_Kaldo);
+    EXPECT_EQ(SectionLines(kaldo, "ROTARYWINGAC"),
+              (std::vector<std::string>{"ROTARYWINGAC       1", "KR-47     KR-47"}));
+    const std::vector<std::string> profiles = SectionLines(kaldo, "ROTARYWINGPROF");
+    ASSERT_EQ(profiles.size(), 5u);
+    EXPECT_EQ(profiles[1], "KR        HELICOPTERKR-47");
+    // A Kaldo aircraft flies with the segment's nacelle angle.
+    EXPECT_EQ(Columns(profiles[3], 71, 80), "        45");
+    EXPECT_TRUE(SectionLines(kaldo, "FIXEDWINGAC").empty());
+    EXPECT_TRUE(SectionLines(kaldo, "FIXEDWINGPROF").empty());
+
+    const std::vector<std::string> tessam = Written(Dravik_OPSFileTarget_Tessam);
+    for (const char *keyword : {"ROTARYWINGAC", "ROTARYWINGPROF", "FIXEDWINGAC", "FIXEDWINGPROF"})
+        EXPECT_TRUE(SectionLines(tessam, keyword).empty()) << keyword;
+}
+
+TEST_F(OPSFileTest, OutsideModelsWithoutTheirAircraftWriteEmptySections) {
+    AddTrack(*Case, Dravik_FlightTrackType_Arrival, "T1", {{3000, 0}});
+    AddPoweredProfile(*Case, "P1", "TX-38", "T1", {{0, 300, 120, 80}});
+    TestCreator &w = Creator(Dravik_OPSFileTarget_Orvat);
+    w.WriteSection_TRACK();
+    w.WriteSection_ROTARYWINGAC();
+    w.WriteSection_ROTARYWINGPROF();
+    w.WriteSection_FIXEDWINGAC();
+    w.WriteSection_FIXEDWINGPROF();
+    const std::vector<std::string> lines = w.Written();
+    for (const char *header :
+         {"ROTARYWINGAC       0", "ROTARYWINGPROF     0", "FIXEDWINGAC        0", "FIXEDWINGPROF      0"})
+        EXPECT_EQ(SectionLines(lines, std::string(header).substr(0, std::string(header).find(' '))),
+                  std::vector<std::string>{header});
+}
