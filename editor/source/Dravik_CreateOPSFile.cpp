@@ -30,7 +30,9 @@
 #include "KV_Set.h"
 #include "KV_StringSubroutines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -1070,10 +1072,138 @@ void Dravik_OPSFileCreator::WriteSection_FIXEDWINGPROF() {
         }
     }
 }
-void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICAC() {}
-void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICPROF() {}
-void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICAC() {}
-void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICPROF() {}
+// Orvat's run-up sections -------------------------------------------------------------------------
+
+namespace {
+
+// The profile count of an Orvat run-up section has three columns.
+constexpr int32_t MaxOrvatStaticProfilesInCountField = 999;
+
+bool IsOrvatStaticAircraftOfKind(const KV_String &aircraft, bool fixedWing) {
+    return Dravik_IsOrvatAircraft_Static(aircraft) &&
+           (Dravik_Orvat_GetAircraftInfo(aircraft).IsFixedWing != 0) == fixedWing;
+}
+
+} // namespace
+
+void Dravik_OPSFileCreator::WriteOrvatStaticAircraftSection(bool fixedWing) {
+    if (TargetType != Dravik_OPSFileTarget_Orvat)
+        return;
+    const char *keyword = fixedWing ? "FIXEDWINGSTATICAC" : "ROTARYWINGSTATICAC";
+    SetCurrentRecord(KV_String("the ") + keyword + " section");
+    KV_List<StaticProfSortHelperStruct> aircraftList;
+    KV_Set<KV_String> seen;
+    for (auto it = Dravik_GetStaticProfiles(Case); it.IsValid(); it.Increment()) {
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft());
+        if (IsOrvatStaticAircraftOfKind(aircraft, fixedWing) && seen.Add(aircraft))
+            aircraftList.AddToTail({nullptr, aircraft, aircraft});
+    }
+    const int32_t count = KV_CountElements(aircraftList.GetIterator());
+    if (count == 0)
+        return;
+    const int32_t limit = Dravik_GetTessamMaxNumRotaryWingAircraft();
+    if (count > limit)
+        Fail(KV_Format("Too many Orvat aircraft.  Orvat allows a maximum of {$1} aircraft.", limit));
+    KV_Sort(aircraftList);
+    StartNewLine();
+    PutText(keyword, 1, static_cast<int32_t>(strlen(keyword)), "keyword");
+    PutInt(count, 24, 27, "record count");
+    for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
+        const KV_String &aircraft = it.Value().Aircraft;
+        SetCurrentRecord("the aircraft " + Quoted(aircraft));
+        StartNewLine();
+        PutText(KV_Truncate(Dravik_Orvat_GetAircraftInfo(aircraft).NoiseHemisphereId, 10), 1, 10,
+                "aircraft id");
+        PutText(KV_Truncate(aircraft, 20), 11, 30, "aircraft name");
+    }
+}
+
+void Dravik_OPSFileCreator::WriteOrvatStaticProfileSection(bool fixedWing) {
+    if (TargetType != Dravik_OPSFileTarget_Orvat)
+        return;
+    const char *keyword = fixedWing ? "FIXEDWINGSTATICPROF" : "ROTARYWINGSTATICPROF";
+    const char *plural = fixedWing ? "fixed wing static profiles" : "rotary wing static profiles";
+    SetCurrentRecord(KV_String("the ") + keyword + " section");
+    KV_List<StaticProfSortHelperStruct> profiles;
+    for (auto it = Dravik_GetStaticProfiles(Case); it.IsValid(); it.Increment()) {
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft());
+        if (IsOrvatStaticAircraftOfKind(aircraft, fixedWing))
+            profiles.AddToTail({it.Value(), aircraft, aircraft});
+    }
+    const int32_t count = KV_CountElements(profiles.GetIterator());
+    if (count == 0)
+        return;
+    const int32_t limit =
+        std::min<int32_t>(Dravik_GetTessamMaxNumRotaryWingProfiles(), MaxOrvatStaticProfilesInCountField);
+    if (count > limit)
+        Fail(KV_Format("Too many {$1}.  Orvat allows a maximum of {$2} {$1}.", plural, limit),
+             Dravik_GetStaticProfileChunkTypeId());
+    KV_Sort(profiles);
+    StartNewLine();
+    PutText(keyword, 1, static_cast<int32_t>(strlen(keyword)), "keyword");
+    PutInt(count, 28, 30, "record count");
+    const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
+    for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_StaticProfile &profile = *it.Value().Profile;
+        const Dravik_Orvat_AircraftInfoStruct &info = Dravik_Orvat_GetAircraftInfo(it.Value().Aircraft);
+        SetCurrentRecord("the static profile " + Quoted(profile.GetInstanceName()), profile.GetInstanceId());
+        const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(profile.GetStaticPad(), Case);
+        if (!pad)
+            Fail(KV_Format(
+                     "The static profile {$1} has no static pad, so the operations file cannot be written.",
+                     Quoted(profile.GetInstanceName())),
+                 profile.GetInstanceId());
+        const KV_String description = CombineLongNameAndNotes(profile.GetLongName(), profile.GetNotes());
+        const KV_Array<Dravik_StaticProfileSegment> &segments = profile.GetSegments();
+        StartNewLine();
+        PutText(profile.GetInstanceName(), 1, 10, "name");
+        PutText(info.NoiseHemisphereId, 11, 20, "aircraft id");
+        PutText(pad->GetInstanceName(), 21, 30, "static pad name");
+        PutFloat(profile.GetHeading(), 35, 40, "heading");
+        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn,
+                                      DescriptionEndColumn),
+               49, 50);
+        PutInt(segments.GetLength(), 59, 60, "number of segments");
+        PutText("SEGMENTS", 62, 69);
+        if (fixedWing)
+            PutText(KV_Truncate(info.ExtraText, 10), 71, 80, "power units");
+        PutStaticProfileDescription(profile);
+        for (int32_t i = 0; i < segments.GetLength(); ++i) {
+            const Dravik_StaticProfileSegment &segment = segments[i];
+            StartNewLine();
+            if (fixedWing) {
+                PutFloat(segment.GetOrvatPowerSetting(), 12, 20, "power setting");
+                PutInt(segment.GetNumEngines(), 22, 23, "number of engines");
+                PutInt(segment.GetOrvatAircraftConfiguration(), 25, 26, "aircraft configuration");
+                PutFloat(info.AircraftCategory == Dravik_Orvat_AircraftCategory_FixedWing
+                             ? 0.0
+                             : segment.GetThrustVectorAngle(),
+                         28, 35, "thrust vector angle");
+            } else {
+                PutFloat(segment.GetSpeed(), 13, 20, "speed");
+                PutInt(segment.GetNumEngines(), 22, 23, "number of engines");
+                PutFloat(info.AircraftCategory == Dravik_Orvat_AircraftCategory_Helicopter
+                             ? 90.0
+                             : segment.GetNacelleAngle(),
+                         27, 34, "nacelle angle");
+            }
+            PutStaticProfileSegmentOperations(profile, i, numDailyPeriods);
+        }
+    }
+}
+
+void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICAC() {
+    WriteOrvatStaticAircraftSection(false);
+}
+void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICPROF() {
+    WriteOrvatStaticProfileSection(false);
+}
+void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICAC() {
+    WriteOrvatStaticAircraftSection(true);
+}
+void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICPROF() {
+    WriteOrvatStaticProfileSection(true);
+}
 
 void Dravik_OPSFileCreator::WriteSection_NOTERRCHECK() {
     if (TargetType != Dravik_OPSFileTarget_Orvat || !Dravik_GetRun(Case)->GetInsertNoTerrCheckKeyword())

@@ -145,6 +145,11 @@ protected:
     // The aircraft section of the outside model: the distinct substituted aircraft of the flight
     // profiles that the section accepts, in byte order, with their ids and names. More than the
     // model's limit, or two Kaldo aircraft of one id, stop the run before the keyword line.
+    // Orvat's run-up sections of the rotary-wing or the fixed-wing aircraft: nothing when no static
+    // profile flies such an aircraft; more profiles than the three-column count field holds stop
+    // the run before the keyword line.
+    void WriteOrvatStaticAircraftSection(bool fixedWing);
+    void WriteOrvatStaticProfileSection(bool fixedWing);
     KV_List<KV_String> SelectOutsideModelAircraft(bool (*accept)(const KV_String &aircraft),
                                                   const char *keyword);
     // The shared parts of the flight profile sections: the operations line with its description

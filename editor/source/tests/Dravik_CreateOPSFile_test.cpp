@@ -948,3 +948,89 @@ TEST_F(OPSFileTest, OutsideModelsWithoutTheirAircraftWriteEmptySections) {
         EXPECT_EQ(SectionLines(lines, std::string(header).substr(0, std::string(header).find(' '))),
                   std::vector<std::string>{header});
 }
+
+// One run-up of every Orvat category on one pad, each segment with speed 10, nacelle angle 45,
+// thrust vector angle 30, configuration "hover" and power 87.5.
+class OrvatStaticSectionsTest : public OPSFileTest {
+protected:
+    Dravik_Chunk_StaticProfile *AddRunup(const char *name, const char *aircraft) {
+        Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(*Case);
+        profile->SetInstanceName(name);
+        profile->SetStaticPad(Pad->GetInstanceId());
+        profile->SetAircraft(aircraft);
+        KV_Array<Dravik_StaticProfileSegment> segments(1);
+        segments[0].SetSpeed(10);
+        segments[0].SetNacelleAngle(45);
+        segments[0].SetThrustVectorAngle(30);
+        segments[0].SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_Hover);
+        segments[0].SetOrvatPowerSetting(87.5);
+        segments[0].SetNumEngines(2);
+        segments[0].SetNumOperations_Day(3);
+        segments[0].SetDuration(60.5);
+        profile->SetSegments(segments);
+        return profile;
+    }
+    void SetUp() override {
+        OPSFileTest::SetUp();
+        Pad = Dravik_AddStaticPad(*Case);
+        Pad->SetInstanceName("PAD1");
+    }
+    std::vector<std::string> Written(Dravik_OPSFileTargetType target) {
+        TestCreator &w = Creator(target);
+        w.WriteSection_ROTARYWINGSTATICAC();
+        w.WriteSection_ROTARYWINGSTATICPROF();
+        w.WriteSection_FIXEDWINGSTATICAC();
+        w.WriteSection_FIXEDWINGSTATICPROF();
+        return w.Written();
+    }
+    Dravik_Chunk_StaticPad *Pad = nullptr;
+};
+
+TEST_F(OrvatStaticSectionsTest, RunupsGoToTheirCategorysSectionsWithTheirAngles) {
+    AddRunup("VT", example::OrvatVectoredThrust);
+    AddRunup("RW", example::OrvatHelicopter);
+    AddRunup("FW", example::OrvatFixedWing);
+    AddRunup("TR", example::OrvatTiltRotor);
+    AddRunup("RW2", example::OrvatHelicopter);
+    const std::vector<std::string> lines = Written(Dravik_OPSFileTarget_Orvat);
+    // A helicopter's nacelle angle is always 90, a plain fixed-wing aircraft's thrust vector 0.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "ROTARYWINGSTATICAC        2",
+                         "RW020     RW-20 ORVAT",
+                         "TR022     TR-22 ORVAT",
+                         "ROTARYWINGSTATICPROF         3",
+                         "RW        RW020     PAD1              0.         0         1 SEGMENTS",
+                         "                 10.  2        90.        3.        0.        0.        60",
+                         "RW2       RW020     PAD1              0.         0         1 SEGMENTS",
+                         "                 10.  2        90.        3.        0.        0.        60",
+                         "TR        TR022     PAD1              0.         0         1 SEGMENTS",
+                         "                 10.  2        45.        3.        0.        0.        60",
+                         "FIXEDWINGSTATICAC         2",
+                         "FW035     FW-35 ORVAT",
+                         "VT008     VT-08 ORVAT",
+                         "FIXEDWINGSTATICPROF          2",
+                         "FW        FW035     PAD1              0.         0         1 SEGMENTS %NC",
+                         "                87.5  2 19       0.       3.        0.        0.        60",
+                         "VT        VT008     PAD1              0.         0         1 SEGMENTS %NC",
+                         "                87.5  2 19      30.       3.        0.        0.        60",
+                     }));
+}
+
+TEST_F(OrvatStaticSectionsTest, OnlyOrvatGetsThemAndMoreProfilesThanTheCountFieldHoldsStopTheRun) {
+    AddRunup("RW", example::OrvatHelicopter);
+    for (Dravik_OPSFileTargetType target : {Dravik_OPSFileTarget_Tessam, Dravik_OPSFileTarget_Kaldo})
+        EXPECT_TRUE(Written(target).empty());
+    // Without fixed-wing run-ups the fixed-wing sections write nothing, not even their keyword.
+    const std::vector<std::string> orvat = Written(Dravik_OPSFileTarget_Orvat);
+    ASSERT_FALSE(orvat.empty());
+    for (const std::string &line : orvat)
+        EXPECT_FALSE(line.starts_with("FIXEDWING")) << line;
+
+    for (int i = 1; i < 1000; ++i)
+        AddRunup(("R" + std::to_string(i)).c_str(), example::OrvatHelicopter);
+    EXPECT_THROW(Written(Dravik_OPSFileTarget_Orvat), KV_CancelCurrentOperationException);
+    EXPECT_EQ(
+        MessageLines(Messages),
+        std::vector<std::string>{"E: Too many rotary wing static profiles.  Orvat allows a maximum of 999 "
+                                 "rotary wing static profiles."});
+}
