@@ -86,7 +86,8 @@ int main() {
     std::printf("%d routes x %d segments, %d missions: requests %.1f ms, INS file %.1f ms (%.2f us per "
                 "segment), %lld bytes\n",
                 NumRoutes, NumSegments, NumProfiles, requestMs, writeMs,
-                1000.0 * writeMs / (NumRoutes * NumSegments), static_cast<long long>(std::filesystem::file_size(file)));
+                1000.0 * writeMs / (NumRoutes * NumSegments),
+                static_cast<long long>(std::filesystem::file_size(file)));
     std::filesystem::remove(file);
     return 0;
 }

@@ -28,7 +28,8 @@ std::string KaldoFileOf(std::initializer_list<const char *> aircraft) {
     Dravik_MessageSetGenerator messages;
     const std::string file = AircraftSuiteTree() + "/kaldo.ops";
     try {
-        Dravik_CreateOPSFile(KV_FileName(file.c_str()), Dravik_OPSFileTarget_Kaldo, aCase, requests, messages);
+        Dravik_CreateOPSFile(KV_FileName(file.c_str()), Dravik_OPSFileTarget_Kaldo, aCase, requests,
+                             messages);
     } catch (const KV_CancelCurrentOperationException &) {
         const Dravik_MessageSet set = messages.GetMessageSet();
         std::string errors = std::filesystem::exists(file) ? "file " : "";
@@ -48,8 +49,11 @@ TEST(KaldoOperationsFile, TwoAircraftOfOneIdStopTheRunNamingBoth) {
     WriteSuiteFile("rivvel/Flight02.dat", ReadTextFile(fixtures + "/Flight02.dat"));
     ResetSuiteFolder("orvat");
     WriteSuiteFile("kaldo/Kaldo Aircraft.txt", "KR-47 LONGBOW A\nKR-47 LONGBOW B\nKR-64\n");
-    EXPECT_EQ(InChildProcess([] { return KaldoFileOf({"KR-47 LONGBOW A", "KR-64", "KR-47 LONGBOW B"}); }),
-              "The aircraft \"KR-47 LONGBOW A\" and \"KR-47 LONGBOW B\" have the same Kaldo aircraft id \"KR-47 "
-              "LONG\", so Kaldo would fly both with the data of one.  Only the first 10 characters of an "
-              "aircraft name tell Kaldo aircraft apart.");
+    EXPECT_EQ(
+        InChildProcess([] {
+            return KaldoFileOf({"KR-47 LONGBOW A", "KR-64", "KR-47 LONGBOW B"});
+        }),
+        "The aircraft \"KR-47 LONGBOW A\" and \"KR-47 LONGBOW B\" have the same Kaldo aircraft id \"KR-47 "
+        "LONG\", so Kaldo would fly both with the data of one.  Only the first 10 characters of an "
+        "aircraft name tell Kaldo aircraft apart.");
 }
