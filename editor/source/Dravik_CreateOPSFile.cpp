@@ -18,6 +18,7 @@
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_Orvat.h"
 #include "Dravik_RunConventions.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_ZephalRecords.h"
@@ -29,7 +30,9 @@
 #include "KV_Set.h"
 #include "KV_StringSubroutines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -602,7 +605,7 @@ bool IsTransient(const Dravik_Chunk &chunk) {
 KV_List<Dravik_OPSFileCreator::FlightProfSortHelperStruct> Dravik_OPSFileCreator::SelectFlightProfiles(
     const char *keyword, bool (*accept)(const KV_String &aircraft),
     const std::function<KV_String(const Dravik_Chunk_FlightProfile &, const KV_String &aircraft)> &sortKey,
-    int32_t limit, const char *plural) {
+    int32_t limit, const char *plural, const char *model) {
     KV_List<FlightProfSortHelperStruct> profiles;
     for (auto it = Dravik_GetFlightProfiles(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_FlightProfile *profile = it.Value();
@@ -613,7 +616,7 @@ KV_List<Dravik_OPSFileCreator::FlightProfSortHelperStruct> Dravik_OPSFileCreator
     KV_Sort(profiles);
     const int32_t count = KV_CountElements(profiles.GetIterator());
     if (count > limit)
-        Fail(KV_Format("Too many {$1}.  Tessam allows a maximum of {$2} {$1}.", plural, limit),
+        Fail(KV_Format("Too many {$1}.  {$3} allows a maximum of {$2} {$1}.", plural, limit, model),
              Dravik_GetFlightProfileChunkTypeId());
     PutKeywordLine(keyword, count);
     return profiles;
@@ -697,7 +700,7 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
         [&](const Dravik_Chunk_FlightProfile &profile, const KV_String &aircraft) {
             return noisefile.FindFlyoverAircraftId(aircraft, profile.GetEngine());
         },
-        Dravik_GetTessamMaxNumFlightProfiles(), "flight profiles");
+        Dravik_GetTessamMaxNumFlightProfiles(), "flight profiles", "Tessam");
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
     const KV_String &none = Dravik_Noisefile_GetNoiseSuppressorName_None();
     int32_t numHelicopters = 0;
@@ -892,14 +895,315 @@ void Dravik_OPSFileCreator::WriteSection_STATICPROF() {
 
 // Sections of the outside models, written by their own units when those targets are built -----------
 
-void Dravik_OPSFileCreator::WriteSection_ROTARYWINGAC() {}
-void Dravik_OPSFileCreator::WriteSection_ROTARYWINGPROF() {}
-void Dravik_OPSFileCreator::WriteSection_FIXEDWINGAC() {}
-void Dravik_OPSFileCreator::WriteSection_FIXEDWINGPROF() {}
-void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICAC() {}
-void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICPROF() {}
-void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICAC() {}
-void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICPROF() {}
+// Rotary-wing and fixed-wing flight sections of the outside models --------------------------------
+
+namespace {
+
+bool IsKaldoRotaryWingAircraft(const KV_String &aircraft) {
+    return Dravik_IsKaldoAircraft_Flyover(aircraft);
+}
+bool IsOrvatRotaryWingAircraft(const KV_String &aircraft) {
+    return Dravik_IsOrvatAircraft_Flyover(aircraft) && !Dravik_Orvat_GetAircraftInfo(aircraft).IsFixedWing;
+}
+bool IsOrvatFixedWingAircraft(const KV_String &aircraft) {
+    return Dravik_IsOrvatAircraft_Flyover(aircraft) && Dravik_Orvat_GetAircraftInfo(aircraft).IsFixedWing;
+}
+
+} // namespace
+
+const char *Dravik_OPSFileCreator::OutsideModelName() const {
+    return TargetType == Dravik_OPSFileTarget_Kaldo ? "Kaldo" : "Orvat";
+}
+
+KV_String Dravik_OPSFileCreator::OutsideModelAircraftId(const KV_String &aircraft) const {
+    const KV_String id = TargetType == Dravik_OPSFileTarget_Kaldo
+                             ? aircraft
+                             : Dravik_Orvat_GetAircraftInfo(aircraft).NoiseHemisphereId;
+    return KV_Truncate(id, 10);
+}
+
+KV_List<KV_String>
+Dravik_OPSFileCreator::SelectOutsideModelAircraft(bool (*accept)(const KV_String &aircraft),
+                                                  const char *keyword) {
+    // Names in byte order, as the profile sections sort them.
+    struct ByteOrderedName {
+        KV_String Name;
+        bool operator<(const ByteOrderedName &other) const {
+            return Name.CompareTo(other.Name, KV_String::CaseCompare_Sensitive) < 0;
+        }
+    };
+    KV_List<ByteOrderedName> sorted;
+    KV_Set<KV_String> seen;
+    for (auto it = Dravik_GetFlightProfiles(Case); it.IsValid(); it.Increment()) {
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft());
+        if (accept(aircraft) && seen.Add(aircraft))
+            sorted.AddToTail({aircraft});
+    }
+    KV_Sort(sorted);
+    KV_List<KV_String> aircraftList;
+    for (auto it = sorted.GetIterator(); it.IsValid(); it.Increment())
+        aircraftList.AddToTail(it.Value().Name);
+    const int32_t count = KV_CountElements(aircraftList.GetIterator());
+    const int32_t limit = Dravik_GetTessamMaxNumRotaryWingAircraft();
+    const char *model = OutsideModelName();
+    if (count > limit)
+        Fail(KV_Format("Too many {$1} aircraft.  {$1} allows a maximum of {$2} aircraft.", model, limit));
+    // Kaldo knows an aircraft by the first characters of its name: two names that share them would
+    // become one aircraft, the second flying with the first one's data.
+    KV_Map<KV_String, KV_String> aircraftOfId;
+    for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
+        const KV_String id = OutsideModelAircraftId(it.Value());
+        KV_String other;
+        if (TargetType == Dravik_OPSFileTarget_Kaldo && aircraftOfId.GetValue(id, other))
+            Fail(
+                KV_Format("The aircraft {$1} and {$2} have the same {$3} aircraft id {$4}, so {$3} would fly "
+                          "both with the data of one.  Only the first 10 characters of an aircraft name "
+                          "tell {$3} aircraft apart.",
+                          Quoted(other), Quoted(it.Value()), model, Quoted(id)),
+                Dravik_GetFlightProfileChunkTypeId());
+        aircraftOfId[id] = it.Value();
+    }
+    PutKeywordLine(keyword, count);
+    for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
+        SetCurrentRecord("the aircraft " + Quoted(it.Value()));
+        StartNewLine();
+        PutText(OutsideModelAircraftId(it.Value()), 1, 10, "aircraft id");
+        PutText(KV_Truncate(it.Value(), 20), 11, 30, "aircraft name");
+    }
+    return aircraftList;
+}
+
+void Dravik_OPSFileCreator::WriteSection_ROTARYWINGAC() {
+    if (TargetType == Dravik_OPSFileTarget_Tessam)
+        return;
+    SetCurrentRecord("the ROTARYWINGAC section");
+    SelectOutsideModelAircraft(TargetType == Dravik_OPSFileTarget_Kaldo ? IsKaldoRotaryWingAircraft
+                                                                        : IsOrvatRotaryWingAircraft,
+                               "ROTARYWINGAC");
+}
+
+void Dravik_OPSFileCreator::WriteSection_ROTARYWINGPROF() {
+    if (TargetType == Dravik_OPSFileTarget_Tessam)
+        return;
+    SetCurrentRecord("the ROTARYWINGPROF section");
+    const bool kaldo = TargetType == Dravik_OPSFileTarget_Kaldo;
+    const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
+        "ROTARYWINGPROF", kaldo ? IsKaldoRotaryWingAircraft : IsOrvatRotaryWingAircraft,
+        [](const Dravik_Chunk_FlightProfile &, const KV_String &aircraft) { return aircraft; },
+        Dravik_GetTessamMaxNumRotaryWingProfiles(), "rotary wing flight profiles", OutsideModelName());
+    const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
+    for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_FlightProfile &profile = *it.Value().Profile;
+        const KV_String &aircraft = it.Value().Aircraft;
+        SetCurrentRecord("the flight profile " + Quoted(profile.GetInstanceName()), profile.GetInstanceId());
+        // An Orvat helicopter has no nacelles: its rotor always lifts straight up.
+        const bool fixedNacelle = !kaldo && Dravik_Orvat_GetAircraftInfo(aircraft).AircraftCategory ==
+                                                Dravik_Orvat_AircraftCategory_Helicopter;
+        StartNewLine();
+        PutText(profile.GetInstanceName(), 1, 10, "name");
+        PutText("HELICOPTER", 11, 20);
+        PutText(OutsideModelAircraftId(aircraft), 21, 30, "aircraft id");
+        PutFlightProfileOperations(profile, numDailyPeriods);
+        const double trackLength = GetOPSTotalTrackLength(profile);
+        const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile.GetSegments();
+        for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+            const Dravik_FlightProfileSegment &segment = segments[i];
+            PutFlightProfileSegmentGeometry(profile, i, trackLength);
+            PutFloatAsInt(segment.GetAirspeed(), 31, 40, "airspeed");
+            PutFloatAsInt(segment.GetYawAngleToUse(aircraft), 41, 50, "yaw angle");
+            PutFloatAsInt(segment.GetAngleOfAttackToUse(aircraft), 51, 60, "angle of attack");
+            PutFloatAsInt(segment.GetRollAngle(), 61, 70, "roll angle");
+            PutFloatAsInt(fixedNacelle ? 90.0 : segment.GetNacelleAngle(), 71, 80, "nacelle angle");
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetLeftDispersionWidth()), 101, 110,
+                          "left dispersion width");
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetRightDispersionWidth()), 111, 120,
+                          "right dispersion width");
+        }
+    }
+}
+
+void Dravik_OPSFileCreator::WriteSection_FIXEDWINGAC() {
+    if (TargetType != Dravik_OPSFileTarget_Orvat)
+        return;
+    SetCurrentRecord("the FIXEDWINGAC section");
+    SelectOutsideModelAircraft(IsOrvatFixedWingAircraft, "FIXEDWINGAC");
+}
+
+void Dravik_OPSFileCreator::WriteSection_FIXEDWINGPROF() {
+    if (TargetType != Dravik_OPSFileTarget_Orvat)
+        return;
+    SetCurrentRecord("the FIXEDWINGPROF section");
+    const KV_List<FlightProfSortHelperStruct> profiles = SelectFlightProfiles(
+        "FIXEDWINGPROF", IsOrvatFixedWingAircraft,
+        [](const Dravik_Chunk_FlightProfile &, const KV_String &aircraft) { return aircraft; },
+        Dravik_GetTessamMaxNumFixedWingProfiles(), "fixed wing flight profiles", "Orvat");
+    const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
+    for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_FlightProfile &profile = *it.Value().Profile;
+        const KV_String &aircraft = it.Value().Aircraft;
+        const Dravik_Orvat_AircraftInfoStruct &info = Dravik_Orvat_GetAircraftInfo(aircraft);
+        SetCurrentRecord("the flight profile " + Quoted(profile.GetInstanceName()), profile.GetInstanceId());
+        const bool plainFixedWing = info.AircraftCategory == Dravik_Orvat_AircraftCategory_FixedWing;
+        StartNewLine();
+        PutText(profile.GetInstanceName(), 1, 10, "name");
+        PutText("FIXEDWING", 11, 19);
+        PutText(OutsideModelAircraftId(aircraft), 21, 30, "aircraft id");
+        PutFloatAsInt(profile.GetRunupDuration(), 48, 50, "run-up duration");
+        PutText("Seconds", 52, 58);
+        PutText(KV_Truncate(info.ExtraText, 10), 61, 70, "power units");
+        PutFlightProfileOperations(profile, numDailyPeriods);
+        const double trackLength = GetOPSTotalTrackLength(profile);
+        const Dravik_Chunk_FlightProfile::SegmentArray &segments = profile.GetSegments();
+        for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+            const Dravik_FlightProfileSegment &segment = segments[i];
+            PutFlightProfileSegmentGeometry(profile, i, trackLength);
+            PutFloat(segment.GetOrvatPowerSetting(), 32, 40, "power setting");
+            PutInt(segment.GetOrvatAircraftConfiguration(), 41, 50, "aircraft configuration");
+            PutFloatAsInt(segment.GetAirspeed(), 51, 60, "airspeed");
+            PutFloatAsInt(segment.GetYawAngleToUse(aircraft), 61, 70, "yaw angle");
+            PutFloatAsInt(segment.GetAngleOfAttackToUse(aircraft), 71, 80, "angle of attack");
+            PutFloatAsInt(segment.GetRollAngle(), 81, 90, "roll angle");
+            PutFloatAsInt(plainFixedWing ? 0.0 : segment.GetThrustVectorAngle(), 91, 100,
+                          "thrust vector angle");
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetLeftDispersionWidth()), 101, 110,
+                          "left dispersion width");
+            PutFloatAsInt(Dravik_RunMetersToFeet(segment.GetRightDispersionWidth()), 111, 120,
+                          "right dispersion width");
+        }
+    }
+}
+// Orvat's run-up sections -------------------------------------------------------------------------
+
+namespace {
+
+// The profile count of an Orvat run-up section has three columns.
+constexpr int32_t MaxOrvatStaticProfilesInCountField = 999;
+
+bool IsOrvatStaticAircraftOfKind(const KV_String &aircraft, bool fixedWing) {
+    return Dravik_IsOrvatAircraft_Static(aircraft) &&
+           (Dravik_Orvat_GetAircraftInfo(aircraft).IsFixedWing != 0) == fixedWing;
+}
+
+} // namespace
+
+void Dravik_OPSFileCreator::WriteOrvatStaticAircraftSection(bool fixedWing) {
+    if (TargetType != Dravik_OPSFileTarget_Orvat)
+        return;
+    const char *keyword = fixedWing ? "FIXEDWINGSTATICAC" : "ROTARYWINGSTATICAC";
+    SetCurrentRecord(KV_String("the ") + keyword + " section");
+    KV_List<StaticProfSortHelperStruct> aircraftList;
+    KV_Set<KV_String> seen;
+    for (auto it = Dravik_GetStaticProfiles(Case); it.IsValid(); it.Increment()) {
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft());
+        if (IsOrvatStaticAircraftOfKind(aircraft, fixedWing) && seen.Add(aircraft))
+            aircraftList.AddToTail({nullptr, aircraft, aircraft});
+    }
+    const int32_t count = KV_CountElements(aircraftList.GetIterator());
+    if (count == 0)
+        return;
+    const int32_t limit = Dravik_GetTessamMaxNumRotaryWingAircraft();
+    if (count > limit)
+        Fail(KV_Format("Too many Orvat aircraft.  Orvat allows a maximum of {$1} aircraft.", limit));
+    KV_Sort(aircraftList);
+    StartNewLine();
+    PutText(keyword, 1, static_cast<int32_t>(strlen(keyword)), "keyword");
+    PutInt(count, 24, 27, "record count");
+    for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
+        const KV_String &aircraft = it.Value().Aircraft;
+        SetCurrentRecord("the aircraft " + Quoted(aircraft));
+        StartNewLine();
+        PutText(KV_Truncate(Dravik_Orvat_GetAircraftInfo(aircraft).NoiseHemisphereId, 10), 1, 10,
+                "aircraft id");
+        PutText(KV_Truncate(aircraft, 20), 11, 30, "aircraft name");
+    }
+}
+
+void Dravik_OPSFileCreator::WriteOrvatStaticProfileSection(bool fixedWing) {
+    if (TargetType != Dravik_OPSFileTarget_Orvat)
+        return;
+    const char *keyword = fixedWing ? "FIXEDWINGSTATICPROF" : "ROTARYWINGSTATICPROF";
+    const char *plural = fixedWing ? "fixed wing static profiles" : "rotary wing static profiles";
+    SetCurrentRecord(KV_String("the ") + keyword + " section");
+    KV_List<StaticProfSortHelperStruct> profiles;
+    for (auto it = Dravik_GetStaticProfiles(Case); it.IsValid(); it.Increment()) {
+        const KV_String aircraft = Dravik_Aircraft_ResolveSubstitutions(it.Value()->GetAircraft());
+        if (IsOrvatStaticAircraftOfKind(aircraft, fixedWing))
+            profiles.AddToTail({it.Value(), aircraft, aircraft});
+    }
+    const int32_t count = KV_CountElements(profiles.GetIterator());
+    if (count == 0)
+        return;
+    const int32_t limit =
+        std::min<int32_t>(Dravik_GetTessamMaxNumRotaryWingProfiles(), MaxOrvatStaticProfilesInCountField);
+    if (count > limit)
+        Fail(KV_Format("Too many {$1}.  Orvat allows a maximum of {$2} {$1}.", plural, limit),
+             Dravik_GetStaticProfileChunkTypeId());
+    KV_Sort(profiles);
+    StartNewLine();
+    PutText(keyword, 1, static_cast<int32_t>(strlen(keyword)), "keyword");
+    PutInt(count, 28, 30, "record count");
+    const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
+    for (auto it = profiles.GetIterator(); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_StaticProfile &profile = *it.Value().Profile;
+        const Dravik_Orvat_AircraftInfoStruct &info = Dravik_Orvat_GetAircraftInfo(it.Value().Aircraft);
+        SetCurrentRecord("the static profile " + Quoted(profile.GetInstanceName()), profile.GetInstanceId());
+        const Dravik_Chunk_StaticPad *pad = Dravik_GetStaticPad(profile.GetStaticPad(), Case);
+        if (!pad)
+            Fail(KV_Format(
+                     "The static profile {$1} has no static pad, so the operations file cannot be written.",
+                     Quoted(profile.GetInstanceName())),
+                 profile.GetInstanceId());
+        const KV_String description = CombineLongNameAndNotes(profile.GetLongName(), profile.GetNotes());
+        const KV_Array<Dravik_StaticProfileSegment> &segments = profile.GetSegments();
+        StartNewLine();
+        PutText(profile.GetInstanceName(), 1, 10, "name");
+        PutText(info.NoiseHemisphereId, 11, 20, "aircraft id");
+        PutText(pad->GetInstanceName(), 21, 30, "static pad name");
+        PutFloat(profile.GetHeading(), 35, 40, "heading");
+        PutInt(GetNumDescriptionLines(description, MaxDescriptionLines, DescriptionStartColumn,
+                                      DescriptionEndColumn),
+               49, 50);
+        PutInt(segments.GetLength(), 59, 60, "number of segments");
+        PutText("SEGMENTS", 62, 69);
+        if (fixedWing)
+            PutText(KV_Truncate(info.ExtraText, 10), 71, 80, "power units");
+        PutStaticProfileDescription(profile);
+        for (int32_t i = 0; i < segments.GetLength(); ++i) {
+            const Dravik_StaticProfileSegment &segment = segments[i];
+            StartNewLine();
+            if (fixedWing) {
+                PutFloat(segment.GetOrvatPowerSetting(), 12, 20, "power setting");
+                PutInt(segment.GetNumEngines(), 22, 23, "number of engines");
+                PutInt(segment.GetOrvatAircraftConfiguration(), 25, 26, "aircraft configuration");
+                PutFloat(info.AircraftCategory == Dravik_Orvat_AircraftCategory_FixedWing
+                             ? 0.0
+                             : segment.GetThrustVectorAngle(),
+                         28, 35, "thrust vector angle");
+            } else {
+                PutFloat(segment.GetSpeed(), 13, 20, "speed");
+                PutInt(segment.GetNumEngines(), 22, 23, "number of engines");
+                PutFloat(info.AircraftCategory == Dravik_Orvat_AircraftCategory_Helicopter
+                             ? 90.0
+                             : segment.GetNacelleAngle(),
+                         27, 34, "nacelle angle");
+            }
+            PutStaticProfileSegmentOperations(profile, i, numDailyPeriods);
+        }
+    }
+}
+
+void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICAC() {
+    WriteOrvatStaticAircraftSection(false);
+}
+void Dravik_OPSFileCreator::WriteSection_ROTARYWINGSTATICPROF() {
+    WriteOrvatStaticProfileSection(false);
+}
+void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICAC() {
+    WriteOrvatStaticAircraftSection(true);
+}
+void Dravik_OPSFileCreator::WriteSection_FIXEDWINGSTATICPROF() {
+    WriteOrvatStaticProfileSection(true);
+}
 
 void Dravik_OPSFileCreator::WriteSection_NOTERRCHECK() {
     if (TargetType != Dravik_OPSFileTarget_Orvat || !Dravik_GetRun(Case)->GetInsertNoTerrCheckKeyword())
@@ -923,10 +1227,8 @@ void Dravik_CreateOPSFile(const KV_FileName &fileName, Dravik_OPSFileTargetType 
 
 // OPX file -----------------------------------------------------------------------------------------
 
-namespace {
-
-KV_String CreateOPXFile_ProcessFile(const KV_FileName &file, const KV_String &firstText,
-                                    const KV_String &lastText) {
+KV_String Dravik_LoadModelInputFilePart(const KV_FileName &file, const KV_String &firstText,
+                                        const KV_String &lastText) {
     // A preprocessor that failed may have left no deck: that is the run's error, not the program's.
     if (!KV_FileUtils::FileExists(file))
         throw KV_Exception("File not found", KV_Format("The file \"{$1}\" could not be opened for reading.",
@@ -947,13 +1249,11 @@ KV_String CreateOPXFile_ProcessFile(const KV_FileName &file, const KV_String &fi
     return text;
 }
 
-} // namespace
-
 void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal10OutputFile,
                           const KV_FileName &zephal11OutputFile, const KV_FileName &opxFile) {
     KV_FileUtils::SafeDelete(opxFile);
-    KV_String text = CreateOPXFile_ProcessFile(opsFile, "CASE", "ENDOPS");
-    text.Append(CreateOPXFile_ProcessFile(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
-    text.Append(CreateOPXFile_ProcessFile(zephal11OutputFile, "STATICNOISE", "ENDNOISE"));
+    KV_String text = Dravik_LoadModelInputFilePart(opsFile, "CASE", "ENDOPS");
+    text.Append(Dravik_LoadModelInputFilePart(zephal10OutputFile, "FLIGHTNOISE", KV_String()));
+    text.Append(Dravik_LoadModelInputFilePart(zephal11OutputFile, "STATICNOISE", "ENDNOISE"));
     KV_SaveStringAsFile(text, opxFile.GetPathName());
 }

@@ -136,7 +136,22 @@ protected:
         const char *keyword, bool (*accept)(const KV_String &aircraft),
         const std::function<KV_String(const Dravik_Chunk_FlightProfile &, const KV_String &aircraft)>
             &sortKey,
-        int32_t limit, const char *plural);
+        int32_t limit, const char *plural, const char *model);
+    // The name of the outside model the file is for, in messages.
+    const char *OutsideModelName() const;
+    // How the outside model's file names an aircraft: Kaldo by its name, Orvat by its noise
+    // hemisphere id, each cut to the 10 columns of the field.
+    KV_String OutsideModelAircraftId(const KV_String &aircraft) const;
+    // The aircraft section of the outside model: the distinct substituted aircraft of the flight
+    // profiles that the section accepts, in byte order, with their ids and names. More than the
+    // model's limit, or two Kaldo aircraft of one id, stop the run before the keyword line.
+    // Orvat's run-up sections of the rotary-wing or the fixed-wing aircraft: nothing when no static
+    // profile flies such an aircraft; more profiles than the three-column count field holds stop
+    // the run before the keyword line.
+    void WriteOrvatStaticAircraftSection(bool fixedWing);
+    void WriteOrvatStaticProfileSection(bool fixedWing);
+    KV_List<KV_String> SelectOutsideModelAircraft(bool (*accept)(const KV_String &aircraft),
+                                                  const char *keyword);
     // The shared parts of the flight profile sections: the operations line with its description
     // block, and the geometry of a segment line.
     void PutFlightProfileOperations(const Dravik_Chunk_FlightProfile &profile, int32_t numDailyPeriods);
@@ -182,3 +197,10 @@ void Dravik_CreateOPSFile(const KV_FileName &fileName, Dravik_OPSFileTargetType 
 // so after a failure none is left.
 void Dravik_CreateOPXFile(const KV_FileName &opsFile, const KV_FileName &zephal10OutputFile,
                           const KV_FileName &zephal11OutputFile, const KV_FileName &opxFile);
+
+// The text of one part of a joined model input: the file read whole, trimmed of white space at both
+// ends, without carriage returns, and ended with one line feed. A missing file raises "File not
+// found"; a text that does not begin with the first text, or (when given) end with the last text,
+// raises "Missing file prefix" or "Missing file suffix" naming the file.
+KV_String Dravik_LoadModelInputFilePart(const KV_FileName &file, const KV_String &firstText,
+                                        const KV_String &lastText);

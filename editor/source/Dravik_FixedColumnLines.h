@@ -38,6 +38,16 @@ public:
         CurrentLine = KV_String(' ', MaxLineLength);
     }
 
+    // Ends the line under construction, if any, and adds a whole composed line as it is, trailing
+    // blanks included, for layouts whose lines are read by position up to their last character.
+    void AppendLine(const KV_String &line) {
+        if (!NoLineStarted)
+            StartNewLine();
+        NoLineStarted = true;
+        Text.Append(line);
+        Text.Append("\n", 1);
+    }
+
     // The lines ended so far.
     const KV_String &GetText() const { return Text; }
 

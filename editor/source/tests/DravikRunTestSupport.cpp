@@ -3,10 +3,15 @@
 #include "FlightProfileTestSupport.h"
 
 #include "Dravik_Aircraft.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_TrainingProfile.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
@@ -119,4 +124,88 @@ Dravik_Case &MakeAirfieldCase() {
     weather->SetManualHumidity(70.0);
     weather->SetManualPressure(1013.25);
     return aCase;
+}
+
+namespace {
+Dravik_Chunk_TrainingProfile *AddAirspaceProfile(Dravik_Case &aCase, const char *name, const char *aircraft,
+                                                 const KV_UID &areaOrRoute) {
+    Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(aCase);
+    profile->SetInstanceName(name);
+    profile->SetAircraft(aircraft);
+    profile->SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft));
+    profile->SetPowerUnits(
+        Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine()));
+    profile->SetNoisefilePowerSetting(Power(85));
+    profile->SetAreaOrRoute(areaOrRoute);
+    profile->SetAirspeed(400);
+    profile->SetStandoffDistance(1000);
+    profile->SetAirTime(90);
+    profile->SetNumOperations_Day(1.5);
+    profile->SetNumOperations_Night(2);
+    return profile;
+}
+
+Dravik_TrainingProfileAltitudeBand Band(double floor, double ceiling, double use) {
+    Dravik_TrainingProfileAltitudeBand band;
+    band.SetFloor(Dravik_Altitude(floor, Dravik_AltitudeReference_AGL));
+    band.SetCeiling(Dravik_Altitude(ceiling, Dravik_AltitudeReference_AGL));
+    band.SetRelativeUtilization(use);
+    return band;
+}
+
+Dravik_MilitaryTrainingRouteSegment RoutePoint(double lon, double lat, double width, double floor,
+                                               Dravik_Chunk_MilitaryTrainingRoute_VariationType variation) {
+    Dravik_MilitaryTrainingRouteSegment segment;
+    segment.SetLocation(KV_Point<double>(lon, lat));
+    segment.SetLeftWidth(width);
+    segment.SetRightWidth(width);
+    segment.SetWidthVariation(variation);
+    segment.SetFloor(Dravik_Altitude(floor, Dravik_AltitudeReference_AGL));
+    segment.SetTurnExitFloor(Dravik_Altitude(floor, Dravik_AltitudeReference_AGL));
+    segment.SetFloorVariation(variation);
+    return segment;
+}
+} // namespace
+
+void AddAirspaceOperations(Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    site->SetCaseName("Airspace Study");
+    site->SetSiteName("Test Range");
+
+    Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
+    area->SetInstanceName("MOA1");
+    KV_Array<KV_Point<double>> ring(5);
+    ring[0] = KV_Point<double>(-90.10, 40.10);
+    ring[1] = KV_Point<double>(-89.90, 40.10);
+    ring[2] = KV_Point<double>(-89.90, 40.20);
+    ring[3] = KV_Point<double>(-90.10, 40.20);
+    ring[4] = ring[0];
+    area->SetPoints(ring);
+    area->SetFloor(Dravik_Altitude(300, Dravik_AltitudeReference_AGL));
+    area->SetCeiling(Dravik_Altitude(3000, Dravik_AltitudeReference_AGL));
+
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
+    route->SetInstanceName("MTR1");
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(3);
+    segments[0] = RoutePoint(-90.20, 39.90, 2000, 150, Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant);
+    segments[1] = RoutePoint(-90.00, 39.90, 2000, 150, Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear);
+    segments[1].SetTurnRadius(3000);
+    segments[2] = RoutePoint(-90.00, 39.75, 3000, 300, Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant);
+    route->SetSegments(segments);
+
+    Dravik_Chunk_AvoidanceArea *avoid = Dravik_AddAvoidanceArea(aCase);
+    avoid->SetInstanceName("AVOID1");
+    avoid->SetLocation(KV_Point<double>(-90.0, 40.15));
+    avoid->SetRadius(1000);
+    avoid->SetCeiling(Dravik_Altitude(500, Dravik_AltitudeReference_AGL));
+
+    KV_Array<Dravik_TrainingProfileAltitudeBand> bands(3);
+    bands[0] = Band(300, 1000, 1);
+    bands[1] = Band(1000, 2000, 1);
+    bands[2] = Band(2000, 3000, 2);
+    AddAirspaceProfile(aCase, "MOAP", "FX-16", area->GetInstanceId())->SetAltitudeBands(bands);
+    KV_Array<Dravik_TrainingProfileAltitudeBand> low(1);
+    low[0] = Band(150, 600, 1);
+    AddAirspaceProfile(aCase, "MTRP", "CX-130", route->GetInstanceId())->SetAltitudeBands(low);
+    AddAirspaceProfile(aCase, "LOOSE", "TX-38", KV_UID());
 }

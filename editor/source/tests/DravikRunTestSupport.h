@@ -40,3 +40,10 @@ void WriteFileBytes(const std::filesystem::path &file, const std::string &bytes)
 // humidity and 1013.25 hPa. (The example databases hold the TX-38's static data only with its hush
 // house, so a TX-38 departure could not ask for a run-up without a suppressor.)
 Dravik_Case &MakeAirfieldCase();
+
+// Adds the route model's operations to a case: an operating area "MOA1" given as a closed ring of
+// five points, a training route "MTR1" with a turn and constant and linear variations, an avoidance
+// area "AVOID1", an FX-16 airspace profile "MOAP" on the area with bands of relative use 1, 1 and 2,
+// a CX-130 profile "MTRP" on the route and a TX-38 profile "LOOSE" linked to nothing. The site
+// gets its case and site names.
+void AddAirspaceOperations(Dravik_Case &aCase);

@@ -807,3 +807,230 @@ TEST_F(OPSFileTest, OnlyHelicoptersGiveAWarningAndTheDatabaseSpeed) {
 }
 
 } // namespace
+
+namespace {
+
+// The sections of the outside models, from each section's keyword line on.
+std::vector<std::string> SectionLines(const std::vector<std::string> &lines, const std::string &keyword) {
+    std::vector<std::string> section;
+    bool inside = false;
+    for (const std::string &line : lines) {
+        const bool keywordLine =
+            !line.empty() && line[0] >= 'A' && line[0] <= 'Z' && line.find(' ') != 0 &&
+            line.substr(0, line.find(' ')).find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
+                std::string::npos &&
+            line.size() <= 20;
+        if (keywordLine)
+            inside = line.starts_with(keyword + " ");
+        if (inside)
+            section.push_back(line);
+    }
+    return section;
+}
+
+} // namespace
+
+// One flight profile of every Orvat category and one of Kaldo's, each with two segments whose
+// nacelle angle is 45, thrust vector angle 30 and Orvat configuration "hover".
+class OutsideModelFlightSectionsTest : public OPSFileTest {
+protected:
+    void SetUp() override {
+        OPSFileTest::SetUp();
+        AddTrack(*Case, Dravik_FlightTrackType_Arrival, "T1", {{3000, 0}});
+        const struct {
+            const char *Name, *Aircraft;
+        } profiles[] = {{"VT", example::OrvatVectoredThrust},
+                        {"RW", example::OrvatHelicopter},
+                        {"FW", example::OrvatFixedWing},
+                        {"TR", example::OrvatTiltRotor},
+                        {"KR", example::Kaldo}};
+        for (const auto &p : profiles) {
+            Dravik_Chunk_FlightProfile *profile =
+                AddPoweredProfile(*Case, p.Name, p.Aircraft, "T1", {{0, 300, 120, 80}, {1000, 300, 120, 80}});
+            Dravik_Chunk_FlightProfile::SegmentArray segments = profile->GetSegments();
+            for (int32_t i = 0; i < segments.GetNumElements(); ++i) {
+                segments[i].SetNacelleAngle(45);
+                segments[i].SetThrustVectorAngle(30);
+                segments[i].SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_Hover);
+                segments[i].SetOrvatPowerSetting(87.5);
+            }
+            profile->SetSegments(segments);
+            profile->SetRunupDuration(20);
+        }
+    }
+
+    std::vector<std::string> Written(Dravik_OPSFileTargetType target) {
+        TestCreator &w = Creator(target);
+        w.WriteSection_TRACK();
+        w.WriteSection_ROTARYWINGAC();
+        w.WriteSection_ROTARYWINGPROF();
+        w.WriteSection_FIXEDWINGAC();
+        w.WriteSection_FIXEDWINGPROF();
+        return w.Written();
+    }
+};
+
+TEST_F(OutsideModelFlightSectionsTest, OrvatSplitsRotaryAndFixedWingByCategory) {
+    const std::vector<std::string> lines = Written(Dravik_OPSFileTarget_Orvat);
+    EXPECT_EQ(
+        SectionLines(lines, "ROTARYWINGAC"),
+        (std::vector<std::string>{"ROTARYWINGAC       2", "RW020     RW-20 ORVAT", "TR022     TR-22 ORVAT"}));
+    EXPECT_EQ(
+        SectionLines(lines, "FIXEDWINGAC"),
+        (std::vector<std::string>{"FIXEDWINGAC        2", "FW035     FW-35 ORVAT", "VT008     VT-08 ORVAT"}));
+
+    // Header, then per profile its first line, operations line and two segment lines.
+    const std::vector<std::string> rotary = SectionLines(lines, "ROTARYWINGPROF");
+    ASSERT_EQ(rotary.size(), 1u + 2u * 4u);
+    EXPECT_EQ(rotary[0], "ROTARYWINGPROF     2");
+    struct RotaryRecord {
+        size_t Line;
+        const char *FirstLine, *Nacelle;
+    };
+    for (const RotaryRecord &r : {RotaryRecord{1, "RW        HELICOPTERRW020", "        90"},
+                                  RotaryRecord{5, "TR        HELICOPTERTR022", "        45"}}) {
+        EXPECT_EQ(rotary[r.Line], r.FirstLine);
+        for (size_t s : {r.Line + 2, r.Line + 3}) {
+            EXPECT_EQ(Columns(rotary[s], 31, 40), "       120") << rotary[s];
+            EXPECT_EQ(Columns(rotary[s], 71, 80), r.Nacelle) << rotary[s];
+            EXPECT_EQ(Columns(rotary[s], 81, 100), std::string(20, ' ')) << rotary[s];
+        }
+    }
+
+    const std::vector<std::string> fixed = SectionLines(lines, "FIXEDWINGPROF");
+    ASSERT_EQ(fixed.size(), 1u + 2u * 4u);
+    EXPECT_EQ(fixed[0], "FIXEDWINGPROF      2");
+    struct FixedRecord {
+        size_t Line;
+        const char *Id, *ThrustVector;
+    };
+    for (const FixedRecord &r :
+         {FixedRecord{1, "FW035", "         0"}, FixedRecord{5, "VT008", "        30"}}) {
+        EXPECT_EQ(Columns(fixed[r.Line], 11, 30), std::string("FIXEDWING ") + r.Id + "     ");
+        EXPECT_EQ(Columns(fixed[r.Line], 48, 70), " 20 Seconds  %NC       ");
+        for (size_t s : {r.Line + 2, r.Line + 3}) {
+            EXPECT_EQ(Columns(fixed[s], 31, 60), "      87.5        19       120") << fixed[s];
+            EXPECT_EQ(Columns(fixed[s], 91, 100), r.ThrustVector) << fixed[s];
+        }
+    }
+    EXPECT_TRUE(MessageLines(Messages).empty());
+}
+
+TEST_F(OutsideModelFlightSectionsTest, KaldoGetsItsRotaryWingSectionsAndTessamNone) {
+    const std::vector<std::string> kaldo = Written(Dravik_OPSFileTarget_Kaldo);
+    EXPECT_EQ(SectionLines(kaldo, "ROTARYWINGAC"),
+              (std::vector<std::string>{"ROTARYWINGAC       1", "KR-47     KR-47"}));
+    const std::vector<std::string> profiles = SectionLines(kaldo, "ROTARYWINGPROF");
+    ASSERT_EQ(profiles.size(), 5u);
+    EXPECT_EQ(profiles[1], "KR        HELICOPTERKR-47");
+    // A Kaldo aircraft flies with the segment's nacelle angle.
+    EXPECT_EQ(Columns(profiles[3], 71, 80), "        45");
+    EXPECT_TRUE(SectionLines(kaldo, "FIXEDWINGAC").empty());
+    EXPECT_TRUE(SectionLines(kaldo, "FIXEDWINGPROF").empty());
+
+    const std::vector<std::string> tessam = Written(Dravik_OPSFileTarget_Tessam);
+    for (const char *keyword : {"ROTARYWINGAC", "ROTARYWINGPROF", "FIXEDWINGAC", "FIXEDWINGPROF"})
+        EXPECT_TRUE(SectionLines(tessam, keyword).empty()) << keyword;
+}
+
+TEST_F(OPSFileTest, OutsideModelsWithoutTheirAircraftWriteEmptySections) {
+    AddTrack(*Case, Dravik_FlightTrackType_Arrival, "T1", {{3000, 0}});
+    AddPoweredProfile(*Case, "P1", "TX-38", "T1", {{0, 300, 120, 80}});
+    TestCreator &w = Creator(Dravik_OPSFileTarget_Orvat);
+    w.WriteSection_TRACK();
+    w.WriteSection_ROTARYWINGAC();
+    w.WriteSection_ROTARYWINGPROF();
+    w.WriteSection_FIXEDWINGAC();
+    w.WriteSection_FIXEDWINGPROF();
+    const std::vector<std::string> lines = w.Written();
+    for (const char *header :
+         {"ROTARYWINGAC       0", "ROTARYWINGPROF     0", "FIXEDWINGAC        0", "FIXEDWINGPROF      0"})
+        EXPECT_EQ(SectionLines(lines, std::string(header).substr(0, std::string(header).find(' '))),
+                  std::vector<std::string>{header});
+}
+
+// One run-up of every Orvat category on one pad, each segment with speed 10, nacelle angle 45,
+// thrust vector angle 30, configuration "hover" and power 87.5.
+class OrvatStaticSectionsTest : public OPSFileTest {
+protected:
+    Dravik_Chunk_StaticProfile *AddRunup(const char *name, const char *aircraft) {
+        Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(*Case);
+        profile->SetInstanceName(name);
+        profile->SetStaticPad(Pad->GetInstanceId());
+        profile->SetAircraft(aircraft);
+        KV_Array<Dravik_StaticProfileSegment> segments(1);
+        segments[0].SetSpeed(10);
+        segments[0].SetNacelleAngle(45);
+        segments[0].SetThrustVectorAngle(30);
+        segments[0].SetOrvatAircraftConfiguration(Dravik_Orvat_AircraftConfiguration_Hover);
+        segments[0].SetOrvatPowerSetting(87.5);
+        segments[0].SetNumEngines(2);
+        segments[0].SetNumOperations_Day(3);
+        segments[0].SetDuration(60.5);
+        profile->SetSegments(segments);
+        return profile;
+    }
+    void SetUp() override {
+        OPSFileTest::SetUp();
+        Pad = Dravik_AddStaticPad(*Case);
+        Pad->SetInstanceName("PAD1");
+    }
+    std::vector<std::string> Written(Dravik_OPSFileTargetType target) {
+        TestCreator &w = Creator(target);
+        w.WriteSection_ROTARYWINGSTATICAC();
+        w.WriteSection_ROTARYWINGSTATICPROF();
+        w.WriteSection_FIXEDWINGSTATICAC();
+        w.WriteSection_FIXEDWINGSTATICPROF();
+        return w.Written();
+    }
+    Dravik_Chunk_StaticPad *Pad = nullptr;
+};
+
+TEST_F(OrvatStaticSectionsTest, RunupsGoToTheirCategorysSectionsWithTheirAngles) {
+    AddRunup("VT", example::OrvatVectoredThrust);
+    AddRunup("RW", example::OrvatHelicopter);
+    AddRunup("FW", example::OrvatFixedWing);
+    AddRunup("TR", example::OrvatTiltRotor);
+    AddRunup("RW2", example::OrvatHelicopter);
+    const std::vector<std::string> lines = Written(Dravik_OPSFileTarget_Orvat);
+    // A helicopter's nacelle angle is always 90, a plain fixed-wing aircraft's thrust vector 0.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "ROTARYWINGSTATICAC        2",
+                         "RW020     RW-20 ORVAT",
+                         "TR022     TR-22 ORVAT",
+                         "ROTARYWINGSTATICPROF         3",
+                         "RW        RW020     PAD1              0.         0         1 SEGMENTS",
+                         "                 10.  2        90.        3.        0.        0.        60",
+                         "RW2       RW020     PAD1              0.         0         1 SEGMENTS",
+                         "                 10.  2        90.        3.        0.        0.        60",
+                         "TR        TR022     PAD1              0.         0         1 SEGMENTS",
+                         "                 10.  2        45.        3.        0.        0.        60",
+                         "FIXEDWINGSTATICAC         2",
+                         "FW035     FW-35 ORVAT",
+                         "VT008     VT-08 ORVAT",
+                         "FIXEDWINGSTATICPROF          2",
+                         "FW        FW035     PAD1              0.         0         1 SEGMENTS %NC",
+                         "                87.5  2 19       0.       3.        0.        0.        60",
+                         "VT        VT008     PAD1              0.         0         1 SEGMENTS %NC",
+                         "                87.5  2 19      30.       3.        0.        0.        60",
+                     }));
+}
+
+TEST_F(OrvatStaticSectionsTest, OnlyOrvatGetsThemAndMoreProfilesThanTheCountFieldHoldsStopTheRun) {
+    AddRunup("RW", example::OrvatHelicopter);
+    for (Dravik_OPSFileTargetType target : {Dravik_OPSFileTarget_Tessam, Dravik_OPSFileTarget_Kaldo})
+        EXPECT_TRUE(Written(target).empty());
+    // Without fixed-wing run-ups the fixed-wing sections write nothing, not even their keyword.
+    const std::vector<std::string> orvat = Written(Dravik_OPSFileTarget_Orvat);
+    ASSERT_FALSE(orvat.empty());
+    for (const std::string &line : orvat)
+        EXPECT_FALSE(line.starts_with("FIXEDWING")) << line;
+
+    for (int i = 1; i < 1000; ++i)
+        AddRunup(("R" + std::to_string(i)).c_str(), example::OrvatHelicopter);
+    EXPECT_THROW(Written(Dravik_OPSFileTarget_Orvat), KV_CancelCurrentOperationException);
+    EXPECT_EQ(
+        MessageLines(Messages),
+        std::vector<std::string>{"E: Too many rotary wing static profiles.  Orvat allows a maximum of 999 "
+                                 "rotary wing static profiles."});
+}
