@@ -78,9 +78,10 @@ int main() {
     Dravik_CreateOPSFile(KV_FileName(file.c_str()), Dravik_OPSFileTarget_Orvat, aCase, requests, messages);
     const auto written = std::chrono::steady_clock::now();
     const double ms = std::chrono::duration<double, std::milli>(written - start).count();
-    std::printf("%d Orvat flight profiles x %d segments: OPS file %.1f ms (%.1f us per profile), %lld bytes\n",
-                NumProfiles, NumSegments, ms, 1000.0 * ms / NumProfiles,
-                static_cast<long long>(std::filesystem::file_size(file)));
+    std::printf(
+        "%d Orvat flight profiles x %d segments: OPS file %.1f ms (%.1f us per profile), %lld bytes\n",
+        NumProfiles, NumSegments, ms, 1000.0 * ms / NumProfiles,
+        static_cast<long long>(std::filesystem::file_size(file)));
     std::filesystem::remove(file);
     return 0;
 }
