@@ -6,6 +6,9 @@
 #include "Dravik_ChunkTools.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_ImportFromDAFIF.h"
+#include "Dravik_ImportFromINM.h"
+#include "Dravik_ImportFromNoiseCaseFile.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "KVFOxKVF_ExportDocumentCommandMessage.h"
@@ -77,18 +80,18 @@ void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
         {"Import Flight Operations from Spreadsheet...", nullptr},
         {"Import Static Operations from Spreadsheet...", nullptr},
         {"Import Airspace Operations from Spreadsheet...", nullptr},
-        {"Import from Noise Case File...", nullptr},
+        {"Import from Noise Case File...", &Dravik_ImportFromNoiseCaseFile::ImportFromNoiseCaseFile},
     };
     static const FunctionItem dafif[] = {
-        {"Airfield Information...", nullptr},
-        {"Runway(s)...", nullptr},
-        {"VTOL Pad(s)...", nullptr},
-        {"Navigational Aid(s)...", nullptr},
-        {"Waypoint(s)...", nullptr},
-        {"Military Operations Area(s)...", nullptr},
-        {"Military Training Route(s)...", nullptr},
+        {"Airfield Information...", &Dravik_ImportFromDAFIF_Airfield},
+        {"Runway(s)...", &Dravik_ImportFromDAFIF_Runways},
+        {"VTOL Pad(s)...", &Dravik_ImportFromDAFIF_VTOLPads},
+        {"Navigational Aid(s)...", &Dravik_ImportFromDAFIF_NavAids},
+        {"Waypoint(s)...", &Dravik_ImportFromDAFIF_Waypoints},
+        {"Military Operations Area(s)...", &Dravik_ImportFromDAFIF_MilitaryOperatingAreas},
+        {"Military Training Route(s)...", &Dravik_ImportFromDAFIF_MilitaryTrainingRoutes},
     };
-    static const FunctionItem after[] = {{"Import INM Case...", nullptr}};
+    static const FunctionItem after[] = {{"Import INM Case...", &Dravik_ImportFromINM}};
     AddFunctionItems(section, before);
     auto *submenu = new KVF_SubmenuParentMenuElement("Import from DAFIF");
     section->Add(submenu, KVF_MenuElement::AddPosition_LastChild);
