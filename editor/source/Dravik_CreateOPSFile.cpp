@@ -188,18 +188,6 @@ void Dravik_OPSFileCreator::PutDescriptionLines(const KV_String &text, int32_t m
     }
 }
 
-KV_String Dravik_OPSFileCreator::InterpolationCodeToTessamName(Dravik_Noisefile_InterpolationCodeType code) {
-    switch (code) {
-    case Dravik_Noisefile_InterpolationCode_Variable:
-        return "VARIABLE";
-    case Dravik_Noisefile_InterpolationCode_Parallel:
-        return "PARALLEL";
-    case Dravik_Noisefile_InterpolationCode_Fixed:
-        return "FIXED";
-    }
-    return KV_String();
-}
-
 KV_String Dravik_OPSFileCreator::CombineLongNameAndNotes(const KV_String &longName, const KV_String &notes) {
     if (longName.IsEmpty())
         return notes;
@@ -756,7 +744,7 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTPROF() {
                     ? ZephalRecordSet.GetZephal11Record(profile.GetAircraft(), engine, none, units, setting)
                     : ZephalRecordSet.GetZephal10Record(profile.GetAircraft(), engine, units, setting);
             PutFloat(setting.Value, 32, 40, "power setting");
-            PutText(InterpolationCodeToTessamName(setting.InterpolationCode), 43, 50);
+            PutText(Dravik_Noisefile_InterpolationCodeToUpperCaseName(setting.InterpolationCode), 43, 50);
             const double speed =
                 helicopter ? noisefile
                                  .GetClosestMatchingRecord(Dravik_Noisefile_RecordType_Flyover, aircraft,
@@ -886,7 +874,7 @@ void Dravik_OPSFileCreator::WriteSection_STATICPROF() {
             StartNewLine();
             PutFloat(setting.Value, 12, 20, "power setting");
             PutInt(segment.GetNumEngines(), 23, 24, "number of engines");
-            PutText(InterpolationCodeToTessamName(setting.InterpolationCode), 27, 34);
+            PutText(Dravik_Noisefile_InterpolationCodeToUpperCaseName(setting.InterpolationCode), 27, 34);
             PutStaticProfileSegmentOperations(profile, i, numDailyPeriods);
             PutText(request.GroupId, 85, 94, "group id");
         }

@@ -96,7 +96,6 @@ public:
     void PutDescriptionLines(const KV_String &text, int32_t maximum, int32_t StartColumn, int32_t EndColumn);
 
     // "VARIABLE", "PARALLEL" or "FIXED"; empty for any other code.
-    static KV_String InterpolationCodeToTessamName(Dravik_Noisefile_InterpolationCodeType code);
     // The long name, a line feed and the notes; either alone when the other is empty.
     static KV_String CombineLongNameAndNotes(const KV_String &longName, const KV_String &notes);
 

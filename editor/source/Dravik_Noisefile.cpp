@@ -177,6 +177,10 @@ KV_String Dravik_Noisefile_InterpolationCodeToName(Dravik_Noisefile_Interpolatio
     return KV_String();
 }
 
+KV_String Dravik_Noisefile_InterpolationCodeToUpperCaseName(Dravik_Noisefile_InterpolationCodeType code) {
+    return KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(code));
+}
+
 KV_String Dravik_Noisefile_InterpolationCodeToOneLetterCode(Dravik_Noisefile_InterpolationCodeType code) {
     const KV_String name = Dravik_Noisefile_InterpolationCodeToName(code);
     return name.IsEmpty() ? KV_String("x") : name.Left(1);

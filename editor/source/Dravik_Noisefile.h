@@ -42,6 +42,8 @@ char Dravik_Noisefile_RecordTypeToOneLetterCode(Dravik_Noisefile_RecordTypeType 
 KV_String Dravik_Noisefile_AircraftTypeToName(Dravik_Noisefile_AircraftTypeType type);
 char Dravik_Noisefile_AircraftTypeToOneLetterCode(Dravik_Noisefile_AircraftTypeType type);
 KV_String Dravik_Noisefile_InterpolationCodeToName(Dravik_Noisefile_InterpolationCodeType code);
+// "VARIABLE", "PARALLEL" or "FIXED", as the preprocessor decks and the operations file write it.
+KV_String Dravik_Noisefile_InterpolationCodeToUpperCaseName(Dravik_Noisefile_InterpolationCodeType code);
 KV_String Dravik_Noisefile_InterpolationCodeToOneLetterCode(Dravik_Noisefile_InterpolationCodeType code);
 // The code whose name equals the text ignoring case.
 Dravik_Noisefile_InterpolationCodeType Dravik_Noisefile_InterpolationNameToCode(const KV_String &name);

@@ -307,19 +307,6 @@ KV_ReadOnlyIterator<Dravik_ZephalRecord> Dravik_ZephalRecordSet::GetZephal11Reco
 }
 
 namespace {
-KV_String InterpolationCodeToZephalName(Dravik_Noisefile_InterpolationCodeType code) {
-    switch (code) {
-    case Dravik_Noisefile_InterpolationCode_Variable:
-        return "VARIABLE";
-    case Dravik_Noisefile_InterpolationCode_Parallel:
-        return "PARALLEL";
-    case Dravik_Noisefile_InterpolationCode_Fixed:
-        return "FIXED";
-    }
-    KV_AssertFailed("false", SourceFile);
-    return KV_String();
-}
-
 // printf into a text; the widths are minimums, so a longer value is written whole.
 template <class... Args> std::string Printf(const char *format, Args... args) {
     const int n = std::snprintf(nullptr, 0, format, args...);
@@ -353,7 +340,7 @@ std::string DateLine() {
 std::string RequestFields(const Dravik_ZephalRecord &record) {
     return Printf("%-9s %9.2f %-10s %-8s", record.GroupId.GetCharPtr(), record.PowerSettingValue,
                   record.PowerUnits.GetCharPtr(),
-                  InterpolationCodeToZephalName(record.InterpolationCode).GetCharPtr());
+                  Dravik_Noisefile_InterpolationCodeToUpperCaseName(record.InterpolationCode).GetCharPtr());
 }
 
 void SaveDeck(const std::string &text, const KV_FileName &fileName) {

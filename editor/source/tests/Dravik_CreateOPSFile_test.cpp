@@ -298,9 +298,8 @@ TEST(OPSFileCreator, LongNameAndNotesCombineWithALineFeedBetween) {
     EXPECT_EQ(Dravik_OPSFileCreator::CombineLongNameAndNotes("", "N"), "N");
     EXPECT_EQ(Dravik_OPSFileCreator::CombineLongNameAndNotes("L", ""), "L");
     EXPECT_EQ(Dravik_OPSFileCreator::CombineLongNameAndNotes("L", "N"), "L\nN");
-    EXPECT_EQ(
-        Dravik_OPSFileCreator::InterpolationCodeToTessamName(Dravik_Noisefile_InterpolationCode_Parallel),
-        "PARALLEL");
+    EXPECT_EQ(Dravik_Noisefile_InterpolationCodeToUpperCaseName(Dravik_Noisefile_InterpolationCode_Parallel),
+              "PARALLEL");
 }
 
 // Site sections ---------------------------------------------------------------------------------------
