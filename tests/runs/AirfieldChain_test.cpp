@@ -39,32 +39,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), s.GetLength());
-}
-
-fs::path Path(const KV_FileName &name) {
-    return fs::path(Str(name.GetPathName()));
-}
-
-KV_FileName Name(const fs::path &path) {
-    return KV_FileName(path.string().c_str());
-}
-
-std::vector<std::string> Lines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string Trimmed(std::string text) {
-    const size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
-}
+using namespace run_test;
 
 // The group ids of a profile section's segment lines (those that begin blank), from its keyword
 // line to the next keyword line (a keyword alone or with its count).

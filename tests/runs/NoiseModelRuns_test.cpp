@@ -35,24 +35,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string Str(const KV_String &s) {
-    return std::string(s.GetCharPtr(), s.GetLength());
-}
-
-fs::path Path(const KV_FileName &name) {
-    return fs::path(Str(name.GetPathName()));
-}
-
-KV_FileName Name(const fs::path &path) {
-    return KV_FileName(path.string().c_str());
-}
-
-std::string Trimmed(std::string text) {
-    const size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
-}
+using namespace run_test;
 
 std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
     std::vector<Dravik_Message> messages;

@@ -24,14 +24,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string Str(const KV_String &s) {
-    return s.GetCharPtr();
-}
-
-fs::path Path(const KV_FileName &name) {
-    return fs::path(Str(name.GetPathName()));
-}
+using namespace run_test;
 
 // The text after the first line (the date).
 std::string AfterDateLine(const std::string &text) {

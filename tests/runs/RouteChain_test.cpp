@@ -22,10 +22,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-fs::path Path(const KV_FileName &name) {
-    return fs::path(std::string(name.GetPathName().GetCharPtr(), name.GetPathName().GetLength()));
-}
+using namespace run_test;
 
 std::vector<std::string> NonEmptyLines(const std::string &text) {
     std::vector<std::string> lines;

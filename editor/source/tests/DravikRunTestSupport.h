@@ -5,8 +5,14 @@
 
 #include "Dravik_Case.h"
 
+#include "KV_FileName.h"
+#include "KV_String.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // A fresh suite tree in a temporary folder, with copies of the built tree's "tessam" and "rivvel"
 // folders. While it lives, the program path that the model folder getters read lies in its
@@ -47,3 +53,29 @@ Dravik_Case &MakeAirfieldCase();
 // a CX-130 profile "MTRP" on the route and a TX-38 profile "LOOSE" linked to nothing. The site
 // gets its case and site names.
 void AddAirspaceOperations(Dravik_Case &aCase);
+
+// Conversions and texts the run tests compare files with.
+namespace run_test {
+inline std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+inline std::filesystem::path Path(const KV_FileName &name) {
+    return std::filesystem::path(run_test::Str(name.GetPathName()));
+}
+inline KV_FileName Name(const std::filesystem::path &path) {
+    return KV_FileName(path.string().c_str());
+}
+inline std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+// Without its leading and trailing blanks.
+inline std::string Trimmed(std::string text) {
+    const size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+}
+} // namespace run_test
