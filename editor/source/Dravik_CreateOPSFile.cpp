@@ -109,6 +109,13 @@ void Dravik_OPSFileCreator::Fail(const KV_String &text, const KV_UID &id1, const
     throw KV_CancelCurrentOperationException();
 }
 
+void Dravik_OPSFileCreator::FailIfOverLimit(int32_t count, int32_t limit, const KV_String &plural,
+                                            const KV_String &modelsAllow, const KV_UID &chunkTypeId) {
+    if (count > limit)
+        Fail(KV_Format("Too many {$1}.  {$2} a maximum of {$3} {$1}.", plural, modelsAllow, limit),
+             chunkTypeId);
+}
+
 void Dravik_OPSFileCreator::StartNewLine() {
     OPSLines.StartNewLine();
 }
@@ -382,9 +389,7 @@ void Dravik_OPSFileCreator::WriteSection_RUNWAY() {
     SetCurrentRecord("the RUNWAY section");
     const int32_t limit = Dravik_GetTessamMaxNumRunways();
     const int32_t count = Count(Dravik_GetRunways(Case));
-    if (count > limit)
-        Fail(KV_Format("Too many runways.  Tessam/Orvat/Kaldo allow a maximum of {$1} runways.", limit),
-             Dravik_GetRunwayChunkTypeId(), KV_UID());
+    FailIfOverLimit(count, limit, "runways", "Tessam/Orvat/Kaldo allow", Dravik_GetRunwayChunkTypeId());
     PutKeywordLine("RUNWAY", count);
     for (auto it = Dravik_GetRunways(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_Runway &runway = *it.Value();
@@ -410,9 +415,7 @@ void Dravik_OPSFileCreator::WriteSection_VTOLPAD() {
     SetCurrentRecord("the VTOLPAD section");
     const int32_t limit = Dravik_GetTessamMaxNumVTOLPads();
     const int32_t count = Count(Dravik_GetVTOLPads(Case));
-    if (count > limit)
-        Fail(KV_Format("Too many VTOL pads.  Tessam/Orvat/Kaldo allow a maximum of {$1} VTOL pads.", limit),
-             Dravik_GetVTOLPadChunkTypeId(), KV_UID());
+    FailIfOverLimit(count, limit, "VTOL pads", "Tessam/Orvat/Kaldo allow", Dravik_GetVTOLPadChunkTypeId());
     PutKeywordLine("VTOLPAD", count);
     for (auto it = Dravik_GetVTOLPads(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_VTOLPad &pad = *it.Value();
@@ -431,9 +434,7 @@ void Dravik_OPSFileCreator::WriteSection_STATICPAD() {
     SetCurrentRecord("the STATICPAD section");
     const int32_t limit = Dravik_GetTessamMaxNumStaticPads();
     const int32_t count = Count(Dravik_GetStaticPads(Case));
-    if (count > limit)
-        Fail(KV_Format("Too many static pads.  Tessam allows a maximum of {$1} static pads.", limit),
-             Dravik_GetStaticPadChunkTypeId(), KV_UID());
+    FailIfOverLimit(count, limit, "static pads", "Tessam allows", Dravik_GetStaticPadChunkTypeId());
     PutKeywordLine("STATICPAD", count);
     for (auto it = Dravik_GetStaticPads(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_StaticPad &pad = *it.Value();
@@ -472,10 +473,8 @@ void Dravik_OPSFileCreator::WriteSection_TRACK() {
     SetCurrentRecord("the TRACK section");
     const int32_t limit = Dravik_GetTessamMaxNumFlightTracks();
     const int32_t count = Count(Dravik_GetFlightTracks(Case));
-    if (count > limit)
-        Fail(KV_Format("Too many flight tracks.  Tessam/Orvat/Kaldo allow a maximum of {$1} flight tracks.",
-                       limit),
-             Dravik_GetFlightTrackChunkTypeId(), KV_UID());
+    FailIfOverLimit(count, limit, "flight tracks", "Tessam/Orvat/Kaldo allow",
+                    Dravik_GetFlightTrackChunkTypeId());
     PutKeywordLine("TRACK", count);
     for (auto it = Dravik_GetFlightTracks(Case); it.IsValid(); it.Increment()) {
         const Dravik_Chunk_FlightTrack &track = *it.Value();
@@ -603,9 +602,7 @@ KV_List<Dravik_OPSFileCreator::FlightProfSortHelperStruct> Dravik_OPSFileCreator
     }
     KV_Sort(profiles);
     const int32_t count = KV_CountElements(profiles.GetIterator());
-    if (count > limit)
-        Fail(KV_Format("Too many {$1}.  {$3} allows a maximum of {$2} {$1}.", plural, limit, model),
-             Dravik_GetFlightProfileChunkTypeId());
+    FailIfOverLimit(count, limit, plural, KV_String(model) + " allows", Dravik_GetFlightProfileChunkTypeId());
     PutKeywordLine(keyword, count);
     return profiles;
 }
@@ -662,8 +659,7 @@ void Dravik_OPSFileCreator::WriteSection_FLIGHTAC() {
         ids.Add(it.Value().AircraftId);
     const int32_t limit = Dravik_GetTessamMaxNumFlightAircraft();
     const int32_t count = ids.GetNumElements();
-    if (count > limit)
-        Fail(KV_Format("Too many flight aircraft.  Tessam allows a maximum of {$1} flight aircraft.", limit));
+    FailIfOverLimit(count, limit, "flight aircraft", "Tessam allows");
     PutKeywordLine("FLIGHTAC", count);
     KV_Set<KV_String> written;
     for (auto it = ZephalRecordSet.GetZephal10Records(); it.IsValid(); it.Increment()) {
@@ -798,8 +794,7 @@ void Dravik_OPSFileCreator::WriteSection_STATICAC() {
     if (count == 0)
         return;
     const int32_t limit = Dravik_GetTessamMaxNumStaticAircraft();
-    if (count > limit)
-        Fail(KV_Format("Too many static aircraft.  Tessam allows a maximum of {$1} static aircraft.", limit));
+    FailIfOverLimit(count, limit, "static aircraft", "Tessam allows");
     PutKeywordLine("STATICAC", count);
     for (auto it = aircraftList.GetIterator(); it.IsValid(); it.Increment()) {
         const StaticAircraftInfoType &info = it.Value();
@@ -831,9 +826,7 @@ void Dravik_OPSFileCreator::WriteSection_STATICPROF() {
     if (count == 0)
         return;
     const int32_t limit = Dravik_GetTessamMaxNumStaticProfiles();
-    if (count > limit)
-        Fail(KV_Format("Too many static profiles.  Tessam allows a maximum of {$1} static profiles.", limit),
-             Dravik_GetStaticProfileChunkTypeId());
+    FailIfOverLimit(count, limit, "static profiles", "Tessam allows", Dravik_GetStaticProfileChunkTypeId());
     KV_Sort(profiles);
     PutKeywordLine("STATICPROF", count);
     const int32_t numDailyPeriods = static_cast<int32_t>(Dravik_GetSite(Case)->GetNumDailyPeriods());
@@ -1123,9 +1116,7 @@ void Dravik_OPSFileCreator::WriteOrvatStaticProfileSection(bool fixedWing) {
         return;
     const int32_t limit =
         std::min<int32_t>(Dravik_GetTessamMaxNumRotaryWingProfiles(), MaxOrvatStaticProfilesInCountField);
-    if (count > limit)
-        Fail(KV_Format("Too many {$1}.  Orvat allows a maximum of {$2} {$1}.", plural, limit),
-             Dravik_GetStaticProfileChunkTypeId());
+    FailIfOverLimit(count, limit, plural, "Orvat allows", Dravik_GetStaticProfileChunkTypeId());
     KV_Sort(profiles);
     StartNewLine();
     PutText(keyword, 1, static_cast<int32_t>(strlen(keyword)), "keyword");

@@ -113,6 +113,10 @@ protected:
     void SetCurrentRecord(const KV_String &description, const KV_UID &chunkId = KV_UID());
     // Adds the error and ends the run.
     [[noreturn]] void Fail(const KV_String &text, const KV_UID &id1 = KV_UID(), const KV_UID &id2 = KV_UID());
+    // Ends the run when a section holds more than the models read: "Too many runways.
+    // Tessam/Orvat/Kaldo allow a maximum of 50 runways." (`modelsAllow` is "Tessam allows" and the like).
+    void FailIfOverLimit(int32_t count, int32_t limit, const KV_String &plural, const KV_String &modelsAllow,
+                         const KV_UID &chunkTypeId = KV_UID());
     // The keyword line of a list section: the keyword from column 1 and the count in 15-20.
     void PutKeywordLine(const char *keyword, int64_t count);
     // A position in the OPS X-Y system, in feet.
