@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,4 +135,22 @@ void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b) {
     EXPECT_EQ(a.GetListChecksum(), b.GetListChecksum());
     EXPECT_EQ(a.GetUndoChecksum(), b.GetUndoChecksum());
     EXPECT_EQ(a.GetFullChecksum(), b.GetFullChecksum());
+}
+
+std::vector<DamagedFileChange> ReadDamagedFileChanges(const std::string &changesFile) {
+    std::vector<DamagedFileChange> changes;
+    std::ifstream in(changesFile);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        DamagedFileChange c;
+        std::string number;
+        std::getline(fields, c.Name, '|');
+        std::getline(fields, number, '|');
+        c.Line = std::stoi(number);
+        std::getline(fields, number, '|');
+        c.Column = std::stoi(number);
+        std::getline(fields, c.Message);
+        changes.push_back(c);
+    }
+    return changes;
 }

@@ -45,3 +45,13 @@ KV_String CaseFileXmlText(const KV_RegistryFolder &folder);
 KV_String CaseFileBinaryBytes(const KV_RegistryFolder &folder);
 // The three checksums of the cases agree.
 void ExpectSameChecksums(Dravik_Case &a, Dravik_Case &b);
+
+// One damaged copy of a fixture, as the fixture generators list them in "changes.txt": a line of
+// "name|line|column|message" giving where the reader must stop and what it must say.
+struct DamagedFileChange {
+    std::string Name;
+    int Line = 0;
+    int Column = 0;
+    std::string Message;
+};
+std::vector<DamagedFileChange> ReadDamagedFileChanges(const std::string &changesFile);

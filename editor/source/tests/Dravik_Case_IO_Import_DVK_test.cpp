@@ -296,27 +296,10 @@ TEST(ImportDVK, SectionsInReverseOrderImportTheSame) {
     EXPECT_EQ(in.Warnings, ExpectedWarnings());
 }
 
-struct Change {
-    std::string Name, Message;
-    int Line = 0, Column = 0;
-};
+using Change = DamagedFileChange;
 
 std::vector<Change> ReadChanges() {
-    std::vector<Change> changes;
-    std::ifstream in(kFiles + "changes.txt");
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        Change c;
-        std::string number;
-        std::getline(fields, c.Name, '|');
-        std::getline(fields, number, '|');
-        c.Line = std::stoi(number);
-        std::getline(fields, number, '|');
-        c.Column = std::stoi(number);
-        std::getline(fields, c.Message);
-        changes.push_back(c);
-    }
-    return changes;
+    return ReadDamagedFileChanges(kFiles + "changes.txt");
 }
 
 // Every one-field change, every absurd count and every cut file fails at its place, naming the

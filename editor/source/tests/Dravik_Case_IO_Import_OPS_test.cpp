@@ -3,6 +3,7 @@
 // one-field changes and cut decks with the message, line and column each must fail with, the
 // recognition of a deck by its first bytes, and the airfield example's own deck and OPX.
 
+#include "DravikTestSupport.h"
 #include "Dravik_Aircraft.h"
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO_Import_OPS.h"
@@ -349,29 +350,10 @@ TEST(ImportOPS, SkippingPointsLeavesTheRestOfTheDeck) {
     EXPECT_EQ(All(Dravik_GetStaticProfiles(*aCase)).size(), 1u);
 }
 
-struct Change {
-    std::string Name;
-    int Line = 0;
-    int Column = 0;
-    std::string Message;
-};
+using Change = DamagedFileChange;
 
 std::vector<Change> ReadChanges() {
-    std::vector<Change> changes;
-    std::ifstream in(kDecks + "changes.txt");
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        Change c;
-        std::string number;
-        std::getline(fields, c.Name, '|');
-        std::getline(fields, number, '|');
-        c.Line = std::stoi(number);
-        std::getline(fields, number, '|');
-        c.Column = std::stoi(number);
-        std::getline(fields, c.Message);
-        changes.push_back(c);
-    }
-    return changes;
+    return ReadDamagedFileChanges(kDecks + "changes.txt");
 }
 
 // Every one-field change and every cut deck fails at its place, naming the file, and never hangs.
