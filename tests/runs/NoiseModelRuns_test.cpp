@@ -37,14 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
 
-std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
-    std::vector<Dravik_Message> messages;
-    const Dravik_MessageSet set = generator.GetMessageSet();
-    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
-        messages.push_back(it.Value());
-    return messages;
-}
-
 std::set<std::string> PointNames(const fs::path &file) {
     const TESSAM_PointOfInterestDataset points = TESSAM_ReadPointOfInterestDataset(Name(file));
     std::set<std::string> names;

@@ -46,6 +46,20 @@ SuiteTreeScope::~SuiteTreeScope() {
     std::filesystem::remove_all(RootFolder, ignored);
 }
 
+void SuiteTreeScope::InstallFakeOutsideModels() const {
+    const std::filesystem::path built(SONDREL_SUITE_DIR),
+        fakes = std::filesystem::path(SONDREL_BINARY_DIR) / "tests/fakes";
+    for (const char *folder : {"kaldo", "orvat"})
+        std::filesystem::copy(built / folder, RootFolder / folder,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(Orvat());
+    std::filesystem::copy_file(fakes / "kaldo/kaldo", Kaldo() / "kaldo",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(fakes / "orvat/bin/orvat", Orvat() / "orvat",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 std::string ReadFileBytes(const std::filesystem::path &file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;

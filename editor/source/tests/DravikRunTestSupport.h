@@ -4,6 +4,7 @@
 // a case file named in it, and the small airfield case whose operations the runs write out.
 
 #include "Dravik_Case.h"
+#include "Dravik_Message.h"
 
 #include "KV_FileName.h"
 #include "KV_String.h"
@@ -29,6 +30,12 @@ public:
     std::filesystem::path Tessam() const { return RootFolder / "tessam"; }
     std::filesystem::path Rivvel() const { return RootFolder / "rivvel"; }
     std::filesystem::path Cases() const { return RootFolder / "cases"; }
+    std::filesystem::path Kaldo() const { return RootFolder / "kaldo"; }
+    std::filesystem::path Orvat() const { return RootFolder / "orvat" / "bin"; }
+
+    // Puts the test stand-ins of the outside models Kaldo and Orvat (tests/fakes of the build tree)
+    // into the tree, beside copies of the aircraft lists the built tree ships in "kaldo/" and "orvat/".
+    void InstallFakeOutsideModels() const;
 
 private:
     std::filesystem::path RootFolder;
@@ -71,6 +78,14 @@ inline std::vector<std::string> Lines(const std::string &text) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+// The messages of a run, in order.
+inline std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
+    std::vector<Dravik_Message> messages;
+    const Dravik_MessageSet set = generator.GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
+        messages.push_back(it.Value());
+    return messages;
 }
 // Without its leading and trailing blanks.
 inline std::string Trimmed(std::string text) {
