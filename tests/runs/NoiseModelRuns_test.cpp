@@ -4,19 +4,24 @@
 
 #include "DravikRunTestSupport.h"
 
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightTrack.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Weather.h"
 #include "Dravik_CreateOPSFile.h"
+#include "Dravik_ElevationGrid.h"
+#include "Dravik_ImpedanceGrid.h"
 #include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunNoiseModels.h"
 #include "Dravik_RunUtils.h"
 #include "Dravik_RunZephals.h"
 #include "Dravik_ZephalRecords.h"
+#include "TerrainTestSupport.h"
 
 #include "KV_Exception.h"
 #include "SRBGF_SectionTreeUtil.h"
@@ -142,6 +147,39 @@ TEST(TessamRun, ATerrainFileThatIsMissingStopsTheRunBeforeTheRunFile) {
         EXPECT_FALSE(fs::exists(Path(files.Run)));
         EXPECT_FALSE(fs::exists(tree.Tessam() / "tempdrvk.log"));
     }
+}
+
+// The grids a run computes with the terrain the editor builds over the noise grid (ground rising
+// east from 10 m, soft ground in a ring west of the runway) and without any.
+TEST(TessamRun, ReadsTheTerrainGridsTheEditorBuilds) {
+    SuiteTreeScope tree;
+    Dravik_MessageSetGenerator messages;
+    Dravik_Case &aCase = MakeAirfieldCaseWithOPX(messages);
+    const TessamFiles files;
+    RunTessam(aCase, messages, files);
+    const std::string flat = ReadFileBytes(Path(files.Grid));
+
+    Dravik_ElevationDataSourceList elevation;
+    elevation.SetSources(
+        {ManualElevation({{{-1e5, -1e5}, 10.0f}, {{1e5, -1e5}, 2010.0f}, {{-1e5, 1e5}, 10.0f}}),
+         ManualElevation({{{1e5, 1e5}, 2010.0f}, {{1e5, -1e5}, 2010.0f}, {{-1e5, 1e5}, 10.0f}})});
+    Dravik_GetElevation(aCase)->SetElevationDataSourceList(elevation);
+    Dravik_ImpedanceDataSourceList impedance;
+    impedance.SetSources({ManualImpedance({{{-6000, -3000}, {0, -3000}, {0, 3000}, {-6000, 3000}}}, 10.0)});
+    Dravik_GetImpedance(aCase)->SetImpedanceDataSourceList(impedance);
+    Dravik_ElevationGrid_CreateGrid();
+    Dravik_ImpedanceGrid_CreateGrid();
+    Dravik_GetRun(aCase)->SetElevationAndImpedance_Use(true);
+    RunTessam(aCase, messages, files);
+
+    EXPECT_TRUE(Messages(messages).empty());
+    EXPECT_NE(ReadFileBytes(Path(files.Log)).find("TESSAM Completed"), std::string::npos);
+    for (const char *extension : {"elv", "imp"})
+        EXPECT_EQ(ReadFileBytes(tree.Tessam() / (std::string("tempdrvk.") + extension)),
+                  ReadFileBytes(tree.Cases() / (std::string("Base.") + extension)))
+            << extension;
+    EXPECT_EQ(GridPointCounts(Path(files.Grid)), std::make_pair(41, 21));
+    EXPECT_NE(ReadFileBytes(Path(files.Grid)), flat) << "the terrain should change the levels";
 }
 
 struct RivvelFiles {

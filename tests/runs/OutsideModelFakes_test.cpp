@@ -43,20 +43,16 @@ struct OutsideModel {
     const char *Name;
     Dravik_OPSFileTargetType Target;
     fs::path (SuiteTreeScope::*Folder)() const;
-    const char *List;                       // the aircraft list in the tree
-    const char *ListWithout;                // the list's text without the first profile's aircraft
-    std::vector<const char *> Aircraft;     // one profile each
+    const char *List;                   // the aircraft list in the tree
+    const char *ListWithout;            // the list's text without the first profile's aircraft
+    std::vector<const char *> Aircraft; // one profile each
     void (*Run)(Dravik_Case &, Dravik_MessageSetGenerator &, const KV_FileName &, const KV_FileName &,
                 const KV_FileName &, const KV_FileName &, const KV_FileName &);
 };
 
-const OutsideModel Kaldo{"Kaldo",
-                         Dravik_OPSFileTarget_Kaldo,
-                         &SuiteTreeScope::Kaldo,
-                         "kaldo/Kaldo Aircraft.txt",
-                         "KR-64\n",
-                         {example::Kaldo},
-                         Dravik_RunKaldo};
+const OutsideModel Kaldo{
+    "Kaldo",   Dravik_OPSFileTarget_Kaldo, &SuiteTreeScope::Kaldo, "kaldo/Kaldo Aircraft.txt",
+    "KR-64\n", {example::Kaldo},           Dravik_RunKaldo};
 const OutsideModel Orvat{"Orvat",
                          Dravik_OPSFileTarget_Orvat,
                          &SuiteTreeScope::Orvat,
@@ -146,10 +142,11 @@ TEST_P(OutsideModelFake, RunsTheEditorsFilesAndComesBackUnderTheCaseNames) {
     ASSERT_EQ(Run(), "");
     const fs::path folder = (Tree.*GetParam().Folder)();
     // Started in its folder on the bare name of the run file.
-    EXPECT_EQ(Trimmed(ReadFileBytes(folder / (std::string(GetParam().Name) == "Kaldo" ? "kaldo-arguments.txt"
-                                                                                       : "orvat-arguments.txt"))),
-              "[" + (folder / (std::string(GetParam().Name) == "Kaldo" ? "kaldo" : "orvat")).string() +
-                  "][tempdrvk.run]\n");
+    EXPECT_EQ(
+        Trimmed(ReadFileBytes(folder / (std::string(GetParam().Name) == "Kaldo" ? "kaldo-arguments.txt"
+                                                                                : "orvat-arguments.txt"))),
+        "[" + (folder / (std::string(GetParam().Name) == "Kaldo" ? "kaldo" : "orvat")).string() +
+            "][tempdrvk.run]\n");
     const std::vector<std::string> log = Lines(ReadFileBytes(Path(Log)));
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), "Stop Time: 01:00:00");
