@@ -81,7 +81,7 @@ TEST_F(RivvelLogFileTest, TheRealLogReads) {
     const TESSAM_PointOfInterest_FlightEvent &first = points[0]->GetFlightEvents()[0];
     EXPECT_EQ(S(first.TrackID), "ALPHA MOA");
     EXPECT_EQ(S(first.ProfileID), "ALPHA LOW");
-    EXPECT_EQ(S(first.AircraftName), "RV-10");
+    EXPECT_EQ(S(first.AircraftName), "FX-16");
     EXPECT_EQ(first.PrimaryMetricValue, 58.3);
     EXPECT_EQ(first.ExtraColumn1Value, 5.1);
     EXPECT_EQ(points[0]->GetFlightEvents()[1].PrimaryMetricValue, 0) << "flagged below the floor";

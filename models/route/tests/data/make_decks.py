@@ -87,7 +87,8 @@ def deck(case):
               "Flight Noise Profile ID  = " + m["id"], "Aircraft Name            = " + m["aircraft"],
               "Engine Name              = " + m["engine"], "Operational Power Code   = 1",
               "Operational Power Name   = CRUISE", "Noise Interpolation Code = PARALLEL",
-              "Engine Power Setting     = " + real(m["power"]), "Power Setting Units      = %NC",
+              "Engine Power Setting     = " + real(m["power"]),
+              "Power Setting Units      = " + m.get("units", "%NC"),
               "Airspeed (knots)         = " + real(m["speed"]), "Standoff Distance (ft)   = " + real(m["standoff"]),
               "", "Number of Height Pairs = " + str(len(m["bands"]))]
         L += table([["Minimum", "Maximum", ""], ["Height", "Height", "Utilization"], ["(ft AGL)", "(ft AGL)", "%"]],
@@ -115,15 +116,15 @@ def f51(v):
 
 
 def noise_deck(aircraft):
-    """aircraft: list of (code6, name, engine, [(power code, type, power text, speed, S0)])."""
+    """aircraft: list of (code6, name, engine, units, [(power code, type, power text, speed, S0)])."""
     L = ["FLIGHTNOISE"]
-    for code, name, engine, settings in aircraft:
+    for code, name, engine, units, settings in aircraft:
         L += [" " * 17 + "FLIGHT AIRCRAFT ID: F" + code, " " * 15 + "FLIGHT AIRCRAFT NAME: " + name.ljust(10),
               " " * 24 + "ENGINE NAME: " + engine.ljust(15), " " * 18 + "NUMBER OF ENGINES: 1",
               " MEASURED FLIGHT NOISE DATA UPDATED: " + "01-JAN-26 ", " " * 8 + "SOURCE OF FLIGHT NOISE DATA: " +
               "EXAMPLE   ", " NUMBER OF POWER SETTINGS REQUESTED: " + "%2d" % len(settings)]
         for opc, kind, power, speed, s0 in settings:
-            profile = ("F" + code + opc).ljust(18) + kind.ljust(8) + " " * 6 + power.rjust(9) + " " + "%NC".ljust(10)
+            profile = ("F" + code + opc).ljust(18) + kind.ljust(8) + " " * 6 + power.rjust(9) + " " + units.ljust(10)
             profile += " " * 4 + "%4d" % speed + " " * 8 + "CRUISE".ljust(20)
             L += ["", "PROFILE ID   INTERPOLATION TYPE    POWER SETTING    SPEED (KNOTS)   POWER DESCRIPTION", "",
                   profile, "", " Distance    SEL (dB)      EPNL (EPNdB)      ALM (dBA)     PNLT (PNdB)",
@@ -147,9 +148,15 @@ def inx(case, aircraft):
     return text + "ENDNOISE\n"
 
 
-AIRCRAFT = [("RV10A1", "RV-10", "RVE100", [("01", "PARALLEL", "85.00", 450, 118.0),
-                                           ("02", "PARALLEL", "95.00", 480, 124.0)]),
-            ("RV20B1", "RV-20", "RVE200", [("01", "FIXED", "90.00", 400, 112.0)])]
+AIRCRAFT = [("RV10A1", "RV-10", "RVE100", "%NC", [("01", "PARALLEL", "85.00", 450, 118.0),
+                                                  ("02", "PARALLEL", "95.00", 480, 124.0)]),
+            ("RV20B1", "RV-20", "RVE200", "%NC", [("01", "FIXED", "90.00", 400, 112.0)])]
+
+# The example names aircraft of the shipped route database (Flight02.dat) with their engines and
+# the power units of their records, so that the case editor can open it; its noise curves are the
+# test inputs' own.
+EXAMPLE_AIRCRAFT = [("RV10A1", "FX-16", "RT-220 TURBOFAN", "%NC", AIRCRAFT[0][4]),
+                    ("RV20B1", "TX-38", "J-85 TURBOJET", "%RPM", AIRCRAFT[1][4])]
 
 BASE = {
     "name": "Route test case", "site": "Test range", "metric": "LDNMR", "lon": -116.5, "lat": 35.25,
@@ -194,8 +201,10 @@ def main():
                                                 (6000, 31000, 2000, 2000, "LINEAR", 300, "CONSTANT"),
                                                 (20000, 34000, 5000, 4000, "CONSTANT", 500, "LINEAR"),
                                                 (34000, 38000, 5000, 4000, "LINEAR", 500, "CONSTANT"),
-                                                (48000, 46000, 3000, 3000, "CONSTANT", 1000, "CONSTANT")]}]})
-        write(os.path.join(sys.argv[2], "example.inx"), inx(ex, AIRCRAFT))
+                                                (48000, 46000, 3000, 3000, "CONSTANT", 1000, "CONSTANT")]}],
+            "missions": [dict(ex["missions"][0], aircraft="FX-16", engine="RT-220 TURBOFAN"),
+                         dict(ex["missions"][1], aircraft="TX-38", engine="J-85 TURBOJET", units="%RPM")]})
+        write(os.path.join(sys.argv[2], "example.inx"), inx(ex, EXAMPLE_AIRCRAFT))
         return
     write(os.path.join(here, "basic.inx"), inx(BASE, AIRCRAFT))
     write(os.path.join(here, "mask.inx"), inx(MASK, AIRCRAFT))
