@@ -4,6 +4,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_DVK.h"
 #include "Dravik_Case_IO_Import_OPS.h"
+#include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_HistoryOptions.h"
 #include "Dravik_Model.h"
@@ -51,6 +52,7 @@ void ImportOPS(const KV_FileName &fileName, Dravik_Case &aCase) {
 const ImportFormat ImportFormats[] = {
     {Dravik_ContainsCase_OPS, ImportOPS, ".ops\\.opx"},
     {Dravik_ContainsCase_DVK, Dravik_ImportCase_DVK, ".dvk"},
+    {Dravik_ContainsCase_Rivvel3, Dravik_ImportCase_Rivvel3, ".ins\\.inx"},
 };
 
 KV_String Quoted(const KV_String &text) {

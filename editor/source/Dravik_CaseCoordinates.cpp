@@ -81,6 +81,18 @@ KVGIS_CoordinateSystemTransformation Dravik_GetINSFileXYToStoreageTransformation
                                    Dravik_GetStoreageCoordinateSystem());
 }
 
+KVGIS_CoordinateSystemTransformation
+Dravik_GetFileFeetXYToStoreageTransformation(const KV_Point<double> &referenceLongLat,
+                                             const KV_Point<double> &referenceXY,
+                                             const KV_String &systemName) {
+    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_Default);
+    const KVGIS_CoordinateSystemOptions_XY options(referenceLongLat, longLat, systemName, referenceXY,
+                                                   KVGIS_CoordinateSystemOptions_XY::GetFeetUnits());
+    const KVGIS_CoordinateSystem xy = KVGIS_CreateCoordinateSystem_XY(
+        options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_Default)));
+    return KVGIS_GetTransformation(xy, Dravik_GetStoreageCoordinateSystem());
+}
+
 KV_Point<double> Dravik_GetDefaultLocation(Dravik_Case &aCase) {
     const KV_Point<double> reference = ReferencePoint(aCase);
     return KV_Point<double>(reference.x + 0.0125, reference.y - 0.0075);

@@ -29,6 +29,14 @@ KVGIS_CoordinateSystemTransformation Dravik_GetOPSFileXYToStoreageTransformation
 KVGIS_CoordinateSystemTransformation Dravik_GetStoreageToINSFileXYTransformation(Dravik_Case &aCase);
 KVGIS_CoordinateSystemTransformation Dravik_GetINSFileXYToStoreageTransformation(Dravik_Case &aCase);
 
+// From a file's own X-Y system in feet, without rotation, whose point referenceXY lies at the
+// long-lat point referenceLongLat on WGS 84, to storage coordinates. Older case files and route
+// model inputs place their objects so.
+KVGIS_CoordinateSystemTransformation
+Dravik_GetFileFeetXYToStoreageTransformation(const KV_Point<double> &referenceLongLat,
+                                             const KV_Point<double> &referenceXY,
+                                             const KV_String &systemName);
+
 // Near the reference point, to the east and south of it, so that a new object does not hide it.
 KV_Point<double> Dravik_GetDefaultLocation(Dravik_Case &aCase);
 

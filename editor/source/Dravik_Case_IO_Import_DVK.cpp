@@ -197,15 +197,6 @@ void ProcessAirfieldSection(Parser &p, DVXReadingContextInfoType &, Dravik_Case 
 
 // The file's X-Y feet are measured from the first runway's end 1, which has the X-Y coordinates
 // given on its own line.
-KVGIS_CoordinateSystemTransformation MakeXYToStorageTransformation(const KV_Point<double> &end1LongLat,
-                                                                   const KV_Point<double> &end1XY) {
-    const KVGIS_CoordinateSystem longLat = KVGIS_CreateCoordinateSystem_LongLat(KVGIS_Datum_Default);
-    const KVGIS_CoordinateSystemOptions_XY options(end1LongLat, longLat, "X-Y coordinate system", end1XY,
-                                                   KVGIS_CoordinateSystemOptions_XY::GetFeetUnits());
-    const KVGIS_CoordinateSystem xy = KVGIS_CreateCoordinateSystem_XY(
-        options, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_Default)));
-    return KVGIS_GetTransformation(xy, Dravik_GetStoreageCoordinateSystem());
-}
 
 void ProcessRunwaySection(Parser &p, DVXReadingContextInfoType &context, Dravik_Case &aCase) {
     if (!FindDVKFileSection(p, "RUNWAY SECTION", true) || context.NumRunways == 0)
@@ -235,7 +226,8 @@ void ProcessRunwaySection(Parser &p, DVXReadingContextInfoType &context, Dravik_
             Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
             site->SetReferencePointLocation(end1);
             site->SetReferencePointName("Beginning of Runway " + runway->GetInstanceName());
-            context.XYToStorageTransformation = MakeXYToStorageTransformation(end1, KV_Point<double>(x, y));
+            context.XYToStorageTransformation = Dravik_GetFileFeetXYToStoreageTransformation(
+                end1, KV_Point<double>(x, y), "X-Y coordinate system");
         }
     }
 }

@@ -1,0 +1,545 @@
+#include "Dravik_Case_IO_Import_Rivvel3.h"
+
+#include "Dravik_Altitude.h"
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Model.h"
+#include "Dravik_Noisefile.h"
+#include "Dravik_NoisefilePowerSetting.h"
+#include "Dravik_RunConventions.h"
+
+#include "KV_Array.h"
+#include "KV_FreeFormatTextStreamParser.h"
+#include "KV_Map.h"
+#include "KV_Math.h"
+#include "KV_StringSubroutines.h"
+#include "KV_ToString.h"
+#include "KV_UnitFactors.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace {
+using Parser = KV_FreeFormatTextStreamParser;
+
+constexpr char Marker[] = "RIVVEL INPUT FILE";
+constexpr double AnyDouble = std::numeric_limits<double>::max();
+constexpr int32_t AnyCount = std::numeric_limits<int32_t>::max();
+// The route model's inputs give pressures in inches of mercury; they are read back to hectopascals
+// with the factor the format was defined with (the inverse of the writer's factor to four places).
+constexpr double HectopascalsPerInchOfMercury = 33.8639;
+
+struct MissionInfoType {
+    KV_String Name;
+    KV_String Aircraft;
+    KV_String Engine;
+    Dravik_NoisefilePowerSettingToken PowerSetting;
+    KV_String PowerUnits;
+    double Airspeed = 0;         // knots
+    double StandoffDistance = 0; // metres
+    KV_Array<Dravik_TrainingProfileAltitudeBand> AltitudeBands;
+};
+
+struct ReadingContextInfoType {
+    KVGIS_CoordinateSystemTransformation XYToStoreageTransformation;
+    KV_Map<KV_CaseInsensitiveString, MissionInfoType> Missions;
+};
+
+KV_String Quoted(const KV_String &text) {
+    return "\"" + text + "\"";
+}
+
+// Finds the section's header line (its whole text, without regard to case) from the current
+// position on and leaves the parser at the start of the next line. With rewinding, a header that
+// stands before the current position is found on a second pass from the start of the file.
+void FindFileSection(Parser &p, const char *sectionName, bool mayRewind) {
+    const KV_String wanted = KV_ToUpper(sectionName);
+    while (p.DataAvailable())
+        if (KV_ToUpper(p.GetRestOfLine()) == wanted)
+            return;
+    if (mayRewind) {
+        p.Rewind();
+        FindFileSection(p, sectionName, false);
+        return;
+    }
+    p.RaiseError("The " + Quoted(sectionName) + " section was not found.");
+}
+
+// The name, exactly as written in the format, then "=", blanks and comments allowed around both.
+void SkipParameterName(Parser &p, const char *name) {
+    p.SkipText(name);
+    p.SkipText("=");
+}
+
+double GetNamedParameter_Double(Parser &p, const char *name, double lowest, double highest) {
+    SkipParameterName(p, name);
+    return p.GetDouble(lowest, highest);
+}
+
+int32_t GetNamedParameter_Int32(Parser &p, const char *name, int32_t lowest, int32_t highest) {
+    SkipParameterName(p, name);
+    return p.GetInt32(lowest, highest);
+}
+
+int32_t GetNamedCount(Parser &p, const char *name) {
+    return GetNamedParameter_Int32(p, name, 0, AnyCount);
+}
+
+// The rest of the line after "=", blanks removed at both ends, then one leading and one trailing
+// double quote.
+KV_String GetNamedParameter_String(Parser &p, const char *name) {
+    SkipParameterName(p, name);
+    KV_String text = KV_Strip(p.GetRestOfLine(), Strip_Both, ' ');
+    if (text.GetLength() > 0 && text[0] == '"')
+        text = text.Right(text.GetLength() - 1);
+    if (text.GetLength() > 0 && text.GetLastChar() == '"')
+        text.SetLength(text.GetLength() - 1);
+    return text;
+}
+
+bool GetNamedParameter_YesOrNo(Parser &p, const char *name) {
+    const KV_String text = GetNamedParameter_String(p, name);
+    const KV_String upper = KV_ToUpper(text);
+    if (upper == "YES")
+        return true;
+    if (upper == "NO")
+        return false;
+    p.RaiseError("The text \"YES\" or \"NO\" was expected.  " + Quoted(text) + " is not understood.");
+}
+
+// A length in feet, range-tested in feet against limits in metres, answered in metres.
+double GetFeetAsMetres(Parser &p, double lowestMetres, double highestMetres) {
+    return p.GetDouble(lowestMetres * KV_FeetPerMeter, highestMetres * KV_FeetPerMeter) * KV_MetersPerFoot;
+}
+
+Dravik_Altitude GetHeight(Parser &p) {
+    return Dravik_Altitude(GetFeetAsMetres(p, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()),
+                           Dravik_AltitudeReference_AGL);
+}
+
+Dravik_Altitude GetNamedParameter_Height(Parser &p, const char *name) {
+    SkipParameterName(p, name);
+    return GetHeight(p);
+}
+
+double GetAnyDouble(Parser &p) {
+    return p.GetDouble(-AnyDouble, AnyDouble);
+}
+
+double GetNonNegativeDouble(Parser &p) {
+    return p.GetDouble(0, AnyDouble);
+}
+
+// X then Y in the file's feet, in storage coordinates.
+KV_Point<double> GetLocation(Parser &p, const ReadingContextInfoType &context) {
+    const double x = GetAnyDouble(p);
+    const double y = GetAnyDouble(p);
+    return context.XYToStoreageTransformation.Transform(KV_Point<double>(x, y));
+}
+
+Dravik_Chunk_MilitaryTrainingRoute_VariationType GetSegmentVariation(Parser &p) {
+    const KV_String word = p.GetString();
+    const KV_String upper = KV_ToUpper(word);
+    if (upper == "CONSTANT")
+        return Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant;
+    if (upper == "LINEAR")
+        return Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear;
+    p.RaiseError("Either \"CONSTANT\" or \"LINEAR\" was expected.  The text " + Quoted(word) +
+                 " cannot be interpreted as an MTR segment variation specifier.");
+}
+
+//
+// Sections
+//
+
+void ProcessRivvelInputFileSection(Parser &p, ReadingContextInfoType &, Dravik_Case &) {
+    FindFileSection(p, "RIVVEL INPUT FILE", true);
+    const double version = GetNamedParameter_Double(p, "Version", -AnyDouble, AnyDouble);
+    if (version < 2.99999 || version > 3.00001)
+        p.RaiseError("Unsupported Rivvel input file version.  Only version " + KV_ToString(3.0, KV_String()) +
+                     " can be read.");
+}
+
+struct MetricName {
+    const char *Text;
+    TESSAM_NoiseMetricType Metric;
+};
+constexpr MetricName NoiseMetricNames[] = {
+    {"CNEL", TESSAM_NoiseMetric_CNEL},   {"CNELR", TESSAM_NoiseMetric_CNELR}, {"LDN", TESSAM_NoiseMetric_DNL},
+    {"LDNMR", TESSAM_NoiseMetric_LDNMR}, {"LEQ", TESSAM_NoiseMetric_LEQ24},   {"LMAX", TESSAM_NoiseMetric_LMAX},
+    {"SEL", TESSAM_NoiseMetric_SELALL},  {"SELR", TESSAM_NoiseMetric_SELR},   {"SELU", TESSAM_NoiseMetric_SELU},
+};
+
+void ReadNoiseMetric(Parser &p, Dravik_Case &aCase) {
+    const KV_String text = KV_ToUpper(GetNamedParameter_String(p, "Noise Metric"));
+    for (const MetricName &name : NoiseMetricNames)
+        if (text == name.Text) {
+            Dravik_GetRun(aCase)->SetNoiseMetric(name.Metric);
+            return;
+        }
+    p.RaiseError("Unrecognized noise metric " + Quoted(text));
+}
+
+void ReadReferencePoint(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    const double longitude = GetNamedParameter_Double(p, "Reference Point Longitude (deg east)", -180, 180);
+    const double latitude = GetNamedParameter_Double(p, "Reference Point Latitude (deg north)", -90, 90);
+    const double x = GetNamedParameter_Double(p, "Reference Point X (ft)", -AnyDouble, AnyDouble);
+    const double y = GetNamedParameter_Double(p, "Reference Point Y (ft)", -AnyDouble, AnyDouble);
+    const KV_Point<double> longLat(longitude, latitude);
+    Dravik_GetSite(aCase)->SetReferencePointLocation(longLat);
+    context.XYToStoreageTransformation = Dravik_GetFileFeetXYToStoreageTransformation(
+        longLat, KV_Point<double>(x, y), "Rivvel Input File XY Coordinate System");
+}
+
+void ReadGrid(Parser &p, const ReadingContextInfoType &context, Dravik_Case &aCase) {
+    const double left = GetNamedParameter_Double(p, "Grid Left X (ft)", -AnyDouble, AnyDouble);
+    const double right = GetNamedParameter_Double(p, "Grid Right X (ft)", -AnyDouble, AnyDouble);
+    const double lower = GetNamedParameter_Double(p, "Grid Lower Y (ft)", -AnyDouble, AnyDouble);
+    const double upper = GetNamedParameter_Double(p, "Grid Upper Y (ft)", -AnyDouble, AnyDouble);
+    const int32_t numX = GetNamedParameter_Int32(p, "Num X Grid Points", 2, AnyCount);
+    const int32_t numY = GetNamedParameter_Int32(p, "Num Y Grid Points", 2, AnyCount);
+    // The reference point was set before: the plane is the new case's.
+    const KV_Point<double> center = context.XYToStoreageTransformation.Transform(
+        KV_Point<double>((left + right) / 2, (lower + upper) / 2));
+    Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    grid->SetCenterLocation(Dravik_GetStoreageToPlaneTransformation(aCase).Transform(center));
+    grid->SetSpacing(KV_Point<double>(std::fabs(right - left) / (numX - 1) * KV_MetersPerFoot,
+                                      std::fabs(upper - lower) / (numY - 1) * KV_MetersPerFoot));
+    grid->SetNumPoints(KV_Point<int32_t>(numX, numY));
+}
+
+void ReadWeather(Parser &p, Dravik_Case &aCase) {
+    const double fahrenheit =
+        GetNamedParameter_Double(p, "Temperature (F)", KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
+                                 KV_ConvertDegreesCToF(Dravik_GetMaxAtmosphericTemperature()));
+    const double humidity = GetNamedParameter_Double(p, "Relative Humidity (%)", Dravik_GetMinAtmosphericHumidity(),
+                                                     Dravik_GetMaxAtmosphericHumidity());
+    const double inches = GetNamedParameter_Double(
+        p, "Atmospheric Pressure (inHg)",
+        Dravik_RunHectopascalsToInchesOfMercury(Dravik_GetMinAtmosphericPressure()),
+        Dravik_RunHectopascalsToInchesOfMercury(Dravik_GetMaxAtmosphericPressure()));
+    Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    weather->SetManualTemperature((fahrenheit - 32.0) / 1.8);
+    weather->SetManualHumidity(humidity);
+    weather->SetManualPressure(inches * HectopascalsPerInchOfMercury);
+}
+
+void ProcessCaseSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    FindFileSection(p, "CASE", true);
+    ReadNoiseMetric(p, aCase);
+    ReadReferencePoint(p, context, aCase);
+    ReadGrid(p, context, aCase);
+    ReadWeather(p, aCase);
+    Dravik_GetSite(aCase)->SetAverageFlyingDaysPerMonth(
+        GetNamedParameter_Double(p, "Average Flying Days per Month", -AnyDouble, AnyDouble));
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    run->SetRivvelNoiseCalculationCutoff(
+        GetNamedParameter_Double(p, "Noise Calculation Cutoff (dB)", -AnyDouble, AnyDouble));
+    run->SetGrid_Compute(GetNamedParameter_YesOrNo(p, "Calculate Grid"));
+    run->SetPointOfInterest_Compute(GetNamedParameter_YesOrNo(p, "Calculate Specific Points"));
+}
+
+void ProcessSpecificCalculationPointsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    FindFileSection(p, "SPECIFIC CALCULATION POINTS", true);
+    const int32_t count = GetNamedCount(p, "Number of Specific Calculation Points");
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
+        point->SetInstanceName(p.GetString());
+        point->SetLocation(GetLocation(p, context));
+    }
+}
+
+void ProcessAvoidanceAreasSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    FindFileSection(p, "AVOIDANCE AREAS", true);
+    const int32_t count = GetNamedCount(p, "Number of Avoidance Areas");
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
+        area->SetInstanceName(p.GetString());
+        area->SetLocation(GetLocation(p, context));
+        area->SetRadius(GetFeetAsMetres(p, Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius()));
+        area->SetCeiling(GetHeight(p));
+    }
+}
+
+void ProcessMOAsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    FindFileSection(p, "MOAS", true);
+    const int32_t count = GetNamedCount(p, "Number of MOAs");
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
+        area->SetInstanceName(GetNamedParameter_String(p, "Name"));
+        area->SetFloor(GetNamedParameter_Height(p, "Floor (ft AGL)"));
+        area->SetCeiling(GetNamedParameter_Height(p, "Ceiling (ft AGL)"));
+        KV_Array<KV_Point<double>> points(GetNamedCount(p, "Number of Boundary Points"));
+        for (int32_t j = 0; j < points.GetLength(); ++j)
+            points[j] = GetLocation(p, context);
+        area->SetPoints(points);
+    }
+}
+
+double GetRouteWidth(Parser &p) {
+    return GetFeetAsMetres(p, Dravik_GetMinRivvelMilitaryTrainingRouteWidth(),
+                           Dravik_GetMaxRivvelMilitaryTrainingRouteWidth());
+}
+
+void ProcessMTRsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    FindFileSection(p, "MTRS", true);
+    const int32_t count = GetNamedCount(p, "Number of MTRs");
+    for (int32_t i = 0; i < count; ++i) {
+        Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
+        route->SetInstanceName(GetNamedParameter_String(p, "Name"));
+        KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(GetNamedCount(p, "Number of Points"));
+        for (int32_t j = 0; j < segments.GetLength(); ++j) {
+            Dravik_MilitaryTrainingRouteSegment &segment = segments[j];
+            segment.SetLocation(GetLocation(p, context));
+            segment.SetLeftWidth(GetRouteWidth(p));
+            segment.SetRightWidth(GetRouteWidth(p));
+            segment.SetWidthVariation(GetSegmentVariation(p));
+            segment.SetFloor(GetHeight(p));
+            segment.SetFloorVariation(GetSegmentVariation(p));
+        }
+        route->SetSegments(segments);
+    }
+}
+
+KV_String NoRecordsText(const KV_String &aircraft) {
+    return "There are no NOISEFILE flyover records for aircraft " + Quoted(aircraft);
+}
+
+// The first of the aircraft's and engine's flyover records with the operational power code, or
+// null; the import fails when there is none.
+const Dravik_Noisefile_Record *FindRecordOfPowerCode(Parser &p, const Dravik_Noisefile &noisefile,
+                                                     const MissionInfoType &mission, int32_t code) {
+    for (auto it = noisefile.GetMatchingRecords_Flyover(mission.Aircraft, mission.Engine); it.IsValid();
+         it.Increment())
+        if (it.Value().OperationPowerCode == code)
+            return &it.Value();
+    p.RaiseError(NoRecordsText(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
+                 ", and Operational Power Code " + KV_ToString(code) + ".");
+}
+
+Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetInterpolationCode(Parser &p) {
+    const KV_String text = GetNamedParameter_String(p, "Noise Interpolation Code");
+    const Dravik_Noisefile_InterpolationCodeType codes[] = {Dravik_Noisefile_InterpolationCode_Variable,
+                                                            Dravik_Noisefile_InterpolationCode_Parallel,
+                                                            Dravik_Noisefile_InterpolationCode_Fixed};
+    for (Dravik_Noisefile_InterpolationCodeType code : codes)
+        if (KV_ToUpper(text) == KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(code)))
+            return static_cast<Dravik_NoisefilePowerSettingToken::InterpolationCodeType>(code);
+    p.RaiseError("The text " + Quoted(text) + " is not a valid interpolation code name.  Expected one of the "
+                 "following: " +
+                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[0])) + ", " +
+                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[1])) + ", or " +
+                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[2])) + ".");
+}
+
+bool RecordHasPowerUnits(const Dravik_Noisefile_Record &record, const KV_String &units) {
+    for (int32_t i = 0; i < record.PowerSettings.GetNumElements(); ++i)
+        if (KV_ToUpper(record.PowerSettings[i].Units) == KV_ToUpper(units))
+            return true;
+    return false;
+}
+
+MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context, const Dravik_Noisefile &noisefile) {
+    MissionInfoType mission;
+    mission.Name = GetNamedParameter_String(p, "Name");
+    if (context.Missions.ContainsKey(KV_CaseInsensitiveString(mission.Name)))
+        p.RaiseError("Two or more missions share the name " + Quoted(mission.Name) +
+                     ".  Each mission must have a unique name.");
+    GetNamedParameter_String(p, "Flight Noise Profile ID");
+    mission.Aircraft = GetNamedParameter_String(p, "Aircraft Name");
+    if (!noisefile.ContainsRecords_Flyover(mission.Aircraft, KV_String()))
+        p.RaiseError(NoRecordsText(mission.Aircraft) + ".");
+    mission.Engine = GetNamedParameter_String(p, "Engine Name");
+    if (!mission.Engine.IsEmpty() && !noisefile.ContainsRecords_Flyover(mission.Aircraft, mission.Engine))
+        p.RaiseError(NoRecordsText(mission.Aircraft) + " and engine " + Quoted(mission.Engine) + ".");
+    const int32_t code = GetNamedParameter_Int32(p, "Operational Power Code", 0, AnyCount);
+    const Dravik_Noisefile_Record *record = code == 0 ? nullptr : FindRecordOfPowerCode(p, noisefile, mission, code);
+    GetNamedParameter_String(p, "Operational Power Name");
+    const Dravik_NoisefilePowerSettingToken::InterpolationCodeType interpolation = GetInterpolationCode(p);
+    const double power = GetNamedParameter_Double(p, "Engine Power Setting", 0, AnyDouble);
+    mission.PowerSetting = Dravik_NoisefilePowerSettingToken(
+        power, code == 0 ? Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown : code, interpolation);
+    mission.PowerUnits = GetNamedParameter_String(p, "Power Setting Units");
+    if (record && !RecordHasPowerUnits(*record, mission.PowerUnits))
+        p.RaiseError("The power units " + Quoted(mission.PowerUnits) + " are not recognized for aircraft " +
+                     Quoted(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
+                     ", and Operational Power Code " + KV_ToString(code) + ".");
+    mission.Airspeed = GetNamedParameter_Double(p, "Airspeed (knots)", 0, AnyDouble);
+    mission.StandoffDistance = GetNamedParameter_Double(p, "Standoff Distance (ft)", 0, AnyDouble) * KV_MetersPerFoot;
+    mission.AltitudeBands = KV_Array<Dravik_TrainingProfileAltitudeBand>(GetNamedCount(p, "Number of Height Pairs"));
+    for (int32_t i = 0; i < mission.AltitudeBands.GetLength(); ++i) {
+        Dravik_TrainingProfileAltitudeBand &band = mission.AltitudeBands[i];
+        band.SetFloor(GetHeight(p));
+        band.SetCeiling(GetHeight(p));
+        band.SetRelativeUtilization(GetAnyDouble(p));
+    }
+    return mission;
+}
+
+void ProcessMissionsSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &) {
+    const Dravik_Noisefile &noisefile = Dravik_GetNoisefile(Dravik_NoisefileFlavor_Rivvel);
+    FindFileSection(p, "MISSIONS", true);
+    const int32_t count = GetNamedCount(p, "Number of Missions");
+    for (int32_t i = 0; i < count; ++i) {
+        const MissionInfoType mission = ReadMission(p, context, noisefile);
+        context.Missions[KV_CaseInsensitiveString(mission.Name)] = mission;
+    }
+}
+
+// What the two kinds of operation set have in common: areas or routes with their shares, and
+// mission rows whose profiles fly on each of them.
+struct OperationSetKind {
+    const char *Section;
+    const char *CountName;
+    const char *PlacesName;
+    const char *PlaceJoin; // between the profile name and a place's name
+    bool HasAirTime;
+    Dravik_Chunk *(*FindPlace)(const KV_String &name, Dravik_Case &aCase);
+    const char *UndefinedPlace; // "Undefined MOA " ...
+    const char *UndefinedPlaceEnd;
+};
+
+struct SetPlace {
+    const Dravik_Chunk *Chunk;
+    double Share;
+};
+
+struct MissionRow {
+    const MissionInfoType *Mission;
+    double Day, Evening, Night;
+    double AirTimeMinutes = 0;
+};
+
+void AddProfiles(const OperationSetKind &kind, const KV_String &setName, const std::vector<SetPlace> &places,
+                 const std::vector<MissionRow> &rows, Dravik_Case &aCase) {
+    for (const MissionRow &row : rows)
+        for (const SetPlace &place : places) {
+            KV_String name = setName;
+            if (rows.size() != 1)
+                name += " - " + row.Mission->Name;
+            if (places.size() >= 2)
+                name += kind.PlaceJoin + place.Chunk->GetInstanceName();
+            Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(aCase);
+            profile->SetInstanceName(name);
+            profile->SetNumOperations_Day(row.Day * place.Share);
+            profile->SetNumOperations_Evening(row.Evening * place.Share);
+            profile->SetNumOperations_Night(row.Night * place.Share);
+            profile->SetAreaOrRoute(place.Chunk->GetInstanceId());
+            const MissionInfoType &mission = *row.Mission;
+            profile->SetAircraft(mission.Aircraft);
+            profile->SetEngine(mission.Engine);
+            profile->SetPowerUnits(mission.PowerUnits);
+            profile->SetNoisefilePowerSetting(mission.PowerSetting);
+            profile->SetAirspeed(mission.Airspeed);
+            profile->SetStandoffDistance(mission.StandoffDistance);
+            if (kind.HasAirTime)
+                profile->SetAirTime(row.AirTimeMinutes * 60);
+            profile->SetAltitudeBands(mission.AltitudeBands);
+        }
+}
+
+void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind, const ReadingContextInfoType &context,
+                                 Dravik_Case &aCase) {
+    FindFileSection(p, kind.Section, true);
+    const int32_t count = GetNamedCount(p, kind.CountName);
+    for (int32_t i = 0; i < count; ++i) {
+        const KV_String setName = GetNamedParameter_String(p, "Name");
+        std::vector<SetPlace> places(GetNamedCount(p, kind.PlacesName));
+        for (SetPlace &place : places) {
+            const KV_String name = p.GetString();
+            place.Chunk = kind.FindPlace(name, aCase);
+            if (!place.Chunk)
+                p.RaiseError(kind.UndefinedPlace + Quoted(name) + kind.UndefinedPlaceEnd);
+            place.Share = GetNonNegativeDouble(p) / 100;
+        }
+        std::vector<MissionRow> rows(GetNamedCount(p, "Number of Missions"));
+        for (MissionRow &row : rows) {
+            const KV_String name = p.GetString();
+            row.Mission = context.Missions.GetPointerToValue(KV_CaseInsensitiveString(name));
+            if (!row.Mission)
+                p.RaiseError("Undefined mission " + Quoted(name) +
+                             ".  This mission should have been defined by a previous MISSION section.");
+            row.Day = GetNonNegativeDouble(p);
+            row.Evening = GetNonNegativeDouble(p);
+            row.Night = GetNonNegativeDouble(p);
+            if (kind.HasAirTime)
+                row.AirTimeMinutes = GetNonNegativeDouble(p);
+        }
+        AddProfiles(kind, setName, places, rows, aCase);
+    }
+}
+
+const OperationSetKind MOAOperationSets{
+    "MOA OPERATION SETS",
+    "Number of MOA Operation Sets",
+    "Number of MOAs",
+    " in ",
+    true,
+    [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
+        return Dravik_GetMilitaryOperatingArea(name, aCase);
+    },
+    "Undefined MOA ",
+    ".  This MOA should have been defined in the MOAS section."};
+
+const OperationSetKind MTROperationSets{
+    "MTR OPERATION SETS",
+    "Number of MTR Operation Sets",
+    "Number of MTRs",
+    " on ",
+    false,
+    [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
+        return Dravik_GetMilitaryTrainingRoute(name, aCase);
+    },
+    "Undefined MTR ",
+    ".  This MTR should have been defined in the MTRS section."};
+
+void Imp_ImportCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase) {
+    Parser p(fileName, KV_String(), 0);
+    p.SetRestOfLineCommentStartText("#");
+    p.SetStringDelimiter('"', Parser::StringDelimiter_Optional);
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    Dravik_NoiseModelIdSet models = site->GetNoiseModels();
+    models.Add(Dravik_NoiseModelId_Rivvel);
+    site->SetNoiseModels(models);
+
+    ReadingContextInfoType context;
+    ProcessRivvelInputFileSection(p, context, aCase);
+    ProcessCaseSection(p, context, aCase);
+    ProcessSpecificCalculationPointsSection(p, context, aCase);
+    ProcessAvoidanceAreasSection(p, context, aCase);
+    ProcessMOAsSection(p, context, aCase);
+    ProcessMTRsSection(p, context, aCase);
+    ProcessMissionsSection(p, context, aCase);
+    ProcessOperationSetsSection(p, MOAOperationSets, context, aCase);
+    ProcessOperationSetsSection(p, MTROperationSets, context, aCase);
+}
+
+} // namespace
+
+bool Dravik_ContainsCase_Rivvel3(const KV_FileName &fileName) {
+    try {
+        std::ifstream in(fileName.GetPathName().GetCharPtr(), std::ios::binary);
+        char start[sizeof Marker - 1];
+        if (!in.read(start, sizeof start))
+            return false;
+        return std::memcmp(start, Marker, sizeof start) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Dravik_ImportCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase) {
+    Imp_ImportCase_Rivvel3(fileName, aCase);
+}

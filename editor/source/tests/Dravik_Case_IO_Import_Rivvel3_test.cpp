@@ -1,0 +1,346 @@
+// The route model's version-3 input opened as a case: the route example with every value it must
+// give, its sections in another order, the messages of the file's own errors with their line and
+// column, and the recognition of the file by its first bytes.
+
+#include "DravikTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Case_IO_Import_Rivvel3.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_Weather.h"
+
+#include "KV_AbstractTextStreamParser.h"
+#include "KV_Exception.h"
+#include "KV_UnitFactors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kFoot = KV_MetersPerFoot;
+
+std::string Str(const KV_String &s) {
+    return std::string(s.GetCharPtr(), s.GetLength());
+}
+
+// A height above ground given in the file's feet.
+void ExpectAGLFeet(const Dravik_Altitude &altitude, double feet) {
+    EXPECT_EQ(altitude.GetReference(), Dravik_AltitudeReference_AGL);
+    EXPECT_NEAR(altitude.GetMagnitude(), feet * kFoot, 1e-9);
+}
+
+std::string ExampleText() {
+    std::ifstream in(std::string(SONDREL_SOURCE_DIR) + "/examples/route/example.inx", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string &bytes) {
+        Path = (fs::temp_directory_path() / ("rivvel3-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(Count++) + ".inx"))
+                   .string();
+        std::ofstream(Path, std::ios::binary) << bytes;
+    }
+    ~ScratchFile() { fs::remove(Path); }
+    KV_FileName Name() const { return KV_FileName(Path.c_str()); }
+
+private:
+    std::string Path;
+    static inline int Count = 0;
+};
+
+std::unique_ptr<Dravik_Case> Import(const std::string &text) {
+    const ScratchFile file(text);
+    auto aCase = std::make_unique<Dravik_Case>();
+    Dravik_ImportCase_Rivvel3(file.Name(), *aCase);
+    return aCase;
+}
+
+template <class T> std::vector<T *> All(KV_ReadOnlyIterator<T *> it) {
+    std::vector<T *> out;
+    for (; it.IsValid(); it.Increment())
+        out.push_back(it.Value());
+    return out;
+}
+
+// Where a stored location lies in the file's X-Y feet (the example's reference point is X-Y 0, 0).
+KV_Point<double> FileFeet(Dravik_Case &aCase, const KV_Point<double> &location) {
+    return Dravik_GetStoreageToINSFileXYTransformation(aCase).Transform(location);
+}
+
+void ExpectFeet(Dravik_Case &aCase, const KV_Point<double> &location, double x, double y) {
+    const KV_Point<double> feet = FileFeet(aCase, location);
+    // Within 1 mm.
+    EXPECT_NEAR(feet.x, x, 0.001 / kFoot);
+    EXPECT_NEAR(feet.y, y, 0.001 / kFoot);
+}
+
+void ExpectExample(Dravik_Case &c) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(c);
+    EXPECT_TRUE(site->GetNoiseModels().Contains(Dravik_NoiseModelId_Rivvel));
+    EXPECT_EQ(site->GetReferencePointLocation(), KV_Point<double>(-116.5, 35.25));
+    EXPECT_DOUBLE_EQ(site->GetAverageFlyingDaysPerMonth(), 22);
+    const Dravik_Chunk_Run *run = Dravik_GetRun(c);
+    EXPECT_EQ(run->GetNoiseMetric(), TESSAM_NoiseMetric_LDNMR);
+    EXPECT_DOUBLE_EQ(run->GetRivvelNoiseCalculationCutoff(), 65);
+    EXPECT_TRUE(run->GetGrid_Compute());
+    EXPECT_TRUE(run->GetPointOfInterest_Compute());
+    // The grid box runs from -10,000 to 50,000 ft both ways in 61 points.
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(c);
+    EXPECT_EQ(grid->GetNumPoints(), KV_Point<int32_t>(61, 61));
+    EXPECT_NEAR(grid->GetSpacing().x, 304.8, 1e-9);
+    EXPECT_NEAR(grid->GetSpacing().y, 304.8, 1e-9);
+    const KV_Point<double> center =
+        FileFeet(c, Dravik_GetPlaneToStoreageTransformation(c).Transform(grid->GetCenterLocation()));
+    EXPECT_NEAR(center.x, 20000, 0.01);
+    EXPECT_NEAR(center.y, 20000, 0.01);
+    const Dravik_Chunk_Weather *weather = Dravik_GetWeather(c);
+    EXPECT_EQ(weather->GetWeatherConditionsMethod(), Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    EXPECT_NEAR(weather->GetManualTemperature(), 15.0, 1e-12);
+    EXPECT_DOUBLE_EQ(weather->GetManualHumidity(), 70);
+    EXPECT_NEAR(weather->GetManualPressure(), 29.9212 * 33.8639, 1e-9);
+
+    const std::vector<Dravik_Chunk_PointOfInterest *> points = All(Dravik_GetPointsOfInterest(c));
+    ASSERT_EQ(points.size(), 3u);
+    const struct {
+        const char *Name;
+        double X, Y;
+    } expectedPoints[] = {{"Ranch", 12000, 14000}, {"Town North", 20000, 36000}, {"Farm East", 44000, 10000}};
+    for (const auto &e : expectedPoints) {
+        SCOPED_TRACE(e.Name);
+        const auto found = std::find_if(points.begin(), points.end(), [&](auto *p) {
+            return Str(p->GetInstanceName()) == e.Name;
+        });
+        ASSERT_NE(found, points.end());
+        ExpectFeet(c, (*found)->GetLocation(), e.X, e.Y);
+    }
+
+    const std::vector<Dravik_Chunk_AvoidanceArea *> avoid = All(Dravik_GetAvoidanceAreas(c));
+    ASSERT_EQ(avoid.size(), 1u);
+    EXPECT_EQ(Str(avoid[0]->GetInstanceName()), "School");
+    ExpectFeet(c, avoid[0]->GetLocation(), 14000, 14000);
+    EXPECT_NEAR(avoid[0]->GetRadius(), 3000 * kFoot, 1e-9);
+    ExpectAGLFeet(avoid[0]->GetCeiling(), 3000);
+
+    const std::vector<Dravik_Chunk_MilitaryOperatingArea *> areas = All(Dravik_GetMilitaryOperatingAreas(c));
+    ASSERT_EQ(areas.size(), 1u);
+    const Dravik_Chunk_MilitaryOperatingArea &moa = *areas[0];
+    EXPECT_EQ(Str(moa.GetInstanceName()), "Alpha MOA");
+    ExpectAGLFeet(moa.GetFloor(), 500);
+    ExpectAGLFeet(moa.GetCeiling(), 18000);
+    ASSERT_EQ(moa.GetPoints().GetLength(), 4);
+    ExpectFeet(c, moa.GetPoints()[2], 26000, 22000);
+
+    const std::vector<Dravik_Chunk_MilitaryTrainingRoute *> routes = All(Dravik_GetMilitaryTrainingRoutes(c));
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_EQ(Str(routes[0]->GetInstanceName()), "IR-101");
+    const auto &segments = routes[0]->GetSegments();
+    ASSERT_EQ(segments.GetLength(), 5);
+    // "20000  34000   5000   4000   CONSTANT       500     LINEAR"
+    ExpectFeet(c, segments[2].GetLocation(), 20000, 34000);
+    EXPECT_NEAR(segments[2].GetLeftWidth(), 5000 * kFoot, 1e-9);
+    EXPECT_NEAR(segments[2].GetRightWidth(), 4000 * kFoot, 1e-9);
+    EXPECT_EQ(segments[2].GetWidthVariation(), Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant);
+    ExpectAGLFeet(segments[2].GetFloor(), 500);
+    EXPECT_EQ(segments[2].GetFloorVariation(), Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear);
+    EXPECT_EQ(segments[1].GetWidthVariation(), Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear);
+
+    const std::vector<Dravik_Chunk_TrainingProfile *> profiles = All(Dravik_GetTrainingProfiles(c));
+    ASSERT_EQ(profiles.size(), 2u);
+    const auto byName = [&](const char *name) {
+        const auto found =
+            std::find_if(profiles.begin(), profiles.end(), [&](auto *p) { return Str(p->GetInstanceName()) == name; });
+        return found == profiles.end() ? nullptr : *found;
+    };
+    const Dravik_Chunk_TrainingProfile *low = byName("Alpha Low");
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->GetAreaOrRoute(), moa.GetInstanceId());
+    EXPECT_EQ(Str(low->GetAircraft()), "FX-16");
+    EXPECT_EQ(Str(low->GetEngine()), "RT-220 TURBOFAN");
+    EXPECT_EQ(Str(low->GetPowerUnits()), "%NC");
+    EXPECT_EQ(low->GetNoisefilePowerSetting(),
+              Dravik_NoisefilePowerSettingToken(85, 1, Dravik_NoisefilePowerSettingToken::InterpolationCode_Parallel));
+    EXPECT_DOUBLE_EQ(low->GetAirspeed(), 450);
+    EXPECT_NEAR(low->GetStandoffDistance(), 3000 * kFoot, 1e-9);
+    EXPECT_DOUBLE_EQ(low->GetNumOperations_Day(), 600);
+    EXPECT_DOUBLE_EQ(low->GetNumOperations_Evening(), 60);
+    EXPECT_DOUBLE_EQ(low->GetNumOperations_Night(), 24);
+    EXPECT_DOUBLE_EQ(low->GetAirTime(), 30 * 60);
+    ASSERT_EQ(low->GetAltitudeBands().GetLength(), 2);
+    EXPECT_DOUBLE_EQ(low->GetAltitudeBands()[0].GetRelativeUtilization(), 60);
+    ExpectAGLFeet(low->GetAltitudeBands()[1].GetCeiling(), 5000);
+    const Dravik_Chunk_TrainingProfile *run2 = byName("Route Run");
+    ASSERT_NE(run2, nullptr);
+    EXPECT_EQ(run2->GetAreaOrRoute(), routes[0]->GetInstanceId());
+    EXPECT_EQ(Str(run2->GetAircraft()), "TX-38");
+    EXPECT_EQ(Str(run2->GetPowerUnits()), "%RPM");
+    EXPECT_DOUBLE_EQ(run2->GetNumOperations_Night(), 12);
+    // A route's profile keeps the default air time of a new profile.
+    EXPECT_DOUBLE_EQ(run2->GetAirTime(), Dravik_Chunk_TrainingProfile().GetAirTime());
+}
+
+TEST(ImportRivvel3, TheRouteExampleGivesEverySectionsValues) {
+    std::unique_ptr<Dravik_Case> c = Import(ExampleText());
+    ExpectExample(*c);
+}
+
+// The example's sections, each from its header to the next, in reverse order.
+std::string Reversed(const std::string &text) {
+    const char *headers[] = {"RIVVEL INPUT FILE", "CASE", "SPECIFIC CALCULATION POINTS", "AVOIDANCE AREAS", "MOAS",
+                             "MTRS", "MISSIONS", "MOA OPERATION SETS", "MTR OPERATION SETS", "FLIGHTNOISE"};
+    std::vector<size_t> starts;
+    for (const char *header : headers) {
+        const size_t at = header == std::string("RIVVEL INPUT FILE") ? 0 : text.find("\n" + std::string(header) + "\n");
+        EXPECT_NE(at, std::string::npos) << header;
+        starts.push_back(at == 0 ? 0 : at + 1);
+    }
+    starts.push_back(text.size());
+    std::string out;
+    for (size_t i = starts.size() - 1; i-- > 0;)
+        out += text.substr(starts[i], starts[i + 1] - starts[i]) + "\n";
+    return out;
+}
+
+TEST(ImportRivvel3, SectionsInAnotherOrderImportTheSame) {
+    const std::string text = Reversed(ExampleText());
+    ASSERT_FALSE(text.starts_with("RIVVEL INPUT FILE"));
+    // Headers are found without regard to case; text between sections is never read.
+    std::unique_ptr<Dravik_Case> c = Import(Replaced(Replaced(text, "\nMOAS\n", "\nmoas\n"), "\nMTRS\n",
+                                                     "\nanything at all = 12\nMTRS\n"));
+    ExpectExample(*c);
+}
+
+// A line of the example replaced, with the message, line and column the import must stop with.
+struct ErrorCase {
+    const char *What;
+    std::string From, To;
+    std::string Message;
+    int Line, Column;
+};
+
+TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
+    const ErrorCase cases[] = {
+        {"version 2.9", "Version = 3.0", "Version = 2.9",
+         "Unsupported Rivvel input file version.  Only version 3 can be read.", 3, 11},
+        {"version 3.1", "Version = 3.0", "Version = 3.1",
+         "Unsupported Rivvel input file version.  Only version 3 can be read.", 3, 11},
+        {"metric with a comment", "Noise Metric = LDNMR", "Noise Metric = LDN  # day-night",
+         "Unrecognized noise metric \"LDN  # DAY-NIGHT\"", 16, 15},
+        {"missions named alike", "Name = Route Run\n", "Name = ALPHA LOW\n",
+         "Two or more missions share the name \"ALPHA LOW\".  Each mission must have a unique name.", 145, 7},
+        {"undefined MOA", "  \"Alpha MOA\"  ", "  \"Beta MOA\"   ",
+         "Undefined MOA \"Beta MOA\".  This MOA should have been defined in the MOAS section.", 0, 0},
+        {"undefined MTR", "  \"IR-101\"  ", "  \"IR-999\"  ",
+         "Undefined MTR \"IR-999\".  This MTR should have been defined in the MTRS section.", 0, 0},
+        {"undefined mission", "  \"Route Run\"  ", "  \"Route Walk\" ",
+         "Undefined mission \"Route Walk\".  This mission should have been defined by a previous MISSION section.",
+         0, 0},
+        {"unknown aircraft", "Aircraft Name            = FX-16", "Aircraft Name            = RV-10",
+         "There are no NOISEFILE flyover records for aircraft \"RV-10\".", 125, 27},
+        {"engine of another aircraft", "Engine Name              = RT-220 TURBOFAN",
+         "Engine Name              = J-85 TURBOJET",
+         "There are no NOISEFILE flyover records for aircraft \"FX-16\" and engine \"J-85 TURBOJET\".", 126, 27},
+        {"units of another record", "Power Setting Units      = %RPM", "Power Setting Units      = %NC",
+         "The power units \"%NC\" are not recognized for aircraft \"TX-38\", engine \"J-85 TURBOJET\", and "
+         "Operational Power Code 1.",
+         154, 27},
+        {"interpolation code", "Noise Interpolation Code = PARALLEL\nEngine Power Setting     = 85",
+         "Noise Interpolation Code = sideways\nEngine Power Setting     = 85",
+         "The text \"sideways\" is not a valid interpolation code name.  Expected one of the following: "
+         "\"Variable\", \"Parallel\", or \"Fixed\".",
+         129, 27},
+        {"variation word", "   CONSTANT       300   CONSTANT\n   6000", "   CONSTANT       300   STEADY\n   6000",
+         "Either \"CONSTANT\" or \"LINEAR\" was expected.  The text \"STEADY\" cannot be interpreted as an MTR "
+         "segment variation specifier.",
+         108, 53},
+        {"yes or no", "Calculate Grid            = YES", "Calculate Grid            = sometimes",
+         "The text \"YES\" or \"NO\" was expected.  \"sometimes\" is not understood.", 0, 0},
+        {"one X grid point", "Num X Grid Points = 61", "Num X Grid Points = 1", "The number 1 is out of range.", 29, 21},
+        {"a name in another case", "Number of MOAs = 1", "Number of moas = 1", "The text \"Number of MOAs\" was expected.",
+         74, 1},
+        {"a section missing", "\nAVOIDANCE AREAS\n", "\nAVOIDANCE  AREAS\n",
+         "The \"AVOIDANCE AREAS\" section was not found.", 0, 0},
+    };
+    const std::string example = ExampleText();
+    for (const ErrorCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        const ScratchFile file(Replaced(example, c.From, c.To));
+        Dravik_Case scratch;
+        try {
+            Dravik_ImportCase_Rivvel3(file.Name(), scratch);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const KV_AbstractTextStreamParserException &e) {
+            const std::string text = Str(e.GetDescription());
+            EXPECT_NE(text.find(c.Message), std::string::npos) << text;
+            EXPECT_NE(text.find(Str(file.Name().GetPathName())), std::string::npos) << text;
+            if (c.Line > 0) {
+                EXPECT_EQ(e.GetSourceLine(), c.Line) << text;
+                EXPECT_EQ(e.GetSourceColumn(), c.Column) << text;
+            }
+        }
+    }
+}
+
+TEST(ImportRivvel3, VersionsWithinTheToleranceAreRead) {
+    for (const char *version : {"3", "2.99999", "3.00001"}) {
+        SCOPED_TRACE(version);
+        EXPECT_NO_THROW(Import(Replaced(ExampleText(), "Version = 3.0", std::string("Version = ") + version)));
+    }
+}
+
+TEST(ImportRivvel3, QuotesAroundATextValueGo) {
+    std::unique_ptr<Dravik_Case> c = Import(Replaced(Replaced(ExampleText(), "Name = Alpha MOA", "Name = \"Alpha MOA\""),
+                                                     "Name = IR-101", "Name = \"IR-101"));
+    EXPECT_EQ(Str(All(Dravik_GetMilitaryOperatingAreas(*c))[0]->GetInstanceName()), "Alpha MOA");
+    EXPECT_EQ(Str(All(Dravik_GetMilitaryTrainingRoutes(*c))[0]->GetInstanceName()), "IR-101");
+}
+
+TEST(ImportRivvel3, RecognisesTheFileByItsFirstBytes) {
+    const std::string example = ExampleText();
+    const struct {
+        const char *What;
+        std::string Bytes;
+        bool Recognised;
+    } cases[] = {
+        {"the example", example, true},
+        {"version 4", Replaced(example, "Version = 3.0", "Version = 4"), true},
+        {"the marker in lower case", "rivvel input file\n", false},
+        {"a byte-order mark", "\xEF\xBB\xBFRIVVEL INPUT FILE\n", false},
+        {"shorter than the marker", "RIVVEL INPUT", false},
+        {"empty", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const ScratchFile file(c.Bytes);
+        EXPECT_EQ(Dravik_ContainsCase_Rivvel3(file.Name()), c.Recognised);
+    }
+    EXPECT_FALSE(Dravik_ContainsCase_Rivvel3(KV_FileName("/nonexistent/folder/x.inx")));
+}
+
+} // namespace
