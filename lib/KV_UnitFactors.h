@@ -11,6 +11,8 @@ inline constexpr double KV_DegreesPerRadian = 180.0 / std::numbers::pi;
 // The international foot of 1959, exactly 0.3048 m.
 inline constexpr double KV_MetersPerFoot = 0.3048;
 inline constexpr double KV_FeetPerMeter = 1.0 / KV_MetersPerFoot;
+// The international nautical mile, exactly 1852 m.
+inline constexpr double KV_MetersPerNauticalMile = 1852.0;
 
 static_assert(KV_RadiansPerDegree == 0.017453292519943295);
 static_assert(KV_DegreesPerRadian == 57.29577951308232);

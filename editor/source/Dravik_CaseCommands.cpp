@@ -4,6 +4,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_DVK.h"
 #include "Dravik_Case_IO_Import_OPS.h"
+#include "Dravik_Case_IO_Import_Rivvel2.h"
 #include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_ContactInfo.h"
 #include "Dravik_HistoryOptions.h"
@@ -52,6 +53,7 @@ void ImportOPS(const KV_FileName &fileName, Dravik_Case &aCase) {
 const ImportFormat ImportFormats[] = {
     {Dravik_ContainsCase_OPS, ImportOPS, ".ops\\.opx"},
     {Dravik_ContainsCase_DVK, Dravik_ImportCase_DVK, ".dvk"},
+    {Dravik_ContainsCase_Rivvel2, Dravik_ImportCase_Rivvel2, ".inp"},
     {Dravik_ContainsCase_Rivvel3, Dravik_ImportCase_Rivvel3, ".ins\\.inx"},
 };
 

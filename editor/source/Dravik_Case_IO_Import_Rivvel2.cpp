@@ -1,11 +1,39 @@
 #include "Dravik_Case_IO_Import_Rivvel2.h"
 
+#include "Dravik_Altitude.h"
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_Weather.h"
 #include "Dravik_Model.h"
+#include "Dravik_NoisefilePowerSetting.h"
+#include "Dravik_RunConventions.h"
+#include "Dravik_WarningSet.h"
 
+#include "KVCG_TurtleCursor.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGIS_CoordinateSystemReference_UTM.h"
+#include "KVGIS_Datum.h"
+#include "KV_Array.h"
+#include "KV_Exception.h"
 #include "KV_FortranStyleTextStreamParser.h"
+#include "KV_Math.h"
 #include "KV_ToString.h"
+#include "KV_UnitFactors.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <vector>
 
 namespace {
 using Parser = KV_FortranStyleTextStreamParser;
@@ -23,28 +51,12 @@ bool IsCommentOrBlankLine(Parser &p) {
     return p.GetString(1, 10, Parser::StringStripping_Both).IsEmpty();
 }
 
-// The first flyover record of the aircraft and engine with the operational power code, or null.
-const Dravik_Noisefile_Record *FindRecord(const Dravik_Noisefile &db, const KV_String &aircraft,
-                                          const KV_String &engine, int32_t code) {
-    for (auto it = db.GetMatchingRecords_Flyover(aircraft, engine); it.IsValid(); it.Increment())
-        if (it.Value().OperationPowerCode == code)
-            return &it.Value();
-    return nullptr;
-}
-
 Dravik_Noisefile_InterpolationCodeType GetInterpolationCode(Parser &p) {
     const KV_String text = p.GetString(133, 140, Parser::StringStripping_Both);
-    const Dravik_Noisefile_InterpolationCodeType codes[] = {Dravik_Noisefile_InterpolationCode_Variable,
-                                                            Dravik_Noisefile_InterpolationCode_Parallel,
-                                                            Dravik_Noisefile_InterpolationCode_Fixed};
-    for (const Dravik_Noisefile_InterpolationCodeType code : codes)
-        if (KV_ToUpper(text) == KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(code)))
-            return code;
-    p.RaiseError("The text " + Quoted(text) +
-                 " is not a valid interpolation code name.  Expected one of the following: " +
-                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[0])) + ", " +
-                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[1])) + ", or " +
-                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[2])) + ".");
+    Dravik_Noisefile_InterpolationCodeType code = Dravik_Noisefile_InterpolationCode_Variable;
+    if (!Dravik_RivvelInterpolationCodeOfName(text, code))
+        p.RaiseError(Dravik_RivvelInterpolationCodeNameMessage(text));
+    return code;
 }
 
 OldToNewAircraftTableEntryType ReadEntry(Parser &p, const Dravik_Noisefile &db,
@@ -65,19 +77,56 @@ OldToNewAircraftTableEntryType ReadEntry(Parser &p, const Dravik_Noisefile &db,
                                 ", and Operational Power Code " + KV_ToString(entry.OperationalPowerCode) +
                                 ".";
     const Dravik_Noisefile_Record *record =
-        FindRecord(db, entry.Aircraft, entry.Engine, entry.OperationalPowerCode);
+        Dravik_FindRivvelFlyoverRecord(db, entry.Aircraft, entry.Engine, entry.OperationalPowerCode);
     if (!record)
         p.RaiseError("There are no NOISEFILE flyover records for " + codeNames);
     entry.InterpolationCode = GetInterpolationCode(p);
     entry.PowerUnits = p.GetString(145, 150, Parser::StringStripping_Both);
-    bool known = false;
-    for (int32_t i = 0; i < record->PowerSettings.GetNumElements(); ++i)
-        known = known || KV_ToUpper(record->PowerSettings[i].Units) == KV_ToUpper(entry.PowerUnits);
-    if (!known)
+    if (!Dravik_RivvelRecordHasPowerUnits(*record, entry.PowerUnits))
         p.RaiseError("The power units " + Quoted(entry.PowerUnits) + " are not recognized for " + codeNames);
     return entry;
 }
 } // namespace
+
+const Dravik_Noisefile_Record *Dravik_FindRivvelFlyoverRecord(const Dravik_Noisefile &db,
+                                                              const KV_String &aircraft,
+                                                              const KV_String &engine, int32_t code) {
+    for (auto it = db.GetMatchingRecords_Flyover(aircraft, engine); it.IsValid(); it.Increment())
+        if (it.Value().OperationPowerCode == code)
+            return &it.Value();
+    return nullptr;
+}
+
+namespace {
+constexpr Dravik_Noisefile_InterpolationCodeType InterpolationCodes[] = {
+    Dravik_Noisefile_InterpolationCode_Variable, Dravik_Noisefile_InterpolationCode_Parallel,
+    Dravik_Noisefile_InterpolationCode_Fixed};
+} // namespace
+
+bool Dravik_RivvelInterpolationCodeOfName(const KV_String &text,
+                                          Dravik_Noisefile_InterpolationCodeType &code) {
+    for (const Dravik_Noisefile_InterpolationCodeType candidate : InterpolationCodes)
+        if (KV_ToUpper(text) == KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(candidate))) {
+            code = candidate;
+            return true;
+        }
+    return false;
+}
+
+KV_String Dravik_RivvelInterpolationCodeNameMessage(const KV_String &text) {
+    return "The text " + Quoted(text) +
+           " is not a valid interpolation code name.  Expected one of the following: " +
+           Quoted(Dravik_Noisefile_InterpolationCodeToName(InterpolationCodes[0])) + ", " +
+           Quoted(Dravik_Noisefile_InterpolationCodeToName(InterpolationCodes[1])) + ", or " +
+           Quoted(Dravik_Noisefile_InterpolationCodeToName(InterpolationCodes[2])) + ".";
+}
+
+bool Dravik_RivvelRecordHasPowerUnits(const Dravik_Noisefile_Record &record, const KV_String &units) {
+    for (int32_t i = 0; i < record.PowerSettings.GetNumElements(); ++i)
+        if (KV_ToUpper(record.PowerSettings[i].Units) == KV_ToUpper(units))
+            return true;
+    return false;
+}
 
 KV_FileName GetRivvelOldToNewAircraftCodeTableFileName() {
     return KV_FileName(Dravik_GetRivvelDirectory() + "Rivvel Old-to-New Aircraft Code Table.txt");
@@ -98,4 +147,555 @@ void LoadRivvelOldToNewAircraftCodeTable(const KV_FileName &fileName,
 
 void LoadRivvelOldToNewAircraftCodeTable(Dravik_RivvelOldToNewAircraftCodeTable &table) {
     LoadRivvelOldToNewAircraftCodeTable(GetRivvelOldToNewAircraftCodeTableFileName(), table);
+}
+
+//
+// The version-2 input
+//
+
+namespace {
+
+// North American 1927 (contiguous United States), the datum of the format's UTM coordinates.
+constexpr KVGIS_Datum_StandardType NorthAmerican1927Datum = KVGIS_Datum_StandardType(110);
+constexpr double AnyDouble = std::numeric_limits<double>::max();
+// One point is added along a turn per 30 degrees or part of them.
+constexpr double TurnPointSpacingDegrees = 30.0;
+// Turns beyond a whole circle in either direction are refused.
+constexpr double MaxTurnAngleDegrees = 360.0;
+
+struct MissionInfoType {
+    KV_String Name;
+    int32_t AircraftCode = 0;
+    double Airspeed = 0; // knots
+    double PowerSetting = 0;
+    KV_Array<Dravik_TrainingProfileAltitudeBand> AltitudeBands;
+};
+
+struct ReadingContextInfoType {
+    double GridSpacing = 0;      // metres
+    double StandoffDistance = 0; // metres
+    KV_Map<KV_CaseInsensitiveString, MissionInfoType> Missions;
+    Dravik_RivvelOldToNewAircraftCodeTable AircraftCodeTable;
+    Dravik_WarningSet &Warnings;
+    KVGIS_CoordinateSystemTransformation XYToStoreage;
+
+    explicit ReadingContextInfoType(Dravik_WarningSet &warnings) : Warnings(warnings) {}
+
+    void SetUTMZone(int32_t zone) {
+        KVGIS_CoordinateSystemOptions_UTM options;
+        options.SetZone(zone);
+        options.SetZoneFixed(true);
+        const KVGIS_CoordinateSystemOptions_Global global{KVGIS_Datum(NorthAmerican1927Datum)};
+        XYToStoreage = KVGIS_GetTransformation(KVGIS_CreateCoordinateSystem_UTM(options, global),
+                                               KVGIS_CreateCoordinateSystem_LongLat(NorthAmerican1927Datum));
+    }
+    // The file's feet; the long-lat on North American 1927 is used as storage coordinates as it is.
+    KV_Point<double> RivvelXYToStoreage(const KV_Point<double> &feet) const {
+        return XYToStoreage.Transform(KV_Point<double>(feet.x * KV_MetersPerFoot, feet.y * KV_MetersPerFoot));
+    }
+};
+
+// Columns 1 to 30, trailing blanks removed, upper-cased.
+KV_String KeywordOf(Parser &p) {
+    return KV_ToUpper(p.GetString(1, 30, Parser::StringStripping_Trailing));
+}
+
+// The next line of a section body; a body that runs past the end of the file is refused rather
+// than read as empty lines.
+void AdvanceWithinBody(Parser &p, const char *section) {
+    p.AdvanceToNextLine();
+    if (!p.DataAvailable())
+        p.RaiseError(KV_String("The file ends inside a ") + section + " section.");
+}
+
+int32_t GetCount(Parser &p) {
+    return p.GetInt32(1, 10, 0, AnyInt);
+}
+
+double GetAny(Parser &p, int32_t first, int32_t last) {
+    return p.GetDouble(first, last, -AnyDouble, AnyDouble);
+}
+
+double GetNonNegative(Parser &p, int32_t first, int32_t last) {
+    return p.GetDouble(first, last, 0, AnyDouble);
+}
+
+Dravik_Altitude GetHeightAGL(Parser &p, int32_t first, int32_t last) {
+    return Dravik_Altitude(GetAny(p, first, last) * KV_MetersPerFoot, Dravik_AltitudeReference_AGL);
+}
+
+KV_Point<double> GetXY(Parser &p, const ReadingContextInfoType &context, int32_t firstColumn) {
+    const double x = GetAny(p, firstColumn, firstColumn + 9);
+    const double y = GetAny(p, firstColumn + 10, firstColumn + 19);
+    return context.RivvelXYToStoreage(KV_Point<double>(x, y));
+}
+
+void SearchForTaperSection(Parser &p, ReadingContextInfoType &context) {
+    while (p.DataAvailable()) {
+        if (KeywordOf(p).BeginsWith("TAPER ")) {
+            context.StandoffDistance =
+                p.GetDouble(7, 20, 0, Dravik_GetMaxRivvelStandoffDistance() / KV_MetersPerNauticalMile) *
+                KV_MetersPerNauticalMile;
+            break;
+        }
+        p.AdvanceToNextLine();
+    }
+    p.Rewind();
+}
+
+void ProcessSetupParametersSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    if (!KeywordOf(p).BeginsWith("SETUP PARA"))
+        p.RaiseError("The Rivvel input file must start with the SETUP PARAMETERS section.");
+    p.AdvanceToNextLine();
+    p.AdvanceToNextLine();
+    context.GridSpacing = p.GetDouble(1, 10, 1, 1000000) * KV_MetersPerFoot;
+    for (int i = 0; i < 3; ++i)
+        p.AdvanceToNextLine();
+    const double fahrenheit = p.GetDouble(1, 10, KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
+                                          KV_ConvertDegreesCToF(Dravik_GetMaxAtmosphericTemperature()));
+    const double humidity =
+        p.GetDouble(11, 20, Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
+    const double flyingDays = GetAny(p, 21, 30);
+    Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
+    weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
+    weather->SetManualTemperature(KV_ConvertDegreesFToC(fahrenheit));
+    weather->SetManualHumidity(humidity);
+    Dravik_GetSite(aCase)->SetAverageFlyingDaysPerMonth(flyingDays);
+    p.AdvanceToNextLine();
+    Dravik_GetRun(aCase)->SetRivvelNoiseCalculationCutoff(GetAny(p, 1, 10));
+    p.AdvanceToNextLine();
+}
+
+double ReadLongOrLat(Parser &p, int32_t startColumn, int32_t endColumn) {
+    KV_AssertText(endColumn - startColumn + 1 >= 16, "(EndColumn - StartColumn + 1) >= 16",
+                  "Dravik_Case_IO_Import_Rivvel2");
+    const int32_t degrees = p.GetInt32(startColumn, startColumn + 2, 0, 180);
+    const int32_t minutes = p.GetInt32(startColumn + 4, startColumn + 5, 0, 60);
+    const double seconds = p.GetDouble(startColumn + 7, startColumn + 13, 0, 60);
+    const KV_String direction = p.GetString(startColumn + 15, startColumn + 15, Parser::StringStripping_None);
+    const double value = seconds / 3600 + minutes / 60.0 + degrees;
+    if (direction == "W" || direction == "S")
+        return -value;
+    if (direction == "E" || direction == "N")
+        return value;
+    p.RaiseError("'N', 'S', 'E', or 'W' expected as the direction of a latitude or longitude");
+}
+
+// NX - 1 is the extent in spacings rounded to the nearest whole number, a half down.
+int32_t NumGridPoints(double extent, double spacing) {
+    return static_cast<int32_t>(Dravik_RunRound(extent / spacing)) + 1;
+}
+
+void ProcessLocationSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    if (!KeywordOf(p).BeginsWith("LOCATION"))
+        p.RaiseError("The second section in the Rivvel input file must be the LOCATION section.");
+    p.AdvanceToNextLine();
+    const double latitudeA = ReadLongOrLat(p, 1, 16), longitudeA = ReadLongOrLat(p, 21, 36);
+    p.AdvanceToNextLine();
+    const double latitudeB = ReadLongOrLat(p, 1, 16), longitudeB = ReadLongOrLat(p, 21, 36);
+    p.AdvanceToNextLine();
+    const double elevation = p.GetDouble(1, 10, Dravik_GetMinHeightOrAltitude() * KV_FeetPerMeter,
+                                         Dravik_GetMaxHeightOrAltitude() * KV_FeetPerMeter);
+    p.AdvanceToNextLine();
+    const KV_Point<double> low(std::min(longitudeA, longitudeB), std::min(latitudeA, latitudeB));
+    const KV_Point<double> high(std::max(longitudeA, longitudeB), std::max(latitudeA, latitudeB));
+    const KV_Point<double> middle((low.x + high.x) / 2, (low.y + high.y) / 2);
+    context.SetUTMZone(KVGIS_LongitudeToUTMZone(middle.x));
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    site->SetReferencePointLocation(middle);
+    site->SetReferencePointName("Center of imported Rivvel case's grid");
+    site->SetReferencePointElevation(elevation * KV_MetersPerFoot);
+
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    const KV_Point<double> p1 = toPlane.Transform(low), p2 = toPlane.Transform(high);
+    const double dx = std::fabs(p2.x - p1.x), dy = std::fabs(p2.y - p1.y), s = context.GridSpacing;
+    const int32_t nx = NumGridPoints(dx, s), ny = NumGridPoints(dy, s);
+    // A direction of a single point has no spacing of its own: the other direction's, or the
+    // file's when both have one point.
+    double spacing = s;
+    if (nx > 1 && ny > 1)
+        spacing = (dx / (nx - 1) + dy / (ny - 1)) / 2;
+    else if (nx > 1)
+        spacing = dx / (nx - 1);
+    else if (ny > 1)
+        spacing = dy / (ny - 1);
+    Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    grid->SetCenterLocation(KV_Point<double>(0, 0));
+    grid->SetSpacing(KV_Point<double>(spacing, spacing));
+    grid->SetNumPoints(KV_Point<int32_t>(nx, ny));
+}
+
+void ProcessAvoidanceSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    const int32_t count = GetCount(p);
+    for (int32_t i = 0; i < count; ++i) {
+        AdvanceWithinBody(p, "AVOIDANCE");
+        Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
+        area->SetInstanceName(p.GetString(1, 20));
+        area->SetLocation(GetXY(p, context, 21));
+        area->SetRadius(GetAny(p, 41, 50) * KV_MetersPerFoot);
+        area->SetCeiling(GetHeightAGL(p, 51, 60));
+    }
+    p.AdvanceToNextLine();
+}
+
+void ProcessSpecificPointSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    const int32_t count = GetCount(p);
+    for (int32_t i = 0; i < count; ++i) {
+        AdvanceWithinBody(p, "SPECIFIC POINT");
+        Dravik_Chunk_PointOfInterest *point = Dravik_AddPointOfInterest(aCase);
+        point->SetInstanceName(p.GetString(1, 20));
+        point->SetLocation(GetXY(p, context, 21));
+    }
+    p.AdvanceToNextLine();
+}
+
+void ProcessMOASpecificationSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
+    area->SetInstanceName(p.GetString(1, 30));
+    AdvanceWithinBody(p, "MOA SPEC");
+    const int32_t count = GetCount(p);
+    std::vector<KV_Point<double>> corners;
+    for (int32_t i = 0; i < count; ++i) {
+        AdvanceWithinBody(p, "MOA SPEC");
+        corners.push_back(GetXY(p, context, 1));
+    }
+    // A closed ring is stored open.
+    if (corners.size() >= 2 && corners.front() == corners.back())
+        corners.pop_back();
+    KV_Array<KV_Point<double>> points(static_cast<int32_t>(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i)
+        points[static_cast<int32_t>(i)] = corners[i];
+    area->SetPoints(points);
+    AdvanceWithinBody(p, "MOA SPEC");
+    area->SetFloor(GetHeightAGL(p, 1, 10));
+    area->SetCeiling(GetHeightAGL(p, 11, 20));
+    p.AdvanceToNextLine();
+}
+
+struct TrackPoint {
+    char PointType = 'L';
+    char WidthType = 'W';
+    KV_Point<double> XY; // feet
+    double LeftWidth = 0, RightWidth = 0;
+    double Floor = 0;
+    double TurnRadius = 0, TurnAngle = 0;
+};
+
+TrackPoint ReadTrackPoint(Parser &p) {
+    TrackPoint point;
+    const KV_String pointType = KV_ToUpper(p.GetString(1, 1, Parser::StringStripping_None));
+    if (pointType != "L" && pointType != "N" && pointType != "T")
+        p.RaiseError("Flag in column 1 should be either 'L', 'T', or 'N'");
+    const KV_String widthType = KV_ToUpper(p.GetString(2, 2, Parser::StringStripping_None));
+    if (widthType != "W" && widthType != "S")
+        p.RaiseError("Flag in column 2 should be either 'W' or 'S'");
+    point.PointType = pointType[0];
+    point.WidthType = widthType[0];
+    point.XY = KV_Point<double>(GetAny(p, 11, 20), GetAny(p, 21, 30));
+    if (point.WidthType == 'W') {
+        point.LeftWidth = GetNonNegative(p, 31, 40);
+        point.RightWidth = GetNonNegative(p, 41, 50);
+    } else {
+        point.LeftWidth = point.RightWidth = GetNonNegative(p, 31, 40) / 2;
+    }
+    point.Floor = GetAny(p, 51, 60);
+    if (point.PointType == 'T') {
+        point.TurnRadius = GetNonNegative(p, 71, 80);
+        point.TurnAngle = p.GetDouble(81, 90, -MaxTurnAngleDegrees, MaxTurnAngleDegrees);
+    }
+    return point;
+}
+
+// The points of a turn: m points at most 30 degrees apart along the arc of the turn's radius that
+// leaves the point tangent to the leg from the previous point, the last at the whole angle.
+void AddTurnPoints(const TrackPoint &previous, const TrackPoint &point,
+                   const Dravik_MilitaryTrainingRouteSegment &template_,
+                   const ReadingContextInfoType &context,
+                   std::vector<Dravik_MilitaryTrainingRouteSegment> &segments) {
+    KVCG_TurtleCursor cursor(KVCG_Point(point.XY.x, point.XY.y), 0, false);
+    cursor.TurnToFacePoint(KVCG_Point(previous.XY.x, previous.XY.y), 0);
+    cursor.TurnLeft(180, 0);
+    const double angle = std::fabs(point.TurnAngle);
+    const int32_t m = static_cast<int32_t>(std::ceil(angle / TurnPointSpacingDegrees));
+    const double step = angle / m;
+    for (int32_t k = 1; k <= m; ++k) {
+        KVCG_TurtleCursor turned = cursor;
+        if (point.TurnAngle > 0)
+            turned.TurnRight(k * step, point.TurnRadius);
+        else
+            turned.TurnLeft(k * step, point.TurnRadius);
+        Dravik_MilitaryTrainingRouteSegment segment = template_;
+        segment.SetLocation(
+            context.RivvelXYToStoreage(KV_Point<double>(turned.GetLocation().x, turned.GetLocation().y)));
+        segments.push_back(segment);
+    }
+}
+
+void ProcessTrackSpecificationSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
+    route->SetInstanceName(p.GetString(1, 30));
+    AdvanceWithinBody(p, "TRACK SPEC");
+    const int32_t count = GetCount(p);
+    std::vector<TrackPoint> points;
+    for (int32_t i = 0; i < count; ++i) {
+        AdvanceWithinBody(p, "TRACK SPEC");
+        points.push_back(ReadTrackPoint(p));
+    }
+    std::vector<Dravik_MilitaryTrainingRouteSegment> segments;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TrackPoint &point = points[i];
+        const Dravik_Chunk_MilitaryTrainingRoute_VariationType variation =
+            point.PointType == 'N' ? Dravik_Chunk_MilitaryTrainingRoute_Variation_Linear
+                                   : Dravik_Chunk_MilitaryTrainingRoute_Variation_Constant;
+        Dravik_MilitaryTrainingRouteSegment segment;
+        segment.SetLocation(context.RivvelXYToStoreage(point.XY));
+        segment.SetLeftWidth(point.LeftWidth * KV_MetersPerFoot);
+        segment.SetRightWidth(point.RightWidth * KV_MetersPerFoot);
+        segment.SetWidthVariation(variation);
+        segment.SetFloorVariation(variation);
+        segment.SetFloor(Dravik_Altitude(point.Floor * KV_MetersPerFoot, Dravik_AltitudeReference_AGL));
+        segments.push_back(segment);
+        if (i > 0 && point.PointType == 'T' && point.TurnAngle != 0 && point.TurnRadius > 0) {
+            segment.SetLabelTextMethod(Dravik_MilitaryTrainingRouteSegment::LabelText_None);
+            AddTurnPoints(points[i - 1], point, segment, context, segments);
+        }
+    }
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> list(static_cast<int32_t>(segments.size()));
+    for (size_t i = 0; i < segments.size(); ++i)
+        list[static_cast<int32_t>(i)] = segments[i];
+    route->SetSegments(list);
+    p.AdvanceToNextLine();
+}
+
+void AddUnknownAircraftCodeWarning(ReadingContextInfoType &context, int32_t code) {
+    context.Warnings.AddWarning(
+        "Unrecognized aircraft code " + KV_ToString(code) +
+        "\nMISSIONs that reference this aircraft code will not be imported.\n"
+        "MOA OPS and TRACK OPS that reference those MISSIONs will, in turn,\n"
+        "not be imported.  To import this data, edit file\n" +
+        Quoted(GetRivvelOldToNewAircraftCodeTableFileName().GetPathName()) +
+        " and \nadd the unrecognized aircraft code.  Then attempt to open the\nRivvel .inp file again.\n");
+}
+
+void ProcessMissionSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &) {
+    MissionInfoType mission;
+    mission.Name = p.GetString(1, 30);
+    if (context.Missions.ContainsKey(KV_CaseInsensitiveString(mission.Name)))
+        p.RaiseError("Mission " + Quoted(mission.Name) + " is defined more than once.");
+    AdvanceWithinBody(p, "MISSION");
+    mission.AircraftCode = p.GetInt32(1, 10, 0, AnyInt);
+    if (!context.AircraftCodeTable.ContainsKey(mission.AircraftCode))
+        AddUnknownAircraftCodeWarning(context, mission.AircraftCode);
+    mission.Airspeed = GetNonNegative(p, 11, 20);
+    mission.PowerSetting = GetNonNegative(p, 21, 30);
+    AdvanceWithinBody(p, "MISSION");
+    std::vector<Dravik_TrainingProfileAltitudeBand> bands;
+    const int32_t count = GetCount(p);
+    for (int32_t i = 0; i < count; ++i) {
+        AdvanceWithinBody(p, "MISSION");
+        Dravik_TrainingProfileAltitudeBand band;
+        band.SetFloor(GetHeightAGL(p, 1, 10));
+        band.SetCeiling(GetHeightAGL(p, 11, 20));
+        band.SetRelativeUtilization(GetNonNegative(p, 21, 30));
+        bands.push_back(band);
+    }
+    mission.AltitudeBands = KV_Array<Dravik_TrainingProfileAltitudeBand>(static_cast<int32_t>(bands.size()));
+    for (size_t i = 0; i < bands.size(); ++i)
+        mission.AltitudeBands[static_cast<int32_t>(i)] = bands[i];
+    context.Missions[KV_CaseInsensitiveString(mission.Name)] = mission;
+    p.AdvanceToNextLine();
+}
+
+// What the two kinds of operation set differ in.
+struct OperationsKind {
+    const char *Section;
+    const char *Join; // between the mission's and the place's names
+    bool HasAirTime;
+    Dravik_Chunk *(*FindPlace)(const KV_String &name, Dravik_Case &aCase);
+    const char *Undefined;    // "Undefined MOA "
+    const char *UndefinedEnd; // ".  This MOA should have been ..."
+};
+
+const OperationsKind MOAOps{"MOA OPS",
+                            " in ",
+                            true,
+                            [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
+                                return Dravik_GetMilitaryOperatingArea(name, aCase);
+                            },
+                            "Undefined MOA ",
+                            ".  This MOA should have been defined by a previous MOA SPEC section."};
+const OperationsKind TrackOps{"TRACK OPS",
+                              " on ",
+                              false,
+                              [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
+                                  return Dravik_GetMilitaryTrainingRoute(name, aCase);
+                              },
+                              "Undefined track ",
+                              ".  This track should have been defined by a previous TRACK SPEC section."};
+
+struct Place {
+    const Dravik_Chunk *Chunk;
+    double Fraction;
+};
+
+void AddProfiles(const OperationsKind &kind, const ReadingContextInfoType &context,
+                 const KV_String &missionName, const MissionInfoType &mission, const double operations[4],
+                 const std::vector<Place> &places, Dravik_Case &aCase) {
+    OldToNewAircraftTableEntryType entry;
+    if (!context.AircraftCodeTable.GetValue(mission.AircraftCode, entry))
+        return; // announced by the mission's warning
+    for (const Place &place : places) {
+        Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(aCase);
+        profile->SetInstanceName(missionName + kind.Join + place.Chunk->GetInstanceName());
+        profile->SetNumOperations_Day(operations[0] * place.Fraction);
+        profile->SetNumOperations_Evening(operations[1] * place.Fraction);
+        profile->SetNumOperations_Night(operations[2] * place.Fraction);
+        profile->SetAreaOrRoute(place.Chunk->GetInstanceId());
+        profile->SetAircraft(entry.Aircraft);
+        profile->SetEngine(entry.Engine);
+        profile->SetPowerUnits(entry.PowerUnits);
+        profile->SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            mission.PowerSetting, entry.OperationalPowerCode,
+            static_cast<Dravik_NoisefilePowerSettingToken::InterpolationCodeType>(entry.InterpolationCode)));
+        profile->SetAirspeed(mission.Airspeed);
+        profile->SetStandoffDistance(context.StandoffDistance);
+        if (kind.HasAirTime)
+            profile->SetAirTime(operations[3] * 60);
+        profile->SetAltitudeBands(mission.AltitudeBands);
+    }
+}
+
+void ProcessOpsSection(Parser &p, const OperationsKind &kind, ReadingContextInfoType &context,
+                       Dravik_Case &aCase) {
+    const int32_t numPlaces = GetCount(p);
+    std::vector<Place> places;
+    for (int32_t i = 0; i < numPlaces; ++i) {
+        AdvanceWithinBody(p, kind.Section);
+        const KV_String name = p.GetString(1, 30);
+        const Dravik_Chunk *chunk = kind.FindPlace(name, aCase);
+        if (!chunk)
+            p.RaiseError(kind.Undefined + Quoted(name) + kind.UndefinedEnd);
+        places.push_back({chunk, GetNonNegative(p, 31, 40) / 100});
+    }
+    AdvanceWithinBody(p, kind.Section);
+    const int32_t numLines = GetCount(p);
+    for (int32_t i = 0; i < numLines; ++i) {
+        AdvanceWithinBody(p, kind.Section);
+        const KV_String name = p.GetString(1, 10);
+        const MissionInfoType *mission = context.Missions.GetPointerToValue(KV_CaseInsensitiveString(name));
+        if (!mission)
+            p.RaiseError("Undefined mission " + Quoted(name) +
+                         ".  This mission should have been defined by a previous MISSION section.");
+        double operations[4] = {GetNonNegative(p, 11, 20), GetNonNegative(p, 21, 30),
+                                GetNonNegative(p, 31, 40), 0};
+        if (kind.HasAirTime)
+            operations[3] = GetNonNegative(p, 41, 50);
+        AddProfiles(kind, context, name, *mission, operations, places, aCase);
+    }
+    p.AdvanceToNextLine();
+}
+
+struct MetricKeyword {
+    const char *Keyword;
+    TESSAM_NoiseMetricType Metric;
+};
+constexpr MetricKeyword MetricKeywords[] = {
+    {"LDN", TESSAM_NoiseMetric_DNL},     {"CNEL", TESSAM_NoiseMetric_CNEL},
+    {"LEQ", TESSAM_NoiseMetric_LEQ24},   {"CNELR", TESSAM_NoiseMetric_CNELR},
+    {"LDNMR", TESSAM_NoiseMetric_LDNMR}, {"LMAX", TESSAM_NoiseMetric_LMAX},
+    {"SEL", TESSAM_NoiseMetric_SELALL},  {"SELR", TESSAM_NoiseMetric_SELR},
+    {"SELU", TESSAM_NoiseMetric_SELU},
+};
+
+bool ProcessNoiseMetricSpecification(const KV_String &keyword, Dravik_Case &aCase) {
+    for (const MetricKeyword &m : MetricKeywords)
+        if (keyword == m.Keyword) {
+            Dravik_GetRun(aCase)->SetNoiseMetric(m.Metric);
+            return true;
+        }
+    return false;
+}
+
+void ProcessNoGridSection(Dravik_Case &aCase) {
+    Dravik_GetRun(aCase)->SetPointOfInterest_Compute(true);
+    Dravik_GetRun(aCase)->SetGrid_Compute(false);
+}
+
+using SectionReader = void (*)(Parser &, ReadingContextInfoType &, Dravik_Case &);
+
+// The body sections by keyword, in the order they are tested.
+struct BodySection {
+    const char *Keyword;
+    bool Equal; // else: the keyword line begins with it
+    SectionReader Read;
+};
+const BodySection BodySections[] = {
+    {"AVOIDANCE", true, ProcessAvoidanceSection},
+    {"SPECIFIC POINT", true, ProcessSpecificPointSection},
+    {"MOA SPEC", false, ProcessMOASpecificationSection},
+    {"TRACK SPEC", false, ProcessTrackSpecificationSection},
+    {"MISSION", false, ProcessMissionSection},
+    {"MOA OPS", false,
+     [](Parser &p, ReadingContextInfoType &c, Dravik_Case &a) { ProcessOpsSection(p, MOAOps, c, a); }},
+    {"TRACK OPS", false,
+     [](Parser &p, ReadingContextInfoType &c, Dravik_Case &a) { ProcessOpsSection(p, TrackOps, c, a); }},
+};
+
+// Reads the section that the keyword line starts, leaving the parser after its body; answers false
+// at "END".
+bool ProcessSection(Parser &p, ReadingContextInfoType &context, Dravik_Case &aCase) {
+    const KV_String keyword = KeywordOf(p);
+    p.AdvanceToNextLine();
+    for (const BodySection &section : BodySections)
+        if (section.Equal ? keyword == section.Keyword : keyword.BeginsWith(section.Keyword)) {
+            section.Read(p, context, aCase);
+            return true;
+        }
+    if (ProcessNoiseMetricSpecification(keyword, aCase))
+        return true;
+    if (keyword.BeginsWith("ONLY SPECIFIC POINT") || keyword.BeginsWith("NO GRID")) {
+        ProcessNoGridSection(aCase);
+        return true;
+    }
+    return keyword != "END";
+}
+
+void Imp_ReadCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
+    Parser p(fileName, KV_String(), 0);
+    ReadingContextInfoType context(warnings);
+    LoadRivvelOldToNewAircraftCodeTable(context.AircraftCodeTable);
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    Dravik_NoiseModelIdSet models = site->GetNoiseModels();
+    models.Add(Dravik_NoiseModelId_Rivvel);
+    site->SetNoiseModels(models);
+    SearchForTaperSection(p, context);
+    ProcessSetupParametersSection(p, context, aCase);
+    ProcessLocationSection(p, context, aCase);
+    while (p.DataAvailable() && ProcessSection(p, context, aCase)) {
+    }
+}
+
+} // namespace
+
+bool Dravik_ContainsCase_Rivvel2(const KV_FileName &fileName) {
+    static const char Marker[] = "SETUP PARAMETERS";
+    try {
+        std::ifstream in(fileName.GetPathName().GetCharPtr(), std::ios::binary);
+        char start[sizeof Marker - 1];
+        if (!in.read(start, sizeof start))
+            return false;
+        return std::memcmp(start, Marker, sizeof start) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Dravik_ReadCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase, Dravik_WarningSet &warnings) {
+    Imp_ReadCase_Rivvel2(fileName, aCase, warnings);
+}
+
+void Dravik_ImportCase_Rivvel2(const KV_FileName &fileName, Dravik_Case &aCase) {
+    Dravik_WarningSet warnings;
+    Dravik_ReadCase_Rivvel2(fileName, aCase, warnings);
+    warnings.DisplayWarnings("reading file " + Quoted(fileName.GetAbsolutePathName()));
 }

@@ -1,5 +1,7 @@
 #include "Dravik_Case_IO_Import_Rivvel3.h"
 
+#include "Dravik_Case_IO_Import_Rivvel2.h"
+
 #include "Dravik_Altitude.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
@@ -124,8 +126,9 @@ double GetFeetAsMetres(Parser &p, double lowestMetres, double highestMetres) {
 }
 
 Dravik_Altitude GetHeight(Parser &p) {
-    return Dravik_Altitude(GetFeetAsMetres(p, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()),
-                           Dravik_AltitudeReference_AGL);
+    return Dravik_Altitude(
+        GetFeetAsMetres(p, Dravik_GetMinHeightOrAltitude(), Dravik_GetMaxHeightOrAltitude()),
+        Dravik_AltitudeReference_AGL);
 }
 
 Dravik_Altitude GetNamedParameter_Height(Parser &p, const char *name) {
@@ -176,9 +179,11 @@ struct MetricName {
     TESSAM_NoiseMetricType Metric;
 };
 constexpr MetricName NoiseMetricNames[] = {
-    {"CNEL", TESSAM_NoiseMetric_CNEL},   {"CNELR", TESSAM_NoiseMetric_CNELR}, {"LDN", TESSAM_NoiseMetric_DNL},
-    {"LDNMR", TESSAM_NoiseMetric_LDNMR}, {"LEQ", TESSAM_NoiseMetric_LEQ24},   {"LMAX", TESSAM_NoiseMetric_LMAX},
-    {"SEL", TESSAM_NoiseMetric_SELALL},  {"SELR", TESSAM_NoiseMetric_SELR},   {"SELU", TESSAM_NoiseMetric_SELU},
+    {"CNEL", TESSAM_NoiseMetric_CNEL},  {"CNELR", TESSAM_NoiseMetric_CNELR},
+    {"LDN", TESSAM_NoiseMetric_DNL},    {"LDNMR", TESSAM_NoiseMetric_LDNMR},
+    {"LEQ", TESSAM_NoiseMetric_LEQ24},  {"LMAX", TESSAM_NoiseMetric_LMAX},
+    {"SEL", TESSAM_NoiseMetric_SELALL}, {"SELR", TESSAM_NoiseMetric_SELR},
+    {"SELU", TESSAM_NoiseMetric_SELU},
 };
 
 void ReadNoiseMetric(Parser &p, Dravik_Case &aCase) {
@@ -220,15 +225,15 @@ void ReadGrid(Parser &p, const ReadingContextInfoType &context, Dravik_Case &aCa
 }
 
 void ReadWeather(Parser &p, Dravik_Case &aCase) {
-    const double fahrenheit =
-        GetNamedParameter_Double(p, "Temperature (F)", KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
-                                 KV_ConvertDegreesCToF(Dravik_GetMaxAtmosphericTemperature()));
-    const double humidity = GetNamedParameter_Double(p, "Relative Humidity (%)", Dravik_GetMinAtmosphericHumidity(),
-                                                     Dravik_GetMaxAtmosphericHumidity());
-    const double inches = GetNamedParameter_Double(
-        p, "Atmospheric Pressure (inHg)",
-        Dravik_RunHectopascalsToInchesOfMercury(Dravik_GetMinAtmosphericPressure()),
-        Dravik_RunHectopascalsToInchesOfMercury(Dravik_GetMaxAtmosphericPressure()));
+    const double fahrenheit = GetNamedParameter_Double(
+        p, "Temperature (F)", KV_ConvertDegreesCToF(Dravik_GetMinAtmosphericTemperature()),
+        KV_ConvertDegreesCToF(Dravik_GetMaxAtmosphericTemperature()));
+    const double humidity = GetNamedParameter_Double(
+        p, "Relative Humidity (%)", Dravik_GetMinAtmosphericHumidity(), Dravik_GetMaxAtmosphericHumidity());
+    const double inches =
+        GetNamedParameter_Double(p, "Atmospheric Pressure (inHg)",
+                                 Dravik_RunHectopascalsToInchesOfMercury(Dravik_GetMinAtmosphericPressure()),
+                                 Dravik_RunHectopascalsToInchesOfMercury(Dravik_GetMaxAtmosphericPressure()));
     Dravik_Chunk_Weather *weather = Dravik_GetWeather(aCase);
     weather->SetWeatherConditionsMethod(Dravik_Chunk_Weather::WeatherConditionsMethod_Manual);
     weather->SetManualTemperature((fahrenheit - 32.0) / 1.8);
@@ -268,7 +273,8 @@ void ProcessAvoidanceAreasSection(Parser &p, ReadingContextInfoType &context, Dr
         Dravik_Chunk_AvoidanceArea *area = Dravik_AddAvoidanceArea(aCase);
         area->SetInstanceName(p.GetString());
         area->SetLocation(GetLocation(p, context));
-        area->SetRadius(GetFeetAsMetres(p, Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius()));
+        area->SetRadius(
+            GetFeetAsMetres(p, Dravik_GetMinAvoidanceAreaRadius(), Dravik_GetMaxAvoidanceAreaRadius()));
         area->SetCeiling(GetHeight(p));
     }
 }
@@ -317,41 +323,16 @@ KV_String NoRecordsText(const KV_String &aircraft) {
     return "There are no NOISEFILE flyover records for aircraft " + Quoted(aircraft);
 }
 
-// The first of the aircraft's and engine's flyover records with the operational power code, or
-// null; the import fails when there is none.
-const Dravik_Noisefile_Record *FindRecordOfPowerCode(Parser &p, const Dravik_Noisefile &noisefile,
-                                                     const MissionInfoType &mission, int32_t code) {
-    for (auto it = noisefile.GetMatchingRecords_Flyover(mission.Aircraft, mission.Engine); it.IsValid();
-         it.Increment())
-        if (it.Value().OperationPowerCode == code)
-            return &it.Value();
-    p.RaiseError(NoRecordsText(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
-                 ", and Operational Power Code " + KV_ToString(code) + ".");
-}
-
 Dravik_NoisefilePowerSettingToken::InterpolationCodeType GetInterpolationCode(Parser &p) {
     const KV_String text = GetNamedParameter_String(p, "Noise Interpolation Code");
-    const Dravik_Noisefile_InterpolationCodeType codes[] = {Dravik_Noisefile_InterpolationCode_Variable,
-                                                            Dravik_Noisefile_InterpolationCode_Parallel,
-                                                            Dravik_Noisefile_InterpolationCode_Fixed};
-    for (Dravik_Noisefile_InterpolationCodeType code : codes)
-        if (KV_ToUpper(text) == KV_ToUpper(Dravik_Noisefile_InterpolationCodeToName(code)))
-            return static_cast<Dravik_NoisefilePowerSettingToken::InterpolationCodeType>(code);
-    p.RaiseError("The text " + Quoted(text) + " is not a valid interpolation code name.  Expected one of the "
-                 "following: " +
-                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[0])) + ", " +
-                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[1])) + ", or " +
-                 Quoted(Dravik_Noisefile_InterpolationCodeToName(codes[2])) + ".");
+    Dravik_Noisefile_InterpolationCodeType code = Dravik_Noisefile_InterpolationCode_Variable;
+    if (!Dravik_RivvelInterpolationCodeOfName(text, code))
+        p.RaiseError(Dravik_RivvelInterpolationCodeNameMessage(text));
+    return static_cast<Dravik_NoisefilePowerSettingToken::InterpolationCodeType>(code);
 }
 
-bool RecordHasPowerUnits(const Dravik_Noisefile_Record &record, const KV_String &units) {
-    for (int32_t i = 0; i < record.PowerSettings.GetNumElements(); ++i)
-        if (KV_ToUpper(record.PowerSettings[i].Units) == KV_ToUpper(units))
-            return true;
-    return false;
-}
-
-MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context, const Dravik_Noisefile &noisefile) {
+MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context,
+                            const Dravik_Noisefile &noisefile) {
     MissionInfoType mission;
     mission.Name = GetNamedParameter_String(p, "Name");
     if (context.Missions.ContainsKey(KV_CaseInsensitiveString(mission.Name)))
@@ -365,20 +346,28 @@ MissionInfoType ReadMission(Parser &p, const ReadingContextInfoType &context, co
     if (!mission.Engine.IsEmpty() && !noisefile.ContainsRecords_Flyover(mission.Aircraft, mission.Engine))
         p.RaiseError(NoRecordsText(mission.Aircraft) + " and engine " + Quoted(mission.Engine) + ".");
     const int32_t code = GetNamedParameter_Int32(p, "Operational Power Code", 0, AnyCount);
-    const Dravik_Noisefile_Record *record = code == 0 ? nullptr : FindRecordOfPowerCode(p, noisefile, mission, code);
+    const Dravik_Noisefile_Record *record =
+        code == 0 ? nullptr
+                  : Dravik_FindRivvelFlyoverRecord(noisefile, mission.Aircraft, mission.Engine, code);
+    if (code != 0 && !record)
+        p.RaiseError(NoRecordsText(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
+                     ", and Operational Power Code " + KV_ToString(code) + ".");
     GetNamedParameter_String(p, "Operational Power Name");
     const Dravik_NoisefilePowerSettingToken::InterpolationCodeType interpolation = GetInterpolationCode(p);
     const double power = GetNamedParameter_Double(p, "Engine Power Setting", 0, AnyDouble);
     mission.PowerSetting = Dravik_NoisefilePowerSettingToken(
-        power, code == 0 ? Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown : code, interpolation);
+        power, code == 0 ? Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown : code,
+        interpolation);
     mission.PowerUnits = GetNamedParameter_String(p, "Power Setting Units");
-    if (record && !RecordHasPowerUnits(*record, mission.PowerUnits))
+    if (record && !Dravik_RivvelRecordHasPowerUnits(*record, mission.PowerUnits))
         p.RaiseError("The power units " + Quoted(mission.PowerUnits) + " are not recognized for aircraft " +
                      Quoted(mission.Aircraft) + ", engine " + Quoted(mission.Engine) +
                      ", and Operational Power Code " + KV_ToString(code) + ".");
     mission.Airspeed = GetNamedParameter_Double(p, "Airspeed (knots)", 0, AnyDouble);
-    mission.StandoffDistance = GetNamedParameter_Double(p, "Standoff Distance (ft)", 0, AnyDouble) * KV_MetersPerFoot;
-    mission.AltitudeBands = KV_Array<Dravik_TrainingProfileAltitudeBand>(GetNamedCount(p, "Number of Height Pairs"));
+    mission.StandoffDistance =
+        GetNamedParameter_Double(p, "Standoff Distance (ft)", 0, AnyDouble) * KV_MetersPerFoot;
+    mission.AltitudeBands =
+        KV_Array<Dravik_TrainingProfileAltitudeBand>(GetNamedCount(p, "Number of Height Pairs"));
     for (int32_t i = 0; i < mission.AltitudeBands.GetLength(); ++i) {
         Dravik_TrainingProfileAltitudeBand &band = mission.AltitudeBands[i];
         band.SetFloor(GetHeight(p));
@@ -450,8 +439,8 @@ void AddProfiles(const OperationSetKind &kind, const KV_String &setName, const s
         }
 }
 
-void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind, const ReadingContextInfoType &context,
-                                 Dravik_Case &aCase) {
+void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind,
+                                 const ReadingContextInfoType &context, Dravik_Case &aCase) {
     FindFileSection(p, kind.Section, true);
     const int32_t count = GetNamedCount(p, kind.CountName);
     for (int32_t i = 0; i < count; ++i) {
@@ -481,29 +470,27 @@ void ProcessOperationSetsSection(Parser &p, const OperationSetKind &kind, const 
     }
 }
 
-const OperationSetKind MOAOperationSets{
-    "MOA OPERATION SETS",
-    "Number of MOA Operation Sets",
-    "Number of MOAs",
-    " in ",
-    true,
-    [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
-        return Dravik_GetMilitaryOperatingArea(name, aCase);
-    },
-    "Undefined MOA ",
-    ".  This MOA should have been defined in the MOAS section."};
+const OperationSetKind MOAOperationSets{"MOA OPERATION SETS",
+                                        "Number of MOA Operation Sets",
+                                        "Number of MOAs",
+                                        " in ",
+                                        true,
+                                        [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
+                                            return Dravik_GetMilitaryOperatingArea(name, aCase);
+                                        },
+                                        "Undefined MOA ",
+                                        ".  This MOA should have been defined in the MOAS section."};
 
-const OperationSetKind MTROperationSets{
-    "MTR OPERATION SETS",
-    "Number of MTR Operation Sets",
-    "Number of MTRs",
-    " on ",
-    false,
-    [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
-        return Dravik_GetMilitaryTrainingRoute(name, aCase);
-    },
-    "Undefined MTR ",
-    ".  This MTR should have been defined in the MTRS section."};
+const OperationSetKind MTROperationSets{"MTR OPERATION SETS",
+                                        "Number of MTR Operation Sets",
+                                        "Number of MTRs",
+                                        " on ",
+                                        false,
+                                        [](const KV_String &name, Dravik_Case &aCase) -> Dravik_Chunk * {
+                                            return Dravik_GetMilitaryTrainingRoute(name, aCase);
+                                        },
+                                        "Undefined MTR ",
+                                        ".  This MTR should have been defined in the MTRS section."};
 
 void Imp_ImportCase_Rivvel3(const KV_FileName &fileName, Dravik_Case &aCase) {
     Parser p(fileName, KV_String(), 0);

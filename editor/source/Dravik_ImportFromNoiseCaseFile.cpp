@@ -4,6 +4,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_DVK.h"
 #include "Dravik_Case_IO_Import_OPS.h"
+#include "Dravik_Case_IO_Import_Rivvel2.h"
 #include "Dravik_Case_IO_Import_Rivvel3.h"
 #include "Dravik_Chunk.h"
 #include "Dravik_ChunkType.h"
@@ -669,6 +670,7 @@ const ImportReader ImportReaders[] = {
     {Dravik_ContainsCase, LoadCaseDiscardingFormat},
     {Dravik_ContainsCase_OPS, ImportOPS},
     {Dravik_ContainsCase_DVK, Dravik_ImportCase_DVK},
+    {Dravik_ContainsCase_Rivvel2, Dravik_ImportCase_Rivvel2},
     {Dravik_ContainsCase_Rivvel3, Dravik_ImportCase_Rivvel3},
 };
 

@@ -62,8 +62,8 @@ std::string Replaced(std::string text, const std::string &from, const std::strin
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string &bytes) {
-        Path = (fs::temp_directory_path() / ("rivvel3-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(Count++) + ".inx"))
+        Path = (fs::temp_directory_path() /
+                ("rivvel3-" + std::to_string(::getpid()) + "-" + std::to_string(Count++) + ".inx"))
                    .string();
         std::ofstream(Path, std::ios::binary) << bytes;
     }
@@ -134,9 +134,8 @@ void ExpectExample(Dravik_Case &c) {
     } expectedPoints[] = {{"Ranch", 12000, 14000}, {"Town North", 20000, 36000}, {"Farm East", 44000, 10000}};
     for (const auto &e : expectedPoints) {
         SCOPED_TRACE(e.Name);
-        const auto found = std::find_if(points.begin(), points.end(), [&](auto *p) {
-            return Str(p->GetInstanceName()) == e.Name;
-        });
+        const auto found = std::find_if(points.begin(), points.end(),
+                                        [&](auto *p) { return Str(p->GetInstanceName()) == e.Name; });
         ASSERT_NE(found, points.end());
         ExpectFeet(c, (*found)->GetLocation(), e.X, e.Y);
     }
@@ -174,8 +173,8 @@ void ExpectExample(Dravik_Case &c) {
     const std::vector<Dravik_Chunk_TrainingProfile *> profiles = All(Dravik_GetTrainingProfiles(c));
     ASSERT_EQ(profiles.size(), 2u);
     const auto byName = [&](const char *name) {
-        const auto found =
-            std::find_if(profiles.begin(), profiles.end(), [&](auto *p) { return Str(p->GetInstanceName()) == name; });
+        const auto found = std::find_if(profiles.begin(), profiles.end(),
+                                        [&](auto *p) { return Str(p->GetInstanceName()) == name; });
         return found == profiles.end() ? nullptr : *found;
     };
     const Dravik_Chunk_TrainingProfile *low = byName("Alpha Low");
@@ -185,7 +184,8 @@ void ExpectExample(Dravik_Case &c) {
     EXPECT_EQ(Str(low->GetEngine()), "RT-220 TURBOFAN");
     EXPECT_EQ(Str(low->GetPowerUnits()), "%NC");
     EXPECT_EQ(low->GetNoisefilePowerSetting(),
-              Dravik_NoisefilePowerSettingToken(85, 1, Dravik_NoisefilePowerSettingToken::InterpolationCode_Parallel));
+              Dravik_NoisefilePowerSettingToken(
+                  85, 1, Dravik_NoisefilePowerSettingToken::InterpolationCode_Parallel));
     EXPECT_DOUBLE_EQ(low->GetAirspeed(), 450);
     EXPECT_NEAR(low->GetStandoffDistance(), 3000 * kFoot, 1e-9);
     EXPECT_DOUBLE_EQ(low->GetNumOperations_Day(), 600);
@@ -212,11 +212,20 @@ TEST(ImportRivvel3, TheRouteExampleGivesEverySectionsValues) {
 
 // The example's sections, each from its header to the next, in reverse order.
 std::string Reversed(const std::string &text) {
-    const char *headers[] = {"RIVVEL INPUT FILE", "CASE", "SPECIFIC CALCULATION POINTS", "AVOIDANCE AREAS", "MOAS",
-                             "MTRS", "MISSIONS", "MOA OPERATION SETS", "MTR OPERATION SETS", "FLIGHTNOISE"};
+    const char *headers[] = {"RIVVEL INPUT FILE",
+                             "CASE",
+                             "SPECIFIC CALCULATION POINTS",
+                             "AVOIDANCE AREAS",
+                             "MOAS",
+                             "MTRS",
+                             "MISSIONS",
+                             "MOA OPERATION SETS",
+                             "MTR OPERATION SETS",
+                             "FLIGHTNOISE"};
     std::vector<size_t> starts;
     for (const char *header : headers) {
-        const size_t at = header == std::string("RIVVEL INPUT FILE") ? 0 : text.find("\n" + std::string(header) + "\n");
+        const size_t at =
+            header == std::string("RIVVEL INPUT FILE") ? 0 : text.find("\n" + std::string(header) + "\n");
         EXPECT_NE(at, std::string::npos) << header;
         starts.push_back(at == 0 ? 0 : at + 1);
     }
@@ -231,8 +240,8 @@ TEST(ImportRivvel3, SectionsInAnotherOrderImportTheSame) {
     const std::string text = Reversed(ExampleText());
     ASSERT_FALSE(text.starts_with("RIVVEL INPUT FILE"));
     // Headers are found without regard to case; text between sections is never read.
-    std::unique_ptr<Dravik_Case> c = Import(Replaced(Replaced(text, "\nMOAS\n", "\nmoas\n"), "\nMTRS\n",
-                                                     "\nanything at all = 12\nMTRS\n"));
+    std::unique_ptr<Dravik_Case> c = Import(
+        Replaced(Replaced(text, "\nMOAS\n", "\nmoas\n"), "\nMTRS\n", "\nanything at all = 12\nMTRS\n"));
     ExpectExample(*c);
 }
 
@@ -259,13 +268,15 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
         {"undefined MTR", "  \"IR-101\"  ", "  \"IR-999\"  ",
          "Undefined MTR \"IR-999\".  This MTR should have been defined in the MTRS section.", 0, 0},
         {"undefined mission", "  \"Route Run\"  ", "  \"Route Walk\" ",
-         "Undefined mission \"Route Walk\".  This mission should have been defined by a previous MISSION section.",
+         "Undefined mission \"Route Walk\".  This mission should have been defined by a previous MISSION "
+         "section.",
          0, 0},
         {"unknown aircraft", "Aircraft Name            = FX-16", "Aircraft Name            = RV-10",
          "There are no NOISEFILE flyover records for aircraft \"RV-10\".", 125, 27},
         {"engine of another aircraft", "Engine Name              = RT-220 TURBOFAN",
          "Engine Name              = J-85 TURBOJET",
-         "There are no NOISEFILE flyover records for aircraft \"FX-16\" and engine \"J-85 TURBOJET\".", 126, 27},
+         "There are no NOISEFILE flyover records for aircraft \"FX-16\" and engine \"J-85 TURBOJET\".", 126,
+         27},
         {"units of another record", "Power Setting Units      = %RPM", "Power Setting Units      = %NC",
          "The power units \"%NC\" are not recognized for aircraft \"TX-38\", engine \"J-85 TURBOJET\", and "
          "Operational Power Code 1.",
@@ -275,15 +286,18 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
          "The text \"sideways\" is not a valid interpolation code name.  Expected one of the following: "
          "\"Variable\", \"Parallel\", or \"Fixed\".",
          129, 27},
-        {"variation word", "   CONSTANT       300   CONSTANT\n   6000", "   CONSTANT       300   STEADY\n   6000",
-         "Either \"CONSTANT\" or \"LINEAR\" was expected.  The text \"STEADY\" cannot be interpreted as an MTR "
+        {"variation word", "   CONSTANT       300   CONSTANT\n   6000",
+         "   CONSTANT       300   STEADY\n   6000",
+         "Either \"CONSTANT\" or \"LINEAR\" was expected.  The text \"STEADY\" cannot be interpreted as an "
+         "MTR "
          "segment variation specifier.",
          108, 53},
         {"yes or no", "Calculate Grid            = YES", "Calculate Grid            = sometimes",
          "The text \"YES\" or \"NO\" was expected.  \"sometimes\" is not understood.", 0, 0},
-        {"one X grid point", "Num X Grid Points = 61", "Num X Grid Points = 1", "The number 1 is out of range.", 29, 21},
-        {"a name in another case", "Number of MOAs = 1", "Number of moas = 1", "The text \"Number of MOAs\" was expected.",
-         74, 1},
+        {"one X grid point", "Num X Grid Points = 61", "Num X Grid Points = 1",
+         "The number 1 is out of range.", 29, 21},
+        {"a name in another case", "Number of MOAs = 1", "Number of moas = 1",
+         "The text \"Number of MOAs\" was expected.", 74, 1},
         {"a section missing", "\nAVOIDANCE AREAS\n", "\nAVOIDANCE  AREAS\n",
          "The \"AVOIDANCE AREAS\" section was not found.", 0, 0},
     };
@@ -310,13 +324,15 @@ TEST(ImportRivvel3, TheFilesErrorsNameTheirLineAndColumn) {
 TEST(ImportRivvel3, VersionsWithinTheToleranceAreRead) {
     for (const char *version : {"3", "2.99999", "3.00001"}) {
         SCOPED_TRACE(version);
-        EXPECT_NO_THROW(Import(Replaced(ExampleText(), "Version = 3.0", std::string("Version = ") + version)));
+        EXPECT_NO_THROW(
+            Import(Replaced(ExampleText(), "Version = 3.0", std::string("Version = ") + version)));
     }
 }
 
 TEST(ImportRivvel3, QuotesAroundATextValueGo) {
-    std::unique_ptr<Dravik_Case> c = Import(Replaced(Replaced(ExampleText(), "Name = Alpha MOA", "Name = \"Alpha MOA\""),
-                                                     "Name = IR-101", "Name = \"IR-101"));
+    std::unique_ptr<Dravik_Case> c =
+        Import(Replaced(Replaced(ExampleText(), "Name = Alpha MOA", "Name = \"Alpha MOA\""), "Name = IR-101",
+                        "Name = \"IR-101"));
     EXPECT_EQ(Str(All(Dravik_GetMilitaryOperatingAreas(*c))[0]->GetInstanceName()), "Alpha MOA");
     EXPECT_EQ(Str(All(Dravik_GetMilitaryTrainingRoutes(*c))[0]->GetInstanceName()), "IR-101");
 }
