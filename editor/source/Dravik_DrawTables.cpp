@@ -156,9 +156,10 @@ void FindCornerToDraw(const Dravik_ChunkDrawContext &context, const ChunkTable &
                 position = Location(c);
             }
         }
-    } else {
+    } else if (IsCorner(table.Options.Location)) {
         position = table.Options.Location;
     }
+    // Any other stored value (a damaged file's) keeps the table kind's default corner.
     if (position >= 0 && position < NumLocations)
         available[position] = false;
     // A location that is not a corner has no box to reserve.
@@ -241,7 +242,9 @@ Dravik_DrawTables_ComputeTableOptionsToUse(bool printing, const Dravik_TableDisp
         options.Title = objectOptions.Title;
     else if (objectOptions.ShowTitle != 0)
         KV_AssertFailed("false", SourceFile);
-    if (objectOptions.Location != Dravik_TableDisplayOptions::TableLocation_DefaultLocation)
+    // A stored location outside the list (a damaged file's) is taken as the default location.
+    if (objectOptions.Location >= Dravik_TableDisplayOptions::TableLocation_LowerLeftCorner &&
+        objectOptions.Location < Dravik_TableDisplayOptions::TableLocation_DefaultLocation)
         options.Location = Location(objectOptions.Location);
     return options;
 }

@@ -105,7 +105,13 @@ TEST_F(CornerTableTest, AnAutomaticTableTakesTheLeastCoveredCornerTheFirstOfEqua
         {"a fixed corner is taken even when covered", {3600, 1000}, Location(3), 0, 5, 3},
         {"the object's own corner", {0, -500}, Location(4), 0, 2, 2},
         {"the object hides it", {0, -500}, Location(4), 2, 5, -1},
+        // Damaged files: a stored corner outside the list.
+        {"an object's corner out of range is the plot's", {-3800, -2400}, Location(4), 0, 9, 1},
+        {"a plot corner out of range is the track table's default", {-3800, -2400}, Location(7), 0, 5, 0},
     };
+    // None of these fails an assertion.
+    const KV_BadAssertActionType previous = KV_GetBadAssertAction();
+    KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         FreshLinesCase();
@@ -122,9 +128,10 @@ TEST_F(CornerTableTest, AnAutomaticTableTakesTheLeastCoveredCornerTheFirstOfEqua
         own.Location = c.objectLocation;
         track->SetLocalTrackTableOptions(own);
         MapImage image(view, KVPIC_Canvas::Destination_Screen);
-        image.Render(track->GetInstanceId(), Dravik_PlotPriority_SingleInstance, false);
+        EXPECT_NO_THROW(image.Render(track->GetInstanceId(), Dravik_PlotPriority_SingleInstance, false));
         EXPECT_EQ(TableCorner(image), c.corner);
     }
+    KV_SetBadAssertAction(previous);
 }
 
 TEST_F(CornerTableTest, ShownOnlyWhenPrintingTheTableAppearsOnPaperAlone) {
