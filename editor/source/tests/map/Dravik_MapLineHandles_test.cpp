@@ -31,6 +31,20 @@ void RecordActions() {
     });
 }
 
+// Records the segments the map says were selected, as the edit page's segment grid hears them.
+class SegmentListener : public KVF_Glyph {
+public:
+    void HandleNotification(KVF_NotificationMessage &m, bool secondTry) override {
+        if (secondTry)
+            return;
+        if (auto *selected =
+                dynamic_cast<Dravik_UserInterfaceChangeNotificationMessage_SegmentSelectedInMap *>(&m))
+            Selected.push_back(selected->Edit ? -1 - selected->Index : selected->Index);
+    }
+    // The index, or -1 - index for a selection to edit.
+    std::vector<int32_t> Selected;
+};
+
 // What a drag leaves: the screen point where it ended, the actions it raised, the undo steps it
 // made and whatever the case's value reads after it and after its undo.
 struct DragResult {
@@ -40,7 +54,11 @@ struct DragResult {
     std::vector<int> actions;
     int32_t undoSteps = 0;
     std::vector<double> after, undone;
+    // The last segment selected on the map after the drag.
+    int32_t selected = -99;
 };
+
+SegmentListener *Segments = nullptr;
 
 struct DragCase {
     const char *what;
@@ -84,6 +102,8 @@ Steps DragSteps(const std::vector<DragCase> &cases, std::vector<DragResult> &res
             if (c.heldKey)
                 W32SI_PressKey(c.heldKey, FALSE);
             r.actions.assign(Actions.begin() + *mark, Actions.end());
+            if (Segments && !Segments->Selected.empty())
+                r.selected = Segments->Selected.back();
             r.after = c.read();
             r.undoSteps = Dravik_Subsystem_Undo_GetNumUndoSteps();
             Dravik_Subsystem_Undo_Undo();
@@ -157,7 +177,19 @@ TEST(TrackHandles, DragsSetLengthsAnglesAndRadiiWithinTheirLimits) {
     for (auto &s : DragSteps(cases, results))
         steps.push_back(s);
     steps.push_back([] { dravik_dialog_test::Screenshot("dravik-map-track-handles.png"); });
-    RunProgramHere([&] { return program.Make(); }, steps);
+    RunProgramHere(
+        [&] {
+            KVF_Glyph *client = program.Make();
+            Segments = new SegmentListener;
+            program.Recorder->Add(Segments, KVF_Rectangle(0, 0, 0, 0));
+            return client;
+        },
+        steps);
+    Segments = nullptr;
+    // The edit page follows the dragged segment.
+    const std::vector<int32_t> draggedSegments = {0, 0, 2, 2, 1, 1, 0};
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(results[i].selected, draggedSegments[i]) << cases[i].what;
 
     const Dravik_PathCursor turnStart(KV_Point<double>(0, 3000), 0);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -467,7 +499,21 @@ TEST(MapLineHandles, HandlesOfGoneChunksOrSegmentsChangeNothing) {
                  Dravik_GetFlightTrack(f.id, *Dravik_GetCurrentCase())->GetPath().GetNumSegments();
          }),
          Do([&] { GoTo(Dravik_GetFlightProfileChunkTypeId(), profileId); }), Do([&] {
-             // The profile goes: its point and label handles stay until the next render.
+             // The profile keeps one point: the handles of the second name none.
+             Dravik_Chunk_FlightProfile *shrunk =
+                 Dravik_GetFlightProfile(profileId, *Dravik_GetCurrentCase());
+             Dravik_Chunk_FlightProfile::SegmentArray first;
+             first.Append(shrunk->GetSegments()[0]);
+             shrunk->SetSegments(first);
+             const KV_UID shrunkChecksum = Dravik_GetCurrentCase()->GetFullChecksum();
+             for (const char *suffix : {"~Segment~1", "~Segment~1~LabelPosition"})
+                 driven.push_back(drive(Key(profileId, suffix)));
+             Dravik_GetSelectionManager().UpdateSelectedObject(
+                 KV_String(Key(profileId, "~Segment~1~LabelPosition").c_str()));
+             if (Dravik_SelectableObject *label = Dravik_GetSelectionManager().GetSelectedObject())
+                 label->NoteDeleteRequest();
+             EXPECT_EQ(Dravik_GetCurrentCase()->GetFullChecksum(), shrunkChecksum);
+             // Then the profile goes: its point and label handles stay until the next render.
              Dravik_GetCurrentCase()->DeleteChunk(profileId);
              profileChecksum = Dravik_GetCurrentCase()->GetFullChecksum();
              for (const char *suffix : {"~Segment~1", "~Segment~1~LabelPosition"})
@@ -478,7 +524,7 @@ TEST(MapLineHandles, HandlesOfGoneChunksOrSegmentsChangeNothing) {
                  label->NoteDeleteRequest();
              EXPECT_EQ(Dravik_GetCurrentCase()->GetFullChecksum(), profileChecksum);
          })});
-    EXPECT_EQ(driven, (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(driven, (std::vector<bool>(7, true)));
     EXPECT_EQ(checksumAfter, checksumBefore);
     EXPECT_EQ(segmentsAfter, 1);
 }
