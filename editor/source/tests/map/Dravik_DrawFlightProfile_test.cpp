@@ -186,3 +186,42 @@ TEST_F(ProfileDrawingTest, TheHomeViewHoldsThePointsNearTheGroundOnly) {
 }
 
 } // namespace
+
+namespace {
+
+KVCG_BBox LabelArea(const Dravik_Chunk_FlightProfile *profile, int index) {
+    Dravik_SelectionManager &manager = Dravik_GetSelectionManager();
+    const KV_String key = profile->GetInstanceId().GetTextRepresentation() + "~Segment~" +
+                          KV_String(std::to_string(index).c_str()) + "~LabelPosition";
+    manager.UpdateSelectedObject(key);
+    const Dravik_SelectableObject *handle = manager.GetSelectedObject();
+    return handle ? handle->GetArea().GetBoundingBox() : KVCG_BBox(0, 0, -1, -1);
+}
+
+bool Overlap(const KVCG_BBox &a, const KVCG_BBox &b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(ProfileDrawingTest, ManualLabelsAreDrawnFirstSoAutomaticOnesKeepOffThem) {
+    // The later point's label is placed by hand just east of the earlier point, where that one's
+    // automatic label would go first.
+    Dravik_Chunk_FlightProfile::SegmentArray points = profile->GetSegments();
+    points[1].SetDistance(1200);
+    points[1].SetLabelLocation(Dravik_FlightProfileSegment::LabelLocation_Manual);
+    points[1].SetManualLabelLocation_Direction(150);
+    points[1].SetManualLabelLocation_Distance(9);
+    profile->SetSegments(points);
+    MapImage image(view, KVPIC_Canvas::Destination_Screen);
+    Render(image, Dravik_PlotPriority_SingleInstance, true);
+    const KVCG_BBox automatic = LabelArea(profile, 0), manual = LabelArea(profile, 1);
+    ASSERT_GT(automatic.width, 0);
+    ASSERT_GT(manual.width, 0);
+    EXPECT_FALSE(Overlap(automatic, manual));
+    // Without the manual label the automatic one takes that very place.
+    points[1].SetLabelTextMethod(Dravik_FlightProfileSegment::LabelTextMethod_None);
+    profile->SetSegments(points);
+    Render(image, Dravik_PlotPriority_SingleInstance, true);
+    EXPECT_TRUE(Overlap(LabelArea(profile, 0), manual));
+}
+
+} // namespace
