@@ -12,6 +12,7 @@
 #include "Dravik_DrawTables.h"
 #include "Dravik_DrawVTOLPad.h"
 #include "Dravik_GISPictureGlyph.h"
+#include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Model.h"
 #include "Dravik_Picture.h"
 #include "Dravik_UserInterfaceMessages.h"
@@ -22,6 +23,7 @@
 #include "KV_Angles.h"
 #include "KV_Assert.h"
 #include "KV_StringStream.h"
+#include "KV_UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +45,16 @@ double Direction(KVPIC_Point a, KVPIC_Point b) {
     return KVCG_TurtleCursor::ComputeHeadingToP2FromP1(a, b);
 }
 
-// The point at the distance from p in the direction (degrees counter-clockwise from +x).
+// The unit vector of a direction (degrees counter-clockwise from +x).
+KV_Point<double> Unit(double direction) {
+    const double r = direction * KV_RadiansPerDegree;
+    return KV_Point<double>(std::cos(r), std::sin(r));
+}
+
+// The point at the distance from p in the direction.
 KVPIC_Point Move(KVPIC_Point p, double direction, double distance) {
-    const double r = direction * M_PI / 180.0;
-    return KVPIC_Point(p.x + distance * std::cos(r), p.y + distance * std::sin(r));
+    const KV_Point<double> u = Unit(direction);
+    return KVPIC_Point(p.x + distance * u.x, p.y + distance * u.y);
 }
 
 // One candidate box of a dimension label: A and B across the leg's start, A' and B' across its end.
@@ -79,11 +87,10 @@ KVPIC_Point Midpoint(KVPIC_Point a, KVPIC_Point b) {
     return KVPIC_Point((a.x + b.x) / 2, (a.y + b.y) / 2);
 }
 
+// In the case's long-distance units, with the unit's name.
 KV_String FormatLongDistance(const Dravik_Chunk_FlightTrack &track, double metres) {
     Dravik_Case *aCase = track.GetContainingCase();
-    if (!aCase || !Dravik_GetMetrics(*aCase))
-        return KV_String();
-    return Dravik_GetMetrics(*aCase)->GetUnits_LongDistance().Format(metres, true);
+    return aCase && Dravik_GetMetrics(*aCase) ? Dravik_FormatLongDistance(*aCase, metres, true) : KV_String();
 }
 
 // The radius line, the centre cross, the arrowhead at the arc and the radius text of a turn.
@@ -224,12 +231,6 @@ double ClampDistance(double d) {
 
 double ClampAngle(double a) {
     return std::max(Dravik_GetMinTrackSegmentAngle(), std::min(a, Dravik_GetMaxTrackSegmentAngle()));
-}
-
-// A math heading's unit vector.
-KV_Point<double> Unit(double mathHeading) {
-    const double r = mathHeading * M_PI / 180.0;
-    return KV_Point<double>(std::cos(r), std::sin(r));
 }
 
 double Dot(const KV_Point<double> &a, const KV_Point<double> &b) {
