@@ -530,3 +530,46 @@ TEST(MapLineHandles, HandlesOfGoneChunksOrSegmentsChangeNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProfileHandles, APointDraggedThroughACrossingKeepsToItsPassOfTheTrack) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    // North 3 km, a right turn of 500 m radius through 270 degrees, then 2 km west: the last leg
+    // crosses the first at (0, 2500), 2.5 km and about 5.86 km along the path.
+    FreshLinesCase();
+    const Dravik_Chunk_Runway *runway = AddRunwayAt({0, 0}, {0, 1000});
+    const Dravik_Chunk_FlightTrack *track =
+        AddTrackOn(runway, Dravik_FlightTrackType_ClosedPattern, {{3000, 0}, {500, 270}, {2000, 0}});
+    const double secondPass = 3000 + 0.75 * 2 * M_PI * 500 + 500;
+    Dravik_Chunk_FlightProfile *profile = AddProfileOn(track, {2400, secondPass + 100});
+    const KV_UID id = profile->GetInstanceId();
+    RecordActions();
+    const auto distance = [id](int32_t i) {
+        return [id, i] {
+            return std::vector<double>{
+                Dravik_GetFlightProfile(id, *Dravik_GetCurrentCase())->GetSegments()[i].GetDistance()};
+        };
+    };
+    const auto at = [](KV_Point<double> p) { return [p] { return p; }; };
+    const auto toPlane = [](KV_Point<double> p) { return [p](POINT) { return ScreenOfPlane(p); }; };
+    const std::vector<DragCase> cases = {
+        {"on the first pass", at({0, 2400}), toPlane({0, 2600}), distance(0)},
+        {"on the second pass", at({-100, 2500}), toPlane({0, 2600}), distance(1)},
+    };
+    std::vector<DragResult> results;
+    MapPaneProgram program;
+    Steps steps = {program.Enlarge(), Do([&] { GoTo(Dravik_GetFlightProfileChunkTypeId(), id); })};
+    for (auto &s : DragSteps(cases, results))
+        steps.push_back(s);
+    RunProgramHere([&] { return program.Make(); }, steps);
+    ASSERT_EQ(results.size(), 2u);
+    // The first stays on the northbound leg, under the mouse; the second on the westbound one,
+    // where it passes closest.
+    EXPECT_NEAR(results[0].after[0], results[0].endPlane.y, 1e-6);
+    EXPECT_NEAR(results[1].after[0], secondPass - results[1].endPlane.x, 1e-6);
+    for (const DragResult &r : results)
+        ExpectOneChange(r);
+}
+
+} // namespace
