@@ -11,5 +11,5 @@ class Dravik_MessageSetGenerator;
 // Writes the scenario's Brisan grid under the name given. The gunnery models are not run by this
 // build yet: every call throws a KV_Exception saying so, which the scenario runner reports like the
 // failure of any step.
-void Dravik_RunBrisan(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, const KV_String &scenarioSuffix,
-                      const KV_FileName &brisanGridFile);
+void Dravik_RunBrisan(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages,
+                      const KV_String &scenarioSuffix, const KV_FileName &brisanGridFile);
