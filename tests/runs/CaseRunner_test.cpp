@@ -3,8 +3,7 @@
 // scenario A as each row asks, and the run's messages and timing records show how the failure was
 // handled under each error response.
 
-#include "DravikRunTestSupport.h"
-#include "FlightProfileTestSupport.h"
+#include "OrvatScenarioCase.h"
 
 #include "Dravik_CaseModifier.h"
 #include "Dravik_CaseRunner.h"
@@ -29,24 +28,7 @@
 namespace {
 namespace fs = std::filesystem;
 using namespace run_test;
-
-const char *const OrvatAircraft = "FW-35 ORVAT";
-
-std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
-    std::vector<Dravik_Message> messages;
-    const Dravik_MessageSet set = generator.GetMessageSet();
-    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
-        messages.push_back(it.Value());
-    return messages;
-}
-
-std::vector<std::string> Texts(const Dravik_MessageSetGenerator &generator, Dravik_MessageCategoryType category) {
-    std::vector<std::string> texts;
-    for (const Dravik_Message &m : Messages(generator))
-        if (m.Category == category)
-            texts.push_back(Str(m.Description));
-    return texts;
-}
+using namespace orvat_case;
 
 struct Record {
     std::string Name;
@@ -63,58 +45,6 @@ std::vector<Record> Records(const Dravik_CaseRunner &runner) {
     for (auto it = runner.GetTimingRecords().GetIterator(); it.IsValid(); it.Increment())
         records.push_back({Str(it.Value().Name), it.Value().Level});
     return records;
-}
-
-// The stand-in of Orvat: complete results in every scenario but A, where "mode" in its folder
-// chooses the failure: "nolog" ends without a log, "error" writes a log that reports an error.
-// The aircraft lists of the outside models come along from the built tree; they are read on first
-// use, which may fall into this tree.
-void InstallOrvat(const fs::path &folder) {
-    const fs::path root = folder.parent_path().parent_path();
-    for (const char *model : {"orvat", "kaldo"})
-        fs::copy(fs::path(SONDREL_SUITE_DIR) / model, root / model,
-                 fs::copy_options::recursive | fs::copy_options::skip_existing);
-    fs::create_directories(folder);
-    WriteFileBytes(folder / "orvat", "#!/bin/sh\n"
-                                     "mode=ok\n"
-                                     "grep -q ' - A - Orvat' tempdrvk.run && mode=$(cat mode 2>/dev/null)\n"
-                                     "[ \"$mode\" = nolog ] && exit 0\n"
-                                     "[ \"$mode\" = error ] && echo 'ERROR 12 in the operations' > tempdrvk.txt\n"
-                                     "printf 'Orvat\\nStop Date: 12/29/2026\\nStop Time: 01:00:00\\n' >> tempdrvk.txt\n"
-                                     "echo \"$(pwd)\" >> runs.txt\n"
-                                     "exit 0\n");
-    fs::permissions(folder / "orvat", fs::perms::owner_all);
-}
-
-Dravik_Chunk_Scenario *Scenario(Dravik_Chunk_Scenario *scenario, const char *name) {
-    scenario->SetInstanceName(name);
-    scenario->SetFileIdName(name);
-    return scenario;
-}
-
-// A case of Orvat operations only, with the scenarios A and B, computing neither grid nor points
-// of interest, and with the grid steps skipped: what is left are the Orvat steps.
-Dravik_Case &MakeOrvatCase(Dravik_Chunk_Run::ErrorResponseType response) {
-    Dravik_Case &aCase = FreshCurrentCase();
-    Dravik_GetSite(aCase)->SetCaseName("Two scenarios");
-    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Orvat));
-    Dravik_Chunk_FlightTrack *track =
-        AddTrack(aCase, Dravik_FlightTrackType_Departure, "D09", {Dravik_PathSegment(5000.0, 0.0)});
-    Dravik_Chunk_FlightProfile *profile =
-        AddProfile(aCase, OrvatAircraft, {Point({0, 0, 160}), Point({5000, 1000, 250})}, track);
-    profile->SetInstanceName("DEP35");
-    profile->SetNumOperations_Day(4);
-    profile->SetRunupDuration(20);
-    Scenario(Dravik_GetScenarios(aCase).Value(), "A");
-    Scenario(Dravik_AddScenario(aCase), "B");
-    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
-    run->SetGrid_Compute(false);
-    run->SetPointOfInterest_Compute(false);
-    run->SetErrorResponse(response);
-    run->SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
-    run->SetManualStepsToSkip(Dravik_RunStepTypeToId(Dravik_RunStep_CreateGrid) |
-                              Dravik_RunStepTypeToId(Dravik_RunStep_ExportContours));
-    return aCase;
 }
 
 // A primary display that cancels once: at the first update inside the scenario named after the
@@ -147,7 +77,8 @@ private:
 };
 
 const std::vector<Record> OrvatSteps(const char *scenario) {
-    return {{"Run " + std::string(scenario) + " Scenario", 1}, {"Run Orvat", 2}, {"Create Orvat OPS File", 2}};
+    return {
+        {"Run " + std::string(scenario) + " Scenario", 1}, {"Run Orvat", 2}, {"Create Orvat OPS File", 2}};
 }
 
 TEST(CaseRunner, AFailureInTheFirstScenarioIsHandledByTheErrorResponse) {
@@ -166,7 +97,11 @@ TEST(CaseRunner, AFailureInTheFirstScenarioIsHandledByTheErrorResponse) {
         {"no log, other scenarios run", "nolog", R::ErrorResponse_RunOtherScenarios, {inA + noLog}, true},
         {"no log, the run halts", "nolog", R::ErrorResponse_HaltRun, {halted + noLog}, false},
         {"log error, other scenarios run", "error", R::ErrorResponse_RunOtherScenarios, {logError}, true},
-        {"log error, the run halts", "error", R::ErrorResponse_HaltRun, {logError, "Run canceled by user"}, false},
+        {"log error, the run halts",
+         "error",
+         R::ErrorResponse_HaltRun,
+         {logError, "Run canceled by user"},
+         false},
         {"cancel, other scenarios run", "cancel", R::ErrorResponse_RunOtherScenarios, {}, true},
         {"cancel, the run halts", "cancel", R::ErrorResponse_HaltRun, {"Run canceled by user"}, false},
     };
@@ -221,7 +156,8 @@ TEST(CaseRunner, TheTimingNoteListsTheRunThenEachScenarioWithItsStepsNewestFirst
     const std::vector<std::string> notes = Texts(messages, Dravik_MessageCategory_Note);
     ASSERT_EQ(notes.size(), 1u);
     const std::string &note = notes[0];
-    EXPECT_EQ(note.rfind("<kvfo_table>\n<kvfo_row justification='center' block_left_indent='0 in'>\n", 0), 0u);
+    EXPECT_EQ(note.rfind("<kvfo_table>\n<kvfo_row justification='center' block_left_indent='0 in'>\n", 0),
+              0u);
     EXPECT_NE(note.find("Run Time Statistics</kvfo_flowgroup><kvfo_linebreak/>&nbsp;<kvfo_linebreak/>Run "
                         "started at "),
               std::string::npos);
@@ -232,9 +168,10 @@ TEST(CaseRunner, TheTimingNoteListsTheRunThenEachScenarioWithItsStepsNewestFirst
     EXPECT_NE(note.find("font_weight='bold'><kvfo_flowcell justification='left'>&nbsp;&nbsp;&nbsp;Run B "
                         "Scenario</kvfo_flowcell>"),
               std::string::npos);
-    EXPECT_NE(note.find("cell_top_margin='0 mm'><kvfo_flowcell justification='left'>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
-                        "&nbsp;Run Orvat</kvfo_flowcell>"),
-              std::string::npos);
+    EXPECT_NE(
+        note.find("cell_top_margin='0 mm'><kvfo_flowcell justification='left'>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+                  "&nbsp;Run Orvat</kvfo_flowcell>"),
+        std::string::npos);
     EXPECT_TRUE(note.ends_with("</kvfo_table>\n"));
     // The scenarios' files carry their own suffixes.
     EXPECT_TRUE(fs::exists(tree.Cases() / "Base - A - Orvat.run"));
@@ -267,9 +204,10 @@ TEST(CaseRunner, AScenarioThatBreaksTheCaseIsReportedAgainstItself) {
             return found;
         }();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(Str(errors[0].Description).rfind("Scenario \"A\" performs an inconsistent set of changes to "
-                                                   "the case being run.",
-                                                   0),
+        EXPECT_EQ(Str(errors[0].Description)
+                      .rfind("Scenario \"A\" performs an inconsistent set of changes to "
+                             "the case being run.",
+                             0),
                   0u);
         ASSERT_FALSE(errors[0].ChunkIds.IsEmpty());
         EXPECT_EQ(errors[0].ChunkIds.GetIterator().Value(), a->GetInstanceId());
@@ -341,10 +279,11 @@ TEST(ScenarioRunner, StepsOfModelsOutsideTheSiteAreNotReportedAndStepsWithoutOpe
         if (Str(it.Value().Name).find("Rivvel") != std::string::npos)
             rivvelSeconds += it.Value().Seconds;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Run Case", "Run B Scenario", "Run Orvat", "Create Orvat OPS File",
-                                               "Run Rivvel", "Create Rivvel INX File", "Create Rivvel INS File",
-                                               "Run Zephal10R for Rivvel Operations",
-                                               "Create Zephal10R Input Files for Rivvel Operations"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Run Case", "Run B Scenario", "Run Orvat", "Create Orvat OPS File",
+                                        "Run Rivvel", "Create Rivvel INX File", "Create Rivvel INS File",
+                                        "Run Zephal10R for Rivvel Operations",
+                                        "Create Zephal10R Input Files for Rivvel Operations"}));
     EXPECT_LT(rivvelSeconds, 0.5);
     EXPECT_FALSE(fs::exists(tree.Cases() / "Base - Rivvel - Zephal10.i10"));
     EXPECT_TRUE(fs::exists(tree.Cases() / "Base - Orvat.ops")) << "an empty suffix adds no separator";
