@@ -10,6 +10,8 @@
 #include "Dravik_ImportFromINM.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
+#include "Dravik_RunCurrentCase.h"
+#include "Dravik_RunLumara.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "KVFOxKVF_ExportDocumentCommandMessage.h"
 #include "KVF_ActionQueue.h"
@@ -128,8 +130,8 @@ void Dravik_AppMainMenu::AddAppSpecificMenuPlaceholder(KVF_MenuElement *root) {
     caseMenu->Add(EditObjectOptionsMenuElement, KVF_MenuElement::AddPosition_LastChild);
     static const FunctionItem runs[] = {
         {"Chec&k Case\tCtrl+K", &Dravik_CheckCurrentCase},
-        {"&Run Case", nullptr},
-        {"&Plot", nullptr},
+        {"&Run Case", &Dravik_RunCurrentCase},
+        {"&Plot", &Dravik_RunLumara},
     };
     AddFunctionItems(caseMenu, runs);
     root->Add(caseMenu, KVF_MenuElement::AddPosition_LastChild);

@@ -436,3 +436,10 @@ void PrepareCaseForRunningCallbackHook_Chunk_Run::PrepareCaseForRunning(Dravik_C
     }
 }
 } // namespace
+
+KV_String Dravik_Chunk_Run::GetNoiseMetricLongName() const {
+    return TESSAM_GetNoiseMetricLongName(NoiseMetric, NoiseMetric_AdditionalIntegerParameter,
+                                         NoiseMetric_AdditionalHourParameter,
+                                         GetNoiseMetric_AdditionalFlightProfileParameterAsName(),
+                                         GetNoiseMetric_AdditionalFlightOrStaticProfileParameterAsName());
+}

@@ -115,6 +115,8 @@ public:
     // The instance name of the linked profile in the containing case, or empty when it is gone.
     KV_String GetNoiseMetric_AdditionalFlightProfileParameterAsName() const;
     KV_String GetNoiseMetric_AdditionalFlightOrStaticProfileParameterAsName() const;
+    // The metric's long name with its additional parameters (profiles by name).
+    KV_String GetNoiseMetricLongName() const;
 
 private:
     bool PointOfInterest_Compute;

@@ -142,6 +142,9 @@ void Dravik_CopyRunFileWhole(const KV_FileName &source, const KV_FileName &desti
 int32_t Dravik_RunModelProgram(const KV_String &folder, const KV_String &programName,
                                const std::vector<std::string> &arguments, bool setInitialSize);
 
-// The line of the text that holds the position with up to nine lines before it and nine after it,
-// line ends included; a position past the end gives the last ten lines, an empty text the empty text.
+// The line of the text that holds the position with up to nine lines before it and nine after it.
+// Lines end at a line feed alone (a carriage return before it stays in the text), and a line feed
+// belongs to the line it ends; the excerpt keeps the line feeds inside it but not the one after its
+// last line, unless that is the text's end. A position at or past the end stands for the last
+// character, one below 0 for the first; an empty text gives the empty text.
 KV_String ExtractSurroundingLines(const KV_String &text, int32_t position);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -185,28 +187,48 @@ std::string NumberedLines(int first, int last, bool endWithLineFeed = true) {
 }
 
 TEST(RunUtils, ExcerptsHoldTheLineWithNineEachSide) {
-    const std::string log = NumberedLines(1, 40);
-    const auto at = [&log](const char *line) {
-        return static_cast<int32_t>(log.find(std::string("\n") + line + "\n") + 1);
+    const std::string log = NumberedLines(1, 100);
+    // The position of the first character of a line, or of the line feed that ends it.
+    const auto lineStart = [&log](int line) {
+        return line == 1 ? 0 : static_cast<int32_t>(log.find("\n" + std::to_string(line) + "\n") + 1);
     };
+    const auto lineEnd = [&](int line) {
+        return lineStart(line) + static_cast<int32_t>(std::to_string(line).size());
+    };
+    const std::string crlf = "a\r\nb\r\nc\r\n";
     const struct {
         const char *What;
         std::string Text;
         int32_t Position;
         std::string Expected;
     } cases[] = {
-        {"middle", log, at("20"), NumberedLines(11, 29, false)},
-        {"near the start", log, at("3"), NumberedLines(1, 12, false)},
-        {"past the end", log, 999999999, NumberedLines(31, 40)},
-        {"past the end without a last line feed", NumberedLines(1, 40, false), 999999999,
-         NumberedLines(31, 40, false)},
-        {"short text", "one\ntwo", 999999999, "one\ntwo"},
         {"empty", "", 5, ""},
+        {"no line feed", "one line only", 4, "one line only"},
+        {"no line feed, past the end", "one line only", 999999999, "one line only"},
+        {"position 0", log, 0, NumberedLines(1, 10, false)},
+        {"negative position", log, -7, NumberedLines(1, 10, false)},
+        {"past the end keeps the last line feed", log, 999999999, NumberedLines(91, 100)},
+        {"past the end without a last line feed", NumberedLines(1, 100, false), 999999999,
+         NumberedLines(91, 100, false)},
+        {"at the length", log, static_cast<int32_t>(log.size()), NumberedLines(91, 100)},
+        {"3rd line of 100", log, lineStart(3) + 1, NumberedLines(1, 12, false)},
+        {"50th line of 100", log, lineStart(50), NumberedLines(41, 59, false)},
+        {"on the line feed ending the 50th line", log, lineEnd(50), NumberedLines(41, 59, false)},
+        {"on the line feed ending the 1st line", log, lineEnd(1), NumberedLines(1, 10, false)},
+        {"carriage returns stay", crlf, 3, crlf},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(std::string(ExtractSurroundingLines(KV_String(c.Text.c_str()), c.Position).GetCharPtr()),
+        EXPECT_EQ(Str(ExtractSurroundingLines(KV_String(c.Text.c_str(), static_cast<int32_t>(c.Text.size())),
+                                              c.Position)),
                   c.Expected)
             << c.What;
+    // Lines ended by CR LF: a cut after the ninth line keeps that line's carriage return.
+    std::string crlfLog;
+    for (int i = 1; i <= 30; ++i)
+        crlfLog += std::to_string(i) + "\r\n";
+    const std::string excerpt = Str(ExtractSurroundingLines(KV_String(crlfLog.c_str()), 0));
+    EXPECT_EQ(excerpt.substr(excerpt.size() - 4), "\n10\r") << "the last line's carriage return stays";
+    EXPECT_EQ(std::count(excerpt.begin(), excerpt.end(), '\n'), 9);
 }
 
 } // namespace

@@ -1,0 +1,154 @@
+#include "Dravik_CaseRunner.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CheckCase.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Message.h"
+#include "Dravik_PrepareCaseForRunning.h"
+#include "Dravik_RequiredChunks.h"
+#include "Dravik_RunProgressIndicator.h"
+#include "Dravik_ScenarioRunner.h"
+
+#include "KVXML_Tree.h"
+#include "KV_Assert.h"
+#include "KV_ElapsedTime.h"
+#include "KV_Exception.h"
+#include "KV_ProgressReportService.h"
+#include "KV_StringStream.h"
+
+#include <memory>
+
+namespace {
+// The markup characters a text of the timing table must not carry raw.
+constexpr uint32_t EscapeOptions = 0x61F;
+const char *const TimeTemplate = "at {Time} on {DayOfWeek}, {MDYDate}";
+
+double Seconds(const KV_Stopwatch &stopwatch) {
+    return static_cast<double>(stopwatch.Read().GetAsMilliseconds()) / 1000.0;
+}
+
+KV_String Encoded(const KV_String &text) {
+    return KVXML_EncodeSpecialCharacters(text, EscapeOptions);
+}
+} // namespace
+
+Dravik_CaseRunner::Dravik_CaseRunner(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages, bool batch)
+    : CaseToRun(aCase), Messages(messages), Run(Dravik_GetRun(aCase)), Batch(batch) {}
+
+bool Dravik_CaseRunner::ScenarioShouldBeRun(const Dravik_Chunk_Scenario *scenario) const {
+    if (Run->GetScenariosToRunSelectionMethod() == Dravik_Chunk_Run::ScenariosToRunSelectionMethod_All)
+        return true;
+    KV_AssertText(Run->GetScenariosToRunSelectionMethod() ==
+                      Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual,
+                  "Run->GetScenariosToRunSelectionMethod() == "
+                  "Dravik_Chunk_Run::ScenariosToRunSelectionMethod_Manual",
+                  "Dravik_CaseRunner");
+    return !Run->GetManualScenariosToSkip().Contains(scenario->GetInstanceId());
+}
+
+void Dravik_CaseRunner::AddTimingRecord(const KV_String &name, double seconds, int32_t level) {
+    TimingRecords.AddToHead(TimingRecordType{name, seconds, level});
+}
+
+void Dravik_CaseRunner::RunCase() {
+    StartTime.SetToCurrentLocal();
+    const KV_Stopwatch stopwatch;
+    Dravik_InsureRequiredChunksPresent(CaseToRun);
+    Dravik_CheckCase(CaseToRun, Messages);
+    if (Messages.ContainsErrors())
+        return;
+    if (!Batch) {
+        int32_t count = 0;
+        for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment())
+            if (ScenarioShouldBeRun(it.Value()))
+                ++count;
+        Dravik_RunProgressIndicator_NoteRunStart(Dravik_GetSite(CaseToRun)->GetCaseName(), count);
+    }
+    try {
+        RunScenarios();
+    } catch (const KV_CancelCurrentOperationException &) {
+        Messages.AddError("Run canceled by user");
+    } catch (const KV_Exception &e) {
+        Messages.AddError("An error occurred while attempting to run the case.  The error was...\n" +
+                          e.GetName() + "\n" + e.GetDescription());
+    } catch (...) {
+        Dravik_RunProgressIndicator_NoteRunEnd();
+        throw;
+    }
+    Dravik_RunProgressIndicator_NoteRunEnd();
+    FinishTime.SetToCurrentLocal();
+    AddTimingRecord("Run Case", Seconds(stopwatch), TimingLevel_Run);
+    AddTimingMessage();
+}
+
+// The guarded part of the run: whatever it holds open is closed on the way out of an exception.
+void Dravik_CaseRunner::RunScenarios() {
+    const KV_ProgressReportService_Task task("Running Dravik case " + Dravik_GetSite(CaseToRun)->GetCaseName(), 0,
+                                             0);
+    for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment()) {
+        KV_ProgressReportService_Update();
+        const Dravik_Chunk_Scenario *scenario = it.Value();
+        if (!ScenarioShouldBeRun(scenario))
+            continue;
+        Dravik_RunProgressIndicator_NoteScenarioRunStart(scenario->GetInstanceName());
+        const auto scenarioCase = std::make_unique<Dravik_Case>();
+        scenarioCase->Copy(CaseToRun);
+        scenario->GetCaseModifier().Modify(*scenarioCase, scenario->GetInstanceName(), scenario->GetNotes());
+        Dravik_PrepareCaseForRunning(*scenarioCase, Messages);
+        Dravik_MessageSetGenerator scratch("DUMMY", "DUMMY");
+        Dravik_CheckCase(*scenarioCase, scratch);
+        if (scratch.ContainsErrors()) {
+            Messages.AddError(
+                "Scenario \"" + scenario->GetInstanceName() +
+                    "\" performs an inconsistent set of changes to the case being run.  Typically, this is "
+                    "because this scenario performs actions such as the following:\n"
+                    "- deleting runways or VTOL pads but not the flight tracks that use them\n"
+                    "- deleting flight tracks but not the flight profiles that use them\n"
+                    "- deleting static pads but not the static profiles that use them\n"
+                    "- deleting navaids but not the arcs and radials that use them\n"
+                    "- etc.\n",
+                scenario->GetInstanceId(), KV_UID());
+            if (Run->GetErrorResponse() == Dravik_Chunk_Run::ErrorResponse_HaltRun)
+                break;
+            continue;
+        }
+        Dravik_ScenarioRunner(*this, *scenarioCase, CaseToRun, Messages, scenario).RunScenario();
+    }
+}
+
+void Dravik_CaseRunner::AddTimingMessage() {
+    if (TimingRecords.IsEmpty())
+        return;
+    KV_StringStream s;
+    s << "<kvfo_table>" << nl;
+    s << "<kvfo_row justification='center' block_left_indent='0 in'>\n";
+    s << "<kvfo_flowcell columnspan='2'><kvfo_flowgroup font_weight='bold'>Run Time Statistics</kvfo_flowgroup>"
+         "<kvfo_linebreak/>&nbsp;<kvfo_linebreak/>Run started "
+      << StartTime.Format(TimeTemplate) << "<kvfo_linebreak/>Run finished " << FinishTime.Format(TimeTemplate)
+      << "<kvfo_linebreak/>&nbsp;</kvfo_flowcell>" << nl;
+    s << "</kvfo_row>" << nl;
+    s << "<kvfo_row background_color='standard color - subtle highlighted background' text_color='standard "
+         "color - subtle highlighted text' font_weight='bold' cell_bottom_border_thickness='2 pt' "
+         "cell_bottom_border_color='standard color - default text' justification='center' "
+         "block_left_indent='0 in'>\n";
+    s << "<kvfo_flowcell>Activity</kvfo_flowcell>" << nl << "<kvfo_flowcell>Time</kvfo_flowcell>" << nl
+      << "</kvfo_row>" << nl;
+    for (auto it = TimingRecords.GetIterator(); it.IsValid(); it.Increment()) {
+        const TimingRecordType &record = it.Value();
+        s << "<kvfo_row word_break_after='never' block_left_indent='0 in' cell_bottom_margin='0 mm'";
+        if (record.Level > TimingLevel_Scenario)
+            s << " cell_top_margin='0 mm'";
+        else
+            s << " cell_top_margin='1 mm'" << " font_weight='bold'";
+        s << ">" << "<kvfo_flowcell" << " justification='left'" << ">";
+        for (int32_t i = 0; i < record.Level; ++i)
+            s << "&nbsp;&nbsp;&nbsp;";
+        s << Encoded(record.Name) << "</kvfo_flowcell>" << "<kvfo_flowcell justification='right'>"
+          << Encoded(KV_ElapsedTime::SecondsToElapsedTime(record.Seconds).IntelligentFormat3())
+          << "</kvfo_flowcell>" << "</kvfo_row>" << nl;
+    }
+    s << "</kvfo_table>" << nl;
+    Messages.AddNote(s, Dravik_MessageFormatted(), KV_UID());
+}

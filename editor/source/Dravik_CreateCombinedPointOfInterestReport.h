@@ -1,0 +1,25 @@
+#pragma once
+// The second half of the "Create Grid" step: the point-of-interest results of Tessam, Orvat and
+// Rivvel for one scenario merged into the scenario's combined point-of-interest file. Kaldo results
+// are never combined, and metrics whose grids cannot be combined get no combined file either.
+
+#include "KV_FileName.h"
+
+class Dravik_Case;
+class Dravik_Chunk_Scenario;
+class Dravik_MessageSetGenerator;
+
+// The older combined file is deleted first; with the Kaldo flag set, a metric whose grids cannot
+// be combined, or point-of-interest computing off, nothing else happens. Each flagged model's file
+// must exist (tested Tessam, Rivvel, Orvat; the first missing one raises its "not found"
+// KV_Exception). One file is copied; two or three are merged in the order Tessam, Orvat, Rivvel
+// into the first, whose points keep their order, after checking that their metric texts agree.
+// Only the scenario's case's run settings are read; the user's case, scenario and message set are
+// not used. The file is written under a temporary name and renamed when complete.
+void Dravik_CreateCombinedPointOfInterestReport(Dravik_Case &scenarioCase, Dravik_Case &userCase,
+                                                const Dravik_Chunk_Scenario *scenario,
+                                                Dravik_MessageSetGenerator &messages, bool tessam, bool kaldo,
+                                                bool orvat, bool rivvel, const KV_FileName &tessamFile,
+                                                const KV_FileName &kaldoFile, const KV_FileName &orvatFile,
+                                                const KV_FileName &rivvelFile,
+                                                const KV_FileName &combinedFile);

@@ -1,0 +1,237 @@
+#include "Dravik_ScenarioRunner.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseRunner.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_CreateINSFile.h"
+#include "Dravik_CreateOPSFile.h"
+#include "Dravik_Message.h"
+#include "Dravik_PerformOrvatCaseFixups.h"
+#include "Dravik_RunNoiseModels.h"
+#include "Dravik_RunProgressIndicator.h"
+#include "Dravik_RunUtils.h"
+#include "Dravik_RunZephals.h"
+#include "Dravik_ScenarioStepOperations.h"
+
+#include "KV_DateAndTime.h"
+#include "KV_Exception.h"
+#include "KV_StackTrace.h"
+
+#include <memory>
+
+namespace {
+double Seconds(const KV_Stopwatch &stopwatch) {
+    return static_cast<double>(stopwatch.Read().GetAsMilliseconds()) / 1000.0;
+}
+} // namespace
+
+// Row k performs step k; the order is the run order.
+const Dravik_ScenarioRunner::StepOperation Dravik_ScenarioRunner::StepTable[Dravik_NumRunSteps] = {
+    &Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForTessam,
+    &Dravik_ScenarioRunner::PerformStep_RunZephalsForTessam,
+    &Dravik_ScenarioRunner::PerformStep_CreateTessamOPSFile,
+    &Dravik_ScenarioRunner::PerformStep_CreateTessamOPXFile,
+    &Dravik_ScenarioRunner::PerformStep_RunTessam,
+    &Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForRivvel,
+    &Dravik_ScenarioRunner::PerformStep_RunZephalsForRivvel,
+    &Dravik_ScenarioRunner::PerformStep_CreateRivvelINSFile,
+    &Dravik_ScenarioRunner::PerformStep_CreateRivvelINXFile,
+    &Dravik_ScenarioRunner::PerformStep_RunRivvel,
+    &Dravik_ScenarioRunner::PerformStep_CreateOrvatOPSFile,
+    &Dravik_ScenarioRunner::PerformStep_RunOrvat,
+    &Dravik_ScenarioRunner::PerformStep_RunBrisan,
+    &Dravik_ScenarioRunner::PerformStep_CreateKaldoOPSFile,
+    &Dravik_ScenarioRunner::PerformStep_RunKaldo,
+    &Dravik_ScenarioRunner::PerformStep_CreateCombinedGrid,
+    &Dravik_ScenarioRunner::PerformStep_ExportContours,
+};
+
+Dravik_ScenarioRunner::Dravik_ScenarioRunner(Dravik_CaseRunner &owner, Dravik_Case &scenarioCase,
+                                             Dravik_Case &userCase, Dravik_MessageSetGenerator &messages,
+                                             const Dravik_Chunk_Scenario *scenario)
+    : Owner(owner), ScenarioCase(scenarioCase), UserCase(userCase), Messages(messages),
+      Run(Dravik_GetRun(scenarioCase)), Scenario(scenario), Suffix(scenario->GetFileSuffixToUse()),
+      TessamRecords(scenarioCase, Dravik_ZephalRecordSet::OperationSubset_Tessam),
+      RivvelRecords(scenarioCase, Dravik_ZephalRecordSet::OperationSubset_Rivvel),
+      HasTessamOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Tessam)),
+      HasRivvelOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Rivvel)),
+      HasKaldoOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Kaldo)),
+      HasOrvatOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Orvat)),
+      HasBrisanOperations(Dravik_ComputeScenarioHasOperations(scenarioCase, Dravik_NoiseModelId_Brisan)),
+      Task("Running Dravik scenario " + scenario->GetInstanceName(), 0, 0) {}
+
+void Dravik_ScenarioRunner::RunScenario() {
+    try {
+        PerformSteps();
+    } catch (const KV_Exception &e) {
+        if (Run->GetErrorResponse() != Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios)
+            throw;
+        Messages.AddError("An error occurred while attempting to run the " + Scenario->GetInstanceName() +
+                          " scenario.  The error was...\n" + e.GetName() + "\n" + e.GetDescription());
+    } catch (const KV_CancelCurrentOperationException &) {
+        if (Run->GetErrorResponse() != Dravik_Chunk_Run::ErrorResponse_RunOtherScenarios)
+            throw;
+    }
+}
+
+void Dravik_ScenarioRunner::PerformSteps() {
+    const KV_Stopwatch scenarioStopwatch;
+    int32_t k = 0;
+    for (const StepOperation operation : StepTable) {
+        const auto step = static_cast<Dravik_RunStepType>(k++);
+        if (!Dravik_ShouldRunStepBePerformed(step))
+            continue;
+        const KV_Stopwatch stepStopwatch;
+        const KV_String name = Dravik_RunStepTypeToName(step);
+        Dravik_RunProgressIndicator_NoteStepRunStart(name);
+        Task.Update();
+        (this->*operation)();
+        Task.Update();
+        Owner.AddTimingRecord(name, Seconds(stepStopwatch), Dravik_CaseRunner::TimingLevel_Step);
+    }
+    Owner.AddTimingRecord("Run " + Scenario->GetInstanceName() + " Scenario", Seconds(scenarioStopwatch),
+                          Dravik_CaseRunner::TimingLevel_Scenario);
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForTessam() {
+    if (!HasTessamOperations)
+        return;
+    Dravik_CreateZephalInputFiles(TessamRecords, Dravik_GetWeather(ScenarioCase),
+                                  Dravik_GetFilename_Tessam_Zephal10_Input(Suffix),
+                                  Dravik_GetFilename_Tessam_Zephal11_Input(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_RunZephalsForTessam() {
+    if (!HasTessamOperations)
+        return;
+    Dravik_RunZephals(Dravik_NoisefileFlavor_Tessam, Dravik_GetFilename_Tessam_Zephal10_Input(Suffix),
+                      Dravik_GetFilename_Tessam_Zephal10_Output(Suffix),
+                      Dravik_GetFilename_Tessam_Zephal10_Log(Suffix),
+                      Dravik_GetFilename_Tessam_Zephal11_Input(Suffix),
+                      Dravik_GetFilename_Tessam_Zephal11_Output(Suffix),
+                      Dravik_GetFilename_Tessam_Zephal11_Log(Suffix), Messages);
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateTessamOPSFile() {
+    if (!HasTessamOperations)
+        return;
+    Dravik_CreateOPSFile(Dravik_GetFilename_Tessam_OPS(Suffix), Dravik_OPSFileTarget_Tessam, ScenarioCase,
+                         TessamRecords, Messages);
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateTessamOPXFile() {
+    if (!HasTessamOperations)
+        return;
+    Dravik_CreateOPXFile(Dravik_GetFilename_Tessam_OPS(Suffix), Dravik_GetFilename_Tessam_Zephal10_Output(Suffix),
+                         Dravik_GetFilename_Tessam_Zephal11_Output(Suffix), Dravik_GetFilename_Tessam_OPX(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_RunTessam() {
+    if (!HasTessamOperations)
+        return;
+    Dravik_RunTessam(ScenarioCase, Messages, Dravik_GetFilename_Tessam_OPX(Suffix),
+                     Dravik_GetFilename_Tessam_Run(Suffix), Dravik_GetFilename_Tessam_Grid(Suffix),
+                     Dravik_GetFilename_Tessam_PointsOfInterest(Suffix), Dravik_GetFilename_Tessam_Log(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForRivvel() {
+    if (!HasRivvelOperations)
+        return;
+    Dravik_CreateZephal10InputFile(RivvelRecords, Dravik_GetWeather(ScenarioCase),
+                                   Dravik_GetFilename_Rivvel_Zephal10_Input(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_RunZephalsForRivvel() {
+    if (!HasRivvelOperations)
+        return;
+    Dravik_RunZephal10(Dravik_NoisefileFlavor_Rivvel, Dravik_GetFilename_Rivvel_Zephal10_Input(Suffix),
+                       Dravik_GetFilename_Rivvel_Zephal10_Output(Suffix),
+                       Dravik_GetFilename_Rivvel_Zephal10_Log(Suffix), Messages);
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateRivvelINSFile() {
+    if (!HasRivvelOperations)
+        return;
+    Dravik_CreateINSFile(Dravik_GetFilename_Rivvel_INS(Suffix), ScenarioCase, RivvelRecords, Messages);
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateRivvelINXFile() {
+    if (!HasRivvelOperations)
+        return;
+    Dravik_CreateINXFile(Dravik_GetFilename_Rivvel_INS(Suffix), Dravik_GetFilename_Rivvel_Zephal10_Output(Suffix),
+                         Dravik_GetFilename_Rivvel_INX(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_RunRivvel() {
+    if (!HasRivvelOperations)
+        return;
+    Dravik_RunRivvel(ScenarioCase, Messages, Dravik_GetFilename_Rivvel_INX(Suffix),
+                     Dravik_GetFilename_Rivvel_Grid(Suffix), Dravik_GetFilename_Rivvel_PointsOfInterest(Suffix),
+                     Dravik_GetFilename_Rivvel_Log(Suffix));
+}
+
+// Orvat's tracks may be trimmed to the elevation grid; the trimming is done on a private copy so
+// that the later steps see the scenario's tracks unchanged.
+void Dravik_ScenarioRunner::PerformStep_CreateOrvatOPSFile() {
+    if (!HasOrvatOperations)
+        return;
+    KV_TRACE("PerformStep_CreateOrvatOPSFile");
+    KV_TRACE_NOTE("PerformStep_CreateOrvatOPSFile", "creating local copy of case");
+    const auto localCase = std::make_unique<Dravik_Case>();
+    localCase->Copy(ScenarioCase);
+    PerformOrvatCaseFixups(*localCase, Messages);
+    KV_TRACE_NOTE("PerformStep_CreateOrvatOPSFile", "creating ops file");
+    Dravik_CreateOPSFile(Dravik_GetFilename_Orvat_OPS(Suffix), Dravik_OPSFileTarget_Orvat, *localCase,
+                         TessamRecords, Messages);
+}
+
+void Dravik_ScenarioRunner::PerformStep_RunOrvat() {
+    if (!HasOrvatOperations)
+        return;
+    Dravik_RunOrvat(ScenarioCase, Messages, Dravik_GetFilename_Orvat_OPS(Suffix), Dravik_GetFilename_Orvat_Run(Suffix),
+                    Dravik_GetFilename_Orvat_Grid(Suffix), Dravik_GetFilename_Orvat_PointsOfInterest(Suffix),
+                    Dravik_GetFilename_Orvat_Log(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_RunBrisan() {
+    if (!HasBrisanOperations)
+        return;
+    Dravik_RunBrisan(ScenarioCase, Messages, Suffix, Dravik_GetFilename_Brisan_Grid(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateKaldoOPSFile() {
+    if (!HasKaldoOperations)
+        return;
+    Dravik_CreateOPSFile(Dravik_GetFilename_Kaldo_OPS(Suffix), Dravik_OPSFileTarget_Kaldo, ScenarioCase,
+                         TessamRecords, Messages);
+}
+
+void Dravik_ScenarioRunner::PerformStep_RunKaldo() {
+    if (!HasKaldoOperations)
+        return;
+    Dravik_RunKaldo(ScenarioCase, Messages, Dravik_GetFilename_Kaldo_OPS(Suffix), Dravik_GetFilename_Kaldo_Run(Suffix),
+                    Dravik_GetFilename_Kaldo_Grid(Suffix), Dravik_GetFilename_Kaldo_PointsOfInterest(Suffix),
+                    Dravik_GetFilename_Kaldo_Log(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_CreateCombinedGrid() {
+    Dravik_CreateCombinedGrid(ScenarioCase, UserCase, Scenario, Messages, HasTessamOperations, HasKaldoOperations,
+                              HasOrvatOperations, HasRivvelOperations, HasBrisanOperations,
+                              Dravik_GetFilename_Tessam_Grid(Suffix), Dravik_GetFilename_Kaldo_Grid(Suffix),
+                              Dravik_GetFilename_Orvat_Grid(Suffix), Dravik_GetFilename_Rivvel_Grid(Suffix),
+                              Dravik_GetFilename_Brisan_Grid(Suffix), Dravik_GetFilename_Combined_Grid(Suffix));
+    // Kaldo's and Brisan's results are not point-of-interest files that can be merged.
+    if (HasKaldoOperations || HasBrisanOperations)
+        return;
+    Dravik_CreateCombinedPointOfInterestReport(
+        ScenarioCase, UserCase, Scenario, Messages, HasTessamOperations, false, HasOrvatOperations,
+        HasRivvelOperations, Dravik_GetFilename_Tessam_PointsOfInterest(Suffix),
+        Dravik_GetFilename_Kaldo_PointsOfInterest(Suffix), Dravik_GetFilename_Orvat_PointsOfInterest(Suffix),
+        Dravik_GetFilename_Rivvel_PointsOfInterest(Suffix), Dravik_GetFilename_Combined_PointsOfInterest(Suffix));
+}
+
+void Dravik_ScenarioRunner::PerformStep_ExportContours() {
+    Dravik_ExportContours(ScenarioCase, Dravik_GetFilename_Combined_Grid(Suffix));
+}

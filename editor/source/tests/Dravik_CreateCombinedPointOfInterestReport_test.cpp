@@ -1,0 +1,224 @@
+// Merging a scenario's point-of-interest files: the order of the merged points and their values,
+// the single-model copy, the cases that write nothing, the order of the "not found" errors and the
+// refusal of different metrics.
+
+#include "../../../lib/KVF/tests/KVFTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_CreateCombinedPointOfInterestReport.h"
+#include "Dravik_Message.h"
+#include "Dravik_RequiredChunks.h"
+
+#include "TESSAM_PointOfInterest.h"
+#include "TESSAM_PointOfInterestDataset.h"
+#include "TESSAM_PointOfInterestFile.h"
+
+#include "KV_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+enum Model { Tessam, Kaldo, Orvat, Rivvel, NumModels };
+const char *const ModelNames[NumModels] = {"Tessam", "Kaldo", "Orvat", "Rivvel"};
+
+// Points given as (ID, flight value), in the file's order.
+using Points = std::vector<std::pair<const char *, double>>;
+
+TESSAM_PointOfInterestDataset Dataset(const Points &points, const char *metric = "DNL") {
+    TESSAM_PointOfInterestDataset dataset;
+    dataset.SetMetric(metric);
+    double x = 0;
+    for (const auto &[id, value] : points) {
+        TESSAM_PointOfInterest point;
+        point.SetID(id);
+        point.SetX(x += 100);
+        point.SetFlightValue(value);
+        dataset.AddPoint(point);
+    }
+    return dataset;
+}
+
+// (ID, flight value) of every point, in the file's order.
+std::vector<std::pair<std::string, double>> FlightValues(const KV_FileName &file) {
+    std::vector<std::pair<std::string, double>> values;
+    const TESSAM_PointOfInterestDataset dataset = TESSAM_ReadPointOfInterestDataset(file);
+    for (auto it = dataset.GetPoints().GetIterator(); it.IsValid(); it.Increment())
+        values.emplace_back(it.Value().GetID().GetCharPtr(), it.Value().GetFlightValue());
+    return values;
+}
+
+double DecibelSum(double a, double b) {
+    return 10 * std::log10(std::pow(10.0, a / 10) + std::pow(10.0, b / 10));
+}
+
+std::string Bytes(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CombinedPointsOfInterest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder =
+            fs::temp_directory_path() / ("combined-poi-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Dravik_InsureRequiredChunksPresent(ScenarioCase);
+        Dravik_InsureRequiredChunksPresent(UserCase);
+        Dravik_GetRun(ScenarioCase)->SetPointOfInterest_Compute(true);
+        Scenario = Dravik_AddScenario(UserCase);
+        for (int m = 0; m < NumModels; ++m)
+            Files[m] = Name(std::string(ModelNames[m]) + ".poi");
+        Combined = Name("Base.poi");
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    KV_FileName Name(const std::string &file) const { return KV_FileName((Folder / file).string().c_str()); }
+    void Write(Model model, const TESSAM_PointOfInterestDataset &dataset) {
+        TESSAM_WritePointOfInterestDataset(dataset, Files[model]);
+    }
+    void WriteOlderCombined() { TESSAM_WritePointOfInterestDataset(Dataset({{"OLD", 1}}), Combined); }
+    bool CombinedExists() const { return fs::exists(Folder / "Base.poi"); }
+
+    void Combine(std::initializer_list<Model> flagged) {
+        bool flags[NumModels] = {};
+        for (Model m : flagged)
+            flags[m] = true;
+        Dravik_MessageSetGenerator messages;
+        Dravik_CreateCombinedPointOfInterestReport(ScenarioCase, UserCase, Scenario, messages, flags[Tessam],
+                                                   flags[Kaldo], flags[Orvat], flags[Rivvel], Files[Tessam],
+                                                   Files[Kaldo], Files[Orvat], Files[Rivvel], Combined);
+    }
+    KV_Exception CombineFailure(std::initializer_list<Model> flagged) {
+        try {
+            Combine(flagged);
+        } catch (const KV_Exception &e) {
+            return e;
+        }
+        return KV_Exception("", "");
+    }
+
+    fs::path Folder;
+    Dravik_Case UserCase;
+    Dravik_Case ScenarioCase;
+    Dravik_Chunk_Scenario *Scenario = nullptr;
+    KV_FileName Files[NumModels];
+    KV_FileName Combined;
+};
+
+TEST_F(CombinedPointsOfInterest, TessamsPointsComeFirstWithTheOthersValuesMergedThenTheOthersNewPoints) {
+    Write(Tessam, Dataset({{"B", 60}, {"A", 50}}));
+    Write(Orvat, Dataset({{"A", 50}, {"O", 40}}));
+    Write(Rivvel, Dataset({{"R", 45}, {"B", 55}}));
+    Combine({Tessam, Orvat, Rivvel});
+    const auto values = FlightValues(Combined);
+    ASSERT_EQ(values.size(), 4u);
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"B", DecibelSum(60, 55)}, {"A", DecibelSum(50, 50)}, {"O", 40}, {"R", 45}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(values[i].first, expected[i].first);
+        EXPECT_NEAR(values[i].second, expected[i].second, 0.06) << expected[i].first;
+    }
+}
+
+TEST_F(CombinedPointsOfInterest, OneModelsFileIsCopiedUnchanged) {
+    Write(Rivvel, Dataset({{"R", 45}, {"S", 46}}));
+    Write(Tessam, Dataset({{"T", 99}})); // present but not flagged
+    Combine({Rivvel});
+    EXPECT_EQ(Bytes(Folder / "Base.poi"), Bytes(Folder / "Rivvel.poi"));
+}
+
+TEST_F(CombinedPointsOfInterest, NothingIsWrittenAndAnOlderFileGoesWhenResultsCannotCombine) {
+    struct Case {
+        const char *What;
+        std::vector<Model> Flagged;
+        TESSAM_NoiseMetricType Metric;
+        bool Compute;
+    };
+    const Case cases[] = {
+        {"Kaldo flagged", {Tessam, Kaldo}, TESSAM_NoiseMetric_DNL, true},
+        {"a metric whose grids cannot combine", {Tessam}, TESSAM_NoiseMetric_SEL, true},
+        {"points of interest not computed", {Tessam}, TESSAM_NoiseMetric_DNL, false},
+        {"no model flagged", {}, TESSAM_NoiseMetric_DNL, true},
+    };
+    Write(Tessam, Dataset({{"T", 60}}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteOlderCombined();
+        Dravik_GetRun(ScenarioCase)->SetNoiseMetric(c.Metric);
+        Dravik_GetRun(ScenarioCase)->SetPointOfInterest_Compute(c.Compute);
+        bool flags[NumModels] = {};
+        for (Model m : c.Flagged)
+            flags[m] = true;
+        Dravik_MessageSetGenerator messages;
+        Dravik_CreateCombinedPointOfInterestReport(ScenarioCase, UserCase, Scenario, messages, flags[Tessam],
+                                                   flags[Kaldo], flags[Orvat], flags[Rivvel], Files[Tessam],
+                                                   Files[Kaldo], Files[Orvat], Files[Rivvel], Combined);
+        EXPECT_FALSE(CombinedExists());
+    }
+}
+
+TEST_F(CombinedPointsOfInterest, MissingFilesAreReportedTessamRivvelOrvat) {
+    struct Case {
+        std::vector<Model> Flagged;
+        Model Reported;
+    };
+    const Case cases[] = {
+        {{Tessam, Orvat, Rivvel}, Tessam},
+        {{Orvat, Rivvel}, Rivvel},
+        {{Orvat}, Orvat},
+    };
+    for (const Case &c : cases) {
+        WriteOlderCombined();
+        bool flags[NumModels] = {};
+        for (Model m : c.Flagged)
+            flags[m] = true;
+        Dravik_MessageSetGenerator messages;
+        try {
+            Dravik_CreateCombinedPointOfInterestReport(
+                ScenarioCase, UserCase, Scenario, messages, flags[Tessam], flags[Kaldo], flags[Orvat],
+                flags[Rivvel], Files[Tessam], Files[Kaldo], Files[Orvat], Files[Rivvel], Combined);
+            ADD_FAILURE() << "no failure for " << ModelNames[c.Reported];
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(std::string(e.GetName().GetCharPtr()),
+                      std::string(ModelNames[c.Reported]) + " Points of Interest File Not Found");
+            EXPECT_EQ(std::string(e.GetDescription().GetCharPtr()),
+                      "The file \"" + (Folder / (std::string(ModelNames[c.Reported]) + ".poi")).string() +
+                          "\" is missing.  Either the \"Run " + ModelNames[c.Reported] +
+                          "\" step has not been performed, or an error occurred while running " +
+                          ModelNames[c.Reported] + ".");
+        }
+        EXPECT_FALSE(CombinedExists());
+    }
+}
+
+TEST_F(CombinedPointsOfInterest, DifferentMetricTextsAreRefusedNamingTheFirstFilesMetricFirst) {
+    Write(Tessam, Dataset({{"A", 50}}, "DNL"));
+    Write(Orvat, Dataset({{"A", 50}}, "CNEL"));
+    WriteOlderCombined();
+    const KV_Exception e = CombineFailure({Tessam, Orvat});
+    EXPECT_EQ(e.GetName(), KV_String("Cannot Combine Point-of-interest Files in Different Metrics"));
+    EXPECT_EQ(e.GetDescription(),
+              KV_String("Point-of-interest file with a metric of DNL cannot be combined with a "
+                        "point-of-interest file whose metric is CNEL."));
+    EXPECT_FALSE(CombinedExists());
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// Running the current case in batch: what the run leaves in the case (its messages, its history
+// event with the summary of the run settings) and what the batch caller gets back.
+
+#include "OrvatScenarioCase.h"
+
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_RunCurrentCase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using namespace run_test;
+using namespace orvat_case;
+
+std::vector<std::string> HistoryNotes(Dravik_Case &aCase) {
+    std::vector<std::string> notes;
+    for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment())
+        if (it.Value()->GetEventType() == Dravik_HistoryEvent_RunCase)
+            notes.push_back(Str(it.Value()->GetNotes()));
+    return notes;
+}
+
+TEST(RunCurrentCase, TheSummaryNamesTheSettingsOfTheRun) {
+    using R = Dravik_Chunk_Run;
+    const std::string head = "Noise Metric = DNL\n\n";
+    const std::string grid = "Grid Center Location = 0.82 NM east and 0.00 NM north of case reference point\n"
+                             "Grid Point Spacing = 500 ft in east-west direction and 250 ft in north-south "
+                             "direction\n"
+                             "Number of Grid Points = 41 in east-west direction and 21 in north-south direction\n\n";
+    const std::string cutoffs = "Rivvel noise calculation cutoff = 25.5 dB\n\nBrisan noise calculation cutoff = 30 dB\n\n";
+    const struct {
+        const char *What;
+        bool Grid, Points, ManualScenarios, ManualSteps;
+        std::string Expected;
+    } cases[] = {
+        {"grid and points, everything run", true, true, false, false,
+         head + grid + "Point-of-interest ranking method = Daily\n\n" + cutoffs},
+        {"points of interest only", false, true, false, false,
+         head +
+             "Point-of-interest ranking method = Daily\nOnly points of interest were computed.  Grid was not "
+             "computed.\n\n" +
+             cutoffs},
+        {"the scenarios chosen by hand", true, false, true, false,
+         head + grid + cutoffs + "Only the following scenarios were run:\n    B\n\n"},
+        {"the steps chosen by hand", true, false, false, true,
+         head + grid + cutoffs + "Only the following steps were run:\n    Create Orvat OPS File\n    Run Orvat\n\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        SuiteTreeScope tree;
+        InstallOrvat(tree.Root() / "orvat" / "bin");
+        Dravik_Case &aCase = MakeOrvatCase(R::ErrorResponse_HaltRun);
+        Dravik_Chunk_Grid *g = Dravik_GetGrid(aCase);
+        g->SetCenterLocation(KV_Point<double>(1518.64, 0)); // 0.82 nautical miles
+        g->SetSpacing(KV_Point<double>(152.4, 76.2));
+        g->SetNumPoints(KV_Point<int32_t>(41, 21));
+        R *run = Dravik_GetRun(aCase);
+        run->SetGrid_Compute(c.Grid);
+        run->SetPointOfInterest_Compute(c.Points);
+        run->SetRivvelNoiseCalculationCutoff(25.5);
+        run->SetBrisanNoiseCalculationCutoff(30);
+        run->SetStepsToRunSelectionMethod(c.ManualSteps ? R::StepsToRunSelectionMethod_Manual
+                                                        : R::StepsToRunSelectionMethod_All);
+        // Everything but the Orvat steps: the grid steps, and the steps of models the site lacks.
+        run->SetManualStepsToSkip(Dravik_RunStepTypeToId(Dravik_RunStep_CreateGrid) |
+                                  Dravik_RunStepTypeToId(Dravik_RunStep_ExportContours));
+        if (c.ManualScenarios) {
+            run->SetScenariosToRunSelectionMethod(R::ScenariosToRunSelectionMethod_Manual);
+            KV_Set<KV_UID> skipped;
+            skipped.Add(Dravik_GetScenario(KV_String("A"), aCase)->GetInstanceId());
+            run->SetManualScenariosToSkip(skipped);
+        }
+        EXPECT_EQ(Str(Dravik_GetRunCaseSummary(aCase)), c.Expected);
+    }
+}
+
+TEST(RunCurrentCase, ARunWithoutErrorsIsRecordedInTheCaseAndGivesAnEmptyBatchResult) {
+    SuiteTreeScope tree;
+    InstallOrvat(tree.Root() / "orvat" / "bin");
+    Dravik_Case &aCase = MakeOrvatCase(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+    KV_String result("not cleared");
+    EXPECT_FALSE(Dravik_RunCurrentCaseInBatchMode(&result));
+
+    EXPECT_EQ(Str(result), "");
+    const Dravik_MessageSet &set = Dravik_GetMessages(aCase)->GetMessageSet();
+    EXPECT_EQ(Str(set.GetTitle()), "Results of Running Case");
+    EXPECT_EQ(Texts(set, Dravik_MessageCategory_Success),
+              std::vector<std::string>{"No errors occurred while running this case"});
+    const std::vector<std::string> notes = Texts(set, Dravik_MessageCategory_Note);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("<kvfo_table>", 0), 0u) << "the timing note";
+    EXPECT_EQ(HistoryNotes(aCase), std::vector<std::string>{Str(Dravik_GetRunCaseSummary(aCase))});
+}
+
+TEST(RunCurrentCase, ARunWithErrorsReturnsItsMessagesAsTextAndRecordsNoEvent) {
+    const struct {
+        const char *What;
+        const char *Mode;
+        const char *Heading;
+        const char *Text;
+    } cases[] = {
+        {"a failing model", "nolog", "Error", "An error occurred while attempting to run the case."},
+        {"a log error", "error", "Run Canceled", "Run canceled by user"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        SuiteTreeScope tree;
+        InstallOrvat(tree.Root() / "orvat" / "bin");
+        WriteFileBytes(tree.Root() / "orvat" / "bin" / "mode", c.Mode);
+        Dravik_Case &aCase = MakeOrvatCase(Dravik_Chunk_Run::ErrorResponse_HaltRun);
+        // What an earlier run left.
+        Dravik_MessageSetGenerator earlier("Earlier");
+        earlier.AddNote("from before");
+        Dravik_GetMessages(aCase)->SetMessageSet(earlier.GetMessageSet());
+        KV_String result;
+        EXPECT_TRUE(Dravik_RunCurrentCaseInBatchMode(&result));
+
+        const std::string text = Str(result);
+        EXPECT_NE(text.find(c.Heading), std::string::npos) << text;
+        EXPECT_NE(text.find(c.Text), std::string::npos) << text;
+        EXPECT_EQ(text.find("Results of Running Case"), std::string::npos) << "the batch text has no title";
+        EXPECT_EQ(text.find("No errors occurred"), std::string::npos);
+        const Dravik_MessageSet &set = Dravik_GetMessages(aCase)->GetMessageSet();
+        EXPECT_TRUE(Texts(set, Dravik_MessageCategory_Success).empty());
+        for (const std::string &note : Texts(set, Dravik_MessageCategory_Note))
+            EXPECT_NE(note, "from before") << "the run's messages replace the earlier ones";
+        EXPECT_TRUE(HistoryNotes(aCase).empty());
+    }
+}
+
+} // namespace
