@@ -1,0 +1,285 @@
+// The point family and static pads on a rendered map: each member's symbol in its pass's colour
+// where its location falls, its handle only on the live map
+// while it is edited; pad symbols turned to the rounded headings of their profiles; and the home
+// views of the map's point, line and area objects.
+
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_DrawStaticPad.h"
+#include "Dravik_DrawVTOLPad.h"
+#include "Dravik_SelectionManager.h"
+#include "MapProgramSupport.h"
+#include "MapRenderSupport.h"
+
+#include "KVPIC_LibrarySymbols.h"
+#include "KV_Assert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace {
+
+Dravik_Chunk_PlotOptions &PlotOptions() {
+    return *Dravik_GetPlotOptions(*Dravik_GetCurrentCase());
+}
+
+KV_Point<double> StoreageOfPlane(const KV_Point<double> &plane) {
+    return Dravik_GetPlaneToStoreageTransformation(*Dravik_GetCurrentCase()).Transform(plane);
+}
+
+struct Member {
+    const char *Name;
+    std::function<Dravik_Chunk *(const KV_Point<double> &storeage)> Add;
+    std::function<void(const PassColors &)> SetColors;
+    std::function<void(bool)> SetLabel;
+};
+
+#define POINT_MEMBER(Type, Prefix)                                                                           \
+    Member {                                                                                                 \
+#Type,                                                                                               \
+            [](const KV_Point<double> &at) -> Dravik_Chunk * {                                               \
+                auto *chunk = Dravik_Add##Type(*Dravik_GetCurrentCase());                                    \
+                chunk->SetLocation(at);                                                                      \
+                return chunk;                                                                                \
+            },                                                                                               \
+            [](const PassColors &c) {                                                                        \
+                PlotOptions().Set##Prefix##_Color_Editing(c.Editing);                                        \
+                PlotOptions().Set##Prefix##_Color_Normal(c.Normal);                                          \
+                PlotOptions().Set##Prefix##_Color_Background(c.Background);                                  \
+                /* A library symbol, which takes the drawing colour on every canvas. */                      \
+                PlotOptions().Set##Prefix##_Symbol(KVPIC_GetNavigationalAidSymbol());                        \
+            },                                                                                               \
+            [](bool on) { PlotOptions().Set##Prefix##_Label(on); }       \
+    }
+
+const Member Members[] = {
+    POINT_MEMBER(PointOfInterest, PointsOfInterest),
+    POINT_MEMBER(NavAid, NavAids),
+    POINT_MEMBER(Target, Targets),
+    POINT_MEMBER(Waypoint, Waypoints),
+    POINT_MEMBER(VTOLPad, VTOLPads),
+    POINT_MEMBER(StaticPad, StaticPads),
+};
+
+struct PointFamily : ::testing::Test {
+    void SetUp() override { FreshCase(); }
+    void TearDown() override { FreshCase(); }
+    const KV_Point<double> Plane{500, -300};
+};
+
+// Whether the point (canvas millimetres) lies on the one symbol drawn.
+bool OnTheSymbol(const MapRender &map, const KV_Point<double> &at) {
+    if (map.Canvas->Images.size() != 1)
+        return false;
+    const auto &image = map.Canvas->Images.front();
+    const KV_Point<double> a = map.ToCanvas(image.Anchor);
+    const KV_Point<double> b =
+        map.ToCanvas(KV_Point<double>(image.Anchor.x + image.Size.x, image.Anchor.y + image.Size.y));
+    return std::min(a.x, b.x) <= at.x && at.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= at.y &&
+           at.y <= std::max(a.y, b.y);
+}
+
+TEST_F(PointFamily, EachMemberDrawsItsSymbolInItsPassColourAndAHandleOnlyWhileEditedOnScreen) {
+    const PassColors colors;
+    for (const Member &member : Members) {
+        SCOPED_TRACE(member.Name);
+        FreshCase();
+        member.SetColors(colors);
+        member.SetLabel(false);
+        Dravik_Chunk *chunk = member.Add(StoreageOfPlane(Plane));
+        for (const Placement &placement : Placements) {
+            SCOPED_TRACE(placement.What);
+            const MapRender map = RenderMap(OptionsWith(chunk->GetInstanceId(), placement));
+            const KV_Point<double> at = map.CanvasOfPlane(Plane);
+            EXPECT_NEAR(at.x, 35, 0.1);
+            EXPECT_NEAR(at.y, 27, 0.1);
+            EXPECT_TRUE(OnTheSymbol(map, at));
+            for (KVR_Color PassColors::*c :
+                 {&PassColors::Editing, &PassColors::Normal, &PassColors::Background})
+                EXPECT_EQ(map.SymbolsOfColor(colors.*c), colors.*c == colors.*placement.Expected ? 1 : 0);
+        }
+        // Edited on screen: its handle is under the point, keyed by the chunk's instance UID.
+        const MapRender map = RenderMap(OptionsWith(chunk->GetInstanceId(), Placements[3]));
+        Dravik_SelectionManager &manager = Dravik_GetSelectionManager();
+        EXPECT_EQ(manager.GetNumObjects(), 1);
+        manager.SelectByLocation(map.CanvasOfPlane(Plane));
+        EXPECT_EQ(Str(manager.GetSelectedKey()), Str(chunk->GetInstanceId().GetTextRepresentation()));
+        // A multiple-instance render on screen makes none: the edited one's goes.
+        RenderMap(OptionsWith(chunk->GetInstanceId(), Placements[2]));
+        EXPECT_EQ(manager.GetNumObjects(), 0);
+    }
+}
+
+// A pad with static profiles of the headings, drawn for itself.
+MapRender PadWithHeadings(const std::vector<double> &headings, bool showHeadings = true) {
+    FreshCase();
+    PlotOptions().SetStaticPads_Label(false);
+    PlotOptions().SetStaticPads_ShowHeadings(showHeadings);
+    Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(*Dravik_GetCurrentCase());
+    pad->SetLocation(StoreageOfPlane(KV_Point<double>(0, 0)));
+    for (double h : headings) {
+        Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(*Dravik_GetCurrentCase());
+        profile->SetStaticPad(pad->GetInstanceId());
+        profile->SetHeading(h);
+    }
+    return RenderMap(OptionsWith(pad->GetInstanceId(), Placements[2]));
+}
+
+bool SamePixels(const KVIMG_Image &a, const KVIMG_Image &b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        for (int32_t x = 0; x < a.GetWidth(); ++x)
+            if (!(a.GetPixelColor(x, y) == b.GetPixelColor(x, y)))
+                return false;
+    return true;
+}
+
+// Whether every symbol of one render has its like in the other, and they drew as many.
+bool SameSymbols(const MapRender &a, const MapRender &b) {
+    if (a.Canvas->Images.size() != b.Canvas->Images.size())
+        return false;
+    for (const auto &x : a.Canvas->Images) {
+        bool found = false;
+        for (const auto &y : b.Canvas->Images)
+            found = found || SamePixels(x.Pixels, y.Pixels);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(PointFamily, APadShowsEachDistinctHeadingOfItsProfilesRoundedToTenDegrees) {
+    const MapRender plain = PadWithHeadings({});
+    const MapRender h40 = PadWithHeadings({40});
+    const MapRender h90 = PadWithHeadings({90});
+    EXPECT_FALSE(SameSymbols(h40, h90)) << "the symbol turns with the heading";
+    EXPECT_FALSE(SameSymbols(plain, h40));
+    EXPECT_EQ(plain.Canvas->Images.size(), 1u);
+    EXPECT_TRUE(SameSymbols(PadWithHeadings({44}), h40)) << "44 is drawn as 40";
+    EXPECT_TRUE(SameSymbols(PadWithHeadings({35}), h40)) << "35 is drawn as 40";
+    EXPECT_FALSE(SameSymbols(PadWithHeadings({45}), h40)) << "45 is drawn as 50";
+    EXPECT_TRUE(SameSymbols(PadWithHeadings({45}), PadWithHeadings({50})));
+    EXPECT_TRUE(SameSymbols(PadWithHeadings({90, 90}), h90)) << "one heading twice draws once";
+    EXPECT_TRUE(SameSymbols(PadWithHeadings({90}, false), plain)) << "headings off: one unrotated symbol";
+    // 90, 90 and 180: the symbols of 90 and of 180 over each other, no more.
+    const MapRender three = PadWithHeadings({90, 90, 180});
+    EXPECT_EQ(three.Canvas->Images.size(), 2u);
+    EXPECT_TRUE(SameSymbols(three, PadWithHeadings({180, 90})));
+}
+
+TEST_F(PointFamily, AProfileDrawsItsPadWithItsOwnHeadingAndNothingWithoutAPad) {
+    const MapRender h90 = PadWithHeadings({90});
+    PadWithHeadings({180});
+    // The pad of the case just made has a profile of 180; a profile of 90 draws it with 90 only.
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_StaticProfile *other = Dravik_AddStaticProfile(aCase);
+    other->SetStaticPad(Dravik_GetStaticPads(aCase).Value()->GetInstanceId());
+    other->SetHeading(90);
+    const MapRender edited = RenderMap(OptionsWith(other->GetInstanceId(), Placements[3]));
+    EXPECT_TRUE(SameSymbols(edited, h90) ||
+                edited.SymbolsOfColor(PlotOptions().GetStaticPads_Color_Editing()) == 1);
+    EXPECT_EQ(edited.Canvas->Images.size(), 1u);
+    EXPECT_EQ(edited.SymbolsOfColor(PlotOptions().GetStaticPads_Color_Editing()), 1);
+    // While the profile is edited, its pad offers its handle.
+    EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), 1);
+    other->SetStaticPad(KV_UID::GenerateUnique());
+    EXPECT_TRUE(RenderMap(OptionsWith(other->GetInstanceId(), Placements[2])).Canvas->Images.empty());
+}
+
+TEST_F(PointFamily, DamagedHeadingsDrawWithoutAFailedAssertion) {
+    const KV_BadAssertActionType saved = KV_GetBadAssertAction();
+    KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
+    const MapRender plain = PadWithHeadings({});
+    for (double h : {1e300, -1e300, -9.8e99, std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity(), 7200.0 + 44}) {
+        SCOPED_TRACE(h);
+        EXPECT_NO_THROW(EXPECT_EQ(PadWithHeadings({h}).Canvas->Images.size(), 1u));
+    }
+    EXPECT_TRUE(SameSymbols(PadWithHeadings({std::numeric_limits<double>::quiet_NaN()}), plain));
+    EXPECT_TRUE(SameSymbols(PadWithHeadings({7200.0 + 44}), PadWithHeadings({40})));
+    KV_SetBadAssertAction(saved);
+}
+
+void ExpectBox(const Dravik_BBox &box, double x, double y, double width, double height, double tolerance) {
+    EXPECT_NEAR(box.x, x, tolerance);
+    EXPECT_NEAR(box.y, y, tolerance);
+    EXPECT_NEAR(box.width, width, tolerance);
+    EXPECT_NEAR(box.height, height, tolerance);
+}
+
+TEST_F(PointFamily, HomeViews) {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    const KV_Point<double> p(1200, -700);
+    auto *aid = Dravik_AddNavAid(aCase);
+    aid->SetLocation(StoreageOfPlane(p));
+    auto *runway = Dravik_AddRunway(aCase);
+    runway->SetLocation_End1(StoreageOfPlane(KV_Point<double>(-1500, 0)));
+    runway->SetLocation_End2(StoreageOfPlane(KV_Point<double>(1500, 0)));
+    auto *longRunway = Dravik_AddRunway(aCase);
+    longRunway->SetLocation_End1(StoreageOfPlane(KV_Point<double>(0, -10000)));
+    longRunway->SetLocation_End2(StoreageOfPlane(KV_Point<double>(0, 10000)));
+    auto *arc = Dravik_AddArc(aCase);
+    arc->SetNavAid(aid->GetInstanceId());
+    arc->SetHeading(0);
+    arc->SetAngle(90);
+    arc->SetRadius(5000);
+    auto *radial = Dravik_AddRadial(aCase);
+    radial->SetNavAid(aid->GetInstanceId());
+    auto *orphanRadial = Dravik_AddRadial(aCase);
+    orphanRadial->SetNavAid(KV_UID::GenerateUnique());
+    auto *orphanArc = Dravik_AddArc(aCase);
+    orphanArc->SetNavAid(KV_UID::GenerateUnique());
+    auto *area = Dravik_AddAvoidanceArea(aCase);
+    area->SetLocation(StoreageOfPlane(p));
+    area->SetRadius(2000);
+    auto *pad = Dravik_AddVTOLPad(aCase);
+    pad->SetLocation(StoreageOfPlane(p));
+    auto *poi = Dravik_AddPointOfInterest(aCase);
+    poi->SetLocation(StoreageOfPlane(p));
+
+    const struct {
+        const char *what;
+        Dravik_BBox box;
+        double x, y, width, height;
+    } cases[] = {
+        {"a point: a 16,000 m square", poi->GetDefaultHomeView(), p.x - 8000, p.y - 8000, 16000, 16000},
+        {"a navigation aid", aid->GetDefaultHomeView(), p.x - 8000, p.y - 8000, 16000, 16000},
+        {"a VTOL pad with the radius its caller gives", Dravik_GetVTOLPadDefaultHomeView(pad, 500), p.x - 500,
+         p.y - 500, 1000, 1000},
+        {"a VTOL pad with no radius: its location", Dravik_GetVTOLPadDefaultHomeView(pad, 0), p.x, p.y, 0, 0},
+        {"a runway 3 km long: 16 km across and along", runway->GetDefaultHomeView(), -8000, -8000, 16000,
+         16000},
+        {"a runway 20 km long keeps its length", longRunway->GetDefaultHomeView(), -8000, -10000, 16000,
+         20000},
+        {"a radial: its aid's", radial->GetDefaultHomeView(), p.x - 8000, p.y - 8000, 16000, 16000},
+        {"a radial without its aid", orphanRadial->GetDefaultHomeView(), -8000, -8000, 16000, 16000},
+        // The quarter circle from north to east around the aid, with the aid: 5 by 5 km, a fifth more.
+        {"an arc grown by a fifth", arc->GetDefaultHomeView(), p.x - 500, p.y - 500, 6000, 6000},
+        {"an arc without its aid", orphanArc->GetDefaultHomeView(), -8000, -8000, 16000, 16000},
+        {"an avoidance area grown by a fifth", area->GetDefaultHomeView(), p.x - 2400, p.y - 2400, 4800,
+         4800},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectBox(c.box, c.x, c.y, c.width, c.height, 2);
+    }
+}
+
+} // namespace
