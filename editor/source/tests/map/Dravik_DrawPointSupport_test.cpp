@@ -21,7 +21,7 @@
 #include "MapProgramSupport.h"
 #include "MapRenderSupport.h"
 
-#include "KVPIC_LibrarySymbols.h"
+#include "KVPIC_Symbol.h"
 #include "KV_Assert.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +62,6 @@ struct Member {
                 PlotOptions().Set##Prefix##_Color_Editing(c.Editing);                                        \
                 PlotOptions().Set##Prefix##_Color_Normal(c.Normal);                                          \
                 PlotOptions().Set##Prefix##_Color_Background(c.Background);                                  \
-                /* A library symbol, which takes the drawing colour on every canvas. */                      \
-                PlotOptions().Set##Prefix##_Symbol(KVPIC_GetNavigationalAidSymbol());                        \
             },                                                                                               \
             [](bool on) { PlotOptions().Set##Prefix##_Label(on); }       \
     }
@@ -79,21 +77,10 @@ const Member Members[] = {
 
 struct PointFamily : ::testing::Test {
     void SetUp() override { FreshCase(); }
+    GdiplusSession gdiplus;
     void TearDown() override { FreshCase(); }
     const KV_Point<double> Plane{500, -300};
 };
-
-// Whether the point (canvas millimetres) lies on the one symbol drawn.
-bool OnTheSymbol(const MapRender &map, const KV_Point<double> &at) {
-    if (map.Canvas->Images.size() != 1)
-        return false;
-    const auto &image = map.Canvas->Images.front();
-    const KV_Point<double> a = map.ToCanvas(image.Anchor);
-    const KV_Point<double> b =
-        map.ToCanvas(KV_Point<double>(image.Anchor.x + image.Size.x, image.Anchor.y + image.Size.y));
-    return std::min(a.x, b.x) <= at.x && at.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= at.y &&
-           at.y <= std::max(a.y, b.y);
-}
 
 TEST_F(PointFamily, EachMemberDrawsItsSymbolInItsPassColourAndAHandleOnlyWhileEditedOnScreen) {
     const PassColors colors;
@@ -105,32 +92,59 @@ TEST_F(PointFamily, EachMemberDrawsItsSymbolInItsPassColourAndAHandleOnlyWhileEd
         Dravik_Chunk *chunk = member.Add(StoreageOfPlane(Plane));
         for (const Placement &placement : Placements) {
             SCOPED_TRACE(placement.What);
-            const MapRender map = RenderMap(OptionsWith(chunk->GetInstanceId(), placement));
+            const MapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), placement));
             const KV_Point<double> at = map.CanvasOfPlane(Plane);
             EXPECT_NEAR(at.x, 35, 0.1);
             EXPECT_NEAR(at.y, 27, 0.1);
-            EXPECT_TRUE(OnTheSymbol(map, at));
             for (KVR_Color PassColors::*c :
                  {&PassColors::Editing, &PassColors::Normal, &PassColors::Background})
-                EXPECT_EQ(map.SymbolsOfColor(colors.*c), colors.*c == colors.*placement.Expected ? 1 : 0);
+                if (colors.*c == colors.*placement.Expected)
+                    EXPECT_GT(map.Count(colors.*c, at, 3), 10);
+                else
+                    EXPECT_EQ(map.Count(colors.*c, at, 30), 0);
+            // Nothing of the point lies away from it.
+            EXPECT_EQ(map.Count(colors.*placement.Expected, KV_Point<double>(15, 40), 10), 0);
         }
         // Edited on screen: its handle is under the point, keyed by the chunk's instance UID.
-        const MapRender map = RenderMap(OptionsWith(chunk->GetInstanceId(), Placements[3]));
+        const MapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), Placements[3]));
         Dravik_SelectionManager &manager = Dravik_GetSelectionManager();
         EXPECT_EQ(manager.GetNumObjects(), 1);
         manager.SelectByLocation(map.CanvasOfPlane(Plane));
         EXPECT_EQ(Str(manager.GetSelectedKey()), Str(chunk->GetInstanceId().GetTextRepresentation()));
         // A multiple-instance render on screen makes none: the edited one's goes.
-        RenderMap(OptionsWith(chunk->GetInstanceId(), Placements[2]));
+        RenderMapImage(OptionsWith(chunk->GetInstanceId(), Placements[2]));
         EXPECT_EQ(manager.GetNumObjects(), 0);
     }
 }
 
+TEST_F(PointFamily, TheNameIsWrittenUnderTheSymbolOnlyWhenTheLabelIsOn) {
+    const PassColors colors;
+    for (const Member &member : Members) {
+        SCOPED_TRACE(member.Name);
+        FreshCase();
+        member.SetColors(colors);
+        Dravik_Chunk *chunk = member.Add(StoreageOfPlane(Plane));
+        chunk->SetInstanceName("HHHH");
+        const auto lowest = [&](bool label) {
+            member.SetLabel(label);
+            const MapImage map = RenderMapImage(OptionsWith(chunk->GetInstanceId(), Placements[2]));
+            return map.LowestRow(colors.Normal, map.CanvasOfPlane(Plane).x, 6);
+        };
+        const int32_t symbolBottom = lowest(false), labelBottom = lowest(true);
+        ASSERT_LT(symbolBottom, 600);
+        // The name's top lies 1 mm under the symbol: its bottom is further down than its height.
+        EXPECT_LT(labelBottom, symbolBottom - 20);
+        EXPECT_GT(labelBottom, symbolBottom - 60);
+    }
+}
+
 // A pad with static profiles of the headings, drawn for itself.
-MapRender PadWithHeadings(const std::vector<double> &headings, bool showHeadings = true) {
+MapImage PadWithHeadings(const std::vector<double> &headings, bool showHeadings = true) {
     FreshCase();
     PlotOptions().SetStaticPads_Label(false);
     PlotOptions().SetStaticPads_ShowHeadings(showHeadings);
+    // A triangle, which no quarter turn maps onto itself.
+    PlotOptions().SetStaticPads_Symbol(KVPIC_GetMediumTriangleSymbol());
     Dravik_Chunk_StaticPad *pad = Dravik_AddStaticPad(*Dravik_GetCurrentCase());
     pad->SetLocation(StoreageOfPlane(KV_Point<double>(0, 0)));
     for (double h : headings) {
@@ -138,82 +152,65 @@ MapRender PadWithHeadings(const std::vector<double> &headings, bool showHeadings
         profile->SetStaticPad(pad->GetInstanceId());
         profile->SetHeading(h);
     }
-    return RenderMap(OptionsWith(pad->GetInstanceId(), Placements[2]));
+    return RenderMapImage(OptionsWith(pad->GetInstanceId(), Placements[2]));
 }
 
-bool SamePixels(const KVIMG_Image &a, const KVIMG_Image &b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
-        return false;
-    for (int32_t y = 0; y < a.GetHeight(); ++y)
-        for (int32_t x = 0; x < a.GetWidth(); ++x)
-            if (!(a.GetPixelColor(x, y) == b.GetPixelColor(x, y)))
-                return false;
-    return true;
-}
-
-// Whether every symbol of one render has its like in the other, and they drew as many.
-bool SameSymbols(const MapRender &a, const MapRender &b) {
-    if (a.Canvas->Images.size() != b.Canvas->Images.size())
-        return false;
-    for (const auto &x : a.Canvas->Images) {
-        bool found = false;
-        for (const auto &y : b.Canvas->Images)
-            found = found || SamePixels(x.Pixels, y.Pixels);
-        if (!found)
-            return false;
-    }
-    return true;
+bool Same(const MapImage &a, const MapImage &b) {
+    return a.Differences(b) == 0;
 }
 
 TEST_F(PointFamily, APadShowsEachDistinctHeadingOfItsProfilesRoundedToTenDegrees) {
-    const MapRender plain = PadWithHeadings({});
-    const MapRender h40 = PadWithHeadings({40});
-    const MapRender h90 = PadWithHeadings({90});
-    EXPECT_FALSE(SameSymbols(h40, h90)) << "the symbol turns with the heading";
-    EXPECT_FALSE(SameSymbols(plain, h40));
-    EXPECT_EQ(plain.Canvas->Images.size(), 1u);
-    EXPECT_TRUE(SameSymbols(PadWithHeadings({44}), h40)) << "44 is drawn as 40";
-    EXPECT_TRUE(SameSymbols(PadWithHeadings({35}), h40)) << "35 is drawn as 40";
-    EXPECT_FALSE(SameSymbols(PadWithHeadings({45}), h40)) << "45 is drawn as 50";
-    EXPECT_TRUE(SameSymbols(PadWithHeadings({45}), PadWithHeadings({50})));
-    EXPECT_TRUE(SameSymbols(PadWithHeadings({90, 90}), h90)) << "one heading twice draws once";
-    EXPECT_TRUE(SameSymbols(PadWithHeadings({90}, false), plain)) << "headings off: one unrotated symbol";
+    const MapImage plain = PadWithHeadings({});
+    const MapImage h40 = PadWithHeadings({40});
+    const MapImage h90 = PadWithHeadings({90});
+    const MapImage h180 = PadWithHeadings({180});
+    EXPECT_FALSE(Same(h40, h90)) << "the symbol turns with the heading";
+    EXPECT_FALSE(Same(h90, h180));
+    EXPECT_FALSE(Same(plain, h40));
+    EXPECT_TRUE(Same(PadWithHeadings({44}), h40)) << "44 is drawn as 40";
+    EXPECT_TRUE(Same(PadWithHeadings({35}), h40)) << "35 is drawn as 40";
+    EXPECT_FALSE(Same(PadWithHeadings({45}), h40)) << "45 is drawn as 50";
+    EXPECT_TRUE(Same(PadWithHeadings({45}), PadWithHeadings({50})));
+    EXPECT_TRUE(Same(PadWithHeadings({90, 90}), h90)) << "one heading twice draws once";
+    EXPECT_TRUE(Same(PadWithHeadings({90}, false), plain)) << "headings off: one unrotated symbol";
     // 90, 90 and 180: the symbols of 90 and of 180 over each other, no more.
-    const MapRender three = PadWithHeadings({90, 90, 180});
-    EXPECT_EQ(three.Canvas->Images.size(), 2u);
-    EXPECT_TRUE(SameSymbols(three, PadWithHeadings({180, 90})));
+    const MapImage three = PadWithHeadings({90, 90, 180});
+    EXPECT_TRUE(Same(three, PadWithHeadings({180, 90})));
+    EXPECT_FALSE(Same(three, h90));
+    EXPECT_FALSE(Same(three, h180));
 }
 
 TEST_F(PointFamily, AProfileDrawsItsPadWithItsOwnHeadingAndNothingWithoutAPad) {
-    const MapRender h90 = PadWithHeadings({90});
+    const MapImage h90 = PadWithHeadings({90});
     PadWithHeadings({180});
     // The pad of the case just made has a profile of 180; a profile of 90 draws it with 90 only.
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     Dravik_Chunk_StaticProfile *other = Dravik_AddStaticProfile(aCase);
     other->SetStaticPad(Dravik_GetStaticPads(aCase).Value()->GetInstanceId());
     other->SetHeading(90);
-    const MapRender edited = RenderMap(OptionsWith(other->GetInstanceId(), Placements[3]));
-    EXPECT_TRUE(SameSymbols(edited, h90) ||
-                edited.SymbolsOfColor(PlotOptions().GetStaticPads_Color_Editing()) == 1);
-    EXPECT_EQ(edited.Canvas->Images.size(), 1u);
-    EXPECT_EQ(edited.SymbolsOfColor(PlotOptions().GetStaticPads_Color_Editing()), 1);
-    // While the profile is edited, its pad offers its handle.
+    EXPECT_TRUE(Same(RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[2])), h90));
+    // While the profile is edited, its pad is in the editing colour and offers its handle.
+    const MapImage edited = RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[3]));
+    EXPECT_GT(edited.Count(PlotOptions().GetStaticPads_Color_Editing(), KV_Point<double>(30, 30), 3), 10);
     EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), 1);
     other->SetStaticPad(KV_UID::GenerateUnique());
-    EXPECT_TRUE(RenderMap(OptionsWith(other->GetInstanceId(), Placements[2])).Canvas->Images.empty());
+    const MapImage none = RenderMapImage(OptionsWith(other->GetInstanceId(), Placements[2]));
+    EXPECT_EQ(none.Count(PlotOptions().GetStaticPads_Color_Normal(), KV_Point<double>(30, 30), 29), 0);
 }
 
 TEST_F(PointFamily, DamagedHeadingsDrawWithoutAFailedAssertion) {
     const KV_BadAssertActionType saved = KV_GetBadAssertAction();
     KV_SetBadAssertAction(KV_BadAssertAction_ThrowException);
-    const MapRender plain = PadWithHeadings({});
+    const MapImage plain = PadWithHeadings({});
     for (double h : {1e300, -1e300, -9.8e99, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity(), 7200.0 + 44}) {
         SCOPED_TRACE(h);
-        EXPECT_NO_THROW(EXPECT_EQ(PadWithHeadings({h}).Canvas->Images.size(), 1u));
+        EXPECT_NO_THROW(EXPECT_GT(PadWithHeadings({h}).Count(PlotOptions().GetStaticPads_Color_Normal(),
+                                                             KV_Point<double>(30, 30), 3),
+                                  10));
     }
-    EXPECT_TRUE(SameSymbols(PadWithHeadings({std::numeric_limits<double>::quiet_NaN()}), plain));
-    EXPECT_TRUE(SameSymbols(PadWithHeadings({7200.0 + 44}), PadWithHeadings({40})));
+    EXPECT_TRUE(Same(PadWithHeadings({std::numeric_limits<double>::quiet_NaN()}), plain));
+    EXPECT_TRUE(Same(PadWithHeadings({7200.0 + 44}), PadWithHeadings({40})));
     KV_SetBadAssertAction(saved);
 }
 

@@ -1,11 +1,9 @@
 #pragma once
-// Renders the map picture of the current case onto a recording canvas with a known view, so that
-// tests read what the drawing puts where: a 60 x 60 mm canvas, 1 mm to 100 m of the picture's
-// projection, the site's reference point in the middle. The canvas keeps the lines, fills and texts
-// (MapRecordingCanvas) and the symbol images with where they went. Also the pass colours the tests
-// give every element, so that a drawing tells which pass made it.
+// Renders the map picture of the current case onto an image with a known view, so that tests read
+// the pixels where the drawing puts each element: a 60 x 60 mm canvas at 10 pixels a millimetre,
+// 1 mm to 100 m of the picture's projection, the site's reference point in the middle. Also the
+// pass colours the tests give every element, so that a pixel tells which pass drew it.
 
-#include "../MapTestSupport.h"
 #include "Dravik_Case.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Picture.h"
@@ -14,76 +12,94 @@
 #include "KVGIS_CoordinateSystemTransformation.h"
 #include "KVIMG_Image.h"
 #include "KVLOW_WIN_Core.h"
+#include "KVPIC_PictureUtils_DrawOnImage.h"
 #include "KVR_Color.h"
+#include "w32_gdiplus.h"
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
-class MapSymbolCanvas : public MapRecordingCanvas {
+// A GDI+ session for the scope's life: images are drawn through it.
+class GdiplusSession {
 public:
-    MapSymbolCanvas() : MapRecordingCanvas(KVPIC_Size(60, 60)) {}
-    void Imp_Draw(const KVIMG_Image &image, KVPIC_Point anchor, KVPIC_Size size,
-                  const KVIMG_ImageDrawOptions &) override {
-        Images.push_back({image, anchor, size});
+    GdiplusSession() {
+        Gdiplus::GdiplusStartupInput in;
+        Gdiplus::GdiplusStartup(&Token, &in, nullptr);
     }
-    struct Image {
-        KVIMG_Image Pixels;
-        KVPIC_Point Anchor;
-        KVPIC_Size Size;
-    };
-    std::vector<Image> Images;
+    ~GdiplusSession() { Gdiplus::GdiplusShutdown(Token); }
+    GdiplusSession(const GdiplusSession &) = delete;
+    GdiplusSession &operator=(const GdiplusSession &) = delete;
+
+private:
+    ULONG_PTR Token = 0;
 };
 
-struct MapRender {
+// The same view drawn onto an image at 10 pixels a millimetre (needs a GDI+ session).
+struct MapImage {
+    static constexpr double PixelsPerMillimeter = 10;
     static constexpr double MetersPerMillimeter = 100;
     static constexpr double SideMillimeters = 60;
 
-    std::unique_ptr<MapSymbolCanvas> Canvas = std::make_unique<MapSymbolCanvas>();
+    KVIMG_Image Image{KVIMG_Size(1, 1), 24};
     KVGIS_CoordinateSystemTransformation PlaneToProjection;
 
     KV_Point<double> CanvasOfPlane(const KV_Point<double> &plane) const {
         const KV_Point<double> p = PlaneToProjection.Transform(plane);
-        return KV_Point<double>(SideMillimeters / 2 + p.x / MetersPerMillimeter,
-                                SideMillimeters / 2 + p.y / MetersPerMillimeter);
+        return KV_Point<double>(MapImage::SideMillimeters / 2 + p.x / MapImage::MetersPerMillimeter,
+                                MapImage::SideMillimeters / 2 + p.y / MapImage::MetersPerMillimeter);
     }
-    KV_Point<double> ToCanvas(const KV_Point<double> &device) const {
-        return Canvas->GetDeviceToCanvasTransformation().Transform(device);
+    // The pixel at a canvas point (millimetres, y up).
+    KVR_Color At(const KV_Point<double> &canvas) const {
+        return Image.GetPixelColor(int32_t(std::floor(canvas.x * PixelsPerMillimeter)),
+                                   int32_t(std::floor(canvas.y * PixelsPerMillimeter)));
     }
-    // The symbols drawn, by the colour their pixels take: how many hold a pixel of it.
-    int SymbolsOfColor(const KVR_Color &color) const {
+    // How many pixels of exactly the colour lie in the square of the half-side around the point.
+    int Count(const KVR_Color &color, const KV_Point<double> &canvas, double halfSide) const {
         int n = 0;
-        for (const auto &image : Canvas->Images) {
-            bool found = false;
-            for (int32_t y = 0; y < image.Pixels.GetHeight() && !found; ++y)
-                for (int32_t x = 0; x < image.Pixels.GetWidth() && !found; ++x)
-                    found = image.Pixels.GetPixelColor(x, y) == color;
-            n += found;
-        }
+        const auto pixel = [](double mm) { return int32_t(std::floor(mm * PixelsPerMillimeter)); };
+        for (int32_t y = std::max(pixel(canvas.y - halfSide), 0);
+             y <= std::min(pixel(canvas.y + halfSide), Image.GetHeight() - 1); ++y)
+            for (int32_t x = std::max(pixel(canvas.x - halfSide), 0);
+                 x <= std::min(pixel(canvas.x + halfSide), Image.GetWidth() - 1); ++x)
+                n += Image.GetPixelColor(x, y) == color;
         return n;
     }
-    // The lines drawn in the colour.
-    int LinesOfColor(const KVR_Color &color) const {
+    // The lowest pixel row (from the bottom) holding the colour within the columns around x; the
+    // image's height when none does.
+    int32_t LowestRow(const KVR_Color &color, double x, double halfWidth) const {
+        const int32_t x0 = std::max(int32_t(std::floor((x - halfWidth) * PixelsPerMillimeter)), 0);
+        const int32_t x1 =
+            std::min(int32_t(std::floor((x + halfWidth) * PixelsPerMillimeter)), Image.GetWidth() - 1);
+        for (int32_t y = 0; y < Image.GetHeight(); ++y)
+            for (int32_t c = x0; c <= x1; ++c)
+                if (Image.GetPixelColor(c, y) == color)
+                    return y;
+        return Image.GetHeight();
+    }
+    // The pixels in which two images differ.
+    int Differences(const MapImage &other) const {
         int n = 0;
-        for (const auto &line : Canvas->Lines)
-            n += line.Color == color;
+        for (int32_t y = 0; y < Image.GetHeight(); ++y)
+            for (int32_t x = 0; x < Image.GetWidth(); ++x)
+                n += !(Image.GetPixelColor(x, y) == other.Image.GetPixelColor(x, y));
         return n;
     }
 };
 
-inline MapRender RenderMap(const Dravik_PictureOptions &options) {
-    // The library symbols are the program's resources.
+inline MapImage RenderMapImage(const Dravik_PictureOptions &options) {
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     Dravik_Picture picture;
     picture.SetPictureOptions(options);
-    MapRender result;
-    const double scale = 1 / MapRender::MetersPerMillimeter, middle = MapRender::SideMillimeters / 2;
-    result.Canvas->SetUserToCanvasTransformation(
-        KVCG_AffineTransformation(middle, scale, 0, middle, 0, scale));
+    KVPIC_StandardPictureAdaptor adaptor(picture);
+    const double scale = 1 / MapImage::MetersPerMillimeter, middle = MapImage::SideMillimeters / 2;
+    adaptor.SetUserToCanvasTransformation(KVCG_AffineTransformation(middle, scale, 0, middle, 0, scale));
+    KVPIC_PictureUtils_DrawOnImage::OptionsType image;
+    const int32_t pixels = int32_t(MapImage::SideMillimeters * MapImage::PixelsPerMillimeter);
+    image.SetImageSizeInPixels(KV_Point<int32_t>(pixels, pixels), MapImage::PixelsPerMillimeter * 25.4);
+    MapImage result;
     result.PlaneToProjection = KVGIS_GetTransformation(
         Dravik_GetPlaneCoordinateSystem(*Dravik_GetCurrentCase()), picture.GetProjectionCoordinateSystem());
-    KVGIS_Canvas gis(*result.Canvas, picture.GetProjectionCoordinateSystem());
-    picture.RenderGISPicture(gis);
+    result.Image = KVPIC_PictureUtils_DrawOnImage::DrawOnImage(adaptor, image);
     return result;
 }
 
