@@ -10,6 +10,7 @@
 
 #include "KVCG_AffineTransformation.h"
 #include "KVGIS_CoordinateSystemTransformation.h"
+#include "KVIMGIO_ImageFile.h"
 #include "KVIMG_Image.h"
 #include "KVLOW_WIN_Core.h"
 #include "KVPIC_PictureUtils_DrawOnImage.h"
@@ -18,6 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 // A GDI+ session for the scope's life: images are drawn through it.
 class GdiplusSession {
@@ -37,16 +41,16 @@ private:
 // The same view drawn onto an image at 10 pixels a millimetre (needs a GDI+ session).
 struct MapImage {
     static constexpr double PixelsPerMillimeter = 10;
-    static constexpr double MetersPerMillimeter = 100;
     static constexpr double SideMillimeters = 60;
 
+    double MetersPerMillimeter = 100;
     KVIMG_Image Image{KVIMG_Size(1, 1), 24};
     KVGIS_CoordinateSystemTransformation PlaneToProjection;
 
     KV_Point<double> CanvasOfPlane(const KV_Point<double> &plane) const {
         const KV_Point<double> p = PlaneToProjection.Transform(plane);
-        return KV_Point<double>(MapImage::SideMillimeters / 2 + p.x / MapImage::MetersPerMillimeter,
-                                MapImage::SideMillimeters / 2 + p.y / MapImage::MetersPerMillimeter);
+        return KV_Point<double>(MapImage::SideMillimeters / 2 + p.x / MetersPerMillimeter,
+                                MapImage::SideMillimeters / 2 + p.y / MetersPerMillimeter);
     }
     // The pixel at a canvas point (millimetres, y up).
     KVR_Color At(const KV_Point<double> &canvas) const {
@@ -76,6 +80,13 @@ struct MapImage {
                     return y;
         return Image.GetHeight();
     }
+    // Keeps the image as a PNG in the build's demo folder, for a person to look at.
+    void SavePng(const std::string &name) const {
+        std::filesystem::create_directories(SONDREL_BINARY_DIR "/demo");
+        const KV_String bytes = KVIMGIO_SaveToBuffer_PNG(Image);
+        std::ofstream(std::string(SONDREL_BINARY_DIR "/demo/") + name, std::ios::binary)
+            .write(bytes.GetCharPtr(), bytes.GetLength());
+    }
     // The pixels in which two images differ.
     int Differences(const MapImage &other) const {
         int n = 0;
@@ -86,17 +97,18 @@ struct MapImage {
     }
 };
 
-inline MapImage RenderMapImage(const Dravik_PictureOptions &options) {
+inline MapImage RenderMapImage(const Dravik_PictureOptions &options, double metersPerMillimeter = 100) {
     KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     Dravik_Picture picture;
     picture.SetPictureOptions(options);
     KVPIC_StandardPictureAdaptor adaptor(picture);
-    const double scale = 1 / MapImage::MetersPerMillimeter, middle = MapImage::SideMillimeters / 2;
+    const double scale = 1 / metersPerMillimeter, middle = MapImage::SideMillimeters / 2;
     adaptor.SetUserToCanvasTransformation(KVCG_AffineTransformation(middle, scale, 0, middle, 0, scale));
     KVPIC_PictureUtils_DrawOnImage::OptionsType image;
     const int32_t pixels = int32_t(MapImage::SideMillimeters * MapImage::PixelsPerMillimeter);
     image.SetImageSizeInPixels(KV_Point<int32_t>(pixels, pixels), MapImage::PixelsPerMillimeter * 25.4);
     MapImage result;
+    result.MetersPerMillimeter = metersPerMillimeter;
     result.PlaneToProjection = KVGIS_GetTransformation(
         Dravik_GetPlaneCoordinateSystem(*Dravik_GetCurrentCase()), picture.GetProjectionCoordinateSystem());
     result.Image = KVPIC_PictureUtils_DrawOnImage::DrawOnImage(adaptor, image);
