@@ -1,8 +1,10 @@
 // The point family and static pads on a rendered map: each member's symbol in its pass's colour
-// where its location falls, its handle only on the live map
+// where its location falls, its name under it, its handle only on the live map
 // while it is edited; pad symbols turned to the rounded headings of their profiles; and the home
-// views of the map's point, line and area objects.
+// views of the map's point, line and area objects; and the drags of the point, pad, avoidance-area
+// and runway handles through the select tool of the running main window.
 
+#include "../DravikDialogTestSupport.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -15,9 +17,13 @@
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_DrawAvoidanceArea.h"
+#include "Dravik_DrawPointOfInterest.h"
+#include "Dravik_DrawRunway.h"
 #include "Dravik_DrawStaticPad.h"
 #include "Dravik_DrawVTOLPad.h"
 #include "Dravik_SelectionManager.h"
+#include "Dravik_Subsystem_Undo.h"
 #include "MapProgramSupport.h"
 #include "MapRenderSupport.h"
 
@@ -26,12 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <map>
 #include <string>
-#include <tuple>
 
 namespace {
 
@@ -277,6 +282,224 @@ TEST_F(PointFamily, HomeViews) {
         SCOPED_TRACE(c.what);
         ExpectBox(c.box, c.x, c.y, c.width, c.height, 2);
     }
+}
+
+} // namespace
+
+// ---- Dragging the handles through the select tool of the running main window ----
+
+namespace {
+
+using Points = std::vector<KV_Point<double>>;
+
+struct Drag {
+    const char *What;
+    KV_UID Type, Id;
+    // Where the handle is grabbed, in plane metres.
+    KV_Point<double> Grab;
+    // What the handle moves, in storage coordinates.
+    std::function<Points()> Read;
+    // What it should read after a release at the storage point, from what it read before.
+    std::function<Points(const Points &before, const KV_Point<double> &release)> Expected;
+};
+
+struct DragResult {
+    Points Before, After, Expected, Undone, DuringEscape, AfterEscape;
+    std::vector<int> Actions;
+    int32_t UndoSteps = 0;
+};
+
+std::vector<int> Actions;
+
+void ExpectPointsNear(const Points &a, const Points &b, double tolerance) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NEAR(a[i].x, b[i].x, tolerance) << i;
+        EXPECT_NEAR(a[i].y, b[i].y, tolerance) << i;
+    }
+}
+
+std::function<void()> MovePointerBy(const POINT &from, int dx, int dy) {
+    return [&from, dx, dy] { W32SI_MovePointer(from.x + dx, from.y + dy); };
+}
+
+// The steps of a drag ended by Escape, then of one drag and release and its undo.
+void AddDragSteps(std::vector<std::function<void()>> &steps, const Drag &drag, DragResult &result,
+                  POINT &down) {
+    steps.push_back(Do([&] { GoTo(drag.Type, drag.Id); }));
+    steps.push_back(Do([&] {
+        down = ScreenOfPlane(drag.Grab);
+        result.Before = drag.Read();
+        W32SI_AdvanceVirtualClock(2000);
+        W32SI_MovePointer(down.x, down.y);
+        W32SI_PressButton(VK_LBUTTON, TRUE);
+    }));
+    steps.push_back(MovePointerBy(down, 3, 4));
+    steps.push_back(MovePointerBy(down, 25, 25));
+    steps.push_back(Do([&] {
+        result.DuringEscape = drag.Read();
+        W32SI_TypeKey(VK_ESCAPE);
+    }));
+    steps.push_back([] { W32SI_PressButton(VK_LBUTTON, FALSE); });
+    steps.push_back(Do([&] {
+        result.AfterEscape = drag.Read();
+        Actions.clear();
+        // Switched on afresh: the history starts from the case as it is.
+        Dravik_Subsystem_Undo_SetEnabled(false);
+        Dravik_Subsystem_Undo_SetEnabled(true);
+        // Long enough after the last press that this one is no double click.
+        W32SI_AdvanceVirtualClock(2000);
+        W32SI_MovePointer(down.x, down.y);
+        W32SI_PressButton(VK_LBUTTON, TRUE);
+    }));
+    steps.push_back(MovePointerBy(down, 3, 4));
+    steps.push_back(MovePointerBy(down, 30, 10));
+    steps.push_back(MovePointerBy(down, 40, 20));
+    steps.push_back([] { W32SI_PressButton(VK_LBUTTON, FALSE); });
+    steps.push_back(Do([&] {
+        result.Actions = Actions;
+        result.After = drag.Read();
+        result.Expected = drag.Expected(result.Before, Dravik_CanvasToStoreage(Dravik_PlaneToCanvas(
+                                                           PlaneOfScreen(POINT{down.x + 40, down.y + 20}))));
+        result.UndoSteps = Dravik_Subsystem_Undo_GetNumUndoSteps();
+        Dravik_Subsystem_Undo_Undo();
+        result.Undone = drag.Read();
+    }));
+}
+
+template <class Chunk> Points LocationOf(const KV_UID &id) {
+    const auto *chunk = dynamic_cast<const Chunk *>(Dravik_GetCurrentCase()->GetChunkByInstanceId(id));
+    return chunk ? Points{chunk->GetLocation()} : Points{};
+}
+
+Points EndsOf(const KV_UID &id) {
+    const auto *runway = Dravik_GetRunway(id, *Dravik_GetCurrentCase());
+    return runway ? Points{runway->GetLocation_End1(), runway->GetLocation_End2()} : Points{};
+}
+
+Points MovedTo(const Points &, const KV_Point<double> &release) {
+    return {release};
+}
+
+TEST(MapHandles, EachDragIsOneChangeOfDataAndOneUndoStepAndEscapeRestoresIt) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FreshCase();
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    auto *point = Dravik_AddPointOfInterest(aCase);
+    point->SetLocation(StoreageOfPlane({0, 0}));
+    auto *pad = Dravik_AddStaticPad(aCase);
+    pad->SetLocation(StoreageOfPlane({300, 200}));
+    auto *area = Dravik_AddAvoidanceArea(aCase);
+    area->SetLocation(StoreageOfPlane({-200, 100}));
+    area->SetRadius(1500);
+    auto *runway = Dravik_AddRunway(aCase);
+    runway->SetLocation_End1(StoreageOfPlane({-1500, -500}));
+    runway->SetLocation_End2(StoreageOfPlane({1500, 500}));
+    const KV_UID p = point->GetInstanceId(), s = pad->GetInstanceId(), a = area->GetInstanceId(),
+                 r = runway->GetInstanceId();
+    const Drag drags[] = {
+        {"point of interest",
+         Dravik_GetPointOfInterestChunkTypeId(),
+         p,
+         {0, 0},
+         [p] { return LocationOf<Dravik_Chunk_PointOfInterest>(p); },
+         MovedTo},
+        {"static pad",
+         Dravik_GetStaticPadChunkTypeId(),
+         s,
+         {300, 200},
+         [s] { return LocationOf<Dravik_Chunk_StaticPad>(s); },
+         MovedTo},
+        {"avoidance area location",
+         Dravik_GetAvoidanceAreaChunkTypeId(),
+         a,
+         {-200, 100},
+         [a] { return LocationOf<Dravik_Chunk_AvoidanceArea>(a); },
+         MovedTo},
+        {"runway end 1",
+         Dravik_GetRunwayChunkTypeId(),
+         r,
+         {-1500, -500},
+         [r] { return EndsOf(r); },
+         [](const Points &before, const KV_Point<double> &release) {
+             return Points{release, before[1]};
+         }},
+        {"runway end 2",
+         Dravik_GetRunwayChunkTypeId(),
+         r,
+         {1500, 500},
+         [r] { return EndsOf(r); },
+         [](const Points &before, const KV_Point<double> &release) {
+             return Points{before[0], release};
+         }},
+        // The middle moves both ends by the same longitude and latitude, its middle to the release.
+        {"runway middle",
+         Dravik_GetRunwayChunkTypeId(),
+         r,
+         {0, 0},
+         [r] { return EndsOf(r); },
+         [](const Points &before, const KV_Point<double> &release) {
+             const KV_Point<double> m((before[0].x + before[1].x) / 2, (before[0].y + before[1].y) / 2);
+             return Points{{before[0].x + release.x - m.x, before[0].y + release.y - m.y},
+                           {before[1].x + release.x - m.x, before[1].y + release.y - m.y}};
+         }},
+    };
+    constexpr size_t N = std::size(drags);
+    DragResult results[N];
+    POINT downs[N];
+    Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
+        if (!before)
+            Actions.push_back(action);
+    });
+    MapPaneProgram program;
+    std::vector<std::function<void()>> steps{program.Enlarge()};
+    for (size_t i = 0; i < N; ++i)
+        AddDragSteps(steps, drags[i], results[i], downs[i]);
+    RunProgramHere([&] { return program.Make(); }, steps);
+    Dravik_SetUserActionTestHook(nullptr);
+
+    for (size_t i = 0; i < N; ++i) {
+        SCOPED_TRACE(drags[i].What);
+        const DragResult &result = results[i];
+        ASSERT_FALSE(result.Before.empty());
+        // Every move a dragging change, the release one change of data.
+        ASSERT_GE(result.Actions.size(), 3u);
+        EXPECT_TRUE(std::all_of(result.Actions.begin(), result.Actions.end() - 1, [](int action) {
+            return action == Dravik_UserAction_ChangeDataWhileDragging;
+        }));
+        EXPECT_EQ(result.Actions.back(), Dravik_UserAction_ChangeData);
+        ExpectPointsNear(result.After, result.Expected, 1e-9);
+        EXPECT_GT(std::abs(result.After[0].x - result.Before[0].x) +
+                      std::abs(result.After.back().x - result.Before.back().x),
+                  1e-4);
+        EXPECT_EQ(result.UndoSteps, 1);
+        ExpectPointsNear(result.Undone, result.Before, 1e-12);
+        EXPECT_FALSE(result.DuringEscape == result.Before) << "the handle followed the mouse";
+        EXPECT_EQ(result.AfterEscape, result.Before);
+    }
+}
+
+TEST(MapHandles, AHandleWhoseChunkIsGoneChangesNothing) {
+    FreshCase();
+    std::vector<int> actions;
+    Dravik_SetUserActionTestHook([&](bool, Dravik_UserActionType action) { actions.push_back(action); });
+    Dravik_PointOfInterestSelectableObject point;
+    Dravik_StaticPadSelectableObject pad;
+    Dravik_AvoidanceAreaSelectableObject area;
+    Dravik_RunwayEndpointSelectableObject end;
+    Dravik_RunwayMiddleSelectableObject middle;
+    point.InstanceId = pad.InstanceId = area.InstanceId = end.InstanceId = middle.InstanceId =
+        KV_UID::GenerateUnique();
+    end.End = 1;
+    for (Dravik_SelectableObject *handle :
+         std::initializer_list<Dravik_SelectableObject *>{&point, &pad, &area, &end, &middle})
+        for (bool cancelled : {false, true}) {
+            handle->NoteLeftMouseDragBegin({10, 10});
+            handle->NoteLeftMouseDragMove({10, 10}, {20, 20});
+            handle->NoteLeftMouseDragEnd({10, 10}, {30, 30}, cancelled);
+        }
+    Dravik_SetUserActionTestHook(nullptr);
+    EXPECT_TRUE(actions.empty());
 }
 
 } // namespace
