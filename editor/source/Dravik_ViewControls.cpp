@@ -1,7 +1,9 @@
 #include "Dravik_ViewControls.h"
 
 #include "Dravik_Chunk.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_NavAid.h"
 #include "Dravik_LocatedChunkSupport.h"
 #include "Dravik_Model.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"

@@ -6,10 +6,14 @@
 // the second choice's client). Stored numbers go into their inputs through the inputs' stored-value
 // path, so a value beyond an input's limits is shown as stored and refused at the next user action.
 
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Model.h"
 #include "Dravik_ValueWithUnitsInputGlyphs.h"
 #include "Dravik_View.h"
 
 #include "KV_String.h"
+#include "KV_UID.h"
 
 #include <cstdint>
 
@@ -82,6 +86,55 @@ protected:
 private:
     Dravik_IdentityRows Identity;
     Dravik_CoordinateInputGlyph *Location = nullptr;
+};
+
+// The page of a figure about a navigational aid (a radial, an arc): "&Name", "N&otes", "Na&vAid"
+// (a link to one aid), the heading from the aid, the rows of the figure's own kind, then the group
+// rows. The page does not insist on an aid; the case check reports a figure without one.
+template <class Chunk> class Dravik_NavAidFigureView : public Dravik_View {
+public:
+    using Dravik_View::Dravik_View;
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override {
+        Dravik_TableCreator creator(column);
+        const Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
+        Identity.Add(creator, *GetChunkType(), false);
+        NavAid = new Dravik_ChunkInstanceSelectionGlyph(Dravik_GetNavAidChunkTypeId(), KV_UID(), 0);
+        creator.Add("Na&vAid", NavAid);
+        Heading =
+            new Dravik_ValueWithUnitsInputGlyph_Heading(Dravik_GetMinHeading(), Dravik_GetMaxHeading(), 0);
+        creator.Add(GetHeadingLabel(), Heading);
+        AddOwnRows(creator);
+        AddAndLoadGroupControls(creator);
+        if (!chunk)
+            return;
+        Identity.Load(*chunk);
+        NavAid->SetValue(chunk->GetNavAid());
+        Heading->LoadStoredValue(chunk->GetHeading());
+        LoadOwnRows(*chunk);
+    }
+
+    void SaveControls() override {
+        Chunk *chunk = this->template GetEditedChunkAs<Chunk>();
+        if (!chunk)
+            return;
+        Identity.Save(*chunk);
+        chunk->SetNavAid(NavAid->GetValue());
+        chunk->SetHeading(Heading->GetValue());
+        SaveOwnRows(*chunk);
+    }
+
+protected:
+    virtual const Dravik_ChunkType *GetChunkType() const = 0;
+    virtual KV_String GetHeadingLabel() const = 0;
+    virtual void AddOwnRows(Dravik_TableCreator &) {}
+    virtual void LoadOwnRows(const Chunk &) {}
+    virtual void SaveOwnRows(Chunk &) {}
+
+private:
+    Dravik_IdentityRows Identity;
+    Dravik_ChunkInstanceSelectionGlyph *NavAid = nullptr;
+    KVPUxKVF_ValueWithUnitsInputGlyph *Heading = nullptr;
 };
 
 // The two choices of the elevation method; the manual client is enabled only while its choice is.
