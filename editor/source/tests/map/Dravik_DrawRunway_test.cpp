@@ -4,12 +4,18 @@
 // their aids in the aids' background colour without a handle, and the three draw stages stacked.
 
 #include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_NavAid.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_Waypoint.h"
 #include "Dravik_SelectionManager.h"
 #include "MapProgramSupport.h"
 #include "MapRenderSupport.h"
@@ -232,6 +238,74 @@ TEST_F(LineObjects, AnArcIsNamedOutsideItAndAFigureWithoutItsAidDrawsNothing) {
         const MapImage map = RenderMapImage(OptionsWith(figure->GetInstanceId(), Placements[2]));
         EXPECT_EQ(map.Count(colors.Normal, {30, 30}, 29) + map.Count(AidColor, {30, 30}, 29), 0);
     }
+}
+
+TEST_F(LineObjects, EveryObjectOfACaseAppearsWhereItsLocationFallsInItsOwnColour) {
+    // One of each kind the map draws here, each in a colour of its own, all as annotations of one
+    // map; the picture is kept for a person to look at.
+    struct Kind {
+        const char *what;
+        Dravik_Chunk *chunk;
+        KVR_Color color;
+        KV_Point<double> where; // plane metres
+    };
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_PlotOptions &o = PlotOptions();
+    auto *poi = Dravik_AddPointOfInterest(aCase);
+    poi->SetLocation(StoreageOfPlane({-2000, 2000}));
+    o.SetPointsOfInterest_Color_Background(KVR_Color(230, 0, 0));
+    auto *target = Dravik_AddTarget(aCase);
+    target->SetLocation(StoreageOfPlane({2000, 2000}));
+    o.SetTargets_Color_Background(KVR_Color(0, 160, 0));
+    auto *waypoint = Dravik_AddWaypoint(aCase);
+    waypoint->SetLocation(StoreageOfPlane({-2000, -2000}));
+    o.SetWaypoints_Color_Background(KVR_Color(0, 0, 230));
+    auto *vtol = Dravik_AddVTOLPad(aCase);
+    vtol->SetLocation(StoreageOfPlane({2000, -2000}));
+    o.SetVTOLPads_Color_Background(KVR_Color(200, 120, 0));
+    auto *pad = Dravik_AddStaticPad(aCase);
+    pad->SetLocation(StoreageOfPlane({0, -2200}));
+    o.SetStaticPads_Color_Background(KVR_Color(150, 0, 150));
+    for (double heading : {90.0, 200.0}) {
+        auto *profile = Dravik_AddStaticProfile(aCase);
+        profile->SetStaticPad(pad->GetInstanceId());
+        profile->SetHeading(heading);
+    }
+    Dravik_Chunk_NavAid *aid = AddAid({0, 1000});
+    o.SetNavAids_Color_Background(KVR_Color(0, 150, 150));
+    Dravik_Chunk_Radial *radial = AddRadial(aid, 45);
+    o.SetRadials_Color_Background(KVR_Color(100, 100, 0));
+    Dravik_Chunk_Arc *arc = AddArc(aid, 270, 120, 800);
+    o.SetArcs_Color_Background(KVR_Color(0, 90, 200));
+    auto *area = Dravik_AddAvoidanceArea(aCase);
+    area->SetLocation(StoreageOfPlane({-1800, 0}));
+    area->SetRadius(500);
+    o.SetAvoidanceAreas_Color_Background(KVR_Color(120, 0, 0));
+    Dravik_Chunk_Runway *runway = AddRunway({-1000, -800}, {1000, -800}, 150);
+    o.SetRunways_OutlineColor_Background(KVR_Color(60, 60, 60));
+    const Kind kinds[] = {
+        {"point of interest", poi, KVR_Color(230, 0, 0), {-2000, 2000}},
+        {"target", target, KVR_Color(0, 160, 0), {2000, 2000}},
+        {"waypoint", waypoint, KVR_Color(0, 0, 230), {-2000, -2000}},
+        {"VTOL pad", vtol, KVR_Color(200, 120, 0), {2000, -2000}},
+        {"static pad", pad, KVR_Color(150, 0, 150), {0, -2200}},
+        {"navigation aid", aid, KVR_Color(0, 150, 150), {0, 1000}},
+        {"radial", radial, KVR_Color(100, 100, 0), {0 + 1000 * 0.7071, 1000 + 1000 * 0.7071}},
+        {"arc", arc, KVR_Color(0, 90, 200), {-800, 1000}},
+        {"avoidance area", area, KVR_Color(120, 0, 0), {-1800 - 500, 0}},
+        {"runway", runway, KVR_Color(60, 60, 60), {0, -800 + 75}},
+    };
+    Dravik_PictureOptions options;
+    options.Interactive = true;
+    for (const Kind &kind : kinds)
+        options.AddElement(kind.chunk->GetInstanceId(), Dravik_PlotPriority_Annotation);
+    const MapImage map = RenderMapImage(options);
+    map.SavePng("dravik-map-every-kind.png");
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        EXPECT_GT(map.Count(kind.color, map.CanvasOfPlane(kind.where), 1), 0);
+    }
+    EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), 0) << "annotations offer no handles";
 }
 
 } // namespace
