@@ -3,6 +3,7 @@
 // its aid) and arcs (a piece of circle around the aid, named along it), each in its pass's colour,
 // their aids in the aids' background colour without a handle, and the three draw stages stacked.
 
+#include "../MapTestSupport.h"
 #include "Dravik_Chunk_Arc.h"
 #include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_NavAid.h"
@@ -306,6 +307,31 @@ TEST_F(LineObjects, EveryObjectOfACaseAppearsWhereItsLocationFallsInItsOwnColour
         EXPECT_GT(map.Count(kind.color, map.CanvasOfPlane(kind.where), 1), 0);
     }
     EXPECT_EQ(Dravik_GetSelectionManager().GetNumObjects(), 0) << "annotations offer no handles";
+}
+
+TEST_F(LineObjects, DrawingAFigureLeavesTheContextAsItWas) {
+    Dravik_Chunk_NavAid *aid = AddAid({0, 0});
+    Dravik_Chunk_Radial *radial = AddRadial(aid, 45);
+    Dravik_Chunk_Arc *arc = AddArc(aid, 0, 90, 1000);
+    DrawContextOnRecordingCanvas drawing;
+    Dravik_SelectionManager manager;
+    manager.BeginUpdate();
+    for (const Dravik_Chunk *figure :
+         {static_cast<const Dravik_Chunk *>(radial), static_cast<const Dravik_Chunk *>(arc)})
+        for (int32_t stage = 0; stage < KVPIC_NumDrawStages; ++stage) {
+            Dravik_ChunkDrawContext &context = drawing.Context;
+            context.PlotPriority = Dravik_PlotPriority_SingleInstance;
+            context.SelectionManager = &manager;
+            context.DrawStage = KVPIC_DrawStageType(stage);
+            figure->Draw(context);
+            EXPECT_EQ(context.PlotPriority, Dravik_PlotPriority_SingleInstance);
+            EXPECT_EQ(context.SelectionManager, &manager);
+            EXPECT_EQ(context.DrawStage, stage);
+            EXPECT_EQ(context.Canvas.GetPictureCanvas().GetLinesFromTextAreasClippingCount(), 0);
+        }
+    manager.EndUpdate();
+    EXPECT_FALSE(drawing.Canvas.Lines.empty()) << "the figures drew";
+    EXPECT_EQ(manager.GetNumObjects(), 0) << "the aid drawn for a figure offers no handle";
 }
 
 } // namespace
