@@ -22,9 +22,8 @@ if ! (cd suite/dravik && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WAL
     echo "dravik demo: the walk-through of dravik failed" >&2
     exit 1
 fi
-for shot in welcome starting-dravik main-window list-pane-hidden list-pane-shown runways runway-added runway-duplicated delete-question \
-    runway-deleted delete-undone delete-redone runway-sorting runway-filtering conversion-notice imported-ops about \
-    flight-track-edited flight-profile-edited profile-label-dragged profile-point-dragged profile-point-drag-undone; do
+# Every screenshot the walk-through names must have been written.
+for shot in $(sed -n 's/^shot \([^ ]*\).*/\1/p' walkthrough.txt); do
     if [ ! -f "walkthrough/$shot.png" ]; then
         echo "dravik demo: the walk-through left no screenshot $shot.png" >&2
         exit 1
