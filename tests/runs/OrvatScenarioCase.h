@@ -24,17 +24,6 @@ using namespace run_test;
 
 inline const char *const OrvatAircraft = "FW-35 ORVAT";
 
-inline std::vector<Dravik_Message> Messages(const Dravik_MessageSet &set) {
-    std::vector<Dravik_Message> messages;
-    for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
-        messages.push_back(it.Value());
-    return messages;
-}
-
-inline std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
-    return Messages(generator.GetMessageSet());
-}
-
 inline std::vector<std::string> Texts(const Dravik_MessageSet &set, Dravik_MessageCategoryType category) {
     std::vector<std::string> texts;
     for (const Dravik_Message &m : Messages(set))

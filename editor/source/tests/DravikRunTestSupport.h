@@ -80,12 +80,14 @@ inline std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 // The messages of a run, in order.
-inline std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
+inline std::vector<Dravik_Message> Messages(const Dravik_MessageSet &set) {
     std::vector<Dravik_Message> messages;
-    const Dravik_MessageSet set = generator.GetMessageSet();
     for (auto it = set.GetMessages(); it.IsValid(); it.Increment())
         messages.push_back(it.Value());
     return messages;
+}
+inline std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
+    return Messages(generator.GetMessageSet());
 }
 // Without its leading and trailing blanks.
 inline std::string Trimmed(std::string text) {
