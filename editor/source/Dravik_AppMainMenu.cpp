@@ -162,7 +162,7 @@ void Dravik_AppMainMenu::AddToolsMenu(KVF_MenuElement *root) {
     }
 }
 
-void Dravik_AppMainMenu::UpdateDynamicMenuItems() {
+KV_String Dravik_GetObjectOptionsObjectName() {
     KV_String objectName = "Object";
     if (Dravik_CanDisplayObjectOptionsDialogBox()) {
         Dravik_Case &current = *Dravik_GetCurrentCase();
@@ -172,6 +172,11 @@ void Dravik_AppMainMenu::UpdateDynamicMenuItems() {
         if (chunk)
             objectName = chunk->GetChunkType()->GetName() + " " + chunk->GetInstanceName();
     }
+    return objectName;
+}
+
+void Dravik_AppMainMenu::UpdateDynamicMenuItems() {
+    const KV_String objectName = Dravik_GetObjectOptionsObjectName();
     if (EditObjectOptionsMenuElement)
         EditObjectOptionsMenuElement->SetText("Edit " + objectName + ObjectOptionsItemTail);
     if (ChunkToolsMenuGroup)
