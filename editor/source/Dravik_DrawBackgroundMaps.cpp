@@ -7,20 +7,19 @@
 
 #include "KVGIS_Canvas.h"
 #include "KVGIS_MapLayerList.h"
-
-#include <vector>
+#include "KV_ReverseIterator.h"
 
 void Dravik_DrawBackgroundMaps(KVGIS_Canvas &canvas, KVPIC_DrawStageType stage) {
     const Dravik_Chunk_PlotOptions *options = Dravik_GetPlotOptions(*Dravik_GetCurrentCase());
     if (!options || !options->GetBackgroundMaps_Show())
         return;
     canvas.SetToDefaultGraphicsState();
-    std::vector<KVGIS_MapLayerListElement> layers;
-    for (auto it = options->GetBackgroundMaps_Layers().GetIterator(); it.IsValid(); it.Increment())
-        layers.push_back(it.Value());
-    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
-        if (layer->Show)
-            layer->Layer.Draw(canvas, stage);
+    // The first layer is drawn last, on top of the others.
+    for (auto layer = KV_GetReverseIterator<KVGIS_MapLayerListElement>(
+             options->GetBackgroundMaps_Layers().GetIterator());
+         layer.IsValid(); layer.Increment())
+        if (layer.Value().Show)
+            layer.Value().Layer.Draw(canvas, stage);
 }
 
 void Dravik_DrawNoiseSignificanceBoundary(Dravik_ChunkDrawContext &context, const Dravik_Chunk *) {
