@@ -90,8 +90,8 @@ private:
     void UpdateRealtimeInfoDisplay() {
         if (!RealtimeInfoDisplayExists())
             return;
-        const std::array<KV_String, 4> lines =
-            Dravik_MeasureMouseTool::GetReportStrings(GetBeginningLineLocation(), GetEndingLineLocation(), *Glyph);
+        const std::array<KV_String, 4> lines = Dravik_MeasureMouseTool::GetReportStrings(
+            GetBeginningLineLocation(), GetEndingLineLocation(), *Glyph);
         for (size_t i = 0; i < lines.size(); ++i)
             if (RealtimeLabels[i]->GetLabelText() != lines[i])
                 RealtimeLabels[i]->SetLabelText(lines[i]);
@@ -162,8 +162,9 @@ bool Dravik_MeasureMouseTool::HandleMouseLeftDown(KVPICxKVF_PictureGlyph *glyph,
     return true;
 }
 
-bool Dravik_MeasureMouseTool::HandleMouseLeftDoubleClick(KVPICxKVF_PictureGlyph *glyph, KV_Point<double> point,
-                                                         bool shift, bool control, bool alt) {
+bool Dravik_MeasureMouseTool::HandleMouseLeftDoubleClick(KVPICxKVF_PictureGlyph *glyph,
+                                                         KV_Point<double> point, bool shift, bool control,
+                                                         bool alt) {
     return HandleMouseLeftDown(glyph, point, shift, control, alt);
 }
 
@@ -204,18 +205,18 @@ double Dravik_MeasureMouseTool_RoundHeading(double heading) {
 
 KV_String Dravik_MeasureMouseTool_FormatHeadings(double magneticHeading, double trueHeading) {
     return "Heading, P2 from P1: " + KV_ToString(Dravik_MeasureMouseTool_RoundHeading(magneticHeading)) +
-           DegreeSign + " mag,  " + KV_ToString(Dravik_MeasureMouseTool_RoundHeading(trueHeading)) + DegreeSign +
-           " true";
+           DegreeSign + " mag,  " + KV_ToString(Dravik_MeasureMouseTool_RoundHeading(trueHeading)) +
+           DegreeSign + " true";
 }
 
-std::vector<Dravik_MeasureMouseTool_FeedbackLine> Dravik_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> p1,
-                                                                                          KV_Point<int32_t> p2) {
+std::vector<Dravik_MeasureMouseTool_FeedbackLine>
+Dravik_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> p1, KV_Point<int32_t> p2) {
     using P = KV_Point<int32_t>;
     std::vector<Dravik_MeasureMouseTool_FeedbackLine> lines;
     for (const P &p : {p1, p2})
         for (const P &d : {P(-1, 0), P(1, 0), P(0, -1), P(0, 1)})
-            lines.push_back(
-                {P(p.x + CrossGap * d.x, p.y + CrossGap * d.y), P(p.x + CrossReach * d.x, p.y + CrossReach * d.y)});
+            lines.push_back({P(p.x + CrossGap * d.x, p.y + CrossGap * d.y),
+                             P(p.x + CrossReach * d.x, p.y + CrossReach * d.y)});
     const double dx = p2.x - p1.x, dy = p2.y - p1.y;
     const double length = std::hypot(dx, dy);
     if (length > ShortestJoiningLine) {

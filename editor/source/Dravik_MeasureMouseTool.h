@@ -52,12 +52,14 @@ KV_String Dravik_MeasureMouseTool_FormatHeadings(double magneticHeading, double 
 // One stroke of the drag's feedback, in screen pixels.
 struct Dravik_MeasureMouseTool_FeedbackLine {
     KV_Point<int32_t> From, To;
-    bool operator==(const Dravik_MeasureMouseTool_FeedbackLine &o) const { return From == o.From && To == o.To; }
+    bool operator==(const Dravik_MeasureMouseTool_FeedbackLine &o) const {
+        return From == o.From && To == o.To;
+    }
 };
 // A cross at each end with its centre pixel free, and the joining line stopping 12 pixels short of
 // each end, drawn only when the ends lie more than 24 pixels apart.
-std::vector<Dravik_MeasureMouseTool_FeedbackLine> Dravik_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> p1,
-                                                                                          KV_Point<int32_t> p2);
+std::vector<Dravik_MeasureMouseTool_FeedbackLine>
+Dravik_MeasureMouseTool_GetFeedbackLines(KV_Point<int32_t> p1, KV_Point<int32_t> p2);
 
 // The readout's labels (P1 location, P2 location, distance, heading); null before stage 4.
 KVF_StoredLabelGlyph *Dravik_MeasureMouseTool_GetRealtimeLabel(int index);

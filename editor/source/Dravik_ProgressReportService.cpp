@@ -41,7 +41,8 @@ void InstallProgressFace() {
 
     auto *bar = new KVF_DesiredSizeModificationGlyph(ProgressReportFractionCompleteDisplay,
                                                      BarGraphSizeModificationFlags);
-    bar->SetHorizontallyRigidDesiredSize(KVF_GetApplicationMonitorWorkspaceArea().width / BarGraphWidthDivisor);
+    bar->SetHorizontallyRigidDesiredSize(KVF_GetApplicationMonitorWorkspaceArea().width /
+                                         BarGraphWidthDivisor);
     auto *message =
         new KVF_BorderGlyph(ProgressReportMessageDisplay, KV_String(), KVF_BorderGlyph::LabelPosition_TopLeft,
                             KVF_GetSizeMetric(KVF_SizeMetric_Space6), KVF_Canvas::Border_Etched, 0);

@@ -26,8 +26,14 @@ Dravik_RealtimeReportInfoDisplayGlyph::Dravik_RealtimeReportInfoDisplayGlyph()
     : KVF_ColumnGlyph(ColumnJustify_Left), StatusBar(new KVF_StatusBarGlyph) {
     AddHelpTopic("KVF_ApplicationMainStatusBar_id", 0);
     // The captions and the units follow their values without a gap; each caption starts a group.
-    const int32_t gaps[Field_Num] = {KVF_StatusBarGlyph::StandardSpacing, NoGap, KVF_StatusBarGlyph::StandardSpacing,
-                                     NoGap, NoGap, KVF_StatusBarGlyph::StandardSpacing, NoGap, NoGap};
+    const int32_t gaps[Field_Num] = {KVF_StatusBarGlyph::StandardSpacing,
+                                     NoGap,
+                                     KVF_StatusBarGlyph::StandardSpacing,
+                                     NoGap,
+                                     NoGap,
+                                     KVF_StatusBarGlyph::StandardSpacing,
+                                     NoGap,
+                                     NoGap};
     for (int32_t i = 0; i < Field_Num; ++i) {
         Fields[size_t(i)] = new KVF_StatusBarLabelGlyph(KV_String());
         if (i == Field_ElevationValue || i == Field_ImpedanceValue)

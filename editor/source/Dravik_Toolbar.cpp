@@ -57,7 +57,8 @@ public:
     }
     void HandleUpdate(KVF_UpdateMessage &message, bool secondTry) override {
         KVF_ToolbarGlyph::HandleUpdate(message, secondTry);
-        if (!secondTry && !message.IsHandled() && dynamic_cast<DisplayTutorialCommandUpdateMessage *>(&message)) {
+        if (!secondTry && !message.IsHandled() &&
+            dynamic_cast<DisplayTutorialCommandUpdateMessage *>(&message)) {
             static_cast<KVF_StandardCommandUpdateMessage &>(message).Enabled = true;
             message.SetHandled();
         }
@@ -68,7 +69,8 @@ void BuildButtonRow(KVF_ToolbarGlyph *row) {
     using T = KVF_ToolbarGlyph;
     row->AddStandardButton(T::StandardButton_Print, KV_String(), "Print",
                            "Dravik_PrintingSelectedObject_id;Dravik_ReportChunk_id");
-    row->AddStandardButton(T::StandardButton_PrintPreview, KV_String(), "Print Preview", "KVFO_PrintPreview_id");
+    row->AddStandardButton(T::StandardButton_PrintPreview, KV_String(), "Print Preview",
+                           "KVFO_PrintPreview_id");
     row->AddSpacer(1);
     row->AddStandardButton(T::StandardButton_Properties, "Dravik_EditCaseOptions_ToolbarButton",
                            "Edit Case Options (Ctrl+O)", "Dravik_CaseOptionsDialogBox_id");
@@ -78,7 +80,8 @@ void BuildButtonRow(KVF_ToolbarGlyph *row) {
         "Dravik_ObjectOptionsDialogBox_id");
     row->AddSpacer(1);
     // Two blanks before the parenthesis, as the editor has always shown them.
-    row->AddStandardButton(T::StandardButton_Undo, KV_String(), "Undo  (Ctrl+Z)", "Dravik_UndoAndRedoButtons_id");
+    row->AddStandardButton(T::StandardButton_Undo, KV_String(), "Undo  (Ctrl+Z)",
+                           "Dravik_UndoAndRedoButtons_id");
     row->AddStandardButton(T::StandardButton_Redo, KV_String(), "Redo  (Ctrl+Shift+Z)",
                            "Dravik_UndoAndRedoButtons_id");
     row->AddSpacer(1);
@@ -91,7 +94,8 @@ void BuildButtonRow(KVF_ToolbarGlyph *row) {
     row->AddSpacer(1);
     row->AddBitmapButton("Dravik_SetHomeView_ToolbarButton", new Dravik_SetHomeViewCommandMessage,
                          new Dravik_SetHomeViewCommandUpdateMessage,
-                         "Set This Map's Home View to the Area Currently Displayed on the Screen", HomeViewHelp);
+                         "Set This Map's Home View to the Area Currently Displayed on the Screen",
+                         HomeViewHelp);
     row->AddBitmapButton("Dravik_ResetHomeView_ToolbarButton", new Dravik_ResetHomeViewCommandMessage,
                          new Dravik_ResetHomeViewCommandUpdateMessage,
                          "Automatically Calculate This Map's Home View", HomeViewHelp);
@@ -102,21 +106,21 @@ void BuildButtonRow(KVF_ToolbarGlyph *row) {
     KVPICxKVF_ToolbarButtons::AddZoomToolButton(row, "Dravik_MouseTool_Zoom_id");
     Dravik_AddMeasureToolButton(row);
     row->AddSpacer(1);
-    row->AddBitmapButton("Dravik_ShowListPaneToolbarButtonBitmap", new Dravik_ShowListPaneToggleCommandMessage,
-                         new Dravik_ShowListPaneToggleCommandUpdateMessage, "Show or Hide List Pane (Ctrl+L)",
-                         PanesHelp);
+    row->AddBitmapButton(
+        "Dravik_ShowListPaneToolbarButtonBitmap", new Dravik_ShowListPaneToggleCommandMessage,
+        new Dravik_ShowListPaneToggleCommandUpdateMessage, "Show or Hide List Pane (Ctrl+L)", PanesHelp);
     row->AddBitmapButton("Dravik_ShowMapPaneToolbarButtonBitmap", new Dravik_ShowMapPaneToggleCommandMessage,
                          new Dravik_ShowMapPaneToggleCommandUpdateMessage, "Show or Hide Map Pane (Ctrl+M)",
                          PanesHelp);
-    row->AddBitmapButton("Dravik_ShowTextPaneToolbarButtonBitmap", new Dravik_ShowTextPaneToggleCommandMessage,
-                         new Dravik_ShowTextPaneToggleCommandUpdateMessage, "Show or Hide Text Pane (Ctrl+T)",
-                         PanesHelp);
+    row->AddBitmapButton(
+        "Dravik_ShowTextPaneToolbarButtonBitmap", new Dravik_ShowTextPaneToggleCommandMessage,
+        new Dravik_ShowTextPaneToggleCommandUpdateMessage, "Show or Hide Text Pane (Ctrl+T)", PanesHelp);
     if (KVTUT_TutorialAvailable()) {
         row->AddSpacer(1);
-        KVF_StandardBitmapButtonGlyph *tutorial = row->AddBitmapButton(
-            "Dravik_DisplayTutorial_ToolbarButton", new DisplayTutorialCommandMessage,
-            new DisplayTutorialCommandUpdateMessage, "Display Tutorial", KV_String(),
-            T::ButtonActive_InToolbarContext);
+        KVF_StandardBitmapButtonGlyph *tutorial =
+            row->AddBitmapButton("Dravik_DisplayTutorial_ToolbarButton", new DisplayTutorialCommandMessage,
+                                 new DisplayTutorialCommandUpdateMessage, "Display Tutorial", KV_String(),
+                                 T::ButtonActive_InToolbarContext);
         tutorial->SetTooltipMessageText("Display Tutorial");
     }
 }

@@ -130,8 +130,10 @@ TEST(MeasureTool, AMeasurementFillsTheReadoutAndWithShiftItsReportEvenAfterEscap
             faceDuring = Dravik_GetMainToolbar()->GetCurrentFace();
             Dravik_GISPictureGlyph *map = Dravik_GetGISPictureGlyph();
             const KVGIS_CoordinateSystem plane = Dravik_GetPlaneCoordinateSystem(*Dravik_GetCurrentCase());
-            const KV_Point<double> pa = map->ClientToGeographic(map->ScreenToClient(KVF_Point(a.x, a.y)), plane);
-            const KV_Point<double> pb = map->ClientToGeographic(map->ScreenToClient(KVF_Point(b.x, b.y)), plane);
+            const KV_Point<double> pa =
+                map->ClientToGeographic(map->ScreenToClient(KVF_Point(a.x, a.y)), plane);
+            const KV_Point<double> pb =
+                map->ClientToGeographic(map->ScreenToClient(KVF_Point(b.x, b.y)), plane);
             expectedDistance = std::hypot(pb.x - pa.x, pb.y - pa.y);
             Screenshot("dravik-measure-tool.png");
             W32SI_PressButton(VK_LBUTTON, FALSE);

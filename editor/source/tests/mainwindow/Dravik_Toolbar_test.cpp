@@ -127,7 +127,6 @@ std::vector<std::string> ReadoutFields() {
     return fields;
 }
 
-
 TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheMap) {
     SKIP_UNLESS_FRESH_PROCESS();
     std::vector<std::string> atReference, inMetres, offMap, backOn;
