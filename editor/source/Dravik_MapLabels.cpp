@@ -37,9 +37,11 @@ KV_String Dravik_StripTrailingWhiteSpaceOfLines(const KV_String &text) {
     return KV_String(out.c_str(), int32_t(out.size()));
 }
 
-Dravik_MapLabelPlacement Dravik_ComputeMapLabelPlacement(KV_Point<double> anchor, KV_Point<double> textPoint) {
+Dravik_MapLabelPlacement Dravik_ComputeMapLabelPlacement(KV_Point<double> anchor,
+                                                         KV_Point<double> textPoint) {
     KVCG_TurtleCursor turtle(anchor, 0, false);
     if (textPoint.x != anchor.x || textPoint.y != anchor.y)
         turtle.TurnToFacePoint(textPoint, 0);
-    return {std::hypot(textPoint.x - anchor.x, textPoint.y - anchor.y), KV_MathToHeading(turtle.GetHeading())};
+    return {std::hypot(textPoint.x - anchor.x, textPoint.y - anchor.y),
+            KV_MathToHeading(turtle.GetHeading())};
 }
