@@ -18,8 +18,8 @@ using map_pixels::StorageOfPlane;
 
 inline Dravik_Chunk_MilitaryOperatingArea *AddArea(const char *name,
                                                    std::initializer_list<KV_Point<double>> planePoints) {
-    auto *area = static_cast<Dravik_Chunk_MilitaryOperatingArea *>(
-        Dravik_GetCurrentCase()->AddChunk(Dravik_GetMilitaryOperatingAreaChunkTypeId(), KV_UID::GenerateUnique()));
+    auto *area = static_cast<Dravik_Chunk_MilitaryOperatingArea *>(Dravik_GetCurrentCase()->AddChunk(
+        Dravik_GetMilitaryOperatingAreaChunkTypeId(), KV_UID::GenerateUnique()));
     area->SetInstanceName(name);
     KV_Array<KV_Point<double>> points(int32_t(planePoints.size()));
     int32_t i = 0;
@@ -32,14 +32,14 @@ inline Dravik_Chunk_MilitaryOperatingArea *AddArea(const char *name,
 // The square of half-side 3,000 m around the reference point, stored closed.
 inline Dravik_Chunk_MilitaryOperatingArea *AddSquareArea() {
     using P = KV_Point<double>;
-    return AddArea("MOA Square", {P(-3000, -3000), P(3000, -3000), P(3000, 3000), P(-3000, 3000), P(-3000, -3000)});
+    return AddArea("MOA Square",
+                   {P(-3000, -3000), P(3000, -3000), P(3000, 3000), P(-3000, 3000), P(-3000, -3000)});
 }
 
-inline Dravik_Chunk_MilitaryTrainingRoute *AddRoute(const char *name,
-                                                    std::initializer_list<KV_Point<double>> planePoints,
-                                                    double halfWidth = 1000) {
-    auto *route = static_cast<Dravik_Chunk_MilitaryTrainingRoute *>(
-        Dravik_GetCurrentCase()->AddChunk(Dravik_GetMilitaryTrainingRouteChunkTypeId(), KV_UID::GenerateUnique()));
+inline Dravik_Chunk_MilitaryTrainingRoute *
+AddRoute(const char *name, std::initializer_list<KV_Point<double>> planePoints, double halfWidth = 1000) {
+    auto *route = static_cast<Dravik_Chunk_MilitaryTrainingRoute *>(Dravik_GetCurrentCase()->AddChunk(
+        Dravik_GetMilitaryTrainingRouteChunkTypeId(), KV_UID::GenerateUnique()));
     route->SetInstanceName(name);
     KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(int32_t(planePoints.size()));
     int32_t i = 0;

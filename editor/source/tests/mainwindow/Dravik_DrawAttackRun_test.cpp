@@ -57,7 +57,9 @@ TEST_F(AttackRunMap, EachPartOfTheFigureTakesItsPassColourAndNoPassMakesAHandle)
         map.Render(run->GetInstanceId(), pass.Priority, pass.Interactive);
         const bool edited = pass.Interactive && pass.Priority == Dravik_PlotPriority_SingleInstance;
         const auto pick = [&](const PassColors &c) {
-            return pass.Priority == Dravik_PlotPriority_Annotation ? c.Background : edited ? c.Editing : c.Normal;
+            return pass.Priority == Dravik_PlotPriority_Annotation ? c.Background
+                   : edited                                        ? c.Editing
+                                                                   : c.Normal;
         };
         // Approaching on 90, so the figure lies to the west of the target.
         EXPECT_TRUE(map.ColorNearPlane(OnHeading(2600, 270), pick(Vector))) << pass.Name;

@@ -31,7 +31,7 @@ struct AreaMap : ::testing::Test {
         if (pass.Priority == Dravik_PlotPriority_Annotation)
             return Colors.Background;
         return pass.Interactive && pass.Priority == Dravik_PlotPriority_SingleInstance ? Colors.Editing
-                                                                                        : Colors.Normal;
+                                                                                       : Colors.Normal;
     }
     // Just outside the upper right corner, on the right side of its marker.
     bool MarkerAtUpperRight(KVR_Color color) const {
@@ -139,9 +139,10 @@ TEST(AirspaceHomeViews, EachFramesItsObjectWithATenthAroundButAttackRunsAreNotWi
     EXPECT_NEAR(routeBox.width, 1.2 * 10000, 1) << "the centerline's box with a tenth on each side";
     EXPECT_GE(routeBox.height, 1.2 * 1000 - 1) << "the corridor edges count";
     ExpectBox(inArea->GetDefaultHomeView(), -3600, -3600, 7200, 7200, "profile in the area");
-    ExpectBox(onRoute->GetDefaultHomeView(), 1000 - 12000, 2000 - 12000, 24000, 24000, "profile on the route");
-    ExpectBox(orphan->GetDefaultHomeView(), defaultView.x, defaultView.y, defaultView.width, defaultView.height,
-              "profile of nothing");
+    ExpectBox(onRoute->GetDefaultHomeView(), 1000 - 12000, 2000 - 12000, 24000, 24000,
+              "profile on the route");
+    ExpectBox(orphan->GetDefaultHomeView(), defaultView.x, defaultView.y, defaultView.width,
+              defaultView.height, "profile of nothing");
 
     // The run's figure spans 3,000 m west of the target and a few hundred metres to each side.
     Dravik_Chunk_AttackRun *run = AddAttackRun(AddTarget(P(0, 0))->GetInstanceId());
@@ -149,6 +150,80 @@ TEST(AirspaceHomeViews, EachFramesItsObjectWithATenthAroundButAttackRunsAreNotWi
     EXPECT_NEAR(runBox.x, -3000, 5);
     EXPECT_NEAR(runBox.x + runBox.width, 0, 1);
     EXPECT_NEAR(runBox.height, 2 * 3000 * std::sin(10 * M_PI / 180), 5);
+}
+
+} // namespace
+
+#include "MapDragTestSupport.h"
+
+namespace {
+
+using namespace map_drag_test;
+
+// A corner dragged 40 pixels right and 20 down with the select tool: only that stored point moves,
+// by the mouse's displacement and not to the mouse, every move is a change while dragging and the
+// release one change of data, which one undo takes back. A second drag cancelled by Escape puts the
+// corner back exactly.
+TEST(MilitaryOperatingAreaHandles, ACornerDraggedMovesOnlyItsPointInOneUndoStep) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FreshCaseOfAllModels();
+    Dravik_Chunk_MilitaryOperatingArea *area = AddSquareArea();
+    const KV_UID id = area->GetInstanceId();
+    const KV_Array<KV_Point<double>> before = area->GetPoints();
+    ActionRecorder recorder;
+    POINT down{};
+    size_t firstAction = 0, lastAction = 0;
+    int32_t undoStepsBefore = 0, undoStepsAfter = 0;
+    double pixel = 0;
+    KV_Point<double> expected;
+    KV_Array<KV_Point<double>> afterDrag, afterUndo, afterCancel;
+    const auto points = [&id] {
+        return Dravik_GetMilitaryOperatingArea(id, *Dravik_GetCurrentCase())->GetPoints();
+    };
+    // Grabbed half a millimetre off the corner: the offset is kept.
+    const auto nearCorner = [] {
+        const POINT p = mainwindow_test::ScreenOfPlane(KV_Point<double>(3000, -3000));
+        return POINT{p.x - 1, p.y + 1};
+    };
+    std::vector<std::function<void()>> steps = {
+        Do([&] { GoTo(Dravik_GetMilitaryOperatingAreaChunkTypeId(), id); }), Do([&] {
+            Dravik_Subsystem_Undo_SetEnabled(false);
+            Dravik_Subsystem_Undo_SetEnabled(true);
+            undoStepsBefore = Dravik_Subsystem_Undo_GetNumUndoSteps();
+            firstAction = recorder.Actions.size();
+        })};
+    Append(steps, SelectToolDrag(nearCorner, &down, {{4, 0}, {3, 4}, {30, 10}, {40, 20}}));
+    steps.push_back(Do([&] {
+        afterDrag = points();
+        lastAction = recorder.Actions.size();
+        pixel = MetersPerPixel();
+        const KV_Point<double> corner = PlaneOfStorage(before[1]);
+        const KV_Point<double> a = PlaneOfScreen(down), b = PlaneOfScreen(POINT{down.x + 40, down.y + 20});
+        expected = KV_Point<double>(corner.x + b.x - a.x, corner.y + b.y - a.y);
+        undoStepsAfter = Dravik_Subsystem_Undo_GetNumUndoSteps();
+    }));
+    steps.push_back([] { mainwindow_test::Screenshot("dravik-operating-area-dragged.png"); });
+    steps.push_back(Do([&] {
+        Dravik_Subsystem_Undo_Undo();
+        afterUndo = points();
+    }));
+    Append(steps, SelectToolDrag(nearCorner, &down, {{10, 0}, {30, -30}}, true));
+    steps.push_back(Do([&] { afterCancel = points(); }));
+    mainwindow_test::RunMainWindow(steps);
+
+    ASSERT_EQ(afterDrag.GetLength(), 5);
+    const KV_Point<double> moved = PlaneOfStorage(afterDrag[1]);
+    EXPECT_NEAR(moved.x, expected.x, 0.01 * pixel) << "moved by the mouse's displacement";
+    EXPECT_NEAR(moved.y, expected.y, 0.01 * pixel);
+    EXPECT_GT(std::hypot(moved.x - 3000, moved.y + 3000), 30 * pixel);
+    for (int32_t i : {0, 2, 3, 4})
+        EXPECT_TRUE(afterDrag[i] == before[i]) << "point " << i << " stays, the closing repeat included";
+    EXPECT_TRUE(IsOneDrag(recorder.Actions, firstAction, lastAction));
+    EXPECT_EQ(undoStepsAfter, undoStepsBefore + 1);
+    ASSERT_EQ(afterUndo.GetLength(), 5);
+    EXPECT_TRUE(afterUndo[1] == before[1]);
+    ASSERT_EQ(afterCancel.GetLength(), 5);
+    EXPECT_TRUE(afterCancel[1] == before[1]) << "Escape puts the corner back exactly";
 }
 
 } // namespace

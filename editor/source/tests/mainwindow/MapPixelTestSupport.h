@@ -68,9 +68,9 @@ public:
         Dravik_Picture picture;
         picture.SetPictureOptions(options);
         Canvas->SetToDefaultGraphicsState();
-        Canvas->SetUserToCanvasTransformation(KVCG_AffineTransformation(
-            Width / PixelsPerMillimeter / 2, 1 / MetersPerMillimeter, 0, Height / PixelsPerMillimeter / 2, 0,
-            1 / MetersPerMillimeter));
+        Canvas->SetUserToCanvasTransformation(
+            KVCG_AffineTransformation(Width / PixelsPerMillimeter / 2, 1 / MetersPerMillimeter, 0,
+                                      Height / PixelsPerMillimeter / 2, 0, 1 / MetersPerMillimeter));
         KVGIS_Canvas gis(*Canvas, picture.GetProjectionCoordinateSystem());
         Projection = picture.GetProjectionCoordinateSystem();
         if (options.Interactive)
