@@ -156,6 +156,8 @@ TEST(AirspaceHomeViews, EachFramesItsObjectWithATenthAroundButAttackRunsAreNotWi
 
 #include "MapDragTestSupport.h"
 
+#include "KV_Assert.h"
+
 namespace {
 
 using namespace map_drag_test;
@@ -224,6 +226,63 @@ TEST(MilitaryOperatingAreaHandles, ACornerDraggedMovesOnlyItsPointInOneUndoStep)
     EXPECT_TRUE(afterUndo[1] == before[1]);
     ASSERT_EQ(afterCancel.GetLength(), 5);
     EXPECT_TRUE(afterCancel[1] == before[1]) << "Escape puts the corner back exactly";
+}
+
+} // namespace
+
+namespace {
+
+using namespace map_drag_test;
+
+// The area changes under a running corner drag: first it loses the dragged point, then it goes
+// altogether. The handle, kept while it is dragged, writes nothing outside the area's points and
+// changes nothing of what is left, with the assertions only noted.
+TEST(MilitaryOperatingAreaHandles, ACornerWhoseAreaOrPointGoesMidDragChangesNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    FreshCaseOfAllModels();
+    Dravik_Chunk_MilitaryOperatingArea *area = AddSquareArea();
+    const KV_UID id = area->GetInstanceId();
+    POINT down{};
+    KV_Array<KV_Point<double>> shortened, afterShortenedDrag;
+    bool areaAfterDelete = true;
+    const auto fourthCorner = [] { return mainwindow_test::ScreenOfPlane(KV_Point<double>(-3000, 3000)); };
+    std::vector<std::function<void()>> steps = {Do([&] {
+        // Set once the program has started: the assertions are only noted.
+        KV_SetBadAssertAction(KV_BadAssertAction_Ignore);
+        GoTo(Dravik_GetMilitaryOperatingAreaChunkTypeId(), id);
+    })};
+    std::vector<std::function<void()>> drag = SelectToolDrag(fourthCorner, &down, {{6, 0}, {12, 4}, {20, 8}});
+    // Before the last move: the area keeps only its first two points.
+    drag.insert(drag.end() - 2, Do([&] {
+                    Dravik_NoteUserAction_Before(Dravik_UserAction_ChangeData);
+                    KV_Array<KV_Point<double>> two(2);
+                    two[0] = area->GetPoints()[0];
+                    two[1] = area->GetPoints()[1];
+                    area->SetPoints(two);
+                    shortened = two;
+                    Dravik_NoteUserAction_After(Dravik_UserAction_ChangeData);
+                }));
+    Append(steps, drag);
+    steps.push_back(Do([&] {
+        afterShortenedDrag = Dravik_GetMilitaryOperatingArea(id, *Dravik_GetCurrentCase())->GetPoints();
+    }));
+    const auto secondCorner = [] { return mainwindow_test::ScreenOfPlane(KV_Point<double>(3000, -3000)); };
+    std::vector<std::function<void()>> second =
+        SelectToolDrag(secondCorner, &down, {{6, 0}, {12, 4}, {20, 8}});
+    second.insert(second.end() - 2, Do([&] {
+                      Dravik_NoteUserAction_Before(Dravik_UserAction_DeleteObjects);
+                      Dravik_GetCurrentCase()->DeleteChunk(id);
+                      Dravik_NoteUserAction_After(Dravik_UserAction_DeleteObjects);
+                  }));
+    Append(steps, second);
+    steps.push_back(Do(
+        [&] { areaAfterDelete = Dravik_GetMilitaryOperatingArea(id, *Dravik_GetCurrentCase()) != nullptr; }));
+    mainwindow_test::RunMainWindow(steps);
+
+    ASSERT_EQ(afterShortenedDrag.GetLength(), 2);
+    EXPECT_TRUE(afterShortenedDrag[0] == shortened[0]);
+    EXPECT_TRUE(afterShortenedDrag[1] == shortened[1]);
+    EXPECT_FALSE(areaAfterDelete);
 }
 
 } // namespace

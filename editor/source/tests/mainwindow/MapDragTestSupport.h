@@ -9,8 +9,8 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_SelectAndAddMouseTools.h"
-#include "Dravik_Subsystem_Undo.h"
 #include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_Undo.h"
 
 #include "KVPICxKVF_PictureGlyph.h"
 
@@ -25,7 +25,8 @@ using mainwindow_test::Do;
 // A fresh current case that every noise model uses, so that the list pane lists every type.
 inline void FreshCaseOfAllModels() {
     map_pixels::FreshCase();
-    Dravik_GetSite(*Dravik_GetCurrentCase())->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_AllNoiseModelBits));
+    Dravik_GetSite(*Dravik_GetCurrentCase())
+        ->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_AllNoiseModelBits));
 }
 
 inline void GoTo(const KV_UID &typeId, const KV_UID &instanceId) {
