@@ -1,150 +1,814 @@
 #include "Dravik_ControlGridGlyph.h"
 
+#include "Dravik_SelectionManager.h"
+#include "Dravik_Subsystem_TextPane.h"
+#include "Dravik_UserInterfaceMessages.h"
+#include "Dravik_View.h"
+#include "Dravik_Workspace.h"
+
+#include "KVF_ActionQueue.h"
 #include "KVF_ButtonGlyph.h"
+#include "KVF_ControlGlyph.h"
+#include "KVF_GlueGlyph.h"
+#include "KVF_KeyCodes.h"
 #include "KVF_LabelGlyph.h"
+#include "KVF_Message.h"
 #include "KVF_MessageDialogBox.h"
+#include "KVF_Metrics.h"
 #include "KVF_RowGlyph.h"
-#include "KVF_StandardTextButtonGlyph.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_StandardBitmapButtonGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KVF_Tooltips.h"
+#include "KVF_ValidationFailure.h"
+#include "KVF_Window.h"
+#include "KVIMGIO_ImageFile.h"
+#include "KVR_Cursor.h"
+#include "KV_Assert.h"
 #include "KV_Exception.h"
 
-namespace {
-// The table's first row holds the headers; item i stands in table row i + 1, and its field f in
-// column f + 1 after the row-selection column.
-constexpr int32_t HeaderRows = 1;
-constexpr int32_t SelectionColumns = 1;
-const char SelectedMark[] = " > ";
-const char UnselectedMark[] = "   ";
+#include <algorithm>
+#include <memory>
 
-KVF_StandardTextButtonGlyph *ToolbarButton(const char *text, const KV_String &tooltip) {
-    auto *button = new KVF_StandardTextButtonGlyph(text);
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ControlGridGlyph";
+
+// Table row 0 holds the headers and column 0 the indicators: item i is table row i + 1, its field f
+// table column f + 1.
+constexpr int32_t HeaderRows = 1;
+constexpr int32_t IndicatorColumns = 1;
+
+const KVIMG_Image &GetImage_RowSelectionIcon_NotSelected() {
+    static const KVIMG_Image image =
+        KVIMGIO_LoadFromResource("Dravik_RowSelectionIcon_NotSelected", 0, KVIMGIO_ImageFormatBestGuess_None);
+    return image;
+}
+
+const KVIMG_Image &GetImage_RowSelectionIcon_Selected() {
+    static const KVIMG_Image image =
+        KVIMGIO_LoadFromResource("Dravik_RowSelectionIcon_Selected", 0, KVIMGIO_ImageFormatBestGuess_None);
+    return image;
+}
+
+bool IsCtrlKey(const KVF_KeyMessage &message) {
+    return message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up);
+}
+
+bool IsLetter(char key, char upper) {
+    return key == upper || key == upper - 'A' + 'a';
+}
+
+// The one pending map selection of the program. It holds the object's name only, so it outlives
+// the grid that queued it.
+class Dravik_ControlGridGlyph_SelectSelectedItemOnMap_QueuedActionReference
+    : public KVF_QueuedActionReference {
+public:
+    explicit Dravik_ControlGridGlyph_SelectSelectedItemOnMap_QueuedActionReference(const KV_String &name)
+        : MapObjectName(name) {}
+    ~Dravik_ControlGridGlyph_SelectSelectedItemOnMap_QueuedActionReference() override = default;
+
+    // The map changes once the user has let go of keys and buttons.
+    void Perform() override {
+        if (KVF_Window::IsAnyNonModifierKeyOrMouseButtonDown())
+            return;
+        const KV_String name = MapObjectName;
+        KVF_ActionQueue::RemoveAllActions(QueueId());
+        Dravik_GetSelectionManager().UpdateSelectedObject(name);
+    }
+
+    static KVF_QueuedActionID QueueId() {
+        static const char id = 0;
+        return &id;
+    }
+
+private:
+    KV_String MapObjectName;
+};
+
+// Whether the glyph still exists after a nested message loop (a dialog) that may have rebuilt the
+// page around it.
+class LifeCheck {
+public:
+    explicit LifeCheck(const std::shared_ptr<int> &token) : Watch(token) {}
+    // Ends the operation quietly when the glyph is gone.
+    void InsureAlive() const {
+        if (Watch.expired())
+            throw KV_CancelCurrentOperationException();
+    }
+
+private:
+    std::weak_ptr<int> Watch;
+};
+
+} // namespace
+
+// ---- the indicator ----
+
+Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph::
+    Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph(Dravik_ControlGridGlyph *grid)
+    : KVF_ImageDisplayGlyph(GetImage_RowSelectionIcon_NotSelected()), OwnerGrid(grid) {
+    SetRecolor(true);
+}
+
+Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph::
+    ~Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph() = default;
+
+void Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph::SetSelected(bool selected) {
+    if (selected == IsSelected)
+        return;
+    IsSelected = selected;
+    SetImage(selected ? GetImage_RowSelectionIcon_Selected() : GetImage_RowSelectionIcon_NotSelected());
+}
+
+void Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph::HandleGenericMessage(
+    KVF_GenericMessage &message, bool secondTry) {
+    KVF_ImageDisplayGlyph::HandleGenericMessage(message, secondTry);
+    if (!secondTry || message.IsHandled() || !IsSelected)
+        return;
+    if (auto *tooltip = dynamic_cast<KVF_TooltipsMessage *>(&message)) {
+        tooltip->SetMessageText("This is the selected table row.");
+        message.SetHandled();
+    }
+}
+
+void Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph::HandleMouseSetCursor(
+    KVF_SetCursorMouseMessage &message, bool) {
+    if (!IsEnabled())
+        return;
+    KVR_Cursor::SetCursor(KVF_GetCursorMetric(KVF_CursorMetric_PointingHand));
+    message.SetHandled();
+}
+
+// ---- the quick-add box ----
+
+Dravik_ControlGrid_QuickAddControlGlyph::Dravik_ControlGrid_QuickAddControlGlyph(
+    const KV_Functor<void> &addCallback, const KV_String &itemName, const KV_String &quickAddHints)
+    : KVF_ClientWithPopupButtonControlGlyph(FocusCode_Client), AddCallback(addCallback), ItemName(itemName),
+      QuickAddHints(quickAddHints) {}
+
+Dravik_ControlGrid_QuickAddControlGlyph::~Dravik_ControlGrid_QuickAddControlGlyph() {}
+
+KVF_Glyph *Dravik_ControlGrid_QuickAddControlGlyph::CreateClientGlyph() {
+    auto *edit = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+    edit->SetBorder(KVF_Canvas::Border_None);
+    edit->SetHideBackgroundSelectedBorder(true);
+    edit->SetFixedSize(15, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+    return edit;
+}
+
+KV_String Dravik_ControlGrid_QuickAddControlGlyph::Cust_GetButtonBitmapResourceName() const {
+    return "Dravik_AddPlusSignSmallButtonBitmap";
+}
+
+KV_String Dravik_ControlGrid_QuickAddControlGlyph::Cust_GetButtonTooltipMessage() const {
+    return "Add New " + ItemName + "  (Ctrl+A  or  Enter)";
+}
+
+KVF_Glyph *Dravik_ControlGrid_QuickAddControlGlyph::Cust_CreateExtraButtons_RightOfPopupButtons() const {
+    auto *self = const_cast<Dravik_ControlGrid_QuickAddControlGlyph *>(this);
+    auto *button = new KVF_CallbackStandardBitmapButtonGlyph(
+        "Dravik_QuickAddSmallButtonBitmap",
+        KV_Functor<void>(self, &Dravik_ControlGrid_QuickAddControlGlyph::ShowHints));
+    button->SetStretchBitmap(false);
+    button->SetTooltipMessageText("Quick-Add Hints  (Ctrl+H)");
+    return button;
+}
+
+void Dravik_ControlGrid_QuickAddControlGlyph::ProcessPopupButtonPressed() {
+    const LifeCheck life(LifeToken);
+    AddCallback();
+    // The add may have run dialogs in which the page was rebuilt: then nothing of this box is left
+    // to notify from.
+    life.InsureAlive();
+}
+
+void Dravik_ControlGrid_QuickAddControlGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
+    KVF_ClientWithPopupButtonControlGlyph::HandleKey(message, secondTry);
+    if (message.IsHandled() || !IsEnabled())
+        return;
+    if (!secondTry && IsLetter(message.Key, 'H') &&
+        message.Modifiers(KVF_Shift_Any, KVF_Control_Down, KVF_Alt_Up)) {
+        message.SetHandled();
+        ShowHints();
+        return;
+    }
+    // The add comes when Enter is released, so that the key's own release reaches no new control.
+    if (secondTry && message.Key == KVF_Key_Enter)
+        message.SetHandled();
+}
+
+void Dravik_ControlGrid_QuickAddControlGlyph::HandleKeyUp(KVF_UpKeyMessage &message, bool secondTry) {
+    KVF_ClientWithPopupButtonControlGlyph::HandleKeyUp(message, secondTry);
+    if (secondTry || message.IsHandled() || !IsEnabled() || message.Key != KVF_Key_Enter)
+        return;
+    message.SetHandled();
+    CallProcessPopupButtonPressed();
+}
+
+KV_String Dravik_ControlGrid_QuickAddControlGlyph::GetText() const {
+    return GetTextEditGlyph()->GetText();
+}
+
+void Dravik_ControlGrid_QuickAddControlGlyph::SetText(const KV_String &text) {
+    GetTextEditGlyph()->SetText(text);
+}
+
+KVF_TextEditGlyph *Dravik_ControlGrid_QuickAddControlGlyph::GetTextEditGlyph() const {
+    auto *edit = dynamic_cast<KVF_TextEditGlyph *>(const_cast<KVF_Glyph *>(GetClient()));
+    KV_AssertText(edit, "TEG", SourceFile);
+    return edit;
+}
+
+KV_String Dravik_ControlGrid_QuickAddControlGlyph::ComposeHintsText(const KV_String &quickAddHints) {
+    return KV_String(
+               "\n  The quick-add feature lets you efficiently add rows to this table.  To  \n"
+               "  add a row, type a quick-add command into the text box, then press either  \n"
+               "  the Enter key or the + button.  \n\n"
+               "  The quick-add commands are somewhat cryptic, but once learned, they allow  \n"
+               "  you to add rows very quickly.  Frequent users will find it worthwhile \n"
+               "  spending a few minutes learning the quick-add commands.  \n\n"
+               "  Here are some examples of commands that can be typed into this quick-add box.  \n\n") +
+           quickAddHints +
+           "\n  The quick-add feature is optional.  To add a row without using the quick-  \n"
+           "  add feature, press the + button without typing a quick-add command.  \n";
+}
+
+void Dravik_ControlGrid_QuickAddControlGlyph::ShowHints() {
+    KVF_SimpleTextReportDialogBox box(ComposeHintsText(QuickAddHints), "Quick-Add Hints",
+                                      KVF_SimpleTextReportDialogBox::Options_FixedWidthFont);
+    box.Run();
+}
+
+// ---- the grid ----
+
+Dravik_ControlGridGlyph::Dravik_ControlGridGlyph(Dravik_View *view, const KV_String &itemName, uint32_t flags,
+                                                 const KV_String &toolbarLabelText)
+    : KVF_ColumnGlyph(ColumnJustify_Left), OwnerView(view), ItemName(itemName),
+      ItemNamePlural(itemName + "s"), GridFlags(flags), ToolbarLabelText(toolbarLabelText) {
+    SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space8).y);
+    KVF_ActionQueue::QueueRepeatingAction(
+        KV_Functor<void>(this, &Dravik_ControlGridGlyph::UpdateDynamicViewState), this,
+        KVF_ActionQueue::AddLocation_Back);
+}
+
+Dravik_ControlGridGlyph::~Dravik_ControlGridGlyph() {
+    KVF_ActionQueue::RemoveAllActions(this);
+}
+
+void Dravik_ControlGridGlyph::InitializeSelf() {
+    KVF_ColumnGlyph::InitializeSelf();
+    AddToEnd(CreateToolbarOrganizer());
+    CreateTableOrganizer();
+    CreateAndLoadControls();
+    InsureSelectedRowIndicatorGlyphsCreated();
+    TableLayoutGlyph->SortClientGlyphs();
+    UpdateDynamicViewState();
+}
+
+void Dravik_ControlGridGlyph::CreateTableOrganizer() {
+    TableLayoutGlyph = new KVF_TableLayoutGlyph(1, GetNumFields() + IndicatorColumns);
+    AddToEnd(TableLayoutGlyph);
+    TableLayoutGlyph->SetSupportExtendedNavigationKeys(true);
+    auto &all = TableLayoutGlyph->AccessGridFormatInfo();
+    all.HorizontalJustification = KVF_Rectangle::HorizontalJustification_Center;
+    all.VerticalJustification = KVF_Rectangle::VerticalJustification_Center;
+    all.TopMargin = KVF_GetSizeMetric(KVF_SizeMetric_Space2).y;
+    all.BottomMargin = all.LeftMargin = all.RightMargin = 0;
+    auto &headers = TableLayoutGlyph->AccessRowFormatInfo(0);
+    headers.VerticalJustification = KVF_Rectangle::VerticalJustification_Bottom;
+    headers.TopMargin = 0;
+    headers.BottomMargin = KVF_GetSizeMetric(KVF_SizeMetric_Space4).y;
+    TableLayoutGlyph->AccessColumnFormatInfo(0).RightMargin = 0;
+    for (int32_t f = 0; f + 1 < GetNumFields(); ++f)
+        TableLayoutGlyph->AccessColumnFormatInfo(f + IndicatorColumns).RightMargin = GetFieldRightMargin(f);
+    SetFieldHeaders();
+}
+
+int32_t Dravik_ControlGridGlyph::GetFieldRightMargin(int32_t) const {
+    return KVF_GetSizeMetric(KVF_SizeMetric_Space16).x;
+}
+
+int32_t Dravik_ControlGridGlyph::SortItems(int32_t) {
+    return -1;
+}
+
+KV_String Dravik_ControlGridGlyph::GetAddButtonTooltipMessageText() const {
+    return "Add New " + ItemName + "  (Ctrl+A)";
+}
+
+KV_String Dravik_ControlGridGlyph::GetDeleteConfirmationMessage() {
+    return "Delete this " + ItemName + "?";
+}
+
+// ---- toolbar ----
+
+KVF_RowGlyph *Dravik_ControlGridGlyph::CreateToolbarOrganizer() {
+    auto *toolbar = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    toolbar->SetLayoutMethod(static_cast<KVF_AlignmentGlyph::LayoutMethodType>(0));
+    if (!ToolbarLabelText.IsEmpty())
+        toolbar->AddToEnd(new KVF_InlineStoredLabelGlyph(ToolbarLabelText + "      "));
+    if (GridFlags & ControlGrid_UseAddButton) {
+        auto *button = new KVF_CallbackStandardBitmapButtonGlyph(
+            "Dravik_AddPlusSignSmallButtonBitmap", KV_Functor<void>(this, &Dravik_ControlGridGlyph::Add));
+        button->MakeFocusable();
+        button->SetTooltipMessageText(GetAddButtonTooltipMessageText());
+        AddControlGlyph = button;
+    } else {
+        QuickAddControlGlyph = new Dravik_ControlGrid_QuickAddControlGlyph(
+            KV_Functor<void>(this, &Dravik_ControlGridGlyph::Add), ItemName, GetQuickAddHints());
+        AddControlGlyph = QuickAddControlGlyph;
+    }
+    toolbar->AddToEnd(AddControlGlyph);
+    if (!(GridFlags & ControlGrid_FixedItemOrder)) {
+        toolbar->AddToEnd(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space16));
+        AddMoveUpButton(toolbar);
+        AddMoveDownButton(toolbar);
+        if (SortSupportActive)
+            AddSortButton(toolbar);
+    }
+    toolbar->AddToEnd(new KVF_HorizontalGlueGlyph(KVF_SizeMetric_Space16));
+    AddDeleteButton(toolbar);
+    return toolbar;
+}
+
+namespace {
+KVF_CallbackStandardBitmapButtonGlyph *ToolbarButton(const char *bitmap, const KV_String &tooltip,
+                                                     const KV_Functor<void> &callback) {
+    auto *button = new KVF_CallbackStandardBitmapButtonGlyph(bitmap, callback);
+    button->MakeUnfocusable();
     button->SetTooltipMessageText(tooltip);
     return button;
 }
 } // namespace
 
-Dravik_ControlGridGlyph::Dravik_ControlGridGlyph(Dravik_View *view, const KV_String &itemName,
-                                                 uint32_t options, const KV_String &toolbarLabel)
-    : KVF_ColumnGlyph(ColumnJustify_Left), View(view), ItemName(itemName) {
-    auto *toolbar = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
-    if (!toolbarLabel.IsEmpty())
-        toolbar->AddToRightEdge(new KVF_InlineStoredLabelGlyph(toolbarLabel));
-    // Without the plain-button option the quick-add field would stand here; this grid offers the
-    // button in both cases.
-    (void)options;
-    AddButton = ToolbarButton("  Add  ", "Add New " + itemName + "  (Ctrl+A)");
-    MoveUpButton = ToolbarButton("  Move Up  ", "Move Up");
-    MoveDownButton = ToolbarButton("  Move Down  ", "Move Down");
-    DeleteButton = ToolbarButton("  Delete  ", "Delete");
-    for (KVF_ButtonGlyph *b : {AddButton, MoveUpButton, MoveDownButton, DeleteButton})
-        toolbar->AddToRightEdge(b);
-    AddToBottom(toolbar);
-    Table = new KVF_TableLayoutGlyph(HeaderRows, SelectionColumns);
-    AddToBottom(Table);
+void Dravik_ControlGridGlyph::AddMoveUpButton(KVF_RowGlyph *toolbar) {
+    MoveUpButton =
+        ToolbarButton("KVF_MoveUpToolbarButtonBitmap", "Move " + ItemName + " Up in List  (Ctrl+U)",
+                      KV_Functor<void>(this, &Dravik_ControlGridGlyph::MoveUp));
+    MoveUpButton->SetMouseAutorepeatMode(KVF_ButtonGlyph::MouseAutorepeatMode_UpAndDown);
+    toolbar->AddToEnd(MoveUpButton);
 }
 
-Dravik_ControlGridGlyph::~Dravik_ControlGridGlyph() = default;
+void Dravik_ControlGridGlyph::AddMoveDownButton(KVF_RowGlyph *toolbar) {
+    MoveDownButton =
+        ToolbarButton("KVF_MoveDownToolbarButtonBitmap", "Move " + ItemName + " Down in List  (Ctrl+D)",
+                      KV_Functor<void>(this, &Dravik_ControlGridGlyph::MoveDown));
+    MoveDownButton->SetMouseAutorepeatMode(KVF_ButtonGlyph::MouseAutorepeatMode_UpAndDown);
+    toolbar->AddToEnd(MoveDownButton);
+}
+
+void Dravik_ControlGridGlyph::AddSortButton(KVF_RowGlyph *toolbar) {
+    SortButton = ToolbarButton("KVF_SortToolbarButtonBitmap", "Sort " + ItemName + " Table",
+                               KV_Functor<void>(this, &Dravik_ControlGridGlyph::RespondToSortRequest));
+    toolbar->AddToEnd(SortButton);
+}
+
+void Dravik_ControlGridGlyph::AddDeleteButton(KVF_RowGlyph *toolbar) {
+    DeleteButton = ToolbarButton("KVF_DeleteCrossToolbarButtonBitmap", "Delete " + ItemName + "  (Ctrl+Del)",
+                                 KV_Functor<void>(this, &Dravik_ControlGridGlyph::Delete));
+    toolbar->AddToEnd(DeleteButton);
+}
+
+// ---- fields and cells ----
+
+KVF_Glyph *Dravik_ControlGridGlyph::GetFieldGlyph(int32_t item, int32_t field) const {
+    if (!TableLayoutGlyph || item < 0 || item >= GetNumItemsInControlGrid() || field < 0 ||
+        field >= GetNumFields())
+        return nullptr;
+    return TableLayoutGlyph->GetClient(item + HeaderRows, field + IndicatorColumns);
+}
+
+void Dravik_ControlGridGlyph::SetFieldGlyph(int32_t item, int32_t field, KVF_Glyph *glyph) {
+    TableLayoutGlyph->SetClient(item + HeaderRows, field + IndicatorColumns, glyph);
+}
+
+void Dravik_ControlGridGlyph::DefineLabelField(int32_t item, int32_t field, int32_t widthInCharacters,
+                                               int32_t horizontalJustification) {
+    auto *label = new KVF_StoredAttributeLabelGlyph(KV_String());
+    label->SetMargin(KVF_Point(0, 0));
+    label->SetHorizontalJustification(
+        static_cast<KVF_Canvas::HorizontalJustificationType>(horizontalJustification));
+    label->SetVerticalJustification(KVF_Canvas::VJustify_Center);
+    if (widthInCharacters >= 1) {
+        label->SetWidthInCharacters(widthInCharacters);
+        label->SetIsHorizontallyStretchable(false);
+    } else {
+        label->SetIsHorizontallyStretchable(true);
+    }
+    label->SetIsVerticallyStretchable(false);
+    SetFieldGlyph(item, field, label);
+}
+
+void Dravik_ControlGridGlyph::SetLabelField(int32_t item, int32_t field, const KV_String &text) {
+    if (auto *label = dynamic_cast<KVF_StoredAttributeLabelGlyph *>(GetFieldGlyph(item, field)))
+        label->SetLabelText(text);
+}
 
 void Dravik_ControlGridGlyph::SetFieldHeaderText(int32_t field, const KV_String &text) {
-    Table->SetClient(0, field + SelectionColumns, new KVF_InlineStoredLabelGlyph(text));
-}
-
-void Dravik_ControlGridGlyph::SetFieldGlyph(int32_t row, int32_t field, KVF_Glyph *glyph) {
-    while (GetNumItemsInControlGrid() <= row) {
-        auto *mark = new KVF_StandardTextButtonGlyph(UnselectedMark);
-        Table->SetClient(HeaderRows + GetNumItemsInControlGrid(), 0, mark);
-        SelectionButtons.push_back(mark);
+    auto *label = new KVF_StoredAttributeLabelGlyph(text);
+    TableLayoutGlyph->SetClient(0, field + IndicatorColumns, label);
+    KV_String single;
+    for (int32_t i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\t')
+            single += " ";
+        else if (c != '\r')
+            single += KV_String(c, 1);
     }
-    Table->SetClient(row + HeaderRows, field + SelectionColumns, glyph);
+    if (FieldHeaderTexts.GetLength() <= field)
+        FieldHeaderTexts.SetLength(field + 1, KV_String());
+    FieldHeaderTexts[field] = single;
 }
 
-KVF_Glyph *Dravik_ControlGridGlyph::GetFieldGlyph(int32_t row, int32_t field) const {
-    if (row < 0 || row >= GetNumItemsInControlGrid() || field < 0 || field >= GetNumFields())
+void Dravik_ControlGridGlyph::HideFieldHeader() {
+    TableLayoutGlyph->SetRowHidden(0, true, false);
+}
+
+void Dravik_ControlGridGlyph::SetFieldHidden(int32_t field, bool hidden) {
+    const bool inside = 0 <= field && field < GetNumFields();
+    KV_AssertText(inside, "0 <= FieldIndex and FieldIndex < GetNumFields()", SourceFile);
+    if (!inside)
+        return;
+    TableLayoutGlyph->SetColumnHidden(field + IndicatorColumns, hidden, false);
+    TableLayoutGlyph->InvalidateToResizeAnchor();
+}
+
+bool Dravik_ControlGridGlyph::GetFieldHidden(int32_t field) const {
+    const bool inside = 0 <= field && field < GetNumFields();
+    KV_AssertText(inside, "0 <= FieldIndex and FieldIndex < GetNumFields()", SourceFile);
+    return inside && TableLayoutGlyph && TableLayoutGlyph->GetIsColumnHidden(field + IndicatorColumns);
+}
+
+int32_t Dravik_ControlGridGlyph::GetNumItemsInControlGrid() const {
+    return TableLayoutGlyph ? TableLayoutGlyph->GetNumRows() - HeaderRows : 0;
+}
+
+Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph *
+Dravik_ControlGridGlyph::GetIndicator(int32_t item) const {
+    if (item < 0 || item >= GetNumItemsInControlGrid())
         return nullptr;
-    return Table->GetClient(row + HeaderRows, field + SelectionColumns);
+    return dynamic_cast<Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph *>(
+        TableLayoutGlyph->GetClient(item + HeaderRows, 0));
 }
 
-KVF_Glyph *Dravik_ControlGridGlyph::GetSelectionCell(int32_t row) const {
-    return row >= 0 && row < GetNumItemsInControlGrid() ? SelectionButtons[row] : nullptr;
+void Dravik_ControlGridGlyph::InsureSelectedRowIndicatorGlyphsCreated() {
+    for (int32_t row = HeaderRows; row < TableLayoutGlyph->GetNumRows(); ++row)
+        if (!TableLayoutGlyph->GetClient(row, 0))
+            TableLayoutGlyph->SetClient(row, 0,
+                                        new Dravik_ControlGrid_SelectedItemIndicatorImageDisplayGlyph(this));
 }
 
-void Dravik_ControlGridGlyph::SelectRow(int32_t row) {
-    SelectedRow = row >= 0 && row < GetNumItemsInControlGrid() ? row : -1;
-    for (size_t i = 0; i < SelectionButtons.size(); ++i)
-        static_cast<KVF_StandardTextButtonGlyph *>(SelectionButtons[i])
-            ->SetText(static_cast<int32_t>(i) == SelectedRow ? SelectedMark : UnselectedMark);
-}
-
-void Dravik_ControlGridGlyph::Load() {
-    while (GetNumItemsInControlGrid() > 0) {
-        Table->DeleteRow(HeaderRows, false);
-        SelectionButtons.pop_back();
+KVF_Glyph *Dravik_ControlGridGlyph::SearchForChildControl(KVF_Glyph *glyph) {
+    if (!glyph)
+        return nullptr;
+    if (dynamic_cast<KVF_ControlGlyph *>(glyph))
+        return glyph;
+    for (KVF_Glyph *child = glyph->GetFirstChild(); child; child = glyph->GetNextChild(child)) {
+        KVF_Glyph *found = SearchForChildControl(child);
+        if (dynamic_cast<KVF_ControlGlyph *>(found))
+            return found;
     }
-    SetFieldHeaders();
-    CreateAndLoadControls();
-    SelectRow(SelectedRow < GetNumItemsInControlGrid() ? SelectedRow : GetNumItemsInControlGrid() - 1);
+    return glyph;
 }
 
-void Dravik_ControlGridGlyph::ProcessAddCommand() {
-    const int32_t before = GetNumItemsInControlGrid();
-    int32_t index = before == 0 ? 0 : (SelectedRow >= 0 ? SelectedRow + 1 : before);
-    KV_String quickAdd;
-    bool skipRebuild = false;
-    const KV_String error = AddItems(index, quickAdd, skipRebuild);
-    if (!error.IsEmpty()) {
-        KVF_DisplayMessage(error, "Add Request Not Understood",
-                           KVF_SimpleMessageDialogBox::PredefinedBitmap_Error);
+// ---- selection ----
+
+int32_t Dravik_ControlGridGlyph::GetSelectedItemIndex() const {
+    return std::max(0, std::min(SelectedItemIndex, GetNumItemsInControlGrid() - 1));
+}
+
+void Dravik_ControlGridGlyph::SetSelectedItemIndex(int32_t index) {
+    const int32_t clamped = std::max(0, std::min(index, GetNumItemsInControlGrid() - 1));
+    if (clamped == SelectedItemIndex)
         return;
+    SelectedItemIndex = clamped;
+    if (IsOnFocusPath())
+        SelectSelectedItemOnMap();
+}
+
+void Dravik_ControlGridGlyph::SetSelectedItem(int32_t index) {
+    SetSelectedItemIndex(index);
+    UpdateDynamicViewState();
+    QueueVisualStateUpdate();
+}
+
+void Dravik_ControlGridGlyph::SelectItemWithThisIndex(int32_t index) {
+    if (index < 0 || index >= GetNumItemsInControlGrid())
+        return;
+    if (KVF_Glyph *control =
+            SearchForChildControl(TableLayoutGlyph->GetClient(index + HeaderRows, IndicatorColumns)))
+        control->PutOnFocusPath();
+}
+
+int32_t Dravik_ControlGridGlyph::GetFocusItemIndex() const {
+    int32_t row = -1, column = -1;
+    if (!TableLayoutGlyph || !TableLayoutGlyph->GetFocusClientRowAndColumn(row, column))
+        return -1;
+    return row - HeaderRows;
+}
+
+void Dravik_ControlGridGlyph::UpdateDynamicViewState() {
+    if (!TableLayoutGlyph)
+        return;
+    const int32_t items = GetNumItemsInControlGrid();
+    if (IsOnFocusPath()) {
+        const int32_t focus = GetFocusItemIndex();
+        if (focus != -1) {
+            const int32_t clamped = std::max(0, std::min(focus, items - 1));
+            if (clamped != SelectedItemIndex) {
+                SetSelectedItemIndex(clamped);
+                QueueVisualStateUpdate();
+            }
+        }
     }
-    if (skipRebuild)
-        return;
-    Load();
-    // The last of the rows just added.
-    SelectRow(index + (GetNumItemsInControlGrid() - before) - 1);
+    const int32_t selected = GetSelectedItemIndex();
+    for (int32_t item = 0; item < items; ++item)
+        if (auto *indicator = GetIndicator(item))
+            indicator->SetSelected(item == selected);
+    AddControlGlyph->SetEnabled(true);
+    DeleteButton->SetEnabled(CanDelete());
+    if (MoveUpButton)
+        MoveUpButton->SetEnabled(CanMoveUp());
+    if (MoveDownButton)
+        MoveDownButton->SetEnabled(CanMoveDown());
+    if (SortButton)
+        SortButton->SetEnabled(CanSort());
 }
 
-void Dravik_ControlGridGlyph::ProcessMoveCommand(int32_t step) {
-    const int32_t to = SelectedRow + step;
-    if (SelectedRow < 0 || to < 0 || to >= GetNumItemsInControlGrid())
-        return;
-    Table->SwapRows(SelectedRow + HeaderRows, to + HeaderRows, false);
-    std::swap(SelectionButtons[SelectedRow], SelectionButtons[to]);
-    SelectRow(to);
-}
+// ---- map synchronisation ----
 
-void Dravik_ControlGridGlyph::ProcessDeleteCommand() {
-    if (SelectedRow < 0)
-        return;
-    KVF_ConfirmAction("Delete", "Delete this " + ItemName + "?", KV_String());
-    Table->DeleteRow(SelectedRow + HeaderRows, false);
-    SelectionButtons.erase(SelectionButtons.begin() + SelectedRow);
-    SelectRow(SelectedRow < GetNumItemsInControlGrid() ? SelectedRow : GetNumItemsInControlGrid() - 1);
+void Dravik_ControlGridGlyph::SelectSelectedItemOnMap() {
+    const KV_String name = GetNumItemsInControlGrid() > 0 ? GetSelectedItemMapName() : KV_String();
+    using Action = Dravik_ControlGridGlyph_SelectSelectedItemOnMap_QueuedActionReference;
+    KVF_ActionQueue::RemoveAllActions(Action::QueueId());
+    KVF_ActionQueue::QueueRepeatingAction(KVF_QueuedAction(new Action(name)), Action::QueueId(),
+                                          KVF_ActionQueue::AddLocation_Back);
 }
 
 void Dravik_ControlGridGlyph::HandleNotification(KVF_NotificationMessage &message, bool secondTry) {
-    auto *up = dynamic_cast<KVF_ButtonUpNotificationMessage *>(&message);
-    if (!up || secondTry) {
-        KVF_ColumnGlyph::HandleNotification(message, secondTry);
+    KVF_ColumnGlyph::HandleNotification(message, secondTry);
+    if (message.IsHandled() || secondTry || !IsEnabled())
+        return;
+    if (auto *selected =
+            dynamic_cast<Dravik_UserInterfaceChangeNotificationMessage_SegmentSelectedInMap *>(&message))
+        HandleNotification_SegmentSelectedInMap(selected->ChunkInstanceId, selected->Index, selected->Edit);
+    else if (auto *deleted =
+                 dynamic_cast<Dravik_UserInterfaceChangeNotificationMessage_SegmentDeletedInMap *>(&message))
+        HandleNotification_SegmentDeletedInMap(deleted->ChunkInstanceId, deleted->Index);
+}
+
+void Dravik_ControlGridGlyph::HandleNotification_SegmentSelectedInMap(const KV_UID &id, int32_t index,
+                                                                      bool focus) {
+    if (!OwnerView)
+        return;
+    const Dravik_ViewId &view = OwnerView->GetViewId();
+    if (id != view.GetInstanceId() && id != view.GetViewTypeId())
+        return;
+    if (focus) {
+        Dravik_InsureTextPaneVisible();
+        SelectItemWithThisIndex(index);
+    } else {
+        SetSelectedItem(index);
+        ScrollToShowSelectedItem();
+    }
+}
+
+void Dravik_ControlGridGlyph::HandleNotification_SegmentDeletedInMap(const KV_UID &id, int32_t index) {
+    if (!OwnerView || id != OwnerView->GetViewId().GetInstanceId())
+        return;
+    if (index < 0 || index >= GetNumItemsInControlGrid() || index != GetSelectedItemIndex() || !CanDelete())
+        return;
+    Delete();
+}
+
+void Dravik_ControlGridGlyph::ScrollToShowSelectedItem() {
+    if (SelectedItemIndex < 0 || SelectedItemIndex >= GetNumItemsInControlGrid())
+        return;
+    if (KVF_Glyph *cell = TableLayoutGlyph->GetClient(SelectedItemIndex + HeaderRows, IndicatorColumns))
+        Dravik_Subsystem_TextPane_ScrollToShow(cell);
+}
+
+// ---- mouse and keys ----
+
+void Dravik_ControlGridGlyph::HandleMouseLeftDown(KVF_LeftDownMouseMessage &message, bool secondTry) {
+    KVF_ColumnGlyph::HandleMouseLeftDown(message, secondTry);
+    if (!secondTry || !IsEnabled() || message.IsHandled() || !TableLayoutGlyph)
+        return;
+    int32_t row = -1, column = -1;
+    if (!TableLayoutGlyph->FindEnclosingCell(message.Location, row, column))
+        return;
+    message.SetHandled();
+    if (1 <= row && row <= GetNumItemsInControlGrid())
+        SelectItemWithThisIndex(row - HeaderRows);
+}
+
+void Dravik_ControlGridGlyph::HandleKey(KVF_DownKeyMessage &message, bool secondTry) {
+    KVF_ColumnGlyph::HandleKey(message, secondTry);
+    if (secondTry || message.IsHandled() || !IsEnabled() || !IsCtrlKey(message))
+        return;
+    if (IsLetter(message.Key, 'A')) {
+        message.SetHandled();
+        Add();
+    } else if (IsLetter(message.Key, 'D')) {
+        message.SetHandled();
+        if (CanMoveDown())
+            MoveDown();
+    } else if (IsLetter(message.Key, 'U')) {
+        message.SetHandled();
+        if (CanMoveUp())
+            MoveUp();
+    } else if (message.Key == KVF_Key_Delete) {
+        message.SetHandled();
+        if (CanDelete())
+            Delete();
+    }
+}
+
+// ---- operations ----
+
+bool Dravik_ControlGridGlyph::CanMoveUp() const {
+    const int32_t sel = GetSelectedItemIndex();
+    return !(GridFlags & ControlGrid_FixedItemOrder) && 1 <= sel && sel < GetNumItemsInControlGrid();
+}
+
+bool Dravik_ControlGridGlyph::CanMoveDown() const {
+    const int32_t sel = GetSelectedItemIndex();
+    return !(GridFlags & ControlGrid_FixedItemOrder) && 0 <= sel && sel < GetNumItemsInControlGrid() - 1;
+}
+
+bool Dravik_ControlGridGlyph::CanDelete() const {
+    const int32_t sel = GetSelectedItemIndex();
+    return 0 <= sel && sel < GetNumItemsInControlGrid();
+}
+
+void Dravik_ControlGridGlyph::ValidateControls() {
+    KVF_InsureValidated(GetRootGlyph());
+}
+
+void Dravik_ControlGridGlyph::NoteGridModification() {
+    TableLayoutGlyph->SortClientGlyphs();
+    TableLayoutGlyph->Resize();
+    Dravik_ForceTextPaneUpdateNotificationMessage message;
+    Dispatch(message);
+}
+
+void Dravik_ControlGridGlyph::FocusCell(int32_t tableRow, int32_t tableColumn) {
+    const bool rowInside = 1 <= tableRow && tableRow < TableLayoutGlyph->GetNumRows();
+    const bool columnInside = 1 <= tableColumn && tableColumn < TableLayoutGlyph->GetNumColumns();
+    KV_AssertText(rowInside,
+                  "1 <= NewFocusCellRowIndex and NewFocusCellRowIndex < TableLayoutGlyph->GetNumRows()",
+                  SourceFile);
+    KV_AssertText(
+        columnInside,
+        "1 <= NewFocusCellColumnIndex and NewFocusCellColumnIndex < TableLayoutGlyph->GetNumColumns()",
+        SourceFile);
+    if (!rowInside || !columnInside)
+        return;
+    KVF_Glyph *target = SearchForChildControl(TableLayoutGlyph->GetClient(tableRow, tableColumn));
+    if (!target)
+        return;
+    target->PutOnFocusPath();
+    if (auto *control = dynamic_cast<KVF_ControlGlyph *>(target))
+        control->HandleKeyboardInitiatedDialogFocusGain();
+}
+
+void Dravik_ControlGridGlyph::AddAtIndex(int32_t index) {
+    const LifeCheck life(LifeToken);
+    ValidateControls();
+    life.InsureAlive();
+    const int32_t oldCount = GetNumItemsInControlGrid();
+    int32_t focusRow = -1, focusColumn = -1;
+    const bool hadFocusCell = TableLayoutGlyph->GetFocusClientRowAndColumn(focusRow, focusColumn);
+    if (index < 0 || index > oldCount)
+        index = oldCount > 0 ? GetSelectedItemIndex() + 1 : 0;
+    const KV_String text = QuickAddControlGlyph ? QuickAddControlGlyph->GetText() : KV_String();
+    if (OwnerView)
+        OwnerView->PublicSaveControls();
+    bool nothingAdded = false;
+    const KV_String error = AddItems(index, text, nothingAdded);
+    // A concrete grid may ask the user in a dialog, in whose message loop the page can be rebuilt.
+    life.InsureAlive();
+    if (!error.IsEmpty()) {
+        KVF_ErrorMessageDialogBox box("Add Request Not Understood", error, AddControlGlyph,
+                                      KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
+                                      KVF_MessageDialogBox::SelectedButton_OK);
+        box.Run();
         return;
     }
-    KVF_ButtonGlyph *button = up->GetButton();
-    try {
-        if (button == AddButton)
-            ProcessAddCommand();
-        else if (button == MoveUpButton)
-            ProcessMoveCommand(-1);
-        else if (button == MoveDownButton)
-            ProcessMoveCommand(1);
-        else if (button == DeleteButton)
-            ProcessDeleteCommand();
-        else {
-            for (size_t i = 0; i < SelectionButtons.size(); ++i)
-                if (SelectionButtons[i] == button)
-                    SelectRow(static_cast<int32_t>(i));
-            KVF_ColumnGlyph::HandleNotification(message, secondTry);
-            return;
-        }
-    } catch (const KV_CancelCurrentOperationException &) {
-        // The user's cancel of a choice or a confirmation changes nothing.
+    if (QuickAddControlGlyph)
+        QuickAddControlGlyph->SetText(KV_String());
+    if (nothingAdded)
+        return;
+    CreateAndLoadControls();
+    InsureSelectedRowIndicatorGlyphsCreated();
+    NoteGridModification();
+    const int32_t newCount = GetNumItemsInControlGrid();
+    const int32_t newRows = newCount - oldCount;
+    KV_AssertText(1 <= newCount, "1 <= NewNumItems", SourceFile);
+    KV_AssertText(1 <= newRows, "1 <= NumNewRows", SourceFile);
+    if (newRows < 1) {
+        // A grid that claimed an add without adding a row: nothing to select or focus.
+        UpdateDynamicViewState();
+        QueueVisualStateUpdate();
+        return;
     }
+    SetSelectedItemIndex(index + newRows - 1);
+    SelectSelectedItemOnMap();
+    if (hadFocusCell && IsOnFocusPath())
+        FocusCell(index + newRows, focusColumn == 0 ? 1 : focusColumn);
+    UpdateDynamicViewState();
+    QueueVisualStateUpdate();
+}
+
+void Dravik_ControlGridGlyph::Delete() {
+    if (!CanDelete())
+        return;
+    const LifeCheck life(LifeToken);
+    if (GridFlags & ControlGrid_ConfirmDelete) {
+        KVF_YesOrNoDialogBox box(GetDeleteConfirmationMessage(), "Delete?",
+                                 KVF_YesOrNoDialogBox::SelectedButton_Yes, false, "&Yes", "&No", "&Cancel");
+        box.Run();
+        life.InsureAlive();
+        if (box.AnswerWasNo())
+            return;
+        if (!box.AnswerWasYes())
+            throw KV_CancelCurrentOperationException();
+    }
+    ValidateControls();
+    life.InsureAlive();
+    if (!CanDelete())
+        return;
+    const int32_t sel = GetSelectedItemIndex();
+    const int32_t count = CalculateNumItemsToDelete(sel);
+    KVF_Glyph *focusTarget = nullptr;
+    for (int32_t i = 0; i < count && sel + HeaderRows < TableLayoutGlyph->GetNumRows(); ++i)
+        focusTarget = TableLayoutGlyph->DeleteRow(sel + HeaderRows, false);
+    NoteGridModification();
+    if (IsOnFocusPath())
+        if (auto *control = dynamic_cast<KVF_ControlGlyph *>(SearchForChildControl(focusTarget)))
+            control->HandleKeyboardInitiatedDialogFocusGain();
+    if (GetNumItemsInControlGrid() == 0) {
+        SetSelectedItemIndex(0);
+        AddControlGlyph->PutOnFocusPath();
+    }
+    UpdateDynamicViewState();
+    SelectSelectedItemOnMap();
+    QueueVisualStateUpdate();
+}
+
+void Dravik_ControlGridGlyph::MoveUp() {
+    if (!CanMoveUp())
+        return;
+    const LifeCheck life(LifeToken);
+    ValidateControls();
+    life.InsureAlive();
+    const int32_t sel = GetSelectedItemIndex();
+    TableLayoutGlyph->MoveRowUp(sel + HeaderRows, false);
+    SetSelectedItemIndex(sel - 1);
+    NoteGridModification();
+    UpdateDynamicViewState();
+    SelectSelectedItemOnMap();
+    QueueVisualStateUpdate();
+}
+
+void Dravik_ControlGridGlyph::MoveDown() {
+    if (!CanMoveDown())
+        return;
+    const LifeCheck life(LifeToken);
+    ValidateControls();
+    life.InsureAlive();
+    const int32_t sel = GetSelectedItemIndex();
+    TableLayoutGlyph->MoveRowDown(sel + HeaderRows, false);
+    SetSelectedItemIndex(sel + 1);
+    NoteGridModification();
+    UpdateDynamicViewState();
+    SelectSelectedItemOnMap();
+    QueueVisualStateUpdate();
+}
+
+void Dravik_ControlGridGlyph::RespondToSortRequest() {
+    if (!CanSort())
+        return;
+    const LifeCheck life(LifeToken);
+    ValidateControls();
+    life.InsureAlive();
+    const bool wasOnFocusPath = IsOnFocusPath();
+    int32_t focusRow = -1, focusColumn = -1;
+    const bool hadFocusCell = TableLayoutGlyph->GetFocusClientRowAndColumn(focusRow, focusColumn);
+    const int32_t sel = GetSelectedItemIndex();
+    if (OwnerView)
+        OwnerView->PublicSaveControls();
+    const int32_t newIndex = SortItems(sel);
+    if (newIndex == -1)
+        return;
+    CreateAndLoadControls();
+    InsureSelectedRowIndicatorGlyphsCreated();
+    NoteGridModification();
+    SetSelectedItemIndex(newIndex);
+    SelectSelectedItemOnMap();
+    if (hadFocusCell && wasOnFocusPath)
+        FocusCell(newIndex + HeaderRows, focusColumn == 0 ? 1 : focusColumn);
+    UpdateDynamicViewState();
+    QueueVisualStateUpdate();
 }

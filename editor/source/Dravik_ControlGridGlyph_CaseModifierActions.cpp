@@ -92,7 +92,9 @@ void Dravik_CaseModifierActionEditControl::ProcessPopupButtonPressed() {
 
 Dravik_ControlGridGlyph_CaseModifierActions::Dravik_ControlGridGlyph_CaseModifierActions(
     Dravik_View *view, const KV_UID &scenarioId)
-    : Dravik_ControlGridGlyph(view, "Change", Option_PlainAddButton, KV_String()), ScenarioId(scenarioId) {}
+    : Dravik_ControlGridGlyph(view, "Change", ControlGrid_UseAddButton | ControlGrid_ConfirmDelete,
+                              KV_String()),
+      ScenarioId(scenarioId) {}
 
 Dravik_Chunk_Scenario *Dravik_ControlGridGlyph_CaseModifierActions::Scenario() const {
     Dravik_Case *current = Dravik_GetCurrentCase();
@@ -144,7 +146,7 @@ std::vector<Action::TypeIdType> Dravik_ControlGridGlyph_CaseModifierActions::Get
     return kinds;
 }
 
-KV_String Dravik_ControlGridGlyph_CaseModifierActions::AddItems(int32_t &insertionIndex, KV_String &,
+KV_String Dravik_ControlGridGlyph_CaseModifierActions::AddItems(int32_t &insertionIndex, const KV_String &,
                                                                 bool &) {
     Dravik_Chunk_Scenario *scenario = Scenario();
     if (!scenario)

@@ -41,7 +41,7 @@ public:
     void SaveControls() override;
     // Asks for the kind of change among those the current models use and inserts a new action of
     // that kind at the index; the user's cancel adds nothing.
-    KV_String AddItems(int32_t &insertionIndex, KV_String &quickAddText, bool &skipRebuild) override;
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
 
     // The kinds offered, in the order of the choice.
     static std::vector<Dravik_CaseModifierAction::TypeIdType> GetOfferedKinds();

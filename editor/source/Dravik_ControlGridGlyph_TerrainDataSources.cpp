@@ -54,7 +54,8 @@ template <Dravik_TerrainFamily F> typename GridTraits<F>::Chunk *CurrentChunk() 
 }
 
 // Toolbar with add, delete and move buttons; deleting asks first.
-constexpr uint32_t GridOptions = 3;
+constexpr uint32_t GridOptions =
+    Dravik_ControlGridGlyph::ControlGrid_UseAddButton | Dravik_ControlGridGlyph::ControlGrid_ConfirmDelete;
 } // namespace
 
 // --- the edit control ---
@@ -135,7 +136,7 @@ Dravik_ControlGridGlyph_TerrainDataSources<F>::GetOfferedKinds() {
 }
 
 template <Dravik_TerrainFamily F>
-KV_String Dravik_ControlGridGlyph_TerrainDataSources<F>::AddItems(int32_t &insertionIndex, KV_String &,
+KV_String Dravik_ControlGridGlyph_TerrainDataSources<F>::AddItems(int32_t &insertionIndex, const KV_String &,
                                                                   bool &cancelled) {
     auto *chunk = CurrentChunk<F>();
     if (!chunk)
@@ -185,31 +186,31 @@ KV_String Dravik_ControlGridGlyph_TerrainDataSources<F>::AddItems(int32_t &inser
 
 template <Dravik_TerrainFamily F>
 KV_String Dravik_ControlGridGlyph_TerrainDataSources<F>::GetSelectedItemMapName() const {
-    if (GetNumItemsInControlGrid() == 0 || GetSelectedRow() < 0)
+    if (GetNumItemsInControlGrid() == 0 || GetSelectedItemIndex() < 0)
         return KV_String();
-    return SelectedSource().GetSelectedItemMapName(GetSelectedRow());
+    return SelectedSource().GetSelectedItemMapName(GetSelectedItemIndex());
 }
 
 template <Dravik_TerrainFamily F>
 void Dravik_ControlGridGlyph_TerrainDataSources<F>::ManageMapDrawing(
     const typename Dravik_TerrainFamilyTraits<F>::Chunk *chunk, Dravik_ChunkDrawContext &context) const {
-    if (GetNumItemsInControlGrid() == 0 || GetSelectedRow() < 0)
+    if (GetNumItemsInControlGrid() == 0 || GetSelectedItemIndex() < 0)
         GridTraits<F>::PlainDrawing(chunk, context);
     else
-        SelectedSource().Draw(chunk, GetSelectedRow(), context);
+        SelectedSource().Draw(chunk, GetSelectedItemIndex(), context);
 }
 
 template <Dravik_TerrainFamily F>
 void Dravik_ControlGridGlyph_TerrainDataSources<F>::HandleNotification_PointAddedOnMap(
     const KV_Point<double> &location) const {
-    if (GetNumItemsInControlGrid() > 0 && GetSelectedRow() >= 0)
-        SelectedSource().ROAccessImp()->HandleNotification_PointAddedOnMap(GetSelectedRow(), location);
+    if (GetNumItemsInControlGrid() > 0 && GetSelectedItemIndex() >= 0)
+        SelectedSource().ROAccessImp()->HandleNotification_PointAddedOnMap(GetSelectedItemIndex(), location);
 }
 
 template <Dravik_TerrainFamily F>
 const Dravik_TerrainDataSource<F> &Dravik_ControlGridGlyph_TerrainDataSources<F>::SelectedSource() const {
     static const Source null;
-    auto *control = dynamic_cast<EditControl *>(GetFieldGlyph(GetSelectedRow(), 0));
+    auto *control = dynamic_cast<EditControl *>(GetFieldGlyph(GetSelectedItemIndex(), 0));
     KV_AssertText(control != nullptr, "Control_EditControl", SourceFile);
     return control ? control->GetValue() : null;
 }

@@ -49,10 +49,10 @@ public:
     void SaveControls() override;
     // Asks for the kind, shows the new source's dialog and inserts it into the chunk's list at the
     // index; a cancel of either dialog sets the flag and changes nothing.
-    KV_String AddItems(int32_t &insertionIndex, KV_String &quickAddText, bool &cancelled) override;
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &cancelled) override;
 
     // The map object to select for the selected row; empty with no rows.
-    KV_String GetSelectedItemMapName() const;
+    KV_String GetSelectedItemMapName() const override;
     // The selected row's source draws itself; with no rows the chunk's plain drawing is used.
     void ManageMapDrawing(const typename Dravik_TerrainFamilyTraits<F>::Chunk *chunk,
                           Dravik_ChunkDrawContext &context) const;

@@ -2,19 +2,39 @@
 // reference point, one runway, a departure and an arrival track, a flight profile on each for the
 // example aircraft of the suite's aircraft data (data/aircraft/), two points of interest and a
 // receiver grid over the field. The places, tracks and profiles are read through the case library's
-// operations-file import from the deck below; the grid is added to the case afterwards. The build
-// runs it and installs the case into the suite tree's cases folder as
-// "Sample Case - Kestrel Field/Kestrel Field.dravik". The case library finds the aircraft data in
-// the suite's folders beside the one that holds the running program, so the build runs it from a
-// copy inside the suite tree.
+// operations-file import from the deck below; the grid is added to the case afterwards, and so is
+// one object of every other kind the map draws (a navigational aid with a radial and an arc, a
+// target with an attack run, a waypoint, a VTOL pad, a static pad with two run-up profiles, an
+// avoidance area, an operating area and a training route each flown by a training profile), all
+// within the home view about the reference point. The case is computed by the airfield, route,
+// helicopter and gunnery models, so that every one of these kinds is in use, and its weather is the monthly
+// table. The build runs it and installs the case into the suite tree's cases folder as "Sample Case - Kestrel
+// Field/Kestrel Field.dravik". The case library finds the aircraft data in the suite's folders beside the one
+// that holds the running program, so the build runs it from a copy inside the suite tree.
 //
 // Usage: dravik-make-sample-case SUITE_TREE
 
 #include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_Case_IO_Import_OPS.h"
 #include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Radial.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Chunk_Weather.h"
 #include "KV_Exception.h"
 #include "KV_FileName.h"
 
@@ -92,6 +112,146 @@ void AddReceiverGrid(Dravik_Case &aCase) {
     grid->SetNumPoints(KV_Point<int32_t>(41, 31));
 }
 
+// Kilometres east and north of the reference point, in the case's stored coordinates.
+class PlaceOnMap {
+public:
+    explicit PlaceOnMap(Dravik_Case &aCase) : ToStorage(Dravik_GetPlaneToStoreageTransformation(aCase)) {}
+    KV_Point<double> operator()(double eastKm, double northKm) const {
+        return ToStorage.Transform(KV_Point<double>(eastKm * 1000, northKm * 1000));
+    }
+
+private:
+    KVGIS_CoordinateSystemTransformation ToStorage;
+};
+
+void AddNavAidWithRadialAndArc(Dravik_Case &aCase, const PlaceOnMap &at) {
+    Dravik_Chunk_NavAid *navAid = Dravik_AddNavAid(aCase);
+    navAid->SetInstanceName("KES");
+    navAid->SetLongName("Kestrel VOR");
+    navAid->SetLocation(at(-3.0, 3.0));
+    Dravik_Chunk_Radial *radial = Dravik_AddRadial(aCase);
+    radial->SetInstanceName("KES R045");
+    radial->SetNavAid(navAid->GetInstanceId());
+    radial->SetHeading(45.0);
+    Dravik_Chunk_Arc *arc = Dravik_AddArc(aCase);
+    arc->SetInstanceName("KES 3KM ARC");
+    arc->SetNavAid(navAid->GetInstanceId());
+    arc->SetHeading(180.0);
+    arc->SetAngle(90.0);
+    arc->SetRadius(3000.0);
+}
+
+void AddTargetWithAttackRun(Dravik_Case &aCase, const PlaceOnMap &at) {
+    Dravik_Chunk_Target *target = Dravik_AddTarget(aCase);
+    target->SetInstanceName("RANGE 1");
+    target->SetLongName("Strafing range target");
+    target->SetLocation(at(5.0, -5.0));
+    Dravik_Chunk_AttackRun *run = Dravik_AddAttackRun(aCase);
+    run->SetInstanceName("STRAFE 1");
+    run->SetTarget(target->GetInstanceId());
+    run->SetNumberOfRoundsFiredPerYear(20000);
+}
+
+void AddWaypointAndPads(Dravik_Case &aCase, const PlaceOnMap &at) {
+    Dravik_Chunk_Waypoint *waypoint = Dravik_AddWaypoint(aCase);
+    waypoint->SetInstanceName("ALPHA");
+    waypoint->SetLocation(at(-5.0, -2.0));
+    Dravik_Chunk_VTOLPad *helipad = Dravik_AddVTOLPad(aCase);
+    helipad->SetInstanceName("HELIPAD");
+    helipad->SetLongName("Helicopter pad by the tower");
+    helipad->SetLocation(at(-1.5, -1.0));
+    Dravik_Chunk_StaticPad *runup = Dravik_AddStaticPad(aCase);
+    runup->SetInstanceName("RUNUP");
+    runup->SetLongName("Engine run-up pad");
+    runup->SetLocation(at(1.5, -0.8));
+    runup->SetElevationMethod(Dravik_PadChunk::ElevationMethod_Manual);
+    runup->SetElevation_Manual(250 * 0.3048);
+    // Two run-ups of the trainer in its hush house, facing east and south.
+    struct RunUp {
+        const char *Name;
+        double Heading, Power, Day;
+    };
+    for (const RunUp &r : {RunUp{"TX38RUN90", 90.0, 60.0, 2.0}, RunUp{"TX38RUN180", 180.0, 80.0, 1.0}}) {
+        Dravik_Chunk_StaticProfile *profile = Dravik_AddStaticProfile(aCase);
+        profile->SetInstanceName(r.Name);
+        profile->SetStaticPad(runup->GetInstanceId());
+        profile->SetHeading(r.Heading);
+        profile->SetAircraft("TX-38");
+        profile->SetEngine("J-85 TURBOJET");
+        profile->SetNoiseSuppressor("HUSH HOUSE");
+        profile->SetPowerUnits("%RPM");
+        KV_Array<Dravik_StaticProfileSegment> steps(1);
+        steps[0].SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
+            r.Power, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+            Dravik_NoisefilePowerSettingToken::InterpolationCode_Variable));
+        steps[0].SetNumEngines(2);
+        steps[0].SetNumOperations_Day(r.Day);
+        steps[0].SetDuration(300.0);
+        profile->SetSegments(steps);
+    }
+}
+
+void AddAirspace(Dravik_Case &aCase, const PlaceOnMap &at) {
+    Dravik_Chunk_AvoidanceArea *avoid = Dravik_AddAvoidanceArea(aCase);
+    avoid->SetInstanceName("HOSPITAL");
+    avoid->SetLongName("Hospital, not to be overflown");
+    avoid->SetLocation(at(-5.0, -5.0));
+    avoid->SetRadius(1500.0);
+
+    Dravik_Chunk_MilitaryOperatingArea *area = Dravik_AddMilitaryOperatingArea(aCase);
+    area->SetInstanceName("EAST MOA");
+    KV_Array<KV_Point<double>> corners(4);
+    corners[0] = at(3.5, 3.0);
+    corners[1] = at(7.0, 3.0);
+    corners[2] = at(7.0, 6.5);
+    corners[3] = at(3.5, 6.5);
+    area->SetPoints(corners);
+
+    Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
+    route->SetInstanceName("VR-101");
+    const KV_Point<double> routePoints[] = {at(-7.0, 6.0), at(-3.0, 6.5), at(1.5, 6.0)};
+    KV_Array<Dravik_MilitaryTrainingRouteSegment> segments(3);
+    for (int32_t i = 0; i < 3; ++i) {
+        segments[i].SetLocation(routePoints[i]);
+        segments[i].SetLeftWidth(500.0);
+        segments[i].SetRightWidth(500.0);
+        segments[i].SetTurnRadius(1000.0);
+    }
+    route->SetSegments(segments);
+
+    // One training profile on each, one altitude band apiece.
+    struct Flown {
+        const char *Name;
+        const Dravik_Chunk *AreaOrRoute;
+    };
+    for (const Flown &f : {Flown{"MOA TRAINING", area}, Flown{"ROUTE TRAINING", route}}) {
+        Dravik_Chunk_TrainingProfile *profile = Dravik_AddTrainingProfile(aCase);
+        profile->SetInstanceName(f.Name);
+        profile->SetAreaOrRoute(f.AreaOrRoute->GetInstanceId());
+        profile->SetNumOperations_Day(4.0);
+        profile->SetAltitudeBands(KV_Array<Dravik_TrainingProfileAltitudeBand>(1));
+    }
+}
+
+// The deck gives twelve monthly conditions; the sample uses them rather than the fixed ones.
+void UseModelsAndMonthlyWeather(Dravik_Case &aCase) {
+    Dravik_NoiseModelIdSet models(Dravik_NoiseModelId_Tessam);
+    models.Add(Dravik_NoiseModelId_Rivvel);
+    models.Add(Dravik_NoiseModelId_Kaldo);
+    models.Add(Dravik_NoiseModelId_Brisan);
+    Dravik_GetSite(aCase)->SetNoiseModels(models);
+    Dravik_GetWeather(aCase)->SetWeatherConditionsMethod(
+        Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);
+}
+
+void AddMapObjects(Dravik_Case &aCase) {
+    const PlaceOnMap at(aCase);
+    AddNavAidWithRadialAndArc(aCase, at);
+    AddTargetWithAttackRun(aCase, at);
+    AddWaypointAndPads(aCase, at);
+    AddAirspace(aCase, at);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -110,6 +270,8 @@ int main(int argc, char **argv) {
         Dravik_ImportCase_OPS(KV_FileName(deck.string().c_str()), aCase, 0);
         std::filesystem::remove(deck);
         AddReceiverGrid(aCase);
+        AddMapObjects(aCase);
+        UseModelsAndMonthlyWeather(aCase);
         Dravik_SaveCase(KV_FileName(file.string().c_str()), aCase, Dravik_CaseFileFormat_Binary);
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "dravik-make-sample-case: %s\n", e.GetNameAndDescription().GetCharPtr());

@@ -14,8 +14,9 @@ sheet with a blue diamond), setting the home view (a house with a frame around i
 anew (a house with a circular arrow), the measurement tool (a ruler with a two-headed arrow above
 it), the three pane switches (a window with its left column, its upper half or its lower half
 darkened) and the tutorial (an open book); the measurement tool's cursors are a cross-hair and, while
-measuring, a cross-hair with a short ruler. Run it again after changing a picture; the output is
-committed."""
+measuring, a cross-hair with a short ruler. The item grids have a row indicator (15 x 21, a ring,
+or a navy triangle at the selected row), a small green plus for adding and a navy question mark
+for the quick-add hints (13 x 12). Run it again after changing a picture; the output is committed."""
 
 import math
 import os
@@ -247,6 +248,40 @@ def outlined(inside):
         return None
     return shape
 
+def row_selection_icon(selected):
+    """The row indicator of the item grids, 15 x 21: a small grey ring for a row, a filled navy
+    triangle pointing right at the selected row."""
+    p = resource_pictures.Picture(15, 21)
+    if selected:
+        for d in range(6):
+            p.box(4 + d, 5 + d, 4 + d, 15 - d, NAVY)
+    else:
+        for y in range(21):
+            for x in range(15):
+                if 1.6 <= math.hypot(x - 7, y - 10) <= 2.6:
+                    p.dot(x, y, GREY)
+    return p.dib()
+
+
+def small_plus():
+    """The add button of the item grids, 13 x 12: a green plus."""
+    p = resource_pictures.Picture(13, 12)
+    p.box(2, 5, 10, 6, GREEN)
+    p.box(6, 1, 7, 10, GREEN)
+    return p.dib()
+
+
+def quick_add_hints():
+    """The hints button beside the quick-add box, 13 x 12: a navy question mark."""
+    p = resource_pictures.Picture(13, 12)
+    p.box(4, 1, 8, 1, NAVY)
+    p.box(3, 2, 4, 3, NAVY)
+    p.box(8, 2, 9, 4, NAVY)
+    p.box(7, 5, 8, 5, NAVY)
+    p.box(6, 6, 7, 7, NAVY)
+    p.box(6, 9, 7, 10, NAVY)
+    return p.dib()
+
 
 def resources():
     yield "aDravikMainIcon.ico", icon()
@@ -273,6 +308,10 @@ def resources():
     yield "Dravik_RegularMeasureToolCursor.cur", resource_pictures.cursor(outlined(measure_cross_hair), (12, 12))
     yield "Dravik_DraggingMeasureToolCursor.cur", resource_pictures.cursor(
         outlined(lambda x, y: measure_cross_hair(x, y) or measure_ruler(x, y)), (12, 12))
+    yield "Dravik_RowSelectionIcon_NotSelected.dib", row_selection_icon(False)
+    yield "Dravik_RowSelectionIcon_Selected.dib", row_selection_icon(True)
+    yield "Dravik_AddPlusSignSmallButtonBitmap.dib", small_plus()
+    yield "Dravik_QuickAddSmallButtonBitmap.dib", quick_add_hints()
 
 
 def main():

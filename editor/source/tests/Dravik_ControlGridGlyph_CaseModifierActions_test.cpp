@@ -88,7 +88,7 @@ KVF_Glyph *MakeGrid() {
     EnsureFrameworkInitialized();
     auto *recorder = new PlacingRecorder;
     Grid = new Dravik_ControlGridGlyph_CaseModifierActions(nullptr, ScenarioId);
-    Grid->Load();
+    Grid->Initialize();
     recorder->Add(Grid, KVF_Rectangle(10, 10, 700, 300));
     return recorder;
 }
@@ -129,8 +129,8 @@ TEST(CaseModifierEditing, TheAddChoiceOffersTheKindsOfTheModelsAndInsertsAfterTh
     static std::vector<std::string> offered;
     RunProgramHere(MakeGrid, {[] {
                                   Record(std::to_string(Grid->GetNumItemsInControlGrid()) + " rows");
-                                  Grid->SelectRow(0);
-                                  ClickOn(Grid->GetAddButton());
+                                  Grid->SetSelectedItem(0);
+                                  ClickOn(Grid->GetAddControlGlyph());
                               },
                               NoteDialog,
                               [] {
@@ -145,7 +145,7 @@ TEST(CaseModifierEditing, TheAddChoiceOffersTheKindsOfTheModelsAndInsertsAfterTh
                               [] { ClickDialogButton("  &OK  "); },
                               [] {
                                   Record(std::to_string(Grid->GetNumItemsInControlGrid()) +
-                                         " rows, selected " + std::to_string(Grid->GetSelectedRow()));
+                                         " rows, selected " + std::to_string(Grid->GetSelectedItemIndex()));
                                   Screenshot("dravik-scenario-changes.png");
                               }});
     EXPECT_EQ(Joined(Notes),
@@ -294,20 +294,20 @@ TEST(CaseModifierEditing, MovesAndDeletionsReachTheScenarioWhenTheGridIsSaved) {
                     {Action(Action::TypeId_DeleteFlightTracks), Action(Action::TypeId_DeleteRunways),
                      Action(Action::TypeId_UseElevationAndImpedance)});
     RunProgramHere(MakeGrid, {[] {
-                                  Grid->SelectRow(0);
-                                  Grid->ProcessMoveCommand(1);
+                                  Grid->SetSelectedItem(0);
+                                  Grid->MoveDown();
                                   Record(std::to_string(Descriptions().size()) + " stored, selected " +
-                                         std::to_string(Grid->GetSelectedRow()));
-                                  ClickOn(Grid->GetSelectionCell(2));
+                                         std::to_string(Grid->GetSelectedItemIndex()));
+                                  ClickOn(Grid->GetIndicator(2));
                               },
                               [] {
-                                  Record("selected " + std::to_string(Grid->GetSelectedRow()));
+                                  Record("selected " + std::to_string(Grid->GetSelectedItemIndex()));
                                   RunLater([] {
-                                      Grid->ProcessDeleteCommand();
+                                      Grid->Delete();
                                       KeepGoing();
                                   });
                               },
-                              NoteDialog, [] { ClickDialogButton("Delete"); },
+                              NoteDialog, [] { ClickDialogButton("&Yes"); },
                               [] {
                                   Grid->Save();
                                   KeepGoing();

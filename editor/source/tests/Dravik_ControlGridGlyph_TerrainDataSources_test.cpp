@@ -78,7 +78,7 @@ template <Dravik_TerrainFamily F> KVF_Glyph *MakeGrid() {
     EnsureFrameworkInitialized();
     auto *recorder = new PlacingRecorder;
     Grid = new Dravik_ControlGridGlyph_TerrainDataSources<F>(nullptr, KV_UID());
-    Grid->Load();
+    Grid->Initialize();
     recorder->Add(Grid, KVF_Rectangle(10, 10, 700, 300));
     return recorder;
 }
@@ -104,8 +104,8 @@ template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
     RunProgramHere(MakeGrid<F>,
                    {[] {
                         if (now->SelectRow >= 0)
-                            Grid->SelectRow(now->SelectRow);
-                        ClickOn(Grid->GetAddButton());
+                            Grid->SetSelectedItem(now->SelectRow);
+                        ClickOn(Grid->GetAddControlGlyph());
                     },
                     [] {
                         KVF_DialogBox *d = FrontDialog();
@@ -134,7 +134,7 @@ template <Dravik_TerrainFamily F> void CheckAdd(const AddCase &c) {
                     },
                     [] {
                         Record(std::to_string(Grid->GetNumItemsInControlGrid()) + " rows, selected " +
-                               std::to_string(Grid->GetSelectedRow()));
+                               std::to_string(Grid->GetSelectedItemIndex()));
                         KeepGoing();
                     },
                     [] {
@@ -241,14 +241,15 @@ TEST(TerrainSourceGrid, SavedMovesReachTheChunkAndTheSelectionNamesItsMapObject)
     RunProgramHere(MakeGrid<Impedance>, {[] {
                        auto *grid = static_cast<Dravik_ControlGridGlyph_ImpedanceDataSources *>(Grid);
                        Record("[" + Str(grid->GetSelectedItemMapName()) + "]");
-                       Grid->SelectRow(1);
-                       Grid->ProcessMoveCommand(1);
+                       Grid->SetSelectedItem(1);
+                       Grid->MoveDown();
                        Record(StoredKinds<Impedance>());
                        Record(Str(grid->GetSelectedItemMapName()));
                        Grid->Save();
                        KeepGoing();
                    }});
-    EXPECT_EQ(Joined(Notes), "[] 0 1 0 ManualImpedanceDataSource~2~Point~0");
+    // The first row is the selected one until another is chosen.
+    EXPECT_EQ(Joined(Notes), "[ImpedanceDataSource~0] 0 1 0 ManualImpedanceDataSource~2~Point~0");
     EXPECT_EQ(StoredKinds<Impedance>(), "0 0 1");
 }
 
@@ -279,7 +280,7 @@ void DrawAndAddPoint(int32_t row, double x) {
     DrawContextOnRecordingCanvas drawing;
     Dravik_ChunkDrawContext &context = drawing.Context;
     if (row >= 0)
-        Grid->SelectRow(row);
+        Grid->SetSelectedItem(row);
     MapCalls.push_back(std::to_string(Grid->GetNumItemsInControlGrid()) + " rows");
     grid->ManageMapDrawing(Dravik_GetImpedance(*Dravik_GetCurrentCase()), context);
     grid->HandleNotification_PointAddedOnMap(KV_Point<double>(x, 3));

@@ -614,6 +614,18 @@ def arrow_points(up):
     return points
 
 
+def sort_points():
+    """Four bars growing downwards beside a downward arrow: a table put in order."""
+    points = []
+    for i, length in enumerate((3, 5, 7, 9)):
+        y = 3 + 3 * i
+        points += [(x, y) for x in range(2, 2 + length)] + [(x, y + 1) for x in range(2, 2 + length)]
+    points += [(13, y) for y in range(2, 11)]
+    for d in range(3):
+        points += [(x, 11 + d) for x in range(11 + d, 16 - d)]
+    return points
+
+
 TOOLBAR_BUTTONS = [
     ("KVF_AddToolbarButtonBitmap",
      [(x, y) for x in range(3, 13) for y in (7, 8)] + [(x, y) for x in (7, 8) for y in range(3, 13)]),
@@ -622,6 +634,7 @@ TOOLBAR_BUTTONS = [
      [(15 - i - d, i) for i in range(3, 13) for d in (0, 1) if 15 - i - d > 2]),
     ("KVF_MoveUpToolbarButtonBitmap", arrow_points(True)),
     ("KVF_MoveDownToolbarButtonBitmap", arrow_points(False)),
+    ("KVF_SortToolbarButtonBitmap", sort_points()),
 ]
 
 

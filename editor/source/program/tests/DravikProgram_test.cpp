@@ -2,17 +2,36 @@
 // temporary folder (the program's files hard-linked, the cases copied, so the build's own sample
 // case is never written), driven by walk-through scripts: the demo's walk-through runs through, and
 // the pane switches and splitter positions come back at the next start from "PaneOptions", a
-// splitter fraction outside 0 to 1 reading as its default.
+// splitter fraction outside 0 to 1 reading as its default; the sample case holds one object of
+// every kind the map draws.
 #include "WalkthroughTestSupport.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_Case_IO.h"
+#include "Dravik_CheckCase.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Arc.h"
+#include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_AvoidanceArea.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_Chunk_Radial.h"
 #include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_StaticPad.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_Chunk_Target.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_Chunk_Weather.h"
+#include "Dravik_Message.h"
 #include "KV_FileName.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -83,7 +102,7 @@ const std::vector<std::string> LaterStart = {"expect window \"Starting Dravik\""
 // From the sample case's first view to the runways in the list pane's type selector.
 std::vector<std::string> ToRunways() {
     std::vector<std::string> steps = {"key Alt+T"};
-    steps.insert(steps.end(), 10, "key Down");
+    steps.insert(steps.end(), 11, "key Down");
     steps.push_back("idle");
     return steps;
 }
@@ -152,11 +171,42 @@ struct SampleCase {
                 RunwayNames.push_back(line.substr(7));
             else if (line.rfind("view ", 0) == 0)
                 ViewType = line.substr(5);
+            else if (line.rfind("object ", 0) == 0)
+                Objects.push_back(line.substr(7));
+            else if (line.rfind("error ", 0) == 0)
+                Errors.push_back(line.substr(6));
+            else if (line.rfind("weather ", 0) == 0)
+                WeatherMethod = line.substr(8);
         }
     }
     std::vector<std::string> RunwayNames;
     std::string ViewType;
+    // "Type: name" for the map's point, pad, airspace and operation kinds beyond runways.
+    std::vector<std::string> Objects;
+    // The objects that the case check's errors name, as "Type: name".
+    std::vector<std::string> Errors;
+    std::string WeatherMethod;
 };
+
+// The kinds the reader lists, in the order it lists them.
+const std::vector<KV_UID> &ListedTypes() {
+    static const std::vector<KV_UID> types = {
+        Dravik_GetNavAidChunkTypeId(),
+        Dravik_GetRadialChunkTypeId(),
+        Dravik_GetArcChunkTypeId(),
+        Dravik_GetTargetChunkTypeId(),
+        Dravik_GetAttackRunChunkTypeId(),
+        Dravik_GetWaypointChunkTypeId(),
+        Dravik_GetVTOLPadChunkTypeId(),
+        Dravik_GetStaticPadChunkTypeId(),
+        Dravik_GetStaticProfileChunkTypeId(),
+        Dravik_GetAvoidanceAreaChunkTypeId(),
+        Dravik_GetMilitaryOperatingAreaChunkTypeId(),
+        Dravik_GetMilitaryTrainingRouteChunkTypeId(),
+        Dravik_GetTrainingProfileChunkTypeId(),
+    };
+    return types;
+}
 
 std::string RunwayType() {
     return Dravik_GetRunwayChunkTypeId().GetTextRepresentation().GetCharPtr();
@@ -274,6 +324,24 @@ TEST(DravikProgram, ListPaneEditsUndoRedoAndTheNextStartKeepTheCase) {
     EXPECT_EQ(written.ViewType, RunwayType());
 }
 
+// The sample case shows one object of every kind the map draws, none of them named by an error of
+// the case check, and its weather by month.
+TEST(DravikProgram, SampleCaseHoldsEveryMappedKindNoneWithAnError) {
+    SuiteCopy suite;
+    const SampleCase sample(suite);
+    EXPECT_EQ(sample.RunwayNames, (std::vector<std::string>{"RW09"}));
+    EXPECT_EQ(sample.Objects,
+              (std::vector<std::string>{
+                  "Navigational Aid: KES", "Radial: KES R045", "Arc: KES 3KM ARC", "Target: RANGE 1",
+                  "Attack Run: STRAFE 1", "Waypoint: ALPHA", "VTOL Pad: HELIPAD", "Static Pad: RUNUP",
+                  "Static Profile: TX38RUN90", "Static Profile: TX38RUN180", "Avoidance Area: HOSPITAL",
+                  "Military Operations Area: EAST MOA", "Military Training Route: VR-101",
+                  "Airspace Profile: MOA TRAINING", "Airspace Profile: ROUTE TRAINING"}));
+    for (const std::string &named : sample.Errors)
+        EXPECT_EQ(std::count(sample.Objects.begin(), sample.Objects.end(), named), 0) << named;
+    EXPECT_EQ(sample.WeatherMethod, "monthly");
+}
+
 // Run by the tests above from a copy of this program inside a suite copy: prints what they read.
 TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
     const char *file = std::getenv("DRAVIK_TEST_READ_CASE");
@@ -288,5 +356,29 @@ TEST(CaseReader, PrintsTheCaseNamedInItsEnvironment) {
     text += std::string("view ") +
             Dravik_GetViewState(aCase)->GetViewId().GetViewTypeId().GetTextRepresentation().GetCharPtr() +
             "\n";
+    for (const KV_UID &type : ListedTypes())
+        for (auto it = aCase.GetChunksByTypeId(type); it.IsValid(); it.Increment())
+            text += std::string("object ") + it.Value().Chunk->GetTypeName().GetCharPtr() + ": " +
+                    it.Value().Chunk->GetInstanceName().GetCharPtr() + "\n";
+    text += std::string("weather ") +
+            (Dravik_GetWeather(aCase)->GetWeatherConditionsMethod() ==
+                     Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly
+                 ? "monthly"
+                 : "fixed") +
+            "\n";
+    // Checked as the current case, which decides what applies to the case's models.
+    Dravik_GetCurrentCase()->Copy(aCase);
+    Dravik_MessageSetGenerator generator;
+    Dravik_CheckCase(*Dravik_GetCurrentCase(), generator);
+    const Dravik_MessageSet messages = generator.GetMessageSet();
+    for (auto it = messages.GetMessages(); it.IsValid(); it.Increment()) {
+        if (it.Value().Category != Dravik_MessageCategory_Error)
+            continue;
+        // The objects an error names, as the object lines name them.
+        for (auto id = it.Value().ChunkIds.GetIterator(); id.IsValid(); id.Increment())
+            if (const Dravik_Chunk *chunk = aCase.GetChunkByInstanceId(id.Value()))
+                text += std::string("error ") + chunk->GetTypeName().GetCharPtr() + ": " +
+                        chunk->GetInstanceName().GetCharPtr() + "\n";
+    }
     walktest::WriteText(output, text);
 }

@@ -1,0 +1,96 @@
+#include "Dravik_ViewControls.h"
+
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_NavAid.h"
+#include "Dravik_LocatedChunkSupport.h"
+#include "Dravik_Model.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_View.h"
+
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_TextEditGlyph.h"
+
+KVF_TextEditGlyph *Dravik_CreateSingleLineTextBox(int32_t maxNumCharacters) {
+    auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+    box->SetMaxNumCharacters(maxNumCharacters);
+    return box;
+}
+
+KVF_TextEditGlyph *Dravik_CreateMultiLineTextBox() {
+    return new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
+}
+
+void Dravik_IdentityRows::Add(Dravik_TableCreator &creator, const Dravik_ChunkType &type, bool withLongName) {
+    Name = Dravik_CreateSingleLineTextBox(type.GetMaxNameLength());
+    creator.Add("&Name", Name);
+    if (withLongName) {
+        LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
+        creator.Add("Lon&g Name", LongName);
+    }
+    Notes = Dravik_CreateMultiLineTextBox();
+    creator.Add("N&otes", Notes);
+}
+
+void Dravik_IdentityRows::Load(const Dravik_Chunk &chunk) const {
+    Name->SetText(chunk.GetInstanceName());
+    if (LongName)
+        LongName->SetText(chunk.GetLongName());
+    Notes->SetText(chunk.GetNotes());
+}
+
+void Dravik_IdentityRows::Save(Dravik_Chunk &chunk) const {
+    chunk.SetInstanceName(Name->GetText());
+    if (LongName)
+        chunk.SetLongName(LongName->GetText());
+    chunk.SetNotes(Notes->GetText());
+}
+
+KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_AddHeightAboveGroundRow(Dravik_TableCreator &creator) {
+    auto *height = new Dravik_ValueWithUnitsInputGlyph_ShortDistance(Dravik_GetMinHeightOrAltitude(),
+                                                                     Dravik_GetMaxHeightOrAltitude(), 0);
+    creator.AddLabel("He&ight");
+    creator.AddControl_Start();
+    creator.AddControl_AddControl(height);
+    creator.AddControl_AddLabel(" above ground level");
+    creator.AddControl_End();
+    return height;
+}
+
+KVF_ExclusiveAlternativeControlGroupGlyph *Dravik_CreateElevationMethodGroup(KVF_Glyph *manualClient) {
+    auto *group = new KVF_ExclusiveAlternativeControlGroupGlyph();
+    group->AddToBottom("Same as case reference point", nullptr,
+                       KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+    group->AddToBottom("Specify manually", manualClient,
+                       KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+    return group;
+}
+
+KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_CreateElevationInput() {
+    return new Dravik_ValueWithUnitsInputGlyph_ShortDistance(Dravik_GetMinHeightOrAltitude(),
+                                                             Dravik_GetMaxHeightOrAltitude(), 0);
+}
+
+void Dravik_PadElevationRows::Add(Dravik_TableCreator &creator) {
+    Manual = Dravik_CreateElevationInput();
+    auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    row->AddToRightEdge(Manual);
+    row->AddToRightEdge(new KVF_InlineStoredLabelGlyph(" above mean sea level"));
+    Method = Dravik_CreateElevationMethodGroup(row);
+    creator.AddLabel_TopJustified("&Elevation");
+    creator.AddControl(Method);
+}
+
+void Dravik_PadElevationRows::Load(const Dravik_PadChunk &pad) const {
+    // Any stored method but the reference point's counts as manual, as the pad reads it.
+    Method->SetValue(pad.GetElevationMethod() == Dravik_PadChunk::ElevationMethod_ReferencePoint ? 0 : 1);
+    Manual->LoadStoredValue(pad.GetElevation_Manual());
+}
+
+void Dravik_PadElevationRows::Save(Dravik_PadChunk &pad) const {
+    pad.SetElevation_Manual(Manual->GetValue());
+    pad.SetElevationMethod(static_cast<Dravik_PadChunk::ElevationMethodType>(Method->GetValue()));
+}

@@ -1,0 +1,183 @@
+#include "Dravik_View_Group.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Model.h"
+
+#include "KVF_CheckBoxGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_NamedUIDEditGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KV_Set.h"
+
+namespace {
+KVF_TextEditGlyph *SingleLineBox(const KV_String &text, int32_t maxCharacters) {
+    auto *box = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+    box->SetMaxNumCharacters(maxCharacters);
+    box->SetText(text);
+    return box;
+}
+
+// A quick-add example: five blanks, the command padded to 18 characters, what it does.
+KV_String HintLine(const char *example) {
+    KV_String command(example);
+    while (command.GetLength() < 18)
+        command += " ";
+    return "     " + command + "Add a new choice named \"" + example + "\"\n";
+}
+
+class Dravik_ViewType_Group : public Dravik_ViewType {
+public:
+    Dravik_ViewType_Group() : Dravik_ViewType(Dravik_GetGroupChunkTypeId()) {}
+    Dravik_View *CreateView(const Dravik_ViewId &viewId) const override {
+        return new Dravik_View_Group(viewId);
+    }
+};
+
+const Dravik_ViewType_Group ViewType_Group;
+} // namespace
+
+// ---- the choice grid ----
+
+Dravik_ControlGridGlyph_Group::Dravik_ControlGridGlyph_Group(Dravik_View *view, const KV_UID &groupId)
+    : Dravik_ControlGridGlyph(view, "Item", 0, KV_String()), GroupId(groupId) {}
+
+Dravik_Chunk_Group *Dravik_ControlGridGlyph_Group::Group() const {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetGroup(GroupId, *current) : nullptr;
+}
+
+void Dravik_ControlGridGlyph_Group::SetFieldHeaders() {
+    SetFieldHeaderText(0, "Name");
+    SetFieldHeaderText(1, "Notes");
+}
+
+int32_t Dravik_ControlGridGlyph_Group::GetNumItemsInChunk() const {
+    const Dravik_Chunk_Group *group = Group();
+    return group ? group->GetItems().GetLength() : 0;
+}
+
+void Dravik_ControlGridGlyph_Group::CreateAndLoadControls() {
+    const Dravik_Chunk_Group *group = Group();
+    if (!group)
+        return;
+    const KV_Array<Dravik_GroupItem> &items = group->GetItems();
+    for (int32_t i = 0; i < items.GetLength(); ++i) {
+        auto *name = new KVF_NamedUIDEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+        name->SetFixedSize(15, 1, KVF_TextEditGlyph::HorizontallyFixed, KVF_TextEditGlyph::VerticallyFixed);
+        name->SetValue(KV_NamedUID(items[i].GetName(), items[i].GetId()));
+        SetFieldGlyph(i, 0, name);
+        auto *notes = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_SingleLine);
+        notes->SetText(items[i].GetNotes());
+        SetFieldGlyph(i, 1, notes);
+    }
+}
+
+void Dravik_ControlGridGlyph_Group::SaveControls() {
+    Dravik_Chunk_Group *group = Group();
+    if (!group)
+        return;
+    KV_Array<Dravik_GroupItem> items(GetNumItemsInControlGrid());
+    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
+        if (auto *name = dynamic_cast<KVF_NamedUIDEditGlyph *>(GetFieldGlyph(i, 0))) {
+            const KV_NamedUID value = name->GetValue();
+            items[i].SetName(value.Name);
+            items[i].SetId(value.UID);
+        }
+        if (auto *notes = dynamic_cast<KVF_TextEditGlyph *>(GetFieldGlyph(i, 1)))
+            items[i].SetNotes(notes->GetText());
+    }
+    group->SetItems(items);
+}
+
+KV_String Dravik_ControlGridGlyph_Group::AddItems(int32_t &insertionIndex, const KV_String &requestText,
+                                                  bool &) {
+    Dravik_Chunk_Group *group = Group();
+    if (!group)
+        return KV_String();
+    Dravik_GroupItem choice;
+    choice.SetId(KV_UID::GenerateUnique());
+    choice.SetName(KV_Strip(requestText, Strip_Both, ' '));
+    const KV_Array<Dravik_GroupItem> &old = group->GetItems();
+    const int32_t at = std::max(0, std::min(insertionIndex, old.GetLength()));
+    KV_Array<Dravik_GroupItem> items(old.GetLength() + 1);
+    for (int32_t i = 0, j = 0; i < items.GetLength(); ++i)
+        items[i] = i == at ? choice : old[j++];
+    group->SetItems(items);
+    insertionIndex = at;
+    return KV_String();
+}
+
+KV_String Dravik_ControlGridGlyph_Group::GetQuickAddHints() const {
+    return HintLine("Military") + HintLine("101st Airborne");
+}
+
+// ---- the page ----
+
+Dravik_View_Group::~Dravik_View_Group() = default;
+
+void Dravik_View_Group::AddAndLoadControls(KVF_ColumnGlyph *column) {
+    auto *group = GetEditedChunkAs<Dravik_Chunk_Group>();
+    if (!group)
+        return;
+    Dravik_TableCreator creator(column);
+    const int32_t maxName = Dravik_GetGroupChunkType()->GetMaxNameLength();
+    NameControl = SingleLineBox(group->GetInstanceName(), maxName);
+    creator.Add("&Name", NameControl);
+    PluralNameControl = SingleLineBox(group->GetPluralName(), maxName);
+    creator.Add("&Plural Name", PluralNameControl);
+    LongNameControl = SingleLineBox(group->GetLongName(), Dravik_GetMaxLongNameLength());
+    creator.Add("Lon&g Name", LongNameControl);
+    NotesControl = new KVF_TextEditGlyph(KVF_TextEditGlyph::LineMode_AutoResizingMultiLine);
+    NotesControl->SetText(group->GetNotes());
+    creator.Add("N&otes", NotesControl);
+
+    const int32_t hiddenRow = creator.GetCurrentRowIndex();
+    auto *hidden = new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left);
+    creator.Add("Hidden", hidden);
+    creator.GetCurrentLayoutTable()->SetRowHidden(hiddenRow, true, true);
+
+    auto *shown = new KVF_CheckBoxGroupGlyph;
+    const KV_Set<KV_UID> &applicable = group->GetApplicableChunkTypes();
+    for (auto it = Dravik_ChunkType::GetRegisteredTypes(); it.IsValid(); it.Increment()) {
+        const Dravik_ChunkType *type = it.Value();
+        if (type->GetInstanceNumber() != Dravik_ChunkType::InstanceNumber_Multiple ||
+            type->GetCategory() != Dravik_ChunkType::Category_User ||
+            type->GetId() == Dravik_GetGroupChunkTypeId())
+            continue;
+        auto *box = new KVF_CheckBoxGlyph(type->GetPluralName());
+        if (applicable.Contains(type->GetId()))
+            box->SetChecked(true, false);
+        if (type->ApplicableToCurrentlySelectedNoiseModels())
+            shown->AddToBottom(box);
+        else
+            hidden->AddToBottom(box);
+        TypeCheckBoxes[type->GetId()] = box;
+    }
+    creator.AddLabel_TopJustified("&Applies To");
+    creator.AddControl(shown);
+    creator.AddSpace_SingleLine();
+
+    ChoiceGrid = new Dravik_ControlGridGlyph_Group(this, group->GetInstanceId());
+    ChoiceGrid->Initialize();
+    creator.AddLabel_TopJustified("C&hoices");
+    creator.AddControl(ChoiceGrid);
+}
+
+void Dravik_View_Group::SaveControls() {
+    auto *group = GetEditedChunkAs<Dravik_Chunk_Group>();
+    if (!group || !NameControl)
+        return;
+    group->SetInstanceName(NameControl->GetText());
+    group->SetPluralName(PluralNameControl->GetText());
+    group->SetLongName(LongNameControl->GetText());
+    group->SetNotes(NotesControl->GetText());
+    ChoiceGrid->Save();
+    KV_Set<KV_UID> types;
+    for (auto it = TypeCheckBoxes.GetIterator(); it.IsValid(); it.Increment())
+        if (it.Value().Value->IsChecked())
+            types.Add(it.Value().Key);
+    group->SetApplicableChunkTypes(types);
+}

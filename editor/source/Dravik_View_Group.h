@@ -1,0 +1,54 @@
+#pragma once
+// The edit page of a group: its names and notes, a check box for each kind of object the group can
+// apply to, and the grid of its choices with a quick-add box. Check boxes of kinds that the case's
+// noise models do not use are kept in a hidden row, so that the group's applicability to them
+// survives every save unseen. A choice keeps its UID through renames, moves and saves.
+
+#include "Dravik_ControlGridGlyph.h"
+#include "Dravik_View.h"
+
+#include "KV_Map.h"
+#include "KV_UID.h"
+
+class Dravik_Chunk_Group;
+class KVF_CheckBoxGlyph;
+class KVF_TextEditGlyph;
+
+// One row per choice of the group: its name (a box that keeps the choice's UID) and its notes.
+class Dravik_ControlGridGlyph_Group : public Dravik_ControlGridGlyph {
+public:
+    Dravik_ControlGridGlyph_Group(Dravik_View *view, const KV_UID &groupId);
+
+    int32_t GetNumFields() const override { return 2; }
+    void SetFieldHeaders() override;
+    int32_t GetNumItemsInChunk() const override;
+    void CreateAndLoadControls() override;
+    void SaveControls() override;
+    // The text, without blanks at its ends, names a new choice inserted at the index; every text is
+    // understood, an empty one giving a choice with an empty name.
+    KV_String AddItems(int32_t &insertionIndex, const KV_String &requestText, bool &nothingAdded) override;
+    KV_String GetQuickAddHints() const override;
+
+private:
+    // Looked up afresh in the current case each time; null when the group is gone.
+    Dravik_Chunk_Group *Group() const;
+    KV_UID GroupId;
+};
+
+class Dravik_View_Group : public Dravik_View {
+public:
+    using Dravik_View::Dravik_View;
+    ~Dravik_View_Group() override;
+
+    void AddAndLoadControls(KVF_ColumnGlyph *column) override;
+    void SaveControls() override;
+
+private:
+    KVF_TextEditGlyph *NameControl = nullptr;
+    KVF_TextEditGlyph *PluralNameControl = nullptr;
+    KVF_TextEditGlyph *LongNameControl = nullptr;
+    KVF_TextEditGlyph *NotesControl = nullptr;
+    Dravik_ControlGridGlyph_Group *ChoiceGrid = nullptr;
+    // Every type's check box, shown or hidden, by chunk type UID; the page's tree owns the boxes.
+    KV_Map<KV_UID, KVF_CheckBoxGlyph *> TypeCheckBoxes;
+};

@@ -1,0 +1,25 @@
+// The page of a waypoint: a named point that tracks and routes pass; its name holds at most 40
+// characters.
+
+#include "Dravik_Chunk_Waypoint.h"
+#include "Dravik_ViewControls.h"
+
+class Dravik_View_Waypoint : public Dravik_PointView<Dravik_Chunk_Waypoint> {
+public:
+    using Dravik_PointView::Dravik_PointView;
+
+protected:
+    const Dravik_ChunkType *GetChunkType() const override { return Dravik_GetWaypointChunkType(); }
+};
+
+class Dravik_ViewType_Waypoint : public Dravik_ViewType {
+public:
+    Dravik_ViewType_Waypoint() : Dravik_ViewType(Dravik_GetWaypointChunkTypeId()) {}
+    Dravik_View *CreateView(const Dravik_ViewId &viewId) const override {
+        return new Dravik_View_Waypoint(viewId);
+    }
+};
+
+namespace {
+const Dravik_ViewType_Waypoint ViewType_Waypoint;
+} // namespace
