@@ -129,7 +129,7 @@ std::vector<std::string> ReadoutFields() {
 
 TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheMap) {
     SKIP_UNLESS_FRESH_PROCESS();
-    std::vector<std::string> atReference, inMetres, offMap, backOn;
+    std::vector<std::string> atReference, inMetres, offMap, backOn, mapHidden;
     std::string expectedLocation;
     RunMainWindow({
         Do([&] {
@@ -159,7 +159,11 @@ TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheM
             const POINT p = MapCentre();
             W32SI_MovePointer(p.x, p.y);
         }),
-        Do([&] { backOn = ReadoutFields(); }),
+        Do([&] {
+            backOn = ReadoutFields();
+            Dravik_SetPaneVisibilities(true, true, false);
+        }),
+        Do([&] { mapHidden = ReadoutFields(); }),
     });
     ASSERT_EQ(atReference.size(), 8u);
     EXPECT_EQ(atReference[0], "Location: ");
@@ -175,6 +179,8 @@ TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheM
     EXPECT_FALSE(atReference[6].empty());
     EXPECT_EQ(offMap, std::vector<std::string>(8));
     EXPECT_EQ(backOn[0], "Location: ");
+    // The pointer where the map was, the map pane hidden.
+    EXPECT_EQ(mapHidden, std::vector<std::string>(8));
 }
 
 TEST(ProgressDisplay, TradesTheButtonsForTheProgressFaceWhileAnOperationRuns) {
