@@ -17,16 +17,17 @@ TEST(MapLabels, ADroppedLabelIsPlacedByItsDistanceAndCompassHeadingFromTheAnchor
         double Distance, Direction;
     };
     const Case cases[] = {
-        {P(10, 10), P(10, 10), 0, 90},             // on the anchor: the unturned heading, east
-        {P(10, 10), P(20, 10), 10, 90},            // east
-        {P(10, 10), P(10, 15), 5, 0},              // north (canvas y runs up)
+        {P(10, 10), P(10, 10), 0, 90},              // on the anchor: the unturned heading, east
+        {P(10, 10), P(20, 10), 10, 90},             // east
+        {P(10, 10), P(10, 15), 5, 0},               // north (canvas y runs up)
         {P(0, 0), P(-3, -3), std::sqrt(18.0), 225}, // south-west
-        {P(0, 0), P(-4, 0), 4, 270},               // west
+        {P(0, 0), P(-4, 0), 4, 270},                // west
     };
     for (const Case &c : cases) {
         const Dravik_MapLabelPlacement placement = Dravik_ComputeMapLabelPlacement(c.Anchor, c.Text);
         EXPECT_NEAR(placement.Distance, c.Distance, 1e-12) << c.Text.x << "," << c.Text.y;
-        EXPECT_NEAR(std::fmod(placement.Direction + 360, 360), c.Direction, 1e-9) << c.Text.x << "," << c.Text.y;
+        EXPECT_NEAR(std::fmod(placement.Direction + 360, 360), c.Direction, 1e-9)
+            << c.Text.x << "," << c.Text.y;
     }
 }
 

@@ -146,6 +146,8 @@ TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheM
                                               KVPU_PhysicalUnitsCategory::RegisterFlag_DoNotRegister);
             metres.SetDefaultUnits(KV_String("m"));
             metrics->SetUnits_ShortDistance(metres);
+            metrics->SetCoordinateSystemMethod(
+                Dravik_Chunk_Metrics::CoordinateSystemMethod_WithRespectToReferencePoint);
         }),
         Do([&] { inMetres = ReadoutFields(); }),
         [] { Screenshot("dravik-status-readout.png"); },
@@ -174,6 +176,10 @@ TEST(StatusReadout, ShowsWhatLiesUnderThePointerInTheCasesUnitsAndEmptiesOffTheM
     // No terrain: the look-ups' own values, in the case's default units.
     EXPECT_EQ(atReference[4], " ft");
     EXPECT_EQ(inMetres[4], " m");
+    // Another coordinate system for the case: the location reads in it at the next idle pass.
+    EXPECT_EQ(atReference[1].rfind("lat:", 0), 0u) << atReference[1];
+    EXPECT_NE(inMetres[1].rfind("lat:", 0), 0u) << inMetres[1];
+    EXPECT_FALSE(inMetres[1].empty());
     EXPECT_EQ(atReference[3], "0");
     EXPECT_EQ(atReference[7].substr(0, 1), " ");
     EXPECT_FALSE(atReference[6].empty());
