@@ -4,10 +4,10 @@
 #include "DravikEditorWindowTestSupport.h"
 #include "DravikPlotOptionsTestSupport.h"
 
+#include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_Site.h"
-#include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
 #include "Dravik_Subsystem_Undo.h"
@@ -99,52 +99,61 @@ void AllModels() {
 
 TEST(CaseOptionsDialog, OKIsOneCommandActionThatUndoRevertsAndRedoApplies) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const Records r = RunEditor(nullptr, {
-        OpenCaseOptions,
-        Then([] {
-            Record("page", ShownPageLabel());
-            auto *group = InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0);
-            Record("method shown", std::to_string(group->GetValue()));
-            Dropdown *units = InShownPage<Dropdown>().at(0);
-            Record("units shown", Str(units->GetValue()));
-            Record("first client enabled", B(units->IsEnabled()));
-        }),
-        [] { dravik_dialog_test::ClickOn(InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(0)); },
-        Then([] {
-            Record("first client enabled after choice", B(InShownPage<Dropdown>().at(0)->IsEnabled()));
-            InShownPage<Dropdown>().at(0)->SetValueByIndex(1);
-            TokenBefore() = Metrics(Current()).GetCoordinateSystem_Manual_InputToken();
-        }),
-        [] { ShowPage("Units"); },
-        Then([] { UnitsDropdown(1)->SetValue("m"); }),
-        ClickOK,
-        Then([] {
-            Record("dialog after OK", OptionsDialog() ? "open" : "closed");
-            Record("method", std::to_string(Metrics(Current()).GetCoordinateSystemMethod()));
-            Record("units", std::to_string(Metrics(Current()).GetCoordinateSystem_WithRespectToReferencePoint_Units()));
-            Record("token kept", B(Metrics(Current()).GetCoordinateSystem_Manual_InputToken() == TokenBefore()));
-            Record("short", ShortDistance(Current()));
-            Record("commands", std::to_string(CommandActions().Before) + "/" + std::to_string(CommandActions().After));
-            Record("undo steps", std::to_string(Dravik_Subsystem_Undo_GetNumUndoSteps()));
-        }),
-        Undo,
-        Then([] {
-            Record("method undone", std::to_string(Metrics(Current()).GetCoordinateSystemMethod()));
-            Record("short undone", ShortDistance(Current()));
-        }),
-        Redo,
-        Then([] {
-            Record("method redone", std::to_string(Metrics(Current()).GetCoordinateSystemMethod()));
-            Record("short redone", ShortDistance(Current()));
-        }),
-        // An OK without an edit is a command action too.
-        OpenCaseOptions,
-        ClickOK,
-        Then([] {
-            Record("commands after empty OK",
-                   std::to_string(CommandActions().Before) + "/" + std::to_string(CommandActions().After));
-        }),
-    });
+    const Records r = RunEditor(
+        nullptr,
+        {
+            OpenCaseOptions,
+            Then([] {
+                Record("page", ShownPageLabel());
+                auto *group = InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0);
+                Record("method shown", std::to_string(group->GetValue()));
+                Dropdown *units = InShownPage<Dropdown>().at(0);
+                Record("units shown", Str(units->GetValue()));
+                Record("first client enabled", B(units->IsEnabled()));
+            }),
+            [] {
+                dravik_dialog_test::ClickOn(
+                    InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(0));
+            },
+            Then([] {
+                Record("first client enabled after choice", B(InShownPage<Dropdown>().at(0)->IsEnabled()));
+                InShownPage<Dropdown>().at(0)->SetValueByIndex(1);
+                TokenBefore() = Metrics(Current()).GetCoordinateSystem_Manual_InputToken();
+            }),
+            [] { ShowPage("Units"); },
+            Then([] { UnitsDropdown(1)->SetValue("m"); }),
+            ClickOK,
+            Then([] {
+                Record("dialog after OK", OptionsDialog() ? "open" : "closed");
+                Record("method", std::to_string(Metrics(Current()).GetCoordinateSystemMethod()));
+                Record("units",
+                       std::to_string(
+                           Metrics(Current()).GetCoordinateSystem_WithRespectToReferencePoint_Units()));
+                Record("token kept",
+                       B(Metrics(Current()).GetCoordinateSystem_Manual_InputToken() == TokenBefore()));
+                Record("short", ShortDistance(Current()));
+                Record("commands", std::to_string(CommandActions().Before) + "/" +
+                                       std::to_string(CommandActions().After));
+                Record("undo steps", std::to_string(Dravik_Subsystem_Undo_GetNumUndoSteps()));
+            }),
+            Undo,
+            Then([] {
+                Record("method undone", std::to_string(Metrics(Current()).GetCoordinateSystemMethod()));
+                Record("short undone", ShortDistance(Current()));
+            }),
+            Redo,
+            Then([] {
+                Record("method redone", std::to_string(Metrics(Current()).GetCoordinateSystemMethod()));
+                Record("short redone", ShortDistance(Current()));
+            }),
+            // An OK without an edit is a command action too.
+            OpenCaseOptions,
+            ClickOK,
+            Then([] {
+                Record("commands after empty OK", std::to_string(CommandActions().Before) + "/" +
+                                                      std::to_string(CommandActions().After));
+            }),
+        });
     EXPECT_EQ(r.at("page"), "Coordinate System");
     EXPECT_EQ(r.at("method shown"), "1");
     EXPECT_EQ(r.at("units shown"), "feet");
@@ -166,28 +175,31 @@ TEST(CaseOptionsDialog, OKIsOneCommandActionThatUndoRevertsAndRedoApplies) {
 
 TEST(CaseOptionsDialog, CancelAfterEditsOnSeveralPagesLeavesTheCaseAndItsHistory) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const Records r = RunEditor(AllModels, {
-        Then([] {
-            Record("undo checksum", Str(Current().GetUndoChecksum().GetTextRepresentation()));
-            Record("full checksum", Str(Current().GetFullChecksum().GetTextRepresentation()));
-        }),
-        OpenCaseOptions,
-        [] { ShowPage("Units"); },
-        Then([] { UnitsDropdown(0)->SetValue("km"); }),
-        [] { ShowPage("Radial Style"); },
-        [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "7"); },
-        [] { ShowPage("Flight Profile Labels"); },
-        Then([] { InShownPage<KVF_TextWithSymbolsInputGlyph>().at(0)->SetValue("changed"); }),
-        Cancel,
-        Then([] {
-            Record("dialog", OptionsDialog() ? "open" : "closed");
-            Record("undo checksum after", Str(Current().GetUndoChecksum().GetTextRepresentation()));
-            Record("full checksum after", Str(Current().GetFullChecksum().GetTextRepresentation()));
-            Record("undo steps", std::to_string(Dravik_Subsystem_Undo_GetNumUndoSteps()));
-            Record("commands", std::to_string(CommandActions().Before) + "/" + std::to_string(CommandActions().After));
-            Record("long", LongDistance(Current()));
-        }),
-    });
+    const Records r = RunEditor(
+        AllModels,
+        {
+            Then([] {
+                Record("undo checksum", Str(Current().GetUndoChecksum().GetTextRepresentation()));
+                Record("full checksum", Str(Current().GetFullChecksum().GetTextRepresentation()));
+            }),
+            OpenCaseOptions,
+            [] { ShowPage("Units"); },
+            Then([] { UnitsDropdown(0)->SetValue("km"); }),
+            [] { ShowPage("Radial Style"); },
+            [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "7"); },
+            [] { ShowPage("Flight Profile Labels"); },
+            Then([] { InShownPage<KVF_TextWithSymbolsInputGlyph>().at(0)->SetValue("changed"); }),
+            Cancel,
+            Then([] {
+                Record("dialog", OptionsDialog() ? "open" : "closed");
+                Record("undo checksum after", Str(Current().GetUndoChecksum().GetTextRepresentation()));
+                Record("full checksum after", Str(Current().GetFullChecksum().GetTextRepresentation()));
+                Record("undo steps", std::to_string(Dravik_Subsystem_Undo_GetNumUndoSteps()));
+                Record("commands", std::to_string(CommandActions().Before) + "/" +
+                                       std::to_string(CommandActions().After));
+                Record("long", LongDistance(Current()));
+            }),
+        });
     EXPECT_EQ(r.at("dialog"), "closed");
     EXPECT_EQ(r.at("undo checksum after"), r.at("undo checksum"));
     EXPECT_EQ(r.at("full checksum after"), r.at("full checksum"));
@@ -199,31 +211,32 @@ TEST(CaseOptionsDialog, CancelAfterEditsOnSeveralPagesLeavesTheCaseAndItsHistory
 
 TEST(CaseOptionsDialog, UndoPageRestoresOnlyTheShownPageAndOKAppliesTheOthers) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const Records r = RunEditor(AllModels, {
-        OpenCaseOptions,
-        [] { ShowPage("Units"); },
-        Then([] {
-            UnitsDropdown(0)->SetValue("km");
-            UnitsDropdown(1)->SetValue("m");
-        }),
-        [] { ShowPage("Flight Track Style"); },
-        [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "3.5"); },
-        // Leaving "Units" saved it into the working copy; back on it "Undo Page" restores it.
-        [] { ShowPage("Units"); },
-        Then([] { Record("working long before undo", LongDistance(*WorkingCase())); }),
-        ClickUndoPage,
-        Then([] {
-            Record("shown long", Str(UnitsDropdown(0)->GetValue()));
-            Record("shown short", Str(UnitsDropdown(1)->GetValue()));
-            Record("working long", LongDistance(*WorkingCase()));
-        }),
-        ClickOK,
-        Then([] {
-            Record("long", LongDistance(Current()));
-            Record("short", ShortDistance(Current()));
-            Record("track width", N(Plot(Current()).GetFlightTracks_LineWidth()));
-        }),
-    });
+    const Records r = RunEditor(
+        AllModels, {
+                       OpenCaseOptions,
+                       [] { ShowPage("Units"); },
+                       Then([] {
+                           UnitsDropdown(0)->SetValue("km");
+                           UnitsDropdown(1)->SetValue("m");
+                       }),
+                       [] { ShowPage("Flight Track Style"); },
+                       [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "3.5"); },
+                       // Leaving "Units" saved it into the working copy; back on it "Undo Page" restores it.
+                       [] { ShowPage("Units"); },
+                       Then([] { Record("working long before undo", LongDistance(*WorkingCase())); }),
+                       ClickUndoPage,
+                       Then([] {
+                           Record("shown long", Str(UnitsDropdown(0)->GetValue()));
+                           Record("shown short", Str(UnitsDropdown(1)->GetValue()));
+                           Record("working long", LongDistance(*WorkingCase()));
+                       }),
+                       ClickOK,
+                       Then([] {
+                           Record("long", LongDistance(Current()));
+                           Record("short", ShortDistance(Current()));
+                           Record("track width", N(Plot(Current()).GetFlightTracks_LineWidth()));
+                       }),
+                   });
     EXPECT_EQ(r.at("working long before undo"), "km");
     EXPECT_EQ(r.at("shown long"), "NM");
     EXPECT_EQ(r.at("shown short"), "ft");
@@ -240,15 +253,14 @@ TEST(CaseOptionsDialog, PageTreeFollowsTheNoiseModels) {
         uint32_t Bits;
     };
     static const ModelSet sets[] = {
-        {"Tessam", Dravik_NoiseModelId_Tessam},
-        {"Orvat", Dravik_NoiseModelId_Orvat},
-        {"Rivvel", Dravik_NoiseModelId_Rivvel},
-        {"Brisan", Dravik_NoiseModelId_Brisan},
+        {"Tessam", Dravik_NoiseModelId_Tessam}, {"Orvat", Dravik_NoiseModelId_Orvat},
+        {"Rivvel", Dravik_NoiseModelId_Rivvel}, {"Brisan", Dravik_NoiseModelId_Brisan},
         {"all", Dravik_AllNoiseModelBits},
     };
     std::vector<std::function<void()>> steps;
     for (const ModelSet &set : sets) {
-        steps.push_back(Then([set] { Dravik_GetSite(Current())->SetNoiseModels(Dravik_NoiseModelIdSet(set.Bits)); }));
+        steps.push_back(
+            Then([set] { Dravik_GetSite(Current())->SetNoiseModels(Dravik_NoiseModelIdSet(set.Bits)); }));
         steps.push_back(OpenCaseOptions);
         steps.push_back(Then([set] { Record(set.Name, PageTree()); }));
         steps.push_back(Cancel);
@@ -259,8 +271,8 @@ TEST(CaseOptionsDialog, PageTreeFollowsTheNoiseModels) {
         return tree.find("|" + page + "|") != std::string::npos;
     };
     // Pages every case has, in their order among themselves.
-    const std::vector<std::string> always = {"Coordinate System", "Units", "Style", "Grid Style",
-                                             "Show On All Maps", "Background", "Color", "Layers"};
+    const std::vector<std::string> always = {"Coordinate System", "Units",      "Style", "Grid Style",
+                                             "Show On All Maps",  "Background", "Color", "Layers"};
     struct Expectation {
         const char *Page;
         std::vector<const char *> In, NotIn;
@@ -318,21 +330,22 @@ TEST(CaseOptionsDialog, InitialPageComesFromTheNameOrIsTheFirstPage) {
 
 TEST(CaseOptionsDialog, TreeOpenStateComesBackFromTheDialogsFolder) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const Records r = RunEditor(nullptr, {
-        OpenCaseOptions,
-        Then([] {
-            KVF_ListGlyph *list = OptionsDialog()->GetPageList();
-            list->Close(FindListElement(list, "Style"));
-        }),
-        ClickOK,
-        OpenCaseOptions,
-        Then([] {
-            KVF_ListGlyph *list = OptionsDialog()->GetPageList();
-            Record("style open", B(FindListElement(list, "Style")->IsOpen()));
-            Record("background open", B(FindListElement(list, "Background")->IsOpen()));
-        }),
-        Cancel,
-    });
+    const Records r = RunEditor(
+        nullptr, {
+                     OpenCaseOptions,
+                     Then([] {
+                         KVF_ListGlyph *list = OptionsDialog()->GetPageList();
+                         list->Close(FindListElement(list, "Style"));
+                     }),
+                     ClickOK,
+                     OpenCaseOptions,
+                     Then([] {
+                         KVF_ListGlyph *list = OptionsDialog()->GetPageList();
+                         Record("style open", B(FindListElement(list, "Style")->IsOpen()));
+                         Record("background open", B(FindListElement(list, "Background")->IsOpen()));
+                     }),
+                     Cancel,
+                 });
     EXPECT_EQ(r.at("style open"), "false");
     EXPECT_EQ(r.at("background open"), "true");
 }
@@ -347,42 +360,50 @@ TEST(CaseOptionsDialog, UnitsPageShowsTheBaseUnitsForAStoredNameItsCategoryLacks
             Metrics(Current()).LoadFromFolder(&folder);
             Record("base", Str(Metrics(Current()).GetUnits_ShortDistance().GetBaseUnitsName()));
         },
-        {OpenCaseOptions, [] { ShowPage("Units"); }, Then([] { Record("shown", Str(UnitsDropdown(1)->GetValue())); }),
-         Cancel});
+        {OpenCaseOptions, [] { ShowPage("Units"); },
+         Then([] { Record("shown", Str(UnitsDropdown(1)->GetValue())); }), Cancel});
     EXPECT_EQ(r.at("shown"), r.at("base"));
 }
 
 TEST(CaseOptionsDialog, FlightTrackTablePageStoresTheRowsWithTheSwitchOff) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const Records r = RunEditor(nullptr, {
-        OpenCaseOptions,
-        [] { ShowPage("Flight Track Table"); },
-        Then([] {
-            Dropdown *location = InShownPage<Dropdown>().at(1);
-            std::string entries;
-            for (auto it = location->GetElementIterator(); it.IsValid(); it.Increment())
-                entries += Str(it.Value()) + "|";
-            Record("locations", entries);
-            InShownPage<Dropdown>().at(0)->SetValueByIndex(1);
-            location->SetValue("Upper Left Corner");
-        }),
-        [] { dravik_dialog_test::ClickOn(InShownPage<KVF_CheckBoxContainerGlyph>().at(0)->GetCheckBoxByIndex(0)); },
-        Then([] { Record("rows enabled", B(InShownPage<Dropdown>().at(0)->IsEnabled())); }),
-        ClickOK,
-        Then([] {
-            const Dravik_TableDisplayOptions &t = Plot(Current()).GetTableOptions_TrackSegments();
-            Record("show", B(t.Show));
-            Record("only printing", B(t.ShowOnlyWhenPrinting));
-            Record("location", std::to_string(t.Location));
-            Record("title", Str(t.Title));
-        }),
-        // The other display choice stores printing only again.
-        OpenCaseOptions,
-        [] { ShowPage("Flight Track Table"); },
-        Then([] { InShownPage<Dropdown>().at(0)->SetValueByIndex(0); }),
-        ClickOK,
-        Then([] { Record("only printing again", B(Plot(Current()).GetTableOptions_TrackSegments().ShowOnlyWhenPrinting)); }),
-    });
+    const Records r = RunEditor(
+        nullptr, {
+                     OpenCaseOptions,
+                     [] { ShowPage("Flight Track Table"); },
+                     Then([] {
+                         Dropdown *location = InShownPage<Dropdown>().at(1);
+                         std::string entries;
+                         for (auto it = location->GetElementIterator(); it.IsValid(); it.Increment())
+                             entries += Str(it.Value()) + "|";
+                         Record("locations", entries);
+                         InShownPage<Dropdown>().at(0)->SetValueByIndex(1);
+                         location->SetValue("Upper Left Corner");
+                     }),
+                     [] {
+                         dravik_dialog_test::ClickOn(
+                             InShownPage<KVF_CheckBoxContainerGlyph>().at(0)->GetCheckBoxByIndex(0));
+                     },
+                     Then([] { Record("rows enabled", B(InShownPage<Dropdown>().at(0)->IsEnabled())); }),
+                     ClickOK,
+                     Then([] {
+                         const Dravik_TableDisplayOptions &t =
+                             Plot(Current()).GetTableOptions_TrackSegments();
+                         Record("show", B(t.Show));
+                         Record("only printing", B(t.ShowOnlyWhenPrinting));
+                         Record("location", std::to_string(t.Location));
+                         Record("title", Str(t.Title));
+                     }),
+                     // The other display choice stores printing only again.
+                     OpenCaseOptions,
+                     [] { ShowPage("Flight Track Table"); },
+                     Then([] { InShownPage<Dropdown>().at(0)->SetValueByIndex(0); }),
+                     ClickOK,
+                     Then([] {
+                         Record("only printing again",
+                                B(Plot(Current()).GetTableOptions_TrackSegments().ShowOnlyWhenPrinting));
+                     }),
+                 });
     EXPECT_EQ(r.at("locations"), "Automatically Select Best Location|Lower Left Corner|Lower Right Corner|"
                                  "Upper Left Corner|Upper Right Corner|");
     EXPECT_EQ(r.at("rows enabled"), "false");
@@ -403,11 +424,13 @@ TEST(CaseOptionsDialog, StoredLocationFiveShowsTheAutomaticChoice) {
             t.Location = Dravik_TableDisplayOptions::TableLocation_DefaultLocation;
             Plot(Current()).SetTableOptions_ProfileSegments(t);
         },
-        {OpenCaseOptions, [] { ShowPage("Units"); }, ClickOK,
-         Then([] { Record("kept", std::to_string(Plot(Current()).GetTableOptions_ProfileSegments().Location)); }),
+        {OpenCaseOptions, [] { ShowPage("Units"); }, ClickOK, Then([] {
+             Record("kept", std::to_string(Plot(Current()).GetTableOptions_ProfileSegments().Location));
+         }),
          OpenCaseOptions, [] { ShowPage("Flight Profile Table"); },
-         Then([] { Record("shown", Str(InShownPage<Dropdown>().at(1)->GetValue())); }), ClickOK,
-         Then([] { Record("saved", std::to_string(Plot(Current()).GetTableOptions_ProfileSegments().Location)); })});
+         Then([] { Record("shown", Str(InShownPage<Dropdown>().at(1)->GetValue())); }), ClickOK, Then([] {
+             Record("saved", std::to_string(Plot(Current()).GetTableOptions_ProfileSegments().Location));
+         })});
     EXPECT_EQ(r.at("kept"), "5");
     EXPECT_EQ(r.at("shown"), "Automatically Select Best Location");
     EXPECT_EQ(r.at("saved"), "4");
@@ -415,43 +438,48 @@ TEST(CaseOptionsDialog, StoredLocationFiveShowsTheAutomaticChoice) {
 
 TEST(CaseOptionsDialog, LabelTemplatesKeepLineBreaksMayBeEmptyAndUndoPageRestoresThem) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const Records r = RunEditor(AllModels, {
-        OpenCaseOptions,
-        [] { ShowPage("Flight Profile Labels"); },
-        Then([] {
-            std::vector<KVF_TextWithSymbolsInputGlyph *> inputs = InShownPage<KVF_TextWithSymbolsInputGlyph>();
-            Record("inputs", std::to_string(inputs.size()));
-            for (KVF_TextWithSymbolsInputGlyph *input : inputs)
-                input->SetValue("edited");
-        }),
-        ClickUndoPage,
-        Then([] {
-            std::string same = "true";
-            const Dravik_Chunk_PlotOptions &current = Plot(Current());
-            const KV_String expected[] = {current.GetFlightProfiles_LabelText_TessamFixedWing(),
-                                          current.GetFlightProfiles_LabelText_TessamHelicopter(),
-                                          current.GetFlightProfiles_LabelText_Kaldo(),
-                                          current.GetFlightProfiles_LabelText_Orvat_FixedWing(),
-                                          current.GetFlightProfiles_LabelText_Orvat_FixedWingVectoredThrust(),
-                                          current.GetFlightProfiles_LabelText_Orvat_Helicopter(),
-                                          current.GetFlightProfiles_LabelText_Orvat_TiltRotor()};
-            std::vector<KVF_TextWithSymbolsInputGlyph *> inputs = InShownPage<KVF_TextWithSymbolsInputGlyph>();
-            for (size_t i = 0; i < inputs.size() && i < std::size(expected); ++i)
-                if (inputs[i]->GetValue() != expected[i])
-                    same = "row " + std::to_string(i + 1) + " shows " + Str(inputs[i]->GetValue());
-            Record("restored", same);
-            inputs.at(0)->SetValue("{Distance}\n\nsecond line");
-            inputs.at(2)->SetValue("");
-        }),
-        [] { ShowPage("Military Training Route Labels"); },
-        Then([] { InShownPage<KVF_TextWithSymbolsInputGlyph>().at(0)->SetValue("a\r\nb"); }),
-        ClickOK,
-        Then([] {
-            Record("tessam", Str(Plot(Current()).GetFlightProfiles_LabelText_TessamFixedWing()));
-            Record("kaldo", Str(Plot(Current()).GetFlightProfiles_LabelText_Kaldo()));
-            Record("route", Str(Plot(Current()).GetMilitaryTrainingRoutes_LabelText()));
-        }),
-    });
+    const Records r = RunEditor(
+        AllModels,
+        {
+            OpenCaseOptions,
+            [] { ShowPage("Flight Profile Labels"); },
+            Then([] {
+                std::vector<KVF_TextWithSymbolsInputGlyph *> inputs =
+                    InShownPage<KVF_TextWithSymbolsInputGlyph>();
+                Record("inputs", std::to_string(inputs.size()));
+                for (KVF_TextWithSymbolsInputGlyph *input : inputs)
+                    input->SetValue("edited");
+            }),
+            ClickUndoPage,
+            Then([] {
+                std::string same = "true";
+                const Dravik_Chunk_PlotOptions &current = Plot(Current());
+                const KV_String expected[] = {
+                    current.GetFlightProfiles_LabelText_TessamFixedWing(),
+                    current.GetFlightProfiles_LabelText_TessamHelicopter(),
+                    current.GetFlightProfiles_LabelText_Kaldo(),
+                    current.GetFlightProfiles_LabelText_Orvat_FixedWing(),
+                    current.GetFlightProfiles_LabelText_Orvat_FixedWingVectoredThrust(),
+                    current.GetFlightProfiles_LabelText_Orvat_Helicopter(),
+                    current.GetFlightProfiles_LabelText_Orvat_TiltRotor()};
+                std::vector<KVF_TextWithSymbolsInputGlyph *> inputs =
+                    InShownPage<KVF_TextWithSymbolsInputGlyph>();
+                for (size_t i = 0; i < inputs.size() && i < std::size(expected); ++i)
+                    if (inputs[i]->GetValue() != expected[i])
+                        same = "row " + std::to_string(i + 1) + " shows " + Str(inputs[i]->GetValue());
+                Record("restored", same);
+                inputs.at(0)->SetValue("{Distance}\n\nsecond line");
+                inputs.at(2)->SetValue("");
+            }),
+            [] { ShowPage("Military Training Route Labels"); },
+            Then([] { InShownPage<KVF_TextWithSymbolsInputGlyph>().at(0)->SetValue("a\r\nb"); }),
+            ClickOK,
+            Then([] {
+                Record("tessam", Str(Plot(Current()).GetFlightProfiles_LabelText_TessamFixedWing()));
+                Record("kaldo", Str(Plot(Current()).GetFlightProfiles_LabelText_Kaldo()));
+                Record("route", Str(Plot(Current()).GetMilitaryTrainingRoutes_LabelText()));
+            }),
+        });
     EXPECT_EQ(r.at("inputs"), "7");
     EXPECT_EQ(r.at("restored"), "true");
     EXPECT_EQ(r.at("tessam"), "{Distance}\n\nsecond line");
@@ -524,7 +552,8 @@ TEST(CaseOptionsDialog, EachPageCopiesAndSavesExactlyItsOwnFields) {
             Plot(*WorkingCase()).LoadFromFolder(&folder);
         }));
     }
-    steps.push_back(Then([] { Record("current after", Str(Current().GetFullChecksum().GetTextRepresentation())); }));
+    steps.push_back(
+        Then([] { Record("current after", Str(Current().GetFullChecksum().GetTextRepresentation())); }));
     steps.push_back(Cancel);
     const Records r = RunEditor(nullptr, steps);
     for (const PageFields &p : pages) {
@@ -539,30 +568,29 @@ TEST(CaseOptionsDialog, EachPageCopiesAndSavesExactlyItsOwnFields) {
 // range message until it is corrected.
 TEST(CaseOptionsDialog, WidthsOutsideZeroToHundredAreRefusedOnThePage) {
     SKIP_UNLESS_FRESH_PROCESS();
-    const Records r = RunEditor(AllModels, {
-        OpenCaseOptions,
-        [] { ShowPage("Runway Style"); },
-        [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "150"); },
-        ClickOK,
-        Then([] { Record("refusal", FrontWindowTitle()); }),
-        [] { TypeKeyAndGoOn(VK_RETURN); },
-        Then([] { Record("page after refusal", ShownPageLabel()); }),
-        [] { ShowPage("Units"); },
-        Then([] {
-            Record("title after leaving", FrontWindowTitle());
-        }),
-        [] { TypeKeyAndGoOn(VK_RETURN); },
-        Then([] { Record("page after leaving", ShownPageLabel()); }),
-        [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "100"); },
-        [] { ShowPage("Radial Style"); },
-        [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "0"); },
-        ClickOK,
-        Then([] {
-            Record("dialog", OptionsDialog() ? "open" : "closed");
-            Record("runway", N(Plot(Current()).GetRunways_OutlineWidth()));
-            Record("radial", N(Plot(Current()).GetRadials_LineWidth()));
-        }),
-    });
+    const Records r =
+        RunEditor(AllModels, {
+                                 OpenCaseOptions,
+                                 [] { ShowPage("Runway Style"); },
+                                 [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "150"); },
+                                 ClickOK,
+                                 Then([] { Record("refusal", FrontWindowTitle()); }),
+                                 [] { TypeKeyAndGoOn(VK_RETURN); },
+                                 Then([] { Record("page after refusal", ShownPageLabel()); }),
+                                 [] { ShowPage("Units"); },
+                                 Then([] { Record("title after leaving", FrontWindowTitle()); }),
+                                 [] { TypeKeyAndGoOn(VK_RETURN); },
+                                 Then([] { Record("page after leaving", ShownPageLabel()); }),
+                                 [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "100"); },
+                                 [] { ShowPage("Radial Style"); },
+                                 [] { TypeInto(InShownPage<KVF_FloatInputGlyph>().at(0), "0"); },
+                                 ClickOK,
+                                 Then([] {
+                                     Record("dialog", OptionsDialog() ? "open" : "closed");
+                                     Record("runway", N(Plot(Current()).GetRunways_OutlineWidth()));
+                                     Record("radial", N(Plot(Current()).GetRadials_LineWidth()));
+                                 }),
+                             });
     EXPECT_EQ(r.at("refusal"), "Number out of range");
     EXPECT_EQ(r.at("page after refusal"), "Runway Style");
     EXPECT_EQ(r.at("title after leaving"), "Number out of range");
@@ -617,7 +645,8 @@ TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndRefusedUntilCancel
         steps);
     for (const Damaged &d : damaged) {
         const std::string page = d.Page;
-        EXPECT_NE(r.at("texts " + page).find(std::string(d.Shown) + "|"), std::string::npos) << r.at("texts " + page);
+        EXPECT_NE(r.at("texts " + page).find(std::string(d.Shown) + "|"), std::string::npos)
+            << r.at("texts " + page);
         EXPECT_NE(r.at("refusal " + page).find("out of range"), std::string::npos) << page;
         EXPECT_EQ(r.at("stays " + page), page);
     }
@@ -644,7 +673,8 @@ TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
             Then([] {
                 KVF_StandardGridGlyph *grid = InShownPage<KVF_SimpleGridGlyph>().at(0)->AccessStandardGrid();
                 Record("rows", std::to_string(grid->GetNumRows()));
-                Record("first title", Str(dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(0))->GetHeaderText()));
+                Record("first title",
+                       Str(dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(0))->GetHeaderText()));
             }),
             // The last level moved up once with the grid's button: the order saved is the grid's.
             [] {
@@ -652,7 +682,9 @@ TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
                 auto *colour = dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(1));
                 dravik_dialog_test::ClickOn(grid->GetElementGlyph(8, colour));
             },
-            [] { dravik_dialog_test::ClickOn(InShownPage<KVF_SimpleGridGlyph>().at(0)->GetMoveRowUpButton()); },
+            [] {
+                dravik_dialog_test::ClickOn(InShownPage<KVF_SimpleGridGlyph>().at(0)->GetMoveRowUpButton());
+            },
             Then([] {
                 ShownPage()->SaveControls();
                 Record("moved", Levels(Plot(*WorkingCase()).GetImpedance_Contours()));
@@ -667,7 +699,9 @@ TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
                     grid->RemoveRow(grid->GetNumRows() - 1);
             }),
             ClickOK,
-            Then([] { Record("emptied", std::to_string(Plot(Current()).GetImpedance_Contours().GetLength())); }),
+            Then([] {
+                Record("emptied", std::to_string(Plot(Current()).GetImpedance_Contours().GetLength()));
+            }),
         });
     EXPECT_EQ(r.at("rows"), "9");
     EXPECT_EQ(r.at("first title"), "Impedance (" + r.at("impedance unit") + ")");
@@ -691,30 +725,32 @@ TEST(CaseOptionsDialog, TargetAnnotationsStoreNoEntryForNoneAndMethodZeroForAll)
             dravik_dialog_test::ClickOn(group->GetButton(index));
         };
     };
-    const Records r = RunEditor(AllModels, {
-        OpenCaseOptions,
-        [] { ShowPage("Show Targets"); },
-        Then([] {
-            auto *group = InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0);
-            std::string labels;
-            for (KVF_RadioButtonGlyph *b : InShownPage<KVF_RadioButtonGlyph>())
-                labels += Str(b->GetLabel()) + (b->IsChecked() ? "*" : "") + "|";
-            Record("choices", labels);
-            Record("chosen", std::to_string(group->GetValue()));
-        }),
-        ClickOK,
-        Then([] { Record("after none", Entry()); }),
-        OpenCaseOptions,
-        [] { ShowPage("Show Targets"); },
-        choose(1),
-        ClickOK,
-        Then([] { Record("after all", Entry()); }),
-        OpenCaseOptions,
-        [] { ShowPage("Show Targets"); },
-        choose(0),
-        ClickOK,
-        Then([] { Record("back to none", Entry()); }),
-    });
+    const Records r =
+        RunEditor(AllModels, {
+                                 OpenCaseOptions,
+                                 [] { ShowPage("Show Targets"); },
+                                 Then([] {
+                                     auto *group =
+                                         InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0);
+                                     std::string labels;
+                                     for (KVF_RadioButtonGlyph *b : InShownPage<KVF_RadioButtonGlyph>())
+                                         labels += Str(b->GetLabel()) + (b->IsChecked() ? "*" : "") + "|";
+                                     Record("choices", labels);
+                                     Record("chosen", std::to_string(group->GetValue()));
+                                 }),
+                                 ClickOK,
+                                 Then([] { Record("after none", Entry()); }),
+                                 OpenCaseOptions,
+                                 [] { ShowPage("Show Targets"); },
+                                 choose(1),
+                                 ClickOK,
+                                 Then([] { Record("after all", Entry()); }),
+                                 OpenCaseOptions,
+                                 [] { ShowPage("Show Targets"); },
+                                 choose(0),
+                                 ClickOK,
+                                 Then([] { Record("back to none", Entry()); }),
+                             });
     EXPECT_EQ(r.at("choices"), "Show &no targets on all maps*|Show &all targets on all maps|"
                                "Show the &following targets on all maps|");
     EXPECT_EQ(r.at("after none"), "2 none");
@@ -740,7 +776,8 @@ TEST(CaseOptionsDialog, SwitchedOffRowsAreDisabledAndStillSaved) {
             [] { ShowPage("Layers"); },
             Then([] {
                 Record("layers switch", B(InShownPage<KVF_CheckBoxContainerGlyph>().at(0)->GetValue(0)));
-                Record("layers enabled", B(InShownPage<KVGISxKVF_MapLayerListInputGlyph>().at(0)->IsEnabled()));
+                Record("layers enabled",
+                       B(InShownPage<KVGISxKVF_MapLayerListInputGlyph>().at(0)->IsEnabled()));
             }),
             ClickOK,
             Then([] {
