@@ -46,7 +46,8 @@ struct Dravik_FlightProfilePointLabelTraits {
     static constexpr const char *TextTitleWords = "Select the label text for point ";
     static constexpr const char *OwnerWords = " of flight profile ";
     static constexpr const char *HelpTopic = "Dravik_CustomizingFlightProfilePointLabels_id";
-    static constexpr const char *LocationLayoutFolder = "Dravik_FlightProfilePointOptions_LabelLocationDialogBox";
+    static constexpr const char *LocationLayoutFolder =
+        "Dravik_FlightProfilePointOptions_LabelLocationDialogBox";
     static constexpr const char *TextLayoutFolder = "Dravik_FlightProfilePointOptions_LabelTextDialogBox";
     static constexpr const char *DistanceLabel = "Distance from profile point:  ";
     static constexpr const char *DirectionLabel = "Direction from profile point:  ";
@@ -93,9 +94,9 @@ public:
 };
 
 class Dravik_FlightProfilePointOptionsEditingGlyph
-    : public dravik_point_labels::PointOptionsGridGlyph<Dravik_FlightProfilePointLabelTraits,
-                                                        Dravik_StandardGridColumn_ProfilePointOptions_LabelLocation,
-                                                        Dravik_StandardGridColumn_ProfilePointOptions_LabelText> {
+    : public dravik_point_labels::PointOptionsGridGlyph<
+          Dravik_FlightProfilePointLabelTraits, Dravik_StandardGridColumn_ProfilePointOptions_LabelLocation,
+          Dravik_StandardGridColumn_ProfilePointOptions_LabelText> {
 public:
     // The profile is not owned and must outlive the grid.
     explicit Dravik_FlightProfilePointOptionsEditingGlyph(Dravik_Chunk_FlightProfile *profile);

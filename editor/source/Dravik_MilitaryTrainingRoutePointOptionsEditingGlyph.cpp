@@ -4,7 +4,8 @@
 
 #include "KV_ToString.h"
 
-KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType> Dravik_MilitaryTrainingRoutePointLabelTraits::Symbols() {
+KV_ReadOnlyIterator<KV_StringSymbolReplacer_SymbolInfoType>
+Dravik_MilitaryTrainingRoutePointLabelTraits::Symbols() {
     return Dravik_StringSymbolReplacers_MilitaryTrainingRouteSegmentContext::GetSymbolInfoIterator();
 }
 
@@ -14,8 +15,8 @@ KV_String Dravik_MilitaryTrainingRoutePointLabelTraits::PointName(int32_t row) {
 
 Dravik_MTRSegmentPointOptions_LabelLocations_EditingGlyph::
     ~Dravik_MTRSegmentPointOptions_LabelLocations_EditingGlyph() = default;
-Dravik_MTRSegmentPointOptions_LabelText_EditingGlyph::~Dravik_MTRSegmentPointOptions_LabelText_EditingGlyph() =
-    default;
+Dravik_MTRSegmentPointOptions_LabelText_EditingGlyph::
+    ~Dravik_MTRSegmentPointOptions_LabelText_EditingGlyph() = default;
 Dravik_StandardGridColumn_MTRSegmentPointOptions_LabelLocation::
     ~Dravik_StandardGridColumn_MTRSegmentPointOptions_LabelLocation() = default;
 Dravik_StandardGridColumn_MTRSegmentPointOptions_LabelText::
@@ -25,5 +26,5 @@ Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph::Dravik_MilitaryTrainingRou
     Dravik_Chunk_MilitaryTrainingRoute *route)
     : PointOptionsGridGlyph(route) {}
 
-Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph::~Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph() =
-    default;
+Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph::
+    ~Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph() = default;

@@ -41,7 +41,8 @@ struct Dravik_MilitaryTrainingRoutePointLabelTraits {
     static constexpr const char *HelpTopic = "Dravik_CustomizingMilitaryTrainingRoutePointLabels_id";
     static constexpr const char *LocationLayoutFolder =
         "Dravik_MilitaryTrainingRoutePointOptions_LabelLocationDialogBox";
-    static constexpr const char *TextLayoutFolder = "Dravik_MilitaryTrainingRoutePointOptions_LabelTextDialogBox";
+    static constexpr const char *TextLayoutFolder =
+        "Dravik_MilitaryTrainingRoutePointOptions_LabelTextDialogBox";
     static constexpr const char *DistanceLabel = "Distance from segment point:  ";
     static constexpr const char *DirectionLabel = "Direction from segment point:  ";
     static constexpr const char *LocationTooltip = "Press to change location of segment point label";
@@ -86,9 +87,10 @@ public:
 };
 
 class Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph
-    : public dravik_point_labels::PointOptionsGridGlyph<Dravik_MilitaryTrainingRoutePointLabelTraits,
-                                                        Dravik_StandardGridColumn_MTRSegmentPointOptions_LabelLocation,
-                                                        Dravik_StandardGridColumn_MTRSegmentPointOptions_LabelText> {
+    : public dravik_point_labels::PointOptionsGridGlyph<
+          Dravik_MilitaryTrainingRoutePointLabelTraits,
+          Dravik_StandardGridColumn_MTRSegmentPointOptions_LabelLocation,
+          Dravik_StandardGridColumn_MTRSegmentPointOptions_LabelText> {
 public:
     // The route is not owned and must outlive the grid.
     explicit Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph(Dravik_Chunk_MilitaryTrainingRoute *route);

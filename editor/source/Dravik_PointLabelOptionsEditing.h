@@ -38,8 +38,7 @@ inline constexpr int32_t MaxSummaryLength = 250;
 inline const char *const DegreeSign = "\xB0";
 
 // The dialog's title: the words, the point's name (quoted when the traits ask) and the owner.
-template <class Traits>
-KV_String DialogTitle(const char *words, const typename Traits::Value &value) {
+template <class Traits> KV_String DialogTitle(const char *words, const typename Traits::Value &value) {
     KV_String title(words);
     title.Append(Traits::QuotePointName ? "\"" : "");
     title.Append(value.PointName);
@@ -61,8 +60,8 @@ template <class Traits> KV_String LocationSummary(const typename Traits::Segment
     if (segment.GetLabelLocation() != Traits::Segment::LabelLocation_Manual)
         return "Default";
     KV_StringStream text;
-    text << segment.GetManualLabelLocation_Distance() << " mm at " << segment.GetManualLabelLocation_Direction()
-         << " " << DegreeSign;
+    text << segment.GetManualLabelLocation_Distance() << " mm at "
+         << segment.GetManualLabelLocation_Direction() << " " << DegreeSign;
     return KV_String(text);
 }
 
@@ -89,7 +88,8 @@ template <class Traits> KV_String TextSummary(const typename Traits::Segment &se
 }
 
 // The cell that shows where a point's label stands.
-template <class Traits> class LabelLocationEditingGlyph : public KVF_TextRepresentedClientWithPopupButtonControlGlyph {
+template <class Traits>
+class LabelLocationEditingGlyph : public KVF_TextRepresentedClientWithPopupButtonControlGlyph {
 public:
     using Value = typename Traits::Value;
 
@@ -114,7 +114,8 @@ public:
         SetUpDialog<Traits>(dialog, Traits::LocationLayoutFolder);
         auto *group = new KVF_ExclusiveAlternativeControlGroupGlyph;
         auto *table = new KVF_TableLayoutGlyph(2, 3, 1);
-        table->AccessColumnFormatInfo(0).HorizontalJustification = KVF_Rectangle::HorizontalJustification_Right;
+        table->AccessColumnFormatInfo(0).HorizontalJustification =
+            KVF_Rectangle::HorizontalJustification_Right;
         const KVF_Color undefined(KVF_ColorMetric_Undefined);
         auto *distance = new KVF_FloatInputGlyph(10.0, 4, 0.0, 10000.0, KVF_FloatInput_NoExponent);
         auto *direction = new KVF_FloatInputGlyph(0.0, 4, -360.0, 360.0, KVF_FloatInput_NoExponent);
@@ -123,12 +124,14 @@ public:
         table->SetClient(0, 2, "  mm", undefined, undefined);
         table->SetClient(1, 0, Traits::DirectionLabel, undefined, undefined);
         table->SetClient(1, 1, direction);
-        table->SetClient(1, 2, KV_String("  ") + DegreeSign + " clockwise from top of map", undefined, undefined);
+        table->SetClient(1, 2, KV_String("  ") + DegreeSign + " clockwise from top of map", undefined,
+                         undefined);
         group->AddToBottom("Display label at default location", nullptr,
                            KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
         group->AddToBottom("Display label at following location:", table,
                            KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
-        group->SetValue(CellValue.Segment.GetLabelLocation() == Traits::Segment::LabelLocation_Manual ? 1 : 0);
+        group->SetValue(CellValue.Segment.GetLabelLocation() == Traits::Segment::LabelLocation_Manual ? 1
+                                                                                                      : 0);
         // Both are loaded whichever choice is made, so a manual place survives the default one.
         distance->LoadStoredValue(CellValue.Segment.GetManualLabelLocation_Distance());
         direction->LoadStoredValue(CellValue.Segment.GetManualLabelLocation_Direction());
@@ -149,7 +152,8 @@ private:
 };
 
 // The cell that shows what a point's label says.
-template <class Traits> class LabelTextEditingGlyph : public KVF_TextRepresentedClientWithPopupButtonControlGlyph {
+template <class Traits>
+class LabelTextEditingGlyph : public KVF_TextRepresentedClientWithPopupButtonControlGlyph {
 public:
     using Value = typename Traits::Value;
 
@@ -194,8 +198,8 @@ public:
         text->SetValue(CellValue.Segment.GetManualLabelText());
         dialog.AddToClientArea(group, KV_String());
         dialog.Run();
-        CellValue.Segment.SetLabelTextMethod(
-            static_cast<typename Traits::Segment::LabelTextMethodType>(Traits::TextAlternatives[group->GetValue()].Method));
+        CellValue.Segment.SetLabelTextMethod(static_cast<typename Traits::Segment::LabelTextMethodType>(
+            Traits::TextAlternatives[group->GetValue()].Method));
         CellValue.Segment.SetManualLabelText(text->GetValue());
         SetLabelText(GenerateLabelFromValue());
     }
@@ -285,7 +289,8 @@ public:
         const int32_t n = GetNumRows();
         SegmentArray segments(n);
         for (int32_t r = 0; r < n; ++r) {
-            const Value location = Column_LabelLocation->GetValue(GetElementGlyph(r, Column_LabelLocation.get()));
+            const Value location =
+                Column_LabelLocation->GetValue(GetElementGlyph(r, Column_LabelLocation.get()));
             const Value text = Column_LabelText->GetValue(GetElementGlyph(r, Column_LabelText.get()));
             Segment &segment = segments[SegmentIndex(r, n)];
             segment.SetLabelLocation(location.Segment.GetLabelLocation());

@@ -49,7 +49,8 @@ constexpr int32_t RouteSegments = 12;
 // interest, each named after its kind.
 void MakeObjects() {
     Dravik_Case &c = Current();
-    auto *track = static_cast<Dravik_Chunk_FlightTrack *>(c.AddChunk(Dravik_GetFlightTrackChunkTypeId(), KV_UID()));
+    auto *track =
+        static_cast<Dravik_Chunk_FlightTrack *>(c.AddChunk(Dravik_GetFlightTrackChunkTypeId(), KV_UID()));
     track->SetInstanceName("ARR1");
     track->SetFlightTrackType(Dravik_FlightTrackType_Arrival);
     auto *profile =
@@ -63,7 +64,8 @@ void MakeObjects() {
     route->SetSegments(KV_Array<Dravik_MilitaryTrainingRouteSegment>(RouteSegments));
     Dravik_Chunk *point = c.AddChunk(Dravik_GetPointOfInterestChunkTypeId(), KV_UID());
     point->SetInstanceName("POI1");
-    Ids() = {track->GetInstanceId(), profile->GetInstanceId(), route->GetInstanceId(), point->GetInstanceId()};
+    Ids() = {track->GetInstanceId(), profile->GetInstanceId(), route->GetInstanceId(),
+             point->GetInstanceId()};
     Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_AllNoiseModelBits));
 }
 
@@ -111,15 +113,15 @@ template <class Grid, class Location, class Text> std::string GridRows(int32_t f
     std::vector<Text *> texts = InShownPage<Text>();
     std::string rows;
     for (int32_t r = first; grid && r < first + count && r < grid->GetNumRows(); ++r)
-        rows += Str(static_cast<KVF_StandardGridRow *>(grid->GetRow(r))->GetHeaderText()) + ": " + Str(locations.at(r)->GetLabelText()) + " / " +
-                Str(texts.at(r)->GetLabelText()) + "\n";
+        rows += Str(static_cast<KVF_StandardGridRow *>(grid->GetRow(r))->GetHeaderText()) + ": " +
+                Str(locations.at(r)->GetLabelText()) + " / " + Str(texts.at(r)->GetLabelText()) + "\n";
     return rows;
 }
 
 using ProfileRows = std::string (*)(int32_t, int32_t);
-const ProfileRows ProfileGridRows =
-    &GridRows<Dravik_FlightProfilePointOptionsEditingGlyph, Dravik_ProfilePointOptions_LabelLocations_EditingGlyph,
-              Dravik_ProfilePointOptions_LabelText_EditingGlyph>;
+const ProfileRows ProfileGridRows = &GridRows<Dravik_FlightProfilePointOptionsEditingGlyph,
+                                              Dravik_ProfilePointOptions_LabelLocations_EditingGlyph,
+                                              Dravik_ProfilePointOptions_LabelText_EditingGlyph>;
 const ProfileRows RouteGridRows = &GridRows<Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph,
                                             Dravik_MTRSegmentPointOptions_LabelLocations_EditingGlyph,
                                             Dravik_MTRSegmentPointOptions_LabelText_EditingGlyph>;
@@ -170,7 +172,8 @@ TEST(ObjectOptionsDialog, EachKindOfObjectHasItsPages) {
     EXPECT_EQ(r.at("point title"), "Point of Interest POI1 Options");
     EXPECT_EQ(r.at("point").rfind("Show On Map|", 0), 0u) << r.at("point");
     EXPECT_EQ(r.at("track").rfind("Flight Track Table|Show On Map|", 0), 0u) << r.at("track");
-    EXPECT_EQ(r.at("profile").rfind("Flight Profile Table|Profile Points|Show On Map|", 0), 0u) << r.at("profile");
+    EXPECT_EQ(r.at("profile").rfind("Flight Profile Table|Profile Points|Show On Map|", 0), 0u)
+        << r.at("profile");
     EXPECT_EQ(r.at("route").rfind("Segment Points|Show On Map|", 0), 0u) << r.at("route");
     // The types shown on the map: mappable ones only, never groups, scenarios or reports.
     for (const char *kind : {"point", "track", "profile", "route"}) {
@@ -190,7 +193,8 @@ TEST(ObjectOptionsDialog, ProfilePointsOfAnArrivalRunBackwardsAndFocusTheChosenP
         [] {
             MakeObjects();
             Dravik_Chunk_FlightProfile::SegmentArray segments = Profile().GetSegments();
-            segments[ProfileSegments - 1].SetLabelTextMethod(Dravik_FlightProfileSegment::LabelTextMethod_None);
+            segments[ProfileSegments - 1].SetLabelTextMethod(
+                Dravik_FlightProfileSegment::LabelTextMethod_None);
             Profile().SetSegments(segments);
             View(Ids().Profile);
         },
@@ -230,7 +234,8 @@ TEST(ObjectOptionsDialog, RoutePointsAreNumberedInSegmentOrderAndShowTheirManual
          Cancel});
     std::string expected;
     for (int i = 1; i <= RouteSegments; ++i)
-        expected += "Segment Point " + std::to_string(i) + ": Default / " + (i == 2 ? "Low level" : "Default") + "\n";
+        expected +=
+            "Segment Point " + std::to_string(i) + ": Default / " + (i == 2 ? "Low level" : "Default") + "\n";
     EXPECT_EQ(r.at("rows"), expected);
     EXPECT_EQ(r.at("focus row"), "3");
 }
@@ -279,8 +284,8 @@ TEST(ObjectOptionsDialog, LabelLocationDialogLimitsCancelAndOK) {
         bool Accepted;
     };
     static const Typed typed[] = {
-        {"-1", "0", false}, {"10001", "0", false}, {"0", "-361", false}, {"0", "360.5", false},
-        {"0", "-360", true}, {"10000", "360", true},
+        {"-1", "0", false},    {"10001", "0", false}, {"0", "-361", false},
+        {"0", "360.5", false}, {"0", "-360", true},   {"10000", "360", true},
     };
     auto openCell = [] { ClickOn(LocationCell(0)->GetPopupButton()); };
     auto typeValues = [](const Typed &t) {
@@ -294,14 +299,16 @@ TEST(ObjectOptionsDialog, LabelLocationDialogLimitsCancelAndOK) {
     // Cancel first: nothing changes.
     steps.push_back(openCell);
     steps.push_back(Then([] { Record("dialog title", FrontWindowTitle()); }));
-    steps.push_back([] { ClickOn(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1)); });
+    steps.push_back(
+        [] { ClickOn(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1)); });
     steps.push_back(typeValues({"99", "9", true}));
     steps.push_back(Cancel);
     steps.push_back(Then([] { Record("after cancel", Str(LocationCell(0)->GetLabelText())); }));
     for (const Typed &t : typed) {
         const std::string key = std::string(t.Distance) + " " + t.Direction;
         steps.push_back(openCell);
-        steps.push_back([] { ClickOn(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1)); });
+        steps.push_back(
+            [] { ClickOn(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1)); });
         steps.push_back(typeValues(t));
         steps.push_back(ClickOK);
         steps.push_back(Then([key] { Record("refused " + key, FrontWindowTitle()); }));
@@ -314,11 +321,13 @@ TEST(ObjectOptionsDialog, LabelLocationDialogLimitsCancelAndOK) {
     steps.push_back(ClickOK);
     steps.push_back(Then([] {
         Record("stored", LabelOptions(Profile().GetSegments()[ProfileSegments - 1]));
-        Record("commands", std::to_string(CommandActions().Before) + "/" + std::to_string(CommandActions().After));
+        Record("commands",
+               std::to_string(CommandActions().Before) + "/" + std::to_string(CommandActions().After));
         Record("undo steps", std::to_string(Dravik_Subsystem_Undo_GetNumUndoSteps()));
     }));
     steps.push_back(Undo);
-    steps.push_back(Then([] { Record("undone", LabelOptions(Profile().GetSegments()[ProfileSegments - 1])); }));
+    steps.push_back(
+        Then([] { Record("undone", LabelOptions(Profile().GetSegments()[ProfileSegments - 1])); }));
     const Records r = RunEditor(
         [] {
             MakeObjects();
@@ -330,7 +339,8 @@ TEST(ObjectOptionsDialog, LabelLocationDialogLimitsCancelAndOK) {
     for (const Typed &t : typed) {
         const std::string key = std::string(t.Distance) + " " + t.Direction;
         if (t.Accepted) {
-            EXPECT_EQ(r.at("shown " + key), std::string(t.Distance) + " mm at " + t.Direction + " \xB0") << key;
+            EXPECT_EQ(r.at("shown " + key), std::string(t.Distance) + " mm at " + t.Direction + " \xB0")
+                << key;
         } else {
             EXPECT_EQ(r.at("refused " + key), "Number out of range") << key;
             EXPECT_EQ(r.at("shown " + key), "Default") << key;
@@ -350,7 +360,8 @@ TEST(ObjectOptionsDialog, UndoPageRestoresEveryPointAndCancelChangesNothing) {
         std::vector<std::function<void()>> steps = {
             [row] { ClickOn(TextCell(row)->GetPopupButton()); },
             [alternative] {
-                ClickOn(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(alternative));
+                ClickOn(
+                    InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(alternative));
             },
             ClickOK};
         return steps;
@@ -371,7 +382,8 @@ TEST(ObjectOptionsDialog, UndoPageRestoresEveryPointAndCancelChangesNothing) {
     steps.push_back(Cancel);
     steps.push_back(Then([] {
         Record("checksum after", Str(Current().GetUndoChecksum().GetTextRepresentation()));
-        Record("commands", std::to_string(CommandActions().Before) + "/" + std::to_string(CommandActions().After));
+        Record("commands",
+               std::to_string(CommandActions().Before) + "/" + std::to_string(CommandActions().After));
         Record("undo steps", std::to_string(Dravik_Subsystem_Undo_GetNumUndoSteps()));
     }));
     const Records r = RunEditor(
@@ -381,7 +393,8 @@ TEST(ObjectOptionsDialog, UndoPageRestoresEveryPointAndCancelChangesNothing) {
         },
         steps);
     EXPECT_EQ(r.at("edited"), "Point a: Default / None\nPoint b: Default / None\nPoint c: Default / None\n");
-    EXPECT_EQ(r.at("undone page"), "Point a: Default / Default\nPoint b: Default / Default\nPoint c: Default / Default\n");
+    EXPECT_EQ(r.at("undone page"),
+              "Point a: Default / Default\nPoint b: Default / Default\nPoint c: Default / Default\n");
     EXPECT_EQ(r.at("checksum after"), r.at("checksum"));
     EXPECT_EQ(r.at("commands"), "1/0");
     EXPECT_EQ(r.at("undo steps"), "0");
@@ -395,17 +408,19 @@ TEST(ObjectOptionsDialog, StoredLabelChoicesBeyondTheAlternativesShowTheDefault)
         [] {
             MakeObjects();
             Dravik_Chunk_FlightProfile::SegmentArray segments = Profile().GetSegments();
-            segments[ProfileSegments - 1].SetLabelLocation(static_cast<Dravik_FlightProfileSegment::LabelLocationType>(7));
+            segments[ProfileSegments - 1].SetLabelLocation(
+                static_cast<Dravik_FlightProfileSegment::LabelLocationType>(7));
             segments[ProfileSegments - 1].SetLabelTextMethod(
                 static_cast<Dravik_FlightProfileSegment::LabelTextMethodType>(9));
             Profile().SetSegments(segments);
             View(Ids().Profile);
         },
         {OpenOnPoint(0), Then([] { Record("shown", ProfileGridRows(0, 1)); }), ClickOK,
-         Then([] { Record("kept", LabelOptions(Profile().GetSegments()[ProfileSegments - 1])); }), OpenOnPoint(0),
-         [] { ClickOn(TextCell(0)->GetPopupButton()); },
-         Then([] {
-             Record("text choice", std::to_string(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetValue()));
+         Then([] { Record("kept", LabelOptions(Profile().GetSegments()[ProfileSegments - 1])); }),
+         OpenOnPoint(0), [] { ClickOn(TextCell(0)->GetPopupButton()); }, Then([] {
+             Record(
+                 "text choice",
+                 std::to_string(InCellDialog<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetValue()));
          }),
          ClickOK, ClickOK,
          Then([] { Record("accepted", LabelOptions(Profile().GetSegments()[ProfileSegments - 1])); })});
