@@ -124,7 +124,9 @@ void Dravik_AppMainMenu::AddAppSpecificMenuPlaceholder(KVF_MenuElement *root) {
                    new KVF_PropertiesCommandUpdateMessage);
     KV_AssertText(EditObjectOptionsMenuElement == nullptr, "EditObjectOptionsMenuElement == nullptr",
                   SourceFile);
-    EditObjectOptionsMenuElement = MakeFunctionItem({"Edit Object Optio&ns...\tCtrl+N", nullptr});
+    EditObjectOptionsMenuElement = new KVF_StandardTextMenuElement(
+        "Edit Object Optio&ns...\tCtrl+N", new Dravik_ObjectPropertiesCommandMessage,
+        new Dravik_ObjectPropertiesCommandUpdateMessage);
     caseMenu->Add(EditObjectOptionsMenuElement, KVF_MenuElement::AddPosition_LastChild);
     static const FunctionItem runs[] = {
         {"Chec&k Case\tCtrl+K", &Dravik_CheckCurrentCase},

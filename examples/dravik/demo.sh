@@ -30,6 +30,14 @@ for shot in welcome starting-dravik main-window list-pane-hidden list-pane-shown
         exit 1
     fi
 done
+for shot in case-options-coordinate-system case-options-units case-options-flight-profile-style \
+    case-options-ground-impedance-contours case-options-show-waypoints case-options-layers case-options-applied \
+    object-options-profile-points object-options-label-location; do
+    if [ ! -f "walkthrough/$shot.png" ]; then
+        echo "dravik demo: the walk-through left no screenshot $shot.png" >&2
+        exit 1
+    fi
+done
 if [ ! -f demo.dravik ]; then
     echo "dravik demo: the import of demo.ops wrote no demo.dravik" >&2
     exit 1
