@@ -1,9 +1,10 @@
 // The main toolbar in the running main window: its buttons in order with their tooltips and no
-// tutorial button without a tutorial, the pane switches following Ctrl+L, Ctrl+M and Ctrl+T, the
-// north arrow taking the site's declination at the next idle pass; the status readout under the
-// pointer in the case's units, emptied off the map; and the progress face replacing the buttons
-// while a long operation runs.
+// tutorial button without a tutorial, the object options button named after the object shown, the
+// pane switches following Ctrl+L, Ctrl+M and Ctrl+T, the north arrow taking the site's declination
+// at the next idle pass; the status readout under the pointer in the case's units and system,
+// emptied off the map; and the progress face replacing the buttons while a long operation runs.
 #include "MainWindowTestSupport.h"
+#include "MapDragTestSupport.h"
 
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_Site.h"
@@ -61,9 +62,11 @@ TEST(MainToolbar, HoldsItsButtonsInOrderAndTheSwitchesFollowThePanes) {
     SKIP_UNLESS_FRESH_PROCESS();
     std::vector<std::string> tooltips;
     std::vector<std::string> switches;
-    std::string objectOptionsTooltip;
+    std::string objectOptionsTooltip, objectOptionsTooltipOfArea;
     double declinationBefore = 0, declinationAfter = 0;
     const auto noteSwitches = Do([&] { switches.push_back(PaneSwitches()); });
+    map_drag_test::FreshCaseOfAllModels();
+    const KV_UID areaId = airspace_test::AddSquareArea()->GetInstanceId();
     RunMainWindow({
         Do([&] {
             tooltips = Tooltips();
@@ -73,6 +76,11 @@ TEST(MainToolbar, HoldsItsButtonsInOrderAndTheSwitchesFollowThePanes) {
         }),
         Do([&] {
             declinationAfter = Dravik_Toolbar_GetNorthArrow()->GetMagneticDeclination();
+            map_drag_test::GoTo(Dravik_GetMilitaryOperatingAreaChunkTypeId(), areaId);
+        }),
+        Do([&] {
+            objectOptionsTooltipOfArea =
+                Str(Dravik_Toolbar_GetEditObjectOptionsButton()->GetTooltipMessageText());
             Dravik_GetWorkspace()->PutOnFocusPath();
         }),
         noteSwitches,
@@ -113,6 +121,8 @@ TEST(MainToolbar, HoldsItsButtonsInOrderAndTheSwitchesFollowThePanes) {
     EXPECT_EQ(tooltips, expected);
     // No object whose options can be edited: the idle pass keeps the plain text.
     EXPECT_EQ(objectOptionsTooltip, "Edit Object Options (Ctrl+N)");
+    // An object whose options can be edited: its type and name at the next idle pass.
+    EXPECT_EQ(objectOptionsTooltipOfArea, "Edit Military Operations Area MOA Square Options (Ctrl+N)");
     EXPECT_DOUBLE_EQ(declinationBefore, 0);
     EXPECT_DOUBLE_EQ(declinationAfter, -12.5);
     EXPECT_EQ(switches, (std::vector<std::string>{"LMT", "-MT", "--T", "---", "L--"}));
