@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char *SourceFile = "editor/source/Dravik_DrawMilitaryOperatingArea";
-// The home view adds this share of its own size on each side.
-constexpr double HomeViewMarginFraction = 0.1;
 
 // The handle of one corner point. It keeps no pointer to the area: every operation looks the area
 // up again, and a handle whose area or point has gone changes nothing.
@@ -102,9 +100,7 @@ int32_t Dravik_GetMilitaryOperatingAreaNumHandledPoints(const KV_Array<KV_Point<
 Dravik_BBox Dravik_GetMilitaryOperatingAreaDefaultHomeView(const Dravik_Chunk_MilitaryOperatingArea *chunk) {
     if (!chunk->GetContainingCase() || chunk->GetPoints().GetLength() == 0)
         return Dravik_GetDefaultHomeView();
-    Dravik_BBox box = chunk->GetBoundaryPolygonInPlaneCoords().GetBoundingBox();
-    box.Outset(KV_Point<double>(HomeViewMarginFraction * box.width, HomeViewMarginFraction * box.height));
-    return box;
+    return Dravik_OutsetByTenthOfSize(chunk->GetBoundaryPolygonInPlaneCoords().GetBoundingBox());
 }
 
 void Dravik_DrawMilitaryOperatingArea(const Dravik_Chunk_MilitaryOperatingArea *chunk,

@@ -21,7 +21,6 @@ namespace {
 constexpr const char *SourceFile = "editor/source/Dravik_DrawMilitaryTrainingRoute";
 // A route of one point shows this square around it before the margin is added.
 constexpr double SinglePointHomeViewSize = 20000;
-constexpr double HomeViewMarginFraction = 0.1;
 // The object options dialog's page of the route's points.
 constexpr int32_t SegmentPointsPage = 2;
 
@@ -296,8 +295,7 @@ Dravik_BBox Dravik_GetMilitaryTrainingRouteDefaultHomeView(const Dravik_Chunk_Mi
         if (!edges.IsEmpty())
             box = KV_Union(box, edges.GetBoundingBox());
     }
-    box.Outset(KV_Point<double>(HomeViewMarginFraction * box.width, HomeViewMarginFraction * box.height));
-    return box;
+    return Dravik_OutsetByTenthOfSize(box);
 }
 
 void Dravik_DrawMilitaryTrainingRoute(const Dravik_Chunk_MilitaryTrainingRoute *chunk,
