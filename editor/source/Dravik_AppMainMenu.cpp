@@ -126,7 +126,9 @@ void Dravik_AppMainMenu::AddAppSpecificMenuPlaceholder(KVF_MenuElement *root) {
                    new KVF_PropertiesCommandUpdateMessage);
     KV_AssertText(EditObjectOptionsMenuElement == nullptr, "EditObjectOptionsMenuElement == nullptr",
                   SourceFile);
-    EditObjectOptionsMenuElement = MakeFunctionItem({"Edit Object Optio&ns...\tCtrl+N", nullptr});
+    EditObjectOptionsMenuElement = new KVF_StandardTextMenuElement(
+        "Edit Object Optio&ns...\tCtrl+N", new Dravik_ObjectPropertiesCommandMessage,
+        new Dravik_ObjectPropertiesCommandUpdateMessage);
     caseMenu->Add(EditObjectOptionsMenuElement, KVF_MenuElement::AddPosition_LastChild);
     static const FunctionItem runs[] = {
         {"Chec&k Case\tCtrl+K", &Dravik_CheckCurrentCase},
@@ -164,7 +166,7 @@ void Dravik_AppMainMenu::AddToolsMenu(KVF_MenuElement *root) {
     }
 }
 
-void Dravik_AppMainMenu::UpdateDynamicMenuItems() {
+KV_String Dravik_GetObjectOptionsObjectName() {
     KV_String objectName = "Object";
     if (Dravik_CanDisplayObjectOptionsDialogBox()) {
         Dravik_Case &current = *Dravik_GetCurrentCase();
@@ -174,6 +176,11 @@ void Dravik_AppMainMenu::UpdateDynamicMenuItems() {
         if (chunk)
             objectName = chunk->GetChunkType()->GetName() + " " + chunk->GetInstanceName();
     }
+    return objectName;
+}
+
+void Dravik_AppMainMenu::UpdateDynamicMenuItems() {
+    const KV_String objectName = Dravik_GetObjectOptionsObjectName();
     if (EditObjectOptionsMenuElement)
         EditObjectOptionsMenuElement->SetText("Edit " + objectName + ObjectOptionsItemTail);
     if (ChunkToolsMenuGroup)

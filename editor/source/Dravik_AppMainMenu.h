@@ -9,6 +9,7 @@
 // An item whose command is not part of this build is shown disabled.
 
 #include "KVF_PLUGIN_AppMainMenu.h"
+#include "KV_String.h"
 
 class KVF_GroupMenuElement;
 class KVF_StandardTextMenuElement;
@@ -39,6 +40,10 @@ private:
     KVF_GroupMenuElement *ChunkToolsMenuGroup = nullptr;
     KVF_StandardTextMenuElement *EditObjectOptionsMenuElement = nullptr;
 };
+
+// What the object options item and button name: "Object", or the shown chunk's type name and
+// instance name when its options dialog can be shown.
+KV_String Dravik_GetObjectOptionsObjectName();
 
 class Dravik_AppMainMenuPlugin : public KVF_PLUGIN_AppMainMenuPlugin {
 public:

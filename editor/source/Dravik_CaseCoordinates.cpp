@@ -151,3 +151,9 @@ Dravik_BBox Dravik_GetBoxAroundStoredPoints(const Dravik_Chunk &chunk,
     }
     return Dravik_InsureBoundingBoxCoversMinRadius(Dravik_BBox(x0, y0, x1 - x0, y1 - y0), radius);
 }
+
+Dravik_BBox Dravik_OutsetByTenthOfSize(const Dravik_BBox &box) {
+    Dravik_BBox outset = box;
+    outset.Outset(KV_Point<double>(box.width / 10, box.height / 10));
+    return outset;
+}

@@ -54,6 +54,9 @@ KV_String Dravik_FormatAngle(double angle);
 Dravik_BBox Dravik_GetDefaultHomeView();
 // The union of the box with the square of half-side radius centred on the box's centre.
 Dravik_BBox Dravik_InsureBoundingBoxCoversMinRadius(const Dravik_BBox &box, double radius);
+// The box grown on each side by a tenth of its own size (width and height each by a fifth in all):
+// the margin the home views of areas and routes keep around their outlines.
+Dravik_BBox Dravik_OutsetByTenthOfSize(const Dravik_BBox &box);
 // The box of the chunk's stored points in its case's plane coordinates, widened to the radius; the
 // default home view for a chunk outside a case.
 Dravik_BBox Dravik_GetBoxAroundStoredPoints(const Dravik_Chunk &chunk,

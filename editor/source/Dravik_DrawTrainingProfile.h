@@ -1,7 +1,9 @@
 #pragma once
-// The map pane's home view and drawing of one TrainingProfile chunk. The home view frames the chunk in the
-// case's plane coordinates; where the chunk holds no geometry yet it is the default view around
-// the reference point.
+// The map pane's home view and drawing of one training profile ("Airspace Profile"): the operating
+// area or training route it flies, drawn and framed as that chunk draws and frames itself, but always
+// in the normal colours of a single object and without handles, whichever pass draws the profile. A
+// profile whose area or route is missing draws nothing and has the default view around the
+// reference point.
 
 #include "Dravik_Chunk_TrainingProfile.h"
 

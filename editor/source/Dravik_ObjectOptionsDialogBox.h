@@ -1,8 +1,9 @@
 #pragma once
-// The object options dialog: the options of the object shown in the current view, edited on a
-// copy of the case inside one command user action. The main window's menu item, its Ctrl+N key
-// and the map's table and segment handles open it. Until the dialog's pages exist no object has
-// one: the menu item stays disabled and opening it does nothing.
+// The object options dialog: the options of the object shown in the current view that concern
+// only its map (its segment table, its point labels, and which other objects its map shows),
+// edited on a copy of the case inside one command user action. The main window's menu item, its
+// Ctrl+N key and the map's table and label handles open it. OK copies the copy back whole; Cancel
+// ends the run with the user's cancel and leaves the case untouched.
 
 #include <cstdint>
 
@@ -13,6 +14,8 @@ struct Dravik_DisplayObjectSpecificOptionsDialogBox_OptionsType {
     int32_t InitialPointIndex = -1;
 };
 
+// Whether the current view shows an object of a type that has many instances.
 bool Dravik_CanDisplayObjectOptionsDialogBox();
-// Does nothing when Dravik_CanDisplayObjectOptionsDialogBox is false.
+// Does nothing when Dravik_CanDisplayObjectOptionsDialogBox is false. A cancelled dialog leaves
+// with KV_CancelCurrentOperationException.
 void Dravik_DisplayObjectOptionsDialogBox(Dravik_DisplayObjectSpecificOptionsDialogBox_OptionsType options);

@@ -275,8 +275,10 @@ KV_UID Dravik_TerrainGrid_GetFileChecksum(Dravik_Case &aCase, Dravik_TerrainFami
     h.Update(&options, sizeof options);
     Dravik_TerrainGridHooks &hooks = Dravik_GetTerrainGridHooks();
     if (hooks.GetGridFileName) {
+        // A case not yet saved has no grid file name, and an empty path has no absolute form.
         const std::string name = hooks.GetGridFileName(family).GetPathName().GetCharPtr();
-        h << KV_ToUpper(std::filesystem::absolute(name).string().c_str());
+        if (!name.empty())
+            h << KV_ToUpper(std::filesystem::absolute(name).string().c_str());
     }
     return h.GetHash();
 }

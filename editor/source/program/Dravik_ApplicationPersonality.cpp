@@ -2,9 +2,11 @@
 
 #include "Dravik_AboutDialogBox.h"
 #include "Dravik_AppMainMenu.h"
+#include "Dravik_ProgressReportService.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_Subsystem_Undo.h"
+#include "Dravik_Toolbar.h"
 #include "Dravik_Workspace.h"
 #include "KVF_Application.h"
 #include "KVF_DialogActionGlyph.h"
@@ -23,6 +25,10 @@ struct RegisterPersonality {
         KV_InitializationService::Register(&Dravik_ApplicationPersonality_InitializationServiceCallback);
         Dravik_Subsystem_SaveAndLoad_Register();
         Dravik_Subsystem_Undo_Register();
+        // The main toolbar and the progress display register their own stages; these links bring
+        // their units into the program.
+        Dravik_Toolbar_LinkAnchor();
+        Dravik_ProgressReportService_LinkAnchor();
     }
 } ThePersonalityRegistration;
 

@@ -9,9 +9,14 @@ track curving away from it, 32 x 32, as an icon file) and the about box's pictur
 length beside an arrow) and filter (a funnel, with a red dot while a filter is in effect). Bitmaps
 are packed DIBs (a BMP file without its 14-byte file header). The map's add tool has a toolbar
 picture (an arrow with a green plus) and a cursor (the arrow with a plus at its side), stored as a
-cursor file. The item grids have a row indicator (15 x 21, a ring, or a navy triangle at the
-selected row), a small green plus for adding and a navy question mark for the quick-add hints
-(13 x 12). Run it again after changing a picture; the output is committed."""
+cursor file. The main toolbar's pictures: case options (a sheet with a gear), object options (a
+sheet with a blue diamond), setting the home view (a house with a frame around it) and computing it
+anew (a house with a circular arrow), the measurement tool (a ruler with a two-headed arrow above
+it), the three pane switches (a window with its left column, its upper half or its lower half
+darkened) and the tutorial (an open book); the measurement tool's cursors are a cross-hair and, while
+measuring, a cross-hair with a short ruler. The item grids have a row indicator (15 x 21, a ring,
+or a navy triangle at the selected row), a small green plus for adding and a navy question mark
+for the quick-add hints (13 x 12). Run it again after changing a picture; the output is committed."""
 
 import math
 import os
@@ -166,6 +171,83 @@ def add_tool_cursor_shape(x, y):
     return None
 
 
+# The main toolbar's pictures.
+EDIT_CASE_OPTIONS_BUTTON = [
+    "................", ".kkkkkkkkk......", ".kwwwwwwwkk.....", ".kwkkkkwwkwk....",
+    ".kwwwwwwwkkkk...", ".kwkkkkkwwwwk...", ".kwwwwwwg.g.g...", ".kwkkkkwggggg...",
+    ".kwwwwwgggwggg..", ".kwkkkkwgwwwg...", ".kwwwwgggwggg...", ".kwwwwwwggggg...",
+    ".kkkkkkkg.g.g...", "................", "................", "................"]
+
+EDIT_OBJECT_OPTIONS_BUTTON = [
+    "................", ".kkkkkkkkk......", ".kwwwwwwwkk.....", ".kwkkkkwwkwk....",
+    ".kwwwwwwwkkkk...", ".kwkkkkkwwwwk...", ".kwwwwwwwbwwk...", ".kwkkkkwbbbwk...",
+    ".kwwwwwbbbbbk...", ".kwkkkkwbbbwk...", ".kwwwwwwwbwwk...", ".kwwwwwwwwwwk...",
+    ".kkkkkkkkkkkk...", "................", "................", "................"]
+
+SET_HOME_VIEW_BUTTON = [
+    "................", ".nnnnnnnnnnnnnn.", ".n............n.", ".n.....kk.....n.",
+    ".n....kmmk....n.", ".n...kmmmmk...n.", ".n..kmmmmmmk..n.", ".n.kkwwwwwwkk.n.",
+    ".n..kwwkkwwk..n.", ".n..kwwkkwwk..n.", ".n..kwwkkwwk..n.", ".n..kkkkkkkk..n.",
+    ".n............n.", ".nnnnnnnnnnnnnn.", "................", "................"]
+
+RESET_HOME_VIEW_BUTTON = [
+    "................", "......kk....GGG.", ".....kmmk..G...G", "....kmmmmk.G....",
+    "...kmmmmmmkGG.G.", "..kkwwwwwwkkGGG.", "...kwwkkwwk.....", "...kwwkkwwk.....",
+    "...kwwkkwwk.....", "...kkkkkkkk.....", "................", "................",
+    "................", "................", "................", "................"]
+
+MEASURE_TOOL_BUTTON = [
+    "................", "................", "..k..........k..", ".kk..........kk.",
+    "kkkkkkkkkkkkkkkk", ".kk..........kk.", "..k..........k..", "................",
+    "oooooooooooooooo", "okkokokkokokkoko", "okkokokkokokkoko", "oyyyyyyyyyyyyyyo",
+    "oyyyyyyyyyyyyyyo", "oooooooooooooooo", "................", "................"]
+
+
+def pane_button(dark):
+    """A window of two columns, the right one split in two, with the pane `dark` names darkened."""
+    rows = []
+    for y in range(16):
+        row = ""
+        for x in range(16):
+            if y in (1, 14) or x in (0, 15) or (1 <= y <= 14 and x == 5) or (y == 7 and x >= 5):
+                row += "k"
+            elif y == 0 or y == 15:
+                row += "."
+            elif dark == "list" and x < 5 or dark == "map" and x > 5 and y < 7 or \
+                    dark == "text" and x > 5 and y > 7:
+                row += "n"
+            else:
+                row += "w"
+        rows.append(row)
+    return rows
+
+
+DISPLAY_TUTORIAL_BUTTON = [
+    "................", "................", ".kkkkkk..kkkkkk.", "kwwwwwwkkwwwwwwk",
+    "kwkkkkwwkwkkkkwk", "kwwwwwwwkwwwwwwk", "kwkkkkwwkwkkkkwk", "kwwwwwwwkwwwwwwk",
+    "kwkkkkwwkwkkkkwk", "kwwwwwwwkwwwwwwk", "kwkkkkwwkwkkkkwk", "kwwwwwwwkwwwwwwk",
+    "kkkkkkkkkkkkkkkk", "................", "................", "................"]
+
+
+def measure_cross_hair(x, y):
+    """Four strokes 2 to 8 pixels around the hot spot at (12, 12), its middle left free."""
+    return (x == 12 and 2 <= abs(y - 12) <= 8) or (y == 12 and 2 <= abs(x - 12) <= 8)
+
+
+def measure_ruler(x, y):
+    """A short ruler below and to the right of the cross-hair, its ticks notched into its top."""
+    return 16 <= x <= 29 and 20 <= y <= 24 and not (y == 20 and x % 2 == 1)
+
+
+def outlined(inside):
+    def shape(x, y):
+        if inside(x, y):
+            return "fill"
+        if any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            return "edge"
+        return None
+    return shape
+
 def row_selection_icon(selected):
     """The row indicator of the item grids, 15 x 21: a small grey ring for a row, a filled navy
     triangle pointing right at the selected row."""
@@ -214,6 +296,18 @@ def resources():
     yield "Dravik_GotoToolbarButtonBitmap.dib", resource_pictures.toolbar_art_picture(GOTO_ART)
     yield "Dravik_AddTool_ToolbarButton.dib", resource_pictures.toolbar_art_picture(ADD_TOOL_BUTTON)
     yield "Dravik_AddToolCursor.cur", resource_pictures.cursor(add_tool_cursor_shape, (1, 1))
+    yield "Dravik_EditCaseOptions_ToolbarButton.dib", toolbar_art_picture(EDIT_CASE_OPTIONS_BUTTON)
+    yield "Dravik_EditObjectOptions_ToolbarButton.dib", toolbar_art_picture(EDIT_OBJECT_OPTIONS_BUTTON)
+    yield "Dravik_SetHomeView_ToolbarButton.dib", toolbar_art_picture(SET_HOME_VIEW_BUTTON)
+    yield "Dravik_ResetHomeView_ToolbarButton.dib", toolbar_art_picture(RESET_HOME_VIEW_BUTTON)
+    yield "Dravik_MeasureTool_ToolbarButton.dib", toolbar_art_picture(MEASURE_TOOL_BUTTON)
+    yield "Dravik_ShowListPaneToolbarButtonBitmap.dib", toolbar_art_picture(pane_button("list"))
+    yield "Dravik_ShowMapPaneToolbarButtonBitmap.dib", toolbar_art_picture(pane_button("map"))
+    yield "Dravik_ShowTextPaneToolbarButtonBitmap.dib", toolbar_art_picture(pane_button("text"))
+    yield "Dravik_DisplayTutorial_ToolbarButton.dib", toolbar_art_picture(DISPLAY_TUTORIAL_BUTTON)
+    yield "Dravik_RegularMeasureToolCursor.cur", resource_pictures.cursor(outlined(measure_cross_hair), (12, 12))
+    yield "Dravik_DraggingMeasureToolCursor.cur", resource_pictures.cursor(
+        outlined(lambda x, y: measure_cross_hair(x, y) or measure_ruler(x, y)), (12, 12))
     yield "Dravik_RowSelectionIcon_NotSelected.dib", row_selection_icon(False)
     yield "Dravik_RowSelectionIcon_Selected.dib", row_selection_icon(True)
     yield "Dravik_AddPlusSignSmallButtonBitmap.dib", small_plus()

@@ -1,0 +1,227 @@
+#pragma once
+// What the option dialog tests share: the editor's workspace run as the main window's client in
+// a child process on the headless display, driven by steps that open dialogs with the window's
+// own keys and work their controls, and results the steps record for the parent to check. The
+// child writes its records to a file; the parent reads them back after the program has exited.
+
+#include "DravikDialogTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseOptionsDialogBox.h"
+#include "Dravik_SubsystemManager.h"
+#include "Dravik_Workspace.h"
+#include "KVF_DialogActionGlyph.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dravik_window_test {
+
+using Records = std::map<std::string, std::string>;
+
+inline Records &Recorded() {
+    static Records records;
+    return records;
+}
+
+inline void Record(const std::string &key, const std::string &value) {
+    Recorded()[key] = value;
+}
+
+inline std::string RecordsFile() {
+    return (std::filesystem::temp_directory_path() /
+            ("dravik-window-test-" + std::to_string(getpid()) + ".txt"))
+        .string();
+}
+
+// Newlines inside values are written as "\n" so that a record stays on one line.
+inline void WriteRecords(const std::string &file) {
+    std::ofstream out(file);
+    for (const auto &[key, value] : Recorded()) {
+        std::string escaped;
+        for (char c : value)
+            escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+        out << key << '\t' << escaped << '\n';
+    }
+}
+
+inline Records ReadRecords(const std::string &file) {
+    Records records;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        std::string value;
+        const std::string raw = line.substr(tab + 1);
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
+                value += '\n';
+                ++i;
+            } else {
+                value += raw[i];
+            }
+        }
+        records[line.substr(0, tab)] = value;
+    }
+    return records;
+}
+
+// How many command actions began and how many ended, counted from the program's start.
+struct CommandActionCounts {
+    int Before = 0;
+    int After = 0;
+};
+inline CommandActionCounts &CommandActions() {
+    static CommandActionCounts counts;
+    return counts;
+}
+
+// Runs the editor's panes in a child process: setUp runs on the new case once the window is up,
+// then the steps; the records come back to the caller. A step must post or inject something.
+inline Records RunEditor(std::function<void()> setUp, std::vector<std::function<void()>> steps) {
+    const std::string file = RecordsFile();
+    std::filesystem::remove(file);
+    EXPECT_EXIT(([&] {
+                    Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
+                        if (action == Dravik_UserAction_Command)
+                            ++(before ? CommandActions().Before : CommandActions().After);
+                    });
+                    ProgramScript script;
+                    script.AtStage4 = [](KVF_Application &app) {
+                        app.SetClient(new KVF_DialogActionGlyph(Dravik_GetPanesWorkspace()));
+                    };
+                    script.Steps.push_back([setUp] {
+                        if (setUp)
+                            setUp();
+                        KeepGoing();
+                    });
+                    for (auto &step : steps)
+                        script.Steps.push_back(step);
+                    script.Steps.push_back([file] {
+                        WriteRecords(file);
+                        CloseMainWindowFromTheCloseBox();
+                    });
+                    RunProgram(script);
+                })(),
+                ::testing::ExitedWithCode(0), "");
+    Records records = ReadRecords(file);
+    std::filesystem::remove(file);
+    return records;
+}
+
+// A step that runs the check and lets the program go on.
+inline std::function<void()> Then(std::function<void()> check) {
+    return [check] {
+        check();
+        KeepGoing();
+    };
+}
+
+inline void PressChord(std::initializer_list<UINT> keys) {
+    for (UINT key : keys)
+        W32SI_PressKey(key, TRUE);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        W32SI_PressKey(*key, FALSE);
+    KeepGoing();
+}
+
+// The main window's keys.
+inline void OpenCaseOptions() {
+    PressChord({VK_CONTROL, 'O'});
+}
+inline void OpenObjectOptions() {
+    PressChord({VK_CONTROL, 'N'});
+}
+inline void Undo() {
+    PressChord({VK_CONTROL, 'Z'});
+}
+inline void Redo() {
+    PressChord({VK_CONTROL, VK_SHIFT, 'Z'});
+}
+
+inline KVF_PLUGIN_OptionsHierarchyDialogBox *OptionsDialog() {
+    return dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+}
+
+inline KVF_PLUGIN_OptionsHierarchyDialogBoxPage *ShownPage() {
+    KVF_PLUGIN_OptionsHierarchyDialogBox *dialog = OptionsDialog();
+    return dialog ? dialog->GetCurrentPage() : nullptr;
+}
+
+inline std::string ShownPageLabel() {
+    KVF_PLUGIN_OptionsHierarchyDialogBoxPage *page = ShownPage();
+    return page ? Str(page->GetPageLabel()) : "(no page)";
+}
+
+// The page's case: the dialog's working copy.
+inline Dravik_Case *WorkingCase() {
+    auto *page = dynamic_cast<Dravik_CaseDialogBoxPage_Abstract *>(ShownPage());
+    return page ? &page->GetCase() : nullptr;
+}
+
+// Selects the page of that label in the dialog's tree as a click on it does.
+inline void ShowPage(const std::string &label) {
+    KVF_PLUGIN_OptionsHierarchyDialogBox *dialog = OptionsDialog();
+    KVF_ListGlyph *list = dialog ? dialog->GetPageList() : nullptr;
+    KVF_ListGlyphElement *element = list ? FindListElement(list, label) : nullptr;
+    if (!element) {
+        Record("missing page " + label, "yes");
+        KeepGoing();
+        return;
+    }
+    if (!list->IsOpenToRoot(element))
+        list->OpenToRoot(element);
+    list->SimulateUserChoosingElement(element, false);
+    list->ManuallyDispatchListChangeNotification();
+    KeepGoing();
+}
+
+// The shown page's glyphs of the kind, in tree order.
+template <class T> std::vector<T *> InShownPage() {
+    std::vector<T *> found;
+    if (KVF_PLUGIN_OptionsHierarchyDialogBoxPage *page = ShownPage())
+        FindAll(page->GetClient(), found);
+    return found;
+}
+
+// The page labels of the dialog's tree, in order, joined by "|".
+inline std::string PageTree() {
+    KVF_PLUGIN_OptionsHierarchyDialogBox *dialog = OptionsDialog();
+    std::string tree;
+    for (const std::string &label : ListTexts(dialog ? dialog->GetPageList() : nullptr))
+        tree += (tree.empty() ? "" : "|") + label;
+    return tree;
+}
+
+// The title of the window in front, without the program's name.
+inline std::string FrontWindowTitle() {
+    char title[256] = "";
+    GetWindowTextA(GetForegroundWindow(), title, sizeof title);
+    const std::string text = title;
+    const size_t colon = text.find(": ");
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// Types the text over the whole content of the text box.
+inline void TypeInto(KVF_Glyph *edit, const std::string &text) {
+    dravik_dialog_test::ClickOn(edit);
+    W32SI_PressKey(VK_HOME, TRUE);
+    W32SI_PressKey(VK_HOME, FALSE);
+    W32SI_PressKey(VK_SHIFT, TRUE);
+    W32SI_TypeKey(VK_END);
+    W32SI_PressKey(VK_SHIFT, FALSE);
+    W32SI_TypeText(text.c_str());
+    KeepGoing();
+}
+
+} // namespace dravik_window_test
