@@ -84,7 +84,7 @@ bool IsRowHidden(const std::string &label) {
     return FindRow(label, table, row) && table->GetIsRowHidden(row);
 }
 
-Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &text) {
+Steps TypeAndLeave(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text) {
     return {ClickLater([field] { return field(); }),
             [field, text] {
                 // The old text goes key by key from its end, as a user may clear a field.
@@ -92,15 +92,35 @@ Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &te
                 if (KVF_TextEditGlyph *f = field())
                     for (int32_t i = 0; i < f->GetText().GetLength(); ++i)
                         W32SI_TypeKey(VK_BACK);
-                if (!text.empty())
-                    W32SI_TypeText(text.c_str());
+                const std::string typed = text();
+                if (!typed.empty())
+                    W32SI_TypeText(typed.c_str());
                 KeepGoing();
             },
             [] {
                 W32SI_TypeKey(VK_TAB);
                 KeepGoing();
-            },
-            Idle()};
+            }};
+}
+
+Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text) {
+    return Then(TypeAndLeave(std::move(field), std::move(text)), {Idle()});
+}
+
+Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &text) {
+    return TypeInto(std::move(field), [text] { return text; });
+}
+
+Step NoteRefusal() {
+    return [] {
+        if (FrontDialog()) {
+            Note("refused");
+            TypeKeyAndGoOn(VK_RETURN);
+        } else {
+            Note("accepted");
+            KeepGoing();
+        }
+    };
 }
 
 Step ClickLater(std::function<KVF_Glyph *()> glyph) {

@@ -59,6 +59,12 @@ template <class T> std::vector<T *> AllOnPage() {
 // Four steps: a click on the field, the old text replaced by the text, Tab, which leaves the field
 // so that the text pane commits the page, and the idle pass that commits it.
 Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &text);
+// The same with a text made when the typing begins.
+Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text);
+// The same, ending after the Tab: the step after it sees the commit or the refusal dialog.
+Steps TypeAndLeave(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text);
+// A step noting "accepted" or, with the validation dialog in front, "refused" (and closing it).
+Step NoteRefusal();
 // A click on the glyph that the function finds then, scrolled into view first; the script goes on.
 Step ClickLater(std::function<KVF_Glyph *()> glyph);
 // One idle pass.
