@@ -5,6 +5,7 @@
 #include "Dravik_Workspace.h"
 
 #include "KVF_DialogActionGlyph.h"
+#include "KVF_NumericInputGlyph.h"
 #include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_TextEditGlyph.h"
 
@@ -120,6 +121,40 @@ Step NoteRefusal() {
             Note("accepted");
             KeepGoing();
         }
+    };
+}
+
+Steps RefuseThenAccept(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> beyond,
+                       std::function<std::string()> limit, std::function<double()> stored) {
+    static double before = 0;
+    Steps steps = {[stored] {
+        before = stored();
+        KeepGoing();
+    }};
+    steps = Then(steps, TypeAndLeave(field, beyond));
+    steps = Then(steps, {NoteRefusal(), [stored] {
+                             Note(stored() == before ? "kept" : "changed");
+                             KeepGoing();
+                         }});
+    steps = Then(steps, TypeAndLeave(field, limit));
+    return Then(steps, {NoteRefusal(), [stored] {
+                            Note("holds " + Num(stored()));
+                            KeepGoing();
+                        }});
+}
+
+std::function<std::string()> ShownLimit(std::function<KVF_FloatInputGlyph *()> input, bool maximum) {
+    return [input, maximum] {
+        KVF_FloatInputGlyph *i = input();
+        return Str(i->FormatValue(maximum ? i->GetMaximumValue() : i->GetMinimumValue()));
+    };
+}
+
+std::function<std::string()> BeyondLimit(std::function<KVF_FloatInputGlyph *()> input, bool maximum,
+                                         double by) {
+    return [input, maximum, by] {
+        KVF_FloatInputGlyph *i = input();
+        return Num(maximum ? i->GetMaximumValue() + by : i->GetMinimumValue() - by);
     };
 }
 
