@@ -1,11 +1,18 @@
 // The pads' elevation rows through the editor's panes, for static and VTOL pads alike: switching to
 // "Same as case reference point" disables the manual elevation and keeps it in the pad, switching
-// back shows it again; the VTOL pad's page always ends with its note.
+// back shows it again; the VTOL pad's page always ends with its note. Stored values beyond the
+// pages' inputs (from a hand-edited or imported case) are shown as stored and refused until put
+// right.
 #include "DravikPageTestSupport.h"
 
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_VTOLPad.h"
+
+#include "KVF_TextEditGlyph.h"
+
+#include <cmath>
+#include <functional>
 
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_RadioButtonGlyph.h"
@@ -89,5 +96,118 @@ TEST(PadPages, TheManualElevationSurvivesSwitchesOfTheMethod) {
             std::string("method 1 manual 30.48 input on 100;method 0 manual 30.48 input off 100;"
                         "method 1 manual 30.48 input on 100;") +
                 (type == Dravik_GetVTOLPadChunkTypeId ? "note;" : "no note;"));
+    }
+}
+
+namespace {
+
+// A stored value that the page's input cannot hold, as a hand-edited or imported case may have it.
+struct StoredValueCase {
+    const char *What;
+    std::function<KV_UID(Dravik_Case &)> Store; // returns the chunk shown (null for the site)
+    KV_UID (*Type)();
+    const char *NameLabel, *InputLabel;
+    const char *Shown;      // the input's text after loading
+    const char *Correction; // typed into the input afterwards
+    std::function<double()> Stored;
+};
+
+KV_UID &ShownChunk() {
+    static KV_UID id;
+    return id;
+}
+
+template <class T> T &Shown() {
+    Dravik_Case &c = *Dravik_GetCurrentCase();
+    return *dynamic_cast<T *>(
+        c.GetChunkByInstanceId(ShownChunk().IsNull() ? Dravik_GetSiteChunkTypeId() : ShownChunk()));
+}
+
+// The input in the row, its number box for a value with units.
+KVF_TextEditGlyph *InputIn(const std::string &label) {
+    if (auto *units = Find<KVPUxKVF_ValueWithUnitsInputGlyph>(label))
+        return units->GetNumberInput();
+    return Find<KVF_TextEditGlyph>(label);
+}
+
+} // namespace
+
+// Each value is shown as stored, refused with the input's message at the next user action (the
+// chunk keeping it), and taken once corrected; no assertion fails on the way.
+TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownRefusedAndKeptUntilCorrected) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const StoredValueCase cases[] = {
+        {"declination",
+         [](Dravik_Case &c) {
+             Dravik_GetSite(c)->SetMagneticDeclination(200);
+             return KV_UID();
+         },
+         Dravik_GetSiteChunkTypeId, "Case &Name", "Magnetic &Declination", "200", "20",
+         [] { return Shown<Dravik_Chunk_Site>().GetMagneticDeclination(); }},
+        {"annual days",
+         [](Dravik_Case &c) {
+             Dravik_GetSite(c)->SetAnnualOperatingDays(400);
+             return KV_UID();
+         },
+         Dravik_GetSiteChunkTypeId, "Case &Name", "&Annual Operating Days", "400", "300",
+         [] { return double(Shown<Dravik_Chunk_Site>().GetAnnualOperatingDays()); }},
+        {"static pad elevation",
+         [](Dravik_Case &c) {
+             auto *pad = Dravik_AddStaticPad(c);
+             pad->SetInstanceName("PAD");
+             pad->SetElevationMethod(Dravik_PadChunk::ElevationMethod_Manual);
+             pad->SetElevation_Manual(60960); // 200,000 ft
+             return pad->GetInstanceId();
+         },
+         Dravik_GetStaticPadChunkTypeId, "&Name", "&Elevation", "200000", "100",
+         [] { return std::round(Shown<Dravik_Chunk_StaticPad>().GetElevation_Manual() / 0.3048); }},
+    };
+    for (const StoredValueCase &c : cases) {
+        static const StoredValueCase *current;
+        current = &c;
+        static double before;
+        const Steps steps =
+            Then(Then({[] {
+                           Dravik_GoToView(Dravik_ViewId(current->Type(), ShownChunk()));
+                           KeepGoing();
+                       },
+                       Idle(),
+                       [] {
+                           KVF_TextEditGlyph *input = InputIn(current->InputLabel);
+                           before = current->Stored();
+                           Note(std::string("shows ") + (input ? Str(input->GetText()) : "?"));
+                           KeepGoing();
+                       }},
+                      TypeAndLeave([] { return Find<KVF_TextEditGlyph>(current->NameLabel); },
+                                   [] { return std::string("Renamed"); })),
+                 Then({NoteRefusal(),
+                       [] {
+                           Note(current->Stored() == before ? "kept" : "changed");
+                           KeepGoing();
+                       },
+                       ClickLater([] { return InputIn(current->InputLabel); }),
+                       // Leaving the name box for the input asks again; the answer is the same.
+                       [] {
+                           if (FrontDialog())
+                               TypeKeyAndGoOn(VK_RETURN);
+                           else
+                               KeepGoing();
+                       }},
+                      Then(TypeInto([] { return InputIn(current->InputLabel); },
+                                    [] { return std::string(current->Correction); }),
+                           {[] {
+                               Note("holds " + Num(current->Stored()));
+                               KeepGoing();
+                           }})));
+        EXPECT_EXIT(RunEditor(
+                        [](Dravik_Case &aCase) {
+                            Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(
+                                Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Rivvel));
+                            ShownChunk() = current->Store(aCase);
+                        },
+                        Dravik_ViewId(), steps),
+                    ::testing::ExitedWithCode(0),
+                    std::string("shows ") + c.Shown + ";refused;kept;holds " + c.Correction + ";")
+            << c.What;
     }
 }
