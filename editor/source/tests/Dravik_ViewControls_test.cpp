@@ -5,11 +5,17 @@
 // right.
 #include "DravikPageTestSupport.h"
 
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_StaticPad.h"
 #include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_Chunk_Weather.h"
 
+#include "KVF_StandardTextButtonGlyph.h"
 #include "KVF_TextEditGlyph.h"
+#include "KV_FileName.h"
 
 #include <cmath>
 #include <functional>
@@ -210,4 +216,71 @@ TEST(PagesWithStoredValues, ValuesBeyondTheControlsAreShownRefusedAndKeptUntilCo
                     std::string("shows ") + c.Shown + ";refused;kept;holds " + c.Correction + ";")
             << c.What;
     }
+}
+
+// A user's edits on several pages in one session, each committed by the text pane, then the case
+// stored as the editor's XML file and read into a case of its own: every edited field reads back.
+TEST(PagesScenario, EditsOnTheSitePointRunwayAndWeatherPagesReadBackFromTheStoredCase) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KV_UID runway, point;
+    const auto go = [](KV_UID (*type)(), const KV_UID *id) {
+        return Step([type, id] {
+            Dravik_GoToView(Dravik_ViewId(type(), id ? *id : KV_UID()));
+            KeepGoing();
+        });
+    };
+    const auto numberIn = [](const char *label) { return [label] { return InputIn(label); }; };
+    Steps steps = {go(Dravik_GetSiteChunkTypeId, nullptr), Idle()};
+    steps = Then(steps, TypeInto([] { return Find<KVF_TextEditGlyph>("&Site Name"); }, "Harrow Down"));
+    steps = Then(steps, TypeInto(numberIn("Magnetic &Declination"), "3.5"));
+    steps = Then(steps, {go(Dravik_GetRunwayChunkTypeId, &runway), Idle()});
+    steps = Then(steps, {ClickLater([] {
+                             for (KVF_StandardTextButtonGlyph *b : AllOnPage<KVF_StandardTextButtonGlyph>())
+                                 if (Str(b->GetText()) == "Reverse")
+                                     return static_cast<KVF_Glyph *>(b);
+                             return static_cast<KVF_Glyph *>(nullptr);
+                         }),
+                         Idle(), Idle()});
+    steps = Then(steps, {go(Dravik_GetPointOfInterestChunkTypeId, &point), Idle()});
+    steps = Then(steps, TypeInto(numberIn("Noise Reduction, Windows Open"), "33"));
+    steps = Then(steps, {go(Dravik_GetWeatherChunkTypeId, nullptr), Idle()});
+    steps = Then(steps, {ClickLater([] {
+                             // The first radio button: "&Use these weather conditions".
+                             for (KVF_RadioButtonGlyph *b : AllOnPage<KVF_RadioButtonGlyph>())
+                                 return static_cast<KVF_Glyph *>(b);
+                             return static_cast<KVF_Glyph *>(nullptr);
+                         }),
+                         Idle(), Idle()});
+    steps = Then(
+        steps, {[] {
+            const std::string file = ::testing::TempDir() + "pages-scenario.dravik";
+            Dravik_SaveCase(KV_FileName(file.c_str()), *Dravik_GetCurrentCase(), Dravik_CaseFileFormat_XML);
+            Dravik_Case stored;
+            Dravik_LoadCase(KV_FileName(file.c_str()), stored);
+            const Dravik_Chunk_Site &site = *Dravik_GetSite(stored);
+            const Dravik_Chunk_Runway &r = *Dravik_GetRunway(runway, stored);
+            Note("site " + Str(site.GetSiteName()) + " " + Num(site.GetMagneticDeclination()));
+            Note("runway " + Str(r.GetInstanceName()) + " from " + Num(r.GetLocation_End1().x));
+            Note("point " +
+                 std::to_string(Dravik_GetPointOfInterest(point, stored)->GetNoiseReduction_WindowsOpen()));
+            Note("weather " + std::to_string(int(Dravik_GetWeather(stored)->GetWeatherConditionsMethod())));
+            KeepGoing();
+        }});
+    EXPECT_EXIT(RunEditor(
+                    [](Dravik_Case &c) {
+                        Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(Dravik_NoiseModelId_Tessam));
+                        Dravik_GetWeather(c)->SetWeatherConditionsMethod(
+                            Dravik_Chunk_Weather::WeatherConditionsMethod_Monthly);
+                        Dravik_Chunk_Runway *rw = Dravik_AddRunway(c);
+                        rw->SetInstanceName("09L");
+                        rw->SetLocation_End1(KV_Point<double>(-86.5, 35.2));
+                        rw->SetLocation_End2(KV_Point<double>(-86.47, 35.2));
+                        runway = rw->GetInstanceId();
+                        Dravik_Chunk_PointOfInterest *p = Dravik_AddPointOfInterest(c);
+                        p->SetInstanceName("SCHOOL");
+                        point = p->GetInstanceId();
+                    },
+                    Dravik_ViewId(), steps),
+                ::testing::ExitedWithCode(0),
+                "site Harrow Down 3.5;runway 27R from -86.47;point 33;weather 0;");
 }
