@@ -2,7 +2,7 @@
 // "Same as case reference point" disables the manual elevation and keeps it in the pad, switching
 // back shows it again; the VTOL pad's page always ends with its note. Stored values beyond the
 // pages' inputs (from a hand-edited or imported case) are shown as stored and refused until put
-// right.
+// right. A user's edits on several pages read back from the case stored as a file.
 #include "DravikPageTestSupport.h"
 
 #include "Dravik_Case_IO.h"
