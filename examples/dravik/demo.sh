@@ -24,7 +24,8 @@ if ! (cd suite/dravik && DISPLAY="$XVFB_DISPLAY" SONDREL_DISPLAY=x11 SONDREL_WAL
 fi
 for shot in welcome starting-dravik main-window list-pane-hidden list-pane-shown runways runway-added runway-duplicated delete-question \
     runway-deleted delete-undone delete-redone runway-sorting runway-filtering site-page site-models-unticked \
-    weather-monthly-change point-of-interest-page radial-navaid-dropdown runway-reversed conversion-notice imported-ops about; do
+    weather-monthly-change point-of-interest-page radial-navaid-dropdown runway-reversed conversion-notice imported-ops about \
+    group-quick-add quick-add-hints; do
     if [ ! -f "walkthrough/$shot.png" ]; then
         echo "dravik demo: the walk-through left no screenshot $shot.png" >&2
         exit 1

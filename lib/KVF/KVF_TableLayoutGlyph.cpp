@@ -10,6 +10,7 @@
 #include "KV_Assert.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -251,20 +252,28 @@ void KVF_TableLayoutGlyph::SetColumnHidden(int32_t column, bool hidden, bool res
 }
 
 void KVF_TableLayoutGlyph::SortClientGlyphs() {
+    // One pass over the cells and one over the children: tables of thousands of rows are sorted
+    // after every change of their rows.
+    std::unordered_set<const KVF_Glyph *> inCells;
+    for (int32_t r = 0; r < NumRows; ++r)
+        for (int32_t c = 0; c < NumColumns; ++c)
+            if (const KVF_Glyph *client = Cells(r, c).Client)
+                inCells.insert(client);
     std::vector<KVF_Glyph *> order;
-    for (KVF_Glyph *c = GetFirstChild(); c; c = GetNextChild(c)) {
-        int32_t r, k;
-        if (!FindCellOf(c, r, k))
+    for (KVF_Glyph *c = GetFirstChild(); c; c = GetNextChild(c))
+        if (!inCells.count(c))
             order.push_back(c);
-    }
     for (int32_t r = 0; r < NumRows; ++r)
         for (int32_t c = 0; c < NumColumns; ++c)
             if (KVF_Glyph *client = Cells(r, c).Client)
                 order.push_back(client);
-    // Moving a child to the back forgets it as the focus child; the focus child stays the same.
+    // Relinked in that order, each child added at the front from the last; the focus child stays
+    // the same.
     KVF_Glyph *focus = GetFocusChild();
-    for (KVF_Glyph *child : order)
-        MoveChildToBack(child, Reorder_RemoveAndAdd);
+    while (KVF_Glyph *first = GetFirstChild())
+        RemoveChild(first);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        AddChild(*it, Position_Beginning);
     SetFocusChild(focus);
 }
 

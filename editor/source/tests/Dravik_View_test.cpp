@@ -16,6 +16,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_SelectedControl.h"
 #include "Dravik_View.h"
+#include "Dravik_View_Group.h"
 
 #include "KVF_BorderGlyph.h"
 #include "KVF_ColumnGlyph.h"
@@ -561,8 +562,8 @@ TEST(GroupControls, TheGoToButtonOpensTheGroupsPage) {
              },
              Then([] {
                  EXPECT_TRUE(ShownViewId() == Dravik_ViewId(Dravik_GetGroupChunkTypeId(), F.Alpha));
-                 EXPECT_NE(dynamic_cast<Dravik_View_DefaultBlank *>(ViewTestHost::Get().GetPage()), nullptr)
-                     << "no group page is registered here";
+                 EXPECT_NE(dynamic_cast<Dravik_View_Group *>(ViewTestHost::Get().GetPage()), nullptr)
+                     << "the group's own page";
              })});
 }
 

@@ -1,0 +1,418 @@
+// The item grid through the editor's main window on the headless display, on a small test list
+// of named items: its keys and toolbar buttons as a table of cases, the delete question, sorting,
+// holding the move button, the tooltips, the selection and its way to the map, the map's
+// notifications, the quick-add box, and a page rebuilt under a nested message loop or a held
+// button (run under the sanitizers, a use of the destroyed grid fails the test).
+
+#include "GridProgramSupport.h"
+
+#include "Dravik_UserInterfaceMessages.h"
+
+#include "KVF_Tooltips.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using namespace grid_test;
+using dravik_dialog_test::ClickDialogButton;
+using dravik_dialog_test::ClickOn;
+using dravik_dialog_test::InFrontDialog;
+using dravik_dialog_test::Screenshot;
+using Grid = Dravik_ControlGridGlyph;
+
+struct GridCase {
+    const char *Name;
+    std::vector<std::string> Items;
+    GridPageSettings Settings;
+    Steps Actions;
+    std::string Trace;
+};
+
+void RunCase(const GridCase &c) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EXIT(RunGridProgram(c.Items, c.Settings, c.Actions), ::testing::ExitedWithCode(0),
+                Literally(c.Trace));
+}
+
+std::function<void()> NoteState(const char *when) {
+    return NoteThat([when] { return std::string(when) + " " + State(); });
+}
+
+std::string SelectedText() {
+    for (int32_t f = 0; f < ShownGrid()->GetNumFields(); ++f)
+        for (int32_t i = 0; i < ShownGrid()->GetNumItemsInControlGrid(); ++i)
+            if (auto *box = dynamic_cast<KVF_TextEditGlyph *>(ShownGrid()->GetFieldGlyph(i, f));
+                box && box->IsOnFocusPath())
+                return "selected [" + S(box->GetSelectionText()) + "]";
+    return "no focused box";
+}
+
+std::string Tooltip(KVF_ButtonGlyph *button) {
+    auto *standard = dynamic_cast<KVF_StandardButtonGlyph *>(button);
+    return standard ? S(standard->GetTooltipMessageText()) : "(none)";
+}
+
+std::string IndicatorTooltip(int32_t item) {
+    KVF_TooltipsMessage message;
+    ShownGrid()->GetIndicator(item)->Dispatch(message);
+    return "[" + S(message.GetMessageText()) + "]";
+}
+
+std::string ChangeCount() {
+    return "changes " + std::to_string(ChangeDataActions());
+}
+
+} // namespace
+
+TEST(ControlGrid, KeysAndButtonsEditTheTable) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const GridCase cases[] = {
+        {"Ctrl+A in field 2 of item 2 inserts item 3 and focuses its field 2, text selected",
+         {"a", "b", "c"},
+         {},
+         {[] { ClickCell(1, 1); }, [] { CtrlKey('A'); }, NoteState("added"), NoteThat(SelectedText)},
+         "added [a b new c] sel 2 focus 2/1 stored [a b new c];selected [note];"},
+        {"the + button with an empty box hands the grid an empty text",
+         {"a", "b"},
+         {},
+         {[] { ClickPlus(); }, NoteState("plus")},
+         "plus [a new b] sel 1 focus add stored [a new b];"},
+        {"a text the grid does not understand keeps the text, the rows and the selection",
+         {"a", "b"},
+         {},
+         {[] { ClickCell(1, 0); },
+          [] {
+              TypeIntoQuickAdd("?x");
+              KeepGoing();
+          },
+          [] { ClickPlus(); }, NoteThat(DialogTitleAndText), [] { ClickDialogButton("  &OK  "); },
+          NoteThat([] {
+              return "box [" + S(ShownGrid()->GetQuickAddControlGlyph()->GetText()) + "] [" + TableNames() +
+                     "] sel " + std::to_string(ShownGrid()->GetSelectedItemIndex()) + " stored [" +
+                     ItemNames(ListId()) + "]";
+          })},
+         "dialog Generic Application: Add Request Not Understood: The text \"?x\" is no test command.;"
+         "box [?x] [a b] sel 1 stored [a b];"},
+        {"a request understood that adds nothing leaves the rows",
+         {"a"},
+         {},
+         {[] {
+              TypeIntoQuickAdd("none");
+              KeepGoing();
+          },
+          [] { ClickPlus(); }, NoteState("none")},
+         "none [a] sel 0 focus add stored [a];"},
+        {"Ctrl+U on the first row and Ctrl+D on the last change nothing",
+         {"a", "b"},
+         {},
+         {[] { ClickCell(0, 0); }, [] { CtrlKey('U'); }, NoteState("up"), [] { ClickCell(1, 0); },
+          [] { CtrlKey('D'); }, NoteState("down"), NoteThat(ChangeCount)},
+         "up [a b] sel 0 focus 0/0 stored [a b];down [a b] sel 1 focus 1/0 stored [a b];changes 0;"},
+        {"Ctrl+Del in an empty grid changes nothing",
+         {},
+         {},
+         {[] {
+              TypeIntoQuickAdd("");
+              KeepGoing();
+          },
+          [] { CtrlKey(VK_DELETE); }, NoteState("delete"), NoteThat(ChangeCount)},
+         "delete [] sel 0 focus add stored [];changes 0;"},
+        {"a move reaches the chunk as one change-data action at the next commit, not before",
+         {"a", "b", "c"},
+         {},
+         {[] { ClickCell(0, 0); },
+          [] {
+              ShownGrid()->MoveDown();
+              Note("moved " + State() + " " + ChangeCount());
+              KeepGoing();
+          },
+          NoteThat([] { return "committed " + State() + " " + ChangeCount(); })},
+         "moved [b a c] sel 1 focus 1/0 stored [a b c] changes 0;committed [b a c] sel 1 focus 1/0 stored [b "
+         "a c] "
+         "changes 1;"},
+        {"deleting the only row focuses the add control and reaches the chunk at the commit",
+         {"a"},
+         {},
+         {[] { ClickCell(0, 1); }, [] { CtrlKey(VK_DELETE); }, NoteState("deleted"), NoteThat(ChangeCount)},
+         "deleted [] sel 0 focus add stored [];changes 1;"},
+        {"deleting a middle row moves the focus to the row now in its place",
+         {"a", "b", "c"},
+         {},
+         {[] { ClickCell(1, 1); }, [] { CtrlKey(VK_DELETE); }, NoteState("deleted")},
+         "deleted [a c] sel 1 focus 1/1 stored [a c];"},
+        {"sorting keeps the selection and the focus on the same item",
+         {"c", "a", "b"},
+         {0, true},
+         {[] { ClickCell(0, 1); }, [] { ClickOn(ShownGrid()->GetSortButton()); }, NoteState("sorted")},
+         "sorted [a b c] sel 2 focus 2/1 stored [a b c];"},
+        {"a fixed-order grid has no move or sort buttons and ignores Ctrl+D",
+         {"a", "b"},
+         {Grid::ControlGrid_FixedItemOrder, true},
+         {NoteThat([] {
+              return std::string(ShownGrid()->GetMoveUpButton() || ShownGrid()->GetMoveDownButton() ||
+                                         ShownGrid()->GetSortButton()
+                                     ? "buttons"
+                                     : "no buttons");
+          }),
+          [] { ClickCell(0, 0); }, [] { CtrlKey('D'); }, NoteState("down")},
+         "no buttons;down [a b] sel 0 focus 0/0 stored [a b];"},
+    };
+    for (const GridCase &c : cases)
+        RunCase(c);
+}
+
+// With confirmation the question keeps the row on No and when it is closed; Yes deletes it.
+TEST(ControlGrid, DeleteAsksFirstWhenTheGridConfirms) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase({"confirm",
+             {"a", "b", "c"},
+             {Grid::ControlGrid_ConfirmDelete},
+             {[] { ClickCell(1, 0); }, [] { CtrlKey(VK_DELETE); }, NoteThat(DialogTitleAndText),
+              [] { ClickDialogButton("&No"); }, NoteState("no"), [] { CtrlKey(VK_DELETE); },
+              [] {
+                  Note(FrontDialog() ? "asked" : "not asked");
+                  PostMessageA(FrontDialog()->GetContainingWindow()->GetWindowHandle(), WM_CLOSE, 0, 0);
+              },
+              NoteState("closed"), [] { CtrlKey(VK_DELETE); }, [] { ClickDialogButton("&Yes"); },
+              NoteState("yes")},
+             "dialog Delete?: Delete this Item?;no [a b c] sel 1 focus 1/0 stored [a b c];asked;"
+             "closed [a b c] sel 1 focus 1/0 stored [a b c];yes [a c] sel 1 focus 1/0 stored [a c];"});
+}
+
+// Held down, the move-down button moves the row at the autorepeat rate of the virtual clock until
+// the row is last, where the button is disabled.
+TEST(ControlGrid, HoldingMoveDownMovesTheRowUntilItIsLast) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase(
+        {"autorepeat",
+         {"a", "b", "c", "d"},
+         {},
+         {[] { ClickCell(0, 0); },
+          [] {
+              const KVF_Rectangle r = ShownGrid()->GetMoveDownButton()->GlyphToScreen(
+                  ShownGrid()->GetMoveDownButton()->GetBorderRect());
+              W32SI_MovePointer(r.x + r.width / 2, r.y + r.height / 2);
+              W32SI_PressButton(VK_LBUTTON, TRUE);
+              KeepGoing();
+          },
+          NoteThat([] { return "pressed [" + TableNames() + "]"; }), [] { LetTimePass(2000); },
+          [] { LetTimePass(2000); }, NoteThat([] {
+              return "held [" + TableNames() + "] " +
+                     (ShownGrid()->GetMoveDownButton()->IsEnabled() ? "enabled" : "disabled");
+          }),
+          [] {
+              W32SI_PressButton(VK_LBUTTON, FALSE);
+              KeepGoing();
+          },
+          NoteState("released")},
+         "pressed [a b c d];held [b c d a] disabled;released [b c d a] sel 3 focus 3/0 stored [b c d a];"});
+}
+
+TEST(ControlGrid, TooltipsNameTheItemAndTheKeys) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase(
+        {"quick-add box",
+         {"a", "b"},
+         {0, true},
+         {NoteThat([] {
+             Grid *g = ShownGrid();
+             return S(g->GetQuickAddControlGlyph()->Cust_GetButtonTooltipMessage()) + "|" +
+                    Tooltip(g->GetMoveUpButton()) + "|" + Tooltip(g->GetMoveDownButton()) + "|" +
+                    Tooltip(g->GetSortButton()) + "|" + Tooltip(g->GetDeleteButton());
+         })},
+         "Add New Item  (Ctrl+A  or  Enter)|Move Item Up in List  (Ctrl+U)|Move Item Down in List  (Ctrl+D)|"
+         "Sort Item Table|Delete Item  (Ctrl+Del);"});
+    RunCase({"add button",
+             {"a"},
+             {Grid::ControlGrid_UseAddButton},
+             {NoteThat(
+                 [] { return Tooltip(dynamic_cast<KVF_ButtonGlyph *>(ShownGrid()->GetAddControlGlyph())); })},
+             "Add New Item  (Ctrl+A);"});
+}
+
+// The focused row becomes the selected one at the next idle pass; a header cell leaves it. A click
+// on an indicator selects through the row's first field; the selected one explains itself.
+TEST(ControlGrid, TheFocusedRowIsSelectedAndItsIndicatorSaysSo) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase(
+        {"selection",
+         {"a", "b", "c"},
+         {},
+         {[] { ClickCell(2, 1); }, NoteState("cell"),
+          [] {
+              // Focus in a header cell.
+              ShownGrid()->GetTableLayoutGlyph()->GetClient(0, 1)->PutOnFocusPath();
+              KeepGoing();
+          },
+          NoteThat([] { return "header sel " + std::to_string(ShownGrid()->GetSelectedItemIndex()); }),
+          [] { ClickOn(ShownGrid()->GetIndicator(1)); }, NoteState("indicator"),
+          NoteThat([] { return IndicatorTooltip(1) + IndicatorTooltip(0); })},
+         "cell [a b c] sel 2 focus 2/1 stored [a b c];header sel 2;indicator [a b c] sel 1 focus 1/0 stored "
+         "[a b c];[This is the selected table row.][];"});
+}
+
+// Selection changes made while a key is held down reach the map's selection manager once it is up,
+// with the last row's key; an empty grid asks for no object.
+TEST(ControlGrid, TheMapSelectsTheLastRowOnceTheKeyIsUp) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    auto key = [] { return "key [" + S(Dravik_GetSelectionManager().GetSelectedKey()) + "]"; };
+    RunCase({"map",
+             {"a", "b", "c"},
+             {},
+             {[] { ClickCell(1, 0); }, NoteThat(key), [] { ClickCell(0, 0); }, NoteThat(key),
+              [] {
+                  // Enter held down, repeating: the focus moves two rows while the key is down.
+                  W32SI_PressKey(VK_RETURN, TRUE);
+                  W32SI_PressKey(VK_RETURN, TRUE);
+                  KeepGoing();
+              },
+              NoteState("held"), NoteThat(key),
+              [] {
+                  W32SI_PressKey(VK_RETURN, FALSE);
+                  KeepGoing();
+              },
+              NoteThat(key), [] { CtrlKey(VK_DELETE); }, [] { CtrlKey(VK_DELETE); },
+              [] { CtrlKey(VK_DELETE); }, NoteThat(key)},
+             "key [item:b];key [item:a];held [a b c] sel 2 focus 2/0 stored [a b c];key [item:a];key "
+             "[item:c];key [];"});
+}
+
+// The map's notifications for the grid's chunk select, or with the focus flag show the text pane
+// and focus, the row; a deletion matches the selected row only; another chunk's are ignored.
+TEST(ControlGrid, TheMapsNotificationsSelectFocusAndDeleteRows) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase(
+        {"notifications",
+         {"a", "b", "c"},
+         {},
+         {Do([] {
+              Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentSelectedInMap(ListId(), 2, false);
+          }),
+          NoteState("selected"), Do([] {
+              Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentSelectedInMap(
+                  KV_UID::GenerateUnique(), 0, false);
+          }),
+          NoteState("other chunk"), Do([] { Dravik_SetPaneVisibilities(true, false, true); }), Do([] {
+              Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentSelectedInMap(ListId(), 1, true);
+          }),
+          NoteThat([] {
+              return std::string(Dravik_GetPaneOptions().ShowTextPane ? "shown " : "hidden ") + State();
+          }),
+          Do([] { Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentDeletedInMap(ListId(), 2); }),
+          NoteState("not selected"),
+          Do([] { Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentDeletedInMap(ListId(), 1); }),
+          NoteState("deleted")},
+         "selected [a b c] sel 2 focus - stored [a b c];other chunk [a b c] sel 2 focus - stored [a b c];"
+         "shown [a b c] sel 1 focus 1/0 stored [a b c];not selected [a b c] sel 1 focus 1/0 stored [a b c];"
+         "deleted [a c] sel 1 focus 1/0 stored [a c];"});
+}
+
+TEST(ControlGrid, TheMapsDeletionAsksWhenTheGridConfirms) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase({"confirmed map deletion",
+             {"a", "b"},
+             {Grid::ControlGrid_ConfirmDelete},
+             {[] { ClickCell(1, 0); },
+              [] {
+                  RunLater([] {
+                      Dravik_DispatchUserInterfaceChangeNotificationMessage_SegmentDeletedInMap(ListId(), 1);
+                      KeepGoing();
+                  });
+              },
+              NoteThat(DialogTitleAndText), [] { ClickDialogButton("&No"); }, NoteState("no")},
+             "dialog Delete?: Delete this Item?;no [a b] sel 1 focus 1/0 stored [a b];"});
+}
+
+// Enter adds when it is released; Ctrl+H shows the hints window with the framework's introduction,
+// the grid's examples and the closing note, and no Cancel.
+TEST(ControlGrid, TheQuickAddBoxAddsOnEnterReleasedAndShowsItsHints) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase({"quick add",
+             {"a"},
+             {},
+             {[] {
+                  TypeIntoQuickAdd("zed");
+                  W32SI_PressKey(VK_RETURN, TRUE);
+                  KeepGoing();
+              },
+              NoteState("down"),
+              [] {
+                  W32SI_PressKey(VK_RETURN, FALSE);
+                  KeepGoing();
+              },
+              NoteState("up"), [] { CtrlKey('H'); },
+              [] {
+                  std::string buttons;
+                  for (KVF_StandardTextButtonGlyph *b : InFrontDialog<KVF_StandardTextButtonGlyph>())
+                      buttons += "[" + S(b->GetText()) + "]";
+                  const std::string text = S(InFrontDialog<KVF_TextEditGlyph>().at(0)->GetText());
+                  const std::string expected = S(Dravik_ControlGrid_QuickAddControlGlyph::ComposeHintsText(
+                      "     x2:<name>         Add two items\n"));
+                  Note(S(FrontDialog()->GetTitle()) + " " + buttons +
+                       (text == expected ? " text" : " other text"));
+                  Note(text.find("quick-add feature is optional") != std::string::npos ? "closing note"
+                                                                                       : "no note");
+                  Screenshot("dravik-grid-quick-add-hints.png");
+              },
+              [] { ClickDialogButton("  &OK  "); }},
+             "down [a] sel 0 focus add stored [a];up [a zed] sel 1 focus add stored [a zed];"
+             "Quick-Add Hints [&Copy to Clipboard][  &OK  ] text;closing note;"});
+}
+
+// An add that reports success without a row is reported; the grid then selects no row past the
+// end and focuses no cell outside the table.
+TEST(ControlGrid, AnAddReportedWithoutARowIsAssertedAndChangesNothing) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    RunCase({"zero",
+             {"a"},
+             {},
+             {[] {
+                  // As a release build runs on after a failed assertion.
+                  KV_SetBadAssertAction(KV_BadAssertAction_LogAndContinue);
+                  ClickCell(0, 0);
+              },
+              [] {
+                  TypeIntoQuickAdd("zero");
+                  KeepGoing();
+              },
+              [] { CtrlKey('A'); }, NoteState("zero")},
+             "zero [a] sel 0 focus add stored [a];"});
+}
+
+// The delete question and a held move button outlive the page: another view replaces it meanwhile,
+// and the answer or the next repeat touches nothing of the destroyed grid.
+TEST(ControlGrid, APageRebuiltUnderTheQuestionOrAHeldButtonIsLeftAlone) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    static KV_UID other;
+    auto replacePage = Do([] {
+        Dravik_NoteUserAction_Before(Dravik_UserAction_AddObject);
+        other = AddList({"x", "y"});
+        Dravik_NoteUserAction_After(Dravik_UserAction_AddObject);
+        GoTo(Dravik_ViewId(GridTest_GetListChunkTypeId(), other));
+    });
+    RunCase(
+        {"question",
+         {"a", "b"},
+         {Grid::ControlGrid_ConfirmDelete},
+         {[] { ClickCell(0, 0); }, [] { CtrlKey(VK_DELETE); }, replacePage, [] { ClickDialogButton("&Yes"); },
+          NoteThat([] { return "first [" + ItemNames(ListId()) + "] shown [" + TableNames() + "]"; })},
+         "first [a b] shown [x y];"});
+    RunCase({"held button",
+             {"a", "b", "c"},
+             {},
+             {[] { ClickCell(0, 0); },
+              [] {
+                  const KVF_Rectangle r = ShownGrid()->GetMoveDownButton()->GlyphToScreen(
+                      ShownGrid()->GetMoveDownButton()->GetBorderRect());
+                  W32SI_MovePointer(r.x + r.width / 2, r.y + r.height / 2);
+                  W32SI_PressButton(VK_LBUTTON, TRUE);
+                  KeepGoing();
+              },
+              replacePage, [] { LetTimePass(2000); },
+              [] {
+                  W32SI_PressButton(VK_LBUTTON, FALSE);
+                  KeepGoing();
+              },
+              NoteThat([] { return "first [" + ItemNames(ListId()) + "] shown [" + TableNames() + "]"; })},
+             "first [a b c] shown [x y];"});
+}
