@@ -5,6 +5,7 @@
 #include "Dravik_Workspace.h"
 
 #include "KVF_DialogActionGlyph.h"
+#include "KVF_NumericInputGlyph.h"
 #include "KVF_ScrollingContainerGlyph.h"
 #include "KVF_TextEditGlyph.h"
 
@@ -84,7 +85,7 @@ bool IsRowHidden(const std::string &label) {
     return FindRow(label, table, row) && table->GetIsRowHidden(row);
 }
 
-Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &text) {
+Steps TypeAndLeave(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text) {
     return {ClickLater([field] { return field(); }),
             [field, text] {
                 // The old text goes key by key from its end, as a user may clear a field.
@@ -92,15 +93,69 @@ Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &te
                 if (KVF_TextEditGlyph *f = field())
                     for (int32_t i = 0; i < f->GetText().GetLength(); ++i)
                         W32SI_TypeKey(VK_BACK);
-                if (!text.empty())
-                    W32SI_TypeText(text.c_str());
+                const std::string typed = text();
+                if (!typed.empty())
+                    W32SI_TypeText(typed.c_str());
                 KeepGoing();
             },
             [] {
                 W32SI_TypeKey(VK_TAB);
                 KeepGoing();
-            },
-            Idle()};
+            }};
+}
+
+Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text) {
+    return Then(TypeAndLeave(std::move(field), std::move(text)), {Idle()});
+}
+
+Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &text) {
+    return TypeInto(std::move(field), [text] { return text; });
+}
+
+Step NoteRefusal() {
+    return [] {
+        if (FrontDialog()) {
+            Note("refused");
+            TypeKeyAndGoOn(VK_RETURN);
+        } else {
+            Note("accepted");
+            KeepGoing();
+        }
+    };
+}
+
+Steps RefuseThenAccept(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> beyond,
+                       std::function<std::string()> limit, std::function<double()> stored) {
+    static double before = 0;
+    Steps steps = {[stored] {
+        before = stored();
+        KeepGoing();
+    }};
+    steps = Then(steps, TypeAndLeave(field, beyond));
+    steps = Then(steps, {NoteRefusal(), [stored] {
+                             Note(stored() == before ? "kept" : "changed");
+                             KeepGoing();
+                         }});
+    steps = Then(steps, TypeAndLeave(field, limit));
+    return Then(steps, {NoteRefusal(), [stored] {
+                            Note("holds " + Num(stored()));
+                            KeepGoing();
+                        }});
+}
+
+std::function<std::string()> ShownLimit(std::function<KVF_FloatInputGlyph *()> input, bool maximum) {
+    return [input, maximum] {
+        KVF_FloatInputGlyph *i = input();
+        return Str(i->FormatValue(maximum ? i->GetMaximumValue() : i->GetMinimumValue()));
+    };
+}
+
+std::function<std::string()> BeyondLimit(std::function<KVF_FloatInputGlyph *()> input, bool maximum,
+                                         double by) {
+    return [input, maximum, by] {
+        KVF_FloatInputGlyph *i = input();
+        return Num(maximum ? i->GetMaximumValue() + by : i->GetMinimumValue() - by);
+    };
 }
 
 Step ClickLater(std::function<KVF_Glyph *()> glyph) {

@@ -9,9 +9,11 @@
 #include "DravikDialogTestSupport.h"
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ViewId.h"
 
 #include "KVF_LabelGlyph.h"
+#include "KVF_NumericInputGlyph.h"
 #include "KVF_TableLayoutGlyph.h"
 #include "KV_UID.h"
 
@@ -59,6 +61,22 @@ template <class T> std::vector<T *> AllOnPage() {
 // Four steps: a click on the field, the old text replaced by the text, Tab, which leaves the field
 // so that the text pane commits the page, and the idle pass that commits it.
 Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, const std::string &text);
+// The same with a text made when the typing begins.
+Steps TypeInto(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text);
+// The same, ending after the Tab: the step after it sees the commit or the refusal dialog.
+Steps TypeAndLeave(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> text);
+// A step noting "accepted" or, with the validation dialog in front, "refused" (and closing it).
+Step NoteRefusal();
+// Steps that type a text beyond an input's limit and then the limit itself into the field, noting
+// "refused;kept;" when the first is refused and the stored value stays, then "accepted;holds V;"
+// with the stored value V. The field is left valid, so that the next field can be edited.
+Steps RefuseThenAccept(std::function<KVF_TextEditGlyph *()> field, std::function<std::string()> beyond,
+                       std::function<std::string()> limit, std::function<double()> stored);
+// The texts that a float input shows for its lower or upper limit, and a number beyond it.
+std::function<std::string()> ShownLimit(std::function<KVF_FloatInputGlyph *()> input, bool maximum);
+std::function<std::string()> BeyondLimit(std::function<KVF_FloatInputGlyph *()> input, bool maximum,
+                                         double by);
+
 // A click on the glyph that the function finds then, scrolled into view first; the script goes on.
 Step ClickLater(std::function<KVF_Glyph *()> glyph);
 // One idle pass.

@@ -226,15 +226,34 @@ TEST(DravikProgram, DemoWalkthroughRunsThroughOnTheSampleCase) {
         script.push_back(line);
     const walktest::Outcome o = suite.Run(script);
     ASSERT_EQ(o.status, 0) << o.errors;
-    for (const char *shot :
-         {"welcome", "starting-dravik", "main-window", "list-pane-hidden", "list-pane-shown", "runways",
-          "runway-added", "runway-duplicated", "delete-question", "runway-deleted", "delete-undone",
-          "delete-redone", "conversion-notice", "imported-ops", "about"})
+    for (const char *shot : {"welcome",
+                             "starting-dravik",
+                             "main-window",
+                             "list-pane-hidden",
+                             "list-pane-shown",
+                             "runways",
+                             "runway-added",
+                             "runway-duplicated",
+                             "delete-question",
+                             "runway-deleted",
+                             "delete-undone",
+                             "delete-redone",
+                             "site-page",
+                             "site-models-unticked",
+                             "weather-monthly-change",
+                             "point-of-interest-page",
+                             "radial-navaid-dropdown",
+                             "runway-reversed",
+                             "conversion-notice",
+                             "imported-ops",
+                             "about"})
         EXPECT_GT(walktest::ReadPng((suite.Shots() / (std::string(shot) + ".png")).string()).width, 0)
             << shot;
     // The main window on the sample case and after the import, for a person to look at.
     fs::create_directories(fs::path(SONDREL_BINARY_DIR) / "demo");
-    for (const std::string shot : {"main-window", "delete-redone", "imported-ops"})
+    for (const std::string shot :
+         {"main-window", "delete-redone", "imported-ops", "site-page", "site-models-unticked",
+          "weather-monthly-change", "point-of-interest-page", "radial-navaid-dropdown", "runway-reversed"})
         fs::copy_file(suite.Shots() / (shot + ".png"),
                       fs::path(SONDREL_BINARY_DIR) / "demo" / ("dravik-" + shot + ".png"),
                       fs::copy_options::overwrite_existing);

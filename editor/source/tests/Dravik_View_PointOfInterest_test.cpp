@@ -1,0 +1,107 @@
+// The point-of-interest page through the editor's panes on the headless display: its two noise
+// reduction rows exist only while Tessam or Orvat is among the case's models, take 0 and 99 dB and
+// refuse what lies beyond; without the rows a save keeps the stored reductions.
+#include "DravikPageTestSupport.h"
+
+#include "Dravik_Chunk_PointOfInterest.h"
+#include "Dravik_Chunk_Site.h"
+
+#include "KVF_NumericInputGlyph.h"
+#include "KVPUxKVF_ValueWithUnitsInputGlyph.h"
+
+#include <gtest/gtest.h>
+
+using namespace pagetest;
+
+namespace {
+
+const char *const Open = "Noise Reduction, Windows Open";
+const char *const Closed = "Noise Reduction, Windows Closed";
+
+KV_UID &PointId() {
+    static KV_UID id;
+    return id;
+}
+
+Dravik_Chunk_PointOfInterest &Point() {
+    return *Dravik_GetPointOfInterest(PointId(), *Dravik_GetCurrentCase());
+}
+
+// A point with reductions of 15 and 25 dB in a case of the models.
+std::function<void(Dravik_Case &)> PointIn(uint32_t models) {
+    return [models](Dravik_Case &c) {
+        Dravik_GetSite(c)->SetNoiseModels(Dravik_NoiseModelIdSet(models));
+        Dravik_Chunk_PointOfInterest *p = Dravik_AddPointOfInterest(c);
+        p->SetInstanceName("SCHOOL");
+        p->SetNoiseReduction_WindowsOpen(15);
+        p->SetNoiseReduction_WindowsClosed(25);
+        PointId() = p->GetInstanceId();
+    };
+}
+
+Dravik_ViewId PointPage() {
+    return Dravik_ViewId(Dravik_GetPointOfInterestChunkTypeId(), PointId());
+}
+
+Step NoteRows() {
+    return [] {
+        const auto *open = Find<KVF_IntegerInputGlyph>(Open);
+        const auto *closed = Find<KVF_IntegerInputGlyph>(Closed);
+        Note(open && closed ? "rows " + Str(open->GetText()) + " " + Str(closed->GetText())
+                            : std::string("no rows"));
+        KeepGoing();
+    };
+}
+
+} // namespace
+
+TEST(PointOfInterestPage, ReductionRowsTakeZeroAndNinetyNineAndRefuseBeyond) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto open = [] { return static_cast<KVF_TextEditGlyph *>(Find<KVF_IntegerInputGlyph>(Open)); };
+    const auto closed = [] { return static_cast<KVF_TextEditGlyph *>(Find<KVF_IntegerInputGlyph>(Closed)); };
+    const auto text = [](const char *t) { return [t] { return std::string(t); }; };
+    Steps steps = {NoteRows()};
+    steps = Then(steps, RefuseThenAccept(open, text("100"), text("99"),
+                                         [] { return double(Point().GetNoiseReduction_WindowsOpen()); }));
+    steps = Then(steps, RefuseThenAccept(closed, text("-1"), text("0"),
+                                         [] { return double(Point().GetNoiseReduction_WindowsClosed()); }));
+    // Orvat alone uses them too.
+    for (uint32_t models : {uint32_t(Dravik_NoiseModelId_Tessam), uint32_t(Dravik_NoiseModelId_Orvat)})
+        EXPECT_EXIT(
+            [&] {
+                // Declared here so that the lambda's child process does the run.
+                PointId() = KV_UID();
+                RunEditor(PointIn(models), Dravik_ViewId(),
+                          Then({[] {
+                                    Dravik_GoToView(PointPage());
+                                    KeepGoing();
+                                },
+                                Idle()},
+                               steps));
+            }(),
+            ::testing::ExitedWithCode(0),
+            "rows 15 25;refused;kept;accepted;holds 99;refused;kept;accepted;holds 0;")
+            << models;
+}
+
+TEST(PointOfInterestPage, WithoutTheModelsThatUseThemTheRowsAreAbsentAndTheReductionsKept) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const auto height = [] {
+        auto *input = Find<KVPUxKVF_ValueWithUnitsInputGlyph>("He&ight");
+        return static_cast<KVF_TextEditGlyph *>(input ? input->GetNumberInput() : nullptr);
+    };
+    EXPECT_EXIT(RunEditor(PointIn(Dravik_NoiseModelId_Rivvel), Dravik_ViewId(),
+                          Then(Then({[] {
+                                         Dravik_GoToView(PointPage());
+                                         KeepGoing();
+                                     },
+                                     Idle(), NoteRows()},
+                                    TypeInto(height, "12")),
+                               {[] {
+                                   Note("saved height " + Num(std::round(Point().GetHeight() / 0.3048)) +
+                                        " ft, " + std::to_string(Point().GetNoiseReduction_WindowsOpen()) +
+                                        " " + std::to_string(Point().GetNoiseReduction_WindowsClosed()));
+                                   KeepGoing();
+                               }})),
+                ::testing::ExitedWithCode(0), "no rows;saved height 12 ft, 15 25;");
+}
