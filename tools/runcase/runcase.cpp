@@ -12,8 +12,8 @@
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_FormatMessageSet.h"
 #include "Dravik_RunCurrentCase.h"
-#include "Dravik_Subsystem_SaveAndLoad.h"
 #include "Dravik_SubsystemManager.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVFO_ExportDocumentToText.h"
 #include "KVLOW_WIN_Core.h"
@@ -97,8 +97,9 @@ std::string MessagesAsText(const Dravik_MessageSet &set) {
 int RunCase(const Options &o) {
     const KV_FileName caseFile(fs::absolute(o.Case).c_str());
     if (!fs::exists(Text(caseFile.GetPathName())))
-        throw KV_Exception("Case Not Found", "The case file \"" + caseFile.GetPathName() + "\" does not exist.");
-    Dravik_Subsystem_SaveAndLoad_RespondToOpenExistingCaseRequest(caseFile);
+        throw KV_Exception("Case Not Found",
+                           "The case file \"" + caseFile.GetPathName() + "\" does not exist.");
+    Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(caseFile);
     KV_String result;
     const bool errors = Dravik_RunCurrentCaseInBatchMode(&result);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
@@ -117,6 +118,7 @@ int main(int argc, char **argv) {
         std::cerr << Usage;
         return 2;
     }
+    KVLOW_WIN_SetInstanceHandle(GetModuleHandleA(nullptr));
     KVLOW_WIN_Core_APIFunctionFailure_SetReportMethod(KVLOW_WIN_Core_APIFunctionFailure_ThrowException);
     try {
         return RunCase(o);
