@@ -61,12 +61,14 @@ void FlyDayAndNight(Dravik_Case &aCase) {
     for (auto it = Dravik_GetStaticProfiles(aCase); it.IsValid(); it.Increment()) {
         KV_Array<Dravik_StaticProfileSegment> segments = it.Value()->GetSegments();
         for (int32_t i = 0; i < segments.GetLength(); ++i)
-            DayAndNight(&segments[i], segments[i].GetNumOperations_Day() + segments[i].GetNumOperations_Night());
+            DayAndNight(&segments[i],
+                        segments[i].GetNumOperations_Day() + segments[i].GetNumOperations_Night());
         it.Value()->SetSegments(segments);
     }
 }
 
-Dravik_FlightProfileSegment PoweredPoint(double distanceFeet, double heightFeet, double airspeed, double power) {
+Dravik_FlightProfileSegment PoweredPoint(double distanceFeet, double heightFeet, double airspeed,
+                                         double power) {
     Dravik_FlightProfileSegment point;
     point.SetDistance(Feet(distanceFeet));
     point.SetAltitude(AboveGround(heightFeet));
@@ -133,9 +135,9 @@ Dravik_Chunk_TrainingProfile *AddAirspaceProfile(Dravik_Case &aCase, const char 
     profile->SetEngine(Dravik_GetDefaultEngine_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft));
     profile->SetPowerUnits(
         Dravik_GetDefaultPowerUnits_Flyover(Dravik_NoisefileFlavor_Rivvel, aircraft, profile->GetEngine()));
-    profile->SetNoisefilePowerSetting(Dravik_NoisefilePowerSettingToken(
-        85, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
-        Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified));
+    profile->SetNoisefilePowerSetting(
+        Dravik_NoisefilePowerSettingToken(85, Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown,
+                                          Dravik_NoisefilePowerSettingToken::InterpolationCode_Unspecified));
     profile->SetAreaOrRoute(areaOrRoute);
     profile->SetAirspeed(400);
     profile->SetStandoffDistance(Feet(1000));
@@ -143,7 +145,7 @@ Dravik_Chunk_TrainingProfile *AddAirspaceProfile(Dravik_Case &aCase, const char 
     KV_Array<Dravik_TrainingProfileAltitudeBand> bands(1);
     bands[0] = band;
     profile->SetAltitudeBands(bands);
-    DayAndNight(profile, 3);
+    DayAndNight(profile, 30);
     return profile;
 }
 
@@ -159,7 +161,7 @@ void AddAirspace(Dravik_Case &aCase) {
     area->SetPoints(ring);
     area->SetFloor(AboveGround(500));
     area->SetCeiling(AboveGround(5000));
-    AddAirspaceProfile(aCase, "MOA FX16", "FX-16", area->GetInstanceId(), Band(500, 5000, 1));
+    AddAirspaceProfile(aCase, "MOA FX16", "FX-16", area->GetInstanceId(), Band(500, 2000, 1));
 
     Dravik_Chunk_MilitaryTrainingRoute *route = Dravik_AddMilitaryTrainingRoute(aCase);
     route->SetInstanceName("SOUTH MTR");
@@ -169,7 +171,7 @@ void AddAirspace(Dravik_Case &aCase) {
     segments[1].SetTurnRadius(Feet(9000));
     segments[2] = RoutePoint(-86.46, 35.09, 3000, 300);
     route->SetSegments(segments);
-    AddAirspaceProfile(aCase, "MTR CX130", "CX-130", route->GetInstanceId(), Band(300, 1000, 1));
+    AddAirspaceProfile(aCase, "MTR CX130", "CX-130", route->GetInstanceId(), Band(300, 500, 1));
 }
 
 // 81 by 81 points 1000 ft apart over the field, the route and the operating area.
