@@ -54,7 +54,11 @@ KV_Timer::KV_Timer(const KV_ElapsedTime &aTimeUntilFirstTick, const KV_ElapsedTi
 
 KV_Timer::~KV_Timer() {
     KV_TRACE_FUNCTION();
-    KillTimer();
+    // A destructor reports nothing: a process-wide timer destroyed at exit, after a start-up that
+    // ended early, may find its window's timers already gone, which is no failure.
+    if (hWin && TimerCreated && IsWindow(hWin))
+        ::KillTimer(hWin, reinterpret_cast<UINT_PTR>(this));
+    TimerCreated = false;
 }
 
 void KV_Timer::Tick() {

@@ -11,6 +11,7 @@
 #include "Dravik_ImportFromNoiseCaseFile.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
 #include "Dravik_RunCurrentCase.h"
+#include "Dravik_RunLumara.h"
 #include "Dravik_UserInterfaceMessages.h"
 #include "KVFOxKVF_ExportDocumentCommandMessage.h"
 #include "KVF_ActionQueue.h"
@@ -130,7 +131,7 @@ void Dravik_AppMainMenu::AddAppSpecificMenuPlaceholder(KVF_MenuElement *root) {
     static const FunctionItem runs[] = {
         {"Chec&k Case\tCtrl+K", &Dravik_CheckCurrentCase},
         {"&Run Case", &Dravik_RunCurrentCase},
-        {"&Plot", nullptr},
+        {"&Plot", &Dravik_RunLumara},
     };
     AddFunctionItems(caseMenu, runs);
     root->Add(caseMenu, KVF_MenuElement::AddPosition_LastChild);

@@ -4,6 +4,7 @@
 #include "Dravik_CaseCommands.h"
 #include "Dravik_Case_IO.h"
 #include "Dravik_ContactInfo.h"
+#include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_Model.h"
 
 #include "KVF_Application.h"
@@ -243,6 +244,8 @@ void Dravik_Subsystem_SaveAndLoad_InitializationServiceCallback(KV_Initializatio
         break;
     case KV_InitializationService::Stage_InitializeInteractive:
         Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
+        // The batch flags act on the start-up case and end the program.
+        Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
         break;
     case KV_InitializationService::Stage_DeinitializeInteractive:
         RespondToExitRequest();

@@ -165,3 +165,16 @@ TEST_F(TimerDeathTest, AnErrorInATickIsFatal) {
         },
         testing::ExitedWithCode(1), "Unknown exception type thrown while processing a timer tick");
 }
+
+// A process-wide timer may be destroyed at exit after the display's windows and their timers are
+// gone (a start-up that ended early skips the stage that removes the timer window): its end then
+// has nothing to kill and reports nothing.
+TEST_F(TimerTest, ATimerOutlivingItsWindowEndsQuietly) {
+    auto timer = std::make_unique<KV_Timer>(Ms(20), KV_TimerCallback(&CountTick));
+    W32SI_ResetUserState();
+    timer.reset();
+    // A new timer window for the fixture's end.
+    KV_Timer_InitializationServiceCallback(KV_InitializationService::Stage_InitializeTranslationUnit);
+    Advance(100);
+    EXPECT_EQ(TickCount, 0);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The case editor's "Plot" command: it hands one of the current case's combined grids to the
+// plotter, Lumara, started as a program of its own that the editor neither waits for nor watches.
+// The plotter gets the grid's plot file (the grid's name with the plot extension) when one exists,
+// else a new plot file copied from the model plot template together with the grid.
+
+#include "KV_FileName.h"
+
+#include <string>
+#include <vector>
+
+// Offers the scenarios whose combined grid exists, in scenario order: none shows "No Grid Files
+// Available", one is plotted at once, more ask which one (a cancel there throws the user's cancel
+// and touches nothing). A metric that makes no grid throws "No grid to display" before any file is
+// looked at. A failed start throws, after deleting a plot file that this call made.
+void Dravik_RunLumara();
+
+// The plot file of a grid: the grid's absolute name with the plot extension.
+KV_FileName Dravik_GetLumaraPlotFileName(const KV_FileName &grid);
+// The plotter's argument vector for the grid, the plotter starting in the grid's folder: its
+// program's absolute path, then the plot file's name alone when the plot file exists, else
+// "-LoadPlotSetGrid", the plot file's name and the grid's name. Names are given without their folder.
+std::vector<std::string> Dravik_GetLumaraArguments(const KV_FileName &grid, bool plotFileExists);

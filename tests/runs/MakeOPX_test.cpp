@@ -1,0 +1,195 @@
+// The editor's hidden batch flags, through the installed program in a suite tree of the test's own:
+// "-makeopx" writes a Tessam case's decks, noise-data decks, OPS and OPX, runs no model, ends with
+// 0 and leaves the case file as it was; "-quellanmakeopx", alone or with "-makeopx", also writes the
+// grid parameters file; a case that fails its check ends with 1 and a batch error flag file naming
+// the case.
+
+#include "DravikRunTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_MakeOPXCommandLineOption.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using run_test::Lines;
+
+// The installed editor inside the tree: its folder's files hard-linked from the built suite, and
+// the suite folders the start-up reads linked too.
+fs::path InstallEditor(const fs::path &root) {
+    const fs::path built(SONDREL_SUITE_DIR);
+    for (const fs::directory_entry &entry : fs::directory_iterator(built / "dravik")) {
+        if (!entry.is_regular_file() || entry.path().filename() == "Dravik.cfg")
+            continue;
+        std::error_code ec;
+        fs::create_hard_link(entry.path(), root / "dravik" / entry.path().filename(), ec);
+        if (ec)
+            fs::copy_file(entry.path(), root / "dravik" / entry.path().filename());
+    }
+    for (const fs::directory_entry &entry : fs::directory_iterator(built))
+        if (!fs::exists(root / entry.path().filename()))
+            fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    return root / "dravik" / "dravik";
+}
+
+// Runs the program with the arguments on the headless display, a walk-through answering the first
+// start's welcome dialog; answers the exit status, -1 when it did not end normally.
+int RunEditor(const fs::path &program, const std::vector<std::string> &arguments, const fs::path &folder) {
+    // Each run is a first start: the welcome dialog comes before the start-up case.
+    fs::remove(program.parent_path() / "Dravik.cfg");
+    WriteFileBytes(folder / "welcome.txt", "expect window \"Welcome to Dravik\"\nkey Enter\n");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SONDREL_DISPLAY", "headless", 1);
+        setenv("SONDREL_WALKTHROUGH", (folder / "welcome.txt").c_str(), 1);
+        const int out = open((folder / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        if (chdir(program.parent_path().c_str()) != 0)
+            _exit(126);
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
+        for (const std::string &a : arguments)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class MakeOPXOption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Program = InstallEditor(Tree.Root());
+        Dravik_Case &aCase = MakeAirfieldCase();
+        // The departure and the run-up, with the runway named and the track long enough for its
+        // profile, so that the case passes the check.
+        std::vector<KV_UID> arrival;
+        for (auto it = Dravik_GetFlightProfiles(aCase); it.IsValid(); it.Increment())
+            if (it.Value()->GetInstanceName() == KV_String("ARR38"))
+                arrival.push_back(it.Value()->GetInstanceId());
+        for (auto it = Dravik_GetFlightTracks(aCase); it.IsValid(); it.Increment()) {
+            Dravik_Chunk_FlightTrack *track = it.Value();
+            if (track->GetInstanceName() == KV_String("A09")) {
+                arrival.push_back(track->GetInstanceId());
+                arrival.push_back(track->GetRunwayOrPad());
+                continue;
+            }
+            Dravik_GetRunway(track->GetRunwayOrPad(), aCase)->SetInstanceName("09");
+            Dravik_Path path = track->GetPath();
+            path.SetSegment(path.GetNumSegments() - 1, Dravik_PathSegment(20000.0, 0.0));
+            track->SetPath(path);
+        }
+        for (const KV_UID &id : arrival)
+            aCase.DeleteChunk(id);
+        Dravik_Chunk_Grid &grid = *Dravik_GetGrid(aCase);
+        grid.SetCenterLocation(KV_Point<double>(1000, 500));
+        grid.SetSpacing(KV_Point<double>(152.4, 152.4));
+        grid.SetNumPoints(KV_Point<int32_t>(101, 81));
+        Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-84.04938271604, 39.82345678912));
+    }
+    void Save() {
+        Dravik_SaveCase(run_test::Name(CaseFile()), *Dravik_GetCurrentCase(), Dravik_CaseFileFormat_XML);
+        Saved = ReadFileBytes(CaseFile());
+    }
+    fs::path CaseFile() const { return Tree.Cases() / "Base.dravik"; }
+    fs::path Out(const char *name) const { return Tree.Cases() / name; }
+    int Run(const std::vector<std::string> &flags) {
+        std::vector<std::string> arguments{"-hidden"};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        arguments.push_back(CaseFile().string());
+        return RunEditor(Program, arguments, Tree.Root());
+    }
+    // The program's output and the batch error flag file, for a failure's report.
+    std::string Output() const {
+        return ReadFileBytes(Tree.Root() / "output.txt") +
+               ReadFileBytes(Tree.Root() / "dravik" / "dravikBatchErrorFlagFile.txt");
+    }
+
+    SuiteTreeScope Tree;
+    fs::path Program;
+    std::string Saved;
+};
+
+TEST_F(MakeOPXOption, TheFlagsWriteTheModelInputsAndTheQuellanFlagTheGridParameters) {
+    struct Case {
+        std::vector<std::string> Flags;
+        bool GridParameters;
+    };
+    const Case cases[] = {
+        {{"-makeopx"}, false},
+        {{"-quellanmakeopx"}, true},
+        {{"-makeopx", "-QuellanMakeOPX"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Flags.back());
+        for (const fs::directory_entry &entry : fs::directory_iterator(Tree.Cases()))
+            fs::remove(entry.path());
+        Save();
+        ASSERT_EQ(Run(c.Flags), 0) << Output();
+        for (const char *written :
+             {"Base - Baseline - Tessam - Zephal10.i10", "Base - Baseline - Tessam - Zephal11.i11",
+              "Base - Baseline - Tessam - Zephal10.o10", "Base - Baseline - Tessam - Zephal11.o11",
+              "Base - Baseline - Tessam.ops", "Base - Baseline - Tessam.opx"})
+            EXPECT_TRUE(fs::exists(Out(written))) << written;
+        for (const char *skipped : {"Base - Baseline - Tessam.grd", "Base - Baseline - Tessam.log",
+                                    "Base - Baseline.grd", "Base - Baseline - Contours.shp"})
+            EXPECT_FALSE(fs::exists(Out(skipped))) << skipped;
+        EXPECT_EQ(ReadFileBytes(CaseFile()), Saved) << "the case file is not rewritten";
+        EXPECT_EQ(fs::exists(Out("Base - Grid Parameters.dat")), c.GridParameters);
+        if (c.GridParameters) {
+            EXPECT_EQ(ReadFileBytes(Out("Base - Grid Parameters.dat")),
+                      "3280.84\n1640.42\n500\n500\n101\n81\n-84.04938272\n39.82345679\n");
+        }
+    }
+}
+
+TEST_F(MakeOPXOption, ACaseFailingItsCheckEndsWithOneAndAFlagFileNamingTheCase) {
+    for (const char *name : {"A", "B"})
+        Dravik_AddScenario(*Dravik_GetCurrentCase())->SetInstanceName(name);
+    for (auto it = Dravik_GetScenarios(*Dravik_GetCurrentCase()); it.IsValid(); it.Increment())
+        it.Value()->SetFileIdName("Same");
+    Save();
+    EXPECT_EQ(Run({"-makeopx"}), 1) << Output();
+    const std::string flagFile = ReadFileBytes(Tree.Root() / "dravik" / "dravikBatchErrorFlagFile.txt");
+    EXPECT_NE(flagFile.find("This error occurred while processing the following Dravik case:\n" +
+                            CaseFile().string()),
+              std::string::npos)
+        << flagFile;
+    EXPECT_FALSE(fs::exists(Out("Base - Same - Tessam.ops")));
+    EXPECT_EQ(ReadFileBytes(CaseFile()), Saved);
+}
+
+} // namespace
+
+// The grid parameters' lines from the case's grid and site, without the program.
+TEST(GridParameters, FeetDefaultNumbersAndTenDigitReferencePoint) {
+    SuiteTreeScope tree;
+    Dravik_Case &aCase = MakeAirfieldCase();
+    Dravik_GetGrid(aCase)->SetCenterLocation(KV_Point<double>(-250, 0));
+    Dravik_GetGrid(aCase)->SetSpacing(KV_Point<double>(0.3048, 1000000));
+    Dravik_GetGrid(aCase)->SetNumPoints(KV_Point<int32_t>(1, 2));
+    Dravik_GetSite(aCase)->SetReferencePointLocation(KV_Point<double>(-90, 40.5));
+    EXPECT_EQ(Lines(run_test::Str(Dravik_FormatGridParameters(aCase))),
+              (std::vector<std::string>{"-820.21", "0", "1", "3.28084E6", "1", "2", "-90", "40.5"}));
+    EXPECT_EQ(run_test::Str(Dravik_GetGridParametersFileName().GetPathName()),
+              (tree.Cases() / "Base - Grid Parameters.dat").string());
+}
