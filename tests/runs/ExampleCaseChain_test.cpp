@@ -1,7 +1,8 @@
 // The whole chain of a run on the example case: the built runcase, started on a copy of
 // examples/case/ in a suite tree of the test's own, takes the case through the preprocessors,
 // Tessam and Rivvel to each scenario's combined grid, combined point-of-interest file and contours,
-// and saves the case with the run's messages and history event.
+// and saves the case with the run's messages and history event. The editor's hidden batch flags
+// act through runcase as they act in the editor.
 
 #include "DravikRunTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include "Dravik_Case_IO.h"
 #include "Dravik_Chunk_HistoryEvent.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Message.h"
 
 #include "SRBGF_SectionTree.h"
@@ -112,7 +114,8 @@ protected:
         Folder = new fs::path(Tree->Root() / "work");
         fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", *Folder, fs::copy_options::recursive);
         CaseFile = new fs::path(*Folder / (std::string(CaseBase) + ".dravik"));
-        Result = new Outcome(StartAndWait({RUNCASE_PROGRAM, "--suite", Tree->Root().string(), CaseFile->string()}, *Folder));
+        Result = new Outcome(
+            StartAndWait({RUNCASE_PROGRAM, "--suite", Tree->Root().string(), CaseFile->string()}, *Folder));
     }
     static void TearDownTestSuite() {
         delete Result;
@@ -135,19 +138,39 @@ TEST_F(ExampleCaseChain, RunsWithoutErrorsAndLeavesEveryFileOfEachScenario) {
     EXPECT_EQ(Result->Errors, "");
     EXPECT_NE(Result->Output.find("No errors occurred while running this case"), std::string::npos);
     const char *const files[] = {
-        " - Tessam - Zephal10.i10", " - Tessam - Zephal10.o10", " - Tessam - Zephal10.log",
-        " - Tessam - Zephal11.i11", " - Tessam - Zephal11.o11", " - Tessam - Zephal11.log",
-        " - Tessam.ops",            " - Tessam.opx",            " - Tessam.run",
-        " - Tessam.grd",            " - Tessam.poi",            " - Tessam.log",
-        " - Rivvel - Zephal10.i10", " - Rivvel - Zephal10.o10", " - Rivvel - Zephal10.log",
-        " - Rivvel.ins",            " - Rivvel.inx",            " - Rivvel.grd",
-        " - Rivvel.poi",            " - Rivvel.log",            ".grd",
-        ".poi",                     " - Contours.shp",          " - Contours.shx",
-        " - Contours.dbf",          " - Contours.prj",          " - Contours.shp.xml",
+        " - Tessam - Zephal10.i10",
+        " - Tessam - Zephal10.o10",
+        " - Tessam - Zephal10.log",
+        " - Tessam - Zephal11.i11",
+        " - Tessam - Zephal11.o11",
+        " - Tessam - Zephal11.log",
+        " - Tessam.ops",
+        " - Tessam.opx",
+        " - Tessam.run",
+        " - Tessam.grd",
+        " - Tessam.poi",
+        " - Tessam.log",
+        " - Rivvel - Zephal10.i10",
+        " - Rivvel - Zephal10.o10",
+        " - Rivvel - Zephal10.log",
+        " - Rivvel.ins",
+        " - Rivvel.inx",
+        " - Rivvel.grd",
+        " - Rivvel.poi",
+        " - Rivvel.log",
+        ".grd",
+        ".poi",
+        " - Contours.shp",
+        " - Contours.shx",
+        " - Contours.dbf",
+        " - Contours.prj",
+        " - Contours.shp.xml",
     };
     for (const char *scenario : Scenarios)
         for (const char *tail : files)
-            EXPECT_GT(fs::exists(RunFile(*Folder, scenario, tail)) ? fs::file_size(RunFile(*Folder, scenario, tail)) : 0,
+            EXPECT_GT(fs::exists(RunFile(*Folder, scenario, tail))
+                          ? fs::file_size(RunFile(*Folder, scenario, tail))
+                          : 0,
                       0u)
                 << scenario << tail;
 }
@@ -252,12 +275,13 @@ TEST_F(ExampleCaseChain, TheSavedCaseHoldsTheRunsMessagesAndOneHistoryEvent) {
     // The run, then the Night scenario with its steps from the last back to the first, then the
     // baseline's.
     const std::string &note = notes[0];
-    const std::vector<std::string> order = {"Run Case</kvfo_flowcell>",
-                                            "Run Night Scenario</kvfo_flowcell>",
-                                            "Export Contours</kvfo_flowcell>",
-                                            "Create Zephal 10 and 11 Input Files for Tessam Operations</kvfo_flowcell>",
-                                            "Run Baseline Scenario</kvfo_flowcell>",
-                                            "Export Contours</kvfo_flowcell>"};
+    const std::vector<std::string> order = {
+        "Run Case</kvfo_flowcell>",
+        "Run Night Scenario</kvfo_flowcell>",
+        "Export Contours</kvfo_flowcell>",
+        "Create Zephal 10 and 11 Input Files for Tessam Operations</kvfo_flowcell>",
+        "Run Baseline Scenario</kvfo_flowcell>",
+        "Export Contours</kvfo_flowcell>"};
     size_t at = 0;
     for (const std::string &row : order) {
         const size_t found = note.find(row, at);
@@ -270,12 +294,93 @@ TEST_F(ExampleCaseChain, TheSavedCaseHoldsTheRunsMessagesAndOneHistoryEvent) {
             events.push_back(Str(it.Value()->GetNotes()));
     ASSERT_EQ(events.size(), 1u);
     const std::string &summary = events[0];
-    for (const char *line : {"Noise Metric = DNL\n", "Number of Grid Points = 81 in east-west direction and 81 in "
-                                                     "north-south direction\n",
-                             "Grid Point Spacing = 1,000 ft in east-west direction and 1,000 ft in north-south "
-                             "direction\n",
-                             "Rivvel noise calculation cutoff = ", "Brisan noise calculation cutoff = "})
+    for (const char *line :
+         {"Noise Metric = DNL\n",
+          "Number of Grid Points = 81 in east-west direction and 81 in "
+          "north-south direction\n",
+          "Grid Point Spacing = 1,000 ft in east-west direction and 1,000 ft in north-south "
+          "direction\n",
+          "Rivvel noise calculation cutoff = ", "Brisan noise calculation cutoff = "})
         EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+}
+
+// A suite tree with a copy of the example case, for runs of their own.
+struct ExampleCaseCopy {
+    SuiteTreeScope Tree;
+    fs::path Folder = Tree.Root() / "work";
+    fs::path CaseFile = Folder / (std::string(CaseBase) + ".dravik");
+    ExampleCaseCopy() {
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
+        fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", Folder, fs::copy_options::recursive);
+    }
+    Outcome Run(const std::vector<std::string> &flags) const {
+        std::vector<std::string> arguments{RUNCASE_PROGRAM, "--suite", Tree.Root().string()};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        arguments.push_back(CaseFile.string());
+        return StartAndWait(arguments, Tree.Root());
+    }
+    // Two scenarios that write the same files: the case check refuses the case.
+    void BreakTheCase() const {
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(CaseFile), aCase);
+        Dravik_GetScenario(KV_String("Night"), aCase)->SetFileIdName("Baseline");
+        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
+    }
+};
+
+TEST(RunCaseFlags, TheHiddenFlagsWriteTheModelInputsAndLeaveTheCaseAsItWas) {
+    const struct {
+        const char *Flag;
+        bool GridParameters;
+    } cases[] = {{"-makeopx", false}, {"-quellanmakeopx", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Flag);
+        const ExampleCaseCopy example;
+        const std::string before = ReadFileBytes(example.CaseFile);
+        const Outcome outcome = example.Run({c.Flag});
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+        EXPECT_EQ(ReadFileBytes(example.CaseFile), before) << "the case file is never rewritten";
+        for (const char *scenario : Scenarios) {
+            for (const char *written : {" - Tessam - Zephal10.o10", " - Tessam - Zephal11.o11",
+                                        " - Tessam.ops", " - Tessam.opx", " - Rivvel.inx"})
+                EXPECT_TRUE(fs::exists(RunFile(example.Folder, scenario, written))) << scenario << written;
+            for (const char *notWritten : {" - Tessam.run", " - Tessam.grd", " - Rivvel.grd", ".grd"})
+                EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, notWritten)))
+                    << scenario << notWritten;
+        }
+        const fs::path parameters = example.Folder / (std::string(CaseBase) + " - Grid Parameters.dat");
+        EXPECT_EQ(fs::exists(parameters), c.GridParameters);
+        if (c.GridParameters) {
+            EXPECT_EQ(ReadFileBytes(parameters), "5000\n0\n1000\n1000\n81\n81\n-86.5\n35.2\n");
+        }
+    }
+}
+
+TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
+    {
+        SCOPED_TRACE("a run");
+        const ExampleCaseCopy example;
+        example.BreakTheCase();
+        const Outcome outcome = example.Run({});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_NE(outcome.Errors.find("Error"), std::string::npos) << outcome.Errors;
+        EXPECT_NE(outcome.Output.find("Baseline"), std::string::npos) << "the messages name the scenarios";
+        EXPECT_FALSE(fs::exists(RunFile(example.Folder, "Baseline", " - Tessam.ops")));
+    }
+    {
+        SCOPED_TRACE("-makeopx");
+        const ExampleCaseCopy example;
+        example.BreakTheCase();
+        const Outcome outcome = example.Run({"-makeopx"});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        const std::string flagFile =
+            ReadFileBytes(example.Tree.Root() / "dravik" / "runcaseBatchErrorFlagFile.txt");
+        EXPECT_NE(flagFile.find("This error occurred while processing the following Dravik case:\n" +
+                                fs::absolute(example.CaseFile).string()),
+                  std::string::npos)
+            << flagFile;
+    }
 }
 
 } // namespace

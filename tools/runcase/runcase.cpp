@@ -1,23 +1,28 @@
-// runcase [--suite DIR] CASE
+// runcase [--suite DIR] [-makeopx | -quellanmakeopx] CASE
 //
 // Runs a case of the case editor in batch, as the editor installed in the suite tree DIR would
 // (default: the "suite" folder beside this program's folder): the case is opened with its lock and
 // made current, run without a progress dialog, and saved on closing as the editor saves it. The
 // run's messages go to standard output as plain text; the batch result (the messages again when
 // they hold errors, else nothing) goes to standard error. Ends with 1 when the run had errors or
-// the case could not be run, else 0.
+// the case could not be run, else 0. The two hidden flags act exactly as in the editor: they
+// write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
+// model or saving the case, and end with 0, or with 1 and the batch error flag file.
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCommands.h"
 #include "Dravik_Chunk_Messages.h"
 #include "Dravik_FormatMessageSet.h"
+#include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_RunCurrentCase.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
 #include "KVFO_ExportDocumentToText.h"
 #include "KVLOW_WIN_Core.h"
+#include "KV_CommandLine.h"
 #include "KV_Exception.h"
+#include "KV_FatalError.h"
 
 #include "w32_kernel.h"
 
@@ -35,10 +40,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-const char *const Usage = "usage: runcase [--suite DIR] CASE\n";
+const char *const Usage = "usage: runcase [--suite DIR] [-makeopx | -quellanmakeopx] CASE\n";
 
 struct Options {
     std::string Suite;
+    std::string MakeOPXFlag; // "-makeopx", "-quellanmakeopx" or empty
     std::string Case;
     bool Valid = false;
 };
@@ -48,6 +54,8 @@ Options ParseArguments(const std::vector<std::string> &args) {
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--suite" && i + 1 < args.size())
             o.Suite = args[++i];
+        else if ((args[i] == "-makeopx" || args[i] == "-quellanmakeopx") && o.MakeOPXFlag.empty())
+            o.MakeOPXFlag = args[i];
         else if (o.Case.empty() && !args[i].empty() && args[i][0] != '-')
             o.Case = args[i];
         else
@@ -100,6 +108,16 @@ int RunCase(const Options &o) {
         throw KV_Exception("Case Not Found",
                            "The case file \"" + caseFile.GetPathName() + "\" does not exist.");
     Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(caseFile);
+    // The editor's start-up stage looks at the hidden flags once the case has loaded; a flag's run
+    // ends by an exception.
+    KV_CommandLineParser::ParseCommandLineText(("runcase " + o.MakeOPXFlag).c_str());
+    try {
+        Dravik_HandleMakeOPXCommandLineOptionIfNecessary();
+    } catch (const KV_CancelCurrentOperationException &) {
+        return 0;
+    } catch (const KV_Exception &e) {
+        KV_ProcessFatalError(e);
+    }
     KV_String result;
     const bool errors = Dravik_RunCurrentCaseInBatchMode(&result);
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
