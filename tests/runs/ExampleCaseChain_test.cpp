@@ -25,6 +25,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -381,6 +382,68 @@ TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
                   std::string::npos)
             << flagFile;
     }
+}
+
+// Instance ids are new at every writing; everything else must match.
+// An id is written as eight groups of four hexadecimal digits joined by dashes.
+std::string WithoutIds(const std::string &text) {
+    constexpr size_t IdLength = 8 * 4 + 7;
+    const auto isId = [&text](size_t at) {
+        for (size_t k = 0; k < IdLength; ++k) {
+            const char c = text[at + k];
+            if (k % 5 == 4 ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c)))
+                return false;
+        }
+        return true;
+    };
+    std::string masked;
+    for (size_t i = 0; i < text.size();) {
+        if (i + IdLength <= text.size() && isId(i)) {
+            masked += "ID";
+            i += IdLength;
+        } else {
+            masked += text[i++];
+        }
+    }
+    return masked;
+}
+
+TEST(ExampleCaseFile, IsWhatItsWriterWrites) {
+    const ExampleCaseCopy example;
+    // The writer finds the aircraft data beside the folder it runs from.
+    const fs::path writer = example.Tree.Cases() / "dravik-make-example-case";
+    fs::copy_file(EXAMPLE_CASE_WRITER, writer);
+    const fs::path written = example.Tree.Root() / "written.dravik";
+    const Outcome outcome = StartAndWait(
+        {writer.string(), (fs::path(SONDREL_SOURCE_DIR) / "examples" / "airfield" / "demo.ops").string(),
+         written.string()},
+        example.Tree.Root());
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    EXPECT_EQ(WithoutIds(ReadFileBytes(written)), WithoutIds(ReadFileBytes(example.CaseFile)))
+        << "run data/generate/cases' writer again and commit examples/case/";
+}
+
+TEST(ExampleCaseFile, OneThreadGivesTheSameModelGridsAsAllCores) {
+    const ExampleCaseCopy allCores, oneThread;
+    ASSERT_EQ(allCores.Run({}).ExitCode, 0);
+    setenv("SONDREL_THREADS", "1", 1);
+    const Outcome single = oneThread.Run({});
+    unsetenv("SONDREL_THREADS");
+    ASSERT_EQ(single.ExitCode, 0) << single.Errors;
+    for (const char *scenario : Scenarios)
+        for (const char *grid : {" - Tessam.grd", " - Rivvel.grd", ".grd"}) {
+            SCOPED_TRACE(std::string(scenario) + grid);
+            const SRBGF_Section_GRID a = Grid(RunFile(allCores.Folder, scenario, grid));
+            const SRBGF_Section_GRID b = Grid(RunFile(oneThread.Folder, scenario, grid));
+            ASSERT_EQ(a.NI, b.NI);
+            ASSERT_EQ(a.NJ, b.NJ);
+            int32_t differ = 0;
+            for (int32_t i = 0; i < a.NI; ++i)
+                for (int32_t j = 0; j < a.NJ; ++j)
+                    if (a.Values(i, j) != b.Values(i, j))
+                        ++differ;
+            EXPECT_EQ(differ, 0);
+        }
 }
 
 } // namespace
