@@ -26,13 +26,24 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct BuiltSuiteTree {
-    BuiltSuiteTree() {
+// A suite tree of the benchmark's own (the model folders of the built tree copied), so that the
+// runs' temporary files stay out of the built tree.
+struct OwnSuiteTree {
+    fs::path Root = fs::temp_directory_path() / ("example-case-bench-suite-" + std::to_string(getpid()));
+    OwnSuiteTree() {
         setenv("SONDREL_DISPLAY", "headless", 1);
-        W32SI_SetProgramPath((std::string(SONDREL_SUITE_DIR) + "/dravik/example_case_run_bench").c_str());
+        fs::create_directories(Root);
+        for (const char *folder : {"tessam", "rivvel", "orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / folder, Root / folder, fs::copy_options::recursive);
+        fs::create_directories(Root / "dravik");
+        W32SI_SetProgramPath((Root / "dravik" / "example_case_run_bench").c_str());
+    }
+    ~OwnSuiteTree() {
+        std::error_code ignored;
+        fs::remove_all(Root, ignored);
     }
 };
-__attribute__((init_priority(101))) BuiltSuiteTree Tree;
+__attribute__((init_priority(101))) OwnSuiteTree Tree;
 
 bool IsModelStep(const std::string &name) {
     return name.rfind("Run Zephal", 0) == 0 || name == "Run Tessam" || name == "Run Rivvel";
@@ -69,7 +80,7 @@ RunTimes RunOnce(const fs::path &folder) {
 
 int main(int argc, char **argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    const fs::path folder = fs::temp_directory_path() / ("example-case-bench-" + std::to_string(getpid()));
+    const fs::path folder = Tree.Root / "cases";
     try {
         RunOnce(folder); // warm the caches of the aircraft data and the file system
         RunTimes total;
@@ -80,7 +91,8 @@ int main(int argc, char **argv) {
         }
         std::printf("example case, whole batch run: %.3f s per run (%d runs)\n", total.Whole / runs, runs);
         std::printf("model programs alone (peer):   %.3f s per run\n", total.Models / runs);
-        std::printf("ratio whole / models:          %.2f\n", total.Models > 0 ? total.Whole / total.Models : 0.0);
+        std::printf("ratio whole / models:          %.2f\n",
+                    total.Models > 0 ? total.Whole / total.Models : 0.0);
     } catch (const KV_Exception &e) {
         std::fprintf(stderr, "%s\n", e.GetNameAndDescription().GetCharPtr());
         fs::remove_all(folder);

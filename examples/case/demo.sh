@@ -6,7 +6,7 @@
 set -euo pipefail
 : "${SUITE:?SUITE must name the suite tree}" "${ROOT:?ROOT must name the source tree}"
 case_file="$PWD/Example Field.dravik"
-if ! "$ROOT/build/bin/runcase" --suite "$SUITE" "$case_file" > run-messages.txt 2> run-result.txt; then
+if ! "$ROOT/build/bin/runcase" --suite "$SUITE" --png "$case_file" > run-messages.txt 2> run-result.txt; then
     echo "demo: runcase did not run the example case:" >&2
     cat run-result.txt >&2
     exit 1
@@ -15,7 +15,7 @@ for scenario in Baseline Night; do
     for f in "Example Field - $scenario.grd" "Example Field - $scenario.poi" \
         "Example Field - $scenario - Contours.shp" "Example Field - $scenario - Contours.shx" \
         "Example Field - $scenario - Contours.dbf" "Example Field - $scenario - Contours.prj" \
-        "Example Field - $scenario - Contours.shp.xml"; do
+        "Example Field - $scenario - Contours.shp.xml" "Example Field - $scenario - Contours.png"; do
         if [ ! -s "$f" ]; then
             echo "demo: the $scenario scenario left no \"$f\"" >&2
             exit 1

@@ -9,4 +9,4 @@ for scenario in Baseline Night; do
          table && NF == 0 { exit }
          table { printf "    %-10s %6.1f dB\n", $1, $NF }' "$poi"
 done
-echo "grids, contours and point-of-interest files: $PWD/Example Field - <scenario>.*"
+echo "grids, contours, pictures and point-of-interest files: $PWD/Example Field - <scenario>*"

@@ -115,8 +115,8 @@ protected:
         Folder = new fs::path(Tree->Root() / "work");
         fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", *Folder, fs::copy_options::recursive);
         CaseFile = new fs::path(*Folder / (std::string(CaseBase) + ".dravik"));
-        Result = new Outcome(
-            StartAndWait({RUNCASE_PROGRAM, "--suite", Tree->Root().string(), CaseFile->string()}, *Folder));
+        Result = new Outcome(StartAndWait(
+            {RUNCASE_PROGRAM, "--suite", Tree->Root().string(), "--png", CaseFile->string()}, *Folder));
     }
     static void TearDownTestSuite() {
         delete Result;
@@ -253,6 +253,21 @@ TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
             const fs::path prj = RunFile(*Folder, scenario, " - Contours.prj");
             EXPECT_EQ(std::system(("gdalsrsinfo '" + prj.string() + "' > /dev/null 2>&1").c_str()), 0);
         }
+    }
+}
+
+TEST_F(ExampleCaseChain, EachPictureHoldsOneColourPerLevelOnItsGround) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        const fs::path picture = RunFile(*Folder, scenario, " - Contours.png");
+        ASSERT_TRUE(fs::exists(picture));
+        EXPECT_EQ(ReadFileBytes(picture).substr(1, 3), "PNG");
+        if (!ToolPresent("gm")) {
+            std::printf("skipped: gm is not installed\n");
+            continue;
+        }
+        // Five levels and the white ground.
+        EXPECT_EQ(ToolOutput("gm identify -format %k '" + picture.string() + "'"), "6\n");
     }
 }
 

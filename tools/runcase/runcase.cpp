@@ -1,4 +1,4 @@
-// runcase [--suite DIR] [-makeopx | -quellanmakeopx] CASE
+// runcase [--suite DIR] [--png] [-makeopx | -quellanmakeopx] CASE
 //
 // Runs a case of the case editor in batch, as the editor installed in the suite tree DIR would
 // (default: the "suite" folder beside this program's folder): the case is opened with its lock and
@@ -7,14 +7,19 @@
 // they hold errors, else nothing) goes to standard error. Ends with 1 when the run had errors or
 // the case could not be run, else 0. The two hidden flags act exactly as in the editor: they
 // write the model inputs (and with -quellanmakeopx the grid parameters file) without running a
-// model or saving the case, and end with 0, or with 1 and the batch error flag file.
+// model or saving the case, and end with 0, or with 1 and the batch error flag file. With --png
+// each scenario's contour shapefile is drawn onto a picture beside it.
+
+#include "RunCasePictures.h"
 
 #include "Dravik_Case.h"
 #include "Dravik_CaseCommands.h"
 #include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Scenario.h"
 #include "Dravik_FormatMessageSet.h"
 #include "Dravik_MakeOPXCommandLineOption.h"
 #include "Dravik_RunCurrentCase.h"
+#include "Dravik_RunUtils.h"
 #include "Dravik_SubsystemManager.h"
 #include "Dravik_Subsystem_SaveAndLoad.h"
 
@@ -40,11 +45,12 @@
 namespace {
 namespace fs = std::filesystem;
 
-const char *const Usage = "usage: runcase [--suite DIR] [-makeopx | -quellanmakeopx] CASE\n";
+const char *const Usage = "usage: runcase [--suite DIR] [--png] [-makeopx | -quellanmakeopx] CASE\n";
 
 struct Options {
     std::string Suite;
     std::string MakeOPXFlag; // "-makeopx", "-quellanmakeopx" or empty
+    bool Png = false;
     std::string Case;
     bool Valid = false;
 };
@@ -54,6 +60,8 @@ Options ParseArguments(const std::vector<std::string> &args) {
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--suite" && i + 1 < args.size())
             o.Suite = args[++i];
+        else if (args[i] == "--png")
+            o.Png = true;
         else if ((args[i] == "-makeopx" || args[i] == "-quellanmakeopx") && o.MakeOPXFlag.empty())
             o.MakeOPXFlag = args[i];
         else if (o.Case.empty() && !args[i].empty() && args[i][0] != '-')
@@ -123,6 +131,10 @@ int RunCase(const Options &o) {
     Dravik_Case &aCase = *Dravik_GetCurrentCase();
     std::cout << MessagesAsText(Dravik_GetMessages(aCase)->GetMessageSet()) << std::flush;
     std::cerr << Text(result) << std::flush;
+    if (o.Png)
+        for (auto it = Dravik_GetScenarios(aCase); it.IsValid(); it.Increment())
+            RunCase_DrawContoursPicture(aCase,
+                                        Dravik_GetFilename_Combined_Grid(it.Value()->GetFileSuffixToUse()));
     // Closing, as the editor closes: a changed case is written.
     Dravik_NoteUserAction_Before(Dravik_UserAction_Exit);
     Dravik_NoteUserAction_After(Dravik_UserAction_Exit);
