@@ -126,6 +126,7 @@ void RunCase_DrawContoursPicture(Dravik_Case &aCase, const KV_FileName &combined
     }
     // The legend: one swatch per level, lowest at the top.
     for (int32_t i = 0; i < levels.GetLength(); ++i)
-        canvas.Box(MapSize + Margin, Margin + i * (SwatchSize + 8), SwatchSize, LevelColours[i % NumLevelColours]);
+        canvas.Box(MapSize + Margin, Margin + i * (SwatchSize + 8), SwatchSize,
+                   LevelColours[i % NumLevelColours]);
     KVIMGIO_SaveToFile_PNG(canvas.Image, RunCase_GetContoursPictureFileName(combinedGrid));
 }
