@@ -266,8 +266,8 @@ TEST_F(ExampleCaseChain, EachPictureHoldsOneColourPerLevelOnItsGround) {
             std::printf("skipped: gm is not installed\n");
             continue;
         }
-        // Five levels and the white ground.
-        EXPECT_EQ(ToolOutput("gm identify -format %k '" + picture.string() + "'"), "6\n");
+        // Five levels, the white ground and the legend's black text.
+        EXPECT_EQ(ToolOutput("gm identify -format %k '" + picture.string() + "'"), "7\n");
     }
 }
 

@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 constexpr int32_t MapSize = 800;
-constexpr int32_t LegendWidth = 120;
+constexpr int32_t LegendWidth = 160;
 constexpr int32_t Margin = 20;
 constexpr int32_t SwatchSize = 24;
 
@@ -29,6 +31,24 @@ struct Rgb {
 constexpr Rgb LevelColours[] = {{0, 160, 0},   {0, 0, 255},   {255, 140, 0}, {220, 0, 0},
                                 {160, 0, 200}, {0, 170, 200}, {120, 80, 0},  {255, 0, 160}};
 constexpr int32_t NumLevelColours = sizeof LevelColours / sizeof LevelColours[0];
+constexpr Rgb TextColour = {0, 0, 0};
+
+// The legend's characters as 3 by 5 cells, one row per string, "#" set: digits, the decimal point
+// and the letters of "dB".
+struct Glyph {
+    char Character;
+    const char *Rows[5];
+};
+constexpr Glyph Glyphs[] = {
+    {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+    {'2', {"###", "..#", "###", "#..", "###"}}, {'3', {"###", "..#", "###", "..#", "###"}},
+    {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "###", "..#", "###"}},
+    {'6', {"###", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", "..#", "..#", "..#"}},
+    {'8', {"###", "#.#", "###", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "###"}},
+    {'.', {"...", "...", "...", "...", ".#."}}, {'-', {"...", "...", "###", "...", "..."}},
+    {'d', {"..#", "..#", "###", "#.#", "###"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+};
+constexpr int32_t GlyphScale = 3;
 
 class Canvas {
 public:
@@ -60,8 +80,28 @@ public:
             for (int32_t i = 0; i < size; ++i)
                 Plot(x + i, y + j, c);
     }
+    // Unsmoothed block letters, so the text adds one colour only.
+    void Text(int32_t x, int32_t y, const std::string &text, const Rgb &c) {
+        for (const char ch : text) {
+            for (const Glyph &g : Glyphs)
+                if (g.Character == ch)
+                    for (int32_t row = 0; row < 5; ++row)
+                        for (int32_t col = 0; col < 3; ++col)
+                            if (g.Rows[row][col] == '#')
+                                Box(x + col * GlyphScale, y + row * GlyphScale, GlyphScale, c);
+            x += 4 * GlyphScale;
+        }
+    }
     KVIMG_Image Image;
 };
+
+std::string LevelText(double level) {
+    std::ostringstream text;
+    text << level << " dB";
+    std::string s = text.str();
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
 
 double LevelOf(const KVADT_Record &record) {
     const int32_t field = record.GetRecordSchema().GetFieldIndexIfExists("Level");
@@ -124,9 +164,12 @@ void RunCase_DrawContoursPicture(Dravik_Case &aCase, const KV_FileName &combined
             }
         }
     }
-    // The legend: one swatch per level, lowest at the top.
-    for (int32_t i = 0; i < levels.GetLength(); ++i)
-        canvas.Box(MapSize + Margin, Margin + i * (SwatchSize + 8), SwatchSize,
-                   LevelColours[i % NumLevelColours]);
+    // The legend: one swatch per level with its value, lowest at the top.
+    for (int32_t i = 0; i < levels.GetLength(); ++i) {
+        const int32_t y = Margin + i * (SwatchSize + 8);
+        canvas.Box(MapSize, y, SwatchSize, LevelColours[i % NumLevelColours]);
+        canvas.Text(MapSize + SwatchSize + 8, y + (SwatchSize - 5 * GlyphScale) / 2, LevelText(levels[i]),
+                    TextColour);
+    }
     KVIMGIO_SaveToFile_PNG(canvas.Image, RunCase_GetContoursPictureFileName(combinedGrid));
 }
