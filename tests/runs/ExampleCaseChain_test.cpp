@@ -16,6 +16,7 @@
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
 #include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
 #include "SRBGF_StreamReader_SRGFFormat.h"
 #include "TESSAM_PointOfInterestFile.h"
 
@@ -25,6 +26,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -195,6 +197,37 @@ TEST_F(ExampleCaseChain, TheCombinedGridIsTheEnergySumOfTheModelGrids) {
                     ++off;
             }
         EXPECT_EQ(off, 0);
+    }
+}
+
+TEST_F(ExampleCaseChain, TheCombinedGridCarriesTheCasesMetadataInOrder) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        SRBGF_SectionTree tree;
+        SRBGF_ReadGridFromFile(Name(RunFile(*Folder, scenario, ".grd")), tree);
+        std::vector<std::string> tags;
+        std::string metric, units;
+        for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment()) {
+            tags.push_back(Str(it.Value()->GetSectionName()));
+            if (const auto *mtrc = dynamic_cast<const SRBGF_Section_MTRC *>(it.Value())) {
+                metric = Str(mtrc->MetricName);
+                units = Str(mtrc->Units);
+            }
+        }
+        ASSERT_GE(tags.size(), 6u);
+        EXPECT_EQ(tags.front(), "TITL");
+        EXPECT_EQ(tags.back(), "ENDF");
+        EXPECT_EQ(tags[tags.size() - 2], "GRID");
+        const auto at = [&tags](const char *tag) {
+            return static_cast<size_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
+        };
+        EXPECT_LT(at("SORC"), at("MTRC"));
+        EXPECT_EQ(at("GTSH"), at("MTRC") + 1);
+        // Between the thresholds and the grid: the case's elements, points of interest, pad, runway,
+        // tracks, operating area and training route.
+        EXPECT_GE(at("GRID") - at("GTSH") - 1, 9u);
+        EXPECT_EQ(metric, "DNL");
+        EXPECT_EQ(units, "dB");
     }
 }
 
