@@ -78,10 +78,11 @@ TEST(CaseRunnerDialog, AnInteractiveRunShowsTheCaseTheScenarioAndTheStep) {
                    }});
     EXPECT_FALSE(errors);
     // At B's preparation the step label still shows A's last step.
-    EXPECT_EQ(Seen, (std::vector<std::string>{
-                        "Running case \"Quiet Field\"|        Running scenario 1 of 2 - \"A\"|",
-                        "Running case \"Quiet Field\"|        Running scenario 2 of 2 - \"B\"|                "
-                        "Running step \"Run Tessam\""}));
+    EXPECT_EQ(Seen,
+              (std::vector<std::string>{
+                  "Running case \"Quiet Field\"|        Running scenario 1 of 2 - \"A\"|",
+                  "Running case \"Quiet Field\"|        Running scenario 2 of 2 - \"B\"|                "
+                  "Running step \"Run Tessam\""}));
     EXPECT_FALSE(openAfter) << "the dialog closes with the run";
 }
 
