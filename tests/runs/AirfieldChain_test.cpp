@@ -45,16 +45,10 @@ using namespace run_test;
 // line to the next keyword line (a keyword alone or with its count).
 std::set<std::string> GroupIds(const std::vector<std::string> &lines, const std::string &keyword,
                                size_t first, size_t last) {
-    const auto isKeywordLine = [](const std::string &line) {
-        const size_t end = line.find(' ');
-        const std::string word = line.substr(0, end);
-        return !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
-               (end == std::string::npos || line.find_first_not_of(" 0123456789", end) == std::string::npos);
-    };
     std::set<std::string> ids;
     bool inside = false;
     for (const std::string &line : lines) {
-        if (isKeywordLine(line))
+        if (IsOPSKeywordLine(line))
             inside = line.starts_with(keyword + " ");
         else if (inside && line.starts_with(" ") && line.size() >= first)
             ids.insert(Trimmed(line.substr(first - 1, last - first + 1)));

@@ -7,8 +7,11 @@
 
 #include "Dravik_CaseModifier.h"
 #include "Dravik_CaseRunner.h"
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_FlightProfile.h"
 #include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Impedance.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Scenario.h"
 #include "Dravik_Chunk_Site.h"
@@ -287,6 +290,93 @@ TEST(ScenarioRunner, StepsOfModelsOutsideTheSiteAreNotReportedAndStepsWithoutOpe
     EXPECT_LT(rivvelSeconds, 0.5);
     EXPECT_FALSE(fs::exists(tree.Cases() / "Base - Rivvel - Zephal10.i10"));
     EXPECT_TRUE(fs::exists(tree.Cases() / "Base - Orvat.ops")) << "an empty suffix adds no separator";
+}
+
+// The lines of an operations file's TRACK section, from its keyword line to the next keyword line.
+std::vector<std::string> TrackSection(const fs::path &file) {
+    std::vector<std::string> section;
+    bool inside = false;
+    for (const std::string &line : Lines(ReadFileBytes(file))) {
+        if (IsOPSKeywordLine(line))
+            inside = line.starts_with("TRACK");
+        if (inside)
+            section.push_back(line);
+    }
+    return section;
+}
+
+// Orvat's tracks are cut to the elevation grid on a copy of the scenario's own (Orvat is told to
+// skip its own terrain check): in one run the Orvat operations file shows the departure ending at
+// the grid's edge while the Tessam and Kaldo files of the same scenario keep the whole track.
+TEST(ScenarioRunner, OnlyTheOrvatFileShowsTracksTrimmedToTheElevationGrid) {
+    SuiteTreeScope tree;
+    tree.InstallFakeOutsideModels();
+    Dravik_Case &aCase = FreshCurrentCase();
+    Dravik_GetSite(aCase)->SetNoiseModels(Dravik_NoiseModelIdSet(
+        Dravik_NoiseModelId_Tessam | Dravik_NoiseModelId_Kaldo | Dravik_NoiseModelId_Orvat));
+    Dravik_Chunk_FlightTrack *track =
+        AddTrack(aCase, Dravik_FlightTrackType_Departure, "D09",
+                 {Dravik_PathSegment(500.0, 0.0), Dravik_PathSegment(10000.0, 0.0)});
+    const struct {
+        const char *Name, *Aircraft;
+    } profiles[] = {
+        {"TESSAM", example::TessamFixedWing}, {"KALDO", example::Kaldo}, {"ORVAT", example::OrvatFixedWing}};
+    for (const auto &p : profiles) {
+        Dravik_Chunk_FlightProfile *profile = AddProfile(
+            aCase, p.Aircraft, {Point({0, 0, 0}), Point({6000, 600, 250}), Point({10500, 1000, 250})}, track);
+        profile->SetInstanceName(p.Name);
+        profile->SetNumOperations_Day(4);
+        profile->SetRunupDuration(20);
+    }
+    const KV_Point<double> start = track->GetCursor_Start().GetLocation();
+    Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+    elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+    elevation->SetGridArea_Manual_CenterLocation(start);
+    elevation->SetGridArea_Manual_Extent({4000.0, 4000.0});
+    Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+    impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
+    impedance->SetGridArea_Manual_CenterLocation(start);
+    impedance->SetGridArea_Manual_Extent({4000.0, 4000.0});
+    Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    grid->SetCenterLocation(start);
+    grid->SetSpacing(KV_Point<double>(100, 100));
+    grid->SetNumPoints(KV_Point<int32_t>(11, 11));
+    Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    run->SetElevationAndImpedance_Use(true);
+    run->SetInsertNoTerrCheckKeyword(true);
+    run->SetGrid_Compute(false);
+    run->SetPointOfInterest_Compute(false);
+    // Only the three operations files are written.
+    run->SetStepsToRunSelectionMethod(Dravik_Chunk_Run::StepsToRunSelectionMethod_Manual);
+    uint32_t skipped = 0;
+    for (int32_t step = 0; step < Dravik_NumRunSteps; ++step)
+        skipped |= Dravik_RunStepTypeToId(static_cast<Dravik_RunStepType>(step));
+    for (Dravik_RunStepType kept : {Dravik_RunStep_CreateTessamOPSFile, Dravik_RunStep_CreateKaldoOPSFile,
+                                    Dravik_RunStep_CreateOrvatOPSFile})
+        skipped &= ~Dravik_RunStepTypeToId(kept);
+    run->SetManualStepsToSkip(skipped);
+    Dravik_GetScenarios(aCase).Value()->SetFileIdName("");
+
+    Dravik_MessageSetGenerator messages;
+    Dravik_CaseRunner runner(aCase, messages, true);
+    runner.RunCase();
+    for (const std::string &error : Texts(messages, Dravik_MessageCategory_Error))
+        ADD_FAILURE() << error;
+    bool trimmedNote = false;
+    for (const std::string &note : Texts(messages, Dravik_MessageCategory_Note))
+        trimmedNote =
+            trimmedNote || note.find("The following arrival and departure flight") != std::string::npos;
+    EXPECT_TRUE(trimmedNote) << "Orvat's copy should report the trimmed departure";
+
+    const std::vector<std::string> tessam = TrackSection(Path(Dravik_GetFilename_Tessam_OPS(""))),
+                                   kaldo = TrackSection(Path(Dravik_GetFilename_Kaldo_OPS(""))),
+                                   orvat = TrackSection(Path(Dravik_GetFilename_Orvat_OPS("")));
+    ASSERT_FALSE(tessam.empty());
+    EXPECT_EQ(kaldo, tessam) << "Kaldo keeps the scenario's track";
+    ASSERT_EQ(orvat.size(), tessam.size());
+    EXPECT_NE(orvat, tessam) << "Orvat's departure ends at the elevation grid's edge";
+    // The case itself keeps the whole track.
+    EXPECT_EQ(track->GetPath().GetSegment(1).GetDistance(), 10000.0);
 }
 
 } // namespace

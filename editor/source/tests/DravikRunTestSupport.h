@@ -89,6 +89,13 @@ inline std::vector<Dravik_Message> Messages(const Dravik_MessageSet &set) {
 inline std::vector<Dravik_Message> Messages(const Dravik_MessageSetGenerator &generator) {
     return Messages(generator.GetMessageSet());
 }
+// A keyword line of an operations file: capitals, then nothing or blanks and a count.
+inline bool IsOPSKeywordLine(const std::string &line) {
+    const size_t end = line.find(' ');
+    const std::string word = line.substr(0, end);
+    return !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos &&
+           (end == std::string::npos || line.find_first_not_of(" 0123456789", end) == std::string::npos);
+}
 // Without its leading and trailing blanks.
 inline std::string Trimmed(std::string text) {
     const size_t end = text.find_last_not_of(' ');
