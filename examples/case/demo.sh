@@ -6,7 +6,7 @@
 set -euo pipefail
 : "${SUITE:?SUITE must name the suite tree}" "${ROOT:?ROOT must name the source tree}"
 case_file="$PWD/Example Field.dravik"
-if ! "$ROOT/build/bin/runcase" --suite "$SUITE" --png "$case_file" > run-messages.txt 2> run-result.txt; then
+if ! "$SUITE/../bin/runcase" --suite "$SUITE" --png "$case_file" > run-messages.txt 2> run-result.txt; then
     echo "demo: runcase did not run the example case:" >&2
     cat run-result.txt >&2
     exit 1
