@@ -354,10 +354,8 @@ TEST(ProfileHandles, ALabelDraggedBecomesManualEscapePutsItBackAndCtrlDeleteHide
                     [] { dravik_dialog_test::Screenshot("dravik-map-profile-label-dragged.png"); }, press(),
                     [&] { W32SI_MovePointer(down.x + 10, down.y + 30); }, [] { W32SI_TypeKey(VK_ESCAPE); },
                     [] { W32SI_PressButton(VK_LBUTTON, FALSE); }, Do([&] { escaped = Read(f.Point(1)); }),
-                    [&] {
-                        const POINT p = ScreenOfHandle(labelKey);
-                        W32SI_Click(p.x, p.y, VK_LBUTTON);
-                    },
+                    // The label stays selected after the cancelled drag (a click on a selected handle
+                    // would open the object's options instead).
                     [] {
                         W32SI_PressKey(VK_CONTROL, TRUE);
                         W32SI_TypeKey(VK_DELETE);
