@@ -4,6 +4,7 @@
 #include "DravikEditorWindowTestSupport.h"
 #include "DravikPlotOptionsTestSupport.h"
 
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_PlotOptions.h"
@@ -20,10 +21,15 @@
 #include "KVF_StandardGridGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
+#include "KVGIS_CoordinateSystem.h"
+#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -793,4 +799,63 @@ TEST(CaseOptionsDialog, SwitchedOffRowsAreDisabledAndStillSaved) {
     EXPECT_EQ(r.at("boundary width"), "2.5");
     EXPECT_EQ(r.at("boundary shown"), "false");
     EXPECT_EQ(r.at("layers shown"), "false");
+}
+
+namespace {
+// The easting and northing cs2cs gives for a longitude and latitude in WGS 84 UTM zone 14, or
+// nothing without it.
+std::optional<KVGIS_Point> Cs2csToUtm14(double lon, double lat) {
+    if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
+        return std::nullopt;
+    char command[256];
+    std::snprintf(command, sizeof command,
+                  "echo '%.12f %.12f' | cs2cs -f %%.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=14 "
+                  "+datum=WGS84 2>&1",
+                  lon, lat);
+    FILE *pipe = popen(command, "r");
+    double x = 0, y = 0;
+    const bool read = pipe && std::fscanf(pipe, "%lf %lf", &x, &y) == 2;
+    if (pipe)
+        pclose(pipe);
+    return read ? std::optional(KVGIS_Point(x, y)) : std::nullopt;
+}
+} // namespace
+
+// UTM zone 14 on WGS 84 chosen on "Coordinate System" and OK: the case shows a stored location
+// where PROJ puts it.
+TEST(CaseOptionsDialog, AUtmCoordinateSystemShowsLocationsWherePROJPutsThem) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const Records r = RunEditor(
+        nullptr, {
+                     OpenCaseOptions,
+                     [] {
+                         dravik_dialog_test::ClickOn(
+                             InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1));
+                     },
+                     Then([] {
+                         KVGIS_CoordinateSystemInputToken token;
+                         token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+                         KVGIS_CoordinateSystemOptions_UTM utm = token.GetOptions_UTM();
+                         utm.SetZone(14);
+                         utm.SetZoneFixed(true);
+                         token.SetOptions_UTM(utm);
+                         InShownPage<KVGISxKVF_CoordinateSystemInputGlyph>().at(0)->SetValue(token);
+                     }),
+                     ClickOK,
+                     Then([] {
+                         const KVGIS_Point shown =
+                             KVGIS_Transform(KVGIS_Point(-99.25, 31.5), Dravik_GetStoreageCoordinateSystem(),
+                                             Metrics(Current()).GetCurrentCoordinateSystem());
+                         char text[64];
+                         std::snprintf(text, sizeof text, "%.3f %.3f", shown.x, shown.y);
+                         Record("shown", text);
+                     }),
+                 });
+    const std::optional<KVGIS_Point> proj = Cs2csToUtm14(-99.25, 31.5);
+    if (!proj)
+        GTEST_SKIP() << "cs2cs (proj-bin) is not installed: the location was not checked against PROJ";
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(r.at("shown").c_str(), "%lf %lf", &x, &y), 2) << r.at("shown");
+    EXPECT_NEAR(x, proj->x, 1e-3);
+    EXPECT_NEAR(y, proj->y, 1e-3);
 }
