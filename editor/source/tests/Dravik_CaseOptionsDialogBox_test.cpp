@@ -11,6 +11,8 @@
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
+#include "Dravik_GISPictureGlyph.h"
+#include "Dravik_Picture.h"
 #include "Dravik_Subsystem_Undo.h"
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
@@ -22,6 +24,8 @@
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
 #include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_CoordinateSystemReference_WebMercator.h"
+#include "KVGIS_SlippyMapMapLayer.h"
 #include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
 
@@ -858,4 +862,105 @@ TEST(CaseOptionsDialog, AUtmCoordinateSystemShowsLocationsWherePROJPutsThem) {
     ASSERT_EQ(std::sscanf(r.at("shown").c_str(), "%lf %lf", &x, &y), 2) << r.at("shown");
     EXPECT_NEAR(x, proj->x, 1e-3);
     EXPECT_NEAR(y, proj->y, 1e-3);
+}
+
+namespace {
+// The centre of the map's view, as longitude and latitude.
+KVGIS_Point ViewCentre() {
+    Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
+    const KVPIC_BBox box =
+        glyph->GetCurrentViewBoundingBoxInUserCoords(KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+    return KVGIS_Transform(KVGIS_Point(box.x + box.width / 2, box.y + box.height / 2),
+                           Dravik_GetPicture().GetProjectionCoordinateSystem(),
+                           Dravik_GetStoreageCoordinateSystem());
+}
+std::string Text(const KVGIS_Point &p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f %.6f", p.x, p.y);
+    return text;
+}
+} // namespace
+
+// Background layers that need a projection of their own (map tiles, here not shown) change the
+// map's projection: the same ground stays in view. An OK that keeps the projection leaves the
+// view as it was.
+TEST(CaseOptionsDialog, AChangedProjectionKeepsTheSameGroundInView) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const Records r = RunEditor(
+        nullptr,
+        {
+            Then([] {
+                Record("projection before", B(Dravik_GetPicture().GetProjectionCoordinateSystem() ==
+                                              KVGIS_GetCoordinateSystem_WebMercator()));
+                Record("centre before", Text(ViewCentre()));
+            }),
+            OpenCaseOptions,
+            [] { ShowPage("Layers"); },
+            Then([] {
+                KVGIS_MapLayerList layers;
+                layers.AddToTail(KVGIS_MapLayerListElement{false, KVGIS_GetSlippyMapMapLayer()});
+                InShownPage<KVGISxKVF_MapLayerListInputGlyph>().at(0)->SetValue(layers);
+            }),
+            ClickOK,
+            Then([] {
+                Record("projection after", B(Dravik_GetPicture().GetProjectionCoordinateSystem() ==
+                                             KVGIS_GetCoordinateSystem_WebMercator()));
+                Record("centre after", Text(ViewCentre()));
+                const KVPIC_BBox box = Dravik_GetGISPictureGlyph()->GetCurrentViewBoundingBoxInUserCoords(
+                    KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+                Record("box after",
+                       Text(KVGIS_Point(box.x, box.y)) + " " + Text(KVGIS_Point(box.width, box.height)));
+            }),
+            OpenCaseOptions,
+            ClickOK,
+            Then([] {
+                const KVPIC_BBox box = Dravik_GetGISPictureGlyph()->GetCurrentViewBoundingBoxInUserCoords(
+                    KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+                Record("box kept",
+                       Text(KVGIS_Point(box.x, box.y)) + " " + Text(KVGIS_Point(box.width, box.height)));
+            }),
+        });
+    EXPECT_EQ(r.at("projection before"), "false");
+    EXPECT_EQ(r.at("projection after"), "true");
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(r.at("centre before").c_str(), "%lf %lf", &x0, &y0), 2);
+    ASSERT_EQ(std::sscanf(r.at("centre after").c_str(), "%lf %lf", &x1, &y1), 2);
+    EXPECT_NEAR(x1, x0, 1e-3);
+    EXPECT_NEAR(y1, y0, 1e-3);
+    EXPECT_EQ(r.at("box kept"), r.at("box after"));
+}
+
+// A view near the pole lies outside what the tiles' projection can show: the view is left where it
+// is and the dialog's change stands.
+TEST(CaseOptionsDialog, AViewTheNewProjectionCannotTakeLeavesTheChangeStanding) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const Records r = RunEditor(
+        nullptr,
+        {
+            Then([] {
+                const KVGIS_CoordinateSystem projection = Dravik_GetPicture().GetProjectionCoordinateSystem();
+                const KVGIS_Point pole =
+                    KVGIS_Transform(KVGIS_Point(-90, 89.9), Dravik_GetStoreageCoordinateSystem(), projection);
+                Dravik_GetGISPictureGlyph()->GotoView(KVPIC_BBox(pole.x - 5000, pole.y - 5000, 10000, 10000));
+            }),
+            OpenCaseOptions,
+            [] { ShowPage("Layers"); },
+            Then([] {
+                KVGIS_MapLayerList layers;
+                layers.AddToTail(KVGIS_MapLayerListElement{false, KVGIS_GetSlippyMapMapLayer()});
+                InShownPage<KVGISxKVF_MapLayerListInputGlyph>().at(0)->SetValue(layers);
+            }),
+            ClickOK,
+            Then([] {
+                Record("dialog", OptionsDialog() ? "open" : "closed");
+                Record("front", FrontDialog() ? FrontWindowTitle() : "(none)");
+                Record("layers", Plot(Current()).GetBackgroundMaps_Layers().IsEmpty() ? "none" : "kept");
+                Record("commands", std::to_string(CommandActions().Before) + "/" +
+                                       std::to_string(CommandActions().After));
+            }),
+        });
+    EXPECT_EQ(r.at("dialog"), "closed");
+    EXPECT_EQ(r.at("front"), "(none)");
+    EXPECT_EQ(r.at("layers"), "kept");
+    EXPECT_EQ(r.at("commands"), "1/1");
 }
