@@ -1,8 +1,8 @@
 // The option dialogs of the installed case editor under a private X server: the case options
 // dialog over the main window and the object options dialog of a flight profile with a point's
 // "Label Location" dialog open show the same pixels with the x11 back end as on the headless
-// display below the main window's caption (skipped, saying so, without Xvfb). Both runs go through the same walk-through script
-// from a copy of the suite tree.
+// display below the main window's caption (skipped, saying so, without Xvfb). Both runs go through the same
+// walk-through script from a copy of the suite tree.
 #include "WalkthroughTestSupport.h"
 
 #include "X11TestSupport.h"
