@@ -70,7 +70,8 @@ void Generate(int chunks) {
     profile->SetSegments(Dravik_Chunk_FlightProfile::SegmentArray(ProfileSegments));
     ProfileId() = profile->GetInstanceId();
     for (int i = existing + 1; i < chunks; ++i)
-        c.AddChunk(Dravik_GetTargetChunkTypeId(), KV_UID())->SetInstanceName(("T" + std::to_string(i)).c_str());
+        c.AddChunk(Dravik_GetTargetChunkTypeId(), KV_UID())
+            ->SetInstanceName(("T" + std::to_string(i)).c_str());
     Dravik_GetViewState(c)->SetViewId(Dravik_ViewId(Dravik_GetFlightProfileChunkTypeId(), ProfileId()));
 }
 

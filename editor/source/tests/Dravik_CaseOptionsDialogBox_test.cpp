@@ -587,7 +587,7 @@ TEST(CaseOptionsDialog, WidthsOutsideZeroToHundredAreRefusedOnThePage) {
                                  Then([] { Record("refusal", FrontWindowTitle()); }),
                                  [] { TypeKeyAndGoOn(VK_RETURN); },
                                  Then([] { Record("page after refusal", ShownPageLabel()); }),
-                                 [] { ShowPage("Units"); },
+                                 [] { ShowPageLater("Units"); },
                                  Then([] { Record("title after leaving", FrontWindowTitle()); }),
                                  [] { TypeKeyAndGoOn(VK_RETURN); },
                                  Then([] { Record("page after leaving", ShownPageLabel()); }),

@@ -109,15 +109,24 @@ template <class Grid> Grid *ShownGrid() {
     return grids.empty() ? nullptr : grids[0];
 }
 
+// The cell of the shown grid's row and column, read through the grid.
+template <class Grid, class Cell> Cell *GridCell(int32_t row, int32_t column) {
+    Grid *grid = ShownGrid<Grid>();
+    auto *descriptor = grid ? dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(column)) : nullptr;
+    return descriptor ? dynamic_cast<Cell *>(grid->GetElementGlyph(row, descriptor)) : nullptr;
+}
+
 // The texts of the grid's row headers and cells, one row a line.
 template <class Grid, class Location, class Text> std::string GridRows(int32_t first, int32_t count) {
     Grid *grid = ShownGrid<Grid>();
-    std::vector<Location *> locations = InShownPage<Location>();
-    std::vector<Text *> texts = InShownPage<Text>();
     std::string rows;
-    for (int32_t r = first; grid && r < first + count && r < grid->GetNumRows(); ++r)
+    for (int32_t r = first; grid && r < first + count && r < grid->GetNumRows(); ++r) {
+        Location *location = GridCell<Grid, Location>(r, 0);
+        Text *text = GridCell<Grid, Text>(r, 1);
         rows += Str(static_cast<KVF_StandardGridRow *>(grid->GetRow(r))->GetHeaderText()) + ": " +
-                Str(locations.at(r)->GetLabelText()) + " / " + Str(texts.at(r)->GetLabelText()) + "\n";
+                (location ? Str(location->GetLabelText()) : "?") + " / " +
+                (text ? Str(text->GetLabelText()) : "?") + "\n";
+    }
     return rows;
 }
 
@@ -130,10 +139,12 @@ const ProfileRows RouteGridRows = &GridRows<Dravik_MilitaryTrainingRoutePointOpt
                                             Dravik_MTRSegmentPointOptions_LabelText_EditingGlyph>;
 
 Dravik_ProfilePointOptions_LabelLocations_EditingGlyph *LocationCell(int32_t row) {
-    return InShownPage<Dravik_ProfilePointOptions_LabelLocations_EditingGlyph>().at(row);
+    return GridCell<Dravik_FlightProfilePointOptionsEditingGlyph,
+                    Dravik_ProfilePointOptions_LabelLocations_EditingGlyph>(row, 0);
 }
 Dravik_ProfilePointOptions_LabelText_EditingGlyph *TextCell(int32_t row) {
-    return InShownPage<Dravik_ProfilePointOptions_LabelText_EditingGlyph>().at(row);
+    return GridCell<Dravik_FlightProfilePointOptionsEditingGlyph,
+                    Dravik_ProfilePointOptions_LabelText_EditingGlyph>(row, 1);
 }
 
 // The front cell dialog's glyphs of the kind.

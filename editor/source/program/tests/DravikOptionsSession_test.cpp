@@ -146,11 +146,11 @@ TEST(DravikOptionsSession, TheCaseFileKeepsEveryChangeOfTheDialogs) {
     const fs::path reader = suite / "dravik" / "options-case-reader";
     fs::copy_file(fs::read_symlink("/proc/self/exe"), reader);
     const std::string out = folder / "case.txt";
-    const walktest::Outcome read = walktest::RunProgram(
-        reader.string(),
-        {{"DRAVIK_OPTIONS_READ_CASE", SampleCaseFile(suite)}, {"DRAVIK_OPTIONS_READ_CASE_OUTPUT", out},
-         {"GTEST_FILTER", "OptionsCaseReader.*"}},
-        folder);
+    const walktest::Outcome read = walktest::RunProgram(reader.string(),
+                                                        {{"DRAVIK_OPTIONS_READ_CASE", SampleCaseFile(suite)},
+                                                         {"DRAVIK_OPTIONS_READ_CASE_OUTPUT", out},
+                                                         {"GTEST_FILTER", "OptionsCaseReader.*"}},
+                                                        folder);
     ASSERT_EQ(read.status, 0) << read.output << read.errors;
     EXPECT_EQ(walktest::ReadText(out), "short distance m\n"
                                        "profile labels false\n"
@@ -167,20 +167,22 @@ TEST(OptionsCaseReader, PrintsTheFieldsTheSessionChanged) {
     Dravik_Case aCase;
     Dravik_LoadCase(KV_FileName(file), aCase);
     std::ostringstream text;
-    text << "short distance " << Dravik_GetMetrics(aCase)->GetUnits_ShortDistance().GetDefaultUnitsName().GetCharPtr()
-         << "\n";
+    text << "short distance "
+         << Dravik_GetMetrics(aCase)->GetUnits_ShortDistance().GetDefaultUnitsName().GetCharPtr() << "\n";
     const Dravik_Chunk_PlotOptions &plot = *Dravik_GetPlotOptions(aCase);
     text << "profile labels " << (plot.GetFlightProfiles_ShowLabels() ? "true" : "false") << "\n";
-    text << "waypoints method " << plot.GetMapAnnotationsFilterOptions(Dravik_GetWaypointChunkTypeId()).GetFilterMethod()
-         << "\n";
-    for (auto it = aCase.GetChunksByTypeId(Dravik_GetFlightProfileChunkTypeId()); it.IsValid(); it.Increment()) {
+    text << "waypoints method "
+         << plot.GetMapAnnotationsFilterOptions(Dravik_GetWaypointChunkTypeId()).GetFilterMethod() << "\n";
+    for (auto it = aCase.GetChunksByTypeId(Dravik_GetFlightProfileChunkTypeId()); it.IsValid();
+         it.Increment()) {
         const auto *profile = static_cast<const Dravik_Chunk_FlightProfile *>(it.Value().Chunk);
         if (profile->GetInstanceName() != "TX38ARR" || profile->GetSegments().GetNumElements() == 0)
             continue;
         const Dravik_FlightProfileSegment &last =
             profile->GetSegments()[profile->GetSegments().GetNumElements() - 1];
-        text << "TX38ARR last point " << last.GetLabelLocation() << " " << last.GetManualLabelLocation_Distance() << " "
-             << last.GetManualLabelLocation_Direction() << "\n";
+        text << "TX38ARR last point " << last.GetLabelLocation() << " "
+             << last.GetManualLabelLocation_Distance() << " " << last.GetManualLabelLocation_Direction()
+             << "\n";
     }
     walktest::WriteText(output, text.str());
 }
