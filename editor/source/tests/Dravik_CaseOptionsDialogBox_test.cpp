@@ -553,6 +553,12 @@ TEST(CaseOptionsDialog, EachPageCopiesAndSavesExactlyItsOwnFields) {
         steps.push_back(ClickUndoPage);
         steps.push_back(Then([page] {
             Record("copied " + page, std::to_string(EqualPlotOptions(Plot(*WorkingCase()), Plot(Current()))));
+            // From the current case's values again: the changes are made relative to what is there.
+            {
+                KV_RegistryFolder folder;
+                Plot(Current()).SaveToFolder(&folder);
+                Plot(*WorkingCase()).LoadFromFolder(&folder);
+            }
             ChangeEveryPlotOption(Plot(*WorkingCase()));
             ShownPage()->SaveControls();
             Record("saved " + page, std::to_string(EqualPlotOptions(Plot(*WorkingCase()), Plot(Current()))));
