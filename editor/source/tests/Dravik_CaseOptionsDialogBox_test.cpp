@@ -623,50 +623,39 @@ TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndRefusedUntilCancel
     struct Damaged {
         const char *Page;
         const char *Shown;
+        void (*Store)();
     };
+    // One run each: the dialog opens again on the page it was left on.
     static const Damaged damaged[] = {
-        {"Flight Profile Style", "250"},
-        {"Elevation Editing", "-5"},
-        {"Elevation Contours", "1000"},
+        {"Flight Profile Style", "250", [] { Plot(Current()).SetFlightProfiles_ArrowSize(250); }},
+        {"Elevation Editing", "-5", [] { Plot(Current()).SetElevation_GridArea_FillOpacity(-5); }},
+        {"Elevation Contours", "1000", [] { Plot(Current()).SetElevation_NumPrimaryContourLevels(1000); }},
     };
-    std::vector<std::function<void()>> steps;
     for (const Damaged &d : damaged) {
+        static const Damaged *current;
+        current = &d;
         const std::string page = d.Page;
-        steps.push_back(OpenCaseOptions);
-        steps.push_back([page] { ShowPage(page); });
-        steps.push_back(Then([page] {
-            std::string texts;
-            for (KVF_ValidatedTextEditGlyph *edit : InShownPage<KVF_ValidatedTextEditGlyph>())
-                texts += Str(edit->GetText()) + "|";
-            Record("texts " + page, texts);
-        }));
-        steps.push_back(ClickOK);
-        steps.push_back(Then([page] { Record("refusal " + page, FrontWindowTitle()); }));
-        steps.push_back([] { TypeKeyAndGoOn(VK_RETURN); });
-        steps.push_back(Then([page] { Record("stays " + page, ShownPageLabel()); }));
-        steps.push_back(Cancel);
+        const Records r = RunEditor(
+            [] {
+                AllModels();
+                current->Store();
+                Record("checksum", Str(Current().GetFullChecksum().GetTextRepresentation()));
+            },
+            {OpenCaseOptions, [page] { ShowPage(page); }, Then([] {
+                 std::string texts;
+                 for (KVF_ValidatedTextEditGlyph *edit : InShownPage<KVF_ValidatedTextEditGlyph>())
+                     texts += Str(edit->GetText()) + "|";
+                 Record("texts", texts);
+             }),
+             ClickOK, Then([] { Record("refusal", FrontWindowTitle()); }), [] { TypeKeyAndGoOn(VK_RETURN); },
+             Then([] { Record("stays", ShownPageLabel()); }), Cancel, Then([] {
+                 Record("checksum after", Str(Current().GetFullChecksum().GetTextRepresentation()));
+             })});
+        EXPECT_NE(r.at("texts").find(std::string(d.Shown) + "|"), std::string::npos) << page << r.at("texts");
+        EXPECT_NE(r.at("refusal").find("out of range"), std::string::npos) << page;
+        EXPECT_EQ(r.at("stays"), page);
+        EXPECT_EQ(r.at("checksum after"), r.at("checksum")) << page;
     }
-    steps.push_back(Then([] {
-        Record("kept", N(Plot(Current()).GetFlightProfiles_ArrowSize()) + " " +
-                           N(Plot(Current()).GetElevation_GridArea_FillOpacity()) + " " +
-                           std::to_string(Plot(Current()).GetElevation_NumPrimaryContourLevels()));
-    }));
-    const Records r = RunEditor(
-        [] {
-            AllModels();
-            Plot(Current()).SetFlightProfiles_ArrowSize(250);
-            Plot(Current()).SetElevation_GridArea_FillOpacity(-5);
-            Plot(Current()).SetElevation_NumPrimaryContourLevels(1000);
-        },
-        steps);
-    for (const Damaged &d : damaged) {
-        const std::string page = d.Page;
-        EXPECT_NE(r.at("texts " + page).find(std::string(d.Shown) + "|"), std::string::npos)
-            << r.at("texts " + page);
-        EXPECT_NE(r.at("refusal " + page).find("out of range"), std::string::npos) << page;
-        EXPECT_EQ(r.at("stays " + page), page);
-    }
-    EXPECT_EQ(r.at("kept"), "250 -5 1000");
 }
 
 TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
