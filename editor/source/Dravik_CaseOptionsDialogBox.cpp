@@ -60,6 +60,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -1345,20 +1346,26 @@ private:
     Dravik_Case &WorkingCase;
 };
 
-// Keeps the same ground in view when the map's projection changed. A view box the new projection
-// cannot take (it lies outside its domain) leaves the view where it is: the dialog's change stands.
-void KeepGroundInView(const KVGIS_CoordinateSystem &before) {
-    const KVGIS_CoordinateSystem after = Dravik_GetPicture().GetProjectionCoordinateSystem();
-    if (after.TransformationallyEqual(before))
-        return;
+// The map's view box in its user coordinates, without the home view's margin; none without a map.
+std::optional<KVPIC_BBox> CurrentViewBox() {
     Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
     if (!glyph)
+        return std::nullopt;
+    return glyph->GetCurrentViewBoundingBoxInUserCoords(KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+}
+
+// Keeps the same ground in view when the map's projection changed. The box is the one taken while
+// the old projection held (the modal dialog keeps the view as it was): the map may already read its
+// view in the new projection once the case has changed. A box the new projection cannot take (it
+// lies outside its domain) leaves the view where it is: the dialog's change stands.
+void KeepGroundInView(const KVGIS_CoordinateSystem &before, const std::optional<KVPIC_BBox> &box) {
+    const KVGIS_CoordinateSystem after = Dravik_GetPicture().GetProjectionCoordinateSystem();
+    Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
+    if (!glyph || !box || after.TransformationallyEqual(before))
         return;
-    const KVPIC_BBox box =
-        glyph->GetCurrentViewBoundingBoxInUserCoords(KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
     KVPIC_BBox moved;
     try {
-        moved = KVGIS_TransformBoundingBox(box, before, after);
+        moved = KVGIS_TransformBoundingBox(*box, before, after);
     } catch (const KV_Exception &) {
         return;
     }
@@ -1395,6 +1402,7 @@ void Dravik_DisplayCaseOptionsDialogBox(const KV_String &initialPageName) {
     Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
     const Dravik_SelectedControlId focused = Dravik_GetCurrentlySelectedControlId();
     const KVGIS_CoordinateSystem projection = Dravik_GetPicture().GetProjectionCoordinateSystem();
+    const std::optional<KVPIC_BBox> viewBox = CurrentViewBox();
     Dravik_Case workingCase;
     workingCase.Copy(*Dravik_GetCurrentCase());
     {
@@ -1406,5 +1414,5 @@ void Dravik_DisplayCaseOptionsDialogBox(const KV_String &initialPageName) {
     Dravik_GetCurrentCase()->Copy(workingCase);
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
     Dravik_SetSelectedControl(focused);
-    KeepGroundInView(projection);
+    KeepGroundInView(projection, viewBox);
 }

@@ -12,6 +12,7 @@
 #include "Dravik_Workspace.h"
 #include "KVF_DialogActionGlyph.h"
 #include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "w32_kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,10 @@ inline CommandActionCounts &CommandActions() {
 inline Records RunEditor(std::function<void()> setUp, std::vector<std::function<void()>> steps) {
     const std::string file = RecordsFile();
     std::filesystem::remove(file);
+    // The program's own files beside it (its log, its configuration) are named after it: a name of
+    // this test's own lets tests run side by side.
+    const std::string program =
+        std::string(SONDREL_SUITE_DIR) + "/dravik/editor_tests-" + std::to_string(getpid());
     EXPECT_EXIT(([&] {
                     Dravik_SetUserActionTestHook([](bool before, Dravik_UserActionType action) {
                         if (action == Dravik_UserAction_Command)
@@ -105,8 +110,12 @@ inline Records RunEditor(std::function<void()> setUp, std::vector<std::function<
                             setUp();
                         KeepGoing();
                     });
-                    for (auto &step : steps)
-                        script.Steps.push_back(step);
+                    // Each step leaves its number in the trace, so a stalled run shows where it stopped.
+                    for (size_t i = 0; i < steps.size(); ++i)
+                        script.Steps.push_back([i, step = steps[i]] {
+                            Note("step " + std::to_string(i));
+                            step();
+                        });
                     script.Steps.push_back([file] {
                         WriteRecords(file);
                         CloseMainWindowFromTheCloseBox();
@@ -116,6 +125,8 @@ inline Records RunEditor(std::function<void()> setUp, std::vector<std::function<
                 ::testing::ExitedWithCode(0), "");
     Records records = ReadRecords(file);
     std::filesystem::remove(file);
+    for (const char *extension : {".log", ".cfg"})
+        std::filesystem::remove(program + extension);
     return records;
 }
 
@@ -170,20 +181,33 @@ inline Dravik_Case *WorkingCase() {
 }
 
 // Selects the page of that label in the dialog's tree as a click on it does.
-inline void ShowPage(const std::string &label) {
+inline void SelectPage(const std::string &label) {
     KVF_PLUGIN_OptionsHierarchyDialogBox *dialog = OptionsDialog();
     KVF_ListGlyph *list = dialog ? dialog->GetPageList() : nullptr;
     KVF_ListGlyphElement *element = list ? FindListElement(list, label) : nullptr;
     if (!element) {
         Record("missing page " + label, "yes");
-        KeepGoing();
         return;
     }
     if (!list->IsOpenToRoot(element))
         list->OpenToRoot(element);
     list->SimulateUserChoosingElement(element, false);
-    list->ManuallyDispatchListChangeNotification();
+    try {
+        list->ManuallyDispatchListChangeNotification();
+    } catch (const KV_CancelCurrentOperationException &) {
+        // The page refused to be left; the list is back on it.
+    }
+}
+
+inline void ShowPage(const std::string &label) {
+    SelectPage(label);
     KeepGoing();
+}
+
+// The same from the program's action queue, for leaving a page whose value is refused: the error
+// box is a modal loop that the next steps then drive.
+inline void ShowPageLater(const std::string &label) {
+    RunLater([label] { SelectPage(label); });
 }
 
 // The shown page's glyphs of the kind, in tree order.

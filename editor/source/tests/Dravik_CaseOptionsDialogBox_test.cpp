@@ -4,12 +4,15 @@
 #include "DravikEditorWindowTestSupport.h"
 #include "DravikPlotOptionsTestSupport.h"
 
+#include "Dravik_CaseCoordinates.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_Metrics.h"
 #include "Dravik_Chunk_PlotOptions.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_FilteringOptionsEditingGlyph.h"
+#include "Dravik_GISPictureGlyph.h"
+#include "Dravik_Picture.h"
 #include "Dravik_Subsystem_Undo.h"
 #include "KVF_CheckBoxContainerGlyph.h"
 #include "KVF_CheckBoxGlyph.h"
@@ -20,10 +23,17 @@
 #include "KVF_StandardGridGlyph.h"
 #include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
+#include "KVGIS_CoordinateSystem.h"
+#include "KVGIS_CoordinateSystemReference_WebMercator.h"
+#include "KVGIS_SlippyMapMapLayer.h"
+#include "KVGISxKVF_CoordinateSystemInputGlyph.h"
 #include "KVGISxKVF_MapLayerListInputGlyph.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -543,6 +553,12 @@ TEST(CaseOptionsDialog, EachPageCopiesAndSavesExactlyItsOwnFields) {
         steps.push_back(ClickUndoPage);
         steps.push_back(Then([page] {
             Record("copied " + page, std::to_string(EqualPlotOptions(Plot(*WorkingCase()), Plot(Current()))));
+            // From the current case's values again: the changes are made relative to what is there.
+            {
+                KV_RegistryFolder folder;
+                Plot(Current()).SaveToFolder(&folder);
+                Plot(*WorkingCase()).LoadFromFolder(&folder);
+            }
             ChangeEveryPlotOption(Plot(*WorkingCase()));
             ShownPage()->SaveControls();
             Record("saved " + page, std::to_string(EqualPlotOptions(Plot(*WorkingCase()), Plot(Current()))));
@@ -577,7 +593,7 @@ TEST(CaseOptionsDialog, WidthsOutsideZeroToHundredAreRefusedOnThePage) {
                                  Then([] { Record("refusal", FrontWindowTitle()); }),
                                  [] { TypeKeyAndGoOn(VK_RETURN); },
                                  Then([] { Record("page after refusal", ShownPageLabel()); }),
-                                 [] { ShowPage("Units"); },
+                                 [] { ShowPageLater("Units"); },
                                  Then([] { Record("title after leaving", FrontWindowTitle()); }),
                                  [] { TypeKeyAndGoOn(VK_RETURN); },
                                  Then([] { Record("page after leaving", ShownPageLabel()); }),
@@ -607,50 +623,39 @@ TEST(CaseOptionsDialog, StoredValuesBeyondTheInputsAreShownAndRefusedUntilCancel
     struct Damaged {
         const char *Page;
         const char *Shown;
+        void (*Store)();
     };
+    // One run each: the dialog opens again on the page it was left on.
     static const Damaged damaged[] = {
-        {"Flight Profile Style", "250"},
-        {"Elevation Editing", "-5"},
-        {"Elevation Contours", "1000"},
+        {"Flight Profile Style", "250", [] { Plot(Current()).SetFlightProfiles_ArrowSize(250); }},
+        {"Elevation Editing", "-5", [] { Plot(Current()).SetElevation_GridArea_FillOpacity(-5); }},
+        {"Elevation Contours", "1000", [] { Plot(Current()).SetElevation_NumPrimaryContourLevels(1000); }},
     };
-    std::vector<std::function<void()>> steps;
     for (const Damaged &d : damaged) {
+        static const Damaged *current;
+        current = &d;
         const std::string page = d.Page;
-        steps.push_back(OpenCaseOptions);
-        steps.push_back([page] { ShowPage(page); });
-        steps.push_back(Then([page] {
-            std::string texts;
-            for (KVF_ValidatedTextEditGlyph *edit : InShownPage<KVF_ValidatedTextEditGlyph>())
-                texts += Str(edit->GetText()) + "|";
-            Record("texts " + page, texts);
-        }));
-        steps.push_back(ClickOK);
-        steps.push_back(Then([page] { Record("refusal " + page, FrontWindowTitle()); }));
-        steps.push_back([] { TypeKeyAndGoOn(VK_RETURN); });
-        steps.push_back(Then([page] { Record("stays " + page, ShownPageLabel()); }));
-        steps.push_back(Cancel);
+        const Records r = RunEditor(
+            [] {
+                AllModels();
+                current->Store();
+                Record("checksum", Str(Current().GetFullChecksum().GetTextRepresentation()));
+            },
+            {OpenCaseOptions, [page] { ShowPage(page); }, Then([] {
+                 std::string texts;
+                 for (KVF_ValidatedTextEditGlyph *edit : InShownPage<KVF_ValidatedTextEditGlyph>())
+                     texts += Str(edit->GetText()) + "|";
+                 Record("texts", texts);
+             }),
+             ClickOK, Then([] { Record("refusal", FrontWindowTitle()); }), [] { TypeKeyAndGoOn(VK_RETURN); },
+             Then([] { Record("stays", ShownPageLabel()); }), Cancel, Then([] {
+                 Record("checksum after", Str(Current().GetFullChecksum().GetTextRepresentation()));
+             })});
+        EXPECT_NE(r.at("texts").find(std::string(d.Shown) + "|"), std::string::npos) << page << r.at("texts");
+        EXPECT_NE(r.at("refusal").find("out of range"), std::string::npos) << page;
+        EXPECT_EQ(r.at("stays"), page);
+        EXPECT_EQ(r.at("checksum after"), r.at("checksum")) << page;
     }
-    steps.push_back(Then([] {
-        Record("kept", N(Plot(Current()).GetFlightProfiles_ArrowSize()) + " " +
-                           N(Plot(Current()).GetElevation_GridArea_FillOpacity()) + " " +
-                           std::to_string(Plot(Current()).GetElevation_NumPrimaryContourLevels()));
-    }));
-    const Records r = RunEditor(
-        [] {
-            AllModels();
-            Plot(Current()).SetFlightProfiles_ArrowSize(250);
-            Plot(Current()).SetElevation_GridArea_FillOpacity(-5);
-            Plot(Current()).SetElevation_NumPrimaryContourLevels(1000);
-        },
-        steps);
-    for (const Damaged &d : damaged) {
-        const std::string page = d.Page;
-        EXPECT_NE(r.at("texts " + page).find(std::string(d.Shown) + "|"), std::string::npos)
-            << r.at("texts " + page);
-        EXPECT_NE(r.at("refusal " + page).find("out of range"), std::string::npos) << page;
-        EXPECT_EQ(r.at("stays " + page), page);
-    }
-    EXPECT_EQ(r.at("kept"), "250 -5 1000");
 }
 
 TEST(CaseOptionsDialog, ImpedanceContoursKeepOrderAndDuplicatesAndMayBeEmpty) {
@@ -793,4 +798,164 @@ TEST(CaseOptionsDialog, SwitchedOffRowsAreDisabledAndStillSaved) {
     EXPECT_EQ(r.at("boundary width"), "2.5");
     EXPECT_EQ(r.at("boundary shown"), "false");
     EXPECT_EQ(r.at("layers shown"), "false");
+}
+
+namespace {
+// The easting and northing cs2cs gives for a longitude and latitude in WGS 84 UTM zone 14, or
+// nothing without it.
+std::optional<KVGIS_Point> Cs2csToUtm14(double lon, double lat) {
+    if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
+        return std::nullopt;
+    char command[256];
+    std::snprintf(command, sizeof command,
+                  "echo '%.12f %.12f' | cs2cs -f %%.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=14 "
+                  "+datum=WGS84 2>&1",
+                  lon, lat);
+    FILE *pipe = popen(command, "r");
+    double x = 0, y = 0;
+    const bool read = pipe && std::fscanf(pipe, "%lf %lf", &x, &y) == 2;
+    if (pipe)
+        pclose(pipe);
+    return read ? std::optional(KVGIS_Point(x, y)) : std::nullopt;
+}
+} // namespace
+
+// UTM zone 14 on WGS 84 chosen on "Coordinate System" and OK: the case shows a stored location
+// where PROJ puts it.
+TEST(CaseOptionsDialog, AUtmCoordinateSystemShowsLocationsWherePROJPutsThem) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const Records r = RunEditor(
+        nullptr, {
+                     OpenCaseOptions,
+                     [] {
+                         dravik_dialog_test::ClickOn(
+                             InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1));
+                     },
+                     Then([] {
+                         KVGIS_CoordinateSystemInputToken token;
+                         token.SetCoordinateSystemCode(KVGIS_CoordinateSystemCode_UTM);
+                         KVGIS_CoordinateSystemOptions_UTM utm = token.GetOptions_UTM();
+                         utm.SetZone(14);
+                         utm.SetZoneFixed(true);
+                         token.SetOptions_UTM(utm);
+                         InShownPage<KVGISxKVF_CoordinateSystemInputGlyph>().at(0)->SetValue(token);
+                     }),
+                     ClickOK,
+                     Then([] {
+                         const KVGIS_Point shown =
+                             KVGIS_Transform(KVGIS_Point(-99.25, 31.5), Dravik_GetStoreageCoordinateSystem(),
+                                             Metrics(Current()).GetCurrentCoordinateSystem());
+                         char text[64];
+                         std::snprintf(text, sizeof text, "%.3f %.3f", shown.x, shown.y);
+                         Record("shown", text);
+                     }),
+                 });
+    const std::optional<KVGIS_Point> proj = Cs2csToUtm14(-99.25, 31.5);
+    if (!proj)
+        GTEST_SKIP() << "cs2cs (proj-bin) is not installed: the location was not checked against PROJ";
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(r.at("shown").c_str(), "%lf %lf", &x, &y), 2) << r.at("shown");
+    EXPECT_NEAR(x, proj->x, 1e-3);
+    EXPECT_NEAR(y, proj->y, 1e-3);
+}
+
+namespace {
+// The centre of the map's view, as longitude and latitude.
+KVGIS_Point ViewCentre() {
+    Dravik_GISPictureGlyph *glyph = Dravik_GetGISPictureGlyph();
+    const KVPIC_BBox box =
+        glyph->GetCurrentViewBoundingBoxInUserCoords(KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+    return KVGIS_Transform(KVGIS_Point(box.x + box.width / 2, box.y + box.height / 2),
+                           Dravik_GetPicture().GetProjectionCoordinateSystem(),
+                           Dravik_GetStoreageCoordinateSystem());
+}
+std::string Text(const KVGIS_Point &p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f %.6f", p.x, p.y);
+    return text;
+}
+} // namespace
+
+// Background layers that need a projection of their own (map tiles, here not shown) change the
+// map's projection: the same ground stays in view. An OK that keeps the projection leaves the
+// view as it was.
+TEST(CaseOptionsDialog, AChangedProjectionKeepsTheSameGroundInView) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const Records r = RunEditor(
+        nullptr,
+        {
+            Then([] {
+                Record("projection before", B(Dravik_GetPicture().GetProjectionCoordinateSystem() ==
+                                              KVGIS_GetCoordinateSystem_WebMercator()));
+                Record("centre before", Text(ViewCentre()));
+            }),
+            OpenCaseOptions,
+            [] { ShowPage("Layers"); },
+            Then([] {
+                KVGIS_MapLayerList layers;
+                layers.AddToTail(KVGIS_MapLayerListElement{false, KVGIS_GetSlippyMapMapLayer()});
+                InShownPage<KVGISxKVF_MapLayerListInputGlyph>().at(0)->SetValue(layers);
+            }),
+            ClickOK,
+            Then([] {
+                Record("projection after", B(Dravik_GetPicture().GetProjectionCoordinateSystem() ==
+                                             KVGIS_GetCoordinateSystem_WebMercator()));
+                Record("centre after", Text(ViewCentre()));
+                const KVPIC_BBox box = Dravik_GetGISPictureGlyph()->GetCurrentViewBoundingBoxInUserCoords(
+                    KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+                Record("box after",
+                       Text(KVGIS_Point(box.x, box.y)) + " " + Text(KVGIS_Point(box.width, box.height)));
+            }),
+            OpenCaseOptions,
+            ClickOK,
+            Then([] {
+                const KVPIC_BBox box = Dravik_GetGISPictureGlyph()->GetCurrentViewBoundingBoxInUserCoords(
+                    KVPICxKVF_PictureGlyph::HomeViewMargin_InsideMargin);
+                Record("box kept",
+                       Text(KVGIS_Point(box.x, box.y)) + " " + Text(KVGIS_Point(box.width, box.height)));
+            }),
+        });
+    EXPECT_EQ(r.at("projection before"), "false");
+    EXPECT_EQ(r.at("projection after"), "true");
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(r.at("centre before").c_str(), "%lf %lf", &x0, &y0), 2);
+    ASSERT_EQ(std::sscanf(r.at("centre after").c_str(), "%lf %lf", &x1, &y1), 2);
+    EXPECT_NEAR(x1, x0, 1e-3);
+    EXPECT_NEAR(y1, y0, 1e-3);
+    EXPECT_EQ(r.at("box kept"), r.at("box after"));
+}
+
+// A view near the pole lies outside what the tiles' projection can show: the view is left where it
+// is and the dialog's change stands.
+TEST(CaseOptionsDialog, AViewTheNewProjectionCannotTakeLeavesTheChangeStanding) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    const Records r = RunEditor(
+        nullptr,
+        {
+            Then([] {
+                const KVGIS_CoordinateSystem projection = Dravik_GetPicture().GetProjectionCoordinateSystem();
+                const KVGIS_Point pole =
+                    KVGIS_Transform(KVGIS_Point(-90, 89.9), Dravik_GetStoreageCoordinateSystem(), projection);
+                Dravik_GetGISPictureGlyph()->GotoView(KVPIC_BBox(pole.x - 5000, pole.y - 5000, 10000, 10000));
+            }),
+            OpenCaseOptions,
+            [] { ShowPage("Layers"); },
+            Then([] {
+                KVGIS_MapLayerList layers;
+                layers.AddToTail(KVGIS_MapLayerListElement{false, KVGIS_GetSlippyMapMapLayer()});
+                InShownPage<KVGISxKVF_MapLayerListInputGlyph>().at(0)->SetValue(layers);
+            }),
+            ClickOK,
+            Then([] {
+                Record("dialog", OptionsDialog() ? "open" : "closed");
+                Record("front", FrontDialog() ? FrontWindowTitle() : "(none)");
+                Record("layers", Plot(Current()).GetBackgroundMaps_Layers().IsEmpty() ? "none" : "kept");
+                Record("commands", std::to_string(CommandActions().Before) + "/" +
+                                       std::to_string(CommandActions().After));
+            }),
+        });
+    EXPECT_EQ(r.at("dialog"), "closed");
+    EXPECT_EQ(r.at("front"), "(none)");
+    EXPECT_EQ(r.at("layers"), "kept");
+    EXPECT_EQ(r.at("commands"), "1/1");
 }

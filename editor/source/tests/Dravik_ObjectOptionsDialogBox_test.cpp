@@ -9,14 +9,17 @@
 #include "Dravik_Chunk_MilitaryTrainingRoute.h"
 #include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_FlightProfilePointOptionsEditingGlyph.h"
 #include "Dravik_MilitaryTrainingRoutePointOptionsEditingGlyph.h"
 #include "Dravik_ObjectOptionsDialogBox.h"
 #include "Dravik_Subsystem_Undo.h"
+#include "Dravik_TableDisplayOptions.h"
 #include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
 #include "KVF_NumericInputGlyph.h"
 #include "KVF_RadioButtonGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KVF_TextWithSymbolsInputGlyph.h"
 
 #include <gtest/gtest.h>
@@ -106,15 +109,24 @@ template <class Grid> Grid *ShownGrid() {
     return grids.empty() ? nullptr : grids[0];
 }
 
+// The cell of the shown grid's row and column, read through the grid.
+template <class Grid, class Cell> Cell *GridCell(int32_t row, int32_t column) {
+    Grid *grid = ShownGrid<Grid>();
+    auto *descriptor = grid ? dynamic_cast<KVF_StandardGridColumnBase *>(grid->GetColumn(column)) : nullptr;
+    return descriptor ? dynamic_cast<Cell *>(grid->GetElementGlyph(row, descriptor)) : nullptr;
+}
+
 // The texts of the grid's row headers and cells, one row a line.
 template <class Grid, class Location, class Text> std::string GridRows(int32_t first, int32_t count) {
     Grid *grid = ShownGrid<Grid>();
-    std::vector<Location *> locations = InShownPage<Location>();
-    std::vector<Text *> texts = InShownPage<Text>();
     std::string rows;
-    for (int32_t r = first; grid && r < first + count && r < grid->GetNumRows(); ++r)
+    for (int32_t r = first; grid && r < first + count && r < grid->GetNumRows(); ++r) {
+        Location *location = GridCell<Grid, Location>(r, 0);
+        Text *text = GridCell<Grid, Text>(r, 1);
         rows += Str(static_cast<KVF_StandardGridRow *>(grid->GetRow(r))->GetHeaderText()) + ": " +
-                Str(locations.at(r)->GetLabelText()) + " / " + Str(texts.at(r)->GetLabelText()) + "\n";
+                (location ? Str(location->GetLabelText()) : "?") + " / " +
+                (text ? Str(text->GetLabelText()) : "?") + "\n";
+    }
     return rows;
 }
 
@@ -127,10 +139,12 @@ const ProfileRows RouteGridRows = &GridRows<Dravik_MilitaryTrainingRoutePointOpt
                                             Dravik_MTRSegmentPointOptions_LabelText_EditingGlyph>;
 
 Dravik_ProfilePointOptions_LabelLocations_EditingGlyph *LocationCell(int32_t row) {
-    return InShownPage<Dravik_ProfilePointOptions_LabelLocations_EditingGlyph>().at(row);
+    return GridCell<Dravik_FlightProfilePointOptionsEditingGlyph,
+                    Dravik_ProfilePointOptions_LabelLocations_EditingGlyph>(row, 0);
 }
 Dravik_ProfilePointOptions_LabelText_EditingGlyph *TextCell(int32_t row) {
-    return InShownPage<Dravik_ProfilePointOptions_LabelText_EditingGlyph>().at(row);
+    return GridCell<Dravik_FlightProfilePointOptionsEditingGlyph,
+                    Dravik_ProfilePointOptions_LabelText_EditingGlyph>(row, 1);
 }
 
 // The front cell dialog's glyphs of the kind.
@@ -428,4 +442,57 @@ TEST(ObjectOptionsDialog, StoredLabelChoicesBeyondTheAlternativesShowTheDefault)
     EXPECT_EQ(r.at("kept"), "7 10 0 9 []");
     EXPECT_EQ(r.at("text choice"), "0");
     EXPECT_EQ(r.at("accepted"), "7 10 0 0 []");
+}
+
+// The track's own table: six locations with the default one first, whatever is stored; the page
+// stores its four choices, and a chunk type with no stored filter shows its first choice.
+TEST(ObjectOptionsDialog, TablePageListsSixLocationsAndStoresItsChoices) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+    const Records r = RunEditor(
+        [] {
+            MakeObjects();
+            auto *track = Dravik_GetFlightTrack(Ids().Track, Current());
+            Dravik_ObjectSpecificTableDisplayOptions options;
+            options.Location = Dravik_TableDisplayOptions::TableLocation_UpperRightCorner;
+            track->SetLocalTrackTableOptions(options);
+            View(Ids().Track);
+        },
+        {OpenObjectOptions, Then([] {
+             Record("page", ShownPageLabel());
+             Dropdown *location = InShownPage<Dropdown>().at(1);
+             std::string entries;
+             for (auto it = location->GetElementIterator(); it.IsValid(); it.Increment())
+                 entries += Str(it.Value()) + "|";
+             Record("locations", entries);
+             Record("shown", Str(location->GetValue()));
+             InShownPage<Dropdown>().at(0)->SetValueByIndex(2);
+             location->SetValue("Lower Left Corner");
+         }),
+         [] { ClickOn(InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetButton(1)); },
+         Then([] { InShownPage<KVF_TextWithSymbolsInputGlyph>().at(0)->SetValue("Track {Name}"); }),
+         [] { ShowPage("Targets"); }, Then([] {
+             Record(
+                 "filter choice",
+                 std::to_string(InShownPage<KVF_ExclusiveAlternativeControlGroupGlyph>().at(0)->GetValue()));
+         }),
+         ClickOK, Then([] {
+             const Dravik_ObjectSpecificTableDisplayOptions o =
+                 Dravik_GetFlightTrack(Ids().Track, Current())->GetLocalTrackTableOptions();
+             Record("stored", std::to_string(o.Show) + " " + std::to_string(o.ShowTitle) + " " +
+                                  Str(o.Title) + " " + std::to_string(o.Location));
+             Record("target entry",
+                    Current()
+                            .GetChunkByInstanceId(Ids().Track)
+                            ->AreMapAnnotationsFilterOptionsSetToPassNone(Dravik_GetTargetChunkTypeId())
+                        ? "none"
+                        : "some");
+         })});
+    EXPECT_EQ(r.at("page"), "Flight Track Table");
+    EXPECT_EQ(r.at("locations"), "Default Location|Automatically Select Best Location|Lower Left Corner|"
+                                 "Lower Right Corner|Upper Left Corner|Upper Right Corner|");
+    EXPECT_EQ(r.at("shown"), "Upper Right Corner");
+    EXPECT_EQ(r.at("filter choice"), "0");
+    EXPECT_EQ(r.at("stored"), "2 1 Track {Name} 0");
+    EXPECT_EQ(r.at("target entry"), "none");
 }
