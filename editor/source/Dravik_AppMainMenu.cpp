@@ -6,6 +6,7 @@
 #include "Dravik_ChunkTools.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
 #include "Dravik_ImportFromDAFIF.h"
 #include "Dravik_ImportFromINM.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
@@ -103,7 +104,7 @@ void Dravik_AppMainMenu::AddFile_ExportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem spreadsheets[] = {
         {"Export Flight Operations to Spreadsheet...", nullptr},
         {"Export Static Operations to Spreadsheet...", nullptr},
-        {"Export Airspace Operations to Spreadsheet...", nullptr},
+        {"Export Airspace Operations to Spreadsheet...", Dravik_ExportAirspaceOperationsToSpreadsheet},
     };
     AddFunctionItems(section, spreadsheets);
     AddMessageItem(section, "Export Map to &Bitmap...", new KVPICxKVF_ExportToFileCommandMessage,
