@@ -7,6 +7,7 @@
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+#include "Dravik_ExportStaticOperationsToSpreadsheet.h"
 #include "Dravik_ImportFromDAFIF.h"
 #include "Dravik_ImportFromINM.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
@@ -103,7 +104,7 @@ void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
 void Dravik_AppMainMenu::AddFile_ExportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem spreadsheets[] = {
         {"Export Flight Operations to Spreadsheet...", nullptr},
-        {"Export Static Operations to Spreadsheet...", nullptr},
+        {"Export Static Operations to Spreadsheet...", Dravik_ExportStaticOperationsToSpreadsheet},
         {"Export Airspace Operations to Spreadsheet...", Dravik_ExportAirspaceOperationsToSpreadsheet},
     };
     AddFunctionItems(section, spreadsheets);
