@@ -8,6 +8,7 @@
 #include "Dravik_Chunk_ViewState.h"
 #include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
 #include "Dravik_ExportStaticOperationsToSpreadsheet.h"
+#include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 #include "Dravik_ImportFromDAFIF.h"
 #include "Dravik_ImportFromINM.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
@@ -81,7 +82,7 @@ void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem before[] = {
         {"Import Flight Operations from Spreadsheet...", nullptr},
         {"Import Static Operations from Spreadsheet...", nullptr},
-        {"Import Airspace Operations from Spreadsheet...", nullptr},
+        {"Import Airspace Operations from Spreadsheet...", Dravik_ImportAirspaceOperationsFromSpreadsheet},
         {"Import from Noise Case File...", &Dravik_ImportFromNoiseCaseFile::ImportFromNoiseCaseFile},
     };
     static const FunctionItem dafif[] = {

@@ -98,7 +98,9 @@ public:
                 },
                 KV_UID(), keys)) {
             ExtraColumns.Clear();
-            for (int32_t i = 0; i < keys.GetNumElements(); ++i)
+            // The set iterates the keys last added first: adding them from the end keeps the
+            // stored order, so that a loaded case saves and hashes as it was.
+            for (int32_t i = keys.GetNumElements() - 1; i >= 0; --i)
                 ExtraColumns.Add(keys[i]);
         } else {
             ExtraColumns = GetDefaultValue_ExtraColumns();

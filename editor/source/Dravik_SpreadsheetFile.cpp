@@ -9,6 +9,8 @@
 
 #include <w32_cp1252.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -308,6 +310,17 @@ KV_String Dravik_EncodeSpreadsheetText(const KV_String &text) {
             result += KV_Format("&#{$1};", static_cast<uint32_t>(W32SI_Cp1252ToUnicode(c)));
     }
     return result;
+}
+
+bool Dravik_ReadSpreadsheetNumber(const KV_String &text, double &value) {
+    if (text.IsEmpty() || text.GetLength() >= 256)
+        return false;
+    char *end = nullptr;
+    const double v = std::strtod(text.GetCharPtr(), &end);
+    if (end != text.GetCharPtr() + text.GetLength() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 KV_String Dravik_FormatSpreadsheetNumber(double value) {

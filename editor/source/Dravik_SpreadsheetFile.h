@@ -106,6 +106,10 @@ private:
     std::vector<Dravik_SpreadsheetRow> Rows;
 };
 
+// Whether a cell text is a number: not empty, shorter than 256 characters, read whole by the C
+// library's decimal conversion, and finite ("nan" and "inf" are not numbers of a case).
+bool Dravik_ReadSpreadsheetNumber(const KV_String &text, double &value);
+
 // The workbook text turned into UTF-8 without character references above 127, from the
 // encoding its declaration names (UTF-8 when it names none). Exposed for the tests.
 KV_String Dravik_NormalizeSpreadsheetText(const KV_String &text, const KV_FileName &fileName);
