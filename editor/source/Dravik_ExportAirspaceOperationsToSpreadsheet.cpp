@@ -310,7 +310,7 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &optio
         "Dravik_ExportAirspaceOperationsToSpreadsheetOptionsDialogBox"));
     dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
     dialog.AddHelpTopic("Dravik_EditingAirspaceOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetExportFilePage(
+    dialog.AddPage(new Dravik_SpreadsheetFilePage(
         options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
         {"Export airspace operations to default spreadsheet file",
          "Export airspace operations to the following spreadsheet file:",

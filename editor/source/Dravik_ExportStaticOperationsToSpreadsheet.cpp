@@ -107,7 +107,7 @@ void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &optio
         "Dravik_ExportStaticOperationsToSpreadsheetOptionsDialogBox"));
     dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
     dialog.AddHelpTopic("Dravik_EditingStaticOpsWithSpreadsheet_id", 0);
-    dialog.AddPage(new Dravik_SpreadsheetExportFilePage(
+    dialog.AddPage(new Dravik_SpreadsheetFilePage(
         options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
         {"Export static operations to default spreadsheet file",
          "Export static operations to the following spreadsheet file:",

@@ -14,7 +14,15 @@
 #include "Dravik_SpreadsheetFile.h"
 #include "Dravik_SubsystemManager.h"
 
+#include "KVF_CheckBoxContainerGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RowGlyph.h"
 #include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_StringListDropdownGlyph.h"
 #include "KV_Assert.h"
 #include "KV_Exception.h"
 #include "KV_Format.h"
@@ -154,6 +162,164 @@ void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
                 --*c;
         o.ColumnNumber_NumEveningOps = -1;
     }
+}
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+Dropdown *CreateNewColumnSelectorControl() {
+    auto *selector = new Dropdown(Dravik_SpreadsheetColumnSelectorText(MaxColumn));
+    for (int32_t column = 1; column <= MaxColumn; ++column)
+        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
+    return selector;
+}
+
+KVF_Glyph *Labelled(const KV_String &label, KVF_Glyph *control) {
+    return new KVF_InlineStoredTextClientLabelGlyph(label, control);
+}
+
+class DialogBoxPage_ImportOptions_Columns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ImportOptions_Columns(Dravik_Chunk_SpreadsheetImportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+        Selectors.clear();
+        Selectors.push_back({&O::ColumnNumber_TrainingProfileName, "Airspace Profile Name Column:  "});
+        Selectors.push_back({&O::ColumnNumber_NumDayOps, "Annual Num Day Ops Column:  "});
+        if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
+            Selectors.push_back({&O::ColumnNumber_NumEveningOps, "Annual Num Evening Ops Column:  "});
+        Selectors.push_back({&O::ColumnNumber_NumNightOps, "Annual Num Night Ops Column:  "});
+        for (Selector &s : Selectors) {
+            s.Control = CreateNewColumnSelectorControl();
+            column->AddToBottom(Labelled(s.Label, s.Control));
+        }
+        AreaSelector = CreateNewColumnSelectorControl();
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(Labelled("Area or Route Name Column:  ", AreaSelector));
+        Areas = new KVF_CheckBoxContainerGlyph("Also import areas and routes", row);
+        column->AddToBottom(Areas);
+    }
+    void LoadControls() const override {
+        for (const Selector &s : Selectors)
+            s.Control->SetValueByIndex(std::clamp(Options.*s.Field, 1, MaxColumn) - 1);
+        AreaSelector->SetValueByIndex(std::clamp(Options.ColumnNumber_AreaOrRouteName, 1, MaxColumn) - 1);
+        Areas->SetValue(Options.ImportAreasOrRoutes, 0);
+    }
+    void SaveControls() override {
+        Options.NoteUpdate();
+        for (const Selector &s : Selectors)
+            Options.*s.Field = static_cast<int32_t>(s.Control->GetValueByIndex()) + 1;
+        Options.ColumnNumber_AreaOrRouteName = static_cast<int32_t>(AreaSelector->GetValueByIndex()) + 1;
+        Options.ImportAreasOrRoutes = Areas->GetValue(0);
+    }
+    void SaveData() override {
+        SavedColumns.clear();
+        for (const auto &c : Dravik_Chunk_SpreadsheetImportOptions::Columns())
+            SavedColumns.push_back(Options.*c.Field);
+        SavedAreas = Options.ImportAreasOrRoutes;
+    }
+    void RestoreData() override {
+        Options.NoteUpdate();
+        const auto &columns = Dravik_Chunk_SpreadsheetImportOptions::Columns();
+        for (size_t i = 0; i < columns.size() && i < SavedColumns.size(); ++i)
+            Options.*columns[i].Field = SavedColumns[i];
+        Options.ImportAreasOrRoutes = SavedAreas;
+    }
+
+private:
+    struct Selector {
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        const char *Label;
+        Dropdown *Control = nullptr;
+    };
+    Dravik_Chunk_SpreadsheetImportOptions &Options;
+    std::vector<Selector> Selectors;
+    Dropdown *AreaSelector = nullptr;
+    KVF_CheckBoxContainerGlyph *Areas = nullptr;
+    std::vector<int32_t> SavedColumns;
+    bool SavedAreas = false;
+};
+
+class DialogBoxPage_ImportOptions_MissingData : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ImportOptions_MissingData(Dravik_Chunk_SpreadsheetImportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Missing Data", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+        for (Action &a : Actions) {
+            a.Control = new Dropdown(KV_String(a.Entries[1]));
+            a.Control->AddElement(a.Entries[0]);
+            a.Control->AddElement(a.Entries[1]);
+            column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+                a.Control, a.Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+        }
+    }
+    void LoadControls() const override {
+        for (const Action &a : Actions)
+            a.Control->SetValueByIndex(Options.*a.Field);
+    }
+    void SaveControls() override {
+        Options.NoteUpdate();
+        for (const Action &a : Actions)
+            Options.*a.Field = static_cast<int32_t>(a.Control->GetValueByIndex());
+    }
+    void SaveData() override {
+        for (Action &a : Actions)
+            a.Saved = Options.*a.Field;
+    }
+    void RestoreData() override {
+        Options.NoteUpdate();
+        for (const Action &a : Actions)
+            Options.*a.Field = a.Saved;
+    }
+
+private:
+    struct Action {
+        const char *Label;
+        const char *Entries[2];
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        Dropdown *Control = nullptr;
+        int32_t Saved = 0;
+    };
+    Dravik_Chunk_SpreadsheetImportOptions &Options;
+    std::vector<Action> Actions{
+        {"If an airspace profile in the spreadsheet is missing from the Dravik case, then...",
+         {"Add the missing profile to the Dravik case", "Do not import the profile"},
+         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromCaseAction},
+        {"If an airspace profile in the Dravik case is missing from the spreadsheet, then...",
+         {"Leave the profile unchanged in the Dravik case",
+          "Delete the profile from the Dravik case (use with extreme caution)"},
+         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromSpreadsheetAction},
+        {"If you are also importing areas and routes, and an area or route in the spreadsheet is missing "
+         "from the "
+         "Dravik case, then...",
+         {"Leave the profile's existing area or route unchanged in the Dravik case",
+          "Set the profile's area or route to \"undefined\""},
+         &Dravik_Chunk_SpreadsheetImportOptions::AreaOrRouteMissingFromCaseAction},
+    };
+};
+
+void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
+    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Airspace Operations from Spreadsheet");
+    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+        "Dravik_ImportAirspaceOperationsToSpreadsheetOptionsDialogBox"));
+    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
+    dialog.AddHelpTopic("Dravik_EditingAirspaceOpsWithSpreadsheet_id", 0);
+    dialog.AddPage(new Dravik_SpreadsheetFilePage(
+        options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
+        {"Import operations from default spreadsheet file",
+         "Import operations from the following spreadsheet file:",
+         "Airspace operations will be read from the spreadsheet file specified above.\n"
+         "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
+         "Microsoft Excel can save spreadsheets in this format.\n\n"
+         "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
+         "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
+    dialog.AddPage(new DialogBoxPage_ImportOptions_Columns(options));
+    dialog.AddPage(new DialogBoxPage_ImportOptions_MissingData(options));
+    dialog.Run();
 }
 
 struct ImportRecordStruct {
@@ -366,6 +532,7 @@ void Dravik_ImportAirspaceOperationsFromSpreadsheet() {
     Dravik_Chunk_SpreadsheetImportOptions &options =
         Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
     FixUpOptionColumnNumbers(options);
+    UpdateOptions_DisplayDialogBox(options);
     ImportAirspaceOperations(options);
     Dravik_NoteUserAction_After(Dravik_UserAction_Command);
 }

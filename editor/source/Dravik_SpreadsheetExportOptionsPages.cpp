@@ -13,13 +13,14 @@
 #include "KVF_Metrics.h"
 #include "KVF_SimpleBreakingTextDisplayGlyph.h"
 
-Dravik_SpreadsheetExportFilePage::Dravik_SpreadsheetExportFilePage(
-    Dravik_Chunk &options, int32_t &method, KV_FileName &manualFileName,
-    std::function<KV_FileName()> defaultFileName, const TextsType &texts)
+Dravik_SpreadsheetFilePage::Dravik_SpreadsheetFilePage(Dravik_Chunk &options, int32_t &method,
+                                                       KV_FileName &manualFileName,
+                                                       std::function<KV_FileName()> defaultFileName,
+                                                       const TextsType &texts)
     : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("File", nullptr), Options(options), Method(method),
       ManualFileName(manualFileName), DefaultFileName(std::move(defaultFileName)), Texts(texts) {}
 
-void Dravik_SpreadsheetExportFilePage::AddClientControls(KVF_ColumnGlyph *column) {
+void Dravik_SpreadsheetFilePage::AddClientControls(KVF_ColumnGlyph *column) {
     Choices = new KVF_ExclusiveAlternativeControlGroupGlyph;
     Choices->AddToBottom(Texts.DefaultFileChoice,
                          new KVF_StoredLabelGlyph(DefaultFileName().GetAbsolutePathName()),
@@ -29,28 +30,28 @@ void Dravik_SpreadsheetExportFilePage::AddClientControls(KVF_ColumnGlyph *column
     Choices->AddToBottom(Texts.ManualFileChoice, FileInput,
                          KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
     column->AddToBottom(Choices);
-    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space8));
+    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space24));
     column->AddToBottom(new KVF_SimpleBreakingTextDisplayGlyph(Texts.Explanation));
 }
 
-void Dravik_SpreadsheetExportFilePage::LoadControls() const {
+void Dravik_SpreadsheetFilePage::LoadControls() const {
     Choices->SetValue(Method);
     FileInput->SetValue(ManualFileName.GetPathName().IsEmpty() ? DefaultFileName() : ManualFileName);
 }
 
-void Dravik_SpreadsheetExportFilePage::SaveControls() {
+void Dravik_SpreadsheetFilePage::SaveControls() {
     Options.NoteUpdate();
     Method = Choices->GetValue();
     if (Method == 1)
         ManualFileName = FileInput->GetValue();
 }
 
-void Dravik_SpreadsheetExportFilePage::SaveData() {
+void Dravik_SpreadsheetFilePage::SaveData() {
     SavedMethod = Method;
     SavedManualFileName = ManualFileName;
 }
 
-void Dravik_SpreadsheetExportFilePage::RestoreData() {
+void Dravik_SpreadsheetFilePage::RestoreData() {
     Options.NoteUpdate();
     Method = SavedMethod;
     ManualFileName = SavedManualFileName;

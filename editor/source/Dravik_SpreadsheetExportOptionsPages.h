@@ -18,7 +18,7 @@ class Dravik_FilteringOptionsEditingGlyph;
 class KVF_ExclusiveAlternativeControlGroupGlyph;
 class KVF_FileNameInputGlyph;
 
-class Dravik_SpreadsheetExportFilePage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+class Dravik_SpreadsheetFilePage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
 public:
     struct TextsType {
         KV_String DefaultFileChoice;
@@ -26,8 +26,8 @@ public:
         KV_String Explanation;
     };
 
-    Dravik_SpreadsheetExportFilePage(Dravik_Chunk &options, int32_t &method, KV_FileName &manualFileName,
-                                     std::function<KV_FileName()> defaultFileName, const TextsType &texts);
+    Dravik_SpreadsheetFilePage(Dravik_Chunk &options, int32_t &method, KV_FileName &manualFileName,
+                               std::function<KV_FileName()> defaultFileName, const TextsType &texts);
 
     void AddClientControls(KVF_ColumnGlyph *column) override;
     void LoadControls() const override;

@@ -13,6 +13,7 @@
 #include "DravikSpreadsheetTestSupport.h"
 
 #include "KVF_ColumnGlyph.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
 #include "KVF_SimpleTextReportDialogBox.h"
 #include "KVF_StoredAttributeTextEditGlyph.h"
 #include "KVF_TextEditGlyph.h"
@@ -248,4 +249,47 @@ TEST_F(AirspaceImportTest, OptionsEnterOnlyTheFullChecksum) {
     StoreOptions([](KV_RegistryFolder *f) { KV_SetInt32(f, "ProfileMissingFromCaseAction", 1); });
     EXPECT_EQ(Current.GetUndoChecksum(), undo);
     EXPECT_NE(Current.GetFullChecksum(), full);
+}
+
+TEST_F(AirspaceImportTest, TheOptionsDialogShowsItsPagesAndCancelKeepsOnlyTheFixUp) {
+    Dravik_GetSite(Current)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+    StoreOptions([](KV_RegistryFolder *f) { KV_SetBool(f, "ImportAreasOrRoutes", true); });
+    bool cancelled = false;
+    std::vector<std::string> pages;
+    auto showPage = [&](const char *label, const char *png) {
+        return [&pages, label, png] {
+            auto *dialog = dynamic_cast<KVF_PLUGIN_OptionsHierarchyDialogBox *>(FrontDialog());
+            if (!dialog) {
+                ADD_FAILURE() << "no options dialog";
+                KeepGoing();
+                return;
+            }
+            if (pages.empty())
+                pages = ListTexts(dialog->GetPageList());
+            ClickListElement(dialog->GetPageList(), FindListElement(dialog->GetPageList(), label));
+            (void)png;
+        };
+    };
+    RunProgramHere(
+        [] { return new KVF_ColumnGlyph(KVF_ColumnGlyph::ColumnJustify_Left); },
+        {[&] {
+             RunLater([&] {
+                 try {
+                     Dravik_ImportAirspaceOperationsFromSpreadsheet();
+                 } catch (const KV_CancelCurrentOperationException &) {
+                     cancelled = true;
+                 }
+             });
+         },
+         [] { Screenshot("dravik-airspace-import-options-file.png"); }, showPage("Columns", nullptr),
+         [] { Screenshot("dravik-airspace-import-options-columns.png"); }, showPage("Missing Data", nullptr),
+         [] { Screenshot("dravik-airspace-import-options-missing-data.png"); },
+         [] { ClickDialogButton("  Cancel  "); }});
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(pages, (std::vector<std::string>{"File", "Columns", "Missing Data"}));
+    EXPECT_EQ(StoredColumns()["ColumnNumber_NumEveningOps"], 8);
+    EXPECT_EQ(StoredColumns()["ColumnNumber_NumNightOps"], 9);
+    KV_RegistryFolder folder;
+    Options().SaveToFolder(&folder);
+    EXPECT_TRUE(KV_GetBool(&folder, "ImportAreasOrRoutes", false));
 }
