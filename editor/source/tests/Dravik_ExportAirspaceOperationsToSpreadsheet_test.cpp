@@ -32,7 +32,6 @@ namespace {
 
 const std::filesystem::path Fixtures = std::filesystem::path(SONDREL_TEST_DATA_DIR) / "spreadsheets";
 
-
 // A case with an airspace profile on an area, one on a route and one on neither; accented
 // names, notes of several lines, and the case file in a scratch folder of its own.
 class AirspaceExportTest : public ::testing::Test {
