@@ -293,3 +293,19 @@ TEST_F(AirspaceImportTest, TheOptionsDialogShowsItsPagesAndCancelKeepsOnlyTheFix
     Options().SaveToFolder(&folder);
     EXPECT_TRUE(KV_GetBool(&folder, "ImportAreasOrRoutes", false));
 }
+
+TEST_F(AirspaceImportTest, TheSpreadsheetProgramsSavedCopyImportsOntoTheSameProfiles) {
+    if (!SpreadsheetProgramAvailable())
+        GTEST_SKIP() << "the spreadsheet program (soffice) is not installed";
+    Dravik_ExportAirspaceOperationsToSpreadsheet_Write();
+    const std::filesystem::path saved = ConvertWithSpreadsheetProgram(
+        Scratch.Path() / "Base - Airspace Operations.xml", "xml:MS Excel 2003 XML", Scratch.Path() / "saved");
+    ASSERT_FALSE(saved.empty());
+    ReadFrom(saved);
+    for (auto it = Dravik_GetTrainingProfiles(Current); it.IsValid(); it.Increment())
+        it.Value()->SetNumOperations_Night(0.5);
+    const std::string report = ImportAnswering("  &OK  ");
+    EXPECT_EQ(report.find("but not in the"), std::string::npos) << report;
+    EXPECT_EQ(Counts(), (std::map<std::string, std::vector<double>>{
+                            {"Alpha", {12, 0.25}}, {"Caf\xE9", {3, 1}}, {"Keep", {7, 7}}}));
+}
