@@ -6,6 +6,9 @@
 #include "Dravik_ChunkTools.h"
 #include "Dravik_ChunkType.h"
 #include "Dravik_Chunk_ViewState.h"
+#include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+#include "Dravik_ExportStaticOperationsToSpreadsheet.h"
+#include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
 #include "Dravik_ImportFromDAFIF.h"
 #include "Dravik_ImportFromINM.h"
 #include "Dravik_ImportFromNoiseCaseFile.h"
@@ -81,7 +84,7 @@ void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem before[] = {
         {"Import Flight Operations from Spreadsheet...", nullptr},
         {"Import Static Operations from Spreadsheet...", nullptr},
-        {"Import Airspace Operations from Spreadsheet...", nullptr},
+        {"Import Airspace Operations from Spreadsheet...", Dravik_ImportAirspaceOperationsFromSpreadsheet},
         {"Import from Noise Case File...", &Dravik_ImportFromNoiseCaseFile::ImportFromNoiseCaseFile},
     };
     static const FunctionItem dafif[] = {
@@ -104,8 +107,8 @@ void Dravik_AppMainMenu::AddFile_ImportMenuSection(KVF_MenuElement *section) {
 void Dravik_AppMainMenu::AddFile_ExportMenuSection(KVF_MenuElement *section) {
     static const FunctionItem spreadsheets[] = {
         {"Export Flight Operations to Spreadsheet...", nullptr},
-        {"Export Static Operations to Spreadsheet...", nullptr},
-        {"Export Airspace Operations to Spreadsheet...", nullptr},
+        {"Export Static Operations to Spreadsheet...", Dravik_ExportStaticOperationsToSpreadsheet},
+        {"Export Airspace Operations to Spreadsheet...", Dravik_ExportAirspaceOperationsToSpreadsheet},
     };
     AddFunctionItems(section, spreadsheets);
     AddMessageItem(section, "Export Map to &Bitmap...", new KVPICxKVF_ExportToFileCommandMessage,

@@ -36,6 +36,12 @@ constexpr uint32_t All = ~0u;
 const TypeRow ExpectedTypes[] = {
     {"0012-fd58-0000-cd90-0498-d3b3-1b95-9137", "Metrics", "Metrics", S, Sys, All, 0, 99999, ""},
     {"0012-9ed4-0000-ce48-044c-113f-3d21-b072", "Plot Options", "Plot Options", S, Sys, All, 0, 99999, ""},
+    {"93d5-a022-fdcb-2bbe-8020-d30a-33bc-18a4", "Spreadsheet Airspace Op Export Options",
+     "Spreadsheet Airspace Op Export Options", S, Sys, All, 0, 99999, ""},
+    {"e877-49b8-7dca-6cca-06e8-cd16-34a2-4c13", "Spreadsheet Airspace Op Import Options",
+     "Spreadsheet Airspace Op Import Options", S, Sys, All, 0, 99999, ""},
+    {"0014-f48c-0000-e053-042f-1b34-cfa3-c67e", "Spreadsheet Static Op Export Options",
+     "Spreadsheet Static Op Export Options", S, Sys, All, 0, 99999, ""},
     {"0176-c410-0000-cd7c-049d-5524-b4dc-c956", "View State", "View State", S, Sys, All, 0, 99999, ""},
     {"0012-1860-0000-cda9-04a4-226a-4ee5-5e62", "Case", "Case", S, U, All, 10, 99999, "Dravik_CaseChunk_id"},
     {"0012-edbc-0000-cd6a-03a1-c964-9057-ab40", "Weather", "Weather", S, U, All, 20, 99999,

@@ -1,0 +1,496 @@
+#include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_FilteringOptions.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_SortingAndFiltering.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SortingOptions.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+#include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_CheckBoxGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+#include "KV_AccumulatingIterator.h"
+#include "KV_Assert.h"
+#include "KV_MD4.h"
+#include "KV_Map.h"
+#include "KV_Registry.h"
+#include "KV_RegistrySequence.h"
+#include "KV_Set.h"
+#include "KV_StringStream.h"
+#include "KV_Vector.h"
+
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ExportAirspaceOperationsToSpreadsheet";
+constexpr double MetresPerNauticalMile = 1852.0;
+
+const KV_UID &OptionsTypeId() {
+    static const KV_UID id(KV_String("93d5-a022-fdcb-2bbe-8020-d30a-33bc-18a4"));
+    return id;
+}
+
+// The keys chosen as further columns in a new case: the profile type, the engine and the long name.
+const KV_Set<KV_UID> &GetDefaultValue_ExtraColumns() {
+    static const KV_Set<KV_UID> keys = [] {
+        KV_Set<KV_UID> set;
+        set.Add(Dravik_GetSortingAndFilteringKey_TrainingProfileType());
+        set.Add(Dravik_GetSortingAndFilteringKey_EngineName());
+        set.Add(Dravik_GetSortingAndFilteringKey_LongName());
+        return set;
+    }();
+    return keys;
+}
+
+Dravik_FilteringOptions DefaultFiltering() {
+    return Dravik_FilteringOptions(Dravik_GetTrainingProfileChunkTypeId(),
+                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+}
+
+class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk {
+public:
+    Dravik_Chunk_SpreadsheetExportOptions()
+        : FilteringOptions(DefaultFiltering()), ExtraColumns(GetDefaultValue_ExtraColumns()) {}
+    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
+
+    void SaveToFolder(KV_RegistryFolder *folder) const override {
+        Dravik_Chunk::SaveToFolder(folder);
+        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
+        KV_SetFileName(folder, "ManualFilename", ManualFilename);
+        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
+        for (const auto &flag : Flags())
+            KV_SetBool(folder, flag.Key, this->*flag.Field);
+        KV_Vector<KV_UID> keys;
+        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
+            keys.Append(it.Value());
+        KV_SetSequence<KV_UID>(
+            folder, "ExtraColumns",
+            [](KV_RegistryFolder *f, const KV_String &k, const KV_UID &id) { KV_SetUID(f, k, id); },
+            KV_ReadOnlyIterator<KV_UID>(new KV_AccumulatingIteratorReference<KV_UID>(keys)));
+    }
+
+    void LoadFromFolder(const KV_RegistryFolder *folder) override {
+        Dravik_Chunk::LoadFromFolder(folder);
+        NoteUpdate();
+        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
+        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
+        FilteringOptions =
+            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
+        for (const auto &flag : Flags())
+            this->*flag.Field = KV_GetBool(folder, flag.Key, true);
+        KV_Vector<KV_UID> keys;
+        if (KV_GetSequence<KV_UID>(
+                folder, "ExtraColumns",
+                [](const KV_RegistryFolder *f, const KV_String &k, const KV_UID &d) {
+                    return KV_GetUID(f, k, d);
+                },
+                KV_UID(), keys)) {
+            ExtraColumns.Clear();
+            // The set iterates the keys last added first: adding them from the end keeps the
+            // stored order, so that a loaded case saves and hashes as it was.
+            for (int32_t i = keys.GetNumElements() - 1; i >= 0; --i)
+                ExtraColumns.Add(keys[i]);
+        } else {
+            ExtraColumns = GetDefaultValue_ExtraColumns();
+        }
+    }
+
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
+
+    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
+        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions;
+        for (const auto &flag : Flags())
+            full << static_cast<uint8_t>(this->*flag.Field ? 1 : 0);
+        full << ExtraColumns.GetNumElements();
+        for (auto it = ExtraColumns.GetIterator(); it.IsValid(); it.Increment())
+            full << it.Value();
+    }
+
+    int32_t ExportFilenameMethod = 0;
+    KV_FileName ManualFilename;
+    Dravik_FilteringOptions FilteringOptions;
+    bool IncludeAirtimeColumn = true;
+    bool IncludeAirspeedColumn = true;
+    bool IncludeStandoffColumn = true;
+    bool IncludeNotesColumn = true;
+    bool IncludeNoiseModelColumn = true;
+    bool IncludeSubtotals = true;
+    KV_Set<KV_UID> ExtraColumns;
+
+private:
+    struct FlagInfo {
+        const char *Key;
+        bool Dravik_Chunk_SpreadsheetExportOptions::*Field;
+    };
+    // The six flags in their stored and hashed order.
+    static const std::vector<FlagInfo> &Flags() {
+        static const std::vector<FlagInfo> flags{
+            {"IncludeAirtimeColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirtimeColumn},
+            {"IncludeAirspeedColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirspeedColumn},
+            {"IncludeStandoffColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeStandoffColumn},
+            {"IncludeNotesColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNotesColumn},
+            {"IncludeNoiseModelColumn", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNoiseModelColumn},
+            {"IncludeSubtotals", &Dravik_Chunk_SpreadsheetExportOptions::IncludeSubtotals},
+        };
+        return flags;
+    }
+};
+
+class Dravik_ChunkType_SpreadsheetExportOptions : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_SpreadsheetExportOptions()
+        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Airspace Op Export Options",
+                           "Spreadsheet Airspace Op Export Options", InstanceNumber_Single, Category_System,
+                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetExportOptions; }
+};
+
+const Dravik_ChunkType_SpreadsheetExportOptions ChunkType_SpreadsheetExportOptions;
+
+Dravik_Chunk_SpreadsheetExportOptions *Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
+    return dynamic_cast<Dravik_Chunk_SpreadsheetExportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+}
+
+KV_FileName GetDefaultExportFileName() {
+    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
+}
+
+KV_FileName Util_GetFilenameToUse(const Dravik_Chunk_SpreadsheetExportOptions &options) {
+    switch (options.ExportFilenameMethod) {
+    case 0:
+        return GetDefaultExportFileName();
+    case 1:
+        return options.ManualFilename;
+    default:
+        KV_AssertText(false, "false", SourceFile);
+        return KV_FileName();
+    }
+}
+
+// The keys every export writes, which the "Columns" page does not offer.
+bool NotAutomaticallyIncludedKey(const KV_UID &key) {
+    return key != Dravik_GetSortingAndFilteringKey_Name() &&
+           key != Dravik_GetSortingAndFilteringKey_AreaOrRouteName() &&
+           key != Dravik_GetSortingAndFilteringKey_AircraftName();
+}
+
+std::vector<KV_UID> OptionalKeys(Dravik_Case &aCase) {
+    std::vector<KV_UID> keys;
+    for (auto it = Dravik_GetAvailableSortingAndFilteringKeys(Dravik_GetTrainingProfileChunkTypeId(), aCase);
+         it.IsValid(); it.Increment())
+        if (NotAutomaticallyIncludedKey(it.Value()))
+            keys.push_back(it.Value());
+    return keys;
+}
+
+bool HasThreeDailyPeriods(Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    KV_AssertText(site != nullptr, "Site", SourceFile);
+    return site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3;
+}
+
+class DialogBoxPage_ExportOptions_ExtraColumns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ExportOptions_ExtraColumns(Dravik_Chunk_SpreadsheetExportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        Dravik_Case &aCase = *Dravik_GetCurrentCase();
+        KV_String text = "The following columns will be exported to the spreadsheet:\n\n"
+                         "    - Aircraft Name\n"
+                         "    - Airspace Profile Name\n"
+                         "    - Area or Route Name\n"
+                         "    - Number of Day Operations\n";
+        if (HasThreeDailyPeriods(aCase))
+            text += "    - Number of Evening Operations\n";
+        text += "    - Number of Night Operations\n";
+        auto *display = new KVF_SimpleBreakingTextDisplayGlyph(text);
+        display->SetLineBreakMode(KVF_SimpleBreakingTextDisplayGlyph::LineBreakMode_AtLineFeedsOnly);
+        display->SetAllowStretching(false);
+        column->AddToBottom(display);
+        auto *group = new KVF_CheckBoxGroupGlyph;
+        for (const KV_UID &key : OptionalKeys(aCase)) {
+            auto *box = new KVF_CheckBoxGlyph(
+                Dravik_GetSortingAndFilteringKeyLongName(key, Dravik_GetTrainingProfileChunkTypeId(), aCase));
+            group->AddToBottom(box);
+            KeyBoxes.AddOrUpdate(key, box);
+        }
+        for (auto &flag : FlagBoxes()) {
+            flag.Box = new KVF_CheckBoxGlyph(flag.Label);
+            group->AddToBottom(flag.Box);
+        }
+        column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+            group, "Select any additional columns that you would like to export:",
+            KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+    }
+
+    void LoadControls() const override {
+        for (const auto &flag : Boxes)
+            flag.Box->SetValue(Options.*flag.Field);
+        for (auto it = KeyBoxes.GetIterator(); it.IsValid(); it.Increment())
+            it.Value().Value->SetValue(Options.ExtraColumns.Contains(it.Value().Key));
+    }
+
+    void SaveControls() override {
+        Options.NoteUpdate();
+        for (const auto &flag : Boxes)
+            Options.*flag.Field = flag.Box->GetValue();
+        KV_Set<KV_UID> chosen;
+        for (const KV_UID &key : OptionalKeys(*Dravik_GetCurrentCase())) {
+            KVF_CheckBoxGlyph *box = nullptr;
+            if (KeyBoxes.GetValue(key, box) && box->GetValue())
+                chosen.Add(key);
+        }
+        Options.ExtraColumns = chosen;
+    }
+
+    void SaveData() override {
+        Saved.clear();
+        for (const auto &flag : Boxes)
+            Saved.push_back(Options.*flag.Field);
+        SavedColumns = Options.ExtraColumns;
+    }
+
+    void RestoreData() override {
+        Options.NoteUpdate();
+        for (size_t i = 0; i < Boxes.size() && i < Saved.size(); ++i)
+            Options.*Boxes[i].Field = Saved[i];
+        Options.ExtraColumns = SavedColumns;
+    }
+
+private:
+    struct FlagBox {
+        const char *Label;
+        bool Dravik_Chunk_SpreadsheetExportOptions::*Field;
+        KVF_CheckBoxGlyph *Box = nullptr;
+    };
+    std::vector<FlagBox> &FlagBoxes() { return Boxes; }
+
+    Dravik_Chunk_SpreadsheetExportOptions &Options;
+    std::vector<FlagBox> Boxes{
+        {"Airtime", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirtimeColumn},
+        {"Airspeed", &Dravik_Chunk_SpreadsheetExportOptions::IncludeAirspeedColumn},
+        {"Standoff", &Dravik_Chunk_SpreadsheetExportOptions::IncludeStandoffColumn},
+        {"Notes", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNotesColumn},
+        {"Noise Model", &Dravik_Chunk_SpreadsheetExportOptions::IncludeNoiseModelColumn},
+    };
+    KV_Map<KV_UID, KVF_CheckBoxGlyph *> KeyBoxes;
+    std::vector<bool> Saved;
+    KV_Set<KV_UID> SavedColumns;
+};
+
+class ExportOptionsDialogBox : public KVF_PLUGIN_OptionsHierarchyDialogBox {
+public:
+    explicit ExportOptionsDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBox("Export Airspace Operations to Spreadsheet"),
+          Options(&options) {}
+
+private:
+    Dravik_Chunk_SpreadsheetExportOptions *Options;
+};
+
+void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
+    ExportOptionsDialogBox dialog(options);
+    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+        "Dravik_ExportAirspaceOperationsToSpreadsheetOptionsDialogBox"));
+    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
+    dialog.AddHelpTopic("Dravik_EditingAirspaceOpsWithSpreadsheet_id", 0);
+    dialog.AddPage(new Dravik_SpreadsheetFilePage(
+        options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
+        {"Export airspace operations to default spreadsheet file",
+         "Export airspace operations to the following spreadsheet file:",
+         "Airspace operations will be written to the above file in XML Spreadsheet format.  Recent versions "
+         "of Microsoft Excel can read spreadsheets in this format."}));
+    dialog.AddPage(new DialogBoxPage_ExportOptions_ExtraColumns(options));
+    dialog.AddPage(new Dravik_SpreadsheetFilteringPage(options, options.FilteringOptions,
+                                                       Dravik_GetTrainingProfileChunkTypeId(), "export",
+                                                       "airspace operations"));
+    dialog.Run();
+}
+
+// One column of the sheet: its column element, header and data cell.
+struct ColumnInfo {
+    const char *Element;
+    KV_String Header;
+    std::function<void(Dravik_ExportToSpreadsheet_CellWriter &, const Dravik_Chunk_TrainingProfile &)> Cell;
+};
+
+const char *Width(int32_t width) {
+    switch (width) {
+    case 100:
+        return "   <Column ss:Width=\"100\"/>";
+    case 110:
+        return "   <Column ss:Width=\"110\"/>";
+    case 120:
+        return "   <Column ss:Width=\"120\"/>";
+    case 150:
+        return "   <Column ss:Width=\"150\"/>";
+    case 200:
+        return "   <Column ss:Width=\"200\"/>";
+    default:
+        return "   <Column ss:Width=\"500\"/>";
+    }
+}
+
+std::vector<ColumnInfo> DecideColumns(const Dravik_Chunk_SpreadsheetExportOptions &options,
+                                      Dravik_Case &aCase) {
+    const KV_Set<KV_UID> extra = options.ExtraColumns;
+    const KV_UID typeKey = Dravik_GetSortingAndFilteringKey_TrainingProfileType();
+    const KV_UID engineKey = Dravik_GetSortingAndFilteringKey_EngineName();
+    const KV_UID longNameKey = Dravik_GetSortingAndFilteringKey_LongName();
+    using W = Dravik_ExportToSpreadsheet_CellWriter;
+    using P = Dravik_Chunk_TrainingProfile;
+    Dravik_Case *c = &aCase;
+    std::vector<ColumnInfo> columns;
+    if (extra.Contains(typeKey))
+        columns.push_back(
+            {"   <Column/>", "Type", [](W &w, const P &p) {
+                 w.PutTextCell(p.AssociatedWithArea() ? "MOA" : p.AssociatedWithRoute() ? "MTR" : "");
+             }});
+    columns.push_back({Width(100), "Area or Route", [c](W &w, const P &p) {
+                           w.PutTextCell(
+                               p.IsAreaOrRouteSet()
+                                   ? Dravik_GetSortingAndFilteringKeyValue(
+                                         Dravik_GetSortingAndFilteringKey_AreaOrRouteName(), p, *c, false)
+                                   : KV_String());
+                       }});
+    columns.push_back({Width(100), "Aircraft", [](W &w, const P &p) { w.PutTextCell(p.GetAircraft()); }});
+    if (extra.Contains(engineKey))
+        columns.push_back({Width(100), "Engine", [](W &w, const P &p) { w.PutTextCell(p.GetEngine()); }});
+    columns.push_back({Width(150), "Profile", [](W &w, const P &p) { w.PutTextCell(p.GetInstanceName()); }});
+    if (extra.Contains(longNameKey))
+        columns.push_back(
+            {Width(200), "Profile Long Name", [](W &w, const P &p) { w.PutTextCell(p.GetLongName()); }});
+    columns.push_back(
+        {Width(100), "Annual Num Day", [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Day()); }});
+    if (HasThreeDailyPeriods(aCase))
+        columns.push_back({Width(120), "Annual Num Evening",
+                           [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Evening()); }});
+    columns.push_back({Width(110), "Annual Num Night",
+                       [](W &w, const P &p) { w.PutFloatCell(p.GetNumOperations_Night()); }});
+    if (options.IncludeAirtimeColumn)
+        columns.push_back({Width(100), "Airtime, sec/op", [](W &w, const P &p) {
+                               if (p.AssociatedWithArea())
+                                   w.PutFloatCell(p.GetAirTime());
+                               else
+                                   w.PutTextCell("");
+                           }});
+    if (options.IncludeAirspeedColumn)
+        columns.push_back(
+            {Width(100), "Airspeed, kts", [](W &w, const P &p) { w.PutFloatCell(p.GetAirspeed()); }});
+    if (options.IncludeStandoffColumn)
+        columns.push_back({Width(100), "Standoff, NM", [](W &w, const P &p) {
+                               if (p.AssociatedWithArea())
+                                   w.PutFloatCell(p.GetStandoffDistance() / MetresPerNauticalMile);
+                               else
+                                   w.PutTextCell("");
+                           }});
+    if (options.IncludeNoiseModelColumn)
+        columns.push_back({Width(100), "Noise Model", [](W &w, const P &) { w.PutTextCell("Rivvel"); }});
+    for (auto it = Dravik_GetAvailableSortingAndFilteringKeys(Dravik_GetTrainingProfileChunkTypeId(), aCase);
+         it.IsValid(); it.Increment()) {
+        const KV_UID key = it.Value();
+        if (!extra.Contains(key) || key == typeKey || key == engineKey || key == longNameKey)
+            continue;
+        columns.push_back(
+            {Width(150),
+             Dravik_GetSortingAndFilteringKeyName(key, Dravik_GetTrainingProfileChunkTypeId(), aCase),
+             [c, key](W &w, const P &p) {
+                 w.PutTextCell(Dravik_GetSortingAndFilteringKeyValue(key, p, *c, false));
+             }});
+    }
+    if (options.IncludeNotesColumn)
+        columns.push_back(
+            {Width(500), "Notes", [](W &w, const P &p) { w.PutMultilineTextCell(p.GetNotes()); }});
+    return columns;
+}
+
+void ExportAirspaceOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
+    const KV_FileName fileName = Util_GetFilenameToUse(options);
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    KV_StringStream text;
+    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::WithMultilineStyles);
+    const std::vector<ColumnInfo> columns = DecideColumns(options, aCase);
+    KV_StringStream elements;
+    for (const ColumnInfo &column : columns)
+        elements << column.Element << "\n";
+    text << "  <Table  ss:ExpandedColumnCount=\"" << static_cast<int>(columns.size()) << "\">\n" << elements;
+    Dravik_ExportToSpreadsheet_CellWriter writer(text);
+    writer.StartRow("HdrLblRow");
+    for (const ColumnInfo &column : columns)
+        writer.PutTextCell(column.Header);
+    writer.EndRow();
+    Dravik_SortingOptions sorting(Dravik_GetTrainingProfileChunkTypeId());
+    const KV_UID sortingKeys[] = {
+        Dravik_GetSortingAndFilteringKey_TrainingProfileType(),
+        Dravik_GetSortingAndFilteringKey_AreaOrRouteName(), Dravik_GetSortingAndFilteringKey_AircraftName(),
+        Dravik_GetSortingAndFilteringKey_EngineName(), Dravik_GetSortingAndFilteringKey_Name()};
+    KV_Array<KV_UID> keys;
+    keys.SetLength(5, KV_UID());
+    for (int32_t k = 0; k < 5; ++k)
+        keys[k] = sortingKeys[k];
+    sorting.SetSortingKeys(keys);
+    for (auto it = Dravik_SortingAndFiltering_GetInstanceIdIterator(sorting, options.FilteringOptions, aCase);
+         it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(it.Value(), aCase);
+        if (!profile)
+            continue;
+        writer.StartRow("DataRow");
+        for (const ColumnInfo &column : columns)
+            column.Cell(writer, *profile);
+        writer.EndRow();
+    }
+    Dravik_WriteSpreadsheetEpilogue(text);
+    Dravik_SaveSpreadsheetFile(text, fileName);
+    KV_StringStream history;
+    history << "Spreadsheet = \"" << fileName.GetAbsolutePathName() << "\"\n\nExported all airspace profiles"
+            << options.FilteringOptions.GetDescription(aCase);
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ExportAirspaceOps, history);
+}
+
+Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
+    Dravik_Chunk_SpreadsheetExportOptions *options =
+        Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
+    KV_AssertText(options != nullptr, "options", SourceFile);
+    return *options;
+}
+} // namespace
+
+KV_UID Dravik_GetSpreadsheetExportOptionsChunkTypeId() {
+    return OptionsTypeId();
+}
+
+KV_String Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix() {
+    return " - Airspace Operations.xml";
+}
+
+void Dravik_ExportAirspaceOperationsToSpreadsheet() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
+    UpdateOptions_DisplayDialogBox(options);
+    ExportAirspaceOperations(options);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
+
+void Dravik_ExportAirspaceOperationsToSpreadsheet_Write() {
+    ExportAirspaceOperations(CurrentOptions());
+}
+
+KV_FileName Dravik_ExportAirspaceOperationsToSpreadsheet_GetFileName() {
+    return Util_GetFilenameToUse(CurrentOptions());
+}

@@ -1,0 +1,352 @@
+#include "Dravik_ExportStaticOperationsToSpreadsheet.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_StaticProfile.h"
+#include "Dravik_FilteringOptions.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_SortingAndFiltering.h"
+#include "Dravik_SortingAndFilteringKeys.h"
+#include "Dravik_SortingOptions.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+#include "Dravik_SpreadsheetFile.h"
+#include "Dravik_StaticProfileSegment.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KV_Assert.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_StringStream.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ExportStaticOperationsToSpreadsheet";
+
+const KV_UID &OptionsTypeId() {
+    static const KV_UID id(KV_String("0014-f48c-0000-e053-042f-1b34-cfa3-c67e"));
+    return id;
+}
+
+Dravik_FilteringOptions DefaultFiltering() {
+    return Dravik_FilteringOptions(Dravik_GetStaticProfileChunkTypeId(),
+                                   Dravik_FilteringOptions::FilterMethod_PassAll);
+}
+
+KV_FileName GetDefaultExportFileName() {
+    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultStaticOperationsSpreadsheetSuffix());
+}
+
+class Dravik_Chunk_SpreadsheetExportOptions : public Dravik_Chunk {
+public:
+    Dravik_Chunk_SpreadsheetExportOptions() : FilteringOptions(DefaultFiltering()) {}
+    ~Dravik_Chunk_SpreadsheetExportOptions() override = default;
+
+    void SaveToFolder(KV_RegistryFolder *folder) const override {
+        Dravik_Chunk::SaveToFolder(folder);
+        KV_SetInt32(folder, "ExportFilenameMethod", ExportFilenameMethod);
+        KV_SetFileName(folder, "ManualFilename", ManualFilename);
+        Dravik_SetFilteringOptions(folder, "FilteringOptions", FilteringOptions, nullptr);
+    }
+    void LoadFromFolder(const KV_RegistryFolder *folder) override {
+        Dravik_Chunk::LoadFromFolder(folder);
+        NoteUpdate();
+        ExportFilenameMethod = KV_GetInt32(folder, "ExportFilenameMethod", 0);
+        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
+        FilteringOptions =
+            Dravik_GetFilteringOptions(folder, "FilteringOptions", DefaultFiltering(), nullptr);
+    }
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetExportOptions(*this); }
+    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
+        full << ExportFilenameMethod << ManualFilename.GetPathName() << FilteringOptions;
+    }
+
+    KV_FileName Util_GetFilenameToUse() const {
+        switch (ExportFilenameMethod) {
+        case 0:
+            return GetDefaultExportFileName();
+        case 1:
+            return ManualFilename;
+        default:
+            KV_AssertText(false, "false", SourceFile);
+            return KV_FileName();
+        }
+    }
+
+    int32_t ExportFilenameMethod = 0;
+    KV_FileName ManualFilename;
+    Dravik_FilteringOptions FilteringOptions;
+};
+
+class Dravik_ChunkType_SpreadsheetExportOptions : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_SpreadsheetExportOptions()
+        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Static Op Export Options",
+                           "Spreadsheet Static Op Export Options", InstanceNumber_Single, Category_System,
+                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetExportOptions; }
+};
+
+const Dravik_ChunkType_SpreadsheetExportOptions ChunkType_SpreadsheetExportOptions;
+
+Dravik_Chunk_SpreadsheetExportOptions *Dravik_GetSpreadsheetExportOptions(Dravik_Case &aCase) {
+    return dynamic_cast<Dravik_Chunk_SpreadsheetExportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+}
+
+void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetExportOptions &options) {
+    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Export Static Operations to Spreadsheet");
+    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+        "Dravik_ExportStaticOperationsToSpreadsheetOptionsDialogBox"));
+    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
+    dialog.AddHelpTopic("Dravik_EditingStaticOpsWithSpreadsheet_id", 0);
+    dialog.AddPage(new Dravik_SpreadsheetFilePage(
+        options, options.ExportFilenameMethod, options.ManualFilename, GetDefaultExportFileName,
+        {"Export static operations to default spreadsheet file",
+         "Export static operations to the following spreadsheet file:",
+         "Static operations will be written to the above file in XML Spreadsheet format.  Recent versions "
+         "of Microsoft Excel can read spreadsheets in this format."}));
+    dialog.AddPage(new Dravik_SpreadsheetFilteringPage(options, options.FilteringOptions,
+                                                       Dravik_GetStaticProfileChunkTypeId(), "export",
+                                                       "static operations"));
+    dialog.Run();
+}
+
+enum class ColumnType {
+    Aircraft,
+    Engine,
+    NoiseSuppressor,
+    Profile,
+    LongName,
+    Pad,
+    Heading,
+    Power,
+    Units,
+    Configuration,
+    Angle,
+    NumDay,
+    NumEvening,
+    NumNight,
+    Duration,
+    NumEngines,
+    Notes
+};
+
+struct ColumnInfo {
+    ColumnType Type;
+    const char *Header;
+};
+
+std::vector<ColumnInfo> Columns(bool threePeriods) {
+    std::vector<ColumnInfo> columns{
+        {ColumnType::Aircraft, "Aircraft"},
+        {ColumnType::Engine, "Engine"},
+        {ColumnType::NoiseSuppressor, "Noise Suppressor"},
+        {ColumnType::Profile, "Profile"},
+        {ColumnType::LongName, "Long Name"},
+        {ColumnType::Pad, "Pad"},
+        {ColumnType::Heading, "Heading"},
+        {ColumnType::Power, "Power"},
+        {ColumnType::Units, "Units"},
+        {ColumnType::Configuration, "Configuration"},
+        {ColumnType::Angle, "Angle"},
+        {ColumnType::NumDay, "Num Day"},
+    };
+    if (threePeriods)
+        columns.push_back({ColumnType::NumEvening, "Num Evening"});
+    for (const ColumnInfo &c :
+         {ColumnInfo{ColumnType::NumNight, "Num Night"}, ColumnInfo{ColumnType::Duration, "Duration"},
+          ColumnInfo{ColumnType::NumEngines, "Num Engines"}, ColumnInfo{ColumnType::Notes, "Notes"}})
+        columns.push_back(c);
+    return columns;
+}
+
+const char *InterpolationCodeName(int32_t code) {
+    switch (code) {
+    case 0:
+        return "Variable";
+    case 1:
+        return "Parallel";
+    case 2:
+        return "Fixed";
+    case 3:
+        return "Unknown";
+    default:
+        KV_AssertText(false, "false", SourceFile);
+        return "";
+    }
+}
+
+void PutSegmentCell(Dravik_ExportToSpreadsheet_CellWriter &w, ColumnType type,
+                    const Dravik_Chunk_StaticProfile &p, const Dravik_StaticProfileSegment &s,
+                    uint32_t fields, bool first, Dravik_Case &aCase) {
+    using S = Dravik_StaticProfileSegment;
+    auto key = [&](const KV_UID &k) {
+        w.PutTextCell(first ? Dravik_GetSortingAndFilteringKeyValue(k, p, aCase, false) : KV_String());
+    };
+    switch (type) {
+    case ColumnType::Aircraft:
+        return key(Dravik_GetSortingAndFilteringKey_AircraftName());
+    case ColumnType::Engine:
+        return key(Dravik_GetSortingAndFilteringKey_EngineName());
+    case ColumnType::NoiseSuppressor:
+        return key(Dravik_GetSortingAndFilteringKey_NoiseSuppressorName());
+    case ColumnType::Profile:
+        return key(Dravik_GetSortingAndFilteringKey_Name());
+    case ColumnType::LongName:
+        return w.PutTextCell(first ? p.GetLongName() : KV_String());
+    case ColumnType::Pad: {
+        const bool padExists = aCase.GetChunkByInstanceId(p.GetStaticPad()) != nullptr;
+        return w.PutTextCell(first && padExists
+                                 ? Dravik_GetSortingAndFilteringKeyValue(
+                                       Dravik_GetSortingAndFilteringKey_StaticPadName(), p, aCase, false)
+                                 : KV_String());
+    }
+    case ColumnType::Heading:
+        return first ? w.PutFloatCell(p.GetHeading()) : w.PutTextCell("");
+    case ColumnType::Power:
+        if (fields & S::Field_PowerSetting)
+            return w.PutFloatCell(s.GetNoisefilePowerSetting().GetPowerLevel());
+        if (fields & S::Field_OrvatPowerSetting)
+            return w.PutFloatCell(s.GetOrvatPowerSetting());
+        if (fields & S::Field_Speed)
+            return w.PutFloatCell(s.GetSpeed());
+        return w.PutTextCell("");
+    case ColumnType::Units:
+        return w.PutTextCell(p.GetPowerUnits());
+    case ColumnType::Configuration:
+        if (fields & S::Field_PowerSetting) {
+            const Dravik_NoisefilePowerSettingToken &token = s.GetNoisefilePowerSetting();
+            if (token.GetOperationPowerCode() ==
+                Dravik_NoisefilePowerSettingToken::OperationPowerCode_Unknown)
+                return w.PutTextCell(
+                    InterpolationCodeName(static_cast<int32_t>(token.GetInterpolationCode())));
+            return w.PutFloatCell(token.GetOperationPowerCode());
+        }
+        if (fields & S::Field_OrvatAircraftConfiguration)
+            return w.PutFloatCell(
+                static_cast<double>(static_cast<uint32_t>(s.GetOrvatAircraftConfiguration())));
+        return w.PutTextCell("");
+    case ColumnType::Angle:
+        if (fields & S::Field_NacelleAngle)
+            return w.PutFloatCell(s.GetNacelleAngle());
+        if (fields & S::Field_ThrustVectorAngle)
+            return w.PutFloatCell(s.GetThrustVectorAngle());
+        return w.PutTextCell("");
+    case ColumnType::NumDay:
+        return w.PutFloatCell(s.GetNumOperations_Day());
+    case ColumnType::NumEvening:
+        return w.PutFloatCell(s.GetNumOperations_Evening());
+    case ColumnType::NumNight:
+        return w.PutFloatCell(s.GetNumOperations_Night());
+    case ColumnType::Duration:
+        return w.PutFloatCell(s.GetDuration());
+    case ColumnType::NumEngines:
+        return w.PutFloatCell(s.GetNumEngines());
+    case ColumnType::Notes:
+        return w.PutTextCell(s.GetNotes());
+    }
+}
+
+const Dravik_ViewIdHierarchyElement *FirstChild(const Dravik_ViewIdHierarchyElement *e) {
+    return static_cast<const Dravik_ViewIdHierarchyElement *>(e->GetFirstChild());
+}
+const Dravik_ViewIdHierarchyElement *Next(const Dravik_ViewIdHierarchyElement *e) {
+    return static_cast<const Dravik_ViewIdHierarchyElement *>(e->GetNextSibling());
+}
+
+void ExportOperations(const Dravik_Chunk_SpreadsheetExportOptions &options) {
+    const KV_FileName fileName = options.Util_GetFilenameToUse();
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    KV_AssertText(site != nullptr, "Site", SourceFile);
+    const std::vector<ColumnInfo> columns =
+        Columns(site && site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3);
+    KV_StringStream text;
+    Dravik_WriteSpreadsheetPrologue(text, Dravik_SpreadsheetStyleSet::Basic);
+    text << "  <Table>\n";
+    Dravik_ExportToSpreadsheet_CellWriter writer(text);
+    Dravik_SortingOptions sorting(Dravik_GetStaticProfileChunkTypeId());
+    KV_Array<KV_UID> keys;
+    keys.SetLength(2, KV_UID());
+    keys[0] = Dravik_GetSortingAndFilteringKey_AircraftName();
+    keys[1] = Dravik_GetSortingAndFilteringKey_StaticPadName();
+    sorting.SetSortingKeys(keys);
+    const std::unique_ptr<Dravik_ViewIdHierarchyElement> tree(
+        Dravik_SortingAndFiltering_GetViewIdHierarchy(sorting, options.FilteringOptions, aCase, false));
+    bool firstAircraft = true;
+    for (const auto *aircraft = FirstChild(tree.get()); aircraft;
+         aircraft = Next(aircraft), firstAircraft = false) {
+        KV_AssertText(aircraft->IsSynthesized, "AircraftElement->Synthesized", SourceFile);
+        const uint32_t fields =
+            Dravik_StaticProfileSegment::GetFields(GetDravik_Chunk_StaticProfileClass(aircraft->Name));
+        for (const auto *pad = FirstChild(aircraft); pad; pad = Next(pad)) {
+            KV_AssertText(pad->IsSynthesized, "StaticPadElement->Synthesized", SourceFile);
+            for (const auto *element = FirstChild(pad); element; element = Next(element)) {
+                KV_AssertText(!element->IsSynthesized, "not ProfileElement->Synthesized", SourceFile);
+                const Dravik_Chunk_StaticProfile *profile =
+                    Dravik_GetStaticProfile(element->ViewId.GetInstanceId(), aCase);
+                KV_AssertText(profile != nullptr, "StaticProfile", SourceFile);
+                if (!profile)
+                    continue;
+                writer.StartRow("HdrLblRow", firstAircraft ? KV_String() : KV_String("ss:Height=\"36\""));
+                for (const ColumnInfo &column : columns)
+                    writer.PutTextCell(column.Header);
+                writer.EndRow();
+                const KV_Array<Dravik_StaticProfileSegment> &segments = profile->GetSegments();
+                for (int32_t i = 0; i < segments.GetLength(); ++i) {
+                    writer.StartRow();
+                    for (const ColumnInfo &column : columns)
+                        PutSegmentCell(writer, column.Type, *profile, segments[i], fields, i == 0, aCase);
+                    writer.EndRow();
+                }
+                writer.SkipRow();
+            }
+        }
+    }
+    Dravik_WriteSpreadsheetEpilogue(text);
+    Dravik_SaveSpreadsheetFile(text, fileName);
+    KV_StringStream history;
+    history << "Spreadsheet = \"" << fileName.GetAbsolutePathName() << "\"\n\nExported the static profiles"
+            << options.FilteringOptions.GetDescription(aCase);
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ExportStaticOps, history);
+}
+
+Dravik_Chunk_SpreadsheetExportOptions &CurrentOptions() {
+    Dravik_Chunk_SpreadsheetExportOptions *options =
+        Dravik_GetSpreadsheetExportOptions(*Dravik_GetCurrentCase());
+    KV_AssertText(options != nullptr, "options", SourceFile);
+    return *options;
+}
+} // namespace
+
+KV_UID Dravik_GetStaticSpreadsheetExportOptionsChunkTypeId() {
+    return OptionsTypeId();
+}
+
+KV_String Dravik_GetDefaultStaticOperationsSpreadsheetSuffix() {
+    return " - Static Operations.xml";
+}
+
+void Dravik_ExportStaticOperationsToSpreadsheet() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_Chunk_SpreadsheetExportOptions &options = CurrentOptions();
+    UpdateOptions_DisplayDialogBox(options);
+    ExportOperations(options);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}
+
+void Dravik_ExportStaticOperationsToSpreadsheet_Write() {
+    ExportOperations(CurrentOptions());
+}
+
+KV_FileName Dravik_ExportStaticOperationsToSpreadsheet_GetFileName() {
+    return CurrentOptions().Util_GetFilenameToUse();
+}

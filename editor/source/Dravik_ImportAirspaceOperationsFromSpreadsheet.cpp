@@ -1,0 +1,538 @@
+#include "Dravik_ImportAirspaceOperationsFromSpreadsheet.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_MilitaryOperatingArea.h"
+#include "Dravik_Chunk_MilitaryTrainingRoute.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_TrainingProfile.h"
+#include "Dravik_ExportAirspaceOperationsToSpreadsheet.h"
+#include "Dravik_HistoryOptions.h"
+#include "Dravik_Model.h"
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+#include "Dravik_SpreadsheetFile.h"
+#include "Dravik_SubsystemManager.h"
+
+#include "KVF_CheckBoxContainerGlyph.h"
+#include "KVF_ClientLabelGlyph.h"
+#include "KVF_ColumnGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_PLUGIN_ApplicationConfigurationRegistryPlugin.h"
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_SimpleTextReportDialogBox.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_MD4.h"
+#include "KV_Registry.h"
+#include "KV_Set.h"
+#include "KV_StringStream.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr char SourceFile[] = "editor/source/Dravik_ImportAirspaceOperationsFromSpreadsheet";
+constexpr int32_t MaxColumn = 702;
+
+const KV_UID &OptionsTypeId() {
+    static const KV_UID id(KV_String("e877-49b8-7dca-6cca-06e8-cd16-34a2-4c13"));
+    return id;
+}
+
+class Dravik_Chunk_SpreadsheetImportOptions : public Dravik_Chunk {
+public:
+    ~Dravik_Chunk_SpreadsheetImportOptions() override = default;
+
+    void SaveToFolder(KV_RegistryFolder *folder) const override {
+        Dravik_Chunk::SaveToFolder(folder);
+        KV_SetInt32(folder, "ImportFilenameMethod", ImportFilenameMethod);
+        KV_SetFileName(folder, "ManualFilename", ManualFilename);
+        for (const ColumnField &c : Columns())
+            KV_SetInt32(folder, c.Key, this->*c.Field);
+        KV_SetBool(folder, "ImportAreasOrRoutes", ImportAreasOrRoutes);
+        KV_SetInt32(folder, "ProfileMissingFromCaseAction", ProfileMissingFromCaseAction);
+        KV_SetInt32(folder, "ProfileMissingFromSpreadsheetAction", ProfileMissingFromSpreadsheetAction);
+        KV_SetInt32(folder, "AreaOrRouteMissingFromCaseAction", AreaOrRouteMissingFromCaseAction);
+    }
+    void LoadFromFolder(const KV_RegistryFolder *folder) override {
+        Dravik_Chunk::LoadFromFolder(folder);
+        NoteUpdate();
+        const Dravik_Chunk_SpreadsheetImportOptions defaults;
+        ImportFilenameMethod = KV_GetInt32(folder, "ImportFilenameMethod", 0);
+        ManualFilename = KV_GetFileName(folder, "ManualFilename", KV_FileName());
+        for (const ColumnField &c : Columns())
+            this->*c.Field = std::min(KV_GetInt32(folder, c.Key, defaults.*c.Field), MaxColumn);
+        ImportAreasOrRoutes = KV_GetBool(folder, "ImportAreasOrRoutes", false);
+        ProfileMissingFromCaseAction = KV_GetInt32(folder, "ProfileMissingFromCaseAction", 0);
+        ProfileMissingFromSpreadsheetAction = KV_GetInt32(folder, "ProfileMissingFromSpreadsheetAction", 0);
+        AreaOrRouteMissingFromCaseAction = KV_GetInt32(folder, "AreaOrRouteMissingFromCaseAction", 0);
+    }
+    Dravik_Chunk *Clone() const override { return new Dravik_Chunk_SpreadsheetImportOptions(*this); }
+    void Hash(KV_Hasher &, KV_Hasher &, KV_Hasher &full) const override {
+        full << ImportFilenameMethod << ManualFilename.GetPathName();
+        for (const ColumnField &c : Columns())
+            full << this->*c.Field;
+        full << static_cast<uint8_t>(ImportAreasOrRoutes ? 1 : 0) << ProfileMissingFromCaseAction
+             << ProfileMissingFromSpreadsheetAction << AreaOrRouteMissingFromCaseAction;
+    }
+
+    int32_t ImportFilenameMethod = 0;
+    KV_FileName ManualFilename;
+    int32_t ColumnNumber_TrainingProfileName = 5;
+    int32_t ColumnNumber_NumDayOps = 7;
+    int32_t ColumnNumber_NumEveningOps = -1;
+    int32_t ColumnNumber_NumNightOps = 8;
+    int32_t ColumnNumber_AreaOrRouteName = 2;
+    bool ImportAreasOrRoutes = false;
+    int32_t ProfileMissingFromCaseAction = 0;
+    int32_t ProfileMissingFromSpreadsheetAction = 0;
+    int32_t AreaOrRouteMissingFromCaseAction = 0;
+
+    struct ColumnField {
+        const char *Key;
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+    };
+    // The five columns in their stored and hashed order.
+    static const std::vector<ColumnField> &Columns() {
+        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        static const std::vector<ColumnField> columns{
+            {"ColumnNumber_TrainingProfileName", &O::ColumnNumber_TrainingProfileName},
+            {"ColumnNumber_NumDayOps", &O::ColumnNumber_NumDayOps},
+            {"ColumnNumber_NumEveningOps", &O::ColumnNumber_NumEveningOps},
+            {"ColumnNumber_NumNightOps", &O::ColumnNumber_NumNightOps},
+            {"ColumnNumber_AreaOrRouteName", &O::ColumnNumber_AreaOrRouteName},
+        };
+        return columns;
+    }
+};
+
+class Dravik_ChunkType_SpreadsheetImportOptions : public Dravik_ChunkType {
+public:
+    Dravik_ChunkType_SpreadsheetImportOptions()
+        : Dravik_ChunkType(OptionsTypeId(), "Spreadsheet Airspace Op Import Options",
+                           "Spreadsheet Airspace Op Import Options", InstanceNumber_Single, Category_System,
+                           Dravik_NoiseModelIdSet(~0u), 0, KV_String(), 99999) {}
+    KV_ReadOnlyIterator<Dravik_ChunkType_ChunkLinkFieldInfoType> GetChunkLinkFields() const override {
+        return Dravik_NoChunkLinkFields();
+    }
+    Dravik_Chunk *CreateNewInstance() const override { return new Dravik_Chunk_SpreadsheetImportOptions; }
+};
+
+const Dravik_ChunkType_SpreadsheetImportOptions ChunkType_SpreadsheetImportOptions;
+
+Dravik_Chunk_SpreadsheetImportOptions &Dravik_GetSpreadsheetImportOptions(Dravik_Case &aCase) {
+    auto *options =
+        dynamic_cast<Dravik_Chunk_SpreadsheetImportOptions *>(aCase.GetChunkByInstanceId(OptionsTypeId()));
+    KV_AssertText(options != nullptr, "options", SourceFile);
+    return *options;
+}
+
+KV_FileName GetDefaultImportFileName() {
+    return Dravik_GetDefaultSpreadsheetFileName(Dravik_GetDefaultAirspaceOperationsSpreadsheetSuffix());
+}
+
+int32_t NumDailyPeriods(Dravik_Case &aCase) {
+    Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    KV_AssertText(site != nullptr, "Site", SourceFile);
+    return site ? site->GetNumDailyPeriods() : 2;
+}
+
+void FixUpOptionColumnNumbers(Dravik_Chunk_SpreadsheetImportOptions &o) {
+    const int32_t periods = NumDailyPeriods(*Dravik_GetCurrentCase());
+    if (periods == 3 && o.ColumnNumber_NumEveningOps < 1) {
+        o.NoteUpdate();
+        const int32_t day = o.ColumnNumber_NumDayOps;
+        o.ColumnNumber_NumEveningOps = day + 1;
+        for (int32_t *c : {&o.ColumnNumber_NumNightOps, &o.ColumnNumber_TrainingProfileName,
+                           &o.ColumnNumber_AreaOrRouteName})
+            if (*c >= day + 1)
+                ++*c;
+    } else if (periods != 3 && o.ColumnNumber_NumEveningOps > 0) {
+        o.NoteUpdate();
+        const int32_t evening = o.ColumnNumber_NumEveningOps;
+        for (int32_t *c : {&o.ColumnNumber_NumDayOps, &o.ColumnNumber_NumNightOps,
+                           &o.ColumnNumber_TrainingProfileName, &o.ColumnNumber_AreaOrRouteName})
+            if (*c > evening)
+                --*c;
+        o.ColumnNumber_NumEveningOps = -1;
+    }
+}
+
+using Dropdown = KVF_ParameterizedStringListDropdownGlyph<KV_String>;
+
+Dropdown *CreateNewColumnSelectorControl() {
+    auto *selector = new Dropdown(Dravik_SpreadsheetColumnSelectorText(MaxColumn));
+    for (int32_t column = 1; column <= MaxColumn; ++column)
+        selector->AddElement(Dravik_SpreadsheetColumnSelectorText(column));
+    return selector;
+}
+
+KVF_Glyph *Labelled(const KV_String &label, KVF_Glyph *control) {
+    return new KVF_InlineStoredTextClientLabelGlyph(label, control);
+}
+
+class DialogBoxPage_ImportOptions_Columns : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ImportOptions_Columns(Dravik_Chunk_SpreadsheetImportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Columns", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        using O = Dravik_Chunk_SpreadsheetImportOptions;
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+        Selectors.clear();
+        Selectors.push_back({&O::ColumnNumber_TrainingProfileName, "Airspace Profile Name Column:  "});
+        Selectors.push_back({&O::ColumnNumber_NumDayOps, "Annual Num Day Ops Column:  "});
+        if (NumDailyPeriods(*Dravik_GetCurrentCase()) == 3)
+            Selectors.push_back({&O::ColumnNumber_NumEveningOps, "Annual Num Evening Ops Column:  "});
+        Selectors.push_back({&O::ColumnNumber_NumNightOps, "Annual Num Night Ops Column:  "});
+        for (Selector &s : Selectors) {
+            s.Control = CreateNewColumnSelectorControl();
+            column->AddToBottom(Labelled(s.Label, s.Control));
+        }
+        AreaSelector = CreateNewColumnSelectorControl();
+        auto *row = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+        row->AddToRightEdge(Labelled("Area or Route Name Column:  ", AreaSelector));
+        Areas = new KVF_CheckBoxContainerGlyph("Also import areas and routes", row);
+        column->AddToBottom(Areas);
+    }
+    void LoadControls() const override {
+        for (const Selector &s : Selectors)
+            s.Control->SetValueByIndex(std::clamp(Options.*s.Field, 1, MaxColumn) - 1);
+        AreaSelector->SetValueByIndex(std::clamp(Options.ColumnNumber_AreaOrRouteName, 1, MaxColumn) - 1);
+        Areas->SetValue(Options.ImportAreasOrRoutes, 0);
+    }
+    void SaveControls() override {
+        Options.NoteUpdate();
+        for (const Selector &s : Selectors)
+            Options.*s.Field = static_cast<int32_t>(s.Control->GetValueByIndex()) + 1;
+        Options.ColumnNumber_AreaOrRouteName = static_cast<int32_t>(AreaSelector->GetValueByIndex()) + 1;
+        Options.ImportAreasOrRoutes = Areas->GetValue(0);
+    }
+    void SaveData() override {
+        SavedColumns.clear();
+        for (const auto &c : Dravik_Chunk_SpreadsheetImportOptions::Columns())
+            SavedColumns.push_back(Options.*c.Field);
+        SavedAreas = Options.ImportAreasOrRoutes;
+    }
+    void RestoreData() override {
+        Options.NoteUpdate();
+        const auto &columns = Dravik_Chunk_SpreadsheetImportOptions::Columns();
+        for (size_t i = 0; i < columns.size() && i < SavedColumns.size(); ++i)
+            Options.*columns[i].Field = SavedColumns[i];
+        Options.ImportAreasOrRoutes = SavedAreas;
+    }
+
+private:
+    struct Selector {
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        const char *Label;
+        Dropdown *Control = nullptr;
+    };
+    Dravik_Chunk_SpreadsheetImportOptions &Options;
+    std::vector<Selector> Selectors;
+    Dropdown *AreaSelector = nullptr;
+    KVF_CheckBoxContainerGlyph *Areas = nullptr;
+    std::vector<int32_t> SavedColumns;
+    bool SavedAreas = false;
+};
+
+class DialogBoxPage_ImportOptions_MissingData : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    explicit DialogBoxPage_ImportOptions_MissingData(Dravik_Chunk_SpreadsheetImportOptions &options)
+        : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Missing Data", nullptr), Options(options) {}
+
+    void AddClientControls(KVF_ColumnGlyph *column) override {
+        column->SetInterglyphMargin(KVF_GetSizeMetric(KVF_SizeMetric_Space16).y);
+        for (Action &a : Actions) {
+            a.Control = new Dropdown(KV_String(a.Entries[1]));
+            a.Control->AddElement(a.Entries[0]);
+            a.Control->AddElement(a.Entries[1]);
+            column->AddToBottom(new KVF_StoredTextClientLabelGlyph(
+                a.Control, a.Label, KVF_ClientLabelGlyph::LabelPosition_AboveIndented));
+        }
+    }
+    void LoadControls() const override {
+        for (const Action &a : Actions)
+            a.Control->SetValueByIndex(Options.*a.Field);
+    }
+    void SaveControls() override {
+        Options.NoteUpdate();
+        for (const Action &a : Actions)
+            Options.*a.Field = static_cast<int32_t>(a.Control->GetValueByIndex());
+    }
+    void SaveData() override {
+        for (Action &a : Actions)
+            a.Saved = Options.*a.Field;
+    }
+    void RestoreData() override {
+        Options.NoteUpdate();
+        for (const Action &a : Actions)
+            Options.*a.Field = a.Saved;
+    }
+
+private:
+    struct Action {
+        const char *Label;
+        const char *Entries[2];
+        int32_t Dravik_Chunk_SpreadsheetImportOptions::*Field;
+        Dropdown *Control = nullptr;
+        int32_t Saved = 0;
+    };
+    Dravik_Chunk_SpreadsheetImportOptions &Options;
+    std::vector<Action> Actions{
+        {"If an airspace profile in the spreadsheet is missing from the Dravik case, then...",
+         {"Add the missing profile to the Dravik case", "Do not import the profile"},
+         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromCaseAction},
+        {"If an airspace profile in the Dravik case is missing from the spreadsheet, then...",
+         {"Leave the profile unchanged in the Dravik case",
+          "Delete the profile from the Dravik case (use with extreme caution)"},
+         &Dravik_Chunk_SpreadsheetImportOptions::ProfileMissingFromSpreadsheetAction},
+        {"If you are also importing areas and routes, and an area or route in the spreadsheet is missing "
+         "from the "
+         "Dravik case, then...",
+         {"Leave the profile's existing area or route unchanged in the Dravik case",
+          "Set the profile's area or route to \"undefined\""},
+         &Dravik_Chunk_SpreadsheetImportOptions::AreaOrRouteMissingFromCaseAction},
+    };
+};
+
+void UpdateOptions_DisplayDialogBox(Dravik_Chunk_SpreadsheetImportOptions &options) {
+    KVF_PLUGIN_OptionsHierarchyDialogBox dialog("Import Airspace Operations from Spreadsheet");
+    dialog.SetUserConfigurationFolder(KVF_PLUGIN_AppConfigRegistry_GetDialogBoxConfigFolder(
+        "Dravik_ImportAirspaceOperationsToSpreadsheetOptionsDialogBox"));
+    dialog.AddHelpTopic("Dravik_EditingFlightOpsWithSpreadsheet_id", 0);
+    dialog.AddHelpTopic("Dravik_EditingAirspaceOpsWithSpreadsheet_id", 0);
+    dialog.AddPage(new Dravik_SpreadsheetFilePage(
+        options, options.ImportFilenameMethod, options.ManualFilename, GetDefaultImportFileName,
+        {"Import operations from default spreadsheet file",
+         "Import operations from the following spreadsheet file:",
+         "Airspace operations will be read from the spreadsheet file specified above.\n"
+         "This file must be formatted in XML Spreadsheet format.  Recent versions of\n"
+         "Microsoft Excel can save spreadsheets in this format.\n\n"
+         "To save a spreadsheet in XML Spreadsheet format, choose \"Save As\" from Excel's\n"
+         "\"File\" menu, then select \"XML Spreadsheet\" for the save as type."}));
+    dialog.AddPage(new DialogBoxPage_ImportOptions_Columns(options));
+    dialog.AddPage(new DialogBoxPage_ImportOptions_MissingData(options));
+    dialog.Run();
+}
+
+struct ImportRecordStruct {
+    KV_String ProfileName;
+    double NumDay = 0;
+    double NumEvening = -1;
+    double NumNight = 0;
+    KV_String AreaOrRouteName;
+};
+
+double Limited(double count) {
+    return std::clamp(count, Dravik_GetMinNumOperations(), Dravik_GetMaxNumOperations());
+}
+
+void AppendSection(KV_StringStream &report, const std::vector<const char *> &intro,
+                   const std::vector<KV_String> &names) {
+    if (names.empty())
+        return;
+    report << "\n";
+    for (const char *line : intro)
+        report << line << "\n";
+    report << "\n";
+    for (const KV_String &name : names)
+        report << "    " << name << "\n";
+    report << "\n";
+}
+
+void ImportAirspaceOperations(Dravik_Chunk_SpreadsheetImportOptions &options) {
+    KV_FileName fileName;
+    if (options.ImportFilenameMethod == 0)
+        fileName = GetDefaultImportFileName();
+    else if (options.ImportFilenameMethod == 1)
+        fileName = options.ManualFilename;
+    else
+        KV_AssertText(false, "false", SourceFile);
+    const Dravik_SpreadsheetReader reader(fileName);
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    const bool threePeriods = NumDailyPeriods(aCase) == 3;
+    const bool areas = options.ImportAreasOrRoutes;
+    const int32_t nameLength = Dravik_GetTrainingProfileChunkType()->GetMaxNameLength();
+    const int32_t areaLength = std::max(Dravik_GetMilitaryOperatingAreaChunkType()->GetMaxNameLength(),
+                                        Dravik_GetMilitaryTrainingRouteChunkType()->GetMaxNameLength());
+
+    std::vector<ImportRecordStruct> records;
+    std::set<std::string> names;
+    for (const Dravik_SpreadsheetRow &row : reader.GetRows()) {
+        enum { Name, Day, Evening, Night, Area, NumFields };
+        KV_String texts[NumFields];
+        const int32_t columns[NumFields] = {
+            options.ColumnNumber_TrainingProfileName, options.ColumnNumber_NumDayOps,
+            threePeriods ? options.ColumnNumber_NumEveningOps : INT32_MIN, options.ColumnNumber_NumNightOps,
+            areas ? options.ColumnNumber_AreaOrRouteName : INT32_MIN};
+        for (const Dravik_SpreadsheetCell &cell : row.GetCells())
+            for (int32_t f = 0; f < NumFields; ++f)
+                if (columns[f] != INT32_MIN && cell.Column == columns[f]) {
+                    texts[f] = row.GetCellText(columns[f]);
+                    break;
+                }
+        ImportRecordStruct record;
+        const bool counts =
+            Dravik_ReadSpreadsheetNumber(texts[Day], record.NumDay) &&
+            Dravik_ReadSpreadsheetNumber(texts[Night], record.NumNight) &&
+            (!threePeriods || Dravik_ReadSpreadsheetNumber(texts[Evening], record.NumEvening));
+        if (texts[Name].IsEmpty() || !counts || (areas && texts[Area].IsEmpty()))
+            continue;
+        record.ProfileName = KV_Strip(KV_Truncate(texts[Name], nameLength), Strip_Both, ' ');
+        if (!names.insert(record.ProfileName.GetCharPtr()).second)
+            throw KV_Exception("Error Reading Spreadsheet",
+                               "More than one row has an airspace profile named \"" + record.ProfileName +
+                                   "\".");
+        record.NumDay = Limited(record.NumDay);
+        record.NumNight = Limited(record.NumNight);
+        record.NumEvening = threePeriods ? Limited(record.NumEvening) : -1.0;
+        if (areas)
+            record.AreaOrRouteName = KV_Strip(KV_Truncate(texts[Area], areaLength), Strip_Both, ' ');
+        records.push_back(record);
+    }
+
+    std::vector<KV_String> sheetOnly, both, caseOnly, missingAreas;
+    std::vector<KV_UID> deletions;
+    for (const ImportRecordStruct &r : records)
+        (Dravik_GetTrainingProfile(r.ProfileName, aCase) ? both : sheetOnly).push_back(r.ProfileName);
+    for (auto it = Dravik_GetTrainingProfiles(aCase); it.IsValid(); it.Increment())
+        if (!names.count(it.Value()->GetInstanceName().GetCharPtr())) {
+            caseOnly.push_back(it.Value()->GetInstanceName());
+            deletions.push_back(it.Value()->GetInstanceId());
+        }
+    if (areas) {
+        std::set<std::string> listed;
+        for (const ImportRecordStruct &r : records)
+            if (!Dravik_GetMilitaryOperatingArea(r.AreaOrRouteName, aCase) &&
+                !Dravik_GetMilitaryTrainingRoute(r.AreaOrRouteName, aCase) &&
+                listed.insert(r.AreaOrRouteName.GetCharPtr()).second)
+                missingAreas.push_back(r.AreaOrRouteName);
+    }
+
+    const KV_String shortName = fileName.GetFileName();
+    KV_StringStream report;
+    report << "Importing airspace profiles from spreadsheet file " << shortName << "\n\n";
+    std::vector<const char *> intro{
+        "The following airspace profiles appear in the Dravik case, but not in the", "spreadsheet file.", ""};
+    if (options.ProfileMissingFromSpreadsheetAction == 0)
+        intro.insert(intro.end(),
+                     {"The daily airspace profile operation counts for these existing profiles will not",
+                      "be changed."});
+    else if (options.ProfileMissingFromSpreadsheetAction == 1)
+        intro.insert(intro.end(),
+                     {"These profiles will be deleted from the Dravik case.", "",
+                      "CAUTION : Make sure that this is what you want to do!  These profiles will be",
+                      "permanently deleted from the Dravik case.  Press the Cancel button if you are",
+                      "not sure."});
+    else if (!caseOnly.empty())
+        KV_AssertText(false, "false", SourceFile);
+    AppendSection(report, intro, caseOnly);
+    intro = {"The following airspace profiles appear in the spreadsheet file, but not in the", "Dravik case.",
+             ""};
+    if (options.ProfileMissingFromCaseAction == 1)
+        intro.push_back("These profiles will not be imported from the spreadsheet file.");
+    else if (options.ProfileMissingFromCaseAction == 0)
+        intro.insert(intro.end(),
+                     {"New airspace profiles with these names will be added to the Dravik case.  The",
+                      "daily airspace profile operation counts for these new airspace profiles will be set",
+                      "to match the values in the spreadsheet file.  You will need to edit each of",
+                      "these new profiles and set their other options, such as the aircraft and engine."});
+    else if (!sheetOnly.empty())
+        KV_AssertText(false, "false", SourceFile);
+    AppendSection(report, intro, sheetOnly);
+    AppendSection(report,
+                  {"The following airspace profiles appear in both the Dravik case and the",
+                   "spreadsheet file.", "",
+                   "The daily airspace profile operation counts in the Dravik case will be updated to",
+                   "match the values in the spreadsheet file."},
+                  both);
+    intro = {"The following areas/routes appear in the spreadsheet file, but not in the", "Dravik case.", ""};
+    if (options.AreaOrRouteMissingFromCaseAction == 1)
+        intro.insert(intro.end(),
+                     {"Any profiles that are associated with these areas/routes in the spreadsheet will",
+                      "have their areas/routes in the Dravik case set to \"undefined\".  You will need",
+                      "to visit each of these profiles and set their \"Area or Route\" property."});
+    else if (options.AreaOrRouteMissingFromCaseAction == 0)
+        intro.insert(intro.end(),
+                     {"Any profiles that are associated with these areas/routes in the spreadsheet will",
+                      "have their areas/routes in the Dravik case left unchanged."});
+    else if (!missingAreas.empty())
+        KV_AssertText(false, "false", SourceFile);
+    AppendSection(report, intro, missingAreas);
+
+    try {
+        KVF_SimpleTextReportDialogBox dialog(
+            report, "Importing airspace profiles from spreadsheet file " + shortName, 7);
+        dialog.Run();
+    } catch (const KV_CancelCurrentOperationException &) {
+        return;
+    }
+
+    for (const ImportRecordStruct &r : records) {
+        Dravik_Chunk_TrainingProfile *profile = Dravik_GetTrainingProfile(r.ProfileName, aCase);
+        if (!profile && options.ProfileMissingFromCaseAction == 0) {
+            profile = Dravik_AddTrainingProfile(aCase);
+            profile->SetInstanceName(r.ProfileName);
+        }
+        if (!profile)
+            continue;
+        profile->SetNumOperations_Day(r.NumDay);
+        profile->SetNumOperations_Night(r.NumNight);
+        if (threePeriods)
+            profile->SetNumOperations_Evening(r.NumEvening);
+        if (!areas)
+            continue;
+        if (auto *area = Dravik_GetMilitaryOperatingArea(r.AreaOrRouteName, aCase))
+            profile->SetAreaOrRoute(area->GetInstanceId());
+        else if (auto *route = Dravik_GetMilitaryTrainingRoute(r.AreaOrRouteName, aCase))
+            profile->SetAreaOrRoute(route->GetInstanceId());
+        else if (options.AreaOrRouteMissingFromCaseAction == 1)
+            profile->SetAreaOrRoute(KV_UID());
+    }
+    if (options.ProfileMissingFromSpreadsheetAction == 1)
+        for (const KV_UID &id : deletions)
+            aCase.DeleteChunk(id);
+    Dravik_RecordHistoryEvent(Dravik_HistoryEvent_ImportAirspaceOps, report);
+}
+} // namespace
+
+KV_UID Dravik_GetSpreadsheetImportOptionsChunkTypeId() {
+    return OptionsTypeId();
+}
+
+KV_String Dravik_SpreadsheetColumnSelectorText(int32_t column) {
+    const int32_t i = column - 1;
+    KV_String letters;
+    if (i < 26) {
+        letters += static_cast<char>('A' + i);
+    } else {
+        letters += static_cast<char>('A' + i / 26 - 1);
+        letters += static_cast<char>('A' + i % 26);
+    }
+    return KV_Format("{$1}        (i.e., column {$2})", letters, column);
+}
+
+void Dravik_ImportAirspaceOperationsFromSpreadsheet_FixUpColumns() {
+    FixUpOptionColumnNumbers(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+}
+
+void Dravik_ImportAirspaceOperationsFromSpreadsheet_Read() {
+    ImportAirspaceOperations(Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase()));
+}
+
+void Dravik_ImportAirspaceOperationsFromSpreadsheet() {
+    Dravik_NoteUserAction_Before(Dravik_UserAction_Command);
+    Dravik_Chunk_SpreadsheetImportOptions &options =
+        Dravik_GetSpreadsheetImportOptions(*Dravik_GetCurrentCase());
+    FixUpOptionColumnNumbers(options);
+    UpdateOptions_DisplayDialogBox(options);
+    ImportAirspaceOperations(options);
+    Dravik_NoteUserAction_After(Dravik_UserAction_Command);
+}

@@ -1,0 +1,95 @@
+#include "Dravik_SpreadsheetExportOptionsPages.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Chunk.h"
+#include "Dravik_FilteringOptionsEditingGlyph.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_ExclusiveAlternativeControlGroupGlyph.h"
+#include "KVF_FileNameInputGlyph.h"
+#include "KVF_GlueGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_Metrics.h"
+#include "KVF_SimpleBreakingTextDisplayGlyph.h"
+
+Dravik_SpreadsheetFilePage::Dravik_SpreadsheetFilePage(Dravik_Chunk &options, int32_t &method,
+                                                       KV_FileName &manualFileName,
+                                                       std::function<KV_FileName()> defaultFileName,
+                                                       const TextsType &texts)
+    : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("File", nullptr), Options(options), Method(method),
+      ManualFileName(manualFileName), DefaultFileName(std::move(defaultFileName)), Texts(texts) {}
+
+void Dravik_SpreadsheetFilePage::AddClientControls(KVF_ColumnGlyph *column) {
+    Choices = new KVF_ExclusiveAlternativeControlGroupGlyph;
+    Choices->AddToBottom(Texts.DefaultFileChoice,
+                         new KVF_StoredLabelGlyph(DefaultFileName().GetAbsolutePathName()),
+                         KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+    FileInput = new KVF_FileNameInputGlyph(KV_FileName());
+    FileInput->AddFilter("XML Spreadsheet", "xml", nullptr, true);
+    Choices->AddToBottom(Texts.ManualFileChoice, FileInput,
+                         KVF_ExclusiveAlternativeControlGroupGlyph::ClientPlacement_Below);
+    column->AddToBottom(Choices);
+    column->AddToBottom(new KVF_VerticalGlueGlyph(KVF_SizeMetric_Space24));
+    column->AddToBottom(new KVF_SimpleBreakingTextDisplayGlyph(Texts.Explanation));
+}
+
+void Dravik_SpreadsheetFilePage::LoadControls() const {
+    Choices->SetValue(Method);
+    FileInput->SetValue(ManualFileName.GetPathName().IsEmpty() ? DefaultFileName() : ManualFileName);
+}
+
+void Dravik_SpreadsheetFilePage::SaveControls() {
+    Options.NoteUpdate();
+    Method = Choices->GetValue();
+    if (Method == 1)
+        ManualFileName = FileInput->GetValue();
+}
+
+void Dravik_SpreadsheetFilePage::SaveData() {
+    SavedMethod = Method;
+    SavedManualFileName = ManualFileName;
+}
+
+void Dravik_SpreadsheetFilePage::RestoreData() {
+    Options.NoteUpdate();
+    Method = SavedMethod;
+    ManualFileName = SavedManualFileName;
+}
+
+Dravik_SpreadsheetFilteringPage::Dravik_SpreadsheetFilteringPage(Dravik_Chunk &options,
+                                                                 Dravik_FilteringOptions &filtering,
+                                                                 const KV_UID &chunkTypeId,
+                                                                 const KV_String &verb,
+                                                                 const KV_String &objectName)
+    : KVF_PLUGIN_OptionsHierarchyDialogBoxPage("Filtering", nullptr), Options(options), Filtering(filtering),
+      ChunkTypeId(chunkTypeId), Verb(verb), ObjectName(objectName) {}
+
+void Dravik_SpreadsheetFilteringPage::AddClientControls(KVF_ColumnGlyph *column) {
+    Editor = new Dravik_FilteringOptionsEditingGlyph(ChunkTypeId, *Dravik_GetCurrentCase(),
+                                                     DefaultFilter_PassAll, Verb, ObjectName);
+    column->AddToBottom(Editor);
+}
+
+void Dravik_SpreadsheetFilteringPage::LoadControls() const {
+    Editor->SetValue(Filtering);
+}
+
+void Dravik_SpreadsheetFilteringPage::SaveControls() {
+    Options.NoteUpdate();
+    Filtering = Editor->GetValue();
+}
+
+void Dravik_SpreadsheetFilteringPage::SaveData() {
+    Saved = Filtering;
+}
+
+void Dravik_SpreadsheetFilteringPage::RestoreData() {
+    Options.NoteUpdate();
+    Filtering = Saved;
+}
+
+KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix) {
+    const KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    return KV_FileName(caseFile.GetPath() + caseFile.GetBase() + suffix);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The pages that every spreadsheet export's options dialog shares: "File" (the default file or
+// one the user names) and "Filtering" (which objects are written). Each page edits fields of the
+// export's options chunk through references, notes the update on the chunk before each store,
+// and keeps a snapshot taken when the dialog opens, so that Cancel puts the fields back.
+
+#include "Dravik_FilteringOptions.h"
+
+#include "KVF_PLUGIN_OptionsHierarchyDialogBox.h"
+#include "KV_FileName.h"
+#include "KV_UID.h"
+
+#include <cstdint>
+#include <functional>
+
+class Dravik_Chunk;
+class Dravik_FilteringOptionsEditingGlyph;
+class KVF_ExclusiveAlternativeControlGroupGlyph;
+class KVF_FileNameInputGlyph;
+
+class Dravik_SpreadsheetFilePage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    struct TextsType {
+        KV_String DefaultFileChoice;
+        KV_String ManualFileChoice;
+        KV_String Explanation;
+    };
+
+    Dravik_SpreadsheetFilePage(Dravik_Chunk &options, int32_t &method, KV_FileName &manualFileName,
+                               std::function<KV_FileName()> defaultFileName, const TextsType &texts);
+
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void SaveData() override;
+    void RestoreData() override;
+
+private:
+    Dravik_Chunk &Options;
+    int32_t &Method;
+    KV_FileName &ManualFileName;
+    std::function<KV_FileName()> DefaultFileName;
+    TextsType Texts;
+    KVF_ExclusiveAlternativeControlGroupGlyph *Choices = nullptr;
+    KVF_FileNameInputGlyph *FileInput = nullptr;
+    int32_t SavedMethod = 0;
+    KV_FileName SavedManualFileName;
+};
+
+class Dravik_SpreadsheetFilteringPage : public KVF_PLUGIN_OptionsHierarchyDialogBoxPage {
+public:
+    Dravik_SpreadsheetFilteringPage(Dravik_Chunk &options, Dravik_FilteringOptions &filtering,
+                                    const KV_UID &chunkTypeId, const KV_String &verb,
+                                    const KV_String &objectName);
+
+    void AddClientControls(KVF_ColumnGlyph *column) override;
+    void LoadControls() const override;
+    void SaveControls() override;
+    void SaveData() override;
+    void RestoreData() override;
+
+private:
+    Dravik_Chunk &Options;
+    Dravik_FilteringOptions &Filtering;
+    KV_UID ChunkTypeId;
+    KV_String Verb;
+    KV_String ObjectName;
+    Dravik_FilteringOptionsEditingGlyph *Editor = nullptr;
+    Dravik_FilteringOptions Saved;
+};
+
+// The default workbook of an export: in the folder of the current case file, named after the
+// case file's base name followed by the suffix.
+KV_FileName Dravik_GetDefaultSpreadsheetFileName(const KV_String &suffix);

@@ -1,0 +1,554 @@
+#include "Dravik_SpreadsheetFile.h"
+
+#include "KVXML_Reader.h"
+#include "KVXML_Tree.h"
+#include "KV_Exception.h"
+#include "KV_Format.h"
+#include "KV_StringStream.h"
+#include "KV_ToString.h"
+
+#include <w32_cp1252.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// The markup characters and the other controls XML allows; bytes from 128 up are left for the
+// Windows-1252 pass.
+constexpr uint32_t CellTextEncoding = KVXML_Encode_LessThan | KVXML_Encode_GreaterThan |
+                                      KVXML_Encode_Ampersand | KVXML_Encode_Apostrophe | KVXML_Encode_Quote |
+                                      KVXML_Encode_OtherControls;
+
+// The control characters that XML 1.0 does not allow in a document, even as references.
+bool IsForbiddenControl(unsigned char c) {
+    return c < 32 && c != '\t' && c != '\n' && c != '\r';
+}
+
+void AppendUtf8(std::string &out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at s[i]; answers false for a malformed one.
+bool DecodeUtf8(const std::string &s, size_t &i, uint32_t &cp) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    if (c < 0x80) {
+        cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        extra = 3;
+    } else {
+        return false;
+    }
+    if (i + extra >= s.size())
+        return false;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80)
+            return false;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    static constexpr uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+        return false;
+    i += extra + 1;
+    return true;
+}
+
+// The Windows-1252 byte of a code point, or -1 when the code page lacks it.
+int32_t Cp1252ByteOf(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<int32_t>(cp);
+    for (int32_t k = 0; k < 32; ++k)
+        if (W32SI_Cp1252HighHalf[k] == cp)
+            return 0x80 + k;
+    return -1;
+}
+
+enum class SourceEncoding { Utf8, Windows1252, Latin1 };
+
+[[noreturn]] void ThrowNotSpreadsheet(const KV_FileName &fileName) {
+    throw KV_Exception("Not an XML Spreadsheet File",
+                       KV_String("The file \"") + fileName.GetAbsolutePathName() +
+                           "\" does not appear to be a spreadsheet in XML Spreadsheet format.");
+}
+
+[[noreturn]] void ThrowElementMissing(const char *name) {
+    throw KV_Exception("Improper XML Spreadsheet File",
+                       KV_String("The \"") + name + "\" element is missing.");
+}
+
+SourceEncoding DeclaredEncoding(const std::string &text, const KV_FileName &fileName) {
+    if (text.compare(0, 5, "<?xml") != 0)
+        return SourceEncoding::Utf8;
+    const size_t end = text.find("?>");
+    const size_t at = text.find("encoding", 0);
+    if (end == std::string::npos || at == std::string::npos || at > end)
+        return SourceEncoding::Utf8;
+    const size_t quote = text.find_first_of("\"'", at);
+    if (quote == std::string::npos || quote > end)
+        return SourceEncoding::Utf8;
+    const size_t close = text.find(text[quote], quote + 1);
+    if (close == std::string::npos || close > end)
+        return SourceEncoding::Utf8;
+    std::string name = text.substr(quote + 1, close - quote - 1);
+    for (char &c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
+        return SourceEncoding::Utf8;
+    if (name == "windows-1252" || name == "cp1252" || name == "x-cp1252")
+        return SourceEncoding::Windows1252;
+    if (name == "iso-8859-1" || name == "iso_8859-1" || name == "latin1" || name == "latin-1")
+        return SourceEncoding::Latin1;
+    throw KV_Exception("Not an XML Spreadsheet File",
+                       KV_Format("The file \"{$1}\" is written in the character encoding \"{$2}\", which "
+                                 "cannot be read.",
+                                 fileName.GetAbsolutePathName(), KV_String(name.c_str())));
+}
+
+// A reference "&#...;" at text[i] with a value above 127, as UTF-8; false when it is not one.
+bool ReplaceHighReference(const std::string &text, size_t &i, std::string &out) {
+    size_t j = i + 2;
+    const bool hex = j < text.size() && text[j] == 'x';
+    if (hex)
+        ++j;
+    uint32_t value = 0;
+    const size_t digitsStart = j;
+    for (; j < text.size() && j - digitsStart < 8; ++j) {
+        const char c = text[j];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+    }
+    if (j == digitsStart || j >= text.size() || text[j] != ';' || value < 0x80 || value > 0x10FFFF ||
+        (value >= 0xD800 && value < 0xE000))
+        return false;
+    AppendUtf8(out, value);
+    i = j + 1;
+    return true;
+}
+
+// Reads the workbook's text and remembers the qualified names of its elements and attributes in
+// the order the parser reports them, which the tree keeps only without their prefixes.
+class WorkbookReader : public KVXML_Reader {
+public:
+    using KVXML_Reader::KVXML_Reader;
+
+    void NoteElementBegin(const ElementBeginInfoStruct &info) override {
+        QualifiedNames.push_back(info.Name);
+        KVXML_Reader::NoteElementBegin(info);
+    }
+    void NoteAttribute(const AttributeInfoStruct &info) override {
+        QualifiedNames.push_back(info.Name);
+        KVXML_Reader::NoteAttribute(info);
+    }
+
+    std::vector<KV_String> QualifiedNames;
+};
+
+// The namespace of every element and attribute of the tree, resolved from the qualified names
+// and the "xmlns" attributes in scope. An attribute without a prefix has no namespace.
+class NamespaceResolver {
+public:
+    NamespaceResolver(const KVXML_Node *root, const std::vector<KV_String> &qualifiedNames)
+        : Names(qualifiedNames) {
+        Walk(root, std::unordered_map<std::string, std::string>());
+    }
+
+    // Whether the node has the local name and belongs to the spreadsheet namespace, or is an
+    // unprefixed name of no namespace at all.
+    bool IsSpreadsheetName(const KVXML_Node *node, const char *localName) const {
+        const auto it = Resolved.find(node);
+        if (it == Resolved.end() || it->second.Local != localName)
+            return false;
+        return it->second.URI == Dravik_SpreadsheetNamespaceURI ||
+               (it->second.URI.empty() && !it->second.Prefixed);
+    }
+    KV_String QualifiedName(const KVXML_Node *node) const {
+        const auto it = Resolved.find(node);
+        return it == Resolved.end() ? KV_String() : KV_String(it->second.Qualified.c_str());
+    }
+
+private:
+    struct NameInfo {
+        std::string Qualified, Local, URI;
+        bool Prefixed = false;
+    };
+    const std::vector<KV_String> &Names;
+    size_t Next = 0;
+    std::unordered_map<const KVXML_Node *, NameInfo> Resolved;
+
+    static void Split(const std::string &qualified, std::string &prefix, std::string &local) {
+        const size_t colon = qualified.find(':');
+        prefix = colon == std::string::npos ? std::string() : qualified.substr(0, colon);
+        local = colon == std::string::npos ? qualified : qualified.substr(colon + 1);
+    }
+
+    void Walk(const KVXML_Node *parent, std::unordered_map<std::string, std::string> scope) {
+        std::vector<std::pair<const KVXML_Node *, std::string>> attributes;
+        for (const KVXML_Node *c = parent->GetFirstChildNode(); c; c = c->GetNextSiblingNode()) {
+            if (c->GetNodeType() != KVXML_NodeType_Attribute)
+                continue;
+            const std::string q = Next < Names.size() ? Names[Next++].GetCharPtr() : "";
+            attributes.emplace_back(c, q);
+            if (q == "xmlns")
+                scope[""] = c->GetStringValue().GetCharPtr();
+            else if (q.compare(0, 6, "xmlns:") == 0)
+                scope[q.substr(6)] = c->GetStringValue().GetCharPtr();
+        }
+        if (parent->GetNodeType() == KVXML_NodeType_Element) {
+            NameInfo &self = Resolved[parent];
+            std::string prefix;
+            Split(self.Qualified, prefix, self.Local);
+            self.Prefixed = !prefix.empty();
+            const auto ns = scope.find(prefix);
+            self.URI = ns == scope.end() ? std::string() : ns->second;
+        }
+        for (const auto &[node, q] : attributes) {
+            NameInfo info;
+            info.Qualified = q;
+            std::string prefix;
+            Split(q, prefix, info.Local);
+            info.Prefixed = !prefix.empty();
+            const auto ns = prefix.empty() ? scope.end() : scope.find(prefix);
+            info.URI = ns == scope.end() ? std::string() : ns->second;
+            Resolved[node] = info;
+        }
+        for (const KVXML_Node *c = parent->GetFirstChildNode(); c; c = c->GetNextSiblingNode()) {
+            if (c->GetNodeType() != KVXML_NodeType_Element)
+                continue;
+            Resolved[c].Qualified = Next < Names.size() ? Names[Next++].GetCharPtr() : "";
+            Walk(c, scope);
+        }
+    }
+};
+
+const KVXML_Node *FirstSpreadsheetChild(const NamespaceResolver &names, const KVXML_Node *parent,
+                                        const char *localName) {
+    for (const KVXML_Node *c = parent->GetFirstChildNode(); c; c = c->GetNextSiblingNode())
+        if (c->GetNodeType() == KVXML_NodeType_Element && names.IsSpreadsheetName(c, localName))
+            return c;
+    return nullptr;
+}
+
+// The attribute's value as a decimal 32-bit integer; false when absent, empty or not one.
+bool IntegerAttribute(const NamespaceResolver &names, const KVXML_Node *element, const char *localName,
+                      int64_t &value) {
+    const KVXML_ReadOnlyNodeSequence attributes = element->GetAttributeNodes();
+    for (int32_t k = 0; k < attributes.GetNumNodes(); ++k) {
+        const KVXML_Node *a = attributes[k];
+        if (!names.IsSpreadsheetName(a, localName))
+            continue;
+        const KV_String text = a->GetStringValue();
+        const char *p = text.GetCharPtr();
+        const int32_t n = text.GetLength();
+        int32_t i = 0;
+        const bool negative = n > 0 && (p[0] == '-' || p[0] == '+') ? (p[i++] == '-') : false;
+        if (i >= n)
+            return false;
+        int64_t v = 0;
+        for (; i < n; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return false;
+            v = v * 10 + (p[i] - '0');
+            if (v > int64_t(INT32_MAX) + 1)
+                return false;
+        }
+        v = negative ? -v : v;
+        if (v > INT32_MAX || v < INT32_MIN)
+            return false;
+        value = v;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+KV_String Dravik_EncodeSpreadsheetText(const KV_String &text) {
+    KV_String allowed(text.GetLength());
+    for (int32_t i = 0; i < text.GetLength(); ++i)
+        if (!IsForbiddenControl(static_cast<unsigned char>(text[i])))
+            allowed += text[i];
+    const KV_String encoded = KVXML_EncodeSpecialCharacters(allowed, CellTextEncoding);
+    KV_String result(encoded.GetLength());
+    for (int32_t i = 0; i < encoded.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(encoded[i]);
+        if (c < 0x80)
+            result += static_cast<char>(c);
+        else
+            result += KV_Format("&#{$1};", static_cast<uint32_t>(W32SI_Cp1252ToUnicode(c)));
+    }
+    return result;
+}
+
+bool Dravik_ReadSpreadsheetNumber(const KV_String &text, double &value) {
+    if (text.IsEmpty() || text.GetLength() >= 256)
+        return false;
+    char *end = nullptr;
+    const double v = std::strtod(text.GetCharPtr(), &end);
+    if (end != text.GetCharPtr() + text.GetLength() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+KV_String Dravik_FormatSpreadsheetNumber(double value) {
+    return KV_ToString(value, "#8");
+}
+
+void Dravik_WriteSpreadsheetPrologue(KV_TextStreamFormatter &f, Dravik_SpreadsheetStyleSet styles) {
+    f << "<?xml version=\"1.0\"?>\n"
+         "<?mso-application progid=\"Excel.Sheet\"?>\n"
+         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+         " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+         " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+         " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+         " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n"
+         "  <Styles>\n"
+         "   <Style ss:ID=\"PercentCols\">\n"
+         "    <NumberFormat ss:Format=\"Percent\"/>\n"
+         "   </Style>\n"
+         "   <Style ss:ID=\"HdrLblRow\">\n"
+         "    <Alignment ss:Horizontal=\"Center\" ss:Vertical=\"Bottom\"/>\n"
+         "    <Borders>\n"
+         "     <Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/>\n"
+         "    </Borders>\n"
+         "    <Font x:Family=\"Swiss\" ss:Bold=\"1\"/>\n"
+         "   </Style>\n"
+         "   <Style ss:ID=\"SubTtlLbl\">\n"
+         "    <Alignment ss:Horizontal=\"Right\" ss:Vertical=\"Bottom\"/>\n"
+         "    <Font x:Family=\"Swiss\" ss:Bold=\"1\"/>\n"
+         "   </Style>\n"
+         "   <Style ss:ID=\"SubTtlRow\">\n"
+         "    <Borders>\n"
+         "     <Border ss:Position=\"Top\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/>\n"
+         "    </Borders>\n"
+         "   </Style>\n";
+    if (styles == Dravik_SpreadsheetStyleSet::WithMultilineStyles)
+        f << "   <Style ss:ID=\"Multiline\">\n"
+             "    <Alignment ss:Vertical=\"Bottom\" ss:WrapText=\"1\"/>\n"
+             "   </Style>\n"
+             "   <Style ss:ID=\"DataRow\">\n"
+             "    <Alignment ss:Vertical=\"Top\"/>\n"
+             "   </Style>\n";
+    f << "  </Styles>\n"
+         " <Worksheet ss:Name=\"Sheet1\">\n";
+}
+
+void Dravik_WriteSpreadsheetEpilogue(KV_TextStreamFormatter &f) {
+    f << "  </Table>\n"
+         " </Worksheet>\n"
+         "</Workbook>\n";
+}
+
+void Dravik_SaveSpreadsheetFile(const KV_String &text, const KV_FileName &fileName) {
+    KV_SaveStringAsFile(text, fileName.GetPathName());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+void Dravik_ExportToSpreadsheet_CellWriter::StartRow(const KV_String &styleId,
+                                                     const KV_String &rowAttributes) {
+    CurrentColumn = 0;
+    ColumnsSkipped = false;
+    Stream << "   <Row";
+    if (!rowAttributes.IsEmpty())
+        Stream << " " << rowAttributes;
+    if (!styleId.IsEmpty())
+        Stream << " ss:StyleID=\"" << styleId << "\"";
+    Stream << ">\n";
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::EndRow() {
+    Stream << "   </Row>\n";
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::SkipRow() {
+    StartRow();
+    EndRow();
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::WriteCellStart() {
+    ++CurrentColumn;
+    Stream << "    <Cell";
+    if (ColumnsSkipped) {
+        Stream << " ss:Index=\"" << static_cast<int>(CurrentColumn) << "\"";
+        ColumnsSkipped = false;
+    }
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::PutCell(const KV_String &value, CellTypeType type,
+                                                    const KV_String &styleId) {
+    WriteCellStart();
+    const KV_String escaped = Dravik_EncodeSpreadsheetText(value);
+    if (type == CellType_Formula)
+        Stream << " ss:Formula=\"=" << escaped << "\"";
+    if (!styleId.IsEmpty())
+        Stream << " ss:StyleID=\"" << styleId << "\"";
+    Stream << "><Data ss:Type=\"" << (type == CellType_Text ? "String" : "Number") << "\">";
+    Stream << (type == CellType_Formula ? KV_String("-999") : escaped);
+    Stream << "</Data></Cell>\n";
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::PutTextCell(const KV_String &value, const KV_String &styleId) {
+    PutCell(value, CellType_Text, styleId);
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::PutFloatCell(double value, const KV_String &styleId) {
+    PutCell(Dravik_FormatSpreadsheetNumber(value), CellType_Number, styleId);
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::PutFormulaCell(const KV_String &formula,
+                                                           const KV_String &styleId) {
+    PutCell(formula, CellType_Formula, styleId);
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::PutMultilineTextCell(const KV_String &text) {
+    KV_String escaped;
+    int32_t lineStart = 0;
+    for (int32_t i = 0; i <= text.GetLength(); ++i) {
+        if (i == text.GetLength() || text[i] == '\n') {
+            escaped += Dravik_EncodeSpreadsheetText(text.Remainder(lineStart).Left(i - lineStart));
+            if (i < text.GetLength())
+                escaped += "&#10;";
+            lineStart = i + 1;
+        }
+    }
+    WriteCellStart();
+    Stream << " ss:StyleID=\"Multiline\"><Data ss:Type=\"String\">" << escaped << "</Data></Cell>\n";
+}
+
+void Dravik_ExportToSpreadsheet_CellWriter::SkipCell() {
+    ++CurrentColumn;
+    ColumnsSkipped = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+KV_String Dravik_NormalizeSpreadsheetText(const KV_String &input, const KV_FileName &fileName) {
+    std::string text(input.GetCharPtr(), static_cast<size_t>(input.GetLength()));
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    const SourceEncoding encoding = DeclaredEncoding(text, fileName);
+    if (encoding != SourceEncoding::Utf8) {
+        std::string utf8;
+        utf8.reserve(text.size() + text.size() / 8);
+        for (const char ch : text) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            AppendUtf8(utf8, encoding == SourceEncoding::Windows1252 ? W32SI_Cp1252ToUnicode(c) : c);
+        }
+        text.swap(utf8);
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '#' && ReplaceHighReference(text, i, out))
+            continue;
+        out += text[i++];
+    }
+    return KV_String(out.data(), static_cast<int32_t>(out.size()));
+}
+
+bool Dravik_SpreadsheetRow::HasCell(int32_t column) const {
+    for (const Dravik_SpreadsheetCell &cell : Cells)
+        if (cell.Column == column)
+            return true;
+    return false;
+}
+
+KV_String Dravik_SpreadsheetRow::GetCellText(int32_t column) const {
+    const Dravik_SpreadsheetCell *found = nullptr;
+    for (const Dravik_SpreadsheetCell &cell : Cells)
+        if (cell.Column == column)
+            found = &cell;
+    if (!found)
+        return KV_String();
+    const std::string utf8(found->Text.GetCharPtr(), static_cast<size_t>(found->Text.GetLength()));
+    KV_String result(static_cast<int32_t>(utf8.size()));
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = 0;
+        const int32_t byte = DecodeUtf8(utf8, i, cp) ? Cp1252ByteOf(cp) : -1;
+        if (byte < 0)
+            throw KV_Exception("Error Reading Spreadsheet",
+                               KV_Format("The cell in column {$1} of row {$2} of the file \"{$3}\" holds a "
+                                         "character that a case cannot hold.",
+                                         column, Number, File.GetAbsolutePathName()));
+        result += static_cast<char>(byte);
+    }
+    return result;
+}
+
+Dravik_SpreadsheetReader::Dravik_SpreadsheetReader(const KV_FileName &fileName) {
+    const KV_String absolute = fileName.GetAbsolutePathName();
+    const KV_String text = Dravik_NormalizeSpreadsheetText(KV_LoadFileIntoString(absolute), fileName);
+    WorkbookReader reader(text, absolute);
+    reader.AddAdditionalContextURI(fileName.GetAbsolutePath());
+    const KVXML_Tree tree = reader.Read();
+    const KVXML_Node *root = tree.GetRootNode();
+    const KVXML_Node *workbook = nullptr;
+    for (const KVXML_Node *c = root->GetFirstChildNode(); c && !workbook; c = c->GetNextSiblingNode())
+        if (c->GetNodeType() == KVXML_NodeType_Element)
+            workbook = c;
+    const NamespaceResolver names(root, reader.QualifiedNames);
+    if (!workbook || names.QualifiedName(workbook) != "Workbook")
+        ThrowNotSpreadsheet(fileName);
+    const KVXML_Node *worksheet = FirstSpreadsheetChild(names, workbook, "Worksheet");
+    if (!worksheet)
+        ThrowElementMissing("Worksheet");
+    const KVXML_Node *table = FirstSpreadsheetChild(names, worksheet, "Table");
+    if (!table)
+        ThrowElementMissing("Table");
+
+    int64_t rowNumber = 0;
+    for (const KVXML_Node *r = table->GetFirstChildNode(); r; r = r->GetNextSiblingNode()) {
+        if (r->GetNodeType() != KVXML_NodeType_Element || !names.IsSpreadsheetName(r, "Row"))
+            continue;
+        int64_t index = 0;
+        rowNumber = IntegerAttribute(names, r, "Index", index) ? index : rowNumber + 1;
+        Dravik_SpreadsheetRow row(fileName, rowNumber);
+        int64_t endColumn = 0;
+        for (const KVXML_Node *c = r->GetFirstChildNode(); c; c = c->GetNextSiblingNode()) {
+            if (c->GetNodeType() != KVXML_NodeType_Element || !names.IsSpreadsheetName(c, "Cell"))
+                continue;
+            const int64_t column = IntegerAttribute(names, c, "Index", index) ? index : endColumn + 1;
+            const KVXML_Node *data = FirstSpreadsheetChild(names, c, "Data");
+            row.AddCell(column, data ? KV_Strip(data->GetStringValue(), Strip_Both, ' ') : KV_String());
+            int64_t merge = 0;
+            endColumn = column + (IntegerAttribute(names, c, "MergeAcross", merge) ? merge : 0);
+        }
+        Rows.push_back(std::move(row));
+    }
+}

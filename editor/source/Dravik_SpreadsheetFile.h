@@ -1,0 +1,115 @@
+#pragma once
+// The XML Spreadsheet 2003 workbooks that the spreadsheet commands write and read. Writing: the
+// fixed prologue and styles, the worksheet framing, and the row-and-cell writer that every export
+// uses, with the one escaping of cell text and the one number form. The finished text is saved
+// through a temporary file beside the target, so a failed export leaves the earlier workbook as it
+// was. Reading: the rows and cells of the first table of the first worksheet, numbered as the
+// format defines, with the workbook's text turned into the Windows-1252 bytes the case holds.
+
+#include "KV_FileName.h"
+#include "KV_String.h"
+#include "KV_TextStreamFormatter.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The namespace of the spreadsheet elements and of their attributes.
+inline constexpr const char *Dravik_SpreadsheetNamespaceURI = "urn:schemas-microsoft-com:office:spreadsheet";
+
+// Cell text escaped for a workbook: markup characters and DEL as character references, every
+// byte from 128 up as the reference of its Windows-1252 character; the control characters XML
+// does not allow are left out. Tab, line feed and carriage return stay as they are.
+KV_String Dravik_EncodeSpreadsheetText(const KV_String &text);
+
+// A number as the workbooks write it: eight significant digits, no trailing zeros, exponent
+// form only where the value needs it.
+KV_String Dravik_FormatSpreadsheetNumber(double value);
+
+enum class Dravik_SpreadsheetStyleSet : int32_t {
+    Basic,              // PercentCols, HdrLblRow, SubTtlLbl, SubTtlRow
+    WithMultilineStyles // the basic set and Multiline, DataRow
+};
+
+// Everything before the table's start tag: the declaration, the workbook start tag, the styles
+// and the worksheet line.
+void Dravik_WriteSpreadsheetPrologue(KV_TextStreamFormatter &f, Dravik_SpreadsheetStyleSet styles);
+// The closing lines of the table, the worksheet and the workbook.
+void Dravik_WriteSpreadsheetEpilogue(KV_TextStreamFormatter &f);
+// Saves a finished workbook text: a temporary file in the target's folder, renamed over the
+// target once complete.
+void Dravik_SaveSpreadsheetFile(const KV_String &text, const KV_FileName &fileName);
+
+class Dravik_ExportToSpreadsheet_CellWriter {
+public:
+    enum CellTypeType : int32_t { CellType_Text = 0, CellType_Number = 1, CellType_Formula = 2 };
+
+    explicit Dravik_ExportToSpreadsheet_CellWriter(KV_TextStreamFormatter &stream) : Stream(stream) {}
+
+    void StartRow(const KV_String &styleId = KV_String(), const KV_String &rowAttributes = KV_String());
+    void EndRow();
+    void SkipRow();
+    void PutCell(const KV_String &value, CellTypeType type, const KV_String &styleId);
+    void PutTextCell(const KV_String &value, const KV_String &styleId = KV_String());
+    void PutFloatCell(double value, const KV_String &styleId = KV_String());
+    // The formula in R1C1 notation, without its leading "=".
+    void PutFormulaCell(const KV_String &formula, const KV_String &styleId = KV_String());
+    void PutMultilineTextCell(const KV_String &text);
+    void SkipCell();
+
+private:
+    KV_TextStreamFormatter &Stream;
+    int32_t CurrentColumn = 0;
+    bool ColumnsSkipped = false;
+
+    void WriteCellStart();
+};
+
+// One cell as read: its column (64 bits, so that a damaged index cannot overflow; a column
+// outside the 32-bit range matches no field) and its text as the workbook holds it, in UTF-8.
+struct Dravik_SpreadsheetCell {
+    int64_t Column = 0;
+    KV_String Text;
+};
+
+class Dravik_SpreadsheetRow {
+public:
+    Dravik_SpreadsheetRow(const KV_FileName &fileName, int64_t rowNumber)
+        : File(fileName), Number(rowNumber) {}
+
+    int64_t GetRowNumber() const { return Number; }
+    const std::vector<Dravik_SpreadsheetCell> &GetCells() const { return Cells; }
+    void AddCell(int64_t column, const KV_String &text) { Cells.push_back({column, text}); }
+
+    // Whether a cell of the row lies in the column.
+    bool HasCell(int32_t column) const;
+    // The text of the last cell in the column (empty when there is none) in Windows-1252; a
+    // character that Windows-1252 lacks raises "Error Reading Spreadsheet" naming the row and
+    // the column.
+    KV_String GetCellText(int32_t column) const;
+
+private:
+    KV_FileName File;
+    int64_t Number;
+    std::vector<Dravik_SpreadsheetCell> Cells;
+};
+
+// Reads a whole workbook on construction and checks its workbook, worksheet and table elements;
+// the rows are then handed out in document order.
+class Dravik_SpreadsheetReader {
+public:
+    explicit Dravik_SpreadsheetReader(const KV_FileName &fileName);
+
+    const std::vector<Dravik_SpreadsheetRow> &GetRows() const { return Rows; }
+
+private:
+    std::vector<Dravik_SpreadsheetRow> Rows;
+};
+
+// Whether a cell text is a number: not empty, shorter than 256 characters, read whole by the C
+// library's decimal conversion, and finite ("nan" and "inf" are not numbers of a case).
+bool Dravik_ReadSpreadsheetNumber(const KV_String &text, double &value);
+
+// The workbook text turned into UTF-8 without character references above 127, from the
+// encoding its declaration names (UTF-8 when it names none). Exposed for the tests.
+KV_String Dravik_NormalizeSpreadsheetText(const KV_String &text, const KV_FileName &fileName);

@@ -1,0 +1,91 @@
+#include "DravikSpreadsheetTestSupport.h"
+
+#include "DravikTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+const char *SpreadsheetProgram = "/usr/bin/soffice";
+}
+
+SpreadsheetScratchFolder::SpreadsheetScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sheets-XXXXXX").string();
+    Root = mkdtemp(pattern.data());
+}
+
+SpreadsheetScratchFolder::~SpreadsheetScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Root, ignored);
+}
+
+bool SpreadsheetProgramAvailable() {
+    return access(SpreadsheetProgram, X_OK) == 0;
+}
+
+std::filesystem::path ConvertWithSpreadsheetProgram(const std::filesystem::path &workbook,
+                                                    const std::string &filter,
+                                                    const std::filesystem::path &outFolder) {
+    std::filesystem::create_directories(outFolder);
+    const std::filesystem::path profile = outFolder / "profile";
+    const ProgramResult result = RunProgram(
+        SpreadsheetProgram, {"--headless", "-env:UserInstallation=file://" + profile.string(), "--convert-to",
+                             filter, "--outdir", outFolder.string(), workbook.string()});
+    const std::filesystem::path written =
+        outFolder / (workbook.stem().string() + "." + filter.substr(0, filter.find(':')));
+    if (result.ExitCode != 0 || !std::filesystem::exists(written))
+        return {};
+    return written;
+}
+
+std::string ReadWholeFile(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::vector<std::string>> ReadCsvRows(const std::filesystem::path &file) {
+    const std::string text = ReadWholeFile(file);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(field);
+            field.clear();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            row.push_back(field);
+            rows.push_back(row);
+            row.clear();
+            field.clear();
+            any = false;
+            continue;
+        } else {
+            field += c;
+        }
+        any = true;
+    }
+    if (any) {
+        row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers of the spreadsheet tests: a private scratch folder, and the spreadsheet program that
+// opens our workbooks as a user's would. The program runs headless with a profile folder of its
+// own, so that tests may run side by side; a test that needs it skips when it is not installed.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class SpreadsheetScratchFolder {
+public:
+    SpreadsheetScratchFolder();
+    ~SpreadsheetScratchFolder();
+    const std::filesystem::path &Path() const { return Root; }
+
+private:
+    std::filesystem::path Root;
+};
+
+// Whether the spreadsheet program is installed.
+bool SpreadsheetProgramAvailable();
+
+// Converts the workbook with the spreadsheet program into outFolder and answers the written file
+// (empty when the conversion failed). filter is the program's "--convert-to" argument; the output
+// takes the input's base name and the extension before the filter's first colon.
+std::filesystem::path ConvertWithSpreadsheetProgram(const std::filesystem::path &workbook,
+                                                    const std::string &filter,
+                                                    const std::filesystem::path &outFolder);
+
+// The rows of a CSV file written in UTF-8 with commas and double quotes; a quoted field may hold
+// line breaks.
+std::vector<std::vector<std::string>> ReadCsvRows(const std::filesystem::path &file);
+
+std::string ReadWholeFile(const std::filesystem::path &file);
