@@ -336,3 +336,7 @@ void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest() {
     Dravik_QueryForInitialDefaultContactInfoIfNecessary();
     AsUserAction(Dravik_UserAction_Startup, LoadInitialCase);
 }
+
+void Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(const KV_FileName &fileName) {
+    AsUserAction(Dravik_UserAction_Startup, [&] { LoadOrImportCase(fileName); });
+}

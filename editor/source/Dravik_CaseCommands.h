@@ -16,6 +16,9 @@ void Dravik_Subsystem_SaveAndLoad_RespondToWriteCaseAsXMLRequest();
 // Stage 6: asks for the contact information on the first start, then opens the first case. The
 // user's cancel passes out (the program then ends).
 void Dravik_Subsystem_SaveAndLoad_RespondToStartRequest();
+// The start-up of a batch run: the named case opened as the command line's case is, without asking
+// for anything.
+void Dravik_Subsystem_SaveAndLoad_RespondToBatchStartRequest(const KV_FileName &fileName);
 
 // The case file named on the command line (its trailing free text); empty when there is none. The
 // editor registers the command-line element before the command line is read.

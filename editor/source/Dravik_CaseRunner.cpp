@@ -85,8 +85,8 @@ void Dravik_CaseRunner::RunCase() {
 
 // The guarded part of the run: whatever it holds open is closed on the way out of an exception.
 void Dravik_CaseRunner::RunScenarios() {
-    const KV_ProgressReportService_Task task("Running Dravik case " + Dravik_GetSite(CaseToRun)->GetCaseName(), 0,
-                                             0);
+    const KV_ProgressReportService_Task task(
+        "Running Dravik case " + Dravik_GetSite(CaseToRun)->GetCaseName(), 0, 0);
     for (auto it = Dravik_GetScenarios(CaseToRun); it.IsValid(); it.Increment()) {
         KV_ProgressReportService_Update();
         const Dravik_Chunk_Scenario *scenario = it.Value();
@@ -124,7 +124,8 @@ void Dravik_CaseRunner::AddTimingMessage() {
     KV_StringStream s;
     s << "<kvfo_table>" << nl;
     s << "<kvfo_row justification='center' block_left_indent='0 in'>\n";
-    s << "<kvfo_flowcell columnspan='2'><kvfo_flowgroup font_weight='bold'>Run Time Statistics</kvfo_flowgroup>"
+    s << "<kvfo_flowcell columnspan='2'><kvfo_flowgroup font_weight='bold'>Run Time "
+         "Statistics</kvfo_flowgroup>"
          "<kvfo_linebreak/>&nbsp;<kvfo_linebreak/>Run started "
       << StartTime.Format(TimeTemplate) << "<kvfo_linebreak/>Run finished " << FinishTime.Format(TimeTemplate)
       << "<kvfo_linebreak/>&nbsp;</kvfo_flowcell>" << nl;
@@ -141,13 +142,19 @@ void Dravik_CaseRunner::AddTimingMessage() {
         if (record.Level > TimingLevel_Scenario)
             s << " cell_top_margin='0 mm'";
         else
-            s << " cell_top_margin='1 mm'" << " font_weight='bold'";
-        s << ">" << "<kvfo_flowcell" << " justification='left'" << ">";
+            s << " cell_top_margin='1 mm'"
+              << " font_weight='bold'";
+        s << ">"
+          << "<kvfo_flowcell"
+          << " justification='left'"
+          << ">";
         for (int32_t i = 0; i < record.Level; ++i)
             s << "&nbsp;&nbsp;&nbsp;";
-        s << Encoded(record.Name) << "</kvfo_flowcell>" << "<kvfo_flowcell justification='right'>"
+        s << Encoded(record.Name) << "</kvfo_flowcell>"
+          << "<kvfo_flowcell justification='right'>"
           << Encoded(KV_ElapsedTime::SecondsToElapsedTime(record.Seconds).IntelligentFormat3())
-          << "</kvfo_flowcell>" << "</kvfo_row>" << nl;
+          << "</kvfo_flowcell>"
+          << "</kvfo_row>" << nl;
     }
     s << "</kvfo_table>" << nl;
     Messages.AddNote(s, Dravik_MessageFormatted(), KV_UID());

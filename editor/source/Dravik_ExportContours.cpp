@@ -121,12 +121,8 @@ void Dravik_ContourDrawingPicture::WidenExtent(const KVCG_Polygon &contour,
     ContourExtent = HasArea(ContourExtent) ? KV_Union(ContourExtent, box) : box;
 }
 
-// The grid file's name with the base "Base - Contours" and the given extension.
 KV_FileName ContourFileName(const KV_FileName &gridFile, const KV_String &extension) {
-    KV_FileName name = gridFile;
-    name.SetBase(gridFile.GetBase() + " - Contours");
-    name.SetExtension(extension);
-    return name;
+    return Dravik_GetContourFileName(gridFile, extension);
 }
 
 struct ContourFiles {
@@ -195,4 +191,11 @@ void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile) {
     Dravik_WriteMetadataFile(files.Metadata, aCase, picture.GetContourExtent(),
                              contours.GetContourCoordinateSystem(), gridFile);
     KV_SaveStringAsFile(options.OutputCoordinateSystem.GetWellKnownTextRepresentation(), files.Projection);
+}
+
+KV_FileName Dravik_GetContourFileName(const KV_FileName &gridFile, const KV_String &extension) {
+    KV_FileName name = gridFile;
+    name.SetBase(gridFile.GetBase() + " - Contours");
+    name.SetExtension(extension);
+    return name;
 }

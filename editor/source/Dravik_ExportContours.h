@@ -6,6 +6,7 @@
 // "Base - Contours.prj" in the coordinate system chosen for contours.
 
 #include "KV_FileName.h"
+#include "KV_String.h"
 
 class Dravik_Case;
 
@@ -14,3 +15,7 @@ class Dravik_Case;
 // grid is missing, when the contours settings hold no levels, and on any failure of reading or
 // writing.
 void Dravik_ExportContours(Dravik_Case &aCase, const KV_FileName &gridFile);
+
+// A file of the grid's contour set: the grid's name with the base "<grid base> - Contours" and the
+// extension given.
+KV_FileName Dravik_GetContourFileName(const KV_FileName &gridFile, const KV_String &extension);

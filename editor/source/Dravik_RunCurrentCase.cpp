@@ -33,8 +33,9 @@ void WriteGridLines(KV_TextStreamFormatter &f, Dravik_Case &aCase) {
     f << "Grid Point Spacing = " << shortUnits.Format(grid->GetSpacing().x, true)
       << " in east-west direction and " << shortUnits.Format(grid->GetSpacing().y, true)
       << " in north-south direction" << nl;
-    f << "Number of Grid Points = " << static_cast<long>(grid->GetNumPoints().x) << " in east-west direction and "
-      << static_cast<long>(grid->GetNumPoints().y) << " in north-south direction" << nl;
+    f << "Number of Grid Points = " << static_cast<long>(grid->GetNumPoints().x)
+      << " in east-west direction and " << static_cast<long>(grid->GetNumPoints().y)
+      << " in north-south direction" << nl;
     f << nl;
 }
 } // namespace
@@ -43,7 +44,8 @@ KV_String Dravik_GetRunCaseSummary(Dravik_Case &aCase) {
     const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
     KV_StringStream f;
     f << "Noise Metric = "
-      << TESSAM_GetNoiseMetricLongName(run->GetNoiseMetric(), run->GetNoiseMetric_AdditionalIntegerParameter(),
+      << TESSAM_GetNoiseMetricLongName(run->GetNoiseMetric(),
+                                       run->GetNoiseMetric_AdditionalIntegerParameter(),
                                        run->GetNoiseMetric_AdditionalHourParameter(),
                                        run->GetNoiseMetric_AdditionalFlightProfileParameterAsName(),
                                        run->GetNoiseMetric_AdditionalFlightOrStaticProfileParameterAsName())

@@ -106,12 +106,11 @@ void Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForTessam() {
 void Dravik_ScenarioRunner::PerformStep_RunZephalsForTessam() {
     if (!HasTessamOperations)
         return;
-    Dravik_RunZephals(Dravik_NoisefileFlavor_Tessam, Dravik_GetFilename_Tessam_Zephal10_Input(Suffix),
-                      Dravik_GetFilename_Tessam_Zephal10_Output(Suffix),
-                      Dravik_GetFilename_Tessam_Zephal10_Log(Suffix),
-                      Dravik_GetFilename_Tessam_Zephal11_Input(Suffix),
-                      Dravik_GetFilename_Tessam_Zephal11_Output(Suffix),
-                      Dravik_GetFilename_Tessam_Zephal11_Log(Suffix), Messages);
+    Dravik_RunZephals(
+        Dravik_NoisefileFlavor_Tessam, Dravik_GetFilename_Tessam_Zephal10_Input(Suffix),
+        Dravik_GetFilename_Tessam_Zephal10_Output(Suffix), Dravik_GetFilename_Tessam_Zephal10_Log(Suffix),
+        Dravik_GetFilename_Tessam_Zephal11_Input(Suffix), Dravik_GetFilename_Tessam_Zephal11_Output(Suffix),
+        Dravik_GetFilename_Tessam_Zephal11_Log(Suffix), Messages);
 }
 
 void Dravik_ScenarioRunner::PerformStep_CreateTessamOPSFile() {
@@ -124,8 +123,9 @@ void Dravik_ScenarioRunner::PerformStep_CreateTessamOPSFile() {
 void Dravik_ScenarioRunner::PerformStep_CreateTessamOPXFile() {
     if (!HasTessamOperations)
         return;
-    Dravik_CreateOPXFile(Dravik_GetFilename_Tessam_OPS(Suffix), Dravik_GetFilename_Tessam_Zephal10_Output(Suffix),
-                         Dravik_GetFilename_Tessam_Zephal11_Output(Suffix), Dravik_GetFilename_Tessam_OPX(Suffix));
+    Dravik_CreateOPXFile(
+        Dravik_GetFilename_Tessam_OPS(Suffix), Dravik_GetFilename_Tessam_Zephal10_Output(Suffix),
+        Dravik_GetFilename_Tessam_Zephal11_Output(Suffix), Dravik_GetFilename_Tessam_OPX(Suffix));
 }
 
 void Dravik_ScenarioRunner::PerformStep_RunTessam() {
@@ -133,7 +133,8 @@ void Dravik_ScenarioRunner::PerformStep_RunTessam() {
         return;
     Dravik_RunTessam(ScenarioCase, Messages, Dravik_GetFilename_Tessam_OPX(Suffix),
                      Dravik_GetFilename_Tessam_Run(Suffix), Dravik_GetFilename_Tessam_Grid(Suffix),
-                     Dravik_GetFilename_Tessam_PointsOfInterest(Suffix), Dravik_GetFilename_Tessam_Log(Suffix));
+                     Dravik_GetFilename_Tessam_PointsOfInterest(Suffix),
+                     Dravik_GetFilename_Tessam_Log(Suffix));
 }
 
 void Dravik_ScenarioRunner::PerformStep_CreateZephalInputFilesForRivvel() {
@@ -160,16 +161,17 @@ void Dravik_ScenarioRunner::PerformStep_CreateRivvelINSFile() {
 void Dravik_ScenarioRunner::PerformStep_CreateRivvelINXFile() {
     if (!HasRivvelOperations)
         return;
-    Dravik_CreateINXFile(Dravik_GetFilename_Rivvel_INS(Suffix), Dravik_GetFilename_Rivvel_Zephal10_Output(Suffix),
+    Dravik_CreateINXFile(Dravik_GetFilename_Rivvel_INS(Suffix),
+                         Dravik_GetFilename_Rivvel_Zephal10_Output(Suffix),
                          Dravik_GetFilename_Rivvel_INX(Suffix));
 }
 
 void Dravik_ScenarioRunner::PerformStep_RunRivvel() {
     if (!HasRivvelOperations)
         return;
-    Dravik_RunRivvel(ScenarioCase, Messages, Dravik_GetFilename_Rivvel_INX(Suffix),
-                     Dravik_GetFilename_Rivvel_Grid(Suffix), Dravik_GetFilename_Rivvel_PointsOfInterest(Suffix),
-                     Dravik_GetFilename_Rivvel_Log(Suffix));
+    Dravik_RunRivvel(
+        ScenarioCase, Messages, Dravik_GetFilename_Rivvel_INX(Suffix), Dravik_GetFilename_Rivvel_Grid(Suffix),
+        Dravik_GetFilename_Rivvel_PointsOfInterest(Suffix), Dravik_GetFilename_Rivvel_Log(Suffix));
 }
 
 // Orvat's tracks may be trimmed to the elevation grid; the trimming is done on a private copy so
@@ -190,9 +192,9 @@ void Dravik_ScenarioRunner::PerformStep_CreateOrvatOPSFile() {
 void Dravik_ScenarioRunner::PerformStep_RunOrvat() {
     if (!HasOrvatOperations)
         return;
-    Dravik_RunOrvat(ScenarioCase, Messages, Dravik_GetFilename_Orvat_OPS(Suffix), Dravik_GetFilename_Orvat_Run(Suffix),
-                    Dravik_GetFilename_Orvat_Grid(Suffix), Dravik_GetFilename_Orvat_PointsOfInterest(Suffix),
-                    Dravik_GetFilename_Orvat_Log(Suffix));
+    Dravik_RunOrvat(ScenarioCase, Messages, Dravik_GetFilename_Orvat_OPS(Suffix),
+                    Dravik_GetFilename_Orvat_Run(Suffix), Dravik_GetFilename_Orvat_Grid(Suffix),
+                    Dravik_GetFilename_Orvat_PointsOfInterest(Suffix), Dravik_GetFilename_Orvat_Log(Suffix));
 }
 
 void Dravik_ScenarioRunner::PerformStep_RunBrisan() {
@@ -211,17 +213,18 @@ void Dravik_ScenarioRunner::PerformStep_CreateKaldoOPSFile() {
 void Dravik_ScenarioRunner::PerformStep_RunKaldo() {
     if (!HasKaldoOperations)
         return;
-    Dravik_RunKaldo(ScenarioCase, Messages, Dravik_GetFilename_Kaldo_OPS(Suffix), Dravik_GetFilename_Kaldo_Run(Suffix),
-                    Dravik_GetFilename_Kaldo_Grid(Suffix), Dravik_GetFilename_Kaldo_PointsOfInterest(Suffix),
-                    Dravik_GetFilename_Kaldo_Log(Suffix));
+    Dravik_RunKaldo(ScenarioCase, Messages, Dravik_GetFilename_Kaldo_OPS(Suffix),
+                    Dravik_GetFilename_Kaldo_Run(Suffix), Dravik_GetFilename_Kaldo_Grid(Suffix),
+                    Dravik_GetFilename_Kaldo_PointsOfInterest(Suffix), Dravik_GetFilename_Kaldo_Log(Suffix));
 }
 
 void Dravik_ScenarioRunner::PerformStep_CreateCombinedGrid() {
-    Dravik_CreateCombinedGrid(ScenarioCase, UserCase, Scenario, Messages, HasTessamOperations, HasKaldoOperations,
-                              HasOrvatOperations, HasRivvelOperations, HasBrisanOperations,
-                              Dravik_GetFilename_Tessam_Grid(Suffix), Dravik_GetFilename_Kaldo_Grid(Suffix),
-                              Dravik_GetFilename_Orvat_Grid(Suffix), Dravik_GetFilename_Rivvel_Grid(Suffix),
-                              Dravik_GetFilename_Brisan_Grid(Suffix), Dravik_GetFilename_Combined_Grid(Suffix));
+    Dravik_CreateCombinedGrid(ScenarioCase, UserCase, Scenario, Messages, HasTessamOperations,
+                              HasKaldoOperations, HasOrvatOperations, HasRivvelOperations,
+                              HasBrisanOperations, Dravik_GetFilename_Tessam_Grid(Suffix),
+                              Dravik_GetFilename_Kaldo_Grid(Suffix), Dravik_GetFilename_Orvat_Grid(Suffix),
+                              Dravik_GetFilename_Rivvel_Grid(Suffix), Dravik_GetFilename_Brisan_Grid(Suffix),
+                              Dravik_GetFilename_Combined_Grid(Suffix));
     // Kaldo's and Brisan's results are not point-of-interest files that can be merged.
     if (HasKaldoOperations || HasBrisanOperations)
         return;
@@ -229,7 +232,8 @@ void Dravik_ScenarioRunner::PerformStep_CreateCombinedGrid() {
         ScenarioCase, UserCase, Scenario, Messages, HasTessamOperations, false, HasOrvatOperations,
         HasRivvelOperations, Dravik_GetFilename_Tessam_PointsOfInterest(Suffix),
         Dravik_GetFilename_Kaldo_PointsOfInterest(Suffix), Dravik_GetFilename_Orvat_PointsOfInterest(Suffix),
-        Dravik_GetFilename_Rivvel_PointsOfInterest(Suffix), Dravik_GetFilename_Combined_PointsOfInterest(Suffix));
+        Dravik_GetFilename_Rivvel_PointsOfInterest(Suffix),
+        Dravik_GetFilename_Combined_PointsOfInterest(Suffix));
 }
 
 void Dravik_ScenarioRunner::PerformStep_ExportContours() {

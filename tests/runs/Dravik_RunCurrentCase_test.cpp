@@ -29,11 +29,13 @@ std::vector<std::string> HistoryNotes(Dravik_Case &aCase) {
 TEST(RunCurrentCase, TheSummaryNamesTheSettingsOfTheRun) {
     using R = Dravik_Chunk_Run;
     const std::string head = "Noise Metric = DNL\n\n";
-    const std::string grid = "Grid Center Location = 0.82 NM east and 0.00 NM north of case reference point\n"
-                             "Grid Point Spacing = 500 ft in east-west direction and 250 ft in north-south "
-                             "direction\n"
-                             "Number of Grid Points = 41 in east-west direction and 21 in north-south direction\n\n";
-    const std::string cutoffs = "Rivvel noise calculation cutoff = 25.5 dB\n\nBrisan noise calculation cutoff = 30 dB\n\n";
+    const std::string grid =
+        "Grid Center Location = 0.82 NM east and 0.00 NM north of case reference point\n"
+        "Grid Point Spacing = 500 ft in east-west direction and 250 ft in north-south "
+        "direction\n"
+        "Number of Grid Points = 41 in east-west direction and 21 in north-south direction\n\n";
+    const std::string cutoffs =
+        "Rivvel noise calculation cutoff = 25.5 dB\n\nBrisan noise calculation cutoff = 30 dB\n\n";
     const struct {
         const char *What;
         bool Grid, Points, ManualScenarios, ManualSteps;
@@ -49,7 +51,8 @@ TEST(RunCurrentCase, TheSummaryNamesTheSettingsOfTheRun) {
         {"the scenarios chosen by hand", true, false, true, false,
          head + grid + cutoffs + "Only the following scenarios were run:\n    B\n\n"},
         {"the steps chosen by hand", true, false, false, true,
-         head + grid + cutoffs + "Only the following steps were run:\n    Create Orvat OPS File\n    Run Orvat\n\n"},
+         head + grid + cutoffs +
+             "Only the following steps were run:\n    Create Orvat OPS File\n    Run Orvat\n\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);

@@ -32,7 +32,8 @@ inline std::vector<std::string> Texts(const Dravik_MessageSet &set, Dravik_Messa
     return texts;
 }
 
-inline std::vector<std::string> Texts(const Dravik_MessageSetGenerator &generator, Dravik_MessageCategoryType category) {
+inline std::vector<std::string> Texts(const Dravik_MessageSetGenerator &generator,
+                                      Dravik_MessageCategoryType category) {
     return Texts(generator.GetMessageSet(), category);
 }
 
@@ -46,14 +47,15 @@ inline void InstallOrvat(const fs::path &folder) {
         fs::copy(fs::path(SONDREL_SUITE_DIR) / model, root / model,
                  fs::copy_options::recursive | fs::copy_options::skip_existing);
     fs::create_directories(folder);
-    WriteFileBytes(folder / "orvat", "#!/bin/sh\n"
-                                     "mode=ok\n"
-                                     "grep -q ' - A - Orvat' tempdrvk.run && mode=$(cat mode 2>/dev/null)\n"
-                                     "[ \"$mode\" = nolog ] && exit 0\n"
-                                     "[ \"$mode\" = error ] && echo 'ERROR 12 in the operations' > tempdrvk.txt\n"
-                                     "printf 'Orvat\\nStop Date: 12/29/2026\\nStop Time: 01:00:00\\n' >> tempdrvk.txt\n"
-                                     "echo \"$(pwd)\" >> runs.txt\n"
-                                     "exit 0\n");
+    WriteFileBytes(folder / "orvat",
+                   "#!/bin/sh\n"
+                   "mode=ok\n"
+                   "grep -q ' - A - Orvat' tempdrvk.run && mode=$(cat mode 2>/dev/null)\n"
+                   "[ \"$mode\" = nolog ] && exit 0\n"
+                   "[ \"$mode\" = error ] && echo 'ERROR 12 in the operations' > tempdrvk.txt\n"
+                   "printf 'Orvat\\nStop Date: 12/29/2026\\nStop Time: 01:00:00\\n' >> tempdrvk.txt\n"
+                   "echo \"$(pwd)\" >> runs.txt\n"
+                   "exit 0\n");
     fs::permissions(folder / "orvat", fs::perms::owner_all);
 }
 

@@ -1,0 +1,464 @@
+// The whole chain of a run on the example case: the built runcase, started on a copy of
+// examples/case/ in a suite tree of the test's own, takes the case through the preprocessors,
+// Tessam and Rivvel to each scenario's combined grid, combined point-of-interest file and contours,
+// and saves the case with the run's messages and history event. The editor's hidden batch flags
+// act through runcase as they act in the editor.
+
+#include "DravikRunTestSupport.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_Case_IO.h"
+#include "Dravik_Chunk_HistoryEvent.h"
+#include "Dravik_Chunk_Messages.h"
+#include "Dravik_Chunk_Scenario.h"
+#include "Dravik_Message.h"
+
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "TESSAM_PointOfInterestFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+namespace fs = std::filesystem;
+using namespace run_test;
+
+const char *const CaseBase = "Example Field";
+const char *const Scenarios[] = {"Baseline", "Night"};
+
+struct Outcome {
+    int ExitCode = -1;
+    std::string Output;
+    std::string Errors;
+};
+
+// Starts the program from its argument vector, its standard output and error kept in files.
+Outcome StartAndWait(const std::vector<std::string> &arguments, const fs::path &folder) {
+    const fs::path out = folder / "runcase.out", err = folder / "runcase.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> args = arguments;
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Outcome outcome;
+    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        outcome.ExitCode = WEXITSTATUS(status);
+    outcome.Output = ReadFileBytes(out);
+    outcome.Errors = ReadFileBytes(err);
+    return outcome;
+}
+
+fs::path RunFile(const fs::path &folder, const std::string &scenario, const std::string &tail) {
+    return folder / (std::string(CaseBase) + " - " + scenario + tail);
+}
+
+SRBGF_Section_GRID Grid(const fs::path &file) {
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(file), tree);
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+    return grid ? *grid : SRBGF_Section_GRID();
+}
+
+std::vector<std::string> PointIds(const fs::path &file) {
+    const TESSAM_PointOfInterestDataset points = TESSAM_ReadPointOfInterestDataset(Name(file));
+    std::vector<std::string> ids;
+    for (auto it = points.GetPoints().GetIterator(); it.IsValid(); it.Increment())
+        ids.push_back(Trimmed(Str(it.Value().GetID())));
+    return ids;
+}
+
+bool ToolPresent(const char *tool) {
+    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ToolOutput(const std::string &command) {
+    std::string text;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+class ExampleCaseChain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Tree = new SuiteTreeScope;
+        // The case check reads the outside models' aircraft lists; they come from the built tree.
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree->Root() / model, fs::copy_options::recursive);
+        Folder = new fs::path(Tree->Root() / "work");
+        fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", *Folder, fs::copy_options::recursive);
+        CaseFile = new fs::path(*Folder / (std::string(CaseBase) + ".dravik"));
+        Result = new Outcome(StartAndWait(
+            {RUNCASE_PROGRAM, "--suite", Tree->Root().string(), "--png", CaseFile->string()}, *Folder));
+    }
+    static void TearDownTestSuite() {
+        delete Result;
+        delete CaseFile;
+        delete Folder;
+        delete Tree;
+    }
+    static SuiteTreeScope *Tree;
+    static fs::path *Folder;
+    static fs::path *CaseFile;
+    static Outcome *Result;
+};
+SuiteTreeScope *ExampleCaseChain::Tree = nullptr;
+fs::path *ExampleCaseChain::Folder = nullptr;
+fs::path *ExampleCaseChain::CaseFile = nullptr;
+Outcome *ExampleCaseChain::Result = nullptr;
+
+TEST_F(ExampleCaseChain, RunsWithoutErrorsAndLeavesEveryFileOfEachScenario) {
+    EXPECT_EQ(Result->ExitCode, 0) << Result->Errors;
+    EXPECT_EQ(Result->Errors, "");
+    EXPECT_NE(Result->Output.find("No errors occurred while running this case"), std::string::npos);
+    const char *const files[] = {
+        " - Tessam - Zephal10.i10",
+        " - Tessam - Zephal10.o10",
+        " - Tessam - Zephal10.log",
+        " - Tessam - Zephal11.i11",
+        " - Tessam - Zephal11.o11",
+        " - Tessam - Zephal11.log",
+        " - Tessam.ops",
+        " - Tessam.opx",
+        " - Tessam.run",
+        " - Tessam.grd",
+        " - Tessam.poi",
+        " - Tessam.log",
+        " - Rivvel - Zephal10.i10",
+        " - Rivvel - Zephal10.o10",
+        " - Rivvel - Zephal10.log",
+        " - Rivvel.ins",
+        " - Rivvel.inx",
+        " - Rivvel.grd",
+        " - Rivvel.poi",
+        " - Rivvel.log",
+        ".grd",
+        ".poi",
+        " - Contours.shp",
+        " - Contours.shx",
+        " - Contours.dbf",
+        " - Contours.prj",
+        " - Contours.shp.xml",
+    };
+    for (const char *scenario : Scenarios)
+        for (const char *tail : files)
+            EXPECT_GT(fs::exists(RunFile(*Folder, scenario, tail))
+                          ? fs::file_size(RunFile(*Folder, scenario, tail))
+                          : 0,
+                      0u)
+                << scenario << tail;
+}
+
+TEST_F(ExampleCaseChain, TheCombinedGridIsTheEnergySumOfTheModelGrids) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        const SRBGF_Section_GRID combined = Grid(RunFile(*Folder, scenario, ".grd"));
+        const SRBGF_Section_GRID tessam = Grid(RunFile(*Folder, scenario, " - Tessam.grd"));
+        const SRBGF_Section_GRID rivvel = Grid(RunFile(*Folder, scenario, " - Rivvel.grd"));
+        ASSERT_EQ(combined.NI, 81);
+        ASSERT_EQ(combined.NJ, 81);
+        ASSERT_EQ(tessam.NI, combined.NI);
+        ASSERT_EQ(rivvel.NI, combined.NI);
+        int32_t off = 0;
+        for (int32_t i = 0; i < combined.NI; ++i)
+            for (int32_t j = 0; j < combined.NJ; ++j) {
+                const double expected = 10 * std::log10(std::pow(10.0, tessam.Values(i, j) / 10) +
+                                                        std::pow(10.0, rivvel.Values(i, j) / 10));
+                if (std::abs(combined.Values(i, j) - expected) > 1e-4)
+                    ++off;
+            }
+        EXPECT_EQ(off, 0);
+    }
+}
+
+TEST_F(ExampleCaseChain, TheNightScenarioLiesTenDecibelsAboveTheBaseline) {
+    const SRBGF_Section_GRID day = Grid(RunFile(*Folder, "Baseline", ".grd"));
+    const SRBGF_Section_GRID night = Grid(RunFile(*Folder, "Night", ".grd"));
+    const SRBGF_Section_GRID dayRivvel = Grid(RunFile(*Folder, "Baseline", " - Rivvel.grd"));
+    ASSERT_EQ(day.NI, night.NI);
+    ASSERT_EQ(day.NJ, night.NJ);
+    int32_t compared = 0, off = 0;
+    for (int32_t i = 0; i < day.NI; ++i)
+        for (int32_t j = 0; j < day.NJ; ++j) {
+            // Rivvel raises levels below 35 dB to 35 and leaves out what lies below its cutoff: where
+            // its share is near that floor, the difference is not 10.
+            const double tessamShare = 10 * std::log10(std::pow(10.0, day.Values(i, j) / 10) -
+                                                       std::pow(10.0, dayRivvel.Values(i, j) / 10));
+            if (dayRivvel.Values(i, j) < 45.0 && !(tessamShare > dayRivvel.Values(i, j) + 20))
+                continue;
+            ++compared;
+            if (std::abs(night.Values(i, j) - day.Values(i, j) - 10.0) > 0.15)
+                ++off;
+        }
+    EXPECT_GT(compared, 500);
+    EXPECT_EQ(off, 0);
+}
+
+TEST_F(ExampleCaseChain, TheCombinedPointsOfInterestKeepTessamsOrder) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        const std::vector<std::string> tessam = PointIds(RunFile(*Folder, scenario, " - Tessam.poi"));
+        EXPECT_EQ(tessam.size(), 3u);
+        const std::vector<std::string> combined = PointIds(RunFile(*Folder, scenario, ".poi"));
+        ASSERT_GE(combined.size(), tessam.size());
+        EXPECT_EQ(std::vector<std::string>(combined.begin(), combined.begin() + tessam.size()), tessam);
+    }
+}
+
+TEST_F(ExampleCaseChain, TheContoursReadInOutsideTools) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        const fs::path shp = RunFile(*Folder, scenario, " - Contours.shp");
+        if (!ToolPresent("ogrinfo")) {
+            std::printf("skipped: ogrinfo is not installed\n");
+            return;
+        }
+        const std::string info = ToolOutput("ogrinfo -ro -al '" + shp.string() + "' 2>&1");
+        EXPECT_NE(info.find("Geometry: Line String"), std::string::npos) << info.substr(0, 400);
+        EXPECT_EQ(info.find("POLYGON"), std::string::npos);
+        for (int level = 55; level <= 75; level += 5)
+            EXPECT_NE(info.find("Level (Integer) = " + std::to_string(level)), std::string::npos) << level;
+        EXPECT_NE(info.find("LevelUnits (String) = dB"), std::string::npos);
+        if (ToolPresent("xmllint")) {
+            EXPECT_EQ(std::system(("xmllint --noout '" + shp.string() + ".xml' 2>/dev/null").c_str()), 0);
+        }
+        if (ToolPresent("gdalsrsinfo")) {
+            const fs::path prj = RunFile(*Folder, scenario, " - Contours.prj");
+            EXPECT_EQ(std::system(("gdalsrsinfo '" + prj.string() + "' > /dev/null 2>&1").c_str()), 0);
+        }
+    }
+}
+
+TEST_F(ExampleCaseChain, EachPictureHoldsOneColourPerLevelOnItsGround) {
+    for (const char *scenario : Scenarios) {
+        SCOPED_TRACE(scenario);
+        const fs::path picture = RunFile(*Folder, scenario, " - Contours.png");
+        ASSERT_TRUE(fs::exists(picture));
+        EXPECT_EQ(ReadFileBytes(picture).substr(1, 3), "PNG");
+        if (!ToolPresent("gm")) {
+            std::printf("skipped: gm is not installed\n");
+            continue;
+        }
+        // Five levels, the white ground and the legend's black text.
+        EXPECT_EQ(ToolOutput("gm identify -format %k '" + picture.string() + "'"), "7\n");
+    }
+}
+
+TEST_F(ExampleCaseChain, TheSavedCaseHoldsTheRunsMessagesAndOneHistoryEvent) {
+    Dravik_Case aCase;
+    Dravik_LoadCase(Name(*CaseFile), aCase);
+    std::vector<std::string> errors, successes, notes;
+    const Dravik_MessageSet &set = Dravik_GetMessages(aCase)->GetMessageSet();
+    for (auto it = set.GetMessages(); it.IsValid(); it.Increment()) {
+        const std::string text = Str(it.Value().Description);
+        if (it.Value().Category == Dravik_MessageCategory_Error)
+            errors.push_back(text);
+        if (it.Value().Category == Dravik_MessageCategory_Success)
+            successes.push_back(text);
+        if (it.Value().Category == Dravik_MessageCategory_Note)
+            notes.push_back(text);
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(successes, std::vector<std::string>{"No errors occurred while running this case"});
+    ASSERT_EQ(notes.size(), 1u);
+    // The run, then the Night scenario with its steps from the last back to the first, then the
+    // baseline's.
+    const std::string &note = notes[0];
+    const std::vector<std::string> order = {
+        "Run Case</kvfo_flowcell>",
+        "Run Night Scenario</kvfo_flowcell>",
+        "Export Contours</kvfo_flowcell>",
+        "Create Zephal 10 and 11 Input Files for Tessam Operations</kvfo_flowcell>",
+        "Run Baseline Scenario</kvfo_flowcell>",
+        "Export Contours</kvfo_flowcell>"};
+    size_t at = 0;
+    for (const std::string &row : order) {
+        const size_t found = note.find(row, at);
+        ASSERT_NE(found, std::string::npos) << row;
+        at = found + row.size();
+    }
+    std::vector<std::string> events;
+    for (auto it = Dravik_GetHistoryEvents(aCase); it.IsValid(); it.Increment())
+        if (it.Value()->GetEventType() == Dravik_HistoryEvent_RunCase)
+            events.push_back(Str(it.Value()->GetNotes()));
+    ASSERT_EQ(events.size(), 1u);
+    const std::string &summary = events[0];
+    for (const char *line :
+         {"Noise Metric = DNL\n",
+          "Number of Grid Points = 81 in east-west direction and 81 in "
+          "north-south direction\n",
+          "Grid Point Spacing = 1,000 ft in east-west direction and 1,000 ft in north-south "
+          "direction\n",
+          "Rivvel noise calculation cutoff = ", "Brisan noise calculation cutoff = "})
+        EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+}
+
+// A suite tree with a copy of the example case, for runs of their own.
+struct ExampleCaseCopy {
+    SuiteTreeScope Tree;
+    fs::path Folder = Tree.Root() / "work";
+    fs::path CaseFile = Folder / (std::string(CaseBase) + ".dravik");
+    ExampleCaseCopy() {
+        for (const char *model : {"orvat", "kaldo"})
+            fs::copy(fs::path(SONDREL_SUITE_DIR) / model, Tree.Root() / model, fs::copy_options::recursive);
+        fs::copy(fs::path(SONDREL_SOURCE_DIR) / "examples" / "case", Folder, fs::copy_options::recursive);
+    }
+    Outcome Run(const std::vector<std::string> &flags) const {
+        std::vector<std::string> arguments{RUNCASE_PROGRAM, "--suite", Tree.Root().string()};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        arguments.push_back(CaseFile.string());
+        return StartAndWait(arguments, Tree.Root());
+    }
+    // Two scenarios that write the same files: the case check refuses the case.
+    void BreakTheCase() const {
+        Dravik_Case aCase;
+        Dravik_LoadCase(Name(CaseFile), aCase);
+        Dravik_GetScenario(KV_String("Night"), aCase)->SetFileIdName("Baseline");
+        Dravik_SaveCase(Name(CaseFile), aCase, Dravik_CaseFileFormat_XML);
+    }
+};
+
+TEST(RunCaseFlags, TheHiddenFlagsWriteTheModelInputsAndLeaveTheCaseAsItWas) {
+    const struct {
+        const char *Flag;
+        bool GridParameters;
+    } cases[] = {{"-makeopx", false}, {"-quellanmakeopx", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Flag);
+        const ExampleCaseCopy example;
+        const std::string before = ReadFileBytes(example.CaseFile);
+        const Outcome outcome = example.Run({c.Flag});
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+        EXPECT_EQ(ReadFileBytes(example.CaseFile), before) << "the case file is never rewritten";
+        for (const char *scenario : Scenarios) {
+            for (const char *written : {" - Tessam - Zephal10.o10", " - Tessam - Zephal11.o11",
+                                        " - Tessam.ops", " - Tessam.opx", " - Rivvel.inx"})
+                EXPECT_TRUE(fs::exists(RunFile(example.Folder, scenario, written))) << scenario << written;
+            for (const char *notWritten : {" - Tessam.run", " - Tessam.grd", " - Rivvel.grd", ".grd"})
+                EXPECT_FALSE(fs::exists(RunFile(example.Folder, scenario, notWritten)))
+                    << scenario << notWritten;
+        }
+        const fs::path parameters = example.Folder / (std::string(CaseBase) + " - Grid Parameters.dat");
+        EXPECT_EQ(fs::exists(parameters), c.GridParameters);
+        if (c.GridParameters) {
+            EXPECT_EQ(ReadFileBytes(parameters), "5000\n0\n1000\n1000\n81\n81\n-86.5\n35.2\n");
+        }
+    }
+}
+
+TEST(RunCaseFlags, ACaseThatFailsItsCheckEndsWithOneAndSaysWhy) {
+    {
+        SCOPED_TRACE("a run");
+        const ExampleCaseCopy example;
+        example.BreakTheCase();
+        const Outcome outcome = example.Run({});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        EXPECT_NE(outcome.Errors.find("Error"), std::string::npos) << outcome.Errors;
+        EXPECT_NE(outcome.Output.find("Baseline"), std::string::npos) << "the messages name the scenarios";
+        EXPECT_FALSE(fs::exists(RunFile(example.Folder, "Baseline", " - Tessam.ops")));
+    }
+    {
+        SCOPED_TRACE("-makeopx");
+        const ExampleCaseCopy example;
+        example.BreakTheCase();
+        const Outcome outcome = example.Run({"-makeopx"});
+        EXPECT_EQ(outcome.ExitCode, 1);
+        const std::string flagFile =
+            ReadFileBytes(example.Tree.Root() / "dravik" / "runcaseBatchErrorFlagFile.txt");
+        EXPECT_NE(flagFile.find("This error occurred while processing the following Dravik case:\n" +
+                                fs::absolute(example.CaseFile).string()),
+                  std::string::npos)
+            << flagFile;
+    }
+}
+
+// Instance ids are new at every writing; everything else must match.
+// An id is written as eight groups of four hexadecimal digits joined by dashes.
+std::string WithoutIds(const std::string &text) {
+    constexpr size_t IdLength = 8 * 4 + 7;
+    const auto isId = [&text](size_t at) {
+        for (size_t k = 0; k < IdLength; ++k) {
+            const char c = text[at + k];
+            if (k % 5 == 4 ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c)))
+                return false;
+        }
+        return true;
+    };
+    std::string masked;
+    for (size_t i = 0; i < text.size();) {
+        if (i + IdLength <= text.size() && isId(i)) {
+            masked += "ID";
+            i += IdLength;
+        } else {
+            masked += text[i++];
+        }
+    }
+    return masked;
+}
+
+TEST(ExampleCaseFile, IsWhatItsWriterWrites) {
+    const ExampleCaseCopy example;
+    // The writer finds the aircraft data beside the folder it runs from.
+    const fs::path writer = example.Tree.Cases() / "dravik-make-example-case";
+    fs::copy_file(EXAMPLE_CASE_WRITER, writer);
+    const fs::path written = example.Tree.Root() / "written.dravik";
+    const Outcome outcome = StartAndWait(
+        {writer.string(), (fs::path(SONDREL_SOURCE_DIR) / "examples" / "airfield" / "demo.ops").string(),
+         written.string()},
+        example.Tree.Root());
+    ASSERT_EQ(outcome.ExitCode, 0) << outcome.Errors;
+    EXPECT_EQ(WithoutIds(ReadFileBytes(written)), WithoutIds(ReadFileBytes(example.CaseFile)))
+        << "run data/generate/cases' writer again and commit examples/case/";
+}
+
+TEST(ExampleCaseFile, OneThreadGivesTheSameModelGridsAsAllCores) {
+    const ExampleCaseCopy allCores, oneThread;
+    ASSERT_EQ(allCores.Run({}).ExitCode, 0);
+    setenv("SONDREL_THREADS", "1", 1);
+    const Outcome single = oneThread.Run({});
+    unsetenv("SONDREL_THREADS");
+    ASSERT_EQ(single.ExitCode, 0) << single.Errors;
+    for (const char *scenario : Scenarios)
+        for (const char *grid : {" - Tessam.grd", " - Rivvel.grd", ".grd"}) {
+            SCOPED_TRACE(std::string(scenario) + grid);
+            const SRBGF_Section_GRID a = Grid(RunFile(allCores.Folder, scenario, grid));
+            const SRBGF_Section_GRID b = Grid(RunFile(oneThread.Folder, scenario, grid));
+            ASSERT_EQ(a.NI, b.NI);
+            ASSERT_EQ(a.NJ, b.NJ);
+            int32_t differ = 0;
+            for (int32_t i = 0; i < a.NI; ++i)
+                for (int32_t j = 0; j < a.NJ; ++j)
+                    if (a.Values(i, j) != b.Values(i, j))
+                        ++differ;
+            EXPECT_EQ(differ, 0);
+        }
+}
+
+} // namespace
