@@ -170,8 +170,10 @@ void CreateDerivedBrisanPeakGridFile(const Dravik_Chunk_AttackRun *attackRun, co
     ReadPeakScalingCoefficients(sourceFile, Ks1, Ks2);
     SRBGF_SectionTree tree;
     SRBGF_ReadGridFromFile(KV_FileName(cselGridFile), tree);
-    SRBGF_MultiplyGridByConstant(tree, Ks1, false);
-    SRBGF_AddConstantToGrid(tree, Ks2, false);
+    // The transformations leave the grid's metadata alone: the peak grid differs from the CSEL grid
+    // only in its values and its metric.
+    SRBGF_MultiplyGridByConstant(tree, Ks1, true);
+    SRBGF_AddConstantToGrid(tree, Ks2, true);
     auto *metric = new SRBGF_Section_MTRC("Weapon Noise", "Peak");
     if (SRBGF_Section_MTRC *old = SRBGF_SectionTreeUtil_FindSection_MTRC(tree)) {
         old->AddAsNextSibling(metric);

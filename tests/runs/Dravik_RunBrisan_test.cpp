@@ -15,11 +15,20 @@
 #include "Dravik_Model.h"
 #include "Dravik_RunBrisan.h"
 
+#include "SRBGF_SectionTree.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_Section_GRID.h"
+#include "SRBGF_Section_Metadata.h"
+#include "SRBGF_StreamReader_SRGFFormat.h"
+#include "SRBGF_StreamWriter_SRGFFormat.h"
+
+#include "KV_Array2D.h"
 #include "KV_Exception.h"
 #include "KV_TemporaryDirectoryChange.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -258,6 +267,253 @@ TEST_F(AttackRunFiles, MarkersAreMatchedWithTheirExactCase) {
     } catch (const KV_Exception &e) {
         EXPECT_NE(Str(e.GetDescription()).find("\"Noise not computed yet!\""), std::string::npos);
     }
+}
+
+// The results of one attack run beside the case, as the gunnery run names them.
+struct ResultNames {
+    fs::path BrisanGrid, BrisanPeakGrid, FelmarkGrid, FelmarkPeakGrid, Probability;
+    bool AllAbsent() const {
+        for (const fs::path &p : {BrisanGrid, BrisanPeakGrid, FelmarkGrid, FelmarkPeakGrid, Probability})
+            if (fs::exists(p))
+                return false;
+        return true;
+    }
+};
+
+SRBGF_SectionTree ReadGrid(const fs::path &file) {
+    SRBGF_SectionTree tree;
+    SRBGF_ReadGridFromFile(Name(file), tree);
+    return tree;
+}
+
+std::vector<double> GridValues(const SRBGF_SectionTree &tree) {
+    const SRBGF_Section_GRID *grid = SRBGF_SectionTreeUtil_FindSection_GRID(tree);
+    std::vector<double> values;
+    if (grid)
+        for (int32_t i = 0; i < grid->NI; ++i)
+            for (int32_t j = 0; j < grid->NJ; ++j)
+                values.push_back(grid->Values(i, j));
+    return values;
+}
+
+std::vector<std::string> TopLevelTags(const SRBGF_SectionTree &tree) {
+    std::vector<std::string> tags;
+    for (auto it = tree.GetPrimarySectionIterator(); it.IsValid(); it.Increment())
+        tags.push_back(Str(it.Value()->GetSectionName()));
+    return tags;
+}
+
+// A small CSEL grid as a model leaves it, levels rising from 60 dB, with a metric section or without.
+SRBGF_SectionTree CselGrid(bool withMetric) {
+    SRBGF_SectionTree tree;
+    if (withMetric)
+        tree.AddBeforeENDFSection(new SRBGF_Section_MTRC("CSEL", "dB"));
+    KV_Array2D<double> values(3, 4);
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 4; ++j)
+            values(i, j) = 60.0 + i + 0.25 * j;
+    tree.AddBeforeENDFSection(new SRBGF_Section_GRID("CSEL", 3, 4, 200, 200, SRBGF_Section_GRID::Unit_Meters,
+                                                     KV_Point<double>(0, 0), 0, values));
+    return tree;
+}
+
+// The attack run computed with the programs in the Brisan folder: the built models, or stand-ins that
+// a test writes over them.
+class AttackRunModels : public AttackRunFiles {
+protected:
+    ResultNames Results{Tree.Cases() / "R_csel.grd", Tree.Cases() / "R_peak.grd", Tree.Cases() / "R_boom.grd",
+                        Tree.Cases() / "R_boompeak.grd", Tree.Cases() / "R.prb"};
+
+    AttackRunModels() {
+        // The gunnery example's range: a flat 4 km square with the target in its middle.
+        const fs::path example = fs::path(SONDREL_SOURCE_DIR) / "examples/gunnery";
+        fs::copy_file(example / "range.elv", Brisan / "tempdrvk.elv");
+        fs::copy_file(example / "tempdrvk.rcv", Brisan / "tempdrvk.rcvr");
+        Target->SetLocation(ToStorage({2000, 2000}));
+        Target->SetHeight(0);
+        Run->SetNominalHeading(345); // true north at the site's declination
+        Dravik_GetGrid(Case)->SetNumPoints(KV_Point<int32_t>(21, 21));
+    }
+
+    void Compute(bool subsonic) {
+        KV_TemporaryDirectoryChange inBrisan(Dravik_GetBrisanDirectory());
+        RunBrisanOnAttackRun(Run, subsonic, Case, "tempdrvk.elv", "tempdrvk.imp", "tempdrvk.rcvr",
+                             "tempdrvk.prb", "tempdrvk.dek", "tempdrvk.grd", "tempdrvk_boom.grd",
+                             "tempdrvk_boom_peak.grd", Str(Name(Results.BrisanGrid).GetPathName()).c_str(),
+                             Str(Name(Results.BrisanPeakGrid).GetPathName()).c_str(),
+                             Str(Name(Results.FelmarkGrid).GetPathName()).c_str(),
+                             Str(Name(Results.FelmarkPeakGrid).GetPathName()).c_str(),
+                             Name(Results.Probability));
+    }
+
+    // Replaces a model by a shell script.
+    void StandIn(const char *program, const std::string &script) {
+        const fs::path file = Brisan / program;
+        fs::remove(file);
+        WriteFileBytes(file, "#!/bin/sh\n" + script);
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    // A whole CSEL grid in the Brisan folder that stand-ins copy.
+    void WriteFixtureGrid(bool withMetric) {
+        SRGF_WriteToSRGFFormatFile(Name(Brisan / "fixture.grd"), CselGrid(withMetric),
+                                   SRGF_StreamWriter_Binary);
+    }
+};
+
+TEST_F(AttackRunModels, SupersonicRunLeavesFiveResultsAndSubsonicDropsFelmarks) {
+    Compute(false);
+    EXPECT_NE(ReadFileBytes(Brisan / "tempdrvk.prb").find("Completed Noise Calculation!"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(Results.Probability).find("Completed Noise Calculation!"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(Results.Probability).find("Noise not computed yet!"), std::string::npos);
+    for (const fs::path &p : {Results.BrisanGrid, Results.FelmarkGrid, Results.FelmarkPeakGrid})
+        EXPECT_EQ(ReadFileBytes(p),
+                  ReadFileBytes(Brisan / fs::path(p == Results.BrisanGrid    ? "tempdrvk.grd"
+                                                  : p == Results.FelmarkGrid ? "tempdrvk_boom.grd"
+                                                                             : "tempdrvk_boom_peak.grd")))
+            << p;
+    // Cannon A's coefficients are 1 and 15.
+    const SRBGF_SectionTree csel = ReadGrid(Results.BrisanGrid), peak = ReadGrid(Results.BrisanPeakGrid);
+    const std::vector<double> cselValues = GridValues(csel), peakValues = GridValues(peak);
+    ASSERT_FALSE(cselValues.empty());
+    ASSERT_EQ(peakValues.size(), cselValues.size());
+    for (size_t k = 0; k < cselValues.size(); ++k)
+        EXPECT_NEAR(peakValues[k], 1.0 * cselValues[k] + 15.0, 1e-9) << k;
+    const SRBGF_Section_MTRC *metric = SRBGF_SectionTreeUtil_FindSection_MTRC(peak);
+    ASSERT_NE(metric, nullptr);
+    EXPECT_EQ(Str(metric->MetricName), "Weapon Noise");
+    EXPECT_EQ(Str(metric->Units), "Peak");
+
+    // The same results names for a subsonic munition: Felmark does not run, and its old results go.
+    fs::remove(Brisan / "tempdrvk_boom.grd");
+    Run->SetAircraft("GX-20 STRAFER");
+    Run->SetMunition("CANNON S");
+    Compute(true);
+    EXPECT_TRUE(fs::exists(Results.BrisanGrid));
+    EXPECT_TRUE(fs::exists(Results.BrisanPeakGrid));
+    EXPECT_FALSE(fs::exists(Results.FelmarkGrid));
+    EXPECT_FALSE(fs::exists(Results.FelmarkPeakGrid));
+    EXPECT_FALSE(fs::exists(Brisan / "tempdrvk_boom.grd"));
+}
+
+TEST_F(AttackRunModels, ModelFailuresNameTheProgramAndTheGrid) {
+    const std::string brisan = Str(Dravik_GetBrisanBrisanProgramName()),
+                      felmark = Str(Dravik_GetBrisanFelmarkProgramName());
+    WriteFixtureGrid(true);
+    // The first 40 bytes of a whole grid, followed by the end tag's letters.
+    const std::string cut = ReadFileBytes(Brisan / "fixture.grd").substr(0, 40) + "ENDF";
+    WriteFileBytes(Brisan / "cut.grd", cut);
+    struct FailureCase {
+        const char *What;
+        std::string BrisanScript, FelmarkScript;
+        std::string Title, Description;
+    };
+    const std::string created = " was not created.  The command line that was being run was...\n\n    ";
+    const std::vector<FailureCase> cases = {
+        {"Brisan writes nothing, an old grid was left", "exit 0\n", "", "Error Occurred Running " + brisan,
+         "An error occurred while running " + brisan + ".  The grid file tempdrvk.grd" + created + brisan +
+             " tempdrvk.dek"},
+        {"Brisan stops on an error after writing a grid", "cp fixture.grd tempdrvk.grd\nexit 3\n", "",
+         "Error Occurred Running " + brisan,
+         "An error occurred while running " + brisan +
+             ".  The program ended with status 3.  The command line that was being run was...\n\n    " +
+             brisan + " tempdrvk.dek"},
+        {"Brisan's grid is cut short but holds the end tag's letters", "cp cut.grd tempdrvk.grd\n", "",
+         "Error Occurred Running " + brisan,
+         "An error occurred while running " + brisan +
+             ".  The grid that was created, tempdrvk.grd, did not contain the text \"ENDF\" as expected.  "
+             "This "
+             "indicates that something went wrong."},
+        {"Felmark writes only its CSEL grid", "cp fixture.grd tempdrvk.grd\n",
+         "cp fixture.grd tempdrvk_boom.grd\n", "Error Occurred Running " + felmark,
+         "An error occurred while running " + felmark + ".  The grid file tempdrvk_boom_peak.grd" + created +
+             felmark + " tempdrvk.dek"},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteFileBytes(Brisan / "tempdrvk.grd", ReadFileBytes(Brisan / "fixture.grd"));
+        StandIn("Brisan", c.BrisanScript);
+        StandIn("Felmark", c.FelmarkScript);
+        try {
+            Compute(false);
+            ADD_FAILURE() << "no error";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), c.Title);
+            EXPECT_EQ(Str(e.GetDescription()), c.Description);
+        }
+        EXPECT_FALSE(fs::exists(Results.BrisanGrid));
+        EXPECT_FALSE(fs::exists(Results.BrisanPeakGrid));
+    }
+}
+
+TEST_F(AttackRunModels, PeakCoefficientsStandBeforeTheFirstMarker) {
+    const std::string source = (Brisan / "sources/EXCANNA.SRC").string();
+    StandIn("Brisan", "cp fixture.grd tempdrvk.grd\n");
+    struct CoefficientCase {
+        const char *What;
+        std::string Lines;
+        double Ks1, Ks2;       // when read
+        std::string Error;     // title of the error, else empty
+        std::string LineShown; // the line a read error shows
+    };
+    const std::vector<CoefficientCase> cases = {
+        {"two numbers", "title\n2.5 -4\nKs - marker\n", 2.5, -4, "", ""},
+        {"three numbers: the first two count", "title\n2 3 4\nKs -\n", 2, 3, "", ""},
+        {"several markers: the first counts", "1 0\nKs -\n7 8\nKs -\n", 1, 0, "", ""},
+        {"the marker on the first line", "Ks - first\n1 2\n", 0, 0, "Cannot Read Scaling Coefficients", ""},
+        {"one number", "title\n5\nKs -\n", 0, 0, "Cannot Read Scaling Coefficients", "5"},
+        {"the marker in lower case", "1 2\nks -\n", 0, 0, "Cannot Find Scaling Coefficients", ""},
+        {"a blank before the marker", "1 2\n Ks -\n", 0, 0, "Cannot Find Scaling Coefficients", ""},
+        {"no marker", "1 2\nKs = 0.0950\n", 0, 0, "Cannot Find Scaling Coefficients", ""},
+    };
+    for (bool withMetric : {true, false}) {
+        WriteFixtureGrid(withMetric);
+        const std::vector<double> csel = GridValues(CselGrid(withMetric));
+        for (const CoefficientCase &c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (withMetric ? ", with a metric" : ", without a metric"));
+            WriteFileBytes(source, c.Lines);
+            try {
+                Compute(true);
+                ASSERT_EQ(c.Error, "");
+                const SRBGF_SectionTree peak = ReadGrid(Results.BrisanPeakGrid);
+                const std::vector<double> values = GridValues(peak);
+                ASSERT_EQ(values.size(), csel.size());
+                for (size_t k = 0; k < values.size(); ++k)
+                    EXPECT_DOUBLE_EQ(values[k], c.Ks1 * csel[k] + c.Ks2) << k;
+                // The new metric takes the old one's place, or follows the title.
+                const std::vector<std::string> tags = TopLevelTags(peak);
+                ASSERT_GE(tags.size(), 2u);
+                EXPECT_EQ(tags[1], "MTRC");
+                EXPECT_EQ(std::count(tags.begin(), tags.end(), "MTRC"), 1);
+                EXPECT_EQ(Str(SRBGF_SectionTreeUtil_FindSection_MTRC(peak)->MetricName), "Weapon Noise");
+            } catch (const KV_Exception &e) {
+                EXPECT_EQ(Str(e.GetName()), c.Error);
+                const std::string description = Str(e.GetDescription());
+                if (c.Error == "Cannot Read Scaling Coefficients")
+                    EXPECT_EQ(description,
+                              "The peak noise scaling coefficients cannot be read from Brisan source "
+                              "file \"" +
+                                  source + "\".  The line being read is...\n" + c.LineShown);
+                else
+                    EXPECT_EQ(description,
+                              "The peak noise scaling coefficients cannot be found in Brisan source "
+                              "file \"" +
+                                  source + "\".");
+            }
+        }
+    }
+}
+
+TEST_F(AttackRunModels, WithCoefficientsOneAndZeroThePeakGridIsTheCselGridButForItsMetric) {
+    WriteFixtureGrid(true);
+    StandIn("Brisan", "cp fixture.grd tempdrvk.grd\n");
+    WriteFileBytes(Brisan / "sources/EXCANNA.SRC", "1 0\nKs -\n");
+    Compute(true);
+    SRBGF_SectionTree peak = ReadGrid(Results.BrisanPeakGrid);
+    SRBGF_Section_MTRC *metric = SRBGF_SectionTreeUtil_FindSection_MTRC(peak);
+    ASSERT_NE(metric, nullptr);
+    metric->MetricName = "CSEL";
+    metric->Units = "dB";
+    EXPECT_EQ(peak.GetChecksum(), ReadGrid(Results.BrisanGrid).GetChecksum());
 }
 
 } // namespace
