@@ -5,12 +5,26 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_Chunk_AttackRun.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
+#include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
+#include "Dravik_NoiseModelId.h"
 #include "Dravik_RunConventions.h"
 #include "Dravik_RunUtils.h"
+#include "KVXML_Tree.h"
+#include "KV_ApplicationConfigurationRegistry.h"
+#include "KV_FilenameIterator.h"
+#include "KV_MD4.h"
+#include "KV_Map.h"
+#include "KV_Set.h"
+#include "KV_TemporaryDirectoryChange.h"
+#include "KV_UID.h"
+#include "SRBGF_SectionTreeTransformation_CombineGrids.h"
+#include "TESSAM_NoiseMetric.h"
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeTransformation.h"
@@ -29,6 +43,7 @@
 #include "KV_ToString.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -316,8 +331,386 @@ void RunBrisanOnAttackRun(const Dravik_Chunk_AttackRun *attackRun, bool munition
     CreateDerivedBrisanPeakGridFile(attackRun, resultBrisanPeakGridFile, resultBrisanGridFile);
 }
 
-void Dravik_RunBrisan(Dravik_Case &, Dravik_MessageSetGenerator &, const KV_String &, const KV_FileName &) {
-    throw KV_Exception("Gunnery Runs Not Available",
-                       "This version of Dravik cannot run the gunnery noise models yet, so the attack runs "
-                       "of this case cannot be computed.");
+namespace {
+
+// The temporary files of the gunnery run in the Brisan folder.
+constexpr const char *ElevationTempFile = "tempdrvk.elv";
+constexpr const char *ImpedanceTempFile = "tempdrvk.imp";
+constexpr const char *ReceiverTempFile = "tempdrvk.rcvr";
+constexpr const char *ProbabilityTempFile = "tempdrvk.prb";
+constexpr const char *DeckTempFile = "tempdrvk.dek";
+constexpr const char *BrisanTempGrid = "tempdrvk.grd";
+constexpr const char *FelmarkTempGrid = "tempdrvk_boom.grd";
+constexpr const char *FelmarkPeakTempGrid = "tempdrvk_boom_peak.grd";
+
+// The weights of the time-of-day split as factors, and the exposure that the rounds per day are
+// normalised by (10^4.94 cut after the fifth decimal), as the gunnery method fixes them.
+constexpr double RoundsNormalisation = 87096.35899;
+constexpr double EveningWeight = 2.9999913327161494;
+constexpr double NightWeight = 10.000000000000002;
+
+void ThrowNotInstalled(const KV_FileName &program) {
+    throw KV_Exception("Brisan Not Installed",
+                       "The file \"" + program.GetAbsolutePathName() +
+                           "\" is missing. Apparently, the Brisan noise model has not "
+                           "been installed.");
+}
+
+void CheckProgramsInstalled() {
+    const KV_FileName quorlin = Dravik_GetBrisanQuorlinProgramFileName(),
+                      brisan = Dravik_GetBrisanBrisanProgramFileName(),
+                      felmark = Dravik_GetBrisanFelmarkProgramFileName();
+    const bool haveQuorlin = KV_FileUtils::FileExists(quorlin), haveBrisan = KV_FileUtils::FileExists(brisan);
+    if (!haveQuorlin && !haveBrisan)
+        ThrowNotInstalled(quorlin);
+    if (!haveQuorlin)
+        throw KV_Exception(
+            "Brisan Quorlin Program Not Found",
+            "The file \"" + quorlin.GetAbsolutePathName() +
+                "\" is not present. This program is not distributed with Sondrel: please request a "
+                "copy from the developers of Brisan and place it in Sondrel's Brisan folder.");
+    if (!haveBrisan)
+        ThrowNotInstalled(brisan);
+    if (!KV_FileUtils::FileExists(felmark))
+        ThrowNotInstalled(felmark);
+}
+
+// The limits the gunnery input files and the weighting put on the case, checked before any attack
+// run so that a run never stops half way on them.
+void CheckRunLimits(Dravik_Case &aCase) {
+    const KV_Point<int32_t> points = Dravik_GetGrid(aCase)->GetNumPoints();
+    for (int32_t count : {points.x, points.y})
+        if (count > Dravik_BrisanMaxGridPoints)
+            throw KV_Exception("Grid Too Large for Brisan",
+                               "The grid has " + KV_ToString(static_cast<int>(count)) +
+                                   " points along one side, but Brisan can compute at most " +
+                                   KV_ToString(static_cast<int>(Dravik_BrisanMaxGridPoints)) +
+                                   " points a side.");
+    const int32_t days = Dravik_GetSite(aCase)->GetAnnualOperatingDays();
+    if (days < 1)
+        throw KV_Exception("Invalid Annual Operating Days",
+                           "The site has " + KV_ToString(static_cast<int>(days)) +
+                               " annual operating days, but gunnery noise needs at least 1.");
+}
+
+void CreateReceiverFile(Dravik_Case &aCase, const KV_FileName &receiverFile) {
+    KV_TextOutputFileStream out(receiverFile);
+    int32_t count = 0;
+    for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment())
+        ++count;
+    out << KV_ToString(static_cast<int>(count), "[width=5]R") << LineEnd;
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    const auto whole = [](int64_t v) { return KV_ToString(static_cast<long long>(v), "[width=9]R"); };
+    for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_PointOfInterest *point = it.Value();
+        const KV_Point<double> plane = toPlane.Transform(point->GetLocation());
+        out << "          " << whole(Dravik_RunRoundToInteger(plane.x)) << "."
+            << whole(Dravik_RunRoundToInteger(plane.y)) << "."
+            << whole(static_cast<int64_t>(std::trunc(point->GetHeight()))) << ". " << point->GetInstanceName()
+            << LineEnd;
+    }
+}
+
+KV_Hasher &FeedFile(KV_Hasher &hasher, const KV_FileName &file) {
+    return hasher << file << KV_FileUtils::GetFileLastWriteTime(file, KV_FileUtils::TimeZone_UCT);
+}
+
+KV_UID CalculateGlobalBrisanCalculationChecksum(Dravik_Case &aCase, const KV_String &caseFolder) {
+    KV_Hasher hasher;
+    const KV_ApplicationMetrics *metrics = KV_GetApplicationMetrics();
+    hasher << metrics->GetAppVersionNumber() << metrics->GetAppVersion() << metrics->GetAppBuildNumber();
+    for (const KV_FileName &program :
+         {Dravik_GetBrisanQuorlinProgramFileName(), Dravik_GetBrisanBrisanProgramFileName(),
+          Dravik_GetBrisanFelmarkProgramFileName()})
+        FeedFile(hasher, program);
+    int32_t count = 0;
+    for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment())
+        ++count;
+    hasher << count;
+    const KVGIS_CoordinateSystemTransformation toPlane = Dravik_GetStoreageToPlaneTransformation(aCase);
+    for (auto it = Dravik_GetPointsOfInterest(aCase); it.IsValid(); it.Increment()) {
+        const KV_Point<double> plane = toPlane.Transform(it.Value()->GetLocation());
+        hasher << plane.x << plane.y << it.Value()->GetHeight() << it.Value()->GetInstanceName();
+    }
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    hasher << site->GetReferencePointLocation().x << site->GetReferencePointLocation().y
+           << site->GetReferencePointElevation() << site->GetMagneticDeclination();
+    const Dravik_Chunk_Weather::WeatherToUseType weather = Dravik_GetWeather(aCase)->GetWeatherToUse();
+    hasher << weather.Temperature << weather.Humidity;
+    const Dravik_Chunk_Grid *grid = Dravik_GetGrid(aCase);
+    hasher << grid->GetCenterLocation() << grid->GetSpacing() << grid->GetNumPoints();
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    for (KV_FileName terrain : {run->GetElevation_File(), run->GetImpedance_File()}) {
+        terrain.MakeAbsolute(caseFolder);
+        FeedFile(hasher, terrain);
+    }
+    hasher << run->GetBrisanNoiseCalculationCutoff() << run->GetElevationAndImpedance_Use();
+    return hasher.GetHash();
+}
+
+KV_UID CalculateAttackRunBrisanCalculationChecksum(const Dravik_Chunk_AttackRun *attackRun,
+                                                   Dravik_Case &aCase, KV_UID globalChecksum) {
+    KV_Hasher hasher;
+    hasher << globalChecksum;
+    hasher << attackRun->GetNominalHeading() << attackRun->GetLeftOffset() << attackRun->GetRightOffset()
+           << attackRun->GetStartFireRange() << attackRun->GetNominalRange() << attackRun->GetCeaseFireRange()
+           << attackRun->GetMinFiringAngle() << attackRun->GetMaxFiringAngle()
+           << attackRun->GetMinFiringHeight() << attackRun->GetMaxFiringHeight() << attackRun->GetSigma();
+    const Dravik_Chunk_Target *Target = Dravik_GetTarget(attackRun->GetTarget(), aCase);
+    KV_AssertText(Target != nullptr, "Target", __FILE__);
+    const KV_Point<double> plane =
+        Dravik_GetStoreageToPlaneTransformation(aCase).Transform(Target->GetLocation());
+    hasher << plane.x << plane.y << Target->GetHeight();
+    KV_String sourceName;
+    FeedFile(hasher, FindBrisanSourceFile(attackRun, sourceName));
+    return hasher.GetHash();
+}
+
+bool CalculateMunitionIsSubsonic(const Dravik_Chunk_AttackRun *attackRun) {
+    static KV_Map<KV_String, bool> BrisanSourceFileToSubsonicFlagTable;
+    KV_String sourceName;
+    const KV_String SubstitutionResolvedAircraft =
+        Dravik_Aircraft_ResolveSubstitutions(attackRun->GetAircraft());
+    KV_AssertText(Dravik_Brisan_IsBrisanAircraft(SubstitutionResolvedAircraft),
+                  "Dravik_Brisan_IsBrisanAircraft (SubstitutionResolvedAircraft)", __FILE__);
+    KV_AssertText(Dravik_Brisan_IsBrisanMunition(SubstitutionResolvedAircraft, attackRun->GetMunition()),
+                  "Dravik_Brisan_IsBrisanMunition (SubstitutionResolvedAircraft, Munition)", __FILE__);
+    sourceName =
+        Dravik_Brisan_GetBrisanSourceFileName(SubstitutionResolvedAircraft, attackRun->GetMunition());
+    if (const bool *known = BrisanSourceFileToSubsonicFlagTable.GetPointerToValue(sourceName))
+        return *known;
+    const KV_FileName sourceFile = FindBrisanSourceFile(attackRun, sourceName);
+    KV_String value;
+    for (auto line = KV_GetFileLineIterator(sourceFile); line.IsValid(); line.Increment())
+        if (line.Value().Left(8) == "n_mach -") {
+            value = KV_Strip(KV_String(line.Value().GetCharPtr() + 8), Strip_Both, ' ');
+            break;
+        }
+    if (value.IsEmpty())
+        throw KV_Exception("Missing n_mach Parameter in Brisan Noise Source File",
+                           "The Brisan noise source file \"" + sourceFile.GetAbsolutePathName() +
+                               "\" does not contain the n_mach parameter.");
+    const bool subsonic = value == "0";
+    BrisanSourceFileToSubsonicFlagTable.AddNew(sourceName, subsonic);
+    return subsonic;
+}
+
+// The cache names of one attack run in the scenario cache folder.
+struct AttackRunCacheNames {
+    KV_String BrisanGrid, BrisanPeakGrid, FelmarkGrid, FelmarkPeakGrid;
+    KV_FileName ProbabilityFile;
+};
+
+KV_String BrisanCacheFilePrefix() {
+    return Dravik_GetRavenmillFilePrefix() + "Brisan_AR_";
+}
+
+AttackRunCacheNames MakeCacheNames(const KV_String &cacheFolder, const KV_UID &checksum,
+                                   const Dravik_Chunk_AttackRun *attackRun) {
+    const KV_String stem = cacheFolder + BrisanCacheFilePrefix() + checksum.GetTextRepresentation();
+    AttackRunCacheNames names{stem + "_Brisan_CSEL.grd", stem + "_Brisan_PEAK.grd",
+                              stem + "_Felmark_CSEL.grd", stem + "_Felmark_PEAK.grd",
+                              KV_FileName(stem + "_Brisan_CSEL.grd")};
+    names.ProbabilityFile.SetExtension(KV_String("prb"));
+    names.ProbabilityFile.SetBase(BrisanCacheFilePrefix() + "ProbabilityFile - " +
+                                  KV_FileUtils::StripNonfileChars(attackRun->GetInstanceName()));
+    return names;
+}
+
+KV_String BaseName(const KV_String &file) {
+    return KV_FileName(file).GetBase();
+}
+
+// A cached grid counts only when the grid reader reads it whole, so that a grid cut short by a full
+// disk or a killed copy is computed again rather than entering every later result.
+bool CachedGridIsUsable(const KV_String &grid) {
+    return KV_FileUtils::FileExists(KV_FileName(grid)) && IsCompleteGridFile(grid);
+}
+
+double CalculateWeightingFactor(const Dravik_Chunk_AttackRun *attackRun, Dravik_Case &aCase) {
+    const Dravik_Chunk_Site *site = Dravik_GetSite(aCase);
+    const double R = static_cast<double>(attackRun->GetNumberOfRoundsFiredPerYear());
+    const double D = static_cast<double>(site->GetAnnualOperatingDays());
+    return Dravik_BrisanWeightingFactor(
+        R, D, site->GetNumDailyPeriods() == Dravik_Chunk_Site::NumDailyPeriods_3,
+        attackRun->GetPercentOfOperations_Evening(), attackRun->GetPercentOfOperations_Night());
+}
+
+// Folds one attack run's grid into the scenario grid: for CDNL as weighted energy, added; for Peak
+// unchanged, by the maximum.
+void FoldGrid(SRBGF_SectionTree &scenarioGrid, bool &haveGrid, const KV_String &gridFile, bool cdnl,
+              double factor) {
+    SRBGF_SectionTree grid;
+    SRBGF_ReadGridFromFile(KV_FileName(gridFile), grid);
+    if (cdnl) {
+        SRBGF_ConvertFromDecibelToEnergyDomain(grid, true);
+        SRBGF_MultiplyGridByConstant(grid, factor, true);
+    }
+    if (!haveGrid) {
+        scenarioGrid = grid;
+        haveGrid = true;
+        return;
+    }
+    SRBGF_SectionTreeTransformation_CombineGrids::DataPointCombinationMethodType method;
+    method.Name = "Combine Noise Grids";
+    method.DefinedAreaCombinationMethod =
+        SRBGF_SectionTreeTransformation_CombineGrids::DefinedAreaCombinationMethod_Intersection;
+    method.CombinationFunctionCode =
+        cdnl ? SRBGF_SectionTreeTransformation_CombineGrids::DataPointCombinationFunctionCode_Add
+             : SRBGF_SectionTreeTransformation_CombineGrids::DataPointCombinationFunctionCode_Maximum;
+    method.MaxSamePointSeparationInMeters = 1.0;
+    SRBGF_SectionTreeTransformation_CombineGrids combine(grid, method, KV_FileName(gridFile));
+    combine.SetInhibitMetadataModifications(true);
+    combine.Transform(scenarioGrid);
+}
+
+// Deletes the files of the scenario cache folder that begin with the prefix and that this run does
+// not use. Only plain files directly in the folder go; a link is never followed out of it.
+void DeleteStaleCacheFiles(const KV_String &cacheFolder, const KV_Set<KV_CaseInsensitiveString> &kept) {
+    for (auto it = KV_GetFilenameIterator(cacheFolder, BrisanCacheFilePrefix() + "*.*",
+                                          KV_FilenameIterator_FilesOnly);
+         it.IsValid(); it.Increment()) {
+        const KV_FileName &file = it.Value().GetName();
+        std::error_code error;
+        const std::filesystem::file_status status =
+            std::filesystem::symlink_status(std::string(file.GetPathName().GetCharPtr()), error);
+        if (error || status.type() != std::filesystem::file_type::regular)
+            continue;
+        if (!kept.Contains(KV_CaseInsensitiveString(file.GetBase())))
+            KV_FileUtils::SafeDelete(file);
+    }
+}
+
+} // namespace
+
+double Dravik_BrisanWeightingFactor(double rounds, double days, bool threePeriods, double percentEvening,
+                                    double percentNight) {
+    const double A = (rounds / days) / RoundsNormalisation;
+    const double e = threePeriods ? percentEvening / 100 : 0.0;
+    const double n = percentNight / 100;
+    double W = (1 - (e + n)) + e * EveningWeight;
+    W = W + n * NightWeight;
+    return A * W;
+}
+
+void Dravik_RunBrisan(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages,
+                      const KV_String &scenarioSuffix, const KV_FileName &brisanGridFile) {
+    CheckProgramsInstalled();
+    Dravik_InsureNoiseMetricSupported(Dravik_NoiseModelId_Brisan, aCase);
+    CheckRunLimits(aCase);
+    const bool cdnl = Dravik_GetRun(aCase)->GetNoiseMetric() == TESSAM_NoiseMetric_CDNL;
+    const KV_String caseFolder = brisanGridFile.GetAbsolutePath();
+
+    const Dravik_ModelFolderLock lock(Dravik_GetBrisanDirectory());
+    KV_TemporaryDirectoryChange inBrisan(Dravik_GetBrisanDirectory());
+
+    const KV_FileName receiverFile = Dravik_GetFilename_Brisan_Receiver(scenarioSuffix);
+    CreateReceiverFile(aCase, receiverFile);
+    KV_FileUtils::Copy(receiverFile, KV_FileName(ReceiverTempFile),
+                       KV_FileUtils::ActionIfDestExists_Overwrite);
+
+    const Dravik_Chunk_Run *run = Dravik_GetRun(aCase);
+    KV_AssertText(run->GetElevationAndImpedance_Use(), "ElevationAndImpedance_Use", __FILE__);
+    KV_FileUtils::SafeDelete(ElevationTempFile);
+    KV_FileUtils::SafeDelete(ImpedanceTempFile);
+    KV_FileName elevationFile = run->GetElevation_File(), impedanceFile = run->GetImpedance_File();
+    elevationFile.MakeAbsolute(caseFolder);
+    impedanceFile.MakeAbsolute(caseFolder);
+    if (!KV_FileUtils::FileExists(elevationFile))
+        throw KV_Exception(
+            "Missing Elevation File",
+            "The elevation file \"" + elevationFile.GetPathName() +
+                "\" cannot be found.  \nIf you were using Dravik to create the elevation file, did "
+                "you remember to press the \"Create Elevation Grid\" button at the bottom of the "
+                "\"Elevation\" page?\nIs the correct elevation file name specified on the \"Run\" "
+                "page?");
+    if (!KV_FileUtils::FileExists(impedanceFile))
+        throw KV_Exception(
+            "Missing Ground Impedance File",
+            "The ground impedance file \"" + impedanceFile.GetPathName() +
+                "\" cannot be found.  \nIf you were using Dravik to create the ground impedance "
+                "file, did you remember to press the \"Create Ground Impedance Grid\" button at the "
+                "bottom of the \"Ground Impedance\" page?\nIs the correct ground impedance file name "
+                "specified on the \"Run\" page?");
+    KV_FileUtils::Copy(elevationFile, KV_FileName(ElevationTempFile),
+                       KV_FileUtils::ActionIfDestExists_Overwrite);
+    KV_FileUtils::Copy(impedanceFile, KV_FileName(ImpedanceTempFile),
+                       KV_FileUtils::ActionIfDestExists_Overwrite);
+
+    const KV_UID globalChecksum = CalculateGlobalBrisanCalculationChecksum(aCase, caseFolder);
+    const bool reuse = run->GetRavenmillActive();
+    const KV_String cacheFolder = Dravik_InsureCaseScenarioCacheDirectoryExists(scenarioSuffix);
+
+    SRBGF_SectionTree scenarioGrid;
+    bool haveGrid = false;
+    KV_String recomputed;
+    KV_StringStream cacheKey;
+    KV_Set<KV_CaseInsensitiveString> kept;
+    for (auto it = Dravik_GetAttackRuns(aCase); it.IsValid(); it.Increment()) {
+        const Dravik_Chunk_AttackRun *attackRun = it.Value();
+        KV_String sourceName;
+        FindBrisanSourceFile(attackRun, sourceName);
+        const KV_UID checksum = CalculateAttackRunBrisanCalculationChecksum(attackRun, aCase, globalChecksum);
+        const bool subsonic = CalculateMunitionIsSubsonic(attackRun);
+        const AttackRunCacheNames names = MakeCacheNames(cacheFolder, checksum, attackRun);
+        cacheKey << "\nAttack Run " << attackRun->GetInstanceName() << "\n";
+        cacheKey << "    Brisan CSEL Grid = " << KV_FileName(names.BrisanGrid).GetFileName() << "\n";
+        cacheKey << "    Brisan Peak Grid = " << KV_FileName(names.BrisanPeakGrid).GetFileName() << "\n";
+        if (subsonic)
+            cacheKey << "    Munition is subsonic, so Felmark was not run\n";
+        else {
+            cacheKey << "    Felmark CSEL Grid       = " << KV_FileName(names.FelmarkGrid).GetFileName()
+                     << "\n";
+            cacheKey << "    Felmark Peak Grid       = " << KV_FileName(names.FelmarkPeakGrid).GetFileName()
+                     << "\n";
+        }
+
+        const bool cached =
+            CachedGridIsUsable(names.BrisanGrid) && CachedGridIsUsable(names.BrisanPeakGrid) &&
+            (subsonic ||
+             (CachedGridIsUsable(names.FelmarkGrid) && CachedGridIsUsable(names.FelmarkPeakGrid)));
+        if (!reuse || !cached) {
+            RunBrisanOnAttackRun(attackRun, subsonic, aCase, ElevationTempFile, ImpedanceTempFile,
+                                 ReceiverTempFile, ProbabilityTempFile, DeckTempFile, BrisanTempGrid,
+                                 FelmarkTempGrid, FelmarkPeakTempGrid, names.BrisanGrid, names.BrisanPeakGrid,
+                                 names.FelmarkGrid, names.FelmarkPeakGrid, names.ProbabilityFile);
+            recomputed +=
+                "<kvfo_linebreak/>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<kvfo_symbol name='bullet_round_solid'/>"
+                "&nbsp;&nbsp;" +
+                KVXML_EncodeSpecialCharacters(attackRun->GetInstanceName(), 1567);
+        }
+
+        kept.Add(KV_CaseInsensitiveString(BaseName(names.BrisanGrid)));
+        kept.Add(KV_CaseInsensitiveString(BaseName(names.BrisanPeakGrid)));
+        if (!subsonic) {
+            kept.Add(KV_CaseInsensitiveString(BaseName(names.FelmarkGrid)));
+            kept.Add(KV_CaseInsensitiveString(BaseName(names.FelmarkPeakGrid)));
+        }
+        kept.Add(KV_CaseInsensitiveString(names.ProbabilityFile.GetBase()));
+
+        const double factor = cdnl ? CalculateWeightingFactor(attackRun, aCase) : 1.0;
+        FoldGrid(scenarioGrid, haveGrid, cdnl ? names.BrisanGrid : names.BrisanPeakGrid, cdnl, factor);
+        if (!subsonic)
+            FoldGrid(scenarioGrid, haveGrid, cdnl ? names.FelmarkGrid : names.FelmarkPeakGrid, cdnl, factor);
+    }
+
+    KV_SaveStringAsFile(cacheKey, cacheFolder + Dravik_GetRavenmillFilePrefix() + "Brisan_CacheFileKey.txt");
+    DeleteStaleCacheFiles(cacheFolder, kept);
+    if (haveGrid) {
+        if (cdnl)
+            SRBGF_ConvertFromEnergyToDecibelDomain(scenarioGrid, true);
+        SRGF_WriteToSRGFFormatFile(brisanGridFile, scenarioGrid, SRGF_StreamWriter_Binary);
+    }
+
+    if (reuse) {
+        if (recomputed.IsEmpty())
+            messages.AddNote("Ravenmill in use. Computational results were up to date for all attack runs. "
+                             "Therefore, Brisan was not invoked.");
+        else
+            messages.AddNote(
+                "<kvfo_para>Ravenmill in use. Brisan was invoked to bring the computational results "
+                "up to date for the following attack runs:" +
+                    recomputed + "</kvfo_para>",
+                Dravik_MessageFormatted());
+    }
 }

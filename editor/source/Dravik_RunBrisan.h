@@ -14,9 +14,11 @@ class Dravik_Case;
 class Dravik_Chunk_AttackRun;
 class Dravik_MessageSetGenerator;
 
-// Writes the scenario's Brisan grid under the name given. The gunnery models are not run by this
-// build yet: every call throws a KV_Exception saying so, which the scenario runner reports like the
-// failure of any step.
+// Computes the scenario's attack runs, each from the scenario cache folder when result reuse is on
+// and its cached grids are whole, else with Quorlin, Brisan and (unless subsonic) Felmark, and writes
+// the scenario's Brisan grid under the name given: for CDNL the energies of the attack runs' CSEL
+// grids weighted by their rounds and time-of-day split, for Peak the maximum of their peak grids.
+// Every failure throws a KV_Exception; a cancel passes through.
 void Dravik_RunBrisan(Dravik_Case &aCase, Dravik_MessageSetGenerator &messages,
                       const KV_String &scenarioSuffix, const KV_FileName &brisanGridFile);
 
@@ -51,6 +53,12 @@ void RunBrisanOnAttackRun(const Dravik_Chunk_AttackRun *attackRun, bool munition
 
 // "agp", the extension of an attack profile.
 KV_String Dravik_GetFileExtension_AirGunneryProfile();
+
+// The factor an attack run's CSEL energy is weighted by: rounds per operating day over the normalising
+// exposure, times the day, evening and night weights of its split (evening counting as day with two
+// daily periods). Days must be positive.
+double Dravik_BrisanWeightingFactor(double rounds, double days, bool threePeriods, double percentEvening,
+                                    double percentNight);
 
 // The most points along either axis of the grid that the input deck can carry.
 constexpr int32_t Dravik_BrisanMaxGridPoints = 9999;

@@ -7,13 +7,22 @@
 
 #include "Dravik_Chunk_AircraftSubstitution.h"
 #include "Dravik_Chunk_AttackRun.h"
+#include "Dravik_Chunk_Elevation.h"
 #include "Dravik_Chunk_Grid.h"
+#include "Dravik_Chunk_Impedance.h"
+#include "Dravik_Chunk_PointOfInterest.h"
 #include "Dravik_Chunk_Run.h"
 #include "Dravik_Chunk_Site.h"
 #include "Dravik_Chunk_Target.h"
 #include "Dravik_Chunk_Weather.h"
+#include "Dravik_ElevationGrid.h"
+#include "Dravik_ImpedanceGrid.h"
+#include "Dravik_Message.h"
 #include "Dravik_Model.h"
 #include "Dravik_RunBrisan.h"
+#include "Dravik_RunUtils.h"
+#include "SRBGF_SectionTreeTransformation.h"
+#include "TESSAM_NoiseMetric.h"
 
 #include "SRBGF_SectionTree.h"
 #include "SRBGF_SectionTreeUtil.h"
@@ -29,9 +38,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +65,7 @@ std::vector<std::string> CrlfLines(const fs::path &file) {
 // A suite tree with the built Brisan folder and the stand-in Quorlin, the Brisan folder current, and
 // a case with one attack run on a target near the site's reference point.
 class AttackRunFiles : public ::testing::Test {
-protected:
+public:
     SuiteTreeScope Tree;
     fs::path Brisan = Tree.Root() / "brisan";
     Dravik_Case &Case = MakeAirfieldCase();
@@ -320,7 +331,7 @@ SRBGF_SectionTree CselGrid(bool withMetric) {
 // The attack run computed with the programs in the Brisan folder: the built models, or stand-ins that
 // a test writes over them.
 class AttackRunModels : public AttackRunFiles {
-protected:
+public:
     ResultNames Results{Tree.Cases() / "R_csel.grd", Tree.Cases() / "R_peak.grd", Tree.Cases() / "R_boom.grd",
                         Tree.Cases() / "R_boompeak.grd", Tree.Cases() / "R.prb"};
 
@@ -514,6 +525,322 @@ TEST_F(AttackRunModels, WithCoefficientsOneAndZeroThePeakGridIsTheCselGridButFor
     metric->MetricName = "CSEL";
     metric->Units = "dB";
     EXPECT_EQ(peak.GetChecksum(), ReadGrid(Results.BrisanGrid).GetChecksum());
+}
+
+TEST(GunneryWeighting, FactorFollowsRoundsDaysAndTimeOfDay) {
+    struct WeightCase {
+        double Rounds, Days;
+        bool ThreePeriods;
+        double Evening, Night, Factor;
+    };
+    const double A = (1000.0 / 250.0) / 87096.35899;
+    const std::vector<WeightCase> cases = {
+        // With two daily periods evening rounds count as day rounds: W = 0.9 + 0.1 x 10.
+        {1000, 250, false, 30, 10, A * 1.9000000000000004},
+        {1000, 250, true, 30, 10, 1.1481524274060105e-04},
+        {1000, 250, true, 0, 0, A},
+        {2000, 250, true, 0, 100, 2 * A * 10.000000000000002},
+    };
+    EXPECT_DOUBLE_EQ(A, 4.5926144862832464e-05);
+    for (const WeightCase &c : cases)
+        EXPECT_DOUBLE_EQ(Dravik_BrisanWeightingFactor(c.Rounds, c.Days, c.ThreePeriods, c.Evening, c.Night),
+                         c.Factor)
+            << c.Rounds << " " << c.ThreePeriods << " " << c.Evening << " " << c.Night;
+    EXPECT_EQ(Dravik_BrisanWeightingFactor(1000, 250, true, 30, 10) / A, 2.499997399814845);
+}
+
+// Flat terrain over the gunnery example's 4 km range, built once by the editor's terrain builders:
+// ground level everywhere and soft ground of flow resistivity 10 over the whole range.
+const fs::path &RangeTerrainFolder() {
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "gunnery-terrain-XXXXXX").string();
+        const fs::path made = mkdtemp(pattern.data());
+        TerrainCaseScope scope;
+        Dravik_Case &aCase = scope.Case();
+        Dravik_Chunk_Elevation *elevation = Dravik_GetElevation(aCase);
+        elevation->SetGridAreaMethod(Dravik_Chunk_Elevation::GridAreaMethod_Manual);
+        elevation->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
+        elevation->SetGridArea_Manual_Extent({4000, 4000});
+        elevation->SetGridSpacing_Manual(200);
+        Dravik_ElevationDataSourceList flat;
+        flat.SetSources(
+            {ManualElevation({{{-100, -100}, 0.0f}, {{4100, -100}, 0.0f}, {{2000, 4100}, 0.0f}})});
+        elevation->SetElevationDataSourceList(flat);
+        Dravik_Chunk_Impedance *impedance = Dravik_GetImpedance(aCase);
+        impedance->SetGridAreaMethod(Dravik_Chunk_Impedance::GridAreaMethod_Manual);
+        impedance->SetGridArea_Manual_CenterLocation(ToStorage({2000, 2000}));
+        impedance->SetGridArea_Manual_Extent({4000, 4000});
+        impedance->SetGridSpacing_Manual(200);
+        Dravik_ImpedanceDataSourceList soft;
+        soft.SetSources({ManualImpedance({{{-100, -100}, {4100, -100}, {4100, 4100}, {-100, 4100}}}, 10.0)});
+        impedance->SetImpedanceDataSourceList(soft);
+        Dravik_ElevationGrid_CreateGrid();
+        Dravik_ImpedanceGrid_CreateGrid();
+        fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Elevation), made / "Base.elv");
+        fs::copy_file(scope.GridFile(Dravik_TerrainFamily::Impedance), made / "Base.imp");
+        return made;
+    }();
+    return folder;
+}
+
+// A scenario of two attack runs on one target, a supersonic cannon A and a subsonic cannon S, computed
+// with the built models and the stand-in Quorlin, which logs every attack run it defines.
+class GunneryRun : public AttackRunModels {
+public:
+    fs::path GridFile = Tree.Cases() / "Base - Brisan.grd";
+    fs::path Cache = Tree.Cases() / "Base - Cache" / "S1";
+    fs::path QuorlinLog = Tree.Root() / "quorlin.log";
+    Dravik_Chunk_AttackRun *Subsonic = nullptr;
+    std::optional<Dravik_MessageSetGenerator> Messages;
+
+    static void SetUpTestSuite() { RangeTerrainFolder(); }
+
+    GunneryRun() {
+        setenv("SONDREL_FAKE_QUORLIN_LOG", QuorlinLog.c_str(), 1);
+        for (const char *file : {"Base.elv", "Base.imp"})
+            fs::copy_file(RangeTerrainFolder() / file, Tree.Cases() / file);
+        Dravik_Chunk_Run *run = Dravik_GetRun(Case);
+        run->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+        run->SetElevationAndImpedance_Use(true);
+        run->SetElevation_File(KV_FileName("Base.elv"));
+        run->SetImpedance_File(KV_FileName("Base.imp"));
+        run->SetRavenmillActive(true);
+        Dravik_GetSite(Case)->SetNumDailyPeriods(Dravik_Chunk_Site::NumDailyPeriods_3);
+        Dravik_GetSite(Case)->SetAnnualOperatingDays(250);
+        Run->SetPercentOfOperations_Evening(30);
+        Run->SetPercentOfOperations_Night(10);
+        Subsonic = Dravik_AddAttackRun(Case);
+        Subsonic->SetInstanceName("PASS2");
+        Subsonic->SetAircraft("GX-20 STRAFER");
+        Subsonic->SetMunition("CANNON S");
+        Subsonic->SetTarget(Target->GetInstanceId());
+        Subsonic->SetNominalHeading(75);
+        Subsonic->SetNumberOfRoundsFiredPerYear(4000);
+        Dravik_Chunk_PointOfInterest *poi = Dravik_AddPointOfInterest(Case);
+        poi->SetInstanceName("TOWER");
+        poi->SetLocation(ToStorage({2600, 1800}));
+        poi->SetHeight(3.9);
+    }
+    ~GunneryRun() override { unsetenv("SONDREL_FAKE_QUORLIN_LOG"); }
+
+    void RunScenario() {
+        Messages.emplace();
+        Dravik_RunBrisan(Case, *Messages, "S1", Name(GridFile));
+    }
+    std::vector<std::string> Defined() {
+        std::vector<std::string> lines = Lines(ReadFileBytes(QuorlinLog));
+        fs::remove(QuorlinLog);
+        return lines;
+    }
+    std::vector<std::string> CacheFiles() {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(Cache))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> Notes() {
+        std::vector<std::string> notes;
+        for (const Dravik_Message &m : run_test::Messages(*Messages))
+            notes.push_back(Str(m.Description));
+        return notes;
+    }
+};
+
+TEST_F(GunneryRun, WeightsTheAttackRunsAndReusesTheirResults) {
+    RunScenario();
+    EXPECT_EQ(Defined(), (std::vector<std::string>{"Profile:  PASS1", "Profile:  PASS2"}));
+    const std::vector<std::string> files = CacheFiles();
+    // Five grids (two Brisan per run, two Felmark for the supersonic one), two probability files, the key.
+    ASSERT_EQ(files.size(), 9u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files.back(), "Ravenmill_Brisan_CacheFileKey.txt");
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [](const std::string &f) { return f.find("_Felmark_") != std::string::npos; }),
+              2);
+    EXPECT_NE(std::find(files.begin(), files.end(), "Ravenmill_Brisan_AR_ProbabilityFile - PASS2.prb"),
+              files.end());
+
+    // The scenario grid is the energy sum of the three CSEL grids, each weighted by its run's factor.
+    std::vector<std::pair<fs::path, double>> weighted;
+    const double first = Dravik_BrisanWeightingFactor(1000, 250, true, 30, 10),
+                 second = Dravik_BrisanWeightingFactor(4000, 250, true, 0, 0);
+    for (const std::string &f : files) {
+        if (f.find("_Brisan_CSEL.grd") == std::string::npos &&
+            f.find("_Felmark_CSEL.grd") == std::string::npos)
+            continue;
+        // The key file names which attack run each grid belongs to.
+        const std::string key = ReadFileBytes(Cache / "Ravenmill_Brisan_CacheFileKey.txt");
+        const size_t at = key.find(f), pass2 = key.find("Attack Run PASS2");
+        weighted.push_back({Cache / f, at > pass2 ? second : first});
+    }
+    ASSERT_EQ(weighted.size(), 3u);
+    std::vector<double> energy;
+    for (const auto &[file, factor] : weighted) {
+        const std::vector<double> levels = GridValues(ReadGrid(file));
+        energy.resize(levels.size(), 0.0);
+        for (size_t k = 0; k < levels.size(); ++k)
+            energy[k] += factor * std::pow(10.0, levels[k] / 10);
+    }
+    const std::vector<double> scenario = GridValues(ReadGrid(GridFile));
+    ASSERT_EQ(scenario.size(), energy.size());
+    for (size_t k = 0; k < scenario.size(); ++k)
+        EXPECT_NEAR(scenario[k], 10 * std::log10(energy[k]), 1e-4) << k;
+    EXPECT_EQ(Notes(),
+              (std::vector<std::string>{"<kvfo_para>Ravenmill in use. Brisan was invoked to bring the "
+                                        "computational results up to date for the following attack runs:"
+                                        "<kvfo_linebreak/>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<kvfo_symbol "
+                                        "name='bullet_round_solid'/>&nbsp;&nbsp;PASS1<kvfo_linebreak/>"
+                                        "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<kvfo_symbol "
+                                        "name='bullet_round_solid'/>&nbsp;&nbsp;PASS2</kvfo_para>"}));
+
+    // Nothing changed: nothing runs and the grid is rebuilt from the cache.
+    const std::string grid = ReadFileBytes(GridFile);
+    RunScenario();
+    EXPECT_EQ(Defined(), std::vector<std::string>{});
+    EXPECT_EQ(Notes(),
+              (std::vector<std::string>{"Ravenmill in use. Computational results were up to date for all "
+                                        "attack runs. Therefore, Brisan was not invoked."}));
+    EXPECT_EQ(GridValues(ReadGrid(GridFile)), GridValues(ReadGrid(fs::path(GridFile))));
+    EXPECT_EQ(ReadFileBytes(GridFile), grid);
+    EXPECT_EQ(CacheFiles(), files);
+}
+
+TEST_F(GunneryRun, CacheFollowsTheChangesOfItsInputs) {
+    RunScenario();
+    Defined();
+    const std::vector<std::string> files = CacheFiles();
+    struct ChangeCase {
+        const char *What;
+        std::function<void(GunneryRun &)> Change;
+        std::vector<std::string> Defined;
+    };
+    const std::vector<ChangeCase> cases = {
+        {"rounds per year only weight the cached grids",
+         [](GunneryRun &t) { t.Run->SetNumberOfRoundsFiredPerYear(3000); },
+         {}},
+        {"a cached grid cut short",
+         [](GunneryRun &t) {
+             for (const std::string &f : t.CacheFiles())
+                 if (f.find("_Felmark_PEAK") != std::string::npos)
+                     fs::resize_file(t.Cache / f, 60);
+         },
+         {"Profile:  PASS1"}},
+        {"a Felmark peak grid deleted",
+         [](GunneryRun &t) {
+             for (const std::string &f : t.CacheFiles())
+                 if (f.find("_Felmark_PEAK") != std::string::npos)
+                     fs::remove(t.Cache / f);
+         },
+         {"Profile:  PASS1"}},
+        {"the elevation file rewritten with the same content",
+         [](GunneryRun &t) {
+             const std::string bytes = ReadFileBytes(t.Tree.Cases() / "Base.elv");
+             fs::remove(t.Tree.Cases() / "Base.elv");
+             WriteFileBytes(t.Tree.Cases() / "Base.elv", bytes);
+             fs::last_write_time(t.Tree.Cases() / "Base.elv",
+                                 fs::last_write_time(t.Tree.Cases() / "Base.imp") + std::chrono::seconds(5));
+         },
+         {"Profile:  PASS1", "Profile:  PASS2"}},
+    };
+    for (const ChangeCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Change(*this);
+        RunScenario();
+        EXPECT_EQ(Defined(), c.Defined);
+        EXPECT_EQ(CacheFiles().size(), files.size());
+    }
+}
+
+TEST_F(GunneryRun, RenamedRunKeepsItsGridsAndDeletedRunsFilesGo) {
+    WriteFileBytes(Cache.parent_path() / "foreign.txt", "");
+    RunScenario();
+    Defined();
+    WriteFileBytes(Cache / "unrelated.grd", "x");
+    Run->SetInstanceName("PASS ONE");
+    RunScenario();
+    EXPECT_EQ(Defined(), std::vector<std::string>{});
+    const std::string key = ReadFileBytes(Cache / "Ravenmill_Brisan_CacheFileKey.txt");
+    EXPECT_NE(key.find("\nAttack Run PASS ONE\n    Brisan CSEL Grid = Ravenmill_Brisan_AR_"),
+              std::string::npos)
+        << key;
+    EXPECT_FALSE(fs::exists(Cache / "Ravenmill_Brisan_AR_ProbabilityFile - PASS1.prb"));
+    EXPECT_TRUE(fs::exists(Cache / "unrelated.grd"));
+
+    // Deleting the supersonic run drops its grids at the end of the next run; reuse off recomputes all.
+    Case.DeleteChunk(Run->GetInstanceId());
+    Run = nullptr;
+    Dravik_GetRun(Case)->SetRavenmillActive(false);
+    RunScenario();
+    EXPECT_EQ(Defined(), std::vector<std::string>{"Profile:  PASS2"});
+    EXPECT_EQ(Notes(), std::vector<std::string>{});
+    const std::vector<std::string> files = CacheFiles();
+    EXPECT_EQ(files.size(), 5u) << ::testing::PrintToString(
+        files); // two grids, a probability file, the key, unrelated.grd
+}
+
+TEST_F(GunneryRun, ChecksBeforeTheAttackRuns) {
+    struct CheckCase {
+        const char *What;
+        std::function<void(GunneryRun &)> Break;
+        std::string Title, Named;
+    };
+    const std::string quorlin = (Brisan / "Quorlin").string(), felmark = (Brisan / "Felmark").string();
+    const std::vector<CheckCase> cases = {
+        {"neither Quorlin nor Brisan",
+         [](GunneryRun &t) {
+             fs::remove(t.Brisan / "Quorlin");
+             fs::remove(t.Brisan / "Brisan");
+         },
+         "Brisan Not Installed", quorlin},
+        {"Quorlin alone missing (Felmark not checked)",
+         [](GunneryRun &t) {
+             fs::remove(t.Brisan / "Quorlin");
+             fs::remove(t.Brisan / "Felmark");
+         },
+         "Brisan Quorlin Program Not Found", quorlin},
+        {"Felmark missing", [](GunneryRun &t) { fs::remove(t.Brisan / "Felmark"); }, "Brisan Not Installed",
+         felmark},
+        {"DNL", [](GunneryRun &t) { Dravik_GetRun(t.Case)->SetNoiseMetric(TESSAM_NoiseMetric_DNL); },
+         "Unsupported Noise Metric", "DNL"},
+        {"no elevation file", [](GunneryRun &t) { fs::remove(t.Tree.Cases() / "Base.elv"); },
+         "Missing Elevation File", (Tree.Cases() / "Base.elv").string()},
+        {"no impedance file", [](GunneryRun &t) { fs::remove(t.Tree.Cases() / "Base.imp"); },
+         "Missing Ground Impedance File", (Tree.Cases() / "Base.imp").string()},
+        {"a grid too large for the deck",
+         [](GunneryRun &t) { Dravik_GetGrid(t.Case)->SetNumPoints(KV_Point<int32_t>(21, 10000)); },
+         "Grid Too Large for Brisan", "10000"},
+        {"no operating days", [](GunneryRun &t) { Dravik_GetSite(t.Case)->SetAnnualOperatingDays(0); },
+         "Invalid Annual Operating Days", "0 annual"},
+        {"a missing source file", [](GunneryRun &t) { fs::remove(t.Brisan / "sources/EXCANNA.SRC"); },
+         "Missing Brisan Noise Source File", "EXCANNA.SRC"},
+    };
+    for (const CheckCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        GunneryRun &t = *this;
+        const fs::path saved = Tree.Root() / "saved-brisan";
+        fs::remove_all(saved);
+        fs::copy(Brisan, saved, fs::copy_options::recursive);
+        fs::copy_file(Tree.Cases() / "Base.elv", Tree.Root() / "saved.elv",
+                      fs::copy_options::overwrite_existing);
+        c.Break(t);
+        try {
+            RunScenario();
+            ADD_FAILURE() << "no error";
+        } catch (const KV_Exception &e) {
+            EXPECT_EQ(Str(e.GetName()), c.Title);
+            EXPECT_NE(Str(e.GetDescription()).find(c.Named), std::string::npos) << Str(e.GetDescription());
+        }
+        EXPECT_EQ(Defined(), std::vector<std::string>{});
+        fs::remove_all(Brisan);
+        fs::rename(saved, Brisan);
+        fs::copy_file(Tree.Root() / "saved.elv", Tree.Cases() / "Base.elv",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(RangeTerrainFolder() / "Base.imp", Tree.Cases() / "Base.imp",
+                      fs::copy_options::overwrite_existing);
+        Dravik_GetRun(Case)->SetNoiseMetric(TESSAM_NoiseMetric_CDNL);
+        Dravik_GetGrid(Case)->SetNumPoints(KV_Point<int32_t>(21, 21));
+        Dravik_GetSite(Case)->SetAnnualOperatingDays(250);
+    }
 }
 
 } // namespace
