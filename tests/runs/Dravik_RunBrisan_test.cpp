@@ -843,4 +843,83 @@ TEST_F(GunneryRun, ChecksBeforeTheAttackRuns) {
     }
 }
 
+TEST_F(GunneryRun, ReceiverFileListsThePointsOfInterest) {
+    // Plane coordinates reach the writer through the projection, so only near these values: 2.6 rounds
+    // up, -2.6 down, and the height is truncated.
+    Dravik_Chunk_PointOfInterest *near = Dravik_AddPointOfInterest(Case);
+    near->SetInstanceName("NEAR");
+    near->SetLocation(ToStorage({2.6, -2.6}));
+    near->SetHeight(3.9);
+    RunScenario();
+    // With the airfield case's two points, in the order the case hands them out.
+    const std::string expected = "    4\r\n"
+                                 "               1068.     -833.        1. FARM\r\n"
+                                 "                  3.       -3.        3. NEAR\r\n"
+                                 "               1068.     -833.        1. SCHOOL\r\n"
+                                 "               2600.     1800.        3. TOWER\r\n";
+    EXPECT_EQ(ReadFileBytes(Tree.Cases() / "Base - S1 - Brisan.rcvr"), expected);
+    EXPECT_EQ(ReadFileBytes(Brisan / "tempdrvk.rcvr"), expected);
+}
+
+TEST_F(GunneryRun, PeakIsTheMaximumOfThePeakGridsUnweighted) {
+    Dravik_GetRun(Case)->SetNoiseMetric(TESSAM_NoiseMetric_Peak);
+    RunScenario();
+    std::vector<double> maximum;
+    int grids = 0;
+    for (const std::string &f : CacheFiles())
+        if (f.find("_PEAK.grd") != std::string::npos) {
+            const std::vector<double> levels = GridValues(ReadGrid(Cache / f));
+            maximum.resize(levels.size(), -1e300);
+            for (size_t k = 0; k < levels.size(); ++k)
+                maximum[k] = std::max(maximum[k], levels[k]);
+            ++grids;
+        }
+    EXPECT_EQ(grids, 3);
+    const std::vector<double> scenario = GridValues(ReadGrid(GridFile));
+    ASSERT_EQ(scenario.size(), maximum.size());
+    for (size_t k = 0; k < scenario.size(); ++k)
+        EXPECT_DOUBLE_EQ(scenario[k], maximum[k]) << k;
+}
+
+TEST_F(GunneryRun, TwoRunsWithTheSameInputsShareOneSetOfGrids) {
+    Dravik_Chunk_AttackRun *twin = Dravik_AddAttackRun(Case);
+    twin->SetInstanceName("PASS1 TWIN");
+    twin->SetAircraft(Run->GetAircraft());
+    twin->SetMunition(Run->GetMunition());
+    twin->SetTarget(Run->GetTarget());
+    twin->SetNominalHeading(Run->GetNominalHeading());
+    twin->SetRightOffset(Run->GetRightOffset());
+    twin->SetLeftOffset(Run->GetLeftOffset());
+    twin->SetStartFireRange(Run->GetStartFireRange());
+    twin->SetNominalRange(Run->GetNominalRange());
+    twin->SetCeaseFireRange(Run->GetCeaseFireRange());
+    twin->SetMinFiringAngle(Run->GetMinFiringAngle());
+    twin->SetMaxFiringAngle(Run->GetMaxFiringAngle());
+    twin->SetMinFiringHeight(Run->GetMinFiringHeight());
+    twin->SetMaxFiringHeight(Run->GetMaxFiringHeight());
+    twin->SetSigma(Run->GetSigma());
+    twin->SetNumberOfRoundsFiredPerYear(3 * Run->GetNumberOfRoundsFiredPerYear());
+    RunScenario();
+    // With reuse on, the twin finds the grids its first run left.
+    EXPECT_EQ(Defined(), (std::vector<std::string>{"Profile:  PASS1", "Profile:  PASS2"}));
+    const std::vector<std::string> files = CacheFiles();
+    EXPECT_EQ(
+        std::count_if(files.begin(), files.end(),
+                      [](const std::string &f) { return f.find("_Brisan_CSEL.grd") != std::string::npos; }),
+        2);
+    // Each enters with its own weight: without the twin the grid is lower wherever the first run
+    // counts, by up to 10 log10(4) dB.
+    std::vector<double> withTwin = GridValues(ReadGrid(GridFile));
+    Case.DeleteChunk(twin->GetInstanceId());
+    RunScenario();
+    const std::vector<double> withoutTwin = GridValues(ReadGrid(GridFile));
+    ASSERT_EQ(withTwin.size(), withoutTwin.size());
+    bool louder = false;
+    for (size_t k = 0; k < withTwin.size(); ++k) {
+        EXPECT_GE(withTwin[k] + 1e-9, withoutTwin[k]) << k;
+        louder = louder || withTwin[k] > withoutTwin[k] + 1;
+    }
+    EXPECT_TRUE(louder);
+}
+
 } // namespace
