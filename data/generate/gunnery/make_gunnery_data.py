@@ -41,7 +41,7 @@ def mach_table(muzzle_mach, decay_per_km, distances):
     return [round(muzzle_mach * math.exp(-decay_per_km * d / 1000.0), 3) for d in distances]
 
 
-def source_file(title, directivity_a, directivity_b, levels, ks, length, mach, distances):
+def source_file(title, directivity_a, directivity_b, levels, ks, length, mach, distances, peak, n_mach):
     lines = [title]
     lines.append(" ".join(f"{v:.2f}" for v in directivity_a))
     lines.append(" ".join(f"{v:.2f}" for v in directivity_b))
@@ -54,6 +54,12 @@ def source_file(title, directivity_a, directivity_b, levels, ks, length, mach, d
     lines.append(f"Points = {len(mach):2d}")
     lines.append(" ".join(f"{m:.3f}" for m in mach))
     lines.append(" ".join(f"{d:.1f}" for d in distances))
+    # Read by the case editor only, after everything the models read: the peak scaling coefficients
+    # Ks1 and Ks2 on the line before the "Ks -" marker, and the munition's Mach number ("0" for a
+    # subsonic munition, whose sonic boom is not computed).
+    lines.append(f"{peak[0]:.4f} {peak[1]:.4f}")
+    lines.append("Ks - peak scaling coefficients Ks1 and Ks2 on the line above")
+    lines.append(f"n_mach - {n_mach}")
     return "\n".join(lines) + "\n"
 
 
@@ -110,16 +116,21 @@ def main():
           source_file("Example cannon A (generated example, not measured data)",
                       [0.0, 4.0, 1.0, 0.5, 0.2], [0.0, 0.0, 0.0, 0.0],
                       blast_spectrum(138.0, 250.0, 4.0, 6.0), 0.0950, 0.1000,
-                      mach_table(3.1, 0.22, distances), distances))
+                      mach_table(3.1, 0.22, distances), distances, (1.0000, 15.0000), "3.1"))
     write("data/gunnery/EXCANNB.SRC",
           source_file("Example cannon B (generated example, not measured data)",
                       [1.0, 5.0, 1.5, 0.6, 0.3], [0.0, 0.0, 0.0, 0.0],
                       blast_spectrum(144.0, 160.0, 4.0, 6.0), 0.1100, 0.1730,
-                      mach_table(3.2, 0.18, distances), distances))
+                      mach_table(3.2, 0.18, distances), distances, (1.0500, 10.0000), "3.2"))
+    write("data/gunnery/EXCANNS.SRC",
+          source_file("Example subsonic cannon S (generated example, not measured data)",
+                      [0.0, 3.0, 0.8, 0.4, 0.1], [0.0, 0.0, 0.0, 0.0],
+                      blast_spectrum(132.0, 315.0, 4.0, 6.0), 0.0900, 0.0800,
+                      mach_table(0.9, 0.25, distances), distances, (0.9500, 18.0000), "0"))
     # The gunnery model's aircraft and the source file of each munition, read by the case editor.
     write("data/gunnery/Aircraft.csv",
           "\"GX-10 GUNSHIP\",2\n\"CANNON A\",EXCANNA.SRC\n\"CANNON B\",EXCANNB.SRC\n\n"
-          "\"GX-20 STRAFER\",1\n\"CANNON B\",EXCANNB.SRC\n")
+          "\"GX-20 STRAFER\",2\n\"CANNON B\",EXCANNB.SRC\n\"CANNON S\",EXCANNS.SRC\n")
     write("examples/gunnery/range.elv", flat_elevation_grid("EXAMPLE RANGE", 21, 21, 200.0, 0.0), binary=True)
 
 
