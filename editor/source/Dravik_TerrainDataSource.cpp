@@ -1,5 +1,7 @@
 #include "Dravik_TerrainDataSource.h"
 
+#include "Dravik_ElevationDataSource_File_NED.h"
+#include "Dravik_ElevationDataSource_File_SRTM.h"
 #include "Dravik_ElevationDataSource_File_SondrelELV.h"
 #include "Dravik_ElevationDataSource_Manual.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
@@ -60,6 +62,12 @@ template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeKind(int32
     }
     if (typeId == Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::TypeId)
         return new Dravik_TerrainDataSourceImp_File_SuiteGrid<F>;
+    if constexpr (F == Dravik_TerrainFamily::Elevation) {
+        if (typeId == Dravik_ElevationDataSourceImp_File_SRTM::TypeId)
+            return new Dravik_ElevationDataSourceImp_File_SRTM;
+        if (typeId == Dravik_ElevationDataSourceImp_File_NED::TypeId)
+            return new Dravik_ElevationDataSourceImp_File_NED;
+    }
     return nullptr;
 }
 
