@@ -4,6 +4,7 @@
 #include "Dravik_ElevationDataSource_File_SRTM.h"
 #include "Dravik_ElevationDataSource_File_SondrelELV.h"
 #include "Dravik_ElevationDataSource_Manual.h"
+#include "Dravik_ImpedanceDataSource_ElevationGrid.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
@@ -67,6 +68,9 @@ template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeKind(int32
             return new Dravik_ElevationDataSourceImp_File_SRTM;
         if (typeId == Dravik_ElevationDataSourceImp_File_NED::TypeId)
             return new Dravik_ElevationDataSourceImp_File_NED;
+    } else {
+        if (typeId == Dravik_ImpedanceDataSourceImp_ElevationGrid::TypeId)
+            return new Dravik_ImpedanceDataSourceImp_ElevationGrid;
     }
     return nullptr;
 }
