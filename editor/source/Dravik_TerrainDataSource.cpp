@@ -5,6 +5,7 @@
 #include "Dravik_ElevationDataSource_File_SondrelELV.h"
 #include "Dravik_ElevationDataSource_Manual.h"
 #include "Dravik_ImpedanceDataSource_ElevationGrid.h"
+#include "Dravik_ImpedanceDataSource_File_DLG_Hydrography.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
@@ -69,6 +70,8 @@ template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeKind(int32
         if (typeId == Dravik_ElevationDataSourceImp_File_NED::TypeId)
             return new Dravik_ElevationDataSourceImp_File_NED;
     } else {
+        if (typeId == Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::TypeId)
+            return new Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography;
         if (typeId == Dravik_ImpedanceDataSourceImp_ElevationGrid::TypeId)
             return new Dravik_ImpedanceDataSourceImp_ElevationGrid;
     }

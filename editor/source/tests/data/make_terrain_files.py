@@ -10,11 +10,21 @@
         written as the header's nodata_value, or "none" to leave the key out (the files then mark
         missing samples with -9999). Sample (r, c) = 50 + 0.5 c + 0.25 r, except sample (1, 1),
         which is missing.
+    make_terrain_files.py dlg PATH
+        A level-3 hydrography line graph (UTM zone 17) of six 1000 m squares in a row from
+        x = 500000 to 506000, y = 3873000 to 3874000, whose areas carry, from west to east, the
+        codes (50, 421); (50, 421) (50, 610); (50, 111) (50, 421); (50, 112); (50, 102); (20, 421).
+        The records are those of the line-graph reader's own fixture generator
+        (lib/KVGIS/tests/data/make_dlg.py).
 
 Nothing else is written; the tests compute the same values from the same formulas.
 """
+import os
 import struct
 import sys
+
+SQUARE_CODES = [[(50, 421)], [(50, 421), (50, 610)], [(50, 111), (50, 421)], [(50, 112)], [(50, 102)],
+                [(20, 421)]]
 
 
 def srtm(path, n):
@@ -54,8 +64,44 @@ def gridfloat(base, ncols, nrows, xll, yll, cellsize, order, nodata):
             f.write("%-14s%s\n" % (key, value))
 
 
+def dlg(path):
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, os.path.join(here, "..", "..", "..", "..", "lib", "KVGIS", "tests", "data"))
+    import make_dlg
+
+    count = len(SQUARE_CODES)
+    x0, y0, side = 500000.0, 3873000.0, 1000.0
+    # Nodes 1..7 along the southern edge, 8..14 along the northern one.
+    bottom = lambda k: k + 1
+    top = lambda k: k + count + 2
+    lines = []  # (start, end, left, right, points, codes); area 1 is outside, square k is area k + 2
+    for k in range(count):  # southern edges run east: the square is on their left
+        lines.append((bottom(k), bottom(k + 1), k + 2, 1, [(x0 + k * side, y0), (x0 + (k + 1) * side, y0)], []))
+    for k in range(count):  # northern edges run east: the square is on their right
+        lines.append((top(k), top(k + 1), 1, k + 2,
+                      [(x0 + k * side, y0 + side), (x0 + (k + 1) * side, y0 + side)], []))
+    for k in range(count + 1):  # meridians run north: west square on the left, east one on the right
+        left = k + 1 if k > 0 else 1
+        right = k + 2 if k < count else 1
+        lines.append((bottom(k), top(k), left, right, [(x0 + k * side, y0), (x0 + k * side, y0 + side)], []))
+    node_lines = {}
+    for m, (s, e, _, _, _, _) in enumerate(lines, start=1):
+        node_lines.setdefault(s, []).append(m)
+        node_lines.setdefault(e, []).append(m)
+    nodes = []
+    for k in range(count + 1):
+        nodes.append((x0 + k * side, y0, node_lines[bottom(k)], []))
+    for k in range(count + 1):
+        nodes.append((x0 + k * side, y0 + side, node_lines[top(k)], []))
+    areas = [((x0 - side, y0 - side), [(0, 0)], 0)]
+    areas += [((x0 + (k + 0.5) * side, y0 + side / 2), codes, 0) for k, codes in enumerate(SQUARE_CODES)]
+    make_dlg.NODES, make_dlg.AREAS, make_dlg.LINES = nodes, areas, lines
+    with open(path, "w", newline="") as out:
+        out.write("".join(x.rstrip() + "\n" for x in make_dlg.records()))
+
+
 if __name__ == "__main__":
-    commands = {"srtm": srtm, "gridfloat": gridfloat}
+    commands = {"srtm": srtm, "gridfloat": gridfloat, "dlg": dlg}
     if len(sys.argv) < 2 or sys.argv[1] not in commands:
         raise SystemExit(__doc__)
     commands[sys.argv[1]](*sys.argv[2:])
