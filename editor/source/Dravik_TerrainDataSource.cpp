@@ -6,6 +6,7 @@
 #include "Dravik_ElevationDataSource_Manual.h"
 #include "Dravik_ImpedanceDataSource_ElevationGrid.h"
 #include "Dravik_ImpedanceDataSource_File_DLG_Hydrography.h"
+#include "Dravik_ImpedanceDataSource_File_NLCD2001.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
@@ -72,6 +73,8 @@ template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeKind(int32
     } else {
         if (typeId == Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::TypeId)
             return new Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography;
+        if (typeId == Dravik_ImpedanceDataSourceImp_File_NLCD2001::TypeId)
+            return new Dravik_ImpedanceDataSourceImp_File_NLCD2001;
         if (typeId == Dravik_ImpedanceDataSourceImp_ElevationGrid::TypeId)
             return new Dravik_ImpedanceDataSourceImp_ElevationGrid;
     }

@@ -16,6 +16,12 @@
         codes (50, 421); (50, 421) (50, 610); (50, 111) (50, 421); (50, 112); (50, 102); (20, 421).
         The records are those of the line-graph reader's own fixture generator
         (lib/KVGIS/tests/data/make_dlg.py).
+    make_terrain_files.py nlcd BASE NCOLS NROWS ULXMAP ULYMAP XDIM|noxdim
+        An NLCD 2001 raster in its distributed form: BASE.bil (one byte a cell, rows from north to
+        south), BASE.hdr with capitalised keys (XDIM and YDIM 30 written unless "noxdim") and the
+        ArcInfo projection file BASE.prj of the conterminous Albers system (parallels 29 30 and
+        45 30, central meridian -96, origin latitude 23, each line ending in a comment). Cell
+        (r, c) holds CLASSES[(r + c) % 6] = 11, 41, 21, 0, 127, 90.
 
 Nothing else is written; the tests compute the same values from the same formulas.
 """
@@ -64,6 +70,41 @@ def gridfloat(base, ncols, nrows, xll, yll, cellsize, order, nodata):
             f.write("%-14s%s\n" % (key, value))
 
 
+CLASSES = [11, 41, 21, 0, 127, 90]
+
+PRJ = """Projection    ALBERS
+Datum         NAD83
+Spheroid      GRS80
+Units         METERS
+Zunits        NO
+Xshift        0.0
+Yshift        0.0
+Parameters
+  29 30  0.0 /* 1st standard parallel
+  45 30  0.0 /* 2nd standard parallel
+ -96  0  0.0 /* central meridian
+  23  0  0.0 /* latitude of projection's origin
+0.0 /* false easting (meters)
+0.0 /* false northing (meters)
+"""
+
+
+def nlcd(base, ncols, nrows, ulx, uly, xdim):
+    ncols, nrows = int(ncols), int(nrows)
+    with open(base + ".bil", "wb") as f:
+        for r in range(nrows):
+            f.write(bytes(CLASSES[(r + c) % len(CLASSES)] for c in range(ncols)))
+    lines = ["BYTEORDER      M", "LAYOUT         BIL", "NROWS          %d" % nrows, "NCOLS          %d" % ncols,
+             "NBANDS         1", "NBITS          8", "BANDROWBYTES   %d" % ncols, "TOTALROWBYTES  %d" % ncols,
+             "BANDGAPBYTES   0", "NODATA         0", "ULXMAP         %s" % ulx, "ULYMAP         %s" % uly]
+    if xdim != "noxdim":
+        lines += ["XDIM           %s" % xdim, "YDIM           %s" % xdim]
+    with open(base + ".hdr", "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+    with open(base + ".prj", "w", newline="\r\n") as f:
+        f.write(PRJ)
+
+
 def dlg(path):
     here = os.path.dirname(os.path.abspath(__file__))
     sys.path.insert(0, os.path.join(here, "..", "..", "..", "..", "lib", "KVGIS", "tests", "data"))
@@ -101,7 +142,7 @@ def dlg(path):
 
 
 if __name__ == "__main__":
-    commands = {"srtm": srtm, "gridfloat": gridfloat, "dlg": dlg}
+    commands = {"srtm": srtm, "gridfloat": gridfloat, "dlg": dlg, "nlcd": nlcd}
     if len(sys.argv) < 2 or sys.argv[1] not in commands:
         raise SystemExit(__doc__)
     commands[sys.argv[1]](*sys.argv[2:])
