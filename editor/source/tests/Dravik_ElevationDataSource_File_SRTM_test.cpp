@@ -1,5 +1,6 @@
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ElevationDataSource_File_SRTM.h"
+#include "TerrainFileTestSupport.h"
 #include "TerrainTestSupport.h"
 
 #include "KV_Exception.h"

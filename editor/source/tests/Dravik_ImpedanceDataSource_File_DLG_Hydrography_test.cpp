@@ -4,6 +4,7 @@
 #include "Dravik_ImpedanceDataSourceList.h"
 #include "Dravik_ImpedanceDataSource_File_DLG_Hydrography.h"
 #include "Dravik_ImpedanceGrid.h"
+#include "TerrainFileTestSupport.h"
 #include "TerrainTestSupport.h"
 
 #include "KV_Exception.h"

@@ -1,6 +1,7 @@
 #include "DravikTestSupport.h"
 #include "Dravik_CaseCoordinates.h"
 #include "Dravik_ImpedanceDataSource_File_NLCD2001.h"
+#include "TerrainFileTestSupport.h"
 #include "TerrainTestSupport.h"
 
 #include "KVGIS_ProjectionFamily.h"

@@ -52,11 +52,3 @@ private:
     std::function<double(const KV_Point<double> &)> Value;
     int *Queries;
 };
-
-// Runs the generator of synthetic outside terrain files (tests/data/make_terrain_files.py) with
-// the arguments; false when it failed.
-bool MakeTerrainFiles(const std::vector<std::string> &arguments);
-// The value GDAL reads at a pixel (column, row from the top) of the file; false when GDAL is not
-// installed.
-bool GdalPixelValue(const std::filesystem::path &file, int column, int row, double &value);
-bool GdalInstalled();
