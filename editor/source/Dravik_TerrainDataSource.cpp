@@ -1,6 +1,12 @@
 #include "Dravik_TerrainDataSource.h"
 
+#include "Dravik_ElevationDataSource_File_NED.h"
+#include "Dravik_ElevationDataSource_File_SRTM.h"
+#include "Dravik_ElevationDataSource_File_SondrelELV.h"
 #include "Dravik_ElevationDataSource_Manual.h"
+#include "Dravik_ImpedanceDataSource_ElevationGrid.h"
+#include "Dravik_ImpedanceDataSource_File_DLG_Hydrography.h"
+#include "Dravik_ImpedanceDataSource_File_NLCD2001.h"
 #include "Dravik_ImpedanceDataSource_Manual.h"
 
 #include "KVXREG_XMLRegistrySupport.h"
@@ -47,13 +53,37 @@ private:
     KV_String FolderText;
 };
 
-template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeImp(int32_t typeId) {
+// The kinds this editor builds; null for any other type id.
+template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeKind(int32_t typeId) {
+    if (typeId == Dravik_TerrainDataSourceTypeId_Null)
+        return new Dravik_TerrainDataSourceImp<F>(typeId);
     if (typeId == Dravik_TerrainDataSourceTypeId_Manual) {
         if constexpr (F == Dravik_TerrainFamily::Elevation)
             return new Dravik_ElevationDataSourceImp_Manual;
         else
             return new Dravik_ImpedanceDataSourceImp_Manual;
     }
+    if (typeId == Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::TypeId)
+        return new Dravik_TerrainDataSourceImp_File_SuiteGrid<F>;
+    if constexpr (F == Dravik_TerrainFamily::Elevation) {
+        if (typeId == Dravik_ElevationDataSourceImp_File_SRTM::TypeId)
+            return new Dravik_ElevationDataSourceImp_File_SRTM;
+        if (typeId == Dravik_ElevationDataSourceImp_File_NED::TypeId)
+            return new Dravik_ElevationDataSourceImp_File_NED;
+    } else {
+        if (typeId == Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography::TypeId)
+            return new Dravik_ImpedanceDataSourceImp_File_DLG_Hydrography;
+        if (typeId == Dravik_ImpedanceDataSourceImp_File_NLCD2001::TypeId)
+            return new Dravik_ImpedanceDataSourceImp_File_NLCD2001;
+        if (typeId == Dravik_ImpedanceDataSourceImp_ElevationGrid::TypeId)
+            return new Dravik_ImpedanceDataSourceImp_ElevationGrid;
+    }
+    return nullptr;
+}
+
+template <Dravik_TerrainFamily F> Dravik_TerrainDataSourceImp<F> *MakeImp(int32_t typeId) {
+    if (Dravik_TerrainDataSourceImp<F> *imp = MakeKind<F>(typeId))
+        return imp;
     return new Dravik_TerrainDataSourceImp<F>(typeId);
 }
 } // namespace
@@ -144,9 +174,10 @@ Dravik_TerrainDataSource<F> Dravik_GetTerrainDataSource(const KV_RegistryFolder 
     const int32_t typeId = KV_GetInt32(sub, "TypeId", Dravik_TerrainDataSourceTypeId_Null);
     // A case file is outside input: a kind not built here, or a number outside the table, is kept
     // as read rather than refused.
-    if (typeId != Dravik_TerrainDataSourceTypeId_Null && typeId != Dravik_TerrainDataSourceTypeId_Manual)
+    Dravik_TerrainDataSourceImp<F> *imp = MakeKind<F>(typeId);
+    if (!imp)
         return Dravik_TerrainDataSource<F>(new KeptSourceImp<F>(typeId, sub->WriteToString()));
-    Dravik_TerrainDataSource<F> source(typeId);
+    Dravik_TerrainDataSource<F> source(imp);
     source.RWAccessImp()->LoadState(sub, aCase);
     return source;
 }

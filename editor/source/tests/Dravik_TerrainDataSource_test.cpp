@@ -73,7 +73,7 @@ TEST(TerrainDataSource, ReadingGivesDefaultNullOrKeptSources) {
     EXPECT_EQ(Dravik_GetElevationDataSource(&folder, "S", defaultSource, nullptr).GetTypeId(), 0);
     // A number outside the table, or a kind not built here, behaves as the null source and writes
     // its folder back unchanged, without ending the program.
-    for (int32_t typeId : {3, 77, -2}) {
+    for (int32_t typeId : {9, 77, -2}) {
         KV_RegistryFolder stored;
         KV_SetInt32(stored.GetFolder("S"), "TypeId", typeId);
         KV_SetString(stored.GetFolder("S"), "FileName", "tile.flt");

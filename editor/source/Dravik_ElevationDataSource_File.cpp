@@ -1,0 +1,190 @@
+#include "Dravik_ElevationDataSource_File.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_PlotOptions.h"
+#include "Dravik_Picture.h"
+#include "Dravik_Subsystem_SaveAndLoad.h"
+
+#include "KVCG_Line.h"
+#include "KVF_MessageDialogBox.h"
+#include "KVGIS_Canvas.h"
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KV_Assert.h"
+#include "KV_Exception.h"
+#include "KV_Registry.h"
+
+namespace {
+constexpr const char *SourceFile = "editor/source/Dravik_ElevationDataSource_File";
+
+template <Dravik_TerrainFamily F> struct AreaFill;
+template <> struct AreaFill<Dravik_TerrainFamily::Elevation> {
+    static KVR_Color Color(const Dravik_Chunk_PlotOptions &o) {
+        return o.GetElevation_DataSourceArea_FillColor();
+    }
+    static double Opacity(const Dravik_Chunk_PlotOptions &o) {
+        return o.GetElevation_DataSourceArea_FillOpacity();
+    }
+};
+template <> struct AreaFill<Dravik_TerrainFamily::Impedance> {
+    static KVR_Color Color(const Dravik_Chunk_PlotOptions &o) {
+        return o.GetImpedance_DataSourceArea_FillColor();
+    }
+    static double Opacity(const Dravik_Chunk_PlotOptions &o) {
+        return o.GetImpedance_DataSourceArea_FillOpacity();
+    }
+};
+
+KV_String CurrentCaseFolder() {
+    KV_FileName caseFile = Dravik_Subsystem_SaveAndLoad_GetCurrentCaseFileName();
+    return KV_FileName(caseFile.GetAbsolutePathName()).GetPath();
+}
+} // namespace
+
+KVCG_Polygon Dravik_TerrainFile_LongLatRectangleInStoreageCoords(const KV_Rectangle<double> &rectangle) {
+    return KVGIS_Transform(KVCG_Polygon(rectangle), KVGIS_CreateCoordinateSystem_LongLat(),
+                           Dravik_GetStoreageCoordinateSystem());
+}
+
+KV_String Dravik_TerrainFileErrorText(const char *before, const KV_FileName &fileName, const char *after) {
+    return KV_String(before) + fileName.GetAbsolutePathName() + after;
+}
+
+Dravik_TerrainFileDialogBox::Dravik_TerrainFileDialogBox(const Dravik_TerrainFileDialogTexts &texts,
+                                                         const KV_FileName &fileName)
+    : KVF_SimpleDialogBox(texts.Title, ButtonsBelowRight, false),
+      FileInput(new KVF_FileNameInputGlyph(fileName)) {
+    static int FilterTag;
+    AddHelpTopic("Dravik_ElevationAndImpedanceChunks_id", 0);
+    FileInput->SetQueryMode(KVF_FileNameInputGlyph::QueryMode_Open);
+    FileInput->SetQueryDialogBoxTitle(texts.QueryDialogTitle);
+    FileInput->SetFileMustExist(true);
+    FileInput->SetOptionsFolderName(texts.OptionsFolderName);
+    FileInput->AddFilter(texts.FilterName, texts.FilterExtensions, &FilterTag, true);
+    AddToClientArea(FileInput, texts.FileLabel);
+}
+
+KV_FileName Dravik_TerrainFileDialogBox::GetFileName() const {
+    return FileInput->GetValue();
+}
+
+template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::SetUserOptionsToDefault() {
+    Base::SetUserOptionsToDefault();
+    FileName.SetBase("Data");
+    FileName.SetPath(CurrentCaseFolder());
+    FileName.SetExtension(GetDefaultFileExtension());
+}
+
+template <Dravik_TerrainFamily F> KV_String Dravik_TerrainDataSourceImp_File<F>::GetDescription() const {
+    return GetFileTypeName() + " \"" + FileName.GetFileName() + "\"";
+}
+
+template <Dravik_TerrainFamily F>
+KV_FileName Dravik_TerrainDataSourceImp_File<F>::ExpandFileName(const KV_FileName &fileName) {
+    const KV_String folder = CurrentCaseFolder();
+    // Outside a saved case the working folder stands in for the case's.
+    if (folder.IsEmpty())
+        return KV_FileName(fileName.GetAbsolutePathName());
+    KV_FileName expanded = fileName;
+    expanded.MakeAbsolute(folder);
+    return expanded;
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File<F>::LoadGuarded(KVCG_Polygon &boundingPolygon,
+                                                      ScalarFieldHandle &scalarField,
+                                                      const std::function<void()> &body) {
+    KV_AssertText(!scalarField, "ScalarField.IsNull()", SourceFile);
+    try {
+        body();
+    } catch (...) {
+        boundingPolygon = KVCG_Polygon();
+        scalarField = ScalarFieldHandle();
+        throw;
+    }
+}
+
+template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::BeginQuerySession() const {
+    KV_AssertText(!ScalarField, "ScalarField.IsNull()", SourceFile);
+    // A session begun twice starts afresh rather than keeping the first field.
+    ScalarField = ScalarFieldHandle();
+    KVGIS_CoordinateSystem system = KVGIS_GetWGS84LongLatCoordinateSystem();
+    LoadFile(ExpandFileName(FileName), CachedBoundingPolygon, ScalarField, system, true);
+    QueryTransformation =
+        KVGIS_GetTransformation(Dravik_GetPlaneCoordinateSystem(*Dravik_GetCurrentCase()), system);
+    KV_AssertText(static_cast<bool>(ScalarField), "not ScalarField.IsNull()", SourceFile);
+}
+
+template <Dravik_TerrainFamily F>
+double Dravik_TerrainDataSourceImp_File<F>::ComputeValue(const KV_Point<double> &location) const {
+    KV_AssertText(static_cast<bool>(ScalarField), "not ScalarField.IsNull()", SourceFile);
+    if (!ScalarField)
+        return Base::Traits::NoValue;
+    const KV_Point<double> p = QueryTransformation.Transform(location);
+    if constexpr (F == Dravik_TerrainFamily::Elevation)
+        return ScalarField->ComputeFieldValue(p);
+    else
+        return ScalarField->ComputeClosestPoint(p).Z;
+}
+
+template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::EndQuerySession() const {
+    ScalarField = ScalarFieldHandle();
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File<F>::Draw(const typename Base::Traits::Chunk *, int32_t,
+                                               Dravik_ChunkDrawContext &context) const {
+    if (context.DrawStage != KVPIC_DrawStage_Areas || CachedBoundingPolygon.IsEmpty() || !context.PlotOptions)
+        return;
+    const KVCG_Polygon polygon = context.StoreageToCanvas(CachedBoundingPolygon);
+    KVGIS_Canvas &canvas = context.Canvas;
+    canvas.SetToDefaultGraphicsState();
+    canvas.SetBrush(AreaFill<F>::Color(*context.PlotOptions),
+                    static_cast<int32_t>(AreaFill<F>::Opacity(*context.PlotOptions)));
+    canvas.CanvasFill(polygon);
+}
+
+template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::Hash(KV_Hasher &h) const {
+    Base::Hash(h);
+    h << FileName.GetPathName();
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File<F>::SaveState(KV_RegistryFolder *folder, Dravik_Case *aCase) const {
+    KV_SetFileName(folder, "FileName", FileName);
+    KVCG_SetPolygon(folder, "CachedBoundingPolygon", CachedBoundingPolygon);
+    Base::SaveState(folder, aCase);
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File<F>::LoadState(const KV_RegistryFolder *folder, Dravik_Case *aCase) {
+    Base::LoadState(folder, aCase);
+    FileName = KV_GetFileName(folder, "FileName", KV_FileName(Dravik_TerrainFileTraits<F>::DefaultFileName));
+    CachedBoundingPolygon = KVCG_GetPolygon(folder, "CachedBoundingPolygon", KVCG_Polygon());
+}
+
+template <Dravik_TerrainFamily F> void Dravik_TerrainDataSourceImp_File<F>::DisplayEditDialogBox() {
+    KV_Hasher before;
+    Hash(before);
+    RunEditDialogBox(FileName);
+    KV_Hasher after;
+    Hash(after);
+    if (before.GetHash() == after.GetHash())
+        return;
+    KV_AssertText(!ScalarField, "ScalarField.IsNull()", SourceFile);
+    try {
+        KVGIS_CoordinateSystem system = KVGIS_GetWGS84LongLatCoordinateSystem();
+        ScalarFieldHandle none;
+        LoadFile(ExpandFileName(FileName), CachedBoundingPolygon, none, system, false);
+    } catch (const KV_Exception &e) {
+        // The new name stays: the analyst may bring the file later; nothing is drawn until then.
+        CachedBoundingPolygon = KVCG_Polygon();
+        KVF_ErrorMessageDialogBox(e, nullptr, KVF_SimpleMessageDialogBox::PredefinedBitmap_Error,
+                                  KVF_MessageDialogBox::SelectedButton_OK)
+            .Run();
+    }
+    KV_AssertText(!ScalarField, "ScalarField.IsNull()", SourceFile);
+}
+
+template class Dravik_TerrainDataSourceImp_File<Dravik_TerrainFamily::Elevation>;
+template class Dravik_TerrainDataSourceImp_File<Dravik_TerrainFamily::Impedance>;

@@ -1,0 +1,165 @@
+#include "Dravik_ElevationDataSource_File_SondrelELV.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Model.h"
+
+#include "KVGIS_CoordinateSystemReference_LongLat.h"
+#include "KVGISxKVF_CoordinateInputGlyph.h"
+#include "KV_Exception.h"
+#include "KV_FileUtils.h"
+#include "KV_SeekableStreamSource.h"
+#include "KV_UnitFactors.h"
+#include "SRBGF_SectionTreeUtil.h"
+#include "SRBGF_SectionTreeUtil_AreaOfInterest.h"
+#include "SRBGF_SectionTreeUtil_CoordinateSystem.h"
+#include "SRBGF_SectionTreeUtil_GridAnalyses.h"
+#include "SRBGF_SectionTreeUtil_GridScalarField.h"
+#include "SRBGF_StreamReader_SRBGF1p1Format.h"
+
+namespace {
+struct SuiteGridTexts {
+    const char *TypeName;
+    const char *Extension;
+    // Grid values are multiplied by it as they are read.
+    double ValueFactor;
+    const char *MissingTitle;
+    const char *MissingBefore;
+    const char *CorruptTitle;
+    const char *CorruptBefore;
+    Dravik_TerrainFileDialogTexts Dialog;
+    const char *PointLabel;
+};
+
+template <Dravik_TerrainFamily F> const SuiteGridTexts &Texts();
+template <> const SuiteGridTexts &Texts<Dravik_TerrainFamily::Elevation>() {
+    static const SuiteGridTexts texts{
+        "Sondrel ELV File",
+        "elv",
+        KV_MetersPerFoot,
+        "Missing ELV File",
+        "Elevation file \"",
+        "Corrupt ELV File",
+        "The elevation file \"",
+        {"Sondrel ELV File Options", "Select elevation file",
+         "Dravik_DialogBox_ElevationDataSource_File_SondrelELV_SelectElevationFile", "Elevation Files", "elv",
+         "ELV file name:"},
+        "Default ELV file reference point location:"};
+    return texts;
+}
+template <> const SuiteGridTexts &Texts<Dravik_TerrainFamily::Impedance>() {
+    static const SuiteGridTexts texts{
+        "Sondrel IMP File",
+        "imp",
+        1.0,
+        "Missing IMP File",
+        "Ground impedance file \"",
+        "Corrupt IMP File",
+        "The ground impedance file \"",
+        {"Sondrel IMP File Options", "Select ground impedance file",
+         "Dravik_DialogBox_ImpedanceDataSource_File_SondrelIMP_SelectImpedanceFile", "Ground Impedance Files",
+         "imp", "IMP file name:"},
+        "Default IMP file reference point location:"};
+    return texts;
+}
+
+const KV_Point<double> DefaultLocation(-90.0, 40.0);
+} // namespace
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::SetUserOptionsToDefault() {
+    FileBase::SetUserOptionsToDefault();
+    if (const Dravik_Chunk_Site *site = Dravik_GetSite(*Dravik_GetCurrentCase()))
+        DefaultReferencePointLocation = site->GetReferencePointLocation();
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::Hash(KV_Hasher &h) const {
+    FileBase::Hash(h);
+    h << DefaultReferencePointLocation;
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::SaveState(KV_RegistryFolder *folder,
+                                                              Dravik_Case *aCase) const {
+    Dravik_SetPoint(folder, "DefaultReferencePointLocation", DefaultReferencePointLocation);
+    FileBase::SaveState(folder, aCase);
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::LoadState(const KV_RegistryFolder *folder,
+                                                              Dravik_Case *aCase) {
+    FileBase::LoadState(folder, aCase);
+    DefaultReferencePointLocation = Dravik_GetPoint(folder, "DefaultReferencePointLocation", DefaultLocation);
+}
+
+template <Dravik_TerrainFamily F>
+KV_String Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::GetFileTypeName() const {
+    return Texts<F>().TypeName;
+}
+
+template <Dravik_TerrainFamily F>
+KV_String Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::GetDefaultFileExtension() const {
+    return Texts<F>().Extension;
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::LoadFile(const KV_FileName &fileName,
+                                                             KVCG_Polygon &boundingPolygon,
+                                                             ScalarFieldHandle &scalarField,
+                                                             KVGIS_CoordinateSystem &coordinateSystem,
+                                                             bool loadScalarField) const {
+    const SuiteGridTexts &texts = Texts<F>();
+    FileBase::LoadGuarded(boundingPolygon, scalarField, [&] {
+        if (!KV_FileUtils::FileExists(fileName))
+            throw KV_Exception(texts.MissingTitle, Dravik_TerrainFileErrorText(texts.MissingBefore, fileName,
+                                                                               "\" does not exist."));
+        KV_SeekableStreamSource stream = KV_CreateFileStreamSource(fileName, 0);
+        if (!SRBGF_IsStreamInSRBGF1p1Format(stream))
+            throw KV_Exception(texts.CorruptTitle,
+                               Dravik_TerrainFileErrorText(texts.CorruptBefore, fileName,
+                                                           "\" is corrupt, and cannot be read."));
+        SRBGF_SectionTree tree;
+        stream.SetPosition(0, KV_SeekableStreamSource::PositionReferencePoint_Start);
+        SRBGF_ReadFromSRBGF1p1FormatStream_LoadOptions options;
+        options.DefaultReferencePoint = DefaultReferencePointLocation;
+        options.GridValueFactor = texts.ValueFactor;
+        SRBGF_ReadFromSRBGF1p1FormatStream(stream, tree, options);
+        if (!SRBGF_SectionTreeUtil_FindSection_GRID(tree))
+            throw KV_Exception(texts.CorruptTitle,
+                               Dravik_TerrainFileErrorText(texts.CorruptBefore, fileName,
+                                                           "\" is corrupt; the grid section is missing."));
+        boundingPolygon = KVGIS_Transform(SRBGF_SectionTreeUtil_GetDefinedAreaPolygon(tree),
+                                          SRBGF_SectionTreeUtil_GetSectionTreeCoordinateSystem(tree),
+                                          Dravik_GetStoreageCoordinateSystem());
+        if (loadScalarField) {
+            coordinateSystem = SRBGF_SectionTreeUtil_GetStandardCartesianCoordinateSystem(tree);
+            scalarField = SRBGF_SectionTreeUtil_GetGridScalarField(tree);
+            if (!scalarField)
+                throw KV_Exception(texts.CorruptTitle, Dravik_TerrainFileErrorText(
+                                                           texts.CorruptBefore, fileName,
+                                                           "\" is corrupt; the grid section is missing."));
+        }
+    });
+}
+
+template <Dravik_TerrainFamily F>
+void Dravik_TerrainDataSourceImp_File_SuiteGrid<F>::RunEditDialogBox(KV_FileName &fileName) {
+    const SuiteGridTexts &texts = Texts<F>();
+    Dravik_TerrainFileDialogBox dialog(texts.Dialog, fileName);
+    KVGIS_CoordinateSystemOptions_LongLat display(KVGIS_CoordinateSystemOptions_LongLat::DecimalDegrees);
+    display.Order = 1;
+    auto *pointInput = new KVGISxKVF_CoordinateInputGlyph(
+        KVGIS_CreateCoordinateSystem_LongLat(
+            display, KVGIS_CoordinateSystemOptions_Global(KVGIS_Datum(KVGIS_Datum_WGS84))),
+        Dravik_GetStoreageCoordinateSystem(), false);
+    pointInput->SetValue(DefaultReferencePointLocation);
+    dialog.AddToClientArea(pointInput, texts.PointLabel);
+    dialog.Run();
+    fileName = dialog.GetFileName();
+    DefaultReferencePointLocation = pointInput->GetValue();
+}
+
+template class Dravik_TerrainDataSourceImp_File_SuiteGrid<Dravik_TerrainFamily::Elevation>;
+template class Dravik_TerrainDataSourceImp_File_SuiteGrid<Dravik_TerrainFamily::Impedance>;
