@@ -408,3 +408,30 @@ TEST(FlightTrackEditingOptions, KeptWithTheCase) {
     EXPECT_EQ(a[1], b[1]);
     EXPECT_NE(a[2], b[2]);
 }
+
+// A hand-edited case's segment beyond the inputs' limits opens without a failed assertion, shows
+// as stored, and is kept until the user corrects it: the next user action is refused.
+TEST(FlightTrackPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    TrackSetup setup;
+    setup.Segments = {Dravik_PathSegment(0.1, 5000)};
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowTrack(setup); },
+                                 {NoteThat([] {
+                                      using G = Dravik_ControlGridGlyph_FlightTrack;
+                                      return Number(Grid()->GetInput(0, G::Field_Angle)->GetValue()) + " " +
+                                             Number(Grid()->GetInput(0, G::Field_Distance)->GetValue());
+                                  }),
+                                  [] { ClickVisible(Grid()->GetQuickAddControlGlyph()->GetTextEditGlyph()); },
+                                  [] {
+                                      W32SI_TypeText("s1000");
+                                      W32SI_TypeKey(VK_RETURN);
+                                      KeepGoing();
+                                  },
+                                  [] {
+                                      Note(FrontDialog() ? "refused" : "accepted");
+                                      Note(StoredPath());
+                                      W32SI_TypeKey(VK_RETURN);
+                                      KeepGoing();
+                                  }}),
+                ::testing::ExitedWithCode(0), Literally("5000 0.1;refused;(0.1,5000);"));
+}
