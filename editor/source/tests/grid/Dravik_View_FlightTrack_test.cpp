@@ -435,3 +435,31 @@ TEST(FlightTrackPage, StoredValuesBeyondTheLimitsAreShownAndKept) {
                                   }}),
                 ::testing::ExitedWithCode(0), Literally("5000 0.1;refused;(0.1,5000);"));
 }
+
+// Copying between rows takes only the chosen copyable fields of the source segment.
+TEST(FlightTrackPage, CopyingFieldsTakesOnlyTheChosenOnes) {
+    SKIP_UNLESS_FRESH_PROCESS();
+    TrackSetup setup;
+    setup.Segments = {Dravik_PathSegment(100, 0), Dravik_PathSegment(200, 45)};
+    auto copy = [](std::initializer_list<int32_t> chosen) {
+        return Do([chosen] {
+            Dravik_Chunk_FlightTrack *source = Dravik_AddFlightTrack(*Dravik_GetCurrentCase());
+            Dravik_Path path(1);
+            path.SetSegment(0, Dravik_PathSegment(500, -90));
+            source->SetPath(path);
+            KV_Set<int32_t> fields;
+            for (int32_t f : chosen)
+                fields.Add(f);
+            Grid()->CopyFieldsInRow(source, 0, 1, fields);
+            Note(StoredPath());
+        });
+    };
+    using G = Dravik_ControlGridGlyph_FlightTrack;
+    EXPECT_EXIT(RunEditorProgram([setup] { return ShowTrack(setup); },
+                                 {copy({G::Field_Distance}), copy({G::Field_Angle}), NoteThat([] {
+                                      return std::string(Grid()->IsFieldCopyable(G::Field_Length) ? "length"
+                                                                                                  : "") +
+                                             (Grid()->IsFieldCopyable(G::Field_Angle) ? "angle" : "");
+                                  })}),
+                ::testing::ExitedWithCode(0), Literally("(100,0)(500,45);(100,0)(500,-90);angle;"));
+}
