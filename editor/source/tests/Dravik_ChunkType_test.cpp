@@ -34,6 +34,8 @@ constexpr uint32_t All = ~0u;
 
 // In registry order.
 const TypeRow ExpectedTypes[] = {
+    {"0012-ffac-0000-cddd-0366-6e71-5694-634c", "Flight Track Editing Options",
+     "Flight Track Editing Options", S, Sys, All, 0, 99999, ""},
     {"0012-fd58-0000-cd90-0498-d3b3-1b95-9137", "Metrics", "Metrics", S, Sys, All, 0, 99999, ""},
     {"0012-9ed4-0000-ce48-044c-113f-3d21-b072", "Plot Options", "Plot Options", S, Sys, All, 0, 99999, ""},
     {"93d5-a022-fdcb-2bbe-8020-d30a-33bc-18a4", "Spreadsheet Airspace Op Export Options",

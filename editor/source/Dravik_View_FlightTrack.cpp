@@ -1,0 +1,340 @@
+#include "Dravik_View_FlightTrack.h"
+
+#include "Dravik_Case.h"
+#include "Dravik_CaseCoordinates.h"
+#include "Dravik_ChunkInstanceSelectionGlyph.h"
+#include "Dravik_ChunkType.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Metrics.h"
+#include "Dravik_Chunk_Runway.h"
+#include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_VTOLPad.h"
+#include "Dravik_FlightTrackEditing.h"
+#include "Dravik_Model.h"
+#include "Dravik_ValueWithUnitsInputGlyphs.h"
+#include "Dravik_ViewControls.h"
+
+#include "KVF_ColumnGlyph.h"
+#include "KVF_GlueGlyph.h"
+#include "KVF_LabelGlyph.h"
+#include "KVF_RowGlyph.h"
+#include "KVF_StringListDropdownGlyph.h"
+#include "KVF_TableLayoutGlyph.h"
+#include "KVF_TextEditGlyph.h"
+#include "KV_Angles.h"
+#include "KV_Assert.h"
+#include "KV_MD4.h"
+#include "KV_Set.h"
+#include "KV_ToString.h"
+
+#include <cmath>
+
+namespace {
+constexpr int32_t NumTrackTypes = 4;
+
+class Dravik_ViewType_FlightTrack : public Dravik_ViewType {
+public:
+    Dravik_ViewType_FlightTrack() : Dravik_ViewType(Dravik_GetFlightTrackChunkTypeId()) {}
+    Dravik_View *CreateView(const Dravik_ViewId &viewId) const override {
+        return new Dravik_View_FlightTrack(viewId);
+    }
+};
+
+const Dravik_ViewType_FlightTrack ViewType_FlightTrack;
+
+// A link selector that sits in a row beside others: as wide as it needs, not as wide as it may
+// stretch, so that the row's natural width stays finite.
+class InlineSelectionGlyph : public Dravik_ChunkInstanceSelectionGlyph {
+public:
+    using Dravik_ChunkInstanceSelectionGlyph::Dravik_ChunkInstanceSelectionGlyph;
+    void UpdateMyDesiredSize() override {
+        Dravik_ChunkInstanceSelectionGlyph::UpdateMyDesiredSize();
+        DesiredSize.SetHorizontal(DesiredSize.Minimum.x, DesiredSize.Minimum.x, DesiredSize.Minimum.x);
+    }
+};
+
+const KVPU_PhysicalUnitsCategory &CaseUnits(Dravik_UnitsQuantity quantity) {
+    const Dravik_UnitsQuantityInfo &info = Dravik_GetUnitsQuantityInfo(quantity);
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    Dravik_Chunk_Metrics *metrics = current ? Dravik_GetMetrics(*current) : nullptr;
+    return metrics ? (metrics->*info.CaseCategory)() : info.DefaultCategory();
+}
+
+bool ShowHeadingField() {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    Dravik_Chunk_Site *site = current ? Dravik_GetSite(*current) : nullptr;
+    return site && site->GetShowField_FlightTrack_Heading();
+}
+
+// The whole degrees shown for a heading in [0, 360): halves round down, and 360 shows as 0.
+double ShownWholeDegrees(double heading) {
+    const double rounded = std::ceil(heading - 0.5);
+    return rounded >= 360 ? 0 : rounded;
+}
+} // namespace
+
+// ---- the segment grid ----
+
+Dravik_ControlGridGlyph_FlightTrack::Dravik_ControlGridGlyph_FlightTrack(Dravik_View *view,
+                                                                         const KV_UID &flightTrackId)
+    : Dravik_ControlGridGlyph(view, "Segment", 0, KV_String()), FlightTrackId(flightTrackId) {}
+
+Dravik_Chunk_FlightTrack *Dravik_ControlGridGlyph_FlightTrack::FlightTrack() const {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetFlightTrack(FlightTrackId, *current) : nullptr;
+}
+
+bool Dravik_ControlGridGlyph_FlightTrack::IsFieldCopyable(int32_t field) const {
+    return (field == Field_Angle || field == Field_Distance) &&
+           Dravik_ControlGridGlyph::IsFieldCopyable(field);
+}
+
+void Dravik_ControlGridGlyph_FlightTrack::SetFieldHeaders() {
+    const KV_String distance = CaseUnits(Dravik_UnitsQuantity::LongDistance).GetDefaultUnitsName();
+    const KV_String angle = CaseUnits(Dravik_UnitsQuantity::Angle).GetDefaultUnitsName();
+    SetFieldHeaderText(Field_Angle, "Angle\n" + angle);
+    SetFieldHeaderText(Field_Distance, "Dist/Radius\n" + distance);
+    SetFieldHeaderText(Field_Length, "Length\n" + distance);
+    SetFieldHeaderText(Field_CumulativeLength, "Cumulative Length\n" + distance);
+    SetFieldHeaderText(Field_Heading, "Heading\n" + angle);
+}
+
+int32_t Dravik_ControlGridGlyph_FlightTrack::GetNumItemsInChunk() const {
+    const Dravik_Chunk_FlightTrack *track = FlightTrack();
+    return track ? track->GetPath().GetNumSegments() : 0;
+}
+
+void Dravik_ControlGridGlyph_FlightTrack::CreateAndLoadControls() {
+    const Dravik_Chunk_FlightTrack *track = FlightTrack();
+    if (!track)
+        return;
+    const Dravik_Path &path = track->GetPath();
+    for (int32_t i = 0; i < path.GetNumSegments(); ++i) {
+        auto *distance = new Dravik_ValueWithUnitsInputGlyph_LongDistance(
+            Dravik_GetMinTrackSegmentDistance(), Dravik_GetMaxTrackSegmentDistance(), 1);
+        distance->LoadStoredValue(path.GetSegment(i).GetDistance());
+        auto *angle = new Dravik_ValueWithUnitsInputGlyph_Angle(Dravik_GetMinTrackSegmentAngle(),
+                                                                Dravik_GetMaxTrackSegmentAngle(), 1);
+        angle->LoadStoredValue(path.GetSegment(i).GetAngleToRight());
+        SetFieldGlyph(i, Field_Angle, angle);
+        SetFieldGlyph(i, Field_Distance, distance);
+        DefineLabelField(i, Field_Length, 10, KVF_Canvas::HJustify_Right);
+        DefineLabelField(i, Field_CumulativeLength, 10, KVF_Canvas::HJustify_Right);
+        DefineLabelField(i, Field_Heading, 4, KVF_Canvas::HJustify_Right);
+    }
+    SetFieldHidden(Field_Heading, !ShowHeadingField());
+}
+
+KVPUxKVF_ValueWithUnitsInputGlyph *Dravik_ControlGridGlyph_FlightTrack::GetInput(int32_t item,
+                                                                                 FieldType field) const {
+    return dynamic_cast<KVPUxKVF_ValueWithUnitsInputGlyph *>(GetFieldGlyph(item, field));
+}
+
+KV_String Dravik_ControlGridGlyph_FlightTrack::GetLabelFieldText(int32_t item, FieldType field) const {
+    const auto *label = dynamic_cast<const KVF_StoredLabelGlyph *>(GetFieldGlyph(item, field));
+    return label ? label->GetLabelText() : KV_String();
+}
+
+void Dravik_ControlGridGlyph_FlightTrack::SaveControls() {
+    Dravik_Chunk_FlightTrack *track = FlightTrack();
+    if (!track)
+        return;
+    Dravik_Path path(GetNumItemsInControlGrid());
+    for (int32_t i = 0; i < GetNumItemsInControlGrid(); ++i) {
+        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = GetInput(i, Field_Distance);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = GetInput(i, Field_Angle);
+        if (distance && angle)
+            path.SetSegment(i, Dravik_PathSegment(distance->GetValue(), angle->GetValue()));
+    }
+    track->SetPath(path);
+}
+
+KV_String Dravik_ControlGridGlyph_FlightTrack::AddItems(int32_t &insertionIndex, const KV_String &requestText,
+                                                        bool &nothingAdded) {
+    Dravik_Chunk_FlightTrack *track = FlightTrack();
+    if (!track)
+        return KV_String();
+    return Dravik_FlightTrackEditing_AddNewSegments(track, insertionIndex, requestText, nothingAdded);
+}
+
+KV_String Dravik_ControlGridGlyph_FlightTrack::GetQuickAddHints() const {
+    return Dravik_FlightTrackEditing_GetQuickAddHints();
+}
+
+KV_String Dravik_ControlGridGlyph_FlightTrack::GetSelectedItemMapName() const {
+    return FlightTrackId.GetTextRepresentation() + "~Segment~" + KV_ToString(GetSelectedItemIndex());
+}
+
+void Dravik_ControlGridGlyph_FlightTrack::CopyFieldsInRow(const Dravik_Chunk *sourceChunk, int32_t sourceRow,
+                                                          int32_t destinationRow,
+                                                          const KV_Set<int32_t> &fields) {
+    Dravik_Chunk_FlightTrack *track = FlightTrack();
+    if (!track)
+        return;
+    const auto *source = dynamic_cast<const Dravik_Chunk_FlightTrack *>(sourceChunk);
+    if (!source) {
+        KV_AssertFailed("SubclassedSrcChunk", "editor/source/Dravik_View_FlightTrack");
+        return;
+    }
+    Dravik_Path path = track->GetPath();
+    if (sourceRow < 0 || sourceRow >= source->GetPath().GetNumSegments() || destinationRow < 0 ||
+        destinationRow >= path.GetNumSegments())
+        return;
+    const Dravik_PathSegment &from = source->GetPath().GetSegment(sourceRow);
+    const Dravik_PathSegment &old = path.GetSegment(destinationRow);
+    path.SetSegment(
+        destinationRow,
+        Dravik_PathSegment(fields.Contains(Field_Distance) ? from.GetDistance() : old.GetDistance(),
+                           fields.Contains(Field_Angle) ? from.GetAngleToRight() : old.GetAngleToRight()));
+    track->SetPath(path);
+}
+
+void Dravik_ControlGridGlyph_FlightTrack::UpdateDynamicViewState() {
+    Dravik_ControlGridGlyph::UpdateDynamicViewState();
+    RefreshReadOnlyFields();
+}
+
+void Dravik_ControlGridGlyph_FlightTrack::RefreshReadOnlyFields() {
+    const Dravik_Chunk_FlightTrack *track = FlightTrack();
+    const bool anchored = track && track->IsRunwayOrPadSet();
+    const double startHeading = anchored ? track->GetCursor_Start().GetHeading() : 0;
+    const bool inbound = anchored ? Dravik_PlaneInbound(track->GetFlightTrackType()) : true;
+    const int32_t rows = GetNumItemsInControlGrid();
+    KV_Hasher hasher;
+    hasher << rows;
+    for (int32_t i = 0; i < rows; ++i) {
+        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = GetInput(i, Field_Distance);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = GetInput(i, Field_Angle);
+        hasher << (distance ? distance->GetValue() : 0.0) << (angle ? angle->GetValue() : 0.0);
+    }
+    hasher << startHeading << inbound;
+    const KV_UID hash = hasher.GetHash();
+    if (hash == ShownInputsHash)
+        return;
+    ShownInputsHash = hash;
+
+    const KVPU_PhysicalUnitsCategory &distanceUnits = CaseUnits(Dravik_UnitsQuantity::LongDistance);
+    const KVPU_PhysicalUnitsCategory &angleUnits = CaseUnits(Dravik_UnitsQuantity::Angle);
+    double cumulative = 0;
+    double heading = startHeading;
+    for (int32_t i = 0; i < rows; ++i) {
+        const KVPUxKVF_ValueWithUnitsInputGlyph *distance = GetInput(i, Field_Distance);
+        const KVPUxKVF_ValueWithUnitsInputGlyph *angle = GetInput(i, Field_Angle);
+        if (!distance || !angle)
+            continue;
+        const double length = Dravik_PathSegment(distance->GetValue(), angle->GetValue()).GetLength();
+        SetLabelField(i, Field_Length, distanceUnits.Format(length, false));
+        cumulative += length;
+        SetLabelField(i, Field_CumulativeLength, distanceUnits.Format(cumulative, false));
+        heading += angle->GetValue();
+        double flown = KV_Mod360(inbound ? heading + 180 : heading);
+        Dravik_Case *current = Dravik_GetCurrentCase();
+        if (current)
+            flown = KV_Mod360(Dravik_TrueHeadingToMagneticHeading(flown, *current));
+        SetLabelField(i, Field_Heading, angleUnits.Format(ShownWholeDegrees(flown), false));
+    }
+}
+
+// ---- the page ----
+
+Dravik_View_FlightTrack::~Dravik_View_FlightTrack() = default;
+
+Dravik_Chunk_FlightTrack *Dravik_View_FlightTrack::FlightTrack() const {
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    return current ? Dravik_GetFlightTrack(GetViewId().GetInstanceId(), *current) : nullptr;
+}
+
+void Dravik_View_FlightTrack::AddAndLoadControls(KVF_ColumnGlyph *column) {
+    const Dravik_Chunk_FlightTrack *track = FlightTrack();
+    if (!track)
+        return;
+    Dravik_TableCreator creator(column);
+    LayoutTable = creator.GetCurrentLayoutTable();
+    Name = Dravik_CreateSingleLineTextBox(Dravik_GetFlightTrackChunkType()->GetMaxNameLength());
+    Name->SetText(track->GetInstanceName());
+    creator.Add("&Name", Name);
+    LongName = Dravik_CreateSingleLineTextBox(Dravik_GetMaxLongNameLength());
+    LongName->SetText(track->GetLongName());
+    creator.Add("Lon&g Name", LongName);
+    Notes = Dravik_CreateMultiLineTextBox();
+    Notes->SetText(track->GetNotes());
+    creator.Add("N&otes", Notes);
+
+    TrackType = new KVF_ParameterizedStringListDropdownGlyph<KV_String>(
+        KVF_AbstractStringListDropdownGlyph::Width_WidestElement);
+    for (int32_t i = 0; i < NumTrackTypes; ++i)
+        TrackType->AddElement(Dravik_FlightTrackTypeToName(static_cast<Dravik_FlightTrackTypeType>(i)));
+    const int32_t storedType = track->GetFlightTrackType();
+    if (storedType >= 0 && storedType < NumTrackTypes)
+        TrackType->SetValueByIndex(storedType);
+    creator.Add("Track T&ype", TrackType);
+    AddAndLoadGroupControls(creator);
+
+    SelectorRow = new KVF_RowGlyph(KVF_RowGlyph::RowJustify_Center);
+    StartLabel = new KVF_InlineStoredLabelGlyph(KV_String());
+    StartSelector =
+        new InlineSelectionGlyph(Dravik_GetRunwayChunkTypeId(), Dravik_GetVTOLPadChunkTypeId(), 0);
+    DestinationLabel = new KVF_InlineStoredLabelGlyph(KV_String());
+    DestinationSelector =
+        new InlineSelectionGlyph(Dravik_GetRunwayChunkTypeId(), Dravik_GetVTOLPadChunkTypeId(), 0);
+    SelectorRow->AddToRightEdge(StartLabel);
+    SelectorRow->AddToRightEdge(StartSelector);
+    SelectorRow->AddToRightEdge(new KVF_HorizontalGlueGlyph(KVF_GetSizeMetric(KVF_SizeMetric_Space24).x));
+    SelectorRow->AddToRightEdge(DestinationLabel);
+    SelectorRow->AddToRightEdge(DestinationSelector);
+    KV_String startLabel = "&Runway";
+    if (Dravik_GetVTOLPadChunkType()->ApplicableToCurrentlySelectedNoiseModels())
+        startLabel += " or Pad";
+    creator.Add(startLabel, SelectorRow);
+    StartSelector->SetValue(track->GetRunwayOrPad());
+    DestinationSelector->SetValue(track->GetSecondaryDestinationRunwayOrPad());
+
+    InitialHeadingRowIndex = creator.GetCurrentRowIndex();
+    InitialHeading =
+        new Dravik_ValueWithUnitsInputGlyph_Heading(Dravik_GetMinHeading(), Dravik_GetMaxHeading(), 0);
+    InitialHeading->LoadStoredValue(track->GetInitialPadHeading());
+    creator.Add("Initial &Heading", InitialHeading);
+    creator.AddSpace_SingleLine();
+
+    SegmentGrid = new Dravik_ControlGridGlyph_FlightTrack(this, track->GetInstanceId());
+    SegmentGrid->Initialize();
+    creator.AddLabel_TopJustified("&Segments");
+    creator.AddControl(SegmentGrid);
+}
+
+void Dravik_View_FlightTrack::UpdateDynamicViewState() {
+    Dravik_View::UpdateDynamicViewState();
+    if (!TrackType)
+        return;
+    const int32_t type = static_cast<int32_t>(TrackType->GetValueByIndex());
+    if (type != LastAppliedTrackType) {
+        LastAppliedTrackType = type;
+        const bool interfacility = type == Dravik_FlightTrackType_Interfacility;
+        KV_Assert(type >= 0 && type < NumTrackTypes, "editor/source/Dravik_View_FlightTrack");
+        DestinationSelector->SetHidden(!interfacility);
+        StartLabel->SetLabelText(interfacility ? "From:  " : "");
+        DestinationLabel->SetLabelText(interfacility ? "To:  " : "");
+        DestinationSelector->InvalidateToResizeAnchor();
+        StartLabel->InvalidateToResizeAnchor();
+        DestinationLabel->InvalidateToResizeAnchor();
+        SelectorRow->RequestResize();
+    }
+    Dravik_Case *current = Dravik_GetCurrentCase();
+    const bool onPad = current && Dravik_GetVTOLPad(StartSelector->GetValue(), *current);
+    if (LayoutTable->GetIsRowHidden(InitialHeadingRowIndex) == onPad)
+        LayoutTable->SetRowHidden(InitialHeadingRowIndex, !onPad, true);
+}
+
+void Dravik_View_FlightTrack::SaveControls() {
+    Dravik_Chunk_FlightTrack *track = FlightTrack();
+    if (!track || !Name)
+        return;
+    track->SetInstanceName(Name->GetText());
+    track->SetLongName(LongName->GetText());
+    track->SetNotes(Notes->GetText());
+    track->SetFlightTrackType(static_cast<Dravik_FlightTrackTypeType>(TrackType->GetValueByIndex()));
+    track->SetRunwayOrPad(StartSelector->GetValue());
+    track->SetSecondaryDestinationRunwayOrPad(DestinationSelector->GetValue());
+    track->SetInitialPadHeading(InitialHeading->GetValue());
+    SegmentGrid->Save();
+}
