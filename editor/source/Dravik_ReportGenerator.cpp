@@ -1,5 +1,7 @@
 #include "Dravik_ReportGenerator.h"
 
+#include "Dravik_Chunk_FlightTrack.h"
+
 #include "KVFO_ExportDocumentToHTML.h"
 #include "KVFO_ExportDocumentToText.h"
 #include "KVFO_PrintDocument.h"
@@ -30,8 +32,10 @@ Dravik_ReportGeneratorSectionImp *CreateBody(Dravik_ReportGeneratorSection::Type
         return Dravik_CreateReportSection_TitlePage();
     case Dravik_ReportGeneratorSection::TypeId_CaseInformation:
         return Dravik_CreateReportSection_CaseInformation();
-    case Dravik_ReportGeneratorSection::TypeId_EmptySection:
     case Dravik_ReportGeneratorSection::TypeId_ObjectTables:
+        return Dravik_CreateReportSection_ObjectTables(Dravik_GetFlightTrackChunkTypeId(),
+                                                       ShowMethod_Details);
+    case Dravik_ReportGeneratorSection::TypeId_EmptySection:
     case Dravik_ReportGeneratorSection::TypeId_ObjectMaps:
     case Dravik_ReportGeneratorSection::TypeId_FlightOperationsSummary:
         return new Dravik_ReportGeneratorSectionImp(typeId);

@@ -153,3 +153,10 @@ KV_String Dravik_ReportEncode(const KV_String &text);
 // Bodies of the section types built beside the generator, made in their default state.
 Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_TitlePage();
 Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_CaseInformation();
+
+// Whether a table or map section shows one entry per object or one summary.
+enum ShowMethodType : int32_t { ShowMethod_Details = 0, ShowMethod_Summary = 1 };
+
+// A table section of the type's objects, with its default title and fields.
+Dravik_ReportGeneratorSectionImp *Dravik_CreateReportSection_ObjectTables(const KV_UID &chunkTypeId,
+                                                                          ShowMethodType showMethod);

@@ -4,7 +4,12 @@
 // tests/data/report/ (a differing text is written beside the build's demo folder for review).
 
 #include "Dravik_Case.h"
+#include "Dravik_Chunk_FlightProfile.h"
+#include "Dravik_Chunk_FlightTrack.h"
+#include "Dravik_Chunk_Group.h"
+#include "Dravik_Chunk_Runway.h"
 #include "Dravik_Chunk_Site.h"
+#include "Dravik_Chunk_VTOLPad.h"
 #include "Dravik_RequiredChunks.h"
 
 #include "KV_DateAndTime.h"
@@ -105,6 +110,68 @@ inline void UseFixtureCase() {
     site->SetContact_Organization("Range Office");
     site->SetContact_City("Kellmoor");
     site->SetContact_Email("ann@example.org");
+}
+
+// Fixed ids, so that committed texts stay the same from run to run.
+inline KV_UID FixtureId(uint32_t n) {
+    return KV_UID(0x5EC7u, 0x10u, 0x20u, n);
+}
+
+// The group "Squadron" with the items "VF-1" and "VF-2", for tracks and profiles.
+inline Dravik_Chunk_Group *AddSquadronGroup(Dravik_Case &aCase, const KV_UID &id) {
+    Dravik_Chunk_Group *group = Dravik_AddGroup(id, aCase);
+    group->SetInstanceName("Squadron");
+    KV_Array<Dravik_GroupItem> items;
+    items.SetLength(2, Dravik_GroupItem());
+    items[0].SetName("VF-1");
+    items[0].SetId(FixtureId(101));
+    items[1].SetName("VF-2");
+    items[1].SetId(FixtureId(102));
+    group->SetItems(items);
+    KV_Set<KV_UID> applies;
+    applies.Add(Dravik_GetFlightTrackChunkTypeId());
+    applies.Add(Dravik_GetFlightProfileChunkTypeId());
+    group->SetApplicableChunkTypes(applies);
+    return group;
+}
+
+// Runways "10" and "9" and the VTOL pad "H1"; a track of every type, the first three in the
+// squadron's items and the last in none.
+inline void AddFixtureTracks() {
+    Dravik_Case &aCase = *Dravik_GetCurrentCase();
+    Dravik_Chunk_Group *group = AddSquadronGroup(aCase, FixtureId(1));
+    Dravik_Chunk_Runway *ten = Dravik_AddRunway(aCase);
+    ten->SetInstanceName("10");
+    Dravik_Chunk_Runway *nine = Dravik_AddRunway(aCase);
+    nine->SetInstanceName("9");
+    Dravik_Chunk_VTOLPad *pad = Dravik_AddVTOLPad(aCase);
+    pad->SetInstanceName("H1");
+    struct Track {
+        const char *name;
+        const char *longName;
+        Dravik_FlightTrackTypeType type;
+        const Dravik_Chunk *runway;
+        uint32_t item; // 0: none
+    };
+    const Track tracks[] = {
+        {"A10", "Arrival <ten>", Dravik_FlightTrackType_Arrival, ten, 101},
+        {"D9", "", Dravik_FlightTrackType_Departure, nine, 102},
+        {"C10", "Pattern & touch", Dravik_FlightTrackType_ClosedPattern, ten, 101},
+        {"IH", "", Dravik_FlightTrackType_Interfacility, pad, 0},
+        {"D10", "", Dravik_FlightTrackType_Departure, ten, 0},
+    };
+    for (const Track &t : tracks) {
+        Dravik_Chunk_FlightTrack *track = Dravik_AddFlightTrack(aCase);
+        track->SetInstanceName(t.name);
+        track->SetLongName(t.longName);
+        track->SetFlightTrackType(t.type);
+        track->SetRunwayOrPad(t.runway->GetInstanceId());
+        if (t.item) {
+            KV_Map<KV_UID, KV_UID> settings;
+            settings.AddOrUpdate(group->GetInstanceId(), FixtureId(t.item));
+            track->SetGroupSettings(settings);
+        }
+    }
 }
 
 } // namespace dravik_report_test
