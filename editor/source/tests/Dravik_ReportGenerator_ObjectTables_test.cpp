@@ -86,6 +86,7 @@ protected:
         UseFixtureCase();
         AddFixtureTracks();
     }
+    void TearDown() override { ClearCurrentCase(); }
     AssertActionScope Throwing{KV_BadAssertAction_ThrowException};
 };
 } // namespace

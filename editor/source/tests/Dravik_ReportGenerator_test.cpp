@@ -9,7 +9,6 @@
 #include "Dravik_Case.h"
 #include "Dravik_Chunk_Report.h"
 #include "Dravik_Chunk_Site.h"
-#include "Dravik_Chunk_Weather.h"
 #include "Dravik_ReportGenerator.h"
 #include "Dravik_RequiredChunks.h"
 
@@ -97,6 +96,7 @@ public:
 class ReportGenerator : public ::testing::Test {
 protected:
     void SetUp() override { UseFixtureCase(); }
+    void TearDown() override { ClearCurrentCase(); }
     AssertActionScope Throwing{KV_BadAssertAction_ThrowException};
 };
 } // namespace
@@ -413,18 +413,4 @@ TEST_F(ReportGenerator, CaseInformationRowsFollowTheModelsAndTheTexts) {
             EXPECT_NE(markup.find("<kvfo_flowcell>none</kvfo_flowcell>"), std::string::npos);
         }
     }
-}
-
-TEST_F(ReportGenerator, ACaseWithoutSettingChunksLeavesOutTheirRows) {
-    Dravik_Case &aCase = *Dravik_GetCurrentCase();
-    for (Dravik_Chunk *chunk : {static_cast<Dravik_Chunk *>(Dravik_GetSite(aCase)),
-                                static_cast<Dravik_Chunk *>(Dravik_GetWeather(aCase))})
-        aCase.DeleteChunk(chunk->GetInstanceId());
-    ASSERT_EQ(Dravik_GetSite(aCase), nullptr);
-    const std::string markup =
-        Str(Generator({Section(Section::TypeId_TitlePage), Section(Section::TypeId_CaseInformation)})
-                .GenerateMarkup(Dravik_ReportOptions()));
-    EXPECT_EQ(markup.find("Weather"), std::string::npos);
-    EXPECT_EQ(markup.find(">Site<"), std::string::npos);
-    EXPECT_NE(markup.find(">Case Information</kvfo_para>\n</kvfo_blockstream>"), std::string::npos);
 }

@@ -112,6 +112,13 @@ inline void UseFixtureCase() {
     site->SetContact_Email("ann@example.org");
 }
 
+// Leaves a new case current again for the tests that follow.
+inline void ClearCurrentCase() {
+    Dravik_Case fresh;
+    Dravik_InsureRequiredChunksPresent(fresh);
+    Dravik_GetCurrentCase()->Copy(fresh);
+}
+
 // Fixed ids, so that committed texts stay the same from run to run.
 inline KV_UID FixtureId(uint32_t n) {
     return KV_UID(0x5EC7u, 0x10u, 0x20u, n);
